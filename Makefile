@@ -1,0 +1,32 @@
+# Entry points: `make run` starts the client, `make test` builds and runs every test.
+JOBS ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
+.PHONY: deps test run bench build format clean
+
+deps:
+	@scripts/install-deps
+
+test: deps
+	cmake --preset ci
+	cmake --build --preset ci -j $(JOBS)
+	scripts/with-display ctest --preset ci -j $(JOBS)
+
+build: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+
+run: build
+	scripts/with-display build/release/zerav $(ARGS)
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@set -e; for b in build/bench/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build

@@ -1,0 +1,37 @@
+# One static library per subsystem from every source under its folder.
+function(zerav_library name dir)
+    cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+         ${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/src/${dir}/*.c)
+    if(srcs)
+        add_library(${name} STATIC ${srcs})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${name} PUBLIC zerav_options ${Z_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(${name} INTERFACE zerav_options ${Z_DEPS})
+    endif()
+endfunction()
+
+# One GoogleTest binary per subsystem, registered with CTest as one test.
+function(zerav_test name dir)
+    cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+    if(NOT srcs)
+        return()
+    endif()
+    add_executable(${name} ${srcs})
+    target_link_libraries(${name} PRIVATE zerav_options zerav_test_support ${Z_DEPS} GTest::gtest_main GTest::gmock)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# One Google Benchmark program per file under bench/.
+function(zerav_bench name)
+    cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
+    add_executable(${name} ${CMAKE_SOURCE_DIR}/bench/${name}.cpp)
+    target_link_libraries(${name} PRIVATE zerav_options ${Z_DEPS} benchmark::benchmark)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+endfunction()

@@ -1,0 +1,217 @@
+#include "platform/win32/Paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace win32 {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsDriveSpec(std::string_view p) {
+    return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
+}
+
+// One folder's listing: lower-cased name to the name on disk, and the folder's change time when read.
+struct Listing {
+    struct timespec mtime {};
+    std::unordered_map<std::string, std::string> names;
+};
+
+std::mutex g_IndexLock;
+std::unordered_map<std::string, Listing> g_Index;  // key: folder's host path as resolved
+
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Finds `name` in `dir` ignoring ASCII case; the index is re-read when the folder changed.
+bool LookupInsensitive(const std::string& dir, const std::string& name, std::string& found) {
+    struct stat st {};
+    if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    std::string key;
+    key.reserve(name.size());
+    for (char c : name) key.push_back(LowerAscii(c));
+
+    std::lock_guard lock(g_IndexLock);
+    Listing& listing = g_Index[dir];
+    if (!SameTime(listing.mtime, st.st_mtim) || listing.names.empty()) {
+        listing.names.clear();
+        listing.mtime = st.st_mtim;
+        if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                std::string real = e->d_name;
+                std::string lower;
+                lower.reserve(real.size());
+                for (char c : real) lower.push_back(LowerAscii(c));
+                // Keep the first name seen for a key, so a lookup is stable.
+                listing.names.emplace(std::move(lower), std::move(real));
+            }
+            closedir(d);
+        }
+    }
+    auto it = listing.names.find(key);
+    if (it == listing.names.end()) return false;
+    found = it->second;
+    return true;
+}
+
+bool Exists(const std::string& p) {
+    struct stat st {};
+    return lstat(p.c_str(), &st) == 0;
+}
+
+bool MakeParents(const std::string& hostPath) {
+    size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    std::string dir = hostPath.substr(0, slash);
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i == dir.size() || dir[i] == '/') {
+            std::string part = dir.substr(0, i);
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    return true;
+}
+
+bool IsWriteMode(const char* mode) {
+    for (const char* m = mode; *m; ++m)
+        if (*m == 'w' || *m == 'a' || *m == '+') return true;
+    return false;
+}
+
+}  // namespace
+
+std::string DriveRoot(char drive) {
+    std::string root;
+    if (const char* env = getenv("ZERAV_DRIVE_ROOT"); env && *env) {
+        root = env;
+    } else if (const char* xdg = getenv("XDG_STATE_HOME"); xdg && *xdg) {
+        root = std::string(xdg) + "/zerav";
+    } else if (const char* home = getenv("HOME"); home && *home) {
+        root = std::string(home) + "/.local/state/zerav";
+    } else {
+        root = "/tmp/zerav";
+    }
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root + "/" + LowerAscii(drive);
+}
+
+std::string HostPathSyntax(std::string_view path) {
+    std::string out;
+    if (IsDriveSpec(path)) {
+        out = DriveRoot(path[0]);
+        path.remove_prefix(2);
+        if (!path.empty() && path[0] != '\\' && path[0] != '/') out.push_back('/');
+    } else if (!path.empty() && path[0] == '\\' && !(path.size() > 1 && path[1] == '\\')) {
+        // A leading backslash is the root of the current drive.
+        out = DriveRoot('c');
+    }
+    out.reserve(out.size() + path.size());
+    for (char c : path) {
+        char s = c == '\\' ? '/' : c;
+        if (s == '/' && !out.empty() && out.back() == '/') continue;  // "a\\b" and "a//b" are one separator
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::string HostPath(std::string_view path) {
+    std::string syntax = HostPathSyntax(path);
+    if (syntax.empty() || Exists(syntax)) return syntax;
+
+    // Walk component by component, matching each missing one case-insensitively.
+    std::string resolved;
+    size_t pos = 0;
+    if (syntax[0] == '/') {
+        resolved = "";
+        pos = 1;
+    }
+    bool matching = true;
+    while (pos <= syntax.size()) {
+        size_t next = syntax.find('/', pos);
+        if (next == std::string::npos) next = syntax.size();
+        std::string comp = syntax.substr(pos, next - pos);
+        std::string base = resolved;
+        std::string candidate = (syntax[0] == '/' || !resolved.empty()) ? resolved + "/" + comp : comp;
+        if (comp.empty() || comp == "." || comp == "..") {
+            resolved = candidate;
+        } else if (matching && !Exists(candidate)) {
+            std::string dir = base.empty() ? (syntax[0] == '/' ? "/" : "") : base;
+            std::string real;
+            if (LookupInsensitive(dir, comp, real)) {
+                resolved = (syntax[0] == '/' || !base.empty()) ? base + "/" + real : real;
+            } else {
+                matching = false;
+                resolved = candidate;
+            }
+        } else {
+            resolved = candidate;
+        }
+        pos = next + 1;
+    }
+    return resolved;
+}
+
+FILE* OpenFile(std::string_view path, const char* mode) {
+    std::string host = HostPath(path);
+    if (IsWriteMode(mode)) MakeParents(host);
+    return fopen(host.c_str(), mode);
+}
+
+int OpenFd(std::string_view path, int flags, int mode) {
+    std::string host = HostPath(path);
+    if (flags & O_CREAT) MakeParents(host);
+    return open(host.c_str(), flags | O_CLOEXEC, mode);
+}
+
+bool FileExists(std::string_view path) {
+    struct stat st {};
+    return stat(HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+    struct stat st {};
+    return stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDirectories(std::string_view path) {
+    std::string host = HostPath(path);
+    if (!MakeParents(host + "/")) return false;
+    struct stat st {};
+    return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(std::string_view path) { return unlink(HostPath(path).c_str()) == 0; }
+
+long long FileSize(std::string_view path) {
+    struct stat st {};
+    if (stat(HostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+std::string NormalizePathKey(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        char s = c == '\\' ? '/' : LowerAscii(c);
+        if (s == '/' && !out.empty() && out.back() == '/') continue;
+        out.push_back(s);
+    }
+    return out;
+}
+
+void FlushPathIndex() {
+    std::lock_guard lock(g_IndexLock);
+    g_Index.clear();
+}
+
+}  // namespace win32

@@ -1,0 +1,41 @@
+#pragma once
+// Windows paths on a Linux file system. Game code keeps the paths the data and the game use
+// ("\data\Text.bin", "c:\halixclient.log", module folder + "\data\...") and opens files only
+// through these calls: backslashes become slashes, a drive root maps to a folder of the user's,
+// and a component that is missing under its exact name is looked up case-insensitively.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+// The host path for a Windows-style path, resolved case-insensitively against what exists.
+// Components that do not exist in any case are kept as written (after the last match).
+std::string HostPath(std::string_view path);
+
+// Only the syntactic part: slashes, drive roots. No lookup on disk.
+std::string HostPathSyntax(std::string_view path);
+
+// The folder that drive roots ("c:\", "d:\", or a leading backslash) map to:
+// $ZERAV_DRIVE_ROOT, else $XDG_STATE_HOME/zerav, else ~/.local/state/zerav; drive c is "<root>/c".
+std::string DriveRoot(char drive);
+
+// fopen through the layer. Writing modes create missing parent folders and update the index.
+FILE* OpenFile(std::string_view path, const char* mode);
+// open(2) through the layer; flags as for open. Returns -1 and sets errno on failure.
+int OpenFd(std::string_view path, int flags, int mode = 0644);
+
+bool FileExists(std::string_view path);       // a regular file
+bool DirectoryExists(std::string_view path);  // a directory
+bool CreateDirectories(std::string_view path);
+bool DeleteFile(std::string_view path);
+// Size in bytes, or -1 when the file does not exist.
+long long FileSize(std::string_view path);
+
+// Lower case ASCII with slashes only: the key under which the index keeps a path.
+std::string NormalizePathKey(std::string_view path);
+
+// Forgets what the index knows of folder listings (after files were made behind its back).
+void FlushPathIndex();
+
+}  // namespace win32
