@@ -1,0 +1,15 @@
+#pragma once
+// The running program's location and the current folder.
+#include <string>
+
+namespace win32 {
+
+// Full host path of the executable (/proc/self/exe); "." when it cannot be read.
+std::string GetModuleFileName();
+// The executable's folder, without a trailing slash.
+std::string GetModuleFolder();
+
+std::string GetCurrentDirectory();
+bool SetCurrentDirectory(const std::string& path);
+
+}  // namespace win32
