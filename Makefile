@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# The launcher's argument for `make run` (address&video&nation&list mode); without one the client asks first.
+ARGS ?= 'https://login.zerav.example&0&KR&0'
 
 .PHONY: deps test run bench build format clean
 

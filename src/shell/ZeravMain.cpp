@@ -1,2 +1,26 @@
-// Placeholder until the process start-up lands.
-int ZeravMain(int, char**) { return 0; }
+#include "shell/ZeravMain.h"
+
+#include <SDL.h>
+
+#include "platform/win32/CommandLine.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/Window.h"
+#include "shell/ClientGlobals.h"
+#include "shell/WinMain.h"
+
+namespace {
+// Handles only need to be distinct from null; nothing is behind this one.
+HINSTANCE ProgramInstance() {
+    return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x00400000));
+}
+}  // namespace
+
+// The program's entry: hands the arguments to the start-up as the C runtime would.
+int ZeravMain(int argc, char** argv) {
+    win32::SetProcessArguments(argc, argv);
+    win32::ChooseDisplayModeFromEnvironment();
+    int exitCode = WinMain(ProgramInstance(), nullptr, win32::GetCommandLine().c_str(), SW_SHOWNORMAL);
+    if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
+    SDL_Quit();
+    return exitCode;
+}

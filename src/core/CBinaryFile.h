@@ -1,0 +1,46 @@
+#pragma once
+// A C stream over a loose file (never a pack) with 32-bit little-endian integers and
+// length-prefixed strings: a 32-bit signed length, then the bytes, no terminator.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class CBinaryFile {
+public:
+    CBinaryFile() = default;
+    ~CBinaryFile() { Close(); }
+    CBinaryFile(const CBinaryFile&) = delete;
+    CBinaryFile& operator=(const CBinaryFile&) = delete;
+
+    bool OpenRead(std::string_view path);
+    bool OpenWrite(std::string_view path);
+    void Close();
+    bool IsOpen() const { return m_File != nullptr; }
+
+    bool Write(const void* buffer, size_t n);
+    bool WriteInt(int32_t value);
+    bool WriteShort(int16_t value);
+    bool WriteByte(uint8_t value);
+    // Null is written as length 0.
+    bool WriteString(const char* text);
+    bool WriteString(const std::string& text);
+    bool WriteStdString(const std::string& text) { return WriteString(text); }
+
+    bool Read(void* buffer, size_t n);
+    bool ReadInt(int32_t* value);
+    bool ReadShort(int16_t* value);
+    bool ReadByte(uint8_t* value);
+    // *required gets length + 1; a length that does not fit leaves the stream at the length field.
+    bool ReadString(char* buffer, int capacity, int* required);
+    bool ReadStdString(std::string& out);
+    // The same through a 256-byte buffer.
+    bool ReadString256(char* out256);
+    bool ReadString256(std::string& out);
+    bool ReadStdString256(std::string& out) { return ReadString256(out); }
+
+    long long GetFileSize();
+
+private:
+    FILE* m_File = nullptr;
+};

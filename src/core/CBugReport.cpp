@@ -1,0 +1,289 @@
+#include "core/CBugReport.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
+#include "core/CVariableManagerClass.h"
+#include "platform/inet/Inet.h"
+#include "platform/win32/Module.h"
+
+namespace {
+
+std::atomic<CBugReport*> g_Current{nullptr};
+
+constexpr inet::HttpTimeouts kPostTimeouts{5000, 15000};
+constexpr inet::HttpTimeouts kUploadTimeouts{5000, 45000};
+constexpr auto kDumpReportWait = std::chrono::seconds(60);
+
+using ReportSettings = CBugReport::Settings;
+
+ReportSettings ReadSettings() {
+    ReportSettings s;
+    if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance()) {
+        s.host = vars->GetString("bugreport_host");
+        s.ftpHost = vars->GetString("bugreport_ftphost");
+        s.ftpUser = vars->GetString("bugreport_ftpuser");
+        s.ftpPassword = vars->GetString("bugreport_ftppassword");
+    }
+    while (!s.host.empty() && s.host.back() == '/') s.host.pop_back();
+    if (s.ftpUser.empty()) s.ftpUser = "bugup";
+    return s;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The program file's last-write time in UTC; all zero when it cannot be read.
+struct tm ProgramFileTime(const std::string& path) {
+    struct tm t {};
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return t;
+    time_t when = st.st_mtime;
+    if (!gmtime_r(&when, &t)) return {};
+    t.tm_year += 1900;
+    t.tm_mon += 1;
+    return t;
+}
+
+// The last IPv4 address of the local host name, dotted; empty when there is none.
+std::string LocalAddress() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &list) != 0 || !list) return {};
+    std::string last;
+    for (addrinfo* a = list; a; a = a->ai_next) {
+        char text[INET_ADDRSTRLEN] = {};
+        auto* in = reinterpret_cast<sockaddr_in*>(a->ai_addr);
+        if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) last = text;
+    }
+    freeaddrinfo(list);
+    return last;
+}
+
+// Cuts the form to its limit without splitting a %xx escape.
+void CutForm(std::string& form, size_t limit) {
+    if (form.size() <= limit) return;
+    size_t end = limit;
+    for (size_t back = 1; back <= 2 && back <= end; ++back)
+        if (form[end - back] == '%') end -= back;
+    form.resize(end);
+}
+
+}  // namespace
+
+CBugReport::CBugReport() = default;
+
+CBugReport::~CBugReport() {
+    {
+        std::lock_guard lock(m_Lock);
+        m_Stop = true;
+        m_Queue.clear();
+    }
+    m_Changed.notify_all();
+    if (m_Thread.joinable()) m_Thread.join();
+}
+
+CBugReport& CBugReport::Current() {
+    if (CBugReport* r = g_Current.load()) return *r;
+    // Never destroyed: a report may be in flight while the process exits.
+    static CBugReport* processReporter = new CBugReport();
+    return *processReporter;
+}
+
+CBugReport* CBugReport::SetCurrent(CBugReport* reporter) {
+    return g_Current.exchange(reporter);
+}
+
+void CBugReport::Send(int32_t keyCode, std::string_view subject, std::string_view body,
+                      std::string_view dumpPath) {
+    int lastError = errno;
+    ReportSettings settings = ReadSettings();
+    // The host look-up may wait on the resolver: done before taking the lock.
+    if (!dumpPath.empty()) settings.localAddress = LocalAddress();
+    uint64_t serial = 0;
+    std::unique_lock lock(m_Lock);
+    bool queued = SendLocked(keyCode, subject, body, dumpPath, lastError, settings, serial);
+    if (queued && !dumpPath.empty())
+        m_Changed.wait_for(lock, kDumpReportWait, [&] { return m_DoneSerial >= serial || m_Stop; });
+}
+
+bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::string_view body,
+                            std::string_view dumpPath, int lastError, const ReportSettings& settings,
+                            uint64_t& serial) {
+    ++m_ReportCount;
+    if (dumpPath.empty() && m_ReportCount > kMaxReportsWithoutDump) return false;
+
+    std::string programPath = m_ProgramPath.empty() ? win32::GetModuleFileName() : m_ProgramPath;
+    struct tm t = ProgramFileTime(programPath);
+
+    std::string fileName = programPath.substr(programPath.find_last_of("/\\") + 1);
+    if (fileName.size() > 79) fileName.resize(79);
+    char modname[80];
+    std::snprintf(modname, sizeof modname, "%s[@ERR(%d)]", fileName.c_str(), lastError);
+
+    std::string remoteDumpName;
+    if (!dumpPath.empty()) {
+        char name[100];
+        std::snprintf(name, sizeof name, "%s_%d_%d_%d.dmp", settings.localAddress.c_str(), t.tm_hour,
+                      t.tm_min, t.tm_sec);
+        remoteDumpName = name;
+    }
+
+    char keycode[16];
+    std::snprintf(keycode, sizeof keycode, "%08x", static_cast<uint32_t>(keyCode));
+    std::string numberedSubject = std::string(subject) + "(" + std::to_string(m_ReportCount) + ")";
+    using inet::FormEncodeValue;
+    std::string form = "modname=" + FormEncodeValue(modname) + "&version=" + FormEncodeValue(m_VersionText) +
+                       "&keycode=" + keycode + "&subject=" + FormEncodeValue(numberedSubject) +
+                       "&body=" + FormEncodeValue(body) + "&Servername=" + FormEncodeValue(m_ServerName) +
+                       "&dumpfile=" + FormEncodeValue(remoteDumpName) +
+                       "&strSysinfo=" + FormEncodeValue(m_Sysinfo);
+    CutForm(form, kMaxFormLength);
+
+    // A development build posts only its first report, and ExtraInfo reports.
+    if (EqualsNoCase(fileName, "peltoclient.exe")) {
+        if (keyCode == kExtraInfoKeyCode) {
+            m_DevBuildSent = false;
+        } else {
+            if (m_DevBuildSent) return false;
+            m_DevBuildSent = true;
+        }
+    }
+
+    Prepared report;
+    if (!settings.host.empty()) {
+        char date[96];
+        std::snprintf(date, sizeof date, "?date%d/%d/%d%%20%d:%d:%d", t.tm_year, t.tm_mon, t.tm_mday,
+                      t.tm_hour, t.tm_min, t.tm_sec);
+        report.url = settings.host + kReportPath + date;
+        report.form = std::move(form);
+    }
+    if (!dumpPath.empty() && !remoteDumpName.empty() && !settings.ftpHost.empty()) {
+        report.dumpPath = dumpPath;
+        report.remoteDumpName = remoteDumpName;
+        report.ftpHost = settings.ftpHost;
+        report.ftpUser = settings.ftpUser;
+        report.ftpPassword = settings.ftpPassword;
+    }
+    bool queued = !report.url.empty() || !report.ftpHost.empty();
+    if (queued) Enqueue(std::move(report), serial);
+
+    if (m_ExtraInfoPending && !m_StepText.empty() && !m_ServerName.empty()) {
+        m_ExtraInfoPending = false;
+        m_DevBuildSent = false;
+        std::string step = m_StepText;
+        uint64_t ignored = 0;
+        SendLocked(kExtraInfoKeyCode, "ExtraInfo ", step, {}, lastError, settings, ignored);
+        m_StepText.clear();
+    }
+    return queued;
+}
+
+void CBugReport::Enqueue(Prepared report, uint64_t& serial) {
+    serial = m_NextSerial++;
+    m_Queue.push_back(Job{std::move(report), serial});
+    if (!m_Thread.joinable()) m_Thread = std::thread([this] { Worker(); });
+    m_Changed.notify_all();
+}
+
+void CBugReport::Worker() {
+    std::unique_lock lock(m_Lock);
+    for (;;) {
+        m_Changed.wait(lock, [&] { return m_Stop || !m_Queue.empty(); });
+        if (m_Stop) return;
+        Job job = std::move(m_Queue.front());
+        m_Queue.pop_front();
+        m_Busy = true;
+        lock.unlock();
+
+        std::string reply;
+        if (!job.report.url.empty())
+            inet::HttpPostForm(job.report.url, reply, kReplyBufferSize, job.report.form, kPostTimeouts);
+        if (!job.report.ftpHost.empty())
+            inet::FtpUploadFile(job.report.ftpHost, job.report.ftpUser, job.report.ftpPassword,
+                                job.report.dumpPath, job.report.remoteDumpName, kUploadTimeouts);
+
+        lock.lock();
+        m_Busy = false;
+        m_DoneSerial = job.serial;
+        m_Changed.notify_all();
+    }
+}
+
+bool CBugReport::Flush(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(m_Lock);
+    return m_Changed.wait_for(lock, timeout, [&] { return m_Queue.empty() && !m_Busy; });
+}
+
+void CBugReport::SetServerName(std::string_view name) {
+    std::lock_guard lock(m_Lock);
+    m_ServerName.assign(name);
+}
+std::string CBugReport::GetServerName() const {
+    std::lock_guard lock(m_Lock);
+    return m_ServerName;
+}
+void CBugReport::SetStepText(std::string_view text) {
+    std::lock_guard lock(m_Lock);
+    m_StepText.assign(text);
+}
+std::string CBugReport::GetStepText() const {
+    std::lock_guard lock(m_Lock);
+    return m_StepText;
+}
+void CBugReport::SetSysinfo(std::string_view text) {
+    std::lock_guard lock(m_Lock);
+    m_Sysinfo.assign(text);
+}
+std::string CBugReport::GetSysinfo() const {
+    std::lock_guard lock(m_Lock);
+    return m_Sysinfo;
+}
+void CBugReport::SetModuleName(std::string_view text) {
+    std::lock_guard lock(m_Lock);
+    m_ModuleName.assign(text.substr(0, 263));
+}
+std::string CBugReport::GetModuleName() const {
+    std::lock_guard lock(m_Lock);
+    return m_ModuleName;
+}
+void CBugReport::SetProgramPath(std::string_view hostPath) {
+    std::lock_guard lock(m_Lock);
+    m_ProgramPath.assign(hostPath);
+}
+void CBugReport::SetVersionText(std::string_view text) {
+    std::lock_guard lock(m_Lock);
+    m_VersionText.assign(text);
+}
+int CBugReport::GetReportCount() const {
+    std::lock_guard lock(m_Lock);
+    return m_ReportCount;
+}
+
+void SendBugReport(int32_t keyCode, std::string_view subject, std::string_view body,
+                   std::string_view dumpPath) {
+    CBugReport::Current().Send(keyCode, subject, body, dumpPath);
+}
+
+void SetReportModuleName(std::string_view text) {
+    CBugReport::Current().SetModuleName(text);
+}

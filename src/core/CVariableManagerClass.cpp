@@ -1,0 +1,233 @@
+#include "core/CVariableManagerClass.h"
+
+#include <locale.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/ClientLog.h"
+#include "core/DebugTrace.h"
+#include "platform/win32/Paths.h"
+
+namespace {
+
+std::atomic<CVariableManagerClass*> g_Instance{nullptr};
+CDefaultCVariables g_Defaults;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+locale_t CLocale() {
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return loc;
+}
+
+constexpr size_t kMaxWord = 1023;
+
+bool IsWordBreak(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Reads the next word, at most kMaxWord bytes; the rest of a longer word is skipped.
+// A word ends for good at a NUL byte, as the C string it used to be.
+bool ReadWord(FILE* f, std::string& word, std::string_view path) {
+    word.clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF && IsWordBreak(c)) {
+    }
+    if (c == EOF) return false;
+    bool cut = false;
+    bool overlong = false;
+    for (; c != EOF && !IsWordBreak(c); c = std::fgetc(f)) {
+        if (c == '\0') cut = true;
+        if (cut) continue;
+        if (word.size() == kMaxWord) {
+            overlong = true;
+            continue;
+        }
+        word.push_back(static_cast<char>(c));
+    }
+    if (overlong)
+        ClientLogOnce("config.cfg.word", "config file %.*s: a word longer than %zu bytes was cut",
+                      static_cast<int>(path.size()), path.data(), kMaxWord);
+    return true;
+}
+
+}  // namespace
+
+double CrtAtof(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        if (e < text.size() && IsDigit(text[e])) {
+            i = e;
+            while (i < text.size() && IsDigit(text[i])) ++i;
+        }
+    }
+    std::string number(text.substr(start, i - start));
+    return strtod_l(number.c_str(), nullptr, CLocale());
+}
+
+CVariable::CVariable(std::string_view name, std::string_view text) : m_Name(name) {
+    SetText(text);
+}
+
+void CVariable::SetText(std::string_view text) {
+    m_Text.assign(text);
+    m_Value = static_cast<float>(CrtAtof(m_Text));
+}
+
+CVariableManagerClass::~CVariableManagerClass() {
+    CVariableManagerClass* self = this;
+    g_Instance.compare_exchange_strong(self, nullptr);
+}
+
+CVariableManagerClass* CVariableManagerClass::GetInstance() {
+    return g_Instance.load();
+}
+
+void CVariableManagerClass::SetInstance(CVariableManagerClass* manager) {
+    g_Instance.store(manager);
+}
+
+bool CVariableManagerClass::RegisterVariable(std::unique_ptr<CVariable> variable,
+                                             std::unique_ptr<CVariable>* refused) {
+    if (!variable) return false;
+    std::lock_guard lock(m_Lock);
+    auto it = m_Variables.find(variable->GetName());
+    if (it != m_Variables.end()) {
+        DebugTrace("Can't register variable %s, allready defined\n", variable->GetName().c_str());
+        if (refused) *refused = std::move(variable);
+        return false;
+    }
+    std::string name = variable->GetName();
+    m_Variables.emplace(std::move(name), std::move(variable));
+    return true;
+}
+
+CVariable* CVariableManagerClass::FindVariable(std::string_view name) const {
+    std::lock_guard lock(m_Lock);
+    auto it = m_Variables.find(name);
+    return it == m_Variables.end() ? nullptr : it->second.get();
+}
+
+float CVariableManagerClass::GetFloat(std::string_view name) const {
+    std::lock_guard lock(m_Lock);
+    auto it = m_Variables.find(name);
+    return it == m_Variables.end() ? 0.0f : static_cast<float>(CrtAtof(it->second->m_Text));
+}
+
+std::string CVariableManagerClass::GetString(std::string_view name) const {
+    std::lock_guard lock(m_Lock);
+    auto it = m_Variables.find(name);
+    return it == m_Variables.end() ? std::string() : it->second->m_Text;
+}
+
+void CVariableManagerClass::SetString(std::string_view name, std::string_view text) {
+    std::lock_guard lock(m_Lock);
+    auto it = m_Variables.find(name);
+    if (it != m_Variables.end()) {
+        it->second->SetText(text);
+        return;
+    }
+    m_Variables.emplace(std::string(name), std::make_unique<CVariable>(name, text));
+}
+
+void CVariableManagerClass::SetFloat(std::string_view name, float v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+    if (ec != std::errc()) return;
+    SetString(name, std::string_view(buf, static_cast<size_t>(end - buf)));
+}
+
+void CVariableManagerClass::LoadConfigFile(std::string_view path) {
+    FILE* f = win32::OpenFile(path, "rb");
+    if (!f) return;
+    std::string word, name, value;
+    while (ReadWord(f, word, path)) {
+        if (word != "setvariable") continue;
+        if (!ReadWord(f, name, path) || !ReadWord(f, value, path)) break;
+        RegisterVariable(std::make_unique<CVariable>(name, value));
+    }
+    std::fclose(f);
+}
+
+CVariable* CVariableManagerClass::KeepUnregistered(std::unique_ptr<CVariable> variable) {
+    std::lock_guard lock(m_Lock);
+    m_Unregistered.push_back(std::move(variable));
+    return m_Unregistered.back().get();
+}
+
+CDefaultCVariables& DefaultCVariables() {
+    return g_Defaults;
+}
+
+CDefaultCVariables& RegisterDefaultCVariables(CVariableManagerClass& manager) {
+    auto fixed = [](float v) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+        return std::string(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
+    };
+    struct Default {
+        const char* name;
+        std::string text;
+        CVariable* CDefaultCVariables::*handle;
+        bool handleKeepsDefault;
+    };
+    const Default defaults[] = {
+        {"timeout", "65", &CDefaultCVariables::m_pTimeout, false},
+        {"rate", "2500", &CDefaultCVariables::m_pRate, false},
+        {"pushlatency", "-999", &CDefaultCVariables::m_pPushLatency, false},
+        {"cl_nopred", "0", &CDefaultCVariables::m_pNoPred, false},
+        {"cl_nodelta", "0", &CDefaultCVariables::m_pNoDelta, false},
+        {"cl_upspeed", "200", &CDefaultCVariables::m_pUpSpeed, false},
+        // Movement code writes its own speed into this record; config.cfg does not reach it.
+        {"cl_forwardspeed", fixed(600.0f), &CDefaultCVariables::m_pForwardSpeed, true},
+        {"cl_backspeed", fixed(160.0f), &CDefaultCVariables::m_pBackSpeed, false},
+        {"cl_sidespeed", fixed(160.0f), &CDefaultCVariables::m_pSideSpeed, false},
+        {"cl_movespeedkey", "1.5", &CDefaultCVariables::m_pMoveSpeedKey, false},
+        {"cl_yawspeed", "50", &CDefaultCVariables::m_pYawSpeed, false},
+        {"cl_pitchspeed", "50", &CDefaultCVariables::m_pPitchSpeed, false},
+        {"cl_anglespeedkey", "0.5", &CDefaultCVariables::m_pAngleSpeedKey, false},
+        {"softwaremode", "0", &CDefaultCVariables::m_pSoftwareMode, false},
+        {"hardwaremode", "1", &CDefaultCVariables::m_pHardwareMode, false},
+        {"multitexture", "0", &CDefaultCVariables::m_pMultiTexture, false},
+        {"cameraclipenable", "1", &CDefaultCVariables::m_pCameraClipEnable, false},
+        {"zfar", "11000", &CDefaultCVariables::m_pZFar, false},
+        {"xsize", "800", &CDefaultCVariables::m_pXSize, false},
+        {"ysize", "600", &CDefaultCVariables::m_pYSize, false},
+        {"hangul.fnt", "1", &CDefaultCVariables::m_pHangulFnt, false},
+        {"english.fnt", "1", &CDefaultCVariables::m_pEnglishFnt, false},
+    };
+    std::vector<std::unique_ptr<CVariable>> records;
+    for (const Default& d : defaults) records.push_back(std::make_unique<CVariable>(d.name, d.text));
+
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Default& d = defaults[i];
+        CVariable* record = records[i].get();
+        std::unique_ptr<CVariable> refused;
+        if (manager.RegisterVariable(std::move(records[i]), &refused)) {
+            g_Defaults.*d.handle = record;
+        } else if (d.handleKeepsDefault) {
+            g_Defaults.*d.handle = manager.KeepUnregistered(std::move(refused));
+        } else {
+            g_Defaults.*d.handle = manager.FindVariable(d.name);
+        }
+    }
+    manager.RegisterVariable(std::make_unique<CVariable>("WINDOWFULLSCREEN", "1"));
+    return g_Defaults;
+}

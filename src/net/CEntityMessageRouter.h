@@ -1,0 +1,79 @@
+#pragma once
+// Small messages between entities' state machines, delivered at once or at the entity code's
+// next delivery pass. Receivers are looked up by id at delivery, never held.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <vector>
+
+#include "core/HalixID2.h"
+#include "core/StateID.h"
+
+struct EntityMessage {
+    int m_nMessage = 0;
+    HalixID2 m_Sender;
+    HalixID2 m_Receiver;
+    uint8_t m_bDelivered = 0;
+    float m_fTime = 0.0f;
+    StateID m_Data;
+};
+
+// The entity subsystem's state machine as the router needs it: one event entry point.
+class StateMachine {
+public:
+    static constexpr int kMessageEvent = 2;
+    virtual ~StateMachine() = default;
+    virtual int ProcessEvent(int event, EntityMessage* message) = 0;
+};
+
+class EntityMessagePool {
+public:
+    static constexpr size_t kReserved = 5244;
+    static constexpr int kGrowCount = 30;
+    static constexpr int kStartCount = 200;
+
+    explicit EntityMessagePool(int initialCount = kStartCount);
+    ~EntityMessagePool();
+    EntityMessagePool(const EntityMessagePool&) = delete;
+    EntityMessagePool& operator=(const EntityMessagePool&) = delete;
+
+    EntityMessage* Acquire();
+    void Release(EntityMessage* message);
+    int FreeCount() const { return m_nFreeCount; }
+
+private:
+    std::vector<EntityMessage*> m_Free;
+    int m_nFreeCount = 0;
+};
+
+class CEntityMessageRouter {
+public:
+    static constexpr int kStateMessage = 513;
+    using Finder = std::function<StateMachine*(const HalixID2&)>;
+    using Clock = std::function<float()>;
+
+    explicit CEntityMessageRouter(EntityMessagePool& pool);
+    ~CEntityMessageRouter();
+
+    void SendEntityMessage(int message, const HalixID2& receiver, const HalixID2& sender,
+                           const StateID& data);
+    // A positive delay defers the message to the next delivery pass, once per identical message.
+    void SendDelayedEntityMessage(float delay, int message, const HalixID2& receiver, const HalixID2& sender,
+                                  const StateID& data);
+    void DeliverDueMessages();
+    size_t PendingCount() const { return m_Pending.size(); }
+
+    // Where receivers are found (the entity code installs it) and the clock the messages are stamped with.
+    void SetFinder(Finder finder) { m_Finder = std::move(finder); }
+    void SetClock(Clock clock) { m_Clock = std::move(clock); }
+
+private:
+    EntityMessage* Make(int message, const HalixID2& receiver, const HalixID2& sender, const StateID& data);
+    void Deliver(EntityMessage* message);
+    float Now() const;
+
+    EntityMessagePool& m_Pool;
+    std::list<EntityMessage*> m_Pending;
+    Finder m_Finder;
+    Clock m_Clock;
+};

@@ -1,0 +1,1042 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "platform/d3d9/D3D9GLRenderer.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aDiffuse;
+layout(location = 3) in vec4 aSpecular;
+layout(location = 4) in vec4 aTex0;
+layout(location = 5) in vec4 aTex1;
+layout(location = 6) in vec4 aTex2;
+layout(location = 7) in vec4 aTex3;
+
+uniform mat4 uWorld;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform int uPreTransformed;
+uniform vec4 uViewport;     // x, y, width, height
+uniform float uFlipY;       // -1 when drawing into a texture
+uniform int uHasNormal, uHasDiffuse, uHasSpecular;
+uniform int uLighting, uColorVertex, uSpecularEnable;
+uniform int uDiffuseSrc, uAmbientSrc, uSpecularSrc, uEmissiveSrc;
+uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;
+uniform float uMatPower;
+uniform vec4 uAmbient;
+uniform int uLightOn;
+uniform vec3 uLightDir;     // world space, pointing from the light
+uniform vec4 uLightDiffuse, uLightSpecular, uLightAmbient;
+uniform int uRangeFog;
+
+out vec4 vDiffuse;
+out vec4 vSpecular;
+out vec4 vTex0, vTex1, vTex2, vTex3;
+out float vFogDistance;
+
+vec4 Source(int src, vec4 material) {
+    if (uColorVertex != 0 && src == 1 && uHasDiffuse != 0) return aDiffuse;
+    if (uColorVertex != 0 && src == 2 && uHasSpecular != 0) return aSpecular;
+    return material;
+}
+
+void main() {
+    vec4 clip;
+    vec3 eye = vec3(0.0);
+    if (uPreTransformed != 0) {
+        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
+        vec2 ndc = vec2((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
+                        1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0);
+        clip = vec4(ndc * w, aPosition.z * w, w);
+    } else {
+        vec4 world = uWorld * vec4(aPosition.xyz, 1.0);
+        vec4 view = uView * world;
+        eye = view.xyz;
+        clip = uProj * view;
+    }
+    // Direct3D samples pixel centres at integers, GL at halves; depth runs 0..1 there.
+    clip.x += clip.w / uViewport.z;
+    clip.y -= clip.w / uViewport.w;
+    clip.y *= uFlipY;
+    clip.z = 2.0 * clip.z - clip.w;
+    gl_Position = clip;
+
+    vec4 diffuse = uHasDiffuse != 0 ? aDiffuse : vec4(1.0);
+    vec4 specular = uHasSpecular != 0 ? aSpecular : vec4(0.0);
+    if (uLighting != 0 && uPreTransformed == 0) {
+        vec4 md = Source(uDiffuseSrc, uMatDiffuse);
+        vec4 ma = Source(uAmbientSrc, uMatAmbient);
+        vec4 ms = Source(uSpecularSrc, uMatSpecular);
+        vec4 me = Source(uEmissiveSrc, uMatEmissive);
+        vec3 colour = me.rgb + ma.rgb * uAmbient.rgb;
+        vec3 spec = vec3(0.0);
+        if (uLightOn != 0 && uHasNormal != 0) {
+            mat3 worldView = mat3(uView) * mat3(uWorld);
+            vec3 n = normalize(worldView * aNormal);
+            vec3 l = normalize(mat3(uView) * -uLightDir);
+            float ndl = max(dot(n, l), 0.0);
+            colour += ma.rgb * uLightAmbient.rgb + md.rgb * uLightDiffuse.rgb * ndl;
+            if (uSpecularEnable != 0 && ndl > 0.0) {
+                vec3 h = normalize(l + normalize(-eye));
+                spec = ms.rgb * uLightSpecular.rgb * pow(max(dot(n, h), 0.0), max(uMatPower, 0.0001));
+            }
+        } else if (uLightOn != 0) {
+            colour += ma.rgb * uLightAmbient.rgb;
+        }
+        diffuse = vec4(clamp(colour, 0.0, 1.0), md.a);
+        specular = vec4(clamp(spec, 0.0, 1.0), specular.a);
+    }
+    vDiffuse = diffuse;
+    vSpecular = specular;
+    vTex0 = aTex0;
+    vTex1 = aTex1;
+    vTex2 = aTex2;
+    vTex3 = aTex3;
+    vFogDistance = uRangeFog != 0 ? length(eye) : abs(eye.z);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 vDiffuse;
+in vec4 vSpecular;
+in vec4 vTex0, vTex1, vTex2, vTex3;
+in float vFogDistance;
+out vec4 oColour;
+
+uniform sampler2D uTex0, uTex1, uTex2, uTex3;
+uniform int uHasTex[4];
+uniform int uColorOp[4], uColorArg1[4], uColorArg2[4];
+uniform int uAlphaOp[4], uAlphaArg1[4], uAlphaArg2[4];
+uniform int uCoordIndex[4];
+uniform vec4 uTFactor;
+uniform int uSpecularEnable;
+uniform int uFogOn, uFogMode, uFogFromSpecular, uPreTransformed;
+uniform float uFogStart, uFogEnd, uFogDensity;
+uniform vec4 uFogColour;
+uniform int uAlphaTest, uAlphaFunc;
+uniform float uAlphaRef;
+
+vec4 Coord(int i) {
+    if (i == 1) return vTex1;
+    if (i == 2) return vTex2;
+    if (i == 3) return vTex3;
+    return vTex0;
+}
+
+vec4 Arg(int a, vec4 tex, vec4 current, vec4 temp) {
+    int sel = a & 15;
+    vec4 v = current;
+    if (sel == 0) v = vDiffuse;
+    else if (sel == 2) v = tex;
+    else if (sel == 3) v = uTFactor;
+    else if (sel == 4) v = vSpecular;
+    else if (sel == 5) v = temp;
+    if ((a & 16) != 0) v = vec4(1.0) - v;
+    if ((a & 32) != 0) v = vec4(v.a);
+    return v;
+}
+
+vec4 Op(int op, vec4 a1, vec4 a2, vec4 tex, vec4 current) {
+    if (op == 2) return a1;
+    if (op == 3) return a2;
+    if (op == 4) return a1 * a2;
+    if (op == 5) return 2.0 * a1 * a2;
+    if (op == 6) return 4.0 * a1 * a2;
+    if (op == 7) return a1 + a2;
+    if (op == 8) return a1 + a2 - 0.5;
+    if (op == 9) return 2.0 * (a1 + a2 - 0.5);
+    if (op == 10) return a1 - a2;
+    if (op == 11) return a1 + a2 - a1 * a2;
+    if (op == 12) return mix(a2, a1, vDiffuse.a);
+    if (op == 13) return mix(a2, a1, tex.a);
+    if (op == 14) return mix(a2, a1, uTFactor.a);
+    if (op == 16) return mix(a2, a1, current.a);
+    if (op == 24) return vec4(clamp(4.0 * dot(a1.rgb - 0.5, a2.rgb - 0.5), 0.0, 1.0));
+    return a1;
+}
+
+bool Compare(int func, float a, float ref) {
+    if (func == 1) return false;
+    if (func == 2) return a < ref;
+    if (func == 3) return a == ref;
+    if (func == 4) return a <= ref;
+    if (func == 5) return a > ref;
+    if (func == 6) return a != ref;
+    if (func == 7) return a >= ref;
+    return true;
+}
+
+void main() {
+    vec4 texel[4];
+    texel[0] = uHasTex[0] != 0 ? texture(uTex0, Coord(uCoordIndex[0]).xy) : vec4(1.0);
+    texel[1] = uHasTex[1] != 0 ? texture(uTex1, Coord(uCoordIndex[1]).xy) : vec4(1.0);
+    texel[2] = uHasTex[2] != 0 ? texture(uTex2, Coord(uCoordIndex[2]).xy) : vec4(1.0);
+    texel[3] = uHasTex[3] != 0 ? texture(uTex3, Coord(uCoordIndex[3]).xy) : vec4(1.0);
+
+    vec4 current = vDiffuse;
+    vec4 temp = vec4(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (uColorOp[i] == 1) break;
+        vec4 tex = texel[i];
+        vec4 c = Op(uColorOp[i], Arg(uColorArg1[i], tex, current, temp), Arg(uColorArg2[i], tex, current, temp),
+                    tex, current);
+        float a = current.a;
+        if (uAlphaOp[i] != 1)
+            a = Op(uAlphaOp[i], Arg(uAlphaArg1[i], tex, current, temp), Arg(uAlphaArg2[i], tex, current, temp),
+                   tex, current).a;
+        current = clamp(vec4(c.rgb, a), 0.0, 1.0);
+    }
+    if (uSpecularEnable != 0) current.rgb = clamp(current.rgb + vSpecular.rgb, 0.0, 1.0);
+
+    if (uAlphaTest != 0 && !Compare(uAlphaFunc, floor(current.a * 255.0 + 0.5), uAlphaRef)) discard;
+
+    if (uFogOn != 0) {
+        float f = 1.0;
+        float d = vFogDistance;
+        if (uFogMode == 3) f = (uFogEnd - d) / max(uFogEnd - uFogStart, 1e-6);
+        else if (uFogMode == 1) f = exp(-d * uFogDensity);
+        else if (uFogMode == 2) f = exp(-(d * uFogDensity) * (d * uFogDensity));
+        else if (uFogFromSpecular != 0) f = vSpecular.a;
+        f = clamp(f, 0.0, 1.0);
+        current.rgb = mix(uFogColour.rgb, current.rgb, f);
+    }
+    oColour = current;
+}
+)";
+
+float AsFloat(DWORD bits) {
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+void ColourToFloats(D3DCOLOR c, float out[4]) {
+    out[0] = ((c >> 16) & 0xFF) / 255.0f;
+    out[1] = ((c >> 8) & 0xFF) / 255.0f;
+    out[2] = (c & 0xFF) / 255.0f;
+    out[3] = ((c >> 24) & 0xFF) / 255.0f;
+}
+
+GLenum BlendFactor(DWORD b) {
+    switch (b) {
+        case D3DBLEND_ZERO:
+            return GL_ZERO;
+        case D3DBLEND_ONE:
+            return GL_ONE;
+        case D3DBLEND_SRCCOLOR:
+            return GL_SRC_COLOR;
+        case D3DBLEND_INVSRCCOLOR:
+            return GL_ONE_MINUS_SRC_COLOR;
+        case D3DBLEND_SRCALPHA:
+            return GL_SRC_ALPHA;
+        case D3DBLEND_INVSRCALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        case D3DBLEND_DESTALPHA:
+            return GL_DST_ALPHA;
+        case D3DBLEND_INVDESTALPHA:
+            return GL_ONE_MINUS_DST_ALPHA;
+        case D3DBLEND_DESTCOLOR:
+            return GL_DST_COLOR;
+        case D3DBLEND_INVDESTCOLOR:
+            return GL_ONE_MINUS_DST_COLOR;
+        case D3DBLEND_SRCALPHASAT:
+            return GL_SRC_ALPHA_SATURATE;
+        case D3DBLEND_BLENDFACTOR:
+            return GL_CONSTANT_COLOR;
+        case D3DBLEND_INVBLENDFACTOR:
+            return GL_ONE_MINUS_CONSTANT_COLOR;
+        default:
+            return GL_ONE;
+    }
+}
+
+GLenum BlendOp(DWORD op) {
+    switch (op) {
+        case D3DBLENDOP_SUBTRACT:
+            return GL_FUNC_SUBTRACT;
+        case D3DBLENDOP_REVSUBTRACT:
+            return GL_FUNC_REVERSE_SUBTRACT;
+        case D3DBLENDOP_MIN:
+            return GL_MIN;
+        case D3DBLENDOP_MAX:
+            return GL_MAX;
+        default:
+            return GL_FUNC_ADD;
+    }
+}
+
+GLenum CompareFunc(DWORD f) {
+    switch (f) {
+        case D3DCMP_NEVER:
+            return GL_NEVER;
+        case D3DCMP_LESS:
+            return GL_LESS;
+        case D3DCMP_EQUAL:
+            return GL_EQUAL;
+        case D3DCMP_LESSEQUAL:
+            return GL_LEQUAL;
+        case D3DCMP_GREATER:
+            return GL_GREATER;
+        case D3DCMP_NOTEQUAL:
+            return GL_NOTEQUAL;
+        case D3DCMP_GREATEREQUAL:
+            return GL_GEQUAL;
+        default:
+            return GL_ALWAYS;
+    }
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE t) {
+    switch (t) {
+        case D3DPT_POINTLIST:
+            return GL_POINTS;
+        case D3DPT_LINELIST:
+            return GL_LINES;
+        case D3DPT_LINESTRIP:
+            return GL_LINE_STRIP;
+        case D3DPT_TRIANGLESTRIP:
+            return GL_TRIANGLE_STRIP;
+        case D3DPT_TRIANGLEFAN:
+            return GL_TRIANGLE_FAN;
+        default:
+            return GL_TRIANGLES;
+    }
+}
+
+GLint AddressMode(DWORD a) {
+    switch (a) {
+        case D3DTADDRESS_MIRROR:
+            return GL_MIRRORED_REPEAT;
+        case D3DTADDRESS_CLAMP:
+        case D3DTADDRESS_MIRRORONCE:
+            return GL_CLAMP_TO_EDGE;
+        case D3DTADDRESS_BORDER:
+            return GL_CLAMP_TO_BORDER;
+        default:
+            return GL_REPEAT;
+    }
+}
+
+GLuint Compile(GLenum kind, const char* source, std::string* error) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+        if (error) *error = std::string("shader: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+struct D3D9GLRenderer::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext sdlContext = nullptr;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLContext eglContext = EGL_NO_CONTEXT;
+    GLuint program = 0;
+    GLuint vao = 0;
+    GLuint streamVertices = 0;
+    GLuint streamIndices = 0;
+    GLuint backFbo = 0;
+    GLuint backColour = 0;
+    GLuint backDepth = 0;
+    GLuint targetFbo = 0;  // for render-target textures
+    UINT width = 0;
+    UINT height = 0;
+    GLint maxTexture = 2048;
+    std::string vendor, renderer;
+    bool flipped = false;
+    // Uniform locations, looked up once.
+    GLint u[64] = {};
+};
+
+namespace {
+enum Uniform {
+    U_World,
+    U_View,
+    U_Proj,
+    U_PreTransformed,
+    U_Viewport,
+    U_FlipY,
+    U_HasNormal,
+    U_HasDiffuse,
+    U_HasSpecular,
+    U_Lighting,
+    U_ColorVertex,
+    U_SpecularEnable,
+    U_DiffuseSrc,
+    U_AmbientSrc,
+    U_SpecularSrc,
+    U_EmissiveSrc,
+    U_MatDiffuse,
+    U_MatAmbient,
+    U_MatSpecular,
+    U_MatEmissive,
+    U_MatPower,
+    U_Ambient,
+    U_LightOn,
+    U_LightDir,
+    U_LightDiffuse,
+    U_LightSpecular,
+    U_LightAmbient,
+    U_RangeFog,
+    U_HasTex,
+    U_ColorOp,
+    U_ColorArg1,
+    U_ColorArg2,
+    U_AlphaOp,
+    U_AlphaArg1,
+    U_AlphaArg2,
+    U_CoordIndex,
+    U_TFactor,
+    U_FogOn,
+    U_FogMode,
+    U_FogFromSpecular,
+    U_FogStart,
+    U_FogEnd,
+    U_FogDensity,
+    U_FogColour,
+    U_AlphaTest,
+    U_AlphaFunc,
+    U_AlphaRef,
+    U_Count
+};
+const char* kUniformNames[U_Count] = {
+    "uWorld",        "uView",          "uProj",         "uPreTransformed",  "uViewport",    "uFlipY",
+    "uHasNormal",    "uHasDiffuse",    "uHasSpecular",  "uLighting",        "uColorVertex", "uSpecularEnable",
+    "uDiffuseSrc",   "uAmbientSrc",    "uSpecularSrc",  "uEmissiveSrc",     "uMatDiffuse",  "uMatAmbient",
+    "uMatSpecular",  "uMatEmissive",   "uMatPower",     "uAmbient",         "uLightOn",     "uLightDir",
+    "uLightDiffuse", "uLightSpecular", "uLightAmbient", "uRangeFog",        "uHasTex",      "uColorOp",
+    "uColorArg1",    "uColorArg2",     "uAlphaOp",      "uAlphaArg1",       "uAlphaArg2",   "uCoordIndex",
+    "uTFactor",      "uFogOn",         "uFogMode",      "uFogFromSpecular", "uFogStart",    "uFogEnd",
+    "uFogDensity",   "uFogColour",     "uAlphaTest",    "uAlphaFunc",       "uAlphaRef"};
+}  // namespace
+
+std::unique_ptr<D3D9GLRenderer> D3D9GLRenderer::Create(SDL_Window* window,
+                                                       const D3DPRESENT_PARAMETERS& params,
+                                                       std::string* error) {
+    std::unique_ptr<D3D9GLRenderer> r(new D3D9GLRenderer());
+    r->m = std::make_unique<Impl>();
+    if (!r->Init(window, params, error)) return nullptr;
+    return r;
+}
+
+bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& params, std::string* error) {
+    m->window = window;
+    if (window) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        m->sdlContext = SDL_GL_CreateContext(window);
+        if (!m->sdlContext) {
+            if (error) *error = std::string("GL context: ") + SDL_GetError();
+            return false;
+        }
+        SDL_GL_MakeCurrent(window, m->sdlContext);
+        SDL_GL_SetSwapInterval(params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    } else {
+        // Offscreen: a surfaceless EGL context; everything draws into our own framebuffer anyway.
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay)
+            m->eglDisplay = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (m->eglDisplay == EGL_NO_DISPLAY) m->eglDisplay = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (m->eglDisplay == EGL_NO_DISPLAY || !eglInitialize(m->eglDisplay, nullptr, nullptr)) {
+            if (error) *error = "EGL: no display";
+            m->eglDisplay = EGL_NO_DISPLAY;
+            return false;
+        }
+        eglBindAPI(EGL_OPENGL_API);
+        const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        EGLConfig config = nullptr;
+        EGLint count = 0;
+        if (!eglChooseConfig(m->eglDisplay, configAttribs, &config, 1, &count) || count == 0)
+            config = nullptr;
+        const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                         3,
+                                         EGL_CONTEXT_MINOR_VERSION,
+                                         3,
+                                         EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                         EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                         EGL_NONE};
+        m->eglContext = eglCreateContext(m->eglDisplay, config, EGL_NO_CONTEXT, contextAttribs);
+        if (m->eglContext == EGL_NO_CONTEXT ||
+            !eglMakeCurrent(m->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, m->eglContext)) {
+            if (error) *error = "EGL: no GL 3.3 core context";
+            return false;
+        }
+    }
+    const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m->vendor = vendor ? vendor : "";
+    m->renderer = renderer ? renderer : "";
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m->maxTexture);
+
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+    if (!vs || !fs) return false;
+    m->program = glCreateProgram();
+    glAttachShader(m->program, vs);
+    glAttachShader(m->program, fs);
+    glLinkProgram(m->program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(m->program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(m->program, sizeof(log) - 1, nullptr, log);
+        if (error) *error = std::string("program: ") + log;
+        return false;
+    }
+    glUseProgram(m->program);
+    for (int i = 0; i < U_Count; ++i) m->u[i] = glGetUniformLocation(m->program, kUniformNames[i]);
+    const char* samplers[4] = {"uTex0", "uTex1", "uTex2", "uTex3"};
+    for (int i = 0; i < 4; ++i) glUniform1i(glGetUniformLocation(m->program, samplers[i]), i);
+
+    glGenVertexArrays(1, &m->vao);
+    glBindVertexArray(m->vao);
+    glGenBuffers(1, &m->streamVertices);
+    glGenBuffers(1, &m->streamIndices);
+    glGenFramebuffers(1, &m->targetFbo);
+    Resize(params.BackBufferWidth ? params.BackBufferWidth : 1024,
+           params.BackBufferHeight ? params.BackBufferHeight : 768);
+    return true;
+}
+
+D3D9GLRenderer::~D3D9GLRenderer() {
+    if (!m) return;
+    if (m->program) {
+        glDeleteProgram(m->program);
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(1, &m->streamVertices);
+        glDeleteBuffers(1, &m->streamIndices);
+        glDeleteFramebuffers(1, &m->backFbo);
+        glDeleteFramebuffers(1, &m->targetFbo);
+        glDeleteRenderbuffers(1, &m->backColour);
+        glDeleteRenderbuffers(1, &m->backDepth);
+    }
+    if (m->sdlContext) SDL_GL_DeleteContext(m->sdlContext);
+    if (m->eglDisplay != EGL_NO_DISPLAY) {
+        eglMakeCurrent(m->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (m->eglContext != EGL_NO_CONTEXT) eglDestroyContext(m->eglDisplay, m->eglContext);
+        eglTerminate(m->eglDisplay);
+    }
+}
+
+void D3D9GLRenderer::FillCaps(D3DCAPS9& caps, D3DADAPTER_IDENTIFIER9& adapter, UINT& textureMemory) const {
+    caps = D3DCAPS9{};
+    caps.DeviceType = D3DDEVTYPE_HAL;
+    caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA;
+    caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE;
+    // Fog is computed per pixel from the eye distance, so range and W fog come for free.
+    caps.RasterCaps = D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE |
+                      D3DPRASTERCAPS_WFOG | D3DPRASTERCAPS_ZFOG;
+    caps.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
+                       D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPMAP;
+    caps.MaxTextureWidth = caps.MaxTextureHeight = static_cast<DWORD>(std::min(m->maxTexture, 8192));
+    caps.MaxTextureBlendStages = 4;
+    caps.MaxSimultaneousTextures = 4;
+    // The fixed-function program lights with light 0 only.
+    caps.MaxActiveLights = 1;
+    caps.MaxPrimitiveCount = 0xFFFFFF;
+    caps.MaxVertexIndex = 0xFFFFFF;
+    caps.MaxStreams = 1;
+    caps.VertexShaderVersion = D3DVS_VERSION(2, 0);
+    caps.MaxVertexShaderConst = 256;
+    caps.PixelShaderVersion = D3DPS_VERSION(2, 0);
+    adapter = D3DADAPTER_IDENTIFIER9{};
+    std::snprintf(adapter.Description, sizeof(adapter.Description), "%s %s", m->vendor.c_str(),
+                  m->renderer.c_str());
+    std::snprintf(adapter.Driver, sizeof(adapter.Driver), "OpenGL");
+    textureMemory = 512u * 1024 * 1024;
+}
+
+bool D3D9GLRenderer::SupportsFormat(D3DFORMAT format) const {
+    return D3D9FormatBytes(format) != 0;
+}
+
+void D3D9GLRenderer::Resize(UINT width, UINT height) {
+    m->width = width;
+    m->height = height;
+    if (!m->backFbo) glGenFramebuffers(1, &m->backFbo);
+    if (!m->backColour) glGenRenderbuffers(1, &m->backColour);
+    if (!m->backDepth) glGenRenderbuffers(1, &m->backDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m->backColour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, static_cast<GLsizei>(width),
+                          static_cast<GLsizei>(height));
+    glBindRenderbuffer(GL_RENDERBUFFER, m->backDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(width),
+                          static_cast<GLsizei>(height));
+    glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m->backColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m->backDepth);
+}
+
+void D3D9GLRenderer::BindTarget(IDirect3DDevice9& device) {
+    IDirect3DSurface9* target = device.m_RenderTarget;
+    IDirect3DSurface9* depth = device.m_DepthStencil;
+    GLuint depthName = 0;
+    if (depth) {
+        if (depth->m_BackBuffer) {
+            depthName = m->backDepth;
+        } else {
+            if (!depth->m_GLRenderbuffer) {
+                glGenRenderbuffers(1, &depth->m_GLRenderbuffer);
+                glBindRenderbuffer(GL_RENDERBUFFER, depth->m_GLRenderbuffer);
+                glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8,
+                                      static_cast<GLsizei>(depth->m_Own.width),
+                                      static_cast<GLsizei>(depth->m_Own.height));
+            }
+            depthName = depth->m_GLRenderbuffer;
+        }
+    }
+    if (!target || target->m_BackBuffer || !target->m_Texture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthName);
+        m->flipped = false;
+        return;
+    }
+    IDirect3DTexture9* texture = target->m_Texture;
+    if (!texture->m_GLName) {
+        const D3D9Image& level = texture->Level(0);
+        glGenTextures(1, &texture->m_GLName);
+        glBindTexture(GL_TEXTURE_2D, texture->m_GLName);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(level.width),
+                     static_cast<GLsizei>(level.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        texture->m_GLVersion = texture->Version();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m->targetFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->m_GLName,
+                           static_cast<GLint>(target->m_Level));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthName);
+    m->flipped = true;
+}
+
+void D3D9GLRenderer::Clear(IDirect3DDevice9& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
+    BindTarget(device);
+    const D3DVIEWPORT9& vp = device.m_State.viewport;
+    D3DSURFACE_DESC desc;
+    device.m_RenderTarget->GetDesc(&desc);
+    GLint y = m->flipped ? static_cast<GLint>(vp.Y)
+                         : static_cast<GLint>(desc.Height) - static_cast<GLint>(vp.Y + vp.Height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(vp.X), y, static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        float c[4];
+        ColourToFloats(color, c);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        glStencilMask(0xFF);
+        glClearStencil(static_cast<GLint>(stencil));
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
+    std::lock_guard lock(buffer.m_Lock);
+    if (!buffer.m_GLName) {
+        glGenBuffers(1, &buffer.m_GLName);
+        buffer.m_Orphan = true;
+        buffer.m_DirtyBegin = 0;
+        buffer.m_DirtyEnd = buffer.m_Data.size();
+    }
+    glBindBuffer(target, buffer.m_GLName);
+    GLenum usage = (buffer.m_Usage & D3DUSAGE_DYNAMIC) ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    if (buffer.m_Orphan) {
+        glBufferData(target, static_cast<GLsizeiptr>(buffer.m_Data.size()), nullptr, usage);
+        buffer.m_Orphan = false;
+    }
+    if (buffer.m_DirtyBegin < buffer.m_DirtyEnd) {
+        glBufferSubData(target, static_cast<GLintptr>(buffer.m_DirtyBegin),
+                        static_cast<GLsizeiptr>(buffer.m_DirtyEnd - buffer.m_DirtyBegin),
+                        buffer.m_Data.data() + buffer.m_DirtyBegin);
+        buffer.m_DirtyBegin = buffer.m_DirtyEnd = 0;
+    }
+}
+
+bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
+                                 const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    auto* texture = dynamic_cast<IDirect3DTexture9*>(base);
+    if (!texture) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return false;
+    }
+    if (!texture->m_GLName) glGenTextures(1, &texture->m_GLName);
+    glBindTexture(GL_TEXTURE_2D, texture->m_GLName);
+    uint64_t version = texture->Version();
+    if (texture->m_GLVersion != version && !texture->IsRenderTarget()) {
+        std::lock_guard lock(texture->m_Lock);
+        std::vector<uint32_t> argb;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
+            const D3D9Image& image = texture->Level(level);
+            if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb))
+                argb.assign(image.width * image.height, 0);
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
+                         static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0, GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                        static_cast<GLint>(texture->GetLevelCount()) - 1);
+        texture->m_GLVersion = version;
+    }
+    GLint levels = static_cast<GLint>(texture->GetLevelCount());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,
+                    std::min<GLint>(static_cast<GLint>(texture->GetLOD()), levels - 1));
+    bool linearMag = s[D3DSAMP_MAGFILTER] >= D3DTEXF_LINEAR;
+    bool linearMin = s[D3DSAMP_MINFILTER] >= D3DTEXF_LINEAR;
+    DWORD mip = levels > 1 ? s[D3DSAMP_MIPFILTER] : D3DTEXF_NONE;
+    GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
+    if (mip == D3DTEXF_POINT) minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+    if (mip >= D3DTEXF_LINEAR) minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linearMag ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressMode(s[D3DSAMP_ADDRESSU]));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressMode(s[D3DSAMP_ADDRESSV]));
+    float border[4];
+    ColourToFloats(s[D3DSAMP_BORDERCOLOR], border);
+    glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    return true;
+}
+
+void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool renderTarget) {
+    const D3D9FixedState& st = device.m_State;
+    const auto& rs = st.renderStates;
+    GLint* u = m->u;
+    glUseProgram(m->program);
+    glUniformMatrix4fv(u[U_World], 1, GL_FALSE, &st.world.m[0][0]);
+    glUniformMatrix4fv(u[U_View], 1, GL_FALSE, &st.view.m[0][0]);
+    glUniformMatrix4fv(u[U_Proj], 1, GL_FALSE, &st.projection.m[0][0]);
+    bool pre = (fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
+    glUniform1i(u[U_PreTransformed], pre);
+    const D3DVIEWPORT9& vp = st.viewport;
+    glUniform4f(u[U_Viewport], static_cast<float>(vp.X), static_cast<float>(vp.Y),
+                static_cast<float>(std::max(1u, vp.Width)), static_cast<float>(std::max(1u, vp.Height)));
+    glUniform1f(u[U_FlipY], renderTarget ? -1.0f : 1.0f);
+    glUniform1i(u[U_HasNormal], (fvf & D3DFVF_NORMAL) != 0);
+    glUniform1i(u[U_HasDiffuse], (fvf & D3DFVF_DIFFUSE) != 0);
+    glUniform1i(u[U_HasSpecular], (fvf & D3DFVF_SPECULAR) != 0);
+    glUniform1i(u[U_Lighting], rs[D3DRS_LIGHTING] != 0);
+    glUniform1i(u[U_ColorVertex], rs[D3DRS_COLORVERTEX] != 0);
+    glUniform1i(u[U_SpecularEnable], rs[D3DRS_SPECULARENABLE] != 0);
+    glUniform1i(u[U_DiffuseSrc], static_cast<GLint>(rs[D3DRS_DIFFUSEMATERIALSOURCE]));
+    glUniform1i(u[U_AmbientSrc], static_cast<GLint>(rs[D3DRS_AMBIENTMATERIALSOURCE]));
+    glUniform1i(u[U_SpecularSrc], static_cast<GLint>(rs[D3DRS_SPECULARMATERIALSOURCE]));
+    glUniform1i(u[U_EmissiveSrc], static_cast<GLint>(rs[D3DRS_EMISSIVEMATERIALSOURCE]));
+    const D3DMATERIAL9& mt = st.material;
+    glUniform4fv(u[U_MatDiffuse], 1, &mt.Diffuse.r);
+    glUniform4fv(u[U_MatAmbient], 1, &mt.Ambient.r);
+    glUniform4fv(u[U_MatSpecular], 1, &mt.Specular.r);
+    glUniform4fv(u[U_MatEmissive], 1, &mt.Emissive.r);
+    glUniform1f(u[U_MatPower], mt.Power);
+    float c[4];
+    ColourToFloats(rs[D3DRS_AMBIENT], c);
+    glUniform4fv(u[U_Ambient], 1, c);
+    const D3DLIGHT9& l = st.light0;
+    glUniform1i(u[U_LightOn], st.light0Enabled && l.Type == D3DLIGHT_DIRECTIONAL);
+    glUniform3f(u[U_LightDir], l.Direction.x, l.Direction.y, l.Direction.z);
+    glUniform4fv(u[U_LightDiffuse], 1, &l.Diffuse.r);
+    glUniform4fv(u[U_LightSpecular], 1, &l.Specular.r);
+    glUniform4fv(u[U_LightAmbient], 1, &l.Ambient.r);
+    glUniform1i(u[U_RangeFog], rs[D3DRS_RANGEFOGENABLE] != 0);
+
+    GLint hasTex[4], colorOp[4], colorArg1[4], colorArg2[4], alphaOp[4], alphaArg1[4], alphaArg2[4], coord[4];
+    for (int i = 0; i < 4; ++i) {
+        const auto& s = st.stages[i];
+        hasTex[i] = BindTexture(i, device.m_Textures[i], st.samplers[i]);
+        colorOp[i] = static_cast<GLint>(s[D3DTSS_COLOROP]);
+        colorArg1[i] = static_cast<GLint>(s[D3DTSS_COLORARG1]);
+        colorArg2[i] = static_cast<GLint>(s[D3DTSS_COLORARG2]);
+        alphaOp[i] = static_cast<GLint>(s[D3DTSS_ALPHAOP]);
+        alphaArg1[i] = static_cast<GLint>(s[D3DTSS_ALPHAARG1]);
+        alphaArg2[i] = static_cast<GLint>(s[D3DTSS_ALPHAARG2]);
+        coord[i] = static_cast<GLint>(s[D3DTSS_TEXCOORDINDEX] & 3);
+    }
+    glUniform1iv(u[U_HasTex], 4, hasTex);
+    glUniform1iv(u[U_ColorOp], 4, colorOp);
+    glUniform1iv(u[U_ColorArg1], 4, colorArg1);
+    glUniform1iv(u[U_ColorArg2], 4, colorArg2);
+    glUniform1iv(u[U_AlphaOp], 4, alphaOp);
+    glUniform1iv(u[U_AlphaArg1], 4, alphaArg1);
+    glUniform1iv(u[U_AlphaArg2], 4, alphaArg2);
+    glUniform1iv(u[U_CoordIndex], 4, coord);
+    ColourToFloats(rs[D3DRS_TEXTUREFACTOR], c);
+    glUniform4fv(u[U_TFactor], 1, c);
+
+    bool fogOn = rs[D3DRS_FOGENABLE] != 0;
+    DWORD fogMode = rs[D3DRS_FOGTABLEMODE];
+    if (fogMode == D3DFOG_NONE && !pre) fogMode = rs[D3DRS_FOGVERTEXMODE];
+    glUniform1i(u[U_FogOn], fogOn);
+    glUniform1i(u[U_FogMode], static_cast<GLint>(fogMode));
+    glUniform1i(u[U_FogFromSpecular], (fvf & D3DFVF_SPECULAR) != 0);
+    glUniform1f(u[U_FogStart], AsFloat(rs[D3DRS_FOGSTART]));
+    glUniform1f(u[U_FogEnd], AsFloat(rs[D3DRS_FOGEND]));
+    glUniform1f(u[U_FogDensity], AsFloat(rs[D3DRS_FOGDENSITY]));
+    ColourToFloats(rs[D3DRS_FOGCOLOR], c);
+    glUniform4fv(u[U_FogColour], 1, c);
+    glUniform1i(u[U_AlphaTest], rs[D3DRS_ALPHATESTENABLE] != 0);
+    glUniform1i(u[U_AlphaFunc], static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
+    glUniform1f(u[U_AlphaRef], static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+
+    // Raster state.
+    if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && device.m_DepthStencil) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(rs[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    glDepthRange(vp.MinZ, vp.MaxZ);
+    if (rs[D3DRS_ALPHABLENDENABLE]) {
+        glEnable(GL_BLEND);
+        DWORD src = rs[D3DRS_SRCBLEND], dst = rs[D3DRS_DESTBLEND];
+        if (src == D3DBLEND_BOTHSRCALPHA) {
+            src = D3DBLEND_SRCALPHA;
+            dst = D3DBLEND_INVSRCALPHA;
+        } else if (src == D3DBLEND_BOTHINVSRCALPHA) {
+            src = D3DBLEND_INVSRCALPHA;
+            dst = D3DBLEND_SRCALPHA;
+        }
+        if (rs[D3DRS_SEPARATEALPHABLENDENABLE]) {
+            glBlendFuncSeparate(BlendFactor(src), BlendFactor(dst), BlendFactor(rs[D3DRS_SRCBLENDALPHA]),
+                                BlendFactor(rs[D3DRS_DESTBLENDALPHA]));
+            glBlendEquationSeparate(BlendOp(rs[D3DRS_BLENDOP]), BlendOp(rs[D3DRS_BLENDOPALPHA]));
+        } else {
+            glBlendFunc(BlendFactor(src), BlendFactor(dst));
+            glBlendEquation(BlendOp(rs[D3DRS_BLENDOP]));
+        }
+        ColourToFloats(rs[D3DRS_BLENDFACTOR], c);
+        glBlendColor(c[0], c[1], c[2], c[3]);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    DWORD mask = rs[D3DRS_COLORWRITEENABLE];
+    glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
+    // Direct3D culls by screen winding, clockwise front; drawing into a texture mirrors y.
+    DWORD cull = pre ? D3DCULL_NONE : rs[D3DRS_CULLMODE];
+    if (cull == D3DCULL_NONE) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        bool cullCcw = cull == D3DCULL_CCW;
+        if (renderTarget) cullCcw = !cullCcw;
+        glFrontFace(cullCcw ? GL_CW : GL_CCW);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, rs[D3DRS_FILLMODE] == D3DFILL_WIREFRAME ? GL_LINE
+                                     : rs[D3DRS_FILLMODE] == D3DFILL_POINT   ? GL_POINT
+                                                                             : GL_FILL);
+    if (rs[D3DRS_STENCILENABLE]) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(CompareFunc(rs[D3DRS_STENCILFUNC]), static_cast<GLint>(rs[D3DRS_STENCILREF]),
+                      rs[D3DRS_STENCILMASK]);
+        auto op = [](DWORD o) -> GLenum {
+            switch (o) {
+                case 2:
+                    return GL_ZERO;
+                case 3:
+                    return GL_REPLACE;
+                case 4:
+                    return GL_INCR;
+                case 5:
+                    return GL_DECR;
+                case 6:
+                    return GL_INVERT;
+                case 7:
+                    return GL_INCR_WRAP;
+                case 8:
+                    return GL_DECR_WRAP;
+                default:
+                    return GL_KEEP;
+            }
+        };
+        glStencilOp(op(rs[D3DRS_STENCILFAIL]), op(rs[D3DRS_STENCILZFAIL]), op(rs[D3DRS_STENCILPASS]));
+        glStencilMask(rs[D3DRS_STENCILWRITEMASK]);
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+    D3DSURFACE_DESC desc;
+    device.m_RenderTarget->GetDesc(&desc);
+    GLint y = renderTarget ? static_cast<GLint>(vp.Y)
+                           : static_cast<GLint>(desc.Height) - static_cast<GLint>(vp.Y + vp.Height);
+    glViewport(static_cast<GLint>(vp.X), y, static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
+    if (rs[D3DRS_SCISSORTESTENABLE]) {
+        const RECT& r = device.m_Scissor;
+        GLint sy = renderTarget ? r.top : static_cast<GLint>(desc.Height) - r.bottom;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.left, sy, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
+    DWORD fvf = device.m_FVF;
+    if (IDirect3DDevice9::FVFSize(fvf) == 0) return;  // vertex declarations belong to the shader path
+    BindTarget(device);
+    ApplyFixedState(device, fvf, m->flipped);
+    glBindVertexArray(m->vao);
+
+    size_t base = spec.byteOffset;
+    if (spec.vertexBuffer) {
+        UploadBuffer(*spec.vertexBuffer, GL_ARRAY_BUFFER);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, m->streamVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spec.vertexBytes), spec.userVertices,
+                     GL_STREAM_DRAW);
+        base = 0;
+    }
+    // Attributes from the FVF layout.
+    GLsizei stride = static_cast<GLsizei>(spec.stride);
+    size_t offset = base;
+    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
+    for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
+    DWORD position = fvf & D3DFVF_POSITION_MASK;
+    glEnableVertexAttribArray(0);
+    if (position == D3DFVF_XYZRHW || position == D3DFVF_XYZW) {
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+        offset += 16;
+    } else {
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+        offset += 12;
+        if (position >= D3DFVF_XYZB1 && position <= D3DFVF_XYZB5)
+            offset += 4 * ((position - D3DFVF_XYZRHW) / 2);
+    }
+    if (fvf & D3DFVF_NORMAL) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+        offset += 12;
+    }
+    if (fvf & D3DFVF_PSIZE) offset += 4;
+    if (fvf & D3DFVF_DIFFUSE) {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
+        offset += 4;
+    }
+    if (fvf & D3DFVF_SPECULAR) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, pointer(offset));
+        offset += 4;
+    }
+    UINT coords = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
+    for (UINT i = 0; i < coords && i < 8; ++i) {
+        static const GLint kFloats[4] = {2, 3, 4, 1};
+        GLint n = kFloats[(fvf >> (16 + 2 * i)) & 3];
+        if (i < 4) {
+            glEnableVertexAttribArray(4 + i);
+            glVertexAttribPointer(4 + i, n, GL_FLOAT, GL_FALSE, stride, pointer(offset));
+        }
+        offset += 4 * static_cast<size_t>(n);
+    }
+    glVertexAttrib4f(1, 0, 0, 0, 0);
+    if (!(fvf & D3DFVF_DIFFUSE)) glVertexAttrib4f(2, 1, 1, 1, 1);
+    if (!(fvf & D3DFVF_SPECULAR)) glVertexAttrib4f(3, 0, 0, 0, 0);
+    for (GLuint i = coords; i < 4; ++i) glVertexAttrib4f(4 + i, 0, 0, 0, 1);
+
+    GLenum mode = PrimitiveMode(spec.type);
+    GLenum indexType = spec.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    size_t indexSize = spec.index32 ? 4 : 2;
+    if (spec.indexBuffer) {
+        UploadBuffer(*spec.indexBuffer, GL_ELEMENT_ARRAY_BUFFER);
+        glDrawElementsBaseVertex(mode, static_cast<GLsizei>(spec.indexCount), indexType,
+                                 pointer(spec.startIndex * indexSize), spec.baseVertex);
+    } else if (spec.userIndices) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->streamIndices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(spec.indexCount * indexSize),
+                     spec.userIndices, GL_STREAM_DRAW);
+        glDrawElements(mode, static_cast<GLsizei>(spec.indexCount), indexType, nullptr);
+    } else {
+        glDrawArrays(mode, static_cast<GLint>(spec.firstVertex), static_cast<GLsizei>(spec.vertexCount));
+    }
+}
+
+void D3D9GLRenderer::Present() {
+    if (m->window) {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(m->window, &w, &h);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0, w, h,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        SDL_GL_SwapWindow(m->window);
+        glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);
+    } else {
+        glFlush();
+    }
+}
+
+void D3D9GLRenderer::SetGamma(const D3DGAMMARAMP& ramp) {
+    if (m->window) SDL_SetWindowGammaRamp(m->window, ramp.red, ramp.green, ramp.blue);
+}
+
+bool D3D9GLRenderer::ReadPixels(IDirect3DDevice9& device, std::vector<uint32_t>& argb, UINT& width,
+                                UINT& height) {
+    BindTarget(device);
+    D3DSURFACE_DESC desc;
+    device.m_RenderTarget->GetDesc(&desc);
+    width = desc.Width;
+    height = desc.Height;
+    argb.assign(static_cast<size_t>(width) * height, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    if (!m->flipped) {
+        for (UINT y = 0; y < height / 2; ++y)
+            std::swap_ranges(argb.begin() + static_cast<ptrdiff_t>(y) * width,
+                             argb.begin() + static_cast<ptrdiff_t>(y + 1) * width,
+                             argb.begin() + static_cast<ptrdiff_t>(height - 1 - y) * width);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+void D3D9GLRenderer::FlushGarbage(D3D9GLGarbage& garbage) {
+    std::lock_guard lock(garbage.lock);
+    if (!garbage.buffers.empty())
+        glDeleteBuffers(static_cast<GLsizei>(garbage.buffers.size()), garbage.buffers.data());
+    if (!garbage.textures.empty())
+        glDeleteTextures(static_cast<GLsizei>(garbage.textures.size()), garbage.textures.data());
+    if (!garbage.framebuffers.empty())
+        glDeleteFramebuffers(static_cast<GLsizei>(garbage.framebuffers.size()), garbage.framebuffers.data());
+    if (!garbage.renderbuffers.empty())
+        glDeleteRenderbuffers(static_cast<GLsizei>(garbage.renderbuffers.size()),
+                              garbage.renderbuffers.data());
+    garbage.buffers.clear();
+    garbage.textures.clear();
+    garbage.framebuffers.clear();
+    garbage.renderbuffers.clear();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The D3DX texture loaders: DDS (our own reader) and TGA, BMP, PNG, JPEG (stb_image), from memory
+// or from a file through the path layer. Sizes, mip counts and formats come from the file unless
+// the caller asks otherwise; missing mip levels are made by box filtering.
+#include "platform/d3d9/D3D9.h"
+
+HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
+                          D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture);
+
+HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void* data, UINT size, UINT width,
+                                            UINT height, UINT mipLevels, DWORD usage, D3DFORMAT format,
+                                            D3DPOOL pool, DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                            D3DXIMAGE_INFO* info, void* palette, IDirect3DTexture9** texture);
+
+HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT width, UINT height,
+                                     UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                     DWORD filter, DWORD mipFilter, D3DCOLOR colorKey, D3DXIMAGE_INFO* info,
+                                     void* palette, IDirect3DTexture9** texture);
+
+HRESULT D3DXCreateTextureFromFileA(IDirect3DDevice9* device, const char* path, IDirect3DTexture9** texture);
+
+HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* path, UINT size,
+                                         UINT mipLevels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                         DWORD filter, DWORD mipFilter, D3DCOLOR colorKey,
+                                         D3DXIMAGE_INFO* info, void* palette,
+                                         IDirect3DCubeTexture9** texture);
+
+HRESULT D3DXCreateVolumeTextureFromFileA(IDirect3DDevice9* device, const char* path,
+                                         IDirect3DVolumeTexture9** texture);
+
+// A DDS file as its images: faces x levels (face-major), or levels of a volume.
+struct D3D9DdsImage {
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DRESOURCETYPE type = D3DRTYPE_TEXTURE;
+    UINT width = 0, height = 0, depth = 1, levels = 1, faces = 1;
+    std::vector<D3D9Image> images;
+};
+// Parses a DDS file; false (and the reason) for anything short, unknown or inconsistent.
+bool D3D9ParseDds(const void* data, size_t size, D3D9DdsImage& out, std::string* reason = nullptr);

@@ -1,0 +1,23 @@
+#pragma once
+// The few C runtime behaviours of Windows that game code relies on, the same on every platform.
+#include <cstdint>
+#include <string_view>
+
+namespace win32 {
+
+// atoi: leading blanks, an optional sign, decimal digits; anything else ends the number, no digits
+// give 0, and values beyond the int range clamp instead of being undefined.
+int CrtAtoi(std::string_view text);
+
+// stricmp: compares with ASCII letters folded to lower case; <0, 0 or >0 as strcmp.
+int CrtStricmp(std::string_view a, std::string_view b);
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    return CrtStricmp(a, b) == 0;
+}
+
+// rand / srand of the Windows runtime: 0..32767, one seed per thread, seed 1 at start.
+constexpr int CRT_RAND_MAX = 32767;
+void CrtSrand(uint32_t seed);
+int CrtRand();
+
+}  // namespace win32

@@ -1,0 +1,33 @@
+#include "platform/win32/Process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+
+#include "platform/win32/Paths.h"
+
+extern char** environ;
+
+namespace win32 {
+
+bool CreateProcess(std::string_view program, std::string_view commandLine) {
+    std::string path = HostPath(program);
+    if (access(path.c_str(), X_OK) != 0) return false;
+    std::string argument(commandLine);
+    char* argv[] = {path.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    // The child is not kept, but it must not stay a zombie either.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace win32

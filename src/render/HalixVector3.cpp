@@ -1,0 +1,53 @@
+#include "render/HalixVector3.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "render/HalixQuaternion.h"
+
+const HalixVector3 HalixVector3::AxisX(1.0f, 0.0f, 0.0f);
+const HalixVector3 HalixVector3::AxisY(0.0f, 1.0f, 0.0f);
+const HalixVector3 HalixVector3::Zero(0.0f, 0.0f, 0.0f);
+
+float NormalizeInPlace(D3DXVECTOR3* v) {
+    const float len = D3DXVec3Length(v);
+    if (len == 0.0f) return 0.0f;
+    const float inv = 1.0f / len;
+    *v *= inv;
+    return inv;
+}
+
+bool HalixVector3::IsNear(const HalixVector3& other, float epsilon) const {
+    return std::fabs(x - other.x) <= epsilon && std::fabs(y - other.y) <= epsilon &&
+           std::fabs(z - other.z) <= epsilon;
+}
+
+HalixVector3* HalixVector3::Perpendicular(HalixVector3* out) const {
+    D3DXVECTOR3 p;
+    D3DXVec3Cross(&p, this, &AxisX);
+    if (D3DXVec3LengthSq(&p) < 1e-12f) D3DXVec3Cross(&p, this, &AxisY);
+    *out = p;
+    return out;
+}
+
+HalixVector3* HalixVector3::RandomPerpendicular(HalixVector3* out, float tilt,
+                                                const HalixVector3& reference) const {
+    // Same range as the Windows C runtime's rand(), which the angle scale assumes.
+    return RandomPerpendicular(out, tilt, reference, std::rand() & 0x7FFF);
+}
+
+HalixVector3* HalixVector3::RandomPerpendicular(HalixVector3* out, float tilt, const HalixVector3& reference,
+                                                int randValue) const {
+    HalixVector3 q = reference;
+    if (reference.IsNear(Zero, 0.0001f)) Perpendicular(&q);
+    const float angle = static_cast<float>(randValue) * (1.0f / 32767.0f) * 6.283184f;
+    HalixQuaternion rot;
+    rot.SetAxisAngle(angle, *this);
+    D3DXVECTOR3 turned;
+    rot.RotateVector(&turned, &q);
+    rot.SetAxisAngle(tilt, turned);
+    D3DXVECTOR3 result;
+    rot.RotateVector(&result, this);
+    *out = result;
+    return out;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Process-wide handles and values that start-up sets and the rest of the client reads.
+// Header-only: every library may read them without linking the shell.
+#include <atomic>
+#include <string>
+
+#include "platform/win32/WinDefs.h"
+
+inline HINSTANCE g_hInstance = nullptr;
+inline HWND g_hWnd = nullptr;
+
+// The client area, and the display mode in full screen; display-mode changes update them.
+inline int g_ScreenWidth = 1024;
+inline int g_ScreenHeight = 768;
+
+// The working folder and the executable's path as they were when the process started.
+inline std::string g_StartDirectory;
+inline std::string g_ModuleFileName;
+
+// Set by WM_DESTROY, WM_QUIT and the parts of the client that end it; the main loop ends after the
+// pass in which it is set.
+inline std::atomic<bool> g_bQuitGame{false};

@@ -1,0 +1,60 @@
+#include "tables/CItemCombinationTable.h"
+
+#include <string>
+
+#include "tables/CBinTableReader.h"
+#include "tables/CItemScriptTable.h"
+#include "tables/RecordView.h"
+
+namespace {
+
+bool IsCombinedKind(int32_t kind) {
+    return (kind >= 1 && kind <= 12) || kind == 18 || (kind >= 24 && kind <= 27) ||
+           (kind >= 82 && kind <= 84);
+}
+
+}  // namespace
+
+CItemCombinationTable::CItemCombinationTable(const char* dataFolder, const CItemScriptTable* scripts)
+    : m_Scripts(scripts) {
+    CBinTableReader reader(kRecordSize);
+    const std::string path = std::string(dataFolder ? dataFolder : "") + "\\ItemCombination.bin";
+    if (!reader.LoadModeVariant(path.c_str())) return;
+    for (const auto& rec : reader.Records()) AddRecord(rec.data(), rec.size());
+}
+
+CItemCombinationTable::~CItemCombinationTable() = default;
+
+void CItemCombinationTable::AddRecord(const uint8_t* record, size_t size) {
+    RecordView v(record, size);
+    if (size < kRecordSize || v.U32(0) != 0) return;
+    auto entry = std::make_unique<ItemCombinationEntry>();
+    entry->m_ItemType = v.I32(8);
+    entry->m_ItemType2 = v.I32(12);
+    entry->m_ItemType3 = v.I32(16);
+    entry->m_GroupKey = v.I32(20);
+    entry->m_Value1 = v.I32(24);
+    entry->m_Value2 = v.I32(28);
+    const ItemCombinationEntry* e = entry.get();
+    m_Owned.push_back(std::move(entry));
+    m_Entries.emplace(e->m_ItemType, e);
+    if (e->m_GroupKey > 0) {
+        m_ByGroup[e->m_GroupKey].push_back(e);
+        return;
+    }
+    const CItemScript* script =
+        m_Scripts ? m_Scripts->FindScript(static_cast<uint32_t>(e->m_ItemType)) : nullptr;
+    if (!script) return;
+    const int32_t kind = script->GetAttribute(kItemAttrKind);
+    if (!IsCombinedKind(kind)) return;
+    const int32_t grade = script->GetAttribute(kItemAttrGrade);
+    if (grade == 3)
+        m_Grade3ByKind[kind].push_back(e);
+    else if (grade == 4)
+        m_Grade4ByKind[kind].push_back(e);
+}
+
+const ItemCombinationEntry* CItemCombinationTable::Find(int32_t itemType) const {
+    auto it = m_Entries.find(itemType);
+    return it == m_Entries.end() ? nullptr : it->second;
+}

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "core/ByteReader.h"
+#include "core/CBinaryFile.h"
+#include "support/TempDir.h"
+
+using testsupport::TempDir;
+
+TEST(BinaryFile, WritesWhatItReads) {
+    TempDir dir;
+    std::string path = dir.Join("sub/cache.bin");
+    {
+        CBinaryFile f;
+        ASSERT_TRUE(f.OpenWrite(path));
+        EXPECT_TRUE(f.WriteInt(-2));
+        EXPECT_TRUE(f.WriteShort(0x1234));
+        EXPECT_TRUE(f.WriteByte(7));
+        EXPECT_TRUE(f.WriteString(""));
+        EXPECT_TRUE(f.WriteString(nullptr));
+        EXPECT_TRUE(f.WriteString(std::string("hello")));
+        f.Close();
+        f.Close();  // a second close is harmless
+    }
+    std::string bytes = testsupport::ReadWholeFile(path);
+    ByteWriter expect;
+    expect.I32(-2).I16(0x1234).U8(7).I32(0).I32(0).LengthString("hello");
+    EXPECT_EQ(bytes, expect.Str());
+
+    CBinaryFile f;
+    ASSERT_TRUE(f.OpenRead(path));
+    EXPECT_EQ(f.GetFileSize(), static_cast<long long>(bytes.size()));
+    int32_t i = 0;
+    int16_t s = 0;
+    uint8_t b = 0;
+    std::string t1 = "x", t2 = "x", t3;
+    EXPECT_TRUE(f.ReadInt(&i));
+    EXPECT_TRUE(f.ReadShort(&s));
+    EXPECT_TRUE(f.ReadByte(&b));
+    EXPECT_TRUE(f.ReadStdString(t1));
+    EXPECT_TRUE(f.ReadString256(t2));
+    char out[256];
+    EXPECT_TRUE(f.ReadString256(out));
+    EXPECT_EQ(i, -2);
+    EXPECT_EQ(s, 0x1234);
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(t1, "");
+    EXPECT_EQ(t2, "");
+    EXPECT_STREQ(out, "hello");
+    EXPECT_FALSE(f.ReadInt(&i));
+}
+
+TEST(BinaryFile, StringLimits) {
+    TempDir dir;
+    ByteWriter w;
+    w.LengthString(std::string(10, 'a'))
+        .LengthString(std::string(1023, 'b'))
+        .LengthString(std::string(1024, 'c'));
+    w.I32(-5).I32(8).Bytes("abc", 3);
+    CBinaryFile f;
+    ASSERT_TRUE(f.OpenRead(dir.Write("s.bin", w.Str())));
+    char buf[10];
+    int required = 0;
+    EXPECT_FALSE(f.ReadString(buf, 10, &required));
+    EXPECT_EQ(required, 11);
+    char big[11];
+    EXPECT_TRUE(f.ReadString(big, 11, &required));  // the length field is read again
+    std::string s;
+    EXPECT_TRUE(f.ReadStdString(s));
+    EXPECT_EQ(s.size(), 1023u);
+    s = "same";
+    EXPECT_FALSE(f.ReadStdString(s));
+    EXPECT_EQ(s, "same");
+    int32_t skip;
+    ASSERT_TRUE(f.ReadInt(&skip));
+    ASSERT_TRUE(f.Read(std::string(1024, 0).data(), 1024));
+    EXPECT_FALSE(f.ReadString(buf, 10, &required));
+    EXPECT_EQ(required, -5);
+    EXPECT_FALSE(f.ReadString(buf, 10, &required));  // 8 promised, 3 there
+    EXPECT_EQ(required, 0);
+
+    CBinaryFile closed;
+    EXPECT_FALSE(closed.ReadInt(&skip));
+    EXPECT_FALSE(closed.WriteInt(1));
+    EXPECT_FALSE(closed.OpenRead(dir.Join("missing")));
+}

@@ -1,0 +1,436 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <atomic>
+#include <ctime>
+#include <map>
+#include <thread>
+
+#include "core/CBugReport.h"
+#include "core/CVariableManagerClass.h"
+#include "platform/inet/Inet.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::LoopbackHttpServer;
+using Form = std::vector<std::pair<std::string, std::string>>;
+
+// A passive-mode FTP server on 127.0.0.1 that takes one session at a time and keeps what is stored.
+class LoopbackFtpServer {
+public:
+    LoopbackFtpServer() {
+        m_Listen = Listen(m_Port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~LoopbackFtpServer() {
+        m_Stop = true;
+        if (m_Thread.joinable()) m_Thread.join();
+        ::close(m_Listen);
+    }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(m_Port); }
+    std::map<std::string, std::string> Files() const {
+        std::lock_guard lock(m_Lock);
+        return m_Files;
+    }
+    int StoreCount() const {
+        std::lock_guard lock(m_Lock);
+        return m_Stores;
+    }
+    std::string User() const {
+        std::lock_guard lock(m_Lock);
+        return m_User;
+    }
+    std::string Password() const {
+        std::lock_guard lock(m_Lock);
+        return m_Password;
+    }
+
+private:
+    static int Listen(uint16_t& port) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd, 4);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        return fd;
+    }
+    // Accepts on fd, giving up after the stop flag or about five seconds.
+    int AcceptBounded(int fd) {
+        for (int waited = 0; !m_Stop && waited < 5000; waited += 50) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) return ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+        }
+        return -1;
+    }
+    static void Reply(int fd, const std::string& line) {
+        std::string out = line + "\r\n";
+        (void)!::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+    }
+    void Serve() {
+        while (!m_Stop) {
+            pollfd p{m_Listen, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            int fd = ::accept4(m_Listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            timeval tv{5, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            Session(fd);
+            ::close(fd);
+        }
+    }
+    void Session(int fd) {
+        Reply(fd, "220 ready");
+        int data = -1;
+        std::string pending;
+        char buf[512];
+        for (;;) {
+            size_t eol;
+            while ((eol = pending.find("\r\n")) == std::string::npos) {
+                ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+                if (n <= 0) return;
+                pending.append(buf, static_cast<size_t>(n));
+            }
+            std::string line = pending.substr(0, eol);
+            pending.erase(0, eol + 2);
+            std::string verb = line.substr(0, line.find(' '));
+            std::string arg = line.size() > verb.size() ? line.substr(verb.size() + 1) : "";
+            std::lock_guard lock(m_Lock);
+            if (verb == "USER") {
+                m_User = arg;
+                Reply(fd, "331 password");
+            } else if (verb == "PASS") {
+                m_Password = arg;
+                Reply(fd, "230 logged in");
+            } else if (verb == "PWD") {
+                Reply(fd, "257 \"/\"");
+            } else if (verb == "TYPE") {
+                Reply(fd, "200 type set");
+            } else if (verb == "EPSV") {
+                uint16_t port = 0;
+                if (data >= 0) ::close(data);
+                data = Listen(port);
+                Reply(fd, "229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
+            } else if (verb == "STOR" && data >= 0) {
+                Reply(fd, "150 send");
+                int conn = AcceptBounded(data);
+                std::string content;
+                if (conn >= 0) {
+                    ::setsockopt(conn, SOL_SOCKET, SO_RCVTIMEO, &tv5, sizeof tv5);
+                    ssize_t n;
+                    while ((n = ::recv(conn, buf, sizeof buf, 0)) > 0)
+                        content.append(buf, static_cast<size_t>(n));
+                    ::close(conn);
+                }
+                ::close(data);
+                data = -1;
+                m_Files[arg] = content;
+                ++m_Stores;
+                Reply(fd, "226 stored");
+            } else if (verb == "QUIT") {
+                Reply(fd, "221 bye");
+                break;
+            } else {
+                Reply(fd, "502 not implemented");
+            }
+        }
+        if (data >= 0) ::close(data);
+    }
+
+    timeval tv5{5, 0};
+    int m_Listen = -1;
+    uint16_t m_Port = 0;
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+    mutable std::mutex m_Lock;
+    std::map<std::string, std::string> m_Files;
+    std::string m_User, m_Password;
+    int m_Stores = 0;
+};
+
+bool IsInteger(std::string_view s) {
+    if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Every '%' starts an escape of two lower-case hex digits.
+bool EscapesAreWhole(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') continue;
+        if (i + 2 >= s.size() ||
+            std::string_view("0123456789abcdef").find(s[i + 1]) == std::string_view::npos ||
+            std::string_view("0123456789abcdef").find(s[i + 2]) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+bool IsDottedQuadOrEmpty(std::string_view s) {
+    if (s.empty()) return true;
+    int dots = 0;
+    for (char c : s) {
+        if (c == '.')
+            ++dots;
+        else if (c < '0' || c > '9')
+            return false;
+    }
+    return dots == 3;
+}
+
+Form ParseForm(const std::string& body) {
+    return LoopbackHttpServer::ParseForm(body);
+}
+
+std::string Field(const Form& form, const std::string& name) {
+    for (const auto& [k, v] : form)
+        if (k == name) return v;
+    return "<missing>";
+}
+
+class BugReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Vars.SetString("bugreport_host", m_Server.BaseUrl() + "/");
+        m_PreviousVars = CVariableManagerClass::GetInstance();
+        CVariableManagerClass::SetInstance(&m_Vars);
+        SetProgram("zerav.exe");
+    }
+    void TearDown() override { CVariableManagerClass::SetInstance(m_PreviousVars); }
+
+    // A program file last written at 2021-03-04 05:06:07 UTC.
+    void SetProgram(const std::string& name) {
+        std::string path = m_Dir.Write(name, "program");
+        struct tm t {};
+        t.tm_year = 121;
+        t.tm_mon = 2;
+        t.tm_mday = 4;
+        t.tm_hour = 5;
+        t.tm_min = 6;
+        t.tm_sec = 7;
+        utimbuf times{timegm(&t), timegm(&t)};
+        ASSERT_EQ(::utime(path.c_str(), &times), 0);
+        m_Reporter.SetProgramPath(path);
+    }
+    std::vector<LoopbackHttpServer::Request> Posted() {
+        EXPECT_TRUE(m_Reporter.Flush(std::chrono::seconds(60)));
+        return m_Server.Requests();
+    }
+
+    testsupport::TempDir m_Dir;
+    LoopbackHttpServer m_Server;
+    CVariableManagerClass m_Vars;
+    CVariableManagerClass* m_PreviousVars = nullptr;
+    CBugReport m_Reporter;
+};
+
+TEST_F(BugReport, PostsTheFormWithEveryValueEncoded) {
+    m_Reporter.SetServerName("Server 1&2");
+    m_Reporter.SetSysinfo("Linux 6.1, PhysicalMemory:8GB, PageFile:2GB, vmem=512%");
+    m_Reporter.SetVersionText("1,0,3,7");
+    m_Reporter.Send(0x1234, "subj a&b=c", "body 100% done\r\n\t\xb0\xa1");
+
+    auto posted = Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    const auto& req = posted[0];
+    EXPECT_EQ(req.method, "POST");
+    EXPECT_EQ(req.version, "HTTP/1.0");
+    EXPECT_EQ(req.Path(), "/closebeta/bug_report/zerav_report.asp");
+    EXPECT_EQ(req.Query(), "date2021/3/4%205:6:7");
+    EXPECT_EQ(req.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(req.Header("User-Agent"), "Mozilla/4.0 (Compatible; MSIE 4.0b2; Update; Windows 95)");
+    EXPECT_EQ(req.body.find_first_of(" \r\n\t"), std::string::npos);
+
+    Form form = ParseForm(req.body);
+    const char* names[] = {"modname", "version",    "keycode",  "subject",
+                           "body",    "Servername", "dumpfile", "strSysinfo"};
+    ASSERT_EQ(form.size(), 8u) << req.body;
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(form[i].first, names[i]);
+    std::string modname = Field(form, "modname");
+    const std::string head = "zerav.exe[@ERR(", tail = ")]";
+    ASSERT_GT(modname.size(), head.size() + tail.size()) << modname;
+    EXPECT_EQ(modname.substr(0, head.size()), head);
+    EXPECT_EQ(modname.substr(modname.size() - tail.size()), tail);
+    EXPECT_TRUE(
+        IsInteger(std::string_view(modname).substr(head.size(), modname.size() - head.size() - tail.size())))
+        << modname;
+    EXPECT_EQ(Field(form, "version"), "1,0,3,7");
+    EXPECT_EQ(Field(form, "keycode"), "00001234");
+    EXPECT_EQ(Field(form, "subject"), "subj a&b=c(1)");
+    EXPECT_EQ(Field(form, "body"), "body 100% done\r\n\t\xb0\xa1");
+    EXPECT_EQ(Field(form, "Servername"), "Server 1&2");
+    EXPECT_EQ(Field(form, "dumpfile"), "");
+    EXPECT_EQ(Field(form, "strSysinfo"), "Linux 6.1, PhysicalMemory:8GB, PageFile:2GB, vmem=512%");
+}
+
+TEST_F(BugReport, LongFormIsCutWithoutBreakingAnEscape) {
+    for (size_t len : {2000u, 2001u, 2002u, 2003u}) {
+        m_Reporter.Send(-1, "s", std::string(len, ' '));
+    }
+    for (const auto& req : Posted()) {
+        EXPECT_LE(req.body.size(), CBugReport::kMaxFormLength);
+        EXPECT_TRUE(EscapesAreWhole(req.body));
+        EXPECT_EQ(Field(ParseForm(req.body), "keycode"), "ffffffff");
+    }
+}
+
+TEST_F(BugReport, HundredReportsWithoutDumpThenDumpsStillGo) {
+    LoopbackFtpServer ftp;
+    m_Vars.SetString("bugreport_ftphost", ftp.Host());
+    m_Vars.SetString("bugreport_ftppassword", "secret");
+    std::string dump = m_Dir.Write("zvmini.dmp", std::string("MDMP\0\1\2", 7) + std::string(3000, 'd'));
+
+    for (int i = 0; i < 101; ++i) m_Reporter.Send(7, "loop", "b");
+    EXPECT_EQ(Posted().size(), 100u);
+
+    m_Reporter.Send(0, "minidump 0033:00401000 ", "mini", dump);
+    EXPECT_EQ(m_Reporter.GetReportCount(), 102);
+    auto posted = Posted();
+    ASSERT_EQ(posted.size(), 101u);
+    Form form = ParseForm(posted.back().body);
+    EXPECT_EQ(Field(form, "subject"), "minidump 0033:00401000 (102)");
+    std::string remote = Field(form, "dumpfile");
+    const std::string suffix = "_5_6_7.dmp";
+    ASSERT_GE(remote.size(), suffix.size());
+    EXPECT_EQ(remote.substr(remote.size() - suffix.size()), suffix);
+    EXPECT_TRUE(IsDottedQuadOrEmpty(std::string_view(remote).substr(0, remote.size() - suffix.size())))
+        << remote;
+
+    auto files = ftp.Files();
+    ASSERT_EQ(files.count(remote), 1u);
+    EXPECT_EQ(files[remote], testsupport::ReadWholeFile(dump));
+    EXPECT_EQ(ftp.User(), "bugup");
+    EXPECT_EQ(ftp.Password(), "secret");
+    EXPECT_EQ(testsupport::ReadWholeFile(dump).size(), 3007u) << "the local dump stays";
+
+    m_Vars.SetString("bugreport_host", "");
+    m_Reporter.Send(0, "minidump", "mini", dump);
+    EXPECT_EQ(ftp.StoreCount(), 2) << "the upload does not depend on the report page";
+    EXPECT_EQ(Posted().size(), 101u);
+}
+
+TEST_F(BugReport, ExtraInfoFollowsTheFirstReportOnceAServerIsChosen) {
+    m_Reporter.SetStepText("before option");
+    m_Reporter.Send(1, "first", "b");
+    m_Reporter.SetServerName("Zerav-1");
+    m_Reporter.Send(2, "second", "b");
+    m_Reporter.SetStepText("later step");
+    m_Reporter.Send(3, "third", "b");
+
+    auto posted = Posted();
+    ASSERT_EQ(posted.size(), 4u);
+    const char* subjects[] = {"first(1)", "second(2)", "ExtraInfo (3)", "third(4)"};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(Field(ParseForm(posted[i].body), "subject"), subjects[i]);
+    Form extra = ParseForm(posted[2].body);
+    EXPECT_EQ(Field(extra, "keycode"), "00000f7a");
+    EXPECT_EQ(Field(extra, "body"), "before option");
+    EXPECT_EQ(Field(extra, "Servername"), "Zerav-1");
+    EXPECT_EQ(m_Reporter.GetStepText(), "later step") << "cleared after the ExtraInfo report only";
+}
+
+TEST_F(BugReport, DevelopmentBuildPostsOnlyItsFirstReport) {
+    SetProgram("PeltoClient.EXE");
+    m_Reporter.Send(1, "a", "b");
+    m_Reporter.Send(2, "b", "b");
+    m_Reporter.Send(CBugReport::kExtraInfoKeyCode, "c", "b");
+    m_Reporter.Send(4, "d", "b");
+    m_Reporter.Send(5, "e", "b");
+    std::vector<std::string> subjects;
+    for (const auto& req : Posted()) subjects.push_back(Field(ParseForm(req.body), "subject"));
+    EXPECT_EQ(subjects, (std::vector<std::string>{"a(1)", "c(3)", "d(4)"}));
+}
+
+TEST_F(BugReport, NoHostSendsNothing) {
+    m_Vars.SetString("bugreport_host", "");
+    m_Reporter.Send(1, "a", "b");
+    CVariableManagerClass::SetInstance(nullptr);
+    m_Reporter.Send(1, "a", "b");
+    EXPECT_TRUE(m_Reporter.Flush(std::chrono::seconds(5)));
+    EXPECT_EQ(m_Server.RequestCount(), 0u);
+    EXPECT_EQ(m_Reporter.GetReportCount(), 2);
+}
+
+TEST_F(BugReport, SendDoesNotWaitForTheServer) {
+    std::mutex gate;
+    std::unique_lock held(gate);
+    m_Server.SetHandler([&](const LoopbackHttpServer::Request&) {
+        std::lock_guard wait(gate);
+        return LoopbackHttpServer::Response{};
+    });
+    auto start = std::chrono::steady_clock::now();
+    m_Reporter.Send(1, "a", "b");
+    m_Reporter.Send(2, "b", "b");
+    auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(m_Reporter.Flush(std::chrono::milliseconds(0)));
+    held.unlock();
+    EXPECT_EQ(Posted().size(), 2u);
+    EXPECT_LT(spent, std::chrono::seconds(2));
+}
+
+TEST(HttpPostForm, ReplyLimitsAndFailures) {
+    LoopbackHttpServer server;
+    struct Case {
+        const char* label;
+        LoopbackHttpServer::Response response;
+        int result;
+        size_t replySize;
+    };
+    const Case cases[] = {
+        {"short reply", {200, "OK", {}, "thanks", true}, inet::kHttpOk, 6},
+        {"no length, cut to buffer - 1", {200, "OK", {}, std::string(1000, 'r'), false}, inet::kHttpOk, 511},
+        {"stated length too big", {200, "OK", {}, std::string(1000, 'r'), true}, inet::kHttpFailed, 0},
+        {"length exactly buffer - 1", {200, "OK", {}, std::string(511, 'r'), true}, inet::kHttpOk, 511},
+        {"server error", {500, "Internal", {}, "no", true}, inet::kHttpFailed, 0},
+        {"authentication asked",
+         {401, "Unauthorized", {{"WWW-Authenticate", "Basic"}}, "", true},
+         inet::kHttpFailed,
+         0},
+        {"headers too big", {200, "OK", {{"X-Pad", std::string(600, 'p')}}, "x", true}, inet::kHttpFailed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        server.SetHandler([&](const LoopbackHttpServer::Request&) { return c.response; });
+        std::string reply = "stale";
+        EXPECT_EQ(inet::HttpPostForm(server.BaseUrl() + "/r.asp", reply, 512, std::string_view("a=1")),
+                  c.result);
+        EXPECT_EQ(reply.size(), c.replySize);
+    }
+    auto requests = server.Requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].body, "a=1");
+}
+
+TEST(HttpPostForm, BadUrlsAndNoServer) {
+    std::string reply;
+    EXPECT_EQ(inet::HttpPostForm("ftp://127.0.0.1/x", reply, 512, std::nullopt), inet::kHttpBadUrl);
+    EXPECT_EQ(inet::HttpPostForm("http://", reply, 512, std::nullopt), inet::kHttpBadUrl);
+    EXPECT_EQ(inet::HttpPostForm("http://exa mple.com:99999/", reply, 512, std::nullopt), inet::kHttpBadUrl);
+
+    uint16_t closedPort;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.Port();
+    }
+    EXPECT_EQ(inet::HttpPostForm("http://127.0.0.1:" + std::to_string(closedPort) + "/", reply, 512, "a=1"),
+              inet::kHttpFailed);
+}
+
+TEST(FormEncoding, UrlEncodeAndFormValues) {
+    EXPECT_EQ(inet::UrlEncode("a b\tc\r\nd&e=f%", 100, " \r\n\t"), "a%20b%09c%0d%0ad&e=f%");
+    // A replacement that would reach the capacity is not made.
+    EXPECT_EQ(inet::UrlEncode("a b c", 8, " "), "a%20b c");
+    EXPECT_EQ(inet::UrlEncode("a b c", 7, " "), "a b c");
+    EXPECT_EQ(inet::FormEncodeValue("Az09-_.~ &=%+/\xb0\x01"), "Az09-_.~%20%26%3d%25%2b%2f%b0%01");
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+#include "core/CVariableManagerClass.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct ConfigCase {
+    const char* label;
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> expected;  // name -> text; "<none>" when absent
+};
+
+TEST(CVariableConfigFile, Grammar) {
+    const std::string longWord(5000, 'x');
+    const ConfigCase cases[] = {
+        {"first definition wins", "setvariable A 1\nsetvariable A 2\n", {{"A", "1"}}},
+        {"end right after the name", "setvariable C 5\nsetvariable D", {{"C", "5"}, {"D", "<none>"}}},
+        {"end right after the keyword", "setvariable", {{"setvariable", "<none>"}}},
+        {"prose between entries",
+         "hello setvariable E 3 world setvariableX F 4 set variable G 1",
+         {{"E", "3"}, {"F", "<none>"}, {"G", "<none>"}, {"world", "<none>"}}},
+        {"keyword is case-sensitive", "SetVariable M 1", {{"M", "<none>"}}},
+        {"no end of line", "setvariable G 7", {{"G", "7"}}},
+        {"tabs and CRLF", "\t setvariable\tH\t8\r\n\r\nsetvariable\r\nI\r\n9", {{"H", "8"}, {"I", "9"}}},
+        {"lines mean nothing", "setvariable\n\nJ\n\n10", {{"J", "10"}}},
+        {"name that is the keyword",
+         "setvariable setvariable 3 setvariable K 4",
+         {{"setvariable", "3"}, {"K", "4"}}},
+        {"binary garbage",
+         "\x00\xff\x01setvariable N 1 \xfe\xfd setvariable O 2\x00zz 3"s,
+         {{"N", "<none>"}, {"O", "2"}, {"3", "<none>"}}},
+        {"NUL ends a name", "setvariable P\x00junk 6"s, {{"P", "6"}}},
+        {"overlong word skipped whole", longWord + " setvariable Q 11", {{"Q", "11"}}},
+        {"overlong value cut", "setvariable R " + longWord, {{"R", std::string(1023, 'x')}}},
+        {"empty file", "", {}},
+    };
+    for (const ConfigCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::TempDir dir;
+        std::string path = dir.Write("config.cfg", c.file);
+        CVariableManagerClass vars;
+        vars.LoadConfigFile(path);
+        for (const auto& [name, text] : c.expected) {
+            if (text == "<none>") {
+                EXPECT_EQ(vars.FindVariable(name), nullptr) << name;
+            } else {
+                ASSERT_NE(vars.FindVariable(name), nullptr) << name;
+                EXPECT_EQ(vars.GetString(name), text) << name;
+            }
+        }
+    }
+}
+
+TEST(CVariableConfigFile, MissingFileReadsNothing) {
+    testsupport::TempDir dir;
+    CVariableManagerClass vars;
+    vars.LoadConfigFile(dir.Join("nowhere/config.cfg"));
+    EXPECT_EQ(vars.FindVariable("WINDOWMODE"), nullptr);
+    EXPECT_EQ(vars.GetFloat("WINDOWMODE"), 0.0f);
+    EXPECT_EQ(vars.GetString("WINDOWMODE"), "");
+}
+
+TEST(CVariableConfigFile, WindowsPathIsFoundCaseInsensitively) {
+    testsupport::TempDir dir;
+    dir.Write("Config.CFG", "setvariable LOCALMODE 1\n");
+    CVariableManagerClass vars;
+    vars.LoadConfigFile(dir.Path() + "\\config.cfg");
+    EXPECT_EQ(vars.GetFloat("LOCALMODE"), 1.0f);
+}
+
+TEST(CVariableText, ReadsNumbersLikeTheWindowsRuntime) {
+    const std::pair<const char*, double> cases[] = {
+        {"1", 1.0},      {"-3", -3.0}, {"+.5", 0.5},     {" \t2.5x", 2.5},
+        {"1e3", 1000.0}, {"1e", 1.0},  {"2.5e-1", 0.25}, {"on", 0.0},
+        {"abc", 0.0},    {".", 0.0},   {"", 0.0},        {"0x10", 0.0},
+        {"inf", 0.0},    {"nan", 0.0}, {"-", 0.0},       {"600.000000", 600.0},
+    };
+    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(CrtAtof(text), value) << text;
+}
+
+TEST(CVariableText, IgnoresTheProcessLocale) {
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no locale with a decimal comma";
+    CVariableManagerClass vars;
+    vars.SetString("x", "1.5");
+    vars.SetFloat("y", 2.25f);
+    float x = vars.GetFloat("x");
+    std::string y = vars.GetString("y");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_EQ(x, 1.5f);
+    EXPECT_EQ(y, "2.250000");
+}
+
+TEST(CVariableManager, SetStringAndSetFloat) {
+    CVariableManagerClass vars;
+    vars.SetFloat("WINDOWMODE", 1.0f);
+    EXPECT_EQ(vars.GetString("WINDOWMODE"), "1.000000");
+    EXPECT_EQ(vars.GetFloat("WINDOWMODE"), 1.0f);
+
+    CVariable* record = vars.FindVariable("WINDOWMODE");
+    ASSERT_NE(record, nullptr);
+    vars.SetString("WINDOWMODE", "0");
+    EXPECT_EQ(vars.FindVariable("WINDOWMODE"), record) << "a set keeps the record";
+    EXPECT_EQ(record->GetValue(), 0.0f);
+    EXPECT_EQ(vars.GetString("WINDOWMODE"), "0");
+
+    vars.SetString("ID", "");
+    EXPECT_NE(vars.FindVariable("ID"), nullptr);
+    EXPECT_EQ(vars.GetString("ID"), "");
+}
+
+TEST(CVariableManager, DuplicateRegistrationIsRefusedAndHandedBack) {
+    CVariableManagerClass vars;
+    EXPECT_TRUE(vars.RegisterVariable(std::make_unique<CVariable>("rate", "100")));
+    std::unique_ptr<CVariable> refused;
+    EXPECT_FALSE(vars.RegisterVariable(std::make_unique<CVariable>("rate", "2500"), &refused));
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->GetValue(), 2500.0f);
+    EXPECT_EQ(vars.GetString("rate"), "100");
+}
+
+TEST(CVariableDefaults, RegisteredWithHandles) {
+    CVariableManagerClass vars;
+    CDefaultCVariables& d = RegisterDefaultCVariables(vars);
+    const std::pair<const char*, const char*> texts[] = {
+        {"timeout", "65"},
+        {"rate", "2500"},
+        {"pushlatency", "-999"},
+        {"cl_forwardspeed", "600.000000"},
+        {"cl_backspeed", "160.000000"},
+        {"cl_sidespeed", "160.000000"},
+        {"cl_movespeedkey", "1.5"},
+        {"zfar", "11000"},
+        {"xsize", "800"},
+        {"hangul.fnt", "1"},
+        {"english.fnt", "1"},
+        {"WINDOWFULLSCREEN", "1"},
+    };
+    for (const auto& [name, text] : texts) EXPECT_EQ(vars.GetString(name), text) << name;
+    EXPECT_EQ(d.m_pRate, vars.FindVariable("rate"));
+    EXPECT_EQ(d.m_pRate->GetValue(), 2500.0f);
+    EXPECT_EQ(d.m_pMoveSpeedKey->GetValue(), 1.5f);
+    EXPECT_EQ(d.m_pForwardSpeed, vars.FindVariable("cl_forwardspeed"));
+}
+
+TEST(CVariableDefaults, ConfigFileOverridesReachHandlesExceptForwardSpeed) {
+    testsupport::TempDir dir;
+    std::string path =
+        dir.Write("config.cfg",
+                  "setvariable cl_forwardspeed 300\nsetvariable rate 100\nsetvariable WINDOWFULLSCREEN 0\n");
+    CVariableManagerClass vars;
+    vars.LoadConfigFile(path);
+    CDefaultCVariables& d = RegisterDefaultCVariables(vars);
+
+    EXPECT_EQ(vars.GetFloat("cl_forwardspeed"), 300.0f);
+    EXPECT_EQ(d.m_pForwardSpeed->GetValue(), 600.0f);
+    EXPECT_NE(d.m_pForwardSpeed, vars.FindVariable("cl_forwardspeed"));
+    d.m_pForwardSpeed->SetValue(660.0f);
+    EXPECT_EQ(vars.GetFloat("cl_forwardspeed"), 300.0f);
+
+    EXPECT_EQ(d.m_pRate, vars.FindVariable("rate"));
+    EXPECT_EQ(d.m_pRate->GetValue(), 100.0f);
+    EXPECT_EQ(vars.GetFloat("WINDOWFULLSCREEN"), 0.0f);
+    EXPECT_EQ(d.m_pTimeout->GetValue(), 65.0f);
+}
+
+}  // namespace

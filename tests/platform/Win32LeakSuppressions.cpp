@@ -1,0 +1,3 @@
+// SDL's video start-up opens a D-Bus session connection that only SDL_Quit closes; the test
+// processes end with it still open, which is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

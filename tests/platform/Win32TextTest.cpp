@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/win32/CodePage.h"
+#include "platform/win32/CommandLine.h"
+#include "platform/win32/Crt.h"
+#include "platform/win32/Version.h"
+
+namespace {
+
+TEST(Win32TextTest, CodePage949ConvertsBothWays) {
+    const std::string cp949 = "\xC7\xD1\xB1\xDB abc";  // "한글 abc"
+    EXPECT_EQ(win32::CodePageToUtf8(cp949), "한글 abc");
+    EXPECT_EQ(win32::Utf8ToCodePage("한글 abc"), cp949);
+    // A lead byte without its trail, and a character 949 does not have.
+    EXPECT_EQ(win32::CodePageToUtf8("a\xC7"), "a?");
+    EXPECT_EQ(win32::Utf8ToCodePage("x\xF0\x9F\x98\x80y"), "x?y");
+    EXPECT_EQ(win32::CodePageToUtf8("plain", 12345), "plain");
+}
+
+TEST(Win32TextTest, CrtHelpersBehaveAsTheWindowsRuntime) {
+    const struct {
+        const char* text;
+        int value;
+    } numbers[] = {{"42", 42},
+                   {"  -17xyz", -17},
+                   {"+8", 8},
+                   {"abc", 0},
+                   {"", 0},
+                   {"- 1", 0},
+                   {"2147483647", INT_MAX},
+                   {"2147483648", INT_MAX},
+                   {"-2147483648", INT_MIN},
+                   {"-99999999999999999999", INT_MIN}};
+    for (const auto& n : numbers) EXPECT_EQ(win32::CrtAtoi(n.text), n.value) << n.text;
+
+    EXPECT_EQ(win32::CrtStricmp("KR", "kr"), 0);
+    EXPECT_LT(win32::CrtStricmp("a", "B"), 0);
+    EXPECT_GT(win32::CrtStricmp("ab", "A"), 0);
+    EXPECT_FALSE(win32::EqualsIgnoreCase("KR", "KR "));
+
+    win32::CrtSrand(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int e : expected) EXPECT_EQ(win32::CrtRand(), e);
+}
+
+TEST(Win32TextTest, ProcessArgumentsAndVersion) {
+    const char* argv[] = {"zerav", "a&b", "c"};
+    win32::SetProcessArguments(3, argv);
+    EXPECT_EQ(win32::ProcessArgumentCount(), 3);
+    EXPECT_STREQ(win32::ProcessArgument(1), "a&b");
+    EXPECT_EQ(win32::ProcessArgument(3), nullptr);
+    EXPECT_EQ(win32::ProcessArgument(-1), nullptr);
+    EXPECT_EQ(win32::GetCommandLine(), "a&b c");
+
+    win32::FileVersion version;
+    ASSERT_TRUE(win32::GetModuleFileVersion(&version));
+    EXPECT_EQ(version.fileVersionMS, (DWORD{ZERAV_VERSION_MAJOR} << 16) | ZERAV_VERSION_MINOR);
+    EXPECT_EQ(version.fileVersionLS, (DWORD{ZERAV_VERSION_PATCH} << 16) | ZERAV_VERSION_TWEAK);
+}
+
+}  // namespace

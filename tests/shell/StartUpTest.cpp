@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
+#include "core/DxDiagInfo.h"
+#include "platform/win32/CodePage.h"
+#include "platform/win32/CommandLine.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Window.h"
+#include "shell/ClientGlobals.h"
+#include "shell/ClientLaunchSettings.h"
+#include "shell/GameClientManagerClass.h"
+#include "shell/HalixSystemClass.h"
+#include "shell/WinMain.h"
+#include "support/TempDir.h"
+#include "tables/CReservedDefTable.h"
+#include "tables/CTextTable.h"
+
+namespace {
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::SetHeadless(true);
+        win32::ClearMessageBoxAnswers();
+        win32::ClearMessageBoxHistory();
+        win32::ResetMessageQueue();
+        m_OldDirectory = win32::GetCurrentDirectory();
+        CFeatureSwitch::Instance().ClearValues();
+        g_ClientLaunchSettings = ClientLaunchSettings{};
+        g_bQuitGame = false;
+        SetClientLogSink([this](std::string_view line) { m_Log.emplace_back(line); });
+        SetClientLogToStderr(false);
+    }
+
+    void TearDown() override {
+        if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
+        g_hWnd = nullptr;
+        g_bQuitGame = false;
+        win32::SetCurrentDirectory(m_OldDirectory);
+        CFeatureSwitch::Instance().ClearValues();
+        win32::ClearMessageBoxAnswers();
+        SetClientLogSink(nullptr);
+        SetClientLogToStderr(true);
+    }
+
+    int Start(const char* argument, const testsupport::TempDir& folder) {
+        EXPECT_TRUE(win32::SetCurrentDirectory(folder.Path()));
+        std::vector<const char*> argv{"zerav"};
+        if (argument) argv.push_back(argument);
+        win32::SetProcessArguments(static_cast<int>(argv.size()), argv.data());
+        return WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr, "", SW_SHOW);
+    }
+
+    bool Logged(std::string_view part) const {
+        for (const std::string& line : m_Log)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::string m_OldDirectory;
+    std::vector<std::string> m_Log;
+    testsupport::TempDir m_Dir;
+};
+
+TEST_F(StartUpTest, ForeignNationStopsBeforeAnythingIsCreated) {
+    EXPECT_EQ(Start("http://login.example&1&JP", m_Dir), kStartUpFailed);
+    auto boxes = win32::MessageBoxHistory();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Invalid Nation Code!!");
+    EXPECT_EQ(boxes[0].caption, "Zerav");
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_EQ(g_hWnd, nullptr);
+    EXPECT_EQ(g_pDxDiagInfo, nullptr);
+    EXPECT_EQ(g_pTextTable, nullptr);
+}
+
+TEST_F(StartUpTest, WithoutTheLauncherTheUserIsAskedFirst) {
+    const struct {
+        const char* answer;
+        int exitCode;
+        bool windowMade;
+    } cases[] = {{"no", kStartUpAborted, false}, {"yes", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        win32::ClearMessageBoxHistory();
+        ASSERT_TRUE(win32::PushMessageBoxAnswers(c.answer));
+        EXPECT_EQ(Start(nullptr, m_Dir), c.exitCode);
+        auto boxes = win32::MessageBoxHistory();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Execution Warning!");
+        EXPECT_EQ(boxes[0].type, MB_YESNO);
+        // The text is kept in code page 949 and only converted to be shown.
+        EXPECT_NE(win32::CodePageToUtf8(boxes[0].text).find("런처"), std::string::npos);
+        EXPECT_EQ(boxes[0].text.find("런처"), std::string::npos);
+        EXPECT_EQ(g_hWnd != nullptr, c.windowMade);
+        if (g_hWnd) win32::DestroyWindow(g_hWnd);
+        g_hWnd = nullptr;
+        EXPECT_EQ(g_ClientLaunchSettings.m_LoginAddress, "");
+        EXPECT_EQ(g_ClientLaunchSettings.m_NotInfoSite, 0);
+    }
+}
+
+TEST_F(StartUpTest, RunsToTheGameClientManagerAndTearsDown) {
+    EXPECT_EQ(Start("http://login.example/&0&kr&1", m_Dir), 0);
+    EXPECT_TRUE(win32::MessageBoxHistory().empty());
+
+    const ClientLaunchSettings& settings = g_ClientLaunchSettings;
+    EXPECT_EQ(settings.m_LoginAddress, "http://login.example");
+    EXPECT_EQ(settings.m_ServerListMode, 1);
+    EXPECT_EQ(settings.m_VideoFlag, 0);
+    EXPECT_EQ(settings.m_NotInfoSite, 1);
+    EXPECT_EQ(settings.m_Nation, "KR");
+    EXPECT_EQ(settings.m_TestFlag, 1);
+    EXPECT_EQ(settings.m_Version,
+              std::to_string(ZERAV_VERSION_MAJOR) + "," + std::to_string(ZERAV_VERSION_MINOR) + "," +
+                  std::to_string(ZERAV_VERSION_PATCH) + "," + std::to_string(ZERAV_VERSION_TWEAK));
+    EXPECT_EQ(g_StartDirectory, win32::GetCurrentDirectory());
+
+    ASSERT_TRUE(win32::IsWindow(g_hWnd));
+    RECT client;
+    ASSERT_TRUE(win32::GetClientRect(g_hWnd, &client));
+    EXPECT_EQ(client.right, 1024);
+    EXPECT_EQ(client.bottom, 768);
+    EXPECT_EQ(static_cast<DWORD>(win32::GetWindowLong(g_hWnd, GWL_STYLE)) & ~WS_VISIBLE, 0x00CA0000u);
+
+    EXPECT_NE(HalixSystemClass::GetInstance(), nullptr);
+    EXPECT_NE(CVariableManagerClass::GetInstance(), nullptr);
+    EXPECT_EQ(CBugReport::Current().GetStepText(), "GameClientMgr constructor start");
+    EXPECT_EQ(CBugReport::Current().GetSysinfo(), ", PhysicalMemory:, PageFile:, ");
+    EXPECT_TRUE(Logged("not built yet"));
+    if (!win32::DirectoryExists(win32::GetModuleFolder() + "/data")) {
+        EXPECT_TRUE(Logged("no data folder"));
+    }
+
+    // The failure path's tear-down leaves none of these behind.
+    EXPECT_EQ(GameClientManagerClass::GetInstance(), nullptr);
+    EXPECT_EQ(g_pDxDiagInfo, nullptr);
+    EXPECT_EQ(g_pTextTable, nullptr);
+    EXPECT_EQ(g_pReservedDefTable, nullptr);
+
+    // Closing the window reaches WM_DESTROY, which ends the game.
+    ASSERT_TRUE(win32::PostMessage(g_hWnd, WM_CLOSE, 0, 0));
+    MSG msg;
+    while (win32::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) win32::DispatchMessage(&msg);
+    EXPECT_TRUE(g_bQuitGame);
+    EXPECT_FALSE(win32::IsWindow(g_hWnd));
+}
+
+TEST_F(StartUpTest, TranslationModeNeedsTheSwitchTheFolderAndAYes) {
+    const struct {
+        const char* value;
+        const char* folder;  // made under the working folder, or null
+        const char* answer;
+        bool asked;
+        bool enabled;
+    } cases[] = {
+        {"0.5", "_DevZerav_/TransWork/MergeOut", "yes", false, false},
+        {"1", nullptr, "yes", false, false},
+        {"1", "_DevZerav_/TransWork/MergeOut", "no", true, false},
+        {"1", "_devzerav_/transwork/mergeout", "yes", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " " + (c.folder ? c.folder : "-") + " " + c.answer);
+        testsupport::TempDir dir;
+        dir.Write("config.cfg", std::string("setvariable ZERAVTRANS_MODE ") + c.value + "\n");
+        if (c.folder) dir.Write(std::string(c.folder) + "/keep", "");
+        CFeatureSwitch::Instance().ClearValues();
+        win32::ClearMessageBoxAnswers();
+        win32::ClearMessageBoxHistory();
+        ASSERT_TRUE(win32::PushMessageBoxAnswers(c.answer));
+
+        EXPECT_EQ(Start("http://login.example", dir), 0);
+        EXPECT_FLOAT_EQ(CVariableManagerClass::GetInstance()->GetFloat("ZERAVTRANS_MODE"),
+                        std::strtof(c.value, nullptr));
+        auto boxes = win32::MessageBoxHistory();
+        const std::string folder = g_StartDirectory + "\\_DevZerav_\\TransWork\\MergeOut";
+        if (c.asked) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, "You Are Trying TransMode. Continue? (Y/N)");
+            EXPECT_EQ(boxes[0].caption, folder);
+            EXPECT_EQ(boxes[0].type, MB_YESNO);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(CFeatureSwitch::Instance().GetInt("TRANSMODE"), c.enabled ? 1 : 0);
+        const char* stored = CFeatureSwitch::Instance().GetString("TRANSMODEDIR");
+        if (c.enabled) {
+            ASSERT_NE(stored, nullptr);
+            EXPECT_EQ(std::string(stored), folder);
+        } else {
+            EXPECT_EQ(stored, nullptr);
+        }
+        if (g_hWnd) win32::DestroyWindow(g_hWnd);
+        g_hWnd = nullptr;
+    }
+}
+
+TEST_F(StartUpTest, ErrorReporterGetsTheReportAsItsOneArgument) {
+    std::string script =
+        m_Dir.Write("ZeravReporter",
+                    "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/report.tmp\"\n"
+                    "mv \"$(dirname \"$0\")/report.tmp\" \"$(dirname \"$0\")/report.txt\"\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    const std::string report = "Resource Failed! \"a b\" & c;\n$(no)";
+    ASSERT_TRUE(StartErrorReporter(m_Dir.Path(), report));
+    std::string written;
+    for (int i = 0; i < 500 && !win32::FileExists(m_Dir.Join("report.txt")); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(testsupport::ReadWholeFile(m_Dir.Join("report.txt")), report);
+
+    testsupport::TempDir empty;
+    EXPECT_FALSE(StartErrorReporter(empty.Path(), report));
+    EXPECT_TRUE(Logged("cannot start the error reporter"));
+}
+
+// The program itself: exit codes of its failures, and answers from ZERAV_MSGBOX_ANSWERS.
+TEST_F(StartUpTest, ProgramExitCodes) {
+    std::string program = win32::GetModuleFolder() + "/../zerav";
+    if (!win32::FileExists(program)) program = win32::GetModuleFolder() + "/../src/zerav";
+    if (!win32::FileExists(program)) GTEST_SKIP() << "the client is not built beside the tests";
+    const struct {
+        const char* environment;
+        const char* argument;
+        int exitCode;
+    } cases[] = {
+        {"ZERAV_MSGBOX_ANSWERS=no", "", 255},
+        {"ZERAV_MSGBOX_ANSWERS=yes", "", 0},
+        {"", "'http://login.example&1&JP'", 1},
+        {"", "'http://login.example&0&KR&0'", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.environment) + " " + c.argument);
+        std::string command = "cd '" + m_Dir.Path() + "' && env ZERAV_HEADLESS=1 " + c.environment + " '" +
+                              program + "' " + c.argument + " >/dev/null 2>&1";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    }
+}
+
+}  // namespace
