@@ -58,6 +58,8 @@ public:
     HalixResourceManager& operator=(const HalixResourceManager&) = delete;
 
     static HalixResourceManager* GetInstance() { return s_Instance.load(); }
+    // The manager's lock, for callers that must change render state while loader threads run.
+    std::recursive_mutex& GetLock() const { return m_Lock; }
     static Category CategoryOf(uint32_t resourceType);
     static Category CategoryOf(ResHandle handle) { return CategoryOf(handle.Category()); }
 

@@ -25,6 +25,7 @@ void CUIMsgBoxMgr::ShowNetworkError(const HalixID2& key, int category, int extra
     box.texts.push_back(id >= 3000 && id <= 3999 ? std::string("gate server connect failded") + code : code);
     m_Boxes.push_back(box);
     m_bBusy = true;
+    m_bNetworkError = true;
     ClientLog("network error box %d", id);
 }
 
@@ -42,4 +43,7 @@ void CUIMsgBoxMgr::ShowCriticalBox(const HalixID2& key, const std::vector<std::s
 void CUIMsgBoxMgr::Reset() {
     m_Boxes.clear();
     m_bBusy = false;
+    m_bNetworkError = false;
+    m_Updates = 0;
+    m_Draws = 0;
 }

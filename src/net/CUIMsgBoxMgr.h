@@ -28,13 +28,26 @@ public:
     // A critical box added to the list; sets the busy flag.
     void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts);
 
+    // Set once a connection error box has been shown; never cleared while the client runs.
+    bool HasNetworkError() const { return m_bNetworkError; }
+    // Per-frame box work of the frames; boxes are recorded, not drawn or clicked, in this stand-in.
+    void UpdateAll(float /*elapsed*/) { ++m_Updates; }
+    void DrawAll() { ++m_Draws; }
+    bool RouteMouseDown() { return false; }
+    bool RouteClick() { return false; }
+    int Updates() const { return m_Updates; }
+    int Draws() const { return m_Draws; }
+
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool busy) { m_bBusy = busy; }
     const std::vector<Box>& Boxes() const { return m_Boxes; }
-    // Closes every box and clears the busy flag.
+    // Closes every box and clears the busy and network-error flags and the counts.
     void Reset();
 
 private:
     std::vector<Box> m_Boxes;
     bool m_bBusy = false;
+    bool m_bNetworkError = false;
+    int m_Updates = 0;
+    int m_Draws = 0;
 };

@@ -42,7 +42,7 @@ Halix3DHooks& Halix3DClass::Hooks() {
 }
 
 Halix3DClass::Halix3DClass() {
-    m_MultiRender = new HalixMultiRender(this, 1);
+    m_MultiRender = new HalixMultiRender(this);
     m_ShadowCache = new HalixShadowCache(this);
 }
 

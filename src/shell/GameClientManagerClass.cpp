@@ -1,25 +1,180 @@
 #include "shell/GameClientManagerClass.h"
 
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <string>
+
 #include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "core/ConsoleManagerClass.h"
+#include "core/DebugTrace.h"
+#include "core/DxDiagInfo.h"
+#include "core/GemFileSystem.h"
+#include "core/HalixID2.h"
+#include "core/HalixResourceManager.h"
+#include "core/PoolTemplateClass.h"
+#include "effect/EffectResourceMgr.h"
+#include "entity/ActorCacheManager.h"
+#include "entity/CD3DTextureDeleter.h"
+#include "entity/CEntityFactory.h"
+#include "entity/CGroundItemBufferManager.h"
+#include "entity/CSnapShot.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/PlayerPredictionClass.h"
+#include "entity/TransformedActorInstManager.h"
+#include "frontend/InitScreenSheet.h"
+#include "item/CCraftSystem.h"
+#include "item/CEquipManager.h"
+#include "item/SkillTables.h"
+#include "net/CDisposer.h"
+#include "net/CEntityMessageRouter.h"
+#include "net/CNetCommandManager.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CUIMsgBoxMgr.h"
+#include "net/ProtocolHandlers.h"
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/DXUT.h"
+#include "platform/win32/DisplaySettings.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Module.h"
+#include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
+#include "render/HalixLightManager.h"
+#include "render/HalixRenderResources.h"
+#include "shell/CGameOptionStore.h"
+#include "shell/CTimer.h"
+#include "shell/CUserCtrlManager.h"
 #include "shell/ClientGlobals.h"
+#include "shell/ClientLaunchSettings.h"
+#include "shell/DocFrameManagerClass.h"
+#include "shell/GameDocFrameClass.h"
+#include "shell/HalixSystemClass.h"
+#include "shell/MainLoop.h"
+#include "shell/PerformanceTime.h"
+#include "shell/ProductConstants.h"
+#include "skill/ActionMasterExcuter.h"
+#include "skill/Billboard_LOD_Texture_Handler.h"
+#include "skill/CircleFenceManager.h"
+#include "skill/EffectSystem.h"
+#include "skill/FarDistanceAmbientSoundGenerator.h"
+#include "skill/ProjectileControllerManager.h"
+#include "skill/RandomHelper.h"
+#include "skill/ZeravEffectExternModule.h"
+#include "sound/CZoneBgmPlayer.h"
+#include "sound/ZeravSoundScriptManager.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/CGuildSkillInfoTable.h"
+#include "tables/CStyleShopMgr.h"
+#include "tables/CTextTable.h"
+#include "tables/ProductReinforceMgr.h"
+#include "ui/BitmapFont.h"
+#include "ui/CMouseCursor.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIIMEManager.h"
+#include "ui/CUITextureMgr.h"
+#include "ui/CUIToolTipBox.h"
+#include "ui/EditTextInputPoolClass.h"
+#include "ui/FontClass.h"
+#include "ui/InputDeviceClass.h"
+#include "ui/KeyboardManagerClass.h"
+#include "ui/UIScreen.h"
+#include "windows/maps/ZeravMapManager.h"
+#include "windows/market/CConsignWebBrowser.h"
+#include "windows/npc/WarpLocalPlayer.h"
+#include "windows/siege/CSiegeCastleMgr.h"
+#include "world/AngleHelper.h"
+#include "world/CCircumstancesHandler.h"
+#include "world/CClientProjectShadow.h"
+#include "world/CShadowVolumeRenderer.h"
+#include "world/EnviornmentSystemClass.h"
+#include "world/HCamera.h"
+#include "world/HalixClientShadowClass.h"
+#include "world/HalixWorldClass.h"
+#include "world/PhysicsClass.h"
+#include "world/PlayerCommandHandlerClass.h"
+#include "world/RegionSystem.h"
 
 namespace {
+
 GameClientManagerClass* g_pGameClientManager = nullptr;
+int g_DisposerPort = GameClientManagerClass::kDisposerPort;
+
+constexpr DWORD kRasterCapsWBuffer = 0x00040000;
+constexpr DWORD kCaptionFrameBits = 0x00CA0000;
+constexpr int kStartFailedText = 1905263;
+constexpr int kStartFailedCaption = 1905264;
+constexpr int kNtFeature = 15;
+constexpr int kVoiceFeature = 96;
+// A screen fade that never ends (a stopped clock) must not hold the display stage for good.
+constexpr double kLongestFade = 2.0;
+constexpr int kMostFadeFrames = 2000;
+
+// The bug report's step text, which also goes to the start-up log.
+void Step(const char* text) {
+    CBugReport::Current().SetStepText(text);
+    ClientLog("start-up: %s", *text ? text : "(all managers created)");
 }
 
-GameClientManagerClass::GameClientManagerClass() {
-    CBugReport::Current().SetStepText("GameClientMgr constructor start");
-    // The 3D start-up shows the window; until it exists, show it here so the start-up is visible.
-    if (g_hWnd) win32::ShowWindow(g_hWnd, SW_SHOW);
-    m_Ready = 0;
-    ClientLog("start-up: reached the game client manager, which is not built yet; the client ends here");
+float Variable(const char* name) {
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    return variables ? variables->GetFloat(name) : 0.0f;
 }
 
-GameClientManagerClass::~GameClientManagerClass() {
-    if (g_pGameClientManager == this) g_pGameClientManager = nullptr;
+void SetVariable(const char* name, float value) {
+    if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
+        variables->SetFloat(name, value);
 }
+
+bool LocalMode() {
+    return Variable("LOCALMODE") != 0.0f;
+}
+
+std::string Text(int id) {
+    return g_pTextTable ? std::string(g_pTextTable->GetText(id)) : std::string();
+}
+
+win32::DEVMODE DisplayRequest(int width, int height, int depth) {
+    win32::DEVMODE mode;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmBitsPerPel = static_cast<DWORD>(depth);
+    mode.dmDisplayFrequency = static_cast<DWORD>(CGameOptionStore::GetMaxRefreshRate(width, height));
+    mode.dmFields =
+        win32::DM_PELSWIDTH | win32::DM_PELSHEIGHT | win32::DM_BITSPERPEL | win32::DM_DISPLAYFREQUENCY;
+    return mode;
+}
+
+}  // namespace
+
+// The main loop's view of the manager.
+class GameClientManagerClass::Stages : public MainLoopStages {
+public:
+    explicit Stages(GameClientManagerClass& manager) : m_Manager(manager) {}
+    bool CheckDevice() override { return m_Manager.CheckDevice(); }
+    void CarryOutPendingWarp() override { m_Manager.CarryOutPendingWarp(); }
+    void TestDevice() override {
+        HalixD3DDevice* device = m_Manager.m_pEngine ? m_Manager.m_pEngine->GetDevice() : nullptr;
+        IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+        if (d3d && d3d->TestCooperativeLevel() == D3DERR_DEVICELOST) device->SetLost(true);
+    }
+    void ProcessInput(double step) override {
+        if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->ProcessInput(step);
+    }
+    void Update(double step) override {
+        if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->Update(step);
+    }
+    void Display(double step) override { m_Manager.Display(step); }
+
+private:
+    GameClientManagerClass& m_Manager;
+};
 
 GameClientManagerClass* GameClientManagerClass::GetInstance() {
     return g_pGameClientManager;
@@ -29,6 +184,514 @@ void GameClientManagerClass::SetInstance(GameClientManagerClass* manager) {
     g_pGameClientManager = manager;
 }
 
-void GameClientManagerClass::Run() {}
+void GameClientManagerClass::SetDisposerPort(int port) {
+    g_DisposerPort = port;
+}
 
-void GameClientManagerClass::ReleaseUserCtrlManager() {}
+GameClientManagerClass::GameClientManagerClass() {
+    Construct();
+}
+
+GameClientManagerClass::~GameClientManagerClass() {
+    if (m_pInitScreen) m_pInitScreen->Stop();
+    m_pInitScreen.reset();
+    ReleaseUserCtrlManager();
+    m_pMouseCursor.reset();
+    for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it) (*it)();
+    m_Owned.clear();
+    if (g_pGameClientManager == this) g_pGameClientManager = nullptr;
+}
+
+std::string GameClientManagerClass::ProgramFolder() const {
+    return m_ProgramFolder;
+}
+
+void GameClientManagerClass::Construct() {
+    Step("GameClientMgr constructor start");
+    m_Ready = 1;
+    g_bQuitGame = false;
+    g_pSpherePackFactory = nullptr;
+
+    Own(new (std::nothrow) PoolTemplateClass(200));
+    Step("PoolTemplateClass create");
+
+    if (CD3DTextureDeleter* deleter = Own(new (std::nothrow) CD3DTextureDeleter)) {
+        Step("CD3DTextureDeleter create");
+        deleter->StartThread();
+        Step("d3ddt deleter thread begin");
+    }
+
+    Own(new (std::nothrow) ConsoleManagerClass(150, 350, 20, 5));
+    Step("ConsoleManagerClass create");
+
+    m_pConsignBrowser.reset(new (std::nothrow) CConsignWebBrowser);
+    if (m_pConsignBrowser) {
+        const char* site = g_ClientLaunchSettings.m_NotInfoSite == 1 ? kSaleSiteAddress : kInfoSiteAddress;
+        m_pConsignBrowser->Connect(std::string(site) + "/consignlist.asp");
+    }
+    Step("consign WB connect");
+
+    if (PlayerCommandHandlerClass* commands = Own(new (std::nothrow) PlayerCommandHandlerClass)) {
+        Step("PlayerCommandHandlerClass create");
+        commands->InitInput();
+        Step("gPlayerCommandHandler->InitInput()");
+    }
+
+    Own(new (std::nothrow) KeyboardManagerClass);
+    Step("RegisterCVariable()");
+    if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
+        RegisterDefaultCVariables(*variables);
+    Step("KeyboardManagerClass create");
+
+    Own(new (std::nothrow) InputDeviceClass);
+    Step("InputDeviceClass create");
+    Own(new (std::nothrow) EditTextInputPoolClass);
+    Step("EditTextInputPoolClass create");
+
+    m_pEngine = new (std::nothrow) Halix3DClass;
+    if (m_pEngine) {
+        bool hadFiles = GemFileSystem::Instance() != nullptr;
+        bool hadResources = HalixResourceManager::GetInstance() != nullptr;
+        Halix3DClass* engine = m_pEngine;
+        m_Owned.emplace_back([this, engine, hadFiles, hadResources] {
+            engine->SetClientShadow(nullptr);
+            engine->SetLightManager(nullptr);
+            if (Halix3DClass::Get() == engine) Halix3DClass::SetInstance(nullptr);
+            delete engine;
+            m_pEngine = nullptr;
+            if (!hadFiles) delete GemFileSystem::Instance();
+            if (!hadResources) delete HalixResourceManager::GetInstance();
+        });
+    }
+    Step("new halix3dclass");
+
+    Own(new (std::nothrow) CProtocolDataPool(300, 50));
+    Step("CProtocolDataPool create");
+
+    m_WindowMode = static_cast<int32_t>(Variable("WINDOWMODE"));
+
+    if (CDisposer* disposer = Own(new (std::nothrow) CDisposer(g_DisposerPort, CDisposer::kUdpBufferSize)))
+        disposer->SetTextLookup(Text);
+    Step("CDisposer create");
+
+    m_Budgets = MemoryBudgets{};
+    SetMemoryClass(3);
+    const DxDiagSystemInfo* system = g_pDxDiagInfo ? g_pDxDiagInfo->GetSystemInfo() : nullptr;
+    m_NtFlag = system && system->dwOSMajorVersion >= 5;
+    m_OldSystem = system && system->dwOSMajorVersion < 5;
+    Step("g_pDxDiagInfo Enter..");
+
+    std::string sysinfo = CBugReport::Current().GetSysinfo();
+    ChooseMemoryBudgets(g_pDxDiagInfo, &m_Budgets, &sysinfo);
+    CBugReport::Current().SetSysinfo(sysinfo);
+    SetMemoryClass(m_Budgets.memoryClass);
+    Step("g_pDxDiagInfo Exit..");
+
+    std::string module = win32::GetModuleFileName();
+    size_t cut = module.find_last_of("\\/");
+    m_ProgramFolder = cut == std::string::npos || module == "." ? std::string(".") : module.substr(0, cut);
+    Step("GetModuleFileName()");
+    Step("Gem Config Enter...");
+
+    std::string gemConfig = m_ProgramFolder + "\\Gem.cfg";
+    if (FILE* file = win32::OpenFile(gemConfig, "r")) {
+        m_GemFound = true;
+        std::fclose(file);
+    } else {
+        m_GemFound = false;
+        SendBugReport(0, "No Gem.cfg", gemConfig);
+        ClientLog("start-up: no Gem.cfg at %s; data files are read from loose folders",
+                  win32::HostPath(gemConfig).c_str());
+    }
+    Step("before option");
+
+    m_pOptionStore.reset(new (std::nothrow) CGameOptionStore(m_OldSystem));
+    Step("new option config");
+
+    ChooseWindowMode();
+    ApplyFullScreenSetting();
+    Step("before launch");
+
+    bool created =
+        m_pEngine && m_pEngine->Create(g_hInstance, g_hWnd, true, g_ScreenWidth, g_ScreenHeight,
+                                       m_Budgets.common, m_Budgets.texture, m_Budgets.vertex, m_Budgets.sound,
+                                       0.7f, 50.0f, 8000.0f, m_GemFound, true, m_NtFlag, m_OldSystem ? 1 : 0);
+    if (!created) {
+        win32::MessageBox(g_hWnd, Text(kStartFailedText), Text(kStartFailedCaption), MB_OK);
+        ClientLog("start-up: the 3D engine could not be started");
+        m_Ready = 0;
+        return;
+    }
+    Step("end launch");
+
+    MakeBorderless();
+    g_UIScreenWidth = g_ScreenWidth;
+    g_UIScreenHeight = g_ScreenHeight;
+    Step("uimgr set window resolution");
+
+    Own(new (std::nothrow) CUITextureMgr);
+    CUIMsgBoxMgr::Instance();
+    Own(new (std::nothrow) CUIToolTipBox);
+
+    Own(new (std::nothrow) FontClass(0));
+    Own(new (std::nothrow) BitmapFont);
+    m_pMouseCursor.reset(new (std::nothrow) CMouseCursor);
+    Step("after cursor manager");
+
+    Own(new (std::nothrow) CUIIMEManager);
+    Step("ui ime mgr");
+    Own(new (std::nothrow) CEquipManager);
+    Step("equip mgr");
+
+    ActorCacheManager* actorCache = Own(
+        new (std::nothrow) ActorCacheManager(CFeatureSwitch::Instance().IsEnabled(kNtFeature) && m_NtFlag));
+    Step("actor cache mgr create thread");
+
+    m_pInitScreen.reset(new (std::nothrow) InitScreenSheet);
+    if (m_pInitScreen) m_pInitScreen->Start();
+    Step("initscreen start");
+
+    std::string data = m_ProgramFolder + "\\data";
+    m_pEntityTables = Own(new (std::nothrow) CEntityScriptTable(data.c_str()));
+    Step("entity script manager");
+
+    Own(new (std::nothrow) CircleFenceManager);
+    Own(new (std::nothrow) EntityTemplateDb(m_pEngine));
+    Step("entity templatedbclass");
+    Own(new (std::nothrow) CEntityFactory);
+    Step("entity factory");
+
+    const D3DCAPS9* caps = m_pEngine->GetDevice() ? m_pEngine->GetDevice()->GetDeviceCaps() : nullptr;
+    HalixCamera* camera = m_pEngine->GetCamera();
+    if (caps && camera && !(caps->RasterCaps & kRasterCapsWBuffer))
+        camera->SetProjection(camera->GetFov(), static_cast<float>(g_ScreenWidth),
+                              static_cast<float>(g_ScreenHeight), 40.0f, 8000.0f);
+
+    if (HalixClientShadowClass* shadow = Own(new (std::nothrow) HalixClientShadowClass(m_pEngine))) {
+        m_pEngine->SetClientShadow(shadow);
+        shadow->SetShadowDistance(5000.0f);
+    }
+    m_pEngine->SetDetailLevel(2);
+    Step("halix client shadow");
+
+    if (HalixLightManager* lights = Own(new (std::nothrow) HalixLightManager))
+        m_pEngine->SetLightManager(lights);
+
+    LoadSkillTree((data + "\\skilltree.bin").c_str());
+    LoadSkillTables((m_ProgramFolder + "\\data\\skill.bin").c_str(),
+                    (m_ProgramFolder + "\\data\\skilllevel.bin").c_str());
+    if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
+    if (CGuildSkillInfoTable* guildSkills = Own(new (std::nothrow) CGuildSkillInfoTable))
+        guildSkills->Load(data.c_str());
+    Step("skill bin load and icon");
+
+    if (ZeravSoundScriptManager* sounds = Own(new (std::nothrow) ZeravSoundScriptManager))
+        sounds->Load(data.c_str());
+    Step("sound script manager");
+
+    Own(new (std::nothrow) AngleHelper);
+    GameDocFrameClass::SetInstance(nullptr);
+    Own(new (std::nothrow) DocFrameManagerClass);
+
+    InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (!input || !input->CreateDirectInput())
+        win32::MessageBox(g_hWnd, "create dx mouse error", "zerav", MB_OK);
+
+    Own(new (std::nothrow) HCamera(HalixID2(0x100001, 1), camera));
+    Own(new (std::nothrow) PlayerPredictionClass);
+    Own(new (std::nothrow) PhysicsClass);
+
+    g_pSpherePackFactory = nullptr;
+    m_pMessagePool.reset(new (std::nothrow) EntityMessagePool);
+    if (m_pMessagePool) m_pMessageRouter = Own(new (std::nothrow) CEntityMessageRouter(*m_pMessagePool));
+
+    g_pTerrainSystem = nullptr;
+    if (!LocalMode()) RegisterProtocolHandlers();
+    Own(new (std::nothrow) CCircumstancesHandler);
+
+    Own(new (std::nothrow) ZeravEffectExternModule);
+    StartEffectSystem(m_pEngine, nullptr, data.c_str(), 0, 0);
+    {
+        EffectCommandRegistrar registrar;
+        RegisterEffectCommands(registrar);
+    }
+
+    bool hadActionMaster = ActionMasterExcuter::Exists();
+    ActionMasterExcuter* actions = ActionMasterExcuter::GetInstance();
+    if (!hadActionMaster) m_Owned.emplace_back([] { ActionMasterExcuter::Destroy(); });
+    actions->Load((data + "\\ZeravActionMaster.act").c_str());
+    actions->SetExternModule(std::make_unique<Zerav_ActionMasterExcuter_ExternModule>());
+    Step("action master ");
+
+    Own(new (std::nothrow) CShadowVolumeRenderer(m_pEngine));
+    Own(new (std::nothrow) RandomHelper);
+    Own(new (std::nothrow) CMouseHandler(m_pEngine));
+    Own(new (std::nothrow) CNetCommandManager);
+    Own(new (std::nothrow) CClientProjectShadow(m_pEngine));
+
+    SetPendingWarp(0.0f, 0.0f, 0.0f);
+    if (actorCache && !LocalMode()) {
+        actorCache->Preload();
+        actorCache->PreloadPlayerModels();
+    }
+
+    Own(new (std::nothrow) EnviornmentSystemClass);
+    Own(new (std::nothrow) CGroundItemBufferManager);
+    Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
+    Step("client world");
+
+    if (CSiegeCastleMgr* castles = Own(new (std::nothrow) CSiegeCastleMgr(m_pEntityTables))) {
+        castles->SetCalculateHelper(std::make_unique<ZeravClientSiegeCastleCalculateHelper>());
+        castles->SetEventProcessor(std::make_unique<ZeravClientSiegeCastle_EventProcessor>());
+        castles->Load((m_ProgramFolder + "\\world\\siegecastle").c_str(), data.c_str());
+        if (LocalMode())
+            castles->LoadBuildingStatus(
+                (m_ProgramFolder + "\\SiegeBuildingCurrentStatusInfomation.sbcsi").c_str());
+    }
+    CreateRegionSystem(data.c_str(), (m_ProgramFolder + "\\world\\region").c_str());
+    Own(new (std::nothrow) CZoneBgmPlayer);
+    Step("regionchangeeventprocessor");
+
+    if (FarDistanceAmbientSoundGenerator* ambience =
+            Own(new (std::nothrow) FarDistanceAmbientSoundGenerator)) {
+        ambience->Start(6, 5000.0f, 2000.0f);
+        ambience->RequestUpdate();
+    }
+
+    CStyleShopMgr* styleShop = Own(new (std::nothrow) CStyleShopMgr(m_pEntityTables));
+    Step("new StyleShop manager");
+    if (styleShop && styleShop->GetStyleTable())
+        styleShop->GetStyleTable()->Load((m_ProgramFolder + "\\data\\Style.bin").c_str());
+
+    if (CCraftSystem* craft = Own(new (std::nothrow) CCraftSystem)) craft->Load(m_ProgramFolder.c_str());
+    Step("new CraftSystem Mgr");
+    if (ProductReinforceMgr* reinforce = Own(new (std::nothrow) ProductReinforceMgr))
+        reinforce->Load((m_ProgramFolder + "\\data\\ProductReinforce.bin").c_str());
+    Step("new ProductReinforceMgr");
+
+    if (Billboard_LOD_Texture_Handler* billboards = Own(new (std::nothrow) Billboard_LOD_Texture_Handler))
+        billboards->Load();
+    Own(new (std::nothrow) CSnapShot);
+    Own(new (std::nothrow) ProjectileControllerManager);
+    if (TransformedActorInstManager* transformed = Own(new (std::nothrow) TransformedActorInstManager))
+        transformed->Start();
+    Own(new (std::nothrow) CTimer);
+
+    Step("");
+    if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
+    new (std::nothrow) CUserCtrlManager;
+}
+
+void GameClientManagerClass::ChooseWindowMode() {
+    if (!m_pOptionStore || !m_pOptionStore->IsLoaded()) return;
+    if (m_WindowMode == 0) m_WindowMode = m_pOptionStore->ReadWindowMode();
+    SetVariable("WINDOWMODE", m_WindowMode != 0 ? 1.0f : 0.0f);
+}
+
+void GameClientManagerClass::ApplyFullScreenSetting() {
+    if (m_WindowMode != 0 || Variable("WINDOWFULLSCREEN") != 1.0f) return;
+    int depth = win32::GetDesktopBitsPerPixel();
+    if (depth != 16 && depth != 32) depth = 16;
+    win32::DEVMODE mode = DisplayRequest(g_ScreenWidth, g_ScreenHeight, depth);
+    if (win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_TEST, nullptr) ==
+        win32::DISP_CHANGE_SUCCESSFUL)
+        win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, 0, nullptr);
+}
+
+void GameClientManagerClass::MakeBorderless() {
+    if (m_WindowMode != 0 || Variable("WINDOWFULLSCREEN") != 1.0f || !g_hWnd) return;
+    LONG style = win32::GetWindowLong(g_hWnd, GWL_STYLE);
+    win32::SetWindowLong(g_hWnd, GWL_STYLE,
+                         static_cast<LONG>(static_cast<DWORD>(style) & ~kCaptionFrameBits));
+    win32::SetWindowPos(g_hWnd, nullptr, 0, 0, g_ScreenWidth, g_ScreenHeight, SWP_FRAMECHANGED);
+}
+
+void GameClientManagerClass::SetPendingWarp(float x, float y, float z) {
+    m_PendingWarp[0] = x;
+    m_PendingWarp[1] = y;
+    m_PendingWarp[2] = z;
+}
+
+void GameClientManagerClass::GetPendingWarp(float* x, float* y, float* z) const {
+    *x = m_PendingWarp[0];
+    *y = m_PendingWarp[1];
+    *z = m_PendingWarp[2];
+}
+
+void GameClientManagerClass::CarryOutPendingWarp() {
+    if (m_PendingWarp[0] > 0.0f && m_PendingWarp[1] > 0.0f && m_PendingWarp[2] > 0.0f) {
+        WarpLocalPlayer(m_PendingWarp[0], m_PendingWarp[1], m_PendingWarp[2]);
+        SetPendingWarp(0.0f, 0.0f, 0.0f);
+    }
+}
+
+void GameClientManagerClass::ReleaseUserCtrlManager() {
+    delete CUserCtrlManager::GetInstance();
+}
+
+void GameClientManagerClass::PlayTextVoice(int32_t textId) {
+    // The system voices come with their own issue; until then a voiced text plays nothing.
+    (void)textId;
+}
+
+void GameClientManagerClass::Run() {
+    if (m_pInitScreen) m_pInitScreen->SetState(2);
+    std::unique_ptr<HalixSystemClass> ownClock;
+    HalixSystemClass* clock = HalixSystemClass::GetInstance();
+    if (!clock) {
+        ownClock = std::make_unique<HalixSystemClass>();
+        clock = ownClock.get();
+    }
+    clock->Init();
+    if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->RequestStartFrame();
+    if (m_pInitScreen) {
+        m_pInitScreen->Stop();
+        m_pInitScreen.reset();
+    }
+
+    Stages stages(*this);
+    MainLoop loop(stages, *clock);
+    loop.Begin();
+    if (EffectResourceMgr* effects = EffectResourceMgr::GetInstance()) effects->TrimIdle();
+    if (!g_bQuitGame) {
+        while (loop.RunPass()) {
+        }
+    }
+    Shutdown();
+}
+
+bool GameClientManagerClass::CheckDevice() {
+    HalixD3DDevice* device = m_pEngine ? m_pEngine->GetDevice() : nullptr;
+    if (!device || !device->IsLost()) return false;
+    IDirect3DDevice9* d3d = device->GetD3DDevice();
+    if (!d3d) return false;
+    HRESULT hr = d3d->TestCooperativeLevel();
+    if (SUCCEEDED(hr)) {
+        device->SetLost(false);
+        return false;
+    }
+    if (hr != D3DERR_DEVICENOTRESET) return false;
+    ReleaseDeviceObjects();
+    D3DPRESENT_PARAMETERS parameters;
+    device->GetPresentParameters(&parameters);
+    if (FAILED(d3d->Reset(&parameters))) {
+        ClientLog("device: the lost device could not be reset; the client ends");
+        return true;
+    }
+    RestoreDeviceObjects();
+    return false;
+}
+
+void GameClientManagerClass::ReleaseDeviceObjects() {
+    if (ZeravMapManager* maps = ZeravMapManager::GetInstance()) maps->OnLostDevice();
+    if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();
+    if (m_pMouseCursor) m_pMouseCursor->Release();
+    m_pMouseCursor.reset();
+    if (m_pEngine && m_pEngine->GetRenderResources()) m_pEngine->GetRenderResources()->Release();
+}
+
+void GameClientManagerClass::RestoreDeviceObjects() {
+    if (ZeravMapManager* maps = ZeravMapManager::GetInstance()) maps->OnResetDevice();
+    if (FontClass* fonts = FontClass::GetInstance()) fonts->OnResetDevice();
+    if (m_pEngine && m_pEngine->GetRenderResources()) m_pEngine->GetRenderResources()->RestoreDeviceObjects();
+    m_pMouseCursor.reset(new (std::nothrow) CMouseCursor);
+}
+
+void GameClientManagerClass::Display(double elapsed) {
+    DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+    HalixD3DDevice* device = m_pEngine ? m_pEngine->GetDevice() : nullptr;
+    double start = GetPerformanceTime();
+    for (int frame = 0;; ++frame) {
+        if (frames) frames->Display(elapsed);
+        if (CFeatureSwitch::Instance().IsEnabled(kVoiceFeature) && g_pTextTable &&
+            g_pTextTable->m_LastVoiceTextId != -1) {
+            PlayTextVoice(g_pTextTable->m_LastVoiceTextId);
+            g_pTextTable->m_LastVoiceTextId = -1;
+        }
+        if (!device || device->IsLost() || !device->IsFadeActive()) break;
+        if (frame >= kMostFadeFrames || GetPerformanceTime() - start > kLongestFade) {
+            ClientLogOnce("display.fade", "display: a screen fade did not end; it is left to later passes");
+            break;
+        }
+    }
+}
+
+bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int height, int depth) {
+    HalixD3DDevice* device = m_pEngine ? m_pEngine->GetDevice() : nullptr;
+    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+    if (!d3d || width <= 0 || height <= 0) return false;
+
+    bool fullScreenSetting = Variable("WINDOWFULLSCREEN") != 0.0f;
+    bool displayChanged = false;
+    if (windowed) {
+        fullScreenSetting = false;
+        if (m_pOptionStore) RestoreDesktopDisplay();
+    } else if (fullScreenSetting) {
+        win32::DEVMODE mode = DisplayRequest(width, height, depth);
+        if (win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_TEST, nullptr) !=
+            win32::DISP_CHANGE_SUCCESSFUL)
+            return false;
+        win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_FULLSCREEN, nullptr);
+        displayChanged = true;
+    }
+
+    D3DPRESENT_PARAMETERS before;
+    device->GetPresentParameters(&before);
+    int oldWidth = g_ScreenWidth;
+    int oldHeight = g_ScreenHeight;
+    bool oldFullScreen = DXUTGetWindowFullScreenFlag();
+
+    ReleaseDeviceObjects();
+    HalixResourceManager* resources = HalixResourceManager::GetInstance();
+    auto changeSettings = [&](bool toWindowed, int w, int h, int bits, bool fullScreen) {
+        std::unique_lock<std::recursive_mutex> lock;
+        if (resources) lock = std::unique_lock<std::recursive_mutex>(resources->GetLock());
+        if (HalixRenderResources* targets = m_pEngine->GetRenderResources()) targets->ReleaseRenderTargets();
+        if (HalixCamera* camera = m_pEngine->GetCamera())
+            camera->SetViewportSize(static_cast<float>(w), static_cast<float>(h));
+        return device->ChangeDeviceSettings(toWindowed, w, h, bits, fullScreen);
+    };
+    HRESULT hr = changeSettings(windowed, width, height, depth, fullScreenSetting);
+    D3DPRESENT_PARAMETERS parameters;
+    device->GetPresentParameters(&parameters);
+    if (SUCCEEDED(hr)) hr = device->GetD3DDevice()->Reset(&parameters);
+    if (FAILED(hr)) {
+        // Put the old mode back rather than leave the device without its objects.
+        ClientLog("display: changing to %dx%dx%d failed; the previous mode stays", width, height, depth);
+        if (displayChanged) RestoreDesktopDisplay();
+        int oldDepth = before.BackBufferFormat == D3DFMT_R5G6B5 ? 16 : 32;
+        changeSettings(before.Windowed != 0, oldWidth, oldHeight, oldDepth, oldFullScreen);
+        device->GetPresentParameters(&parameters);
+        if (IDirect3DDevice9* current = device->GetD3DDevice()) current->Reset(&parameters);
+        RestoreDeviceObjects();
+        return false;
+    }
+    SetVariable("WINDOWMODE", windowed ? 1.0f : 0.0f);
+    RestoreDeviceObjects();
+
+    g_ScreenWidth = width;
+    g_ScreenHeight = height;
+    g_UIScreenWidth = width;
+    g_UIScreenHeight = height;
+    if (m_pOptionStore) {
+        m_pOptionStore->SetWidth(width);
+        m_pOptionStore->SetHeight(height);
+        m_pOptionStore->SetDepth(depth);
+        m_pOptionStore->SetBloom(m_pOptionStore->GetBloom());
+    }
+    return true;
+}
+
+void GameClientManagerClass::Shutdown() {
+    ReleaseDeviceObjects();
+    RestoreDesktopDisplay();
+    m_pOptionStore.reset();
+    if (m_pConsignBrowser) {
+        m_pConsignBrowser->Quit();
+        m_pConsignBrowser.reset();
+    }
+    CConsignWebBrowser::SetInstance(nullptr);
+    ResetItemLog();
+    ClientLog("shutdown: done");
+    win32::ExitProcess(0);
+}

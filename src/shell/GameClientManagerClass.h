@@ -1,25 +1,106 @@
 #pragma once
-// The object that creates every long-lived manager of the client and runs the main loop.
-// Minimal for now: it marks itself not ready, so start-up ends after creating it.
+// The object that creates every long-lived manager of the client in a fixed, logged order, starts the
+// 3D engine, and runs the main loop until the client quits.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/MemoryBudgets.h"
+
+class CConsignWebBrowser;
+class CEntityMessageRouter;
+class CEntityScriptTable;
+class CGameOptionStore;
+class CMouseCursor;
+class EntityMessagePool;
+class Halix3DClass;
+class InitScreenSheet;
 
 class GameClientManagerClass {
 public:
+    // The dispatcher's datagram port.
+    static constexpr int kDisposerPort = 27001;
+
     GameClientManagerClass();
+    // Frees what the constructor created, newest first. The game itself never gets here: the shutdown
+    // ends the process; start-up's failure paths and tests do.
     ~GameClientManagerClass();
     GameClientManagerClass(const GameClientManagerClass&) = delete;
     GameClientManagerClass& operator=(const GameClientManagerClass&) = delete;
 
     static GameClientManagerClass* GetInstance();
     static void SetInstance(GameClientManagerClass* manager);
+    // Where the dispatcher's datagram socket binds; tests pass 0 for an ephemeral port.
+    static void SetDisposerPort(int port);
 
     // Start-up runs the main loop only when the manager is ready.
     bool IsReady() const { return m_Ready != 0; }
-    // True while the managers and the main loop are not built: not being ready is then no failure.
-    bool IsPlaceholder() const { return true; }
 
+    // Runs the loop; after it, Shutdown ends the process.
     void Run();
+    bool CheckDevice();
+    void ReleaseDeviceObjects();
+    void RestoreDeviceObjects();
+    void Display(double elapsed);
+    // WINDOWMODE changes only with a successful change; a failed reset puts the old mode back.
+    bool ChangeDisplayMode(bool windowed, int width, int height, int depth);
+    void Shutdown();
+
+    void SetPendingWarp(float x, float y, float z);
+    void GetPendingWarp(float* x, float* y, float* z) const;
     void ReleaseUserCtrlManager();
+    void PlayTextVoice(int32_t textId);
+
+    bool GetVoicesOn() const { return m_VoicesOn != 0; }
+    void SetVoicesOn(bool on) { m_VoicesOn = on ? 1 : 0; }
+
+    const MemoryBudgets& GetBudgets() const { return m_Budgets; }
+    int32_t GetWindowMode() const { return m_WindowMode; }
+    bool IsGemConfigFound() const { return m_GemFound; }
+    bool GetNtFlag() const { return m_NtFlag; }
+    Halix3DClass* GetEngine() const { return m_pEngine; }
+    CEntityScriptTable* GetEntityTableSet() const { return m_pEntityTables; }
+    InitScreenSheet* GetInitScreen() const { return m_pInitScreen.get(); }
+    CEntityMessageRouter* GetEntityMessageRouter() const { return m_pMessageRouter; }
 
 private:
-    unsigned char m_Ready = 0;
+    class Stages;
+
+    // Keeps object to be freed with the manager; null stays null.
+    template <typename T>
+    T* Own(T* object) {
+        if (object) m_Owned.emplace_back([object] { delete object; });
+        return object;
+    }
+    void Construct();
+    void ChooseWindowMode();
+    void ApplyFullScreenSetting();
+    void MakeBorderless();
+    void CarryOutPendingWarp();
+    std::string ProgramFolder() const;
+
+    float m_PendingWarp[3] = {0.0f, 0.0f, 0.0f};
+    std::unique_ptr<InitScreenSheet> m_pInitScreen;
+    uint8_t m_Ready = 1;
+    uint8_t m_VoicesOn = 0;
+
+    MemoryBudgets m_Budgets;
+    int32_t m_WindowMode = 0;
+    bool m_GemFound = false;
+    bool m_NtFlag = false;
+    bool m_OldSystem = false;
+    std::string m_ProgramFolder;
+    Halix3DClass* m_pEngine = nullptr;
+    CEntityScriptTable* m_pEntityTables = nullptr;
+    std::unique_ptr<CMouseCursor> m_pMouseCursor;
+    std::unique_ptr<CGameOptionStore> m_pOptionStore;
+    std::unique_ptr<CConsignWebBrowser> m_pConsignBrowser;
+    std::unique_ptr<EntityMessagePool> m_pMessagePool;
+    CEntityMessageRouter* m_pMessageRouter = nullptr;
+    std::vector<std::function<void()>> m_Owned;
+    // The file system and resource manager the 3D start-up made, freed after it.
+    bool m_EngineMadeFiles = false;
+    bool m_EngineMadeResources = false;
 };

@@ -1,5 +1,40 @@
 #pragma once
-// The main window's procedure.
+// The main window's procedure: window messages become calls on the current document frame through
+// the frame manager, the input device's mouse words are kept up to date, and the Windows behaviours
+// that would disturb a full-screen game (Alt menu, screen saver, monitor power-down) are suppressed.
+#include <functional>
+
 #include "platform/win32/WinDefs.h"
 
+// Messages of the client's own.
+constexpr UINT WM_DIAGNOSTIC_CHAT_LINE = 0x1401;
+constexpr UINT WM_NETWORK_ERROR_BOX = 0x800E;
+
+// What the procedure needs of subsystems built on top of the shell (input locale, mouse cursor,
+// camera, entities, sound, chat). Each installs its part when it starts; unset ones are skipped.
+struct MainWindowProcHooks {
+    std::function<void(HWND)> attachInputLocale;
+    // Shows the device's colour hardware cursor when the mouse cursor object uses one; true then.
+    std::function<bool()> showHardwareCursor;
+    // Swings the game camera behind or in front of the local player.
+    std::function<void()> swingCamera;
+    std::function<bool()> localPlayerExists;
+    std::function<void(const char*)> playInterfaceSound;
+    // Hands a backslash to the chat window that owns the edit box of this window.
+    std::function<void(HWND)> routeBackslash;
+    // Opens the input line of window 2 when it is a chat window.
+    std::function<void()> openChatInput;
+    // Lets window 2, when it exists and is a chat window, process the text as typed input; false
+    // when there is no such window.
+    std::function<bool(const char*)> processChatInput;
+    // The diagnostic logging library's message callback, set by a chat command.
+    std::function<const char*()> diagnosticMessage;
+};
+
+MainWindowProcHooks& WindowProcHooks();
+
 LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The position at which the frame manager was last told about the mouse.
+POINT GetLastNotifiedMousePosition();
+void ResetLastNotifiedMousePosition();

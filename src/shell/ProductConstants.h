@@ -12,6 +12,11 @@
 #define ZERAV_INFO_SITE_ADDRESS "https://guide.zerav.example"
 #endif
 
+// The consignment market's sale site (the information site's market pages are used otherwise).
+#ifndef ZERAV_SALE_SITE_ADDRESS
+#define ZERAV_SALE_SITE_ADDRESS "https://market.zerav.example"
+#endif
+
 // The launcher's first token for players of the billing partner (compared ignoring case).
 #ifndef ZERAV_PARTNER_KEYWORD
 #define ZERAV_PARTNER_KEYWORD "ZVPARTNER"
@@ -24,5 +29,6 @@
 
 inline constexpr const char* kDefaultLoginAddress = ZERAV_DEFAULT_LOGIN_ADDRESS;
 inline constexpr const char* kInfoSiteAddress = ZERAV_INFO_SITE_ADDRESS;
+inline constexpr const char* kSaleSiteAddress = ZERAV_SALE_SITE_ADDRESS;
 inline constexpr const char* kPartnerKeyword = ZERAV_PARTNER_KEYWORD;
 inline constexpr const char* kErrorReporterName = ZERAV_ERROR_REPORTER_NAME;

@@ -193,7 +193,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
         GameClientManagerClass::SetInstance(manager);
         if (manager->IsReady()) {
             manager->Run();
-        } else if (!manager->IsPlaceholder()) {
+        } else {
             exitCode = kStartUpFailed;
         }
     } catch (const HalixException& exception) {

@@ -33,4 +33,7 @@ private:
     std::map<uint32_t, std::unique_ptr<GuildSkillInfo>> m_Skills;
 };
 
+// The start-up sequence knows it by this name.
+using GuildSkillTable = CGuildSkillInfoTable;
+
 extern CGuildSkillInfoTable* g_pGuildSkillInfoTable;

@@ -1,13 +1,11 @@
 #include "tables/ProductReinforceMgr.h"
 
-#include "core/ClientLog.h"
 #include "tables/CBinTableReader.h"
 #include "tables/RecordView.h"
 
 ProductReinforceMgr* g_pProductReinforceMgr = nullptr;
 
 ProductReinforceMgr::ProductReinforceMgr() {
-    ClientLog("new ProductReinforceMgr");
     g_pProductReinforceMgr = this;
 }
 

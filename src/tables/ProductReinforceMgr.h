@@ -30,4 +30,7 @@ private:
     std::map<int32_t, ProductReinforceRecord> m_Records;
 };
 
+// The start-up sequence knows it by this name.
+using ProductReinforceTable = ProductReinforceMgr;
+
 extern ProductReinforceMgr* g_pProductReinforceMgr;

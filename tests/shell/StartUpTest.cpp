@@ -14,6 +14,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
+#include "platform/d3d9/DXUT.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Display.h"
@@ -21,6 +22,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
+#include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
 #include "shell/ClientGlobals.h"
 #include "shell/ClientLaunchSettings.h"
@@ -46,6 +48,10 @@ protected:
         g_bQuitGame = false;
         SetClientLogSink([this](std::string_view line) { m_Log.emplace_back(line); });
         SetClientLogToStderr(false);
+        DXUTForceNullDevice(true);
+        GameClientManagerClass::SetDisposerPort(0);
+        m_ExitCodes.clear();
+        win32::SetExitProcessHook([this](UINT code) { m_ExitCodes.push_back(code); });
     }
 
     void TearDown() override {
@@ -57,6 +63,10 @@ protected:
         win32::ClearMessageBoxAnswers();
         SetClientLogSink(nullptr);
         SetClientLogToStderr(true);
+        win32::SetExitProcessHook(nullptr);
+        DXUTShutdown();
+        DXUTForceNullDevice(false);
+        GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
     }
 
     int Start(const char* argument, const testsupport::TempDir& folder) {
@@ -64,6 +74,8 @@ protected:
         std::vector<const char*> argv{"zerav"};
         if (argument) argv.push_back(argument);
         win32::SetProcessArguments(static_cast<int>(argv.size()), argv.data());
+        // The main loop ends in its first pass.
+        win32::PostQuitMessage(0);
         return WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x400000)), nullptr, "", SW_SHOW);
     }
 
@@ -75,6 +87,7 @@ protected:
 
     std::string m_OldDirectory;
     std::vector<std::string> m_Log;
+    std::vector<UINT> m_ExitCodes;
     testsupport::TempDir m_Dir;
 };
 
@@ -116,7 +129,7 @@ TEST_F(StartUpTest, WithoutTheLauncherTheUserIsAskedFirst) {
     }
 }
 
-TEST_F(StartUpTest, RunsToTheGameClientManagerAndTearsDown) {
+TEST_F(StartUpTest, RunsTheClientAndShutsDown) {
     EXPECT_EQ(Start("http://login.example/&0&kr&1", m_Dir), 0);
     EXPECT_TRUE(win32::MessageBoxHistory().empty());
 
@@ -137,13 +150,22 @@ TEST_F(StartUpTest, RunsToTheGameClientManagerAndTearsDown) {
     ASSERT_TRUE(win32::GetClientRect(g_hWnd, &client));
     EXPECT_EQ(client.right, 1024);
     EXPECT_EQ(client.bottom, 768);
-    EXPECT_EQ(static_cast<DWORD>(win32::GetWindowLong(g_hWnd, GWL_STYLE)) & ~WS_VISIBLE, 0x00CA0000u);
+    // "WINDOWFULLSCREEN" defaults to 1 and "WINDOWMODE" to 0: a borderless window over the screen.
+    EXPECT_EQ(static_cast<DWORD>(win32::GetWindowLong(g_hWnd, GWL_STYLE)) & 0x00CA0000u, 0u);
+    RECT window;
+    ASSERT_TRUE(win32::GetWindowRect(g_hWnd, &window));
+    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.top, 0);
 
     EXPECT_NE(HalixSystemClass::GetInstance(), nullptr);
     EXPECT_NE(CVariableManagerClass::GetInstance(), nullptr);
-    EXPECT_EQ(CBugReport::Current().GetStepText(), "GameClientMgr constructor start");
-    EXPECT_EQ(CBugReport::Current().GetSysinfo(), ", PhysicalMemory:, PageFile:, ");
-    EXPECT_TRUE(Logged("not built yet"));
+    // Every manager was created, the loop ran and the shutdown ended the process with 0.
+    EXPECT_EQ(CBugReport::Current().GetStepText(), "");
+    EXPECT_TRUE(Logged("start-up: (all managers created)"));
+    EXPECT_EQ(m_ExitCodes, std::vector<UINT>{0});
+    const std::string summary = CBugReport::Current().GetSysinfo();
+    EXPECT_NE(summary.find(", PhysicalMemory:"), std::string::npos);
+    EXPECT_NE(summary.find("MB RAM"), std::string::npos);
     if (!win32::DirectoryExists(win32::GetModuleFolder() + "/data")) {
         EXPECT_TRUE(Logged("no data folder"));
     }
@@ -246,8 +268,10 @@ TEST_F(StartUpTest, ProgramExitCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.environment) + " " + c.argument);
-        std::string command = "cd '" + m_Dir.Path() + "' && env ZERAV_HEADLESS=1 " + c.environment + " '" +
-                              program + "' " + c.argument + " >/dev/null 2>&1";
+        // A client that runs is ended as the desktop would end it, with a TERM.
+        std::string command = "cd '" + m_Dir.Path() + "' && env ZERAV_HEADLESS=1 ZERAV_D3D9=null " +
+                              c.environment + " timeout --preserve-status -k 20 -s TERM 3 '" + program +
+                              "' " + c.argument + " >/dev/null 2>&1";
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode);

@@ -64,21 +64,3 @@ HRESULT D3DXCreateRenderToSurface(IDirect3DDevice9* device, UINT width, UINT hei
     *out = new ID3DXRenderToSurface(device, desc);
     return D3D_OK;
 }
-
-HRESULT ID3DXSprite::Begin(DWORD /*flags*/) {
-    if (m_Drawing) return D3DERR_INVALIDCALL;
-    m_Drawing = true;
-    return D3D_OK;
-}
-
-HRESULT ID3DXSprite::End() {
-    if (!m_Drawing) return D3DERR_INVALIDCALL;
-    m_Drawing = false;
-    return D3D_OK;
-}
-
-HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** out) {
-    if (!device || !out) return D3DERR_INVALIDCALL;
-    *out = new ID3DXSprite(device);
-    return D3D_OK;
-}

@@ -1,7 +1,8 @@
 #pragma once
 // D3DX helper objects: the render-to-surface object (draws a scene into a texture surface with its
-// own depth buffer) and the sprite object the 2D layer shares.
+// own depth buffer); the sprite object the 2D layer shares is in D3DXSprite.h.
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3DXSprite.h"
 
 struct D3DXRTS_DESC {
     UINT Width = 0;
@@ -34,19 +35,3 @@ private:
 HRESULT D3DXCreateRenderToSurface(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format,
                                   BOOL depthStencil, D3DFORMAT depthStencilFormat,
                                   ID3DXRenderToSurface** out);
-
-// The sprite object: Begin and End bracket the 2D layer's drawing, which the batcher does itself.
-class ID3DXSprite : public D3D9Object {
-public:
-    explicit ID3DXSprite(IDirect3DDevice9* device) : m_Device(device) {}
-    HRESULT Begin(DWORD flags);
-    HRESULT End();
-    bool IsDrawing() const { return m_Drawing; }
-    IDirect3DDevice9* GetDevice() const { return m_Device; }
-
-private:
-    IDirect3DDevice9* m_Device;
-    bool m_Drawing = false;
-};
-
-HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** out);

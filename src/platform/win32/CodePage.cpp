@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace win32 {
@@ -60,6 +62,43 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
 }
 
 }  // namespace
+
+UINT GetACP() {
+    return CP_KOREAN;
+}
+
+int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, const char* text, int bytes, wchar_t* out,
+                        int capacity) {
+    if (!text || capacity < 0 || (capacity > 0 && !out)) return 0;
+    size_t length = bytes < 0 ? std::char_traits<char>::length(text) + 1 : static_cast<size_t>(bytes);
+    if (codePage == CP_ACP) codePage = GetACP();
+    const char* from = IconvName(codePage);
+    if (!from) from = "CP1252";
+    iconv_t cd = iconv_open("WCHAR_T", from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return 0;
+    std::wstring wide(length, L'\0');  // never more units than bytes
+    char* in = const_cast<char*>(text);
+    size_t inLeft = length;
+    char* outPtr = reinterpret_cast<char*>(wide.data());
+    size_t outLeft = wide.size() * sizeof(wchar_t);
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG || outLeft < sizeof(wchar_t)) break;
+        // A byte that starts no character of the code page reads as one '?', as Windows does.
+        const wchar_t question = L'?';
+        std::memcpy(outPtr, &question, sizeof(question));
+        outPtr += sizeof(wchar_t);
+        outLeft -= sizeof(wchar_t);
+        ++in;
+        --inLeft;
+    }
+    iconv_close(cd);
+    int units = static_cast<int>(wide.size() - outLeft / sizeof(wchar_t));
+    if (capacity == 0) return units;
+    if (units > capacity) return 0;
+    std::copy_n(wide.data(), units, out);
+    return units;
+}
 
 std::string CodePageToUtf8(std::string_view text, UINT codePage) {
     return Convert(text, IconvName(codePage), "UTF-8");

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -28,6 +30,30 @@ bool CreateProcess(std::string_view program, std::string_view commandLine) {
         }
     }).detach();
     return true;
+}
+
+namespace {
+std::mutex g_ExitHookLock;
+std::function<void(UINT)> g_ExitHook;
+}  // namespace
+
+void ExitProcess(UINT exitCode) {
+    std::function<void(UINT)> hook;
+    {
+        std::lock_guard<std::mutex> guard(g_ExitHookLock);
+        hook = g_ExitHook;
+    }
+    if (hook) {
+        hook(exitCode);
+        return;
+    }
+    std::fflush(nullptr);
+    _exit(static_cast<int>(exitCode));
+}
+
+void SetExitProcessHook(std::function<void(UINT exitCode)> hook) {
+    std::lock_guard<std::mutex> guard(g_ExitHookLock);
+    g_ExitHook = std::move(hook);
 }
 
 }  // namespace win32

@@ -1,0 +1,21 @@
+#pragma once
+// The developer consoles and their command list.
+// Minimal for now: it keeps its layout values; the consoles come later.
+#include <cstdint>
+
+class ConsoleManagerClass {
+public:
+    ConsoleManagerClass(int32_t x, int32_t y, int32_t lines, int32_t margin);
+    virtual ~ConsoleManagerClass();
+    ConsoleManagerClass(const ConsoleManagerClass&) = delete;
+    ConsoleManagerClass& operator=(const ConsoleManagerClass&) = delete;
+
+    static ConsoleManagerClass* GetInstance() { return s_pInstance; }
+
+private:
+    inline static ConsoleManagerClass* s_pInstance = nullptr;
+    int32_t m_X;
+    int32_t m_Y;
+    int32_t m_Lines;
+    int32_t m_Margin;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Makes the entity object of the right class for an entity id.
+// Minimal for now: no entity classes yet.
+class Halix3DClass;
+
+class EntityTemplateDb {
+public:
+    explicit EntityTemplateDb(Halix3DClass* owner);
+    virtual ~EntityTemplateDb();
+    EntityTemplateDb(const EntityTemplateDb&) = delete;
+    EntityTemplateDb& operator=(const EntityTemplateDb&) = delete;
+
+    static EntityTemplateDb* GetInstance() { return s_pInstance; }
+
+private:
+    inline static EntityTemplateDb* s_pInstance = nullptr;
+    Halix3DClass* m_pOwner;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// User-control state shared by the camera, the player commands and the game frame.
+#include <cstdint>
+
+class CUserCtrlManager {
+public:
+    // The cursor position is the input device's at creation (0, 0 without one).
+    CUserCtrlManager();
+    virtual ~CUserCtrlManager();
+    CUserCtrlManager(const CUserCtrlManager&) = delete;
+    CUserCtrlManager& operator=(const CUserCtrlManager&) = delete;
+
+    static CUserCtrlManager* GetInstance() { return s_pInstance; }
+
+    int32_t m_State = 0;
+    int32_t m_CursorX = 0;
+    int32_t m_CursorY = 0;
+    int32_t m_Unset = 0;
+    // Set: a left-button drag turns the camera as a right-button drag does.
+    uint8_t m_LeftDragTurnsCamera = 0;
+    uint8_t m_Flag2 = 0;
+    int32_t m_Words[5] = {};
+    uint8_t m_Bytes[7] = {0, 0, 1, 1, 0, 1, 1};
+
+private:
+    inline static CUserCtrlManager* s_pInstance = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "shell/DocFrameClass.h"
+
+#include <algorithm>
+
+#include "core/CVariableManagerClass.h"
+#include "net/CUIMsgBoxMgr.h"
+#include "net/ScreenChangeRequest.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixBillboardRenderer.h"
+#include "render/HalixD3DDevice.h"
+#include "render/HalixSpriteQueue.h"
+#include "shell/DocFrameManagerClass.h"
+#include "shell/HalixSystemClass.h"
+#include "ui/CMouseHandler.h"
+#include "ui/EditTextInputPoolClass.h"
+#include "ui/SheetListClass.h"
+
+namespace {
+
+constexpr double kDefaultRate = 2500.0;
+
+void ClearMouseTaken() {
+    if (CMouseHandler* handler = CMouseHandler::GetInstance()) handler->SetUITookMouse(false);
+}
+
+bool NetworkErrorShown() {
+    return CUIMsgBoxMgr::Instance().HasNetworkError();
+}
+
+}  // namespace
+
+double DocFrameClass::GetNetTickRate() {
+    double rate = kDefaultRate;
+    if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
+        if (variables->FindVariable("rate")) rate = variables->GetFloat("rate");
+    return std::clamp(rate * 0.0125, 30.0, 72.0);
+}
+
+void DocFrameClass::ChangeSheetIfRequested(SheetListClass& sheets) {
+    if (g_ScreenChangeRequest.m_nKind != ScreenChangeRequest::kChangeSheet) return;
+    if (sheets.GetCurrent())
+        if (DocFrameManagerClass* manager = DocFrameManagerClass::GetInstance()) manager->WaitForFadeOut();
+    sheets.ChangeSheet(g_ScreenChangeRequest.m_nSheetId, g_ScreenChangeRequest.m_nFrameOrEnter);
+    g_ScreenChangeRequest.Clear();
+}
+
+void DocFrameClass::AdvanceNetTickAccumulator(double elapsed) {
+    HalixSystemClass* clock = HalixSystemClass::GetInstance();
+    if (!clock) return;
+    clock->SetNetTickAccumulator(clock->GetNetTickAccumulator() + elapsed);
+    if (clock->GetLastNetTick() > clock->GetNetTickAccumulator()) clock->SetLastNetTick(0.0);
+}
+
+bool DocFrameClass::AdvanceNetTick(double elapsed) {
+    HalixSystemClass* clock = HalixSystemClass::GetInstance();
+    // Without the clock there is nothing to throttle against: pump every pass.
+    if (!clock) return true;
+    AdvanceNetTickAccumulator(elapsed);
+    return clock->GetNetTickAccumulator() - clock->GetLastNetTick() >= 1.0 / GetNetTickRate();
+}
+
+void DocFrameClass::MarkNetTick() {
+    if (HalixSystemClass* clock = HalixSystemClass::GetInstance())
+        clock->SetLastNetTick(clock->GetNetTickAccumulator());
+}
+
+void DocFrameClass::RouteLButtonDown(SheetListClass& sheets) {
+    ClearMouseTaken();
+    CUIMsgBoxMgr::Instance().RouteMouseDown();
+    if (NetworkErrorShown()) return;
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->OnMouseDown();
+    if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonDown();
+}
+
+void DocFrameClass::RouteLButtonUp(SheetListClass& sheets) {
+    ClearMouseTaken();
+    CUIMsgBoxMgr::Instance().RouteClick();
+    if (NetworkErrorShown()) return;
+    if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonUp();
+}
+
+void DocFrameClass::RouteLButtonDblClk(SheetListClass& sheets) {
+    ClearMouseTaken();
+    if (NetworkErrorShown()) return;
+    if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonDblClk();
+}
+
+void DocFrameClass::RouteRButtonDown(SheetListClass& sheets) {
+    ClearMouseTaken();
+    if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnRButtonDown();
+}
+
+void DocFrameClass::RouteRButtonUp(SheetListClass& sheets) {
+    ClearMouseTaken();
+    if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnRButtonUp();
+}
+
+void DocFrameClass::RouteMouseMove(SheetListClass& sheets) {
+    ClearMouseTaken();
+    if (NetworkErrorShown()) return;
+    if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnMouseMove();
+}
+
+void DocFrameClass::RouteMouseWheel(SheetListClass& sheets, int32_t steps) {
+    if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnMouseWheel(steps);
+}
+
+void DocFrameClass::DrawCommonUITail() {
+    Halix3DClass* system = Halix3DClass::Get();
+    if (!system) return;
+    if (HalixBillboardRenderer* billboards = system->GetBillboards()) billboards->Render();
+    // The console overlay and the IME window join here when their subsystems are built.
+    HalixD3DDevice* device = system->GetDevice();
+    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+    if (device) device->EnableZBuffer(false);
+    if (d3d) d3d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    if (HalixSpriteQueue* sprites = system->GetSpriteQueue()) {
+        sprites->FlushLayer1();
+        sprites->FlushLayer2();
+        sprites->FlushLayer3();
+    }
+    if (device) device->EnableZBuffer(true);
+    if (d3d) d3d->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// One pass of the main loop and its pacing: messages, the device test, the warp, then the input,
+// update and display stages, each pass taking at least 0.03 seconds.
+#include <atomic>
+#include <cstdint>
+
+#include "platform/win32/WinDefs.h"
+
+class HalixSystemClass;
+
+// A message box or window that asks the client to quit sets this to 1; each pass then adds 1 and
+// WM_QUIT is posted once it passes 5.
+inline std::atomic<int32_t> g_QuitCountdown{0};
+// Set just before each display stage; the model layer reads and updates it.
+inline std::atomic<double> g_DisplayStartTime{0.0};
+
+// What a pass runs, in this order.
+class MainLoopStages {
+public:
+    virtual ~MainLoopStages() = default;
+    // True when the device could not be reset and the client must end.
+    virtual bool CheckDevice() = 0;
+    virtual void CarryOutPendingWarp() = 0;
+    // Asks the device whether it is lost and marks it so.
+    virtual void TestDevice() = 0;
+    virtual void ProcessInput(double step) = 0;
+    virtual void Update(double step) = 0;
+    virtual void Display(double step) = 0;
+};
+
+class MainLoop {
+public:
+    // The constants are 32-bit floats used in 64-bit arithmetic.
+    static constexpr double kMinimumPass = static_cast<double>(0.03f);
+    static constexpr double kStepWithoutRate = static_cast<double>(0.1f);
+
+    MainLoop(MainLoopStages& stages, HalixSystemClass& clock) : m_Stages(stages), m_Clock(clock) {}
+
+    // Fixes the clock's time base (the first elapsed-time reading).
+    void Begin();
+    // One pass; false when the loop must end.
+    bool RunPass();
+
+    // Whole milliseconds a pass of frameSeconds sleeps; 0 from 0.03 seconds on.
+    static uint32_t SleepMilliseconds(double frameSeconds);
+    // The step the stages get next: 1 / frame rate, or 0.1 at a rate of 0.
+    static double StepForRate(float frameRate);
+
+private:
+    // Empties the message queue; false when WM_QUIT was taken.
+    static bool DrainMessages();
+
+    MainLoopStages& m_Stages;
+    HalixSystemClass& m_Clock;
+    double m_Last = 0.0;
+};

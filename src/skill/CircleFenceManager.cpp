@@ -1,0 +1,9 @@
+#include "skill/CircleFenceManager.h"
+
+CircleFenceManager::CircleFenceManager() {
+    s_pInstance = this;
+}
+
+CircleFenceManager::~CircleFenceManager() {
+    if (s_pInstance == this) s_pInstance = nullptr;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The projected shadows of actors; the option store switches them.
+// Minimal for now: only the enabled byte.
+#include <cstdint>
+
+class Halix3DClass;
+
+class CClientProjectShadow {
+public:
+    explicit CClientProjectShadow(Halix3DClass* owner);
+    virtual ~CClientProjectShadow();
+    CClientProjectShadow(const CClientProjectShadow&) = delete;
+    CClientProjectShadow& operator=(const CClientProjectShadow&) = delete;
+
+    static CClientProjectShadow* GetInstance() { return s_pInstance; }
+    bool IsEnabled() const { return m_Enabled != 0; }
+    void SetEnabled(bool on) { m_Enabled = on ? 1 : 0; }
+
+private:
+    inline static CClientProjectShadow* s_pInstance = nullptr;
+    Halix3DClass* m_pOwner;
+    uint8_t m_Enabled = 1;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// Stencil shadow volumes of the world's objects.
+// Minimal for now: draws nothing.
+class Halix3DClass;
+
+class CShadowVolumeRenderer {
+public:
+    explicit CShadowVolumeRenderer(Halix3DClass* owner);
+    virtual ~CShadowVolumeRenderer();
+    CShadowVolumeRenderer(const CShadowVolumeRenderer&) = delete;
+    CShadowVolumeRenderer& operator=(const CShadowVolumeRenderer&) = delete;
+
+    static CShadowVolumeRenderer* GetInstance() { return s_pInstance; }
+
+private:
+    inline static CShadowVolumeRenderer* s_pInstance = nullptr;
+    Halix3DClass* m_pOwner;
+};

@@ -1,0 +1,174 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3DXSprite.h"
+
+namespace {
+
+IDirect3DTexture9* SolidTexture(IDirect3DDevice9* d, UINT w, UINT h, const std::vector<uint32_t>& texels) {
+    IDirect3DTexture9* t = nullptr;
+    if (d->CreateTexture(w, h, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &t) != D3D_OK) return nullptr;
+    D3DLOCKED_RECT locked;
+    t->LockRect(0, &locked, nullptr, 0);
+    for (UINT y = 0; y < h; ++y)
+        for (UINT x = 0; x < w; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch)[x] =
+                texels[(y * w + x) % texels.size()];
+    t->UnlockRect(0);
+    return t;
+}
+
+struct NullDevice {
+    NullDevice() {
+        D3DPRESENT_PARAMETERS pp;
+        pp.BackBufferWidth = 64;
+        pp.BackBufferHeight = 64;
+        IDirect3DDevice9::CreateNull(pp, 0, &d);
+    }
+    ~NullDevice() { d->Release(); }
+    IDirect3DDevice9* d = nullptr;
+};
+
+TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
+    NullDevice dev;
+    IDirect3DDevice9* d = dev.d;
+    IDirect3DTexture9* a = SolidTexture(d, 4, 4, {0xFFFF0000});
+    IDirect3DTexture9* b = SolidTexture(d, 4, 4, {0xFF00FF00});
+    ID3DXSprite* sprite = nullptr;
+    ASSERT_EQ(D3DXCreateSprite(d, &sprite), D3D_OK);
+    d->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    d->SetRenderState(D3DRS_CULLMODE, D3DCULL_CW);
+    d->SetTexture(0, b);
+
+    struct Case {
+        DWORD flags;
+        std::vector<std::pair<IDirect3DTexture9*, UINT>> draws;  // texture, triangles
+    } cases[] = {
+        {D3DXSPRITE_ALPHABLEND, {{a, 4}, {b, 2}, {a, 2}}},
+        {D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_TEXTURE, {{a, 6}, {b, 2}}},
+    };
+    for (const Case& c : cases) {
+        d->NullControl().draws.clear();
+        ASSERT_EQ(sprite->Begin(c.flags), D3D_OK);
+        EXPECT_EQ(sprite->Begin(c.flags), D3DERR_INVALIDCALL);
+        sprite->Draw(a, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+        sprite->Draw(a, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+        sprite->Draw(b, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+        RECT empty{2, 2, 2, 4};
+        sprite->Draw(a, &empty, nullptr, nullptr, 0xFFFFFFFF);  // no area: nothing
+        sprite->Draw(a, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+        EXPECT_TRUE(d->NullControl().draws.empty());  // nothing reaches the device before End
+        ASSERT_EQ(sprite->End(), D3D_OK);
+        const auto& draws = d->NullControl().draws;
+        ASSERT_EQ(draws.size(), c.draws.size()) << c.flags;
+        for (size_t i = 0; i < draws.size(); ++i) {
+            EXPECT_EQ(draws[i].texture0, c.draws[i].first) << i;
+            EXPECT_EQ(draws[i].primitiveCount, c.draws[i].second) << i;
+            EXPECT_EQ(draws[i].renderStates[D3DRS_ALPHABLENDENABLE], 1u);
+            EXPECT_EQ(draws[i].renderStates[D3DRS_CULLMODE], static_cast<DWORD>(D3DCULL_NONE));
+            EXPECT_EQ(draws[i].fvf, D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        }
+        DWORD value = 0;
+        d->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+        EXPECT_EQ(value, 0u);
+        d->GetRenderState(D3DRS_CULLMODE, &value);
+        EXPECT_EQ(value, static_cast<DWORD>(D3DCULL_CW));
+        IDirect3DBaseTexture9* bound = nullptr;
+        d->GetTexture(0, &bound);
+        EXPECT_EQ(bound, b);
+        if (bound) bound->Release();
+    }
+    EXPECT_EQ(sprite->End(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(sprite->Draw(a, nullptr, nullptr, nullptr, 0), D3DERR_INVALIDCALL);
+    d->SetTexture(0, nullptr);
+    sprite->Release();
+    a->Release();
+    b->Release();
+}
+
+TEST(D3DXSpriteTest, QueuedTexturesStayAliveUntilDrawn) {
+    NullDevice dev;
+    IDirect3DTexture9* t = SolidTexture(dev.d, 2, 2, {0xFFFFFFFF});
+    ID3DXSprite* sprite = nullptr;
+    D3DXCreateSprite(dev.d, &sprite);
+    sprite->Begin(0);
+    sprite->Draw(t, nullptr, nullptr, nullptr, 0xFFFFFFFF);
+    t->Release();  // the caller lets go while the quad waits
+    sprite->End();
+    EXPECT_EQ(dev.d->NullControl().draws.size(), 1u);
+    sprite->Release();
+}
+
+struct GLDevice {
+    GLDevice(UINT w, UINT h) {
+        D3DPRESENT_PARAMETERS pp;
+        pp.BackBufferWidth = w;
+        pp.BackBufferHeight = h;
+        if (IDirect3DDevice9::CreateGL(nullptr, pp, 0, &d, &why) == D3D_OK) return;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            video = true;
+            window = SDL_CreateWindow("sprite test", 0, 0, static_cast<int>(w), static_cast<int>(h),
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            if (window) IDirect3DDevice9::CreateGL(window, pp, 0, &d, &why);
+        }
+    }
+    ~GLDevice() {
+        if (d) d->Release();
+        if (window) SDL_DestroyWindow(window);
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool video = false;
+    SDL_Window* window = nullptr;
+    IDirect3DDevice9* d = nullptr;
+    std::string why;
+};
+
+TEST(D3DXSpriteTest, TexelsLandOnPixelsExactly) {
+    GLDevice gl(32, 16);
+    if (!gl.d) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << gl.why;
+    // Four texels in a row: red, green, blue, half-transparent white.
+    IDirect3DTexture9* t = SolidTexture(gl.d, 4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF});
+    ASSERT_NE(t, nullptr);
+    ID3DXSprite* sprite = nullptr;
+    D3DXCreateSprite(gl.d, &sprite);
+    gl.d->BeginScene();
+    gl.d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    sprite->Begin(D3DXSPRITE_ALPHABLEND);
+    RECT lastThree{1, 0, 4, 1};
+    D3DXVECTOR3 at(10, 5, 0);
+    sprite->Draw(t, &lastThree, nullptr, &at, 0xFFFFFFFF);
+    // Scaled by 2 with the transform: the red texel covers 2 x 2 pixels at (20, 8); linear filtering
+    // lets its far half take some of the green neighbour.
+    D3DXMATRIX scale;
+    D3DXMatrixScaling(&scale, 2, 2, 1);
+    sprite->SetTransform(&scale);
+    RECT first{0, 0, 1, 1};
+    D3DXVECTOR3 at2(10, 4, 0);
+    sprite->Draw(t, &first, nullptr, &at2, 0xFFFFFFFF);
+    sprite->End();
+    gl.d->EndScene();
+
+    std::vector<uint32_t> px;
+    UINT w = 0, h = 0;
+    ASSERT_TRUE(gl.d->ReadRenderTarget(px, w, h));
+    auto at_ = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu; };
+    EXPECT_EQ(at_(9, 5), 0x000000u);
+    EXPECT_EQ(at_(10, 5), 0x00FF00u);
+    EXPECT_EQ(at_(11, 5), 0x0000FFu);
+    uint32_t half = at_(12, 5);
+    EXPECT_NEAR(static_cast<int>(half & 0xFF), 128, 3);
+    EXPECT_EQ(at_(13, 5), 0x000000u);
+    EXPECT_EQ(at_(10, 4), 0x000000u);
+    EXPECT_EQ(at_(20, 8), 0xFF0000u);
+    EXPECT_GT(at_(21, 9) >> 16, 0x80u);
+    EXPECT_EQ(at_(22, 8), 0x000000u);
+    EXPECT_EQ(at_(20, 10), 0x000000u);
+    sprite->Release();
+    t->Release();
+}
+
+}  // namespace

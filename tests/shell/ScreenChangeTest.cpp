@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DocFrameTestSupport.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
+#include "net/CUIMsgBoxMgr.h"
+#include "render/RenderTestSupport.h"
+#include "shell/BuilderDocFrameClass2.h"
+#include "shell/HalixSystemClass.h"
+#include "shell/PerformanceTime.h"
+#include "shell/SystemDocFrameClass2.h"
+#include "support/ManualClock.h"
+#include "ui/SheetListClass.h"
+
+using frametest::CallLog;
+using frametest::RecordingFrame;
+using frametest::RecordingSheet;
+using frametest::TestFrameManager;
+
+namespace {
+
+constexpr double kPass = 1.0 / 60.0;
+
+// A headless device on a manual clock: the screen fade runs on the time the test gives it.
+class ScreenChangeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetPerformanceTime();
+        m_3D = std::make_unique<rendertest::Headless3D>();
+        ASSERT_TRUE(m_3D->created);
+        g_ScreenChangeRequest.Clear();
+        CUIMsgBoxMgr::Instance().Reset();
+    }
+    void TearDown() override {
+        m_3D.reset();
+        g_ScreenChangeRequest.Clear();
+        CUIMsgBoxMgr::Instance().Reset();
+        ResetPerformanceTime();
+    }
+    HalixD3DDevice* Device() { return m_3D->system->GetDevice(); }
+
+    // A System frame showing a recording sheet (id 50) besides its own; the switch from the login
+    // sheet is made with the device lost, so without a fade.
+    RecordingSheet* SystemWithSheet(DocFrameManagerClass& manager) {
+        if (!manager.HasCurrentFrame()) frametest::ChangeTo(manager, 2);
+        SheetListClass* sheets = manager.GetCurrentFrame()->GetSheetList();
+        auto sheet = std::make_unique<RecordingSheet>(50, &m_Calls);
+        RecordingSheet* raw = sheet.get();
+        sheets->Add(std::move(sheet));
+        manager.Update(0.0);
+        Device()->SetLost(true);
+        g_ScreenChangeRequest.RequestSheet(50, true);
+        manager.Update(0.0);
+        Device()->SetLost(false);
+        return raw;
+    }
+
+    testsupport::ManualClock m_Clock;
+    std::unique_ptr<rendertest::Headless3D> m_3D;
+    CallLog m_Calls;
+};
+
+TEST_F(ScreenChangeTest, FrameChangeFadesOutForSevenTenthsOfASecond) {
+    TestFrameManager manager;
+    std::vector<RecordingFrame*> frames;
+    manager.m_Factory = [&](int32_t id) {
+        auto* frame = new RecordingFrame(id, &m_Calls);
+        frame->m_OnDisplay = [this] { m_Clock.Advance(kPass); };
+        frames.push_back(frame);
+        return frame;
+    };
+    // The first frame comes without a fade: nothing is shown yet.
+    frametest::ChangeTo(manager, 2);
+    EXPECT_FALSE(Device()->IsFadeActive());
+
+    RecordingFrame* old = frames.back();
+    int displays = 0;
+    old->m_OnDisplay = [&] {
+        ++displays;
+        m_Clock.Advance(kPass);
+    };
+    double start = GetPerformanceTime();
+    frametest::ChangeTo(manager, 5);
+    // The old frame kept drawing until the darkening phase ended, then the new one took over.
+    EXPECT_GE(GetPerformanceTime() - start, 0.7 - 1e-6);
+    EXPECT_NEAR(displays, 0.7 / kPass, 2.0);
+    EXPECT_NE(Device()->GetFadePhase(), 0);
+    EXPECT_EQ(manager.GetCurrentFrame()->GetFrameId(), 5);
+}
+
+TEST_F(ScreenChangeTest, LostDeviceSkipsTheFade) {
+    TestFrameManager manager;
+    int displays = 0;
+    manager.m_Factory = [&](int32_t id) {
+        auto* frame = new RecordingFrame(id, &m_Calls);
+        frame->m_OnDisplay = [&] { ++displays; };
+        return frame;
+    };
+    frametest::ChangeTo(manager, 2);
+    Device()->SetLost(true);
+    frametest::ChangeTo(manager, 5);
+    EXPECT_EQ(displays, 0);
+    EXPECT_EQ(manager.GetFrameId(), 5);
+    Device()->SetLost(false);
+}
+
+TEST_F(ScreenChangeTest, AClockThatStandsStillCannotHoldTheChange) {
+    TestFrameManager manager;
+    manager.m_Factory = [&](int32_t id) { return new RecordingFrame(id, &m_Calls); };
+    manager.SetFadeWaitLimit(0.05);
+    std::vector<std::string> lines;
+    SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    frametest::ChangeTo(manager, 2);
+    frametest::ChangeTo(manager, 5);
+    SetClientLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(manager.GetFrameId(), 5);
+    EXPECT_TRUE(manager.HasCurrentFrame());
+}
+
+TEST_F(ScreenChangeTest, SheetChangeFadesOnlyWhenASheetIsShown) {
+    DocFrameManagerClass manager;
+    // Without a current sheet the first update switches to the login sheet at once.
+    frametest::ChangeTo(manager, 2);
+    manager.Update(0.0);
+    EXPECT_FALSE(Device()->IsFadeActive());
+    EXPECT_EQ(manager.GetCurrentFrame()->GetSheetList()->GetCurrent(), manager.GetCurrentSheet(1));
+
+    RecordingSheet* sheet = SystemWithSheet(manager);
+    EXPECT_EQ(m_Calls.front(), "Enter(50)");
+    EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 0);
+
+    m_Calls.clear();
+    sheet->m_OnRender = [this] { m_Clock.Advance(kPass); };
+    g_ScreenChangeRequest.RequestSheet(8, true);
+    manager.Update(0.0);
+    // The current sheet drew through the darkening, was left, and the server sheet became current.
+    ASSERT_GE(m_Calls.size(), 40u);
+    EXPECT_EQ(m_Calls.front(), "Render(50)");
+    EXPECT_EQ(m_Calls.back(), "Leave(50)");
+    EXPECT_EQ(manager.GetCurrentFrame()->GetSheetList()->GetCurrent(), manager.GetCurrentSheet(8));
+
+    // A sheet id the frame does not hold leaves no sheet; the next update asks for the login sheet.
+    Device()->SetLost(true);
+    g_ScreenChangeRequest.RequestSheet(77, true);
+    manager.Update(0.0);
+    Device()->SetLost(false);
+    EXPECT_EQ(manager.GetCurrentFrame()->GetSheetList()->GetCurrent(), nullptr);
+    manager.Update(0.0);
+    EXPECT_EQ(manager.GetCurrentFrame()->GetSheetList()->GetCurrent(), manager.GetCurrentSheet(1));
+}
+
+TEST_F(ScreenChangeTest, SystemFrameRoutesKeysButNotTheRightButton) {
+    DocFrameManagerClass manager;
+    SystemWithSheet(manager);
+    m_Calls.clear();
+    manager.OnKeyDown(1, 0);
+    manager.OnKeyUp(2, 0);
+    manager.OnSysKey(3, 0);
+    manager.GetCurrentFrame()->OnKeyEvent6(4, 0);
+    manager.OnChar(5, 0);
+    manager.OnRButtonDown();
+    manager.OnRButtonUp();
+    manager.OnRButtonDblClk();
+    manager.OnLButtonDown();
+    manager.OnLButtonUp();
+    manager.OnLButtonDblClk();
+    manager.OnMouseMove();
+    manager.OnMouseWheel(2);
+    EXPECT_EQ(m_Calls,
+              (CallLog{"OnKeyDown(1)", "OnKeyUp(2)", "OnSysKey(3)", "OnKeyMessage(4)", "OnChar(5)",
+                       "OnLButtonDown", "OnLButtonUp", "OnLButtonDblClk", "OnMouseMove", "OnMouseWheel(2)"}));
+
+    // Once a connection error box has been shown only the wheel still reaches the sheet.
+    CUIMsgBoxMgr::Instance().ShowNetworkError(HalixID2(0x10000, 3901), -1, -1);
+    m_Calls.clear();
+    manager.OnLButtonDown();
+    manager.OnLButtonUp();
+    manager.OnLButtonDblClk();
+    manager.OnMouseMove();
+    manager.OnMouseWheel(-1);
+    EXPECT_EQ(m_Calls, (CallLog{"OnMouseWheel(-1)"}));
+}
+
+TEST_F(ScreenChangeTest, GateFrameRoutesNoKeys) {
+    DocFrameManagerClass manager;
+    frametest::ChangeTo(manager, 5);
+    SheetListClass* sheets = manager.GetCurrentFrame()->GetSheetList();
+    sheets->Add(std::make_unique<RecordingSheet>(6, &m_Calls));
+    manager.Update(0.0);
+    EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
+    m_Calls.clear();
+    manager.OnKeyDown(1, 0);
+    manager.OnChar(5, 0);
+    manager.OnRButtonDown();
+    manager.OnRButtonUp();
+    EXPECT_EQ(m_Calls, (CallLog{"OnRButtonDown", "OnRButtonUp"}));
+}
+
+TEST_F(ScreenChangeTest, BuilderFrameChangesSheetsInItsInputWithoutAFade) {
+    BuilderDocFrameClass2 builder(1);
+    EXPECT_EQ(builder.GetFrameId(), 1);
+    builder.GetSheetList()->Add(std::make_unique<RecordingSheet>(4, &m_Calls));
+    builder.Update(0.0);
+    builder.Display(0.0);
+    EXPECT_TRUE(m_Calls.empty());
+    g_ScreenChangeRequest.RequestSheet(4, true);
+    builder.ProcessInput(0.0);
+    builder.Update(0.0);
+    builder.Display(0.0);
+    EXPECT_EQ(m_Calls, (CallLog{"Enter(4)", "Process(4)", "Update(4)", "Render(4)"}));
+    EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 0);
+    EXPECT_FALSE(Device()->IsFadeActive());
+}
+
+TEST_F(ScreenChangeTest, NetworkTickRateFollowsTheRateVariable) {
+    CVariableManagerClass variables;
+    CVariableManagerClass::SetInstance(&variables);
+    const struct {
+        const char* rate;
+        double ticks;
+    } cases[] = {{"2500", 31.25}, {"1000", 30.0}, {"5000", 62.5}, {"10000", 72.0}, {"junk", 30.0}};
+    for (const auto& c : cases) {
+        variables.SetString("rate", c.rate);
+        EXPECT_DOUBLE_EQ(DocFrameClass::GetNetTickRate(), c.ticks) << c.rate;
+    }
+    CVariableManagerClass::SetInstance(nullptr);
+    EXPECT_DOUBLE_EQ(DocFrameClass::GetNetTickRate(), 31.25);
+}
+
+TEST_F(ScreenChangeTest, SystemFramePumpsAtTheThrottledRateButUpdatesBoxesEveryPass) {
+    HalixSystemClass clock;
+    DocFrameManagerClass manager;
+    RecordingSheet* sheet = SystemWithSheet(manager);
+    (void)sheet;
+    m_Calls.clear();
+    int boxUpdates = CUIMsgBoxMgr::Instance().Updates();
+    // 31.25 ticks a second: with 10 ms passes a tick is due every fourth pass.
+    int ticks = 0;
+    for (int pass = 0; pass < 40; ++pass) {
+        size_t before = m_Calls.size();
+        manager.Update(0.01);
+        ticks += m_Calls.size() > before ? 1 : 0;
+    }
+    EXPECT_EQ(CUIMsgBoxMgr::Instance().Updates(), boxUpdates + 40);
+    EXPECT_EQ(ticks, 10);
+
+    // A last-tick time beyond the accumulator (a reset clock) starts over at 0.
+    clock.SetLastNetTick(1000.0);
+    m_Calls.clear();
+    manager.Update(0.05);
+    EXPECT_EQ(m_Calls, (CallLog{"Update(50)"}));
+}
+
+}  // namespace
