@@ -1,5 +1,7 @@
 #include "core/CBinaryFile.h"
 
+#include <cstring>
+
 #include "core/ByteReader.h"
 #include "platform/win32/Paths.h"
 

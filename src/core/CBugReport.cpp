@@ -79,14 +79,27 @@ std::string LocalAddress() {
     return last;
 }
 
-// Cuts the form to its limit without splitting a %xx escape.
-void CutForm(std::string& form, size_t limit) {
-    if (form.size() <= limit) return;
-    size_t end = limit;
-    for (size_t back = 1; back <= 2 && back <= end; ++back)
-        if (form[end - back] == '%') end -= back;
-    form.resize(end);
-}
+// Builds the form with every value percent-encoded. The limit counts the text before encoding,
+// as the fixed form buffer did, so a value of escaped bytes is not cut to a third.
+class FormBuilder {
+public:
+    explicit FormBuilder(size_t limit) : m_Room(limit) {}
+    FormBuilder& Field(std::string_view separatorAndName, std::string_view value) {
+        Add(separatorAndName, false);
+        Add(value, true);
+        return *this;
+    }
+    std::string Take() { return std::move(m_Form); }
+
+private:
+    void Add(std::string_view text, bool encode) {
+        text = text.substr(0, m_Room);
+        m_Room -= text.size();
+        m_Form += encode ? inet::FormEncodeValue(text) : std::string(text);
+    }
+    size_t m_Room;
+    std::string m_Form;
+};
 
 }  // namespace
 
@@ -98,6 +111,7 @@ CBugReport::~CBugReport() {
         m_Stop = true;
         m_Queue.clear();
     }
+    m_Cancel.store(true);
     m_Changed.notify_all();
     if (m_Thread.joinable()) m_Thread.join();
 }
@@ -123,7 +137,7 @@ void CBugReport::Send(int32_t keyCode, std::string_view subject, std::string_vie
     std::unique_lock lock(m_Lock);
     bool queued = SendLocked(keyCode, subject, body, dumpPath, lastError, settings, serial);
     if (queued && !dumpPath.empty())
-        m_Changed.wait_for(lock, kDumpReportWait, [&] { return m_DoneSerial >= serial || m_Stop; });
+        m_Changed.wait_for(lock, kDumpReportWait, [&] { return !IsPendingLocked(serial) || m_Stop; });
 }
 
 bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::string_view body,
@@ -151,13 +165,16 @@ bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::stri
     char keycode[16];
     std::snprintf(keycode, sizeof keycode, "%08x", static_cast<uint32_t>(keyCode));
     std::string numberedSubject = std::string(subject) + "(" + std::to_string(m_ReportCount) + ")";
-    using inet::FormEncodeValue;
-    std::string form = "modname=" + FormEncodeValue(modname) + "&version=" + FormEncodeValue(m_VersionText) +
-                       "&keycode=" + keycode + "&subject=" + FormEncodeValue(numberedSubject) +
-                       "&body=" + FormEncodeValue(body) + "&Servername=" + FormEncodeValue(m_ServerName) +
-                       "&dumpfile=" + FormEncodeValue(remoteDumpName) +
-                       "&strSysinfo=" + FormEncodeValue(m_Sysinfo);
-    CutForm(form, kMaxFormLength);
+    std::string form = FormBuilder(kMaxFormLength)
+                           .Field("modname=", modname)
+                           .Field("&version=", m_VersionText)
+                           .Field("&keycode=", keycode)
+                           .Field("&subject=", numberedSubject)
+                           .Field("&body=", body)
+                           .Field("&Servername=", m_ServerName)
+                           .Field("&dumpfile=", remoteDumpName)
+                           .Field("&strSysinfo=", m_Sysinfo)
+                           .Take();
 
     // A development build posts only its first report, and ExtraInfo reports.
     if (EqualsNoCase(fileName, "peltoclient.exe")) {
@@ -185,7 +202,7 @@ bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::stri
         report.ftpPassword = settings.ftpPassword;
     }
     bool queued = !report.url.empty() || !report.ftpHost.empty();
-    if (queued) Enqueue(std::move(report), serial);
+    if (queued) Enqueue(std::move(report), !dumpPath.empty(), serial);
 
     if (m_ExtraInfoPending && !m_StepText.empty() && !m_ServerName.empty()) {
         m_ExtraInfoPending = false;
@@ -198,11 +215,23 @@ bool CBugReport::SendLocked(int32_t keyCode, std::string_view subject, std::stri
     return queued;
 }
 
-void CBugReport::Enqueue(Prepared report, uint64_t& serial) {
+void CBugReport::Enqueue(Prepared report, bool hasDump, uint64_t& serial) {
     serial = m_NextSerial++;
-    m_Queue.push_back(Job{std::move(report), serial});
+    auto at = m_Queue.end();
+    if (hasDump) {
+        at = m_Queue.begin();
+        while (at != m_Queue.end() && at->hasDump) ++at;
+    }
+    m_Queue.insert(at, Job{std::move(report), serial, hasDump});
     if (!m_Thread.joinable()) m_Thread = std::thread([this] { Worker(); });
     m_Changed.notify_all();
+}
+
+bool CBugReport::IsPendingLocked(uint64_t serial) const {
+    if (m_InFlight == serial) return true;
+    for (const Job& job : m_Queue)
+        if (job.serial == serial) return true;
+    return false;
 }
 
 void CBugReport::Worker() {
@@ -212,26 +241,26 @@ void CBugReport::Worker() {
         if (m_Stop) return;
         Job job = std::move(m_Queue.front());
         m_Queue.pop_front();
-        m_Busy = true;
+        m_InFlight = job.serial;
         lock.unlock();
 
         std::string reply;
         if (!job.report.url.empty())
-            inet::HttpPostForm(job.report.url, reply, kReplyBufferSize, job.report.form, kPostTimeouts);
+            inet::HttpPostForm(job.report.url, reply, kReplyBufferSize, job.report.form, kPostTimeouts,
+                               &m_Cancel);
         if (!job.report.ftpHost.empty())
             inet::FtpUploadFile(job.report.ftpHost, job.report.ftpUser, job.report.ftpPassword,
-                                job.report.dumpPath, job.report.remoteDumpName, kUploadTimeouts);
+                                job.report.dumpPath, job.report.remoteDumpName, kUploadTimeouts, &m_Cancel);
 
         lock.lock();
-        m_Busy = false;
-        m_DoneSerial = job.serial;
+        m_InFlight = 0;
         m_Changed.notify_all();
     }
 }
 
 bool CBugReport::Flush(std::chrono::milliseconds timeout) {
     std::unique_lock lock(m_Lock);
-    return m_Changed.wait_for(lock, timeout, [&] { return m_Queue.empty() && !m_Busy; });
+    return m_Changed.wait_for(lock, timeout, [&] { return m_Queue.empty() && m_InFlight == 0; });
 }
 
 void CBugReport::SetServerName(std::string_view name) {

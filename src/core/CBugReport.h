@@ -7,6 +7,7 @@
 //   bugreport_ftphost      host[:port] of the dump FTP server
 //   bugreport_ftpuser      FTP user ("bugup" when empty)
 //   bugreport_ftppassword  FTP password
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     static constexpr const char* kReportPath = "/closebeta/bug_report/zerav_report.asp";
 
     CBugReport();
-    // Stops the sender after the report it is posting; queued reports are dropped.
+    // Stops the sender: the transfer in flight is abandoned, queued reports are dropped.
     ~CBugReport();
     CBugReport(const CBugReport&) = delete;
     CBugReport& operator=(const CBugReport&) = delete;
@@ -36,8 +37,8 @@ public:
     static CBugReport* SetCurrent(CBugReport* reporter);
 
     // Builds the report on the calling thread and queues it for the sender thread, which posts
-    // reports one after another. A report with a dump waits (bounded) until it went out, as the
-    // process is usually about to end.
+    // reports one after another. A report with a dump goes ahead of queued reports without one
+    // and waits (bounded) until it went out, as the process is usually about to end.
     void Send(int32_t keyCode, std::string_view subject, std::string_view body,
               std::string_view dumpPath = {});
 
@@ -81,10 +82,12 @@ private:
     struct Job {
         Prepared report;
         uint64_t serial = 0;
+        bool hasDump = false;
     };
     bool SendLocked(int32_t keyCode, std::string_view subject, std::string_view body,
                     std::string_view dumpPath, int lastError, const Settings& settings, uint64_t& serial);
-    void Enqueue(Prepared report, uint64_t& serial);
+    void Enqueue(Prepared report, bool hasDump, uint64_t& serial);
+    bool IsPendingLocked(uint64_t serial) const;
     void Worker();
 
     mutable std::mutex m_Lock;
@@ -92,9 +95,9 @@ private:
     std::deque<Job> m_Queue;
     std::thread m_Thread;
     bool m_Stop = false;
-    bool m_Busy = false;
     uint64_t m_NextSerial = 1;
-    uint64_t m_DoneSerial = 0;
+    uint64_t m_InFlight = 0;  // serial of the job being sent, 0 when idle
+    std::atomic<bool> m_Cancel{false};
 
     std::string m_ServerName;
     std::string m_StepText;

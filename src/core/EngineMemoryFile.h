@@ -82,5 +82,5 @@ private:
     std::string m_Path;
 };
 
-// The engine's instance numbering: 5, 10, ... up to 60,000, then on from 10,005.
+// The engine's instance numbering: 6, 11, ... in steps of 5; past 60,000 it starts again at 10,005.
 int NextInstanceId();

@@ -43,6 +43,20 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return MatchKey(a) == MatchKey(b);
 }
 
+// Text lines of gem.cfg hold no control characters other than tabs (names may hold code page 949
+// bytes).
+bool HasControlBytes(std::string_view s) {
+    for (char c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) return true;
+    }
+    return false;
+}
+
+// Larger reads from a mapped pack go through pread: copying from the page cache beats faulting
+// the mapping in page by page, and a failing disk then gives an error instead of a signal.
+constexpr size_t kMappedCopyLimit = 64 * 1024;
+
 }  // namespace
 
 int GemFileSystem::GetLastError() {
@@ -135,14 +149,22 @@ int GemFileSystem::LoadConfig() {
     fclose(f);
 
     int result = 0;
-    size_t start = 0;
+    // An editor's UTF-8 signature would otherwise become part of the first key.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int lineNumber = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         size_t next = end == std::string::npos ? text.size() : end + 1;
         std::string_view line(text.data() + start, next - start);
         start = next;
+        ++lineNumber;
         GemConfigEntry parsed;
         if (!ParseConfigLine(line, parsed)) continue;
+        if (HasControlBytes(parsed.key) || HasControlBytes(parsed.file) || HasControlBytes(parsed.folder)) {
+            ClientLogOnce("gem-cfg-binary:" + m_HostBaseFolder + ":" + std::to_string(lineNumber),
+                          "gem.cfg line %d holds binary bytes and is ignored", lineNumber);
+            continue;
+        }
         std::string key = MatchKey(parsed.key);
         if (m_Registered.count(key)) continue;
         auto pack = std::make_unique<GemPack>();
@@ -286,7 +308,7 @@ bool GemFileSystem::Read(GemFile* file, void* buffer, size_t n, size_t* delivere
     GemEntryView& v = file->view;
     size_t avail = v.entry->size - v.position;
     size_t cut = n < avail ? n : avail;
-    if (v.data) {
+    if (v.data && cut < kMappedCopyLimit) {
         if (cut) std::memcpy(buffer, v.data + v.position, cut);
     } else if (cut) {
         long long got = v.index->ReadAt(uint64_t{v.entry->offset} + v.position, buffer, cut);

@@ -25,6 +25,8 @@ struct HalixID2 {
     }
 };
 
+static_assert(sizeof(HalixID2) == 8);
+
 template <>
 struct std::hash<HalixID2> {
     size_t operator()(const HalixID2& k) const noexcept {

@@ -48,7 +48,14 @@ public:
     virtual void ApplyTextureDetail(int /*level*/) {}
 
     int32_t AddRef() { return m_RefCount.fetch_add(1) + 1; }
-    int32_t DropRef() { return m_RefCount.fetch_sub(1) - 1; }
+    // Never below 0: an unbalanced release would otherwise pin the resource against every trim.
+    // Returns the count after the drop, or -1 when there was no reference to drop.
+    int32_t DropRef() {
+        int32_t count = m_RefCount.load();
+        while (count > 0)
+            if (m_RefCount.compare_exchange_weak(count, count - 1)) return count - 1;
+        return -1;
+    }
     int32_t GetRefCount() const { return m_RefCount.load(); }
 
     int64_t GetLastAccess() const { return m_LastAccess.load(); }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/HalixResFactory.h"
 #include "platform/win32/MessageBox.h"
@@ -158,7 +159,7 @@ HalixResource* HalixResourceManager::GetMemo(int memo, ResHandle handle) {
     if (it != m.map.end()) return it->second;
     HalixResource* resource = FindOrReloadResource(handle);
     if (!resource) return nullptr;
-    m.bytes += static_cast<int32_t>(resource->GetSize());
+    m.bytes += resource->GetSize();
     m.map.emplace(handle, resource);
     return resource;
 }
@@ -168,7 +169,7 @@ void HalixResourceManager::FlushMemoMaps() {
     const Category against[3] = {kTexture, kVertex, kCommon};
     for (size_t i = 0; i < m_Memo.size(); ++i) {
         Memo& m = m_Memo[i];
-        if (int64_t{m.bytes} <= int64_t{m_Budget[against[i]]} / 2) continue;
+        if (m.bytes <= int64_t{m_Budget[against[i]]} / 2) continue;
         for (auto& [handle, resource] : m.map) {
             resource->SetLastAccess(now);
             ReleaseResource(handle);
@@ -200,7 +201,13 @@ int HalixResourceManager::ReleaseResource(ResHandle handle) {
         m_Dirty[CategoryOf(handle)] = true;
     }
     // The memo maps and DestroyResource's check keep a referenced resource alive here.
-    return resource->DropRef();
+    int32_t count = resource->DropRef();
+    if (count < 0) {
+        ClientLogOnce("res-unbalanced:" + resource->GetName(), "resource %s released more often than taken",
+                      resource->GetName().c_str());
+        return 0;
+    }
+    return count;
 }
 
 int HalixResourceManager::ReleaseResourceOf(HalixResource* resource) {

@@ -144,7 +144,7 @@ private:
     using ResMap = std::map<ResHandle, HalixResource*>;
     struct Memo {
         ResMap map;
-        int32_t bytes = 0;
+        int64_t bytes = 0;  // wide enough that a long frame of fetches cannot overflow it
     };
 
     HalixResource* GetMemo(int memo, ResHandle handle);

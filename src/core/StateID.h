@@ -18,3 +18,5 @@ struct StateID {
 
     friend constexpr bool operator==(const StateID& a, const StateID& b) { return a.m_Value == b.m_Value; }
 };
+
+static_assert(sizeof(StateID) == 4);

@@ -136,10 +136,15 @@ void CDisposer::AddPeer(const HalixID2& address, bool enabled) {
 int CDisposer::SendDatagram(const HalixID2& peer, CPacketWriter* writer) {
     CProtocolDataPool* pool = CProtocolDataPool::GetInstance();
     m_nDatagramLength = 4;
-    if (m_nDatagramLength + writer->m_nLength >= kBatchSize) return 1;
-    std::memcpy(m_Datagram + m_nDatagramLength, writer->m_pBuffer, static_cast<size_t>(writer->m_nLength));
-    m_nDatagramLength += writer->m_nLength;
+    bool fits = m_nDatagramLength + writer->m_nLength < kBatchSize;
+    if (fits) {
+        std::memcpy(m_Datagram + m_nDatagramLength, writer->m_pBuffer,
+                    static_cast<size_t>(writer->m_nLength));
+        m_nDatagramLength += writer->m_nLength;
+    }
+    // The writer goes back in either case; a message too long for a datagram is not kept.
     if (pool) pool->Release(writer);
+    if (!fits) return 1;
     if (m_nDatagramLength <= 4) return 1;
     std::memset(m_Datagram, 0xFF, 4);
     m_Datagram[0] = 0xFE;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
@@ -144,15 +145,19 @@ int CServerPacketManager::SendNow(CProtocol* protocol, const void* payload, uint
     record.body = w->m_pBuffer;
     int result = 0;
     vkPseudoTCP* conn = m_pClient->Connection(0);
-    // Encipher only what will really be queued: a refused message must not advance the keystream.
-    if (conn && conn->CanQueue(length)) {
-        if ((id & kSendCipherBit) && !protocol->IsPlain())
-            MessageCipher().Apply(record.body, record.body, length);
-        uint32_t filtered = length;
-        FilterOutgoing(record, &filtered);
-        result = conn->SendMessageLocked(record);
-    } else if (conn && conn->State() == vkPseudoTCP::kConnected) {
-        result = 1;
+    {
+        // Encipher only what will really be queued: a refused message must not advance the keystream.
+        // The lock keeps the worker from closing the connection between the check and the queueing.
+        std::lock_guard lock(m_pClient->m__Lock);
+        if (conn && conn->CanQueue(length)) {
+            if ((id & kSendCipherBit) && !protocol->IsPlain())
+                MessageCipher().Apply(record.body, record.body, length);
+            uint32_t filtered = length;
+            FilterOutgoing(record, &filtered);
+            result = conn->SendMessageLocked(record);
+        } else if (conn && conn->State() == vkPseudoTCP::kConnected) {
+            result = 1;
+        }
     }
     pool->Release(w);
     if (result == 2 || result == 3 || result == 4) return 0;

@@ -59,6 +59,13 @@ int vkTCPClient::mf__Connect(vkPseudoTCP& conn, const vkClientGroup& group) {
     conn.m__PeerAddress.sin_port = htons(static_cast<uint16_t>(group.port));
     if (::inet_pton(AF_INET, group.address.c_str(), &conn.m__PeerAddress.sin_addr) != 1)
         conn.m__PeerAddress.sin_addr.s_addr = INADDR_NONE;
+    // An address that was never resolved stays 0.0.0.0, which Linux would quietly take for this host.
+    if (conn.m__PeerAddress.sin_addr.s_addr == htonl(INADDR_ANY)) {
+        m__nLastError = 10049;  // WSAEADDRNOTAVAIL
+        Print("vkTCPClient::vkTCPClient: connect() failed!: WSALastErrorCode = %d(%s)\n", m__nLastError,
+              GetWSAErrorName(name, sizeof(name), m__nLastError));
+        return -1;
+    }
 
     // A blocking connect in spirit, bounded in time so a silent address cannot hang the client.
     int flags = ::fcntl(fd, F_GETFL, 0);

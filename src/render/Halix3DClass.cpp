@@ -95,7 +95,8 @@ bool Halix3DClass::Create(HINSTANCE instance, HWND window, bool windowed, int wi
     if (!manager) manager = new HalixResourceManager();
     Halix3DHooks& hooks = Hooks();
     if (hooks.createModelLayer) hooks.createModelLayer(*this);
-    manager->SetBudgets(commonBudget, textureBudget, vertexBudget, soundBudget);
+    // A budget below its minimum has shown its box; start-up cannot go on.
+    if (!manager->SetBudgets(commonBudget, textureBudget, vertexBudget, soundBudget)) return false;
 
     m_Particles = new HalixParticleRender(this);
     m_SpriteQueue = new HalixSpriteQueue(this);

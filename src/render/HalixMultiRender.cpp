@@ -28,13 +28,17 @@ IDirect3DTexture9* HalixMultiRender::GetStageTexture(int stage) const {
     return stage >= 0 && stage < 3 ? m_StageTexture[stage] : nullptr;
 }
 
+IDirect3DTexture9* HalixMultiRender::GetDeviceStageTexture(int stage) const {
+    return stage >= 0 && stage < 3 ? m_DeviceStageTexture[stage] : nullptr;
+}
+
 uint32_t HalixMultiRender::MakeColour(int alpha, int red, int green, int blue) {
     return static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |
            static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue);
 }
 
-void HalixMultiRender::Queue(HalixTexture* texture, const RECT* rect, int x, int y, uint32_t colour, int layer,
-                             float rotation, float scale) {
+void HalixMultiRender::Queue(HalixTexture* texture, const RECT* rect, int x, int y, uint32_t colour,
+                             int layer, float rotation, float scale) {
     if (!texture || !texture->GetTexture() || !m_Owner) return;
     HalixSpriteQueue* queue = m_Owner->GetSpriteQueue();
     if (!queue) return;
@@ -59,7 +63,8 @@ bool HalixMultiRender::DrawTextureColor(HalixTexture* texture, int x, int y, int
     return true;
 }
 
-bool HalixMultiRender::DrawTextureEx(HalixTexture* texture, int x, int y, int layer, float rotation, float scale) {
+bool HalixMultiRender::DrawTextureEx(HalixTexture* texture, int x, int y, int layer, float rotation,
+                                     float scale) {
     Queue(texture, nullptr, x, y, 0xFFFFFFFFu, layer, rotation, scale);
     return true;
 }
@@ -76,8 +81,9 @@ bool HalixMultiRender::DrawTextureColorEx(HalixTexture* texture, int x, int y, i
     return true;
 }
 
-bool HalixMultiRender::DrawTextureRectColorEx(HalixTexture* texture, const RECT* rect, int x, int y, int alpha,
-                                              int red, int green, int blue, int layer, float rotation, float scale) {
+bool HalixMultiRender::DrawTextureRectColorEx(HalixTexture* texture, const RECT* rect, int x, int y,
+                                              int alpha, int red, int green, int blue, int layer,
+                                              float rotation, float scale) {
     Queue(texture, rect, x, y, MakeColour(alpha, red, green, blue), layer, rotation, scale);
     return true;
 }
@@ -96,12 +102,13 @@ bool HalixMultiRender::DrawWorldSprite(HalixTexture* texture, const RECT* rect, 
 bool HalixMultiRender::CreateTexture(IDirect3DTexture9** texture, int width, int height, D3DFORMAT format,
                                      int levels) {
     if (!m_Device || !texture || width <= 0 || height <= 0 || levels < 0) return false;
-    return m_Device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), static_cast<UINT>(levels), 0,
-                                   format, D3DPOOL_MANAGED, texture, nullptr) == D3D_OK;
+    return m_Device->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height),
+                                   static_cast<UINT>(levels), 0, format, D3DPOOL_MANAGED, texture,
+                                   nullptr) == D3D_OK;
 }
 
-bool HalixMultiRender::DrawNow(IDirect3DTexture9* texture, int width, int height, const RECT* rect, int x, int y,
-                               uint32_t colour, float rotation, float scale) {
+bool HalixMultiRender::DrawNow(IDirect3DTexture9* texture, int width, int height, const RECT* rect, int x,
+                               int y, uint32_t colour, float rotation, float scale) {
     RECT r{0, 0, width, height};
     if (rect) r = *rect;
     const int w = r.right - r.left, h = r.bottom - r.top;
@@ -110,7 +117,8 @@ bool HalixMultiRender::DrawNow(IDirect3DTexture9* texture, int width, int height
     ID3DXSprite* sprite = resources ? resources->GetSprite() : nullptr;
     if (!camera || !sprite) return true;
     const float viewW = camera->GetViewportWidth(), viewH = camera->GetViewportHeight();
-    if (x + w <= 0 || y + h <= 0 || static_cast<float>(x) >= viewW || static_cast<float>(y) >= viewH) return true;
+    if (x + w <= 0 || y + h <= 0 || static_cast<float>(x) >= viewW || static_cast<float>(y) >= viewH)
+        return true;
     if (static_cast<float>(x + w) > viewW) r.right += static_cast<int>(std::trunc(viewW)) - w - x;
     if (static_cast<float>(y + h) > viewH) r.bottom += static_cast<int>(std::trunc(viewH)) - h - y;
     if (x < 0) {
@@ -123,7 +131,8 @@ bool HalixMultiRender::DrawNow(IDirect3DTexture9* texture, int width, int height
     }
     if (r.left >= r.right || r.top >= r.bottom) return true;
 
-    D3DXVECTOR2 centre((scale - 1.0f) * static_cast<float>(w) * 0.5f, (scale - 1.0f) * static_cast<float>(h) * 0.5f);
+    D3DXVECTOR2 centre((scale - 1.0f) * static_cast<float>(w) * 0.5f,
+                       (scale - 1.0f) * static_cast<float>(h) * 0.5f);
     D3DXVECTOR2 translation(static_cast<float>(x), static_cast<float>(y));
     D3DXVECTOR2 scaling(scale, scale);
     if (scale != 1.0f) {
@@ -144,15 +153,16 @@ bool HalixMultiRender::DrawTextureNow(HalixTexture* texture, int x, int y) {
     return DrawTextureRectNow(texture, nullptr, x, y, 0.0f, 1.0f);
 }
 
-bool HalixMultiRender::DrawTextureRectNow(HalixTexture* texture, const RECT* rect, int x, int y, float rotation,
-                                          float scale) {
+bool HalixMultiRender::DrawTextureRectNow(HalixTexture* texture, const RECT* rect, int x, int y,
+                                          float rotation, float scale) {
     if (!texture || !texture->GetTexture()) return false;
     return DrawNow(texture->GetTexture(), texture->GetWidth(), texture->GetHeight(), rect, x, y, 0xFFFFFFFFu,
                    rotation, scale);
 }
 
-bool HalixMultiRender::DrawPixelTextureNow(HalixPixelTexture* texture, const RECT* rect, int x, int y, int alpha,
-                                           int red, int green, int blue, float rotation, float scale) {
+bool HalixMultiRender::DrawPixelTextureNow(HalixPixelTexture* texture, const RECT* rect, int x, int y,
+                                           int alpha, int red, int green, int blue, float rotation,
+                                           float scale) {
     if (!texture || !texture->GetTexture()) return false;
     HalixD3DDevice* device = m_Owner ? m_Owner->GetDevice() : nullptr;
     if (device) device->EnableZBuffer(false);

@@ -24,6 +24,8 @@ public:
     int GetPixelFormat() const { return m_PixelFormat; }
     int GetRenderMode() const { return m_RenderMode; }
     IDirect3DTexture9* GetStageTexture(int stage) const;
+    // The texture last set on the device for a stage (0 to 2).
+    IDirect3DTexture9* GetDeviceStageTexture(int stage) const;
 
     // Colour word from components, without masking: a component above 255 spills upwards.
     static uint32_t MakeColour(int alpha, int red, int green, int blue);
@@ -31,14 +33,15 @@ public:
     // Queued calls; each returns true. A texture without a Direct3D texture queues nothing.
     bool DrawTexture(HalixTexture* texture, int x, int y, int layer);
     bool DrawTextureRect(HalixTexture* texture, const RECT* rect, int x, int y, int layer);
-    bool DrawTextureColor(HalixTexture* texture, int x, int y, int alpha, int red, int green, int blue, int layer);
+    bool DrawTextureColor(HalixTexture* texture, int x, int y, int alpha, int red, int green, int blue,
+                          int layer);
     bool DrawTextureEx(HalixTexture* texture, int x, int y, int layer, float rotation, float scale);
     bool DrawTextureRectEx(HalixTexture* texture, const RECT* rect, int x, int y, int layer, float rotation,
                            float scale);
-    bool DrawTextureColorEx(HalixTexture* texture, int x, int y, int alpha, int red, int green, int blue, int layer,
-                            float rotation, float scale);
-    bool DrawTextureRectColorEx(HalixTexture* texture, const RECT* rect, int x, int y, int alpha, int red, int green,
-                                int blue, int layer, float rotation, float scale);
+    bool DrawTextureColorEx(HalixTexture* texture, int x, int y, int alpha, int red, int green, int blue,
+                            int layer, float rotation, float scale);
+    bool DrawTextureRectColorEx(HalixTexture* texture, const RECT* rect, int x, int y, int alpha, int red,
+                                int green, int blue, int layer, float rotation, float scale);
     bool DrawWorldSprite(HalixTexture* texture, const RECT* rect, uint32_t colour, int x, int y,
                          const D3DXVECTOR3& vectorA, const D3DXVECTOR3& vectorB, float rotation, float scale);
 
@@ -47,14 +50,15 @@ public:
 
     // Immediate calls: false only when the texture has no Direct3D texture.
     bool DrawTextureNow(HalixTexture* texture, int x, int y);
-    bool DrawTextureRectNow(HalixTexture* texture, const RECT* rect, int x, int y, float rotation, float scale);
+    bool DrawTextureRectNow(HalixTexture* texture, const RECT* rect, int x, int y, float rotation,
+                            float scale);
     bool DrawPixelTextureNow(HalixPixelTexture* texture, const RECT* rect, int x, int y, int alpha, int red,
                              int green, int blue, float rotation, float scale);
     bool DrawPixelTexture(HalixPixelTexture* texture, int x, int y);
 
 private:
-    void Queue(HalixTexture* texture, const RECT* rect, int x, int y, uint32_t colour, int layer, float rotation,
-               float scale);
+    void Queue(HalixTexture* texture, const RECT* rect, int x, int y, uint32_t colour, int layer,
+               float rotation, float scale);
     bool DrawNow(IDirect3DTexture9* texture, int width, int height, const RECT* rect, int x, int y,
                  uint32_t colour, float rotation, float scale);
 

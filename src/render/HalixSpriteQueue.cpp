@@ -145,9 +145,9 @@ void HalixSpriteQueue::AddToLayer(HalixQueueRecord* record, int layer) {
     m_Layers[layer - 1].push_back(record);
 }
 
-void HalixSpriteQueue::AddWorldSprite(const RECT& source, uint32_t colour, int x, int y, HalixTexture* texture,
-                                      const D3DXVECTOR3& vectorA, const D3DXVECTOR3& anchor, float rotation,
-                                      float scale) {
+void HalixSpriteQueue::AddWorldSprite(const RECT& source, uint32_t colour, int x, int y,
+                                      HalixTexture* texture, const D3DXVECTOR3& vectorA,
+                                      const D3DXVECTOR3& anchor, float rotation, float scale) {
     if (!texture || !texture->GetTexture()) return;
     auto* record = static_cast<HalixWorldSpriteRecord*>(m_WorldSpritePool.Acquire());
     record->m_Source = source;
@@ -162,9 +162,10 @@ void HalixSpriteQueue::AddWorldSprite(const RECT& source, uint32_t colour, int x
     m_WorldSprites.push_back(record);
 }
 
-void HalixSpriteQueue::AddWorldText(ID3DXFont* font, const char* text, uint32_t colour, const RECT& rect, int x,
-                                    int y, uint32_t format, const D3DXVECTOR3& vectorA, const D3DXVECTOR3& anchor,
-                                    float unused, float scale, uint32_t effects, HalixTexture* background) {
+void HalixSpriteQueue::AddWorldText(ID3DXFont* font, const char* text, uint32_t colour, const RECT& rect,
+                                    int x, int y, uint32_t format, const D3DXVECTOR3& vectorA,
+                                    const D3DXVECTOR3& anchor, float unused, float scale, uint32_t effects,
+                                    HalixTexture* background) {
     auto* record = static_cast<HalixWorldTextRecord*>(m_WorldTextPool.Acquire());
     record->m_Font = font;
     record->m_Text.assign(text ? text : "");
@@ -274,7 +275,8 @@ void HalixSpriteQueue::DrawSpriteRecord(ID3DXSprite* sprite, const HalixSpriteRe
         translation.y -= (s - 1.0f) * static_cast<float>(h) * 0.5f;
     }
     D3DXMATRIX matrix;
-    D3DXMatrixTransformation2D(&matrix, nullptr, 0.0f, scalingPtr, rotationCentre, record.m_Rotation, &translation);
+    D3DXMatrixTransformation2D(&matrix, nullptr, 0.0f, scalingPtr, rotationCentre, record.m_Rotation,
+                               &translation);
     sprite->SetTransform(&matrix);
     sprite->Draw(d3dTexture, &r, nullptr, nullptr, record.m_Colour);
 }
@@ -287,8 +289,8 @@ void HalixSpriteQueue::DrawTextRecord(ID3DXSprite* sprite, const HalixTextRecord
     device->Release();
 
     const int units =
-        win32::MultiByteToWideChar(m_TextCodePage, 0, record.m_Text.c_str(), static_cast<int>(record.m_Text.size()) + 1,
-                                   m_Wide.data(), kTextUnits);
+        win32::MultiByteToWideChar(m_TextCodePage, 0, record.m_Text.c_str(),
+                                   static_cast<int>(record.m_Text.size()) + 1, m_Wide.data(), kTextUnits);
     if (units == 0) return;
     const wchar_t* text = m_Wide.data();
     const uint32_t effects = record.m_Effects;

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the document frames. The current frame decides what the input, update and display stages
-// do and where window input goes; the frame manager holds it. The protected helpers are the pieces
+// do and where window input goes; the frame manager holds it. The protected helpers are what
 // the front-end frames (System, Gate) share: the sheet change with its fade, the throttled network
 // tick, the mouse routing to the current sheet and the common interface tail of the display.
 #include <cstdint>

@@ -155,9 +155,16 @@ void CBinTableReader::Materialize() {
     m_File.reset();
 }
 
-bool CBinTableReader::TakeRecords(std::unique_ptr<EngineMemoryFile> file, size_t limit) {
+bool CBinTableReader::TakeRecords(const std::string& path, std::unique_ptr<EngineMemoryFile> file,
+                                  size_t limit) {
     const size_t size = static_cast<size_t>(file->GetSize());
     const size_t whole = std::min(size / m_RecordSize, limit);
+    const bool ok = whole == limit || size % m_RecordSize == 0;
+    // The owners drop such a table whole; say so, since the game itself stays silent.
+    if (!ok)
+        ClientLogOnce("table-short:" + path,
+                      "table %s: %zu bytes are not a whole number of %zu-byte records; the table is not used",
+                      path.c_str(), size, m_RecordSize);
     if (m_Count == 0 && !m_File) {
         m_Data.clear();
         m_File = std::move(file);
@@ -166,16 +173,17 @@ bool CBinTableReader::TakeRecords(std::unique_ptr<EngineMemoryFile> file, size_t
         m_Data.insert(m_Data.end(), file->GetData(), file->GetData() + whole * m_RecordSize);
     }
     m_Count += whole;
-    return whole == limit || size % m_RecordSize == 0;
+    return ok;
 }
 
 bool CBinTableReader::ReadFile(const char* path, int count) {
     if (!path) return false;
     auto file = std::make_unique<EngineMemoryFile>();
     bool empty = false;
-    if (!LoadTableFile(TranslatedPath(path), *file, empty)) return false;
+    const std::string source = TranslatedPath(path);
+    if (!LoadTableFile(source, *file, empty)) return false;
     if (empty) return true;
-    return TakeRecords(std::move(file), count < 0 ? kMaxRecordsPerRead : static_cast<size_t>(count));
+    return TakeRecords(source, std::move(file), count < 0 ? kMaxRecordsPerRead : static_cast<size_t>(count));
 }
 
 bool CBinTableReader::ReadDirect(const std::string& path) {
@@ -184,7 +192,7 @@ bool CBinTableReader::ReadDirect(const std::string& path) {
     bool empty = false;
     if (!LoadTableFile(path, *file, empty)) return false;
     if (empty) return true;
-    return TakeRecords(std::move(file), SIZE_MAX);
+    return TakeRecords(path, std::move(file), SIZE_MAX);
 }
 
 bool CBinTableReader::Load(const char* path) {
@@ -237,7 +245,11 @@ bool CBinTableSubRecordReader::LoadWithSubRecords(const char* path) {
     const uint8_t* bytes = file.GetData();
     ByteReader r(bytes, static_cast<size_t>(file.GetSize()));
     while (r.Remaining() > 0) {
-        if (r.Remaining() < m_RecordSize) return false;
+        if (r.Remaining() < m_RecordSize) {
+            ClientLogOnce(std::string("subrecords-short:") + path,
+                          "%s: the file ends inside a record after %zu whole records", path, m_Count);
+            return false;
+        }
         const size_t recordAt = r.Position();
         r.Skip(m_RecordSize);
         if (r.Remaining() < 4) break;  // no count: the record is not passed on

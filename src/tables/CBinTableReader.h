@@ -87,7 +87,7 @@ protected:
     bool ReadDirect(const std::string& path);
     // Whole records of a loaded file, at most limit; false when the bytes end inside a record.
     // The first file read is kept as it is loaded instead of being copied.
-    bool TakeRecords(std::unique_ptr<EngineMemoryFile> file, size_t limit);
+    bool TakeRecords(const std::string& path, std::unique_ptr<EngineMemoryFile> file, size_t limit);
     // Moves records held in a loaded file into m_Data, before anything is appended to them.
     void Materialize();
     const uint8_t* Base() const;

@@ -42,13 +42,9 @@ CItemScriptTable::CItemScriptTable(const char* dataFolder) {
             info.file == ItemFile::Weapon || info.file == ItemFile::Armor || info.file == ItemFile::Shield;
         const bool ok =
             modeVariant ? reader.LoadModeVariant(path.c_str()) : reader.ReadFile(path.c_str(), -1);
-        if (ok) {
+        // A file that ends inside a record is reported by the reader and contributes nothing.
+        if (ok)
             for (const auto& rec : reader.Records()) AddItemRecord(info.file, rec.data(), rec.size());
-        } else if (reader.RecordCount() > 0) {
-            ClientLogOnce(std::string("item-file-short:") + info.name,
-                          "item scripts: %s ends inside a record; none of its %zu whole records is used",
-                          info.name, reader.RecordCount());
-        }
         if (info.file == ItemFile::Weapon) {
             const CItemScript* weapon = FindScript(kWeaponAttr15Type);
             m_WeaponAttr15 = weapon ? weapon->GetAttribute(15) : 0;

@@ -272,8 +272,10 @@ void CPortalTable::ReadPortalFile(const char* path) {
         if (!r.Ok()) break;
         if (IsRandomPortalName(name))
             m_RandomPortals[name].push_back(p);
-        else
-            AddPortal(name, p);
+        else if (!AddPortal(name, p))
+            ClientLogOnce(std::string("portal-duplicate:") + path,
+                          "portal file %s: portal %s given twice, the first position is kept", path,
+                          name.c_str());
     }
     RegisterPortalIds();
 }

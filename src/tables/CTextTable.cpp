@@ -48,9 +48,10 @@ void CTextTable::AddTextRecord(const uint8_t* record, size_t size) {
     if (size < kTextRecordSize) return;
     // Files list their ids in order, so the usual insert goes at the end without a search.
     auto at = m_Texts.end();
+    bool known = false;
     if (!m_Texts.empty() && m_Texts.rbegin()->first >= id) {
         at = m_Texts.lower_bound(id);
-        if (at != m_Texts.end() && at->first == id) return;  // first wins
+        known = at != m_Texts.end() && at->first == id;
     }
     auto entry = std::make_unique<TextEntry>();
     entry->id = id;
@@ -58,8 +59,9 @@ void CTextTable::AddTextRecord(const uint8_t* record, size_t size) {
     entry->voiceA = VoiceColumn(r);
     entry->voiceB = VoiceColumn(r);
     entry->reserved = r.U32();
+    // A repeated id keeps its first entry, but a voiced repeat still names the id for its own text.
     if (!entry->voiceA.empty() || !entry->voiceB.empty()) m_VoiceIndex.emplace(entry->text, id);
-    m_Texts.emplace_hint(at, id, std::move(entry));
+    if (!known) m_Texts.emplace_hint(at, id, std::move(entry));
 }
 
 void CTextTable::AddUITextRecord(const uint8_t* record, size_t size) {

@@ -273,14 +273,38 @@ TEST_F(BugReport, PostsTheFormWithEveryValueEncoded) {
     EXPECT_EQ(Field(form, "strSysinfo"), "Linux 6.1, PhysicalMemory:8GB, PageFile:2GB, vmem=512%");
 }
 
-TEST_F(BugReport, LongFormIsCutWithoutBreakingAnEscape) {
-    for (size_t len : {2000u, 2001u, 2002u, 2003u}) {
-        m_Reporter.Send(-1, "s", std::string(len, ' '));
-    }
-    for (const auto& req : Posted()) {
-        EXPECT_LE(req.body.size(), CBugReport::kMaxFormLength);
-        EXPECT_TRUE(EscapesAreWhole(req.body));
-        EXPECT_EQ(Field(ParseForm(req.body), "keycode"), "ffffffff");
+TEST_F(BugReport, FormLimitCountsTheTextBeforeEncoding) {
+    m_Reporter.SetServerName("S1");
+    m_Reporter.SetSysinfo("os");
+    struct Case {
+        size_t bodyLength;
+        char byte;
+        size_t fields;
+    };
+    // Escaped bytes take three characters on the wire but count once; a body past the limit cuts
+    // the form there and the fields after it are lost, as they always were.
+    const Case cases[] = {{1500, '\xb0', 8}, {1500, ' ', 8}, {3000, ' ', 5}, {3000, 'k', 5}};
+    for (const Case& c : cases) m_Reporter.Send(-1, "s", std::string(c.bodyLength, c.byte));
+
+    auto posted = Posted();
+    ASSERT_EQ(posted.size(), std::size(cases));
+    for (size_t i = 0; i < posted.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        EXPECT_TRUE(EscapesAreWhole(posted[i].body));
+        Form form = ParseForm(posted[i].body);
+        ASSERT_EQ(form.size(), c.fields);
+        std::string raw;
+        for (const auto& [k, v] : form) raw += (raw.empty() ? "" : "&") + k + "=" + v;
+        std::string body = Field(form, "body");
+        EXPECT_EQ(body, std::string(body.size(), c.byte));
+        EXPECT_EQ(Field(form, "keycode"), "ffffffff");
+        if (c.fields == 8) {
+            EXPECT_EQ(body.size(), c.bodyLength);
+            EXPECT_EQ(Field(form, "strSysinfo"), "os");
+        } else {
+            EXPECT_EQ(raw.size(), CBugReport::kMaxFormLength);
+        }
     }
 }
 
@@ -375,6 +399,57 @@ TEST_F(BugReport, SendDoesNotWaitForTheServer) {
     held.unlock();
     EXPECT_EQ(Posted().size(), 2u);
     EXPECT_LT(spent, std::chrono::seconds(2));
+}
+
+TEST_F(BugReport, DumpReportGoesAheadOfQueuedReports) {
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> entered{false};
+    m_Server.SetHandler([&](const LoopbackHttpServer::Request&) {
+        entered = true;
+        std::lock_guard wait(gate);
+        return LoopbackHttpServer::Response{};
+    });
+    std::string dump = m_Dir.Write("zvmini.dmp", "MDMP");
+    m_Reporter.Send(1, "a", "b");
+    for (int i = 0; i < 500 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(entered);
+    m_Reporter.Send(2, "b", "b");
+    m_Reporter.Send(3, "c", "b");
+    std::thread crash([&] { m_Reporter.Send(4, "d", "b", dump); });
+    for (int i = 0; i < 500 && m_Reporter.GetReportCount() < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    held.unlock();
+    crash.join();
+
+    std::vector<std::string> subjects;
+    for (const auto& req : Posted()) subjects.push_back(Field(ParseForm(req.body), "subject"));
+    EXPECT_EQ(subjects, (std::vector<std::string>{"a(1)", "d(4)", "b(2)", "c(3)"}));
+}
+
+TEST_F(BugReport, DestroyingTheReporterAbandonsAPostInFlight) {
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> entered{false};
+    m_Server.SetHandler([&](const LoopbackHttpServer::Request&) {
+        entered = true;
+        std::lock_guard wait(gate);
+        return LoopbackHttpServer::Response{};
+    });
+    auto reporter = std::make_unique<CBugReport>();
+    reporter->SetProgramPath(m_Dir.Join("zerav.exe"));
+    reporter->Send(1, "a", "b");
+    reporter->Send(2, "b", "b");
+    for (int i = 0; i < 500 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(entered);
+
+    auto start = std::chrono::steady_clock::now();
+    reporter.reset();
+    auto spent = std::chrono::steady_clock::now() - start;
+    held.unlock();
+    EXPECT_LT(spent, std::chrono::seconds(3));
+    EXPECT_TRUE(m_Server.WaitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_EQ(m_Server.RequestCount(), 1u) << "the queued report is dropped";
 }
 
 TEST(HttpPostForm, ReplyLimitsAndFailures) {

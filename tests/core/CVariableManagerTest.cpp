@@ -130,25 +130,45 @@ TEST(CVariableManager, DuplicateRegistrationIsRefusedAndHandedBack) {
 TEST(CVariableDefaults, RegisteredWithHandles) {
     CVariableManagerClass vars;
     CDefaultCVariables& d = RegisterDefaultCVariables(vars);
-    const std::pair<const char*, const char*> texts[] = {
-        {"timeout", "65"},
-        {"rate", "2500"},
-        {"pushlatency", "-999"},
-        {"cl_forwardspeed", "600.000000"},
-        {"cl_backspeed", "160.000000"},
-        {"cl_sidespeed", "160.000000"},
-        {"cl_movespeedkey", "1.5"},
-        {"zfar", "11000"},
-        {"xsize", "800"},
-        {"hangul.fnt", "1"},
-        {"english.fnt", "1"},
-        {"WINDOWFULLSCREEN", "1"},
+    using D = CDefaultCVariables;
+    const struct {
+        const char* name;
+        const char* text;
+        CVariable* D::*handle;
+    } defaults[] = {
+        {"timeout", "65", &D::m_pTimeout},
+        {"rate", "2500", &D::m_pRate},
+        {"pushlatency", "-999", &D::m_pPushLatency},
+        {"cl_nopred", "0", &D::m_pNoPred},
+        {"cl_nodelta", "0", &D::m_pNoDelta},
+        {"cl_upspeed", "200", &D::m_pUpSpeed},
+        {"cl_forwardspeed", "600.000000", &D::m_pForwardSpeed},
+        {"cl_backspeed", "160.000000", &D::m_pBackSpeed},
+        {"cl_sidespeed", "160.000000", &D::m_pSideSpeed},
+        {"cl_movespeedkey", "1.5", &D::m_pMoveSpeedKey},
+        {"cl_yawspeed", "50", &D::m_pYawSpeed},
+        {"cl_pitchspeed", "50", &D::m_pPitchSpeed},
+        {"cl_anglespeedkey", "0.5", &D::m_pAngleSpeedKey},
+        {"softwaremode", "0", &D::m_pSoftwareMode},
+        {"hardwaremode", "1", &D::m_pHardwareMode},
+        {"multitexture", "0", &D::m_pMultiTexture},
+        {"cameraclipenable", "1", &D::m_pCameraClipEnable},
+        {"zfar", "11000", &D::m_pZFar},
+        {"xsize", "800", &D::m_pXSize},
+        {"ysize", "600", &D::m_pYSize},
+        {"hangul.fnt", "1", &D::m_pHangulFnt},
+        {"english.fnt", "1", &D::m_pEnglishFnt},
     };
-    for (const auto& [name, text] : texts) EXPECT_EQ(vars.GetString(name), text) << name;
-    EXPECT_EQ(d.m_pRate, vars.FindVariable("rate"));
-    EXPECT_EQ(d.m_pRate->GetValue(), 2500.0f);
-    EXPECT_EQ(d.m_pMoveSpeedKey->GetValue(), 1.5f);
-    EXPECT_EQ(d.m_pForwardSpeed, vars.FindVariable("cl_forwardspeed"));
+    for (const auto& v : defaults) {
+        SCOPED_TRACE(v.name);
+        EXPECT_EQ(vars.GetString(v.name), v.text);
+        ASSERT_NE(d.*v.handle, nullptr);
+        EXPECT_EQ(d.*v.handle, vars.FindVariable(v.name));
+        EXPECT_EQ((d.*v.handle)->GetName(), v.name);
+        EXPECT_EQ((d.*v.handle)->GetValue(), vars.GetFloat(v.name));
+    }
+    EXPECT_EQ(vars.GetString("WINDOWFULLSCREEN"), "1");
+    EXPECT_EQ(vars.GetString("WINDOWMODE"), "") << "defined only by config.cfg";
 }
 
 TEST(CVariableDefaults, ConfigFileOverridesReachHandlesExceptForwardSpeed) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ClientLog.h"
+#include "core/EngineMemoryFile.h"
 #include "core/GemFileSystem.h"
 #include "fixtures/GemPackWriter.h"
 #include "support/TempDir.h"
@@ -100,6 +101,41 @@ TEST(GemFileSystem, ConfigGrammar) {
     }
 }
 
+TEST(GemFileSystem, ConfigFileSkipsBinaryLinesAndASignature) {
+    TempDir dir;
+    GemPackWriter a, b;
+    a.Add("x.txt", "from-a");
+    b.Add("x.txt", "from-b");
+    ASSERT_TRUE(a.Write(dir.Join("a.pak")));
+    ASSERT_TRUE(b.Write(dir.Join("b.pak")));
+    std::string cfg = "\xEF\xBB\xBF" + GemConfigLine("\\a\\", "a.pak");
+    cfg += std::string("\x7f\x10=\x05\x06\n\0\0garbage\n", 16);
+    cfg += GemConfigLine("\\b\x01\\", "b.pak");
+    cfg += GemConfigLine("\\b\\", "b.pak", "\x02");
+    dir.Write("gem.cfg", cfg);
+    LogCapture log;
+    GemFileSystem fs(Config(dir));
+    EXPECT_EQ(fs.ConfigResult(), 0);
+    EXPECT_EQ(fs.RegisteredPackCount(), 1u);
+    EXPECT_EQ(ReadAll(fs, dir.Path() + "\\a\\x.txt"), "from-a");
+    for (int line : {2, 4, 5})
+        EXPECT_TRUE(log.Contains("gem.cfg line " + std::to_string(line) + " holds binary bytes"));
+}
+
+TEST(GemFileSystem, LookupGoesThroughTheStoredBucketAndHash) {
+    TempDir dir;
+    GemPackWriter w;
+    w.Add("moved.txt", "M").Add("rehashed.txt", "R").Add("plain.txt", "P");
+    w.Entries()[0].bucket = (w.Entries()[0].bucket + 1) & 0x7F;
+    w.Entries()[1].hash ^= 0x100;  // same bucket, other hash
+    ASSERT_TRUE(w.Write(dir.Join("p.pak")));
+    dir.Write("gem.cfg", GemConfigLine("\\p\\", "p.pak"));
+    GemFileSystem fs(Config(dir, {true, true}));
+    EXPECT_EQ(fs.Open(dir.Path() + "\\p\\moved.txt"), nullptr);
+    EXPECT_EQ(fs.Open(dir.Path() + "\\p\\rehashed.txt"), nullptr);
+    EXPECT_EQ(ReadAll(fs, dir.Path() + "\\P\\PLAIN.TXT"), "P");
+}
+
 TEST(GemFileSystem, HashAndIndexPath) {
     EXPECT_EQ(GemPackIndex::HashName(""), 5381u);
     EXPECT_EQ(GemPackIndex::HashName("a"), 5381u * 33 + 'a');
@@ -124,7 +160,10 @@ class GemPackModes : public ::testing::TestWithParam<Mode> {};
 TEST_P(GemPackModes, ServesEntriesByPathAndKeepsPacksApart) {
     TempDir dir;
     GemPackWriter model;
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
     model.Add("hero\\body.gmf", "BODY-BYTES").Add("hero\\head.gmf", "HEAD").AddHidden("hero\\ghost.gmf");
+    model.Add("hero\\big.gtx", big);
     for (int i = 0; i < 300; ++i) model.Add("filler" + std::to_string(i) + ".bin", std::string(i % 7, 'x'));
     ASSERT_TRUE(model.Write(dir.Join("packs/model.pak")));
     GemPackWriter sky;
@@ -140,6 +179,7 @@ TEST_P(GemPackModes, ServesEntriesByPathAndKeepsPacksApart) {
     const std::string base = dir.Path();
     EXPECT_EQ(ReadAll(fs, base + "\\Model\\Hero\\Body.GMF"), "BODY-BYTES");
     EXPECT_EQ(ReadAll(fs, base + "/model/hero/head.gmf"), "HEAD");
+    EXPECT_EQ(ReadAll(fs, base + "\\model\\hero\\big.gtx"), big);
     EXPECT_EQ(ReadAll(fs, base + "\\sky\\cloud.gtx"), "CLOUD");
     for (int i : {0, 150, 299})
         EXPECT_EQ(ReadAll(fs, base + "\\model\\filler" + std::to_string(i) + ".bin"),
@@ -161,7 +201,7 @@ TEST_P(GemPackModes, ServesEntriesByPathAndKeepsPacksApart) {
     ASSERT_NE(folder, nullptr);
     ASSERT_NE(folder->Index(), nullptr);
     const auto& entries = folder->Index()->Entries();
-    ASSERT_EQ(entries.size(), 303u);
+    ASSERT_EQ(entries.size(), 304u);
     EXPECT_EQ(entries[2].name, "hero\\ghost.gmf");
     EXPECT_TRUE(entries[2].IsHidden());
     fs.CloseFolder(folder);
@@ -389,9 +429,17 @@ TEST(GemFileSystem, ManyThreadsReadPacksAtOnce) {
             threads.emplace_back([&, t] {
                 for (int n = 0; n < 200; ++n) {
                     int i = (n * 7 + t) % 64;
-                    std::string key = (n + t) % 2 ? "\\m\\" : "\\u\\";
-                    if (ReadAll(fs, dir.Path() + key + "e" + std::to_string(i)) !=
-                        bodies[static_cast<size_t>(i)])
+                    std::string path =
+                        dir.Path() + ((n + t) % 2 ? "\\m\\" : "\\u\\") + "e" + std::to_string(i);
+                    const std::string& want = bodies[static_cast<size_t>(i)];
+                    if (n % 3) {
+                        if (ReadAll(fs, path) != want) ++bad;
+                        continue;
+                    }
+                    // Through the memory file: its buffer pool is shared by every thread.
+                    EngineMemoryFile f;
+                    if (!f.Load(path) || std::string(reinterpret_cast<const char*>(f.GetData()),
+                                                     static_cast<size_t>(f.GetSize())) != want)
                         ++bad;
                 }
             });

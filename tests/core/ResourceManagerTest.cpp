@@ -100,6 +100,8 @@ TEST_F(ResourceManagerTest, RegistrationReferencesAndDestruction) {
     EXPECT_FALSE(manager.DestroyResource(h));
     EXPECT_EQ(manager.FindResource(h), r);
     EXPECT_EQ(manager.ReleaseResourceOf(r), 0);
+    EXPECT_EQ(manager.ReleaseResource(h), 0);  // unbalanced: the count stays at 0
+    EXPECT_EQ(r->GetRefCount(), 0);
     EXPECT_EQ(manager.GetUsage(HalixResourceManager::kCommon), 2000u);
     EXPECT_TRUE(manager.DestroyResource(h));
     EXPECT_EQ(FakeResource::destroyed, before + 1);
@@ -150,6 +152,29 @@ TEST_F(ResourceManagerTest, TexturePassUnloadsOldestFirstAndResumes) {
     EXPECT_FALSE(again->IsUnloaded());
     EXPECT_EQ(textures[3]->recreates.load(), 1);
     EXPECT_EQ(again->GetRefCount(), 1);
+}
+
+TEST_F(ResourceManagerTest, PassVisitsAtMostTwentyThousandEntries) {
+    const uint32_t total = HalixResourceManager::kMaxVisited + 5;
+    std::vector<FakeResource*> textures;
+    for (uint32_t i = 0; i < total; ++i) textures.push_back(Add(Handle(50, i), 100));
+    TextureMemoryBytes += 40000000;  // over budget, but the small textures never reach the threshold
+    EXPECT_FALSE(manager.TrimTexture());
+    EXPECT_EQ(g_UnloadOrder.size(), static_cast<size_t>(HalixResourceManager::kMaxVisited));
+    EXPECT_TRUE(textures[HalixResourceManager::kMaxVisited - 1]->IsUnloaded());
+    EXPECT_FALSE(textures[HalixResourceManager::kMaxVisited]->IsUnloaded());
+    EXPECT_EQ(manager.GetResumePoint(HalixResourceManager::kTexture),
+              Handle(50, HalixResourceManager::kMaxVisited));
+    EXPECT_FALSE(manager.IsDirty(HalixResourceManager::kTexture));
+
+    // The next pass, after a release, takes the rest and wraps to the start.
+    ASSERT_EQ(manager.AddRefResource(Handle(50, 0)), textures[0]);
+    manager.ReleaseResource(Handle(50, 0));
+    g_UnloadOrder.clear();
+    EXPECT_FALSE(manager.TrimTexture());
+    EXPECT_EQ(g_UnloadOrder.size(), 5u);
+    EXPECT_TRUE(manager.GetResumePoint(HalixResourceManager::kTexture).IsNull());
+    TextureMemoryBytes -= 40000000;
 }
 
 TEST_F(ResourceManagerTest, CommonPassCountsSizesTwice) {

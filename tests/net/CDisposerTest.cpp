@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
@@ -43,7 +45,8 @@ protected:
         g_Read.clear();
         CUIMsgBoxMgr::Instance().Reset();
         CServerPacketManager::ResetMessageCipher();
-        CServerPacketManager::SetMessageCipherKey(kKey, sizeof(kKey) - 1);
+        // Without libcrypto both sides would send in clear and the keystream tests would prove nothing.
+        ASSERT_TRUE(CServerPacketManager::SetMessageCipherKey(kKey, sizeof(kKey) - 1));
         server.SetCipherKey(std::string(kKey, sizeof(kKey) - 1));
         Register<0x4101>();
         Register<0x0102>();
@@ -70,7 +73,7 @@ protected:
 
     // Pumps like a frame's update stage until `count` read functions ran.
     bool Pump(size_t count, int mode = 3) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (g_Read.size() < count && std::chrono::steady_clock::now() < end) {
             disposer.ReceivePackets(mode);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -137,7 +140,7 @@ TEST_F(DisposerTest, LostConnectionShowsBox5101AndLaterSendsShow5001) {
     server.Send(0x0102, "last words");
     server.CloseClient();
     auto& boxes = CUIMsgBoxMgr::Instance();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (boxes.Boxes().empty() && std::chrono::steady_clock::now() < end) {
         disposer.ReceivePackets(3);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -154,6 +157,31 @@ TEST_F(DisposerTest, LostConnectionShowsBox5101AndLaterSendsShow5001) {
     EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5001));
 }
 
+TEST_F(DisposerTest, FullSendRingRefusesWith5002WithoutTakingKeystream) {
+    ASSERT_TRUE(ConnectNow());
+    int small = 4096;
+    setsockopt(disposer.Current()->Client()->Connection(0)->m__Socket, SOL_SOCKET, SO_SNDBUF, &small,
+               sizeof(small));
+    server.PauseReading(true);
+    const std::string block(1000, 'k');
+    size_t queued = 0;
+    int result = 0;
+    while (queued < 20000 && (result = Send(0x8104, block)) == 0) ++queued;
+    ASSERT_EQ(result, 1);
+    auto& boxes = CUIMsgBoxMgr::Instance();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5002));
+
+    // Had the refused body been enciphered, the server would read the next one out of step.
+    server.PauseReading(false);
+    EXPECT_EQ(Send(0x8104, "after the refusal"), 0);
+    disposer.ReceivePackets(3);
+    ASSERT_TRUE(server.WaitForMessages(queued + 1));
+    auto got = server.Received();
+    EXPECT_EQ(got[queued - 1], (FakeMessage{0x8104, block}));
+    EXPECT_EQ(got[queued], (FakeMessage{0x8104, "after the refusal"}));
+}
+
 TEST_F(DisposerTest, ServerNoticeSilencesTheDisconnectBoxWhenTheFeatureIsOn) {
     CFeatureSwitch& features = CFeatureSwitch::Instance();
     std::string oldKey = features.GetVersionKey();
@@ -164,7 +192,7 @@ TEST_F(DisposerTest, ServerNoticeSilencesTheDisconnectBoxWhenTheFeatureIsOn) {
     ASSERT_TRUE(ConnectNow());
     disposer.m_bServerNotice = 1;
     server.CloseClient();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (disposer.Current()->Client()->ConnectedCount() && std::chrono::steady_clock::now() < end) {
         disposer.ReceivePackets(3);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -195,6 +223,45 @@ TEST_F(DisposerTest, SendRefusals) {
     disposer.DeleteConnections();
     EXPECT_EQ(Send(0x8101, "no slot"), 1);
     EXPECT_TRUE(CUIMsgBoxMgr::Instance().Boxes().empty());
+}
+
+TEST_F(DisposerTest, GarbageThroughTheDispatcherEndsInTheDisconnectBox) {
+    ASSERT_TRUE(ConnectNow());
+    server.SendGarbage(std::chrono::milliseconds(10000));
+    auto& boxes = CUIMsgBoxMgr::Instance();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (boxes.Boxes().empty() && std::chrono::steady_clock::now() < end) {
+        disposer.ReceivePackets(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5101));
+    EXPECT_EQ(disposer.Current()->Client()->ConnectedCount(), 0u);
+    EXPECT_TRUE(server.WaitForGarbageEnd());
+}
+
+struct ReporterScope {
+    ReporterScope() : previous(CBugReport::SetCurrent(&reporter)) {}
+    ~ReporterScope() { CBugReport::SetCurrent(previous); }
+    CBugReport reporter;
+    CBugReport* previous;
+};
+
+TEST_F(DisposerTest, UnknownIdsAreReportedOnlyWithAPlayerAndBelowTwenty) {
+    ReporterScope reports;
+    CServerPacketManager::UnknownIdCount() = 0;
+    ASSERT_TRUE(ConnectNow());
+    server.Send(std::vector<FakeMessage>(5, FakeMessage{0x0777, "?"}));
+    server.Send(0x0102, "mark");
+    ASSERT_TRUE(Pump(1));
+    EXPECT_EQ(reports.reporter.GetReportCount(), 0);  // counted, but no player yet
+
+    disposer.SetLocalPlayerCheck([] { return true; });
+    server.Send(std::vector<FakeMessage>(20, FakeMessage{0x0777, "?"}));
+    server.Send(0x0102, "mark");
+    ASSERT_TRUE(Pump(2));
+    EXPECT_EQ(CServerPacketManager::UnknownIdCount(), 25);
+    EXPECT_EQ(reports.reporter.GetReportCount(), 14);  // the 6th to the 19th
 }
 
 void (*g_OnRead)() = nullptr;

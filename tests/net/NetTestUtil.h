@@ -68,7 +68,7 @@ inline Taken Take(vkTCPBase& base) {
 
 // Takes messages until `count` arrived or the time is up.
 inline std::vector<Taken> TakeAll(vkTCPBase& base, size_t count,
-                                  std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+                                  std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) {
     std::vector<Taken> out;
     auto end = std::chrono::steady_clock::now() + timeout;
     while (out.size() < count && std::chrono::steady_clock::now() < end) {

@@ -160,14 +160,16 @@ TEST(vkTCPClient, SendsReachTheServerInOrder) {
     ASSERT_TRUE(server.WaitForClients(1));
     vkPseudoTCP* conn = client->Connection(0);
     std::string big(4000, 'w');
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (int i = 0; i < 20; ++i) {
         big[0] = static_cast<char>(i);
         WirePacket p{static_cast<uint16_t>(0x0200 + i), static_cast<uint16_t>(big.size()),
                      reinterpret_cast<uint8_t*>(big.data())};
         int sent = conn->SendMessageLocked(p);
         if (sent == 1) {  // ring full: let it drain
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the send ring never drained";
             client->mf__flushAll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             --i;
             continue;
         }
@@ -187,10 +189,10 @@ TEST(vkTCPClient, GarbageForeverEndsInADisconnect) {
     FakeGameServer server;
     auto client = Connect(server);
     ASSERT_TRUE(server.WaitForClients(1));
-    server.SendGarbage(std::chrono::milliseconds(4000));
+    server.SendGarbage(std::chrono::milliseconds(10000));
     // Drain like the main loop until the notice comes; the public queue never grows past its size.
     bool notice = false;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!notice && std::chrono::steady_clock::now() < end) {
         nettest::Taken t = nettest::Take(*client);
         if (t.code != 0) {

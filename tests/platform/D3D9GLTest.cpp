@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "fixtures/TextureWriter.h"
@@ -24,7 +26,8 @@ struct GLDevice {
         if (IDirect3DDevice9::CreateGL(nullptr, pp, 0, &d, &why) == D3D_OK) return;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             video = true;
-            window = SDL_CreateWindow("d3d9 test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+            window =
+                SDL_CreateWindow("d3d9 test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
             if (window) IDirect3DDevice9::CreateGL(window, pp, 0, &d, &why);
         }
     }
@@ -45,9 +48,18 @@ struct ScreenVertex {
     float u, v;
 };
 
-TEST(D3D9GLTest, ClearsAndDrawsATexturedQuadFromAGtx) {
+// Runs in a child process: Mesa keeps a few allocations past context teardown that LeakSanitizer
+// would report at exit, so the child ends with _Exit after its checks.
+void DrawTexturedQuad(const std::string& skipFile) {
     GLDevice gl;
-    if (!gl.d) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << gl.why;
+    if (!gl.d) {
+        std::FILE* f = std::fopen(skipFile.c_str(), "w");
+        if (f) {
+            std::fputs(gl.why.c_str(), f);
+            std::fclose(f);
+        }
+        std::_Exit(0);
+    }
     IDirect3DDevice9* d = gl.d;
 
     // A 2x2 texture: red, green / blue, white, written as a .gtx and read back like the engine does.
@@ -99,6 +111,17 @@ TEST(D3D9GLTest, ClearsAndDrawsATexturedQuadFromAGtx) {
     EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     texture->Release();
     d->FlushGarbage();
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(D3D9GLTest, ClearsAndDrawsATexturedQuadFromAGtx) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testsupport::TempDir dir;
+    std::string skipFile = dir.Join("skip");
+    EXPECT_EXIT(DrawTexturedQuad(skipFile), ::testing::ExitedWithCode(0), "");
+    std::string why = testsupport::ReadWholeFile(skipFile);
+    if (!why.empty()) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << why;
 }
 
 }  // namespace

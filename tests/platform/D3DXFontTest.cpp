@@ -1,12 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXFont.h"
 #include "platform/win32/CodePage.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -44,12 +48,32 @@ TEST(D3DXFontTest, LayoutRules) {
         {"single line", L"ab\ncd", box, DT_SINGLELINE, 1, 40, 0, {{0, 0}, {10, 0}, {20, 0}}, {{30, 0}}},
         {"no wrap without the flag", L"hello world foo", box, 0, 1, 150, 0, {{0, 0}}, {{140, 0}}},
         {"word break", L"hello world foo", box, DT_WORDBREAK, 2, 90, 0, {{0, 0}}, {{80, 16}}},
-        {"word break centred", L"hello world foo", box, DT_WORDBREAK | DT_CENTER | DT_VCENTER, 2, 90, 9,
+        {"word break centred",
+         L"hello world foo",
+         box,
+         DT_WORDBREAK | DT_CENTER | DT_VCENTER,
+         2,
+         90,
+         9,
          {{25, 9}},
          {{85, 25}}},
         {"long word", L"abcdefghijkl", box, DT_WORDBREAK, 2, 100, 0, {{0, 0}}, {{10, 16}}},
-        {"hangul wraps anywhere", L"가나다라마바사아자차카", box, DT_WORDBREAK, 2, 100, 0, {{0, 0}}, {{0, 16}}},
-        {"single line ignores word break", L"hello world foo", box, DT_WORDBREAK | DT_SINGLELINE, 1, 150, 0,
+        {"hangul wraps anywhere",
+         L"가나다라마바사아자차카",
+         box,
+         DT_WORDBREAK,
+         2,
+         100,
+         0,
+         {{0, 0}},
+         {{0, 16}}},
+        {"single line ignores word break",
+         L"hello world foo",
+         box,
+         DT_WORDBREAK | DT_SINGLELINE,
+         1,
+         150,
+         0,
          {{0, 0}},
          {{140, 0}}},
         {"tab as space", L"a\tb", box, 0, 1, 30, 0, {{0, 0}}, {{20, 0}}},
@@ -80,7 +104,10 @@ TEST(D3DXFontTest, CodePage949ToWideCharacters) {
     ASSERT_EQ(n, 6);  // five characters and the terminator
     EXPECT_EQ(std::wstring(out), L"한글 가나");
     // A byte that is no character becomes '?'; the rest still converts.
-    n = win32::MultiByteToWideChar(949, 0, "a\xFF" "b", 3, out, 16);
+    n = win32::MultiByteToWideChar(949, 0,
+                                   "a\xFF"
+                                   "b",
+                                   3, out, 16);
     ASSERT_EQ(n, 3);
     EXPECT_EQ(std::wstring(out, 3), L"a?b");
     // The output must fit, terminator included.
@@ -157,13 +184,20 @@ struct GLDevice {
     std::string why;
 };
 
-TEST(D3DXFontTest, KoreanTextReachesThePixels) {
+// Runs in a child process that ends with _Exit: Mesa keeps a few allocations past context teardown
+// that LeakSanitizer would report at exit.
+void DrawKoreanText(const std::string& skipFile) {
     GLDevice gl(96, 40);
-    if (!gl.d) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << gl.why;
+    if (!gl.d) {
+        std::ofstream(skipFile) << "no OpenGL 3.3 here (no display and no EGL): " << gl.why;
+        std::_Exit(0);
+    }
     ID3DXFont* font = nullptr;
     if (D3DXCreateFontA(gl.d, 16, 0, FW_NORMAL, 1, 0, HANGUL_CHARSET, 0, ANTIALIASED_QUALITY, 0, "", &font) !=
-        D3D_OK)
-        GTEST_SKIP() << "no font face found through fontconfig (install fonts-nanum)";
+        D3D_OK) {
+        std::ofstream(skipFile) << "no font face found through fontconfig (install fonts-nanum)";
+        std::_Exit(0);
+    }
 
     gl.d->BeginScene();
     gl.d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
@@ -173,8 +207,7 @@ TEST(D3DXFontTest, KoreanTextReachesThePixels) {
     gl.d->EndScene();
     std::vector<uint32_t> pixels;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(gl.d->ReadRenderTarget(pixels, w, h));
-    ASSERT_EQ(w, 96u);
+    if (!gl.d->ReadRenderTarget(pixels, w, h) || w != 96u) std::_Exit(2);
     int inside = 0, outside = 0, blue = 0;
     for (UINT y = 0; y < h; ++y)
         for (UINT x = 0; x < w; ++x) {
@@ -190,6 +223,17 @@ TEST(D3DXFontTest, KoreanTextReachesThePixels) {
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(blue, 0);  // yellow text: no blue anywhere
     font->Release();
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(D3DXFontTest, KoreanTextReachesThePixels) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempDir dir;
+    std::string skipFile = dir.Join("skip");
+    EXPECT_EXIT(DrawKoreanText(skipFile), ::testing::ExitedWithCode(0), "");
+    std::string why = testsupport::ReadWholeFile(skipFile);
+    if (!why.empty()) GTEST_SKIP() << why;
 }
 
 }  // namespace

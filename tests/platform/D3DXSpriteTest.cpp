@@ -1,11 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXSprite.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -127,12 +131,17 @@ struct GLDevice {
     std::string why;
 };
 
-TEST(D3DXSpriteTest, TexelsLandOnPixelsExactly) {
+// Runs in a child process that ends with _Exit: Mesa keeps a few allocations past context teardown
+// that LeakSanitizer would report at exit.
+void DrawTexelRow(const std::string& skipFile) {
     GLDevice gl(32, 16);
-    if (!gl.d) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << gl.why;
+    if (!gl.d) {
+        std::ofstream(skipFile) << gl.why;
+        std::_Exit(0);
+    }
     // Four texels in a row: red, green, blue, half-transparent white.
     IDirect3DTexture9* t = SolidTexture(gl.d, 4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF});
-    ASSERT_NE(t, nullptr);
+    if (!t) std::_Exit(2);
     ID3DXSprite* sprite = nullptr;
     D3DXCreateSprite(gl.d, &sprite);
     gl.d->BeginScene();
@@ -154,7 +163,7 @@ TEST(D3DXSpriteTest, TexelsLandOnPixelsExactly) {
 
     std::vector<uint32_t> px;
     UINT w = 0, h = 0;
-    ASSERT_TRUE(gl.d->ReadRenderTarget(px, w, h));
+    if (!gl.d->ReadRenderTarget(px, w, h)) std::_Exit(3);
     auto at_ = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu; };
     EXPECT_EQ(at_(9, 5), 0x000000u);
     EXPECT_EQ(at_(10, 5), 0x00FF00u);
@@ -169,6 +178,17 @@ TEST(D3DXSpriteTest, TexelsLandOnPixelsExactly) {
     EXPECT_EQ(at_(20, 10), 0x000000u);
     sprite->Release();
     t->Release();
+    std::fflush(nullptr);
+    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+TEST(D3DXSpriteTest, TexelsLandOnPixelsExactly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempDir dir;
+    std::string skipFile = dir.Join("skip");
+    EXPECT_EXIT(DrawTexelRow(skipFile), ::testing::ExitedWithCode(0), "");
+    std::string why = testsupport::ReadWholeFile(skipFile);
+    if (!why.empty()) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << why;
 }
 
 }  // namespace

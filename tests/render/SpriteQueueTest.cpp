@@ -119,13 +119,13 @@ TEST_F(QueueFixture, SpritesOutsideTheViewportOrEmptyAreSkippedWhole) {
         int x, y;
         bool drawn;
     } cases[] = {
-        {{0, 0, 16, 16}, 800, 0, false},    // x = W
-        {{0, 0, 16, 16}, 799, 0, true},     // x = W - 1, drawn whole
-        {{0, 0, 16, 16}, 0, 600, false},    // y = H
-        {{0, 0, 16, 16}, -16, 0, false},    // x + w = 0
-        {{0, 0, 16, 16}, -15, -15, true},   // one texel in view
-        {{5, 0, 5, 16}, 10, 10, false},     // right = left
-        {{0, 9, 16, 3}, 10, 10, false},     // bottom above top
+        {{0, 0, 16, 16}, 800, 0, false},   // x = W
+        {{0, 0, 16, 16}, 799, 0, true},    // x = W - 1, drawn whole
+        {{0, 0, 16, 16}, 0, 600, false},   // y = H
+        {{0, 0, 16, 16}, -16, 0, false},   // x + w = 0
+        {{0, 0, 16, 16}, -15, -15, true},  // one texel in view
+        {{5, 0, 5, 16}, 10, 10, false},    // right = left
+        {{0, 9, 16, 3}, 10, 10, false},    // bottom above top
     };
     for (const Case& c : cases) {
         sprite->ResetCounters();
@@ -184,14 +184,17 @@ TEST_F(QueueFixture, WorldRecordsAreTakenBackAtTheFirstFlush) {
 
 struct TextFixture : QueueFixture {
     TextFixture() {
-        if (D3DXCreateFontA(h.D3D(), 12, 0, FW_NORMAL, 1, 0, DEFAULT_CHARSET, 0, 0, 0, "Gulim", &font) != D3D_OK)
+        if (D3DXCreateFontA(h.D3D(), 12, 0, FW_NORMAL, 1, 0, DEFAULT_CHARSET, 0, 0, 0, "Gulim", &font) !=
+            D3D_OK)
             font = nullptr;
     }
     ~TextFixture() override {
         if (font) font->Release();
     }
     // Draws of the font's own sprite: everything drawn outside the shared sprite.
-    int FontDraws() const { return static_cast<int>(h.D3D()->NullControl().draws.size()) - sprite->GetCounters().batches; }
+    int FontDraws() const {
+        return static_cast<int>(h.D3D()->NullControl().draws.size()) - sprite->GetCounters().batches;
+    }
     ID3DXFont* font = nullptr;
 };
 

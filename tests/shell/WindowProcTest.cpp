@@ -162,7 +162,9 @@ TEST_F(WindowProcTest, MessagesReachTheirFrameOperationsWithTheirResults) {
         m_Log.clear();
         EXPECT_EQ(Send(c.message, c.wParam, 5), c.result) << c.message;
         EXPECT_EQ(m_Log.size(), c.call ? 1u : 0u) << c.message;
-        if (c.call && !m_Log.empty()) EXPECT_EQ(m_Log[0], c.call);
+        if (c.call && !m_Log.empty()) {
+            EXPECT_EQ(m_Log[0], c.call);
+        }
     }
 }
 

@@ -182,6 +182,11 @@ void FakeGameServer::CloseClient(int client) {
     Wake();
 }
 
+void FakeGameServer::PauseReading(bool paused) {
+    m_Paused = paused;
+    Wake();
+}
+
 bool FakeGameServer::WaitForClients(size_t count, Ms timeout) {
     std::unique_lock lock(m_Lock);
     return m_Changed.wait_for(lock, timeout, [&] { return m_Clients.size() >= count; });
@@ -289,7 +294,7 @@ void FakeGameServer::Run() {
         {
             std::lock_guard lock(m_Lock);
             for (auto& c : m_Clients) {
-                if (c->gone || c->fd < 0) continue;
+                if (c->gone || c->fd < 0 || m_Paused) continue;
                 fds.push_back({c->fd, POLLIN, 0});
                 owners.push_back(c.get());
             }

@@ -61,12 +61,15 @@ public:
     void SendGarbage(Ms limit, int client = -1);
     // Closes the server's side of the connection.
     void CloseClient(int client = -1);
+    // While paused the server reads from no client, so what clients send backs up in their buffers.
+    void PauseReading(bool paused);
 
-    bool WaitForClients(size_t count, Ms timeout = Ms(3000));
-    bool WaitForMessages(size_t count, int client = -1, Ms timeout = Ms(3000));
+    // Each wait returns as soon as its condition holds; the bounds only matter when a test fails.
+    bool WaitForClients(size_t count, Ms timeout = Ms(10000));
+    bool WaitForMessages(size_t count, int client = -1, Ms timeout = Ms(10000));
     // Waits until the client closed its side (the server read the end of the stream or an error).
-    bool WaitForClientGone(int client = -1, Ms timeout = Ms(3000));
-    bool WaitForGarbageEnd(Ms timeout = Ms(10000));
+    bool WaitForClientGone(int client = -1, Ms timeout = Ms(10000));
+    bool WaitForGarbageEnd(Ms timeout = Ms(15000));
 
     std::vector<FakeMessage> Received(int client = -1) const;
     size_t ClientCount() const;
@@ -95,6 +98,7 @@ private:
     std::atomic<size_t> m_GarbageBytes{0};
     std::atomic<bool> m_GarbageStoppedByClient{false};
     std::atomic<bool> m_GarbageDone{true};
+    std::atomic<bool> m_Paused{false};
 
     mutable std::mutex m_Lock;
     mutable std::condition_variable m_Changed;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
@@ -89,6 +91,8 @@ TEST(BinTableReader, WholeShortAndEmptyFiles) {
         size_t records;
     } cases[] = {
         {"half.bin", false, 2}, {"plus.bin", false, 3}, {"empty.bin", true, 0}, {"whole.bin", true, 3}};
+    std::vector<std::string> log;
+    SetClientLogSink([&](std::string_view line) { log.emplace_back(line); });
     for (const Case& c : cases) {
         const std::string path = dir.Path() + "\\" + c.file;
         CBinTableReader a(8), b(8), e(8);
@@ -98,6 +102,11 @@ TEST(BinTableReader, WholeShortAndEmptyFiles) {
         EXPECT_EQ(b.RecordCount(), c.records) << c.file;
         EXPECT_EQ(e.LoadIfExists(path.c_str()), c.ok) << c.file;
     }
+    SetClientLogSink(nullptr);
+    // One line per faulty file, none for whole or empty ones.
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("half.bin"), std::string::npos) << log[0];
+    EXPECT_NE(log[1].find("plus.bin"), std::string::npos) << log[1];
     CBinTableReader r(8);
     ASSERT_FALSE(r.Load((dir.Path() + "\\half.bin").c_str()));
     ASSERT_EQ(r.RecordCount(), 2u);

@@ -55,8 +55,13 @@ TEST_F(PortalTableTest, FileNamesIdsAndPositions) {
                       {std::string(64, 'Z'), 0, 0, 0}}));
     CPortalTable table(nullptr);
     EXPECT_EQ(CPortalTable::GetInstance(), &table);
+    std::vector<std::string> log;
+    SetClientLogSink([&](std::string_view line) { log.emplace_back(line); });
     table.Load(Path().c_str());
+    SetClientLogSink(nullptr);
     EXPECT_TRUE(table.IsLoaded());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("PORTAL_H01 given twice"), std::string::npos) << log[0];
 
     EXPECT_EQ(table.GetPortalPosition("PORTAL_H01").x, 1.0f) << "first record of a name wins";
     EXPECT_EQ(CPortalTable::GetPortalIdByName("PORTAL_H01"), 1);

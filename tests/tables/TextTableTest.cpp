@@ -72,6 +72,7 @@ TEST(TextTable, VoiceRules) {
                         fx::TextRecord(7000032, "last voiced", "x.wav"),
                         fx::TextRecord(7000033, "system", "y.wav"),
                         fx::TextRecord(4, "hello", "dup.wav"),
+                        fx::TextRecord(2, "again", "other.wav"),
                     });
     CTextTable t(dir.Path().c_str());
     EXPECT_FLOAT_EQ(t.FindEntry(1)->RepeatDelay(), 1.0f);
@@ -104,6 +105,9 @@ TEST(TextTable, VoiceRules) {
     EXPECT_EQ(t.GetVoiceFileByText("hello", 0), "a.wav") << "the first voiced entry owns the text";
     EXPECT_EQ(t.GetVoiceFileByText("system", 0), "y.wav") << "no 7,000,033 bound by text";
     EXPECT_EQ(t.GetVoiceFileByText("commented", 0), "");
+    EXPECT_STREQ(t.GetText(2), "only a");
+    EXPECT_EQ(t.GetVoiceFileByText("again", 0), "a2.wav")
+        << "a repeated id indexes its text, voiced as the first";
     EXPECT_EQ(t.GetVoiceFileByText("nothing", 0), "");
 }
 

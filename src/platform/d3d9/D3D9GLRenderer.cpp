@@ -539,6 +539,7 @@ D3D9GLRenderer::~D3D9GLRenderer() {
         eglMakeCurrent(m->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (m->eglContext != EGL_NO_CONTEXT) eglDestroyContext(m->eglDisplay, m->eglContext);
         eglTerminate(m->eglDisplay);
+        eglReleaseThread();
     }
 }
 

@@ -134,7 +134,8 @@ D3DXTextLayout D3DXLayoutText(std::wstring_view text, const RECT& rect, DWORD fo
     return out;
 }
 
-ID3DXFont::ID3DXFont(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc, std::unique_ptr<D3DXFontRasterizer> raster)
+ID3DXFont::ID3DXFont(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc,
+                     std::unique_ptr<D3DXFontRasterizer> raster)
     : m_Device(device), m_Desc(desc), m_Raster(std::move(raster)) {
     D3DXCreateSprite(device, &m_Sprite);
 }
@@ -185,9 +186,11 @@ INT ID3DXFont::DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RE
     D3DXTextLayout layout = D3DXLayoutText(view, *rect, format, m_Raster->LineHeight(),
                                            [this](wchar_t c) { return m_Raster->Advance(c); });
     if (layout.lines == 0) return 0;
-    const int result = (format & (DT_VCENTER | DT_BOTTOM)) ? layout.top - rect->top + layout.height : layout.height;
+    const int result =
+        (format & (DT_VCENTER | DT_BOTTOM)) ? layout.top - rect->top + layout.height : layout.height;
     if (format & DT_CALCRECT) {
-        if (!(format & DT_WORDBREAK) || layout.width > rect->right - rect->left) rect->right = rect->left + layout.width;
+        if (!(format & DT_WORDBREAK) || layout.width > rect->right - rect->left)
+            rect->right = rect->left + layout.width;
         rect->bottom = rect->top + layout.height;
         return result;
     }
@@ -290,9 +293,9 @@ HRESULT D3DXCreateFontIndirectA(IDirect3DDevice9* device, const D3DXFONT_DESCA* 
     return D3D_OK;
 }
 
-HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
-                        DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,
-                        const char* faceName, ID3DXFont** font) {
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels,
+                        BOOL italic, DWORD charSet, DWORD outputPrecision, DWORD quality,
+                        DWORD pitchAndFamily, const char* faceName, ID3DXFont** font) {
     D3DXFONT_DESCA desc;
     desc.Height = height;
     desc.Width = width;

@@ -88,9 +88,11 @@ public:
     // rectangle's right and bottom grow to hold the text. Returns the height of the text (from
     // the rectangle's top for DT_VCENTER and DT_BOTTOM), 0 when nothing is laid out. A null sprite
     // draws through the font's own.
-    INT DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RECT* rect, DWORD format, D3DCOLOR colour);
+    INT DrawTextW(ID3DXSprite* sprite, const wchar_t* text, INT count, RECT* rect, DWORD format,
+                  D3DCOLOR colour);
     // The bytes are in the code page of the font's character set.
-    INT DrawTextA(ID3DXSprite* sprite, const char* text, INT count, RECT* rect, DWORD format, D3DCOLOR colour);
+    INT DrawTextA(ID3DXSprite* sprite, const char* text, INT count, RECT* rect, DWORD format,
+                  D3DCOLOR colour);
     HRESULT PreloadTextW(const wchar_t* text, INT count);
 
     // What a device context with this font selected answers (GetTextExtentPoint32): one line.
@@ -111,7 +113,8 @@ public:
 
 private:
     friend HRESULT D3DXCreateFontIndirectA(IDirect3DDevice9*, const D3DXFONT_DESCA*, ID3DXFont**);
-    ID3DXFont(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc, std::unique_ptr<D3DXFontRasterizer> raster);
+    ID3DXFont(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc,
+              std::unique_ptr<D3DXFontRasterizer> raster);
     ~ID3DXFont() override;
     std::wstring Widen(const char* text, INT count) const;
 
@@ -124,6 +127,6 @@ private:
 // Fails with D3DERR_INVALIDCALL for a null device or out pointer or a height of 0, and with
 // D3DXERR_INVALIDDATA when no face can be found for the description.
 HRESULT D3DXCreateFontIndirectA(IDirect3DDevice9* device, const D3DXFONT_DESCA* desc, ID3DXFont** font);
-HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels, BOOL italic,
-                        DWORD charSet, DWORD outputPrecision, DWORD quality, DWORD pitchAndFamily,
-                        const char* faceName, ID3DXFont** font);
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, INT height, UINT width, UINT weight, UINT mipLevels,
+                        BOOL italic, DWORD charSet, DWORD outputPrecision, DWORD quality,
+                        DWORD pitchAndFamily, const char* faceName, ID3DXFont** font);

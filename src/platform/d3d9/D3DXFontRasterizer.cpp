@@ -94,7 +94,8 @@ struct D3DXFontRasterizer::Face {
     }
 };
 
-std::unique_ptr<D3DXFontRasterizer> D3DXFontRasterizer::Create(IDirect3DDevice9* device, const Request& request) {
+std::unique_ptr<D3DXFontRasterizer> D3DXFontRasterizer::Create(IDirect3DDevice9* device,
+                                                               const Request& request) {
     if (!device || request.height == 0) return nullptr;
     Match match;
     if (!FindFont(request.faceUtf8, request.weight, request.italic, 0, match)) return nullptr;
@@ -123,8 +124,8 @@ std::unique_ptr<D3DXFontRasterizer> D3DXFontRasterizer::Create(IDirect3DDevice9*
 }
 
 std::unique_ptr<D3DXFontRasterizer::Face> D3DXFontRasterizer::OpenFace(const std::string& file, int index,
-                                                                        bool embolden, const Request& r,
-                                                                        float widthScale) {
+                                                                       bool embolden, const Request& r,
+                                                                       float widthScale) {
     auto face = std::make_unique<Face>();
     face->file = file;
     face->embolden = embolden;
@@ -191,13 +192,15 @@ bool D3DXFontRasterizer::Pack(int w, int h, int& page, int& x, int& y) {
         }
     }
     AtlasPage p;
-    if (FAILED(m_Device->CreateTexture(kPageSize, kPageSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &p.texture)) ||
+    if (FAILED(m_Device->CreateTexture(kPageSize, kPageSize, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                       &p.texture)) ||
         !p.texture)
         return false;
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(p.texture->LockRect(0, &locked, nullptr, 0))) {
         for (UINT row = 0; row < kPageSize; ++row) {
-            auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch);
+            auto* line =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch);
             std::fill_n(line, kPageSize, 0x00FFFFFFu);
         }
         p.texture->UnlockRect(0);
@@ -231,7 +234,8 @@ const D3DXGlyph& D3DXFontRasterizer::Glyph(wchar_t ch) {
     if (m_Embolden || face->embolden) FT_GlyphSlot_Embolden(slot);
     if (m_Request.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC)) FT_GlyphSlot_Oblique(slot);
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (FT_Render_Glyph(slot, m_Request.monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) return g;
+    if (FT_Render_Glyph(slot, m_Request.monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+        return g;
     const FT_Bitmap& bitmap = slot->bitmap;
     const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
     if (w == 0 || h == 0) return g;

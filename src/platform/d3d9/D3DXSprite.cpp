@@ -156,12 +156,15 @@ HRESULT ID3DXSprite::Flush() {
             q.order = static_cast<uint32_t>(it - first.begin());
             if (it == first.end()) first.push_back(q.texture);
         }
-        std::stable_sort(m_Quads.begin(), m_Quads.end(), [](const Quad& a, const Quad& b) { return a.order < b.order; });
+        std::stable_sort(m_Quads.begin(), m_Quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.order < b.order; });
     }
     if (m_Flags & D3DXSPRITE_SORT_DEPTH_BACKTOFRONT)
-        std::stable_sort(m_Quads.begin(), m_Quads.end(), [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
+        std::stable_sort(m_Quads.begin(), m_Quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.depth > b.depth; });
     else if (m_Flags & D3DXSPRITE_SORT_DEPTH_FRONTTOBACK)
-        std::stable_sort(m_Quads.begin(), m_Quads.end(), [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
+        std::stable_sort(m_Quads.begin(), m_Quads.end(),
+                         [](const Quad& a, const Quad& b) { return a.depth < b.depth; });
 
     const bool object = (m_Flags & (D3DXSPRITE_OBJECTSPACE | D3DXSPRITE_BILLBOARD)) != 0;
     D3DMATRIX savedWorld, savedView;
@@ -264,16 +267,19 @@ void ID3DXSprite::SaveAndSetStates() {
         {D3DRS_STENCILENABLE, 0},
     };
     const std::pair<std::pair<DWORD, D3DTEXTURESTAGESTATETYPE>, DWORD> stageStates[] = {
-        {{0, D3DTSS_COLOROP}, D3DTOP_MODULATE},        {{0, D3DTSS_COLORARG1}, D3DTA_TEXTURE},
-        {{0, D3DTSS_COLORARG2}, D3DTA_DIFFUSE},        {{0, D3DTSS_ALPHAOP}, D3DTOP_MODULATE},
-        {{0, D3DTSS_ALPHAARG1}, D3DTA_TEXTURE},        {{0, D3DTSS_ALPHAARG2}, D3DTA_DIFFUSE},
-        {{0, D3DTSS_TEXCOORDINDEX}, 0},                {{0, D3DTSS_TEXTURETRANSFORMFLAGS}, 0},
-        {{1, D3DTSS_COLOROP}, D3DTOP_DISABLE},         {{1, D3DTSS_ALPHAOP}, D3DTOP_DISABLE},
+        {{0, D3DTSS_COLOROP}, D3DTOP_MODULATE}, {{0, D3DTSS_COLORARG1}, D3DTA_TEXTURE},
+        {{0, D3DTSS_COLORARG2}, D3DTA_DIFFUSE}, {{0, D3DTSS_ALPHAOP}, D3DTOP_MODULATE},
+        {{0, D3DTSS_ALPHAARG1}, D3DTA_TEXTURE}, {{0, D3DTSS_ALPHAARG2}, D3DTA_DIFFUSE},
+        {{0, D3DTSS_TEXCOORDINDEX}, 0},         {{0, D3DTSS_TEXTURETRANSFORMFLAGS}, 0},
+        {{1, D3DTSS_COLOROP}, D3DTOP_DISABLE},  {{1, D3DTSS_ALPHAOP}, D3DTOP_DISABLE},
     };
     const std::pair<D3DSAMPLERSTATETYPE, DWORD> samplerStates[] = {
-        {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP}, {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP},
-        {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},   {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},
-        {D3DSAMP_MIPFILTER, D3DTEXF_LINEAR},   {D3DSAMP_MIPMAPLODBIAS, 0},
+        {D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP},
+        {D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP},
+        {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},
+        {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},
+        {D3DSAMP_MIPFILTER, D3DTEXF_LINEAR},
+        {D3DSAMP_MIPMAPLODBIAS, 0},
         {D3DSAMP_MAXMIPLEVEL, 0},
     };
 

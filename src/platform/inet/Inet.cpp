@@ -66,6 +66,18 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel->load() ? 1 : 0;
+}
+
+void WatchCancel(CURL* h, const std::atomic<bool>* cancel) {
+    if (!cancel) return;
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, cancel);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+}
+
 }  // namespace
 
 std::string UrlEncode(std::string_view src, size_t capacity, std::string_view escapeSet) {
@@ -104,7 +116,8 @@ std::string FormEncodeValue(std::string_view value) {
 }
 
 int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
-                 std::optional<std::string_view> form, const HttpTimeouts& timeouts) {
+                 std::optional<std::string_view> form, const HttpTimeouts& timeouts,
+                 const std::atomic<bool>* cancel) {
     reply.clear();
     GlobalInit();
     CurlUrl parsed;
@@ -146,6 +159,7 @@ int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    WatchCancel(h, cancel);
 
     CURLcode rc = curl_easy_perform(h);
     bool cutOnPurpose = rc == CURLE_WRITE_ERROR && sink.cut;
@@ -163,7 +177,8 @@ int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
 }
 
 int FtpUploadFile(std::string_view server, std::string_view user, std::string_view password,
-                  const std::string& localFile, std::string_view remoteName, const HttpTimeouts& timeouts) {
+                  const std::string& localFile, std::string_view remoteName, const HttpTimeouts& timeouts,
+                  const std::atomic<bool>* cancel) {
     GlobalInit();
     CurlEasy curl;
     if (!curl.h) return kFtpNoHandle;
@@ -196,6 +211,7 @@ int FtpUploadFile(std::string_view server, std::string_view user, std::string_vi
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+    WatchCancel(h, cancel);
     CURLcode rc = curl_easy_perform(h);
     std::fclose(file);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Form POST and FTP upload over libcurl, in the place of the Windows internet calls the
 // bug report used. Calls block until done or timed out; callers keep them off the main thread.
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -25,12 +26,16 @@ struct HttpTimeouts {
     long totalMs = 30000;
 };
 
+// Both calls give up soon after `*cancel` becomes true (a failure result), so an owner can stop
+// a transfer in flight without waiting for its time-out.
+
 // Posts `form` (already URL-encoded; blanks, CR, LF and TAB are escaped once more) to `url`
 // as application/x-www-form-urlencoded over HTTP/1.0. The reply body goes into `reply`, cut to
 // replyCapacity - 1 bytes when the server gives no length; a stated length that does not fit,
 // or raw headers that do not fit, fail. TLS certificates are checked.
 int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
-                 std::optional<std::string_view> form, const HttpTimeouts& timeouts = {});
+                 std::optional<std::string_view> form, const HttpTimeouts& timeouts = {},
+                 const std::atomic<bool>* cancel = nullptr);
 
 // Copies `src`, then replaces each occurrence of each byte of `escapeSet`, in the set's order,
 // with '%' and two lower-case hex digits, as long as the text stays below `capacity`.
@@ -43,6 +48,6 @@ std::string FormEncodeValue(std::string_view value);
 // optional ":port" (21 by default).
 int FtpUploadFile(std::string_view server, std::string_view user, std::string_view password,
                   const std::string& localFile, std::string_view remoteName,
-                  const HttpTimeouts& timeouts = {});
+                  const HttpTimeouts& timeouts = {}, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace inet
