@@ -2,8 +2,10 @@
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
-# The launcher's argument for `make run` (address&video&nation&list mode); without one the client asks first.
-ARGS ?= 'https://login.zerav.example&0&KR&0'
+# The launcher's argument for `make run`: login address & video flag & nation & server-list mode, passed
+# as one argument (no shell quoting needed). Empty starts without the launcher: the client asks first.
+ARGS ?= https://login.zerav.example&0&KR&0
+export ARGS
 
 .PHONY: deps test run bench build format clean
 
@@ -20,7 +22,7 @@ build: deps
 	cmake --build --preset release -j $(JOBS)
 
 run: build
-	scripts/with-display build/release/zerav $(ARGS)
+	scripts/with-display build/release/zerav $${ARGS:+"$$ARGS"}
 
 bench: deps
 	cmake --preset bench

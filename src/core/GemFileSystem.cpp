@@ -39,7 +39,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+bool SameKey(std::string_view a, std::string_view b) {
     return MatchKey(a) == MatchKey(b);
 }
 
@@ -141,7 +141,10 @@ std::string GemFileSystem::DataPathOf(const GemPack& pack) const {
 int GemFileSystem::LoadConfig() {
     if (!m_UsePacks) return 0;
     FILE* f = win32::OpenFile(m_HostBaseFolder + "gem.cfg", "rb");
-    if (!f) return 2;
+    if (!f) {
+        SetLastError(kGemFileNotFound);
+        return kGemFileNotFound;
+    }
     std::string text;
     char buf[4096];
     size_t n;
@@ -233,6 +236,19 @@ bool GemFileSystem::OpenPack(std::unique_ptr<GemPack> pack, GemPack*& opened) {
     return err == kGemOk;
 }
 
+GemPack* GemFileSystem::OpenRegistered(PackMap::iterator it) {
+    std::unique_ptr<GemPack> pack = std::move(it->second);
+    m_Registered.erase(it);
+    pack->useCount++;
+    GemPack* opened = nullptr;
+    if (!OpenPack(std::move(pack), opened)) {
+        // Nobody will close a pack that did not open.
+        opened->useCount--;
+        return nullptr;
+    }
+    return opened;
+}
+
 bool GemFileSystem::FindPack(const std::string& lowerPath, GemFile& file) {
     std::lock_guard lock(m_RegistryLock);
     for (auto& [key, pack] : m_Open) {
@@ -249,14 +265,8 @@ bool GemFileSystem::FindPack(const std::string& lowerPath, GemFile& file) {
         size_t at = lowerPath.find(it->first);
         if (at == std::string::npos) continue;
         file.nameInPack = lowerPath.substr(at + it->first.size());
-        std::unique_ptr<GemPack> pack = std::move(it->second);
-        m_Registered.erase(it);
-        pack->useCount++;
-        GemPack* opened = nullptr;
-        if (!OpenPack(std::move(pack), opened)) {
-            opened->useCount--;
-            return false;
-        }
+        GemPack* opened = OpenRegistered(it);
+        if (!opened) return false;
         file.inPack = true;
         file.pack = opened;
         return true;
@@ -431,23 +441,14 @@ GemPack* GemFileSystem::OpenFolder(std::string_view key) {
     std::string wanted = MatchKey(key);
     std::lock_guard lock(m_RegistryLock);
     for (auto& [k, pack] : m_Open) {
-        if (!EqualsIgnoreCase(k, wanted)) continue;
+        if (!SameKey(k, wanted)) continue;
         Stamp(*pack);
         pack->useCount++;
         return pack->index && pack->index->IsOpen() ? pack.get() : (pack->useCount--, nullptr);
     }
     auto it = m_Registered.find(wanted);
     if (it == m_Registered.end()) return nullptr;
-    std::unique_ptr<GemPack> pack = std::move(it->second);
-    m_Registered.erase(it);
-    pack->useCount++;
-    GemPack* opened = nullptr;
-    if (!OpenPack(std::move(pack), opened)) {
-        // Nobody will close a folder that did not open.
-        opened->useCount--;
-        return nullptr;
-    }
-    return opened;
+    return OpenRegistered(it);
 }
 
 void GemFileSystem::CloseFolder(GemPack* pack) {

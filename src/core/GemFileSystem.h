@@ -101,6 +101,8 @@ private:
 
     bool FindPack(const std::string& lowerPath, GemFile& file);
     bool OpenPack(std::unique_ptr<GemPack> pack, GemPack*& opened);
+    // Moves a registered pack to the open ones with one use taken; null, with no use, if it failed.
+    GemPack* OpenRegistered(PackMap::iterator it);
     void ClosePack(GemPack& pack);
     void Stamp(GemPack& pack) { pack.lastUse = m_UseCounter++; }
     std::string DataPathOf(const GemPack& pack) const;

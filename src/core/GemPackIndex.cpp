@@ -10,19 +10,13 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "platform/win32/Crt.h"
 #include "platform/win32/Paths.h"
 
 namespace {
 
 char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    return true;
 }
 
 // Reads a whole file through the path layer; false with errno kept on failure.
@@ -219,7 +213,7 @@ const GemIndexEntry* GemPackIndex::FindEntry(std::string_view name) const {
     uint32_t hash = HashName(name);
     for (uint32_t i : m_Buckets[hash & 0x7F]) {
         const GemIndexEntry& e = m_Entries[i];
-        if (e.hash == hash && EqualsIgnoreCase(e.name, name)) return &e;
+        if (e.hash == hash && win32::EqualsIgnoreCase(e.name, name)) return &e;
     }
     return nullptr;
 }

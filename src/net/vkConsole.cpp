@@ -51,24 +51,26 @@ int vkConsole::Write(int handle, std::string_view text) {
     return static_cast<int>(done);
 }
 
-int vkConsole::Print(const char* fmt, ...) {
-    if (!m__bEnabled || !m__hStdOut) return 0;
+int vkConsole::VPrintTo(int handle, const char* fmt, va_list args) {
+    if (!m__bEnabled || !handle) return 0;
     char buf[kLineBytes];
+    return Write(handle, Format(buf, fmt, args));
+}
+
+int vkConsole::Print(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    std::string_view text = Format(buf, fmt, args);
+    const int written = VPrintTo(m__hStdOut, fmt, args);
     va_end(args);
-    return Write(m__hStdOut, text);
+    return written;
 }
 
 int vkConsole::PrintTo(int handle, const char* fmt, ...) {
-    if (!m__bEnabled || !handle) return 0;
-    char buf[kLineBytes];
     va_list args;
     va_start(args, fmt);
-    std::string_view text = Format(buf, fmt, args);
+    const int written = VPrintTo(handle, fmt, args);
     va_end(args);
-    return Write(handle, text);
+    return written;
 }
 
 int vkConsole::PrintError(int systemError, const char* fmt, ...) {

@@ -1,6 +1,7 @@
 #pragma once
 // The TCP library's own console log. Silent unless the client was made with its console flag set;
 // the game makes its clients with the flag clear. Lines are cut to 512 bytes.
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -27,6 +28,7 @@ public:
     static void SetSink(std::function<void(int handle, std::string_view text)> sink);
 
 private:
+    int VPrintTo(int handle, const char* fmt, va_list args) ZERAV_PRINTF(3, 0);
     int Write(int handle, std::string_view text);
 
     bool m__bEnabled = false;

@@ -10,6 +10,25 @@
 #include "net/vkConsole.h"
 #include "net/vkTCPBase.h"
 
+namespace {
+
+// One scatter/gather message over the non-empty spans of a queue.
+msghdr SpanMessage(const vkSpan (&spans)[2], int count, iovec (&iov)[2]) {
+    size_t used = 0;
+    for (int i = 0; i < count && i < 2; ++i) {
+        if (!spans[i].length) continue;
+        iov[used].iov_base = spans[i].data;
+        iov[used].iov_len = spans[i].length;
+        ++used;
+    }
+    msghdr mh{};
+    mh.msg_iov = iov;
+    mh.msg_iovlen = used;
+    return mh;
+}
+
+}  // namespace
+
 uint32_t vkTickCount() {
     using namespace std::chrono;
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -129,16 +148,7 @@ int vkPseudoTCP::mf__ReadSocket() {
     int count = m__lpRecv->m__Queue.GetWriteSpans(spans, total);
     if (count == 0) return -2;
     iovec iov[2];
-    int used = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!spans[i].length) continue;
-        iov[used].iov_base = spans[i].data;
-        iov[used].iov_len = spans[i].length;
-        ++used;
-    }
-    msghdr mh{};
-    mh.msg_iov = iov;
-    mh.msg_iovlen = static_cast<size_t>(used);
+    msghdr mh = SpanMessage(spans, count, iov);
     for (;;) {
         ssize_t n = ::recvmsg(m__Socket, &mh, MSG_DONTWAIT);
         if (n >= 0) return static_cast<int>(n);
@@ -159,16 +169,7 @@ int vkPseudoTCP::mf__IOCPSend() {
         return 2;
     }
     iovec iov[2];
-    int used = 0;
-    for (int i = 0; i < count; ++i) {
-        if (!spans[i].length) continue;
-        iov[used].iov_base = spans[i].data;
-        iov[used].iov_len = spans[i].length;
-        ++used;
-    }
-    msghdr mh{};
-    mh.msg_iov = iov;
-    mh.msg_iovlen = static_cast<size_t>(used);
+    msghdr mh = SpanMessage(spans, count, iov);
     ssize_t n;
     do {
         n = m__Socket >= 0 ? ::sendmsg(m__Socket, &mh, MSG_DONTWAIT | MSG_NOSIGNAL) : (errno = ENOTSOCK, -1);

@@ -211,7 +211,6 @@ void vkTCPClient::mf__ResumeWaiting() {
 }
 
 void vkTCPClient::mf__RecvReady(vkPseudoTCP& conn) {
-    char name[64];
     int n = conn.mf__ReadSocket();
     if (n > 0) {
         mf__IOCPWork(conn, static_cast<uint32_t>(n));
@@ -220,27 +219,27 @@ void vkTCPClient::mf__RecvReady(vkPseudoTCP& conn) {
               "WSARecv");
         mf__closeRecv(conn);
     } else if (n == -1) {
-        Print("WSAGetOverlappedResult() failed: %s(%u)\n", GetWSAErrorName(name, sizeof(name), m__nLastError),
-              static_cast<unsigned>(m__nLastError));
-        if (m__nLastError != 10054) Print("WSALastError() != WSAECONNRESET\n");
-        Print("[C#%u(0x%08X): %s] 서버와의 연결이 \"비 정상적으로\" 끊어졌다.\n", conn.m__nIndex,
-              conn.m__nTag, "WSARecv");
+        mf__LogAbnormalClose(conn, "WSARecv");
         mf__closeRecv(conn);
     }
 }
 
 void vkTCPClient::mf__SendReady(vkPseudoTCP& conn) {
-    char name[64];
     if (!conn.m__bSendInFlight) return;
     int r = conn.mf__IOCPSend();
     if (r < 0) {
-        Print("WSAGetOverlappedResult() failed: %s(%u)\n", GetWSAErrorName(name, sizeof(name), m__nLastError),
-              static_cast<unsigned>(m__nLastError));
-        if (m__nLastError != 10054) Print("WSALastError() != WSAECONNRESET\n");
-        Print("[C#%u(0x%08X): %s] 서버와의 연결이 \"비 정상적으로\" 끊어졌다.\n", conn.m__nIndex,
-              conn.m__nTag, "WSASend(?)");
+        mf__LogAbnormalClose(conn, "WSASend(?)");
         mf__closeRecv(conn);
     }
+}
+
+void vkTCPClient::mf__LogAbnormalClose(const vkPseudoTCP& conn, const char* operation) {
+    char name[64];
+    Print("WSAGetOverlappedResult() failed: %s(%u)\n", GetWSAErrorName(name, sizeof(name), m__nLastError),
+          static_cast<unsigned>(m__nLastError));
+    if (m__nLastError != 10054) Print("WSALastError() != WSAECONNRESET\n");
+    Print("[C#%u(0x%08X): %s] 서버와의 연결이 \"비 정상적으로\" 끊어졌다.\n", conn.m__nIndex, conn.m__nTag,
+          operation);
 }
 
 void vkTCPClient::mf__IOCPWork(vkPseudoTCP& conn, uint32_t n) {

@@ -69,43 +69,33 @@ HalixDynamicBuffer* HalixDynamicBuffer::CreateIndexBuffer(IDirect3DDevice9* devi
     return b;
 }
 
-static HalixDynamicBuffer* MakeVertexBuffer(IDirect3DDevice9* device, DWORD fvf, int capacity, int size,
-                                            HalixDynamicBuffer* b, IDirect3DVertexBuffer9** out,
-                                            UINT& bytes) {
-    bytes = static_cast<UINT>(capacity) * static_cast<UINT>(size);
+HalixDynamicBuffer* HalixDynamicBuffer::CreateVertexBuffer(Kind kind, IDirect3DDevice9* device, DWORD fvf,
+                                                           int capacity) {
+    auto* b = new HalixDynamicBuffer(kind, capacity);
+    b->m_VertexDesc.Format = D3DFMT_VERTEXDATA;
+    b->m_VertexDesc.Type = D3DRTYPE_VERTEXBUFFER;
+    b->m_VertexDesc.Usage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
+    b->m_VertexDesc.Pool = D3DPOOL_DEFAULT;
+    b->m_VertexDesc.Size = static_cast<UINT>(capacity) * static_cast<UINT>(b->ElementSize());
+    b->m_VertexDesc.FVF = fvf;
     if (capacity <= 0 || !device ||
-        FAILED(device->CreateVertexBuffer(bytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, fvf, D3DPOOL_DEFAULT,
-                                          out))) {
+        FAILED(device->CreateVertexBuffer(b->m_VertexDesc.Size, b->m_VertexDesc.Usage, fvf, D3DPOOL_DEFAULT,
+                                          &b->m_VertexBuffer))) {
         delete b;
         FatalBufferFailure("fail to create dynamicbuffer", "fail to create dynamic buffer");
     }
+    b->m_Buffer = b->m_VertexBuffer;
     return b;
 }
 
 HalixDynamicBuffer* HalixDynamicBuffer::CreateVertexBuffer32(IDirect3DDevice9* device, DWORD fvf,
                                                              int capacity) {
-    auto* b = new HalixDynamicBuffer(Kind::Vertex32, capacity);
-    UINT bytes = 0;
-    MakeVertexBuffer(device, fvf, capacity, 32, b, &b->m_VertexBuffer, bytes);
-    b->m_Buffer = b->m_VertexBuffer;
-    b->m_VertexDesc.Usage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
-    b->m_VertexDesc.Pool = D3DPOOL_DEFAULT;
-    b->m_VertexDesc.Size = bytes;
-    b->m_VertexDesc.FVF = fvf;
-    return b;
+    return CreateVertexBuffer(Kind::Vertex32, device, fvf, capacity);
 }
 
 HalixDynamicBuffer* HalixDynamicBuffer::CreateVertexBuffer36(IDirect3DDevice9* device, DWORD fvf,
                                                              int capacity) {
-    auto* b = new HalixDynamicBuffer(Kind::Vertex36, capacity);
-    UINT bytes = 0;
-    MakeVertexBuffer(device, fvf, capacity, 36, b, &b->m_VertexBuffer, bytes);
-    b->m_Buffer = b->m_VertexBuffer;
-    b->m_VertexDesc.Usage = D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY;
-    b->m_VertexDesc.Pool = D3DPOOL_DEFAULT;
-    b->m_VertexDesc.Size = bytes;
-    b->m_VertexDesc.FVF = fvf;
-    return b;
+    return CreateVertexBuffer(Kind::Vertex36, device, fvf, capacity);
 }
 
 HalixDynamicBuffer::~HalixDynamicBuffer() {

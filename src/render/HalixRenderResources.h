@@ -50,6 +50,8 @@ public:
 
 private:
     HalixDynamicBuffer(Kind kind, int capacity) : m_Kind(kind), m_Capacity(capacity) {}
+    static HalixDynamicBuffer* CreateVertexBuffer(Kind kind, IDirect3DDevice9* device, DWORD fvf,
+                                                  int capacity);
 
     Kind m_Kind;
     D3D9Buffer* m_Buffer = nullptr;

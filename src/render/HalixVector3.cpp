@@ -1,8 +1,8 @@
 #include "render/HalixVector3.h"
 
 #include <cmath>
-#include <cstdlib>
 
+#include "platform/win32/Crt.h"
 #include "render/HalixQuaternion.h"
 
 const HalixVector3 HalixVector3::AxisX(1.0f, 0.0f, 0.0f);
@@ -32,8 +32,8 @@ HalixVector3* HalixVector3::Perpendicular(HalixVector3* out) const {
 
 HalixVector3* HalixVector3::RandomPerpendicular(HalixVector3* out, float tilt,
                                                 const HalixVector3& reference) const {
-    // Same range as the Windows C runtime's rand(), which the angle scale assumes.
-    return RandomPerpendicular(out, tilt, reference, std::rand() & 0x7FFF);
+    // The angle scale assumes the Windows runtime's rand() range.
+    return RandomPerpendicular(out, tilt, reference, win32::CrtRand());
 }
 
 HalixVector3* HalixVector3::RandomPerpendicular(HalixVector3* out, float tilt, const HalixVector3& reference,

@@ -23,8 +23,9 @@ void ClearMouseTaken() {
     if (CMouseHandler* handler = CMouseHandler::GetInstance()) handler->SetUITookMouse(false);
 }
 
+// Set while a critical box (a network error, a server notice) is up: only the boxes take the mouse.
 bool NetworkErrorShown() {
-    return CUIMsgBoxMgr::Instance().HasNetworkError();
+    return CUIMsgBoxMgr::Instance().IsBusy();
 }
 
 }  // namespace

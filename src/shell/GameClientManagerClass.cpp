@@ -215,11 +215,10 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) PoolTemplateClass(200));
     Step("PoolTemplateClass create");
 
-    if (CD3DTextureDeleter* deleter = Own(new (std::nothrow) CD3DTextureDeleter)) {
-        Step("CD3DTextureDeleter create");
-        deleter->StartThread();
-        Step("d3ddt deleter thread begin");
-    }
+    CD3DTextureDeleter* deleter = Own(new (std::nothrow) CD3DTextureDeleter);
+    Step("CD3DTextureDeleter create");
+    if (deleter) deleter->StartThread();
+    Step("d3ddt deleter thread begin");
 
     Own(new (std::nothrow) ConsoleManagerClass(150, 350, 20, 5));
     Step("ConsoleManagerClass create");
@@ -231,11 +230,10 @@ void GameClientManagerClass::Construct() {
     }
     Step("consign WB connect");
 
-    if (PlayerCommandHandlerClass* commands = Own(new (std::nothrow) PlayerCommandHandlerClass)) {
-        Step("PlayerCommandHandlerClass create");
-        commands->InitInput();
-        Step("gPlayerCommandHandler->InitInput()");
-    }
+    PlayerCommandHandlerClass* commands = Own(new (std::nothrow) PlayerCommandHandlerClass);
+    Step("PlayerCommandHandlerClass create");
+    if (commands) commands->InitInput();
+    Step("gPlayerCommandHandler->InitInput()");
 
     Own(new (std::nothrow) KeyboardManagerClass);
     Step("RegisterCVariable()");

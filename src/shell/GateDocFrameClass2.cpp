@@ -23,8 +23,8 @@ void GateDocFrameClass2::Update(double elapsed) {
     }
     if (!AdvanceNetTick(elapsed)) return;
     CDisposer* disposer = CDisposer::GetInstance();
-    if (CUIMsgBoxMgr::Instance().HasNetworkError()) {
-        // The tick stays due, so the connections are dropped again on every pass.
+    if (CUIMsgBoxMgr::Instance().IsBusy()) {
+        // A critical box is up. The tick stays due, so the connections are dropped again every pass.
         if (disposer) disposer->DeleteConnections();
         return;
     }

@@ -1,6 +1,6 @@
 #include "tables/AnimationNameTable.h"
 
-#include <cctype>
+#include "platform/win32/Crt.h"
 
 AnimationNameTable* AnimationNameTable::s_Instance = nullptr;
 
@@ -22,13 +22,7 @@ std::string AnimationNameTable::GetName(int32_t id) const {
 }
 
 int32_t AnimationNameTable::FindId(std::string_view name) const {
-    for (const auto& [id, entry] : m_Names) {
-        if (entry.size() != name.size()) continue;
-        bool equal = true;
-        for (size_t i = 0; i < name.size() && equal; ++i)
-            equal = std::tolower(static_cast<unsigned char>(entry[i])) ==
-                    std::tolower(static_cast<unsigned char>(name[i]));
-        if (equal) return id;
-    }
+    for (const auto& [id, entry] : m_Names)
+        if (win32::EqualsIgnoreCase(entry, name)) return id;
     return 0;
 }

@@ -36,18 +36,6 @@ bool LoadFile(const std::string& path, size_t recordSize, Loader how, Fn&& add) 
     return true;
 }
 
-template <typename T, size_t N>
-void ReadInts(RecordView& v, size_t offset, std::array<T, N>& out) {
-    for (size_t i = 0; i < N; ++i) {
-        if constexpr (sizeof(T) == 4)
-            out[i] = static_cast<T>(v.I32(offset + 4 * i));
-        else if constexpr (sizeof(T) == 2)
-            out[i] = v.U16(offset + 2 * i);
-        else
-            out[i] = v.U8(offset + i);
-    }
-}
-
 // The first 300 bytes that magic box, craft resource, magic door and siege building records share.
 void ReadSharedHead(RecordView& v, EntityScript& s) {
     s.m_Type = v.U32(4);
@@ -223,15 +211,15 @@ void CEntityScriptTable::AddMonsterRecord(const uint8_t* rec, size_t size) {
     s->m_Value3 = v.ToFloat(214);
     s->m_Value4 = v.Widened(216);
     s->m_Value5 = v.Widened(218);
-    ReadInts(v, 220, s->m_Words220);
-    ReadInts(v, 260, s->m_Ints260);
-    ReadInts(v, 276, s->m_Bytes276);
-    ReadInts(v, 280, s->m_Words280);
-    ReadInts(v, 300, s->m_Bytes300);
-    ReadInts(v, 312, s->m_Ints312);
-    ReadInts(v, 336, s->m_Ints336);
-    ReadInts(v, 396, s->m_Ints396);
-    ReadInts(v, 456, s->m_Ints456);
+    v.Array(220, s->m_Words220);
+    v.Array(260, s->m_Ints260);
+    v.Array(276, s->m_Bytes276);
+    v.Array(280, s->m_Words280);
+    v.Array(300, s->m_Bytes300);
+    v.Array(312, s->m_Ints312);
+    v.Array(336, s->m_Ints336);
+    v.Array(396, s->m_Ints396);
+    v.Array(456, s->m_Ints456);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
     RegisterScript(type, std::move(s));
@@ -242,12 +230,12 @@ void CEntityScriptTable::AddMagicBoxRecord(const uint8_t* rec, size_t size) {
     if (v.U32(0) != 0) return;
     auto s = std::make_unique<MagicBoxScript>();
     ReadSharedHead(v, *s);
-    ReadInts(v, 300, s->m_Ints300);
+    v.Array(300, s->m_Ints300);
     s->m_Byte320 = v.U8(320);
-    ReadInts(v, 324, s->m_Ints324);
-    ReadInts(v, 352, s->m_Ints352);
-    ReadInts(v, 412, s->m_Ints412);
-    ReadInts(v, 472, s->m_Ints472);
+    v.Array(324, s->m_Ints324);
+    v.Array(352, s->m_Ints352);
+    v.Array(412, s->m_Ints412);
+    v.Array(472, s->m_Ints472);
     s->m_Int736 = v.I32(736);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
@@ -259,7 +247,7 @@ void CEntityScriptTable::AddCraftResourceRecord(const uint8_t* rec, size_t size)
     if (v.U32(0) != 0) return;
     auto s = std::make_unique<CraftResourceScript>();
     ReadSharedHead(v, *s);
-    ReadInts(v, 300, s->m_Ints300);
+    v.Array(300, s->m_Ints300);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
     RegisterScript(type, std::move(s));
@@ -278,12 +266,12 @@ void CEntityScriptTable::AddSiegeNpcGuardRecord(const uint8_t* rec, size_t size)
     s->m_Value1 = v.I32(260);
     s->m_Value4 = v.Widened(264);
     s->m_Value5 = v.Widened(266);
-    ReadInts(v, 268, s->m_Words268);
-    ReadInts(v, 300, s->m_Ints300);
-    ReadInts(v, 316, s->m_Bytes316);
-    ReadInts(v, 320, s->m_Words320);
-    ReadInts(v, 328, s->m_Bytes328);
-    ReadInts(v, 332, s->m_Ints332);
+    v.Array(268, s->m_Words268);
+    v.Array(300, s->m_Ints300);
+    v.Array(316, s->m_Bytes316);
+    v.Array(320, s->m_Words320);
+    v.Array(328, s->m_Bytes328);
+    v.Array(332, s->m_Ints332);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
     RegisterScript(type, std::move(s));
@@ -317,7 +305,7 @@ void CEntityScriptTable::AddPortalRecord(const uint8_t* rec, size_t size) {
     s->m_Text4Field = v.Text(4, 50);
     s->m_Text1 = v.Text(54, 50);
     s->m_Text2 = v.Text(104, 50);
-    ReadInts(v, 154, s->m_ListFlags);
+    v.Array(154, s->m_ListFlags);
     SetFixedModelless(*s, "This is a portal entity");
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
@@ -341,12 +329,12 @@ void CEntityScriptTable::AddStatueRecord(const uint8_t* rec, size_t size) {
     s->m_Value5 = v.Widened(170);
     s->m_Word172 = v.U16(172);
     s->m_Int176 = v.I32(176);
-    ReadInts(v, 180, s->m_Words180);
-    ReadInts(v, 212, s->m_Ints212);
-    ReadInts(v, 228, s->m_Bytes228);
-    ReadInts(v, 232, s->m_Words232);
-    ReadInts(v, 252, s->m_Bytes252);
-    ReadInts(v, 264, s->m_Ints264);
+    v.Array(180, s->m_Words180);
+    v.Array(212, s->m_Ints212);
+    v.Array(228, s->m_Bytes228);
+    v.Array(232, s->m_Words232);
+    v.Array(252, s->m_Bytes252);
+    v.Array(264, s->m_Ints264);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
     RegisterScript(type, std::move(s));
@@ -502,7 +490,7 @@ void CEntityScriptTable::AddSiegeWeaponRecord(const uint8_t* rec, size_t size) {
     s->m_Value4 = v.Widened(212);
     s->m_Value5 = v.Widened(214);
     s->m_Word216 = v.U16(216);
-    ReadInts(v, 220, s->m_Words220);
+    v.Array(220, s->m_Words220);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
     RegisterScript(type, std::move(s));
@@ -514,7 +502,7 @@ void CEntityScriptTable::AddBillboardLODRecord(const uint8_t* rec, size_t size) 
     e->m_Type = v.U32(0);
     e->m_Text1 = v.Text(4, 50);
     e->m_Text2 = v.Text(54, 50);
-    ReadInts(v, 104, e->m_Values);
+    v.Array(104, e->m_Values);
     if (!v.Ok()) return;
     std::string name = e->m_Text1;
     m_BillboardLODs.emplace(std::move(name), std::move(e));
@@ -531,10 +519,10 @@ void CEntityScriptTable::AddTrapRecord(const uint8_t* rec, size_t size) {
     s->m_Value1 = v.Widened(158);
     s->m_Value2 = v.ToFloat(160);
     s->m_Value3 = v.ToFloat(162);
-    ReadInts(v, 164, s->m_Words164);
-    ReadInts(v, 172, s->m_Ints172);
-    ReadInts(v, 204, s->m_Words204);
-    ReadInts(v, 208, s->m_Bytes208);
+    v.Array(164, s->m_Words164);
+    v.Array(172, s->m_Ints172);
+    v.Array(204, s->m_Words204);
+    v.Array(208, s->m_Bytes208);
     if (!v.Ok()) return;
     const uint32_t type = s->m_Type;
     RegisterScript(type, std::move(s));

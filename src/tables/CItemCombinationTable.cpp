@@ -3,7 +3,6 @@
 #include <string>
 
 #include "tables/CBinTableReader.h"
-#include "tables/CItemScriptTable.h"
 #include "tables/RecordView.h"
 
 namespace {
@@ -16,7 +15,7 @@ bool IsCombinedKind(int32_t kind) {
 }  // namespace
 
 CItemCombinationTable::CItemCombinationTable(const char* dataFolder, const CItemScriptTable* scripts)
-    : m_Scripts(scripts) {
+    : ItemRuleTable(scripts) {
     CBinTableReader reader(kRecordSize);
     const std::string path = std::string(dataFolder ? dataFolder : "") + "\\ItemCombination.bin";
     if (!reader.LoadModeVariant(path.c_str())) return;
@@ -36,14 +35,7 @@ void CItemCombinationTable::AddRecord(const uint8_t* record, size_t size) {
     entry->m_Value1 = v.I32(24);
     entry->m_Value2 = v.I32(28);
     const ItemCombinationEntry* e = entry.get();
-    m_Owned.push_back(std::move(entry));
-    m_Entries.emplace(e->m_ItemType, e);
-    if (e->m_GroupKey > 0) {
-        m_ByGroup[e->m_GroupKey].push_back(e);
-        return;
-    }
-    const CItemScript* script =
-        m_Scripts ? m_Scripts->FindScript(static_cast<uint32_t>(e->m_ItemType)) : nullptr;
+    const CItemScript* script = Keep(std::move(entry));
     if (!script) return;
     const int32_t kind = script->GetAttribute(kItemAttrKind);
     if (!IsCombinedKind(kind)) return;
@@ -52,9 +44,4 @@ void CItemCombinationTable::AddRecord(const uint8_t* record, size_t size) {
         m_Grade3ByKind[kind].push_back(e);
     else if (grade == 4)
         m_Grade4ByKind[kind].push_back(e);
-}
-
-const ItemCombinationEntry* CItemCombinationTable::Find(int32_t itemType) const {
-    auto it = m_Entries.find(itemType);
-    return it == m_Entries.end() ? nullptr : it->second;
 }

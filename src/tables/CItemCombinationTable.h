@@ -2,11 +2,9 @@
 // Item combinations of the composition windows (ItemCombination.bin).
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <map>
-#include <memory>
 
-class CItemScriptTable;
+#include "tables/ItemRuleTable.h"
 
 struct ItemCombinationEntry {
     int32_t m_ItemType = 0;
@@ -17,25 +15,15 @@ struct ItemCombinationEntry {
     int32_t m_Value2 = 0;
 };
 
-class CItemCombinationTable {
+class CItemCombinationTable : public ItemRuleTable<ItemCombinationEntry> {
 public:
     static constexpr size_t kRecordSize = 32;
-    using EntryList = std::list<const ItemCombinationEntry*>;
 
     CItemCombinationTable(const char* dataFolder, const CItemScriptTable* scripts);
     ~CItemCombinationTable();
-    CItemCombinationTable(const CItemCombinationTable&) = delete;
-    CItemCombinationTable& operator=(const CItemCombinationTable&) = delete;
 
     void AddRecord(const uint8_t* record, size_t size);
-    const ItemCombinationEntry* Find(int32_t itemType) const;
 
-    const CItemScriptTable* m_Scripts;
-    std::map<int32_t, const ItemCombinationEntry*> m_Entries;  // first wins
-    std::map<int32_t, EntryList> m_ByGroup;
     std::map<int32_t, EntryList> m_Grade3ByKind;
     std::map<int32_t, EntryList> m_Grade4ByKind;
-
-private:
-    std::list<std::unique_ptr<ItemCombinationEntry>> m_Owned;
 };

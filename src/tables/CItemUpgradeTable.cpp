@@ -3,11 +3,10 @@
 #include <string>
 
 #include "tables/CBinTableReader.h"
-#include "tables/CItemScriptTable.h"
 #include "tables/RecordView.h"
 
 CItemUpgradeTable::CItemUpgradeTable(const char* dataFolder, const CItemScriptTable* scripts)
-    : m_Scripts(scripts) {
+    : ItemRuleTable(scripts) {
     CBinTableReader reader(kRecordSize);
     const std::string path = std::string(dataFolder ? dataFolder : "") + "\\IUpgrade.bin";
     if (!reader.LoadModeVariant(path.c_str())) return;
@@ -26,21 +25,9 @@ void CItemUpgradeTable::AddRecord(const uint8_t* record, size_t size) {
     entry->m_Value2 = v.I32(20);
     entry->m_GroupKey = v.I32(24);
     const ItemUpgradeEntry* e = entry.get();
-    m_Owned.push_back(std::move(entry));
-    m_Entries.emplace(e->m_ItemType, e);
-    if (e->m_GroupKey > 0) {
-        m_ByGroup[e->m_GroupKey].push_back(e);
-        return;
-    }
-    const CItemScript* script =
-        m_Scripts ? m_Scripts->FindScript(static_cast<uint32_t>(e->m_ItemType)) : nullptr;
+    const CItemScript* script = Keep(std::move(entry));
     if (!script) return;
     const int32_t kind = script->GetAttribute(kItemAttrKind);
     if (((kind >= 1 && kind <= 12) || kind == 18) && script->GetAttribute(kItemAttrGrade) == 11)
         m_ByKind[kind].push_back(e);
-}
-
-const ItemUpgradeEntry* CItemUpgradeTable::Find(int32_t itemType) const {
-    auto it = m_Entries.find(itemType);
-    return it == m_Entries.end() ? nullptr : it->second;
 }

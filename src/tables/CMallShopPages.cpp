@@ -1,17 +1,16 @@
 #include "tables/CMallShopPages.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include "core/ClientLog.h"
 #include "item/CInventorySlotManager.h"
-#include "item/HalixItemBase.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeMallShopSet.h"
 #include "tables/RecordView.h"
+#include "tables/ShopPageFill.h"
 
 namespace {
 
-constexpr int32_t kShopItemAttr = 9;
 constexpr size_t kPageCountOffset = 104;
 
 }  // namespace
@@ -54,27 +53,9 @@ int32_t CMallShopPages::Fill(int32_t levelThreshold) {
 }
 
 void CMallShopPages::FillPage(int32_t levelThreshold, int page, const CItemTradeMallShop::Group& group) {
-    if (!m_Pages) return;
-    if (!group.empty() && !m_Pages->IsActive(page))
-        m_Pages->ActivateInven(page, static_cast<int>(std::min<size_t>(group.size(), INT32_MAX)));
-    const size_t slots = static_cast<size_t>(m_Pages->GetSlotCount(page));
-    for (size_t i = 0; i < group.size() && i < slots; ++i) {
-        const ShopItemEntry& entry = group[i];
-        if (!entry.m_Script || entry.m_Level < levelThreshold) continue;
-        auto item = std::make_unique<HalixItemBase>(entry.m_Script, HalixID2(entry.m_Script->m_Type, 0));
-        item->SetAttribute(kShopItemAttr, 1);
-        if (m_Pages->PutItem(page, static_cast<int>(i), item.get())) item.release();
-    }
+    if (m_Pages) FillShopPage(*m_Pages, page, group, levelThreshold, SIZE_MAX);
 }
 
 void CMallShopPages::ClearPages() {
-    if (!m_Pages) return;
-    for (int page = 0; page < m_Pages->GetInventoryCount(); ++page) {
-        for (int slot = 0; slot < CInventorySlotManager::kMaxSlots; ++slot) {
-            HalixItemBase* item = m_Pages->GetItem(page, slot);
-            m_Pages->RemoveItem(page, slot);
-            delete item;
-        }
-        m_Pages->DeactivateInven(page);
-    }
+    if (m_Pages) ClearShopPages(*m_Pages);
 }

@@ -1,18 +1,11 @@
 #include "tables/CNpcShopPages.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "item/CInventorySlotManager.h"
-#include "item/HalixItemBase.h"
 #include "tables/CItemTradeShopSet.h"
 #include "tables/EntityScript.h"
-
-namespace {
-
-constexpr int32_t kShopItemAttr = 9;
-
-}  // namespace
+#include "tables/ShopPageFill.h"
 
 CNpcShopPages::CNpcShopPages(const EntityScript* npcScript, const CItemTradeShopSet* shops)
     : m_Script(npcScript), m_Shops(shops) {
@@ -87,28 +80,9 @@ void CNpcShopPages::Fill(int32_t levelThreshold) {
 }
 
 void CNpcShopPages::FillPage(int32_t levelThreshold, int page, const CItemTradeShop::Group& group) {
-    if (!m_Pages) return;
-    if (!group.empty() && !m_Pages->IsActive(page))
-        m_Pages->ActivateInven(page, static_cast<int>(std::min<size_t>(group.size(), INT32_MAX)));
-    // Items are made only for slots that exist: a group too large for a page opens it without slots.
-    const size_t slots = static_cast<size_t>(m_Pages->GetSlotCount(page));
-    for (size_t i = 0; i < group.size() && i <= kMaxEntryIndex && i < slots; ++i) {
-        const ShopItemEntry& entry = group[i];
-        if (!entry.m_Script || entry.m_Level < levelThreshold) continue;
-        auto item = std::make_unique<HalixItemBase>(entry.m_Script, HalixID2(entry.m_Script->m_Type, 0));
-        item->SetAttribute(kShopItemAttr, 1);
-        if (m_Pages->PutItem(page, static_cast<int>(i), item.get())) item.release();
-    }
+    if (m_Pages) FillShopPage(*m_Pages, page, group, levelThreshold, kMaxEntryIndex + 1);
 }
 
 void CNpcShopPages::ClearPages() {
-    if (!m_Pages) return;
-    for (int page = 0; page < m_Pages->GetInventoryCount(); ++page) {
-        for (int slot = 0; slot < CInventorySlotManager::kMaxSlots; ++slot) {
-            HalixItemBase* item = m_Pages->GetItem(page, slot);
-            m_Pages->RemoveItem(page, slot);
-            delete item;
-        }
-        m_Pages->DeactivateInven(page);
-    }
+    if (m_Pages) ClearShopPages(*m_Pages);
 }

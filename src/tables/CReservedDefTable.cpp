@@ -1,6 +1,5 @@
 #include "tables/CReservedDefTable.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -8,6 +7,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "platform/win32/Crt.h"
 #include "tables/CBinTableReader.h"
 
 CReservedDefTable* g_pReservedDefTable = nullptr;
@@ -66,16 +66,8 @@ template <size_t N>
 int FindName(const char* const (&names)[N], const char* name) {
     if (!name || !name[0]) return -1;
     for (size_t i = 0; i < N; ++i)
-        if (strcasecmp(names[i], name) == 0) return static_cast<int>(i);
+        if (win32::CrtStricmp(names[i], name) == 0) return static_cast<int>(i);
     return -1;
-}
-
-// atoi as the shipped client's runtime has it: out-of-range numbers clamp instead of wrapping.
-int32_t ToInt32(const std::string& digits) {
-    long long v = std::strtoll(digits.c_str(), nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
 }
 
 bool IsSpace(char c) {
@@ -238,7 +230,7 @@ int CReservedDefTable::ParseValues(const char* text, int sectionId) {
             if (j - i > kMaxToken) return syntaxError();
             const std::string number(text + i, j - i);
             value = dot ? ReservedValue::Float(static_cast<float>(std::atof(number.c_str())))
-                        : ReservedValue::Int(ToInt32(number));
+                        : ReservedValue::Int(win32::CrtAtoi(number));
             i = j;
             continue;
         }

@@ -53,10 +53,6 @@ void Pairs(RecordView& v, CSyncMap& target, size_t offset, size_t n,
     }
 }
 
-void Ints(RecordView& v, size_t offset, int32_t* out, size_t n) {
-    for (size_t k = 0; k < n; ++k) out[k] = v.I32(offset + 4 * k);
-}
-
 std::unique_ptr<CItemScript> MakeScript(ItemFile file) {
     switch (file) {
         case ItemFile::Weapon:
@@ -109,8 +105,8 @@ void ReadWeapon(RecordView& v, CWeaponItemScript& s) {
     s.m_Code = v.I32(1248);
     s.m_Sound1 = v.Text(1252, 50);
     s.m_Sound2 = v.Text(1302, 50);
-    Ints(v, 1352, s.m_ValuesA.data(), 3);
-    Ints(v, 1364, s.m_ValuesB.data(), 3);
+    v.Array(1352, s.m_ValuesA);
+    v.Array(1364, s.m_ValuesB);
     Pairs(v, s.m_DefaultOptions, 1376, 3);
     Pairs(v, s.m_Attributes, 1400, 6, &s.m_AttrIdList);
     s.m_LongText = v.Text(1448, 256);
@@ -134,8 +130,8 @@ void ReadArmor(RecordView& v, CEquipmentItemScript& s) {
     s.m_Sound1 = v.Text(1100, 50);
     s.m_Sound2 = v.Text(1150, 50);
     s.m_Value1 = v.I32(1200);
-    Ints(v, 1204, s.m_ValuesA.data(), 3);
-    Ints(v, 1216, s.m_ValuesB.data(), 3);
+    v.Array(1204, s.m_ValuesA);
+    v.Array(1216, s.m_ValuesB);
     Pairs(v, s.m_DefaultOptions, 1228, 3);
     Pairs(v, s.m_Attributes, 1252, 6, &s.m_AttrIdList);
     s.m_LongText = v.Text(1300, 256);
@@ -197,7 +193,7 @@ void ReadOption(RecordView& v, CItemScript& s) {
     s.m_Code = v.I32(232);
     s.m_OptionValueB = v.I32(236);
     s.m_OptionValueA = v.I32(240);
-    Ints(v, 244, s.m_OptionParams.data(), 6);
+    v.Array(244, s.m_OptionParams);
     s.m_LongText = v.Text(268, 100);
     s.m_Text2 = v.Text(368, 50);
     s.m_Text3 = v.Text(418, 50);
@@ -323,7 +319,7 @@ void ReadBuffScroll(RecordView& v, CBuffScrollItemScript& s) {
     s.m_Value1 = v.I32(552);
     Pairs(v, s.m_Attributes, 556, 2);
     for (size_t k = 0; k < 4; ++k) s.m_BuffAttrs[k] = v.U16(572 + 2 * k);
-    Ints(v, 580, s.m_BuffLinked.data(), 4);
+    v.Array(580, s.m_BuffLinked);
 }
 
 void ReadSocket(RecordView& v, CSocketItemScript& s) {
@@ -337,7 +333,7 @@ void ReadSocket(RecordView& v, CSocketItemScript& s) {
     s.m_LongText = v.Text(344, 256);
     s.m_Text2 = v.Text(600, 50);
     s.m_Text3 = v.Text(650, 50);
-    Ints(v, 700, s.m_SocketValues.data(), 5);
+    v.Array(700, s.m_SocketValues);
     if (s.m_SocketValues[4] == 1) {
         s.m_SocketEffectId = v.I32(156);
         s.m_SocketEffectValue = v.I32(172);

@@ -1,6 +1,7 @@
 #pragma once
 // Field access by offset into one fixed-size table record. Every read is bounds-checked: a field
 // beyond the record reads as zero or empty and marks the view as failed.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,18 @@ public:
     // A signed 16-bit field widened to 32 bits, or turned into a float.
     int32_t Widened(size_t offset) { return I16(offset); }
     float ToFloat(size_t offset) { return static_cast<float>(I16(offset)); }
+    // N consecutive fields as wide as T: 4-byte ones signed, 2- and 1-byte ones unsigned.
+    template <typename T, size_t N>
+    void Array(size_t offset, std::array<T, N>& out) {
+        for (size_t i = 0; i < N; ++i) {
+            if constexpr (sizeof(T) == 4)
+                out[i] = static_cast<T>(I32(offset + 4 * i));
+            else if constexpr (sizeof(T) == 2)
+                out[i] = U16(offset + 2 * i);
+            else
+                out[i] = U8(offset + i);
+        }
+    }
     // Text up to its first zero, cut at the field's width when it has none.
     std::string Text(size_t offset, size_t width) {
         return At(offset) ? m_Reader.FixedString(width) : std::string();

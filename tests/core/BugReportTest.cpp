@@ -198,6 +198,35 @@ std::string Field(const Form& form, const std::string& name) {
     return "<missing>";
 }
 
+// Polls every 10 ms for up to 5 s; returns whether done() came true.
+template <typename Done>
+bool WaitUntil(Done done) {
+    for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+}
+
+// Makes the server hold every request it takes until Release().
+class HeldServer {
+public:
+    explicit HeldServer(LoopbackHttpServer& server) : m_Held(m_Gate) {
+        server.SetHandler([this](const LoopbackHttpServer::Request&) {
+            m_Entered = true;
+            std::lock_guard wait(m_Gate);
+            return LoopbackHttpServer::Response{};
+        });
+    }
+    // Whether a request reached the handler in time.
+    bool WaitEntered() {
+        return WaitUntil([this] { return m_Entered.load(); });
+    }
+    void Release() { m_Held.unlock(); }
+
+private:
+    std::mutex m_Gate;
+    std::unique_lock<std::mutex> m_Held;
+    std::atomic<bool> m_Entered{false};
+};
+
 class BugReport : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -385,41 +414,27 @@ TEST_F(BugReport, NoHostSendsNothing) {
 }
 
 TEST_F(BugReport, SendDoesNotWaitForTheServer) {
-    std::mutex gate;
-    std::unique_lock held(gate);
-    m_Server.SetHandler([&](const LoopbackHttpServer::Request&) {
-        std::lock_guard wait(gate);
-        return LoopbackHttpServer::Response{};
-    });
+    HeldServer held(m_Server);
     auto start = std::chrono::steady_clock::now();
     m_Reporter.Send(1, "a", "b");
     m_Reporter.Send(2, "b", "b");
     auto spent = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(m_Reporter.Flush(std::chrono::milliseconds(0)));
-    held.unlock();
+    held.Release();
     EXPECT_EQ(Posted().size(), 2u);
     EXPECT_LT(spent, std::chrono::seconds(2));
 }
 
 TEST_F(BugReport, DumpReportGoesAheadOfQueuedReports) {
-    std::mutex gate;
-    std::unique_lock held(gate);
-    std::atomic<bool> entered{false};
-    m_Server.SetHandler([&](const LoopbackHttpServer::Request&) {
-        entered = true;
-        std::lock_guard wait(gate);
-        return LoopbackHttpServer::Response{};
-    });
+    HeldServer held(m_Server);
     std::string dump = m_Dir.Write("zvmini.dmp", "MDMP");
     m_Reporter.Send(1, "a", "b");
-    for (int i = 0; i < 500 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(entered);
+    ASSERT_TRUE(held.WaitEntered());
     m_Reporter.Send(2, "b", "b");
     m_Reporter.Send(3, "c", "b");
     std::thread crash([&] { m_Reporter.Send(4, "d", "b", dump); });
-    for (int i = 0; i < 500 && m_Reporter.GetReportCount() < 4; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    held.unlock();
+    WaitUntil([&] { return m_Reporter.GetReportCount() >= 4; });
+    held.Release();
     crash.join();
 
     std::vector<std::string> subjects;
@@ -428,25 +443,17 @@ TEST_F(BugReport, DumpReportGoesAheadOfQueuedReports) {
 }
 
 TEST_F(BugReport, DestroyingTheReporterAbandonsAPostInFlight) {
-    std::mutex gate;
-    std::unique_lock held(gate);
-    std::atomic<bool> entered{false};
-    m_Server.SetHandler([&](const LoopbackHttpServer::Request&) {
-        entered = true;
-        std::lock_guard wait(gate);
-        return LoopbackHttpServer::Response{};
-    });
+    HeldServer held(m_Server);
     auto reporter = std::make_unique<CBugReport>();
     reporter->SetProgramPath(m_Dir.Join("zerav.exe"));
     reporter->Send(1, "a", "b");
     reporter->Send(2, "b", "b");
-    for (int i = 0; i < 500 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(entered);
+    ASSERT_TRUE(held.WaitEntered());
 
     auto start = std::chrono::steady_clock::now();
     reporter.reset();
     auto spent = std::chrono::steady_clock::now() - start;
-    held.unlock();
+    held.Release();
     EXPECT_LT(spent, std::chrono::seconds(3));
     EXPECT_TRUE(m_Server.WaitForRequests(1, std::chrono::seconds(5)));
     EXPECT_EQ(m_Server.RequestCount(), 1u) << "the queued report is dropped";

@@ -71,14 +71,20 @@ protected:
         return disposer.ConnectServer(text.c_str(), true, server.Port()) && server.WaitForClients(1);
     }
 
-    // Pumps like a frame's update stage until `count` read functions ran.
-    bool Pump(size_t count, int mode = 3) {
+    // Pumps like a frame's update stage until done() holds or 10 s passed; returns done().
+    template <typename Done>
+    bool PumpUntil(Done done, int mode = 3) {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (g_Read.size() < count && std::chrono::steady_clock::now() < end) {
+        while (!done() && std::chrono::steady_clock::now() < end) {
             disposer.ReceivePackets(mode);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return g_Read.size() >= count;
+        return done();
+    }
+
+    // Pumps until `count` read functions ran.
+    bool Pump(size_t count, int mode = 3) {
+        return PumpUntil([&] { return g_Read.size() >= count; }, mode);
     }
 
     int Send(uint16_t id, const std::string& body) { return disposer.SendProtocol(id, &body); }
@@ -140,11 +146,7 @@ TEST_F(DisposerTest, LostConnectionShowsBox5101AndLaterSendsShow5001) {
     server.Send(0x0102, "last words");
     server.CloseClient();
     auto& boxes = CUIMsgBoxMgr::Instance();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (boxes.Boxes().empty() && std::chrono::steady_clock::now() < end) {
-        disposer.ReceivePackets(3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    PumpUntil([&] { return !boxes.Boxes().empty(); });
     ASSERT_EQ(g_Read.size(), 1u);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5101));
@@ -192,11 +194,7 @@ TEST_F(DisposerTest, ServerNoticeSilencesTheDisconnectBoxWhenTheFeatureIsOn) {
     ASSERT_TRUE(ConnectNow());
     disposer.m_bServerNotice = 1;
     server.CloseClient();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (disposer.Current()->Client()->ConnectedCount() && std::chrono::steady_clock::now() < end) {
-        disposer.ReceivePackets(3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    PumpUntil([&] { return disposer.Current()->Client()->ConnectedCount() == 0; });
     EXPECT_EQ(disposer.Current()->Client()->ConnectedCount(), 0u);
     EXPECT_TRUE(CUIMsgBoxMgr::Instance().Boxes().empty());
 
@@ -229,11 +227,7 @@ TEST_F(DisposerTest, GarbageThroughTheDispatcherEndsInTheDisconnectBox) {
     ASSERT_TRUE(ConnectNow());
     server.SendGarbage(std::chrono::milliseconds(10000));
     auto& boxes = CUIMsgBoxMgr::Instance();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (boxes.Boxes().empty() && std::chrono::steady_clock::now() < end) {
-        disposer.ReceivePackets(3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    PumpUntil([&] { return !boxes.Boxes().empty(); });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5101));
     EXPECT_EQ(disposer.Current()->Client()->ConnectedCount(), 0u);

@@ -53,6 +53,17 @@ TEST(D3D9DeviceTest, NullDeviceRecordsDrawsWithTheirState) {
     d->SetIndices(ib);
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     d->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG2);
+    D3DMATRIX moved;
+    moved._11 = moved._22 = moved._33 = moved._44 = 1.0f;
+    moved._41 = 5.0f;
+    d->SetTransform(D3DTS_WORLD, &moved);
+    d->SetTransform(D3DTS_TEXTURE0, &moved);  // not emulated: reads back as identity
+    D3DMATRIX read;
+    ASSERT_EQ(d->GetTransform(D3DTS_TEXTURE0, &read), D3D_OK);
+    EXPECT_EQ(read._41, 0.0f);
+    EXPECT_EQ(read._11, 1.0f);
+    ASSERT_EQ(d->GetTransform(D3DTS_WORLD, &read), D3D_OK);
+    EXPECT_EQ(read._41, 5.0f);
     EXPECT_EQ(d->BeginScene(), D3D_OK);
     EXPECT_EQ(d->BeginScene(), D3DERR_INVALIDCALL);
     EXPECT_EQ(d->DrawPrimitive(D3DPT_TRIANGLELIST, 3, 1), D3D_OK);
@@ -73,6 +84,8 @@ TEST(D3D9DeviceTest, NullDeviceRecordsDrawsWithTheirState) {
     EXPECT_EQ(draws[1].stride, 36u);
     EXPECT_EQ(draws[1].renderStates[D3DRS_ALPHABLENDENABLE], 1u);
     EXPECT_EQ(draws[1].stage0[D3DTSS_COLOROP], static_cast<DWORD>(D3DTOP_SELECTARG2));
+    EXPECT_EQ(draws[1].world._41, 5.0f);
+    EXPECT_EQ(draws[1].view._41, 0.0f);
     vb->Release();
     ib->Release();
 }

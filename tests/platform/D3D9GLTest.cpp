@@ -1,46 +1,17 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "fixtures/TextureWriter.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXTexture.h"
+#include "support/GLTestDevice.h"
 #include "support/TempDir.h"
 
 namespace {
 
 constexpr UINT kWidth = 64, kHeight = 48;
-
-// A GL device on an offscreen EGL context, else on a hidden SDL window; null when there is no GL.
-struct GLDevice {
-    GLDevice() {
-        D3DPRESENT_PARAMETERS pp;
-        pp.BackBufferWidth = kWidth;
-        pp.BackBufferHeight = kHeight;
-        pp.EnableAutoDepthStencil = 1;
-        pp.AutoDepthStencilFormat = D3DFMT_D24S8;
-        // Offscreen first: it needs no window system (and SDL's video start-up leaks in libdbus).
-        if (IDirect3DDevice9::CreateGL(nullptr, pp, 0, &d, &why) == D3D_OK) return;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            video = true;
-            window =
-                SDL_CreateWindow("d3d9 test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (window) IDirect3DDevice9::CreateGL(window, pp, 0, &d, &why);
-        }
-    }
-    ~GLDevice() {
-        if (d) d->Release();
-        if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool video = false;
-    SDL_Window* window = nullptr;
-    IDirect3DDevice9* d = nullptr;
-    std::string why;
-};
 
 struct ScreenVertex {
     float x, y, z, rhw;
@@ -48,80 +19,58 @@ struct ScreenVertex {
     float u, v;
 };
 
-// Runs in a child process: Mesa keeps a few allocations past context teardown that LeakSanitizer
-// would report at exit, so the child ends with _Exit after its checks.
-void DrawTexturedQuad(const std::string& skipFile) {
-    GLDevice gl;
-    if (!gl.d) {
-        std::FILE* f = std::fopen(skipFile.c_str(), "w");
-        if (f) {
-            std::fputs(gl.why.c_str(), f);
-            std::fclose(f);
-        }
-        std::_Exit(0);
-    }
-    IDirect3DDevice9* d = gl.d;
-
-    // A 2x2 texture: red, green / blue, white, written as a .gtx and read back like the engine does.
-    testsupport::TempDir dir;
-    std::string path = dir.Write(
-        "quad.gtx",
-        fixtures::GtxFromDds(fixtures::DdsArgb(2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu})));
-    std::string bytes = testsupport::ReadWholeFile(path);
-    std::memcpy(bytes.data(), "DDS", 3);
-    IDirect3DTexture9* texture = nullptr;
-    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0, 1,
-                                                  0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                  D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
-              D3D_OK);
-
-    ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 0, 64), 1.0f, 0),
-              D3D_OK);
-    d->BeginScene();
-    // Pixels 8..23 in both directions: Direct3D's half-pixel offset puts texel centres on pixels.
-    const float l = 7.5f, t = 7.5f, r = 23.5f, b = 23.5f;
-    ScreenVertex quad[4] = {{l, t, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
-                            {r, t, 0.5f, 1, 0xFFFFFFFFu, 1, 0},
-                            {l, b, 0.5f, 1, 0xFFFFFFFFu, 0, 1},
-                            {r, b, 0.5f, 1, 0xFFFFFFFFu, 1, 1}};
-    d->SetTexture(0, texture);
-    d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
-    d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
-    d->SetRenderState(D3DRS_LIGHTING, 0);
-    d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
-    ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
-    d->EndScene();
-
-    std::vector<uint32_t> pixels;
-    UINT w = 0, h = 0;
-    ASSERT_TRUE(d->ReadRenderTarget(pixels, w, h));
-    ASSERT_EQ(w, kWidth);
-    ASSERT_EQ(h, kHeight);
-    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x] | 0xFF000000u; };
-    struct Probe {
-        int x, y;
-        uint32_t colour;
-    } probes[] = {
-        {0, 0, 0xFF000040u},  {7, 8, 0xFF000040u},   {24, 24, 0xFF000040u}, {63, 47, 0xFF000040u},
-        {8, 8, 0xFFFF0000u},  {15, 15, 0xFFFF0000u}, {16, 8, 0xFF00FF00u},  {23, 15, 0xFF00FF00u},
-        {8, 16, 0xFF0000FFu}, {15, 23, 0xFF0000FFu}, {16, 16, 0xFFFFFFFFu}, {23, 23, 0xFFFFFFFFu},
-    };
-    for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.colour) << p.x << "," << p.y;
-
-    EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    texture->Release();
-    d->FlushGarbage();
-    std::fflush(nullptr);
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-}
-
 TEST(D3D9GLTest, ClearsAndDrawsATexturedQuadFromAGtx) {
-    GTEST_FLAG_SET(death_test_style, "fast");
-    testsupport::TempDir dir;
-    std::string skipFile = dir.Join("skip");
-    EXPECT_EXIT(DrawTexturedQuad(skipFile), ::testing::ExitedWithCode(0), "");
-    std::string why = testsupport::ReadWholeFile(skipFile);
-    if (!why.empty()) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << why;
+    testsupport::RunWithGLDevice(kWidth, kHeight, true, [](IDirect3DDevice9* d, std::string&) {
+        // A 2x2 texture: red, green / blue, white, written as a .gtx and read back like the engine does.
+        testsupport::TempDir dir;
+        std::string path =
+            dir.Write("quad.gtx", fixtures::GtxFromDds(fixtures::DdsArgb(
+                                      2, 2, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu})));
+        std::string bytes = testsupport::ReadWholeFile(path);
+        std::memcpy(bytes.data(), "DDS", 3);
+        IDirect3DTexture9* texture = nullptr;
+        ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0,
+                                                      1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, 0, nullptr, nullptr, &texture),
+                  D3D_OK);
+
+        ASSERT_EQ(d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(0, 0, 64), 1.0f, 0),
+                  D3D_OK);
+        d->BeginScene();
+        // Pixels 8..23 in both directions: Direct3D's half-pixel offset puts texel centres on pixels.
+        const float l = 7.5f, t = 7.5f, r = 23.5f, b = 23.5f;
+        ScreenVertex quad[4] = {{l, t, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
+                                {r, t, 0.5f, 1, 0xFFFFFFFFu, 1, 0},
+                                {l, b, 0.5f, 1, 0xFFFFFFFFu, 0, 1},
+                                {r, b, 0.5f, 1, 0xFFFFFFFFu, 1, 1}};
+        d->SetTexture(0, texture);
+        d->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+        d->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
+        d->SetRenderState(D3DRS_LIGHTING, 0);
+        d->SetFVF(D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+        ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ScreenVertex)), D3D_OK);
+        d->EndScene();
+
+        std::vector<uint32_t> pixels;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(d->ReadRenderTarget(pixels, w, h));
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+        auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * w + x] | 0xFF000000u; };
+        struct Probe {
+            int x, y;
+            uint32_t colour;
+        } probes[] = {
+            {0, 0, 0xFF000040u},  {7, 8, 0xFF000040u},   {24, 24, 0xFF000040u}, {63, 47, 0xFF000040u},
+            {8, 8, 0xFFFF0000u},  {15, 15, 0xFFFF0000u}, {16, 8, 0xFF00FF00u},  {23, 15, 0xFF00FF00u},
+            {8, 16, 0xFF0000FFu}, {15, 23, 0xFF0000FFu}, {16, 16, 0xFFFFFFFFu}, {23, 23, 0xFFFFFFFFu},
+        };
+        for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.colour) << p.x << "," << p.y;
+
+        EXPECT_EQ(d->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        texture->Release();
+        d->FlushGarbage();
+    });
 }
 
 }  // namespace

@@ -1,16 +1,12 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXFont.h"
 #include "platform/win32/CodePage.h"
-#include "support/TempDir.h"
+#include "support/GLTestDevice.h"
 
 namespace {
 
@@ -159,81 +155,41 @@ TEST(D3DXFontTest, KoreanFaceMeasuresAndPacksGlyphs) {
     device->Release();
 }
 
-// The GL device offscreen, else on a hidden window; null when there is no GL at all.
-struct GLDevice {
-    GLDevice(UINT w, UINT h) {
-        D3DPRESENT_PARAMETERS pp;
-        pp.BackBufferWidth = w;
-        pp.BackBufferHeight = h;
-        if (IDirect3DDevice9::CreateGL(nullptr, pp, 0, &d, &why) == D3D_OK) return;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            video = true;
-            window = SDL_CreateWindow("font test", 0, 0, static_cast<int>(w), static_cast<int>(h),
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (window) IDirect3DDevice9::CreateGL(window, pp, 0, &d, &why);
-        }
-    }
-    ~GLDevice() {
-        if (d) d->Release();
-        if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool video = false;
-    SDL_Window* window = nullptr;
-    IDirect3DDevice9* d = nullptr;
-    std::string why;
-};
-
-// Runs in a child process that ends with _Exit: Mesa keeps a few allocations past context teardown
-// that LeakSanitizer would report at exit.
-void DrawKoreanText(const std::string& skipFile) {
-    GLDevice gl(96, 40);
-    if (!gl.d) {
-        std::ofstream(skipFile) << "no OpenGL 3.3 here (no display and no EGL): " << gl.why;
-        std::_Exit(0);
-    }
-    ID3DXFont* font = nullptr;
-    if (D3DXCreateFontA(gl.d, 16, 0, FW_NORMAL, 1, 0, HANGUL_CHARSET, 0, ANTIALIASED_QUALITY, 0, "", &font) !=
-        D3D_OK) {
-        std::ofstream(skipFile) << "no font face found through fontconfig (install fonts-nanum)";
-        std::_Exit(0);
-    }
-
-    gl.d->BeginScene();
-    gl.d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    // The box cuts the text at x = 40: nothing may land right of it or outside its rows.
-    RECT box{8, 10, 40, 30};
-    font->DrawTextA(nullptr, kKorean, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF00);
-    gl.d->EndScene();
-    std::vector<uint32_t> pixels;
-    UINT w = 0, h = 0;
-    if (!gl.d->ReadRenderTarget(pixels, w, h) || w != 96u) std::_Exit(2);
-    int inside = 0, outside = 0, blue = 0;
-    for (UINT y = 0; y < h; ++y)
-        for (UINT x = 0; x < w; ++x) {
-            uint32_t p = pixels[y * w + x];
-            bool lit = ((p >> 16) & 0xFF) > 96;
-            bool in = static_cast<LONG>(x) >= box.left && static_cast<LONG>(x) < box.right &&
-                      static_cast<LONG>(y) >= box.top && static_cast<LONG>(y) < box.bottom;
-            if (lit && in) ++inside;
-            if (lit && !in) ++outside;
-            if ((p & 0xFF) > 32) ++blue;
-        }
-    EXPECT_GT(inside, 20);
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(blue, 0);  // yellow text: no blue anywhere
-    font->Release();
-    std::fflush(nullptr);
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-}
-
 TEST(D3DXFontTest, KoreanTextReachesThePixels) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    testsupport::TempDir dir;
-    std::string skipFile = dir.Join("skip");
-    EXPECT_EXIT(DrawKoreanText(skipFile), ::testing::ExitedWithCode(0), "");
-    std::string why = testsupport::ReadWholeFile(skipFile);
-    if (!why.empty()) GTEST_SKIP() << why;
+    testsupport::RunWithGLDevice(96, 40, false, [](IDirect3DDevice9* device, std::string& skip) {
+        ID3DXFont* font = nullptr;
+        if (D3DXCreateFontA(device, 16, 0, FW_NORMAL, 1, 0, HANGUL_CHARSET, 0, ANTIALIASED_QUALITY, 0, "",
+                            &font) != D3D_OK) {
+            skip = "no font face found through fontconfig (install fonts-nanum)";
+            return;
+        }
+
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        // The box cuts the text at x = 40: nothing may land right of it or outside its rows.
+        RECT box{8, 10, 40, 30};
+        font->DrawTextA(nullptr, kKorean, -1, &box, DT_LEFT | DT_VCENTER | DT_SINGLELINE, 0xFFFFFF00);
+        device->EndScene();
+        std::vector<uint32_t> pixels;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(device->ReadRenderTarget(pixels, w, h));
+        ASSERT_EQ(w, 96u);
+        int inside = 0, outside = 0, blue = 0;
+        for (UINT y = 0; y < h; ++y)
+            for (UINT x = 0; x < w; ++x) {
+                uint32_t p = pixels[y * w + x];
+                bool lit = ((p >> 16) & 0xFF) > 96;
+                bool in = static_cast<LONG>(x) >= box.left && static_cast<LONG>(x) < box.right &&
+                          static_cast<LONG>(y) >= box.top && static_cast<LONG>(y) < box.bottom;
+                if (lit && in) ++inside;
+                if (lit && !in) ++outside;
+                if ((p & 0xFF) > 32) ++blue;
+            }
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(blue, 0);  // yellow text: no blue anywhere
+        font->Release();
+    });
 }
 
 }  // namespace

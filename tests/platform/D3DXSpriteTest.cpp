@@ -1,15 +1,11 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXSprite.h"
-#include "support/TempDir.h"
+#include "support/GLTestDevice.h"
 
 namespace {
 
@@ -107,88 +103,48 @@ TEST(D3DXSpriteTest, QueuedTexturesStayAliveUntilDrawn) {
     sprite->Release();
 }
 
-struct GLDevice {
-    GLDevice(UINT w, UINT h) {
-        D3DPRESENT_PARAMETERS pp;
-        pp.BackBufferWidth = w;
-        pp.BackBufferHeight = h;
-        if (IDirect3DDevice9::CreateGL(nullptr, pp, 0, &d, &why) == D3D_OK) return;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            video = true;
-            window = SDL_CreateWindow("sprite test", 0, 0, static_cast<int>(w), static_cast<int>(h),
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-            if (window) IDirect3DDevice9::CreateGL(window, pp, 0, &d, &why);
-        }
-    }
-    ~GLDevice() {
-        if (d) d->Release();
-        if (window) SDL_DestroyWindow(window);
-        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    bool video = false;
-    SDL_Window* window = nullptr;
-    IDirect3DDevice9* d = nullptr;
-    std::string why;
-};
-
-// Runs in a child process that ends with _Exit: Mesa keeps a few allocations past context teardown
-// that LeakSanitizer would report at exit.
-void DrawTexelRow(const std::string& skipFile) {
-    GLDevice gl(32, 16);
-    if (!gl.d) {
-        std::ofstream(skipFile) << gl.why;
-        std::_Exit(0);
-    }
-    // Four texels in a row: red, green, blue, half-transparent white.
-    IDirect3DTexture9* t = SolidTexture(gl.d, 4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF});
-    if (!t) std::_Exit(2);
-    ID3DXSprite* sprite = nullptr;
-    D3DXCreateSprite(gl.d, &sprite);
-    gl.d->BeginScene();
-    gl.d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
-    sprite->Begin(D3DXSPRITE_ALPHABLEND);
-    RECT lastThree{1, 0, 4, 1};
-    D3DXVECTOR3 at(10, 5, 0);
-    sprite->Draw(t, &lastThree, nullptr, &at, 0xFFFFFFFF);
-    // Scaled by 2 with the transform: the red texel covers 2 x 2 pixels at (20, 8); linear filtering
-    // lets its far half take some of the green neighbour.
-    D3DXMATRIX scale;
-    D3DXMatrixScaling(&scale, 2, 2, 1);
-    sprite->SetTransform(&scale);
-    RECT first{0, 0, 1, 1};
-    D3DXVECTOR3 at2(10, 4, 0);
-    sprite->Draw(t, &first, nullptr, &at2, 0xFFFFFFFF);
-    sprite->End();
-    gl.d->EndScene();
-
-    std::vector<uint32_t> px;
-    UINT w = 0, h = 0;
-    if (!gl.d->ReadRenderTarget(px, w, h)) std::_Exit(3);
-    auto at_ = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu; };
-    EXPECT_EQ(at_(9, 5), 0x000000u);
-    EXPECT_EQ(at_(10, 5), 0x00FF00u);
-    EXPECT_EQ(at_(11, 5), 0x0000FFu);
-    uint32_t half = at_(12, 5);
-    EXPECT_NEAR(static_cast<int>(half & 0xFF), 128, 3);
-    EXPECT_EQ(at_(13, 5), 0x000000u);
-    EXPECT_EQ(at_(10, 4), 0x000000u);
-    EXPECT_EQ(at_(20, 8), 0xFF0000u);
-    EXPECT_GT(at_(21, 9) >> 16, 0x80u);
-    EXPECT_EQ(at_(22, 8), 0x000000u);
-    EXPECT_EQ(at_(20, 10), 0x000000u);
-    sprite->Release();
-    t->Release();
-    std::fflush(nullptr);
-    std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-}
-
 TEST(D3DXSpriteTest, TexelsLandOnPixelsExactly) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    testsupport::TempDir dir;
-    std::string skipFile = dir.Join("skip");
-    EXPECT_EXIT(DrawTexelRow(skipFile), ::testing::ExitedWithCode(0), "");
-    std::string why = testsupport::ReadWholeFile(skipFile);
-    if (!why.empty()) GTEST_SKIP() << "no OpenGL 3.3 here (no display and no EGL): " << why;
+    testsupport::RunWithGLDevice(32, 16, false, [](IDirect3DDevice9* device, std::string&) {
+        // Four texels in a row: red, green, blue, half-transparent white.
+        IDirect3DTexture9* t = SolidTexture(device, 4, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFFFF});
+        ASSERT_NE(t, nullptr);
+        ID3DXSprite* sprite = nullptr;
+        D3DXCreateSprite(device, &sprite);
+        device->BeginScene();
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+        sprite->Begin(D3DXSPRITE_ALPHABLEND);
+        RECT lastThree{1, 0, 4, 1};
+        D3DXVECTOR3 at(10, 5, 0);
+        sprite->Draw(t, &lastThree, nullptr, &at, 0xFFFFFFFF);
+        // Scaled by 2 with the transform: the red texel covers 2 x 2 pixels at (20, 8); linear filtering
+        // lets its far half take some of the green neighbour.
+        D3DXMATRIX scale;
+        D3DXMatrixScaling(&scale, 2, 2, 1);
+        sprite->SetTransform(&scale);
+        RECT first{0, 0, 1, 1};
+        D3DXVECTOR3 at2(10, 4, 0);
+        sprite->Draw(t, &first, nullptr, &at2, 0xFFFFFFFF);
+        sprite->End();
+        device->EndScene();
+
+        std::vector<uint32_t> px;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(device->ReadRenderTarget(px, w, h));
+        auto at_ = [&](int x, int y) { return px[static_cast<size_t>(y) * w + x] & 0xFFFFFFu; };
+        EXPECT_EQ(at_(9, 5), 0x000000u);
+        EXPECT_EQ(at_(10, 5), 0x00FF00u);
+        EXPECT_EQ(at_(11, 5), 0x0000FFu);
+        uint32_t half = at_(12, 5);
+        EXPECT_NEAR(static_cast<int>(half & 0xFF), 128, 3);
+        EXPECT_EQ(at_(13, 5), 0x000000u);
+        EXPECT_EQ(at_(10, 4), 0x000000u);
+        EXPECT_EQ(at_(20, 8), 0xFF0000u);
+        EXPECT_GT(at_(21, 9) >> 16, 0x80u);
+        EXPECT_EQ(at_(22, 8), 0x000000u);
+        EXPECT_EQ(at_(20, 10), 0x000000u);
+        sprite->Release();
+        t->Release();
+    });
 }
 
 }  // namespace

@@ -63,11 +63,16 @@ TEST_F(MessageBoxTest, UnknownWordsQueueNothing) {
     EXPECT_EQ(win32::MessageBox(nullptr, "t", "c", MB_OKCANCEL), IDCANCEL);
 }
 
-TEST_F(MessageBoxTest, TextsAreKeptAsTheirBytes) {
+TEST_F(MessageBoxTest, TextsAreKeptAsTheirBytesAndConvertedToBeShown) {
     // "확인" in code page 949, and a stray byte that converts to nothing.
     const std::string caption = "\xC8\xAE\xC0\xCE";
     const std::string text = "100% \xFF %s %n";
+    testing::internal::CaptureStderr();
     win32::MessageBox(nullptr, text, caption, MB_OK);
+    const std::string shown = testing::internal::GetCapturedStderr();
+    // Headless, caption and text go to standard error in UTF-8, the text never read as a format.
+    EXPECT_NE(shown.find("확인: 100% "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" %s %n"), std::string::npos) << shown;
     auto history = win32::MessageBoxHistory();
     ASSERT_EQ(history.size(), 1u);
     EXPECT_EQ(history[0].caption, caption);

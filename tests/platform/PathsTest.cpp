@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -34,8 +36,14 @@ TEST(Paths, BackslashesAndCaseInsensitiveLookup) {
 TEST(Paths, NewFilesAreFoundAfterTheIndexWasBuilt) {
     TempDir dir;
     dir.Write("Folder/a.txt", "1");
+    const std::string folder = dir.Path() + "/Folder";
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_TRUE(win32::FileExists(dir.Path() + "\\FOLDER\\A.TXT"));
     dir.Write("Folder/Later.txt", "2");
+    // File systems with a coarse clock can leave the folder's change time where it was.
+    const struct timespec same[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), same, 0), 0);
     EXPECT_TRUE(win32::FileExists(dir.Path() + "\\folder\\later.TXT"));
 }
 

@@ -15,6 +15,7 @@
 #include "platform/win32/DisplaySettings.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Process.h"
+#include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "shell/CGameOptionStore.h"
@@ -23,6 +24,7 @@
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/HalixSystemClass.h"
+#include "shell/MainWindowProc.h"
 #include "ui/CMouseCursor.h"
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
@@ -194,6 +196,27 @@ TEST_F(ClientManagerTest, RunsTheSystemFrameUntilQuitThenShutsDown) {
     EXPECT_EQ(m_Log.back(), "shutdown: done");
 }
 
+TEST_F(ClientManagerTest, ClosingTheWindowEndsTheLoopThroughTheShutdown) {
+    Create();
+    HalixSystemClass clock;
+    static bool registered = [] {
+        win32::WNDCLASS windowClass;
+        windowClass.lpfnWndProc = MainWindowProc;
+        windowClass.lpszClassName = "ClientManagerTestWindow";
+        return win32::RegisterClass(windowClass) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND window = win32::CreateWindowEx(0, "ClientManagerTestWindow", "Zerav", WS_CAPTION, 0, 0, 1024, 768,
+                                        nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    win32::PostMessage(window, WM_CLOSE, 0, 0);
+    m_Manager->Run();
+    EXPECT_FALSE(win32::IsWindow(window));
+    EXPECT_EQ(m_ExitCodes, std::vector<UINT>{0});
+    EXPECT_TRUE(DocFrameManagerClass::GetInstance()->HasCurrentFrame());
+    EXPECT_EQ(m_Log.back(), "shutdown: done");
+}
+
 TEST_F(ClientManagerTest, LostDeviceIsResetAndItsObjectsRestored) {
     Create();
     HalixD3DDevice* device = m_Manager->GetEngine()->GetDevice();
@@ -251,6 +274,33 @@ TEST_F(ClientManagerTest, DisplayModeChangeSetsWindowModeOnlyWhenItWorks) {
     EXPECT_TRUE(m_Manager->ChangeDisplayMode(true, 1024, 768, 32));
     EXPECT_FALSE(win32::IsDisplayModeChanged());
     EXPECT_EQ(m_Variables->GetFloat("WINDOWMODE"), 1.0f);
+}
+
+TEST_F(ClientManagerTest, FailedResetKeepsTheOldModeAndRestoresTheDeviceObjects) {
+    Create();
+    m_Variables->SetString("WINDOWMODE", "0");
+    IDirect3DDevice9* d3d = m_Manager->GetEngine()->GetDevice()->GetD3DDevice();
+    // A default-pool resource still alive makes the device refuse its reset.
+    IDirect3DTexture9* pinned = nullptr;
+    ASSERT_EQ(d3d->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pinned, nullptr), D3D_OK);
+
+    EXPECT_FALSE(m_Manager->ChangeDisplayMode(true, 800, 600, 32));
+    EXPECT_EQ(m_Variables->GetFloat("WINDOWMODE"), 0.0f);
+    EXPECT_EQ(g_ScreenWidth, 1024);
+    EXPECT_NE(CMouseCursor::GetInstance(), nullptr);
+    EXPECT_EQ(FontClass::GetInstance()->GetResetCalls(), FontClass::GetInstance()->GetLostCalls());
+    D3DPRESENT_PARAMETERS parameters;
+    m_Manager->GetEngine()->GetDevice()->GetPresentParameters(&parameters);
+    EXPECT_EQ(parameters.BackBufferWidth, 1024u);
+    pinned->Release();
+
+    // A lost device whose reset fails ends the loop.
+    d3d = m_Manager->GetEngine()->GetDevice()->GetD3DDevice();
+    ASSERT_EQ(d3d->CreateTexture(16, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &pinned, nullptr), D3D_OK);
+    d3d->SimulateDeviceLost();
+    m_Manager->GetEngine()->GetDevice()->SetLost(true);
+    EXPECT_TRUE(m_Manager->CheckDevice());
+    pinned->Release();
 }
 
 TEST_F(ClientManagerTest, WarpWaitsForThreePositiveCoordinates) {

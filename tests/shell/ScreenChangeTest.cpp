@@ -201,6 +201,23 @@ TEST_F(ScreenChangeTest, GateFrameRoutesNoKeys) {
     EXPECT_EQ(m_Calls, (CallLog{"OnRButtonDown", "OnRButtonUp"}));
 }
 
+TEST_F(ScreenChangeTest, GateFrameStopsPumpingWhileACriticalBoxIsUp) {
+    DocFrameManagerClass manager;
+    frametest::ChangeTo(manager, 5);
+    manager.GetCurrentFrame()->GetSheetList()->Add(std::make_unique<RecordingSheet>(6, &m_Calls));
+    manager.Update(0.0);
+    EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
+
+    // A server notice is no connection error, but it stops the pump as well.
+    CUIMsgBoxMgr::Instance().ShowCriticalBox(HalixID2(), {"server notice"});
+    m_Calls.clear();
+    for (int pass = 0; pass < 5; ++pass) manager.Update(0.1);
+    EXPECT_TRUE(m_Calls.empty());
+    manager.OnLButtonDown();
+    manager.OnMouseMove();
+    EXPECT_TRUE(m_Calls.empty());
+}
+
 TEST_F(ScreenChangeTest, BuilderFrameChangesSheetsInItsInputWithoutAFade) {
     BuilderDocFrameClass2 builder(1);
     EXPECT_EQ(builder.GetFrameId(), 1);

@@ -14,6 +14,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
+#include "core/HalixException.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
@@ -28,6 +29,7 @@
 #include "shell/ClientLaunchSettings.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/HalixSystemClass.h"
+#include "shell/ProductConstants.h"
 #include "shell/WinMain.h"
 #include "support/TempDir.h"
 #include "tables/CReservedDefTable.h"
@@ -231,6 +233,34 @@ TEST_F(StartUpTest, TranslationModeNeedsTheSwitchTheFolderAndAYes) {
         if (g_hWnd) win32::DestroyWindow(g_hWnd);
         g_hWnd = nullptr;
     }
+}
+
+LRESULT ThrowingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER) throw HalixException(7, "device lost for good", "ThrowingProc");
+    return win32::DefWindowProc(window, message, wParam, lParam);
+}
+
+// An engine error escaping the main loop starts the error reporter, tears down and fails.
+TEST_F(StartUpTest, EngineErrorInTheMainLoopEndsStartUpWithAFailure) {
+    win32::WNDCLASS windowClass;
+    windowClass.lpfnWndProc = ThrowingProc;
+    windowClass.lpszClassName = "StartUpTestThrower";
+    win32::RegisterClass(windowClass);
+    HWND thrower = win32::CreateWindowEx(0, "StartUpTestThrower", "", 0, 0, 0, 1, 1, nullptr, nullptr);
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_TRUE(win32::PostMessage(thrower, WM_USER, 0, 0));
+
+    EXPECT_EQ(Start("http://login.example&0&KR&0", m_Dir), kStartUpFailed);
+    win32::DestroyWindow(thrower);
+    win32::ResetMessageQueue();
+    // No reporter is built beside the tests, so the attempt is logged.
+    EXPECT_TRUE(Logged("cannot start the error reporter"));
+    EXPECT_TRUE(Logged(kErrorReporterName));
+    EXPECT_TRUE(m_ExitCodes.empty());
+    EXPECT_EQ(GameClientManagerClass::GetInstance(), nullptr);
+    EXPECT_EQ(g_pDxDiagInfo, nullptr);
+    EXPECT_EQ(g_pTextTable, nullptr);
+    EXPECT_EQ(g_pReservedDefTable, nullptr);
 }
 
 TEST_F(StartUpTest, ErrorReporterGetsTheReportAsItsOneArgument) {

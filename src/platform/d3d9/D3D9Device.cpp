@@ -29,6 +29,22 @@ D3DMATRIX Identity() {
     return m;
 }
 
+// The world, view or projection matrix of the state; null for the transforms not emulated.
+template <class State>
+auto* TransformSlot(State& state, D3DTRANSFORMSTATETYPE type) {
+    decltype(&state.world) none = nullptr;
+    switch (type) {
+        case D3DTS_WORLD:
+            return &state.world;
+        case D3DTS_VIEW:
+            return &state.view;
+        case D3DTS_PROJECTION:
+            return &state.projection;
+        default:
+            return none;
+    }
+}
+
 UINT VertexCount(D3DPRIMITIVETYPE type, UINT primitives) {
     switch (type) {
         case D3DPT_POINTLIST:
@@ -493,37 +509,15 @@ HRESULT IDirect3DDevice9::Clear(DWORD /*count*/, const void* /*rects*/, DWORD fl
 
 HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
     if (!matrix) return D3DERR_INVALIDCALL;
-    switch (state) {
-        case D3DTS_WORLD:
-            m_State.world = *matrix;
-            return D3D_OK;
-        case D3DTS_VIEW:
-            m_State.view = *matrix;
-            return D3D_OK;
-        case D3DTS_PROJECTION:
-            m_State.projection = *matrix;
-            return D3D_OK;
-        default:
-            return D3D_OK;  // texture transforms are not emulated
-    }
+    if (D3DMATRIX* slot = TransformSlot(m_State, state)) *slot = *matrix;
+    return D3D_OK;  // texture transforms are not emulated
 }
 
 HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const {
     if (!matrix) return D3DERR_INVALIDCALL;
-    switch (state) {
-        case D3DTS_WORLD:
-            *matrix = m_State.world;
-            return D3D_OK;
-        case D3DTS_VIEW:
-            *matrix = m_State.view;
-            return D3D_OK;
-        case D3DTS_PROJECTION:
-            *matrix = m_State.projection;
-            return D3D_OK;
-        default:
-            *matrix = Identity();
-            return D3D_OK;
-    }
+    const D3DMATRIX* slot = TransformSlot(m_State, state);
+    *matrix = slot ? *slot : Identity();
+    return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9* viewport) {
@@ -663,6 +657,8 @@ HRESULT IDirect3DDevice9::SetIndices(IDirect3DIndexBuffer9* buffer) {
 
 void IDirect3DDevice9::RecordDraw(D3DPRIMITIVETYPE type, bool indexed, bool userPointer, UINT startVertex,
                                   UINT startIndex, UINT primitiveCount, UINT stride) {
+    if (m_GL && FVFSize(m_FVF) == 0)
+        Warn("declaration-draw", "draws through a vertex declaration are left to the shader path; skipped");
     if (m_Kind != D3D9DeviceKind::Null || m_Null.draws.size() >= kMaxRecordedDraws) return;
     D3D9DrawRecord r;
     r.type = type;

@@ -29,6 +29,8 @@ std::string GetCurrentDirectory() {
     return buf;
 }
 
-bool SetCurrentDirectory(const std::string& path) { return chdir(HostPath(path).c_str()) == 0; }
+bool SetCurrentDirectory(const std::string& path) {
+    return chdir(HostPath(path).c_str()) == 0;
+}
 
 }  // namespace win32

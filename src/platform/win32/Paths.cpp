@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -14,15 +15,20 @@
 namespace win32 {
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool IsDriveSpec(std::string_view p) {
     return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
 }
 
 // One folder's listing: lower-cased name to the name on disk, and the folder's change time when read.
+// A folder changed within the last two seconds may change again without its change time moving (the
+// file system stamps times at a coarse tick), so a miss in such a listing reads the folder again.
 struct Listing {
     struct timespec mtime {};
+    bool settled = false;
     std::unordered_map<std::string, std::string> names;
 };
 
@@ -31,6 +37,25 @@ std::unordered_map<std::string, Listing> g_Index;  // key: folder's host path as
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+void ReadListing(const std::string& dir, const struct timespec& mtime, Listing& listing) {
+    listing.names.clear();
+    listing.mtime = mtime;
+    struct timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    listing.settled = now.tv_sec - mtime.tv_sec > 2;
+    if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+        while (dirent* e = readdir(d)) {
+            std::string real = e->d_name;
+            std::string lower;
+            lower.reserve(real.size());
+            for (char c : real) lower.push_back(LowerAscii(c));
+            // Keep the first name seen for a key, so a lookup is stable.
+            listing.names.emplace(std::move(lower), std::move(real));
+        }
+        closedir(d);
+    }
 }
 
 // Finds `name` in `dir` ignoring ASCII case; the index is re-read when the folder changed.
@@ -43,22 +68,12 @@ bool LookupInsensitive(const std::string& dir, const std::string& name, std::str
 
     std::lock_guard lock(g_IndexLock);
     Listing& listing = g_Index[dir];
-    if (!SameTime(listing.mtime, st.st_mtim) || listing.names.empty()) {
-        listing.names.clear();
-        listing.mtime = st.st_mtim;
-        if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
-            while (dirent* e = readdir(d)) {
-                std::string real = e->d_name;
-                std::string lower;
-                lower.reserve(real.size());
-                for (char c : real) lower.push_back(LowerAscii(c));
-                // Keep the first name seen for a key, so a lookup is stable.
-                listing.names.emplace(std::move(lower), std::move(real));
-            }
-            closedir(d);
-        }
-    }
+    if (!SameTime(listing.mtime, st.st_mtim) || listing.names.empty()) ReadListing(dir, st.st_mtim, listing);
     auto it = listing.names.find(key);
+    if (it == listing.names.end() && !listing.settled) {
+        ReadListing(dir, st.st_mtim, listing);
+        it = listing.names.find(key);
+    }
     if (it == listing.names.end()) return false;
     found = it->second;
     return true;
@@ -190,7 +205,9 @@ bool CreateDirectories(std::string_view path) {
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(std::string_view path) { return unlink(HostPath(path).c_str()) == 0; }
+bool DeleteFile(std::string_view path) {
+    return unlink(HostPath(path).c_str()) == 0;
+}
 
 long long FileSize(std::string_view path) {
     struct stat st {};
