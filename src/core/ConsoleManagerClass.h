@@ -14,8 +14,8 @@ public:
 
 private:
     inline static ConsoleManagerClass* s_pInstance = nullptr;
-    int32_t m_X;
-    int32_t m_Y;
-    int32_t m_Lines;
-    int32_t m_Margin;
+    [[maybe_unused]] int32_t m_X;
+    [[maybe_unused]] int32_t m_Y;
+    [[maybe_unused]] int32_t m_Lines;
+    [[maybe_unused]] int32_t m_Margin;
 };

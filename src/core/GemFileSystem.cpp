@@ -9,6 +9,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "platform/win32/Crt.h"
 #include "platform/win32/Paths.h"
 
 std::atomic<GemFileSystem*> GemFileSystem::s_Instance{nullptr};
@@ -17,13 +18,9 @@ namespace {
 
 thread_local int t_LastError = 0;
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = LowerAscii(c);
+    for (char& c : out) c = win32::CrtToLower(c);
     return out;
 }
 
@@ -419,7 +416,7 @@ bool GemFileSystem::Close(GemFile* file) {
 }
 
 uint32_t GemFileSystem::GetFileSize(std::string& path) {
-    for (char& c : path) c = LowerAscii(c);
+    for (char& c : path) c = win32::CrtToLower(c);
     if (m_UsePacks) {
         GemFile probe;
         if (!FindPack(MatchKey(path), probe)) return 0;

@@ -15,10 +15,6 @@
 
 namespace {
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Reads a whole file through the path layer; false with errno kept on failure.
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     int fd = win32::OpenFd(path, O_RDONLY);
@@ -54,7 +50,7 @@ GemPackIndex::~GemPackIndex() {
 uint32_t GemPackIndex::HashName(std::string_view name) {
     uint32_t hash = 5381;
     for (char c : name)
-        hash = hash * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(LowerAscii(c))));
+        hash = hash * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(win32::CrtToLower(c))));
     return hash;
 }
 

@@ -14,5 +14,5 @@ public:
 
 private:
     inline static EntityTemplateDb* s_pInstance = nullptr;
-    Halix3DClass* m_pOwner;
+    [[maybe_unused]] Halix3DClass* m_pOwner;
 };

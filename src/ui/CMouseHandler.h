@@ -20,6 +20,6 @@ public:
 
 private:
     inline static CMouseHandler* s_pInstance = nullptr;
-    Halix3DClass* m_pOwner;
+    [[maybe_unused]] Halix3DClass* m_pOwner;
     uint8_t m_UITookMouse = 0;
 };

@@ -19,7 +19,7 @@ public:
 
 private:
     inline static FontClass* s_pInstance = nullptr;
-    int32_t m_Mode;
+    [[maybe_unused]] int32_t m_Mode;
     int32_t m_LostCalls = 0;
     int32_t m_ResetCalls = 0;
 };

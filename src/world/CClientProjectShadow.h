@@ -18,6 +18,6 @@ public:
 
 private:
     inline static CClientProjectShadow* s_pInstance = nullptr;
-    Halix3DClass* m_pOwner;
+    [[maybe_unused]] Halix3DClass* m_pOwner;
     uint8_t m_Enabled = 1;
 };

@@ -18,6 +18,6 @@ public:
 
 private:
     inline static HalixClientShadowClass* s_pInstance = nullptr;
-    Halix3DClass* m_pOwner;
+    [[maybe_unused]] Halix3DClass* m_pOwner;
     float m_ShadowDistance = 0.0f;
 };

@@ -19,7 +19,7 @@ public:
 
 private:
     inline static HalixWorldClass* s_pInstance = nullptr;
-    Halix3DClass* m_pOwner;
-    CEntityScriptTable* m_pTemplates;
+    [[maybe_unused]] Halix3DClass* m_pOwner;
+    [[maybe_unused]] CEntityScriptTable* m_pTemplates;
     uint8_t m_Suspended = 0;
 };

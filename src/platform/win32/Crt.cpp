@@ -5,10 +5,6 @@
 namespace win32 {
 namespace {
 thread_local uint32_t t_RandSeed = 1;
-
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 }  // namespace
 
 int CrtAtoi(std::string_view text) {
@@ -32,8 +28,8 @@ int CrtAtoi(std::string_view text) {
 int CrtStricmp(std::string_view a, std::string_view b) {
     size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(FoldCase(a[i]));
-        unsigned char cb = static_cast<unsigned char>(FoldCase(b[i]));
+        unsigned char ca = static_cast<unsigned char>(CrtToLower(a[i]));
+        unsigned char cb = static_cast<unsigned char>(CrtToLower(b[i]));
         if (ca != cb) return ca < cb ? -1 : 1;
     }
     if (a.size() == b.size()) return 0;

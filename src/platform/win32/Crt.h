@@ -9,6 +9,11 @@ namespace win32 {
 // give 0, and values beyond the int range clamp instead of being undefined.
 int CrtAtoi(std::string_view text);
 
+// ASCII letters to lower case; every other byte (code page 949 lead bytes too) as it is.
+inline char CrtToLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // stricmp: compares with ASCII letters folded to lower case; <0, 0 or >0 as strcmp.
 int CrtStricmp(std::string_view a, std::string_view b);
 inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

@@ -12,12 +12,10 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/win32/Crt.h"
+
 namespace win32 {
 namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool IsDriveSpec(std::string_view p) {
     return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'a' && p[0] <= 'z') || (p[0] >= 'A' && p[0] <= 'Z'));
@@ -50,7 +48,7 @@ void ReadListing(const std::string& dir, const struct timespec& mtime, Listing& 
             std::string real = e->d_name;
             std::string lower;
             lower.reserve(real.size());
-            for (char c : real) lower.push_back(LowerAscii(c));
+            for (char c : real) lower.push_back(CrtToLower(c));
             // Keep the first name seen for a key, so a lookup is stable.
             listing.names.emplace(std::move(lower), std::move(real));
         }
@@ -64,7 +62,7 @@ bool LookupInsensitive(const std::string& dir, const std::string& name, std::str
     if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     std::string key;
     key.reserve(name.size());
-    for (char c : name) key.push_back(LowerAscii(c));
+    for (char c : name) key.push_back(CrtToLower(c));
 
     std::lock_guard lock(g_IndexLock);
     Listing& listing = g_Index[dir];
@@ -117,7 +115,7 @@ std::string DriveRoot(char drive) {
         root = "/tmp/zerav";
     }
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    return root + "/" + LowerAscii(drive);
+    return root + "/" + CrtToLower(drive);
 }
 
 std::string HostPathSyntax(std::string_view path) {
@@ -219,7 +217,7 @@ std::string NormalizePathKey(std::string_view path) {
     std::string out;
     out.reserve(path.size());
     for (char c : path) {
-        char s = c == '\\' ? '/' : LowerAscii(c);
+        char s = c == '\\' ? '/' : CrtToLower(c);
         if (s == '/' && !out.empty() && out.back() == '/') continue;
         out.push_back(s);
     }

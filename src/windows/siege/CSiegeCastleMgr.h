@@ -39,7 +39,7 @@ public:
 
 private:
     inline static CSiegeCastleMgr* s_pInstance = nullptr;
-    CEntityScriptTable* m_pTables;
+    [[maybe_unused]] CEntityScriptTable* m_pTables;
     std::unique_ptr<SeigeCastleCalculateHelper> m_pHelper;
     std::unique_ptr<ZeravClientSiegeCastle_EventProcessor> m_pEvents;
     std::string m_CastleFolder;
