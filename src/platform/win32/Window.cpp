@@ -1,9 +1,14 @@
 #include "platform/win32/Window.h"
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/win32/CodePage.h"
+#include "platform/win32/Crt.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/WindowInternal.h"
@@ -52,9 +57,33 @@ std::map<std::string, ClassRecord>& Classes() {
 
 std::string LowerAscii(std::string_view s) {
     std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : out) c = CrtToLower(c);
     return out;
+}
+
+// A window destroyed from outside (not closed through the window manager) turns the next draw into
+// an X protocol error, which Xlib's default handler answers by ending the process at once. Close the
+// client the normal way instead: the quit event becomes WM_CLOSE on the main window.
+int OnXError(void*, void*) {
+    static std::atomic<bool> s_Reported{false};
+    if (!s_Reported.exchange(true)) {
+        std::fprintf(stderr, "window: X protocol error (the window is gone?); closing the client\n");
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    return 0;
+}
+
+void GuardAgainstXErrors() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // SDL has loaded Xlib by now; take it without loading anything new.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) return;
+    using Handler = int (*)(void*, void*);
+    if (auto set = reinterpret_cast<Handler (*)(Handler)>(dlsym(x11, "XSetErrorHandler"))) set(&OnXError);
+    dlclose(x11);
 }
 
 bool StartSdlVideo() {
@@ -65,6 +94,7 @@ bool StartSdlVideo() {
         return false;
     }
     system.sdlVideo = true;
+    GuardAgainstXErrors();
     return true;
 }
 
