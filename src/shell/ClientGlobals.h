@@ -20,3 +20,6 @@ inline std::string g_ModuleFileName;
 // Set by WM_DESTROY, WM_QUIT and the parts of the client that end it; the main loop ends after the
 // pass in which it is set.
 inline std::atomic<bool> g_bQuitGame{false};
+// Set by SIGINT/SIGTERM; kept apart so that a signal during start-up outlives the manager's reset of
+// the quit flag.
+inline std::atomic<bool> g_bQuitSignalled{false};

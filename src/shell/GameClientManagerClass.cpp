@@ -209,7 +209,7 @@ std::string GameClientManagerClass::ProgramFolder() const {
 void GameClientManagerClass::Construct() {
     Step("GameClientMgr constructor start");
     m_Ready = 1;
-    g_bQuitGame = false;
+    g_bQuitGame = g_bQuitSignalled.load();
     g_pSpherePackFactory = nullptr;
 
     Own(new (std::nothrow) PoolTemplateClass(200));

@@ -16,6 +16,7 @@ HINSTANCE ProgramInstance() {
 }
 // Ctrl+C or a TERM from the desktop ends the client as closing its window does.
 void RequestQuit(int) {
+    g_bQuitSignalled = true;
     g_bQuitGame = true;
 }
 
