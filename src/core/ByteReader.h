@@ -104,7 +104,8 @@ public:
         }
         using U = std::make_unsigned_t<T>;
         U v = 0;
-        for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<U>(static_cast<U>(m_Data[m_Pos + i]) << (8 * i));
+        for (size_t i = 0; i < sizeof(T); ++i)
+            v |= static_cast<U>(static_cast<U>(m_Data[m_Pos + i]) << (8 * i));
         m_Pos += sizeof(T);
         return static_cast<T>(v);
     }

@@ -19,7 +19,9 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_Path, ec);
 }
 
-std::string TempDir::Join(std::string_view relative) const { return m_Path + "/" + std::string(relative); }
+std::string TempDir::Join(std::string_view relative) const {
+    return m_Path + "/" + std::string(relative);
+}
 
 std::string TempDir::Write(std::string_view relative, std::string_view bytes) const {
     std::string full = Join(relative);

@@ -61,7 +61,9 @@ std::string Md5HexUpper(const void* data, size_t n) {
     return out;
 }
 
-Rc4::Rc4() { std::memset(m_State, 0, sizeof(m_State)); }
+Rc4::Rc4() {
+    std::memset(m_State, 0, sizeof(m_State));
+}
 
 bool Rc4::SetKey(const void* key, size_t len) {
     const Library& lib = Lib();
