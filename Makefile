@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := 1
 ARGS ?= https://login.zerav.example&0&KR&0
 export ARGS
 
-.PHONY: deps test run bench build format clean
+.PHONY: deps test run bench build format clean fuzz
 
 deps:
 	@scripts/install-deps
@@ -29,8 +29,17 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	@set -e; for b in build/bench/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
+# Builds the libFuzzer targets under fuzz/ with clang and runs each for FUZZ_SECONDS; corpora and
+# crash files go to /tmp/zerav-fuzz.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+	fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -50,7 +50,8 @@ GemPackIndex::~GemPackIndex() {
 uint32_t GemPackIndex::HashName(std::string_view name) {
     uint32_t hash = 5381;
     for (char c : name)
-        hash = hash * 33 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(win32::CrtToLower(c))));
+        hash = hash * 33 +
+               static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(win32::CrtToLower(c))));
     return hash;
 }
 

@@ -267,6 +267,8 @@ ResHandle HalixResourceManager::CreateHandle(const ResourceRequest& request, con
 }
 
 void HalixResourceManager::RegisterHandleName(ResHandle handle, const std::string& name) {
+    // SetBudgets may replace the factory on another thread.
+    std::lock_guard lock(m_Lock);
     if (m_Factory) m_Factory->RegisterName(handle, name);
 }
 
@@ -391,6 +393,11 @@ uint64_t HalixResourceManager::GetUsage(Category c) const {
             break;
     }
     return v < 0 ? 0 : static_cast<uint64_t>(v);
+}
+
+uint32_t HalixResourceManager::GetBudget(Category c) const {
+    std::lock_guard lock(m_Lock);
+    return m_Budget[c];
 }
 
 bool HalixResourceManager::IsDirty(Category c) const {

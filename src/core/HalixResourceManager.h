@@ -99,7 +99,7 @@ public:
     // Budgets and trims. False (after the message box) when a budget is below its minimum:
     // the caller ends the process.
     bool SetBudgets(uint32_t common, uint32_t texture, uint32_t vertex, uint32_t sound);
-    uint32_t GetBudget(Category c) const { return m_Budget[c]; }
+    uint32_t GetBudget(Category c) const;
     void FreeMemory(uint32_t resourceType, int32_t bytes);
     void AddUsage(uint32_t resourceType, uint32_t bytes);
     void ReleaseUsage(uint32_t resourceType, uint32_t bytes);

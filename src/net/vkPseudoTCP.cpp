@@ -43,6 +43,11 @@ vkPseudoTCP::~vkPseudoTCP() {
     if (m__Socket >= 0) ::close(m__Socket);
 }
 
+int vkPseudoTCP::State() const {
+    std::lock_guard lock(m__lpOwner->m__Lock);
+    return m__nState;
+}
+
 int vkPseudoTCP::mf__Attach(int socket, uint32_t recvExponent, uint32_t sendExponent, uint32_t transferSize) {
     m__Socket = socket;
     m__nState = kConnected;

@@ -50,7 +50,8 @@ public:
     int mf__IOCPSend();
 
     uint32_t Tag() const { return m__nTag; }
-    int State() const { return m__nState; }
+    // Locked: the worker thread closes connections.
+    int State() const;
     vkQueue* RecvQueue() { return m__lpRecv ? &m__lpRecv->m__Queue : nullptr; }
     vkQueue* SendQueue() { return m__lpSend ? &m__lpSend->m__Queue : nullptr; }
 

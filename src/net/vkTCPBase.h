@@ -45,9 +45,16 @@ public:
     // The connection with this tag (its index), or null.
     vkPseudoTCP* Connection(uint32_t tag);
     uint32_t ConnectionCount() const { return static_cast<uint32_t>(m__Connections.size()); }
-    uint32_t ConnectedCount() const { return m__nConnected; }
+    // Locked: the worker thread changes these.
+    uint32_t ConnectedCount() const {
+        std::lock_guard lock(m__Lock);
+        return m__nConnected;
+    }
     int Result() const { return m__nResult; }
-    int LastError() const { return m__nLastError; }
+    int LastError() const {
+        std::lock_guard lock(m__Lock);
+        return m__nLastError;
+    }
     vkQueue* PublicQueue() { return m__lpPublicQueue.get(); }
 
     // Whether an ordinary message of this body length fits, keeping room for every disconnect notice.
@@ -58,7 +65,7 @@ public:
     int m__nOwnerTag = 0;
     std::vector<vkClientGroup> m__Groups;
     uint32_t m__nPublicExponent = 0;
-    std::recursive_mutex m__Lock;
+    mutable std::recursive_mutex m__Lock;
     int m__nResult = 0;
     uint32_t m__nTransferSize = 0;
     int m__nLastError = 0;

@@ -316,3 +316,18 @@ TEST_F(ResourceManagerTest, ThreadsFetchAndReleaseWhileTrimsRun) {
     EXPECT_EQ(unloadedWhileHeld.load(), 0);
     for (ResHandle h : handles) EXPECT_EQ(manager.FindResource(h)->GetRefCount(), 0);
 }
+
+TEST_F(ResourceManagerTest, NamesCanBeRegisteredWhileTheBudgetsReplaceTheFactory) {
+    std::atomic<bool> done{false};
+    std::thread namer([&] {
+        for (uint32_t i = 0; !done.load(); ++i) manager.RegisterHandleName(Handle(10, i), "n");
+    });
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(manager.SetBudgets(kCommonBudget, kTextureBudget, kVertexBudget, kSoundBudget));
+        EXPECT_EQ(manager.GetBudget(HalixResourceManager::kTexture), kTextureBudget);
+    }
+    done.store(true);
+    namer.join();
+    manager.RegisterHandleName(Handle(10, 7), "seven");
+    EXPECT_EQ(manager.GetResourceName(Handle(10, 7)), "seven");
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,6 +96,27 @@ TEST(vkTCPClient, ServerCloseGivesOneNoticeAfterEverythingBefore) {
     EXPECT_EQ(client->ConnectedCount(), 0u);
     EXPECT_EQ(client->mf__closeSend(got[2].tag), -1);
     EXPECT_EQ(client->mf__closeSend(12345), -1);
+}
+
+TEST(vkTCPClient, StateCanBeReadWhileTheWorkerClosesTheConnection) {
+    FakeGameServer server;
+    auto client = Connect(server);
+    ASSERT_TRUE(server.WaitForClients(1));
+    vkPseudoTCP* conn = client->Connection(0);
+    ASSERT_NE(conn, nullptr);
+    server.Send(0x2001, "a");
+    server.CloseClient();
+    // The worker closes the receive side while this thread keeps asking.
+    int seen = vkPseudoTCP::kConnected;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (seen == vkPseudoTCP::kConnected && std::chrono::steady_clock::now() < until) {
+        seen = conn->State();
+        int err = client->LastError();
+        EXPECT_TRUE(err == 0 || err == 10054) << err;
+        EXPECT_EQ(client->ConnectedCount(), 1u);
+    }
+    EXPECT_EQ(seen, vkPseudoTCP::kRecvClosed);
+    EXPECT_EQ(TakeAll(*client, 2).size(), 2u);
 }
 
 TEST(vkTCPClient, HeaderOverTheTransferSizeClosesAtOnce) {

@@ -1,9 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "fixtures/TextureWriter.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXObjects.h"
 #include "platform/d3d9/D3DXTexture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZERAV_MALLOC_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZERAV_MALLOC_HOOKS 1
+#endif
+#endif
+#ifdef ZERAV_MALLOC_HOOKS
+// The sanitizer runtime's allocation hooks (its header is not installed with every compiler).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
 
 namespace {
 
@@ -166,4 +183,72 @@ TEST(D3D9DeviceTest, DdsReaderRejectsDamagedFiles) {
               D3DXERR_INVALIDDATA);
 }
 
+#ifdef ZERAV_MALLOC_HOOKS
+std::atomic<bool> g_Watching{false};
+std::atomic<size_t> g_Largest{0};
+void WatchMalloc(const volatile void*, size_t size) {
+    if (!g_Watching.load(std::memory_order_relaxed)) return;
+    size_t seen = g_Largest.load(std::memory_order_relaxed);
+    while (size > seen && !g_Largest.compare_exchange_weak(seen, size)) {
+    }
+}
+void IgnoreFree(const volatile void*) {}
+#endif
+
+TEST(D3D9DeviceTest, PictureBeyondTheDeviceLimitIsRefusedBeforeDecoding) {
+    NullDevice n;
+    std::string tga = fixtures::Tga32(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu});
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(n.d, tga.data(), static_cast<UINT>(tga.size()), 0, 0, 1, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  0, nullptr, nullptr, &texture),
+              D3D_OK);
+    texture->Release();
+    // The same 34-byte file claiming 29440 x 8192 pixels: nearly 1 GB once decoded.
+    tga[12] = 0x00;
+    tga[13] = 0x73;
+    tga[14] = 0x00;
+    tga[15] = 0x20;
+#ifdef ZERAV_MALLOC_HOOKS
+    static const int hooked = __sanitizer_install_malloc_and_free_hooks(WatchMalloc, IgnoreFree);
+    ASSERT_NE(hooked, 0);
+    g_Largest = 0;
+    g_Watching = true;
+#endif
+    D3DXIMAGE_INFO info{};
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(n.d, tga.data(), static_cast<UINT>(tga.size()), 0, 0, 1, 0,
+                                                  D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT,
+                                                  0, &info, nullptr, &texture),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(texture, nullptr);
+#ifdef ZERAV_MALLOC_HOOKS
+    g_Watching = false;
+    EXPECT_LT(g_Largest.load(), size_t{1} << 20);
+#endif
+}
+
 }  // namespace
+
+TEST(D3D9DeviceTest, TexturesAreFilledOnOneThreadWhileAnotherReadsTheirState) {
+    NullDevice n;
+    IDirect3DTexture9* texture = nullptr;
+    ASSERT_EQ(n.d->CreateTexture(16, 16, 3, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
+    const uint64_t first = texture->Version();
+    constexpr int kRounds = 2000;
+    std::thread loader([&] {
+        for (int i = 0; i < kRounds; ++i) {
+            UINT level = static_cast<UINT>(i % 3);
+            D3DLOCKED_RECT locked;
+            if (texture->LockRect(level, &locked, nullptr, 0) != D3D_OK) continue;
+            static_cast<uint8_t*>(locked.pBits)[0] = static_cast<uint8_t>(i);
+            texture->UnlockRect(level);
+            texture->SetLOD(static_cast<DWORD>(i % 4));
+        }
+    });
+    DWORD highest = 0;
+    for (int i = 0; i < kRounds; ++i) highest = std::max(highest, texture->GetLOD());
+    loader.join();
+    EXPECT_LE(highest, 2u);  // clamped to the last level
+    EXPECT_EQ(texture->Version(), first + kRounds);
+    texture->Release();
+}

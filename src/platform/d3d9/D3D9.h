@@ -69,7 +69,10 @@ public:
     HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags);
     HRESULT Unlock();
     UINT Size() const { return static_cast<UINT>(m_Data.size()); }
-    bool IsLocked() const { return m_LockCount > 0; }
+    bool IsLocked() {
+        std::lock_guard lock(m_Lock);
+        return m_LockCount > 0;
+    }
     // The flags of the last Lock, for tests of the streaming protocol.
     DWORD LastLockFlags() const { return m_LastLockFlags; }
     UINT LastLockOffset() const { return m_LastLockOffset; }
@@ -81,6 +84,7 @@ protected:
 
     std::mutex m_Lock;
     std::vector<uint8_t> m_Data;
+    // While a lock is open the bytes may be written without m_Lock: the GL device leaves them alone.
     int m_LockCount = 0;
     DWORD m_LastLockFlags = 0;
     UINT m_LastLockOffset = 0;
@@ -137,7 +141,7 @@ class IDirect3DBaseTexture9 : public IDirect3DResource9 {
 public:
     DWORD GetLevelCount() const { return static_cast<DWORD>(m_LevelCount); }
     DWORD SetLOD(DWORD lod);
-    DWORD GetLOD() const { return m_LOD; }
+    DWORD GetLOD() const { return m_LOD.load(); }
     D3DFORMAT GetFormat() const { return m_Format; }
     // Bumped by every unlock; the GL device re-uploads when it differs from what it holds.
     uint64_t Version() const { return m_Version.load(); }
@@ -146,10 +150,16 @@ protected:
     IDirect3DBaseTexture9(IDirect3DDevice9* device, D3DFORMAT format, UINT levels, DWORD usage, D3DPOOL pool);
     ~IDirect3DBaseTexture9() override;
 
+    // Called by the level lock functions with m_Lock held: the GL device does not read the
+    // images while a lock is open, as the filling thread writes them without m_Lock.
+    void NoteLockedLocked() { ++m_LockCount; }
+    HRESULT NoteUnlocked();
+
     std::mutex m_Lock;
     D3DFORMAT m_Format;
     UINT m_LevelCount;
-    DWORD m_LOD = 0;
+    int m_LockCount = 0;  // guarded by m_Lock
+    std::atomic<DWORD> m_LOD{0};
     std::atomic<uint64_t> m_Version{1};
     uint64_t m_GLVersion = 0;
     uint32_t m_GLName = 0;

@@ -678,7 +678,8 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
         glBufferData(target, static_cast<GLsizeiptr>(buffer.m_Data.size()), nullptr, usage);
         buffer.m_Orphan = false;
     }
-    if (buffer.m_DirtyBegin < buffer.m_DirtyEnd) {
+    // An open lock is filled on another thread: its bytes go up with the first draw after the unlock.
+    if (buffer.m_LockCount == 0 && buffer.m_DirtyBegin < buffer.m_DirtyEnd) {
         glBufferSubData(target, static_cast<GLintptr>(buffer.m_DirtyBegin),
                         static_cast<GLsizeiptr>(buffer.m_DirtyEnd - buffer.m_DirtyBegin),
                         buffer.m_Data.data() + buffer.m_DirtyBegin);
@@ -696,22 +697,25 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
     }
     if (!texture->m_GLName) glGenTextures(1, &texture->m_GLName);
     glBindTexture(GL_TEXTURE_2D, texture->m_GLName);
-    uint64_t version = texture->Version();
-    if (texture->m_GLVersion != version && !texture->IsRenderTarget()) {
+    if (texture->m_GLVersion != texture->Version() && !texture->IsRenderTarget()) {
         std::lock_guard lock(texture->m_Lock);
-        std::vector<uint32_t> argb;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
-            const D3D9Image& image = texture->Level(level);
-            if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb))
-                argb.assign(image.width * image.height, 0);
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
-                         static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0, GL_BGRA,
-                         GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+        // Read under the lock with the images; a texture being filled keeps what GL holds until unlocked.
+        const uint64_t version = texture->Version();
+        if (texture->m_LockCount == 0) {
+            std::vector<uint32_t> argb;
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
+                const D3D9Image& image = texture->Level(level);
+                if (!D3D9DecodeToArgb(texture->GetFormat(), image, argb))
+                    argb.assign(image.width * image.height, 0);
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8,
+                             static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+            }
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                            static_cast<GLint>(texture->GetLevelCount()) - 1);
+            texture->m_GLVersion = version;
         }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
-                        static_cast<GLint>(texture->GetLevelCount()) - 1);
-        texture->m_GLVersion = version;
     }
     GLint levels = static_cast<GLint>(texture->GetLevelCount());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL,

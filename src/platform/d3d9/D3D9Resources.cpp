@@ -284,9 +284,15 @@ IDirect3DBaseTexture9::~IDirect3DBaseTexture9() {
 }
 
 DWORD IDirect3DBaseTexture9::SetLOD(DWORD lod) {
-    DWORD old = m_LOD;
-    if (m_Pool == D3DPOOL_MANAGED) m_LOD = std::min<DWORD>(lod, m_LevelCount ? m_LevelCount - 1 : 0);
-    return old;
+    if (m_Pool != D3DPOOL_MANAGED) return m_LOD.load();
+    return m_LOD.exchange(std::min<DWORD>(lod, m_LevelCount ? m_LevelCount - 1 : 0));
+}
+
+HRESULT IDirect3DBaseTexture9::NoteUnlocked() {
+    std::lock_guard lock(m_Lock);
+    if (m_LockCount > 0) --m_LockCount;
+    ++m_Version;
+    return D3D_OK;
 }
 
 IDirect3DTexture9::IDirect3DTexture9(IDirect3DDevice9* device, UINT width, UINT height, UINT levels,
@@ -320,13 +326,14 @@ HRESULT IDirect3DTexture9::GetSurfaceLevel(UINT level, IDirect3DSurface9** surfa
 HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD /*flags*/) {
     if (level >= m_Levels.size()) return D3DERR_INVALIDCALL;
     std::lock_guard lock(m_Lock);
-    return LockImage(m_Levels[level], m_Format, locked, rect);
+    HRESULT hr = LockImage(m_Levels[level], m_Format, locked, rect);
+    if (hr == D3D_OK) NoteLockedLocked();
+    return hr;
 }
 
 HRESULT IDirect3DTexture9::UnlockRect(UINT level) {
     if (level >= m_Levels.size()) return D3DERR_INVALIDCALL;
-    ++m_Version;
-    return D3D_OK;
+    return NoteUnlocked();
 }
 
 IDirect3DCubeTexture9::IDirect3DCubeTexture9(IDirect3DDevice9* device, UINT edge, UINT levels, DWORD usage,
@@ -354,13 +361,14 @@ HRESULT IDirect3DCubeTexture9::LockRect(D3DCUBEMAP_FACES face, UINT level, D3DLO
                                         const RECT* rect, DWORD /*flags*/) {
     if (face > 5 || level >= m_LevelCount) return D3DERR_INVALIDCALL;
     std::lock_guard lock(m_Lock);
-    return LockImage(m_Faces[face * m_LevelCount + level], m_Format, locked, rect);
+    HRESULT hr = LockImage(m_Faces[face * m_LevelCount + level], m_Format, locked, rect);
+    if (hr == D3D_OK) NoteLockedLocked();
+    return hr;
 }
 
 HRESULT IDirect3DCubeTexture9::UnlockRect(D3DCUBEMAP_FACES face, UINT level) {
     if (face > 5 || level >= m_LevelCount) return D3DERR_INVALIDCALL;
-    ++m_Version;
-    return D3D_OK;
+    return NoteUnlocked();
 }
 
 IDirect3DVolumeTexture9::IDirect3DVolumeTexture9(IDirect3DDevice9* device, UINT width, UINT height,
@@ -383,13 +391,13 @@ HRESULT IDirect3DVolumeTexture9::LockBox(UINT level, D3DLOCKED_BOX* locked, cons
     locked->RowPitch = static_cast<int32_t>(m_Levels[level].pitch);
     locked->SlicePitch = static_cast<int32_t>(m_Levels[level].slicePitch);
     locked->pBits = m_Levels[level].bytes.data();
+    NoteLockedLocked();
     return D3D_OK;
 }
 
 HRESULT IDirect3DVolumeTexture9::UnlockBox(UINT level) {
     if (level >= m_Levels.size()) return D3DERR_INVALIDCALL;
-    ++m_Version;
-    return D3D_OK;
+    return NoteUnlocked();
 }
 
 IDirect3DSurface9::IDirect3DSurface9(IDirect3DDevice9* /*device*/, IDirect3DTexture9* texture, UINT level)

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -205,6 +206,17 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         h = dds.height;
     } else {
         int iw = 0, ih = 0, channels = 0;
+        // A few header bytes can claim a huge picture: refuse what the device cannot hold before
+        // the decoder allocates it.
+        if (size > static_cast<UINT>(INT_MAX) ||
+            !stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &iw, &ih,
+                                   &channels))
+            return D3DXERR_INVALIDDATA;
+        D3DCAPS9 caps{};
+        device->GetDeviceCaps(&caps);
+        if (iw <= 0 || ih <= 0 || static_cast<DWORD>(iw) > caps.MaxTextureWidth ||
+            static_cast<DWORD>(ih) > caps.MaxTextureHeight)
+            return D3DERR_INVALIDCALL;
         stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size),
                                                 &iw, &ih, &channels, 4);
         if (!pixels) return D3DXERR_INVALIDDATA;

@@ -1,0 +1,30 @@
+// portals.ptl through the table's loader, then the look-ups by name and id.
+#include "FuzzSupport.h"
+#include "core/GemFileSystem.h"
+#include "tables/CPortalTable.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string path = fuzzsupport::WriteFile("portals.ptl", data, size);
+    CPortalTable::ClearPortalIds();
+    CPortalTable table(nullptr);
+    table.SetRandomSource([n = 0u]() mutable { return n++ * 2654435761u >> 1; });
+    table.Load(path.c_str());
+    for (const char* name : {"DoNotRegistedUniqueValue", "", "lacon04_exit", "a"}) {
+        int32_t id = CPortalTable::GetPortalIdByName(name);
+        CPortalTable::GetPortalNameById(id);
+        table.IsInListC(id);
+        CPortalTable::IsWarZonePortalId(id);
+    }
+    for (int32_t id = -2; id < 8; ++id) {
+        CPortalTable::GetPortalNameById(id);
+        table.GetPortalPositionById(id);
+        table.GetLacon04ExitName(id);
+    }
+    for (const auto& [name, pos] : table.m_Portals) {
+        table.GetPortalPosition(name);
+        table.FindNearestPortalName(pos);
+        table.GetNearestPortalId(pos);
+        CPortalTable::ResolveDungeonExitName(name, 0x1234, -1);
+    }
+    return 0;
+}
