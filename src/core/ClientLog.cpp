@@ -51,3 +51,8 @@ void SetClientLogToStderr(bool enabled) {
     std::lock_guard lock(g_LogLock);
     g_ToStderr = enabled;
 }
+
+void ResetClientLogOnceForTesting() {
+    std::lock_guard lock(g_LogLock);
+    g_OnceKeys.clear();
+}

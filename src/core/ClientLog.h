@@ -19,3 +19,6 @@ bool ClientLogOnce(std::string_view key, const char* fmt, ...) ZERAV_PRINTF(2, 3
 // Tests capture lines here; pass nullptr to restore the default. Standard error can be silenced.
 void SetClientLogSink(std::function<void(std::string_view line)> sink);
 void SetClientLogToStderr(bool enabled);
+
+// Forgets which ClientLogOnce keys have been written, so a test can see its own first line.
+void ResetClientLogOnceForTesting();

@@ -279,13 +279,20 @@ bool EngineMemoryFile::Seek(int position) {
     return true;
 }
 
+namespace {
+std::atomic<int> g_InstanceCounter{1};
+}
+
 int NextInstanceId() {
-    static std::atomic<int> counter{1};
-    int expected = counter.load();
+    int expected = g_InstanceCounter.load();
     for (;;) {
         int next = expected + 5;
         // Counting from 1 never lands on 60,000 exactly, so wrap once it is reached or passed.
         int store = next >= 60000 ? 10000 : next;
-        if (counter.compare_exchange_weak(expected, store)) return next;
+        if (g_InstanceCounter.compare_exchange_weak(expected, store)) return next;
     }
+}
+
+void ResetInstanceIdsForTesting() {
+    g_InstanceCounter.store(1);
 }

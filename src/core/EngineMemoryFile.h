@@ -84,3 +84,5 @@ private:
 
 // The engine's instance numbering: 6, 11, ... in steps of 5; past 60,000 it starts again at 10,005.
 int NextInstanceId();
+// Starts the numbering again at 6, for tests.
+void ResetInstanceIdsForTesting();

@@ -38,5 +38,7 @@ bool HalixResource::Unload() {
 }
 
 bool HalixResource::Evict() {
+    // The manager holds its own lock here; the resource's comes second, as in its trims.
+    std::lock_guard lock(m_Lock);
     return ReleaseData();
 }

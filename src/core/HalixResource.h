@@ -29,7 +29,7 @@ public:
     virtual bool Recreate() = 0;
     // Frees the loaded data under the resource's lock.
     virtual bool Unload();
-    // Frees the loaded data (the trims' "free memory" step).
+    // Frees the loaded data under the resource's lock (the trims' "free memory" step).
     virtual bool Evict();
     virtual uint32_t GetSize() const { return m_Size.load(); }
     virtual void SetSize(uint32_t size) { m_Size.store(size); }

@@ -209,3 +209,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
     TearDown(manager, textTable);
     return exitCode;
 }
+
+void ReleaseStartUpObjectsForTesting() {
+    if (CVariableManagerClass::GetInstance() == s_pVariables.get())
+        CVariableManagerClass::SetInstance(nullptr);
+    s_pVariables.reset();
+    s_pSystem.reset();
+}

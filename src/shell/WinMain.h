@@ -19,3 +19,6 @@ HWND CreateMainWindow(HINSTANCE instance, const char* name, int width, int heigh
 
 // Starts the error reporter of the program folder with the report text; false when it cannot.
 bool StartErrorReporter(std::string_view programFolder, std::string_view report);
+
+// Destroys the clock and console variables that start-up keeps for the rest of the process.
+void ReleaseStartUpObjectsForTesting();

@@ -13,8 +13,12 @@ public:
     static CMouseCursor* GetInstance() { return s_pInstance; }
     void Release();
     bool IsReleased() const { return m_Released; }
+    // Tells a re-created cursor from the one before it; an address may be reused.
+    int GetGeneration() const { return m_Generation; }
 
 private:
     inline static CMouseCursor* s_pInstance = nullptr;
+    inline static int s_LastGeneration = 0;
     bool m_Released = false;
+    int m_Generation = ++s_LastGeneration;
 };

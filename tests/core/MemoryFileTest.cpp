@@ -134,6 +134,7 @@ TEST(MemoryFile, BufferPoolPicksTheSmallestFittingBlock) {
 }
 
 TEST(MemoryFile, InstanceIdsWrapBelowSixtyThousand) {
+    ResetInstanceIdsForTesting();
     int first = NextInstanceId();
     EXPECT_EQ(first % 5, 1);
     int last = first;

@@ -319,8 +319,9 @@ TEST_F(ResourceManagerTest, ThreadsFetchAndReleaseWhileTrimsRun) {
 
 TEST_F(ResourceManagerTest, NamesCanBeRegisteredWhileTheBudgetsReplaceTheFactory) {
     std::atomic<bool> done{false};
+    // Ids from 1000 up: the namer may still run after the last replacement, and the first name wins.
     std::thread namer([&] {
-        for (uint32_t i = 0; !done.load(); ++i) manager.RegisterHandleName(Handle(10, i), "n");
+        for (uint32_t i = 1000; !done.load(); ++i) manager.RegisterHandleName(Handle(10, i), "n");
     });
     for (int i = 0; i < 50; ++i) {
         ASSERT_TRUE(manager.SetBudgets(kCommonBudget, kTextureBudget, kVertexBudget, kSoundBudget));

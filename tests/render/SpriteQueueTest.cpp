@@ -97,6 +97,7 @@ TEST_F(QueueFixture, OtherLayersAndTexturelessSpritesQueueNothing) {
     HalixTexture& t = MakeTexture(8, 8);
     HalixTexture unloaded;
     std::vector<std::string> log;
+    ResetClientLogOnceForTesting();
     SetClientLogSink([&](std::string_view line) { log.emplace_back(line); });
     queue->AddSprite({0, 0, 8, 8}, 0xFFFFFFFF, 0, 0, &t, 0, 1, 0);
     queue->AddSprite({0, 0, 8, 8}, 0xFFFFFFFF, 0, 0, &t, 0, 1, 4);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
@@ -39,6 +40,8 @@ protected:
     void SetUp() override {
         win32::SetHeadless(true);
         win32::ResetMessageQueue();
+        // The local mode of a frame test may have switched the version key.
+        CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
         DXUTForceNullDevice(true);
         GameClientManagerClass::SetDisposerPort(0);
         g_hWnd = nullptr;
@@ -225,12 +228,14 @@ TEST_F(ClientManagerTest, LostDeviceIsResetAndItsObjectsRestored) {
 
     d3d->SimulateDeviceLost();
     device->SetLost(true);
-    CMouseCursor* before = CMouseCursor::GetInstance();
+    ASSERT_NE(CMouseCursor::GetInstance(), nullptr);
+    int before = CMouseCursor::GetInstance()->GetGeneration();
     EXPECT_FALSE(m_Manager->CheckDevice());
     EXPECT_EQ(FontClass::GetInstance()->GetLostCalls(), 1);
     EXPECT_EQ(FontClass::GetInstance()->GetResetCalls(), 1);
-    EXPECT_NE(CMouseCursor::GetInstance(), nullptr);
-    EXPECT_NE(CMouseCursor::GetInstance(), before);
+    ASSERT_NE(CMouseCursor::GetInstance(), nullptr);
+    EXPECT_NE(CMouseCursor::GetInstance()->GetGeneration(), before) << "the cursor was made again";
+    EXPECT_FALSE(CMouseCursor::GetInstance()->IsReleased());
     // The flag clears on the next test, once the device answers again.
     EXPECT_TRUE(device->IsLost());
     EXPECT_FALSE(m_Manager->CheckDevice());

@@ -200,6 +200,7 @@ TEST_F(DocFrameManagerTest, StagesReachTheFrameAndTheirOwnWork) {
 
     // F11 held down takes a screenshot in every display stage.
     int before = ScreenshotRequests();
+    win32::ResetMessageQueue();
     win32::PostMessage(nullptr, WM_KEYDOWN, VK_F11, 0);
     MSG msg;
     ASSERT_TRUE(win32::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));

@@ -29,6 +29,8 @@ constexpr double kPass = 1.0 / 60.0;
 class ScreenChangeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Without a clock the frames pump every pass; the tests that throttle make their own.
+        ASSERT_EQ(HalixSystemClass::GetInstance(), nullptr);
         ResetPerformanceTime();
         m_3D = std::make_unique<rendertest::Headless3D>();
         ASSERT_TRUE(m_3D->created);
@@ -113,6 +115,7 @@ TEST_F(ScreenChangeTest, AClockThatStandsStillCannotHoldTheChange) {
     manager.m_Factory = [&](int32_t id) { return new RecordingFrame(id, &m_Calls); };
     manager.SetFadeWaitLimit(0.05);
     std::vector<std::string> lines;
+    ResetClientLogOnceForTesting();
     SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
     frametest::ChangeTo(manager, 2);
     frametest::ChangeTo(manager, 5);

@@ -69,6 +69,7 @@ protected:
         DXUTShutdown();
         DXUTForceNullDevice(false);
         GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
+        ReleaseStartUpObjectsForTesting();
     }
 
     int Start(const char* argument, const testsupport::TempDir& folder) {

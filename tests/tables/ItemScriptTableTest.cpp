@@ -40,6 +40,7 @@ TEST(ItemScriptTable, LaterRecordsWinButSideIndexesKeepTheFirst) {
     WriteItemFile(dir.Path(), ItemFile::Potion, {skipped});
 
     std::vector<std::string> log;
+    ResetClientLogOnceForTesting();
     SetClientLogSink([&](std::string_view line) { log.emplace_back(line); });
     CItemScriptTable table(dir.Path().c_str());
     SetClientLogSink(nullptr);
