@@ -14,7 +14,7 @@
 #include "render/HalixHDRPostProcess.h"
 #include "render/HalixLightManager.h"
 #include "render/HalixRenderResources.h"
-#include "shell/PerformanceTime.h"
+#include "core/PerformanceTime.h"
 
 std::vector<uint8_t> HalixD3DDevice::s_Scratch44, HalixD3DDevice::s_Scratch36, HalixD3DDevice::s_ScratchSkin,
     HalixD3DDevice::s_ScratchIndices, HalixD3DDevice::s_ScratchLarge;

@@ -10,7 +10,7 @@
 #include "render/HalixD3DDevice.h"
 #include "render/HalixSpriteQueue.h"
 #include "shell/DocFrameManagerClass.h"
-#include "shell/HalixSystemClass.h"
+#include "core/HalixSystemClass.h"
 #include "ui/CMouseHandler.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/SheetListClass.h"

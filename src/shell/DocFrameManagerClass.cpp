@@ -16,7 +16,7 @@
 #include "shell/DocFrameClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
-#include "shell/PerformanceTime.h"
+#include "core/PerformanceTime.h"
 #include "shell/Screenshot.h"
 #include "shell/SystemDocFrameClass2.h"
 #include "skill/EffectSynthesizer.h"

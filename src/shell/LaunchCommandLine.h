@@ -3,7 +3,7 @@
 // login address (or the billing partner's keyword) & video flag & nation & server-list mode.
 #include <cstddef>
 
-#include "shell/ClientLaunchSettings.h"
+#include "core/ClientLaunchSettings.h"
 
 struct LaunchCommandLine {
     static constexpr size_t kMaxLength = 1023;

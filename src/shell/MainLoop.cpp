@@ -3,9 +3,9 @@
 #include "core/DebugTrace.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Time.h"
-#include "shell/ClientGlobals.h"
-#include "shell/HalixSystemClass.h"
-#include "shell/PerformanceTime.h"
+#include "core/ClientGlobals.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
 
 uint32_t MainLoop::SleepMilliseconds(double frameSeconds) {
     if (!(frameSeconds < kMinimumPass)) return 0;

@@ -5,7 +5,7 @@
 #include "core/HalixID2.h"
 #include "net/CUIMsgBoxMgr.h"
 #include "platform/win32/Window.h"
-#include "shell/ClientGlobals.h"
+#include "core/ClientGlobals.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "ui/EditTextInputPoolClass.h"

@@ -6,7 +6,7 @@
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Window.h"
-#include "shell/ClientGlobals.h"
+#include "core/ClientGlobals.h"
 #include "shell/WinMain.h"
 
 namespace {

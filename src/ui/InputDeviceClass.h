@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/win32/Window.h"
-#include "shell/ClientGlobals.h"
+#include "core/ClientGlobals.h"
 
 class InputDeviceClass {
 public:

@@ -6,7 +6,7 @@
 #include "render/HalixCamera.h"
 #include "render/HalixRenderResources.h"
 #include "render/RenderTestSupport.h"
-#include "shell/PerformanceTime.h"
+#include "core/PerformanceTime.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/CTimer.h"
-#include "shell/HalixSystemClass.h"
-#include "shell/PerformanceTime.h"
+#include "core/CTimer.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
 #include "support/ManualClock.h"
 
 namespace {

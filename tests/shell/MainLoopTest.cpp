@@ -5,10 +5,10 @@
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/Messages.h"
-#include "shell/ClientGlobals.h"
-#include "shell/HalixSystemClass.h"
+#include "core/ClientGlobals.h"
+#include "core/HalixSystemClass.h"
 #include "shell/MainLoop.h"
-#include "shell/PerformanceTime.h"
+#include "core/PerformanceTime.h"
 #include "support/ManualClock.h"
 
 namespace {

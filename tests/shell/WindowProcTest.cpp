@@ -7,7 +7,7 @@
 #include "net/CUIMsgBoxMgr.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Window.h"
-#include "shell/ClientGlobals.h"
+#include "core/ClientGlobals.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/MainWindowProc.h"
 #include "ui/EditTextInputPoolClass.h"

@@ -4,7 +4,7 @@
 // measured against. One instance, created at start-up. Header-only (see PerformanceTime.h).
 #include <cstdint>
 
-#include "shell/PerformanceTime.h"
+#include "core/PerformanceTime.h"
 
 class HalixSystemClass {
 public:
