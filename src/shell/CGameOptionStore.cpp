@@ -1,22 +1,120 @@
 #include "shell/CGameOptionStore.h"
 
 #include <algorithm>
+#include <bit>
+#include <set>
 
+#include "core/CBinaryFile.h"
+#include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
 #include "platform/win32/DisplaySettings.h"
+#include "platform/win32/Module.h"
+#include "render/Halix3DClass.h"
 #include "shell/GameClientManagerClass.h"
+#include "shell/MemoryBudgets.h"
+#include "tables/CTextTable.h"
 
-CGameOptionStore::CGameOptionStore(bool oldSystem) : m_OldSystem(oldSystem) {
+namespace {
+
+std::function<void()>& OptionLayoutSaveHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::string& OptionFolderForTesting() {
+    static std::string folder;
+    return folder;
+}
+
+// The first action id of each binding group and how many actions it holds.
+constexpr std::pair<int32_t, int32_t> kOptionBindingGroups[] = {{0x1000, 20}, {0x2000, 13}, {0x3000, 24},
+                                                                {0x4000, 6},  {0x5000, 9},  {0x6000, 12}};
+
+bool OptionModeKept(const win32::DEVMODE& mode) {
+    if (mode.dmBitsPerPel != 16 && mode.dmBitsPerPel != 32) return false;
+    switch (mode.dmPelsWidth) {
+        case 800:
+            return mode.dmPelsHeight == 600;
+        case 1024:
+            return mode.dmPelsHeight == 768;
+        case 1280:
+            return mode.dmPelsHeight == 1024;
+        case 1600:
+            return mode.dmPelsHeight == 1200;
+        default:
+            return true;
+    }
+}
+
+}  // namespace
+
+CGameOptionStore::CGameOptionStore(bool oldSystem) {
+    m_DisplayModes.clear();
+    m_KeyBindings.clear();
     s_pInstance = this;
+    m_pDesktopMode = nullptr;
+    win32::GetDeviceGammaRamp(m_DesktopGammaRamp.data());
+    EnumerateDisplayModes();
+    win32::DEVMODE desktop;
+    if (win32::EnumDisplaySettings(nullptr, win32::ENUM_REGISTRY_SETTINGS, &desktop))
+        m_pDesktopMode = FindDisplayMode(static_cast<int32_t>(desktop.dmPelsWidth),
+                                         static_cast<int32_t>(desktop.dmPelsHeight));
+    m_FileName = "Option.cfg";
+    m_OldSystem = oldSystem ? 1 : 0;
+    SetDefaults();
+    Load();
+    m_DesktopWidth = static_cast<int32_t>(desktop.dmPelsWidth);
+    m_DesktopHeight = static_cast<int32_t>(desktop.dmPelsHeight);
+    m_DesktopDepth = win32::GetDesktopBitsPerPixel();
+    if (g_pTextTable) g_pTextTable->m_VoiceSet = m_VoiceSet0 == 0 ? 1 : 0;
+    FillDefaultKeyBindings();
 }
 
 CGameOptionStore::~CGameOptionStore() {
+    Save();
+    m_DisplayModes.clear();
+    m_KeyBindings.clear();
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
-int32_t CGameOptionStore::ReadWindowMode() const {
-    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
-    return variables && variables->GetFloat("WINDOWMODE") != 0.0f ? 1 : 0;
+void CGameOptionStore::SetDefaults() {
+    const bool jpeg = CFeatureSwitch::Instance().IsEnabled(66);
+    m_BmpScreenshots = jpeg ? 0 : 1;
+    m_JpegScreenshots = jpeg ? 1 : 0;
+    m_VoiceSet1 = jpeg ? 1 : 0;
+    m_VoiceSet0 = jpeg ? 0 : 1;
+    m_PlayerLimit = DefaultPlayerLimit(GetMemoryClass());
+}
+
+int32_t CGameOptionStore::DefaultPlayerLimit(int32_t memoryClass) {
+    switch (memoryClass) {
+        case 1:
+            return 25;
+        case 2:
+            return 50;
+        case 3:
+            return 100;
+        default:
+            return 1000;
+    }
+}
+
+void CGameOptionStore::EnumerateDisplayModes() {
+    win32::DEVMODE mode;
+    for (DWORD i = 0; win32::EnumDisplaySettings(nullptr, i, &mode); ++i)
+        if (OptionModeKept(mode))
+            m_DisplayModes.push_back(std::make_unique<CDisplayInfo>(
+                static_cast<int32_t>(mode.dmPelsWidth), static_cast<int32_t>(mode.dmPelsHeight),
+                static_cast<int32_t>(mode.dmBitsPerPel), static_cast<int32_t>(mode.dmDisplayFrequency)));
+}
+
+const CDisplayInfo* CGameOptionStore::FindDisplayMode(int32_t width, int32_t height, int32_t, int32_t) const {
+    for (const auto& mode : m_DisplayModes)
+        if (mode->m_Width == width && mode->m_Height == height && mode->m_BitsPerPixel != 0 &&
+            mode->m_RefreshRate != 0)
+            return mode.get();
+    return nullptr;
 }
 
 int32_t CGameOptionStore::GetMaxRefreshRate(int32_t width, int32_t height) {
@@ -24,9 +122,60 @@ int32_t CGameOptionStore::GetMaxRefreshRate(int32_t width, int32_t height) {
     win32::DEVMODE mode;
     for (DWORD i = 0; win32::EnumDisplaySettings(nullptr, i, &mode); ++i)
         if (static_cast<int32_t>(mode.dmPelsWidth) == width &&
-            static_cast<int32_t>(mode.dmPelsHeight) == height)
+            static_cast<int32_t>(mode.dmPelsHeight) == height && mode.dmBitsPerPel != 0)
             best = std::max(best, static_cast<int32_t>(mode.dmDisplayFrequency));
     return best;
+}
+
+void CGameOptionStore::FillDefaultKeyBindings() {
+    // Every action starts unbound: the input layer keeps its own key map.
+    for (const auto& [first, count] : kOptionBindingGroups)
+        for (int32_t i = 0; i < count; ++i) m_KeyBindings[first + i] = {0, 0};
+    std::set<std::pair<int32_t, int32_t>> seen;
+    for (const auto& [action, keys] : m_KeyBindings)
+        if ((keys.first || keys.second) && !seen.insert(keys).second)
+            ClientLog("options: key binding of action 0x%X is used twice", static_cast<unsigned>(action));
+}
+
+void CGameOptionStore::SetLayoutSaveHook(std::function<void()> hook) {
+    OptionLayoutSaveHook() = std::move(hook);
+}
+
+void CGameOptionStore::SetFolderForTesting(std::string folder) {
+    OptionFolderForTesting() = std::move(folder);
+}
+
+const std::string& CGameOptionStore::GetFolderForTesting() {
+    return OptionFolderForTesting();
+}
+
+void CGameOptionStore::Load() {
+    std::string folder =
+        OptionFolderForTesting().empty() ? win32::GetModuleFolder() : OptionFolderForTesting();
+    if (folder.empty()) folder = ".";
+    ReadFile(folder + "\\" + m_FileName);
+}
+
+void CGameOptionStore::Save() {
+    if (OptionLayoutSaveHook()) OptionLayoutSaveHook()();
+    Halix3DClass* engine = Halix3DClass::Get();
+    std::string folder = !OptionFolderForTesting().empty() ? OptionFolderForTesting()
+                         : engine                          ? std::string(engine->GetModulePath())
+                                                           : win32::GetModuleFolder();
+    if (folder.empty()) folder = ".";
+    WriteFile(folder + "\\" + m_FileName);
+}
+
+int32_t CGameOptionStore::ReadWindowMode() {
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    m_Windowed = variables && variables->GetFloat("WINDOWMODE") != 0.0f ? 1 : 0;
+    return m_Windowed;
+}
+
+void CGameOptionStore::CommitDisplayMode() {
+    m_Width = m_PendingWidth;
+    m_Height = m_PendingHeight;
+    m_Depth = m_PendingDepth;
 }
 
 void CGameOptionStore::SetVoicesOn(bool on) {
@@ -34,6 +183,201 @@ void CGameOptionStore::SetVoicesOn(bool on) {
     if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance()) manager->SetVoicesOn(on);
 }
 
+bool CGameOptionStore::ReadFile(std::string_view path) {
+    CBinaryFile file;
+    if (!file.OpenRead(path)) return false;
+    // A value the file lacks fails its read and leaves the field as it was.
+    auto readInt = [&file](int32_t& field) {
+        int32_t value;
+        if (file.ReadInt(&value)) field = value;
+    };
+    auto readFlag = [&file](uint8_t& field) {
+        int32_t value;
+        if (file.ReadInt(&value)) field = value != 0 ? 1 : 0;
+    };
+    int32_t versionBits;
+    if (!file.ReadInt(&versionBits)) return true;
+    const float version = std::bit_cast<float>(versionBits);
+    if (!(version >= 1.7f)) return true;
+
+    m_Loaded = 1;
+    int32_t windowed;
+    if (file.ReadInt(&windowed)) {
+        m_Windowed = windowed > 0 ? 1 : 0;
+        if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
+            variables->SetFloat("WINDOWMODE", static_cast<float>(m_Windowed));
+    }
+    readInt(m_PendingWidth);
+    readInt(m_PendingHeight);
+    readInt(m_PendingDepth);
+    for (int i = 0; i < 4; ++i) readFlag(m_ShowFlags[i]);
+    readFlag(m_Shadows);
+    readInt(m_DetailLevel);
+    readFlag(m_RenderToTexture);
+    readFlag(m_Bloom);
+    if (version == 1.7f) {
+        readInt(m_LegacyValue);
+        readInt(m_TextureDetail);
+        m_LegacyValue = 2;
+        m_TextureDetail = 2;
+    }
+    readInt(m_VideoValue2);
+    readInt(m_ActorRange);
+    readInt(m_VideoValue1);
+    readInt(m_ViewRange);
+    readInt(m_GammaMax);
+    if (version <= 1.8f) m_GammaMax = 25;
+    readInt(m_Gamma);
+    readInt(m_VideoValue3);
+    readInt(m_ExtraRange);
+    readFlag(m_LowestSettings);
+    readFlag(m_MasterOn);
+    readInt(m_MasterVolume2);
+    readInt(m_MasterVolume);
+    readFlag(m_MusicOn);
+    readInt(m_MusicVolume2);
+    readInt(m_MusicVolume);
+    readFlag(m_SoundOn);
+    readInt(m_SoundVolume2);
+    readInt(m_SoundVolume);
+    if (version >= 1.8f) {
+        readInt(m_PlayerLimitMax);
+        readInt(m_PlayerLimit);
+        readFlag(m_PlayerLimitAuto);
+    }
+    if (version >= 1.9f) {
+        readInt(m_BloomStrengthMin);
+        readInt(m_BloomStrengthMax);
+        readInt(m_BloomStrength);
+    }
+    if (version >= 1.91f) {
+        readInt(m_ContrastMin);
+        readInt(m_ContrastMax);
+        readInt(m_Contrast);
+        readInt(m_BrightnessMin);
+        readInt(m_BrightnessMax);
+        readInt(m_Brightness);
+    }
+    if (version >= 1.92f) readFlag(m_DisplaySwitch1);
+    if (version >= 1.93f) {
+        readFlag(m_ListenerFollowsPlayer);
+        readFlag(m_VoicesOn);
+    }
+    if (version >= 1.94f) {
+        readFlag(m_VoiceSet1);
+        readFlag(m_VoiceSet0);
+        readFlag(m_BmpScreenshots);
+        readFlag(m_JpegScreenshots);
+    }
+    if (version >= 1.95f) readFlag(m_DisplaySwitch2);
+    ClampLoadedValues();
+    return true;
+}
+
+void CGameOptionStore::ClampLoadedValues() {
+    bool changed = false;
+    auto clamp = [&changed](int32_t& value, int32_t low, int32_t high) {
+        const int32_t kept = std::clamp(value, low, std::max(low, high));
+        changed |= kept != value;
+        value = kept;
+    };
+    if (m_PendingWidth <= 0 || m_PendingWidth > 16384 || m_PendingHeight <= 0 || m_PendingHeight > 16384) {
+        changed = true;
+        m_PendingWidth = 1024;
+        m_PendingHeight = 768;
+    }
+    if (m_PendingDepth != 0 && m_PendingDepth != 16 && m_PendingDepth != 32) {
+        changed = true;
+        m_PendingDepth = 0;
+    }
+    clamp(m_DetailLevel, 0, 2);
+    clamp(m_ViewRange, 0, 2);
+    clamp(m_ActorRange, 0, 2);
+    clamp(m_ExtraRange, 0, 2);
+    clamp(m_GammaMax, m_GammaMin, 35);
+    clamp(m_Gamma, m_GammaMin, m_GammaMax);
+    for (int32_t* volume : {&m_MasterVolume, &m_MasterVolume2, &m_MusicVolume, &m_MusicVolume2,
+                            &m_SoundVolume, &m_SoundVolume2})
+        clamp(*volume, 0, 100);
+    clamp(m_PlayerLimitMax, m_PlayerLimitMin, 1000);
+    clamp(m_PlayerLimit, m_PlayerLimitMin, m_PlayerLimitMax);
+    clamp(m_BloomStrengthMin, 0, 10);
+    clamp(m_BloomStrengthMax, m_BloomStrengthMin, 10);
+    clamp(m_BloomStrength, m_BloomStrengthMin, m_BloomStrengthMax);
+    clamp(m_ContrastMin, 0, 25);
+    clamp(m_ContrastMax, m_ContrastMin, 25);
+    clamp(m_Contrast, m_ContrastMin, m_ContrastMax);
+    clamp(m_BrightnessMin, -100, 100);
+    clamp(m_BrightnessMax, m_BrightnessMin, 100);
+    clamp(m_Brightness, m_BrightnessMin, m_BrightnessMax);
+    if (changed)
+        ClientLogOnce("option-range", "options: %s held values out of range; they were brought into range",
+                      m_FileName.c_str());
+}
+
+bool CGameOptionStore::WriteFile(std::string_view path) {
+    ReadWindowMode();
+    CBinaryFile file;
+    if (!file.OpenWrite(path)) return false;
+    bool ok = file.WriteInt(std::bit_cast<int32_t>(kFileVersion));
+    auto writeInt = [&file, &ok](int32_t value) { ok = file.WriteInt(value) && ok; };
+    auto writeFlag = [&file, &ok](uint8_t value) { ok = file.WriteInt(value != 0 ? 1 : 0) && ok; };
+    writeInt(m_Windowed);
+    writeInt(m_Width);
+    writeInt(m_Height);
+    writeInt(m_Depth);
+    for (int i = 0; i < 4; ++i) writeFlag(m_ShowFlags[i]);
+    writeFlag(m_Shadows);
+    writeInt(m_DetailLevel);
+    writeFlag(m_RenderToTexture);
+    writeFlag(m_Bloom);
+    writeInt(m_VideoValue2);
+    writeInt(m_ActorRange);
+    writeInt(m_VideoValue1);
+    writeInt(m_ViewRange);
+    writeInt(m_GammaMax);
+    writeInt(m_Gamma);
+    writeInt(m_VideoValue3);
+    writeInt(m_ExtraRange);
+    writeFlag(m_LowestSettings);
+    writeFlag(m_MasterOn);
+    writeInt(m_MasterVolume2);
+    writeInt(m_MasterVolume);
+    writeFlag(m_MusicOn);
+    writeInt(m_MusicVolume2);
+    writeInt(m_MusicVolume);
+    writeFlag(m_SoundOn);
+    writeInt(m_SoundVolume2);
+    writeInt(m_SoundVolume);
+    writeInt(m_PlayerLimitMax);
+    writeInt(m_PlayerLimit);
+    writeFlag(m_PlayerLimitAuto);
+    writeInt(m_BloomStrengthMin);
+    writeInt(m_BloomStrengthMax);
+    writeInt(m_BloomStrength);
+    writeInt(m_ContrastMin);
+    writeInt(m_ContrastMax);
+    writeInt(m_Contrast);
+    writeInt(m_BrightnessMin);
+    writeInt(m_BrightnessMax);
+    writeInt(m_Brightness);
+    writeFlag(m_DisplaySwitch1);
+    writeFlag(m_ListenerFollowsPlayer);
+    writeFlag(m_VoicesOn);
+    writeFlag(m_VoiceSet1);
+    writeFlag(m_VoiceSet0);
+    writeFlag(m_BmpScreenshots);
+    writeFlag(m_JpegScreenshots);
+    writeFlag(m_DisplaySwitch2);
+    file.Close();
+    if (!ok) ClientLog("options: writing %s failed", std::string(path).c_str());
+    return ok;
+}
+
 void RestoreDesktopDisplay() {
     win32::ChangeDisplaySettings(nullptr, 0);
+    if (CGameOptionStore* store = CGameOptionStore::GetInstance())
+        for (int attempt = 0; attempt < 5 && !win32::SetDeviceGammaRamp(store->GetDesktopGammaRamp().data());
+             ++attempt) {
+        }
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/win32/Display.h"
@@ -16,6 +17,8 @@ struct State {
     DEVMODE testDesktop;
     bool changed = false;
     DEVMODE current;
+    bool rampSet = false;
+    uint16_t ramp[3 * 256] = {};
 };
 
 State& Modes() {
@@ -144,6 +147,24 @@ int GetDesktopBitsPerPixel() {
     State& state = Modes();
     std::lock_guard<std::mutex> guard(state.lock);
     return static_cast<int>(DesktopLocked(state).dmBitsPerPel);
+}
+
+bool GetDeviceGammaRamp(uint16_t* ramp768) {
+    if (!ramp768) return false;
+    State& state = Modes();
+    std::lock_guard<std::mutex> guard(state.lock);
+    for (int i = 0; i < 3 * 256; ++i)
+        ramp768[i] = state.rampSet ? state.ramp[i] : static_cast<uint16_t>((i % 256) * 0x101);
+    return true;
+}
+
+bool SetDeviceGammaRamp(const uint16_t* ramp768) {
+    if (!ramp768) return false;
+    State& state = Modes();
+    std::lock_guard<std::mutex> guard(state.lock);
+    std::copy(ramp768, ramp768 + 3 * 256, state.ramp);
+    state.rampSet = true;
+    return true;
 }
 
 void SetDisplayModesForTesting(const std::vector<DEVMODE>& modes, const DEVMODE& desktop) {

@@ -2,6 +2,7 @@
 // Display modes: the list the desktop offers, a test-and-apply mode change and its undo. The client
 // keeps its device windowed; a changed mode is recorded here and the main window is made to cover
 // it, so the desktop's own resolution is left alone. Headless the desktop is 1920 x 1080 x 32.
+#include <cstdint>
 #include <vector>
 
 #include "platform/win32/WinDefs.h"
@@ -41,6 +42,11 @@ LONG ChangeDisplaySettings(const DEVMODE* mode, DWORD flags);
 bool IsDisplayModeChanged();
 // The desktop's bits per pixel (GetDeviceCaps BITSPIXEL of the screen).
 int GetDesktopBitsPerPixel();
+
+// The display's gamma ramp: red, green and blue, 256 words each. The client keeps its device windowed,
+// so a ramp set here is recorded, not sent to the desktop; the first read gives the identity ramp.
+bool GetDeviceGammaRamp(uint16_t* ramp768);
+bool SetDeviceGammaRamp(const uint16_t* ramp768);
 
 // Replaces the mode list and the desktop mode (tests); an empty list goes back to the real ones.
 void SetDisplayModesForTesting(const std::vector<DEVMODE>& modes, const DEVMODE& desktop);
