@@ -5,7 +5,10 @@
 
 #include "core/CFeatureSwitch.h"
 #include "frontend/WebLogin.h"
+#include "platform/inet/Inet.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
+#include "support/TestCertificates.h"
 
 namespace {
 
@@ -235,6 +238,45 @@ TEST(WebLoginIdFileTest, RemembersTheIdWithinItsBounds) {
                                     7));
     ASSERT_TRUE(weblogin::ReadIdFile(dir.Path(), id));
     EXPECT_EQ(id, "xyz");
+}
+
+// The real transport against an HTTPS server whose authority the client trusts only when told to.
+TEST(WebLoginHttpsTest, PostsOverVerifiedTls) {
+    testsupport::TempDir dir;
+    testsupport::TestCertificates certificates = testsupport::MakeTestCertificates(dir.Path());
+    testsupport::LoopbackHttpServer server;
+    server.EnableTls(certificates.certFile, certificates.keyFile);
+    server.SetHandler([](const testsupport::LoopbackHttpServer::Request&) {
+        testsupport::LoopbackHttpServer::Response response;
+        response.body = "0";
+        return response;
+    });
+    const LoginState saved = g_LoginState;
+    const std::string savedAuthorities = inet::GetCertificateAuthorityFile();
+    g_LoginState.loginAddress = "http://127.0.0.1:" + std::to_string(server.Port());
+    g_LoginState.accountId = "me";
+    g_LoginState.password = "a&b";
+    std::vector<int> webErrors;
+    weblogin::SetWebErrorHook([&webErrors](int result) { webErrors.push_back(result); });
+
+    inet::SetCertificateAuthorityFile("/nonexistent/ca.pem");
+    EXPECT_EQ(SendLoginCodeRequest(), -100001);
+    EXPECT_EQ(webErrors, std::vector<int>{inet::kHttpFailed});
+    EXPECT_EQ(server.RequestCount(), 0u);
+
+    inet::SetCertificateAuthorityFile(certificates.caFile);
+    EXPECT_EQ(SendLoginCodeRequest(), 0);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    const testsupport::LoopbackHttpServer::Request request = server.Requests()[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.version, "HTTP/1.0");
+    EXPECT_EQ(request.target, "/ZeravAuth/sendcode3.asp");
+    EXPECT_EQ(request.Header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(request.body, "id=me&passwd=a%26b");
+
+    weblogin::SetWebErrorHook(nullptr);
+    inet::SetCertificateAuthorityFile(savedAuthorities);
+    g_LoginState = saved;
 }
 
 }  // namespace

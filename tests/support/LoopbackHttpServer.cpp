@@ -3,7 +3,11 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -33,15 +37,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-bool SendAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -50,6 +45,26 @@ int HexValue(char c) {
 }
 
 }  // namespace
+
+struct LoopbackHttpServer::Connection {
+    int fd = -1;
+    SSL* ssl = nullptr;
+
+    ssize_t Receive(char* buf, size_t size) {
+        if (!ssl) return ::recv(fd, buf, size, 0);
+        int n = SSL_read(ssl, buf, static_cast<int>(size));
+        return n > 0 ? n : -1;
+    }
+    bool SendAll(std::string_view data) {
+        while (!data.empty()) {
+            ssize_t n = ssl ? SSL_write(ssl, data.data(), static_cast<int>(data.size()))
+                            : ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            data.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+};
 
 std::string LoopbackHttpServer::Request::Header(std::string_view name) const {
     for (const auto& [k, v] : headers)
@@ -101,10 +116,24 @@ LoopbackHttpServer::~LoopbackHttpServer() {
     ::close(m_Listen);
     ::close(m_WakePipe[0]);
     ::close(m_WakePipe[1]);
+    if (m_TlsContext) SSL_CTX_free(static_cast<SSL_CTX*>(m_TlsContext));
 }
 
 std::string LoopbackHttpServer::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(m_Port);
+    std::lock_guard lock(m_Lock);
+    return (m_TlsContext ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_Port);
+}
+
+void LoopbackHttpServer::EnableTls(const std::string& certFile, const std::string& keyFile) {
+    SSL_CTX* context = SSL_CTX_new(TLS_server_method());
+    if (!context || SSL_CTX_use_certificate_file(context, certFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context, keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
+        if (context) SSL_CTX_free(context);
+        throw std::runtime_error("TLS set-up failed");
+    }
+    std::lock_guard lock(m_Lock);
+    if (m_TlsContext) SSL_CTX_free(static_cast<SSL_CTX*>(m_TlsContext));
+    m_TlsContext = context;
 }
 
 void LoopbackHttpServer::SetHandler(Handler handler) {
@@ -128,6 +157,11 @@ bool LoopbackHttpServer::WaitForRequests(size_t n, std::chrono::milliseconds tim
 }
 
 void LoopbackHttpServer::Serve() {
+    // OpenSSL writes with write(2): a client that hangs up must not end the test process.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     for (;;) {
         pollfd fds[2] = {{m_Listen, POLLIN, 0}, {m_WakePipe[0], POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) continue;
@@ -144,12 +178,39 @@ void LoopbackHttpServer::Serve() {
 }
 
 void LoopbackHttpServer::HandleConnection(int fd) {
+    Connection connection;
+    connection.fd = fd;
+    SSL_CTX* context;
+    {
+        std::lock_guard lock(m_Lock);
+        context = static_cast<SSL_CTX*>(m_TlsContext);
+    }
+    if (context) {
+        connection.ssl = SSL_new(context);
+        if (!connection.ssl) return;
+        SSL_set_fd(connection.ssl, fd);
+        // A client that refuses the certificate ends the handshake; that is no request.
+        if (SSL_accept(connection.ssl) != 1) {
+            ERR_clear_error();
+            SSL_free(connection.ssl);
+            return;
+        }
+    }
+    HandleRequest(connection);
+    if (connection.ssl) {
+        SSL_shutdown(connection.ssl);
+        SSL_free(connection.ssl);
+        ERR_clear_error();
+    }
+}
+
+void LoopbackHttpServer::HandleRequest(Connection& connection) {
     std::string data;
     size_t headerEnd = std::string::npos;
     char buf[4096];
     while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
         if (data.size() > kMaxHeaderBytes) return;
-        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        ssize_t n = connection.Receive(buf, sizeof buf);
         if (n <= 0) return;
         data.append(buf, static_cast<size_t>(n));
     }
@@ -183,7 +244,7 @@ void LoopbackHttpServer::HandleConnection(int fd) {
     }
     req.body = data.substr(headerEnd + 4);
     while (req.body.size() < contentLength) {
-        ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        ssize_t n = connection.Receive(buf, sizeof buf);
         if (n <= 0) return;
         req.body.append(buf, static_cast<size_t>(n));
     }
@@ -206,8 +267,8 @@ void LoopbackHttpServer::HandleConnection(int fd) {
     if (resp.sendContentLength) out += "Content-Length: " + std::to_string(resp.body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += resp.body;
-    SendAll(fd, out);
-    ::shutdown(fd, SHUT_WR);
+    connection.SendAll(out);
+    if (!connection.ssl) ::shutdown(connection.fd, SHUT_WR);
 }
 
 std::string LoopbackHttpServer::FormDecode(std::string_view text) {

@@ -48,7 +48,11 @@ public:
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     uint16_t Port() const { return m_Port; }
-    std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+    std::string BaseUrl() const;  // "http://127.0.0.1:<port>", or "https://..." once TLS is on
+
+    // Serves HTTPS from now on with the PEM certificate and key (see TestCertificates.h). Throws when
+    // OpenSSL refuses them.
+    void EnableTls(const std::string& certFile, const std::string& keyFile);
 
     // Answers later requests with the handler (the default answers 200 with an empty body).
     void SetHandler(Handler handler);
@@ -66,11 +70,15 @@ public:
 private:
     void Serve();
     void HandleConnection(int fd);
+    // One accepted connection, plain or TLS.
+    struct Connection;
+    void HandleRequest(Connection& connection);
 
     int m_Listen = -1;
     int m_WakePipe[2] = {-1, -1};
     uint16_t m_Port = 0;
     std::thread m_Thread;
+    void* m_TlsContext = nullptr;  // SSL_CTX
 
     mutable std::mutex m_Lock;
     mutable std::condition_variable m_Changed;

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace inet {
@@ -115,6 +116,38 @@ std::string FormEncodeValue(std::string_view value) {
     return out;
 }
 
+namespace {
+
+struct InetAuthorityFile {
+    std::mutex lock;
+    bool fromEnvironment = false;
+    std::string path;
+};
+
+InetAuthorityFile& AuthorityFile() {
+    static InetAuthorityFile file;
+    return file;
+}
+
+}  // namespace
+
+void SetCertificateAuthorityFile(std::string path) {
+    InetAuthorityFile& file = AuthorityFile();
+    std::lock_guard<std::mutex> guard(file.lock);
+    file.fromEnvironment = true;
+    file.path = std::move(path);
+}
+
+std::string GetCertificateAuthorityFile() {
+    InetAuthorityFile& file = AuthorityFile();
+    std::lock_guard<std::mutex> guard(file.lock);
+    if (!file.fromEnvironment) {
+        file.fromEnvironment = true;
+        if (const char* env = std::getenv("ZERAV_CA_FILE")) file.path = env;
+    }
+    return file.path;
+}
+
 int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
                  std::optional<std::string_view> form, const HttpTimeouts& timeouts,
                  const std::atomic<bool>* cancel) {
@@ -159,6 +192,8 @@ int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    const std::string authorities = GetCertificateAuthorityFile();
+    if (!authorities.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, authorities.c_str());
     WatchCancel(h, cancel);
 
     CURLcode rc = curl_easy_perform(h);

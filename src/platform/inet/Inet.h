@@ -37,6 +37,12 @@ int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
                  std::optional<std::string_view> form, const HttpTimeouts& timeouts = {},
                  const std::atomic<bool>* cancel = nullptr);
 
+// The PEM file of the certificate authorities HTTPS peers are checked against instead of the system's
+// (a private login server; tests); empty: the system's. The environment variable ZERAV_CA_FILE sets it
+// before the first request.
+void SetCertificateAuthorityFile(std::string path);
+std::string GetCertificateAuthorityFile();
+
 // Copies `src`, then replaces each occurrence of each byte of `escapeSet`, in the set's order,
 // with '%' and two lower-case hex digits, as long as the text stays below `capacity`.
 std::string UrlEncode(std::string_view src, size_t capacity, std::string_view escapeSet);
