@@ -7,6 +7,7 @@
 #include "frontend/WebLogin.h"
 #include "platform/inet/Inet.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScriptedLoginServer.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
 
@@ -275,6 +276,47 @@ TEST(WebLoginHttpsTest, PostsOverVerifiedTls) {
     EXPECT_EQ(request.body, "id=me&passwd=a%26b");
 
     weblogin::SetWebErrorHook(nullptr);
+    inet::SetCertificateAuthorityFile(savedAuthorities);
+    g_LoginState = saved;
+}
+
+// Code request, login with the code and the server list against the sample's login server.
+TEST(WebLoginHttpsTest, AWholeLoginAgainstTheScriptedServer) {
+    testsupport::TempDir dir;
+    testsupport::ScriptedLoginServer server(dir.Path());
+    server.AddAccount("tester", "secret");
+    server.AddServer({"Aurora", "127.0.0.1", 7001, 1, 1, 1, 30, 0, "first"});
+    server.AddServer({"Borealis", "127.0.0.1", 7002, 2, 2, 1, 70, 1, "second"});
+    const LoginState saved = g_LoginState;
+    const std::string savedAuthorities = inet::GetCertificateAuthorityFile();
+    inet::SetCertificateAuthorityFile(server.CaFile());
+    g_LoginState = LoginState();
+    g_LoginState.loginAddress = server.LoginAddress();
+    g_LoginState.nationCode = "KR";
+    g_LoginState.clientVersion = "0,1,0,0";
+    g_LoginState.accountId = "tester";
+    g_LoginState.password = "secret";
+
+    EXPECT_EQ(SendLoginCodeRequest(), 0);
+    std::string reply;
+    const std::string body = weblogin::LoginBody("tester", "secret", g_LoginState, testsupport::ScriptedLoginServer::kCode);
+    ASSERT_EQ(weblogin::PostForm(weblogin::LoginUrl(g_LoginState), &body, reply, 1024), 0);
+    weblogin::LoginReply login = weblogin::ParseLoginReply(reply, true);
+    ASSERT_FALSE(login.isErrorNumber) << reply;
+    EXPECT_EQ(login.sessionKey, testsupport::ScriptedLoginServer::SessionKey(login.accountNumber).substr(0, 36));
+    EXPECT_EQ(login.versionKey, "ZV_9.9.9.9");
+
+    ASSERT_EQ(weblogin::PostForm(weblogin::ServerListUrl(g_LoginState), nullptr, reply, 8096), 0);
+    std::vector<CServerItem> servers = weblogin::ParseServerList(reply, ServerListRules::Newer);
+    ASSERT_EQ(servers.size(), 2u);
+    EXPECT_EQ(servers[1].name, "Borealis");
+    EXPECT_EQ(servers[1].port, 7002);
+    EXPECT_EQ(servers[1].load, 70);
+
+    const std::string wrong = weblogin::LoginBody("tester", "secret", g_LoginState, 1);
+    ASSERT_EQ(weblogin::PostForm(weblogin::LoginUrl(g_LoginState), &wrong, reply, 1024), 0);
+    EXPECT_EQ(weblogin::ParseLoginReply(reply, true).errorNumber, -50);
+
     inet::SetCertificateAuthorityFile(savedAuthorities);
     g_LoginState = saved;
 }
