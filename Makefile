@@ -19,10 +19,12 @@ test: deps
 
 build: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release -j $(JOBS) --target zerav zerav_sample
 
+# Without DATA the client plays against the runnable sample (tests/support, tests/sample).
+DATA ?=
 run: build
-	scripts/with-display build/release/zerav $${ARGS:+"$$ARGS"}
+	scripts/run-client build/release "$(DATA)"
 
 bench: deps
 	cmake --preset bench

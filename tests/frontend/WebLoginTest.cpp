@@ -299,11 +299,13 @@ TEST(WebLoginHttpsTest, AWholeLoginAgainstTheScriptedServer) {
 
     EXPECT_EQ(SendLoginCodeRequest(), 0);
     std::string reply;
-    const std::string body = weblogin::LoginBody("tester", "secret", g_LoginState, testsupport::ScriptedLoginServer::kCode);
+    const std::string body =
+        weblogin::LoginBody("tester", "secret", g_LoginState, testsupport::ScriptedLoginServer::kCode);
     ASSERT_EQ(weblogin::PostForm(weblogin::LoginUrl(g_LoginState), &body, reply, 1024), 0);
     weblogin::LoginReply login = weblogin::ParseLoginReply(reply, true);
     ASSERT_FALSE(login.isErrorNumber) << reply;
-    EXPECT_EQ(login.sessionKey, testsupport::ScriptedLoginServer::SessionKey(login.accountNumber).substr(0, 36));
+    EXPECT_EQ(login.sessionKey,
+              testsupport::ScriptedLoginServer::SessionKey(login.accountNumber).substr(0, 36));
     EXPECT_EQ(login.versionKey, "ZV_9.9.9.9");
 
     ASSERT_EQ(weblogin::PostForm(weblogin::ServerListUrl(g_LoginState), nullptr, reply, 8096), 0);

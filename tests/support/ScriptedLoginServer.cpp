@@ -52,8 +52,10 @@ LoopbackHttpServer::Response ScriptedLoginServer::Answer(const LoopbackHttpServe
         } else if (FormValue(form, "code") != std::to_string(kCode)) {
             response.body = "-50";
         } else {
-            const int32_t accountNumber = 1000 + static_cast<int32_t>(std::distance(m_Accounts.begin(), account));
-            response.body = SessionKey(accountNumber) + "|" + std::to_string(accountNumber) + "|" + m_VersionKey;
+            const int32_t accountNumber =
+                1000 + static_cast<int32_t>(std::distance(m_Accounts.begin(), account));
+            response.body =
+                SessionKey(accountNumber) + "|" + std::to_string(accountNumber) + "|" + m_VersionKey;
         }
     } else if (path == "/ZeravAuth/loginremove.asp") {
         response.body = "0";
@@ -61,8 +63,9 @@ LoopbackHttpServer::Response ScriptedLoginServer::Answer(const LoopbackHttpServe
         for (const Server& s : m_Servers)
             response.body += s.name + "|" + s.address + "|" + std::to_string(s.port) + "|" +
                              std::to_string(s.groupNumber) + "|" + std::to_string(s.serverNumber) + "|" +
-                             std::to_string(s.state) + "|" + std::to_string(s.load) + "|0|" + std::to_string(s.type) +
-                             "|" + (s.description.empty() ? "-" : s.description) + "|";
+                             std::to_string(s.state) + "|" + std::to_string(s.load) + "|0|" +
+                             std::to_string(s.type) + "|" + (s.description.empty() ? "-" : s.description) +
+                             "|";
     } else {
         response.status = 404;
         response.reason = "Not Found";

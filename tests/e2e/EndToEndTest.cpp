@@ -1,0 +1,130 @@
+// The real client against the runnable sample, on the X display the tests run under.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "e2e/XDisplayDriver.h"
+#include "platform/win32/Module.h"
+#include "support/SampleWorld.h"
+#include "support/TempDir.h"
+
+namespace {
+
+extern "C" char** environ;
+
+// One run of the client, copied into the sample folder as a player's installation would hold it.
+class ClientProcess {
+public:
+    ClientProcess(const testsupport::SampleWorld& world, const std::string& program) {
+        namespace fs = std::filesystem;
+        m_Program = world.Folder() + "/zerav";
+        fs::copy_file(program, m_Program, fs::copy_options::overwrite_existing);
+        m_Log = world.Folder() + "/client.log";
+        std::vector<std::string> environment;
+        for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+        environment.push_back("ZERAV_CA_FILE=" + world.CaFile());
+        environment.push_back("ZERAV_DRIVE_ROOT=" + world.Folder() + "/drive");
+        const std::string argument = world.LauncherArgument();
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            if (chdir(world.Folder().c_str()) != 0) _exit(126);
+            const int log = open(m_Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log >= 0) {
+                dup2(log, 1);
+                dup2(log, 2);
+            }
+            std::vector<char*> envp;
+            for (std::string& e : environment) envp.push_back(e.data());
+            envp.push_back(nullptr);
+            char* argv[] = {m_Program.data(), const_cast<char*>(argument.c_str()), nullptr};
+            execve(m_Program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~ClientProcess() {
+        if (m_Pid > 0 && !m_Exited) {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+
+    // The exit code, or -1 when it did not end in time (it is then killed).
+    int WaitForExit(int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+    std::string Log() const {
+        std::ifstream in(m_Log);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::string m_Program;
+    std::string m_Log;
+    pid_t m_Pid = -1;
+    bool m_Exited = false;
+};
+
+std::string ClientProgram() {
+    for (const char* relative : {"/../zerav", "/../src/zerav"}) {
+        const std::string path = win32::GetModuleFolder() + relative;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+    }
+    return {};
+}
+
+// Screens are kept beside the test binary, one PNG per screen reached.
+std::string ScreenFolder() {
+    const std::string folder = win32::GetModuleFolder() + "/e2e-screens";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(EndToEnd, TheClientStartsAgainstTheSampleAndClosesCleanly) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
+    const std::string program = ClientProgram();
+    if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
+    testsupport::XDisplayDriver display;
+    ASSERT_TRUE(display.Opened());
+
+    testsupport::TempDir dir;
+    testsupport::SampleWorld world(dir.Path());
+    ClientProcess client(world, program);
+
+    const unsigned long window = display.WaitForWindow("Zerav", 60000);
+    ASSERT_NE(window, 0u) << client.Log();
+    // A few frames of the first screen.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    testsupport::WindowImage first = display.Capture(window);
+    EXPECT_EQ(first.width, 1024);
+    EXPECT_EQ(first.height, 768);
+    EXPECT_TRUE(first.SavePng(ScreenFolder() + "/01-start.png"));
+
+    display.RequestClose(window);
+    EXPECT_EQ(client.WaitForExit(60000), 0) << client.Log();
+    const std::string log = client.Log();
+    EXPECT_NE(log.find("start-up: "), std::string::npos) << log;
+}
+
+}  // namespace

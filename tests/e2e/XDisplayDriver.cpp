@@ -1,0 +1,159 @@
+#include "e2e/XDisplayDriver.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <thread>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#undef STB_IMAGE_WRITE_IMPLEMENTATION
+
+namespace testsupport {
+namespace {
+
+Display* AsDisplay(void* display) {
+    return static_cast<Display*>(display);
+}
+
+Window FindTitled(Display* display, Window parent, const std::string& title) {
+    Window root = 0, parentOut = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            XWindowAttributes attributes;
+            if (title == name && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+        if (!found) found = FindTitled(display, children[i], title);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
+    if (!mask) return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const unsigned long bits = mask >> shift;
+    return static_cast<unsigned>(((pixel & mask) >> shift) * 255 / bits);
+}
+
+}  // namespace
+
+size_t WindowImage::CountPixelsUnlike(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const uint8_t* reference = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+        if (rgba[i] != reference[0] || rgba[i + 1] != reference[1] || rgba[i + 2] != reference[2]) ++count;
+    return count;
+}
+
+bool WindowImage::SavePng(const std::string& path) const {
+    return width > 0 && stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+XDisplayDriver::XDisplayDriver() : m_Display(XOpenDisplay(nullptr)) {}
+
+XDisplayDriver::~XDisplayDriver() {
+    if (m_Display) XCloseDisplay(AsDisplay(m_Display));
+}
+
+unsigned long XDisplayDriver::WaitForWindow(const std::string& title, int timeoutMs) {
+    if (!m_Display) return 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        Display* display = AsDisplay(m_Display);
+        if (Window found = FindTitled(display, DefaultRootWindow(display), title)) return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return 0;
+}
+
+WindowImage XDisplayDriver::Capture(unsigned long window) {
+    WindowImage image;
+    Display* display = AsDisplay(m_Display);
+    XWindowAttributes attributes;
+    if (!display || !XGetWindowAttributes(display, window, &attributes)) return image;
+    XImage* x = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!x) return image;
+    image.width = attributes.width;
+    image.height = attributes.height;
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y)
+        for (int col = 0; col < image.width; ++col) {
+            const unsigned long pixel = XGetPixel(x, col, y);
+            uint8_t* out = &image.rgba[(static_cast<size_t>(y) * image.width + col) * 4];
+            out[0] = static_cast<uint8_t>(ChannelOf(pixel, x->red_mask));
+            out[1] = static_cast<uint8_t>(ChannelOf(pixel, x->green_mask));
+            out[2] = static_cast<uint8_t>(ChannelOf(pixel, x->blue_mask));
+            out[3] = 255;
+        }
+    XDestroyImage(x);
+    return image;
+}
+
+void XDisplayDriver::Click(unsigned long window, int x, int y) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    Window child = 0;
+    int rootX = 0, rootY = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, 30);
+    XFlush(display);
+}
+
+void XDisplayDriver::PressKey(const char* keyName) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName));
+    if (!code) return;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, 20);
+    XFlush(display);
+}
+
+void XDisplayDriver::Type(const std::string& text) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    for (char c : text) {
+        const KeySym sym = static_cast<KeySym>(static_cast<unsigned char>(c));
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        if (!code) continue;
+        const bool shift = c >= 'A' && c <= 'Z';
+        const KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+        if (shift) XTestFakeKeyEvent(display, shiftCode, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XTestFakeKeyEvent(display, code, False, 10);
+        if (shift) XTestFakeKeyEvent(display, shiftCode, False, 10);
+    }
+    XFlush(display);
+}
+
+void XDisplayDriver::RequestClose(unsigned long window) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+}  // namespace testsupport

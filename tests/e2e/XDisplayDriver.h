@@ -1,0 +1,42 @@
+#pragma once
+// Drives another program's window on the X display the tests run under (Xvfb): finds it by title,
+// reads its pixels, types and clicks through XTest, and asks it to close as a window manager would.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct WindowImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    // How many pixels differ from the colour of the top-left one: 0 means nothing was drawn.
+    size_t CountPixelsUnlike(int x, int y) const;
+    bool SavePng(const std::string& path) const;
+};
+
+class XDisplayDriver {
+public:
+    XDisplayDriver();
+    ~XDisplayDriver();
+    XDisplayDriver(const XDisplayDriver&) = delete;
+    XDisplayDriver& operator=(const XDisplayDriver&) = delete;
+
+    bool Opened() const { return m_Display != nullptr; }
+    // Waits up to timeoutMs for a viewable top-level window with that title; 0 when none came.
+    unsigned long WaitForWindow(const std::string& title, int timeoutMs);
+    WindowImage Capture(unsigned long window);
+    void Click(unsigned long window, int x, int y);
+    // ASCII text, one key press each.
+    void Type(const std::string& text);
+    void PressKey(const char* keyName);
+    // A WM_DELETE_WINDOW message, as the close button of a desktop would send.
+    void RequestClose(unsigned long window);
+
+private:
+    void* m_Display = nullptr;
+};
+
+}  // namespace testsupport

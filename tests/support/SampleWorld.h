@@ -1,0 +1,38 @@
+#pragma once
+// The runnable sample: a small data folder with what the screens built so far read, and the scripted
+// servers the client talks to, all on 127.0.0.1. `make run` without a game folder and the end-to-end
+// tests use it; the client itself knows nothing of it.
+#include <memory>
+#include <string>
+
+#include "support/ScriptedLoginServer.h"
+
+namespace testsupport {
+
+struct SampleAccount {
+    static constexpr const char* kId = "tester";
+    static constexpr const char* kPassword = "secret";
+};
+
+// Writes the sample's data files under `folder` (folder/data/...).
+void WriteSampleData(const std::string& folder);
+
+class SampleWorld {
+public:
+    // Writes the data and starts the servers; certificates go to folder/certificates.
+    explicit SampleWorld(const std::string& folder);
+
+    const std::string& Folder() const { return m_Folder; }
+    // The launcher's argument: login address & video flag & nation & server-list mode.
+    std::string LauncherArgument() const;
+    const std::string& CaFile() const { return m_Login->CaFile(); }
+    ScriptedLoginServer& Login() { return *m_Login; }
+    // Environment lines ("NAME=value") the client runs with: the test authority and a drive root.
+    std::string EnvironmentFile() const;
+
+private:
+    std::string m_Folder;
+    std::unique_ptr<ScriptedLoginServer> m_Login;
+};
+
+}  // namespace testsupport
