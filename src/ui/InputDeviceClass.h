@@ -3,8 +3,8 @@
 // window procedure and the frame manager write. The DirectInput mouse comes with the UI issue.
 #include <cstdint>
 
-#include "core/ClientGlobals.h"
 #include "platform/win32/Window.h"
+#include "core/ClientGlobals.h"
 
 class InputDeviceClass {
 public:
