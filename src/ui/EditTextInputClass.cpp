@@ -58,7 +58,13 @@ EditTextInputClass::~EditTextInputClass() {
     } else {
         win32::SetFocus(g_hWnd);
     }
-    if (m_hWnd) win32::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+    if (m_hWnd) {
+        // Once out of the pool our procedure answers the window nothing, WM_CLOSE included: give the
+        // window its own procedure back so that the close really destroys it.
+        if (m_OldWndProc)
+            win32::SetWindowLongPtr(m_hWnd, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(m_OldWndProc));
+        win32::PostMessage(m_hWnd, WM_CLOSE, 0, 0);
+    }
 }
 
 void EditTextInputClass::CreateEditWindow() {
