@@ -102,10 +102,14 @@ TEST_F(KeyboardDeviceTest, FocusLossIsReportedOnceAndAcquireWaitsForTheFocus) {
     DWORD count = 8;
     EXPECT_EQ(device.GetDeviceData(events, &count), input::DIERR_INPUTLOST);
     EXPECT_EQ(count, 0u);
+    EXPECT_EQ(device.Acquire(), input::DIERR_OTHERAPPHASPRIO);
+    count = 8;
+    EXPECT_EQ(device.GetDeviceData(events, &count), input::DIERR_INPUTLOST) << "still lost";
+    m_Keys.Focus(true);
+    EXPECT_EQ(device.Acquire(), input::DI_OK);
+    EXPECT_EQ(device.Unacquire(), input::DI_OK);
     count = 8;
     EXPECT_EQ(device.GetDeviceData(events, &count), input::DIERR_NOTACQUIRED);
-    EXPECT_EQ(device.Acquire(), input::DIERR_OTHERAPPHASPRIO);
-    m_Keys.Focus(true);
     EXPECT_EQ(device.Acquire(), input::DI_OK);
     BYTE state[256];
     ASSERT_EQ(device.GetDeviceState(state, sizeof state), input::DI_OK);

@@ -125,7 +125,6 @@ HRESULT KeyboardDevice::Unacquire() {
 HRESULT KeyboardDevice::GetDeviceData(DIDEVICEOBJECTDATA* events, DWORD* count) {
     if (!count) return DIERR_INVALIDPARAM;
     if (m_Lost) {
-        m_Lost = false;
         *count = 0;
         return DIERR_INPUTLOST;
     }

@@ -69,8 +69,9 @@ public:
     HRESULT Acquire();
     HRESULT Unacquire();
     // Takes at most *count events, oldest first; *count becomes the number taken. DI_BUFFEROVERFLOW
-    // when events were lost since the last read; DIERR_INPUTLOST once after a focus loss, then
-    // DIERR_NOTACQUIRED until acquired again.
+    // when events were lost since the last read; DIERR_INPUTLOST after a focus loss until acquired
+    // again (so a reader that re-acquires on lost input recovers when the focus comes back);
+    // DIERR_NOTACQUIRED for a device never acquired or unacquired by its owner.
     HRESULT GetDeviceData(DIDEVICEOBJECTDATA* events, DWORD* count);
     // The 256 key states (0x80 while down).
     HRESULT GetDeviceState(BYTE* state, DWORD size);
