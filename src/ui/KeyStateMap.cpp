@@ -67,15 +67,15 @@ void NormaliseMovementVector(float* v) {
     }
 }
 
-constexpr int kKeyQ = 16;
-constexpr int kKeyW = 17;
-constexpr int kKeyE = 18;
-constexpr int kKeyA = 30;
-constexpr int kKeyS = 31;
-constexpr int kKeyD = 32;
-constexpr int kKeyLeftCtrl = 29;
-constexpr int kKeyLeftAlt = 56;
-constexpr int kKeyRightAlt = 184;
+constexpr int kMoveKeyQ = 16;
+constexpr int kMoveKeyW = 17;
+constexpr int kMoveKeyE = 18;
+constexpr int kMoveKeyA = 30;
+constexpr int kMoveKeyS = 31;
+constexpr int kMoveKeyD = 32;
+constexpr int kMoveKeyLeftCtrl = 29;
+constexpr int kMoveKeyLeftAlt = 56;
+constexpr int kMoveKeyRightAlt = 184;
 constexpr int32_t kPlayerStateNoHeading = 0x60015;
 
 }  // namespace
@@ -90,9 +90,9 @@ void ApplyKeyboardMovement(float dt) {
         return;
     if (!g_hWnd || win32::GetFocus() != g_hWnd) return;
 
-    control->ctrl = keys->IsHeld(kKeyLeftCtrl);
+    control->ctrl = keys->IsHeld(kMoveKeyLeftCtrl);
     control->movingByKeys = false;
-    if (keys->IsHeld(kKeyLeftAlt) || keys->IsHeld(kKeyRightAlt)) return;
+    if (keys->IsHeld(kMoveKeyLeftAlt) || keys->IsHeld(kMoveKeyRightAlt)) return;
     if (CFeatureSwitch::Instance().IsEnabled(29) && game.MiniGameChannelOpen()) return;
     if (pool->GetChatInput() && pool->GetChatInput()->IsActive()) return;
 
@@ -123,18 +123,18 @@ void ApplyKeyboardMovement(float dt) {
     auto add = [&direction](const float* v, float sign) {
         for (int i = 0; i < 3; ++i) direction[i] += sign * v[i];
     };
-    if (keys->IsHeld(kKeyW)) add(forward, 1.0f);
-    if (keys->IsHeld(kKeyQ)) add(right, -1.0f);
-    if (keys->IsHeld(kKeyE)) add(right, 1.0f);
-    if (keys->IsHeld(kKeyS)) add(forward, -1.0f);
+    if (keys->IsHeld(kMoveKeyW)) add(forward, 1.0f);
+    if (keys->IsHeld(kMoveKeyQ)) add(right, -1.0f);
+    if (keys->IsHeld(kMoveKeyE)) add(right, 1.0f);
+    if (keys->IsHeld(kMoveKeyS)) add(forward, -1.0f);
     float turn = dt * 1.5707963f * 0.6f;
-    if (keys->IsHeld(kKeyA)) {
+    if (keys->IsHeld(kMoveKeyA)) {
         if (rightHeld)
             add(right, -1.0f);
         else
             game.SetCameraYaw(std::fmod(game.GetCameraYaw() - turn, 6.283185f));
     }
-    if (keys->IsHeld(kKeyD)) {
+    if (keys->IsHeld(kMoveKeyD)) {
         if (rightHeld)
             add(right, 1.0f);
         else

@@ -32,7 +32,7 @@ struct ImeState {
     DWORD conversion = IME_CMODE_NATIVE;
 };
 
-ImeState& State() {
+ImeState& ImeStateOf() {
     static auto* state = new ImeState;
     return *state;
 }
@@ -42,7 +42,7 @@ HWND FocusOrMain(HWND preferred) {
     return win32::GetFocus();
 }
 
-void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+void PostImeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window) win32::PostMessage(window, message, wParam, lParam);
 }
 
@@ -86,38 +86,38 @@ LONG CursorBytes(std::string_view utf8, int chars) {
 }
 
 void PostChars(HWND window, const std::string& bytes) {
-    for (unsigned char c : bytes) Post(window, WM_CHAR, c, 1);
+    for (unsigned char c : bytes) PostImeMessage(window, WM_CHAR, c, 1);
 }
 
 void OnEditing(HWND window, std::string_view utf8, int start) {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     std::string bytes = win32::Utf8ToCodePage(utf8);
     if (bytes.empty()) {
         if (!state.composing) return;
         state.composing = false;
         state.composition.clear();
         state.cursor = 0;
-        Post(state.window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_COMPSTR));
-        Post(state.window, WM_IME_ENDCOMPOSITION, 0, 0);
+        PostImeMessage(state.window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_COMPSTR));
+        PostImeMessage(state.window, WM_IME_ENDCOMPOSITION, 0, 0);
         return;
     }
     state.completed.clear();
     if (!state.composing) {
         state.composing = true;
         state.window = window;
-        Post(window, WM_IME_STARTCOMPOSITION, 0, 0);
+        PostImeMessage(window, WM_IME_STARTCOMPOSITION, 0, 0);
     }
     state.composition = bytes;
     state.cursor = CursorBytes(utf8, std::max(0, start));
     WPARAM first = static_cast<unsigned char>(bytes[0]);
     if (bytes.size() > 1 && win32::IsDbcsLeadByte(static_cast<unsigned char>(bytes[0])))
         first = (first << 8) | static_cast<unsigned char>(bytes[1]);
-    Post(state.window, WM_IME_COMPOSITION, first, static_cast<LPARAM>(GCS_COMPSTR | GCS_CURSORPOS));
+    PostImeMessage(state.window, WM_IME_COMPOSITION, first, static_cast<LPARAM>(GCS_COMPSTR | GCS_CURSORPOS));
 }
 
 // True when the text is used up here (a repeat of a composition we completed ourselves).
 bool OnText(std::string_view utf8) {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     std::string bytes = win32::Utf8ToCodePage(utf8);
     if (!state.completed.empty()) {
         bool repeat = bytes == state.completed;
@@ -129,8 +129,8 @@ bool OnText(std::string_view utf8) {
     state.result = bytes;
     state.composition.clear();
     state.cursor = 0;
-    Post(state.window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_RESULTSTR));
-    Post(state.window, WM_IME_ENDCOMPOSITION, 0, 0);
+    PostImeMessage(state.window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_RESULTSTR));
+    PostImeMessage(state.window, WM_IME_ENDCOMPOSITION, 0, 0);
     return false;
 }
 
@@ -185,14 +185,14 @@ std::string Utf16ToCodePage(const uint16_t* text, size_t units, UINT codePage) {
 }
 
 HKL GetKeyboardLayout(DWORD) {
-    return State().layout;
+    return ImeStateOf().layout;
 }
 
 void SetKeyboardLayout(HKL layout) {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     if (state.layout == layout) return;
     state.layout = layout;
-    Post(FocusOrMain(nullptr), WM_INPUTLANGCHANGE, 0, static_cast<LPARAM>(layout));
+    PostImeMessage(FocusOrMain(nullptr), WM_INPUTLANGCHANGE, 0, static_cast<LPARAM>(layout));
 }
 
 bool ImmIsIME(HKL layout) {
@@ -212,7 +212,7 @@ UINT ImmGetIMEFileName(HKL, char* buffer, UINT size) {
 
 HIMC ImmGetContext(HWND window) {
     if (!window || !win32::IsWindow(window)) return nullptr;
-    return &State().context;
+    return &ImeStateOf().context;
 }
 
 bool ImmReleaseContext(HWND, HIMC context) {
@@ -221,7 +221,7 @@ bool ImmReleaseContext(HWND, HIMC context) {
 
 LONG ImmGetCompositionString(HIMC context, DWORD index, void* buffer, DWORD size) {
     if (!context) return 0;
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     switch (index) {
         case GCS_COMPSTR:
             return CopyString(state.composition, buffer, size);
@@ -235,7 +235,7 @@ LONG ImmGetCompositionString(HIMC context, DWORD index, void* buffer, DWORD size
 }
 
 DWORD ImmGetCandidateListW(HIMC context, DWORD index, CANDIDATELIST* list, DWORD size) {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     if (!context || index != 0 || !state.candidatesOpen || state.candidates.candidates.empty()) return 0;
     const auto& texts = state.candidates.candidates;
     DWORD count = static_cast<DWORD>(texts.size());
@@ -266,7 +266,7 @@ DWORD ImmGetCandidateListW(HIMC context, DWORD index, CANDIDATELIST* list, DWORD
 
 bool ImmNotifyIME(HIMC context, DWORD action, DWORD, DWORD value) {
     if (!context) return false;
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     if (action == NI_CLOSECANDIDATE) {
         if (!state.candidatesOpen) return false;
         CloseCandidates();
@@ -281,24 +281,24 @@ bool ImmNotifyIME(HIMC context, DWORD action, DWORD, DWORD value) {
     if (value == CPS_COMPLETE) {
         state.result = text;
         state.completed = text;
-        Post(window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_RESULTSTR));
-        Post(window, WM_IME_ENDCOMPOSITION, 0, 0);
+        PostImeMessage(window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_RESULTSTR));
+        PostImeMessage(window, WM_IME_ENDCOMPOSITION, 0, 0);
         PostChars(window, text);
     } else {
-        Post(window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_COMPSTR));
-        Post(window, WM_IME_ENDCOMPOSITION, 0, 0);
+        PostImeMessage(window, WM_IME_COMPOSITION, 0, static_cast<LPARAM>(GCS_COMPSTR));
+        PostImeMessage(window, WM_IME_ENDCOMPOSITION, 0, 0);
     }
     if (!win32::IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_ClearComposition();
     return true;
 }
 
 bool ImmGetOpenStatus(HIMC context) {
-    return context && State().open;
+    return context && ImeStateOf().open;
 }
 
 bool ImmGetConversionStatus(HIMC context, DWORD* conversion, DWORD* sentence) {
     if (!context) return false;
-    if (conversion) *conversion = State().conversion;
+    if (conversion) *conversion = ImeStateOf().conversion;
     if (sentence) *sentence = 0;
     return true;
 }
@@ -330,7 +330,7 @@ void InstallSdlTextInput() {
 }
 
 void SetCandidates(const CandidateState& candidates) {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     if (candidates.candidates.empty()) {
         CloseCandidates();
         return;
@@ -339,38 +339,38 @@ void SetCandidates(const CandidateState& candidates) {
     state.candidates = candidates;
     state.candidatesOpen = true;
     HWND window = FocusOrMain(state.window);
-    Post(window, WM_IME_NOTIFY, wasOpen ? IMN_CHANGECANDIDATE : IMN_OPENCANDIDATE, 1);
+    PostImeMessage(window, WM_IME_NOTIFY, wasOpen ? IMN_CHANGECANDIDATE : IMN_OPENCANDIDATE, 1);
 }
 
 void CloseCandidates() {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     if (!state.candidatesOpen) return;
     state.candidatesOpen = false;
     state.candidates = CandidateState{};
-    Post(FocusOrMain(state.window), WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 1);
+    PostImeMessage(FocusOrMain(state.window), WM_IME_NOTIFY, IMN_CLOSECANDIDATE, 1);
 }
 
 void SetOpenStatus(bool open, DWORD conversion) {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     bool openChanged = state.open != open;
     bool modeChanged = state.conversion != conversion;
     state.open = open;
     state.conversion = conversion;
     HWND window = FocusOrMain(state.window);
-    if (openChanged) Post(window, WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0);
-    if (modeChanged) Post(window, WM_IME_NOTIFY, IMN_SETCONVERSIONMODE, 0);
+    if (openChanged) PostImeMessage(window, WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0);
+    if (modeChanged) PostImeMessage(window, WM_IME_NOTIFY, IMN_SETCONVERSIONMODE, 0);
 }
 
 std::string CompositionString() {
-    return State().composition;
+    return ImeStateOf().composition;
 }
 
 bool IsComposing() {
-    return State().composing;
+    return ImeStateOf().composing;
 }
 
 void ResetImeState() {
-    ImeState& state = State();
+    ImeState& state = ImeStateOf();
     state.layout = kKoreanLayout;
     state.composing = false;
     state.composition.clear();

@@ -15,29 +15,29 @@ struct CursorState {
     SDL_Cursor* current = nullptr;
 };
 
-CursorState& State() {
+CursorState& CursorStateOf() {
     static auto* state = new CursorState;
     return *state;
 }
 
-bool SdlVideo() {
+bool CursorSdlVideo() {
     return !IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
 }  // namespace
 
 bool ColorCursorAvailable() {
-    return State().recording || SdlVideo();
+    return CursorStateOf().recording || CursorSdlVideo();
 }
 
 bool SetColorCursor(const uint32_t* argb, int width, int height, int pitch, int hotX, int hotY) {
-    CursorState& state = State();
+    CursorState& state = CursorStateOf();
     if (!ColorCursorAvailable() || !argb || width <= 0 || height <= 0 || pitch < width) return false;
     if (state.failures > 0) {
         --state.failures;
         return false;
     }
-    if (SdlVideo()) {
+    if (CursorSdlVideo()) {
         // SDL copies the pixels into the cursor; the surface only borrows them.
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), width, height,
                                                                   32, pitch * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -62,9 +62,9 @@ bool SetColorCursor(const uint32_t* argb, int width, int height, int pitch, int 
 }
 
 void ShowColorCursor(bool show) {
-    CursorState& state = State();
+    CursorState& state = CursorStateOf();
     state.record.shown = show && (state.current || state.recording);
-    if (!SdlVideo()) return;
+    if (!CursorSdlVideo()) return;
     if (show && state.current) {
         SDL_SetCursor(state.current);
         SDL_ShowCursor(SDL_ENABLE);
@@ -74,26 +74,26 @@ void ShowColorCursor(bool show) {
 }
 
 int ShowCursor(bool show) {
-    CursorState& state = State();
+    CursorState& state = CursorStateOf();
     state.showCount += show ? 1 : -1;
-    if (SdlVideo()) SDL_ShowCursor(state.showCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    if (CursorSdlVideo()) SDL_ShowCursor(state.showCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return state.showCount;
 }
 
 void SetColorCursorRecording(bool on) {
-    State().recording = on;
+    CursorStateOf().recording = on;
 }
 
 void FailNextColorCursors(int count) {
-    State().failures = count;
+    CursorStateOf().failures = count;
 }
 
 const ColorCursorRecord& ColorCursorHistory() {
-    return State().record;
+    return CursorStateOf().record;
 }
 
 void ResetColorCursorHistory() {
-    CursorState& state = State();
+    CursorState& state = CursorStateOf();
     state.record = ColorCursorRecord{};
     state.failures = 0;
     state.showCount = 0;

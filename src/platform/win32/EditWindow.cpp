@@ -28,23 +28,23 @@ std::map<HWND, EditState>& EditStates() {
     static auto* states = new std::map<HWND, EditState>;
     return *states;
 }
-EditTextMetrics& Metrics() {
+EditTextMetrics& EditMetrics() {
     static auto* metrics = new EditTextMetrics;
     return *metrics;
 }
 
-int TextWidth(WPARAM font, std::string_view text) {
-    const EditTextMetrics& m = Metrics();
+int EditTextWidth(WPARAM font, std::string_view text) {
+    const EditTextMetrics& m = EditMetrics();
     return m.width ? m.width(font, text) : static_cast<int>(text.size()) * 6;
 }
-int LineHeight(WPARAM font) {
-    const EditTextMetrics& m = Metrics();
+int EditLineHeight(WPARAM font) {
+    const EditTextMetrics& m = EditMetrics();
     int h = m.lineHeight ? m.lineHeight(font) : 12;
     return h > 0 ? h : 12;
 }
 
 // The start of the character that ends right before pos (pos itself when it is 0).
-size_t PreviousCharStart(const std::string& text, size_t pos) {
+size_t EditPreviousCharStart(const std::string& text, size_t pos) {
     size_t i = 0, last = 0;
     while (i < pos) {
         last = i;
@@ -52,24 +52,24 @@ size_t PreviousCharStart(const std::string& text, size_t pos) {
     }
     return last;
 }
-size_t NextCharEnd(const std::string& text, size_t pos) {
+size_t EditNextCharEnd(const std::string& text, size_t pos) {
     if (pos >= text.size()) return text.size();
     if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') return pos + 2;
     return std::min(text.size(), pos + (IsDbcsLeadByte(static_cast<unsigned char>(text[pos])) ? 2 : 1));
 }
 // A position never splits a double-byte character: it moves back to the character's start.
-size_t CharBoundary(const std::string& text, size_t pos) {
+size_t EditCharBoundary(const std::string& text, size_t pos) {
     pos = std::min(pos, text.size());
     size_t i = 0;
     while (i < pos) {
-        size_t next = NextCharEnd(text, i);
+        size_t next = EditNextCharEnd(text, i);
         if (next > pos) return i;
         i = next;
     }
     return pos;
 }
 
-size_t LineStart(const std::string& text, int line) {
+size_t EditLineStart(const std::string& text, int line) {
     size_t pos = 0;
     for (int i = 0; i < line; ++i) {
         size_t br = text.find("\r\n", pos);
@@ -78,37 +78,37 @@ size_t LineStart(const std::string& text, int line) {
     }
     return pos;
 }
-int LineOf(const std::string& text, size_t pos) {
+int EditLineOf(const std::string& text, size_t pos) {
     int line = 0;
     for (size_t br = text.find("\r\n"); br != std::string::npos && br < pos; br = text.find("\r\n", br + 2))
         ++line;
     return line;
 }
-size_t LineLength(const std::string& text, size_t start) {
+size_t EditLineLength(const std::string& text, size_t start) {
     size_t br = text.find("\r\n", start);
     return (br == std::string::npos ? text.size() : br) - start;
 }
 
-void PlaceCaret(HWND window, const EditState& state) {
+void EditPlaceCaret(HWND window, const EditState& state) {
     if (GetFocus() != window) return;
-    int line = LineOf(state.text, state.selEnd);
-    size_t start = LineStart(state.text, line);
-    int x = TextWidth(state.font, std::string_view(state.text).substr(start, state.selEnd - start));
-    SetCaretPos(x, line * LineHeight(state.font));
+    int line = EditLineOf(state.text, state.selEnd);
+    size_t start = EditLineStart(state.text, line);
+    int x = EditTextWidth(state.font, std::string_view(state.text).substr(start, state.selEnd - start));
+    SetCaretPos(x, line * EditLineHeight(state.font));
 }
 
-void Replace(EditState& state, std::string_view insert) {
+void EditReplace(EditState& state, std::string_view insert) {
     size_t a = std::min(state.selStart, state.selEnd), b = std::max(state.selStart, state.selEnd);
     if (state.text.size() - (b - a) + insert.size() > state.limit) return;
     state.text.replace(a, b - a, insert);
     state.selStart = state.selEnd = a + insert.size();
 }
 
-void OnChar(EditState& state, unsigned char c) {
+void EditOnChar(EditState& state, unsigned char c) {
     if (state.pendingLead >= 0) {
         char pair[2] = {static_cast<char>(state.pendingLead), static_cast<char>(c)};
         state.pendingLead = -1;
-        Replace(state, std::string_view(pair, 2));
+        EditReplace(state, std::string_view(pair, 2));
         return;
     }
     if (c == 8) {
@@ -116,14 +116,14 @@ void OnChar(EditState& state, unsigned char c) {
             if (state.selEnd == 0) return;
             size_t prev = state.selEnd >= 2 && state.text.compare(state.selEnd - 2, 2, "\r\n") == 0
                               ? state.selEnd - 2
-                              : PreviousCharStart(state.text, state.selEnd);
+                              : EditPreviousCharStart(state.text, state.selEnd);
             state.selStart = prev;
         }
-        Replace(state, {});
+        EditReplace(state, {});
         return;
     }
     if (c == 13) {
-        if (state.multiline) Replace(state, "\r\n");
+        if (state.multiline) EditReplace(state, "\r\n");
         return;
     }
     if (c < 32 || c == 127) return;
@@ -132,10 +132,10 @@ void OnChar(EditState& state, unsigned char c) {
         return;
     }
     char one = static_cast<char>(c);
-    Replace(state, std::string_view(&one, 1));
+    EditReplace(state, std::string_view(&one, 1));
 }
 
-void OnKeyDown(EditState& state, UINT vk) {
+void EditOnKeyDown(EditState& state, UINT vk) {
     size_t caret = state.selEnd;
     switch (vk) {
         case VK_LEFT:
@@ -143,23 +143,23 @@ void OnKeyDown(EditState& state, UINT vk) {
                         ? std::min(state.selStart, state.selEnd)
                         : (caret >= 2 && state.text.compare(caret - 2, 2, "\r\n") == 0
                                ? caret - 2
-                               : PreviousCharStart(state.text, caret));
+                               : EditPreviousCharStart(state.text, caret));
             break;
         case VK_RIGHT:
             caret = state.selStart != state.selEnd ? std::max(state.selStart, state.selEnd)
-                                                   : NextCharEnd(state.text, caret);
+                                                   : EditNextCharEnd(state.text, caret);
             break;
         case VK_HOME:
-            caret = LineStart(state.text, LineOf(state.text, caret));
+            caret = EditLineStart(state.text, EditLineOf(state.text, caret));
             break;
         case VK_END: {
-            size_t start = LineStart(state.text, LineOf(state.text, caret));
-            caret = start + LineLength(state.text, start);
+            size_t start = EditLineStart(state.text, EditLineOf(state.text, caret));
+            caret = start + EditLineLength(state.text, start);
             break;
         }
         case VK_DELETE:
-            if (state.selStart == state.selEnd) state.selEnd = NextCharEnd(state.text, caret);
-            Replace(state, {});
+            if (state.selStart == state.selEnd) state.selEnd = EditNextCharEnd(state.text, caret);
+            EditReplace(state, {});
             return;
         default:
             return;
@@ -184,13 +184,13 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             states.erase(it);
             return 0;
         case WM_CHAR:
-            OnChar(state, static_cast<unsigned char>(wParam));
+            EditOnChar(state, static_cast<unsigned char>(wParam));
             break;
         case WM_KEYDOWN:
-            OnKeyDown(state, static_cast<UINT>(wParam));
+            EditOnKeyDown(state, static_cast<UINT>(wParam));
             break;
         case WM_CLEAR:
-            Replace(state, {});
+            EditReplace(state, {});
             break;
         case WM_SETTEXT: {
             const char* text = reinterpret_cast<const char*>(lParam);
@@ -203,7 +203,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (!lParam || wParam == 0) return 0;
             size_t n = std::min(state.text.size(), static_cast<size_t>(wParam) - 1);
             // Never half a double-byte character.
-            n = CharBoundary(state.text, n);
+            n = EditCharBoundary(state.text, n);
             std::memcpy(reinterpret_cast<char*>(lParam), state.text.data(), n);
             reinterpret_cast<char*>(lParam)[n] = 0;
             return static_cast<LRESULT>(n);
@@ -230,19 +230,19 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             size_t size = state.text.size();
             size_t a = start < 0 ? size : std::min(static_cast<size_t>(start), size);
             size_t b = end < 0 ? size : std::min(static_cast<size_t>(end), size);
-            state.selStart = CharBoundary(state.text, a);
-            state.selEnd = CharBoundary(state.text, b);
+            state.selStart = EditCharBoundary(state.text, a);
+            state.selEnd = EditCharBoundary(state.text, b);
             break;
         }
         case EM_LIMITTEXT:
             state.limit = wParam == 0 ? kDefaultEditLimit : static_cast<size_t>(wParam);
             return 0;
         case EM_GETLINECOUNT:
-            return state.multiline ? LineOf(state.text, state.text.size()) + 1 : 1;
+            return state.multiline ? EditLineOf(state.text, state.text.size()) + 1 : 1;
         case EM_LINEINDEX: {
-            int line = static_cast<int32_t>(wParam) == -1 ? LineOf(state.text, state.selEnd)
+            int line = static_cast<int32_t>(wParam) == -1 ? EditLineOf(state.text, state.selEnd)
                                                           : static_cast<int>(static_cast<int32_t>(wParam));
-            size_t start = line < 0 ? std::string::npos : LineStart(state.text, line);
+            size_t start = line < 0 ? std::string::npos : EditLineStart(state.text, line);
             return start == std::string::npos ? -1 : static_cast<LRESULT>(start);
         }
         case EM_LINELENGTH: {
@@ -250,28 +250,28 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
                                ? state.selEnd
                                : std::min(static_cast<size_t>(wParam), state.text.size());
             return static_cast<LRESULT>(
-                LineLength(state.text, LineStart(state.text, LineOf(state.text, index))));
+                EditLineLength(state.text, EditLineStart(state.text, EditLineOf(state.text, index))));
         }
         case EM_GETLINE: {
             char* buffer = reinterpret_cast<char*>(lParam);
             if (!buffer) return 0;
             WORD room;
             std::memcpy(&room, buffer, sizeof room);
-            size_t start = LineStart(state.text, static_cast<int>(wParam));
+            size_t start = EditLineStart(state.text, static_cast<int>(wParam));
             if (start == std::string::npos) return 0;
-            size_t n = std::min<size_t>(LineLength(state.text, start), room);
+            size_t n = std::min<size_t>(EditLineLength(state.text, start), room);
             std::memcpy(buffer, state.text.data() + start, n);
             return static_cast<LRESULT>(n);
         }
         case EM_CHARFROMPOS: {
             int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-            int lines = state.multiline ? LineOf(state.text, state.text.size()) + 1 : 1;
-            int line = std::clamp(y / LineHeight(state.font), 0, lines - 1);
-            size_t start = LineStart(state.text, line), end = start + LineLength(state.text, start);
+            int lines = state.multiline ? EditLineOf(state.text, state.text.size()) + 1 : 1;
+            int line = std::clamp(y / EditLineHeight(state.font), 0, lines - 1);
+            size_t start = EditLineStart(state.text, line), end = start + EditLineLength(state.text, start);
             size_t pos = start;
             while (pos < end) {
-                size_t next = NextCharEnd(state.text, pos);
-                if (TextWidth(state.font, std::string_view(state.text).substr(start, next - start)) > x)
+                size_t next = EditNextCharEnd(state.text, pos);
+                if (EditTextWidth(state.font, std::string_view(state.text).substr(start, next - start)) > x)
                     break;
                 pos = next;
             }
@@ -291,7 +291,7 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     EditState copy = state;
     lock.unlock();
-    PlaceCaret(window, copy);
+    EditPlaceCaret(window, copy);
     return message == WM_SETTEXT ? 1 : 0;
 }
 
@@ -309,7 +309,7 @@ void RegisterEditWindowClass() {
 
 void SetEditTextMetrics(EditTextMetrics metrics) {
     std::lock_guard<std::mutex> lock(g_EditMutex);
-    Metrics() = std::move(metrics);
+    EditMetrics() = std::move(metrics);
 }
 
 }  // namespace win32
