@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CVariableManagerClass.h"
+#include "core/HalixSystemClass.h"
 #include "net/CUIMsgBoxMgr.h"
 #include "net/ScreenChangeRequest.h"
 #include "render/Halix3DClass.h"
@@ -10,8 +11,8 @@
 #include "render/HalixD3DDevice.h"
 #include "render/HalixSpriteQueue.h"
 #include "shell/DocFrameManagerClass.h"
-#include "core/HalixSystemClass.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIIMEManager.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/SheetListClass.h"
 
@@ -69,7 +70,7 @@ void DocFrameClass::RouteLButtonDown(SheetListClass& sheets) {
     ClearMouseTaken();
     CUIMsgBoxMgr::Instance().RouteMouseDown();
     if (NetworkErrorShown()) return;
-    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->OnMouseDown();
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->CheckClicks();
     if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonDown();
 }
 
@@ -110,7 +111,8 @@ void DocFrameClass::DrawCommonUITail() {
     Halix3DClass* system = Halix3DClass::Get();
     if (!system) return;
     if (HalixBillboardRenderer* billboards = system->GetBillboards()) billboards->Render();
-    // The console overlay and the IME window join here when their subsystems are built.
+    // The console overlay joins here when its subsystem is built.
+    RefreshImeWindow();
     HalixD3DDevice* device = system->GetDevice();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (device) device->EnableZBuffer(false);

@@ -244,6 +244,9 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) InputDeviceClass);
     Step("InputDeviceClass create");
     Own(new (std::nothrow) EditTextInputPoolClass);
+    EditTextInputPoolClass::GetHooks().mouseWheel = [](int steps) {
+        if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->OnMouseWheel(steps);
+    };
     Step("EditTextInputPoolClass create");
 
     m_pEngine = new (std::nothrow) Halix3DClass;

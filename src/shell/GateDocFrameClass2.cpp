@@ -14,7 +14,7 @@ GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {
 GateDocFrameClass2::~GateDocFrameClass2() = default;
 
 void GateDocFrameClass2::Update(double elapsed) {
-    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->Update();
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->UpdateAll();
     if (!m_Sheets.GetCurrent()) {
         g_ScreenChangeRequest.RequestSheet(kSelectPlayerSheet, true);
         ChangeSheetIfRequested(m_Sheets);

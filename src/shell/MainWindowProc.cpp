@@ -2,14 +2,17 @@
 
 #include <cstdlib>
 
+#include "core/ClientGlobals.h"
 #include "core/HalixID2.h"
 #include "net/CUIMsgBoxMgr.h"
+#include "platform/ime/Imm.h"
 #include "platform/win32/Window.h"
-#include "core/ClientGlobals.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
+#include "ui/CMouseCursor.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/InputDeviceClass.h"
+#include "ui/InputLocale.h"
 
 namespace {
 
@@ -65,12 +68,12 @@ void OnMouseMove(HWND window) {
 void ChatKeys(WPARAM character) {
     if (character != kChatEnter && character != kChatBackslash) return;
     EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
-    EditControlClass* box = pool ? pool->GetActiveEditBox() : nullptr;
+    EditTextInputClass* box = pool ? pool->GetChatInput() : nullptr;
     MainWindowProcHooks& hooks = WindowProcHooks();
     if (!box || !hooks.localPlayerExists || !hooks.localPlayerExists()) return;
     if (hooks.playInterfaceSound) hooks.playInterfaceSound("chat_up.wav");
     if (character == kChatBackslash) {
-        if (hooks.routeBackslash) hooks.routeBackslash(box->GetWindow());
+        pool->OnChatActivateKey(box->GetWindow());
         return;
     }
     GameDocFrameClass* game = GameDocFrameClass::GetInstance();
@@ -98,7 +101,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
     switch (message) {
         case WM_CREATE:
-            if (hooks.attachInputLocale) hooks.attachInputLocale(window);
+            GetInputLocale().OnInputLanguageChange(window, 0, static_cast<LPARAM>(ime::GetKeyboardLayout(0)));
             break;
         case WM_DESTROY:
             g_bQuitGame = true;
@@ -111,7 +114,8 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (wParam) win32::SetFocus(window);
             break;
         case WM_SETCURSOR:
-            if (hooks.showHardwareCursor && hooks.showHardwareCursor()) return 1;
+            if (CMouseCursor* cursor = CMouseCursor::GetInstance(); cursor && cursor->ShowDeviceCursor())
+                return 1;
             break;
         case WM_KEYDOWN:
             if (frames) frames->OnKeyDown(wParam, lParam);

@@ -10,18 +10,13 @@
 constexpr UINT WM_DIAGNOSTIC_CHAT_LINE = 0x1401;
 constexpr UINT WM_NETWORK_ERROR_BOX = 0x800E;
 
-// What the procedure needs of subsystems built on top of the shell (input locale, mouse cursor,
-// camera, entities, sound, chat). Each installs its part when it starts; unset ones are skipped.
+// What the procedure needs of subsystems built on top of the shell (camera, entities, sound, chat). Each
+// installs its part when it starts; unset ones are skipped.
 struct MainWindowProcHooks {
-    std::function<void(HWND)> attachInputLocale;
-    // Shows the device's colour hardware cursor when the mouse cursor object uses one; true then.
-    std::function<bool()> showHardwareCursor;
     // Swings the game camera behind or in front of the local player.
     std::function<void()> swingCamera;
     std::function<bool()> localPlayerExists;
     std::function<void(const char*)> playInterfaceSound;
-    // Hands a backslash to the chat window that owns the edit box of this window.
-    std::function<void(HWND)> routeBackslash;
     // Opens the input line of window 2 when it is a chat window.
     std::function<void()> openChatInput;
     // Lets window 2, when it exists and is a chat window, process the text as typed input; false

@@ -46,7 +46,7 @@ SystemDocFrameClass2::~SystemDocFrameClass2() = default;
 void SystemDocFrameClass2::Update(double elapsed) {
     CUIMsgBoxMgr::Instance().UpdateAll(static_cast<float>(elapsed));
     if (!m_Sheets.GetCurrent() && !LocalMode()) g_ScreenChangeRequest.RequestSheet(kLoginSheet, true);
-    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->Update();
+    if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->UpdateAll();
     if (g_ScreenChangeRequest.m_nKind != ScreenChangeRequest::kNone) ChangeSheetIfRequested(m_Sheets);
     if (!AdvanceNetTick(elapsed)) return;
     MarkNetTick();

@@ -1,24 +1,36 @@
 #pragma once
-// The edit boxes and which one has the keyboard.
-// Minimal for now: an active edit box that can take the focus (none until the UI issue builds the
-// boxes), and the calls the frames and the window procedure make.
+// Every hidden edit input, the active one, the chat input line, and the map from edit windows back
+// to their inputs.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "platform/win32/WinDefs.h"
-
-class EditControlClass {
-public:
-    explicit EditControlClass(HWND window = nullptr) : m_hWnd(window) {}
-    HWND GetWindow() const { return m_hWnd; }
-    bool HasFocus() const { return m_bFocus; }
-    void SetFocus() { m_bFocus = true; }
-    void KillFocus() { m_bFocus = false; }
-
-private:
-    HWND m_hWnd;
-    bool m_bFocus = false;
-};
+#include "ui/EditTextInputClass.h"
 
 class EditTextInputPoolClass {
 public:
+    // What the inputs need of the window manager, the chat windows, the frames and the fonts, which
+    // come later and install these; unset ones are skipped.
+    struct Hooks {
+        // Enter in a single-line input (CUIWindowMgr::DispatchEditReturn).
+        std::function<void(HWND window)> dispatchEditReturn;
+        // After Enter, Tab or Escape in an input: when the game frame exists and the window is the
+        // input line of the chat window (window 2), that window's SubmitEditText.
+        std::function<void(HWND window)> submitChatEditText;
+        // Up / Down in the chat input: the previous (true) or next line of window 2's sent lines.
+        std::function<void(bool previous)> chatHistory;
+        // The owner window's handler of the activate (backslash, true) or Space key by the owner's
+        // window id; false when the input has no owner or the owner has no such handler.
+        std::function<bool(EditTextInputClass* input, bool activateKey)> ownerKeyHandler;
+        // Wheel steps (delta / 120) for the frame manager's current frame.
+        std::function<void(int steps)> mouseWheel;
+        // The font object's GDI font for WM_SETFONT, and whether it measures at half size.
+        std::function<WPARAM()> fontHandle;
+        std::function<bool()> fontHalfSize;
+    };
+    static Hooks& GetHooks();
+
     EditTextInputPoolClass();
     virtual ~EditTextInputPoolClass();
     EditTextInputPoolClass(const EditTextInputPoolClass&) = delete;
@@ -26,18 +38,34 @@ public:
 
     static EditTextInputPoolClass* GetInstance() { return s_pInstance; }
 
-    void Update() { ++m_Updates; }
-    // Whether a click landed in an edit box.
-    bool OnMouseDown() { return false; }
-    void KillFocus() {
-        if (m_pActive) m_pActive->KillFocus();
-    }
-    EditControlClass* GetActiveEditBox() const { return m_pActive; }
-    void SetActiveEditBox(EditControlClass* box) { m_pActive = box; }
-    int GetUpdateCount() const { return m_Updates; }
+    bool Add(EditTextInputClass* input);
+    bool Remove(EditTextInputClass* input);
+    void SetActive(EditTextInputClass* input);
+    void KillFocusAll();
+    void OnKey(HWND window, int32_t key);
+    WNDPROC FindOldWndProc(HWND window) const;
+    EditTextInputClass* FindInput(HWND window) const;
+    void UpdateAll();
+    bool CheckClicks();
+    void SetComposing(HWND window, bool composing);
+    bool IsNumeric(HWND window) const;
+    bool IsMultiline(HWND window) const;
+    void SetChanged(bool changed) { m_bChanged = changed ? 1 : 0; }
+    bool IsChanged() const { return m_bChanged != 0; }
+    bool OnChatActivateKey(HWND window);
+    bool OnChatSpaceKey(HWND window);
+
+    EditTextInputClass* GetActive() const { return m_pActive; }
+    // The chat window in use stores its input line here.
+    EditTextInputClass* GetChatInput() const { return m_pChatInput; }
+    void SetChatInput(EditTextInputClass* input) { m_pChatInput = input; }
+    size_t GetCount() const { return m_Inputs.size(); }
 
 private:
     inline static EditTextInputPoolClass* s_pInstance = nullptr;
-    EditControlClass* m_pActive = nullptr;
-    int m_Updates = 0;
+    std::vector<EditTextInputClass*> m_Inputs;
+    std::vector<int32_t> m_Ids;
+    EditTextInputClass* m_pChatInput = nullptr;
+    uint8_t m_bChanged = 0;
+    EditTextInputClass* m_pActive = nullptr;
 };

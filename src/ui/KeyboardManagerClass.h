@@ -1,15 +1,5 @@
 #pragma once
-// Keyboard state and key bindings.
-// Minimal for now: holds nothing.
-class KeyboardManagerClass {
-public:
-    KeyboardManagerClass();
-    virtual ~KeyboardManagerClass();
-    KeyboardManagerClass(const KeyboardManagerClass&) = delete;
-    KeyboardManagerClass& operator=(const KeyboardManagerClass&) = delete;
+// The start-up step names the key-binding tables after the keyboard manager.
+#include "ui/KeyBindingClass.h"
 
-    static KeyboardManagerClass* GetInstance() { return s_pInstance; }
-
-private:
-    inline static KeyboardManagerClass* s_pInstance = nullptr;
-};
+using KeyboardManagerClass = KeyBindingClass;

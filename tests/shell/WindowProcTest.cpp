@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocFrameTestSupport.h"
 #include "net/CUIMsgBoxMgr.h"
@@ -205,35 +206,44 @@ TEST_F(WindowProcTest, WithoutAFrameMessagesAreSafe) {
     EXPECT_EQ(GetLastNotifiedMousePosition().x, 50);
 }
 
-TEST_F(WindowProcTest, ChatKeysNeedAnActiveEditBoxAndALocalPlayer) {
+TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
+    HWND savedMain = g_hWnd;
+    g_hWnd = m_Window;
     EditTextInputPoolClass pool;
-    EditControlClass box(reinterpret_cast<HWND>(0x77));
     std::vector<std::string> sounds;
-    HWND routed = nullptr;
+    std::vector<bool> ownerKeys;
     bool hasPlayer = false;
     MainWindowProcHooks& hooks = WindowProcHooks();
     hooks.localPlayerExists = [&] { return hasPlayer; };
     hooks.playInterfaceSound = [&](const char* name) { sounds.push_back(name); };
-    hooks.routeBackslash = [&](HWND window) { routed = window; };
+    EditTextInputPoolClass::GetHooks().ownerKeyHandler = [&](EditTextInputClass*, bool activate) {
+        ownerKeys.push_back(activate);
+        return true;
+    };
+    {
+        EditTextInputClass box(0, 0, 100, 18, 64, 0);
 
-    // Enter without an active box, then without a local player: nothing happens.
-    Send(WM_CHAR, 13);
-    pool.SetActiveEditBox(&box);
-    Send(WM_CHAR, 13);
-    EXPECT_TRUE(sounds.empty());
-    EXPECT_FALSE(box.HasFocus());
+        // Enter without a chat input, then without a local player: nothing happens.
+        Send(WM_CHAR, 13);
+        pool.SetChatInput(&box);
+        Send(WM_CHAR, 13);
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_FALSE(box.HasFocus());
 
-    hasPlayer = true;
-    Send(WM_CHAR, 'a');
-    EXPECT_TRUE(sounds.empty());
-    Send(WM_CHAR, 92);
-    EXPECT_EQ(routed, reinterpret_cast<HWND>(0x77));
-    EXPECT_FALSE(box.HasFocus());
-    Send(WM_CHAR, 13);
-    EXPECT_TRUE(box.HasFocus());
-    EXPECT_EQ(sounds, (std::vector<std::string>{"chat_up.wav", "chat_up.wav"}));
-    // The frame saw every character first.
-    EXPECT_EQ(m_Log.size(), 5u);
+        hasPlayer = true;
+        Send(WM_CHAR, 'a');
+        EXPECT_TRUE(sounds.empty());
+        Send(WM_CHAR, 92);
+        EXPECT_EQ(ownerKeys, std::vector<bool>{true}) << "the backslash reaches the chat window's handler";
+        EXPECT_FALSE(box.HasFocus());
+        Send(WM_CHAR, 13);
+        EXPECT_TRUE(box.HasFocus());
+        EXPECT_EQ(sounds, (std::vector<std::string>{"chat_up.wav", "chat_up.wav"}));
+        // The frame saw every character first.
+        EXPECT_EQ(m_Log.size(), 5u);
+    }
+    EditTextInputPoolClass::GetHooks() = EditTextInputPoolClass::Hooks{};
+    g_hWnd = savedMain;
 }
 
 TEST_F(WindowProcTest, FocusLossClearsTheGameFramesKeys) {

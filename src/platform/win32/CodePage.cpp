@@ -18,8 +18,26 @@ const char* IconvName(UINT codePage) {
             return "CP932";
         case 950:
             return "CP950";
+        case 936:
+            return "CP936";
+        case 874:
+            return "CP874";
+        case 1250:
+            return "CP1250";
+        case 1251:
+            return "CP1251";
         case 1252:
             return "CP1252";
+        case 1253:
+            return "CP1253";
+        case 1254:
+            return "CP1254";
+        case 1255:
+            return "CP1255";
+        case 1256:
+            return "CP1256";
+        case 1257:
+            return "CP1257";
         case 65001:
             return "UTF-8";
         default:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/Messages.h"
@@ -261,8 +263,13 @@ void PostWindowEventLocked(HWND target, const SDL_WindowEvent& window) {
             system.input.buttons = 0;
             system.altCombined = false;
             detail::PostLocked(target, WM_ACTIVATEAPP, 0, 0);
+            // A child window with the focus (an edit window) hears of it too.
+            if (system.focus && system.focus != target &&
+                detail::IsSelfOrDescendantLocked(system.focus, target))
+                detail::PostLocked(system.focus, WM_KILLFOCUS, 0, 0);
             detail::PostLocked(target, WM_KILLFOCUS, 0, 0);
-            if (system.focus == target) system.focus = nullptr;
+            if (system.focus && detail::IsSelfOrDescendantLocked(system.focus, target))
+                system.focus = nullptr;
             break;
         case SDL_WINDOWEVENT_CLOSE:
             detail::PostLocked(target, WM_CLOSE, 0, 0);
@@ -289,6 +296,8 @@ uint32_t EventWindowId(const SDL_Event& event) {
             return event.key.windowID;
         case SDL_TEXTINPUT:
             return event.text.windowID;
+        case SDL_TEXTEDITING:
+            return event.edit.windowID;
         case SDL_MOUSEMOTION:
             return event.motion.windowID;
         case SDL_MOUSEBUTTONDOWN:
@@ -333,7 +342,41 @@ UINT ScanCodeFromSdl(SDL_Scancode scancode, bool* extended) {
     return info.scan;
 }
 
+namespace {
+std::mutex g_FilterMutex;
+std::vector<std::pair<int, SdlEventFilter>>& Filters() {
+    static auto* filters = new std::vector<std::pair<int, SdlEventFilter>>;
+    return *filters;
+}
+int g_NextFilterId = 1;
+}  // namespace
+
+int AddSdlEventFilter(SdlEventFilter filter) {
+    std::lock_guard<std::mutex> lock(g_FilterMutex);
+    int id = g_NextFilterId++;
+    Filters().emplace_back(id, std::move(filter));
+    return id;
+}
+
+void RemoveSdlEventFilter(int id) {
+    std::lock_guard<std::mutex> lock(g_FilterMutex);
+    std::erase_if(Filters(), [id](const auto& entry) { return entry.first == id; });
+}
+
+HWND KeyboardTargetWindow(uint32_t sdlWindowId) {
+    std::lock_guard<std::mutex> lock(System().mutex);
+    HWND target = detail::InputTargetLocked(sdlWindowId);
+    return target ? detail::KeyboardTargetLocked(target) : nullptr;
+}
+
 void PostSdlEvent(const SDL_Event& event) {
+    std::vector<SdlEventFilter> filters;
+    {
+        std::lock_guard<std::mutex> lock(g_FilterMutex);
+        for (const auto& entry : Filters()) filters.push_back(entry.second);
+    }
+    for (const SdlEventFilter& filter : filters)
+        if (filter(event)) return;
     std::lock_guard<std::mutex> lock(System().mutex);
     auto& system = System();
     if (event.type == SDL_QUIT) {
@@ -349,10 +392,10 @@ void PostSdlEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            PostKeyLocked(target, event.key);
+            PostKeyLocked(detail::KeyboardTargetLocked(target), event.key);
             break;
         case SDL_TEXTINPUT:
-            PostTextLocked(target, event.text.text);
+            PostTextLocked(detail::KeyboardTargetLocked(target), event.text.text);
             break;
         case SDL_MOUSEMOTION: {
             detail::WindowRecord* record = RecordOf(target);

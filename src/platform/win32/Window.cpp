@@ -2,14 +2,17 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/Crt.h"
 #include "platform/win32/Display.h"
+#include "platform/win32/EditWindow.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/WindowInternal.h"
 
@@ -36,6 +39,24 @@ HWND InputTargetLocked(uint32_t sdlWindowId) {
     if (system.focus && FindLocked(system.focus)) return system.focus;
     if (!system.windows.empty()) return HandleOf(system.windows.begin()->first);
     return nullptr;
+}
+
+bool IsSelfOrDescendantLocked(HWND window, HWND ancestor) {
+    // Bounded: a parent chain cannot be longer than the number of windows.
+    size_t steps = System().windows.size() + 1;
+    while (window && steps-- > 0) {
+        if (window == ancestor) return true;
+        WindowRecord* record = FindLocked(window);
+        window = record ? record->parent : nullptr;
+    }
+    return false;
+}
+
+HWND KeyboardTargetLocked(HWND target) {
+    HWND focus = System().focus;
+    if (focus && focus != target && FindLocked(focus) && IsSelfOrDescendantLocked(focus, target))
+        return focus;
+    return target;
 }
 
 }  // namespace detail
@@ -149,8 +170,14 @@ bool UnregisterClass(const char* className, HINSTANCE) {
 }
 
 HWND CreateWindowEx(DWORD exStyle, const char* className, std::string_view title, DWORD style, int x, int y,
-                    int width, int height, HWND, HINSTANCE) {
+                    int width, int height, HWND parent, HINSTANCE) {
+    if (className && LowerAscii(className) == "edit") RegisterEditWindowClass();
     WindowRecord record;
+    {
+        std::lock_guard<std::mutex> lock(System().mutex);
+        if ((style & WS_CHILD) && !FindLocked(parent)) return nullptr;
+    }
+    record.parent = (style & WS_CHILD) ? parent : nullptr;
     {
         std::lock_guard<std::mutex> lock(System().mutex);
         auto it = className ? Classes().find(LowerAscii(className)) : Classes().end();
@@ -167,7 +194,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, std::string_view title
     record.y = defaultPosition || y == CW_USEDEFAULT ? 0 : y;
     record.width = width == CW_USEDEFAULT || width < 1 ? 640 : width;
     record.height = height == CW_USEDEFAULT || height < 1 ? 480 : height;
-    if (!IsHeadless()) {
+    if (!IsHeadless() && !record.parent) {
         std::lock_guard<std::mutex> lock(System().mutex);
         record.sdl = MakeSdlWindow(record, defaultPosition);
         if (record.sdl) {
@@ -198,8 +225,15 @@ bool DestroyWindow(HWND window) {
         // A procedure that destroys its window again from WM_DESTROY gets no second WM_DESTROY.
         if (!record || record->destroying) return false;
         record->destroying = true;
-        if (system.focus == window) system.focus = nullptr;
+        if (system.focus == window) system.focus = record->parent;
     }
+    std::vector<HWND> children;
+    {
+        std::lock_guard<std::mutex> lock(system.mutex);
+        for (auto& [handle, record] : system.windows)
+            if (record.parent == window) children.push_back(detail::HandleOf(handle));
+    }
+    for (HWND child : children) DestroyWindow(child);
     SendMessage(window, WM_DESTROY, 0, 0);
     SendMessage(window, WM_NCDESTROY, 0, 0);
     std::lock_guard<std::mutex> lock(system.mutex);
@@ -392,9 +426,88 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(window, WM_CLOSE, 0, 0);
             return 0;
+        case WM_SETTEXT:
+            return lParam ? SetWindowText(window, reinterpret_cast<const char*>(lParam)) : 0;
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH: {
+            std::string title;
+            {
+                std::lock_guard<std::mutex> lock(System().mutex);
+                WindowRecord* record = FindLocked(window);
+                if (!record) return 0;
+                title = record->title;
+            }
+            if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(title.size());
+            if (!lParam || wParam == 0) return 0;
+            size_t n = std::min(title.size(), static_cast<size_t>(wParam) - 1);
+            std::memcpy(reinterpret_cast<char*>(lParam), title.data(), n);
+            reinterpret_cast<char*>(lParam)[n] = 0;
+            return static_cast<LRESULT>(n);
+        }
         default:
             return 0;
     }
+}
+
+LONG_PTR GetWindowLongPtr(HWND window, int index) {
+    if (index != GWL_WNDPROC) return GetWindowLong(window, index);
+    std::lock_guard<std::mutex> lock(System().mutex);
+    WindowRecord* record = FindLocked(window);
+    return record ? reinterpret_cast<LONG_PTR>(record->proc) : 0;
+}
+
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value) {
+    if (index != GWL_WNDPROC) return SetWindowLong(window, index, static_cast<LONG>(value));
+    std::lock_guard<std::mutex> lock(System().mutex);
+    WindowRecord* record = FindLocked(window);
+    if (!record || !value) return 0;
+    WNDPROC old = record->proc;
+    record->proc = reinterpret_cast<WNDPROC>(value);
+    return reinterpret_cast<LONG_PTR>(old);
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(window, message, wParam, lParam) : 0;
+}
+
+HWND GetParent(HWND window) {
+    std::lock_guard<std::mutex> lock(System().mutex);
+    WindowRecord* record = FindLocked(window);
+    return record ? record->parent : nullptr;
+}
+
+int GetWindowText(HWND window, char* buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    buffer[0] = 0;
+    return static_cast<int>(
+        SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int GetWindowTextLength(HWND window) {
+    return static_cast<int>(SendMessage(window, WM_GETTEXTLENGTH, 0, 0));
+}
+
+bool MoveWindow(HWND window, int x, int y, int width, int height, bool) {
+    return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+bool UpdateWindow(HWND window) {
+    return IsWindow(window);
+}
+
+namespace {
+POINT g_CaretPosition;
+}
+
+bool SetCaretPos(int x, int y) {
+    g_CaretPosition = POINT{x, y};
+    return true;
+}
+
+bool GetCaretPos(POINT* point) {
+    if (!point) return false;
+    *point = g_CaretPosition;
+    return true;
 }
 
 void* GetNativeWindow(HWND window) {

@@ -58,6 +58,22 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_CLOSE destroys the window; Alt+F4 and SC_CLOSE close it; everything else answers 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// GWL_WNDPROC replaces (subclasses) the window's procedure and answers the previous one; other
+// indexes behave as GetWindowLong/SetWindowLong.
+LONG_PTR GetWindowLongPtr(HWND window, int index);
+LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
+LRESULT CallWindowProc(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The parent of a WS_CHILD window (children have no SDL window; keys reach them through the focus).
+HWND GetParent(HWND window);
+// WM_GETTEXT / WM_GETTEXTLENGTH: the title, or an edit window's text. size counts the terminator.
+int GetWindowText(HWND window, char* buffer, int size);
+int GetWindowTextLength(HWND window);
+bool MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
+bool UpdateWindow(HWND window);
+// The thread's caret, in client coordinates of the window that owns it (edit windows keep it).
+bool SetCaretPos(int x, int y);
+bool GetCaretPos(POINT* point);
+
 // The SDL_Window behind a window, or null (headless, or no such window). For the device layer.
 void* GetNativeWindow(HWND window);
 // The window an SDL window id belongs to, or null.

@@ -27,6 +27,8 @@ struct WindowRecord {
     bool visible = false;
     bool destroying = false;
     SDL_Window* sdl = nullptr;
+    // WS_CHILD windows have no SDL window of their own; their position is relative to the parent.
+    HWND parent = nullptr;
     uint32_t sdlId = 0;
 };
 
@@ -68,6 +70,11 @@ inline HWND HandleOf(uintptr_t value) {
 WindowRecord* FindLocked(HWND window);
 // With the lock held: the window SDL input goes to (by SDL id, else the focus, else the first).
 HWND InputTargetLocked(uint32_t sdlWindowId);
+// With the lock held: where keys and typed text go: the focus window when it is the target or one of
+// its child windows, else the target.
+HWND KeyboardTargetLocked(HWND target);
+// With the lock held: whether window is ancestor itself or one of its descendants.
+bool IsSelfOrDescendantLocked(HWND window, HWND ancestor);
 // With the lock held: append one message, stamped with the time and cursor.
 void PostLocked(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
