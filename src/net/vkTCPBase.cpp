@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdarg>
+
 vkTCPBase::vkTCPBase(const vkClientGroup* groups, uint32_t groupCount, uint32_t publicExponent,
                      uint32_t transferSize, bool console)
     : vkConsole(console), m__nPublicExponent(publicExponent), m__nTransferSize(transferSize) {
@@ -30,7 +32,22 @@ vkTCPBase::~vkTCPBase() {
         PrintTo(kStdErr, "# of max. bytes in queue = %u / %u\n", m__nMaxQueued, m__lpPublicQueue->Size());
 }
 
+int vkTCPBase::PrintConsole(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const int written = VPrintTo(StdOutHandle(), fmt, args);
+    va_end(args);
+    return written;
+}
+
+bool vkTCPBase::IsDisconnectNotice(const ProtocolMessage& msg) {
+    if (!(msg.tag & kNoticeTag) || msg.id != kDisconnectId || msg.length < 4 || !msg.body) return false;
+    const uint8_t* b = msg.body;
+    return (b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24) == kDisconnectBody;
+}
+
 vkPseudoTCP* vkTCPBase::Connection(uint32_t tag) {
+    tag &= ~kNoticeTag;
     return tag < m__Connections.size() ? m__Connections[tag].get() : nullptr;
 }
 
@@ -80,7 +97,7 @@ void vkTCPBase::mf__WriteNotice(uint32_t tag) {
                        static_cast<uint8_t>(kDisconnectBody >> 16),
                        static_cast<uint8_t>(kDisconnectBody >> 24)};
     ProtocolMessage notice;
-    notice.tag = tag;
+    notice.tag = tag | kNoticeTag;
     notice.id = kDisconnectId;
     notice.length = 4;
     notice.body = body;
