@@ -84,6 +84,12 @@ public:
     std::vector<std::unique_ptr<vkPseudoTCP>> m__Connections;
 
 protected:
+    // The worker's side of one connection: reads what its socket holds and frames it into the public
+    // queue; a completed receive of n bytes; framing resumed once the main thread made room.
+    void mf__RecvReady(vkPseudoTCP& conn);
+    void mf__IOCPWork(vkPseudoTCP& conn, uint32_t n);
+    void mf__ResumeWaiting();
+    void mf__LogAbnormalClose(const vkPseudoTCP& conn, const char* operation);
     void mf__WriteNotice(uint32_t tag);
     void mf__CloseConnection(vkPseudoTCP& conn);
 };
