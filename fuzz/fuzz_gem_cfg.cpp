@@ -18,7 +18,8 @@ std::string FuzzGemHeader(uint32_t magic, size_t size) {
     std::string h(size, '\0');
     const uint32_t words[2] = {magic, kFuzzGemStamp};
     for (int w = 0; w < 2; ++w)
-        for (int b = 0; b < 4; ++b) h[static_cast<size_t>(w * 4 + b)] = static_cast<char>(words[w] >> (8 * b));
+        for (int b = 0; b < 4; ++b)
+            h[static_cast<size_t>(w * 4 + b)] = static_cast<char>(words[w] >> (8 * b));
     return h;
 }
 
@@ -75,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dataFile += packData;
     fuzzsupport::WriteFile("p.pak", dataFile.data(), dataFile.size());
     std::string indexFile = FuzzGemHeader(GemPackIndex::kIndexMagic, GemPackIndex::kIndexHeaderSize);
-    const uint32_t count = static_cast<uint32_t>(index.size() / GemPackIndex::kEntrySize + (modes & 8 ? 1 : 0));
+    const uint32_t count =
+        static_cast<uint32_t>(index.size() / GemPackIndex::kEntrySize + (modes & 8 ? 1 : 0));
     for (int b = 0; b < 4; ++b) indexFile[static_cast<size_t>(8 + b)] = static_cast<char>(count >> (8 * b));
     indexFile += index;
     fuzzsupport::WriteFile("p.gel", indexFile.data(), indexFile.size());

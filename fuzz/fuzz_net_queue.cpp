@@ -77,7 +77,8 @@ CDisposer& FuzzNetDisposer() {
         RegisterProtocolHandlers();
         // Ids of every family bit; the rest stay unknown and take the unknown-id path.
         for (uint32_t id : {0x0102u, 0x0501u, 0x1201u, 0x2002u, 0x4101u, 0x4401u, 0x8001u, 0xC107u})
-            if (!d->FindProtocol(id)) d->RegisterProtocol(id, 1, 1, nullptr, FuzzNetRead, 1, 0, 1, 1023, 3600.0f);
+            if (!d->FindProtocol(id))
+                d->RegisterProtocol(id, 1, 1, nullptr, FuzzNetRead, 1, 0, 1, 1023, 3600.0f);
         return d;
     }();
     return *disposer;
@@ -139,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (writerOpen) close(fds[1]);
     // A closed connection must have been reported once as the library's notice, never by a server message.
-    if (conn->State() == vkPseudoTCP::kClosed && CUIMsgBoxMgr::Instance().Boxes().size() != 1) __builtin_trap();
+    if (conn->State() == vkPseudoTCP::kClosed && CUIMsgBoxMgr::Instance().Boxes().size() != 1)
+        __builtin_trap();
     (void)disposer;
     return 0;
 }

@@ -210,4 +210,3 @@ void vkTCPClient::mf__SendReady(vkPseudoTCP& conn) {
         mf__closeRecv(conn);
     }
 }
-

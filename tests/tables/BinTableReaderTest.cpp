@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -326,4 +327,19 @@ TEST(BinTableReader, TablesAreLooseFilesEvenWithPacksOn) {
     EXPECT_TRUE(sub.LoadWithSubRecords((base + "Sub.bin").c_str()));
     EXPECT_EQ(sub.RecordCount(), 1u);
     EXPECT_EQ(CBugReport::Current().GetReportCount(), reportsBefore) << "a missing table is no bug";
+}
+
+TEST(BinTableReader, ATableOverTwoGigabytesIsLoggedAndNotRead) {
+    TempDir dir;
+    const std::string path = dir.Write("Huge.bin", "");
+    ASSERT_EQ(truncate(path.c_str(), (1LL << 31) + 8), 0);  // sparse: no disk space is taken
+    std::vector<std::string> log;
+    SetClientLogSink([&](std::string_view line) { log.emplace_back(line); });
+    CBinTableReader r(8);
+    EXPECT_FALSE(r.Load((dir.Path() + "\\Huge.bin").c_str()));
+    SetClientLogSink(nullptr);
+    EXPECT_EQ(r.RecordCount(), 0u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Huge.bin"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("over 2 GB"), std::string::npos) << log[0];
 }
