@@ -249,9 +249,9 @@ std::optional<GemEntryView> GemPackIndex::OpenEntry(std::string_view name) {
 }
 
 bool GemPackIndex::IsTransientError(int error) {
+    // Not EAGAIN: it shares its value with kGemBadFormat, and opening a regular file never gives it.
     switch (error) {
         case EINTR:
-        case EAGAIN:
         case EBUSY:
         case ETXTBSY:
         case EMFILE:

@@ -478,22 +478,30 @@ TEST(GemFileSystem, PackThatFailedAtConfigurationKeepsFailing) {
     fs.CloseFolder(folder);
 }
 
-TEST(GemFileSystem, MissingPackFilesAreCheapAndNamedInTheLog) {
+TEST(GemFileSystem, MissingOrCorruptPacksAreCheapAndNamedInTheLog) {
     TempDir dir;
     std::string cfg;
     for (int i = 0; i < 100; ++i)
         cfg += GemConfigLine("\\m" + std::to_string(i) + "\\", "m" + std::to_string(i) + ".pak");
     cfg += GemConfigLine("\\g\\", "g.pak");
-    dir.Write("gem.cfg", cfg);
     GemPackWriter w;
     w.Add("a.txt", "A");
+    std::string badIndex = w.IndexBytes();
+    GemPackWriter::PatchU32(badIndex, 0, 0x10101011);
+    for (int i = 0; i < 60; ++i) {
+        std::string name = "c" + std::to_string(i);
+        cfg += GemConfigLine("\\" + name + "\\", name + ".pak");
+        dir.Write(name + ".pak", w.DataBytes());
+        dir.Write(name + ".gel", badIndex);
+    }
+    dir.Write("gem.cfg", cfg);
     dir.Write("g.pak", w.DataBytes());  // no index beside it
     LogCapture log;
     auto start = std::chrono::steady_clock::now();
     GemFileSystem fs(Config(dir, {true, false}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_NE(fs.ConfigResult(), 0);
-    EXPECT_EQ(fs.RegisteredPackCount(), 101u);
+    EXPECT_EQ(fs.RegisteredPackCount(), 161u);
     for (int i : {0, 57, 99})
         EXPECT_TRUE(log.Contains(dir.Join("m" + std::to_string(i) + ".pak") + " is missing"));
     EXPECT_TRUE(log.Contains(dir.Join("g.gel") + " is missing"));
