@@ -128,8 +128,13 @@ bool CBinTableReader::ReadRecords(FILE* file, int count) {
 
 bool CBinTableReader::ReadStream(FILE* file, size_t limit) {
     if (!file || std::feof(file)) return false;
-    // Large blocks instead of one read per record; the file is cut into records afterwards.
-    const size_t perBlock = std::max<size_t>(1, (1u << 20) / m_RecordSize);
+    // Large blocks instead of one read per record; the file is cut into records afterwards. A block
+    // of a regular file is no larger than what is left of it (one record more, to meet its end).
+    size_t perBlock = std::max<size_t>(1, (1u << 20) / m_RecordSize);
+    struct stat st {};
+    const off_t here = ftello(file);
+    if (here >= 0 && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= here)
+        perBlock = std::min(perBlock, static_cast<size_t>(st.st_size - here) / m_RecordSize + 1);
     size_t read = 0;
     while (read < limit) {
         const size_t want = std::min(perBlock, limit - read);
