@@ -1,6 +1,6 @@
 // The texture loaders on the null device: the bytes as any image file, as a ".gtx" of the DDS kind
 // (marker overwritten with "DDS") and of the TGA kind (3-byte marker skipped), plus cube and volume
-// loads from a file.
+// loads of the same bytes from a file.
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FromMemory(data + 3, size - 3, 1);
         FromMemory(data + 3, size - 3, 0);
     }
-    if (size && (data[0] & 1)) {
+    // Cube and volume loads of every input: DDS files start with "DDS ", so no byte of the header
+    // may choose whether they run.
+    if (size) {
         std::string path = fuzzsupport::WriteFile("texture.dds", data, size);
         IDirect3DCubeTexture9* cube = nullptr;
         D3DXCreateCubeTextureFromFileExA(Device(), path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 0,

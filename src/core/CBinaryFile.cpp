@@ -107,7 +107,7 @@ bool CBinaryFile::ReadStdString(std::string& out) {
     char buf[1024];
     int required = 0;
     if (!ReadString(buf, sizeof buf, &required)) return false;
-    out.assign(buf, static_cast<size_t>(required - 1));
+    out.assign(buf);  // up to the first zero byte
     return true;
 }
 
@@ -115,7 +115,7 @@ bool CBinaryFile::ReadString256(char* out256) {
     char buf[256];
     int required = 0;
     if (!out256 || !ReadString(buf, sizeof buf, &required)) return false;
-    std::memcpy(out256, buf, static_cast<size_t>(required));
+    std::strcpy(out256, buf);
     return true;
 }
 
@@ -123,7 +123,7 @@ bool CBinaryFile::ReadString256(std::string& out) {
     char buf[256];
     int required = 0;
     if (!ReadString(buf, sizeof buf, &required)) return false;
-    out.assign(buf, static_cast<size_t>(required - 1));
+    out.assign(buf);  // up to the first zero byte
     return true;
 }
 

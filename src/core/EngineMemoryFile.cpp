@@ -269,7 +269,8 @@ bool EngineMemoryFile::ReadString(std::string& out) {
     char buf[1024];
     int required = 0;
     if (!ReadCString(buf, sizeof buf, &required)) return false;
-    out.assign(buf, static_cast<size_t>(required - 1));
+    // The text ends at its first zero byte, whatever the stored length says.
+    out.assign(buf);
     return true;
 }
 

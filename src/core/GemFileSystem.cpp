@@ -137,7 +137,7 @@ std::string GemFileSystem::DataPathOf(const GemPack& pack) const {
 
 int GemFileSystem::LoadConfig() {
     if (!m_UsePacks) return 0;
-    FILE* f = win32::OpenFile(m_HostBaseFolder + "gem.cfg", "rb");
+    FILE* f = win32::OpenRegularFile(m_HostBaseFolder + "gem.cfg");
     if (!f) {
         SetLastError(kGemFileNotFound);
         return kGemFileNotFound;
@@ -174,9 +174,10 @@ int GemFileSystem::LoadConfig() {
         if (m_MapPacks) {
             auto index = std::make_unique<GemPackIndex>();
             int err = kGemOk;
+            // Only a busy file is worth the wait: a missing pack would cost every line 20 ms.
             for (int attempt = 0; attempt < 3; ++attempt) {
                 err = index->Open(DataPathOf(*pack), m_CreateMapping);
-                if (err == kGemOk || err == kGemBadFormat) break;
+                if (err == kGemOk || !GemPackIndex::IsTransientError(err) || attempt == 2) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             if (err == kGemOk) {
@@ -184,10 +185,13 @@ int GemFileSystem::LoadConfig() {
                 pack->index = std::move(index);
             } else {
                 result = err;
+                pack->configError = err;
             }
         }
         m_Registered.emplace(key, std::move(pack));
     }
+    // The start-up box shows the last error of a failed pack.
+    if (result != 0) SetLastError(result);
     return result;
 }
 
@@ -216,6 +220,8 @@ bool GemFileSystem::OpenPack(std::unique_ptr<GemPack> pack, GemPack*& opened) {
     int err;
     if (m_MapPacks && pack->index) {
         err = pack->index->Reopen(m_CreateMapping);
+    } else if (m_MapPacks && pack->configError != kGemOk) {
+        err = pack->configError;
     } else {
         pack->index = std::make_unique<GemPackIndex>();
         err = pack->index->Open(DataPathOf(*pack), m_MapPacks && m_CreateMapping);
@@ -279,23 +285,20 @@ GemFile* GemFileSystem::Open(std::string_view path) {
         if (!FindPack(MatchKey(path), *file)) return nullptr;
         if (file->inPack) {
             GemPackIndex* index = file->pack->index.get();
-            const GemIndexEntry* entry =
-                (index && index->IsOpen()) ? index->FindEntry(file->nameInPack) : nullptr;
-            if (!entry) {
+            std::optional<GemEntryView> view;
+            if (index) view = index->OpenEntry(file->nameInPack);
+            if (!view) {
                 std::lock_guard lock(m_RegistryLock);
                 file->pack->useCount--;
                 SetLastError(kGemFileNotFound);
                 return nullptr;
             }
-            file->view.index = index;
-            file->view.entry = entry;
-            file->view.position = 0;
-            if (const uint8_t* map = index->MappedData()) file->view.data = map + entry->offset;
+            file->view = *view;
             return file.release();
         }
     }
     errno = 0;
-    file->stream = win32::OpenFile(path, "rb");
+    file->stream = win32::OpenRegularFile(path);
     if (!file->stream) {
         SetLastError(errno ? errno : kGemFileNotFound);
         return nullptr;
@@ -365,7 +368,7 @@ bool GemFileSystem::ReadString(GemFile* file, std::string& out) {
     char buf[1024];
     int required = 0;
     if (!ReadCString(file, buf, sizeof buf, &required)) return false;
-    out.assign(buf, static_cast<size_t>(required - 1));
+    out.assign(buf);  // up to the first zero byte
     return true;
 }
 
@@ -441,7 +444,7 @@ GemPack* GemFileSystem::OpenFolder(std::string_view key) {
         if (!SameKey(k, wanted)) continue;
         Stamp(*pack);
         pack->useCount++;
-        return pack->index && pack->index->IsOpen() ? pack.get() : (pack->useCount--, nullptr);
+        return pack.get();
     }
     auto it = m_Registered.find(wanted);
     if (it == m_Registered.end()) return nullptr;

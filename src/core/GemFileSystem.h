@@ -28,19 +28,15 @@ struct GemPack {
     std::unique_ptr<GemPackIndex> index;
     uint32_t lastUse = 0;
     int useCount = 0;
+    // Mapping mode: the error of a pack that could not be opened while gem.cfg was read. Its files
+    // fail from then on; it is not opened again on demand.
+    int configError = 0;
 
     const GemPackIndex* Index() const { return index.get(); }
 };
 
 struct GemConfigEntry {
     std::string key, file, folder;
-};
-
-struct GemEntryView {
-    const uint8_t* data = nullptr;  // the entry's first byte in the mapping, or null for file reads
-    uint32_t position = 0;
-    GemPackIndex* index = nullptr;
-    const GemIndexEntry* entry = nullptr;
 };
 
 struct GemFile {
@@ -86,6 +82,8 @@ public:
     // Lower-cases path in place; 0 when the file is missing or empty.
     uint32_t GetFileSize(std::string& path);
 
+    // The pack of a whole key (any case), with one use taken; CloseFolder gives it back. An open pack
+    // is returned even when it failed to open: its Index() is then null or not open.
     GemPack* OpenFolder(std::string_view key);
     void CloseFolder(GemPack* pack);
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-// Reads a whole file through the path layer; false with errno kept on failure.
-bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
-    int fd = win32::OpenFd(path, O_RDONLY);
+// Reads a whole regular file through the path layer; false with errno kept on failure.
+bool GemPackReadWhole(const std::string& path, std::vector<uint8_t>& out) {
+    int fd = win32::OpenRegularFd(path);
     if (fd < 0) return false;
     struct stat st {};
     if (fstat(fd, &st) != 0) {
@@ -37,8 +37,21 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& out) {
     return true;
 }
 
-int ErrnoOr(int fallback) {
+int GemPackErrnoOr(int fallback) {
     return errno ? errno : fallback;
+}
+
+const char* GemPackOpenFailure(int error) {
+    switch (error) {
+        case ENOENT:
+            return "is missing";
+        case EINVAL:
+            return "is not a regular file";
+        case EACCES:
+            return "may not be read";
+        default:
+            return "cannot be opened";
+    }
 }
 
 }  // namespace
@@ -65,11 +78,16 @@ std::string GemPackIndex::IndexPathOf(std::string_view dataPath) {
 
 int GemPackIndex::OpenData(bool createMapping) {
     errno = 0;
-    m_DataFd = win32::OpenFd(m_DataPath, O_RDONLY);
-    if (m_DataFd < 0) return ErrnoOr(kGemFileNotFound);
+    m_DataFd = win32::OpenRegularFd(m_DataPath);
+    if (m_DataFd < 0) {
+        int err = GemPackErrnoOr(kGemFileNotFound);
+        ClientLogOnce("gem-data-open:" + m_DataPath, "pack data file %s %s (error %d)", m_DataPath.c_str(),
+                      GemPackOpenFailure(err), err);
+        return err;
+    }
     struct stat st {};
     if (fstat(m_DataFd, &st) != 0) {
-        int err = ErrnoOr(kGemReadFault);
+        int err = GemPackErrnoOr(kGemReadFault);
         CloseHandles();
         return err;
     }
@@ -105,7 +123,12 @@ int GemPackIndex::OpenData(bool createMapping) {
 int GemPackIndex::ReadIndex() {
     std::vector<uint8_t> bytes;
     errno = 0;
-    if (!ReadWhole(m_IndexPath, bytes)) return ErrnoOr(kGemFileNotFound);
+    if (!GemPackReadWhole(m_IndexPath, bytes)) {
+        int err = GemPackErrnoOr(kGemFileNotFound);
+        ClientLogOnce("gem-index-open:" + m_IndexPath, "pack index %s %s (error %d)", m_IndexPath.c_str(),
+                      GemPackOpenFailure(err), err);
+        return err;
+    }
     ByteReader r(bytes.data(), bytes.size());
     uint32_t magic = r.U32();
     uint32_t stamp = r.U32();
@@ -213,6 +236,31 @@ const GemIndexEntry* GemPackIndex::FindEntry(std::string_view name) const {
         if (e.hash == hash && win32::EqualsIgnoreCase(e.name, name)) return &e;
     }
     return nullptr;
+}
+
+std::optional<GemEntryView> GemPackIndex::OpenEntry(std::string_view name) {
+    const GemIndexEntry* entry = IsOpen() ? FindEntry(name) : nullptr;
+    if (!entry) return std::nullopt;
+    GemEntryView view;
+    view.index = this;
+    view.entry = entry;
+    if (m_Map) view.data = m_Map + entry->offset;
+    return view;
+}
+
+bool GemPackIndex::IsTransientError(int error) {
+    // Not EAGAIN: it shares its value with kGemBadFormat, and opening a regular file never gives it.
+    switch (error) {
+        case EINTR:
+        case EBUSY:
+        case ETXTBSY:
+        case EMFILE:
+        case ENFILE:
+        case ENOMEM:
+            return true;
+        default:
+            return false;
+    }
 }
 
 uint32_t GemPackIndex::FindEntrySize(std::string_view name) const {

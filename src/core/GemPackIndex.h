@@ -2,6 +2,7 @@
 // An opened pack: the data file, its ".gel" index and the 128-bucket name table.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,16 @@ struct GemIndexEntry {
     bool IsHidden() const { return size == kHiddenSize; }
 };
 
+class GemPackIndex;
+
+// An opened entry: where its bytes are and how far it was read.
+struct GemEntryView {
+    const uint8_t* data = nullptr;  // the entry's first byte in the mapping, or null for file reads
+    uint32_t position = 0;
+    GemPackIndex* index = nullptr;
+    const GemIndexEntry* entry = nullptr;
+};
+
 class GemPackIndex {
 public:
     static constexpr uint32_t kDataMagic = 0x01010101;
@@ -45,7 +56,12 @@ public:
     // The data file's path with its extension replaced by ".gel".
     static std::string IndexPathOf(std::string_view dataPath);
 
-    // Reads both headers and every entry. On failure the handles are closed and the error is returned.
+    // Errors worth another try a moment later (a busy file, no descriptors left); a missing or
+    // malformed file is not.
+    static bool IsTransientError(int error);
+
+    // Reads both headers and every entry. On failure the handles are closed and the error is returned;
+    // a data or index file that cannot be opened is logged by name.
     int Open(const std::string& dataPath, bool createMapping);
     // Reopens the data file of a kept index (mapping mode).
     int Reopen(bool createMapping);
@@ -54,6 +70,9 @@ public:
 
     // The entry of a name (compared ignoring case) in the name table, or null.
     const GemIndexEntry* FindEntry(std::string_view name) const;
+    // A view of a name's entry at position 0; none when the name is not in the name table or the
+    // data file is not open.
+    std::optional<GemEntryView> OpenEntry(std::string_view name);
     // Its size, 0 when the name is missing.
     uint32_t FindEntrySize(std::string_view name) const;
 

@@ -42,6 +42,8 @@ public:
     // Parses "host:port" into the current connection's address and, when asked, connects it.
     bool ConnectServer(const char* address, bool connectNow, int port);
     void ShowServerNotice(int32_t detail, uint32_t reason);
+    // The same box under the name the message readers use.
+    void ShowCriticalNotice(int32_t detail, uint32_t reason) { ShowServerNotice(detail, reason); }
 
     CServerPacketManager* Current() { return m_pCurrent.get(); }
     CServerPacketManager* Second() { return m_pSecond.get(); }

@@ -1,6 +1,6 @@
 #include "net/CEntityMessageRouter.h"
 
-#include <chrono>
+#include "core/HalixSystemClass.h"
 
 EntityMessagePool::EntityMessagePool(int initialCount) {
     m_Free.reserve(kReserved);
@@ -36,11 +36,10 @@ CEntityMessageRouter::~CEntityMessageRouter() {
     for (EntityMessage* m : m_Pending) m_Pool.Release(m);
 }
 
+// The clock the entity code compares the stamps with.
 float CEntityMessageRouter::Now() const {
-    if (m_Clock) return m_Clock();
-    using namespace std::chrono;
-    static const steady_clock::time_point s_Base = steady_clock::now();
-    return duration<float>(steady_clock::now() - s_Base).count();
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    return system ? static_cast<float>(system->GetElapsedTime()) : 0.0f;
 }
 
 EntityMessage* CEntityMessageRouter::Make(int message, const HalixID2& receiver, const HalixID2& sender,

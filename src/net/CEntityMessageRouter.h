@@ -50,7 +50,6 @@ class CEntityMessageRouter {
 public:
     static constexpr int kStateMessage = 513;
     using Finder = std::function<StateMachine*(const HalixID2&)>;
-    using Clock = std::function<float()>;
 
     explicit CEntityMessageRouter(EntityMessagePool& pool);
     ~CEntityMessageRouter();
@@ -63,9 +62,9 @@ public:
     void DeliverDueMessages();
     size_t PendingCount() const { return m_Pending.size(); }
 
-    // Where receivers are found (the entity code installs it) and the clock the messages are stamped with.
+    // Where receivers are found (the entity code installs it). Messages are stamped with the system
+    // clock's elapsed time (0 while there is no system clock).
     void SetFinder(Finder finder) { m_Finder = std::move(finder); }
-    void SetClock(Clock clock) { m_Clock = std::move(clock); }
 
 private:
     EntityMessage* Make(int message, const HalixID2& receiver, const HalixID2& sender, const StateID& data);
@@ -75,5 +74,4 @@ private:
     EntityMessagePool& m_Pool;
     std::list<EntityMessage*> m_Pending;
     Finder m_Finder;
-    Clock m_Clock;
 };

@@ -168,10 +168,10 @@ int CServerPacketManager::SendNow(CProtocol* protocol, const void* payload, uint
 void CServerPacketManager::OnDisconnectNotice(vkTCPBase& client, const ProtocolMessage& msg) {
     CDisposer* disposer = CDisposer::GetInstance();
     std::string first = disposer ? disposer->Text(1905220) : std::string();
-    client.Print("%s\n", first.c_str());
+    client.PrintConsole("%s\n", first.c_str());
     int closed = client.mf__closeSend(msg.tag);
     std::string second = disposer ? disposer->Text(1905221) : std::string();
-    client.Print("%s = %d\n", second.c_str(), closed);
+    client.PrintConsole("%s = %d\n", second.c_str(), closed);
     int code = m_bServerFlag3 ? 4101 : m_bServerFlag1 ? 5101 : m_bServerFlag2 ? 3101 : 10001;
     bool suppressed = CFeatureSwitch::Instance().IsEnabled(157) && disposer && disposer->m_bServerNotice;
     if (!suppressed)
@@ -187,10 +187,8 @@ int CServerPacketManager::DispatchMessages(vkTCPBase& client, int mode) {
         msg.body = body;
         msg.length = static_cast<uint16_t>(kBodyCapacity);
         if (client.mf__GetMessage(msg) < 0) break;
-        if (msg.id == vkTCPBase::kDisconnectId) {
-            if (msg.length >= 4 && (body[0] | (body[1] << 8) | (body[2] << 16) | (uint32_t{body[3]} << 24)) ==
-                                       vkTCPBase::kDisconnectBody)
-                OnDisconnectNotice(client, msg);
+        if (msg.tag & vkTCPBase::kNoticeTag) {
+            if (vkTCPBase::IsDisconnectNotice(msg)) OnDisconnectNotice(client, msg);
             continue;
         }
         CProtocol* protocol = disposer ? disposer->FindProtocol(msg.id) : nullptr;

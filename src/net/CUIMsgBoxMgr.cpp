@@ -40,6 +40,16 @@ void CUIMsgBoxMgr::ShowCriticalBox(const HalixID2& key, const std::vector<std::s
     for (const std::string& t : texts) ClientLog("critical notice: %s", t.c_str());
 }
 
+const CUIMsgBoxMgr::Box* CUIMsgBoxMgr::FindBoxByKind(int kind) const {
+    for (const Box& b : m_Boxes)
+        if (b.kind == kind) return &b;
+    return nullptr;
+}
+
+CUIMsgBoxMgr::Box* CUIMsgBoxMgr::FindBoxByKind(int kind) {
+    return const_cast<Box*>(static_cast<const CUIMsgBoxMgr*>(this)->FindBoxByKind(kind));
+}
+
 void CUIMsgBoxMgr::Reset() {
     m_Boxes.clear();
     m_bBusy = false;

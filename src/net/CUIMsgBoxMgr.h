@@ -1,7 +1,9 @@
 #pragma once
-// Minimal stand-in for the UI subsystem's message-box manager, holding only what the network
-// code needs until the UI issue builds the real one: the list of open boxes (recorded, not drawn),
-// the busy flag, and the network-error and critical boxes. Each box shown is also logged.
+// Minimal for now: a stand-in for the UI subsystem's message-box manager, holding only what the
+// network code and the frames need until the UI issue builds the real one and moves it to src/ui:
+// the list of open boxes (recorded, not drawn, never answered or closed by the player), the busy
+// flag, the network-error and critical boxes, and finding boxes by kind. It lacks every other box
+// kind, drawing, input and lifetimes. Each box shown is also logged.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,12 @@ public:
     bool RouteClick() { return false; }
     int Updates() const { return m_Updates; }
     int Draws() const { return m_Draws; }
+
+    // Whether a box of the kind is open; the oldest open box of the kind, or null (valid until the
+    // next box is shown or closed).
+    bool IsKindOpen(int kind) const { return FindBoxByKind(kind) != nullptr; }
+    const Box* FindBoxByKind(int kind) const;
+    Box* FindBoxByKind(int kind);
 
     bool IsBusy() const { return m_bBusy; }
     void SetBusy(bool busy) { m_bBusy = busy; }

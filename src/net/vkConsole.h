@@ -27,8 +27,11 @@ public:
     // Where enabled consoles write (tests capture lines here); null restores the standard streams.
     static void SetSink(std::function<void(int handle, std::string_view text)> sink);
 
-private:
+protected:
     int VPrintTo(int handle, const char* fmt, va_list args) ZERAV_PRINTF(3, 0);
+    int StdOutHandle() const { return m__hStdOut; }
+
+private:
     int Write(int handle, std::string_view text);
 
     bool m__bEnabled = false;

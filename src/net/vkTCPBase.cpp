@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdarg>
+
 vkTCPBase::vkTCPBase(const vkClientGroup* groups, uint32_t groupCount, uint32_t publicExponent,
                      uint32_t transferSize, bool console)
     : vkConsole(console), m__nPublicExponent(publicExponent), m__nTransferSize(transferSize) {
@@ -30,7 +32,22 @@ vkTCPBase::~vkTCPBase() {
         PrintTo(kStdErr, "# of max. bytes in queue = %u / %u\n", m__nMaxQueued, m__lpPublicQueue->Size());
 }
 
+int vkTCPBase::PrintConsole(const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    const int written = VPrintTo(StdOutHandle(), fmt, args);
+    va_end(args);
+    return written;
+}
+
+bool vkTCPBase::IsDisconnectNotice(const ProtocolMessage& msg) {
+    if (!(msg.tag & kNoticeTag) || msg.id != kDisconnectId || msg.length < 4 || !msg.body) return false;
+    const uint8_t* b = msg.body;
+    return (b[0] | b[1] << 8 | b[2] << 16 | uint32_t{b[3]} << 24) == kDisconnectBody;
+}
+
 vkPseudoTCP* vkTCPBase::Connection(uint32_t tag) {
+    tag &= ~kNoticeTag;
     return tag < m__Connections.size() ? m__Connections[tag].get() : nullptr;
 }
 
@@ -80,7 +97,7 @@ void vkTCPBase::mf__WriteNotice(uint32_t tag) {
                        static_cast<uint8_t>(kDisconnectBody >> 16),
                        static_cast<uint8_t>(kDisconnectBody >> 24)};
     ProtocolMessage notice;
-    notice.tag = tag;
+    notice.tag = tag | kNoticeTag;
     notice.id = kDisconnectId;
     notice.length = 4;
     notice.body = body;
@@ -133,5 +150,63 @@ void vkTCPBase::mf__CloseConnection(vkPseudoTCP& conn) {
     if (conn.m__nState != vkPseudoTCP::kClosed) {
         conn.m__nState = vkPseudoTCP::kClosed;
         if (m__nConnected) --m__nConnected;
+    }
+}
+
+void vkTCPBase::mf__ResumeWaiting() {
+    std::lock_guard lock(m__Lock);
+    for (auto& c : m__Connections) {
+        if (c->m__nState != vkPseudoTCP::kConnected || !c->m__bWaitPublic) continue;
+        mf__IOCPWork(*c, 0);
+    }
+}
+
+void vkTCPBase::mf__RecvReady(vkPseudoTCP& conn) {
+    int n = conn.mf__ReadSocket();
+    if (n > 0) {
+        mf__IOCPWork(conn, static_cast<uint32_t>(n));
+    } else if (n == 0) {
+        Print("[C#%u(%08X): %s] 서버와의 연결이 \"정상적으로\" 끊어졌다.\n", conn.m__nIndex, conn.m__nTag,
+              "WSARecv");
+        mf__closeRecv(conn);
+    } else if (n == -1) {
+        mf__LogAbnormalClose(conn, "WSARecv");
+        mf__closeRecv(conn);
+    }
+}
+
+void vkTCPBase::mf__LogAbnormalClose(const vkPseudoTCP& conn, const char* operation) {
+    char name[64];
+    Print("WSAGetOverlappedResult() failed: %s(%u)\n", GetWSAErrorName(name, sizeof(name), m__nLastError),
+          static_cast<unsigned>(m__nLastError));
+    if (m__nLastError != 10054) Print("WSALastError() != WSAECONNRESET\n");
+    Print("[C#%u(0x%08X): %s] 서버와의 연결이 \"비 정상적으로\" 끊어졌다.\n", conn.m__nIndex, conn.m__nTag,
+          operation);
+}
+
+void vkTCPBase::mf__IOCPWork(vkPseudoTCP& conn, uint32_t n) {
+    std::lock_guard lock(m__Lock);
+    if (!conn.m__lpRecv) {
+        Print("IOOP_RD: m__lpRecv = 0\n");
+        return;
+    }
+    int r = conn.mf__UpdateAllQueues(*m__lpPublicQueue, n);
+    if (r == -2) {
+        Print(
+            "vkTCPClient::mf__IOCPWork: vkPseudoTCP::mf__UpdateAllQueues() failed!: 공용큐에 문제가 있다!\n");
+    } else if (r == -1) {
+        Print(
+            "vkTCPClient::mf__IOCPWork: vkPseudoTCP::mf__UpdateAllQueues() failed!: 특정 클라이언트(0x%08X: "
+            "#%u)의 서버와의 연결을 \"강제로\" 끊는다.\n",
+            conn.m__nTag, conn.m__nIndex);
+        mf__closeRecv(conn);
+        return;
+    }
+    if (conn.mf__IOCPRecv() < 0) {
+        Print(
+            "vkTCPClient::mf__IOCPWork: mf__IOCPRecv: 특정 클라이언트(0x%08X: #%u)와의 연결을 \"강제로\" "
+            "끊는다.\n",
+            conn.m__nTag, conn.m__nIndex);
+        mf__closeRecv(conn);
     }
 }

@@ -24,6 +24,12 @@ class vkTCPBase : public vkConsole {
 public:
     static constexpr uint16_t kDisconnectId = 0x1219;
     static constexpr uint32_t kDisconnectBody = 0x80000001;
+    // Set in the tag of the library's own notices. Received messages are tagged with their
+    // connection's index only, so a server's message 0x1219 is never taken for a notice.
+    static constexpr uint32_t kNoticeTag = 0x80000000;
+
+    // Whether a message taken from the public queue is the library's disconnect notice.
+    static bool IsDisconnectNotice(const ProtocolMessage& msg);
 
     vkTCPBase(const vkClientGroup* groups, uint32_t groupCount, uint32_t publicExponent,
               uint32_t transferSize, bool console);
@@ -35,14 +41,17 @@ public:
 
     // Takes one message from the public queue: 0, -1 none, -2 incomplete, -3 body over msg.length.
     int mf__GetMessage(ProtocolMessage& msg);
+    int GetMessage(ProtocolMessage& msg) { return mf__GetMessage(msg); }
+    // The library's console line: written only when the client was made with its console on.
+    int PrintConsole(const char* fmt, ...) ZERAV_PRINTF(2, 3);
     // Starts a send for every connected connection with queued bytes and no send in flight.
     int mf__flushAll();
-    // Closes the send side of the connection a disconnect notice named: 0, or -1.
+    // Closes the send side of the connection a disconnect notice (or a message) named: 0, or -1.
     int mf__closeSend(uint32_t tag);
     // Closes the receive side and queues the disconnect notice: 0, or -1 when already closed.
     int mf__closeRecv(vkPseudoTCP& conn);
 
-    // The connection with this tag (its index), or null.
+    // The connection with this tag (its index, with or without kNoticeTag), or null.
     vkPseudoTCP* Connection(uint32_t tag);
     uint32_t ConnectionCount() const { return static_cast<uint32_t>(m__Connections.size()); }
     // Locked: the worker thread changes these.
@@ -75,6 +84,12 @@ public:
     std::vector<std::unique_ptr<vkPseudoTCP>> m__Connections;
 
 protected:
+    // The worker's side of one connection: reads what its socket holds and frames it into the public
+    // queue; a completed receive of n bytes; framing resumed once the main thread made room.
+    void mf__RecvReady(vkPseudoTCP& conn);
+    void mf__IOCPWork(vkPseudoTCP& conn, uint32_t n);
+    void mf__ResumeWaiting();
+    void mf__LogAbnormalClose(const vkPseudoTCP& conn, const char* operation);
     void mf__WriteNotice(uint32_t tag);
     void mf__CloseConnection(vkPseudoTCP& conn);
 };

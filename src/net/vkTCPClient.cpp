@@ -202,69 +202,11 @@ void vkTCPClient::mf__EventWork() {
     }
 }
 
-void vkTCPClient::mf__ResumeWaiting() {
-    std::lock_guard lock(m__Lock);
-    for (auto& c : m__Connections) {
-        if (c->m__nState != vkPseudoTCP::kConnected || !c->m__bWaitPublic) continue;
-        mf__IOCPWork(*c, 0);
-    }
-}
-
-void vkTCPClient::mf__RecvReady(vkPseudoTCP& conn) {
-    int n = conn.mf__ReadSocket();
-    if (n > 0) {
-        mf__IOCPWork(conn, static_cast<uint32_t>(n));
-    } else if (n == 0) {
-        Print("[C#%u(%08X): %s] 서버와의 연결이 \"정상적으로\" 끊어졌다.\n", conn.m__nIndex, conn.m__nTag,
-              "WSARecv");
-        mf__closeRecv(conn);
-    } else if (n == -1) {
-        mf__LogAbnormalClose(conn, "WSARecv");
-        mf__closeRecv(conn);
-    }
-}
-
 void vkTCPClient::mf__SendReady(vkPseudoTCP& conn) {
     if (!conn.m__bSendInFlight) return;
     int r = conn.mf__IOCPSend();
     if (r < 0) {
         mf__LogAbnormalClose(conn, "WSASend(?)");
-        mf__closeRecv(conn);
-    }
-}
-
-void vkTCPClient::mf__LogAbnormalClose(const vkPseudoTCP& conn, const char* operation) {
-    char name[64];
-    Print("WSAGetOverlappedResult() failed: %s(%u)\n", GetWSAErrorName(name, sizeof(name), m__nLastError),
-          static_cast<unsigned>(m__nLastError));
-    if (m__nLastError != 10054) Print("WSALastError() != WSAECONNRESET\n");
-    Print("[C#%u(0x%08X): %s] 서버와의 연결이 \"비 정상적으로\" 끊어졌다.\n", conn.m__nIndex, conn.m__nTag,
-          operation);
-}
-
-void vkTCPClient::mf__IOCPWork(vkPseudoTCP& conn, uint32_t n) {
-    std::lock_guard lock(m__Lock);
-    if (!conn.m__lpRecv) {
-        Print("IOOP_RD: m__lpRecv = 0\n");
-        return;
-    }
-    int r = conn.mf__UpdateAllQueues(*m__lpPublicQueue, n);
-    if (r == -2) {
-        Print(
-            "vkTCPClient::mf__IOCPWork: vkPseudoTCP::mf__UpdateAllQueues() failed!: 공용큐에 문제가 있다!\n");
-    } else if (r == -1) {
-        Print(
-            "vkTCPClient::mf__IOCPWork: vkPseudoTCP::mf__UpdateAllQueues() failed!: 특정 클라이언트(0x%08X: "
-            "#%u)의 서버와의 연결을 \"강제로\" 끊는다.\n",
-            conn.m__nTag, conn.m__nIndex);
-        mf__closeRecv(conn);
-        return;
-    }
-    if (conn.mf__IOCPRecv() < 0) {
-        Print(
-            "vkTCPClient::mf__IOCPWork: mf__IOCPRecv: 특정 클라이언트(0x%08X: #%u)와의 연결을 \"강제로\" "
-            "끊는다.\n",
-            conn.m__nTag, conn.m__nIndex);
         mf__closeRecv(conn);
     }
 }

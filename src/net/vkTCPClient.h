@@ -25,11 +25,7 @@ public:
 
 private:
     void mf__EventWork();
-    void mf__IOCPWork(vkPseudoTCP& conn, uint32_t n);
-    void mf__RecvReady(vkPseudoTCP& conn);
     void mf__SendReady(vkPseudoTCP& conn);
-    void mf__LogAbnormalClose(const vkPseudoTCP& conn, const char* operation);
-    void mf__ResumeWaiting();
     void mf__Fail();
     int mf__Connect(vkPseudoTCP& conn, const vkClientGroup& group);
 

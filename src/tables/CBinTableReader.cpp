@@ -1,16 +1,18 @@
 #include "tables/CBinTableReader.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
-#include "core/EngineMemoryFile.h"
 #include "platform/win32/Paths.h"
 
 namespace {
@@ -45,17 +47,26 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// The whole file through the memory file. A missing file fails without a word (tables are optional);
-// an empty one is a valid table of no records.
-bool LoadTableFile(const std::string& path, EngineMemoryFile& file, bool& empty) {
-    empty = false;
-    const long long size = win32::FileExists(path) ? win32::FileSize(path) : -1;
-    if (size < 0) return false;
-    if (size == 0) {
-        empty = true;
-        return true;
+// Tables are loose files only, never read from packs. A missing file fails without a word (tables are
+// optional); one over 2 GB is no table of this game and is not read.
+FILE* OpenBinTableFile(const std::string& path) {
+    FILE* f = win32::OpenRegularFile(path);
+    if (!f) return nullptr;
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && st.st_size > INT32_MAX) {
+        ClientLogOnce("table-huge:" + path, "table %s is %lld bytes, over 2 GB; it is not read", path.c_str(),
+                      static_cast<long long>(st.st_size));
+        std::fclose(f);
+        return nullptr;
     }
-    return file.Load(path);
+    return f;
+}
+
+void LogShortBinTable(const std::string& path, size_t records, size_t recordSize) {
+    // The owners drop such a table whole; say so, since the game itself stays silent.
+    ClientLogOnce("table-short:" + path,
+                  "table %s ends inside a record after %zu whole %zu-byte records; the table is not used",
+                  path.c_str(), records, recordSize);
 }
 
 }  // namespace
@@ -103,21 +114,27 @@ CBinTableReader::~CBinTableReader() {
 void CBinTableReader::Clear() {
     m_Data.clear();
     m_Data.shrink_to_fit();
-    m_File.reset();
     m_Count = 0;
 }
 
 TableRecord CBinTableReader::Record(size_t index) const {
     if (index >= m_Count) return {};
-    return {Base() + index * m_RecordSize, m_RecordSize};
+    return {m_Data.data() + index * m_RecordSize, m_RecordSize};
 }
 
 bool CBinTableReader::ReadRecords(FILE* file, int count) {
+    return ReadStream(file, count < 0 ? kMaxRecordsPerRead : static_cast<size_t>(count));
+}
+
+bool CBinTableReader::ReadStream(FILE* file, size_t limit) {
     if (!file || std::feof(file)) return false;
-    Materialize();
-    const size_t limit = count < 0 ? kMaxRecordsPerRead : static_cast<size_t>(count);
-    // Large blocks instead of one read per record; the file is cut into records afterwards.
-    const size_t perBlock = std::max<size_t>(1, (1u << 20) / m_RecordSize);
+    // Large blocks instead of one read per record; the file is cut into records afterwards. A block
+    // of a regular file is no larger than what is left of it (one record more, to meet its end).
+    size_t perBlock = std::max<size_t>(1, (1u << 20) / m_RecordSize);
+    struct stat st {};
+    const off_t here = ftello(file);
+    if (here >= 0 && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= here)
+        perBlock = std::min(perBlock, static_cast<size_t>(st.st_size - here) / m_RecordSize + 1);
     size_t read = 0;
     while (read < limit) {
         const size_t want = std::min(perBlock, limit - read);
@@ -145,54 +162,23 @@ std::string CBinTableReader::TranslatedPath(const char* path) {
     return path;
 }
 
-const uint8_t* CBinTableReader::Base() const {
-    return m_File ? m_File->GetData() : m_Data.data();
+bool CBinTableReader::ReadFile(const char* path, int count) {
+    if (!path) return false;
+    return ReadWholeFile(TranslatedPath(path), count < 0 ? kMaxRecordsPerRead : static_cast<size_t>(count));
 }
 
-void CBinTableReader::Materialize() {
-    if (!m_File) return;
-    m_Data.assign(m_File->GetData(), m_File->GetData() + m_Count * m_RecordSize);
-    m_File.reset();
-}
-
-bool CBinTableReader::TakeRecords(const std::string& path, std::unique_ptr<EngineMemoryFile> file,
-                                  size_t limit) {
-    const size_t size = static_cast<size_t>(file->GetSize());
-    const size_t whole = std::min(size / m_RecordSize, limit);
-    const bool ok = whole == limit || size % m_RecordSize == 0;
-    // The owners drop such a table whole; say so, since the game itself stays silent.
-    if (!ok)
-        ClientLogOnce("table-short:" + path,
-                      "table %s: %zu bytes are not a whole number of %zu-byte records; the table is not used",
-                      path.c_str(), size, m_RecordSize);
-    if (m_Count == 0 && !m_File) {
-        m_Data.clear();
-        m_File = std::move(file);
-    } else {
-        Materialize();
-        m_Data.insert(m_Data.end(), file->GetData(), file->GetData() + whole * m_RecordSize);
-    }
-    m_Count += whole;
+bool CBinTableReader::ReadWholeFile(const std::string& path, size_t limit) {
+    FILE* f = OpenBinTableFile(path);
+    if (!f) return false;
+    const size_t before = m_Count;
+    const bool ok = ReadStream(f, limit);
+    std::fclose(f);
+    if (!ok) LogShortBinTable(path, m_Count - before, m_RecordSize);
     return ok;
 }
 
-bool CBinTableReader::ReadFile(const char* path, int count) {
-    if (!path) return false;
-    auto file = std::make_unique<EngineMemoryFile>();
-    bool empty = false;
-    const std::string source = TranslatedPath(path);
-    if (!LoadTableFile(source, *file, empty)) return false;
-    if (empty) return true;
-    return TakeRecords(source, std::move(file), count < 0 ? kMaxRecordsPerRead : static_cast<size_t>(count));
-}
-
 bool CBinTableReader::ReadDirect(const std::string& path) {
-    if (!HasTableExtension(path)) return false;
-    auto file = std::make_unique<EngineMemoryFile>();
-    bool empty = false;
-    if (!LoadTableFile(path, *file, empty)) return false;
-    if (empty) return true;
-    return TakeRecords(path, std::move(file), SIZE_MAX);
+    return HasTableExtension(path) && ReadWholeFile(path, SIZE_MAX);
 }
 
 bool CBinTableReader::Load(const char* path) {
@@ -237,13 +223,14 @@ TableRecord CBinTableSubRecordReader::SubRecord(size_t record, size_t index) con
 
 bool CBinTableSubRecordReader::LoadWithSubRecords(const char* path) {
     if (!path || !HasTableExtension(path)) return false;
-    EngineMemoryFile file;
-    bool empty = false;
-    if (!LoadTableFile(path, file, empty)) return false;
-    if (empty) return true;
-    Materialize();
-    const uint8_t* bytes = file.GetData();
-    ByteReader r(bytes, static_cast<size_t>(file.GetSize()));
+    FILE* f = OpenBinTableFile(path);
+    if (!f) return false;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    std::fclose(f);
+    ByteReader r(bytes.data(), bytes.size());
     while (r.Remaining() > 0) {
         if (r.Remaining() < m_RecordSize) {
             ClientLogOnce(std::string("subrecords-short:") + path,
@@ -264,7 +251,7 @@ bool CBinTableSubRecordReader::LoadWithSubRecords(const char* path) {
             n = fit;
             cut = true;
         }
-        m_Data.insert(m_Data.end(), bytes + recordAt, bytes + recordAt + m_RecordSize);
+        m_Data.insert(m_Data.end(), bytes.data() + recordAt, bytes.data() + recordAt + m_RecordSize);
         ++m_Count;
         m_Lists.push_back({m_SubData.size() / m_SubRecordSize, n});
         m_SubData.insert(m_SubData.end(), r.Current(), r.Current() + n * m_SubRecordSize);

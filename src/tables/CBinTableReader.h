@@ -1,5 +1,6 @@
 #pragma once
-// Reader of the headerless fixed-record table files (*.bin): the records of one file in file order,
+// Reader of the headerless fixed-record table files (*.bin), which are loose files only (never read
+// from packs): the records of one file in file order,
 // the loading operations with their ".bin" test, the per-mode variant names and the translation
 // folder. Owners construct one on the stack, load once, convert the records and let it go.
 #include <cstddef>
@@ -9,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class EngineMemoryFile;
 
 // One record's bytes; valid while its reader lives and is not loaded again.
 struct TableRecord {
@@ -85,17 +84,13 @@ public:
 
 protected:
     bool ReadDirect(const std::string& path);
-    // Whole records of a loaded file, at most limit; false when the bytes end inside a record.
-    // The first file read is kept as it is loaded instead of being copied.
-    bool TakeRecords(const std::string& path, std::unique_ptr<EngineMemoryFile> file, size_t limit);
-    // Moves records held in a loaded file into m_Data, before anything is appended to them.
-    void Materialize();
-    const uint8_t* Base() const;
+    // Opens a loose file (never a pack) and appends at most limit records of it.
+    bool ReadWholeFile(const std::string& path, size_t limit);
+    bool ReadStream(FILE* file, size_t limit);
 
     size_t m_RecordSize;
     size_t m_Count = 0;
     std::vector<uint8_t> m_Data;
-    std::unique_ptr<EngineMemoryFile> m_File;
 };
 
 // Player.bin: each record is followed by a signed 32-bit count and that many sub-records.

@@ -83,3 +83,19 @@ TEST(BinaryFile, StringLimits) {
     EXPECT_FALSE(closed.WriteInt(1));
     EXPECT_FALSE(closed.OpenRead(dir.Join("missing")));
 }
+
+TEST(BinaryFile, StringsEndAtTheirFirstZeroByte) {
+    TempDir dir;
+    ByteWriter w;
+    for (int i = 0; i < 3; ++i) w.I32(4).Bytes("abc\0", 4);
+    CBinaryFile f;
+    ASSERT_TRUE(f.OpenRead(dir.Write("z.bin", w.Str())));
+    std::string a, b, c;
+    EXPECT_TRUE(f.ReadStdString(a));
+    EXPECT_TRUE(f.ReadString256(b));
+    EXPECT_TRUE(f.ReadStdString256(c));
+    for (const std::string* s : {&a, &b, &c}) {
+        EXPECT_EQ(*s, "abc");
+        EXPECT_EQ(s->size(), 3u);
+    }
+}

@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -354,7 +359,11 @@ TEST(GemFileSystem, CorruptPacksFailToOpen) {
             EXPECT_EQ(fs.Open(dir.Path() + "\\p\\a.txt"), nullptr);
             std::string path = dir.Path() + "\\p\\a.txt";
             EXPECT_EQ(fs.GetFileSize(path), 0u);
-            EXPECT_EQ(fs.OpenFolder("\\p\\"), nullptr);
+            // The pack stays open and is handed out, but it has no usable index.
+            GemPack* folder = fs.OpenFolder("\\p\\");
+            ASSERT_NE(folder, nullptr);
+            EXPECT_TRUE(!folder->Index() || !folder->Index()->IsOpen());
+            fs.CloseFolder(folder);
             if (mode.map) {
                 EXPECT_EQ(fs.ConfigResult(), kGemBadFormat);
             }
@@ -446,5 +455,135 @@ TEST(GemFileSystem, ManyThreadsReadPacksAtOnce) {
         }
         for (auto& th : threads) th.join();
         EXPECT_EQ(bad.load(), 0);
+    }
+}
+
+TEST(GemFileSystem, PackThatFailedAtConfigurationKeepsFailing) {
+    TempDir dir;
+    dir.Write("gem.cfg", GemConfigLine("\\p\\", "p.pak"));
+    LogCapture log;
+    GemFileSystem fs(Config(dir, {true, true}));
+    EXPECT_EQ(fs.ConfigResult(), ENOENT);
+    EXPECT_EQ(GemFileSystem::GetLastError(), ENOENT);  // what the start-up box shows
+    EXPECT_TRUE(log.Contains(dir.Join("p.pak") + " is missing"));
+    // The pack appears afterwards: it is not opened on demand.
+    GemPackWriter w;
+    w.Add("a.txt", "A");
+    ASSERT_TRUE(w.Write(dir.Join("p.pak")));
+    EXPECT_EQ(fs.Open(dir.Path() + "\\p\\a.txt"), nullptr);
+    EXPECT_EQ(fs.Open(dir.Path() + "\\p\\a.txt"), nullptr);
+    GemPack* folder = fs.OpenFolder("\\p\\");
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->Index(), nullptr);
+    fs.CloseFolder(folder);
+}
+
+TEST(GemFileSystem, MissingOrCorruptPacksAreCheapAndNamedInTheLog) {
+    TempDir dir;
+    std::string cfg;
+    for (int i = 0; i < 100; ++i)
+        cfg += GemConfigLine("\\m" + std::to_string(i) + "\\", "m" + std::to_string(i) + ".pak");
+    cfg += GemConfigLine("\\g\\", "g.pak");
+    GemPackWriter w;
+    w.Add("a.txt", "A");
+    std::string badIndex = w.IndexBytes();
+    GemPackWriter::PatchU32(badIndex, 0, 0x10101011);
+    for (int i = 0; i < 60; ++i) {
+        std::string name = "c" + std::to_string(i);
+        cfg += GemConfigLine("\\" + name + "\\", name + ".pak");
+        dir.Write(name + ".pak", w.DataBytes());
+        dir.Write(name + ".gel", badIndex);
+    }
+    dir.Write("gem.cfg", cfg);
+    dir.Write("g.pak", w.DataBytes());  // no index beside it
+    LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    GemFileSystem fs(Config(dir, {true, false}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_NE(fs.ConfigResult(), 0);
+    EXPECT_EQ(fs.RegisteredPackCount(), 161u);
+    for (int i : {0, 57, 99})
+        EXPECT_TRUE(log.Contains(dir.Join("m" + std::to_string(i) + ".pak") + " is missing"));
+    EXPECT_TRUE(log.Contains(dir.Join("g.gel") + " is missing"));
+
+    // Without mapping the packs open on demand: the missing index is named there.
+    TempDir lazyDir;
+    lazyDir.Write("gem.cfg", GemConfigLine("\\g\\", "g.pak"));
+    lazyDir.Write("g.pak", w.DataBytes());
+    GemFileSystem lazy(Config(lazyDir, {false, false}));
+    EXPECT_EQ(lazy.Open(lazyDir.Path() + "\\g\\a.txt"), nullptr);
+    EXPECT_TRUE(log.Contains(lazyDir.Join("g.gel") + " is missing"));
+}
+
+TEST(GemFileSystem, PipesAreNotOpenedAsFiles) {
+    GemPackWriter w;
+    w.Add("a.txt", "A");
+    struct Case {
+        const char* what;
+        const char* fifo;
+        Mode mode;
+    };
+    const Case cases[] = {
+        {"data file, mapped", "p.pak", {true, true}}, {"index, mapped", "p.gel", {true, false}},
+        {"gem.cfg", "gem.cfg", {true, false}},        {"data file, on demand", "p.pak", {false, false}},
+        {"loose file", "loose.txt", {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.Write("p.pak", w.DataBytes());
+        dir.Write("p.gel", w.IndexBytes());
+        dir.Write("gem.cfg", GemConfigLine("\\p\\", "p.pak"));
+        const std::string fifo = dir.Join(c.fifo);
+        unlink(fifo.c_str());
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        auto run = std::async(std::launch::async, [&] {
+            GemFileSystem fs(Config(dir, c.mode));
+            bool served = ReadAll(fs, dir.Path() + "\\p\\a.txt") == "A";
+            GemFile* loose = fs.Open(dir.Join("loose.txt"));
+            if (loose) fs.Close(loose);
+            return served && !loose;
+        });
+        bool finished = run.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!finished) {
+            // Let a reader blocked on the pipe go before failing.
+            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);
+        }
+        EXPECT_TRUE(finished);
+        const bool servedPack = run.get();
+        if (std::string(c.fifo) == "loose.txt") {
+            EXPECT_TRUE(servedPack);
+        }
+    }
+}
+
+TEST(GemFileSystem, StringsEndAtTheirFirstZeroByte) {
+    TempDir dir;
+    const std::string stored(
+        "\x04\x00\x00\x00"
+        "abc\0",
+        8);
+    GemPackWriter w;
+    w.Add("s.bin", stored);
+    ASSERT_TRUE(w.Write(dir.Join("p.pak")));
+    dir.Write("gem.cfg", GemConfigLine("\\p\\", "p.pak"));
+    dir.Write("loose.bin", stored);
+    GemFileSystem fs(Config(dir));
+    for (const std::string& path : {dir.Path() + "\\p\\s.bin", dir.Join("loose.bin")}) {
+        SCOPED_TRACE(path);
+        GemFile* f = fs.Open(path);
+        ASSERT_NE(f, nullptr);
+        std::string text;
+        EXPECT_TRUE(fs.ReadString(f, text));
+        EXPECT_EQ(text, "abc");
+        EXPECT_EQ(text.size(), 3u);
+        fs.Close(f);
+        EngineMemoryFile m;
+        ASSERT_TRUE(m.Load(path));
+        std::string text2;
+        EXPECT_TRUE(m.ReadString(text2));
+        EXPECT_EQ(text2, "abc");
+        EXPECT_EQ(text2.size(), 3u);
     }
 }

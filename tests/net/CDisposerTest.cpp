@@ -159,6 +159,17 @@ TEST_F(DisposerTest, LostConnectionShowsBox5101AndLaterSendsShow5001) {
     EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5001));
 }
 
+TEST_F(DisposerTest, ServerMessage1219IsNotTheLibrarysDisconnectNotice) {
+    ASSERT_TRUE(ConnectNow());
+    server.Send({{0x1219, std::string("\x01\x00\x00\x80", 4)}, {0x0102, "still here"}});
+    ASSERT_TRUE(Pump(1));
+    EXPECT_EQ(g_Read[0], (FakeMessage{0x0102, "still here"}));
+    EXPECT_TRUE(CUIMsgBoxMgr::Instance().Boxes().empty());
+    EXPECT_EQ(disposer.Current()->Client()->ConnectedCount(), 1u);
+    EXPECT_EQ(Send(0x8101, "answer"), 0);
+    ASSERT_TRUE(server.WaitForMessages(1));
+}
+
 TEST_F(DisposerTest, FullSendRingRefusesWith5002WithoutTakingKeystream) {
     ASSERT_TRUE(ConnectNow());
     int small = 4096;
@@ -281,8 +292,12 @@ TEST(CDisposer, ServerNoticeTextAndBusyFlag) {
     CUIMsgBoxMgr::Instance().Reset();
     CDisposer disposer(0);
     disposer.SetTextLookup([](int id) { return "T" + std::to_string(id); });
-    disposer.ShowServerNotice(7, 0x1111);
+    disposer.ShowCriticalNotice(7, 0x1111);
     const auto& boxes = CUIMsgBoxMgr::Instance().Boxes();
+    EXPECT_TRUE(CUIMsgBoxMgr::Instance().IsKindOpen(7));
+    EXPECT_FALSE(CUIMsgBoxMgr::Instance().IsKindOpen(25));
+    EXPECT_EQ(CUIMsgBoxMgr::Instance().FindBoxByKind(7), &boxes[0]);
+    EXPECT_EQ(CUIMsgBoxMgr::Instance().FindBoxByKind(25), nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].window, 253);
     EXPECT_EQ(boxes[0].kind, 7);

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/HalixSystemClass.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CIpAddress.h"
 #include "net/CPendingProtocolList.h"
 #include "net/CUdpLayer.h"
 #include "net/ScreenChangeRequest.h"
 #include "net/vkConsole.h"
+#include "support/ManualClock.h"
 
 namespace {
 
@@ -36,9 +38,11 @@ TEST(CPendingProtocolList, ExpiresOnlyPastFortySecondsAndCountsDuplicates) {
 struct Recorder : StateMachine {
     int ProcessEvent(int event, EntityMessage* message) override {
         events.push_back({event, message->m_Data.Get()});
+        times.push_back(message->m_fTime);
         return 0;
     }
     std::vector<std::pair<int, uint32_t>> events;
+    std::vector<float> times;
 };
 
 TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdAtTheNextPass) {
@@ -47,8 +51,10 @@ TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdAtTheNext
     std::map<HalixID2, Recorder> alive;
     const HalixID2 a(0x30000, 1), gone(0x40000, 2);
     alive[a];
-    float now = 1.0f;
-    router.SetClock([&] { return now; });
+    testsupport::ManualClock clock;
+    HalixSystemClass system;
+    system.GetElapsedTime();  // the clock's first reading is its time base
+    clock.Advance(7.5);
     router.SetFinder([&](const HalixID2& id) -> StateMachine* {
         auto it = alive.find(id);
         return it == alive.end() ? nullptr : &it->second;
@@ -57,6 +63,7 @@ TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdAtTheNext
     router.SendEntityMessage(513, a, a, StateID(0x80001));
     ASSERT_EQ(alive[a].events.size(), 1u);
     EXPECT_EQ(alive[a].events[0], (std::pair<int, uint32_t>{2, 0x80001}));
+    EXPECT_FLOAT_EQ(alive[a].times[0], 7.5f) << "stamped with the system clock";
     EXPECT_EQ(pool.FreeCount(), 31);  // grew by 30, and the extra record came back
 
     router.SendDelayedEntityMessage(0.5f, 513, a, a, StateID(0xC0001));
@@ -64,6 +71,7 @@ TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdAtTheNext
     router.SendDelayedEntityMessage(0.5f, 513, a, a, StateID(0x80001));
     router.SendDelayedEntityMessage(0.5f, 513, gone, gone, StateID(0x80001));
     EXPECT_EQ(router.PendingCount(), 3u);
+    clock.Advance(1.0);
     router.DeliverDueMessages();
     EXPECT_EQ(router.PendingCount(), 0u);
     ASSERT_EQ(alive[a].events.size(), 3u);

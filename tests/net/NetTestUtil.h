@@ -57,7 +57,7 @@ inline Taken Take(vkTCPBase& base) {
     msg.body = buffer;
     msg.length = sizeof(buffer);
     Taken t;
-    t.code = base.mf__GetMessage(msg);
+    t.code = base.GetMessage(msg);
     if (t.code == 0) {
         t.tag = msg.tag;
         t.id = msg.id;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "core/GemFileSystem.h"
+#include "fixtures/GemPackWriter.h"
 #include "fixtures/TableWriter.h"
 #include "support/TempDir.h"
 #include "tables/CBinTableReader.h"
@@ -283,4 +287,59 @@ TEST(BinTableReader, SubRecords) {
     EXPECT_TRUE(e.LoadWithSubRecords(dir.Write("empty.bin", "").c_str()));
     EXPECT_EQ(e.RecordCount(), 0u);
     SetClientLogToStderr(true);
+}
+
+TEST(BinTableReader, TablesAreLooseFilesEvenWithPacksOn) {
+    TempDir dir;
+    // The pack's key occurs in every table path below.
+    testsupport::GemPackWriter pack;
+    pack.Add("both.bin", Numbered(5).Bytes()).Add("packonly.bin", Numbered(4).Bytes());
+    ASSERT_TRUE(pack.Write(dir.Join("data.pak")));
+    dir.Write("gem.cfg", testsupport::GemConfigLine("\\data\\", "data.pak"));
+    dir.Write("data/Both.bin", Numbered(2).Bytes());
+    dir.Write("data/Sub.bin", Numbered(1).Bytes() + std::string(4, '\0'));
+    GemFileSystemConfig config;
+    config.usePacks = true;
+    config.mapPacks = true;
+    config.createMapping = true;
+    config.baseFolder = dir.Path() + "/";
+    GemFileSystem files(config);
+    ASSERT_EQ(files.ConfigResult(), 0);
+    ASSERT_EQ(GemFileSystem::Instance(), &files);
+
+    const int reportsBefore = CBugReport::Current().GetReportCount();
+    const std::string base = dir.Path() + "\\data\\";
+    for (int op = 0; op < 3; ++op) {
+        SCOPED_TRACE(op);
+        auto load = [op](CBinTableReader& r, const std::string& path) {
+            return op == 0   ? r.Load(path.c_str())
+                   : op == 1 ? r.LoadDirect(path.c_str())
+                             : r.LoadIfExists(path.c_str());
+        };
+        CBinTableReader both(8), packOnly(8), missing(8);
+        EXPECT_TRUE(load(both, base + "Both.bin"));
+        EXPECT_EQ(both.RecordCount(), 2u) << "the loose file, not the pack's entry";
+        EXPECT_FALSE(load(packOnly, base + "PackOnly.bin"));
+        EXPECT_EQ(packOnly.RecordCount(), 0u);
+        EXPECT_FALSE(load(missing, base + "Missing.bin"));
+    }
+    CBinTableSubRecordReader sub(8, 4);
+    EXPECT_TRUE(sub.LoadWithSubRecords((base + "Sub.bin").c_str()));
+    EXPECT_EQ(sub.RecordCount(), 1u);
+    EXPECT_EQ(CBugReport::Current().GetReportCount(), reportsBefore) << "a missing table is no bug";
+}
+
+TEST(BinTableReader, ATableOverTwoGigabytesIsLoggedAndNotRead) {
+    TempDir dir;
+    const std::string path = dir.Write("Huge.bin", "");
+    ASSERT_EQ(truncate(path.c_str(), (1LL << 31) + 8), 0);  // sparse: no disk space is taken
+    std::vector<std::string> log;
+    SetClientLogSink([&](std::string_view line) { log.emplace_back(line); });
+    CBinTableReader r(8);
+    EXPECT_FALSE(r.Load((dir.Path() + "\\Huge.bin").c_str()));
+    SetClientLogSink(nullptr);
+    EXPECT_EQ(r.RecordCount(), 0u);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Huge.bin"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("over 2 GB"), std::string::npos) << log[0];
 }

@@ -186,6 +186,33 @@ int OpenFd(std::string_view path, int flags, int mode) {
     return open(host.c_str(), flags | O_CLOEXEC, mode);
 }
 
+int OpenRegularFd(std::string_view path) {
+    // Non-blocking, so that opening a FIFO does not wait for a writer.
+    int fd = open(HostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+FILE* OpenRegularFile(std::string_view path) {
+    int fd = OpenRegularFd(path);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        int saved = errno;
+        close(fd);
+        errno = saved;
+    }
+    return f;
+}
+
 bool FileExists(std::string_view path) {
     struct stat st {};
     return stat(HostPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);

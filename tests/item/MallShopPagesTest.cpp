@@ -7,7 +7,7 @@
 #include "support/TempDir.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeMallShopSet.h"
-#include "tables/CMallShopPages.h"
+#include "item/CMallShopPages.h"
 
 using testsupport::TableRecordBuilder;
 using testsupport::TempDir;

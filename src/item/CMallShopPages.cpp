@@ -1,4 +1,4 @@
-#include "tables/CMallShopPages.h"
+#include "item/CMallShopPages.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeMallShopSet.h"
 #include "tables/RecordView.h"
-#include "tables/ShopPageFill.h"
+#include "item/ShopPageFill.h"
 
 namespace {
 

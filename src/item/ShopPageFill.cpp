@@ -1,4 +1,4 @@
-#include "tables/ShopPageFill.h"
+#include "item/ShopPageFill.h"
 
 #include <algorithm>
 #include <memory>

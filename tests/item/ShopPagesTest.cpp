@@ -8,7 +8,7 @@
 #include "support/TempDir.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeShopSet.h"
-#include "tables/CNpcShopPages.h"
+#include "item/CNpcShopPages.h"
 #include "tables/EntityScript.h"
 
 using testsupport::TableRecordBuilder;

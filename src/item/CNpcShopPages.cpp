@@ -1,11 +1,11 @@
-#include "tables/CNpcShopPages.h"
+#include "item/CNpcShopPages.h"
 
 #include <cstdint>
 
 #include "item/CInventorySlotManager.h"
 #include "tables/CItemTradeShopSet.h"
 #include "tables/EntityScript.h"
-#include "tables/ShopPageFill.h"
+#include "item/ShopPageFill.h"
 
 CNpcShopPages::CNpcShopPages(const EntityScript* npcScript, const CItemTradeShopSet* shops)
     : m_Script(npcScript), m_Shops(shops) {
