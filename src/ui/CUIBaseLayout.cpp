@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
 #include "core/HalixException.h"
 #include "tables/CTextTable.h"
@@ -75,9 +76,10 @@ private:
     void Bad(const char* what) {
         if (m_Failed) return;
         m_Failed = true;
-        UiLayoutReport(std::string(m_Path) + " load fail (" + what + " at byte " +
-                           std::to_string(m_File.GetPosition()) + ")",
-                       __LINE__);
+        const std::string message = std::string(m_Path) + " load fail (" + what + " at byte " +
+                                    std::to_string(m_File.GetPosition()) + ")";
+        UiLayoutReport(message, __LINE__);
+        ClientLogOnce(std::string("ui layout ") + m_Path, "%s", message.c_str());
     }
 
     CUIBase& m_Window;
