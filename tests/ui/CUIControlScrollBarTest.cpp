@@ -4,35 +4,20 @@
 #include "ui/CUIControlImage.h"
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlSlider.h"
+#include "ui/UiControlBuilders.h"
 #include "ui/UiControlTestEnv.h"
 
 namespace {
-
-CUIControlImage* ScrollTestImage(int32_t texture, int w, int h) {
-    auto* image = new CUIControlImage();
-    image->m_TextureId = texture;
-    image->m_Width = image->m_Width2 = w;
-    image->m_Height = image->m_Height2 = h;
-    return image;
-}
-
-CUIControlButton* ScrollTestButton(int w, int h, int32_t texture = 0) {
-    auto* button = new CUIControlButton();
-    button->m_Width = w;
-    button->m_Height = h;
-    if (texture) button->AddChild(ScrollTestImage(texture, w, h));
-    return button;
-}
 
 // Arrows of 10, a track image, a thumb and thumb pieces of 4 (start, middle, end).
 std::unique_ptr<CUIControlScrollBar> MakeBar(bool horizontal, int length) {
     auto bar = std::make_unique<CUIControlScrollBar>();
     bar->m_Orientation = horizontal ? 2 : 1;
-    bar->AddChild(ScrollTestButton(10, 10));
-    bar->AddChild(ScrollTestButton(10, 10));
-    bar->AddChild(ScrollTestButton(10, 10, 110));
-    bar->AddChild(ScrollTestButton(10, 10));
-    for (int32_t t : {111, 112, 113}) bar->AddChild(ScrollTestImage(t, 4, 4));
+    bar->AddChild(uitest::NewButton(10, 10));
+    bar->AddChild(uitest::NewButton(10, 10));
+    bar->AddChild(uitest::NewButton(10, 10, 110));
+    bar->AddChild(uitest::NewButton(10, 10));
+    for (int32_t t : {111, 112, 113}) bar->AddChild(uitest::NewImage(t, 4, 4));
     bar->Arrange();
     if (horizontal)
         bar->SetRect(50, 40, length, 10);
@@ -144,10 +129,10 @@ TEST_F(ScrollBarTest, TilingEndsForEveryStep) {
 
 std::unique_ptr<CUIControlSlider> MakeSlider(int trackWidth, int thumbWidth) {
     auto slider = std::make_unique<CUIControlSlider>();
-    slider->AddChild(ScrollTestImage(120, trackWidth, 8));
-    slider->AddChild(ScrollTestButton(8, 8, 121));
-    slider->AddChild(ScrollTestButton(8, 8, 122));
-    slider->AddChild(ScrollTestButton(thumbWidth, 8, 123));
+    slider->AddChild(uitest::NewImage(120, trackWidth, 8));
+    slider->AddChild(uitest::NewButton(8, 8, 121));
+    slider->AddChild(uitest::NewButton(8, 8, 122));
+    slider->AddChild(uitest::NewButton(thumbWidth, 8, 123));
     slider->GetChild(0)->m_OffsetX = 10;
     slider->GetChild(2)->m_OffsetX = trackWidth + 12;
     slider->GetChild(3)->m_OffsetX = 10;
@@ -187,12 +172,12 @@ TEST_F(ScrollBarTest, SliderValueButtonsAndThumb) {
     env.batcher.Clear();
     slider->m_Maximum = slider->m_Minimum;
     slider->Draw();
-    for (const uitest::Sprite& s : env.batcher.sprites) EXPECT_NE(env.batcher.IdOf(s.texture), 123);
+    for (const uitest::Sprite& s : env.batcher.sprites) EXPECT_NE(env.IdOf(s.texture), 123);
     slider->m_Maximum = 10;
     env.batcher.Clear();
     slider->Draw();
     bool thumbDrawn = false;
-    for (const uitest::Sprite& s : env.batcher.sprites) thumbDrawn |= env.batcher.IdOf(s.texture) == 123;
+    for (const uitest::Sprite& s : env.batcher.sprites) thumbDrawn |= env.IdOf(s.texture) == 123;
     EXPECT_TRUE(thumbDrawn);
 }
 
