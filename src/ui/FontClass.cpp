@@ -538,7 +538,16 @@ int FontClass::GetWideTextWidth(const char16_t* text, int fontIndex) const {
     std::string utf8;
     FontUtf16ToUtf8(text, utf8);
     std::string bytes = win32::Utf8ToCodePage(utf8, m_CodePage ? m_CodePage : kFontCodePage);
-    if (bytes.size() >= kTextBufferSize) bytes.resize(kTextBufferSize - 1);
+    if (bytes.size() >= kTextBufferSize) {
+        // Whole characters that fit the conversion buffer.
+        size_t kept = 0;
+        while (kept < bytes.size()) {
+            const size_t next = kept + FontCharBytes(bytes.c_str(), kept, bytes.size());
+            if (next > kTextBufferSize - 1) break;
+            kept = next;
+        }
+        bytes.resize(kept);
+    }
     return GetTextWidth(bytes.c_str(), fontIndex);
 }
 

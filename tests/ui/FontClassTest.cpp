@@ -143,6 +143,8 @@ TEST_F(FontClassTest, MeasuresWithFailureValues) {
     EXPECT_EQ(m_Fonts->GetTextWidth(("a" + kGa).c_str(), 2), 18);
     EXPECT_EQ(m_Fonts->GetStringWidth(2, "abcd", 1), 24);
     EXPECT_EQ(m_Fonts->GetWideTextWidth(u"\uAC00a", 2), 18);
+    // Cut to the 1023 bytes of the conversion buffer in whole characters: 511 syllables.
+    EXPECT_EQ(m_Fonts->GetWideTextWidth(std::u16string(600, u'\uAC00').c_str(), 2), 511 * 12);
     SIZE size;
     EXPECT_FALSE(m_Fonts->MeasureText("abc", &size, 5));
     EXPECT_EQ(size.cx, -1);
