@@ -6,6 +6,7 @@
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "fixtures/UiLayoutWriter.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIBase.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlEditBox.h"
@@ -255,6 +256,38 @@ TEST_F(UiLayoutTest, HeaderAnchorsTheWindowAndChildrenFollowTheirParents) {
     ASSERT_NE(c->GetChild(0), nullptr);
     EXPECT_EQ(c->GetChild(0)->m_X, parent->m_X + 6);
     EXPECT_EQ(c->GetChild(0)->m_Y, parent->m_Y + 6 + 2);
+}
+
+TEST_F(UiLayoutTest, TextIdsTakeTheirTextsFromTheTable) {
+    CTextTable table(env.dir.Join("nodata").c_str());
+    for (auto [id, text] : {std::pair<int32_t, const char*>{77, "from table"}, {55, "caption text"}}) {
+        ByteWriter record;
+        record.I32(id).FixedString(text, CTextTable::kTextFieldSize);
+        table.AddUITextRecord(record.Bytes().data(), record.Size());
+    }
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &table;
+    UiLayout layout;
+    UiRecord button = fixtures::UiButtonRecord(1, 0, 0, "");
+    button.text = "inline";
+    button.textId = 77;
+    UiRecord text = fixtures::UiTextBoxRecord(2, 0, 0, 50, 10, "inline");
+    text.textId = 55;
+    UiRecord old = fixtures::UiTextBoxRecord(3, 0, 0, 50, 10, "inline", 1.2f);  // no text id before 1.3
+    old.textId = 55;
+    layout.controls = {button, text, old};
+    CUIBase window(1);
+    ASSERT_TRUE(Load(window, fixtures::WriteUiLayout(layout)));
+    g_pTextTable = saved;
+    auto* b = dynamic_cast<CUIControlButton*>(window.GetControl(0));
+    EXPECT_EQ(b->m_ToolTip, "from table");
+    EXPECT_EQ(b->m_ToolTipTextId, 77);
+    auto* t = dynamic_cast<CUIControlTextBox*>(window.GetControl(1));
+    EXPECT_EQ(t->GetText(), "caption text");
+    EXPECT_EQ(t->m_TextId, 55);
+    auto* o = dynamic_cast<CUIControlTextBox*>(window.GetControl(2));
+    EXPECT_EQ(o->GetText(), "inline");
+    EXPECT_EQ(o->m_TextId, 0);
 }
 
 TEST_F(UiLayoutTest, AlignmentOutsideTheKeysBecomesCentred) {
