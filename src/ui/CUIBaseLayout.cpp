@@ -72,6 +72,9 @@ private:
     bool Header();
     bool VisibilityPair(CUIControlBase& control);
     Result LoadControl(CUIControlBase* parent, bool background, int depth);
+    // A count and that many records.
+    bool LoadRecords(CUIControlBase* parent, bool background, int depth);
+    void Place(CUIControlBase& control, const CUIControlBase* parent, const int32_t* fields);
     bool TypeData(CUIControlBase& control, float version);
     void Bad(const char* what) {
         if (m_Failed) return;
@@ -267,42 +270,41 @@ UiLayoutReader::Result UiLayoutReader::LoadControl(CUIControlBase* parent, bool 
     if (!TypeData(*control, version)) return Result::Stop;
 
     control->m_RecordVersion = version;
-    control->m_Id = f[1];
-    const int baseX = parent ? parent->m_X : m_Window.m_X;
-    const int baseY = parent ? parent->m_Y : m_Window.m_Y;
-    control->SetPosition(baseX + f[6], baseY + f[7]);
-    control->m_Width = f[4];
-    control->m_Height = f[5];
-    control->m_OffsetX = f[6];
-    control->m_OffsetY = f[7];
-    control->m_Width2 = f[8];
-    control->m_Height2 = f[9];
-
     CUIControlBase* placed = control.release();
+    Place(*placed, parent, f + 1);
     if (parent)
         parent->AddChild(placed);
     else if (background)
         m_Window.m_BackControls.push_back(placed);
     else
         m_Window.m_Controls.push_back(placed);
-
-    int32_t children = 0;
-    if (!Count(children, kUiLayoutMinRecord)) return Result::Stop;
-    for (int32_t i = 0; i < children; ++i)
-        if (LoadControl(placed, false, depth + 1) == Result::Stop) return Result::Stop;
-    return Result::Ok;
+    return LoadRecords(placed, false, depth + 1) ? Result::Ok : Result::Stop;
 }
 
-bool UiLayoutReader::LoadLayout14() {
-    if (!Header()) return false;
+void UiLayoutReader::Place(CUIControlBase& control, const CUIControlBase* parent, const int32_t* f) {
+    // f: id, two unused absolute values, width, height, offsets, second size.
+    control.m_Id = f[0];
+    const int baseX = parent ? parent->m_X : m_Window.m_X;
+    const int baseY = parent ? parent->m_Y : m_Window.m_Y;
+    control.SetPosition(baseX + f[5], baseY + f[6]);
+    control.m_Width = f[3];
+    control.m_Height = f[4];
+    control.m_OffsetX = f[5];
+    control.m_OffsetY = f[6];
+    control.m_Width2 = f[7];
+    control.m_Height2 = f[8];
+}
+
+bool UiLayoutReader::LoadRecords(CUIControlBase* parent, bool background, int depth) {
     int32_t count = 0;
     if (!Count(count, kUiLayoutMinRecord)) return false;
     for (int32_t i = 0; i < count; ++i)
-        if (LoadControl(nullptr, true, 0) == Result::Stop) return false;
-    if (!Count(count, kUiLayoutMinRecord)) return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (LoadControl(nullptr, false, 0) == Result::Stop) return false;
+        if (LoadControl(parent, background, depth) == Result::Stop) return false;
     return true;
+}
+
+bool UiLayoutReader::LoadLayout14() {
+    return Header() && LoadRecords(nullptr, true, 0) && LoadRecords(nullptr, false, 0);
 }
 
 bool UiLayoutReader::LoadLayoutOld() {
@@ -314,15 +316,8 @@ bool UiLayoutReader::LoadLayoutOld() {
         for (int32_t& value : v)
             if (!Int(value)) return false;
         auto* image = new CUIControlImage();
-        image->m_Id = v[1];
-        image->m_Width = v[4];
-        image->m_Height = v[5];
-        image->m_OffsetX = v[6];
-        image->m_OffsetY = v[7];
-        image->m_Width2 = v[8];
-        image->m_Height2 = v[9];
+        Place(*image, nullptr, v + 1);
         image->m_TextureId = v[10];
-        image->SetPosition(m_Window.m_X + v[6], m_Window.m_Y + v[7]);
         m_Window.m_BackControls.push_back(image);
     }
     static const char* const kOldKinds[3] = {"it's old button in version 1.2 ui",
@@ -336,10 +331,7 @@ bool UiLayoutReader::LoadLayoutOld() {
             return false;
         }
     }
-    if (!Count(count, kUiLayoutMinRecord)) return false;
-    for (int32_t i = 0; i < count; ++i)
-        if (LoadControl(nullptr, false, 0) == Result::Stop) return false;
-    return true;
+    return LoadRecords(nullptr, false, 0);
 }
 
 }  // namespace

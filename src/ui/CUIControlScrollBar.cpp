@@ -196,15 +196,7 @@ bool CUIControlScrollBar::OnMouseWheel(int delta) {
 }
 
 void CUIControlScrollBar::TileDown(int x, int y, int sourceWidth, int length, int step, int32_t textureId) {
-    HalixTexture* texture = UIGetTexture(textureId);
-    if (!texture) return;
-    int left = length;
-    while (step > 0 && step < left) {
-        UIDrawTexture(texture, x, y);
-        y += step;
-        left -= step;
-    }
-    UIDrawTexturePart(texture, sourceWidth, left, x, y);
+    UIDrawRepeated(UIGetTexture(textureId), x, y, length, step, sourceWidth, true);
 }
 
 void CUIControlScrollBar::Draw() {

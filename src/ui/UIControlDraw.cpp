@@ -22,13 +22,16 @@ void UIDrawTexturePart(HalixTexture* texture, int width, int height, int x, int 
     GetUI2DBatcher().DrawTextureRect(texture, &source, x, y, 2);
 }
 
-void UIDrawRepeatedMiddle(HalixTexture* middle, int x, int y, int width, int stepWidth, int height) {
-    if (!middle) return;
-    int left = width;
-    while (stepWidth > 0 && stepWidth < left) {
-        UIDrawTexture(middle, x, y);
-        x += stepWidth;
-        left -= stepWidth;
+void UIDrawRepeated(HalixTexture* texture, int x, int y, int length, int step, int breadth, bool down) {
+    if (!texture) return;
+    int left = length;
+    while (step > 0 && step < left) {
+        UIDrawTexture(texture, x, y);
+        (down ? y : x) += step;
+        left -= step;
     }
-    UIDrawTexturePart(middle, left, height, x, y);
+    if (down)
+        UIDrawTexturePart(texture, breadth, left, x, y);
+    else
+        UIDrawTexturePart(texture, left, breadth, x, y);
 }

@@ -12,7 +12,11 @@ void UIDrawTexture(HalixTexture* texture, int x, int y);
 // The source rectangle (0, 0, width, height) at (x, y); nothing for an empty rectangle.
 void UIDrawTexturePart(HalixTexture* texture, int width, int height, int x, int y);
 
-// The three-piece strip every frame and highlight uses: the middle texture repeated from x over
-// width, whole copies at steps of stepWidth while they fit, the last copy cut to what is left.
-// A step of 0 or less draws one cut copy (the loop could not advance).
-void UIDrawRepeatedMiddle(HalixTexture* middle, int x, int y, int width, int stepWidth, int height);
+// A texture repeated from (x, y) over length, rightwards or downwards: whole copies at steps of
+// step while the step is shorter than what is left, then one copy cut to the length left (and to
+// breadth across). A step of 0 or less draws that one cut copy (the loop could not advance).
+void UIDrawRepeated(HalixTexture* texture, int x, int y, int length, int step, int breadth, bool down);
+// The middle of the three-piece strips every frame and highlight uses.
+inline void UIDrawRepeatedMiddle(HalixTexture* middle, int x, int y, int width, int stepWidth, int height) {
+    UIDrawRepeated(middle, x, y, width, stepWidth, height, false);
+}
