@@ -285,8 +285,9 @@ TEST(UiLayoutGLTest, EveryKindFromEveryLayoutGenerationDrawsUnderGL) {
             for (CUIControlBase* c : window.m_Controls) {
                 const int before = batcher.sprites + batcher.texts;
                 window.DrawControl(c);
-                if (c->m_Type != kUIControlBox)
+                if (c->m_Type != kUIControlBox) {
                     EXPECT_GT(batcher.sprites + batcher.texts, before) << c->m_Type;
+                }
             }
             d->EndScene();
 
