@@ -23,3 +23,7 @@ inline std::atomic<bool> g_bQuitGame{false};
 // Set by SIGINT/SIGTERM; kept apart so that a signal during start-up outlives the manager's reset of
 // the quit flag.
 inline std::atomic<bool> g_bQuitSignalled{false};
+
+// 1 from the end of loading into the world (the loading sheet sets it) until the game frame is
+// destroyed.
+inline std::atomic<bool> g_InWorldFlag{false};

@@ -52,7 +52,7 @@ void DocFrameManagerClass::RequestStartFrame() {
 void DocFrameManagerClass::ProcessInput(double elapsed) {
     double start = GetPerformanceTime();
     if (g_ScreenChangeRequest.m_nKind != ScreenChangeRequest::kNone) HandleScreenChangeRequest();
-    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->PollCursor();
+    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->UpdateMousePosition();
     if (m_pCurrent) m_pCurrent->ProcessInput(elapsed);
     DebugTrace(" docframe input time %f\n", GetPerformanceTime() - start);
 }

@@ -1,48 +1,56 @@
 #pragma once
-// Minimal stand-in for the UI subsystem's input device object: the window-message mouse state the
-// window procedure and the frame manager write. The DirectInput mouse comes with the UI issue.
+// The one input device object: the mouse position (client coordinates of the main window) and the
+// button flags every hit test of the interface reads. Position and buttons come from the window
+// system (SDL through the win32 layer); the window procedure writes the button flags.
 #include <cstdint>
-
-#include "platform/win32/Window.h"
-#include "core/ClientGlobals.h"
 
 class InputDeviceClass {
 public:
-    InputDeviceClass() { s_pInstance = this; }
-    ~InputDeviceClass() {
-        if (s_pInstance == this) s_pInstance = nullptr;
-    }
+    // Reads the cursor, gives the keyboard focus to the main window and stores the client position as
+    // both current and previous position; buttons clear.
+    InputDeviceClass();
+    ~InputDeviceClass();
     InputDeviceClass(const InputDeviceClass&) = delete;
     InputDeviceClass& operator=(const InputDeviceClass&) = delete;
 
     static InputDeviceClass* GetInstance() { return s_pInstance; }
 
-    // The mouse device; the window system's mouse needs no creation of its own, so this cannot fail.
-    bool CreateDirectInput() { return true; }
+    // The keyboard devices read SDL's keyboard state directly, so there is no device interface to
+    // make here: always true.
+    bool CreateDirectInput();
+    bool HasDirectInput() const { return m_DirectInputCreated; }
 
-    void ClearButtons() {
-        m_LeftButton = 0;
-        m_RightButton = 0;
-    }
+    // When the cursor can be read: previous := current, current := the new client position.
+    void UpdateMousePosition();
+    void ClearButtons();
 
-    // The cursor in client coordinates of the main window; nothing changes when it cannot be read.
-    void PollCursor() {
-        POINT point{};
-        if (!win32::GetCursorPos(&point)) return;
-        win32::ScreenToClient(g_hWnd, &point);
+    int32_t GetMouseX() const { return m_CursorX; }
+    int32_t GetMouseY() const { return m_CursorY; }
+    int32_t GetPrevMouseX() const { return m_PrevX; }
+    int32_t GetPrevMouseY() const { return m_PrevY; }
+    bool IsLeftButtonDown() const { return m_LeftButton != 0; }
+    bool IsRightButtonDown() const { return m_RightButton != 0; }
+    // Moves the mouse as the window messages would (tests, synthetic input).
+    void SetMousePosition(int32_t x, int32_t y) {
         m_PrevX = m_CursorX;
         m_PrevY = m_CursorY;
-        m_CursorX = point.x;
-        m_CursorY = point.y;
+        m_CursorX = x;
+        m_CursorY = y;
     }
 
+    int32_t m_Reserved0 = 0;
+    int32_t m_Reserved1 = 0;
+    float m_Sensitivity = 0.6f;
+    int32_t m_Reserved2 = 0;
     int32_t m_CursorX = 0;
     int32_t m_CursorY = 0;
     int32_t m_PrevX = 0;
     int32_t m_PrevY = 0;
     int32_t m_LeftButton = 0;
+    int32_t m_MiddleButton = 0;  // only ever cleared
     int32_t m_RightButton = 0;
 
 private:
     inline static InputDeviceClass* s_pInstance = nullptr;
+    bool m_DirectInputCreated = false;
 };

@@ -1,6 +1,9 @@
 #pragma once
-// The interface's screen size, written by the game client manager and by display-mode changes.
+// The interface's screen size, written by the game client manager and by display-mode changes, and
+// the reference size at which window positions were last laid out (kept by the window manager).
 #include <cstdint>
 
 inline int32_t g_UIScreenWidth = 1024;
 inline int32_t g_UIScreenHeight = 768;
+inline int32_t g_UIReferenceScreenWidth = 1024;
+inline int32_t g_UIReferenceScreenHeight = 768;

@@ -75,6 +75,24 @@ TEST(D3DXFontTest, LayoutRules) {
         {"tab as space", L"a\tb", box, 0, 1, 30, 0, {{0, 0}}, {{20, 0}}},
         {"expanded tab", L"a\tb", box, DT_EXPANDTABS, 1, 90, 0, {{0, 0}}, {{80, 0}}},
         {"trailing line feed", L"ab\n", box, 0, 1, 20, 0, {{0, 0}}, {{10, 0}}},
+        {"edit control drops the partial line",
+         L"hello world foo bar",
+         {0, 0, 100, 40},
+         DT_WORDBREAK | DT_EDITCONTROL,
+         2,
+         90,
+         0,
+         {{0, 0}},
+         {{90, 16}}},  // the blank before the cut
+        {"edit control keeps the first line",
+         L"hello world",
+         {0, 0, 100, 10},
+         DT_WORDBREAK | DT_EDITCONTROL,
+         1,
+         50,
+         0,
+         {{0, 0}},
+         {{50, 0}}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -110,11 +110,16 @@ D3DXTextLayout D3DXLayoutText(std::wstring_view text, const RECT& rect, DWORD fo
         if (IsSpace(c) || IsWide(c)) breakAt = current.cells.size();
     }
     if (!current.cells.empty() || lines.empty() || text.back() != L'\n') finish(current);
+    const int boxHeight = rect.bottom - rect.top;
+    // An edit control shows no partly visible last line (the first line always shows).
+    if ((format & DT_EDITCONTROL) && !(format & DT_CALCRECT) && lineHeight > 0) {
+        size_t whole = static_cast<size_t>(std::max(1, boxHeight / lineHeight));
+        if (lines.size() > whole) lines.resize(whole);
+    }
 
     out.lines = static_cast<int>(lines.size());
     out.height = out.lines * lineHeight;
     for (const Line& line : lines) out.width = std::max(out.width, line.width);
-    const int boxHeight = rect.bottom - rect.top;
     out.top = rect.top;
     if (format & DT_VCENTER)
         out.top = rect.top + (boxHeight - out.height) / 2;

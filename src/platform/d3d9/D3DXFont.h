@@ -72,7 +72,8 @@ struct D3DXTextLayout {
 // The DrawText layout. Lines break at '\n' (a '\r' is dropped) unless DT_SINGLELINE; DT_WORDBREAK
 // wraps at spaces and between wide (Hangul, CJK) characters, and breaks a word that alone is wider
 // than the rectangle. DT_CENTER / DT_RIGHT place each line; DT_VCENTER / DT_BOTTOM place the whole
-// block, for several lines too. Tabs advance to the next stop of eight spaces with DT_EXPANDTABS,
+// block, for several lines too. DT_EDITCONTROL drops a last line that the rectangle shows only in
+// part (the first line always stays). Tabs advance to the next stop of eight spaces with DT_EXPANDTABS,
 // else one space. '&' has no prefix meaning.
 D3DXTextLayout D3DXLayoutText(std::wstring_view text, const RECT& rect, DWORD format, int lineHeight,
                               const std::function<int(wchar_t)>& advance);

@@ -1,0 +1,37 @@
+#include "ui/UIControlDraw.h"
+
+#include "ui/CUITextureMgr.h"
+#include "ui/UI2DBatcher.h"
+
+HalixTexture* UIGetTexture(int32_t textureId) {
+    if (textureId == 0) return nullptr;
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    if (!textures) return nullptr;
+    ResHandle handle = textures->GetTexture(textureId);
+    if (handle.IsNull()) return nullptr;
+    return GetUI2DBatcher().GetTexture(handle);
+}
+
+void UIDrawTexture(HalixTexture* texture, int x, int y) {
+    if (texture) GetUI2DBatcher().DrawTexture(texture, x, y, 2);
+}
+
+void UIDrawTexturePart(HalixTexture* texture, int width, int height, int x, int y) {
+    if (!texture || width <= 0 || height <= 0) return;
+    RECT source{0, 0, width, height};
+    GetUI2DBatcher().DrawTextureRect(texture, &source, x, y, 2);
+}
+
+void UIDrawRepeated(HalixTexture* texture, int x, int y, int length, int step, int breadth, bool down) {
+    if (!texture) return;
+    int left = length;
+    while (step > 0 && step < left) {
+        UIDrawTexture(texture, x, y);
+        (down ? y : x) += step;
+        left -= step;
+    }
+    if (down)
+        UIDrawTexturePart(texture, breadth, left, x, y);
+    else
+        UIDrawTexturePart(texture, left, breadth, x, y);
+}

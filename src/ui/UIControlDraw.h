@@ -1,0 +1,22 @@
+#pragma once
+// Texture drawing shared by the controls: interface texture ids resolved through the interface
+// texture manager and the resource manager, queued through the 2D batcher on layer 2.
+#include <cstdint>
+
+class HalixTexture;
+
+// Null when the id is 0 or unknown, or the texture cannot be had.
+HalixTexture* UIGetTexture(int32_t textureId);
+// The whole texture at (x, y).
+void UIDrawTexture(HalixTexture* texture, int x, int y);
+// The source rectangle (0, 0, width, height) at (x, y); nothing for an empty rectangle.
+void UIDrawTexturePart(HalixTexture* texture, int width, int height, int x, int y);
+
+// A texture repeated from (x, y) over length, rightwards or downwards: whole copies at steps of
+// step while the step is shorter than what is left, then one copy cut to the length left (and to
+// breadth across). A step of 0 or less draws that one cut copy (the loop could not advance).
+void UIDrawRepeated(HalixTexture* texture, int x, int y, int length, int step, int breadth, bool down);
+// The middle of the three-piece strips every frame and highlight uses.
+inline void UIDrawRepeatedMiddle(HalixTexture* middle, int x, int y, int width, int stepWidth, int height) {
+    UIDrawRepeated(middle, x, y, width, stepWidth, height, false);
+}
