@@ -6,7 +6,7 @@
 
 #include "ui/CUIControlBase.h"
 
-class EditControlClass;
+#include "ui/EditControlClass.h"
 
 class CUIControlEditBox : public CUIControlBase {
 public:
