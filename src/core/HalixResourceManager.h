@@ -135,7 +135,7 @@ public:
     }
     size_t PoolAvailable(int pool) const;
     // Set during start-up: at exit the pools' objects are left to the system.
-    static void SetObjectPoolExitFlag(bool exiting) { s_PoolExitFlag.store(exiting); }
+    static void SetObjectPoolExitFlag(bool exiting) { g_ObjectPoolsLeftToExit.store(exiting); }
 
     // Resources registered in a category (tests and diagnostics).
     size_t ResourceCount(Category c) const;
@@ -154,7 +154,6 @@ private:
     void BuildPool(int pool);
 
     static std::atomic<HalixResourceManager*> s_Instance;
-    static std::atomic<bool> s_PoolExitFlag;
 
     mutable std::recursive_mutex m_Lock;
     std::array<ResMap, kCategoryCount> m_Pools;

@@ -29,6 +29,7 @@
 #include "core/ClientLaunchSettings.h"
 #include "shell/GameClientManagerClass.h"
 #include "core/HalixSystemClass.h"
+#include "fixtures/TableWriter.h"
 #include "shell/ProductConstants.h"
 #include "shell/WinMain.h"
 #include "support/TempDir.h"
@@ -69,6 +70,7 @@ protected:
         DXUTShutdown();
         DXUTForceNullDevice(false);
         GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
+        win32::SetModuleFileNameForTesting("");
         ReleaseStartUpObjectsForTesting();
     }
 
@@ -234,6 +236,29 @@ TEST_F(StartUpTest, TranslationModeNeedsTheSwitchTheFolderAndAYes) {
         if (g_hWnd) win32::DestroyWindow(g_hWnd);
         g_hWnd = nullptr;
     }
+}
+
+// The manager already told the user; start-up adds no box, never runs the loop and fails.
+TEST_F(StartUpTest, FailedThreeDStartUpShowsOneBoxAndEndsStartUp) {
+    testsupport::TempDir program;
+    program.Write("Gem.cfg", "data = missing.pak\n");
+    testsupport::TableWriter texts(CTextTable::kTextRecordSize);
+    texts.AppendRecord(testsupport::tables::TextRecord(1905263, "The 3D engine could not start"));
+    texts.AppendRecord(testsupport::tables::TextRecord(1905264, "Start-up"));
+    texts.WriteTo(program.Join("data/Text.bin"));
+    win32::SetModuleFileNameForTesting(program.Join("zerav"));
+
+    EXPECT_EQ(Start("http://login.example", m_Dir), kStartUpFailed);
+    auto boxes = win32::MessageBoxHistory();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "The 3D engine could not start");
+    EXPECT_EQ(boxes.back().caption, "Start-up");
+    // Before it only the 3D engine's own Gem.cfg box.
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(m_ExitCodes.empty()) << "the main loop and its shutdown never ran";
+    EXPECT_FALSE(Logged("shutdown: done"));
+    EXPECT_EQ(GameClientManagerClass::GetInstance(), nullptr);
+    EXPECT_EQ(g_pTextTable, nullptr);
 }
 
 LRESULT ThrowingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -333,6 +333,11 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
     return D3D_OK;
 }
 
+HRESULT IDirect3DDevice9::EvictManagedResources() {
+    ++m_Null.evictions;
+    return D3D_OK;
+}
+
 HRESULT IDirect3DDevice9::Present(const RECT* source, const RECT* /*dest*/, HWND /*destWindow*/,
                                   const void* /*dirtyRegion*/) {
     if (m_Lost) return D3DERR_DEVICELOST;
