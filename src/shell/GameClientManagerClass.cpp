@@ -306,7 +306,8 @@ void GameClientManagerClass::Construct() {
     Step("Gem Config Enter...");
 
     std::string gemConfig = m_ProgramFolder + "\\Gem.cfg";
-    if (FILE* file = win32::OpenFile(gemConfig, "r")) {
+    // Only a regular file counts: a device or pipe would hang the pack layer's reading of it.
+    if (FILE* file = win32::OpenRegularFile(gemConfig)) {
         m_GemFound = true;
         std::fclose(file);
     } else {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -432,6 +433,16 @@ TEST_F(ClientManagerTest, FailedThreeDStartUpStopsBeforeTheInterfaceManagers) {
     EXPECT_EQ(DocFrameManagerClass::GetInstance(), nullptr);
     EXPECT_EQ(HCamera::GetInstance(), nullptr);
     EXPECT_EQ(CUserCtrlManager::GetInstance(), nullptr);
+}
+
+// A Gem.cfg that is a device counts as missing: packs stay off and start-up goes on.
+TEST_F(ClientManagerTest, GemConfigThatIsNotAFileIsMissing) {
+    testsupport::TempDir program;
+    ASSERT_EQ(symlink("/dev/zero", program.Join("Gem.cfg").c_str()), 0);
+    win32::SetModuleFileNameForTesting(program.Join("zerav"));
+    Create();
+    EXPECT_TRUE(m_Manager->IsReady());
+    EXPECT_FALSE(m_Manager->IsGemConfigFound());
 }
 
 }  // namespace

@@ -180,6 +180,20 @@ FILE* OpenFile(std::string_view path, const char* mode) {
     return fopen(host.c_str(), mode);
 }
 
+FILE* OpenRegularFile(std::string_view path) {
+    // Non-blocking, so opening a FIFO does not wait for a writer.
+    int fd = open(HostPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
 int OpenFd(std::string_view path, int flags, int mode) {
     std::string host = HostPath(path);
     if (flags & O_CREAT) MakeParents(host);

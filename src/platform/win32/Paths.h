@@ -22,6 +22,9 @@ std::string DriveRoot(char drive);
 
 // fopen through the layer. Writing modes create missing parent folders and update the index.
 FILE* OpenFile(std::string_view path, const char* mode);
+// Opens a regular file for reading ("rb"); null for anything else (a device, a pipe, a folder), so
+// a settings file pointing at /dev/zero or a FIFO cannot hang its reader.
+FILE* OpenRegularFile(std::string_view path);
 // open(2) through the layer; flags as for open. Returns -1 and sets errno on failure.
 int OpenFd(std::string_view path, int flags, int mode = 0644);
 
