@@ -1,11 +1,11 @@
 #include "shell/MainLoop.h"
 
-#include "core/DebugTrace.h"
-#include "platform/win32/Messages.h"
-#include "platform/win32/Time.h"
 #include "core/ClientGlobals.h"
+#include "core/DebugTrace.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Time.h"
 
 uint32_t MainLoop::SleepMilliseconds(double frameSeconds) {
     if (!(frameSeconds < kMinimumPass)) return 0;

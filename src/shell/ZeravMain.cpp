@@ -4,10 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "core/ClientGlobals.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Window.h"
-#include "core/ClientGlobals.h"
 #include "shell/MainLoop.h"
 #include "shell/WinMain.h"
 

@@ -276,16 +276,16 @@ TEST(D3D9DeviceTest, PicturesBeyondTheTextureBudgetAreRefusedFromTheirHeaders) {
         HRESULT hr = E_FAIL;
         if (c.kind == k2D) {
             IDirect3DTexture9* texture = nullptr;
-            hr = D3DXCreateTextureFromFileExA(n.d, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
-                                              D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                              &texture);
+            hr = D3DXCreateTextureFromFileExA(n.d, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                              D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                              nullptr, nullptr, &texture);
             EXPECT_EQ(texture != nullptr, hr == D3D_OK);
             if (texture) texture->Release();
         } else if (c.kind == kCube) {
             IDirect3DCubeTexture9* texture = nullptr;
             hr = D3DXCreateCubeTextureFromFileExA(n.d, path.c_str(), D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
-                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                  &texture);
+                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                                  nullptr, &texture);
             if (texture) texture->Release();
         } else {
             IDirect3DVolumeTexture9* texture = nullptr;

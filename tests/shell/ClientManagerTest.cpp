@@ -8,8 +8,11 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
+#include "core/HalixSystemClass.h"
+#include "core/ObjectPool.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/PlayerPredictionClass.h"
@@ -23,16 +26,13 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
-#include "core/ObjectPool.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixHDRPostProcess.h"
 #include "render/HalixRenderResources.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
-#include "core/ClientGlobals.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
-#include "core/HalixSystemClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/WinMain.h"
 #include "support/TempDir.h"
@@ -282,7 +282,9 @@ TEST_F(ClientManagerTest, FullScreenIsABorderlessWindowOnAChangedDesktop) {
     Create();
     m_Variables->SetString("WINDOWFULLSCREEN", "1");
     IDirect3DDevice9* d3d = m_Manager->GetEngine()->GetDevice()->GetD3DDevice();
-    auto captioned = [] { return (static_cast<DWORD>(win32::GetWindowLong(g_hWnd, GWL_STYLE)) & 0x00CA0000u) != 0; };
+    auto captioned = [] {
+        return (static_cast<DWORD>(win32::GetWindowLong(g_hWnd, GWL_STYLE)) & 0x00CA0000u) != 0;
+    };
     ASSERT_TRUE(captioned());
 
     // A mode the desktop does not list fails its test; nothing changes.
@@ -443,6 +445,15 @@ TEST_F(ClientManagerTest, GemConfigThatIsNotAFileIsMissing) {
     Create();
     EXPECT_TRUE(m_Manager->IsReady());
     EXPECT_FALSE(m_Manager->IsGemConfigFound());
+}
+
+TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles) {
+    m_Variables->SetString("rate", "3000");
+    GameClientManagerClass::RegisterCVariable();
+    EXPECT_EQ(m_Variables->GetString("timeout"), "65");
+    EXPECT_EQ(m_Variables->GetString("rate"), "3000") << "a name defined first keeps its text";
+    EXPECT_EQ(DefaultCVariables().m_pRate, m_Variables->FindVariable("rate"));
+    EXPECT_EQ(m_Variables->GetString("WINDOWFULLSCREEN"), "1");
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/D3D9.h"
-#include "platform/win32/Messages.h"
 #include "core/ClientGlobals.h"
 #include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "platform/d3d9/D3D9.h"
+#include "platform/win32/Messages.h"
 #include "shell/MainLoop.h"
 #include "shell/WinMain.h"
 #include "shell/ZeravMain.h"
-#include "core/PerformanceTime.h"
 #include "support/ManualClock.h"
 
 namespace {

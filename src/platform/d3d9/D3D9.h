@@ -314,6 +314,8 @@ public:
 
     D3D9DeviceKind Kind() const { return m_Kind; }
     D3D9NullControl& NullControl() { return m_Null; }
+    // Tests give the device the capabilities of another card.
+    void SetCapsForTesting(const D3DCAPS9& caps) { m_Caps = caps; }
     // The null device answers DEVICELOST from Present and TestCooperativeLevel until Reset.
     void SimulateDeviceLost() { m_Lost = true; }
     // Adapter: description, caps, format checks.

@@ -272,8 +272,8 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
                                    &channels))
             return D3DXERR_INVALIDDATA;
         if (iw <= 0 || ih <= 0) return D3DXERR_INVALIDDATA;
-        HRESULT claim = CheckPictureClaim(device, D3DRTYPE_TEXTURE, static_cast<UINT>(iw), static_cast<UINT>(ih),
-                                          1, 1);
+        HRESULT claim =
+            CheckPictureClaim(device, D3DRTYPE_TEXTURE, static_cast<UINT>(iw), static_cast<UINT>(ih), 1, 1);
         if (claim != D3D_OK) return claim;
         stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size),
                                                 &iw, &ih, &channels, 4);
