@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FailingProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
@@ -16,7 +17,6 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/PlayerPredictionClass.h"
-#include "fixtures/TableWriter.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/DisplaySettings.h"
@@ -406,14 +406,8 @@ TEST_F(ClientManagerTest, StartUpSwitchesOffWhatLaterManagersMustNotInherit) {
 }
 
 TEST_F(ClientManagerTest, FailedThreeDStartUpStopsBeforeTheInterfaceManagers) {
-    testsupport::TempDir program;
-    program.Write("Gem.cfg", "data = missing.pak\n");
-    testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-    texts.AppendRecord(testsupport::tables::TextRecord(1905263, "The 3D engine could not start"));
-    texts.AppendRecord(testsupport::tables::TextRecord(1905264, "Start-up"));
-    texts.WriteTo(program.Join("data/Text.bin"));
-    win32::SetModuleFileNameForTesting(program.Join("zerav"));
-    CTextTable table(program.Join("data").c_str());
+    shelltest::FailingProgramFolder program;
+    CTextTable table(program.DataFolder().c_str());
     g_pTextTable = &table;
     Create();
     g_pTextTable = nullptr;
@@ -425,8 +419,8 @@ TEST_F(ClientManagerTest, FailedThreeDStartUpStopsBeforeTheInterfaceManagers) {
     EXPECT_EQ(steps.back(), "the 3D engine could not be started");
     auto boxes = win32::MessageBoxHistory();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, "The 3D engine could not start");
-    EXPECT_EQ(boxes.back().caption, "Start-up");
+    EXPECT_EQ(boxes.back().text, shelltest::FailingProgramFolder::kText);
+    EXPECT_EQ(boxes.back().caption, shelltest::FailingProgramFolder::kCaption);
     EXPECT_EQ(boxes.back().type, MB_OK);
     EXPECT_EQ(CUITextureMgr::GetInstance(), nullptr);
     EXPECT_EQ(FontClass::GetInstance(), nullptr);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "FailingProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
@@ -18,7 +19,6 @@
 #include "core/DxDiagInfo.h"
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
-#include "fixtures/TableWriter.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
@@ -240,19 +240,12 @@ TEST_F(StartUpTest, TranslationModeNeedsTheSwitchTheFolderAndAYes) {
 
 // The manager already told the user; start-up adds no box, never runs the loop and fails.
 TEST_F(StartUpTest, FailedThreeDStartUpShowsOneBoxAndEndsStartUp) {
-    testsupport::TempDir program;
-    program.Write("Gem.cfg", "data = missing.pak\n");
-    testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-    texts.AppendRecord(testsupport::tables::TextRecord(1905263, "The 3D engine could not start"));
-    texts.AppendRecord(testsupport::tables::TextRecord(1905264, "Start-up"));
-    texts.WriteTo(program.Join("data/Text.bin"));
-    win32::SetModuleFileNameForTesting(program.Join("zerav"));
-
+    shelltest::FailingProgramFolder program;
     EXPECT_EQ(Start("http://login.example", m_Dir), kStartUpFailed);
     auto boxes = win32::MessageBoxHistory();
     ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().text, "The 3D engine could not start");
-    EXPECT_EQ(boxes.back().caption, "Start-up");
+    EXPECT_EQ(boxes.back().text, shelltest::FailingProgramFolder::kText);
+    EXPECT_EQ(boxes.back().caption, shelltest::FailingProgramFolder::kCaption);
     // Before it only the 3D engine's own Gem.cfg box.
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_TRUE(m_ExitCodes.empty()) << "the main loop and its shutdown never ran";
