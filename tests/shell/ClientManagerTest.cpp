@@ -251,7 +251,9 @@ TEST_F(ClientManagerTest, LostDeviceIsResetAndItsObjectsRestored) {
     device->SetLost(true);
     ASSERT_NE(CMouseCursor::GetInstance(), nullptr);
     int before = CMouseCursor::GetInstance()->GetGeneration();
+    int evictions = d3d->NullControl().evictions;
     EXPECT_FALSE(m_Manager->CheckDevice());
+    EXPECT_EQ(d3d->NullControl().evictions, evictions + 1) << "managed resources go before the reset";
     EXPECT_EQ(FontClass::GetInstance()->GetLostCalls(), 1);
     EXPECT_EQ(FontClass::GetInstance()->GetResetCalls(), 1);
     ASSERT_NE(CMouseCursor::GetInstance(), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -236,6 +237,14 @@ TEST_F(StartUpTest, TranslationModeNeedsTheSwitchTheFolderAndAYes) {
         if (g_hWnd) win32::DestroyWindow(g_hWnd);
         g_hWnd = nullptr;
     }
+}
+
+// A config.cfg that is a device reads as no config.cfg; start-up goes on.
+TEST_F(StartUpTest, ConfigFileThatIsADeviceIsNotRead) {
+    ASSERT_EQ(symlink("/dev/zero", m_Dir.Join("config.cfg").c_str()), 0);
+    EXPECT_EQ(Start("http://login.example", m_Dir), 0);
+    EXPECT_EQ(CVariableManagerClass::GetInstance()->FindVariable("WINDOWMODE"), nullptr);
+    EXPECT_TRUE(Logged("start-up: (all managers created)"));
 }
 
 // The manager already told the user; start-up adds no box, never runs the loop and fails.
