@@ -134,8 +134,6 @@ public:
         return static_cast<T*>(TakeObject(pool));
     }
     size_t PoolAvailable(int pool) const;
-    // Set during start-up: at exit the pools' objects are left to the system.
-    static void SetObjectPoolExitFlag(bool exiting) { g_ObjectPoolsLeftToExit.store(exiting); }
 
     // Resources registered in a category (tests and diagnostics).
     size_t ResourceCount(Category c) const;
