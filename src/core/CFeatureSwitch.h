@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +33,12 @@ public:
 
     // Sets the feature's value in the table of each listed index, stopping at -1 or an index outside 0..15.
     void SetFeatureForVersions(uint32_t feature, int32_t value, std::initializer_list<int> versionIndices);
+    // The same with the indices as arguments, the list ended by kEndOfList:
+    // SetFeatureForVersions(7, 1, 2, 3, kEndOfList).
+    template <typename... Indices>
+    void SetFeatureForVersions(uint32_t feature, int32_t value, int firstIndex, Indices... moreIndices) {
+        SetFeatureForVersions(feature, value, {firstIndex, static_cast<int>(moreIndices)...});
+    }
     // Registers a key with an empty table; a key that has one keeps it.
     void AddVersionTable(std::string_view key);
     void BuildVersionTables();

@@ -26,30 +26,35 @@ locale_t CLocale() {
 }
 
 constexpr size_t kMaxWord = 1023;
+// config.cfg holds a few dozen short entries; anything past this is not a settings file.
+constexpr size_t kMaxConfigBytes = 1 << 20;
 
-bool IsWordBreak(int c) {
+bool IsConfigWordBreak(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Reads the next word, at most kMaxWord bytes; the rest of a longer word is skipped.
-// A word ends for good at a NUL byte, as the C string it used to be.
-bool ReadWord(FILE* f, std::string& word, std::string_view path) {
+// Reads the next word of text from *pos, at most kMaxWord bytes; the rest of a longer word is
+// skipped. A word ends for good at a NUL byte, as the C string it used to be.
+bool ReadConfigWord(std::string_view text, size_t* pos, std::string& word, std::string_view path) {
     word.clear();
-    int c;
-    while ((c = std::fgetc(f)) != EOF && IsWordBreak(c)) {
+    size_t i = *pos;
+    while (i < text.size() && IsConfigWordBreak(text[i])) ++i;
+    if (i == text.size()) {
+        *pos = i;
+        return false;
     }
-    if (c == EOF) return false;
     bool cut = false;
     bool overlong = false;
-    for (; c != EOF && !IsWordBreak(c); c = std::fgetc(f)) {
-        if (c == '\0') cut = true;
+    for (; i < text.size() && !IsConfigWordBreak(text[i]); ++i) {
+        if (text[i] == '\0') cut = true;
         if (cut) continue;
         if (word.size() == kMaxWord) {
             overlong = true;
             continue;
         }
-        word.push_back(static_cast<char>(c));
+        word.push_back(text[i]);
     }
+    *pos = i;
     if (overlong)
         ClientLogOnce("config.cfg.word", "config file %.*s: a word longer than %zu bytes was cut",
                       static_cast<int>(path.size()), path.data(), kMaxWord);
@@ -155,15 +160,23 @@ void CVariableManagerClass::SetFloat(std::string_view name, float v) {
 }
 
 void CVariableManagerClass::LoadConfigFile(std::string_view path) {
-    FILE* f = win32::OpenFile(path, "rb");
+    FILE* f = win32::OpenRegularFile(path);
     if (!f) return;
+    std::string text(kMaxConfigBytes + 1, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fclose(f);
+    if (text.size() > kMaxConfigBytes) {
+        ClientLogOnce("config.cfg.size", "config file %.*s is larger than %zu bytes; the rest is ignored",
+                      static_cast<int>(path.size()), path.data(), kMaxConfigBytes);
+        text.resize(kMaxConfigBytes);
+    }
     std::string word, name, value;
-    while (ReadWord(f, word, path)) {
+    size_t pos = 0;
+    while (ReadConfigWord(text, &pos, word, path)) {
         if (word != "setvariable") continue;
-        if (!ReadWord(f, name, path) || !ReadWord(f, value, path)) break;
+        if (!ReadConfigWord(text, &pos, name, path) || !ReadConfigWord(text, &pos, value, path)) break;
         RegisterVariable(std::make_unique<CVariable>(name, value));
     }
-    std::fclose(f);
 }
 
 CVariable* CVariableManagerClass::KeepUnregistered(std::unique_ptr<CVariable> variable) {

@@ -11,6 +11,11 @@ DxDiagInfo* g_pDxDiagInfo = nullptr;
 namespace {
 
 constexpr uint64_t kMegabyte = 1024 * 1024;
+// Windows 10 22H2, an NT platform: the system the client's version rules treat as modern.
+constexpr uint32_t kReportedWindowsMajor = 10;
+constexpr uint32_t kReportedWindowsMinor = 0;
+constexpr uint32_t kReportedWindowsBuild = 19045;
+constexpr uint32_t kPlatformWin32Nt = 2;
 
 std::string Format(const char* fmt, uint64_t a, uint64_t b = 0) {
     char text[128];
@@ -53,10 +58,10 @@ HRESULT DxDiagInfo::GatherAll() {
 
 void DxDiagInfo::Fill(const sysinfo::MachineInfo& machine) {
     auto system = std::make_unique<DxDiagSystemInfo>();
-    system->dwOSMajorVersion = machine.kernel.major;
-    system->dwOSMinorVersion = machine.kernel.minor;
-    system->dwOSBuildNumber = machine.kernel.patch;
-    system->dwOSPlatformID = 2;
+    system->dwOSMajorVersion = kReportedWindowsMajor;
+    system->dwOSMinorVersion = kReportedWindowsMinor;
+    system->dwOSBuildNumber = kReportedWindowsBuild;
+    system->dwOSPlatformID = kPlatformWin32Nt;
     system->dwDirectXVersionMajor = 9;
     system->szDirectXVersionLetter = "c";
     system->szDirectXVersionEnglish = "DirectX 9.0c (OpenGL)";

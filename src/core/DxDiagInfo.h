@@ -11,7 +11,8 @@
 #include "platform/win32/WinDefs.h"
 
 struct DxDiagSystemInfo {
-    // The kernel's version.
+    // Windows version numbers, which the client's rules read (5 and above is the modern system): the
+    // Windows family of today. The kernel's own version is only in the texts.
     uint32_t dwOSMajorVersion = 0;
     uint32_t dwOSMinorVersion = 0;
     uint32_t dwOSBuildNumber = 0;

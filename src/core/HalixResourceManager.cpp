@@ -15,7 +15,6 @@ std::atomic<int64_t> StaticVertexBufferBytes{0};
 std::atomic<int64_t> StaticIndexBufferBytes{0};
 
 std::atomic<HalixResourceManager*> HalixResourceManager::s_Instance{nullptr};
-std::atomic<bool> HalixResourceManager::s_PoolExitFlag{false};
 
 namespace {
 constexpr const char* kSource = "Actor/HalixResourceManager";
@@ -114,7 +113,6 @@ void HalixResourceManager::BuildPool(int pool) {
     if (m_ObjectPools[static_cast<size_t>(pool)]) return;
     auto p =
         std::make_unique<ObjectPool<void>>(static_cast<size_t>(kPoolCounts[pool]), cls.make, cls.destroy);
-    p->SetExitFlag(&s_PoolExitFlag);
     m_ObjectPools[static_cast<size_t>(pool)] = std::move(p);
 }
 

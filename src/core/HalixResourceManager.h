@@ -141,8 +141,6 @@ public:
         return static_cast<T*>(TakeObject(pool));
     }
     size_t PoolAvailable(int pool) const;
-    // Set during start-up: at exit the pools' objects are left to the system.
-    static void SetObjectPoolExitFlag(bool exiting) { s_PoolExitFlag.store(exiting); }
 
     // Resources registered in a category (tests and diagnostics).
     size_t ResourceCount(Category c) const;
@@ -161,7 +159,6 @@ private:
     void BuildPool(int pool);
 
     static std::atomic<HalixResourceManager*> s_Instance;
-    static std::atomic<bool> s_PoolExitFlag;
 
     mutable std::recursive_mutex m_Lock;
     std::array<ResMap, kCategoryCount> m_Pools;

@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+// The process-wide pool switch. A running client sets it during start-up: from then on pools leave
+// their idle objects to the process exit and free only their own storage.
+inline std::atomic<bool> g_ObjectPoolsLeftToExit{false};
+
 template <class T>
 class ObjectPool {
 public:
@@ -32,7 +36,7 @@ public:
     }
     ~ObjectPool() {
         // At process exit the objects may be left to the system (their owners may already be gone).
-        if (m_LeakAtExit && *m_LeakAtExit) return;
+        if (g_ObjectPoolsLeftToExit.load() || (m_LeakAtExit && *m_LeakAtExit)) return;
         for (T* p : m_Free) m_Destroy(p);
     }
     ObjectPool(const ObjectPool&) = delete;

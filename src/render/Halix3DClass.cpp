@@ -10,6 +10,7 @@
 #include "core/HalixException.h"
 #include "core/HalixLog.h"
 #include "core/HalixResourceManager.h"
+#include "platform/d3d9/D3DXTexture.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 #include "render/HalixBillboardRenderer.h"
@@ -84,6 +85,8 @@ bool Halix3DClass::Create(HINSTANCE instance, HWND window, bool windowed, int wi
         return false;
     }
 
+    // One picture never takes more than the whole texture budget; the shader textures load next.
+    D3DXSetTextureByteLimit(textureBudget);
     m_RenderResources = new HalixRenderResources(this);
     m_RenderResources->Init();
     CreateCamera(fov, width, height, nearPlane, farPlane);

@@ -1,12 +1,16 @@
 #pragma once
-// The bloom post-process chain; its passes come with a later issue. Until then it never takes over
-// the frame, so scenes draw straight into the back buffer.
+// The bloom post-process chain. Minimal for now: its targets and passes come with a later issue;
+// the switch is kept, but the chain never takes over the frame, so scenes draw straight into the
+// back buffer.
 
 class Halix3DClass;
 
 class HalixHDRPostProcess {
 public:
     explicit HalixHDRPostProcess(Halix3DClass* owner) : m_Owner(owner) {}
+    // Made disabled; the option store and the game client manager switch it.
+    void SetEnabled(bool on) { m_Enabled = on; }
+    bool IsEnabled() const { return m_Enabled; }
     // Whether the chain redirects the frame into its own target (never, until it is built).
     bool IsActive() const { return false; }
     void BeginFrame(int /*red*/, int /*green*/, int /*blue*/) {}
@@ -15,4 +19,5 @@ public:
 
 private:
     [[maybe_unused]] Halix3DClass* m_Owner;
+    bool m_Enabled = false;
 };

@@ -7,7 +7,10 @@
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
+#include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/ClientLaunchSettings.h"
 #include "core/ClientLog.h"
 #include "core/ConsoleManagerClass.h"
 #include "core/DebugTrace.h"
@@ -15,6 +18,9 @@
 #include "core/GemFileSystem.h"
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
+#include "core/HalixSystemClass.h"
+#include "core/ObjectPool.h"
+#include "core/PerformanceTime.h"
 #include "core/PoolTemplateClass.h"
 #include "effect/EffectResourceMgr.h"
 #include "entity/ActorCacheManager.h"
@@ -46,18 +52,14 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixHDRPostProcess.h"
 #include "render/HalixLightManager.h"
 #include "render/HalixRenderResources.h"
 #include "shell/CGameOptionStore.h"
-#include "core/CTimer.h"
 #include "shell/CUserCtrlManager.h"
-#include "core/ClientGlobals.h"
-#include "core/ClientLaunchSettings.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
-#include "core/HalixSystemClass.h"
 #include "shell/MainLoop.h"
-#include "core/PerformanceTime.h"
 #include "shell/ProductConstants.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
@@ -176,6 +178,16 @@ private:
     GameClientManagerClass& m_Manager;
 };
 
+GameClientManagerHooks& GameClientManagerClass::Hooks() {
+    static GameClientManagerHooks hooks;
+    return hooks;
+}
+
+void GameClientManagerClass::RegisterCVariable() {
+    if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
+        RegisterDefaultCVariables(*variables);
+}
+
 GameClientManagerClass* GameClientManagerClass::GetInstance() {
     return g_pGameClientManager;
 }
@@ -193,6 +205,8 @@ GameClientManagerClass::GameClientManagerClass() {
 }
 
 GameClientManagerClass::~GameClientManagerClass() {
+    // Start-up's failure paths and tests free everything, pooled objects included.
+    g_ObjectPoolsLeftToExit = false;
     if (m_pInitScreen) m_pInitScreen->Stop();
     m_pInitScreen.reset();
     ReleaseUserCtrlManager();
@@ -237,8 +251,7 @@ void GameClientManagerClass::Construct() {
 
     Own(new (std::nothrow) KeyboardManagerClass);
     Step("RegisterCVariable()");
-    if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
-        RegisterDefaultCVariables(*variables);
+    RegisterCVariable();
     Step("KeyboardManagerClass create");
 
     Own(new (std::nothrow) InputDeviceClass);
@@ -277,6 +290,7 @@ void GameClientManagerClass::Construct() {
 
     m_Budgets = MemoryBudgets{};
     SetMemoryClass(3);
+    g_ObjectPoolsLeftToExit = true;
     const DxDiagSystemInfo* system = g_pDxDiagInfo ? g_pDxDiagInfo->GetSystemInfo() : nullptr;
     m_NtFlag = system && system->dwOSMajorVersion >= 5;
     m_OldSystem = system && system->dwOSMajorVersion < 5;
@@ -295,7 +309,8 @@ void GameClientManagerClass::Construct() {
     Step("Gem Config Enter...");
 
     std::string gemConfig = m_ProgramFolder + "\\Gem.cfg";
-    if (FILE* file = win32::OpenFile(gemConfig, "r")) {
+    // Only a regular file counts: a device or pipe would hang the pack layer's reading of it.
+    if (FILE* file = win32::OpenRegularFile(gemConfig)) {
         m_GemFound = true;
         std::fclose(file);
     } else {
@@ -329,6 +344,9 @@ void GameClientManagerClass::Construct() {
     g_UIScreenWidth = g_ScreenWidth;
     g_UIScreenHeight = g_ScreenHeight;
     Step("uimgr set window resolution");
+
+    if (HalixRenderResources* resources = m_pEngine->GetRenderResources())
+        if (HalixHDRPostProcess* bloom = resources->GetBloom()) bloom->SetEnabled(false);
 
     Own(new (std::nothrow) CUITextureMgr);
     CUIMsgBoxMgr::Instance();
@@ -399,6 +417,8 @@ void GameClientManagerClass::Construct() {
         win32::MessageBox(g_hWnd, "create dx mouse error", "zerav", MB_OK);
 
     Own(new (std::nothrow) HCamera(HalixID2(0x100001, 1), camera));
+    HalixWorldClass::SetInstance(nullptr);
+    if (Hooks().clearLocalPlayer) Hooks().clearLocalPlayer();
     Own(new (std::nothrow) PlayerPredictionClass);
     Own(new (std::nothrow) PhysicsClass);
 
@@ -584,6 +604,8 @@ bool GameClientManagerClass::CheckDevice() {
 }
 
 void GameClientManagerClass::ReleaseDeviceObjects() {
+    if (HalixD3DDevice* device = m_pEngine ? m_pEngine->GetDevice() : nullptr)
+        if (IDirect3DDevice9* d3d = device->GetD3DDevice()) d3d->EvictManagedResources();
     if (ZeravMapManager* maps = ZeravMapManager::GetInstance()) maps->OnLostDevice();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();
     if (m_pMouseCursor) m_pMouseCursor->Release();
@@ -624,6 +646,8 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
 
     bool fullScreenSetting = Variable("WINDOWFULLSCREEN") != 0.0f;
     bool displayChanged = false;
+    // Full screen is a changed desktop mode under a borderless window: the device stays windowed.
+    bool deviceWindowed = windowed;
     if (windowed) {
         fullScreenSetting = false;
         if (m_pOptionStore) RestoreDesktopDisplay();
@@ -634,6 +658,7 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
             return false;
         win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_FULLSCREEN, nullptr);
         displayChanged = true;
+        deviceWindowed = true;
     }
 
     D3DPRESENT_PARAMETERS before;
@@ -652,7 +677,7 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
             camera->SetViewportSize(static_cast<float>(w), static_cast<float>(h));
         return device->ChangeDeviceSettings(toWindowed, w, h, bits, fullScreen);
     };
-    HRESULT hr = changeSettings(windowed, width, height, depth, fullScreenSetting);
+    HRESULT hr = changeSettings(deviceWindowed, width, height, depth, fullScreenSetting);
     D3DPRESENT_PARAMETERS parameters;
     device->GetPresentParameters(&parameters);
     if (SUCCEEDED(hr)) hr = device->GetD3DDevice()->Reset(&parameters);
@@ -680,11 +705,14 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
         m_pOptionStore->SetDepth(depth);
         m_pOptionStore->SetBloom(m_pOptionStore->GetBloom());
     }
+    if (Hooks().relayoutWindows) Hooks().relayoutWindows(width, height);
     return true;
 }
 
 void GameClientManagerClass::Shutdown() {
     ReleaseDeviceObjects();
+    if (HalixD3DDevice* device = m_pEngine ? m_pEngine->GetDevice() : nullptr)
+        if (IDirect3DDevice9* d3d = device->GetD3DDevice()) d3d->EvictManagedResources();
     RestoreDesktopDisplay();
     m_pOptionStore.reset();
     if (m_pConsignBrowser) {

@@ -18,8 +18,19 @@ class EntityMessagePool;
 class Halix3DClass;
 class InitScreenSheet;
 
+// What the manager needs of subsystems built after the shell; each installs its part when it
+// starts, and unset hooks are skipped.
+struct GameClientManagerHooks {
+    // The window manager re-lays out its windows for a new screen size.
+    std::function<void(int width, int height)> relayoutWindows;
+    // Clears the process-wide local player (entities).
+    std::function<void()> clearLocalPlayer;
+};
+
 class GameClientManagerClass {
 public:
+    static GameClientManagerHooks& Hooks();
+
     // The dispatcher's datagram port.
     static constexpr int kDisposerPort = 27001;
 
@@ -48,6 +59,9 @@ public:
     bool ChangeDisplayMode(bool windowed, int width, int height, int depth);
     void Shutdown();
 
+    // Builds, registers and keeps the handles of the default console variables.
+    static void RegisterCVariable();
+
     void SetPendingWarp(float x, float y, float z);
     void GetPendingWarp(float* x, float* y, float* z) const;
     void ReleaseUserCtrlManager();
@@ -60,6 +74,7 @@ public:
     int32_t GetWindowMode() const { return m_WindowMode; }
     bool IsGemConfigFound() const { return m_GemFound; }
     bool GetNtFlag() const { return m_NtFlag; }
+    bool IsOldSystem() const { return m_OldSystem; }
     Halix3DClass* GetEngine() const { return m_pEngine; }
     CEntityScriptTable* GetEntityTableSet() const { return m_pEntityTables; }
     InitScreenSheet* GetInitScreen() const { return m_pInitScreen.get(); }

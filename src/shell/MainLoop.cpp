@@ -1,11 +1,11 @@
 #include "shell/MainLoop.h"
 
-#include "core/DebugTrace.h"
-#include "platform/win32/Messages.h"
-#include "platform/win32/Time.h"
 #include "core/ClientGlobals.h"
+#include "core/DebugTrace.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Time.h"
 
 uint32_t MainLoop::SleepMilliseconds(double frameSeconds) {
     if (!(frameSeconds < kMinimumPass)) return 0;
@@ -20,6 +20,7 @@ double MainLoop::StepForRate(float frameRate) {
 }
 
 void MainLoop::Begin() {
+    g_bStartUpRunning = false;
     m_Last = m_Clock.GetElapsedTime();
 }
 
@@ -57,8 +58,9 @@ bool MainLoop::RunPass() {
 
     double now = m_Clock.GetElapsedTime();
     double frame = now - m_Last;
-    if (uint32_t sleep = SleepMilliseconds(frame)) {
-        win32::Sleep(sleep);
+    if (frame < kMinimumPass) {
+        // A rest that truncates to 0 ms still yields once.
+        win32::Sleep(SleepMilliseconds(frame));
         now = m_Clock.GetElapsedTime();
         frame = now - m_Last;
     }

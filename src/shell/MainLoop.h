@@ -11,6 +11,9 @@ class HalixSystemClass;
 // A message box or window that asks the client to quit sets this to 1; each pass then adds 1 and
 // WM_QUIT is posted once it passes 5.
 inline std::atomic<int32_t> g_QuitCountdown{0};
+// True while the process starts (set by the program's entry); nothing looks at the quit flag until
+// the main loop begins, so a quit signal in that time ends the process itself.
+inline std::atomic<bool> g_bStartUpRunning{false};
 // Set just before each display stage; the model layer reads and updates it.
 inline std::atomic<double> g_DisplayStartTime{0.0};
 
@@ -36,7 +39,8 @@ public:
 
     MainLoop(MainLoopStages& stages, HalixSystemClass& clock) : m_Stages(stages), m_Clock(clock) {}
 
-    // Fixes the clock's time base (the first elapsed-time reading).
+    // Fixes the clock's time base (the first elapsed-time reading); from here on a quit signal sets
+    // the quit flag.
     void Begin();
     // One pass; false when the loop must end.
     bool RunPass();

@@ -8,6 +8,9 @@
 // Exit codes of the start-up's failures (the launcher and scripts see them).
 constexpr int kStartUpFailed = 1;
 constexpr int kStartUpAborted = -1;
+// A quit signal (SIGINT, SIGTERM) before the main loop runs ends the process with this plus the
+// signal's number, as a shell reports it.
+constexpr int kStartUpInterruptedBase = 128;
 
 // Reads the launcher's argument from the process arguments (win32::SetProcessArguments).
 // Returns 0 when the client ended normally, kStartUpAborted when the user declined to start without

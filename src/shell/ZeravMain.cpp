@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include "core/ClientGlobals.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Window.h"
-#include "core/ClientGlobals.h"
+#include "shell/MainLoop.h"
 #include "shell/WinMain.h"
 
 namespace {
@@ -14,27 +16,35 @@ namespace {
 HINSTANCE ProgramInstance() {
     return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x00400000));
 }
-// Ctrl+C or a TERM from the desktop ends the client as closing its window does.
-void RequestQuit(int) {
+void ZeravMainOnQuitSignal(int signal) {
+    if (g_bStartUpRunning.load()) {
+        // Start-up may be stalled in a step that never looks at the quit flag.
+        static const char kText[] = "[zerav] start-up interrupted by a signal; the client ends\n";
+        ssize_t written = write(STDERR_FILENO, kText, sizeof(kText) - 1);
+        (void)written;
+        _exit(kStartUpInterruptedBase + signal);
+    }
     g_bQuitSignalled = true;
     g_bQuitGame = true;
 }
+}  // namespace
 
 void InstallQuitSignals() {
     struct sigaction action {};
-    action.sa_handler = RequestQuit;
+    action.sa_handler = ZeravMainOnQuitSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
-}  // namespace
 
 // The program's entry: hands the arguments to the start-up as the C runtime would.
 int ZeravMain(int argc, char** argv) {
     win32::SetProcessArguments(argc, argv);
+    g_bStartUpRunning = true;
     InstallQuitSignals();
     win32::ChooseDisplayModeFromEnvironment();
     int exitCode = WinMain(ProgramInstance(), nullptr, win32::GetCommandLine().c_str(), SW_SHOWNORMAL);
+    g_bStartUpRunning = false;
     if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
     SDL_Quit();
     return exitCode;

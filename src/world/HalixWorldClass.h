@@ -14,6 +14,7 @@ public:
     HalixWorldClass& operator=(const HalixWorldClass&) = delete;
 
     static HalixWorldClass* GetInstance() { return s_pInstance; }
+    static void SetInstance(HalixWorldClass* world) { s_pInstance = world; }
     void Update(double elapsed);
     bool IsSuspended() const { return m_Suspended != 0; }
 

@@ -47,6 +47,18 @@ TEST(BlockPool, ObjectPoolDeletesItsObjectsUnlessExiting) {
     }
     EXPECT_EQ(live, 3);
     for (Counted* c : kept) delete c;
+    kept.clear();
+
+    // The process-wide switch does the same for every pool.
+    g_ObjectPoolsLeftToExit = true;
+    {
+        ObjectPool<Counted> pool(2);
+        for (int i = 0; i < 2; ++i) kept.push_back(pool.Take());
+        for (Counted* c : kept) pool.Give(c);
+    }
+    g_ObjectPoolsLeftToExit = false;
+    EXPECT_EQ(live, 2);
+    for (Counted* c : kept) delete c;
 }
 
 TEST(BlockPool, ManyThreadsAllocAndFree) {

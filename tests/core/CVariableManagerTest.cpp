@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <string>
@@ -64,6 +66,36 @@ TEST(CVariableConfigFile, MissingFileReadsNothing) {
     EXPECT_EQ(vars.FindVariable("WINDOWMODE"), nullptr);
     EXPECT_EQ(vars.GetFloat("WINDOWMODE"), 0.0f);
     EXPECT_EQ(vars.GetString("WINDOWMODE"), "");
+}
+
+// A settings file that is not a regular file reads nothing and returns at once.
+TEST(CVariableConfigFile, OnlyRegularFilesAreRead) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(symlink("/dev/zero", dir.Join("zero.cfg").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.Join("fifo.cfg").c_str(), 0600), 0);
+    dir.Write("folder.cfg/keep", "");
+    dir.Write("real.cfg", "setvariable LOCALMODE 1\n");
+    ASSERT_EQ(symlink(dir.Join("real.cfg").c_str(), dir.Join("link.cfg").c_str()), 0);
+    for (const char* name : {"zero.cfg", "fifo.cfg", "folder.cfg"}) {
+        SCOPED_TRACE(name);
+        CVariableManagerClass vars;
+        vars.LoadConfigFile(dir.Join(name));
+        EXPECT_EQ(vars.FindVariable("LOCALMODE"), nullptr);
+    }
+    CVariableManagerClass vars;
+    vars.LoadConfigFile(dir.Join("link.cfg"));
+    EXPECT_EQ(vars.GetFloat("LOCALMODE"), 1.0f) << "a link to a regular file is read";
+}
+
+TEST(CVariableConfigFile, ReadingStopsAfterOneMegabyte) {
+    testsupport::TempDir dir;
+    std::string text = "setvariable FIRST 1\n";
+    text.append((1 << 20) - text.size() - 6, ' ');
+    text += "setvariable LATE 1\n";
+    CVariableManagerClass vars;
+    vars.LoadConfigFile(dir.Write("config.cfg", text));
+    EXPECT_EQ(vars.GetFloat("FIRST"), 1.0f);
+    EXPECT_EQ(vars.FindVariable("LATE"), nullptr);
 }
 
 TEST(CVariableConfigFile, WindowsPathIsFoundCaseInsensitively) {

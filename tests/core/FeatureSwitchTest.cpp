@@ -178,6 +178,19 @@ TEST(FeatureSwitch, SetFeatureForVersionsStopsAtEndOrBadIndex) {
     fs.AddVersionTable("ZV_1.0.0.0");
     fs.SetVersionKey("ZV_1.0.0.0");
     EXPECT_TRUE(fs.IsEnabled(1)) << "adding a known key keeps its table";
+
+    // The indices as arguments, ended by -1.
+    fs.SetFeatureForVersions(503, 1, 1, 2, CFeatureSwitch::kEndOfList);
+    fs.SetFeatureForVersions(504, 1, 5, CFeatureSwitch::kEndOfList, 6);
+    const std::pair<const char*, std::array<bool, 2>> listed[] = {{"ZV_1.0.0.0", {true, false}},
+                                                                  {"ZV_1.1.0.0", {true, false}},
+                                                                  {"ZV_2.0.0.0", {false, true}},
+                                                                  {"ZV_2.1.0.0", {false, false}}};
+    for (const auto& [key, on] : listed) {
+        fs.SetVersionKey(key);
+        EXPECT_EQ(fs.IsEnabled(503), on[0]) << key;
+        EXPECT_EQ(fs.IsEnabled(504), on[1]) << key;
+    }
 }
 
 TEST(FeatureSwitchValues, WrittenOnceForRegisteredNames) {

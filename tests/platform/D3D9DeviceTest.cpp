@@ -4,10 +4,12 @@
 #include <atomic>
 #include <thread>
 
+#include "core/ByteReader.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXObjects.h"
 #include "platform/d3d9/D3DXTexture.h"
+#include "support/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZERAV_MALLOC_HOOKS 1
@@ -225,6 +227,82 @@ TEST(D3D9DeviceTest, PictureBeyondTheDeviceLimitIsRefusedBeforeDecoding) {
     g_Watching = false;
     EXPECT_LT(g_Largest.load(), size_t{1} << 20);
 #endif
+}
+
+// A 24-bit BMP header claiming width x height, followed by only a few pixel bytes.
+std::string ClaimingBmp(int32_t width, int32_t height) {
+    ByteWriter w;
+    w.Bytes("BM", 2).U32(54 + 16).U32(0).U32(54);
+    w.U32(40).I32(width).I32(height).U16(1).U16(24).U32(0).U32(0).U32(2835).U32(2835).U32(0).U32(0);
+    w.Zeros(16);
+    return w.Str();
+}
+
+// Every kind of picture is held to the byte limit (the texture budget) from its header.
+TEST(D3D9DeviceTest, PicturesBeyondTheTextureBudgetAreRefusedFromTheirHeaders) {
+    NullDevice n;
+    testsupport::TempDir dir;
+    const uint64_t saved = D3DXGetTextureByteLimit();
+    D3DXSetTextureByteLimit(1u << 20);
+    std::string bigTga = fixtures::Tga32(2, 2, {0, 0, 0, 0});
+    bigTga[12] = 0x00;  // 1024 x 1024
+    bigTga[13] = 0x04;
+    bigTga[14] = 0x00;
+    bigTga[15] = 0x04;
+    enum Kind { k2D, kCube, kVolume };
+    const struct {
+        const char* name;
+        std::string file;
+        Kind kind;
+        HRESULT expected;
+    } cases[] = {
+        {"small tga", fixtures::Tga32(2, 2, {0, 0, 0, 0}), k2D, D3D_OK},
+        {"tga claiming 4 MB", bigTga, k2D, D3DERR_OUTOFVIDEOMEMORY},
+        {"bmp claiming 4 MB", ClaimingBmp(1024, 1024), k2D, D3DERR_OUTOFVIDEOMEMORY},
+        {"bmp beyond the device", ClaimingBmp(8192, 4), k2D, D3DERR_INVALIDCALL},
+        {"dxt1 256", fixtures::DdsDxt1Solid(256, 256, 0xF800), k2D, D3D_OK},
+        {"dxt1 1024, 4 MB decoded", fixtures::DdsDxt1Solid(1024, 1024, 0xF800), k2D, D3DERR_OUTOFVIDEOMEMORY},
+        {"file larger than the limit", fixtures::DdsArgb(600, 600, std::vector<uint32_t>(360000)), k2D,
+         D3DERR_OUTOFVIDEOMEMORY},
+        {"cube 128", fixtures::DdsCubeDxt1Solid(128, 0x1F), kCube, D3D_OK},
+        {"cube 256, 1.5 MB decoded", fixtures::DdsCubeDxt1Solid(256, 0x1F), kCube, D3DERR_OUTOFVIDEOMEMORY},
+        {"volume 32^3", fixtures::DdsVolumeL8(32, 32, 32, 7), kVolume, D3D_OK},
+        {"volume 128x128x32, 2 MB decoded", fixtures::DdsVolumeL8(128, 128, 32, 7), kVolume,
+         D3DERR_OUTOFVIDEOMEMORY},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = dir.Write("picture.bin", c.file);
+        HRESULT hr = E_FAIL;
+        if (c.kind == k2D) {
+            IDirect3DTexture9* texture = nullptr;
+            hr = D3DXCreateTextureFromFileExA(n.d, path.c_str(), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                              D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+                                              nullptr, nullptr, &texture);
+            EXPECT_EQ(texture != nullptr, hr == D3D_OK);
+            if (texture) texture->Release();
+        } else if (c.kind == kCube) {
+            IDirect3DCubeTexture9* texture = nullptr;
+            hr = D3DXCreateCubeTextureFromFileExA(n.d, path.c_str(), D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
+                                                  D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                                  nullptr, &texture);
+            if (texture) texture->Release();
+        } else {
+            IDirect3DVolumeTexture9* texture = nullptr;
+            hr = D3DXCreateVolumeTextureFromFileA(n.d, path.c_str(), &texture);
+            if (texture) texture->Release();
+        }
+        EXPECT_EQ(hr, c.expected);
+    }
+    D3DXSetTextureByteLimit(saved);
+}
+
+// A picture path that is a device or a pipe is not a picture: nothing is read.
+TEST(D3D9DeviceTest, PicturePathThatIsNotAFileIsNotFound) {
+    NullDevice n;
+    IDirect3DTexture9* texture = nullptr;
+    EXPECT_EQ(D3DXCreateTextureFromFileA(n.d, "/dev/zero", &texture), D3DERR_NOTFOUND);
+    EXPECT_EQ(texture, nullptr);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "core/PerformanceTime.h"
 #include "platform/win32/Time.h"
 #include "render/HalixCamera.h"
 #include "render/HalixRenderResources.h"
 #include "render/RenderTestSupport.h"
-#include "core/PerformanceTime.h"
 
 namespace {
 
@@ -150,6 +150,59 @@ TEST(HalixD3DDeviceTest, AdapterClassification) {
         EXPECT_EQ(device->IsNvidia(), c.nvidia) << c.description;
         EXPECT_EQ(device->IsGeForceFX5200(), c.fx5200) << c.description;
         EXPECT_EQ(device->IsQuadro(), c.quadro) << c.description;
+    }
+}
+
+// What the shader paths rely on: the usable versions from the caps, cut by software vertex
+// processing and by a vertex shader below 2.0.
+TEST(HalixD3DDeviceTest, ShaderCapabilitiesFollowTheCapsAndTheVertexProcessing) {
+    Headless3D h;
+    HalixD3DDevice* device = h.system->GetDevice();
+    const struct {
+        const char* name;
+        DWORD vs, ps, behaviour;
+        int vsVersion, psVersion;
+        bool model2, model1, vertexOnly, none;
+    } cases[] = {
+        {"2.0 / 2.0", D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0), D3DCREATE_HARDWARE_VERTEXPROCESSING, 20, 20,
+         true, true, false, false},
+        {"3.0 / 3.0", D3DVS_VERSION(3, 0), D3DPS_VERSION(3, 0), D3DCREATE_HARDWARE_VERTEXPROCESSING, 20, 20,
+         true, true, false, false},
+        {"2.0 / 2.0 in software", D3DVS_VERSION(2, 0), D3DPS_VERSION(2, 0),
+         D3DCREATE_SOFTWARE_VERTEXPROCESSING, 0, 0, false, false, false, true},
+        {"1.1 / 2.0", D3DVS_VERSION(1, 1), D3DPS_VERSION(2, 0), D3DCREATE_HARDWARE_VERTEXPROCESSING, 11, 11,
+         false, true, false, false},
+        {"1.1 / none", D3DVS_VERSION(1, 1), 0, D3DCREATE_HARDWARE_VERTEXPROCESSING, 11, 0, false, false, true,
+         false},
+        {"1.0 / 1.0", D3DVS_VERSION(1, 0), D3DPS_VERSION(1, 0), D3DCREATE_HARDWARE_VERTEXPROCESSING, 0, 0,
+         false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        D3DPRESENT_PARAMETERS parameters;
+        parameters.BackBufferWidth = 800;
+        parameters.BackBufferHeight = 600;
+        IDirect3DDevice9* d3d = nullptr;
+        ASSERT_EQ(IDirect3DDevice9::CreateNull(parameters, c.behaviour, &d3d), D3D_OK);
+        D3DCAPS9 caps;
+        d3d->GetDeviceCaps(&caps);
+        caps.VertexShaderVersion = c.vs;
+        caps.PixelShaderVersion = c.ps;
+        caps.MaxVertexShaderConst = 0xFFFFFFFFu;
+        d3d->SetCapsForTesting(caps);
+        device->OnDeviceCreated(d3d);
+        int vs = -1, ps = -1;
+        device->GetShaderVersions(&vs, &ps);
+        EXPECT_EQ(vs, c.vsVersion);
+        EXPECT_EQ(ps, c.psVersion);
+        EXPECT_EQ(device->SupportsShaderModel2(), c.model2);
+        EXPECT_EQ(device->HasShaderModel1(), c.model1);
+        EXPECT_EQ(device->HasVertexShaderOnly(), c.vertexOnly);
+        EXPECT_EQ(device->HasNoShaders(), c.none);
+        // Not an NVIDIA adapter: the shadow-pass technique only without shader model 2.
+        EXPECT_EQ(device->UsesShadowPassTechnique(), !c.model2);
+        EXPECT_EQ(device->GetMaxVertexShaderConstants(), 1000);
+        d3d->Release();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/HalixResourceManager.h"
 #include "fixtures/TextureWriter.h"
+#include "platform/d3d9/D3DXTexture.h"
 #include "render/HalixTexture.h"
 #include "render/RenderTestSupport.h"
 #include "support/TempDir.h"
@@ -85,6 +86,32 @@ TEST(HalixTextureTest, BadFilesFailTheLoadOnly) {
         EXPECT_FALSE(LoadDirect(h, dir.Join(c.name), c.mode, texture)) << c.name;
         EXPECT_EQ(texture.GetTexture(), nullptr) << c.name;
     }
+}
+
+// The 3D start-up holds every picture to its texture budget; .gtx files of both kinds included.
+TEST(HalixTextureTest, GtxClaimingMoreThanTheBudgetFailsTheLoad) {
+    Headless3D h;
+    EXPECT_EQ(D3DXGetTextureByteLimit(), Headless3D::kBudget);
+    const uint64_t saved = D3DXGetTextureByteLimit();
+    D3DXSetTextureByteLimit(1u << 20);
+    testsupport::TempDir dir;
+    std::string bigTga = fixtures::Tga32(2, 2, Checker(2, 2));
+    bigTga[13] = 0x04;  // 1024 wide
+    bigTga[15] = 0x04;  // 1024 high
+    dir.Write("small.gtx", fixtures::GtxFromDds(fixtures::DdsDxt1Solid(256, 256, 0xF800)));
+    dir.Write("big.gtx", fixtures::GtxFromDds(fixtures::DdsDxt1Solid(1024, 1024, 0xF800)));
+    dir.Write("bigtga.gtx", fixtures::GtxFromTga(bigTga));
+    const struct {
+        const char* name;
+        int mode;
+        bool loads;
+    } cases[] = {{"small.gtx", 1, true}, {"big.gtx", 1, false}, {"bigtga.gtx", 4, false}};
+    for (const auto& c : cases) {
+        HalixTexture texture;
+        EXPECT_EQ(LoadDirect(h, dir.Join(c.name), c.mode, texture), c.loads) << c.name;
+        EXPECT_EQ(texture.GetTexture() != nullptr, c.loads) << c.name;
+    }
+    D3DXSetTextureByteLimit(saved);
 }
 
 TEST(HalixTextureTest, DirectTextures) {

@@ -1,35 +1,48 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FailingProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
+#include "core/HalixSystemClass.h"
+#include "core/ObjectPool.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
+#include "entity/PlayerPredictionClass.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/DisplaySettings.h"
+#include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixHDRPostProcess.h"
+#include "render/HalixRenderResources.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
-#include "core/ClientGlobals.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
-#include "core/HalixSystemClass.h"
 #include "shell/MainWindowProc.h"
+#include "shell/WinMain.h"
+#include "support/TempDir.h"
+#include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
+#include "ui/CUITextureMgr.h"
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
+#include "world/HalixWorldClass.h"
 
 namespace {
 
@@ -52,9 +65,14 @@ protected:
         SetClientLogSink([this](std::string_view line) { m_Log.emplace_back(line); });
         SetClientLogToStderr(false);
         win32::SetExitProcessHook([this](UINT code) { m_ExitCodes.push_back(code); });
+        win32::ClearMessageBoxHistory();
     }
     void TearDown() override {
         m_Manager.reset();
+        GameClientManagerClass::Hooks() = {};
+        win32::SetModuleFileNameForTesting("");
+        if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
+        g_hWnd = nullptr;
         delete g_pDxDiagInfo;
         g_pDxDiagInfo = nullptr;
         DXUTShutdown();
@@ -73,7 +91,10 @@ protected:
 
     void Machine(uint64_t physical, uint64_t video) {
         sysinfo::MachineInfo machine;
-        machine.kernel.major = 6;
+        machine.kernel.sysname = "Linux";
+        machine.kernel.release = "4.19.0-27-amd64";
+        machine.kernel.major = 4;
+        machine.kernel.minor = 19;
         machine.memory.valid = true;
         machine.memory.physicalBytes = physical;
         sysinfo::DisplayDevice device;
@@ -230,7 +251,9 @@ TEST_F(ClientManagerTest, LostDeviceIsResetAndItsObjectsRestored) {
     device->SetLost(true);
     ASSERT_NE(CMouseCursor::GetInstance(), nullptr);
     int before = CMouseCursor::GetInstance()->GetGeneration();
+    int evictions = d3d->NullControl().evictions;
     EXPECT_FALSE(m_Manager->CheckDevice());
+    EXPECT_EQ(d3d->NullControl().evictions, evictions + 1) << "managed resources go before the reset";
     EXPECT_EQ(FontClass::GetInstance()->GetLostCalls(), 1);
     EXPECT_EQ(FontClass::GetInstance()->GetResetCalls(), 1);
     ASSERT_NE(CMouseCursor::GetInstance(), nullptr);
@@ -242,7 +265,7 @@ TEST_F(ClientManagerTest, LostDeviceIsResetAndItsObjectsRestored) {
     EXPECT_FALSE(device->IsLost());
 }
 
-TEST_F(ClientManagerTest, DisplayModeChangeSetsWindowModeOnlyWhenItWorks) {
+TEST_F(ClientManagerTest, FullScreenIsABorderlessWindowOnAChangedDesktop) {
     win32::DEVMODE desktop;
     desktop.dmPelsWidth = 1920;
     desktop.dmPelsHeight = 1080;
@@ -253,15 +276,27 @@ TEST_F(ClientManagerTest, DisplayModeChangeSetsWindowModeOnlyWhenItWorks) {
     listed.dmPelsHeight = 600;
     listed.dmDisplayFrequency = 75;
     win32::SetDisplayModesForTesting({desktop, listed}, desktop);
-    Create();
+    g_hWnd = CreateMainWindow(nullptr, "Zerav", 1024, 768);
+    ASSERT_NE(g_hWnd, nullptr);
+    std::vector<std::pair<int, int>> relayouts;
+    GameClientManagerClass::Hooks().relayoutWindows = [&](int w, int h) { relayouts.emplace_back(w, h); };
     m_Variables->SetString("WINDOWMODE", "1");
+    Create();
     m_Variables->SetString("WINDOWFULLSCREEN", "1");
+    IDirect3DDevice9* d3d = m_Manager->GetEngine()->GetDevice()->GetD3DDevice();
+    auto captioned = [] {
+        return (static_cast<DWORD>(win32::GetWindowLong(g_hWnd, GWL_STYLE)) & 0x00CA0000u) != 0;
+    };
+    ASSERT_TRUE(captioned());
 
     // A mode the desktop does not list fails its test; nothing changes.
     EXPECT_FALSE(m_Manager->ChangeDisplayMode(false, 640, 480, 32));
     EXPECT_EQ(m_Variables->GetFloat("WINDOWMODE"), 1.0f);
     EXPECT_EQ(g_ScreenWidth, 1024);
+    EXPECT_TRUE(captioned());
+    EXPECT_TRUE(relayouts.empty());
 
+    int evictions = d3d->NullControl().evictions;
     EXPECT_TRUE(m_Manager->ChangeDisplayMode(false, 800, 600, 32));
     EXPECT_EQ(m_Variables->GetFloat("WINDOWMODE"), 0.0f);
     EXPECT_TRUE(win32::IsDisplayModeChanged());
@@ -270,15 +305,29 @@ TEST_F(ClientManagerTest, DisplayModeChangeSetsWindowModeOnlyWhenItWorks) {
     EXPECT_EQ(current.dmDisplayFrequency, 75u);
     EXPECT_EQ(g_ScreenWidth, 800);
     EXPECT_EQ(CGameOptionStore::GetInstance()->GetWidth(), 800);
+    // The device stays windowed; its window loses the caption and covers the changed desktop.
+    d3d = m_Manager->GetEngine()->GetDevice()->GetD3DDevice();
     D3DPRESENT_PARAMETERS parameters;
     m_Manager->GetEngine()->GetDevice()->GetPresentParameters(&parameters);
+    EXPECT_EQ(parameters.Windowed, 1);
     EXPECT_EQ(parameters.BackBufferWidth, 800u);
+    EXPECT_FALSE(captioned());
+    RECT window;
+    ASSERT_TRUE(win32::GetWindowRect(g_hWnd, &window));
+    EXPECT_EQ(window.left, 0);
+    EXPECT_EQ(window.top, 0);
+    EXPECT_EQ(window.right, 800);
+    EXPECT_EQ(window.bottom, 600);
+    EXPECT_GT(d3d->NullControl().evictions, evictions);
+    EXPECT_EQ(relayouts, (std::vector<std::pair<int, int>>{{800, 600}}));
     EXPECT_NE(CMouseCursor::GetInstance(), nullptr);
 
-    // Back to a window: the desktop gets its mode back first.
+    // Back to a window: the desktop gets its mode back first, the caption returns.
     EXPECT_TRUE(m_Manager->ChangeDisplayMode(true, 1024, 768, 32));
     EXPECT_FALSE(win32::IsDisplayModeChanged());
     EXPECT_EQ(m_Variables->GetFloat("WINDOWMODE"), 1.0f);
+    EXPECT_TRUE(captioned());
+    EXPECT_EQ(relayouts.size(), 2u);
 }
 
 TEST_F(ClientManagerTest, FailedResetKeepsTheOldModeAndRestoresTheDeviceObjects) {
@@ -318,6 +367,89 @@ TEST_F(ClientManagerTest, WarpWaitsForThreePositiveCoordinates) {
     m_Manager->GetPendingWarp(&x, &y, &z);
     EXPECT_EQ(x, 10.0f);
     EXPECT_EQ(z, 5.0f);
+}
+
+TEST_F(ClientManagerTest, AnOldKernelIsStillTheModernSystem) {
+    Machine(2048 * kMB, 256 * kMB);
+    CFeatureSwitch::Instance().SetVersionKey("ZV_1.0.0.0");
+    Create();
+    const DxDiagSystemInfo* system = g_pDxDiagInfo->GetSystemInfo();
+    EXPECT_GE(system->dwOSMajorVersion, 5u);
+    EXPECT_NE(system->szOSExLongEnglish.find("4.19.0-27-amd64"), std::string::npos);
+    EXPECT_TRUE(m_Manager->GetNtFlag());
+    EXPECT_FALSE(m_Manager->IsOldSystem());
+    EXPECT_FALSE(CGameOptionStore::GetInstance()->IsOldSystem());
+    EXPECT_EQ(m_Manager->GetEngine()->GetCreateFlag(), 0);
+    EXPECT_TRUE(ActorCacheManager::GetInstance()->HasExtraCaches());
+}
+
+TEST_F(ClientManagerTest, StartUpSwitchesOffWhatLaterManagersMustNotInherit) {
+    HalixWorldClass stale(nullptr, nullptr);
+    Halix3DClass::Hooks().createSoundSystem = [](Halix3DClass& engine, HWND) {
+        engine.GetRenderResources()->GetBloom()->SetEnabled(true);
+    };
+    int cleared = 0;
+    GameClientManagerClass::Hooks().clearLocalPlayer = [&] {
+        ++cleared;
+        // Between the camera and the prediction object, with the world instance already cleared.
+        EXPECT_NE(HCamera::GetInstance(), nullptr);
+        EXPECT_EQ(PlayerPredictionClass::GetInstance(), nullptr);
+        EXPECT_EQ(HalixWorldClass::GetInstance(), nullptr);
+    };
+    Create();
+    Halix3DClass::Hooks() = {};
+    EXPECT_EQ(cleared, 1);
+    EXPECT_NE(HalixWorldClass::GetInstance(), &stale);
+    EXPECT_FALSE(m_Manager->GetEngine()->GetRenderResources()->GetBloom()->IsEnabled());
+    // A running client leaves pooled objects to the process exit; freeing the manager frees them.
+    EXPECT_TRUE(g_ObjectPoolsLeftToExit.load());
+    m_Manager.reset();
+    EXPECT_FALSE(g_ObjectPoolsLeftToExit.load());
+}
+
+TEST_F(ClientManagerTest, FailedThreeDStartUpStopsBeforeTheInterfaceManagers) {
+    shelltest::FailingProgramFolder program;
+    CTextTable table(program.DataFolder().c_str());
+    g_pTextTable = &table;
+    Create();
+    g_pTextTable = nullptr;
+
+    EXPECT_FALSE(m_Manager->IsReady());
+    const std::vector<std::string> steps = Steps();
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2], "before launch");
+    EXPECT_EQ(steps.back(), "the 3D engine could not be started");
+    auto boxes = win32::MessageBoxHistory();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, shelltest::FailingProgramFolder::kText);
+    EXPECT_EQ(boxes.back().caption, shelltest::FailingProgramFolder::kCaption);
+    EXPECT_EQ(boxes.back().type, MB_OK);
+    EXPECT_EQ(CUITextureMgr::GetInstance(), nullptr);
+    EXPECT_EQ(FontClass::GetInstance(), nullptr);
+    EXPECT_EQ(CMouseCursor::GetInstance(), nullptr);
+    EXPECT_EQ(ActorCacheManager::GetInstance(), nullptr);
+    EXPECT_EQ(DocFrameManagerClass::GetInstance(), nullptr);
+    EXPECT_EQ(HCamera::GetInstance(), nullptr);
+    EXPECT_EQ(CUserCtrlManager::GetInstance(), nullptr);
+}
+
+// A Gem.cfg that is a device counts as missing: packs stay off and start-up goes on.
+TEST_F(ClientManagerTest, GemConfigThatIsNotAFileIsMissing) {
+    testsupport::TempDir program;
+    ASSERT_EQ(symlink("/dev/zero", program.Join("Gem.cfg").c_str()), 0);
+    win32::SetModuleFileNameForTesting(program.Join("zerav"));
+    Create();
+    EXPECT_TRUE(m_Manager->IsReady());
+    EXPECT_FALSE(m_Manager->IsGemConfigFound());
+}
+
+TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles) {
+    m_Variables->SetString("rate", "3000");
+    GameClientManagerClass::RegisterCVariable();
+    EXPECT_EQ(m_Variables->GetString("timeout"), "65");
+    EXPECT_EQ(m_Variables->GetString("rate"), "3000") << "a name defined first keeps its text";
+    EXPECT_EQ(DefaultCVariables().m_pRate, m_Variables->FindVariable("rate"));
+    EXPECT_EQ(m_Variables->GetString("WINDOWFULLSCREEN"), "1");
 }
 
 }  // namespace

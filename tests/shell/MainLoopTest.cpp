@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/d3d9/D3D9.h"
-#include "platform/win32/Messages.h"
 #include "core/ClientGlobals.h"
 #include "core/HalixSystemClass.h"
-#include "shell/MainLoop.h"
 #include "core/PerformanceTime.h"
+#include "platform/d3d9/D3D9.h"
+#include "platform/win32/Messages.h"
+#include "shell/MainLoop.h"
+#include "shell/WinMain.h"
+#include "shell/ZeravMain.h"
 #include "support/ManualClock.h"
 
 namespace {
@@ -82,6 +87,24 @@ TEST_F(MainLoopTest, PacingSleepsTheRestOfThirtyMilliseconds) {
     EXPECT_EQ(MainLoop::SleepMilliseconds(-1.0), 29u);
 }
 
+TEST_F(MainLoopTest, ARestBelowOneMillisecondYieldsAndReadsTheClockAgain) {
+    m_Clock.SetSleepOverhead(0.001);
+    m_Stages.m_PassSeconds = 0.0295;
+    int calls = m_Clock.SleepCalls();
+    ASSERT_TRUE(m_Loop.RunPass());
+    EXPECT_EQ(m_Clock.SleepCalls(), calls + 1);
+    EXPECT_EQ(m_Clock.SleptMilliseconds(), 0u);
+    // The next pass counts from the time read after that Sleep(0): 12 ms leave 17 ms to sleep.
+    m_Stages.m_PassSeconds = 0.012;
+    ASSERT_TRUE(m_Loop.RunPass());
+    EXPECT_EQ(m_Clock.SleptMilliseconds(), 17u);
+    // A pass of 0.03 s or more does not sleep at all.
+    calls = m_Clock.SleepCalls();
+    m_Stages.m_PassSeconds = 0.03;
+    ASSERT_TRUE(m_Loop.RunPass());
+    EXPECT_EQ(m_Clock.SleepCalls(), calls);
+}
+
 TEST_F(MainLoopTest, StagesRunInOrderWithTheStepOfThePassBefore) {
     m_Stages.m_PassSeconds = 0.04;
     ASSERT_TRUE(m_Loop.RunPass());
@@ -124,6 +147,36 @@ TEST_F(MainLoopTest, PostedQuitEndsThePassThatTakesIt) {
     win32::PostQuitMessage(0);
     EXPECT_FALSE(m_Loop.RunPass());
     EXPECT_EQ(m_Stages.m_Calls.size(), 6u);
+}
+
+// A child with the program's quit signals raises signal at itself, then stalls; its exit status.
+int StatusOfChildWithQuitSignals(bool startingUp, int signal) {
+    pid_t child = fork();
+    if (child == 0) {
+        InstallQuitSignals();
+        g_bStartUpRunning = startingUp;
+        g_bQuitGame = false;
+        raise(signal);
+        // A start-up stalled in a step that never looks at the quit flag.
+        for (int i = 0; i < 300 && !g_bQuitGame; ++i) usleep(10000);
+        _exit(g_bQuitGame ? 7 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST(QuitSignalTest, DuringStartUpTheProcessEndsWithAFailure) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        int status = StatusOfChildWithQuitSignals(true, signal);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kStartUpInterruptedBase + signal);
+    }
+    // Once the main loop runs, the signal only sets the quit flag.
+    int status = StatusOfChildWithQuitSignals(false, SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
 }  // namespace

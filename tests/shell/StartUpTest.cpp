@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,12 +10,16 @@
 #include <thread>
 #include <vector>
 
+#include "FailingProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/ClientLaunchSettings.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
 #include "core/HalixException.h"
+#include "core/HalixSystemClass.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
@@ -25,10 +30,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
-#include "core/ClientGlobals.h"
-#include "core/ClientLaunchSettings.h"
 #include "shell/GameClientManagerClass.h"
-#include "core/HalixSystemClass.h"
 #include "shell/ProductConstants.h"
 #include "shell/WinMain.h"
 #include "support/TempDir.h"
@@ -69,6 +71,7 @@ protected:
         DXUTShutdown();
         DXUTForceNullDevice(false);
         GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
+        win32::SetModuleFileNameForTesting("");
         ReleaseStartUpObjectsForTesting();
     }
 
@@ -234,6 +237,30 @@ TEST_F(StartUpTest, TranslationModeNeedsTheSwitchTheFolderAndAYes) {
         if (g_hWnd) win32::DestroyWindow(g_hWnd);
         g_hWnd = nullptr;
     }
+}
+
+// A config.cfg that is a device reads as no config.cfg; start-up goes on.
+TEST_F(StartUpTest, ConfigFileThatIsADeviceIsNotRead) {
+    ASSERT_EQ(symlink("/dev/zero", m_Dir.Join("config.cfg").c_str()), 0);
+    EXPECT_EQ(Start("http://login.example", m_Dir), 0);
+    EXPECT_EQ(CVariableManagerClass::GetInstance()->FindVariable("WINDOWMODE"), nullptr);
+    EXPECT_TRUE(Logged("start-up: (all managers created)"));
+}
+
+// The manager already told the user; start-up adds no box, never runs the loop and fails.
+TEST_F(StartUpTest, FailedThreeDStartUpShowsOneBoxAndEndsStartUp) {
+    shelltest::FailingProgramFolder program;
+    EXPECT_EQ(Start("http://login.example", m_Dir), kStartUpFailed);
+    auto boxes = win32::MessageBoxHistory();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, shelltest::FailingProgramFolder::kText);
+    EXPECT_EQ(boxes.back().caption, shelltest::FailingProgramFolder::kCaption);
+    // Before it only the 3D engine's own Gem.cfg box.
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(m_ExitCodes.empty()) << "the main loop and its shutdown never ran";
+    EXPECT_FALSE(Logged("shutdown: done"));
+    EXPECT_EQ(GameClientManagerClass::GetInstance(), nullptr);
+    EXPECT_EQ(g_pTextTable, nullptr);
 }
 
 LRESULT ThrowingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -43,6 +43,16 @@ uint32_t ManualClock::SleptMilliseconds() const {
     return m_Slept;
 }
 
+int ManualClock::SleepCalls() const {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_SleepCalls;
+}
+
+void ManualClock::SetSleepOverhead(double seconds) {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_SleepOverheadTicks = static_cast<int64_t>(seconds * static_cast<double>(m_Frequency));
+}
+
 bool ManualClock::CounterFrequency(int64_t* ticksPerSecond) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     *ticksPerSecond = m_Available ? m_Frequency : 0;
@@ -65,7 +75,9 @@ uint32_t ManualClock::Milliseconds() {
 void ManualClock::Sleep(uint32_t milliseconds) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Slept += milliseconds;
+    ++m_SleepCalls;
     if (m_Frequency > 0) m_Ticks += static_cast<int64_t>(milliseconds) * m_Frequency / 1000;
+    m_Ticks += m_SleepOverheadTicks;
 }
 
 }  // namespace testsupport

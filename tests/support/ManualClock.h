@@ -27,6 +27,9 @@ public:
 
     int64_t Ticks() const;
     uint32_t SleptMilliseconds() const;
+    int SleepCalls() const;
+    // Each Sleep also moves the clock by this much (a scheduler that wakes late), Sleep(0) included.
+    void SetSleepOverhead(double seconds);
 
     bool CounterFrequency(int64_t* ticksPerSecond) override;
     bool Counter(int64_t* ticks) override;
@@ -41,6 +44,8 @@ private:
     int64_t m_StartTicks;
     bool m_Available = true;
     uint32_t m_Slept = 0;
+    int m_SleepCalls = 0;
+    int64_t m_SleepOverheadTicks = 0;
 };
 
 }  // namespace testsupport

@@ -282,6 +282,7 @@ struct D3D9NullControl {
     int clears = 0;
     int presents = 0;
     int scenes = 0;
+    int evictions = 0;
     D3DCOLOR lastClearColor = 0;
     DWORD lastClearFlags = 0;
     std::vector<RECT> presentedRects;
@@ -313,6 +314,8 @@ public:
 
     D3D9DeviceKind Kind() const { return m_Kind; }
     D3D9NullControl& NullControl() { return m_Null; }
+    // Tests give the device the capabilities of another card.
+    void SetCapsForTesting(const D3DCAPS9& caps) { m_Caps = caps; }
     // The null device answers DEVICELOST from Present and TestCooperativeLevel until Reset.
     void SimulateDeviceLost() { m_Lost = true; }
     // Adapter: description, caps, format checks.
@@ -325,6 +328,9 @@ public:
     HRESULT GetDeviceCaps(D3DCAPS9* caps) const;
     HRESULT GetDisplayMode(UINT swapChain, D3DDISPLAYMODE* mode) const;
     HRESULT Reset(D3DPRESENT_PARAMETERS* params);
+    // Managed resources keep their bytes in memory and their GL copies survive a reset, so there is
+    // nothing to give back; the call is counted for tests.
+    HRESULT EvictManagedResources();
     HRESULT Present(const RECT* source, const RECT* dest, HWND destWindow, const void* dirtyRegion);
     HRESULT GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface9** surface);
     void SetGammaRamp(UINT swapChain, DWORD flags, const D3DGAMMARAMP* ramp);

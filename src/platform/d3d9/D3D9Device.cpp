@@ -136,6 +136,7 @@ HRESULT IDirect3DDevice9::CreateNull(const D3DPRESENT_PARAMETERS& params, DWORD 
     c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
                     D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPMAP;
     c.MaxTextureWidth = c.MaxTextureHeight = 4096;
+    c.MaxVolumeExtent = 1024;
     c.MaxTextureBlendStages = 8;
     c.MaxSimultaneousTextures = 8;
     c.MaxActiveLights = 8;
@@ -333,6 +334,11 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
     return D3D_OK;
 }
 
+HRESULT IDirect3DDevice9::EvictManagedResources() {
+    ++m_Null.evictions;
+    return D3D_OK;
+}
+
 HRESULT IDirect3DDevice9::Present(const RECT* source, const RECT* /*dest*/, HWND /*destWindow*/,
                                   const void* /*dirtyRegion*/) {
     if (m_Lost) return D3DERR_DEVICELOST;
@@ -402,7 +408,8 @@ HRESULT IDirect3DDevice9::CreateVolumeTexture(UINT width, UINT height, UINT dept
                                               IDirect3DVolumeTexture9** texture, void* /*shared*/) {
     if (!texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
-    if (width == 0 || height == 0 || depth == 0 || width > 1024 || height > 1024 || depth > 1024 ||
+    const DWORD extent = m_Caps.MaxVolumeExtent;
+    if (width == 0 || height == 0 || depth == 0 || width > extent || height > extent || depth > extent ||
         D3D9FormatBytes(format) == 0)
         return D3DERR_INVALIDCALL;
     if (m_Null.failCreateTextures) return D3DERR_OUTOFVIDEOMEMORY;

@@ -362,6 +362,7 @@ struct D3D9GLRenderer::Impl {
     UINT width = 0;
     UINT height = 0;
     GLint maxTexture = 2048;
+    GLint maxVolume = 256;
     std::string vendor, renderer;
     bool flipped = false;
     // Uniform locations, looked up once.
@@ -489,6 +490,7 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
     m->vendor = vendor ? vendor : "";
     m->renderer = renderer ? renderer : "";
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m->maxTexture);
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &m->maxVolume);
 
     GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
     GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
@@ -554,6 +556,7 @@ void D3D9GLRenderer::FillCaps(D3DCAPS9& caps, D3DADAPTER_IDENTIFIER9& adapter, U
     caps.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA | D3DPTEXTURECAPS_PROJECTED |
                        D3DPTEXTURECAPS_CUBEMAP | D3DPTEXTURECAPS_VOLUMEMAP | D3DPTEXTURECAPS_MIPMAP;
     caps.MaxTextureWidth = caps.MaxTextureHeight = static_cast<DWORD>(std::min(m->maxTexture, 8192));
+    caps.MaxVolumeExtent = static_cast<DWORD>(std::min(m->maxVolume, 1024));
     caps.MaxTextureBlendStages = 4;
     caps.MaxSimultaneousTextures = 4;
     // The fixed-function program lights with light 0 only.

@@ -489,6 +489,7 @@ struct D3DCAPS9 {
     DWORD TextureCaps = 0;
     DWORD MaxTextureWidth = 0;
     DWORD MaxTextureHeight = 0;
+    DWORD MaxVolumeExtent = 0;
     DWORD MaxTextureBlendStages = 0;
     DWORD MaxSimultaneousTextures = 0;
     DWORD MaxActiveLights = 0;

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,35 @@ constexpr uint32_t DDPF_RGB = 0x40;
 constexpr uint32_t DDPF_LUMINANCE = 0x20000;
 constexpr uint32_t DDSCAPS2_CUBEMAP = 0x200;
 constexpr uint32_t DDSCAPS2_VOLUME = 0x200000;
+constexpr uint64_t kDefaultTextureByteLimit = uint64_t{256} << 20;
+
+std::atomic<uint64_t> g_D3DXTextureByteLimit{kDefaultTextureByteLimit};
+
+// Refuses a picture claiming a size the device cannot hold (INVALIDCALL) or more decoded bytes
+// than the limit (OUTOFVIDEOMEMORY), from its header alone.
+HRESULT CheckPictureClaim(IDirect3DDevice9* device, D3DRESOURCETYPE type, UINT width, UINT height, UINT depth,
+                          UINT faces) {
+    if (width == 0 || height == 0 || depth == 0) return D3DXERR_INVALIDDATA;
+    D3DCAPS9 caps{};
+    device->GetDeviceCaps(&caps);
+    if (type == D3DRTYPE_VOLUMETEXTURE) {
+        if (width > caps.MaxVolumeExtent || height > caps.MaxVolumeExtent || depth > caps.MaxVolumeExtent)
+            return D3DERR_INVALIDCALL;
+    } else if (width > caps.MaxTextureWidth || height > caps.MaxTextureHeight) {
+        return D3DERR_INVALIDCALL;
+    }
+    uint64_t bytes = uint64_t{width} * height * depth * faces * 4;
+    if (bytes > g_D3DXTextureByteLimit.load()) return D3DERR_OUTOFVIDEOMEMORY;
+    return D3D_OK;
+}
+
+// Parses the header and checks its claim; images are read only when it passes.
+HRESULT ParseCheckedDds(IDirect3DDevice9* device, const void* data, size_t size, D3D9DdsImage& dds) {
+    if (!D3D9ParseDdsHeader(data, size, dds)) return D3DXERR_INVALIDDATA;
+    HRESULT hr = CheckPictureClaim(device, dds.type, dds.width, dds.height, dds.depth, dds.faces);
+    if (hr != D3D_OK) return hr;
+    return D3D9ParseDds(data, size, dds) ? D3D_OK : D3DXERR_INVALIDDATA;
+}
 
 D3DFORMAT FormatFromMasks(uint32_t flags, uint32_t bits, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     if (!(flags & DDPF_ALPHAPIXELS)) a = 0;
@@ -95,22 +125,40 @@ void ApplyColorKey(std::vector<uint32_t>& argb, D3DCOLOR key) {
         if (p == key) p = 0;
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
-    if (!path) return false;
-    FILE* f = win32::OpenFile(path, "rb");
-    if (!f) return false;
+// A picture file is never smaller than its decoded limit allows, so a larger one is refused unread.
+HRESULT ReadPictureFile(const char* path, std::vector<uint8_t>& bytes) {
+    if (!path) return D3DERR_NOTFOUND;
+    FILE* f = win32::OpenRegularFile(path);
+    if (!f) return D3DERR_NOTFOUND;
     bytes.clear();
+    const uint64_t limit = g_D3DXTextureByteLimit.load();
     uint8_t buf[65536];
     size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-    bool ok = !ferror(f);
+    HRESULT hr = D3D_OK;
+    while ((n = fread(buf, 1, sizeof(buf), f)) > 0) {
+        if (bytes.size() + n > limit) {
+            hr = D3DERR_OUTOFVIDEOMEMORY;
+            break;
+        }
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    if (hr == D3D_OK && ferror(f)) hr = D3DERR_NOTFOUND;
     fclose(f);
-    return ok;
+    if (hr != D3D_OK) bytes.clear();
+    return hr;
 }
 
 }  // namespace
 
-bool D3D9ParseDds(const void* data, size_t size, D3D9DdsImage& out, std::string* reason) {
+void D3DXSetTextureByteLimit(uint64_t bytes) {
+    g_D3DXTextureByteLimit = bytes;
+}
+
+uint64_t D3DXGetTextureByteLimit() {
+    return g_D3DXTextureByteLimit.load();
+}
+
+bool D3D9ParseDdsHeader(const void* data, size_t size, D3D9DdsImage& out, std::string* reason) {
     ByteReader r(data, size);
     if (r.U32() != kDdsMagic) return Fail(reason, "not a DDS file");
     uint32_t headerSize = r.U32();
@@ -156,6 +204,15 @@ bool D3D9ParseDds(const void* data, size_t size, D3D9DdsImage& out, std::string*
         out.type = D3DRTYPE_VOLUMETEXTURE;
         out.depth = depth;
     }
+    return true;
+}
+
+bool D3D9ParseDds(const void* data, size_t size, D3D9DdsImage& out, std::string* reason) {
+    if (!D3D9ParseDdsHeader(data, size, out, reason)) return false;
+    ByteReader r(data, size);
+    r.Skip(128);
+    const D3DFORMAT format = out.format;
+    const UINT width = out.width, height = out.height;
     for (UINT face = 0; face < out.faces; ++face) {
         UINT w = width, h = height, d = out.depth;
         for (UINT level = 0; level < out.levels; ++level) {
@@ -201,7 +258,9 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
     UINT w = 0, h = 0;
     bool isDds = size >= 4 && std::memcmp(data, "DDS ", 4) == 0;
     if (isDds) {
-        if (!D3D9ParseDds(data, size, dds) || dds.type != D3DRTYPE_TEXTURE) return D3DXERR_INVALIDDATA;
+        HRESULT parsed = ParseCheckedDds(device, data, size, dds);
+        if (parsed != D3D_OK) return parsed;
+        if (dds.type != D3DRTYPE_TEXTURE) return D3DXERR_INVALIDDATA;
         w = dds.width;
         h = dds.height;
     } else {
@@ -212,11 +271,10 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
             !stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &iw, &ih,
                                    &channels))
             return D3DXERR_INVALIDDATA;
-        D3DCAPS9 caps{};
-        device->GetDeviceCaps(&caps);
-        if (iw <= 0 || ih <= 0 || static_cast<DWORD>(iw) > caps.MaxTextureWidth ||
-            static_cast<DWORD>(ih) > caps.MaxTextureHeight)
-            return D3DERR_INVALIDCALL;
+        if (iw <= 0 || ih <= 0) return D3DXERR_INVALIDDATA;
+        HRESULT claim =
+            CheckPictureClaim(device, D3DRTYPE_TEXTURE, static_cast<UINT>(iw), static_cast<UINT>(ih), 1, 1);
+        if (claim != D3D_OK) return claim;
         stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size),
                                                 &iw, &ih, &channels, 4);
         if (!pixels) return D3DXERR_INVALIDDATA;
@@ -278,7 +336,7 @@ HRESULT D3DXCreateTextureFromFileExA(IDirect3DDevice9* device, const char* path,
                                      void* palette, IDirect3DTexture9** texture) {
     if (!device || !texture) return D3DERR_INVALIDCALL;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return D3DERR_NOTFOUND;
+    if (HRESULT read = ReadPictureFile(path, bytes); read != D3D_OK) return read;
     if (bytes.empty()) return D3DXERR_INVALIDDATA;
     return D3DXCreateTextureFromFileInMemoryEx(device, bytes.data(), static_cast<UINT>(bytes.size()), width,
                                                height, mipLevels, usage, format, pool, filter, mipFilter,
@@ -299,10 +357,11 @@ HRESULT D3DXCreateCubeTextureFromFileExA(IDirect3DDevice9* device, const char* p
     if (!device || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return D3DERR_NOTFOUND;
+    if (HRESULT read = ReadPictureFile(path, bytes); read != D3D_OK) return read;
     D3D9DdsImage dds;
-    if (!D3D9ParseDds(bytes.data(), bytes.size(), dds) || dds.type != D3DRTYPE_CUBETEXTURE)
-        return D3DXERR_INVALIDDATA;
+    if (HRESULT parsed = ParseCheckedDds(device, bytes.data(), bytes.size(), dds); parsed != D3D_OK)
+        return parsed;
+    if (dds.type != D3DRTYPE_CUBETEXTURE) return D3DXERR_INVALIDDATA;
     HRESULT hr = device->CreateCubeTexture(dds.width, dds.levels, usage, dds.format, pool, texture);
     if (hr != D3D_OK) return hr;
     for (UINT face = 0; face < 6; ++face) {
@@ -329,10 +388,11 @@ HRESULT D3DXCreateVolumeTextureFromFileA(IDirect3DDevice9* device, const char* p
     if (!device || !texture) return D3DERR_INVALIDCALL;
     *texture = nullptr;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return D3DERR_NOTFOUND;
+    if (HRESULT read = ReadPictureFile(path, bytes); read != D3D_OK) return read;
     D3D9DdsImage dds;
-    if (!D3D9ParseDds(bytes.data(), bytes.size(), dds) || dds.type != D3DRTYPE_VOLUMETEXTURE)
-        return D3DXERR_INVALIDDATA;
+    if (HRESULT parsed = ParseCheckedDds(device, bytes.data(), bytes.size(), dds); parsed != D3D_OK)
+        return parsed;
+    if (dds.type != D3DRTYPE_VOLUMETEXTURE) return D3DXERR_INVALIDDATA;
     HRESULT hr = device->CreateVolumeTexture(dds.width, dds.height, dds.depth, dds.levels, 0, dds.format,
                                              D3DPOOL_MANAGED, texture);
     if (hr != D3D_OK) return hr;

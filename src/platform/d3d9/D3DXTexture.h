@@ -2,7 +2,15 @@
 // The D3DX texture loaders: DDS (our own reader) and TGA, BMP, PNG, JPEG (stb_image), from memory
 // or from a file through the path layer. Sizes, mip counts and formats come from the file unless
 // the caller asks otherwise; missing mip levels are made by box filtering.
+#include <cstdint>
+
 #include "platform/d3d9/D3D9.h"
+
+// The most bytes one picture may take once decoded (32 bits a pixel, every face and slice). The
+// renderer sets it to its texture budget; pictures claiming more, or a size beyond the device's
+// limits, are refused from their headers before anything of that size is allocated.
+void D3DXSetTextureByteLimit(uint64_t bytes);
+uint64_t D3DXGetTextureByteLimit();
 
 HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels, DWORD usage,
                           D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture);
@@ -35,5 +43,7 @@ struct D3D9DdsImage {
     UINT width = 0, height = 0, depth = 1, levels = 1, faces = 1;
     std::vector<D3D9Image> images;
 };
+// Reads only a DDS header: format, type and sizes, no images.
+bool D3D9ParseDdsHeader(const void* data, size_t size, D3D9DdsImage& out, std::string* reason = nullptr);
 // Parses a DDS file; false (and the reason) for anything short, unknown or inconsistent.
 bool D3D9ParseDds(const void* data, size_t size, D3D9DdsImage& out, std::string* reason = nullptr);

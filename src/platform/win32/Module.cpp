@@ -3,12 +3,27 @@
 #include <unistd.h>
 
 #include <climits>
+#include <mutex>
 
 #include "platform/win32/Paths.h"
 
 namespace win32 {
 
+namespace {
+std::mutex g_ModuleOverrideLock;
+std::string g_ModuleOverride;
+}  // namespace
+
+void SetModuleFileNameForTesting(const std::string& path) {
+    std::lock_guard lock(g_ModuleOverrideLock);
+    g_ModuleOverride = path;
+}
+
 std::string GetModuleFileName() {
+    {
+        std::lock_guard lock(g_ModuleOverrideLock);
+        if (!g_ModuleOverride.empty()) return g_ModuleOverride;
+    }
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
     if (n <= 0) return ".";

@@ -8,6 +8,9 @@ namespace win32 {
 std::string GetModuleFileName();
 // The executable's folder, without a trailing slash.
 std::string GetModuleFolder();
+// Makes the calls above answer with path instead (tests that need a program folder of their own);
+// an empty path goes back to the real one.
+void SetModuleFileNameForTesting(const std::string& path);
 
 std::string GetCurrentDirectory();
 bool SetCurrentDirectory(const std::string& path);

@@ -25,7 +25,8 @@ FILE* OpenFile(std::string_view path, const char* mode);
 // open(2) through the layer; flags as for open. Returns -1 and sets errno on failure.
 int OpenFd(std::string_view path, int flags, int mode = 0644);
 // Opens a regular file for reading only: a pipe, device or folder of that name fails at once with
-// errno EINVAL instead of blocking the caller.
+// errno EINVAL instead of blocking the caller (a settings file pointing at /dev/zero or a FIFO cannot
+// hang its reader).
 int OpenRegularFd(std::string_view path);
 FILE* OpenRegularFile(std::string_view path);  // mode "rb"
 
