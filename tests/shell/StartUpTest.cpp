@@ -30,6 +30,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/ProductConstants.h"
 #include "shell/WinMain.h"
@@ -56,6 +57,9 @@ protected:
         GameClientManagerClass::SetDisposerPort(0);
         m_ExitCodes.clear();
         win32::SetExitProcessHook([this](UINT code) { m_ExitCodes.push_back(code); });
+        // Each start reads and writes the options of its own folder.
+        m_OptionFolder = CGameOptionStore::GetFolderForTesting();
+        CGameOptionStore::SetFolderForTesting(m_Dir.Path());
     }
 
     void TearDown() override {
@@ -73,6 +77,7 @@ protected:
         GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
         win32::SetModuleFileNameForTesting("");
         ReleaseStartUpObjectsForTesting();
+        CGameOptionStore::SetFolderForTesting(m_OptionFolder);
     }
 
     int Start(const char* argument, const testsupport::TempDir& folder) {
@@ -92,6 +97,7 @@ protected:
     }
 
     std::string m_OldDirectory;
+    std::string m_OptionFolder;
     std::vector<std::string> m_Log;
     std::vector<UINT> m_ExitCodes;
     testsupport::TempDir m_Dir;
