@@ -1,0 +1,221 @@
+#include "ui/CUIWindowTable.h"
+
+#include <iterator>
+
+#include "core/CFeatureSwitch.h"
+
+namespace {
+
+using WinTableCoord = CUIWindowTableRow::Coord;
+constexpr WinTableCoord::Ref kAbs = WinTableCoord::kAbsolute;
+constexpr WinTableCoord::Ref kScreen = WinTableCoord::kScreen;
+constexpr WinTableCoord::Ref kHalf = WinTableCoord::kHalfScreen;
+
+const CUIWindowTableRow kWindowTableRows[] = {
+    {1, "CItemInventory", 19, {{}, {}}, true, {kScreen, -257}, {kAbs, 200}, 256, 300},
+    {0, "CMainMenuBar", 15, {{}, {}}, true, {kAbs, 0}, {kScreen, -36}, 91, 36},
+    {2, "CChatWindow", 16, {{}, {}}, true, {kAbs, 0}, {kScreen, -175}, 250, 150},
+    {15, "CUIPartyWindow", 16, {{}, {}}, true, {kScreen, -240}, {kAbs, 160}, 240, 493},
+    {6, "CSystemChatWindow", 16, {{}, {}}, true, {kScreen, -240}, {kAbs, 160}, 240, 493},
+    {34, "CNpcTrade", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {7, "CUICharacterInfoWindow", 15, {{}, {}}, true, {kAbs, 0}, {kAbs, 70}, 300, 510},
+    {8, "CCharacterMiniStatus", 15, {{}, {}}, true, {kAbs, 0}, {kAbs, 0}, 297, 41},
+    {20, "CTargetWindow", 15, {{}, {}}, true, {kHalf, -99}, {kAbs, 0}, 198, 42},
+    {40, "CUIExitWindow", 15, {{}, {}}, true, {kHalf, -100}, {kHalf, -100}, 202, 110},
+    {11, "CUIQuickSlotMgr", 15, {{}, {}}, true, {kScreen, -50}, {kAbs, 200}, 40, 395},
+    {12, "CUIMiniMap", 24, {{}, {}}, false, {}, {}, 0, 0},
+    {13, "CWorldMapManager", 24, {{}, {}}, true, {kScreen, -100}, {kAbs, 0}, 700, 600},
+    {75, "CUIWorldMap_GuildWar", 24, {{102, true}, {}}, false, {}, {}, 0, 0},
+    {275, "CWorldMapManager2", 24, {{101, true}, {}}, true, {kScreen, -100}, {kAbs, 0}, 700, 600},
+    {84, "CUIInfoBox", 15, {{}, {}}, true, {kAbs, 100}, {kAbs, 100}, 100, 100},
+    {82, "CUIRespawn", 15, {{}, {}}, true, {kHalf, -100}, {kHalf, -100}, 202, 110},
+    {173, "CNpcFloatMenu", 15, {{}, {}}, true, {kAbs, 200}, {kAbs, 200}, 200, 200},
+    {80, "CUIMiniPartyMemberStatus", 15, {{}, {}}, true, {kAbs, -100}, {kAbs, -100}, 0, 0},
+    {81, "CUIPartyKillCount", 16, {{18, true}, {}}, true, {kAbs, -100}, {kAbs, -100}, 0, 0},
+    {28, "CUIRestart", 15, {{}, {}}, true, {kHalf, -100}, {kHalf, -100}, 202, 110},
+    {3, "CPartyChatWindow", 16, {{}, {}}, true, {kAbs, 251}, {kScreen, -175}, 250, 150},
+    {4, "CGuildChatWindow", 16, {{}, {}}, true, {kAbs, 251}, {kScreen, -175}, 250, 150},
+    {5, "CAllianceChatWindow", 16, {{}, {}}, true, {kAbs, 251}, {kScreen, -175}, 250, 150},
+    {24, "CUISkillStateMgr", 20, {{}, {}}, true, {kAbs, 0}, {kAbs, 0}, 32, 32},
+    {29, "CUIGMWebRequest", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {33, "CUIClientTrade", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {17, "CUIBasicActionTab", 20, {{}, {}}, false, {}, {}, 0, 0},
+    {133, "CUIPvPWindow", 23, {{}, {}}, false, {}, {}, 0, 0},
+    {46, "CUITradeSearch", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {136, "CUINpcQuest", 17, {{}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {26, "CUIQuestTimer", 17, {{12, true}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {25, "CUIQuestWindow", 17, {{12, true}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {27, "CUIQuestTimer2", 17, {{12, true}, {13, true}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {36, "CCompositionWindowMgr", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {37, "CUIDownEnchant", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {262, "CGuildWindowMgr3", 22, {{93, true}, {}}, false, {}, {}, 0, 0},
+    {295, "CUINewGuildViewUserLink", 22, {{93, true}, {}}, false, {}, {}, 0, 0},
+    {18, "CGuildWindowMgr2", 22, {{93, false}, {}}, false, {}, {}, 0, 0},
+    {171, "CPlayerFloatMenu", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {127, "CUINpcGuildManager", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {16, "CUIOptionMgr", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {35, "CUIGMNoticeBox", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {79, "CUICoolingTimeImage", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {31, "CUIMyClientStore", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {32, "CUIOtherClientStore", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {78, "CEntityInfoSpriteInWorldMgr", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {291, "CUIBankMgr", 18, {{135, true}, {}}, false, {}, {}, 0, 0},
+    {30, "CUINpcBanker", 18, {{135, false}, {}}, false, {}, {}, 0, 0},
+    {41, "CUIConsignmentSellMgr", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {170, "CUINpcMenu", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {39, "CUIMagicBox", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {83, "CUIMurdererRevive", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {42, "CItemExplain", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {43, "CSkillExplain", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {44, "CMenuExplain", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {45, "CPetExplain", 19, {{44, true}, {}}, false, {}, {}, 0, 0},
+    {23, "CUIOneToOneChatMgr", 16, {{}, {}}, false, {}, {}, 0, 0},
+    {116, "CUIPvPRecallRecharge", 23, {{}, {}}, false, {}, {}, 0, 0},
+    {77, "CRankSign", 22, {{}, {}}, false, {}, {}, 0, 0},
+    {38, "CDownEnchantMgr", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {347, "CUIMiniPetStatus", 25, {{4, true}, {191, true}}, false, {}, {}, 0, 0},
+    {48, "CUIPetMgr", 25, {{4, true}, {}}, false, {}, {}, 0, 0},
+    {49, "CNpcPetRevivalTrade", 25, {{}, {}}, false, {}, {}, 0, 0},
+    {47, "CPlayerFindMgr", 16, {{8, true}, {}}, false, {}, {}, 0, 0},
+    {212, "CUISkillStatInitMgr", 20, {{5, true}, {76, true}}, false, {}, {}, 0, 0},
+    {209, "CUIPointResetMgr", 20, {{5, true}, {76, false}}, false, {}, {}, 0, 0},
+    {22, "CPointResetItemUse", 20, {{5, true}, {}}, false, {}, {}, 0, 0},
+    {19, "CRankChatWindow", 16, {{}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {218, "CUIBaccaratMgr", 26, {{29, true}, {}}, false, {}, {}, 0, 0},
+    {217, "CUIEffect_SF", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {174, "CUIGuildWarNpcMgr", 22, {{}, {}}, false, {}, {}, 0, 0},
+    {180, "CUINpcGuildWareHouseMgr", 22, {{}, {}}, false, {}, {}, 0, 0},
+    {222, "CUISkillPointInit", 20, {{}, {}}, false, {}, {}, 0, 0},
+    {223, "CUIEventItemInven", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {251, "CUITicketWindow", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {340, "CUITicketWindow2", 18, {{}, {}}, false, {}, {}, 0, 0},
+    {252, "CUIHomePortalWindow", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {165, "CUIPortalWarp", 20, {{}, {}}, false, {}, {}, 0, 0},
+    {224, "CUIMallItemInvenExt", 19, {{73, true}, {156, true}}, false, {}, {}, 0, 0},
+    {224, "CUIMallItemInven", 19, {{73, true}, {156, false}}, false, {}, {}, 0, 0},
+    {225, "CUIStyleShop", 18, {{43, true}, {}}, false, {}, {}, 0, 0},
+    {226, "CUIStyleShopPet", 18, {{44, true}, {}}, false, {}, {}, 0, 0},
+    {227, "CUIFishing", 26, {{53, true}, {}}, false, {}, {}, 0, 0},
+    {228, "CUIFishingRoulette", 26, {{53, true}, {}}, false, {}, {}, 0, 0},
+    {229, "CUIFishingHelp", 26, {{53, true}, {}}, false, {}, {}, 0, 0},
+    {230, "CUIJukeBox", 15, {{26, true}, {}}, false, {}, {}, 0, 0},
+    {231, "CUIKeyHelp", 15, {{51, true}, {}}, false, {}, {}, 0, 0},
+    {232, "CUIAutoCheckWindow", 15, {{54, true}, {}}, false, {}, {}, 0, 0},
+    {233, "CUIAutoSystem", 15, {{54, true}, {}}, false, {}, {}, 0, 0},
+    {232, "CUIAutoCheckWindow", 15, {{134, true}, {}}, false, {}, {}, 0, 0},
+    {233, "CUIAutoSystem2", 15, {{134, true}, {}}, false, {}, {}, 0, 0},
+    {348, "CUIAutoCheckSystemMgr", 15, {{192, true}, {}}, false, {}, {}, 0, 0},
+    {248, "CUIMyDemeritManager", 15, {{192, false}, {61, true}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {250, "CUIGMBlackPoint", 15, {{71, true}, {}}, false, {}, {}, 0, 0},
+    {254, "CUIPetLootPickOpt", 25, {{77, true}, {}}, false, {}, {}, 0, 0},
+    {182, "CUIAreaOccupyGuildWarNpcMgr", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
+    {193, "CUIAreaOccupyGuildWarAllianceReqDlg", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
+    {195, "CUIAreaOccupyGuildWarEntrance", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
+    {197, "CUIAreaOccupyGuildWarEntranceStep2", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
+    {194, "CUIAreaOccupyGuildWarItemRegister", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
+    {192, "CUIAreaOccupyGuildWarCurPoint", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
+    {196, "CUIAreaOccupyGuildWarInfo", 23, {{94, true}, {}}, true, {kAbs, 100}, {kAbs, 100}, 212, 179},
+    {282, "CUIAreaOccupyGuildWarScore", 23, {{94, true}, {}}, true, {kHalf, -99}, {kAbs, 43}, 256, 154},
+    {283,
+     "CUIAreaOccupyGuildWar_StateDisplayer",
+     23,
+     {{94, true}, {}},
+     true,
+     {kHalf, -99},
+     {kAbs, 43},
+     256,
+     154},
+    {198, "CUIObserverGuildWarMgr", 23, {{123, true}, {}}, false, {}, {}, 0, 0},
+    {199, "CUIObserverGuildWarState", 23, {{123, true}, {}}, false, {}, {}, 0, 0},
+    {200, "CUIObserver_GuildWar_CurState", 23, {{123, true}, {}}, false, {}, {}, 0, 0},
+    {201, "CUIObserverGuildWarBoard", 23, {{122, true}, {}}, false, {}, {}, 0, 0},
+    {272, "CUIGuildMemberSearch", 22, {{93, true}, {}}, false, {}, {}, 0, 0},
+    {273, "CUIGuildMemberSearchHelp", 22, {{93, true}, {}}, false, {}, {}, 0, 0},
+    {274, "CUIGuildSkillMessageManager", 22, {{98, true}, {}}, false, {}, {}, 0, 0},
+    {278, "CUIGuildSkillHelp", 22, {{98, true}, {}}, false, {}, {}, 0, 0},
+    {166, "CUIEraseAbility", 20, {{99, true}, {}}, false, {}, {}, 0, 0},
+    {276, "CUIMoneyExchange", 15, {{100, true}, {}}, false, {}, {}, 0, 0},
+    {277, "CUIMoneyExchangeWeb", 15, {{100, true}, {}}, false, {}, {}, 0, 0},
+    {279, "CUICronChangeWindow", 15, {{103, true}, {}}, false, {}, {}, 0, 0},
+    {284, "CUIDownEnchantItem", 19, {{88, true}, {}}, false, {}, {}, 0, 0},
+    {286, "CUIMiniMapSub", 15, {{113, true}, {}}, false, {}, {}, 0, 0},
+    {285, "CBeginAdviser", 15, {{132, true}, {}}, false, {}, {}, 0, 0},
+    {288, "CUIMeetPlace", 15, {{133, true}, {}}, false, {}, {}, 0, 0},
+    {287, "CUIZeravGuideWindow", 15, {{115, true}, {}}, false, {}, {}, 0, 0},
+    {289, "CUIWarterTemple_Enter", 18, {{128, true}, {}}, false, {}, {}, 0, 0},
+    {290, "CUIPartyMatchingMgr", 16, {{129, true}, {}}, false, {}, {}, 0, 0},
+    {296, "CUIBank_SecretNumAdjustment", 18, {{140, true}, {}}, false, {}, {}, 0, 0},
+    {297, "CUIBank_SecretNum", 18, {{140, true}, {}}, false, {}, {}, 0, 0},
+    {298, "CUITutorialMouse", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {299, "CUITutorialHelpChange", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {300, "CUITutorialHelpMark", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {301, "CUITutorialWorld", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {302, "CUITutorialScreenDlg1", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {303, "CUITutorialScreenDlg2", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {304, "CUITutorialScreenDlg3", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {305, "CUITutorialMacroMouse", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {307, "CUILevelUp", 15, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {76, "CUIWorldMap_Tutorial", 24, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {308, "CUITutorialConfirm", 17, {{153, true}, {}}, false, {}, {}, 0, 0},
+    {306, "CUICardGame", 26, {{149, true}, {}}, false, {}, {}, 0, 0},
+    {310, "CAutoBattleMgr", 20, {{151, true}, {}}, false, {}, {}, 0, 0},
+    {313, "CCharacterWindowManager", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {314, "CCharacterCostumePreview", 15, {{}, {}}, false, {}, {}, 0, 0},
+    {317, "CUIStyleShopItem", 18, {{164, true}, {}}, false, {}, {}, 0, 0},
+    {318, "CUIStyleShopPetItem", 18, {{164, true}, {}}, false, {}, {}, 0, 0},
+    {319, "CUIWatch", 15, {{166, true}, {}}, false, {}, {}, 0, 0},
+    {315, "CUIBootyMgr", 21, {{146, true}, {}}, false, {}, {}, 0, 0},
+    {316, "CUIRobber", 21, {{179, true}, {}}, false, {}, {}, 0, 0},
+    {324, "CUIEquipmentExtraction", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {323, "CUIEquipMentReinforce", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {326, "CUIRecipeInfo", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {320, "CUIProductionGage", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {321, "CUIProductionAction", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {322, "CUIProductionItem", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {333, "CUIProcessingInfo", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {334, "CUIProcessingList", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {335, "CUIRecipeSortList", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {336, "CUISlotBooster", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {341, "CItemSocketExplain", 19, {{}, {}}, false, {}, {}, 0, 0},
+    {346, "CUIProductEffect", 21, {{}, {}}, false, {}, {}, 0, 0},
+    {337, "CUIExchangeInven1", 15, {{183, true}, {}}, false, {}, {}, 0, 0},
+    {338, "CUIExchangeInven2", 15, {{183, true}, {}}, false, {}, {}, 0, 0},
+    {339, "CUIExchangeMsgBox", 15, {{183, true}, {}}, false, {}, {}, 0, 0},
+    {349, "CUIAssassinKillPoint", 15, {{194, true}, {}}, false, {}, {}, 0, 0},
+    {350, "CUIPetRebirthCountUp", 25, {{198, true}, {}}, false, {}, {}, 0, 0},
+};
+
+struct RaceSkillRange {
+    uint32_t first, last;
+    const char* className;
+};
+
+const RaceSkillRange kRaceSkillRanges[] = {
+    {0x30104, 0x30107, "CUIHumanSkill"},   {0x30180, 0x30183, "CUIHumanSkill"},
+    {0x3020C, 0x3020F, "CUIElfSkill"},     {0x30288, 0x3028B, "CUIElfSkill"},
+    {0x30414, 0x30417, "CUIHalfelfSkill"}, {0x30490, 0x30493, "CUIHalfelfSkill"},
+    {0x3081C, 0x3081F, "CUIDanSkill"},     {0x30898, 0x3089B, "CUIDanSkill"},
+    {0x31024, 0x31027, "CUIGiantSkill"},   {0x310A0, 0x310A3, "CUIGiantSkill"},
+    {0x3202C, 0x3202F, "CUIDarkElfSkill"}, {0x320A8, 0x320AB, "CUIDarkElfSkill"},
+    {0x3803C, 0x3803F, "CUIDekanSkill"},   {0x380B8, 0x380BB, "CUIDekanSkill"},
+};
+
+}  // namespace
+
+bool CUIWindowTableRow::IsBuilt() const {
+    for (const Condition& c : conditions)
+        if (c.feature && CFeatureSwitch::Instance().IsEnabled(static_cast<uint32_t>(c.feature)) != c.on)
+            return false;
+    return true;
+}
+
+const CUIWindowTableRow* GetWindowTable(size_t* count) {
+    if (count) *count = std::size(kWindowTableRows);
+    return kWindowTableRows;
+}
+
+const char* GetRaceSkillWindowClass(uint32_t playerTypeCode) {
+    for (const RaceSkillRange& r : kRaceSkillRanges)
+        if (playerTypeCode >= r.first && playerTypeCode <= r.last) return r.className;
+    return nullptr;
+}
