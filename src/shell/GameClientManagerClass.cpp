@@ -33,7 +33,6 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CProtocolDataPool.h"
-#include "net/CUIMsgBoxMgr.h"
 #include "net/ProtocolHandlers.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/DXUT.h"
@@ -78,6 +77,7 @@
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIToolTipBox.h"
 #include "ui/EditTextInputPoolClass.h"
@@ -328,7 +328,11 @@ void GameClientManagerClass::Construct() {
     Step("uimgr set window resolution");
 
     Own(new (std::nothrow) CUITextureMgr);
-    CUIMsgBoxMgr::Instance();
+    Own(new (std::nothrow) CUIMsgBoxMgr);
+    // Answering a critical box ends the client through the main loop's quit countdown.
+    CUIMsgBoxMgr::Hooks().requestQuit = [] {
+        if (g_QuitCountdown.load() < 1) g_QuitCountdown = 1;
+    };
     Own(new (std::nothrow) CUIToolTipBox);
 
     Own(new (std::nothrow) FontClass(0));
