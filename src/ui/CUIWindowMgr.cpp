@@ -332,9 +332,11 @@ bool CUIWindowMgr::OnLButtonDown() {
     const int exclusive = ApplyExclusiveRules(&CUIBase::OnLButtonDown, true);
     if (exclusive >= 0) return exclusive == 1;
     TakeMouse();
-    if (IsModalOpen() && !IsModalWindow(clicked->GetId())) return true;
+    // By id: the window's own handler may replace it.
+    const int32_t id = clicked->GetId();
+    if (IsModalOpen() && !IsModalWindow(id)) return true;
     clicked->OnLButtonDown();
-    OpenWindowById(clicked->GetId(), 0);
+    OpenWindowById(id, 0);
     return true;
 }
 
@@ -343,9 +345,10 @@ bool CUIWindowMgr::OnRButtonDown() {
     CUIBase* clicked = m_pWindowUnderMouse;
     ClosePopupsOnClick(clicked->GetId());
     TakeMouse();
-    if (IsModalOpen() && !IsModalWindow(clicked->GetId())) return true;
+    const int32_t id = clicked->GetId();
+    if (IsModalOpen() && !IsModalWindow(id)) return true;
     clicked->OnRButtonDown();
-    OpenWindowById(clicked->GetId(), 0);
+    OpenWindowById(id, 0);
     return true;
 }
 
@@ -424,10 +427,10 @@ bool CUIWindowMgr::OnMouseMove() {
     if (!m_UIActive) return false;
     m_pWindowUnderMouse = GetWindowUnderMouse();
     bool taken = m_pWindowUnderMouse != nullptr;
-    // Over a copy: a window may open or close windows from its move handler.
+    // Over a copy: a window may open or close windows from its handlers; closed ones are skipped.
     const std::list<CUIBase*> open(m_OpenWindows);
     for (auto it = open.rbegin(); it != open.rend(); ++it)
-        if ((*it)->OnMouseMove()) taken = true;
+        if (IsOpen(*it) && (*it)->OnMouseMove()) taken = true;
     if (taken) TakeMouse();
     return false;
 }
@@ -437,7 +440,8 @@ void CUIWindowMgr::Update(float elapsedSeconds) {
     ProcessOpenRequests();
     if (!Hooks().localPlayerExists || !Hooks().localPlayerExists()) return;
     const std::list<CUIBase*> open(m_OpenWindows);
-    for (CUIBase* window : open) window->Update(elapsedSeconds);
+    for (CUIBase* window : open)
+        if (IsOpen(window)) window->Update(elapsedSeconds);
 }
 
 void CUIWindowMgr::Draw() {
@@ -445,7 +449,8 @@ void CUIWindowMgr::Draw() {
     ProcessOpenRequests();
     if (m_UIActive) {
         const std::list<CUIBase*> open(m_OpenWindows);
-        for (CUIBase* window : open) window->Draw();
+        for (CUIBase* window : open)
+            if (IsOpen(window)) window->Draw();
     }
     // The item information box stays only for frames in which somebody opens it again.
     CloseWindowById(kInfoBox);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -243,7 +244,15 @@ public:
         m_TypeCode = typeCode;
         if (rect.given) SetRect(rect.x, rect.y, rect.width, rect.height);
     }
-    bool OnLButtonDown() override { return Log("ldown", takeLeft); }
+    bool OnLButtonDown() override {
+        if (onLeftDown) {
+            // May delete this window: nothing of it is touched afterwards.
+            const std::function<void()> action = onLeftDown;
+            action();
+            return true;
+        }
+        return Log("ldown", takeLeft);
+    }
     bool OnLButtonUp() override { return Log("lup", takeLeft); }
     bool OnLButtonDblClk() override { return Log("ldbl", takeDouble); }
     bool OnRButtonDown() override { return Log("rdown", true); }
@@ -259,7 +268,10 @@ public:
         ++hides;
     }
     void Draw() override { ++draws; }
-    void Update(float) override { ++updates; }
+    void Update(float) override {
+        ++updates;
+        if (onUpdate) onUpdate();
+    }
     void OnDeactivate() override { ++deactivations; }
     void ClosePages() override { ++pageCloses; }
     void KeepPositionOnResize() override { ++rescales; }
@@ -271,6 +283,8 @@ public:
     }
 
     CUIWindowMgr::WindowRect builtWith;
+    std::function<void()> onUpdate;
+    std::function<void()> onLeftDown;
     std::vector<std::string> events;
     bool takeLeft = true;
     bool takeDouble = false;
@@ -456,6 +470,24 @@ TEST_F(CUIWindowMgrTest, RaceSkillWindowIsReplacedAndForgottenEverywhere) {
     manager->Update(0.1f);  // the queues no longer hold it
     manager->Draw();
     EXPECT_FALSE(manager->IsWindowOpen(14));
+}
+
+TEST_F(CUIWindowMgrTest, AWindowReplacedFromAnotherWindowsHandlerIsNotCalledAgain) {
+    Build();
+    manager->CreateRaceSkillWindow(0x30105);
+    Place(1, 0, 0);
+    Place(14, 500, 500);
+    Win(1)->onUpdate = [this] { manager->CreateRaceSkillWindow(0x30105); };
+    manager->Update(0.1f);
+    EXPECT_FALSE(manager->IsWindowOpen(14));
+    EXPECT_EQ(Win(14)->updates, 0);
+    // A window that replaces itself from its own click.
+    Place(14, 500, 500);
+    Win(14)->onLeftDown = [this] { manager->CreateRaceSkillWindow(0x30105); };
+    Mouse(510, 510);
+    EXPECT_TRUE(manager->OnLButtonDown());
+    EXPECT_EQ(manager->GetTopWindow(), Win(14)) << "the raise opens the new window by its id";
+    EXPECT_EQ(Win(14)->shows, 1);
 }
 
 TEST_F(CUIWindowMgrTest, OpeningClosingAndQueues) {
