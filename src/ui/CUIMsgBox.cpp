@@ -5,12 +5,10 @@
 #include <map>
 #include <utility>
 
-#include "platform/win32/Module.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/CUIMsgBoxMgr.h"
-#include "ui/CUITextureMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
@@ -20,12 +18,6 @@ namespace {
 std::map<int32_t, CUIMsgBox::AnswerAction>& MsgBoxKindAnswers() {
     static std::map<int32_t, CUIMsgBox::AnswerAction> s_Actions;
     return s_Actions;
-}
-
-std::string MsgBoxLayoutPath() {
-    CUITextureMgr* textures = CUITextureMgr::GetInstance();
-    const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
-    return folder + "\\bitmaps\\interface4\\UI\\MSGBOX.UI";
 }
 
 int MsgBoxTextWidth(const char* text, int count) {
@@ -49,17 +41,8 @@ CUIMsgBox::CUIMsgBox(CUIMsgBoxMgr* manager, int32_t windowId, int32_t kind, cons
       m_HasOk(hasOk),
       m_HasCancel(hasCancel),
       m_Lifetime(lifetime) {
-    LoadUIFile(MsgBoxLayoutPath().c_str());
-    if (GetControlCount() != 3) {
-        m_Openable = 0;
-        return;
-    }
-    ArrangeControls();
-    m_pFrame = CreateWindowFrame(*this);
-    if (!m_pFrame) {
-        m_Openable = 0;
-        return;
-    }
+    m_pFrame = LoadFramedLayout(*this, "MSGBOX.UI", 3);
+    if (!m_pFrame) return;
     PlaceButtons();
     SetPosition(x, y);
 }

@@ -3,39 +3,17 @@
 #include <algorithm>
 
 #include "core/HalixException.h"
-#include "platform/win32/Module.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlListBox.h"
-#include "ui/CUITextureMgr.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 
-namespace {
-
-std::string ToolTipLayoutPath() {
-    CUITextureMgr* textures = CUITextureMgr::GetInstance();
-    const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
-    return folder + "\\bitmaps\\interface4\\UI\\ChildDlg.ui";
-}
-
-}  // namespace
-
 CUIToolTipBox::CUIToolTipBox() : CUIBase(kWindowId) {
     s_pInstance = this;
-    LoadUIFile(ToolTipLayoutPath().c_str());
-    if (GetControlCount() != 1) {
-        m_Openable = 0;
-        return;
-    }
-    ArrangeControls();
-    m_pFrame = CreateWindowFrame(*this);
-    if (!m_pFrame) {
-        m_Openable = 0;
-        return;
-    }
-    ArrangeControls();
+    m_pFrame = LoadFramedLayout(*this, "ChildDlg.ui", 1);
+    if (m_pFrame) ArrangeControls();
 }
 
 CUIToolTipBox::~CUIToolTipBox() {

@@ -325,31 +325,28 @@ void CUIWindowMgr::UpdateWeightIfPlayer() const {
         Hooks().updateCarriedWeight();
 }
 
-bool CUIWindowMgr::OnLButtonDown() {
-    if (!BeginMouseEvent()) return false;
-    CUIBase* clicked = m_pWindowUnderMouse;
-    ClosePopupsOnClick(clicked->GetId());
-    const int exclusive = ApplyExclusiveRules(&CUIBase::OnLButtonDown, true);
-    if (exclusive >= 0) return exclusive == 1;
+bool CUIWindowMgr::PressWindow(CUIBase* clicked, bool (CUIBase::*operation)()) {
     TakeMouse();
     // By id: the window's own handler may replace it.
     const int32_t id = clicked->GetId();
     if (IsModalOpen() && !IsModalWindow(id)) return true;
-    clicked->OnLButtonDown();
+    (clicked->*operation)();
     OpenWindowById(id, 0);
     return true;
 }
 
+bool CUIWindowMgr::OnLButtonDown() {
+    if (!BeginMouseEvent()) return false;
+    ClosePopupsOnClick(m_pWindowUnderMouse->GetId());
+    const int exclusive = ApplyExclusiveRules(&CUIBase::OnLButtonDown, true);
+    if (exclusive >= 0) return exclusive == 1;
+    return PressWindow(m_pWindowUnderMouse, &CUIBase::OnLButtonDown);
+}
+
 bool CUIWindowMgr::OnRButtonDown() {
     if (!BeginMouseEvent()) return false;
-    CUIBase* clicked = m_pWindowUnderMouse;
-    ClosePopupsOnClick(clicked->GetId());
-    TakeMouse();
-    const int32_t id = clicked->GetId();
-    if (IsModalOpen() && !IsModalWindow(id)) return true;
-    clicked->OnRButtonDown();
-    OpenWindowById(id, 0);
-    return true;
+    ClosePopupsOnClick(m_pWindowUnderMouse->GetId());
+    return PressWindow(m_pWindowUnderMouse, &CUIBase::OnRButtonDown);
 }
 
 void CUIWindowMgr::RestoreCursorAfterDrag() const {

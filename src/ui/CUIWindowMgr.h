@@ -134,6 +134,8 @@ private:
     // not apply or the exclusive window passed it on.
     int ApplyExclusiveRules(bool (CUIBase::*operation)(), bool takeMouseOnTrue);
     void TakeMouse() const;
+    // Button down on a window after the exclusive rules: the modal rule, the window's handler, raise.
+    bool PressWindow(CUIBase* clicked, bool (CUIBase::*operation)());
     void ReleaseHeld(bool clearSourceKinds);
     void RestoreCursorAfterDrag() const;
     void UpdateWeightIfPlayer() const;

@@ -1,5 +1,8 @@
 #include "ui/UIWindowFrame.h"
 
+#include <string>
+
+#include "platform/win32/Module.h"
 #include "ui/CUIBase.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUITextureMgr.h"
@@ -17,6 +20,20 @@ std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window) 
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
         for (int i = 0; i < 9; ++i) images[i] = textures->GetTexture(pieces[i]->GetImageTextureId());
     frame->SetFrameImages(images);
+    return frame;
+}
+
+std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const char* fileName,
+                                                        int controlCount) {
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
+    window.LoadUIFile((folder + "\\bitmaps\\interface4\\UI\\" + fileName).c_str());
+    std::unique_ptr<CUIFlexibleSizeWindow> frame;
+    if (window.GetControlCount() == controlCount) {
+        window.ArrangeControls();
+        frame = CreateWindowFrame(window);
+    }
+    if (!frame) window.m_Openable = 0;
     return frame;
 }
 
