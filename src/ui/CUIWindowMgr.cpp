@@ -239,9 +239,9 @@ std::pair<int, int> CUIWindowMgr::GetNamedControlScreenPos(int32_t id, const cha
     return {0, 0};
 }
 
-void CUIWindowMgr::DispatchEditReturn(void* editWindow) {
+void CUIWindowMgr::DispatchEditReturn(HWND editWindow) {
     for (CUIBase* window : m_OpenWindows) {
-        int32_t control = window->FindEditControlId(static_cast<HWND>(editWindow));
+        int32_t control = window->FindEditControlId(editWindow);
         if (control >= 0) {
             window->OnEditReturn(control);
             return;

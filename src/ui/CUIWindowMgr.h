@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/WinDefs.h"
+
 class CUIBase;
 class CUIWindowMgr;
 
@@ -92,7 +94,7 @@ public:
     // Queries of other windows.
     std::pair<int, int> GetWindowScreenPos(int32_t id, bool centre) const;
     std::pair<int, int> GetNamedControlScreenPos(int32_t id, const char* controlName, bool centre) const;
-    void DispatchEditReturn(void* editWindow);
+    void DispatchEditReturn(HWND editWindow);
     void SetUIActive(bool active) { m_UIActive = active ? 1 : 0; }
     bool IsUIActive() const { return m_UIActive != 0; }
     void CloseTopWindowOnEscape();

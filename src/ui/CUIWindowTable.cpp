@@ -7,45 +7,45 @@
 namespace {
 
 using WinTableCoord = CUIWindowTableRow::Coord;
-constexpr WinTableCoord::Ref kAbs = WinTableCoord::kAbsolute;
-constexpr WinTableCoord::Ref kScreen = WinTableCoord::kScreen;
-constexpr WinTableCoord::Ref kHalf = WinTableCoord::kHalfScreen;
+constexpr WinTableCoord::Ref kWinTabAbs = WinTableCoord::kAbsolute;
+constexpr WinTableCoord::Ref kWinTabScreen = WinTableCoord::kScreen;
+constexpr WinTableCoord::Ref kWinTabHalf = WinTableCoord::kHalfScreen;
 
 const CUIWindowTableRow kWindowTableRows[] = {
-    {1, "CItemInventory", 19, {{}, {}}, true, {kScreen, -257}, {kAbs, 200}, 256, 300},
-    {0, "CMainMenuBar", 15, {{}, {}}, true, {kAbs, 0}, {kScreen, -36}, 91, 36},
-    {2, "CChatWindow", 16, {{}, {}}, true, {kAbs, 0}, {kScreen, -175}, 250, 150},
-    {15, "CUIPartyWindow", 16, {{}, {}}, true, {kScreen, -240}, {kAbs, 160}, 240, 493},
-    {6, "CSystemChatWindow", 16, {{}, {}}, true, {kScreen, -240}, {kAbs, 160}, 240, 493},
+    {1, "CItemInventory", 19, {{}, {}}, true, {kWinTabScreen, -257}, {kWinTabAbs, 200}, 256, 300},
+    {0, "CMainMenuBar", 15, {{}, {}}, true, {kWinTabAbs, 0}, {kWinTabScreen, -36}, 91, 36},
+    {2, "CChatWindow", 16, {{}, {}}, true, {kWinTabAbs, 0}, {kWinTabScreen, -175}, 250, 150},
+    {15, "CUIPartyWindow", 16, {{}, {}}, true, {kWinTabScreen, -240}, {kWinTabAbs, 160}, 240, 493},
+    {6, "CSystemChatWindow", 16, {{}, {}}, true, {kWinTabScreen, -240}, {kWinTabAbs, 160}, 240, 493},
     {34, "CNpcTrade", 18, {{}, {}}, false, {}, {}, 0, 0},
-    {7, "CUICharacterInfoWindow", 15, {{}, {}}, true, {kAbs, 0}, {kAbs, 70}, 300, 510},
-    {8, "CCharacterMiniStatus", 15, {{}, {}}, true, {kAbs, 0}, {kAbs, 0}, 297, 41},
-    {20, "CTargetWindow", 15, {{}, {}}, true, {kHalf, -99}, {kAbs, 0}, 198, 42},
-    {40, "CUIExitWindow", 15, {{}, {}}, true, {kHalf, -100}, {kHalf, -100}, 202, 110},
-    {11, "CUIQuickSlotMgr", 15, {{}, {}}, true, {kScreen, -50}, {kAbs, 200}, 40, 395},
+    {7, "CUICharacterInfoWindow", 15, {{}, {}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 70}, 300, 510},
+    {8, "CCharacterMiniStatus", 15, {{}, {}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 0}, 297, 41},
+    {20, "CTargetWindow", 15, {{}, {}}, true, {kWinTabHalf, -99}, {kWinTabAbs, 0}, 198, 42},
+    {40, "CUIExitWindow", 15, {{}, {}}, true, {kWinTabHalf, -100}, {kWinTabHalf, -100}, 202, 110},
+    {11, "CUIQuickSlotMgr", 15, {{}, {}}, true, {kWinTabScreen, -50}, {kWinTabAbs, 200}, 40, 395},
     {12, "CUIMiniMap", 24, {{}, {}}, false, {}, {}, 0, 0},
-    {13, "CWorldMapManager", 24, {{}, {}}, true, {kScreen, -100}, {kAbs, 0}, 700, 600},
+    {13, "CWorldMapManager", 24, {{}, {}}, true, {kWinTabScreen, -100}, {kWinTabAbs, 0}, 700, 600},
     {75, "CUIWorldMap_GuildWar", 24, {{102, true}, {}}, false, {}, {}, 0, 0},
-    {275, "CWorldMapManager2", 24, {{101, true}, {}}, true, {kScreen, -100}, {kAbs, 0}, 700, 600},
-    {84, "CUIInfoBox", 15, {{}, {}}, true, {kAbs, 100}, {kAbs, 100}, 100, 100},
-    {82, "CUIRespawn", 15, {{}, {}}, true, {kHalf, -100}, {kHalf, -100}, 202, 110},
-    {173, "CNpcFloatMenu", 15, {{}, {}}, true, {kAbs, 200}, {kAbs, 200}, 200, 200},
-    {80, "CUIMiniPartyMemberStatus", 15, {{}, {}}, true, {kAbs, -100}, {kAbs, -100}, 0, 0},
-    {81, "CUIPartyKillCount", 16, {{18, true}, {}}, true, {kAbs, -100}, {kAbs, -100}, 0, 0},
-    {28, "CUIRestart", 15, {{}, {}}, true, {kHalf, -100}, {kHalf, -100}, 202, 110},
-    {3, "CPartyChatWindow", 16, {{}, {}}, true, {kAbs, 251}, {kScreen, -175}, 250, 150},
-    {4, "CGuildChatWindow", 16, {{}, {}}, true, {kAbs, 251}, {kScreen, -175}, 250, 150},
-    {5, "CAllianceChatWindow", 16, {{}, {}}, true, {kAbs, 251}, {kScreen, -175}, 250, 150},
-    {24, "CUISkillStateMgr", 20, {{}, {}}, true, {kAbs, 0}, {kAbs, 0}, 32, 32},
+    {275, "CWorldMapManager2", 24, {{101, true}, {}}, true, {kWinTabScreen, -100}, {kWinTabAbs, 0}, 700, 600},
+    {84, "CUIInfoBox", 15, {{}, {}}, true, {kWinTabAbs, 100}, {kWinTabAbs, 100}, 100, 100},
+    {82, "CUIRespawn", 15, {{}, {}}, true, {kWinTabHalf, -100}, {kWinTabHalf, -100}, 202, 110},
+    {173, "CNpcFloatMenu", 15, {{}, {}}, true, {kWinTabAbs, 200}, {kWinTabAbs, 200}, 200, 200},
+    {80, "CUIMiniPartyMemberStatus", 15, {{}, {}}, true, {kWinTabAbs, -100}, {kWinTabAbs, -100}, 0, 0},
+    {81, "CUIPartyKillCount", 16, {{18, true}, {}}, true, {kWinTabAbs, -100}, {kWinTabAbs, -100}, 0, 0},
+    {28, "CUIRestart", 15, {{}, {}}, true, {kWinTabHalf, -100}, {kWinTabHalf, -100}, 202, 110},
+    {3, "CPartyChatWindow", 16, {{}, {}}, true, {kWinTabAbs, 251}, {kWinTabScreen, -175}, 250, 150},
+    {4, "CGuildChatWindow", 16, {{}, {}}, true, {kWinTabAbs, 251}, {kWinTabScreen, -175}, 250, 150},
+    {5, "CAllianceChatWindow", 16, {{}, {}}, true, {kWinTabAbs, 251}, {kWinTabScreen, -175}, 250, 150},
+    {24, "CUISkillStateMgr", 20, {{}, {}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 0}, 32, 32},
     {29, "CUIGMWebRequest", 15, {{}, {}}, false, {}, {}, 0, 0},
     {33, "CUIClientTrade", 15, {{}, {}}, false, {}, {}, 0, 0},
     {17, "CUIBasicActionTab", 20, {{}, {}}, false, {}, {}, 0, 0},
     {133, "CUIPvPWindow", 23, {{}, {}}, false, {}, {}, 0, 0},
     {46, "CUITradeSearch", 18, {{}, {}}, false, {}, {}, 0, 0},
-    {136, "CUINpcQuest", 17, {{}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
-    {26, "CUIQuestTimer", 17, {{12, true}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
-    {25, "CUIQuestWindow", 17, {{12, true}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
-    {27, "CUIQuestTimer2", 17, {{12, true}, {13, true}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {136, "CUINpcQuest", 17, {{}, {}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 200}, 0, 0},
+    {26, "CUIQuestTimer", 17, {{12, true}, {}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 200}, 0, 0},
+    {25, "CUIQuestWindow", 17, {{12, true}, {}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 200}, 0, 0},
+    {27, "CUIQuestTimer2", 17, {{12, true}, {13, true}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 200}, 0, 0},
     {36, "CCompositionWindowMgr", 21, {{}, {}}, false, {}, {}, 0, 0},
     {37, "CUIDownEnchant", 19, {{}, {}}, false, {}, {}, 0, 0},
     {262, "CGuildWindowMgr3", 22, {{93, true}, {}}, false, {}, {}, 0, 0},
@@ -80,7 +80,7 @@ const CUIWindowTableRow kWindowTableRows[] = {
     {212, "CUISkillStatInitMgr", 20, {{5, true}, {76, true}}, false, {}, {}, 0, 0},
     {209, "CUIPointResetMgr", 20, {{5, true}, {76, false}}, false, {}, {}, 0, 0},
     {22, "CPointResetItemUse", 20, {{5, true}, {}}, false, {}, {}, 0, 0},
-    {19, "CRankChatWindow", 16, {{}, {}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {19, "CRankChatWindow", 16, {{}, {}}, true, {kWinTabAbs, 0}, {kWinTabAbs, 200}, 0, 0},
     {218, "CUIBaccaratMgr", 26, {{29, true}, {}}, false, {}, {}, 0, 0},
     {217, "CUIEffect_SF", 15, {{}, {}}, false, {}, {}, 0, 0},
     {174, "CUIGuildWarNpcMgr", 22, {{}, {}}, false, {}, {}, 0, 0},
@@ -105,7 +105,15 @@ const CUIWindowTableRow kWindowTableRows[] = {
     {232, "CUIAutoCheckWindow", 15, {{134, true}, {}}, false, {}, {}, 0, 0},
     {233, "CUIAutoSystem2", 15, {{134, true}, {}}, false, {}, {}, 0, 0},
     {348, "CUIAutoCheckSystemMgr", 15, {{192, true}, {}}, false, {}, {}, 0, 0},
-    {248, "CUIMyDemeritManager", 15, {{192, false}, {61, true}}, true, {kAbs, 0}, {kAbs, 200}, 0, 0},
+    {248,
+     "CUIMyDemeritManager",
+     15,
+     {{192, false}, {61, true}},
+     true,
+     {kWinTabAbs, 0},
+     {kWinTabAbs, 200},
+     0,
+     0},
     {250, "CUIGMBlackPoint", 15, {{71, true}, {}}, false, {}, {}, 0, 0},
     {254, "CUIPetLootPickOpt", 25, {{77, true}, {}}, false, {}, {}, 0, 0},
     {182, "CUIAreaOccupyGuildWarNpcMgr", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
@@ -114,15 +122,31 @@ const CUIWindowTableRow kWindowTableRows[] = {
     {197, "CUIAreaOccupyGuildWarEntranceStep2", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
     {194, "CUIAreaOccupyGuildWarItemRegister", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
     {192, "CUIAreaOccupyGuildWarCurPoint", 23, {{94, true}, {}}, false, {}, {}, 0, 0},
-    {196, "CUIAreaOccupyGuildWarInfo", 23, {{94, true}, {}}, true, {kAbs, 100}, {kAbs, 100}, 212, 179},
-    {282, "CUIAreaOccupyGuildWarScore", 23, {{94, true}, {}}, true, {kHalf, -99}, {kAbs, 43}, 256, 154},
+    {196,
+     "CUIAreaOccupyGuildWarInfo",
+     23,
+     {{94, true}, {}},
+     true,
+     {kWinTabAbs, 100},
+     {kWinTabAbs, 100},
+     212,
+     179},
+    {282,
+     "CUIAreaOccupyGuildWarScore",
+     23,
+     {{94, true}, {}},
+     true,
+     {kWinTabHalf, -99},
+     {kWinTabAbs, 43},
+     256,
+     154},
     {283,
      "CUIAreaOccupyGuildWar_StateDisplayer",
      23,
      {{94, true}, {}},
      true,
-     {kHalf, -99},
-     {kAbs, 43},
+     {kWinTabHalf, -99},
+     {kWinTabAbs, 43},
      256,
      154},
     {198, "CUIObserverGuildWarMgr", 23, {{123, true}, {}}, false, {}, {}, 0, 0},
@@ -185,12 +209,12 @@ const CUIWindowTableRow kWindowTableRows[] = {
     {350, "CUIPetRebirthCountUp", 25, {{198, true}, {}}, false, {}, {}, 0, 0},
 };
 
-struct RaceSkillRange {
+struct WinTabRaceSkillRange {
     uint32_t first, last;
     const char* className;
 };
 
-const RaceSkillRange kRaceSkillRanges[] = {
+const WinTabRaceSkillRange kWinTabRaceSkillRanges[] = {
     {0x30104, 0x30107, "CUIHumanSkill"},   {0x30180, 0x30183, "CUIHumanSkill"},
     {0x3020C, 0x3020F, "CUIElfSkill"},     {0x30288, 0x3028B, "CUIElfSkill"},
     {0x30414, 0x30417, "CUIHalfelfSkill"}, {0x30490, 0x30493, "CUIHalfelfSkill"},
@@ -215,7 +239,7 @@ const CUIWindowTableRow* GetWindowTable(size_t* count) {
 }
 
 const char* GetRaceSkillWindowClass(uint32_t playerTypeCode) {
-    for (const RaceSkillRange& r : kRaceSkillRanges)
+    for (const WinTabRaceSkillRange& r : kWinTabRaceSkillRanges)
         if (playerTypeCode >= r.first && playerTypeCode <= r.last) return r.className;
     return nullptr;
 }
