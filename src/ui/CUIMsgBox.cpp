@@ -60,7 +60,13 @@ void CUIMsgBox::ClearKindAnswers() {
 void CUIMsgBox::OnAnswer(int answer) {
     auto& actions = MsgBoxKindAnswers();
     auto it = actions.find(m_Kind);
-    if (it != actions.end() && it->second) it->second(*this, answer);
+    if (it != actions.end() && it->second) {
+        it->second(*this, answer);
+        return;
+    }
+    // A server notice made the client critical: its OK is the way out.
+    if (m_Kind == CUIMsgBoxMgr::kServerNoticeKind && answer == kOk)
+        if (CUIMsgBoxMgrHooks& hooks = CUIMsgBoxMgr::Hooks(); hooks.requestQuit) hooks.requestQuit();
 }
 
 uint32_t CUIMsgBox::StyleColour(int32_t style) {
@@ -232,7 +238,7 @@ bool CUIMsgBox::OnMouseMove() {
 }
 
 void CUIMsgBox::Update(float elapsedSeconds) {
-    if (!m_Active || m_Lifetime == 0.0f) return;
+    if (m_Lifetime == 0.0f) return;
     m_Elapsed += elapsedSeconds;
     if (m_Elapsed > m_Lifetime) m_Done = true;
 }

@@ -5,7 +5,8 @@
 // (control 1) and the nine frame pieces as background images.
 //
 // What an answer does depends on the box's kind; the kinds' actions are installed per kind with
-// SetKindAnswer by the code that asks (a kind without one does nothing; the box just closes).
+// SetKindAnswer by the code that asks (a kind without one does nothing and the box just closes,
+// except the server notice, kind 33, whose OK ends the client).
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -233,8 +233,12 @@ TEST_F(CUIMsgBoxTest, SingleKindsAndClosingByWindowAndKind) {
     manager->CloseAll();
     EXPECT_TRUE(manager->GetBoxes().empty());
     EXPECT_FALSE(manager->IsCritical());
-    manager->ShowMessageBox(0, 33, HalixID2(), 400, 100, 100, 100, "notice", true, false, 0);
+    CUIMsgBox* notice =
+        manager->ShowMessageBox(0, 33, HalixID2(), 400, 100, 100, 100, "notice", true, false, 0);
     EXPECT_TRUE(manager->IsCritical());
+    const auto [x, y] = Centre(notice->GetControl(0));
+    EXPECT_TRUE(Click(x, y));
+    EXPECT_EQ(quits, 1) << "the notice's OK ends the client";
 }
 
 TEST_F(CUIMsgBoxTest, NetworkErrorsShowOneCriticalBoxThatEndsTheClient) {
