@@ -710,10 +710,19 @@ TEST_F(CUIWindowMgrTest, QueriesAndScreenChanges) {
     EXPECT_EQ(manager->GetWindowScreenPos(7, true), (std::pair<int, int>{-1, -1}));
     EXPECT_EQ(manager->GetNamedControlScreenPos(1, "CO_NONE", false), (std::pair<int, int>{0, 0}));
 
+    std::vector<int32_t> chatCalls;
+    CUIWindowMgr::Hooks().relayoutChatWindow = [&](CUIBase& w) { chatCalls.push_back(w.GetId()); };
+    CUIWindowMgr::Hooks().placeSystemChatWindow = [&](CUIBase& w) { chatCalls.push_back(w.GetId()); };
+    manager->OpenWindowById(3, 0);
+    manager->OpenWindowById(5, 0);
+    Win(6)->m_X = 0;
     g_UIScreenWidth = 1600;
     g_UIScreenHeight = 900;
     manager->RelayoutWindows();
     EXPECT_EQ(g_UIReferenceScreenWidth, 1600);
+    EXPECT_FALSE(manager->IsWindowOpen(3));
+    EXPECT_FALSE(manager->IsWindowOpen(5));
+    EXPECT_EQ(chatCalls, std::vector<int32_t>{2}) << "the system chat places itself only with feature 191";
     for (int32_t id : {13, 16, 23, 285}) EXPECT_EQ(Win(id)->rescales, 1) << id;
     EXPECT_EQ(Win(1)->rescales, 0);
     manager->ResetWindowPositions();
