@@ -64,6 +64,7 @@ void CUIWindowMgr::ClearWindowClasses() {
 
 CUIWindowMgr::CUIWindowMgr() {
     s_pInstance = this;
+    if (Hooks().createChatWindows) Hooks().createChatWindows(*this);
     if (g_UIReferenceScreenWidth == 0 && g_UIReferenceScreenHeight == 0) {
         g_UIReferenceScreenWidth = g_UIScreenWidth;
         g_UIReferenceScreenHeight = g_UIScreenHeight;

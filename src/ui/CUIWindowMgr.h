@@ -32,8 +32,9 @@ struct CUIWindowMgrHooks {
     // The chat windows' own re-layout (main chat window 2) and placement (system chat window 6).
     std::function<void(CUIBase& chatWindow)> relayoutChatWindow;
     std::function<void(CUIBase& systemChatWindow)> placeSystemChatWindow;
-    // The chat subsystem creates its windows container and slash-command processor with the manager
-    // and deletes them with it.
+    // The chat subsystem creates its windows container before the table is built and its
+    // slash-command processor after it, and deletes both once the windows are gone.
+    std::function<void(CUIWindowMgr& manager)> createChatWindows;
     std::function<void(CUIWindowMgr& manager)> created;
     std::function<void(CUIWindowMgr& manager)> destroying;
 };
