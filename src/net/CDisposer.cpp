@@ -6,7 +6,7 @@
 
 #include "core/DebugTrace.h"
 #include "net/CProtocolDataPool.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 
 CDisposer* CDisposer::s_pInstance = nullptr;
 
@@ -193,7 +193,7 @@ void CDisposer::ShowServerNotice(int32_t detail, uint32_t reason) {
     text1 += suffix;
     std::vector<std::string> texts{text1};
     if (!text2.empty()) texts.push_back(text2);
-    CUIMsgBoxMgr::Instance().ShowCriticalBox(HalixID2(), texts);
+    NetMessageBoxes::Instance().ShowCriticalBox(HalixID2(), texts);
 }
 
 void CDisposer::Retire(std::unique_ptr<CServerPacketManager> connection) {

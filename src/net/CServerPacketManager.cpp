@@ -13,7 +13,7 @@
 #include "net/CDisposer.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 #include "net/vkTCPClient.h"
 
 namespace {
@@ -114,7 +114,7 @@ void CServerPacketManager::ShowSendError(int result) {
             break;
     }
     if (code)
-        CUIMsgBoxMgr::Instance().ShowNetworkError(HalixID2(kErrorType, static_cast<uint32_t>(code)), -1, -1);
+        NetMessageBoxes::Instance().ShowNetworkError(HalixID2(kErrorType, static_cast<uint32_t>(code)), -1);
 }
 
 int CServerPacketManager::SendNow(CProtocol* protocol, const void* payload, uint16_t id) {
@@ -175,7 +175,7 @@ void CServerPacketManager::OnDisconnectNotice(vkTCPBase& client, const ProtocolM
     int code = m_bServerFlag3 ? 4101 : m_bServerFlag1 ? 5101 : m_bServerFlag2 ? 3101 : 10001;
     bool suppressed = CFeatureSwitch::Instance().IsEnabled(157) && disposer && disposer->m_bServerNotice;
     if (!suppressed)
-        CUIMsgBoxMgr::Instance().ShowNetworkError(HalixID2(kErrorType, static_cast<uint32_t>(code)), -1, -1);
+        NetMessageBoxes::Instance().ShowNetworkError(HalixID2(kErrorType, static_cast<uint32_t>(code)), -1);
 }
 
 int CServerPacketManager::DispatchMessages(vkTCPBase& client, int mode) {

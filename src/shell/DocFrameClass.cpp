@@ -4,7 +4,7 @@
 
 #include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixBillboardRenderer.h"
@@ -13,6 +13,7 @@
 #include "shell/DocFrameManagerClass.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/SheetListClass.h"
 
@@ -26,7 +27,7 @@ void ClearMouseTaken() {
 
 // Set while a critical box (a network error, a server notice) is up: only the boxes take the mouse.
 bool NetworkErrorShown() {
-    return CUIMsgBoxMgr::Instance().IsBusy();
+    return NetMessageBoxes::Instance().IsBusy();
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ void DocFrameClass::MarkNetTick() {
 
 void DocFrameClass::RouteLButtonDown(SheetListClass& sheets) {
     ClearMouseTaken();
-    CUIMsgBoxMgr::Instance().RouteMouseDown();
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteMouseDown();
     if (NetworkErrorShown()) return;
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->CheckClicks();
     if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonDown();
@@ -76,7 +77,7 @@ void DocFrameClass::RouteLButtonDown(SheetListClass& sheets) {
 
 void DocFrameClass::RouteLButtonUp(SheetListClass& sheets) {
     ClearMouseTaken();
-    CUIMsgBoxMgr::Instance().RouteClick();
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteClick();
     if (NetworkErrorShown()) return;
     if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonUp();
 }

@@ -39,7 +39,6 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CProtocolDataPool.h"
-#include "net/CUIMsgBoxMgr.h"
 #include "net/ProtocolHandlers.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/DXUT.h"
@@ -80,6 +79,7 @@
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIToolTipBox.h"
 #include "ui/EditTextInputPoolClass.h"
@@ -349,7 +349,11 @@ void GameClientManagerClass::Construct() {
         if (HalixHDRPostProcess* bloom = resources->GetBloom()) bloom->SetEnabled(false);
 
     Own(new (std::nothrow) CUITextureMgr);
-    CUIMsgBoxMgr::Instance();
+    Own(new (std::nothrow) CUIMsgBoxMgr);
+    // Answering a critical box ends the client through the main loop's quit countdown.
+    CUIMsgBoxMgr::Hooks().requestQuit = [] {
+        if (g_QuitCountdown.load() < 1) g_QuitCountdown = 1;
+    };
     Own(new (std::nothrow) CUIToolTipBox);
 
     Own(new (std::nothrow) FontClass(0));

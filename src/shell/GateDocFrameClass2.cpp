@@ -1,10 +1,11 @@
 #include "shell/GateDocFrameClass2.h"
 
 #include "net/CDisposer.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditTextInputPoolClass.h"
 
 GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {
@@ -23,7 +24,7 @@ void GateDocFrameClass2::Update(double elapsed) {
     }
     if (!AdvanceNetTick(elapsed)) return;
     CDisposer* disposer = CDisposer::GetInstance();
-    if (CUIMsgBoxMgr::Instance().IsBusy()) {
+    if (NetMessageBoxes::Instance().IsBusy()) {
         // A critical box is up. The tick stays due, so the connections are dropped again every pass.
         if (disposer) disposer->DeleteConnections();
         return;
@@ -33,7 +34,7 @@ void GateDocFrameClass2::Update(double elapsed) {
         disposer->ReceivePackets(m_nFrameId);
         disposer->Update();
     }
-    CUIMsgBoxMgr::Instance().UpdateAll(static_cast<float>(elapsed));
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(static_cast<float>(elapsed));
     if (SheetClass* sheet = m_Sheets.GetCurrent()) sheet->Update(elapsed);
     AdvanceNetTickAccumulator(elapsed);
 }
@@ -42,7 +43,7 @@ void GateDocFrameClass2::Display(double elapsed) {
     Halix3DClass* system = Halix3DClass::Get();
     HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     if (device && device->IsLost()) return;
-    CUIMsgBoxMgr::Instance().DrawAll();
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->DrawAll();
     if (SheetClass* sheet = m_Sheets.GetCurrent()) sheet->Render(elapsed);
     DrawCommonUITail();
 }

@@ -4,7 +4,7 @@
 
 #include "core/ClientGlobals.h"
 #include "core/HalixID2.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 #include "platform/ime/Imm.h"
 #include "platform/win32/Window.h"
 #include "shell/DocFrameManagerClass.h"
@@ -188,7 +188,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         case WM_NETWORK_ERROR_BOX:
             if (wParam == reinterpret_cast<WPARAM>(window))
-                CUIMsgBoxMgr::Instance().ShowNetworkError(HalixID2(0x10000, 10000), -1, -1);
+                NetMessageBoxes::Instance().ShowNetworkError(HalixID2(0x10000, 10000), -1);
             break;
         default:
             break;

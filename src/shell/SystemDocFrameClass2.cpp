@@ -8,10 +8,10 @@
 #include "frontend/LoginSheetClass3.h"
 #include "frontend/SelectServerSheetClass2.h"
 #include "net/CDisposer.h"
-#include "net/CUIMsgBoxMgr.h"
 #include "net/LoginValues.h"
 #include "net/ScreenChangeRequest.h"
 #include "shell/DocFrameManagerClass.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditTextInputPoolClass.h"
 
 namespace {
@@ -44,7 +44,7 @@ SystemDocFrameClass2::SystemDocFrameClass2(int32_t frameId) {
 SystemDocFrameClass2::~SystemDocFrameClass2() = default;
 
 void SystemDocFrameClass2::Update(double elapsed) {
-    CUIMsgBoxMgr::Instance().UpdateAll(static_cast<float>(elapsed));
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(static_cast<float>(elapsed));
     if (!m_Sheets.GetCurrent() && !LocalMode()) g_ScreenChangeRequest.RequestSheet(kLoginSheet, true);
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->UpdateAll();
     if (g_ScreenChangeRequest.m_nKind != ScreenChangeRequest::kNone) ChangeSheetIfRequested(m_Sheets);
@@ -59,7 +59,7 @@ void SystemDocFrameClass2::Update(double elapsed) {
 
 void SystemDocFrameClass2::Display(double elapsed) {
     if (SheetClass* sheet = m_Sheets.GetCurrent()) sheet->Render(elapsed);
-    CUIMsgBoxMgr::Instance().DrawAll();
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->DrawAll();
     DrawCommonUITail();
 }
 

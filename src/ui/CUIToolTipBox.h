@@ -1,42 +1,65 @@
 #pragma once
-// The tool-tip box.
-// Minimal for now: it keeps the shown flag, its position and the lines added with their colour
-// indexes, and draws nothing; sizing, wrapping and the frame come with the tooltip issue.
+// The one tooltip box: the hover text of whatever the mouse rests on. The owner of the hovered
+// element rebuilds it every frame (Hide, Show, SetPosition, AddText with colour 13); any mouse
+// movement or click empties and hides it. It sizes itself to its text, counts extra lines for text
+// wider than 170 pixels and stands on the mouse pointer, kept inside the viewport. The layout
+// "\bitmaps\interface4\UI\ChildDlg.ui" gives one control and the nine frame pieces.
+#include <cstdint>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-class CUIToolTipBox {
+#include "ui/CUIBase.h"
+
+class CUIFlexibleSizeWindow;
+
+class CUIToolTipBox : public CUIBase {
 public:
+    static constexpr int32_t kWindowId = 86;
+
+    struct Entry {
+        int32_t colourIndex = 13;
+        std::string text;
+    };
+
     CUIToolTipBox();
-    virtual ~CUIToolTipBox();
-    CUIToolTipBox(const CUIToolTipBox&) = delete;
-    CUIToolTipBox& operator=(const CUIToolTipBox&) = delete;
+    ~CUIToolTipBox() override;
 
     static CUIToolTipBox* GetInstance() { return s_pInstance; }
 
-    // Hide empties the box.
-    void Hide() {
-        m_Visible = false;
-        m_Lines.clear();
-    }
-    void Show() { m_Visible = true; }
-    void SetPosition(int x, int y) {
-        m_X = x;
-        m_Y = y;
-    }
-    // A plain text (never a format) in a colour index of the common palette.
-    void AddText(const char* text, int colourIndex) { m_Lines.emplace_back(text ? text : "", colourIndex); }
+    // A plain text (never a format); appended to the first entry after a line feed.
+    void AddText(const char* text, int32_t colourIndex);
+    // Size from the entries, placed with its bottom edge on the mouse pointer.
+    void Layout();
 
-    bool IsVisible() const { return m_Visible; }
+    void Show() override { m_Visible = 1; }
+    // Empties the box.
+    void Hide() override;
+    bool OnLButtonDown() override { return HideOnClick(); }
+    bool OnLButtonUp() override { return HideOnClick(); }
+    bool OnMouseMove() override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
+    void SetPosition(int x, int y) override;
+
+    const std::vector<std::unique_ptr<Entry>>& GetEntries() const { return m_Entries; }
+    bool HasFrame() const { return m_pFrame != nullptr; }
     int GetX() const { return m_X; }
     int GetY() const { return m_Y; }
-    const std::vector<std::pair<std::string, int>>& GetLines() const { return m_Lines; }
+
+    int32_t m_FontIndex = 8;
+    std::vector<std::unique_ptr<Entry>> m_Entries;
+    int32_t m_WrapWidth = 170;
+    int32_t m_LineHeight = 15;
+    int32_t m_LineSpacing = 3;
+    int32_t m_PaddingX = 2;
+    int32_t m_PaddingY = 10;
+    std::unique_ptr<CUIFlexibleSizeWindow> m_pFrame;
 
 private:
+    bool HideOnClick();
+    int TextWidth(const std::string& text) const;
+
+    bool m_ReportedNoFrame = false;
     inline static CUIToolTipBox* s_pInstance = nullptr;
-    bool m_Visible = false;
-    int m_X = 0;
-    int m_Y = 0;
-    std::vector<std::pair<std::string, int>> m_Lines;
 };

@@ -10,7 +10,7 @@
 #include "core/CFeatureSwitch.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 #include "net/vkTCPClient.h"
 #include "support/FakeGameServer.h"
 
@@ -43,7 +43,7 @@ class DisposerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_Read.clear();
-        CUIMsgBoxMgr::Instance().Reset();
+        NetMessageBoxes::Recorder().Reset();
         CServerPacketManager::ResetMessageCipher();
         // Without libcrypto both sides would send in clear and the keystream tests would prove nothing.
         ASSERT_TRUE(CServerPacketManager::SetMessageCipherKey(kKey, sizeof(kKey) - 1));
@@ -145,7 +145,7 @@ TEST_F(DisposerTest, LostConnectionShowsBox5101AndLaterSendsShow5001) {
     ASSERT_TRUE(ConnectNow());
     server.Send(0x0102, "last words");
     server.CloseClient();
-    auto& boxes = CUIMsgBoxMgr::Instance();
+    auto& boxes = NetMessageBoxes::Recorder();
     PumpUntil([&] { return !boxes.Boxes().empty(); });
     ASSERT_EQ(g_Read.size(), 1u);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(DisposerTest, ServerMessage1219IsNotTheLibrarysDisconnectNotice) {
     server.Send({{0x1219, std::string("\x01\x00\x00\x80", 4)}, {0x0102, "still here"}});
     ASSERT_TRUE(Pump(1));
     EXPECT_EQ(g_Read[0], (FakeMessage{0x0102, "still here"}));
-    EXPECT_TRUE(CUIMsgBoxMgr::Instance().Boxes().empty());
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
     EXPECT_EQ(disposer.Current()->Client()->ConnectedCount(), 1u);
     EXPECT_EQ(Send(0x8101, "answer"), 0);
     ASSERT_TRUE(server.WaitForMessages(1));
@@ -181,7 +181,7 @@ TEST_F(DisposerTest, FullSendRingRefusesWith5002WithoutTakingKeystream) {
     int result = 0;
     while (queued < 20000 && (result = Send(0x8104, block)) == 0) ++queued;
     ASSERT_EQ(result, 1);
-    auto& boxes = CUIMsgBoxMgr::Instance();
+    auto& boxes = NetMessageBoxes::Recorder();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5002));
 
@@ -207,7 +207,7 @@ TEST_F(DisposerTest, ServerNoticeSilencesTheDisconnectBoxWhenTheFeatureIsOn) {
     server.CloseClient();
     PumpUntil([&] { return disposer.Current()->Client()->ConnectedCount() == 0; });
     EXPECT_EQ(disposer.Current()->Client()->ConnectedCount(), 0u);
-    EXPECT_TRUE(CUIMsgBoxMgr::Instance().Boxes().empty());
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
 
     features.SetFeatureForVersions(157, 0, {0});
     features.SetVersionKey(oldKey);
@@ -227,17 +227,17 @@ TEST_F(DisposerTest, SendRefusals) {
     int freeBefore = pool.FreeCount();
     EXPECT_EQ(Send(0x0300, "refused by its writer"), 1);
     EXPECT_EQ(pool.FreeCount(), freeBefore);
-    EXPECT_TRUE(CUIMsgBoxMgr::Instance().Boxes().empty());
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
 
     disposer.DeleteConnections();
     EXPECT_EQ(Send(0x8101, "no slot"), 1);
-    EXPECT_TRUE(CUIMsgBoxMgr::Instance().Boxes().empty());
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
 }
 
 TEST_F(DisposerTest, GarbageThroughTheDispatcherEndsInTheDisconnectBox) {
     ASSERT_TRUE(ConnectNow());
     server.SendGarbage(std::chrono::milliseconds(10000));
-    auto& boxes = CUIMsgBoxMgr::Instance();
+    auto& boxes = NetMessageBoxes::Recorder();
     PumpUntil([&] { return !boxes.Boxes().empty(); });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].key, HalixID2(0x10000, 5101));
@@ -289,23 +289,23 @@ TEST_F(DisposerTest, ReadFunctionMayDropTheConnection) {
 }
 
 TEST(CDisposer, ServerNoticeTextAndBusyFlag) {
-    CUIMsgBoxMgr::Instance().Reset();
+    NetMessageBoxes::Recorder().Reset();
     CDisposer disposer(0);
     disposer.SetTextLookup([](int id) { return "T" + std::to_string(id); });
     disposer.ShowCriticalNotice(7, 0x1111);
-    const auto& boxes = CUIMsgBoxMgr::Instance().Boxes();
-    EXPECT_TRUE(CUIMsgBoxMgr::Instance().IsKindOpen(7));
-    EXPECT_FALSE(CUIMsgBoxMgr::Instance().IsKindOpen(25));
-    EXPECT_EQ(CUIMsgBoxMgr::Instance().FindBoxByKind(7), &boxes[0]);
-    EXPECT_EQ(CUIMsgBoxMgr::Instance().FindBoxByKind(25), nullptr);
+    const auto& boxes = NetMessageBoxes::Recorder().Boxes();
+    EXPECT_TRUE(NetMessageBoxes::Recorder().IsKindOpen(7));
+    EXPECT_FALSE(NetMessageBoxes::Recorder().IsKindOpen(25));
+    EXPECT_EQ(NetMessageBoxes::Recorder().FindRecordByKind(7), &boxes[0]);
+    EXPECT_EQ(NetMessageBoxes::Recorder().FindRecordByKind(25), nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].window, 253);
     EXPECT_EQ(boxes[0].kind, 7);
     ASSERT_EQ(boxes[0].texts.size(), 2u);
     EXPECT_EQ(boxes[0].texts[0], "T70414[4369 - 7]");
     EXPECT_EQ(boxes[0].texts[1], "T70415");
-    EXPECT_TRUE(CUIMsgBoxMgr::Instance().IsBusy());
-    CUIMsgBoxMgr::Instance().Reset();
+    EXPECT_TRUE(NetMessageBoxes::Recorder().IsBusy());
+    NetMessageBoxes::Recorder().Reset();
 }
 
 }  // namespace

@@ -7,13 +7,14 @@
 #include "DocFrameTestSupport.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 #include "render/RenderTestSupport.h"
 #include "shell/BuilderDocFrameClass2.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "shell/SystemDocFrameClass2.h"
 #include "support/ManualClock.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/SheetListClass.h"
 
 using frametest::CallLog;
@@ -35,12 +36,12 @@ protected:
         m_3D = std::make_unique<rendertest::Headless3D>();
         ASSERT_TRUE(m_3D->created);
         g_ScreenChangeRequest.Clear();
-        CUIMsgBoxMgr::Instance().Reset();
+        NetMessageBoxes::Recorder().Reset();
     }
     void TearDown() override {
         m_3D.reset();
         g_ScreenChangeRequest.Clear();
-        CUIMsgBoxMgr::Instance().Reset();
+        NetMessageBoxes::Recorder().Reset();
         ResetPerformanceTime();
     }
     HalixD3DDevice* Device() { return m_3D->system->GetDevice(); }
@@ -179,7 +180,7 @@ TEST_F(ScreenChangeTest, SystemFrameRoutesKeysButNotTheRightButton) {
                        "OnLButtonDown", "OnLButtonUp", "OnLButtonDblClk", "OnMouseMove", "OnMouseWheel(2)"}));
 
     // Once a connection error box has been shown only the wheel still reaches the sheet.
-    CUIMsgBoxMgr::Instance().ShowNetworkError(HalixID2(0x10000, 3901), -1, -1);
+    NetMessageBoxes::Instance().ShowNetworkError(HalixID2(0x10000, 3901), -1);
     m_Calls.clear();
     manager.OnLButtonDown();
     manager.OnLButtonUp();
@@ -212,7 +213,7 @@ TEST_F(ScreenChangeTest, GateFrameStopsPumpingWhileACriticalBoxIsUp) {
     EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
 
     // A server notice is no connection error, but it stops the pump as well.
-    CUIMsgBoxMgr::Instance().ShowCriticalBox(HalixID2(), {"server notice"});
+    NetMessageBoxes::Instance().ShowCriticalBox(HalixID2(), {"server notice"});
     m_Calls.clear();
     for (int pass = 0; pass < 5; ++pass) manager.Update(0.1);
     EXPECT_TRUE(m_Calls.empty());
@@ -258,15 +259,18 @@ TEST_F(ScreenChangeTest, SystemFramePumpsAtTheThrottledRateButUpdatesBoxesEveryP
     RecordingSheet* sheet = SystemWithSheet(manager);
     (void)sheet;
     m_Calls.clear();
-    int boxUpdates = CUIMsgBoxMgr::Instance().Updates();
+    // A box whose lifetime ends between the 39th and the 40th pass shows every pass updates it.
+    CUIMsgBoxMgr boxes;
+    boxes.ShowMessageBox(253, 9, HalixID2(), 400, 100, 100, 100, "notice", false, false, 0.395f);
     // 31.25 ticks a second: with 10 ms passes a tick is due every fourth pass.
     int ticks = 0;
     for (int pass = 0; pass < 40; ++pass) {
         size_t before = m_Calls.size();
+        EXPECT_TRUE(boxes.IsKindOpen(9)) << pass;
         manager.Update(0.01);
         ticks += m_Calls.size() > before ? 1 : 0;
     }
-    EXPECT_EQ(CUIMsgBoxMgr::Instance().Updates(), boxUpdates + 40);
+    EXPECT_FALSE(boxes.IsKindOpen(9));
     EXPECT_EQ(ticks, 10);
 
     // A last-tick time beyond the accumulator (a reset clock) starts over at 0.

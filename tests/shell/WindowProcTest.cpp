@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "DocFrameTestSupport.h"
-#include "net/CUIMsgBoxMgr.h"
+#include "net/NetMessageBoxes.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Window.h"
 #include "core/ClientGlobals.h"
@@ -49,7 +49,7 @@ protected:
         if (win32::IsWindow(m_Window)) win32::DestroyWindow(m_Window);
         g_bQuitGame = false;
         WindowProcHooks() = MainWindowProcHooks();
-        CUIMsgBoxMgr::Instance().Reset();
+        NetMessageBoxes::Recorder().Reset();
     }
 
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
@@ -254,11 +254,11 @@ TEST_F(WindowProcTest, FocusLossClearsTheGameFramesKeys) {
 
 TEST_F(WindowProcTest, NetworkErrorBoxOnlyForThisWindow) {
     Send(WM_NETWORK_ERROR_BOX, 12345);
-    EXPECT_FALSE(CUIMsgBoxMgr::Instance().HasNetworkError());
+    EXPECT_FALSE(NetMessageBoxes::Instance().HasNetworkError());
     Send(WM_NETWORK_ERROR_BOX, reinterpret_cast<WPARAM>(m_Window));
-    ASSERT_EQ(CUIMsgBoxMgr::Instance().Boxes().size(), 1u);
-    EXPECT_EQ(CUIMsgBoxMgr::Instance().Boxes()[0].key, HalixID2(0x10000, 10000));
-    EXPECT_TRUE(CUIMsgBoxMgr::Instance().HasNetworkError());
+    ASSERT_EQ(NetMessageBoxes::Recorder().Boxes().size(), 1u);
+    EXPECT_EQ(NetMessageBoxes::Recorder().Boxes()[0].key, HalixID2(0x10000, 10000));
+    EXPECT_TRUE(NetMessageBoxes::Instance().HasNetworkError());
 }
 
 TEST_F(WindowProcTest, DiagnosticChatLineGoesToTheChatWindowWhenSet) {

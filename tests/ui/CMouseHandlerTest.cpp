@@ -13,8 +13,9 @@ HalixItem* FakeItem(int index) {
 
 class CountedIcon : public CIconBase {
 public:
-    explicit CountedIcon(int* deleted) : m_Deleted(deleted) {}
+    explicit CountedIcon(int* deleted) : CIconBase(nullptr, 0, 0, 32, 32, 0, 0), m_Deleted(deleted) {}
     ~CountedIcon() override { ++*m_Deleted; }
+    void Use() override {}
 
 private:
     int* m_Deleted;

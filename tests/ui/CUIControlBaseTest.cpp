@@ -244,15 +244,15 @@ TEST_F(CUIControlBaseTest, HoveredButtonFillsTheToolTipWithTextIdsOnlyWhenAsked)
     button.Draw();
     ASSERT_TRUE(m_ToolTip.IsVisible());
     EXPECT_EQ(m_ToolTip.GetX(), 39);
-    EXPECT_EQ(m_ToolTip.GetY(), 15);
-    ASSERT_EQ(m_ToolTip.GetLines().size(), 1u);
-    EXPECT_EQ(m_ToolTip.GetLines()[0].first, "Close");
-    EXPECT_EQ(m_ToolTip.GetLines()[0].second, 13);
+    EXPECT_EQ(m_ToolTip.GetY(), 0) << "standing on the pointer, kept inside the screen";
+    ASSERT_EQ(m_ToolTip.GetEntries().size(), 1u);
+    EXPECT_EQ(m_ToolTip.GetEntries()[0]->text, "Close");
+    EXPECT_EQ(m_ToolTip.GetEntries()[0]->colourIndex, 13);
 
     m_Variables.SetFloat("SHOW_UI_TEXT_INDEX", 1.0f);
     button.Draw();
-    ASSERT_EQ(m_ToolTip.GetLines().size(), 1u);
-    EXPECT_EQ(m_ToolTip.GetLines()[0].first, "Close[1234]");
+    ASSERT_EQ(m_ToolTip.GetEntries().size(), 1u);
+    EXPECT_EQ(m_ToolTip.GetEntries()[0]->text, "Close[1234]");
 
     m_ToolTip.Hide();
     button.m_ShowToolTip = 0;

@@ -1,0 +1,49 @@
+#include "ui/UIWindowFrame.h"
+
+#include <string>
+
+#include "platform/win32/Module.h"
+#include "ui/CUIBase.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUITextureMgr.h"
+#include "ui/UIScreen.h"
+
+std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window) {
+    CUIControlBase* pieces[9];
+    for (int i = 0; i < 9; ++i)
+        if (!(pieces[i] = window.GetBackControl(i))) return nullptr;
+    auto frame = std::make_unique<CUIFlexibleSizeWindow>();
+    frame->Init(window.m_X, window.m_Y, window.m_Width, window.m_Height, pieces[0]->m_Width2,
+                pieces[4]->m_Width2, pieces[8]->m_Width2, pieces[0]->m_Height2, pieces[4]->m_Height2,
+                pieces[8]->m_Height2);
+    ResHandle images[9];
+    if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
+        for (int i = 0; i < 9; ++i) images[i] = textures->GetTexture(pieces[i]->GetImageTextureId());
+    frame->SetFrameImages(images);
+    return frame;
+}
+
+std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const char* fileName,
+                                                        int controlCount) {
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
+    window.LoadUIFile((folder + "\\bitmaps\\interface4\\UI\\" + fileName).c_str());
+    std::unique_ptr<CUIFlexibleSizeWindow> frame;
+    if (window.GetControlCount() == controlCount) {
+        window.ArrangeControls();
+        frame = CreateWindowFrame(window);
+    }
+    if (!frame) window.m_Openable = 0;
+    return frame;
+}
+
+void SnapWindowPosToScreen(int& x, int& y, int width, int height) {
+    if (x <= 9)
+        x = 0;
+    else if (x + width > g_UIScreenWidth - 10)
+        x = g_UIScreenWidth - width;
+    if (y <= 9)
+        y = 0;
+    else if (y + height > g_UIScreenHeight - 10)
+        y = g_UIScreenHeight - height;
+}

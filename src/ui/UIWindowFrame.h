@@ -1,0 +1,22 @@
+#pragma once
+// The nine-piece frame of a window whose layout lists the pieces as its first nine background
+// images (corner, edge, corner; edge, centre, edge; corner, edge, corner), each naming an interface
+// texture id. Null when the layout has fewer than nine.
+#include <memory>
+
+#include "ui/CUIFlexibleSizeWindow.h"
+
+class CUIBase;
+
+std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window);
+
+// Loads "\bitmaps\interface4\UI\<fileName>" under the program folder into the window and builds its
+// frame. Without exactly controlCount controls or without the pieces the window is left unopenable
+// and frameless (it is then never drawn).
+std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const char* fileName,
+                                                        int controlCount);
+
+// Where a window of that size at (x, y) goes to stay on the screen: x at or below 9 becomes 0, an
+// x whose right edge passes the screen width minus 10 becomes the screen width minus the width;
+// the same for y with the height.
+void SnapWindowPosToScreen(int& x, int& y, int width, int height);
