@@ -34,7 +34,7 @@
 #include "net/CNetCommandManager.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CUIMsgBoxMgr.h"
-#include "net/ProtocolHandlers.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/DisplaySettings.h"
@@ -407,7 +407,7 @@ void GameClientManagerClass::Construct() {
     if (m_pMessagePool) m_pMessageRouter = Own(new (std::nothrow) CEntityMessageRouter(*m_pMessagePool));
 
     g_pTerrainSystem = nullptr;
-    if (!LocalMode()) RegisterProtocolHandlers();
+    RegisterAllProtocols();
     Own(new (std::nothrow) CCircumstancesHandler);
 
     Own(new (std::nothrow) ZeravEffectExternModule);
