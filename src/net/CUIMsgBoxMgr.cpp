@@ -29,6 +29,18 @@ void CUIMsgBoxMgr::ShowNetworkError(const HalixID2& key, int category, int extra
     ClientLog("network error box %d", id);
 }
 
+void CUIMsgBoxMgr::ShowMessageBox(int window, int kind, const HalixID2& key, const std::string& text,
+                                  float lifetime) {
+    Box box;
+    box.window = window;
+    box.kind = kind;
+    box.key = key;
+    box.texts.push_back(text);
+    box.lifetime = lifetime;
+    m_Boxes.push_back(box);
+    ClientLog("message box %d/%d: %s", window, kind, text.c_str());
+}
+
 void CUIMsgBoxMgr::ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) {
     Box box;
     box.window = kCriticalWindow;

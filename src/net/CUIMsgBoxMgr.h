@@ -18,6 +18,7 @@ public:
         int kind = 0;
         HalixID2 key;
         std::vector<std::string> texts;
+        float lifetime = 0.0f;
     };
 
     static CUIMsgBoxMgr& Instance();
@@ -25,6 +26,8 @@ public:
     // The critical network-error box {type, code}, unless one with that identity is open or the
     // manager is busy; sets the busy flag.
     void ShowNetworkError(const HalixID2& key, int category, int extra);
+    // An ordinary box with an OK button that closes itself after `lifetime` seconds; not busy.
+    void ShowMessageBox(int window, int kind, const HalixID2& key, const std::string& text, float lifetime);
     // A critical box added to the list; sets the busy flag.
     void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts);
 

@@ -55,6 +55,7 @@
 #include "core/ClientLaunchSettings.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/GateDocFrameClass2.h"
 #include "core/HalixSystemClass.h"
 #include "shell/MainLoop.h"
 #include "core/PerformanceTime.h"
@@ -408,6 +409,7 @@ void GameClientManagerClass::Construct() {
 
     g_pTerrainSystem = nullptr;
     RegisterAllProtocols();
+    GateDocFrameClass2::InstallGateMessageHooks();
     Own(new (std::nothrow) CCircumstancesHandler);
 
     Own(new (std::nothrow) ZeravEffectExternModule);

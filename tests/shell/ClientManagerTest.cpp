@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CBugReport.h"
@@ -9,8 +11,13 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
+#include "core/LoginState.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
+#include "net/CServerPacketManager.h"
+#include "net/CUIMsgBoxMgr.h"
+#include "net/ScreenChangeRequest.h"
+#include "net/messages/GateMessageHooks.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/DisplaySettings.h"
@@ -24,12 +31,15 @@
 #include "core/ClientGlobals.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
+#include "shell/GateDocFrameClass2.h"
 #include "core/HalixSystemClass.h"
 #include "shell/MainWindowProc.h"
 #include "ui/CMouseCursor.h"
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
+#include "support/FakeGateServer.h"
+#include "tables/CPortalTable.h"
 
 namespace {
 
@@ -321,3 +331,46 @@ TEST_F(ClientManagerTest, WarpWaitsForThreePositiveCoordinates) {
 }
 
 }  // namespace
+
+TEST_F(ClientManagerTest, FirstGateFrameMakesTheOneTimeDataAndLogsInThroughTheDispatcher) {
+    testsupport::FakeGateServer gate;
+    gate.AddTicket(55, "ticket-for-the-gate-frame-0123456789");
+    fixtures::CharacterEntryFields hero;
+    hero.id = 900;
+    hero.name = "Hero";
+    gate.SetCharacters({hero});
+    const LoginState saved = g_LoginState;
+    g_LoginState.accountNumber = 55;
+    g_LoginState.sessionKey = "ticket-for-the-gate-frame-0123456789";
+    g_LoginState.gateAddress = "127.0.0.1";
+    g_LoginState.gatePort = gate.Port();
+    CServerPacketManager::ResetMessageCipher();
+    CUIMsgBoxMgr::Instance().Reset();
+    ClearGateCharacterSlots();
+    GateDocFrameClass2::ReleaseOneTimeData();
+
+    Machine(768 * kMB, 64 * kMB);
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+    ASSERT_NE(frames, nullptr);
+    g_ScreenChangeRequest.RequestFrame(ScreenChangeRequest::kChangeFrameKeep, 5);
+    frames->ProcessInput(0.0);
+    ASSERT_EQ(frames->GetFrameId(), 5);
+    ASSERT_NE(GateDocFrameClass2::GetPortalTable(), nullptr);
+    EXPECT_TRUE(GateDocFrameClass2::GetPortalTable()->IsLoaded());
+
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!GetGateCharacterSlots()[0].present && std::chrono::steady_clock::now() < end) {
+        frames->GetCurrentFrame()->Update(1.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(GetGateCharacterSlots()[0].id, 900u);
+    EXPECT_STREQ(GetGateCharacterSlots()[0].name, "Hero");
+    EXPECT_EQ(gate.Wire().Received().size(), 3u);  // 0x2001, 0xE001, 0xE002
+
+    m_Manager.reset();
+    GateDocFrameClass2::ReleaseOneTimeData();
+    CServerPacketManager::ResetMessageCipher();
+    g_LoginState = saved;
+}
