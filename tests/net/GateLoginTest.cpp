@@ -19,6 +19,8 @@
 #include "platform/crypto/LibCrypto.h"
 #include "platform/net/AdapterInfo.h"
 #include "support/FakeGateServer.h"
+#include "support/SampleWorld.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -69,9 +71,10 @@ protected:
         CVariableManagerClass::SetInstance(previous);
     }
 
-    void ConnectAndStart() {
-        std::string address = std::string(testsupport::FakeGameServer::Host()) + ":" + std::to_string(gate.Port());
-        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, gate.Port()));
+    void ConnectAndStart(FakeGateServer* to = nullptr) {
+        const uint16_t port = (to ? to : &gate)->Port();
+        std::string address = std::string(testsupport::FakeGameServer::Host()) + ":" + std::to_string(port);
+        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, port));
         ASSERT_EQ(disposer.SendProtocol(0x2001, nullptr), 0);
     }
 
@@ -147,6 +150,20 @@ TEST_F(GateLoginTest, RefusedTicketShowsTheGateErrorBoxAndAsksForNoList) {
     disposer.ReceivePackets(kGateFrameId);
     EXPECT_EQ(gate.Wire().Received().size(), 2u);
     EXPECT_EQ(GetGateCharacterSlots()[0].present, 0);
+}
+
+TEST_F(GateLoginTest, TheSampleGatesLogInTheSampleAccount) {
+    testsupport::TempDir folder;
+    testsupport::SampleWorld world(folder.Path());
+    ASSERT_EQ(world.GateCount(), 2u);
+    g_LoginState.accountNumber = testsupport::SampleAccount::kAccountNumber;
+    g_LoginState.sessionKey = testsupport::ScriptedLoginServer::SessionKey(testsupport::SampleAccount::kAccountNumber);
+    ConnectAndStart(&world.Gate(1));
+    ASSERT_TRUE(PumpGate([] { return GetGateCharacterSlots()[1].present != 0; }));
+    EXPECT_STREQ(GetGateCharacterSlots()[0].name, "Aldric");
+    EXPECT_STREQ(GetGateCharacterSlots()[1].name, "Brynn");
+    EXPECT_EQ(GetGateCharacterSlots()[2].present, 0);
+    EXPECT_EQ(g_GateServerId, 2);
 }
 
 }  // namespace
