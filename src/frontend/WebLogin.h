@@ -11,7 +11,6 @@
 
 #include "core/LoginState.h"
 
-
 // One server of the web server list.
 struct CServerItem {
     std::string name;

@@ -173,12 +173,14 @@ void GateDocFrameClass2::OpenGateConnection() {
     disposer->SetCurrent(std::make_unique<CServerPacketManager>());
     const LoginState& login = g_LoginState;
     char address[300];
-    std::snprintf(address, sizeof(address), "%s:%d", login.gateAddress.c_str(), static_cast<int>(login.gatePort));
+    std::snprintf(address, sizeof(address), "%s:%d", login.gateAddress.c_str(),
+                  static_cast<int>(login.gatePort));
     if (!disposer->ConnectServer(address, true, login.gatePort)) {
         CUIMsgBoxMgr::Instance().ShowNetworkError(
             HalixID2(CServerPacketManager::kErrorType, static_cast<uint32_t>(kConnectFailCode)), -1, -1);
         char text[300];
-        std::snprintf(text, sizeof(text), "ip:%s, port:%d", login.gateAddress.c_str(), static_cast<int>(login.gatePort));
+        std::snprintf(text, sizeof(text), "ip:%s, port:%d", login.gateAddress.c_str(),
+                      static_cast<int>(login.gatePort));
         SendBugReport(kGateConnectReport, "Gate connect fail", text);
         // Nothing to send on: the key request would only be refused.
         return;

@@ -15,8 +15,9 @@ public:
 
     uint32_t GetKind() const { return m_nKind; }
     // The segment from `from` to `to` swept with the box; true with the hit point when it meets the object.
-    virtual bool IntersectRay(const D3DXVECTOR3& /*from*/, const D3DXVECTOR3& /*to*/, const D3DXVECTOR3& /*boxMin*/,
-                              const D3DXVECTOR3& /*boxMax*/, D3DXVECTOR3* /*hit*/) const {
+    virtual bool IntersectRay(const D3DXVECTOR3& /*from*/, const D3DXVECTOR3& /*to*/,
+                              const D3DXVECTOR3& /*boxMin*/, const D3DXVECTOR3& /*boxMax*/,
+                              D3DXVECTOR3* /*hit*/) const {
         return false;
     }
 

@@ -10,7 +10,8 @@
 class GateSceneObject {
 public:
     GateSceneObject() = default;
-    explicit GateSceneObject(std::unique_ptr<EntityCollisionBase> collision) : m_pCollision(std::move(collision)) {}
+    explicit GateSceneObject(std::unique_ptr<EntityCollisionBase> collision)
+        : m_pCollision(std::move(collision)) {}
     virtual ~GateSceneObject() = default;
     GateSceneObject(const GateSceneObject&) = delete;
     GateSceneObject& operator=(const GateSceneObject&) = delete;

@@ -157,7 +157,8 @@ TEST_F(GateLoginTest, TheSampleGatesLogInTheSampleAccount) {
     testsupport::SampleWorld world(folder.Path());
     ASSERT_EQ(world.GateCount(), 2u);
     g_LoginState.accountNumber = testsupport::SampleAccount::kAccountNumber;
-    g_LoginState.sessionKey = testsupport::ScriptedLoginServer::SessionKey(testsupport::SampleAccount::kAccountNumber);
+    g_LoginState.sessionKey =
+        testsupport::ScriptedLoginServer::SessionKey(testsupport::SampleAccount::kAccountNumber);
     ConnectAndStart(&world.Gate(1));
     ASSERT_TRUE(PumpGate([] { return GetGateCharacterSlots()[1].present != 0; }));
     EXPECT_STREQ(GetGateCharacterSlots()[0].name, "Aldric");

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/InitialRequestChain.h"
 #include "core/LoginState.h"
@@ -13,6 +12,7 @@
 #include "net/LoginValues.h"
 #include "net/messages/GateMessageHooks.h"
 #include "net/messages/GateMessages.h"
+#include "support/BugReportScope.h"
 
 namespace {
 
@@ -47,13 +47,6 @@ public:
     std::vector<std::pair<int32_t, uint32_t>> results;
     std::vector<int32_t> checks;
     uint32_t remembered = 0;
-};
-
-struct ReportScope {
-    ReportScope() : previous(CBugReport::SetCurrent(&reporter)) {}
-    ~ReportScope() { CBugReport::SetCurrent(previous); }
-    CBugReport reporter;
-    CBugReport* previous;
 };
 
 class GateMessagesTest : public ::testing::Test {
@@ -94,7 +87,8 @@ TEST_F(GateMessagesTest, GateLoginBodyIsTheSeventyOneBytesOfTheLayout) {
     const Case cases[] = {
         {"ordinary", "0123456789abcdef0123456789abcdef", "tester", "KR"},
         {"ticket cut to 36 and terminated", std::string(50, 'T'), "tester", "KR"},
-        {"account filling its field is not terminated", "ticket-ticket-ticket-ticket-ticket", std::string(21, 'a'), "KR"},
+        {"account filling its field is not terminated", "ticket-ticket-ticket-ticket-ticket",
+         std::string(21, 'a'), "KR"},
         {"account and nation cut to their fields", "t", std::string(30, 'b'), "KRX-LONG"},
     };
     for (const Case& c : cases) {
@@ -108,8 +102,9 @@ TEST_F(GateMessagesTest, GateLoginBodyIsTheSeventyOneBytesOfTheLayout) {
         CPacketWriter writer(CPacketWriter::kPoolCapacity);
         ASSERT_EQ(Flat_E001(&writer, nullptr), 0);
         fixtures::GateLoginFields f{0x12345678, c.ticket, 3, 7, c.account, c.nation};
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.Buffer()), static_cast<size_t>(writer.Length())),
-                  fixtures::GateLoginBody(f));
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(writer.Buffer()), static_cast<size_t>(writer.Length())),
+            fixtures::GateLoginBody(f));
     }
     CPacketWriter tight(70);
     EXPECT_EQ(Flat_E001(&tight, nullptr), 1);
@@ -175,7 +170,8 @@ TEST_F(GateMessagesTest, CharacterListCountsFromTheServerAreBounded) {
     CharacterEntryFields full;
     full.id = 1;
     full.name = "Full";
-    for (int i = 0; i < 26; ++i) full.equipment.push_back({static_cast<uint32_t>(0x100 + i), 1, static_cast<uint8_t>(i)});
+    for (int i = 0; i < 26; ++i)
+        full.equipment.push_back({static_cast<uint32_t>(0x100 + i), 1, static_cast<uint8_t>(i)});
     full.overrideCount = true;
     full.equipmentCount = 900;  // more than the entry holds: only its 26 records are read
     std::vector<CharacterEntryFields> four(4, full);
@@ -195,7 +191,7 @@ TEST_F(GateMessagesTest, CharacterListCountsFromTheServerAreBounded) {
 }
 
 TEST_F(GateMessagesTest, CharacterListEquipmentFaultsAreReported) {
-    ReportScope reports;
+    testsupport::BugReportScope reports;
     CharacterEntryFields c;
     c.id = 7;
     c.name = "Gear";
@@ -222,7 +218,7 @@ TEST_F(GateMessagesTest, ShortOrLongCharacterListsAndRefusals) {
     ASSERT_EQ(Read(Unflat_E002, std::string()), 0);
     EXPECT_EQ(GetGateCharacterSlots()[0].present, 0);
 
-    ReportScope reports;
+    testsupport::BugReportScope reports;
     EXPECT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(-2, 1, {c})), 1);
     frame = kGameFrameId;
     EXPECT_EQ(Read(Unflat_E002, body), 1);

@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
 #include "core/LoginState.h"
 #include "fixtures/TableWriter.h"
@@ -19,6 +18,7 @@
 #include "net/LoginValues.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/GateDocFrameClass2.h"
+#include "support/BugReportScope.h"
 #include "support/FakeGateServer.h"
 #include "support/TempDir.h"
 #include "tables/CTextTable.h"
@@ -37,13 +37,6 @@ uint16_t GateFrameClosedPort() {
     ::close(fd);
     return ntohs(addr.sin_port);
 }
-
-struct GateFrameReports {
-    GateFrameReports() : previous(CBugReport::SetCurrent(&reporter)) {}
-    ~GateFrameReports() { CBugReport::SetCurrent(previous); }
-    CBugReport reporter;
-    CBugReport* previous;
-};
 
 class GateFrameTest : public ::testing::Test {
 protected:
@@ -88,7 +81,7 @@ TEST_F(GateFrameTest, ConnectsToTheChosenGateAndAsksForTheKey) {
 }
 
 TEST_F(GateFrameTest, AFailedConnectShowsBox3901AndSendsNoKeyRequest) {
-    GateFrameReports reports;
+    testsupport::BugReportScope reports;
     g_LoginState.gatePort = GateFrameClosedPort();
     GateDocFrameClass2 frame(5);
     ASSERT_EQ(CUIMsgBoxMgr::Instance().Boxes().size(), 1u);
@@ -134,11 +127,11 @@ TEST_F(GateFrameTest, GateErrorCodesShowTheirLoginBoxes) {
     CTextTable* saved = g_pTextTable;
     g_pTextTable = &table;
 
-    const std::pair<int32_t, int32_t> mapping[] = {{4, 2030},   {20, 2030},      {6, 2025},      {22, 2026},
-                                                   {16, 209},   {26, 2050},      {38, 207},      {39, 208},
-                                                   {33, 2057},  {-1116, 1900110}, {-1115, 1900070}, {1, 0},
-                                                   {34, 0},     {-1, 0}};
-    for (const auto& [code, text] : mapping) EXPECT_EQ(GateDocFrameClass2::LoginErrorTextId(code), text) << code;
+    const std::pair<int32_t, int32_t> mapping[] = {
+        {4, 2030}, {20, 2030}, {6, 2025},        {22, 2026},       {16, 209}, {26, 2050}, {38, 207},
+        {39, 208}, {33, 2057}, {-1116, 1900110}, {-1115, 1900070}, {1, 0},    {34, 0},    {-1, 0}};
+    for (const auto& [code, text] : mapping)
+        EXPECT_EQ(GateDocFrameClass2::LoginErrorTextId(code), text) << code;
 
     GateDocFrameClass2::ShowLoginErrorBox(26);
     GateDocFrameClass2::ShowLoginErrorBox(-1116);
@@ -174,9 +167,12 @@ TEST_F(GateFrameTest, GroundPointTakesTheHighestGroundHit) {
     GateDocFrameClass2 frame(5);
     EXPECT_FLOAT_EQ(frame.GetSceneGroundPoint(D3DXVECTOR3(1, -50, 2)).y, 0.0f);
     EXPECT_FLOAT_EQ(frame.GetSceneGroundPoint(D3DXVECTOR3(1, 30, 2)).y, 30.0f);
-    frame.SceneObjectsA().push_back(std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(2, 6500)));
-    frame.SceneObjectsA().push_back(std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(2, 6470)));
-    frame.SceneObjectsA().push_back(std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(3, 9000)));
+    frame.SceneObjectsA().push_back(
+        std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(2, 6500)));
+    frame.SceneObjectsA().push_back(
+        std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(2, 6470)));
+    frame.SceneObjectsA().push_back(
+        std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(3, 9000)));
     frame.SceneObjectsA().push_back(std::make_unique<GateSceneObject>());
     D3DXVECTOR3 p = frame.GetSceneGroundPoint(D3DXVECTOR3(1446823, 6480, 610649));
     EXPECT_FLOAT_EQ(p.x, 1446823.0f);

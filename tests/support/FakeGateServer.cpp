@@ -43,13 +43,14 @@ FakeGateServer::FakeGateServer(std::string keyText) : m_KeyText(std::move(keyTex
     });
     m_Wire.OnReceive(0xE002, [this](const FakeMessage&) {
         std::lock_guard lock(m_StoreLock);
-        return FakeGateAnswer(0xE002, fixtures::CharacterListBody(0, static_cast<int32_t>(m_Characters.size()),
-                                                                  m_Characters));
+        return FakeGateAnswer(
+            0xE002, fixtures::CharacterListBody(0, static_cast<int32_t>(m_Characters.size()), m_Characters));
     });
     m_Wire.OnReceive(0xE004, [](const FakeMessage& m) {
         return FakeGateAnswer(0xE004, fixtures::ResultValueBody(0, FakeGateU32(m.body, 0)));
     });
-    m_Wire.OnReceive(0xE005, [](const FakeMessage&) { return FakeGateAnswer(0xE005, fixtures::ResultValueBody(0, 0)); });
+    m_Wire.OnReceive(
+        0xE005, [](const FakeMessage&) { return FakeGateAnswer(0xE005, fixtures::ResultValueBody(0, 0)); });
     m_Wire.OnReceive(0xE006, [](const FakeMessage&) { return FakeGateAnswer(0xE006, std::string()); });
     m_Wire.OnReceive(0xE007, [this](const FakeMessage& m) { return AnswerRename(m); });
     m_Wire.OnReceive(0xA001, [this](const FakeMessage& m) { return AnswerCreate(m); });

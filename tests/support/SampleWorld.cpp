@@ -70,7 +70,8 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
     m_Login->AddAccount(SampleAccount::kId, SampleAccount::kPassword);
     for (int i = 0; i < 2; ++i) {
         auto gate = std::make_unique<FakeGateServer>();
-        gate->AddTicket(SampleAccount::kAccountNumber, ScriptedLoginServer::SessionKey(SampleAccount::kAccountNumber));
+        gate->AddTicket(SampleAccount::kAccountNumber,
+                        ScriptedLoginServer::SessionKey(SampleAccount::kAccountNumber));
         gate->SetServerId(static_cast<uint8_t>(i + 1));
         gate->SetCharacters(SampleCharacters());
         m_Gates.push_back(std::move(gate));

@@ -30,7 +30,7 @@ constexpr uint32_t kGateFeatureAdapterAddress = 152;
 constexpr uint32_t kGateFeatureNoLoginBox = 157;
 constexpr uint32_t kGateFeatureLoginNumber = 169;
 
-using S = GateMessageSizes;
+using GateSizes = GateMessageSizes;
 
 // Reads a fixed block: zeroed first, so a short body leaves the tail at zero; a longer body is not
 // read past the block.
@@ -81,7 +81,7 @@ void CopyGateName(char (&out)[GateCharacterSlot::kNameSize], const uint8_t* fiel
 }
 
 void FillGateCharacterSlot(GateCharacterSlot& slot, const uint8_t* entry, int index) {
-    ByteReader r(entry, S::kCharacterEntry);
+    ByteReader r(entry, GateSizes::kCharacterEntry);
     slot.present = 1;
     slot.id = r.U32();
     CopyGateName(slot.name, entry + 4);
@@ -105,13 +105,13 @@ void FillGateCharacterSlot(GateCharacterSlot& slot, const uint8_t* entry, int in
     slot.furtherNumber1 = r.U32();
     int32_t count = r.I32();
     for (auto& e : slot.equipment) e = GateCharacterSlot::Equipment();
-    if (count < 0 || count > S::kMaxEquipmentEntries) {
-        ClientLogOnce("gate.equipment-count", "character %d: equipment count %d outside 0..%d; clamped", index,
-                      static_cast<int>(count), S::kMaxEquipmentEntries);
-        count = std::clamp(count, 0, S::kMaxEquipmentEntries);
+    if (count < 0 || count > GateSizes::kMaxEquipmentEntries) {
+        ClientLogOnce("gate.equipment-count", "character %d: equipment count %d outside 0..%d; clamped",
+                      index, static_cast<int>(count), GateSizes::kMaxEquipmentEntries);
+        count = std::clamp(count, 0, GateSizes::kMaxEquipmentEntries);
     }
     for (int i = 0; i < count; ++i) {
-        ByteReader e(entry + 75 + i * S::kEquipmentEntry, S::kEquipmentEntry);
+        ByteReader e(entry + 75 + i * GateSizes::kEquipmentEntry, GateSizes::kEquipmentEntry);
         uint32_t type = e.U32();
         uint32_t id = e.U32();
         e.Skip(1);
@@ -141,39 +141,41 @@ void ClearGateCharacterSlot(GateCharacterSlot& slot) {
 }  // namespace
 
 int Flat_E001(CPacketWriter* writer, const void*) {
-    uint8_t body[S::kLogin] = {};
+    uint8_t body[GateSizes::kLogin] = {};
     const LoginState& login = g_LoginState;
-    for (int i = 0; i < 4; ++i) body[i] = static_cast<uint8_t>(static_cast<uint32_t>(login.accountNumber) >> (8 * i));
-    PutGateText(body + 4, S::kLoginTicket, login.sessionKey, true);
+    for (int i = 0; i < 4; ++i)
+        body[i] = static_cast<uint8_t>(static_cast<uint32_t>(login.accountNumber) >> (8 * i));
+    PutGateText(body + 4, GateSizes::kLoginTicket, login.sessionKey, true);
     body[41] = static_cast<uint8_t>(login.groupNumber);
     body[42] = static_cast<uint8_t>(login.serverNumber);
-    PutGateText(body + 43, S::kAccountName, login.accountId, false);
-    PutGateText(body + 64, S::kNationCode, login.nationCode, false);
+    PutGateText(body + 43, GateSizes::kAccountName, login.accountId, false);
+    PutGateText(body + 64, GateSizes::kNationCode, login.nationCode, false);
     if (!writer) return 1;
-    return writer->WriteBytes(S::kLogin, body);
+    return writer->WriteBytes(GateSizes::kLogin, body);
 }
 
 int Flat_A001(CPacketWriter* writer, const void* payload) {
     if (!writer || !payload) return 1;
-    return writer->WriteBytes(S::kCreate, payload);
+    return writer->WriteBytes(GateSizes::kCreate, payload);
 }
 
 int Unflat_2001(CPacketReader* reader) {
-    uint8_t key[S::kKeyText];
+    uint8_t key[GateSizes::kKeyText];
     ReadGateBlock(reader, key);
     MapLoginChain::Build();
     // The key text ends at its first NUL, and at the end of its field when it has none.
     const void* end = std::memchr(key, 0, sizeof(key));
     size_t length = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - key) : sizeof(key);
     uint8_t digest[16];
-    if (!crypto::Md5(key, length, digest) || !CServerPacketManager::SetMessageCipherKey(digest, sizeof(digest)))
+    if (!crypto::Md5(key, length, digest) ||
+        !CServerPacketManager::SetMessageCipherKey(digest, sizeof(digest)))
         ClientLogOnce("gate.cipher", "the message key could not be set (libcrypto missing?)");
     SendGateMessage(0xE001, nullptr);
     return 0;
 }
 
 int Unflat_E001(CPacketReader* reader) {
-    uint8_t block[S::kLoginAnswer];
+    uint8_t block[GateSizes::kLoginAnswer];
     ByteReader r = ReadGateBlock(reader, block);
     int32_t result = r.I32();
     uint8_t serverId = r.U8();
@@ -210,7 +212,7 @@ int Unflat_E002(CPacketReader* reader) {
     }
     GateSelectSheetLink* sheet = GateSelectSheet();
     if (sheet) sheet->SetListFlag(false);
-    uint8_t block[S::kCharacterList];
+    uint8_t block[GateSizes::kCharacterList];
     ByteReader r = ReadGateBlock(reader, block);
     int32_t result = r.I32();
     int32_t count = r.I32();
@@ -227,7 +229,8 @@ int Unflat_E002(CPacketReader* reader) {
     }
     GateCharacterSlot* slots = GetGateCharacterSlots();
     for (int i = 0; i < count; ++i)
-        FillGateCharacterSlot(slots[i], block + S::kCharacterListHeader + i * S::kCharacterEntry, i);
+        FillGateCharacterSlot(slots[i],
+                              block + GateSizes::kCharacterListHeader + i * GateSizes::kCharacterEntry, i);
     for (int i = count; i < kGateCharacterSlots; ++i) ClearGateCharacterSlot(slots[i]);
     if (GateFeature(kGateFeatureLoginNumber)) SendGateMessage(0xE004, &g_LoginState.accountNumber);
     if (sheet) {
@@ -274,8 +277,8 @@ int Unflat_E007(CPacketReader* reader) {
     }
     int32_t index = sheet->GetPendingNameSlot();
     if (index < 0 || index >= kGateCharacterSlots) {
-        ClientLogOnce("gate.rename-slot", "name change for slot %d outside 0..%d; ignored", static_cast<int>(index),
-                      kGateCharacterSlots - 1);
+        ClientLogOnce("gate.rename-slot", "name change for slot %d outside 0..%d; ignored",
+                      static_cast<int>(index), kGateCharacterSlots - 1);
     } else {
         GateCharacterSlot& slot = GetGateCharacterSlots()[index];
         std::string name = sheet->GetPendingName();

@@ -14,10 +14,14 @@ int PendingMessageRead(CPacketReader* reader, const char* name) {
     return 0;
 }
 
-#define ZERAV_DEFINE_PENDING_WRITER(fn) \
-    int fn(CPacketWriter*, const void*) { return PendingMessageWrite(#fn); }
-#define ZERAV_DEFINE_PENDING_READER(fn) \
-    int fn(CPacketReader* reader) { return PendingMessageRead(reader, #fn); }
+#define ZERAV_DEFINE_PENDING_WRITER(fn)   \
+    int fn(CPacketWriter*, const void*) { \
+        return PendingMessageWrite(#fn);  \
+    }
+#define ZERAV_DEFINE_PENDING_READER(fn)         \
+    int fn(CPacketReader* reader) {             \
+        return PendingMessageRead(reader, #fn); \
+    }
 ZERAV_PENDING_WRITERS(ZERAV_DEFINE_PENDING_WRITER)
 ZERAV_PENDING_READERS(ZERAV_DEFINE_PENDING_READER)
 #undef ZERAV_DEFINE_PENDING_WRITER

@@ -6,10 +6,10 @@
 
 namespace {
 
+// clang-format off
 #define ZERAV_CAT_WRITE(fn) #fn, static_cast<ProtocolWriteFn>(fn)
 #define ZERAV_CAT_READ(fn) #fn, static_cast<ProtocolReadFn>(fn)
 
-// clang-format off
 const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x00FE, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(ReturnZero)},
     {0x00FF, ProtocolSet::Gate, nullptr, nullptr, ZERAV_CAT_READ(Unflat_00FF)},

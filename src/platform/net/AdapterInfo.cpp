@@ -51,7 +51,8 @@ std::vector<AdapterInfo> AdaptersFromSysfs() {
         std::string text;
         if (!(file >> text)) continue;
         unsigned b[6];
-        if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
+        if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) !=
+            6)
             continue;
         AdapterInfo info;
         info.name = name;
