@@ -8,10 +8,12 @@
 #include "core/InitialRequestChain.h"
 #include "core/LoginState.h"
 #include "fixtures/GateMessageBuilders.h"
+#include "net/CServerPacketManager.h"
 #include "net/CUIMsgBoxMgr.h"
 #include "net/LoginValues.h"
 #include "net/messages/GateMessageHooks.h"
 #include "net/messages/GateMessages.h"
+#include "platform/crypto/LibCrypto.h"
 #include "support/BugReportScope.h"
 
 namespace {
@@ -281,6 +283,26 @@ TEST_F(GateMessagesTest, SelectSheetAnswers) {
     EXPECT_TRUE(sheet.listFlag);
     GetGateMessageHooks().selectSheet = nullptr;
     EXPECT_EQ(Read(Unflat_A003, fixtures::ResultValueBody(0, 1)), 1);
+}
+
+// The keystream after the key message equals one keyed with the MD5 of the text up to its first NUL.
+TEST_F(GateMessagesTest, KeyMessageKeysTheCipherWithTheDigestOfItsText) {
+    if (!crypto::Available()) GTEST_SKIP() << "libcrypto.so.3 is not available";
+    const std::string cases[] = {std::string("abc\0junk after the end", 23), std::string(172, 'x'), ""};
+    for (const std::string& text : cases) {
+        CServerPacketManager::ResetMessageCipher();
+        ASSERT_EQ(Read(Unflat_2001, fixtures::KeyExchangeBody(text)), 0);
+        const std::string key = text.substr(0, text.find('\0'));
+        uint8_t digest[16];
+        ASSERT_TRUE(crypto::Md5(key.data(), key.size(), digest));
+        crypto::Rc4 expected;
+        expected.SetKey(digest, sizeof(digest));
+        uint8_t a[32] = {}, b[32] = {};
+        CServerPacketManager::MessageCipher().Apply(a, a, sizeof(a));
+        expected.Apply(b, b, sizeof(b));
+        EXPECT_EQ(std::memcmp(a, b, sizeof(a)), 0) << key.size();
+    }
+    CServerPacketManager::ResetMessageCipher();
 }
 
 TEST_F(GateMessagesTest, KeyMessageBuildsTheRequestChainOnce) {
