@@ -11,8 +11,6 @@
 #include "platform/inet/Inet.h"
 #include "platform/win32/Paths.h"
 
-LoginState g_LoginState;
-
 namespace weblogin {
 namespace {
 

@@ -55,6 +55,12 @@ void NetMessageBoxRecorder::ShowCriticalBox(const HalixID2& key, const std::vect
     for (const std::string& t : texts) ClientLog("critical notice: %s", t.c_str());
 }
 
+void NetMessageBoxRecorder::ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text,
+                                        float lifetime) {
+    ClientLog("message box: %s", text.c_str());
+    m_Boxes.push_back(Box{windowId, kind, key, {text}, lifetime});
+}
+
 void NetMessageBoxRecorder::CloseBoxes(int windowId, int kind, bool all) {
     for (auto it = m_Boxes.begin(); it != m_Boxes.end();) {
         if (it->window == windowId && it->kind == kind) {

@@ -37,6 +37,9 @@ public:
     virtual void ShowNetworkError(const HalixID2& key, int extra) = 0;
     // The dispatcher's protocol-error box, without those two checks; sets the busy flag.
     virtual void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) = 0;
+    // An ordinary box with an OK button that closes itself after `lifetime` seconds; not busy.
+    virtual void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text,
+                             float lifetime) = 0;
     virtual bool IsBusy() const = 0;
     bool HasNetworkError() const { return IsBusy(); }
     virtual bool IsKindOpen(int kind) const = 0;
@@ -52,10 +55,12 @@ public:
         int kind = 0;
         HalixID2 key;
         std::vector<std::string> texts;
+        float lifetime = 0.0f;
     };
 
     void ShowNetworkError(const HalixID2& key, int extra) override;
     void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) override;
+    void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text, float lifetime) override;
     bool IsBusy() const override { return m_bBusy; }
     bool IsKindOpen(int kind) const override { return FindRecordByKind(kind) != nullptr; }
     CUIMsgBox* FindBoxByKind(int) override { return nullptr; }

@@ -39,7 +39,7 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CProtocolDataPool.h"
-#include "net/ProtocolHandlers.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/DisplaySettings.h"
@@ -58,6 +58,7 @@
 #include "shell/CUserCtrlManager.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/GateDocFrameClass2.h"
 #include "shell/MainLoop.h"
 #include "shell/ProductConstants.h"
 #include "skill/ActionMasterExcuter.h"
@@ -431,7 +432,8 @@ void GameClientManagerClass::Construct() {
     if (m_pMessagePool) m_pMessageRouter = Own(new (std::nothrow) CEntityMessageRouter(*m_pMessagePool));
 
     g_pTerrainSystem = nullptr;
-    if (!LocalMode()) RegisterProtocolHandlers();
+    RegisterAllProtocols();
+    GateDocFrameClass2::InstallGateMessageHooks();
     Own(new (std::nothrow) CCircumstancesHandler);
 
     Own(new (std::nothrow) ZeravEffectExternModule);

@@ -1,13 +1,28 @@
 #pragma once
-// Minimal Gate frame (id 5): the front-end part only. Its sheet list is empty until the front-end
-// issue adds the character select, creation, connect and loading sheets, and it has no character
-// scene and opens no gate connection yet. Update, display and the mouse routing are the real ones.
+// The Gate frame (id 5): the character stage. It sets up the gate connection and sends the key
+// request (0x2001), keeps the small 3D scene the characters stand in and its 28 scene points, and
+// holds the character select, creation, connect and loading sheets. The sheets themselves come with
+// the front-end issue; until then the list is empty and no scene object is loaded.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/d3d9/D3DXMath.h"
 #include "shell/DocFrameClass.h"
 #include "ui/SheetListClass.h"
+#include "world/GateSceneObject.h"
+
+class CPortalTable;
 
 class GateDocFrameClass2 : public DocFrameClass {
 public:
     static constexpr int32_t kSelectPlayerSheet = 6;
+    static constexpr int32_t kConnectSheet = 3;
+    static constexpr int32_t kLoadingSheet = 11;
+    static constexpr int kScenePoints = 28;
+    static constexpr int kCameraPoint = 5;
+    static constexpr int32_t kConnectFailCode = 3901;
+    static constexpr int32_t kLocalModeCharacter = 27;
 
     explicit GateDocFrameClass2(int32_t frameId);
     ~GateDocFrameClass2() override;
@@ -25,6 +40,41 @@ public:
 
     SheetListClass* GetSheetList() override { return &m_Sheets; }
 
+    // Deletes every scene object (array B, then A; the entries stay, null) and unloads tile (5, 2).
+    void ReleaseScene();
+    // The point with y raised to the highest ground of the scene under it (at least 0).
+    D3DXVECTOR3 GetSceneGroundPoint(const D3DXVECTOR3& point) const;
+    const D3DXVECTOR3& GetScenePoint(int index) const { return m_ScenePoints[static_cast<size_t>(index)]; }
+
+    std::vector<std::unique_ptr<GateSceneObject>>& SceneObjectsA() { return m_SceneA; }
+    std::vector<std::unique_ptr<GateSceneObject>>& SceneObjectsB() { return m_SceneB; }
+    bool IsSceneReleased() const { return m_bSceneReleased != 0; }
+    void SetSceneHidden(bool hidden) { m_bSceneHidden = hidden ? 1 : 0; }
+
+    // The login error box of a gate error code; codes without a text show nothing.
+    static void ShowLoginErrorBox(int32_t code);
+    // The text id of a gate error code, 0 for none.
+    static int32_t LoginErrorTextId(int32_t code);
+
+    // Gives the gate messages the current frame and sheet, the Game frame's existence and the login
+    // error box; the game client manager calls it at start-up.
+    static void InstallGateMessageHooks();
+
+    // The portal table and item catalogue made by the first Gate frame of the run.
+    static CPortalTable* GetPortalTable();
+    // Tests: forget the one-time data so that the next frame makes it again.
+    static void ReleaseOneTimeData();
+
 private:
+    void SetUpOneTimeData();
+    void OpenGateConnection();
+    void UpdateScene(double elapsed);
+    void DrawScene(double elapsed);
+
+    uint8_t m_bSceneReleased = 0;
+    uint8_t m_bSceneHidden = 0;
     SheetListClass m_Sheets;
+    std::array<D3DXVECTOR3, kScenePoints> m_ScenePoints{};
+    std::vector<std::unique_ptr<GateSceneObject>> m_SceneA;
+    std::vector<std::unique_ptr<GateSceneObject>> m_SceneB;
 };

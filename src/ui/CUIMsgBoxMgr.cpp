@@ -224,6 +224,11 @@ CUIMsgBox* CUIMsgBoxMgr::ShowWebError(int32_t errorCode) {
     return box;
 }
 
+void CUIMsgBoxMgr::ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text,
+                               float lifetime) {
+    ShowMessageBox(windowId, kind, key, 0, 0, 0, 0, text.c_str(), true, false, lifetime);
+}
+
 void CUIMsgBoxMgr::ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) {
     auto* box = new CUICriticalMsgBox(this, kCriticalWindow, kCriticalKind, key, kMsgBoxMgrX, kMsgBoxMgrY,
                                       kMsgBoxMgrSize, kMsgBoxMgrSize, true, false, 0.0f);

@@ -61,6 +61,7 @@ public:
     void ShowNumberedError(const HalixID2& key, int32_t errorCode, int32_t errorType, CUIMsgBox* box);
     CUIMsgBox* ShowWebError(int32_t errorCode);
     void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) override;
+    void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text, float lifetime) override;
 
     // Finding and closing.
     bool IsKindOpen(int kind) const override;

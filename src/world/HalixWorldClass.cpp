@@ -12,3 +12,12 @@ HalixWorldClass::~HalixWorldClass() {
 void HalixWorldClass::Update(double elapsed) {
     (void)elapsed;
 }
+
+void HalixWorldClass::ReloadAreaAt(float x, float y, float z) {
+    m_LastReload = {x, y, z};
+    ++m_AreaReloads;
+}
+
+void HalixWorldClass::UnloadTile(int32_t, int32_t) {
+    ++m_TileUnloads;
+}

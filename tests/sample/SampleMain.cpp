@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
             env << world.EnvironmentFile();
         }
         std::rename((envPath + ".tmp").c_str(), envPath.c_str());
-        std::printf("zerav_sample: login server on port %u, data in %s\n",
-                    static_cast<unsigned>(world.Login().Port()), argv[1]);
+        std::printf("zerav_sample: login server on port %u, gates on ports %u and %u, data in %s\n",
+                    static_cast<unsigned>(world.Login().Port()), static_cast<unsigned>(world.Gate(0).Port()),
+                    static_cast<unsigned>(world.Gate(1).Port()), argv[1]);
         std::fflush(stdout);
         while (!g_SampleStop) sleep(1);
     } catch (const std::exception& e) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FailingProgramFolder.h"
@@ -13,10 +15,15 @@
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
 #include "core/HalixSystemClass.h"
+#include "core/LoginState.h"
 #include "core/ObjectPool.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/PlayerPredictionClass.h"
+#include "net/CServerPacketManager.h"
+#include "net/NetMessageBoxes.h"
+#include "net/ScreenChangeRequest.h"
+#include "net/messages/GateMessageHooks.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/DisplaySettings.h"
@@ -33,9 +40,12 @@
 #include "shell/CUserCtrlManager.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
+#include "shell/GateDocFrameClass2.h"
 #include "shell/MainWindowProc.h"
 #include "shell/WinMain.h"
+#include "support/FakeGateServer.h"
 #include "support/TempDir.h"
+#include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CUITextureMgr.h"
@@ -453,3 +463,46 @@ TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles)
 }
 
 }  // namespace
+
+TEST_F(ClientManagerTest, FirstGateFrameMakesTheOneTimeDataAndLogsInThroughTheDispatcher) {
+    testsupport::FakeGateServer gate;
+    gate.AddTicket(55, "ticket-for-the-gate-frame-0123456789");
+    fixtures::CharacterEntryFields hero;
+    hero.id = 900;
+    hero.name = "Hero";
+    gate.SetCharacters({hero});
+    const LoginState saved = g_LoginState;
+    g_LoginState.accountNumber = 55;
+    g_LoginState.sessionKey = "ticket-for-the-gate-frame-0123456789";
+    g_LoginState.gateAddress = "127.0.0.1";
+    g_LoginState.gatePort = gate.Port();
+    CServerPacketManager::ResetMessageCipher();
+    NetMessageBoxes::Recorder().Reset();
+    ClearGateCharacterSlots();
+    GateDocFrameClass2::ReleaseOneTimeData();
+
+    Machine(768 * kMB, 64 * kMB);
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+    ASSERT_NE(frames, nullptr);
+    g_ScreenChangeRequest.RequestFrame(ScreenChangeRequest::kChangeFrameKeep, 5);
+    frames->ProcessInput(0.0);
+    ASSERT_EQ(frames->GetFrameId(), 5);
+    ASSERT_NE(GateDocFrameClass2::GetPortalTable(), nullptr);
+    EXPECT_TRUE(GateDocFrameClass2::GetPortalTable()->IsLoaded());
+
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!GetGateCharacterSlots()[0].present && std::chrono::steady_clock::now() < end) {
+        frames->GetCurrentFrame()->Update(1.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(GetGateCharacterSlots()[0].id, 900u);
+    EXPECT_STREQ(GetGateCharacterSlots()[0].name, "Hero");
+    EXPECT_EQ(gate.Wire().Received().size(), 3u);  // 0x2001, 0xE001, 0xE002
+
+    m_Manager.reset();
+    GateDocFrameClass2::ReleaseOneTimeData();
+    CServerPacketManager::ResetMessageCipher();
+    g_LoginState = saved;
+}

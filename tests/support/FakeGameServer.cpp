@@ -88,6 +88,11 @@ void FakeGameServer::OnReceive(uint16_t id, std::vector<FakeMessage> replies) {
     m_Replies[id] = std::move(replies);
 }
 
+void FakeGameServer::OnReceive(uint16_t id, Handler handler) {
+    std::lock_guard lock(m_Lock);
+    m_Handlers[id] = std::move(handler);
+}
+
 FakeGameServer::Client* FakeGameServer::Find(int client) const {
     if (m_Clients.empty()) return nullptr;
     if (client < 0) return m_Clients.back().get();
@@ -278,6 +283,17 @@ void FakeGameServer::ReadFrom(Client& c) {
             std::string out;
             for (const FakeMessage& r : it->second) out += EncodeLocked(c, r.id, r.body);
             WriteLocked(c, out);
+        }
+        auto handler = m_Handlers.find(id);
+        if (handler != m_Handlers.end()) {
+            Reply reply = handler->second(m);
+            std::string out;
+            for (const FakeMessage& r : reply.messages) out += EncodeLocked(c, r.id, r.body);
+            WriteLocked(c, out);
+            if (reply.keyAfter) {
+                c.cipher = std::make_unique<crypto::Rc4>();
+                c.cipher->SetKey(reply.keyAfter->data(), reply.keyAfter->size());
+            }
         }
     }
     m_Changed.notify_all();

@@ -9,9 +9,11 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -50,6 +52,15 @@ public:
     // Script: sent to every client as it connects; sent in answer to a received id.
     void OnConnect(std::vector<FakeMessage> messages);
     void OnReceive(uint16_t id, std::vector<FakeMessage> replies);
+    // A reply made from what was received. When keyAfter is set, that client's keystream starts anew
+    // from it once the reply's messages are encoded (a key exchange). Runs on the server's thread
+    // under its lock: it must not call the server.
+    struct Reply {
+        std::vector<FakeMessage> messages;
+        std::optional<std::string> keyAfter;
+    };
+    using Handler = std::function<Reply(const FakeMessage& received)>;
+    void OnReceive(uint16_t id, Handler handler);
 
     // Actions on a connected client, by accept order; -1 is the latest one.
     void Send(uint16_t id, std::string_view body, int client = -1);
@@ -107,6 +118,7 @@ private:
     std::vector<uint16_t> m_PlainIds;
     std::vector<FakeMessage> m_OnConnect;
     std::map<uint16_t, std::vector<FakeMessage>> m_Replies;
+    std::map<uint16_t, Handler> m_Handlers;
 };
 
 }  // namespace testsupport

@@ -31,6 +31,25 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {20023, "A new code was sent."},
 };
 
+// The sample account's characters on every gate: a player of the first race and class, and one of the
+// second, each with a little equipment.
+std::vector<fixtures::CharacterEntryFields> SampleCharacters() {
+    fixtures::CharacterEntryFields knight;
+    knight.id = 5001;
+    knight.name = "Aldric";
+    knight.typeWord = 0x30101;
+    knight.level = 12;
+    knight.equipment = {{0x10001, 70001, 0}, {0x20001, 70002, 3}};
+    fixtures::CharacterEntryFields mage;
+    mage.id = 5002;
+    mage.name = "Brynn";
+    mage.typeWord = 0x30282;
+    mage.appearance1 = 2;
+    mage.appearance2 = 1;
+    mage.level = 7;
+    return {knight, mage};
+}
+
 }  // namespace
 
 void WriteSampleData(const std::string& folder) {
@@ -49,14 +68,22 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
     win32::CreateDirectories(folder + "/certificates");
     m_Login = std::make_unique<ScriptedLoginServer>(folder + "/certificates");
     m_Login->AddAccount(SampleAccount::kId, SampleAccount::kPassword);
+    for (int i = 0; i < 2; ++i) {
+        auto gate = std::make_unique<FakeGateServer>();
+        gate->AddTicket(SampleAccount::kAccountNumber,
+                        ScriptedLoginServer::SessionKey(SampleAccount::kAccountNumber));
+        gate->SetServerId(static_cast<uint8_t>(i + 1));
+        gate->SetCharacters(SampleCharacters());
+        m_Gates.push_back(std::move(gate));
+    }
     ScriptedLoginServer::Server first;
     first.name = "Aurora";
-    first.port = 7001;
+    first.port = m_Gates[0]->Port();
     first.description = "sample";
     m_Login->AddServer(first);
     ScriptedLoginServer::Server second = first;
     second.name = "Borealis";
-    second.port = 7002;
+    second.port = m_Gates[1]->Port();
     second.groupNumber = second.serverNumber = 2;
     second.load = 70;
     m_Login->AddServer(second);

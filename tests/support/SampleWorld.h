@@ -2,9 +2,12 @@
 // The runnable sample: a small data folder with what the screens built so far read, and the scripted
 // servers the client talks to, all on 127.0.0.1. `make run` without a game folder and the end-to-end
 // tests use it; the client itself knows nothing of it.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "support/FakeGateServer.h"
 #include "support/ScriptedLoginServer.h"
 
 namespace testsupport {
@@ -12,6 +15,9 @@ namespace testsupport {
 struct SampleAccount {
     static constexpr const char* kId = "tester";
     static constexpr const char* kPassword = "secret";
+    // The number the login server gives the first account; its ticket is the login server's
+    // SessionKey of it, and the gates accept that pair.
+    static constexpr int32_t kAccountNumber = 1000;
 };
 
 // Writes the sample's data files under `folder` (folder/data/...).
@@ -27,11 +33,15 @@ public:
     std::string LauncherArgument() const;
     const std::string& CaFile() const { return m_Login->CaFile(); }
     ScriptedLoginServer& Login() { return *m_Login; }
+    // The gate of each server of the list, in list order (the list carries their ports).
+    size_t GateCount() const { return m_Gates.size(); }
+    FakeGateServer& Gate(size_t index) { return *m_Gates.at(index); }
     // Environment lines ("NAME=value") the client runs with: the test authority and a drive root.
     std::string EnvironmentFile() const;
 
 private:
     std::string m_Folder;
+    std::vector<std::unique_ptr<FakeGateServer>> m_Gates;
     std::unique_ptr<ScriptedLoginServer> m_Login;
 };
 

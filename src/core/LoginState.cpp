@@ -1,0 +1,3 @@
+#include "core/LoginState.h"
+
+LoginState g_LoginState;

@@ -1,0 +1,28 @@
+#include "net/messages/PendingMessageFunctions.h"
+
+#include "core/ClientLog.h"
+
+int PendingMessageWrite(const char* name) {
+    ClientLogOnce(name, "%s is not built yet; the message is not sent", name);
+    return 1;
+}
+
+int PendingMessageRead(CPacketReader* reader, const char* name) {
+    // Taken off the connection whole, so nothing of it is read as the next message.
+    if (reader) reader->m_nReadPos = reader->m_nLength;
+    ClientLogOnce(name, "%s is not built yet; the message is ignored", name);
+    return 0;
+}
+
+#define ZERAV_DEFINE_PENDING_WRITER(fn)   \
+    int fn(CPacketWriter*, const void*) { \
+        return PendingMessageWrite(#fn);  \
+    }
+#define ZERAV_DEFINE_PENDING_READER(fn)         \
+    int fn(CPacketReader* reader) {             \
+        return PendingMessageRead(reader, #fn); \
+    }
+ZERAV_PENDING_WRITERS(ZERAV_DEFINE_PENDING_WRITER)
+ZERAV_PENDING_READERS(ZERAV_DEFINE_PENDING_READER)
+#undef ZERAV_DEFINE_PENDING_WRITER
+#undef ZERAV_DEFINE_PENDING_READER

@@ -1,0 +1,196 @@
+#pragma once
+// Message functions whose families are not built yet. Each is a named function that the catalogue
+// registers under its final name: a reader takes the body off the connection and changes nothing, a
+// writer refuses (returns 1), so nothing half-written is sent. Minimal for now: the family issues
+// replace each with its real body and remove it from these lists.
+#include "net/CPacketWriter.h"
+
+// clang-format off
+#define ZERAV_PENDING_WRITERS(X) \
+    X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
+    X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
+    X(Flat_1009) X(Flat_100C) X(Flat_1207) X(Flat_120F) \
+    X(Flat_1211) X(Flat_1401) X(Flat_1414) X(Flat_1427) \
+    X(Flat_1428) X(Flat_1429) X(Flat_1435) X(Flat_1440) \
+    X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
+    X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) X(Flat_1C0B) \
+    X(Flat_1D29) X(Flat_1F01) X(Flat_1F03) X(Flat_1F04) \
+    X(Flat_1F05) X(Flat_1F08) X(Flat_1F09) X(Flat_1F2A) \
+    X(Flat_8001) X(Flat_8002) X(Flat_8004) X(Flat_RCM_MAP_GETCHARACTER) \
+    X(Flat_RCM_MAP_GETITEMOFCHARACTER) X(Flat_RCM_SKILL_GETSKILLLIST) X(Flat_RCM_SKILL_GETAFFECTSKILLLIST) X(Flat_RCM_MAP_COMPLETION_QUEST_LIST) \
+    X(Flat_RCM_MAP_CHAR_QUEST_LIST) X(Flat_D107) X(Flat_D108) X(Flat_RCM_MAP_GETGUILD) \
+    X(Flat_RCM_MAP_GETCASTLEINFO) X(Flat_D10D) X(Flat_RCM_MAP_STARTGAME) \
+
+#define ZERAV_PENDING_READERS(X) \
+    X(Unflat_00FF) X(Unflat_0101) X(Unflat_0102) X(Unflat_0103) \
+    X(Unflat_0104) X(Unflat_0105) X(Unflat_0106) X(Unflat_0107) \
+    X(Unflat_0108) X(Unflat_0109) X(Unflat_010A) X(Unflat_010B) \
+    X(Unflat_010C) X(Unflat_010D) X(Unflat_010E) X(Unflat_010F) \
+    X(Unflat_0110) X(Unflat_0111) X(Unflat_0112) X(Unflat_0113) \
+    X(Unflat_0114) X(Unflat_0115) X(Unflat_0116) X(Unflat_0117) \
+    X(Unflat_0119) X(Unflat_011A) X(Unflat_011B) X(Unflat_011C) \
+    X(Unflat_011D) X(Unflat_011E) X(Unflat_011F) X(Unflat_0120) \
+    X(Unflat_0121) X(Unflat_0122) X(Unflat_0123) X(Unflat_0124) \
+    X(Unflat_0201) X(Unflat_0202) X(Unflat_0301) X(Unflat_0302) \
+    X(Unflat_0303) X(Unflat_0304) X(Unflat_0305) X(Unflat_0306) \
+    X(Unflat_0307) X(Unflat_0308) X(Unflat_0309) X(Unflat_030A) \
+    X(Unflat_030B) X(Unflat_030C) X(Unflat_030D) X(Unflat_030E) \
+    X(Unflat_030F) X(Unflat_0310) X(Unflat_0311) X(Unflat_0312) \
+    X(Unflat_0313) X(Unflat_0314) X(Unflat_0315) X(Unflat_WOLNAMPONG_CREATE) \
+    X(Unflat_WOLNAMPONG_CREATE_BROADCAST) X(Unflat_WOLNAMPONG_ENTER) X(Unflat_WOLNAMPONG_ENTER_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_ENTER_BROADCAST) \
+    X(Unflat_WOLNAMPONG_LEAVE_BROADCAST) X(Unflat_WOLNAMPONG_CHANGESTATE_BROADCAST) X(Unflat_WOLNAMPONG_START) X(Unflat_WOLNAMPONG_START_ROOM_BROADCAST) \
+    X(Unflat_WOLNAMPONG_ASSIGN_ROOM_BROADCAST) X(Unflat_AUTOGIVEUP_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_STARTBETTING_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_BETTING) \
+    X(Unflat_WOLNAMPONG_BETTING_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_GIVEUP) X(Unflat_WOLNAMPONG_GIVEUP_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_RESERVELEAVE) \
+    X(Unflat_WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST) X(Unflat_0328) X(Unflat_0329) X(Unflat_032A) \
+    X(Unflat_032B) X(Unflat_032C) X(Unflat_032E) X(Unflat_0330) \
+    X(Unflat_0331) X(Unflat_0332) X(Unflat_0333) X(Unflat_0334) \
+    X(Unflat_0335) X(Unflat_0336) X(Unflat_0337) X(Unflat_0339) \
+    X(Unflat_033A) X(Unflat_033B) X(Unflat_033D) X(Unflat_0341) \
+    X(Unflat_0346) X(Unflat_0348) X(Unflat_0349) X(Unflat_034A) \
+    X(Unflat_034B) X(Unflat_034C) X(Unflat_034D) X(Unflat_034E) \
+    X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
+    X(Unflat_0353) X(Unflat_0501) X(Unflat_1001) X(Unflat_1002) \
+    X(Unflat_1003) X(Unflat_1004) X(Unflat_1005) X(Unflat_1006) \
+    X(Unflat_1008) X(Unflat_1009) X(Unflat_100A) X(Unflat_100B) \
+    X(Unflat_100C) X(Unflat_1201) X(Unflat_1202) X(Unflat_1203) \
+    X(Unflat_1204) X(Unflat_1205) X(Unflat_1206) X(Unflat_1208) \
+    X(Unflat_1209) X(Unflat_120A) X(Unflat_120B) X(Unflat_120C) \
+    X(Unflat_120D) X(Unflat_120E) X(Unflat_1210) X(Unflat_1212) \
+    X(Unflat_1301) X(Unflat_1303) X(Unflat_1304) X(Unflat_1305) \
+    X(Unflat_1306) X(Unflat_1309) X(Unflat_130A) X(Unflat_130B) \
+    X(Unflat_130C) X(Unflat_130D) X(Unflat_130E) X(Unflat_130F) \
+    X(Unflat_1310) X(Unflat_1311) X(Unflat_1312) X(Unflat_1313) \
+    X(Unflat_1401) X(Unflat_1403) X(Unflat_1404) X(Unflat_1405) \
+    X(Unflat_1406) X(Unflat_1407) X(Unflat_1408) X(Unflat_1409) \
+    X(Unflat_140A) X(Unflat_140B) X(Unflat_140C) X(Unflat_140D) \
+    X(Unflat_140E) X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) \
+    X(Unflat_1412) X(Unflat_1413) X(Unflat_1414) X(Unflat_1415) \
+    X(Unflat_1416) X(Unflat_1417) X(Unflat_1418) X(Unflat_1419) \
+    X(Unflat_141A) X(Unflat_141B) X(Unflat_141C) X(Unflat_141E) \
+    X(Unflat_1420) X(Unflat_1421) X(Unflat_1422) X(Unflat_1424) \
+    X(Unflat_1425) X(Unflat_1426) X(Unflat_1428) X(Unflat_1429) \
+    X(Unflat_142B) X(Unflat_142C) X(Unflat_142D) X(Unflat_142E) \
+    X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
+    X(Unflat_1433) X(Unflat_1435) X(Unflat_1438) X(Unflat_1439) \
+    X(Unflat_143A) X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
+    X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) X(Unflat_1443) \
+    X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
+    X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
+    X(Unflat_144D) X(Unflat_144E) X(Unflat_144F) X(Unflat_1450) \
+    X(Unflat_1451) X(Unflat_1452) X(Unflat_1501) X(Unflat_1502) \
+    X(Unflat_1503) X(Unflat_1504) X(Unflat_1505) X(Unflat_1506) \
+    X(Unflat_1507) X(Unflat_1508) X(Unflat_1509) X(Unflat_150A) \
+    X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
+    X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
+    X(Unflat_1513) X(Unflat_1514) X(Unflat_1601) X(Unflat_1602) \
+    X(Unflat_1603) X(Unflat_1604) X(Unflat_1606) X(Unflat_160B) \
+    X(Unflat_160C) X(Unflat_160D) X(Unflat_160E) X(Unflat_160F) \
+    X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1613) \
+    X(Unflat_1615) X(Unflat_1616) X(Unflat_1617) X(Unflat_InviteParty) \
+    X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
+    X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
+    X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
+    X(Unflat_170F) X(Unflat_1710) X(Unflat_1711) X(Unflat_1712) \
+    X(Unflat_1713) X(Unflat_1715) X(Unflat_1801) X(Unflat_1803) \
+    X(Unflat_1805) X(unflat_lifemana) X(Unflat_1808) X(Unflat_1809) \
+    X(Unflat_180A) X(Unflat_180B) X(Unflat_180C) X(Unflat_180D) \
+    X(Unflat_180E) X(Unflat_180F) X(Unflat_1810) X(Unflat_1812) \
+    X(Unflat_1813) X(Unflat_1814) X(Unflat_1815) X(Unflat_1816) \
+    X(Unflat_1817) X(Unflat_1819) X(Unflat_181A) X(Unflat_181B) \
+    X(Unflat_181C) X(Unflat_181D) X(Unflat_181E) X(Unflat_181F) \
+    X(Unflat_1820) X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
+    X(Unflat_1824) X(Unflat_1826) X(Unflat_1827) X(Unflat_1828) \
+    X(Unflat_182A) X(Unflat_182B) X(Unflat_1901) X(Unflat_1902) \
+    X(Unflat_1903) X(Unflat_1904) X(Unflat_1905) X(Unflat_1906) \
+    X(Unflat_1907) X(Unflat_1908) X(Unflat_1A01) X(Unflat_1A02) \
+    X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
+    X(Unflat_1A09) X(Unflat_1A0A) X(Unflat_1A0B) X(Unflat_1A0C) \
+    X(Unflat_1A0D) X(Unflat_1A0F) X(Unflat_1A11) X(Unflat_1A13) \
+    X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) X(Unflat_CharOptionBroadCast) \
+    X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) X(Unflat_1A1B) \
+    X(Unflat_1A1D) X(Unflat_1A1E) X(Unflat_1A1F) X(Unflat_1B02) \
+    X(Unflat_1B05) X(Unflat_1B06) X(Unflat_1B09) X(Unflat_1B0D) \
+    X(Unflat_1B0E) X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
+    X(Unflat_1B14) X(Unflat_1B15) X(Unflat_1B16) X(Unflat_1B17) \
+    X(Unflat_1B18) X(Unflat_1B19) X(Unflat_1B1A) X(Unflat_1B1F) \
+    X(Unflat_1B20) X(Unflat_1B21) X(Unflat_1B23) X(Unflat_1B25) \
+    X(Unflat_1B26) X(Unflat_1B27) X(Unflat_1B28) X(Unflat_1B29) \
+    X(Unflat_1B2A) X(Unflat_1B2B) X(Unflat_1B2C) X(Unflat_1B2D) \
+    X(Unflat_1B2E) X(Unflat_1B2F) X(Unflat_1C01) X(Unflat_1C02) \
+    X(Unflat_1C03) X(Unflat_1C04) X(Unflat_1C05) X(Unflat_1C06) \
+    X(Unflat_1C07) X(Unflat_1C08) X(Unflat_1C09) X(Unflat_1C0B) \
+    X(Unflat_1C0C) X(Unflat_1C0D) X(Unflat_1C0E) X(Unflat_1C0F) \
+    X(Unflat_1C10) X(Unflat_1C11) X(Unflat_1C12) X(Unflat_1C13) \
+    X(Unflat_1C14) X(Unflat_1C15) X(Unflat_GetGuildMark) X(Unflat_1C17) \
+    X(Unflat_1C18) X(Unflat_1C19) X(Unflat_1C1A) X(Unflat_1C1B) \
+    X(Unflat_1C1D) X(Unflat_1C1E) X(Unflat_1C1F) X(Unflat_1C20) \
+    X(Unflat_1C21) X(Unflat_1C22) X(Unflat_1C23) X(Unflat_1C24) \
+    X(Unflat_1C25) X(Unflat_1C26) X(Unflat_1D01) X(Unflat_1D02) \
+    X(Unflat_1D03) X(Unflat_1D04) X(Unflat_1D05) X(Unflat_1D06) \
+    X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
+    X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) X(Unflat_1D0E) \
+    X(Unflat_1D0F) X(Unflat_1D10) X(Unflat_1D11) X(Unflat_1D12) \
+    X(Unflat_1D13) X(Unflat_1D14) X(Unflat_1D15) X(Unflat_1D16) \
+    X(Unflat_1D17) X(Unflat_1D18) X(Unflat_1D19) X(Unflat_1D1A) \
+    X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1D) X(Unflat_1D1E) \
+    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) X(Unflat_1D21) X(Unflat_1D22) \
+    X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
+    X(Unflat_1D28) X(Unflat_1D29) X(Unflat_1D2A) X(Unflat_1D2B) \
+    X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
+    X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
+    X(Unflat_1E0B) X(Unflat_1E0D) X(Unflat_1E0E) X(Unflat_1F01) \
+    X(Unflat_1F03) X(Unflat_1F04) X(Unflat_1F05) X(Unflat_1F06) \
+    X(Unflat_1F07) X(Unflat_1F08) X(Unflat_1F0A) X(Unflat_1F0C) \
+    X(Unflat_1F0D) X(Unflat_1F0E) X(Unflat_1F0F) X(Unflat_1F10) \
+    X(Unflat_1F11) X(Unflat_1F12) X(Unflat_1F13) X(Unflat_1F14) \
+    X(Unflat_1F15) X(Unflat_1F16) X(Unflat_1F17) X(Unflat_1F18) \
+    X(Unflat_1F19) X(Unflat_1F1A) X(Unflat_1F1B) X(Unflat_1F1C) \
+    X(Unflat_1F1D) X(Unflat_1F1E) X(Unflat_1F1F) X(Unflat_1F20) \
+    X(Unflat_1F21) X(Unflat_1F22) X(Unflat_1F23) X(Unflat_1F24) \
+    X(Unflat_1F25) X(Unflat_1F29) X(Unflat_1F2A) X(Unflat_2101) \
+    X(Unflat_2102) X(Unflat_2103) X(Unflat_2104) X(Unflat_2105) \
+    X(Unflat_2106) X(Unflat_2107) X(Unflat_2109) X(Unflat_210A) \
+    X(Unflat_210B) X(Unflat_210C) X(Unflat_210D) X(Unflat_210E) \
+    X(Unflat_2110) X(Unflat_2112) X(Unflat_2113) X(Unflat_2114) \
+    X(Unflat_2115) X(Unflat_2116) X(Unflat_2117) X(Unflat_2118) \
+    X(Unflat_2119) X(Unflat_211A) X(Unflat_211B) X(Unflat_211C) \
+    X(Unflat_211D) X(Unflat_211E) X(Unflat_211F) X(Unflat_2120) \
+    X(Unflat_2121) X(Unflat_2122) X(Unflat_2123) X(Unflat_2124) \
+    X(Unflat_2125) X(Unflat_2126) X(Unflat_2127) X(Unflat_2128) \
+    X(Unflat_2129) X(Unflat_212A) X(Unflat_2201) X(Unflat_2202) \
+    X(Unflat_2203) X(Unflat_2204) X(Unflat_2205) X(Unflat_2206) \
+    X(Unflat_2207) X(Unflat_2208) X(Unflat_2209) X(Unflat_220A) \
+    X(Unflat_220D) X(Unflat_2210) X(Unflat_2211) X(Unflat_2212) \
+    X(Unflat_2213) X(Unflat_2214) X(Unflat_2215) X(Unflat_2216) \
+    X(Unflat_2217) X(Unflat_2218) X(Unflat_2219) X(Unflat_221A) \
+    X(Unflat_221B) X(Unflat_221C) X(Unflat_221D) X(Unflat_221F) \
+    X(Unflat_2220) X(Unflat_2221) X(Unflat_2222) X(Unflat_2223) \
+    X(Unflat_2224) X(Unflat_2225) X(Unflat_2226) X(Unflat_2227) \
+    X(Unflat_2228) X(Unflat_2229) X(Unflat_222A) X(Unflat_222C) \
+    X(Unflat_222D) X(Unflat_222E) X(Unflat_2230) X(Unflat_2231) \
+    X(Unflat_2232) X(Unflat_2233) X(Unflat_2234) X(Unflat_2236) \
+    X(Unflat_2301) X(Unflat_2302) X(Unflat_2303) X(Unflat_2304) \
+    X(Unflat_2305) X(Unflat_2306) X(Unflat_2307) X(Unflat_2308) \
+    X(Unflat_2309) X(Unflat_230A) X(Unflat_230B) X(Unflat_230C) \
+    X(Unflat_230D) X(Unflat_230E) X(Unflat_230F) X(Unflat_2310) \
+    X(Unflat_2311) X(Unflat_2315) X(Unflat_2316) X(Unflat_2317) \
+    X(Unflat_2318) X(Unflat_2319) X(Unflat_231A) X(Unflat_2401) \
+    X(Unflat_2402) X(Unflat_2403) X(Unflat_2404) X(Unflat_2405) \
+    X(Unflat_2406) X(Unflat_8001) X(Unflat_8002) X(Unflat_8005) \
+    X(Unflat_8006) X(Unflat_RCM_MAP_GETCHARACTER) X(Unflat_RCM_MAP_GETITEMOFCHARACTER) X(Unflat_RCM_SKILL_GETSKILLLIST) \
+    X(Unflat_RCM_SKILL_GETAFFECTSKILLLIST) X(Unflat_RCM_MAP_COMPLETION_QUEST_LIST) X(Unflat_RCM_MAP_CHAR_QUEST_LIST) X(Unflat_D107) \
+    X(Unflat_D108) X(Unflat_RCM_MAP_GETGUILD) X(Unflat_RCM_MAP_GETCASTLEINFO) X(Unflat_D10B) \
+    X(Unflat_D10C) X(Unflat_D10D) X(Unflat_RCM_MAP_STARTGAME) X(Unflat_D10F) \
+    X(Unflat_RCM_MAP_LOGIN) X(Unflat_D111) X(Unflat_D112) \
+// clang-format on
+
+#define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
+#define ZERAV_DECLARE_PENDING_READER(fn) int fn(CPacketReader* reader);
+ZERAV_PENDING_WRITERS(ZERAV_DECLARE_PENDING_WRITER)
+ZERAV_PENDING_READERS(ZERAV_DECLARE_PENDING_READER)
+#undef ZERAV_DECLARE_PENDING_WRITER
+#undef ZERAV_DECLARE_PENDING_READER
+
+// The shared bodies: log the first use of each function and refuse (writer) or ignore (reader).
+int PendingMessageWrite(const char* name);
+int PendingMessageRead(CPacketReader* reader, const char* name);

@@ -1,0 +1,45 @@
+#include "net/messages/SharedWriters.h"
+
+#include "net/CPendingProtocolList.h"
+#include "net/LoginValues.h"
+#include "net/messages/GateMessageHooks.h"
+
+int WriteFixedPayload(CPacketWriter* writer, const void* payload, int size) {
+    if (!writer || !payload) return 1;
+    return writer->WriteBytes(size, payload);
+}
+
+int Flat_181D(CPacketWriter*, const void*) {
+    g_SelectedCharacterNumber = 0;
+    g_bGateRestart = 1;
+    return 0;
+}
+
+int Flat_D110(CPacketWriter*, const void*) {
+    GateMessageHooks& hooks = GetGateMessageHooks();
+    if (hooks.currentSheetId && hooks.currentSheetId() == kLoadingSheetId && hooks.setLoginStep)
+        hooks.setLoginStep(kMapLoginStep);
+    return 0;
+}
+
+namespace {
+
+int WriteSharedPendingRequest(CPacketWriter* writer, const void* payload, int size, int id) {
+    if (WriteFixedPayload(writer, payload, size)) return 1;
+    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->AddPending(id);
+    return 0;
+}
+
+}  // namespace
+
+int Flat_1450(CPacketWriter* writer, const void* payload) {
+    return WriteSharedPendingRequest(writer, payload, 1, 0x1450);
+}
+
+int Flat_1451(CPacketWriter* writer, const void* payload) {
+    return WriteSharedPendingRequest(writer, payload, 277, 0x1451);
+}
+
+int Flat_144E(CPacketWriter* writer, const void* payload) {
+    return WriteSharedPendingRequest(writer, payload, 8, 0x144E);
+}

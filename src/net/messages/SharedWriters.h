@@ -1,0 +1,79 @@
+#pragma once
+// The write functions that many messages share. A copy writer appends exactly its size of the caller's
+// record, whatever follows it in memory; the record's fields belong to the family of each message.
+// Every writer returns 1 when the record is missing or does not fit the writer, so an empty or
+// partial body is never sent as if it were the message.
+#include <cstdint>
+
+#include "net/CProtocol.h"
+
+// Appends `size` bytes of payload: 0, or 1 (nothing written) without payload or room.
+int WriteFixedPayload(CPacketWriter* writer, const void* payload, int size);
+
+// One instance per function name, so that every name is its own function.
+template <uint16_t Name, int Size>
+int CopyWriter(CPacketWriter* writer, const void* payload) {
+    return WriteFixedPayload(writer, payload, Size);
+}
+
+// clang-format off
+inline constexpr ProtocolWriteFn Flat_0301 = &CopyWriter<0x0301, 1>;
+inline constexpr ProtocolWriteFn Flat_032B = &CopyWriter<0x032B, 2>;
+inline constexpr ProtocolWriteFn Flat_1710 = &CopyWriter<0x1710, 3>;
+inline constexpr ProtocolWriteFn Flat_0310 = &CopyWriter<0x0310, 4>;
+inline constexpr ProtocolWriteFn Flat_A002 = &CopyWriter<0xA002, 4>;
+inline constexpr ProtocolWriteFn Flat_1004 = &CopyWriter<0x1004, 5>;
+inline constexpr ProtocolWriteFn Flat_1D17 = &CopyWriter<0x1D17, 6>;
+inline constexpr ProtocolWriteFn Flat_1B12 = &CopyWriter<0x1B12, 7>;
+inline constexpr ProtocolWriteFn Flat_0303 = &CopyWriter<0x0303, 8>;
+inline constexpr ProtocolWriteFn Flat_0309 = &CopyWriter<0x0309, 9>;
+inline constexpr ProtocolWriteFn Flat_0101 = &CopyWriter<0x0101, 10>;
+inline constexpr ProtocolWriteFn Flat_0122 = &CopyWriter<0x0122, 11>;
+inline constexpr ProtocolWriteFn Flat_011B = &CopyWriter<0x011B, 12>;
+inline constexpr ProtocolWriteFn Flat_1507 = &CopyWriter<0x1507, 12>;
+inline constexpr ProtocolWriteFn Flat_1508 = &CopyWriter<0x1508, 13>;
+inline constexpr ProtocolWriteFn Flat_130E = &CopyWriter<0x130E, 14>;
+inline constexpr ProtocolWriteFn Flat_0116 = &CopyWriter<0x0116, 16>;
+inline constexpr ProtocolWriteFn Flat_1827 = &CopyWriter<0x1827, 17>;
+inline constexpr ProtocolWriteFn Flat_011A = &CopyWriter<0x011A, 18>;
+inline constexpr ProtocolWriteFn Flat_1501 = &CopyWriter<0x1501, 19>;
+inline constexpr ProtocolWriteFn Flat_011E = &CopyWriter<0x011E, 20>;
+inline constexpr ProtocolWriteFn Flat_150A = &CopyWriter<0x150A, 20>;
+inline constexpr ProtocolWriteFn Flat_1002 = &CopyWriter<0x1002, 21>;
+inline constexpr ProtocolWriteFn Flat_0107 = &CopyWriter<0x0107, 22>;
+inline constexpr ProtocolWriteFn Flat_1307 = &CopyWriter<0x1307, 25>;
+inline constexpr ProtocolWriteFn Flat_030E = &CopyWriter<0x030E, 26>;
+inline constexpr ProtocolWriteFn Flat_1B01 = &CopyWriter<0x1B01, 29>;
+inline constexpr ProtocolWriteFn Flat_142E = &CopyWriter<0x142E, 30>;
+inline constexpr ProtocolWriteFn Flat_144A = &CopyWriter<0x144A, 31>;
+inline constexpr ProtocolWriteFn Flat_1416 = &CopyWriter<0x1416, 33>;
+inline constexpr ProtocolWriteFn Flat_1B13 = &CopyWriter<0x1B13, 37>;
+inline constexpr ProtocolWriteFn Flat_1E01 = &CopyWriter<0x1E01, 39>;
+inline constexpr ProtocolWriteFn Flat_170F = &CopyWriter<0x170F, 41>;
+inline constexpr ProtocolWriteFn Flat_1B2A = &CopyWriter<0x1B2A, 42>;
+inline constexpr ProtocolWriteFn Flat_8006 = &CopyWriter<0x8006, 43>;
+inline constexpr ProtocolWriteFn Flat_2406 = &CopyWriter<0x2406, 44>;
+inline constexpr ProtocolWriteFn Flat_160A = &CopyWriter<0x160A, 52>;
+inline constexpr ProtocolWriteFn Flat_1442 = &CopyWriter<0x1442, 59>;
+inline constexpr ProtocolWriteFn Flat_032D = &CopyWriter<0x032D, 68>;
+inline constexpr ProtocolWriteFn Flat_2117 = &CopyWriter<0x2117, 103>;
+inline constexpr ProtocolWriteFn Flat_230D = &CopyWriter<0x230D, 111>;
+inline constexpr ProtocolWriteFn Flat_211C = &CopyWriter<0x211C, 121>;
+inline constexpr ProtocolWriteFn Flat_2118 = &CopyWriter<0x2118, 124>;
+inline constexpr ProtocolWriteFn Flat_1420 = &CopyWriter<0x1420, 169>;
+inline constexpr ProtocolWriteFn Flat_1A1B = &CopyWriter<0x1A1B, 205>;
+inline constexpr ProtocolWriteFn Flat_1D05 = &CopyWriter<0x1D05, 417>;
+inline constexpr ProtocolWriteFn Flat_144D = &CopyWriter<0x144D, 563>;
+// clang-format on
+
+// Writers with an empty body that change client state when their message goes out.
+// Back to character selection: forgets the character chosen for the game and sets the gate-restart
+// flag, so that the next Gate frame keeps its connection.
+int Flat_181D(CPacketWriter* writer, const void* payload);
+// Tells the loading sheet, when it is current, that the map login began.
+int Flat_D110(CPacketWriter* writer, const void* payload);
+
+// Copy writers whose request then waits in the pending list for its answer.
+int Flat_1450(CPacketWriter* writer, const void* payload);  // 1 byte
+int Flat_1451(CPacketWriter* writer, const void* payload);  // 277 bytes
+int Flat_144E(CPacketWriter* writer, const void* payload);  // 8 bytes

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
+#include "fixtures/ProtocolCatalogueTable.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "support/FakeGameServer.h"
+
+namespace {
+
+std::string CatalogueName(const char* name) {
+    return name ? name : "";
+}
+
+class CatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = CVariableManagerClass::GetInstance();
+        CVariableManagerClass::SetInstance(&variables);
+    }
+    void TearDown() override { CVariableManagerClass::SetInstance(previous); }
+
+    CVariableManagerClass variables;
+    CVariableManagerClass* previous = nullptr;
+    CProtocolDataPool pool{300, 50};
+    CDisposer disposer{0};
+};
+
+TEST_F(CatalogueTest, CatalogueMatchesTheWrittenOutTable) {
+    auto table = fixtures::CatalogueCheckTable();
+    auto catalogue = ProtocolCatalogue();
+    ASSERT_EQ(table.size(), 712u);
+    ASSERT_EQ(catalogue.size(), table.size());
+    std::map<char, int> perSet;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const auto& want = table[i];
+        const auto& have = catalogue[i];
+        SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << want.id);
+        EXPECT_EQ(have.id, want.id);
+        const char set = have.set == ProtocolSet::Gate ? 'G' : have.set == ProtocolSet::Chat ? 'C' : 'M';
+        EXPECT_EQ(set, want.set);
+        EXPECT_EQ(CatalogueName(have.writeName), want.write);
+        EXPECT_EQ(CatalogueName(have.readName), want.read);
+        EXPECT_EQ(have.write == nullptr, *want.write == '\0');
+        EXPECT_EQ(have.read == nullptr, *want.read == '\0');
+        ++perSet[want.set];
+    }
+    EXPECT_EQ(perSet['G'], 22);
+    EXPECT_EQ(perSet['M'], 633);
+    EXPECT_EQ(perSet['C'], 57);
+}
+
+// A name stands for one function: ids that share a name share the function, and different names are
+// different functions, so the names checked above say which function each id runs.
+TEST_F(CatalogueTest, EachNameIsOneFunction) {
+    std::map<std::string, const void*> byName;
+    std::map<const void*, std::string> byFunction;
+    // ReturnZero has a write and a read form, so names are told apart by direction.
+    auto check = [&](const char* direction, const char* name, const void* fn) {
+        if (!name) return;
+        const std::string key = std::string(direction) + name;
+        auto [it, fresh] = byName.emplace(key, fn);
+        EXPECT_EQ(it->second, fn) << key;
+        auto [jt, freshFn] = byFunction.emplace(fn, key);
+        EXPECT_EQ(jt->second, key) << key;
+    };
+    for (const auto& e : ProtocolCatalogue()) {
+        check("write ", e.writeName, reinterpret_cast<const void*>(e.write));
+        check("read ", e.readName, reinterpret_cast<const void*>(e.read));
+    }
+    EXPECT_EQ(byName.size(), byFunction.size());
+}
+
+TEST_F(CatalogueTest, RegistersEveryIdWithItsRecord) {
+    EXPECT_EQ(RegisterAllProtocols(), 712);
+    for (const auto& want : fixtures::CatalogueCheckTable()) {
+        SCOPED_TRACE(testing::Message() << "id 0x" << std::hex << want.id);
+        CProtocol* p = disposer.FindProtocol(want.id);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_nId, want.id);
+        EXPECT_EQ(p->m_bHeapQueued, 1);
+        EXPECT_EQ(p->m_bImmediate, 1);
+        EXPECT_EQ(p->m_bReserved, 1);
+        EXPECT_EQ(p->m_nLimit, 1024u);
+        EXPECT_EQ(p->m_fLifetime, 3600.0f);
+        const bool receiveOnly = want.id == 0x1808;
+        EXPECT_EQ(p->m_nFlags, receiveOnly ? 0u : 1u);
+        EXPECT_EQ(p->m_nPriority, receiveOnly ? 1 : 0);
+    }
+    for (const auto& e : ProtocolCatalogue()) {
+        CProtocol* p = disposer.FindProtocol(e.id);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->m_pWrite, e.write);
+        EXPECT_EQ(p->m_pRead, e.read);
+    }
+    // The loop-registered trio shares one pair of functions.
+    for (uint16_t id : {0x1B1B, 0x1B1C, 0x1B1D}) {
+        EXPECT_EQ(disposer.FindProtocol(id)->m_pWrite, disposer.FindProtocol(0x1B01)->m_pWrite);
+        EXPECT_EQ(disposer.FindProtocol(id)->m_pRead, disposer.FindProtocol(0x1B1A)->m_pRead);
+    }
+    // A second run registers nothing more.
+    EXPECT_EQ(RegisterAllProtocols(), 0);
+}
+
+TEST_F(CatalogueTest, SetsRegisterSeparately) {
+    EXPECT_EQ(RegisterGateProtocols(), 22);
+    EXPECT_NE(disposer.FindProtocol(0x2001), nullptr);
+    EXPECT_EQ(disposer.FindProtocol(0x1F01), nullptr);
+    EXPECT_EQ(RegisterChatProtocols(), 57);
+    EXPECT_EQ(RegisterGameProtocols(), 633);
+}
+
+TEST_F(CatalogueTest, LocalModeRegistersNothing) {
+    variables.RegisterVariable(std::make_unique<CVariable>("LOCALMODE", "1"));
+    EXPECT_EQ(RegisterAllProtocols(), 0);
+    for (const auto& e : ProtocolCatalogue()) EXPECT_EQ(disposer.FindProtocol(e.id), nullptr);
+}
+
+TEST_F(CatalogueTest, ReceiveOnlyIdCannotBeSentButIsDispatched) {
+    ASSERT_EQ(RegisterAllProtocols(), 712);
+    testsupport::FakeGameServer server;
+    std::string address = std::string(server.Host()) + ":" + std::to_string(server.Port());
+    ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()));
+    ASSERT_TRUE(server.WaitForClients(1));
+    uint8_t body[62] = {};
+    EXPECT_EQ(disposer.SendProtocol(0x1808, body), 1);
+
+    std::vector<std::string> lines;
+    ResetClientLogOnceForTesting();
+    SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    server.Send(0x1808, std::string(62, '\0'));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto reached = [&] {
+        for (const auto& l : lines)
+            if (l.find("Unflat_1808") != std::string::npos) return true;
+        return false;
+    };
+    while (!reached() && std::chrono::steady_clock::now() < end) {
+        disposer.ReceivePackets(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    SetClientLogSink(nullptr);
+    EXPECT_TRUE(reached());
+    // An id only received has no writer; an id only sent has no reader.
+    EXPECT_EQ(disposer.FindProtocol(0x00FF)->m_pWrite, nullptr);
+    EXPECT_EQ(disposer.FindProtocol(0x0118)->m_pRead, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/CVariableManagerClass.h"
+#include "net/CDisposer.h"
+#include "net/CPendingProtocolList.h"
+#include "net/CProtocolDataPool.h"
+#include "net/LoginValues.h"
+#include "net/messages/GateMessageHooks.h"
+#include "net/messages/PendingMessageFunctions.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/SharedWriters.h"
+#include "support/FakeGameServer.h"
+
+namespace {
+
+struct SharedWriterSize {
+    const char* name;
+    ProtocolWriteFn write;
+    int size;
+};
+
+// Sizes as the writers' table gives them.
+const SharedWriterSize kSharedWriterSizes[] = {
+    {"Flat_0301", Flat_0301, 1},   {"Flat_032B", Flat_032B, 2},   {"Flat_1710", Flat_1710, 3},
+    {"Flat_0310", Flat_0310, 4},   {"Flat_A002", Flat_A002, 4},   {"Flat_1004", Flat_1004, 5},
+    {"Flat_1D17", Flat_1D17, 6},   {"Flat_1B12", Flat_1B12, 7},   {"Flat_0303", Flat_0303, 8},
+    {"Flat_0309", Flat_0309, 9},   {"Flat_0101", Flat_0101, 10},  {"Flat_0122", Flat_0122, 11},
+    {"Flat_011B", Flat_011B, 12},  {"Flat_1507", Flat_1507, 12},  {"Flat_1508", Flat_1508, 13},
+    {"Flat_130E", Flat_130E, 14},  {"Flat_0116", Flat_0116, 16},  {"Flat_1827", Flat_1827, 17},
+    {"Flat_011A", Flat_011A, 18},  {"Flat_1501", Flat_1501, 19},  {"Flat_011E", Flat_011E, 20},
+    {"Flat_150A", Flat_150A, 20},  {"Flat_1002", Flat_1002, 21},  {"Flat_0107", Flat_0107, 22},
+    {"Flat_1307", Flat_1307, 25},  {"Flat_030E", Flat_030E, 26},  {"Flat_1B01", Flat_1B01, 29},
+    {"Flat_142E", Flat_142E, 30},  {"Flat_144A", Flat_144A, 31},  {"Flat_1416", Flat_1416, 33},
+    {"Flat_1B13", Flat_1B13, 37},  {"Flat_1E01", Flat_1E01, 39},  {"Flat_170F", Flat_170F, 41},
+    {"Flat_1B2A", Flat_1B2A, 42},  {"Flat_8006", Flat_8006, 43},  {"Flat_2406", Flat_2406, 44},
+    {"Flat_160A", Flat_160A, 52},  {"Flat_1442", Flat_1442, 59},  {"Flat_032D", Flat_032D, 68},
+    {"Flat_2117", Flat_2117, 103}, {"Flat_230D", Flat_230D, 111}, {"Flat_211C", Flat_211C, 121},
+    {"Flat_2118", Flat_2118, 124}, {"Flat_1420", Flat_1420, 169}, {"Flat_1A1B", Flat_1A1B, 205},
+    {"Flat_1D05", Flat_1D05, 417}, {"Flat_144D", Flat_144D, 563}, {"Flat_1450", Flat_1450, 1},
+    {"Flat_1451", Flat_1451, 277}, {"Flat_144E", Flat_144E, 8},
+};
+
+std::vector<uint8_t> SharedPattern(size_t n) {
+    std::vector<uint8_t> p(n);
+    for (size_t i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(i * 7 + 3);
+    return p;
+}
+
+TEST(SharedWriters, CopyExactlyTheirSizeAndRefuseWhatDoesNotFit) {
+    const std::vector<uint8_t> payload = SharedPattern(1024);
+    for (const auto& w : kSharedWriterSizes) {
+        SCOPED_TRACE(w.name);
+        CPacketWriter writer(CPacketWriter::kPoolCapacity);
+        ASSERT_EQ(w.write(&writer, payload.data()), 0);
+        ASSERT_EQ(writer.Length(), w.size);
+        EXPECT_EQ(std::memcmp(writer.Buffer(), payload.data(), static_cast<size_t>(w.size)), 0);
+
+        // One byte short of room: nothing written and a refusal, so no empty body goes out as the message.
+        CPacketWriter tight(w.size - 1);
+        EXPECT_EQ(w.write(&tight, payload.data()), 1);
+        EXPECT_EQ(tight.Length(), 0);
+        CPacketWriter nothing(CPacketWriter::kPoolCapacity);
+        EXPECT_EQ(w.write(&nothing, nullptr), 1);
+        EXPECT_EQ(nothing.Length(), 0);
+    }
+}
+
+TEST(SharedWriters, PendingRequestsWaitForTheirAnswerOnlyWhenWritten) {
+    CPendingProtocolList pending;
+    const std::vector<uint8_t> payload = SharedPattern(300);
+    CPacketWriter full(4);
+    EXPECT_EQ(Flat_1451(&full, payload.data()), 1);
+    EXPECT_FALSE(pending.IsPending(0x1451));
+    CPacketWriter writer(CPacketWriter::kPoolCapacity);
+    EXPECT_EQ(Flat_1451(&writer, payload.data()), 0);
+    EXPECT_TRUE(pending.IsPending(0x1451));
+}
+
+TEST(SharedWriters, LoginStepWriterTellsOnlyTheLoadingSheet) {
+    GateMessageHooks saved = GetGateMessageHooks();
+    int32_t sheet = 6;
+    std::vector<int32_t> steps;
+    GetGateMessageHooks().currentSheetId = [&] { return sheet; };
+    GetGateMessageHooks().setLoginStep = [&](int32_t step) { steps.push_back(step); };
+    CPacketWriter writer(CPacketWriter::kPoolCapacity);
+    EXPECT_EQ(Flat_D110(&writer, nullptr), 0);
+    sheet = kLoadingSheetId;
+    EXPECT_EQ(Flat_D110(&writer, nullptr), 0);
+    EXPECT_EQ(writer.Length(), 0);
+    EXPECT_EQ(steps, std::vector<int32_t>{53520});
+    GetGateMessageHooks() = saved;
+}
+
+class SharedWritersWireTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = CVariableManagerClass::GetInstance();
+        CVariableManagerClass::SetInstance(&variables);
+        ASSERT_EQ(RegisterAllProtocols(), 712);
+        std::string address = std::string(server.Host()) + ":" + std::to_string(server.Port());
+        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()));
+        ASSERT_TRUE(server.WaitForClients(1));
+    }
+    void TearDown() override { CVariableManagerClass::SetInstance(previous); }
+
+    bool WaitSent(size_t count) {
+        disposer.ReceivePackets(3);
+        return server.WaitForMessages(count);
+    }
+
+    CVariableManagerClass variables;
+    CVariableManagerClass* previous = nullptr;
+    testsupport::FakeGameServer server;
+    CProtocolDataPool pool{300, 50};
+    CDisposer disposer{0};
+};
+
+TEST_F(SharedWritersWireTest, ARecordGoesOutAtItsSizeWhateverFollowsIt) {
+    const std::vector<uint8_t> record = SharedPattern(64);
+    EXPECT_EQ(disposer.SendProtocol(0x1502, record.data()), 0);
+    ASSERT_TRUE(WaitSent(1));
+    auto got = server.Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, 0x1502);
+    EXPECT_EQ(got[0].body, std::string(record.begin(), record.begin() + 11));
+}
+
+TEST_F(SharedWritersWireTest, ARefusedOrUnbuiltWriterSendsNothing) {
+    EXPECT_EQ(disposer.SendProtocol(0x1502, nullptr), 1);
+    uint8_t record[64] = {};
+    EXPECT_EQ(disposer.SendProtocol(0x0118, record), 1);  // its family is not built yet
+    // The connection still carries what comes after.
+    EXPECT_EQ(disposer.SendProtocol(0x0301, record), 0);
+    ASSERT_TRUE(WaitSent(1));
+    auto got = server.Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].id, 0x0301);
+}
+
+TEST_F(SharedWritersWireTest, BackToSelectionSendsAnEmptyBodyAndKeepsTheNextGateConnection) {
+    g_bGateRestart = 0;
+    g_SelectedCharacterNumber = 12;
+    EXPECT_EQ(disposer.SendProtocol(0x181D, nullptr), 0);
+    ASSERT_TRUE(WaitSent(1));
+    EXPECT_EQ(server.Received()[0].body, "");
+    EXPECT_EQ(g_bGateRestart, 1);
+    EXPECT_EQ(g_SelectedCharacterNumber, 0);
+    g_bGateRestart = 0;
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/CVariableManagerClass.h"
+#include "core/LoginState.h"
+#include "fixtures/TableWriter.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CServerPacketManager.h"
+#include "net/NetMessageBoxes.h"
+#include "net/LoginValues.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/GateDocFrameClass2.h"
+#include "support/BugReportScope.h"
+#include "support/FakeGateServer.h"
+#include "support/TempDir.h"
+#include "tables/CTextTable.h"
+
+namespace {
+
+// A port nothing listens on: bound, then closed.
+uint16_t GateFrameClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class GateFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CVariableManagerClass::SetInstance(&variables);
+        NetMessageBoxes::Recorder().Reset();
+        CServerPacketManager::ResetMessageCipher();
+        savedLogin = g_LoginState;
+        g_bGateRestart = 0;
+        g_SelectedCharacterNumber = 0;
+        ASSERT_EQ(RegisterAllProtocols(), 712);
+        g_LoginState.gateAddress = "127.0.0.1";
+        g_LoginState.gatePort = gate.Port();
+    }
+    void TearDown() override {
+        g_LoginState = savedLogin;
+        g_bGateRestart = 0;
+        g_SelectedCharacterNumber = 0;
+        NetMessageBoxes::Recorder().Reset();
+        CServerPacketManager::ResetMessageCipher();
+        CVariableManagerClass::SetInstance(nullptr);
+    }
+
+    CVariableManagerClass variables;
+    LoginState savedLogin;
+    testsupport::FakeGateServer gate;
+    CProtocolDataPool pool{300, 50};
+    CDisposer disposer{0};
+};
+
+TEST_F(GateFrameTest, ConnectsToTheChosenGateAndAsksForTheKey) {
+    CServerPacketManager* before = disposer.Current();
+    GateDocFrameClass2 frame(5);
+    EXPECT_EQ(frame.GetFrameId(), 5);
+    EXPECT_NE(disposer.Current(), before);
+    ASSERT_TRUE(gate.Wire().WaitForMessages(1));
+    EXPECT_EQ(gate.Wire().Received()[0], (testsupport::FakeMessage{0x2001, ""}));
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
+    // The scene points are in place; the camera point is where the world loads.
+    EXPECT_FLOAT_EQ(frame.GetScenePoint(5).z, 609614.0f);
+    EXPECT_FLOAT_EQ(frame.GetScenePoint(25).y, 3.193646f);
+}
+
+TEST_F(GateFrameTest, AFailedConnectShowsBox3901AndSendsNoKeyRequest) {
+    testsupport::BugReportScope reports;
+    g_LoginState.gatePort = GateFrameClosedPort();
+    GateDocFrameClass2 frame(5);
+    ASSERT_EQ(NetMessageBoxes::Recorder().Boxes().size(), 1u);
+    EXPECT_EQ(NetMessageBoxes::Recorder().Boxes()[0].key, HalixID2(0x10000, 3901));
+    EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+    EXPECT_EQ(disposer.Current()->Client(), nullptr);
+    // From the next tick on both connections are dropped while the box is up.
+    frame.Update(1.0);
+    EXPECT_EQ(disposer.Current(), nullptr);
+}
+
+TEST_F(GateFrameTest, TheRestartFlagKeepsTheConnectionOnceAndIsCleared) {
+    g_bGateRestart = 1;
+    CServerPacketManager* before = disposer.Current();
+    {
+        GateDocFrameClass2 frame(5);
+        EXPECT_EQ(disposer.Current(), before);
+        EXPECT_EQ(g_bGateRestart, 0);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(gate.Wire().ClientCount(), 0u);
+    GateDocFrameClass2 next(5);
+    EXPECT_TRUE(gate.Wire().WaitForMessages(1));
+}
+
+TEST_F(GateFrameTest, LocalModeOpensNoConnection) {
+    variables.SetString("LOCALMODE", "1");
+    CServerPacketManager* before = disposer.Current();
+    GateDocFrameClass2 frame(5);
+    EXPECT_EQ(g_SelectedCharacterNumber, 27);
+    EXPECT_EQ(disposer.Current(), before);
+}
+
+TEST_F(GateFrameTest, GateErrorCodesShowTheirLoginBoxes) {
+    testsupport::TempDir dir;
+    testsupport::TableWriter texts(CTextTable::kTextRecordSize);
+    texts.AppendRecord(testsupport::tables::TextRecord(2050, "name taken"));
+    texts.AppendRecord(testsupport::tables::TextRecord(1900110, "blocked"));
+    texts.AppendRecord(testsupport::tables::TextRecord(2030, ""));
+    dir.Write("data/UIText.bin", "");
+    texts.WriteTo(dir.Join("data/Text.bin"));
+    CTextTable table((dir.Path() + "/data").c_str());
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &table;
+
+    const std::pair<int32_t, int32_t> mapping[] = {
+        {4, 2030}, {20, 2030}, {6, 2025},        {22, 2026},       {16, 209}, {26, 2050}, {38, 207},
+        {39, 208}, {33, 2057}, {-1116, 1900110}, {-1115, 1900070}, {1, 0},    {34, 0},    {-1, 0}};
+    for (const auto& [code, text] : mapping)
+        EXPECT_EQ(GateDocFrameClass2::LoginErrorTextId(code), text) << code;
+
+    GateDocFrameClass2::ShowLoginErrorBox(26);
+    GateDocFrameClass2::ShowLoginErrorBox(-1116);
+    GateDocFrameClass2::ShowLoginErrorBox(4);   // empty text: no box
+    GateDocFrameClass2::ShowLoginErrorBox(99);  // no text for the code
+    g_pTextTable = saved;
+    const auto& boxes = NetMessageBoxes::Recorder().Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].window, 253);
+    EXPECT_EQ(boxes[0].kind, 9);
+    EXPECT_EQ(boxes[0].texts, std::vector<std::string>{"name taken"});
+    EXPECT_FLOAT_EQ(boxes[0].lifetime, 4.0f);
+    EXPECT_EQ(boxes[1].texts, std::vector<std::string>{"blocked"});
+    EXPECT_FALSE(NetMessageBoxes::Recorder().IsBusy());
+}
+
+class GateFrameGround : public EntityCollisionBase {
+public:
+    GateFrameGround(uint32_t kind, float y) : EntityCollisionBase(kind), m_Y(y) {}
+    bool IntersectRay(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3&, const D3DXVECTOR3&,
+                      D3DXVECTOR3* hit) const override {
+        if (m_Y > from.y || m_Y < to.y) return false;
+        *hit = D3DXVECTOR3(from.x, m_Y, from.z);
+        return true;
+    }
+
+private:
+    float m_Y;
+};
+
+TEST_F(GateFrameTest, GroundPointTakesTheHighestGroundHit) {
+    variables.SetString("LOCALMODE", "1");
+    GateDocFrameClass2 frame(5);
+    EXPECT_FLOAT_EQ(frame.GetSceneGroundPoint(D3DXVECTOR3(1, -50, 2)).y, 0.0f);
+    EXPECT_FLOAT_EQ(frame.GetSceneGroundPoint(D3DXVECTOR3(1, 30, 2)).y, 30.0f);
+    frame.SceneObjectsA().push_back(
+        std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(2, 6500)));
+    frame.SceneObjectsA().push_back(
+        std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(2, 6470)));
+    frame.SceneObjectsA().push_back(
+        std::make_unique<GateSceneObject>(std::make_unique<GateFrameGround>(3, 9000)));
+    frame.SceneObjectsA().push_back(std::make_unique<GateSceneObject>());
+    D3DXVECTOR3 p = frame.GetSceneGroundPoint(D3DXVECTOR3(1446823, 6480, 610649));
+    EXPECT_FLOAT_EQ(p.x, 1446823.0f);
+    EXPECT_FLOAT_EQ(p.y, 6500.0f);
+    EXPECT_FLOAT_EQ(p.z, 610649.0f);
+
+    frame.ReleaseScene();
+    EXPECT_TRUE(frame.IsSceneReleased());
+    ASSERT_EQ(frame.SceneObjectsA().size(), 4u);
+    EXPECT_EQ(frame.SceneObjectsA()[0], nullptr);
+}
+
+}  // namespace
