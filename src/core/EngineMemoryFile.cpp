@@ -269,7 +269,8 @@ bool EngineMemoryFile::ReadString(std::string& out) {
     char buf[1024];
     int required = 0;
     if (!ReadCString(buf, sizeof buf, &required)) return false;
-    out.assign(buf, static_cast<size_t>(required - 1));
+    // The text ends at its first zero byte: files may count a stored terminator in the length.
+    out.assign(buf, strnlen(buf, static_cast<size_t>(required - 1)));
     return true;
 }
 

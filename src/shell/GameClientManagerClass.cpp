@@ -43,6 +43,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
+#include "anim/HalixModelLayer.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
@@ -246,6 +247,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) EditTextInputPoolClass);
     Step("EditTextInputPoolClass create");
 
+    HalixModelLayer::Install();
     m_pEngine = new (std::nothrow) Halix3DClass;
     if (m_pEngine) {
         bool hadFiles = GemFileSystem::Instance() != nullptr;
