@@ -45,8 +45,9 @@ void ToLowerName(std::string& name) {
 }
 
 D3DXQUATERNION AnimQuatMultiply(const D3DXQUATERNION& a, const D3DXQUATERNION& b) {
-    return D3DXQUATERNION(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-                          a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+    return D3DXQUATERNION(
+        a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+        a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
 }
 
 D3DXVECTOR3 AnimQuatRotate(const D3DXQUATERNION& q, const D3DXVECTOR3& v) {

@@ -45,7 +45,8 @@ bool HalixCoreAnimation::Recreate() {
     std::lock_guard lock(m_Lock);
     EngineMemoryFile file;
     if (!file.Load(HalixResource::GetName())) {
-        HalixException(10, "HalixCoreAnimation::Recreate", "no function info", kCoreAnimationSource, __LINE__);
+        HalixException(10, "HalixCoreAnimation::Recreate", "no function info", kCoreAnimationSource,
+                       __LINE__);
         return false;
     }
     const bool loaded = Load(&file, 0);
@@ -71,15 +72,18 @@ bool HalixCoreAnimation::Load(EngineMemoryFile* file, int /*flag*/) {
     char magic[4] = {};
     if (!file->Read(magic, 4) || magic[0] != 'C' || magic[1] != 'A' || magic[2] != 'F' || magic[3] != 0) {
         ShowDamagedDataBox();
-        HalixException(8, HalixResource::GetName() + " failed to load! - MAGIC : " + std::string(magic, strnlen(magic, 4)),
-                       "HalixCoreAnimation::Load", kCoreAnimationSource, __LINE__);
+        HalixException(
+            8,
+            HalixResource::GetName() + " failed to load! - MAGIC : " + std::string(magic, strnlen(magic, 4)),
+            "HalixCoreAnimation::Load", kCoreAnimationSource, __LINE__);
         return false;
     }
     uint32_t version = 0;
     float duration = 0.0f;
     if (!file->ReadUInt(&version) || version < 600 || version > 1200 || !file->ReadFloat(&duration) ||
         !(duration > 0.0f)) {
-        HalixException(8, HalixResource::GetName() + " failed to load!", "HalixCoreAnimation::Load", kCoreAnimationSource, __LINE__);
+        HalixException(8, HalixResource::GetName() + " failed to load!", "HalixCoreAnimation::Load",
+                       kCoreAnimationSource, __LINE__);
         return false;
     }
     m_Version = version;
@@ -91,7 +95,8 @@ bool HalixCoreAnimation::Load(EngineMemoryFile* file, int /*flag*/) {
     // A track takes at least its name length, keyframe count and one keyframe.
     if (!file->ReadInt(&count) || count <= 0) return false;
     if (count > file->Remaining() / static_cast<int>(8 + kCoreKeyframeBytes)) {
-        ClientLogOnce("caf-count:" + HalixResource::GetName(), "animation %s: %d tracks do not fit the file", HalixResource::GetName().c_str(), count);
+        ClientLogOnce("caf-count:" + HalixResource::GetName(), "animation %s: %d tracks do not fit the file",
+                      HalixResource::GetName().c_str(), count);
         return false;
     }
     ReleaseData();
@@ -117,13 +122,15 @@ HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
     auto* track = manager ? manager->Take<HalixCoreTrack>(HalixResourceManager::kPoolCoreTrack) : nullptr;
     if (!track) {
-        HalixException(8, "Invalid File Format", "HalixCoreAnimation::loadCoreTrack", kCoreAnimationSource, __LINE__);
+        HalixException(8, "Invalid File Format", "HalixCoreAnimation::loadCoreTrack", kCoreAnimationSource,
+                       __LINE__);
         return nullptr;
     }
     track->setCoreBoneId(name);
     const int32_t count = r.I32();
     if (!r.Ok() || count <= 0 || static_cast<uint64_t>(count) * kCoreKeyframeBytes > r.Remaining()) {
-        HalixException(8, "Invalid File Format", "HalixCoreAnimation::loadCoreTrack", kCoreAnimationSource, __LINE__);
+        HalixException(8, "Invalid File Format", "HalixCoreAnimation::loadCoreTrack", kCoreAnimationSource,
+                       __LINE__);
         delete track;
         return nullptr;
     }
@@ -141,8 +148,8 @@ HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
 bool HalixCoreAnimation::addCoreTrack(HalixCoreTrack* track) {
     auto it = m_Tracks.find(track->getBoneName());
     if (it != m_Tracks.end()) {
-        HalixException(6, HalixResource::GetName() + " failed to load!", "HalixCoreAnimation::addCoreTrack", kCoreAnimationSource,
-                       __LINE__);
+        HalixException(6, HalixResource::GetName() + " failed to load!", "HalixCoreAnimation::addCoreTrack",
+                       kCoreAnimationSource, __LINE__);
         // The later track is used; the earlier one is not leaked.
         delete it->second;
         it->second = track;
@@ -163,8 +170,8 @@ void HalixCoreAnimation::bindCoreBones() {
         // Bound to no bone, so it never animates the root in its place.
         track->m_BoneId = -1;
         char body[1024];
-        std::snprintf(body, sizeof body, "filename: %s ani:%s bone %s", HalixResource::GetName().c_str(), m_AnimationName.c_str(),
-                      name.c_str());
+        std::snprintf(body, sizeof body, "filename: %s ani:%s bone %s", HalixResource::GetName().c_str(),
+                      m_AnimationName.c_str(), name.c_str());
         SendBugReport(0, "coreani setboneindex null", body);
     }
 }

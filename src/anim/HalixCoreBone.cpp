@@ -28,7 +28,8 @@ void HalixCoreBone::calculateState(std::vector<uint8_t>& visited) {
         m_AbsoluteTranslation = m_Translation;
         m_AbsoluteRotation = m_Rotation;
     } else {
-        m_AbsoluteTranslation = AnimQuatRotate(parent->m_AbsoluteRotation, m_Translation) + parent->m_AbsoluteTranslation;
+        m_AbsoluteTranslation =
+            AnimQuatRotate(parent->m_AbsoluteRotation, m_Translation) + parent->m_AbsoluteTranslation;
         m_AbsoluteRotation = AnimQuatMultiply(parent->m_AbsoluteRotation, m_Rotation);
     }
     if (!m_Skeleton) return;

@@ -119,7 +119,8 @@ bool HalixCoreMaterial::IsUnloaded() {
 
 std::string HalixCoreMaterial::getMapFilename(int index) const {
     if (index < 0 || index >= GetMapCount()) {
-        HalixException(9, "Invalid Handle", "HalixCoreMaterial::getMapFilename", kCoreMaterialSource, __LINE__);
+        HalixException(9, "Invalid Handle", "HalixCoreMaterial::getMapFilename", kCoreMaterialSource,
+                       __LINE__);
         return {};
     }
     return m_Maps[static_cast<size_t>(index)].fileName;

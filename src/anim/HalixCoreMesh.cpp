@@ -106,7 +106,8 @@ bool HalixCoreMesh::Create(ResHandle handle, const ResourceRequest& request) {
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
     EngineMemoryFile file;
     if (request.kind == kHeaderOnlyKind) {
-        if (!file.Load(HalixResource::GetName())) CoreMeshReport(10, "HalixCoreMesh::Create", "no function info", __LINE__);
+        if (!file.Load(HalixResource::GetName()))
+            CoreMeshReport(10, "HalixCoreMesh::Create", "no function info", __LINE__);
         const bool loaded = LoadHeaderOnly(&file, 0);
         file.Close();
         if (!loaded || !manager || !manager->AddResource(handle, this)) return false;
@@ -114,7 +115,8 @@ bool HalixCoreMesh::Create(ResHandle handle, const ResourceRequest& request) {
         return true;
     }
     if (!file.Load(HalixResource::GetName()))
-        CoreMeshReport(10, "HalixCoreMesh::Create - " + HalixResource::GetName(), "no function info", __LINE__);
+        CoreMeshReport(10, "HalixCoreMesh::Create - " + HalixResource::GetName(), "no function info",
+                       __LINE__);
     const bool loaded = Load(&file, 0);
     file.Close();
     if (!loaded) ReleaseData();
@@ -136,7 +138,8 @@ bool HalixCoreMesh::Recreate() {
     std::lock_guard lock(m_Lock);
     EngineMemoryFile file;
     if (!file.Load(HalixResource::GetName()))
-        CoreMeshReport(10, "HalixCoreMesh::Recreate() - " + HalixResource::GetName(), "no function info", __LINE__);
+        CoreMeshReport(10, "HalixCoreMesh::Recreate() - " + HalixResource::GetName(), "no function info",
+                       __LINE__);
     const bool loaded = Load(&file, 0);
     file.Close();
     if (!loaded) {
@@ -227,18 +230,22 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
     // Every count is checked against the bytes left before anything is reserved for it.
     const int64_t vertexBytes = 12 + 8 * int64_t{setCount};
     if (!r.Ok() || vertexCount < 0 || faceCount < 0 || setCount < 0 || setCount > 64 ||
-        int64_t{vertexCount} * vertexBytes > int64_t(r.Remaining()) || int64_t{faceCount} * 12 > int64_t(r.Remaining())) {
-        ClientLogOnce("cmf-counts:" + HalixResource::GetName(), "mesh %s: submesh counts do not fit the file", HalixResource::GetName().c_str());
+        int64_t{vertexCount} * vertexBytes > int64_t(r.Remaining()) ||
+        int64_t{faceCount} * 12 > int64_t(r.Remaining())) {
+        ClientLogOnce("cmf-counts:" + HalixResource::GetName(), "mesh %s: submesh counts do not fit the file",
+                      HalixResource::GetName().c_str());
         return nullptr;
     }
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    HalixCoreSubmesh* submesh = manager ? manager->Take<HalixCoreSubmesh>(HalixResourceManager::kPoolCoreSubmesh) : nullptr;
+    HalixCoreSubmesh* submesh =
+        manager ? manager->Take<HalixCoreSubmesh>(HalixResourceManager::kPoolCoreSubmesh) : nullptr;
     if (!submesh) {
         CoreMeshReport(9, "Invalid Handle", "HalixCoreMesh::loadCoreSubmesh", __LINE__);
         return nullptr;
     }
     auto fail = [&](const char* what) -> HalixCoreSubmesh* {
-        ClientLogOnce("cmf-submesh:" + HalixResource::GetName(), "mesh %s: %s", HalixResource::GetName().c_str(), what);
+        ClientLogOnce("cmf-submesh:" + HalixResource::GetName(), "mesh %s: %s",
+                      HalixResource::GetName().c_str(), what);
         delete submesh;
         return nullptr;
     };
@@ -290,25 +297,29 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         const int32_t a = r.I32(), b = r.I32(), c = r.I32();
         if (!r.Ok()) return fail("file ends inside the faces");
         for (int32_t index : {a, b, c})
-            if (index < 0 || index >= vertexCount || index > 0xFFFF) return fail("face index outside the vertices");
+            if (index < 0 || index >= vertexCount || index > 0xFFFF)
+                return fail("face index outside the vertices");
         // The winding is reversed.
-        const uint16_t face[3] = {static_cast<uint16_t>(a), static_cast<uint16_t>(c), static_cast<uint16_t>(b)};
+        const uint16_t face[3] = {static_cast<uint16_t>(a), static_cast<uint16_t>(c),
+                                  static_cast<uint16_t>(b)};
         if (!headerOnly) submesh->setFace(i, face);
     }
     if (version >= 900) {
         const int capacity = m_Device.BoneCapacity();
         const int lastLevel = (version >= 1000 && version <= 1199) ? 2 : 0;
         for (int level = 0; level <= lastLevel; ++level) {
-            if (!loadCoreChunks(version, level, r, capacity, submesh, skinned, !headerOnly && !m_Device.shaderPath) ||
-                !loadCoreChunks(version, level, r, capacity, submesh, skinned, !headerOnly && m_Device.shaderPath))
+            if (!loadCoreChunks(version, level, r, capacity, submesh, skinned,
+                                !headerOnly && !m_Device.shaderPath) ||
+                !loadCoreChunks(version, level, r, capacity, submesh, skinned,
+                                !headerOnly && m_Device.shaderPath))
                 return fail("bad chunk list");
         }
     }
     return submesh;
 }
 
-bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int boneCapacity, HalixCoreSubmesh* submesh,
-                                   bool skinned, bool build) {
+bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int boneCapacity,
+                                   HalixCoreSubmesh* submesh, bool skinned, bool build) {
     r.I32();
     const int32_t count = r.I32();
     if (!r.Ok() || count < 0 || int64_t{count} * 12 > int64_t(r.Remaining())) return false;
@@ -321,7 +332,8 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
         if (keep && bones > boneCapacity) {
             // The palette holds boneCapacity names; a longer one cannot be drawn.
             char text[1400];
-            std::snprintf(text, sizeof text, "%s bone %d max %d", GetCurrentModelName().c_str(), bones, boneCapacity);
+            std::snprintf(text, sizeof text, "%s bone %d max %d", GetCurrentModelName().c_str(), bones,
+                          boneCapacity);
             SendBugReport(0, "bone exceed maxsize", text);
             return false;
         }
@@ -432,13 +444,16 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
         for (HalixCoreSubmesh* submesh : m_Submeshes)
             for (HalixMeshChunk* chunk : submesh->m_Chunks[level]) {
                 for (size_t k = 0; k < chunk->m_Indices.size(); ++k)
-                    stagingIndices[static_cast<size_t>(i) + k] = static_cast<uint16_t>(chunk->m_Indices[k] + v);
+                    stagingIndices[static_cast<size_t>(i) + k] =
+                        static_cast<uint16_t>(chunk->m_Indices[k] + v);
                 chunk->m_StartIndex = i;
                 chunk->m_FirstVertex = v;
                 if (shader)
-                    std::copy(chunk->m_ShaderVertices.begin(), chunk->m_ShaderVertices.end(), staging68.begin() + v);
+                    std::copy(chunk->m_ShaderVertices.begin(), chunk->m_ShaderVertices.end(),
+                              staging68.begin() + v);
                 else
-                    std::copy(chunk->m_CompactVertices.begin(), chunk->m_CompactVertices.end(), staging52.begin() + v);
+                    std::copy(chunk->m_CompactVertices.begin(), chunk->m_CompactVertices.end(),
+                              staging52.begin() + v);
                 i += chunk->m_IndexCount;
                 v += chunk->m_VertexCount;
             }
@@ -448,7 +463,8 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
         if (!vertexBuffer) return false;
         int startIndex = 0;
         if (i > 0) {
-            startIndex = m_Device.indices->CreateStaticIndexBuffer(i, stagingIndices.data(), &m_IndexBuffers[level]);
+            startIndex =
+                m_Device.indices->CreateStaticIndexBuffer(i, stagingIndices.data(), &m_IndexBuffers[level]);
             if (!m_IndexBuffers[level]) return false;
         }
         for (HalixCoreSubmesh* submesh : m_Submeshes)
@@ -483,7 +499,8 @@ bool HalixCoreMesh::SetStaticBuffer(int levels) {
     if (vertices > kMaxStaticVertices) {
         CoreMeshReport(10, "vertexcounter<=20000", "no function info", __LINE__);
         char text[1400];
-        std::snprintf(text, sizeof text, "%s ivertex size%d > 20000 ", m_UpperName.c_str(), static_cast<int>(vertices));
+        std::snprintf(text, sizeof text, "%s ivertex size%d > 20000 ", m_UpperName.c_str(),
+                      static_cast<int>(vertices));
         CoreMeshReport(9, text, "HalixCoreMesh::SetStaticBuffer", __LINE__);
         fits = false;
     }
@@ -509,7 +526,8 @@ bool HalixCoreMesh::SetStaticBuffer(int levels) {
                : (void)staging36.resize(static_cast<size_t>(vertices)));
     std::vector<uint16_t> stagingIndices[kLevels];
     int indexCounts[kLevels] = {};
-    for (int level = 0; level < levels; ++level) stagingIndices[level].resize(static_cast<size_t>(faceIndices));
+    for (int level = 0; level < levels; ++level)
+        stagingIndices[level].resize(static_cast<size_t>(faceIndices));
     int v = 0;
     for (HalixCoreSubmesh* submesh : m_Submeshes) {
         HalixMeshChunk* first = nullptr;
@@ -541,8 +559,8 @@ bool HalixCoreMesh::SetStaticBuffer(int levels) {
     int64_t indexTotal = 0;
     for (int level = 0; level < levels; ++level) {
         if (indexCounts[level] == 0) continue;
-        startIndex[level] = m_Device.indices->CreateStaticIndexBuffer(indexCounts[level], stagingIndices[level].data(),
-                                                                      &m_IndexBuffers[level]);
+        startIndex[level] = m_Device.indices->CreateStaticIndexBuffer(
+            indexCounts[level], stagingIndices[level].data(), &m_IndexBuffers[level]);
         if (!m_IndexBuffers[level]) return false;
         indexTotal += indexCounts[level];
     }

@@ -53,8 +53,8 @@ public:
     // Read from the memory file's bytes at its position; null / false for a submesh or chunk
     // list that does not fit the file or indexes outside itself.
     HalixCoreSubmesh* loadCoreSubmesh(ByteReader& reader, int version, bool skinned, bool headerOnly);
-    bool loadCoreChunks(int version, int level, ByteReader& reader, int boneCapacity, HalixCoreSubmesh* submesh,
-                        bool skinned, bool build);
+    bool loadCoreChunks(int version, int level, ByteReader& reader, int boneCapacity,
+                        HalixCoreSubmesh* submesh, bool skinned, bool build);
     int addCoreSubmesh(HalixCoreSubmesh* submesh);
     HalixCoreSubmesh* getCoreSubmesh(int index) const;
     int getCoreSubmeshCount() const { return m_SubmeshCount; }
@@ -77,7 +77,9 @@ public:
     HalixVertexBuffer* GetSkinBuffer(int level, bool shaderLayout) const {
         return shaderLayout ? m_SkinBuffers68[level] : m_SkinBuffers52[level];
     }
-    HalixVertexBuffer* GetStaticBuffer(bool twoUvSets) const { return twoUvSets ? m_StaticBuffer44 : m_StaticBuffer36; }
+    HalixVertexBuffer* GetStaticBuffer(bool twoUvSets) const {
+        return twoUvSets ? m_StaticBuffer44 : m_StaticBuffer36;
+    }
     IDirect3DIndexBuffer9* GetIndexBuffer(int level) const { return m_IndexBuffers[level]; }
 
     // The device the next loads use: the 3D system's unless one is set (tools, tests); null restores it.

@@ -155,15 +155,17 @@ void HalixCoreModel::LoadComplete() {
                     if (it != m_MaterialMap.end())
                         submesh->SetMaterialHandle(it->second);
                     else
-                        CoreModelReport(4, m_Name + " : There is no " + materialName + " Material in the " + meshName,
-                                        "HalixCoreModel::LoadComplete", __LINE__);
+                        CoreModelReport(
+                            4, m_Name + " : There is no " + materialName + " Material in the " + meshName,
+                            "HalixCoreModel::LoadComplete", __LINE__);
                 }
                 if (handle.Kind() != kCoreModelHeaderOnlyKind ||
                     HalixResourceManager::IsNameRegistered(3, meshName))
                     m_ReadyMeshes.push_back(handle);
             }
         }
-        if (manager->ReleaseResourceOf(mesh) < 0) CoreModelReport(4, meshName, "loadcompletelockcountminus", __LINE__);
+        if (manager->ReleaseResourceOf(mesh) < 0)
+            CoreModelReport(4, meshName, "loadcompletelockcountminus", __LINE__);
     }
 
     for (ResHandle handle : m_Meshes)
@@ -184,7 +186,8 @@ void HalixCoreModel::LoadComplete() {
             animation->SetCoreSkeleton(m_Skeleton);
             animation->bindCoreBones();
         }
-        if (manager->ReleaseResourceOf(animation) < 0) CoreModelReport(4, "ani", "loadcompleteockcountminus", __LINE__);
+        if (manager->ReleaseResourceOf(animation) < 0)
+            CoreModelReport(4, "ani", "loadcompleteockcountminus", __LINE__);
     }
 }
 

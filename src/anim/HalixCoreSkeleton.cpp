@@ -22,9 +22,9 @@ constexpr int32_t SkeletonKindCode(char a, char b) {
 }
 
 const std::initializer_list<const char*> kLowerBodyCommon = {
-    "Bip01 Pelvis", "Bip01 L Thigh", "Bip01 L Calf", "Bip01 L Foot",    "Bip01 L Toe0",
+    "Bip01 Pelvis",    "Bip01 L Thigh", "Bip01 L Calf", "Bip01 L Foot", "Bip01 L Toe0",
     "Bip01 L Toe0Nub", "Bip01 R Thigh", "Bip01 R Calf", "Bip01 R Foot", "Bip01 R Toe0",
-    "Bip01 R Toe0Nub", "E_Etc_bone04", "E_Etc_bone05", "Bip01"};
+    "Bip01 R Toe0Nub", "E_Etc_bone04",  "E_Etc_bone05", "Bip01"};
 
 // Appends prefix + two-digit number + suffix for first..last.
 void AddNumberedBoneNames(std::vector<std::string>& out, const char* prefix, int first, int last,
@@ -38,24 +38,27 @@ void AddNumberedBoneNames(std::vector<std::string>& out, const char* prefix, int
 
 std::vector<std::string> LowerBodyKindNames(int32_t kind) {
     std::vector<std::string> n;
-    auto add = [&n](std::initializer_list<const char*> names) { n.insert(n.end(), names.begin(), names.end()); };
+    auto add = [&n](std::initializer_list<const char*> names) {
+        n.insert(n.end(), names.begin(), names.end());
+    };
     switch (kind) {
         case SkeletonKindCode('a', 'm'):
             AddNumberedBoneNames(n, "am_skirtbone", 0, 19);
             break;
         case SkeletonKindCode('a', 'w'):
-            add({"Bone_skirt_f_01", "Bone_skirt_f_02", "Bone_skirt_f_03", "Bone_skirt_k_01", "Bone_skirt_k_02",
-                 "Bone_skirt_k_03", "Bone_skirt_l_01", "Bone_skirt_l_02", "Bone_skirt_l_03", "Bone_skirt_r_01",
-                 "Bone_skirt_r_02", "Bone_skirt_r_03", "Bip01 Spine"});
+            add({"Bone_skirt_f_01", "Bone_skirt_f_02", "Bone_skirt_f_03", "Bone_skirt_k_01",
+                 "Bone_skirt_k_02", "Bone_skirt_k_03", "Bone_skirt_l_01", "Bone_skirt_l_02",
+                 "Bone_skirt_l_03", "Bone_skirt_r_01", "Bone_skirt_r_02", "Bone_skirt_r_03", "Bip01 Spine"});
             break;
         case SkeletonKindCode('d', 'd'):
-            add({"Bip01 L HorseLink", "pinna_Lleg_bone01", "pinna_Lleg_bone02", "Bip01 R HorseLink", "Bip01 R Toe01",
-                 "pinna_Rleg_bone01", "pinna_Rleg_bone02", "tail_bone01", "tail_bone02", "tail_bone03", "tail_bone04",
-                 "Bip01 Spine"});
+            add({"Bip01 L HorseLink", "pinna_Lleg_bone01", "pinna_Lleg_bone02", "Bip01 R HorseLink",
+                 "Bip01 R Toe01", "pinna_Rleg_bone01", "pinna_Rleg_bone02", "tail_bone01", "tail_bone02",
+                 "tail_bone03", "tail_bone04", "Bip01 Spine"});
             break;
         case SkeletonKindCode('d', 'm'):
-            add({"sk_B01", "sk_B02", "sk_B03", "sk_FL01", "sk_FL02", "sk_FL03", "sk_FL04", "sk_FR01", "sk_FR02",
-                 "sk_FR03", "sk_FR04", "sk_L01", "sk_L02", "sk_L03", "sk_R01", "sk_R02", "sk_R03", "Bip01 Spine"});
+            add({"sk_B01", "sk_B02", "sk_B03", "sk_FL01", "sk_FL02", "sk_FL03", "sk_FL04", "sk_FR01",
+                 "sk_FR02", "sk_FR03", "sk_FR04", "sk_L01", "sk_L02", "sk_L03", "sk_R01", "sk_R02", "sk_R03",
+                 "Bip01 Spine"});
             break;
         case SkeletonKindCode('d', 'w'):
             AddNumberedBoneNames(n, "sk_Bone", 1, 17);
@@ -68,8 +71,8 @@ std::vector<std::string> LowerBodyKindNames(int32_t kind) {
             add({"Bip01 Spine"});
             break;
         case SkeletonKindCode('k', 'm'):
-            add({"sk_B00", "sk_B01", "sk_B02", "sk_B03", "sk_L00", "sk_L01", "sk_L02", "sk_L03", "sk_R00", "sk_R01",
-                 "sk_R02", "sk_R03", "sk_f00", "sk_f01", "sk_f02", "Bip01 Spine"});
+            add({"sk_B00", "sk_B01", "sk_B02", "sk_B03", "sk_L00", "sk_L01", "sk_L02", "sk_L03", "sk_R00",
+                 "sk_R01", "sk_R02", "sk_R03", "sk_f00", "sk_f01", "sk_f02", "Bip01 Spine"});
             break;
         case SkeletonKindCode('k', 'w'):
             add({"Bone_skirt_F01", "Bone_skirt_F02", "Bone_skirt_F03", "Bone_skirt_L01", "Bone_skirt_L02",
@@ -89,8 +92,8 @@ std::vector<std::string> LowerBodyKindNames(int32_t kind) {
             add({"Bip01 Spine"});
             break;
         case SkeletonKindCode('z', 'm'):
-            add({"sk_B00", "sk_B01", "sk_B02", "sk_L00", "sk_L01", "sk_L02", "sk_R00", "sk_R01", "sk_R02", "sk_f00",
-                 "sk_f01", "sk_f02"});
+            add({"sk_B00", "sk_B01", "sk_B02", "sk_L00", "sk_L01", "sk_L02", "sk_R00", "sk_R01", "sk_R02",
+                 "sk_f00", "sk_f01", "sk_f02"});
             break;
         case SkeletonKindCode('z', 'w'):
             add({"Bone_skirt_F01", "Bone_skirt_F02", "Bone_skirt_F03", "Bone_skirt_L01", "Bone_skirt_L02",
@@ -104,7 +107,8 @@ std::vector<std::string> LowerBodyKindNames(int32_t kind) {
 }
 
 bool IsKnownSkeletonKind(int32_t kind) {
-    for (const char* k : {"am", "aw", "dd", "dm", "dw", "em", "ew", "km", "kw", "nm", "nw", "wm", "ww", "zm", "zw"})
+    for (const char* k :
+         {"am", "aw", "dd", "dm", "dw", "em", "ew", "km", "kw", "nm", "nw", "wm", "ww", "zm", "zw"})
         if (SkeletonKindCode(k[0], k[1]) == kind) return true;
     return false;
 }
@@ -136,7 +140,8 @@ bool HalixCoreSkeleton::Create(ResHandle handle, const ResourceRequest& request)
 bool HalixCoreSkeleton::Recreate() {
     std::lock_guard lock(m_Lock);
     EngineMemoryFile file;
-    if (!file.Load(GetName())) ReportLoadFailure(" failed to recreate!", "HalixCoreSkeleton::ReCreate", __LINE__);
+    if (!file.Load(GetName()))
+        ReportLoadFailure(" failed to recreate!", "HalixCoreSkeleton::ReCreate", __LINE__);
     const bool loaded = Load(&file, 0);
     file.Close();
     return loaded;
@@ -170,7 +175,8 @@ bool HalixCoreSkeleton::Load(EngineMemoryFile* file, int /*flag*/) {
     }
     // Ids are 16-bit, and every bone needs a record's worth of bytes.
     if (count > 0x7FFF || count > file->Remaining() / kMinBoneRecordBytes) {
-        ClientLogOnce("csf-count:" + GetName(), "skeleton %s: %d bones do not fit the file", GetName().c_str(), count);
+        ClientLogOnce("csf-count:" + GetName(), "skeleton %s: %d bones do not fit the file",
+                      GetName().c_str(), count);
         ReportLoadFailure(" failed to load!", "HalixCoreSkeleton::Create", __LINE__);
         m_Version = -1;
         return false;
@@ -212,7 +218,8 @@ HalixCoreBone* HalixCoreSkeleton::loadCoreBones(EngineMemoryFile* file, uint32_t
     file->ReadString(parentName);
 
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    HalixCoreBone* bone = manager ? manager->Take<HalixCoreBone>(HalixResourceManager::kPoolCoreBone) : nullptr;
+    HalixCoreBone* bone =
+        manager ? manager->Take<HalixCoreBone>(HalixResourceManager::kPoolCoreBone) : nullptr;
     if (!bone) {
         ReportLoadFailure(" failed to load!", "HalixCoreSkeleton::Create", __LINE__);
         return nullptr;

@@ -73,8 +73,8 @@ void HalixCoreSubmesh::bindChunkBones(const HalixCoreSkeleton* skeleton) {
             if (chunk->m_BoneCapacity == 0) continue;
             if (chunk->m_BoneCount > chunk->m_BoneCapacity) {
                 char text[1400];
-                std::snprintf(text, sizeof text, "%s bone %d max %d", GetCurrentModelName().c_str(), chunk->m_BoneCount,
-                              chunk->m_BoneCapacity);
+                std::snprintf(text, sizeof text, "%s bone %d max %d", GetCurrentModelName().c_str(),
+                              chunk->m_BoneCount, chunk->m_BoneCapacity);
                 SendBugReport(0, "bone exceed maxsize", text);
                 continue;
             }
@@ -85,7 +85,8 @@ void HalixCoreSubmesh::bindChunkBones(const HalixCoreSkeleton* skeleton) {
                     chunk->m_BoneIds[static_cast<size_t>(i)] = bone->m_Id;
                 } else {
                     char subject[1100];
-                    std::snprintf(subject, sizeof subject, "%s notfound bonename", GetCurrentModelName().c_str());
+                    std::snprintf(subject, sizeof subject, "%s notfound bonename",
+                                  GetCurrentModelName().c_str());
                     SendBugReport(0, subject, name);
                 }
             }
@@ -100,8 +101,8 @@ int HalixCoreSubmesh::fillFaceIndices(int /*level*/, uint16_t* destination, int 
     return static_cast<int>(m_Faces.size());
 }
 
-void HalixCoreSubmesh::PoseVertex(int index, const HalixCoreSkeleton* skeleton, float position[3], float normal[3],
-                                  uint32_t* colour, float uv[2]) const {
+void HalixCoreSubmesh::PoseVertex(int index, const HalixCoreSkeleton* skeleton, float position[3],
+                                  float normal[3], uint32_t* colour, float uv[2]) const {
     const HalixLoadVertex& vertex = m_Vertices[static_cast<size_t>(index)];
     D3DXVECTOR3 p(0, 0, 0), n(0, 0, 0), lastNormal(0, 0, 0);
     for (const HalixMeshInfluence& influence : vertex.influences) {
@@ -140,7 +141,8 @@ void HalixCoreSubmesh::PoseVertex(int index, const HalixCoreSkeleton* skeleton, 
     }
 }
 
-int HalixCoreSubmesh::buildStaticVertices(HalixStaticVertex36* destination, const HalixCoreSkeleton* skeleton) const {
+int HalixCoreSubmesh::buildStaticVertices(HalixStaticVertex36* destination,
+                                          const HalixCoreSkeleton* skeleton) const {
     for (int i = 0; i < m_VertexCount; ++i) {
         HalixStaticVertex36& out = destination[i];
         PoseVertex(i, skeleton, out.position, out.normal, &out.colour, out.uv);

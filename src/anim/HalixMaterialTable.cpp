@@ -36,13 +36,15 @@ ResHandle HalixMaterialTable::GetOrCreate(const HalixResCreateInfo& info) {
     if (!handle.IsNull()) return handle;
 
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    auto* material = manager ? manager->Take<HalixCoreMaterial>(HalixResourceManager::kPoolCoreMaterial) : nullptr;
+    auto* material =
+        manager ? manager->Take<HalixCoreMaterial>(HalixResourceManager::kPoolCoreMaterial) : nullptr;
     if (!material) {
         HalixException(9, "Material Alloc Failed!", "Error", kMaterialTableSource, __LINE__);
         return ResHandle::Null();
     }
     const int32_t id = m_NextId.fetch_sub(1) - 1;
-    handle = ResHandle{kMaterialCategory << 16 | (static_cast<uint32_t>(info.kind) & 0xFFFF), static_cast<uint32_t>(id)};
+    handle = ResHandle{kMaterialCategory << 16 | (static_cast<uint32_t>(info.kind) & 0xFFFF),
+                       static_cast<uint32_t>(id)};
     manager->RegisterHandleName(handle, fileName);
     RegisterName(fileName, handle);
     if (!material->Create(handle, info)) {
@@ -74,7 +76,8 @@ void HalixMaterialTable::AddMaterial(ResHandle handle, HalixCoreMaterial* materi
     auto it = m_Materials.find(handle);
     if (it != m_Materials.end()) {
         HalixResourceManager* manager = HalixResourceManager::GetInstance();
-        const std::string stored = manager ? manager->GetResourceName(it->second->GetHandle()) : std::string();
+        const std::string stored =
+            manager ? manager->GetResourceName(it->second->GetHandle()) : std::string();
         const std::string added = manager ? manager->GetResourceName(handle) : std::string();
         HalixException(6, stored, added, kMaterialTableSource, __LINE__);
         // The newer material wins; the older one is not leaked.
@@ -91,7 +94,8 @@ void HalixMaterialTable::RegisterName(const std::string& fileName, ResHandle han
     auto& names = m_Names[static_cast<size_t>(slot)];
     if (names.count(fileName)) {
         char function[1400];
-        std::snprintf(function, sizeof function, "fname = %s  : index = %d Materila Dupl\n", fileName.c_str(), slot);
+        std::snprintf(function, sizeof function, "fname = %s  : index = %d Materila Dupl\n", fileName.c_str(),
+                      slot);
         HalixException(6, "Duplicate Material!", function, kMaterialTableSource, __LINE__);
     }
     names[fileName] = handle;

@@ -24,8 +24,9 @@ void HalixModelLayer::RegisterResourceClasses() {
     M::RegisterPoolClass<HalixCoreAnimation>(M::kPoolCoreAnimation);
     M::RegisterPoolClass<HalixCoreMaterial>(M::kPoolCoreMaterial);
     M::RegisterPoolClass<HalixCoreSubmesh>(M::kPoolCoreSubmesh);
-    HalixResFactory::RegisterCategory(
-        10, [] { return std::make_unique<HalixPooledCategoryFactory<HalixCoreSkeleton>>(10, M::kPoolCoreSkeleton); });
+    HalixResFactory::RegisterCategory(10, [] {
+        return std::make_unique<HalixPooledCategoryFactory<HalixCoreSkeleton>>(10, M::kPoolCoreSkeleton);
+    });
     HalixResFactory::RegisterCategory(
         20, [] { return std::make_unique<HalixPooledCategoryFactory<HalixCoreMesh>>(20, M::kPoolCoreMesh); });
     HalixResFactory::RegisterCategory(30, [] {

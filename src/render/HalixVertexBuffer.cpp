@@ -30,7 +30,8 @@ HalixVertexBuffer::HalixVertexBuffer(const HalixVertexBufferFactory& factory, in
     m_Desc.FVF = factory.GetFvf();
     IDirect3DDevice9* d3d = factory.GetD3DDevice();
     if (count <= 0 || !d3d ||
-        FAILED(d3d->CreateVertexBuffer(m_Desc.Size, D3DUSAGE_WRITEONLY, m_Desc.FVF, D3DPOOL_MANAGED, &m_Buffer))) {
+        FAILED(d3d->CreateVertexBuffer(m_Desc.Size, D3DUSAGE_WRITEONLY, m_Desc.FVF, D3DPOOL_MANAGED,
+                                       &m_Buffer))) {
         // The caller fails its load; the process goes on.
         m_Buffer = nullptr;
         SendBugReport(0, "fail to create staticbuffer", "opps");
@@ -82,17 +83,22 @@ void HalixVertexBuffer::Unlock() {
 // ---- factories ----
 
 HalixVertexBufferFactory::HalixVertexBufferFactory(DWORD fvf, HalixD3DDevice* device, int vertexSize)
-    : m_Fvf(fvf), m_Device(device), m_VertexSize(vertexSize > 0 ? vertexSize : DefaultStaticVertexSize(fvf, device)) {}
+    : m_Fvf(fvf),
+      m_Device(device),
+      m_VertexSize(vertexSize > 0 ? vertexSize : DefaultStaticVertexSize(fvf, device)) {}
 
 HalixVertexBufferFactory::HalixVertexBufferFactory(DWORD fvf, IDirect3DDevice9* d3d, int vertexSize)
-    : m_Fvf(fvf), m_D3D(d3d), m_VertexSize(vertexSize > 0 ? vertexSize : DefaultStaticVertexSize(fvf, nullptr)) {}
+    : m_Fvf(fvf),
+      m_D3D(d3d),
+      m_VertexSize(vertexSize > 0 ? vertexSize : DefaultStaticVertexSize(fvf, nullptr)) {}
 
 IDirect3DDevice9* HalixVertexBufferFactory::GetD3DDevice() const {
     if (m_D3D) return m_D3D;
     return m_Device ? m_Device->GetD3DDevice() : nullptr;
 }
 
-int HalixVertexBufferFactory::CreateStaticVertexBuffer(int n, const void* data, HalixVertexBuffer** out) const {
+int HalixVertexBufferFactory::CreateStaticVertexBuffer(int n, const void* data,
+                                                       HalixVertexBuffer** out) const {
     auto* buffer = new HalixVertexBuffer(*this, n);
     *out = buffer;
     int first = 0;
