@@ -70,3 +70,20 @@ bool ReadModelString(ByteReader& reader, std::string& out) {
     out.assign(text, strnlen(text, static_cast<size_t>(length)));
     return reader.Skip(static_cast<size_t>(length));
 }
+
+D3DXVECTOR3 ReadModelVector3(ByteReader& reader) {
+    D3DXVECTOR3 v;
+    v.x = reader.F32();
+    v.y = reader.F32();
+    v.z = reader.F32();
+    return v;
+}
+
+D3DXQUATERNION ReadModelQuaternion(ByteReader& reader) {
+    D3DXQUATERNION q;
+    q.x = reader.F32();
+    q.y = reader.F32();
+    q.z = reader.F32();
+    q.w = reader.F32();
+    return q;
+}

@@ -138,8 +138,8 @@ HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
     keys.resize(static_cast<size_t>(count));
     for (HalixCoreKeyframe& key : keys) {
         key.m_Time = r.F32();
-        key.m_Translation = D3DXVECTOR3(r.F32(), r.F32(), r.F32());
-        key.m_Rotation = D3DXQUATERNION(r.F32(), r.F32(), r.F32(), r.F32());
+        key.m_Translation = ReadModelVector3(r);
+        key.m_Rotation = ReadModelQuaternion(r);
     }
     track->setKeyframes(std::move(keys));
     return track;

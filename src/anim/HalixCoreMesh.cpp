@@ -257,8 +257,8 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
     for (int32_t i = 0; i < vertexCount; ++i) {
         vertex.position = vertex.normal = D3DXVECTOR3(0, 0, 0);
         if (version >= 800) {
-            vertex.position = D3DXVECTOR3(r.F32(), r.F32(), r.F32());
-            vertex.normal = D3DXVECTOR3(r.F32(), r.F32(), r.F32());
+            vertex.position = ReadModelVector3(r);
+            vertex.normal = ReadModelVector3(r);
         }
         vertex.red = vertex.green = vertex.blue = 255;
         if (version >= 701) {
@@ -286,8 +286,8 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         for (HalixMeshInfluence& influence : vertex.influences) {
             ReadModelString(r, influence.boneName);
             influence.weight = r.F32();
-            influence.position = D3DXVECTOR3(r.F32(), r.F32(), r.F32());
-            influence.normal = D3DXVECTOR3(r.F32(), r.F32(), r.F32());
+            influence.position = ReadModelVector3(r);
+            influence.normal = ReadModelVector3(r);
         }
         if (!r.Ok()) return fail("file ends inside a vertex");
         vertex.colour = 0xFF000000u | uint32_t{vertex.red} << 16 | uint32_t{vertex.green} << 8 | vertex.blue;

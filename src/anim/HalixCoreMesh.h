@@ -66,6 +66,9 @@ public:
     std::string GetName() const { return m_UpperName; }
     int32_t GetVersion() const { return m_Version; }
     bool IsSkinned() const { return m_Skinned; }
+    // What Create takes from the creation record, for a mesh loaded without the factory.
+    void SetSkinned(bool skinned) { m_Skinned = skinned; }
+    void SetSkeleton(HalixCoreSkeleton* skeleton) { m_Skeleton = skeleton; }
     HalixCoreSkeleton* GetSkeleton() const { return m_Skeleton; }
     void SetBounds(const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum) {
         m_Bounds[0] = minimum;
