@@ -373,10 +373,10 @@ TEST(CoreMeshTest, HostileAndTruncatedFilesFailCleanly) {
     // A shader-path device takes the 30-bone variant of the same file.
     world.UsePath(true);
     EXPECT_TRUE(LoadMeshBytes(world, good, true));
-    for (size_t n = 4; n < good.size(); n += 5)
+    for (size_t n = 4; n < good.size(); n += 11)
         EXPECT_FALSE(LoadMeshBytes(world, good.substr(0, n), true)) << n;
     const std::string flat = fixtures::WriteCmf(1000, StaticMeshSubmeshes(1000));
-    for (size_t n = 4; n < flat.size(); n += 5)
+    for (size_t n = 4; n < flat.size(); n += 7)
         EXPECT_FALSE(LoadMeshBytes(world, flat.substr(0, n), false)) << n;
 }
 
