@@ -1,5 +1,6 @@
 #include "anim/HalixAnimCommon.h"
 
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -72,18 +73,8 @@ bool ReadModelString(ByteReader& reader, std::string& out) {
 }
 
 D3DXVECTOR3 ReadModelVector3(ByteReader& reader) {
-    D3DXVECTOR3 v;
-    v.x = reader.F32();
-    v.y = reader.F32();
-    v.z = reader.F32();
-    return v;
-}
-
-D3DXQUATERNION ReadModelQuaternion(ByteReader& reader) {
-    D3DXQUATERNION q;
-    q.x = reader.F32();
-    q.y = reader.F32();
-    q.z = reader.F32();
-    q.w = reader.F32();
-    return q;
+    static_assert(std::endian::native == std::endian::little);
+    float xyz[3];
+    reader.ReadBytes(xyz, sizeof xyz);
+    return D3DXVECTOR3(xyz[0], xyz[1], xyz[2]);
 }

@@ -29,6 +29,5 @@ class ByteReader;
 // A model-file string: an i32 length of 0 to 1023, then the bytes; the text ends at the first zero
 // byte. False (reader failed) for a bad length or a short file.
 bool ReadModelString(ByteReader& reader, std::string& out);
-// Three or four floats in file order (never as one call's arguments: their order is unspecified).
+// Three floats in file order (never as one call's arguments: their order is unspecified).
 D3DXVECTOR3 ReadModelVector3(ByteReader& reader);
-D3DXQUATERNION ReadModelQuaternion(ByteReader& reader);

@@ -1,5 +1,6 @@
 #include "anim/HalixCoreAnimation.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -135,12 +136,21 @@ HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
         return nullptr;
     }
     std::vector<HalixCoreKeyframe>& keys = track->keyframes();
-    keys.resize(static_cast<size_t>(count));
-    for (HalixCoreKeyframe& key : keys) {
-        key.m_Time = r.F32();
-        key.m_Translation = ReadModelVector3(r);
-        key.m_Rotation = ReadModelQuaternion(r);
+    keys.clear();
+    keys.reserve(static_cast<size_t>(count));
+    // Eight little-endian floats each (time, translation, rotation), checked above as one run.
+    static_assert(std::endian::native == std::endian::little);
+    const uint8_t* source = r.Current();
+    for (int32_t i = 0; i < count; ++i) {
+        HalixCoreKeyframe& key = keys.emplace_back();
+        float values[8];
+        std::memcpy(values, source, sizeof values);
+        source += kCoreKeyframeBytes;
+        key.m_Time = values[0];
+        key.m_Translation = D3DXVECTOR3(values[1], values[2], values[3]);
+        key.m_Rotation = D3DXQUATERNION(values[4], values[5], values[6], values[7]);
     }
+    r.Skip(static_cast<size_t>(count) * kCoreKeyframeBytes);
     track->setKeyframes(std::move(keys));
     return track;
 }

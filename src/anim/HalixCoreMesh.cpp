@@ -1,7 +1,9 @@
 #include "anim/HalixCoreMesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "anim/HalixAnimCommon.h"
@@ -30,18 +32,16 @@ void CoreMeshReport(int number, const std::string& description, const char* func
     HalixException(number, description, function, kCoreMeshSource, line);
 }
 
-// Reads one chunk vertex (68 bytes, or 80 from version 1100) in the shader layout.
-HalixSkinVertex68 ReadCoreMeshChunkVertex(ByteReader& r, bool extraFields) {
+// One chunk vertex (68 bytes, or 80 from version 1100) in the shader layout. The file's
+// little-endian fields are the host's, so runs of them are copied as they are.
+static_assert(std::endian::native == std::endian::little);
+HalixSkinVertex68 CopyCoreMeshChunkVertex(const uint8_t* p, bool extraFields) {
     HalixSkinVertex68 v;
-    for (float& f : v.position) f = r.F32();
-    v.colour = r.U32();
-    for (float& f : v.normal) f = r.F32();
-    for (float& f : v.tangent) f = r.F32();
-    if (extraFields) r.Skip(4);
-    for (float& f : v.uv) f = r.F32();
-    if (extraFields) r.Skip(8);
-    v.boneIndices = r.U32();
-    for (float& f : v.weights) f = r.F32();
+    std::memcpy(&v, p, 40);  // position, colour, normal, tangent
+    p += extraFields ? 44 : 40;
+    std::memcpy(v.uv, p, 8);
+    p += extraFields ? 16 : 8;
+    std::memcpy(&v.boneIndices, p, 20);  // bone indices, weights
     return v;
 }
 
@@ -250,11 +250,28 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         return nullptr;
     };
     submesh->SetMaterialName(material);
-    if (!headerOnly) submesh->reserve(vertexCount, setCount, faceCount);
+    // Only a static mesh is posed from the load data; a skinned one draws its chunks.
+    const bool keepLoadData = !headerOnly && !skinned;
+    if (keepLoadData) submesh->reserve(vertexCount, setCount, faceCount);
     submesh->SetSecondUv(version >= 1100 ? r.I32() : 0);
 
+    const bool secondUv = version >= 1100 && submesh->HasSecondUv();
     HalixLoadVertex vertex;
-    for (int32_t i = 0; i < vertexCount; ++i) {
+    for (int32_t i = 0; i < vertexCount && !keepLoadData; ++i) {
+        // Nothing of the vertex is kept: walk over it, checking what the walk relies on.
+        r.Skip((version >= 800 ? 24u : 0u) + (version >= 701 ? 3u : 0u) + (secondUv ? 8u : 0u) + 8u +
+               8u * static_cast<size_t>(setCount));
+        const int32_t influences = r.I32();
+        if (!r.Ok() || influences < 0 || int64_t{influences} * 32 > int64_t(r.Remaining()))
+            return fail("influence count does not fit the file");
+        for (int32_t k = 0; k < influences; ++k) {
+            const int32_t length = r.I32();
+            if (!r.Ok() || length < 0 || length > 1023) return fail("bad influence bone name");
+            r.Skip(static_cast<size_t>(length) + 28u);
+        }
+        if (!r.Ok()) return fail("file ends inside a vertex");
+    }
+    for (int32_t i = 0; i < vertexCount && keepLoadData; ++i) {
         vertex.position = vertex.normal = D3DXVECTOR3(0, 0, 0);
         if (version >= 800) {
             vertex.position = ReadModelVector3(r);
@@ -267,7 +284,7 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
             vertex.blue = r.U8();
         }
         vertex.uv2[0] = vertex.uv2[1] = 0.0f;
-        if (version >= 1100 && submesh->HasSecondUv()) {
+        if (secondUv) {
             vertex.uv2[0] = r.F32();
             vertex.uv2[1] = r.F32();
         }
@@ -276,7 +293,7 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         for (int32_t set = 0; set < setCount; ++set) {
             const float u = r.F32();
             const float v = r.F32();
-            if (!headerOnly) submesh->setTextureCoordinate(i, set, u, v);
+            submesh->setTextureCoordinate(i, set, u, v);
         }
         const int32_t influences = r.I32();
         if (!r.Ok() || influences < 0 || int64_t{influences} * 32 > int64_t(r.Remaining()))
@@ -291,7 +308,7 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         }
         if (!r.Ok()) return fail("file ends inside a vertex");
         vertex.colour = 0xFF000000u | uint32_t{vertex.red} << 16 | uint32_t{vertex.green} << 8 | vertex.blue;
-        if (!headerOnly) submesh->setVertex(i, vertex);
+        submesh->setVertex(i, vertex);
     }
     for (int32_t i = 0; i < faceCount; ++i) {
         const int32_t a = r.I32(), b = r.I32(), c = r.I32();
@@ -302,7 +319,7 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         // The winding is reversed.
         const uint16_t face[3] = {static_cast<uint16_t>(a), static_cast<uint16_t>(c),
                                   static_cast<uint16_t>(b)};
-        if (!headerOnly) submesh->setFace(i, face);
+        if (keepLoadData) submesh->setFace(i, face);
     }
     if (version >= 900) {
         const int capacity = m_Device.BoneCapacity();
@@ -352,7 +369,7 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
         if (chunk) {
             chunk->m_BoneCount = bones;
             chunk->m_Indices.resize(static_cast<size_t>(indexCount));
-            for (uint16_t& index : chunk->m_Indices) index = r.U16();
+            r.ReadBytes(chunk->m_Indices.data(), static_cast<size_t>(indexCount) * 2);
         } else {
             r.Skip(static_cast<size_t>(indexCount) * 2);
         }
@@ -367,15 +384,19 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
             if (index >= vertexCount) return failChunk();
         chunk->m_VertexCount = vertexCount;
         chunk->m_IndexCount = indexCount;
+        // The whole run was checked against the bytes left above.
+        const uint8_t* source = r.Current();
         if (m_Device.shaderPath) {
-            chunk->m_ShaderVertices.resize(static_cast<size_t>(vertexCount));
-            for (HalixSkinVertex68& v : chunk->m_ShaderVertices) v = ReadCoreMeshChunkVertex(r, extraFields);
+            chunk->m_ShaderVertices.reserve(static_cast<size_t>(vertexCount));
+            for (int32_t i = 0; i < vertexCount; ++i, source += vertexBytes)
+                chunk->m_ShaderVertices.push_back(CopyCoreMeshChunkVertex(source, extraFields));
         } else {
-            chunk->m_CompactVertices.resize(static_cast<size_t>(vertexCount));
-            for (HalixSkinVertex52& v : chunk->m_CompactVertices)
-                v = CompactCoreMeshVertex(ReadCoreMeshChunkVertex(r, extraFields));
+            chunk->m_CompactVertices.reserve(static_cast<size_t>(vertexCount));
+            for (int32_t i = 0; i < vertexCount; ++i, source += vertexBytes)
+                chunk->m_CompactVertices.push_back(
+                    CompactCoreMeshVertex(CopyCoreMeshChunkVertex(source, extraFields)));
         }
-        if (!r.Ok()) return failChunk();
+        r.Skip(static_cast<size_t>(vertexCount) * vertexBytes);
         submesh->m_Chunks[level].push_back(chunk);
     }
     return r.Ok();
@@ -435,11 +456,7 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
             return false;
         }
 
-        std::vector<HalixSkinVertex68> staging68;
-        std::vector<HalixSkinVertex52> staging52;
         std::vector<uint16_t> stagingIndices(static_cast<size_t>(indices));
-        (shader ? (void)staging68.resize(static_cast<size_t>(vertices))
-                : (void)staging52.resize(static_cast<size_t>(vertices)));
         int v = 0, i = 0;
         for (HalixCoreSubmesh* submesh : m_Submeshes)
             for (HalixMeshChunk* chunk : submesh->m_Chunks[level]) {
@@ -448,18 +465,23 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
                         static_cast<uint16_t>(chunk->m_Indices[k] + v);
                 chunk->m_StartIndex = i;
                 chunk->m_FirstVertex = v;
-                if (shader)
-                    std::copy(chunk->m_ShaderVertices.begin(), chunk->m_ShaderVertices.end(),
-                              staging68.begin() + v);
-                else
-                    std::copy(chunk->m_CompactVertices.begin(), chunk->m_CompactVertices.end(),
-                              staging52.begin() + v);
                 i += chunk->m_IndexCount;
                 v += chunk->m_VertexCount;
             }
+        // The chunks' vertices go straight into the buffer, each at its first vertex.
+        auto fill = [this, level, shader, vertexSize](void* vertices) {
+            auto* out = static_cast<uint8_t*>(vertices);
+            for (HalixCoreSubmesh* submesh : m_Submeshes)
+                for (HalixMeshChunk* chunk : submesh->m_Chunks[level]) {
+                    const void* source = shader ? static_cast<const void*>(chunk->m_ShaderVertices.data())
+                                                : chunk->m_CompactVertices.data();
+                    if (chunk->m_VertexCount > 0)
+                        std::memcpy(out + static_cast<size_t>(chunk->m_FirstVertex) * vertexSize, source,
+                                    static_cast<size_t>(chunk->m_VertexCount) * vertexSize);
+                }
+        };
         HalixVertexBuffer*& vertexBuffer = shader ? m_SkinBuffers68[level] : m_SkinBuffers52[level];
-        const void* source = shader ? static_cast<const void*>(staging68.data()) : staging52.data();
-        const int baseVertex = factory->CreateStaticVertexBuffer(v, source, &vertexBuffer);
+        const int baseVertex = factory->CreateStaticVertexBuffer(v, fill, &vertexBuffer);
         if (!vertexBuffer) return false;
         int startIndex = 0;
         if (i > 0) {

@@ -99,12 +99,22 @@ IDirect3DDevice9* HalixVertexBufferFactory::GetD3DDevice() const {
 
 int HalixVertexBufferFactory::CreateStaticVertexBuffer(int n, const void* data,
                                                        HalixVertexBuffer** out) const {
+    if (!data) {
+        *out = nullptr;
+        return 0;
+    }
+    const size_t bytes = static_cast<size_t>(n) * static_cast<size_t>(m_VertexSize);
+    return CreateStaticVertexBuffer(
+        n, [data, bytes](void* vertices) { std::memcpy(vertices, data, bytes); }, out);
+}
+
+int HalixVertexBufferFactory::CreateStaticVertexBuffer(int n, const std::function<void(void* vertices)>& fill,
+                                                       HalixVertexBuffer** out) const {
     auto* buffer = new HalixVertexBuffer(*this, n);
     *out = buffer;
     int first = 0;
-    void* memory = data ? buffer->Lock(n, &first) : nullptr;
-    if (memory) {
-        std::memcpy(memory, data, static_cast<size_t>(n) * static_cast<size_t>(m_VertexSize));
+    if (void* memory = buffer->Lock(n, &first)) {
+        fill(memory);
         buffer->Unlock();
         return first;
     }

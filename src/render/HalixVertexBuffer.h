@@ -3,6 +3,7 @@
 // pool. Every byte is counted in StaticVertexBufferBytes / StaticIndexBufferBytes, which the
 // resource manager's vertex budget watches.
 #include <cstdint>
+#include <functional>
 
 #include "platform/d3d9/D3D9.h"
 
@@ -57,6 +58,9 @@ public:
     // Creates a buffer of n vertices filled from data; returns its first vertex (always 0). On
     // failure *out is null: the device's refusal is reported, and the caller fails its load.
     int CreateStaticVertexBuffer(int n, const void* data, HalixVertexBuffer** out) const;
+    // The same, with fill writing the n vertices straight into the locked buffer (no copy in between).
+    int CreateStaticVertexBuffer(int n, const std::function<void(void* vertices)>& fill,
+                                 HalixVertexBuffer** out) const;
 
 private:
     DWORD m_Fvf;
