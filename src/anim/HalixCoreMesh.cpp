@@ -380,8 +380,9 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
             r.Skip(static_cast<size_t>(vertexCount) * vertexBytes);
             continue;
         }
-        for (uint16_t index : chunk->m_Indices)
-            if (index >= vertexCount) return failChunk();
+        if (!chunk->m_Indices.empty() &&
+            *std::max_element(chunk->m_Indices.begin(), chunk->m_Indices.end()) >= vertexCount)
+            return failChunk();
         chunk->m_VertexCount = vertexCount;
         chunk->m_IndexCount = indexCount;
         // The whole run was checked against the bytes left above.
