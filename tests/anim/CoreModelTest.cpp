@@ -177,7 +177,8 @@ TEST(CoreModelTest, ObjectPoolsHoldTheCoreClasses) {
     EXPECT_EQ(world.manager->PoolAvailable(M::kPoolCoreBone), 998u);
 }
 
-// Loader threads build models at the same time: every resource loads, with its buffers.
+// Loader threads build models at the same time: every good resource loads with its buffers, every
+// broken one fails without harm.
 TEST(CoreModelTest, LoadsOnTwoLoaderThreads) {
     AnimWorld world;
     world.dir.Write("skin.crf", ModelMaterial());
@@ -210,10 +211,27 @@ TEST(CoreModelTest, LoadsOnTwoLoaderThreads) {
             world.manager->ReleaseResourceOf(walk);
         }
     };
-    std::thread a(build, 0), b(build, 1);
+    // Broken files fail on a loader thread too: each resource stays registered and empty.
+    const std::string mesh = ModelMesh(), walk = ModelAnimation("Bip01 Spine");
+    world.dir.Write("cutmesh.gmf", mesh.substr(0, mesh.size() / 2));
+    world.dir.Write("cutwalk.gaf", walk.substr(0, walk.size() - 5));
+    world.dir.Write("magic.gsf", "CSG");
+    std::atomic<int> empty{0};
+    auto broken = [&] {
+        ResourceRequest m = Line(world, "cutmesh.gmf", 10);
+        m.skinned = true;
+        HalixResource* r = world.manager->FindResource(world.manager->FindHandle(m));
+        empty += r && r->IsUnloaded();
+        r = world.manager->FindOrReloadResource(world.manager->FindHandle(Line(world, "cutwalk.gaf", 30)));
+        empty += r && r->IsUnloaded();
+        empty += world.manager->FindHandle(Line(world, "magic.gsf", 10)).IsNull();
+    };
+    std::thread a(build, 0), b(build, 1), c(broken);
     a.join();
     b.join();
+    c.join();
     EXPECT_EQ(ready.load(), kModels);
+    EXPECT_EQ(empty.load(), 3);
     EXPECT_EQ(world.table->GetMaterialCount(), 1u);
 }
 
