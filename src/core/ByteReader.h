@@ -2,6 +2,7 @@
 // Bounds-checked little-endian reading and writing of file and message bytes.
 // A read past the end fails, leaves the output zeroed and makes the reader fail for good,
 // so a caller may read a whole record and check Ok() once.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -104,8 +105,13 @@ public:
         }
         using U = std::make_unsigned_t<T>;
         U v = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            v |= static_cast<U>(static_cast<U>(m_Data[m_Pos + i]) << (8 * i));
+        if constexpr (std::endian::native == std::endian::little) {
+            // The host's order is the file's: one load instead of a byte loop.
+            std::memcpy(&v, m_Data + m_Pos, sizeof(T));
+        } else {
+            for (size_t i = 0; i < sizeof(T); ++i)
+                v |= static_cast<U>(static_cast<U>(m_Data[m_Pos + i]) << (8 * i));
+        }
         m_Pos += sizeof(T);
         return static_cast<T>(v);
     }

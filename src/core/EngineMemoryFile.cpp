@@ -270,7 +270,7 @@ bool EngineMemoryFile::ReadString(std::string& out) {
     int required = 0;
     if (!ReadCString(buf, sizeof buf, &required)) return false;
     // The text ends at its first zero byte, whatever the stored length says.
-    out.assign(buf);
+    out.assign(buf, strnlen(buf, static_cast<size_t>(required - 1)));
     return true;
 }
 

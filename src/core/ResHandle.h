@@ -21,10 +21,15 @@ struct ResHandle {
     }
 };
 
+class HalixCoreSkeleton;
+
 // What a caller wants made: the file, the kind code (10, 20, ..., 160) and the load mode.
 struct ResourceRequest {
     std::string path;  // callers lower-case it
     int kind = 0;
     std::string text;  // not read by the factory
     int loadMode = 0;
+    // Read by the model layer's meshes: skinned or posed once, and the skeleton that poses them.
+    bool skinned = false;
+    HalixCoreSkeleton* skeleton = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXObjects.h"
+#include "render/HalixVertexBuffer.h"
 
 class Halix3DClass;
 class HalixD3DDevice;
@@ -105,27 +106,6 @@ private:
     int m_IndexCapacity = 0;
     HalixDynamicBuffer* m_Indices = nullptr;
     HalixDynamicBuffer* m_Vertices = nullptr;
-    HalixD3DDevice* m_Device;
-};
-
-// The model layer's static vertex buffers are made through these.
-class HalixVertexBufferFactory {
-public:
-    HalixVertexBufferFactory(DWORD fvf, HalixD3DDevice* device) : m_Fvf(fvf), m_Device(device) {}
-    DWORD GetFvf() const { return m_Fvf; }
-    HalixD3DDevice* GetDevice() const { return m_Device; }
-
-private:
-    DWORD m_Fvf;
-    HalixD3DDevice* m_Device;
-};
-
-class HalixIndexBufferFactory {
-public:
-    explicit HalixIndexBufferFactory(HalixD3DDevice* device) : m_Device(device) {}
-    HalixD3DDevice* GetDevice() const { return m_Device; }
-
-private:
     HalixD3DDevice* m_Device;
 };
 

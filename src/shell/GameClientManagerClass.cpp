@@ -48,6 +48,7 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
+#include "anim/HalixModelLayer.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
@@ -263,6 +264,7 @@ void GameClientManagerClass::Construct() {
     };
     Step("EditTextInputPoolClass create");
 
+    HalixModelLayer::Install();
     m_pEngine = new (std::nothrow) Halix3DClass;
     if (m_pEngine) {
         bool hadFiles = GemFileSystem::Instance() != nullptr;

@@ -1,0 +1,80 @@
+#include "anim/HalixAnimCommon.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "core/ByteReader.h"
+#include "platform/win32/MessageBox.h"
+
+namespace {
+std::mutex g_AnimModelNameLock;
+std::string g_AnimCurrentModelName;
+}  // namespace
+
+bool IsKoreanUserLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return std::strncmp(value, "ko", 2) == 0;
+    }
+    return false;
+}
+
+void ShowDamagedDataBox() {
+    const char* text = IsKoreanUserLocale() ? "\xB5\xA5\xC0\xCC\xC5\xCD\xBF\xA1 \xBC\xD5\xBB\xF3\xC0\xCC "
+                                              "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xBD\xC3 \xC0\xCE"
+                                              "\xBD\xBA\xC5\xE7 \xC7\xCF\xBF\xA9 \xC1\xD6\xBD\xCA\xBD\xC3"
+                                              "\xBF\xE4!"
+                                            : "Data file broken!! Reinstall it!!";
+    win32::MessageBox(nullptr, text, "Halix Notifications!", MB_OK);
+}
+
+std::string GetCurrentModelName() {
+    std::lock_guard lock(g_AnimModelNameLock);
+    return g_AnimCurrentModelName;
+}
+
+void SetCurrentModelName(const std::string& name) {
+    std::lock_guard lock(g_AnimModelNameLock);
+    g_AnimCurrentModelName = name;
+}
+
+void ToLowerName(std::string& name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+D3DXQUATERNION AnimQuatMultiply(const D3DXQUATERNION& a, const D3DXQUATERNION& b) {
+    return D3DXQUATERNION(
+        a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+        a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+}
+
+D3DXVECTOR3 AnimQuatRotate(const D3DXQUATERNION& q, const D3DXVECTOR3& v) {
+    const D3DXQUATERNION conj(-q.x, -q.y, -q.z, q.w);
+    const D3DXQUATERNION r = AnimQuatMultiply(AnimQuatMultiply(conj, D3DXQUATERNION(v.x, v.y, v.z, 0.0f)), q);
+    return D3DXVECTOR3(r.x, r.y, r.z);
+}
+
+D3DXQUATERNION AnimQuatSlerp(const D3DXQUATERNION& a, const D3DXQUATERNION& b, float t) {
+    D3DXQUATERNION out;
+    D3DXQuaternionSlerp(&out, &a, &b, t);
+    return out;
+}
+
+bool ReadModelString(ByteReader& reader, std::string& out) {
+    const int32_t length = reader.I32();
+    if (!reader.Ok() || length < 0 || length > 1023 || static_cast<size_t>(length) > reader.Remaining())
+        return reader.Fail();
+    const char* text = reinterpret_cast<const char*>(reader.Current());
+    out.assign(text, strnlen(text, static_cast<size_t>(length)));
+    return reader.Skip(static_cast<size_t>(length));
+}
+
+D3DXVECTOR3 ReadModelVector3(ByteReader& reader) {
+    static_assert(std::endian::native == std::endian::little);
+    float xyz[3];
+    reader.ReadBytes(xyz, sizeof xyz);
+    return D3DXVECTOR3(xyz[0], xyz[1], xyz[2]);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// One animated bone of a core animation: its keyframes in time order and their interpolation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3DXMath.h"
+
+class HalixCoreKeyframe {
+public:
+    HalixCoreKeyframe() = default;
+    virtual ~HalixCoreKeyframe() = default;
+    HalixCoreKeyframe(const HalixCoreKeyframe&) = default;
+    HalixCoreKeyframe& operator=(const HalixCoreKeyframe&) = default;
+
+    float m_Time = 0.0f;
+    D3DXVECTOR3 m_Translation{0, 0, 0};
+    D3DXQUATERNION m_Rotation{0, 0, 0, 0};
+};
+
+class HalixCoreTrack {
+public:
+    HalixCoreTrack();
+    virtual ~HalixCoreTrack() = default;
+    HalixCoreTrack(const HalixCoreTrack&) = delete;
+    HalixCoreTrack& operator=(const HalixCoreTrack&) = delete;
+
+    // Stores the bone name; "NoParent" is refused (reported).
+    bool setCoreBoneId(const std::string& name);
+    const std::string& getBoneName() const { return m_BoneName; }
+    int32_t getKeyframeCount() const { return m_KeyframeCount; }
+    // The bone's translation and rotation at time t of an animation of the given duration. Times
+    // outside the keyframes' span hold the nearest keyframe. False for a track without keyframes.
+    bool evaluate(float time, float duration, D3DXVECTOR3* translation, D3DXQUATERNION* rotation) const;
+
+    void setKeyframes(std::vector<HalixCoreKeyframe> keyframes);
+    const std::vector<HalixCoreKeyframe>& getKeyframes() const { return m_Keyframes; }
+    std::vector<HalixCoreKeyframe>& keyframes() { return m_Keyframes; }
+
+    // The core bone's id once bound; -1 when the skeleton has no bone of the name: the mixer
+    // skips such a track.
+    int32_t m_BoneId = -1;
+
+private:
+    std::string m_BoneName;
+    std::vector<HalixCoreKeyframe> m_Keyframes;
+    int32_t m_KeyframeCount = 0;
+};

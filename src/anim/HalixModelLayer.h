@@ -1,0 +1,12 @@
+#pragma once
+// Installs the model layer into the layers below it: the object pools and resource categories of
+// the core classes (skeletons 10, meshes 20, animations 30), and the 3D system's start-up hook
+// that creates the material table and the model-load gate.
+class HalixModelLayer {
+public:
+    // Pool classes and category factories; safe to call more than once.
+    static void RegisterResourceClasses();
+    // Registers the classes and sets the 3D system's model-layer hook; called before the 3D
+    // system starts.
+    static void Install();
+};

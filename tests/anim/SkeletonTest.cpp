@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "anim/AnimTestSupport.h"
+#include "anim/HalixCoreBone.h"
+#include "anim/HalixCoreSkeleton.h"
+#include "core/EngineMemoryFile.h"
+#include "fixtures/CsfWriter.h"
+#include "support/BugReportCapture.h"
+#include "support/QuaternionReference.h"
+
+namespace {
+
+using animtest::AnimWorld;
+using fixtures::CsfBone;
+using testsupport::RefQuat;
+
+// Pelvis (root) -> spine -> head, and a skirt bone under the pelvis.
+std::vector<CsfBone> SmallSkeleton() {
+    CsfBone pelvis{"Bip01 Pelvis", {1, 2, 3}, {0, 0, 0.38268343f, 0.92387953f}};
+    pelvis.children = {"Bip01 Spine", "am_skirtbone07"};
+    pelvis.boneSpaceTranslation[0] = 5;
+    CsfBone spine{"Bip01 Spine", {0, 4, 0}, {0.25881905f, 0, 0, 0.96592583f}};
+    spine.parent = "Bip01 Pelvis";
+    spine.children = {"Bip01 Head"};
+    CsfBone head{"Bip01 Head", {1, 0, 0}, {0, 0, 0, 1}};
+    head.parent = "Bip01 Spine";
+    CsfBone skirt{"am_skirtbone07", {0, -1, 0}, {0, 0, 0, 1}};
+    skirt.parent = "Bip01 Pelvis";
+    return {pelvis, spine, head, skirt};
+}
+
+bool LoadSkeleton(HalixCoreSkeleton& skeleton, AnimWorld& world, const std::string& name,
+                  const std::string& bytes) {
+    EngineMemoryFile file;
+    file.Load(world.dir.Write(name, bytes));
+    skeleton.SetName(name);
+    return skeleton.Load(&file, 0);
+}
+
+TEST(CoreSkeletonTest, LoadsThroughTheFactoryWithBonesLinkedByName) {
+    for (int version : {800, 801, 1200}) {
+        // The factory names resources by bare file name: one world per version.
+        AnimWorld world;
+        ResourceRequest request = world.Request("am.gsf", fixtures::WriteCsf(version, SmallSkeleton()));
+        const ResHandle handle = world.manager->FindHandle(request);
+        ASSERT_FALSE(handle.IsNull()) << version;
+        EXPECT_EQ(handle.Category(), 10u);
+        auto* skeleton = dynamic_cast<HalixCoreSkeleton*>(world.manager->FindResource(handle));
+        ASSERT_NE(skeleton, nullptr);
+        EXPECT_EQ(skeleton->GetRefCount(), 0) << "creation takes no reference";
+        EXPECT_EQ(skeleton->GetVersion(), version);
+        ASSERT_EQ(skeleton->GetBones().size(), 4u);
+        const HalixCoreBone* pelvis = skeleton->getCoreBoneByName("Bip01 Pelvis");
+        const HalixCoreBone* spine = skeleton->getCoreBoneByName("Bip01 Spine");
+        const HalixCoreBone* head = skeleton->getCoreBoneByName("Bip01 Head");
+        ASSERT_TRUE(pelvis && spine && head);
+        EXPECT_EQ(spine->m_Id, 1);
+        EXPECT_EQ(pelvis->m_ParentId, -1);
+        EXPECT_EQ(spine->m_ParentId, 0);
+        EXPECT_EQ(head->m_ParentId, 1);
+        EXPECT_EQ(pelvis->m_ChildIds, (std::vector<int16_t>{1, 3}));
+        EXPECT_TRUE(head->m_ChildIds.empty());
+        EXPECT_EQ(skeleton->GetRootCount(), 1);
+        EXPECT_EQ(skeleton->GetRootIds(), (std::vector<int16_t>{0}));
+        EXPECT_EQ(pelvis->m_BoneSpaceTranslation.x, version > 800 ? 5.0f : 0.0f);
+        // "am": the pelvis and the skirt bone are lower body, the spine is not.
+        EXPECT_EQ(pelvis->m_LowerBodyMark, 0);
+        EXPECT_EQ(skeleton->getCoreBoneByName("am_skirtbone07")->m_LowerBodyMark, 0);
+        EXPECT_EQ(spine->m_LowerBodyMark, -1);
+
+        // Root: absolute = relative; child: parent absolute x own, translation by conj(q) v q.
+        EXPECT_EQ(pelvis->m_AbsoluteTranslation, pelvis->m_Translation);
+        const RefQuat pq{0, 0, 0.38268343, 0.92387953}, sq{0.25881905, 0, 0, 0.96592583};
+        const RefQuat spineAbs = testsupport::RefMultiply(pq, sq);
+        const auto t = testsupport::RefRotateInverse(pq, {0, 4, 0});
+        EXPECT_NEAR(spine->m_AbsoluteTranslation.x, t[0] + 1, 1e-5);
+        EXPECT_NEAR(spine->m_AbsoluteTranslation.y, t[1] + 2, 1e-5);
+        EXPECT_NEAR(spine->m_AbsoluteTranslation.z, t[2] + 3, 1e-5);
+        const float* q = &spine->m_AbsoluteRotation.x;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(q[i], spineAbs[static_cast<size_t>(i)], 1e-6);
+        const auto h = testsupport::RefRotateInverse(spineAbs, {1, 0, 0});
+        EXPECT_NEAR(head->m_AbsoluteTranslation.x, spine->m_AbsoluteTranslation.x + h[0], 1e-5);
+    }
+}
+
+TEST(CoreSkeletonTest, BadFilesFailCleanly) {
+    AnimWorld world;
+    const std::string good = fixtures::WriteCsf(900, SmallSkeleton());
+    std::vector<CsfBone> loop = SmallSkeleton();
+    loop[2].children = {"Bip01 NoSuchBone"};
+    std::vector<CsfBone> noParentChild = SmallSkeleton();
+    noParentChild[1].children = {"NoParent"};
+    std::string negativeChildren = fixtures::WriteCsf(900, {CsfBone{"a"}});
+    negativeChildren.replace(negativeChildren.size() - 4, 4, std::string("\xFF\xFF\xFF\xFF", 4));
+    std::string longName = fixtures::WriteCsf(900, {CsfBone{std::string(1024, 'x')}});
+    std::string badMagic = good;
+    badMagic[2] = 'G';
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool box;
+    } cases[] = {
+        {"version 599", fixtures::WriteCsf(599, SmallSkeleton()), false},
+        {"version 1201", fixtures::WriteCsf(1201, SmallSkeleton()), false},
+        {"negative version", fixtures::WriteCsf(-800, SmallSkeleton()), false},
+        {"no bones", fixtures::WriteCsf(900, {}), false},
+        {"bone count beyond the file", fixtures::WriteCsf(900, SmallSkeleton(), 0x7FFFFFFF), false},
+        {"child named NoParent", fixtures::WriteCsf(900, noParentChild), false},
+        {"negative child count", negativeChildren, false},
+        {"name of 1024 bytes", longName, false},
+        {"magic", badMagic, true},
+        {"three bytes", good.substr(0, 3), true},
+    };
+    for (const auto& c : cases) {
+        win32::ClearMessageBoxHistory();
+        HalixCoreSkeleton skeleton;
+        EXPECT_FALSE(LoadSkeleton(skeleton, world, "xx.gsf", c.bytes)) << c.what;
+        EXPECT_TRUE(skeleton.IsUnloaded()) << c.what;
+        EXPECT_EQ(win32::MessageBoxHistory().size(), c.box ? 1u : 0u) << c.what;
+    }
+    // Every cut of a good file fails on its own thread without touching memory it does not own.
+    for (size_t n = 0; n < good.size(); n += 3) {
+        HalixCoreSkeleton skeleton;
+        EXPECT_FALSE(LoadSkeleton(skeleton, world, "cut.gsf", good.substr(0, n))) << n;
+    }
+    const auto boxes = win32::MessageBoxHistory();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().caption, "Halix Notifications!");
+    EXPECT_EQ(boxes.back().text, "Data file broken!! Reinstall it!!");
+}
+
+TEST(CoreSkeletonTest, UnresolvedNamesLoopsAndDuplicates) {
+    AnimWorld world;
+    testsupport::BugReportCapture reports;
+    std::vector<CsfBone> bones = SmallSkeleton();
+    bones[3].parent = "Bip01 Missing";     // names no bone
+    bones[2].children = {"Bip01 Pelvis"};  // the head lists the root again: a loop
+    CsfBone twin{"Bip01 Spine", {9, 9, 9}, {0, 0, 0, 1}};
+    twin.parent = "Bip01 Head";
+    bones.push_back(twin);
+    HalixCoreSkeleton skeleton;
+    ASSERT_TRUE(LoadSkeleton(skeleton, world, "qq.gsf", fixtures::WriteCsf(900, bones)));
+    ASSERT_EQ(skeleton.GetBones().size(), 5u);
+    const HalixCoreBone* skirt = skeleton.GetBones()[3];
+    EXPECT_EQ(skirt->m_ParentId, -1);
+    // It stands as a root of its own.
+    EXPECT_EQ(skirt->m_AbsoluteTranslation, skirt->m_Translation);
+    EXPECT_EQ(skeleton.getCoreBoneByName("Bip01 Spine")->m_Id, 1) << "the first of two names";
+    EXPECT_EQ(skeleton.GetBones()[4]->m_ParentId, 2) << "the second is linked too";
+    EXPECT_EQ(skeleton.GetBones()[2]->m_ChildIds, (std::vector<int16_t>{0}));
+    EXPECT_EQ(skeleton.GetRootCount(), 1);
+    EXPECT_EQ(skeleton.GetBones()[0]->m_LowerBodyMark, -1) << "no kind for a base name of qq";
+    EXPECT_EQ(reports.Count("Bone Name Invalid"), 1u);
+}
+
+TEST(CoreSkeletonTest, KindsAndLowerBodyTables) {
+    const struct {
+        const char* path;
+        int32_t kind;
+        size_t entries;
+    } cases[] = {
+        {"c:\\m\\am.gsf", 0x616D0000, 34},
+        {"AW.gsf", 0x61770000, 27},
+        {"x/dd.gsf", 0x64640000, 26},
+        {"dm.gsf", 0x646D0000, 32},
+        {"dw.gsf", 0x64770000, 32},
+        {"em.gsf", 0x656D0000, 14},
+        {"ew.gsf", 0x65770000, 39},
+        {"km.gsf", 0x6B6D0000, 30},
+        {"kw.gsf", 0x6B770000, 27},
+        {"nm.gsf", 0x6E6D0000, 21},
+        {"nw.gsf", 0x6E770000, 24},
+        {"wm.gsf", 0x776D0000, 14},
+        {"ww.gsf", 0x77770000, 51},
+        {"zm.gsf", 0x7A6D0000, 26},
+        {"zw.gsf", 0x7A770000, 26},
+        {"a.gsf", -1, 0},
+        {"amx.gsf", -1, 0},
+        {"xy.gsf", -1, 0},
+        {"am", 0x616D0000, 34},
+    };
+    size_t total = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(HalixCoreSkeleton::getSkeletonKind(c.path), c.kind) << c.path;
+        HalixCoreSkeleton skeleton;
+        skeleton.buildLowerBodyTable(c.kind);
+        skeleton.buildLowerBodyTable(c.kind);  // once per object
+        EXPECT_EQ(skeleton.GetLowerBodyTable().size(), c.entries) << c.path;
+        if (c.kind != -1 && std::string(c.path) != "am") total += c.entries - 14;
+    }
+    EXPECT_EQ(total + 14, 227u);
+    HalixCoreSkeleton zm;
+    zm.buildLowerBodyTable(0x7A6D0000);
+    EXPECT_EQ(zm.GetLowerBodyTable().count("Bip01 Spine"), 0u);
+    EXPECT_EQ(zm.GetLowerBodyTable().count("sk_f02"), 1u);
+    HalixCoreSkeleton kw;
+    kw.buildLowerBodyTable(0x6B770000);
+    EXPECT_EQ(kw.GetLowerBodyTable().count("Bone_skirt_k01"), 1u);
+    EXPECT_EQ(kw.GetLowerBodyTable().count("Bone_skirt_K01"), 0u) << "case-sensitive";
+}
+
+}  // namespace
