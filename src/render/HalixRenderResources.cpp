@@ -204,6 +204,7 @@ HalixRenderResources::~HalixRenderResources() {
     SafeRelease(m_Coast);
     SafeRelease(m_LobbyCube);
     SafeRelease(m_NoiseVolume);
+    SafeRelease(m_Neutral);
     SafeDelete(m_CloudySky);
     SafeDelete(m_ShaderSystem);
     SafeDelete(m_CloudDome);
@@ -238,6 +239,13 @@ void HalixRenderResources::Init() {
     D3DXCreateTextureFromFileA(D3D(), ShaderPath("\\shaderbin\\star1.dds").c_str(), &m_Star1);
     D3DXCreateTextureFromFileA(D3D(), ShaderPath("\\shaderbin\\star2.dds").c_str(), &m_Star2);
     D3DXCreateTextureFromFileA(D3D(), ShaderPath("\\shaderbin\\coast.dds").c_str(), &m_Coast);
+    if (SUCCEEDED(D3D()->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_Neutral))) {
+        D3DLOCKED_RECT locked;
+        if (SUCCEEDED(m_Neutral->LockRect(0, &locked, nullptr, 0))) {
+            *static_cast<uint32_t*>(locked.pBits) = 0xFFFFFFFFu;
+            m_Neutral->UnlockRect(0);
+        }
+    }
     m_CloudySky = new HalixPixelTexture(m_Owner, m_Owner->GetMultiRender());
     m_CloudySky->LoadGtx(ShaderPath("\\shaderbin\\cloudysky.gtx").c_str());
     m_ShaderSystem = nullptr;

@@ -182,7 +182,10 @@ public:
     IDirect3DTexture9* GetStar2() const { return m_Star2; }
     IDirect3DTexture9* GetCoast() const { return m_Coast; }
     HalixPixelTexture* GetCloudySky() const { return m_CloudySky; }
+    // A 1x1 white texture bound where a material's texture is missing.
+    IDirect3DTexture9* GetNeutralTexture() const { return m_Neutral; }
     bool IsCubeMapSupported() const { return m_CubeMapSupported; }
+    void SetCubeMapSupported(bool on) { m_CubeMapSupported = on; }
     bool AreProjectedTexturesSupported() const { return m_ProjectedTexturesSupported; }
     int GetShadowTargetWidth() const { return m_ShadowTargetWidth; }
     int GetShadowTargetHeight() const { return m_ShadowTargetHeight; }
@@ -233,4 +236,5 @@ private:
     bool m_ProjectedTexturesSupported = false;
     HalixShaderSystem* m_ShaderSystem = nullptr;
     std::mutex m_Lock;
+    IDirect3DTexture9* m_Neutral = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/D3D9Shader.h"
 #include "platform/d3d9/D3D9Types.h"
 
 struct SDL_Window;
@@ -23,6 +24,7 @@ struct D3D9GLGarbage {
     std::vector<uint32_t> textures;
     std::vector<uint32_t> framebuffers;
     std::vector<uint32_t> renderbuffers;
+    std::vector<uint32_t> programs;
 };
 
 // Reference counted like COM: made with one reference, deleted when the last is released.
@@ -272,6 +274,11 @@ struct D3D9DrawRecord {
     IDirect3DBaseTexture9* texture0 = nullptr;  // not referenced: compare only
     D3DMATRIX world, view, projection;
     bool toRenderTarget = false;
+    // Draws through a shader program: its label, and the uniform values and textures it drew with.
+    std::string program;
+    std::vector<std::pair<std::string, std::vector<float>>> uniforms;
+    std::vector<std::pair<std::string, IDirect3DBaseTexture9*>> samplers;  // not referenced
+    UINT declarationSize = 0;
 };
 
 // Counters and failure switches of the null device, for tests.
@@ -286,6 +293,9 @@ struct D3D9NullControl {
     DWORD lastClearFlags = 0;
     std::vector<RECT> presentedRects;
     std::vector<D3D9DrawRecord> draws;
+    int programsCreated = 0;
+    // A program source the null device refuses, as a GL compiler would (tests of the error path).
+    std::string failProgramContaining;
 };
 
 // Lighting, fog and stage state as one record, read by the GL program each draw.
@@ -313,6 +323,9 @@ public:
 
     D3D9DeviceKind Kind() const { return m_Kind; }
     D3D9NullControl& NullControl() { return m_Null; }
+    // Tests on the null device change what it reports (caps, adapter) and re-run the created step.
+    D3DCAPS9& MutableCapsForTesting() { return m_Caps; }
+    D3DADAPTER_IDENTIFIER9& MutableAdapterForTesting() { return m_Adapter; }
     // The null device answers DEVICELOST from Present and TestCooperativeLevel until Reset.
     void SimulateDeviceLost() { m_Lost = true; }
     // Adapter: description, caps, format checks.
@@ -375,6 +388,20 @@ public:
     HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const;
     HRESULT SetScissorRect(const RECT* rect);
 
+    // Vertex declarations and shader programs (see D3D9Shader.h). A program is a linked vertex +
+    // pixel pair, so clearing either shader clears it.
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** out);
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration);
+    IDirect3DVertexDeclaration9* GetVertexDeclaration() const { return m_Declaration; }
+    // Compiles at once on the GL device (render thread); error gets the compiler's log.
+    HRESULT CreateShaderProgram(const std::string& label, const std::string& vertexSource,
+                                const std::string& fragmentSource, std::shared_ptr<D3D9UniformStore> store,
+                                D3D9ShaderProgram** out, std::string* error);
+    HRESULT SetShaderProgram(D3D9ShaderProgram* program);
+    D3D9ShaderProgram* GetShaderProgram() const { return m_Program; }
+    HRESULT SetVertexShader(std::nullptr_t) { return SetShaderProgram(nullptr); }
+    HRESULT SetPixelShader(std::nullptr_t) { return SetShaderProgram(nullptr); }
+
     HRESULT SetFVF(DWORD fvf);
     HRESULT GetFVF(DWORD* fvf) const;
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride);
@@ -426,6 +453,8 @@ private:
     UINT m_StreamStride = 0;
     IDirect3DIndexBuffer9* m_Indices = nullptr;
     DWORD m_FVF = 0;
+    IDirect3DVertexDeclaration9* m_Declaration = nullptr;
+    D3D9ShaderProgram* m_Program = nullptr;
     IDirect3DSurface9* m_BackBuffer = nullptr;
     IDirect3DSurface9* m_AutoDepth = nullptr;
     IDirect3DSurface9* m_RenderTarget = nullptr;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -814,8 +815,14 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
     glUniform1i(u[U_AlphaTest], rs[D3DRS_ALPHATESTENABLE] != 0);
     glUniform1i(u[U_AlphaFunc], static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
     glUniform1f(u[U_AlphaRef], static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+    ApplyRasterState(device, pre, renderTarget);
+}
 
-    // Raster state.
+void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool renderTarget) {
+    const D3D9FixedState& st = device.m_State;
+    const auto& rs = st.renderStates;
+    const D3DVIEWPORT9& vp = st.viewport;
+    float c[4];
     if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && device.m_DepthStencil) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
@@ -909,9 +916,14 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
 
 void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     DWORD fvf = device.m_FVF;
-    if (IDirect3DDevice9::FVFSize(fvf) == 0) return;  // vertex declarations belong to the shader path
+    D3D9ShaderProgram* program = device.m_Program;
+    const bool shaderPath = fvf == 0 && program && program->m_Linked && device.m_Declaration;
+    if (!shaderPath && IDirect3DDevice9::FVFSize(fvf) == 0) return;
     BindTarget(device);
-    ApplyFixedState(device, fvf, m->flipped);
+    if (shaderPath)
+        ApplyProgram(device, *program, m->flipped);
+    else
+        ApplyFixedState(device, fvf, m->flipped);
     glBindVertexArray(m->vao);
 
     size_t base = spec.byteOffset;
@@ -923,11 +935,16 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
                      GL_STREAM_DRAW);
         base = 0;
     }
+    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
+    if (shaderPath) {
+        BindDeclaration(*device.m_Declaration, static_cast<int>(spec.stride), base);
+        DrawElementsOrArrays(spec);
+        return;
+    }
     // Attributes from the FVF layout.
     GLsizei stride = static_cast<GLsizei>(spec.stride);
     size_t offset = base;
-    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
-    for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < kD3D9AttrCount; ++i) glDisableVertexAttribArray(i);
     DWORD position = fvf & D3DFVF_POSITION_MASK;
     glEnableVertexAttribArray(0);
     if (position == D3DFVF_XYZRHW || position == D3DFVF_XYZW) {
@@ -969,7 +986,11 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     if (!(fvf & D3DFVF_DIFFUSE)) glVertexAttrib4f(2, 1, 1, 1, 1);
     if (!(fvf & D3DFVF_SPECULAR)) glVertexAttrib4f(3, 0, 0, 0, 0);
     for (GLuint i = coords; i < 4; ++i) glVertexAttrib4f(4 + i, 0, 0, 0, 1);
+    DrawElementsOrArrays(spec);
+}
 
+void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
+    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
     GLenum mode = PrimitiveMode(spec.type);
     GLenum indexType = spec.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     size_t indexSize = spec.index32 ? 4 : 2;
@@ -1040,8 +1061,213 @@ void D3D9GLRenderer::FlushGarbage(D3D9GLGarbage& garbage) {
     if (!garbage.renderbuffers.empty())
         glDeleteRenderbuffers(static_cast<GLsizei>(garbage.renderbuffers.size()),
                               garbage.renderbuffers.data());
+    for (uint32_t program : garbage.programs) glDeleteProgram(program);
+    garbage.programs.clear();
     garbage.buffers.clear();
     garbage.textures.clear();
     garbage.framebuffers.clear();
     garbage.renderbuffers.clear();
+}
+
+bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, program.VertexSource().c_str(), error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, program.FragmentSource().c_str(), error) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return false;
+    }
+    GLuint name = glCreateProgram();
+    glAttachShader(name, vs);
+    glAttachShader(name, fs);
+    glLinkProgram(name);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(name, sizeof(log) - 1, nullptr, log);
+        if (error) *error = std::string("link: ") + log;
+        glDeleteProgram(name);
+        return false;
+    }
+    program.m_GLProgram = name;
+    program.m_Linked = true;
+    glUseProgram(name);
+    const D3D9UniformStore& store = program.Store();
+    program.m_Locations.assign(static_cast<size_t>(store.Size()), -1);
+    program.m_Uploaded.assign(static_cast<size_t>(store.Size()), 0);
+    program.m_TextureUnits.assign(static_cast<size_t>(store.Size()), -1);
+    int unit = 0;
+    for (int i = 0; i < store.Size(); ++i) {
+        const D3D9Uniform& u = store.At(i);
+        GLint location = glGetUniformLocation(name, u.name.c_str());
+        if (location < 0 && u.count > 1) location = glGetUniformLocation(name, (u.name + "[0]").c_str());
+        program.m_Locations[static_cast<size_t>(i)] = location;
+        if (location >= 0 && u.kind != D3D9UniformKind::Float && u.kind != D3D9UniformKind::Int &&
+            unit < static_cast<int>(D3D9_MAX_STAGES) + 8) {
+            program.m_TextureUnits[static_cast<size_t>(i)] = unit;
+            glUniform1i(location, unit++);
+        }
+    }
+    program.m_ViewportLocation = glGetUniformLocation(name, "uD3DViewport");
+    program.m_FlipLocation = glGetUniformLocation(name, "uD3DFlipY");
+    program.m_FogColourLocation = glGetUniformLocation(name, "uD3DFogColour");
+    program.m_FogOnLocation = glGetUniformLocation(name, "uD3DFogOn");
+    glUseProgram(m->program);
+    return true;
+}
+
+namespace {
+
+// Uploads the images of a cube or volume texture when they changed; binds it on the active unit.
+template <class Texture>
+void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint64_t& glVersion,
+                         std::mutex& lock, const int& lockCount) {
+    if (!glName) glGenTextures(1, &glName);
+    glBindTexture(target, glName);
+    if (glVersion == texture.Version()) return;
+    std::lock_guard guard(lock);
+    if (lockCount != 0) return;
+    std::vector<uint32_t> argb;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const UINT levels = texture.GetLevelCount();
+    if constexpr (std::is_same_v<Texture, IDirect3DCubeTexture9>) {
+        for (UINT face = 0; face < 6; ++face)
+            for (UINT level = 0; level < levels; ++level) {
+                const D3D9Image& image = texture.Face(face, level);
+                if (!D3D9DecodeToArgb(texture.GetFormat(), image, argb)) argb.assign(image.width * image.height, 0);
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, static_cast<GLint>(level), GL_RGBA8,
+                             static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0, GL_BGRA,
+                             GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+            }
+    } else {
+        for (UINT level = 0; level < levels; ++level) {
+            const D3D9Image& image = texture.Level(level);
+            std::vector<uint32_t> all;
+            for (UINT z = 0; z < image.depth; ++z) {
+                D3D9Image slice;
+                slice.width = image.width;
+                slice.height = image.height;
+                slice.pitch = image.pitch;
+                size_t begin = static_cast<size_t>(z) * image.slicePitch;
+                size_t end = std::min(image.bytes.size(), begin + image.slicePitch);
+                if (begin < end) slice.bytes.assign(image.bytes.begin() + static_cast<ptrdiff_t>(begin),
+                                                    image.bytes.begin() + static_cast<ptrdiff_t>(end));
+                if (!D3D9DecodeToArgb(texture.GetFormat(), slice, argb)) argb.assign(image.width * image.height, 0);
+                all.insert(all.end(), argb.begin(), argb.end());
+            }
+            glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(image.width),
+                         static_cast<GLsizei>(image.height), static_cast<GLsizei>(image.depth), 0, GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, all.data());
+        }
+    }
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glVersion = texture.Version();
+}
+
+}  // namespace
+
+void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& program, bool renderTarget) {
+    const auto& rs = device.m_State.renderStates;
+    glUseProgram(program.m_GLProgram);
+    const D3DVIEWPORT9& vp = device.m_State.viewport;
+    if (program.m_ViewportLocation >= 0)
+        glUniform4f(program.m_ViewportLocation, static_cast<float>(vp.X), static_cast<float>(vp.Y),
+                    static_cast<float>(std::max(1u, vp.Width)), static_cast<float>(std::max(1u, vp.Height)));
+    if (program.m_FlipLocation >= 0) glUniform1f(program.m_FlipLocation, renderTarget ? -1.0f : 1.0f);
+    float c[4];
+    ColourToFloats(rs[D3DRS_FOGCOLOR], c);
+    if (program.m_FogColourLocation >= 0) glUniform4fv(program.m_FogColourLocation, 1, c);
+    if (program.m_FogOnLocation >= 0) glUniform1i(program.m_FogOnLocation, rs[D3DRS_FOGENABLE] != 0);
+
+    D3D9UniformStore& store = program.Store();
+    std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};
+    sampler[D3DSAMP_MAGFILTER] = sampler[D3DSAMP_MINFILTER] = sampler[D3DSAMP_MIPFILTER] = D3DTEXF_LINEAR;
+    for (int i = 0; i < store.Size(); ++i) {
+        const GLint location = program.m_Locations[static_cast<size_t>(i)];
+        if (location < 0) continue;
+        const D3D9Uniform& u = store.At(i);
+        const int unit = program.m_TextureUnits[static_cast<size_t>(i)];
+        if (unit >= 0) {
+            // Textures are bound every draw: the units are shared with every other program.
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            IDirect3DBaseTexture9* base = u.texture;
+            const DWORD address = u.clampAddress ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+            sampler[D3DSAMP_ADDRESSU] = sampler[D3DSAMP_ADDRESSV] = sampler[D3DSAMP_ADDRESSW] = address;
+            if (auto* cube = dynamic_cast<IDirect3DCubeTexture9*>(base)) {
+                D3D9GLUploadTexture(*cube, GL_TEXTURE_CUBE_MAP, cube->m_GLName, cube->m_GLVersion, cube->m_Lock,
+                                    cube->m_LockCount);
+            } else if (auto* volume = dynamic_cast<IDirect3DVolumeTexture9*>(base)) {
+                D3D9GLUploadTexture(*volume, GL_TEXTURE_3D, volume->m_GLName, volume->m_GLVersion,
+                                    volume->m_Lock, volume->m_LockCount);
+            } else if (u.kind == D3D9UniformKind::Sampler2D) {
+                BindTexture(unit, base, sampler);
+            } else {
+                glBindTexture(u.kind == D3D9UniformKind::SamplerCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_3D, 0);
+            }
+            continue;
+        }
+        if (program.m_Uploaded[static_cast<size_t>(i)] == u.version) continue;
+        program.m_Uploaded[static_cast<size_t>(i)] = u.version;
+        const GLsizei count = static_cast<GLsizei>(u.count);
+        const float* v = u.values.data();
+        if (u.kind == D3D9UniformKind::Int) {
+            std::vector<GLint> ints(u.values.begin(), u.values.end());
+            if (u.components == 1) glUniform1iv(location, count, ints.data());
+            continue;
+        }
+        switch (u.components) {
+            case 1:
+                glUniform1fv(location, count, v);
+                break;
+            case 2:
+                glUniform2fv(location, count, v);
+                break;
+            case 3:
+                glUniform3fv(location, count, v);
+                break;
+            case 4:
+                glUniform4fv(location, count, v);
+                break;
+            case 9:
+                glUniformMatrix3fv(location, count, GL_FALSE, v);
+                break;
+            case 16:
+                glUniformMatrix4fv(location, count, GL_FALSE, v);
+                break;
+            default:
+                break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    ApplyRasterState(device, false, renderTarget);
+}
+
+void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride, size_t base) {
+    bool used[kD3D9AttrCount] = {};
+    for (const D3DVERTEXELEMENT9& e : declaration.Elements()) {
+        const int slot = IDirect3DVertexDeclaration9::Slot(e);
+        if (slot < 0 || e.Stream != 0) continue;
+        const void* at = reinterpret_cast<const void*>(base + e.Offset);
+        const GLuint index = static_cast<GLuint>(slot);
+        glEnableVertexAttribArray(index);
+        used[slot] = true;
+        if (e.Type <= D3DDECLTYPE_FLOAT4)
+            glVertexAttribPointer(index, e.Type + 1, GL_FLOAT, GL_FALSE, stride, at);
+        else if (e.Type == D3DDECLTYPE_D3DCOLOR)
+            glVertexAttribPointer(index, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at);
+        else
+            glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
+    }
+    for (GLuint i = 0; i < kD3D9AttrCount; ++i) {
+        if (used[i]) continue;
+        glDisableVertexAttribArray(i);
+        if (i == kD3D9AttrColour0 || i == kD3D9AttrBlendWeights)
+            glVertexAttrib4f(i, 1, 1, 1, 1);
+        else
+            glVertexAttrib4f(i, 0, 0, 0, 1);
+    }
 }
