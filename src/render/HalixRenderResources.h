@@ -120,10 +120,15 @@ private:
     HalixD3DDevice* m_Device;
 };
 
+class HalixStaticIndexBuffer;
+
 class HalixIndexBufferFactory {
 public:
     explicit HalixIndexBufferFactory(HalixD3DDevice* device) : m_Device(device) {}
     HalixD3DDevice* GetDevice() const { return m_Device; }
+    // A static buffer holding count indices, stored in slot; null (slot null) when they cannot be written.
+    HalixStaticIndexBuffer** CreateStaticIndexBuffer(int count, const uint16_t* indices,
+                                                     HalixStaticIndexBuffer** slot);
 
 private:
     HalixD3DDevice* m_Device;

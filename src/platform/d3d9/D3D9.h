@@ -136,6 +136,10 @@ UINT D3D9RowPitch(D3DFORMAT format, UINT width);
 UINT D3D9ImageSize(D3DFORMAT format, UINT width, UINT height);
 // Decodes one pixel row block-wise into 32-bit ARGB (A8R8G8B8 layout): the whole image at once.
 bool D3D9DecodeToArgb(D3DFORMAT format, const D3D9Image& image, std::vector<uint32_t>& argb);
+// Encodes width x height ARGB pixels into image in format (32-bit ARGB/XRGB, or DXT1-5 through
+// libsquish); false for formats we cannot write.
+bool D3D9EncodeFromArgb(D3DFORMAT format, const std::vector<uint32_t>& argb, UINT width, UINT height,
+                        D3D9Image& image);
 
 class IDirect3DSurface9;
 

@@ -443,3 +443,35 @@ HRESULT IDirect3DSurface9::UnlockRect() {
     if (m_Texture) return m_Texture->UnlockRect(m_Level);
     return D3D_OK;
 }
+
+bool D3D9EncodeFromArgb(D3DFORMAT format, const std::vector<uint32_t>& argb, UINT width, UINT height,
+                        D3D9Image& image) {
+    if (argb.size() < static_cast<size_t>(width) * height) return false;
+    image.width = width;
+    image.height = height;
+    image.depth = 1;
+    image.pitch = D3D9RowPitch(format, width);
+    image.slicePitch = D3D9ImageSize(format, width, height);
+    image.bytes.assign(image.slicePitch, 0);
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        for (UINT y = 0; y < height; ++y)
+            std::memcpy(image.bytes.data() + static_cast<size_t>(y) * image.pitch,
+                        argb.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width) * 4);
+        return true;
+    }
+    if (!D3D9IsCompressed(format)) return false;
+    int flags = squish::kDxt5;
+    if (format == D3DFMT_DXT1) flags = squish::kDxt1;
+    if (format == D3DFMT_DXT2 || format == D3DFMT_DXT3) flags = squish::kDxt3;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        const uint32_t p = argb[i];
+        rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
+    }
+    squish::CompressImage(rgba.data(), static_cast<int>(width), static_cast<int>(height), image.bytes.data(),
+                          flags | squish::kColourRangeFit);
+    return true;
+}
