@@ -144,8 +144,8 @@ TEST_F(LightManagerTest, OneHardwareLightKeepsLightsOffTheDevice) {
     d3d->MutableCapsForTesting().MaxActiveLights = 1;
     const_cast<D3DCAPS9*>(DXUTGetDeviceCaps())->MaxActiveLights = 1;  // the device object reads this copy
     Device()->OnDeviceCreated(d3d);
-    const D3DLIGHT9 sunLight = Device()->GetLight0();
     HalixLightManager lights(headless.system.get());
+    const D3DLIGHT9 sunLight = Device()->GetLight0();
     ASSERT_EQ(lights.GetSlotCount(), 1);
     HalixLightDesc directional;
     directional.kind = 2;
