@@ -84,6 +84,13 @@ public:
     void UnlockIndices();
     // Copies count 32-byte vertices into the vertex buffer; returns the start vertex.
     int FillVertices(int count, const void* vertices);
+    // Copies n 16-bit indices into the index buffer; returns the first index.
+    int WriteIndices(int n, const uint16_t* indices);
+    // Copies n vertices of the buffer's size into the vertex buffer; returns the base vertex.
+    int WriteVertices(int n, const void* vertices);
+    // Writes both and draws one indexed triangle or line list with the batch's vertex format.
+    void DrawIndexedTriangles(int indexCount, const uint16_t* indices, int vertexCount, const void* vertices);
+    void DrawIndexedLines(int indexCount, const uint16_t* indices, int vertexCount, const void* vertices);
 
     int GetIndexStart() const { return m_IndexStart; }
     int GetVertexStart() const { return m_VertexStart; }
@@ -96,6 +103,9 @@ public:
     HalixDynamicBuffer* GetVertexBuffer() const { return m_Vertices; }
 
 private:
+    void DrawIndexed(D3DPRIMITIVETYPE type, int primitives, int indexCount, const uint16_t* indices,
+                     int vertexCount, const void* vertices);
+
     int m_IndexStart = 0;
     int m_VertexStart = 0;
     int m_IndexCount = 0;
