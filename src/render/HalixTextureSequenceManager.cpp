@@ -64,6 +64,7 @@ void HalixTextureSequencePlayer::Init(HalixTextureSequence* sequence, int userVa
     m_Sequence = sequence;
     m_UserValue = userValue;
     m_StartTime = 0.0f;
+    m_Started = false;
 }
 
 ResHandle& HalixTextureSequencePlayer::GetCurrentFrame(ResHandle& out) {
@@ -73,7 +74,8 @@ ResHandle& HalixTextureSequencePlayer::GetCurrentFrame(ResHandle& out) {
     }
     const std::vector<ResHandle>& frames = m_Sequence->GetFrames();
     const float now = static_cast<float>(GetPerformanceTime());
-    if (m_StartTime == 0.0f) {
+    if (!m_Started) {
+        m_Started = true;
         m_StartTime = now;
         out = frames[0];
         return out;

@@ -53,4 +53,5 @@ private:
     HalixTextureSequence* m_Sequence = nullptr;
     float m_StartTime = 0.0f;
     int m_UserValue = 0;
+    bool m_Started = false;  // a start at clock time 0.0 is a start too
 };
