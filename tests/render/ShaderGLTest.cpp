@@ -6,7 +6,7 @@
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
 #include "render/HalixTextureSet.h"
-#include "render/RenderTestSupport.h"
+#include "render/RenderGLSupport.h"
 
 namespace {
 

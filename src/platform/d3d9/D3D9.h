@@ -79,6 +79,8 @@ public:
     DWORD LastLockFlags() const { return m_LastLockFlags; }
     UINT LastLockOffset() const { return m_LastLockOffset; }
     const uint8_t* Bytes() const { return m_Data.data(); }
+    // The largest of count indices from start (16- or 32-bit); remembered until the next write.
+    uint32_t MaxIndex(UINT start, UINT count, UINT indexSize);
 
 protected:
     D3D9Buffer(IDirect3DDevice9* device, UINT size, DWORD usage, D3DPOOL pool);
@@ -94,6 +96,12 @@ protected:
     size_t m_DirtyEnd = 0;
     bool m_Orphan = true;
     uint32_t m_GLName = 0;
+    uint64_t m_WriteVersion = 1;
+    struct {
+        uint64_t version = 0;
+        UINT start = 0, count = 0;
+        uint32_t max = 0;
+    } m_MaxIndexCache;
     friend class D3D9GLRenderer;
 };
 

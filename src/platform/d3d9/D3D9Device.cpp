@@ -778,17 +778,9 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVe
     // Indices that point past the vertex buffer would read outside it on the GL side.
     size_t vertexCapacity =
         (m_Stream->Size() - std::min<size_t>(m_Stream->Size(), m_StreamOffset)) / m_StreamStride;
-    {
-        const uint8_t* p = m_Indices->Bytes() + static_cast<size_t>(startIndex) * indexSize;
-        for (UINT i = 0; i < indices; ++i) {
-            uint32_t v = indexSize == 4 ? (p[i * 4] | p[i * 4 + 1] << 8 | p[i * 4 + 2] << 16 |
-                                           static_cast<uint32_t>(p[i * 4 + 3]) << 24)
-                                        : static_cast<uint32_t>(p[i * 2] | p[i * 2 + 1] << 8);
-            if (static_cast<size_t>(baseVertex) + v >= vertexCapacity) {
-                Warn("index-range", "indexed draw refers past its vertex buffer");
-                return D3DERR_INVALIDCALL;
-            }
-        }
+    if (static_cast<size_t>(baseVertex) + m_Indices->MaxIndex(startIndex, indices, indexSize) >= vertexCapacity) {
+        Warn("index-range", "indexed draw refers past its vertex buffer");
+        return D3DERR_INVALIDCALL;
     }
     RecordDraw(type, true, false, static_cast<UINT>(baseVertex), startIndex, primitiveCount, m_StreamStride);
     if (m_GL) {

@@ -367,6 +367,21 @@ struct D3D9GLRenderer::Impl {
     bool flipped = false;
     // Uniform locations, looked up once.
     GLint u[64] = {};
+    // What each texture unit holds as its 2D texture, so an unchanged binding is not made again.
+    struct UnitBinding {
+        uint32_t name = 0;
+        uint64_t version = 0;
+        DWORD lod = 0;
+        std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};
+        bool valid = false;
+    };
+    UnitBinding units[32];
+    // The raster state last applied, so an unchanged state costs no GL calls (each call makes the
+    // driver validate again before the next draw).
+    std::vector<DWORD> rasterKey;
+    void ForgetUnits() {
+        for (UnitBinding& b : units) b.valid = false;
+    }
 };
 
 namespace {
@@ -621,6 +636,7 @@ void D3D9GLRenderer::BindTarget(IDirect3DDevice9& device) {
     if (!texture->m_GLName) {
         const D3D9Image& level = texture->Level(0);
         glGenTextures(1, &texture->m_GLName);
+        m->ForgetUnits();
         glBindTexture(GL_TEXTURE_2D, texture->m_GLName);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(level.width),
                      static_cast<GLsizei>(level.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
@@ -636,6 +652,7 @@ void D3D9GLRenderer::BindTarget(IDirect3DDevice9& device) {
 
 void D3D9GLRenderer::Clear(IDirect3DDevice9& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
     BindTarget(device);
+    m->rasterKey.clear();
     const D3DVIEWPORT9& vp = device.m_State.viewport;
     D3DSURFACE_DESC desc;
     device.m_RenderTarget->GetDesc(&desc);
@@ -690,10 +707,17 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
 
 bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
                                  const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s) {
-    glActiveTexture(GL_TEXTURE0 + unit);
     auto* texture = dynamic_cast<IDirect3DTexture9*>(base);
+    Impl::UnitBinding& bound = m->units[unit & 31];
+    if (texture && bound.valid && texture->m_GLName && bound.name == texture->m_GLName &&
+        texture->m_GLVersion == texture->Version() && bound.version == texture->m_GLVersion &&
+        bound.lod == texture->GetLOD() && bound.sampler == s)
+        return true;
+    glActiveTexture(GL_TEXTURE0 + unit);
     if (!texture) {
         glBindTexture(GL_TEXTURE_2D, 0);
+        bound = Impl::UnitBinding{};
+        bound.valid = true;
         return false;
     }
     if (!texture->m_GLName) glGenTextures(1, &texture->m_GLName);
@@ -734,6 +758,11 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
     float border[4];
     ColourToFloats(s[D3DSAMP_BORDERCOLOR], border);
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    bound.name = texture->m_GLName;
+    bound.version = texture->m_GLVersion;
+    bound.lod = texture->GetLOD();
+    bound.sampler = s;
+    bound.valid = texture->m_GLVersion == texture->Version() || texture->IsRenderTarget();
     return true;
 }
 
@@ -823,6 +852,30 @@ void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool r
     const auto& rs = st.renderStates;
     const D3DVIEWPORT9& vp = st.viewport;
     float c[4];
+    {
+        static const D3DRENDERSTATETYPE kRasterStates[] = {
+            D3DRS_ZENABLE,        D3DRS_ZFUNC,          D3DRS_ZWRITEENABLE,   D3DRS_ALPHABLENDENABLE,
+            D3DRS_SRCBLEND,       D3DRS_DESTBLEND,      D3DRS_SEPARATEALPHABLENDENABLE,
+            D3DRS_SRCBLENDALPHA,  D3DRS_DESTBLENDALPHA, D3DRS_BLENDOP,        D3DRS_BLENDOPALPHA,
+            D3DRS_BLENDFACTOR,    D3DRS_COLORWRITEENABLE, D3DRS_CULLMODE,    D3DRS_FILLMODE,
+            D3DRS_STENCILENABLE,  D3DRS_STENCILFUNC,    D3DRS_STENCILREF,     D3DRS_STENCILMASK,
+            D3DRS_STENCILFAIL,    D3DRS_STENCILZFAIL,   D3DRS_STENCILPASS,    D3DRS_STENCILWRITEMASK,
+            D3DRS_SCISSORTESTENABLE};
+        D3DSURFACE_DESC target;
+        device.m_RenderTarget->GetDesc(&target);
+        std::vector<DWORD> key;
+        key.reserve(48);
+        for (D3DRENDERSTATETYPE state : kRasterStates) key.push_back(rs[state]);
+        DWORD z0, z1;
+        std::memcpy(&z0, &vp.MinZ, 4);
+        std::memcpy(&z1, &vp.MaxZ, 4);
+        const RECT& sc = device.m_Scissor;
+        key.insert(key.end(), {static_cast<DWORD>(pre), static_cast<DWORD>(renderTarget), device.m_DepthStencil != nullptr,
+                               vp.X, vp.Y, vp.Width, vp.Height, z0, z1, target.Height, static_cast<DWORD>(sc.left),
+                               static_cast<DWORD>(sc.top), static_cast<DWORD>(sc.right), static_cast<DWORD>(sc.bottom)});
+        if (key == m->rasterKey) return;
+        m->rasterKey.swap(key);
+    }
     if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && device.m_DepthStencil) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
@@ -1009,6 +1062,7 @@ void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
 }
 
 void D3D9GLRenderer::Present() {
+    m->rasterKey.clear();
     if (m->window) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m->window, &w, &h);
@@ -1054,6 +1108,7 @@ void D3D9GLRenderer::FlushGarbage(D3D9GLGarbage& garbage) {
     std::lock_guard lock(garbage.lock);
     if (!garbage.buffers.empty())
         glDeleteBuffers(static_cast<GLsizei>(garbage.buffers.size()), garbage.buffers.data());
+    if (!garbage.textures.empty()) m->ForgetUnits();
     if (!garbage.textures.empty())
         glDeleteTextures(static_cast<GLsizei>(garbage.textures.size()), garbage.textures.data());
     if (!garbage.framebuffers.empty())
@@ -1174,14 +1229,18 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
     const auto& rs = device.m_State.renderStates;
     glUseProgram(program.m_GLProgram);
     const D3DVIEWPORT9& vp = device.m_State.viewport;
-    if (program.m_ViewportLocation >= 0)
-        glUniform4f(program.m_ViewportLocation, static_cast<float>(vp.X), static_cast<float>(vp.Y),
-                    static_cast<float>(std::max(1u, vp.Width)), static_cast<float>(std::max(1u, vp.Height)));
-    if (program.m_FlipLocation >= 0) glUniform1f(program.m_FlipLocation, renderTarget ? -1.0f : 1.0f);
-    float c[4];
-    ColourToFloats(rs[D3DRS_FOGCOLOR], c);
-    if (program.m_FogColourLocation >= 0) glUniform4fv(program.m_FogColourLocation, 1, c);
-    if (program.m_FogOnLocation >= 0) glUniform1i(program.m_FogOnLocation, rs[D3DRS_FOGENABLE] != 0);
+    float fixed[10] = {static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(std::max(1u, vp.Width)),
+                       static_cast<float>(std::max(1u, vp.Height)), renderTarget ? -1.0f : 1.0f};
+    ColourToFloats(rs[D3DRS_FOGCOLOR], fixed + 5);
+    fixed[9] = rs[D3DRS_FOGENABLE] != 0 ? 1.0f : 0.0f;
+    if (!program.m_FixedUploaded || std::memcmp(fixed, program.m_LastFixed, sizeof(fixed)) != 0) {
+        if (program.m_ViewportLocation >= 0) glUniform4fv(program.m_ViewportLocation, 1, fixed);
+        if (program.m_FlipLocation >= 0) glUniform1f(program.m_FlipLocation, fixed[4]);
+        if (program.m_FogColourLocation >= 0) glUniform4fv(program.m_FogColourLocation, 1, fixed + 5);
+        if (program.m_FogOnLocation >= 0) glUniform1i(program.m_FogOnLocation, fixed[9] != 0.0f);
+        std::memcpy(program.m_LastFixed, fixed, sizeof(fixed));
+        program.m_FixedUploaded = true;
+    }
 
     D3D9UniformStore& store = program.Store();
     std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};

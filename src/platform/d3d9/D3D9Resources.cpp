@@ -222,6 +222,7 @@ HRESULT D3D9Buffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     m_LastLockFlags = flags;
     m_LastLockOffset = offset;
     if (!(flags & D3DLOCK_READONLY)) {
+        ++m_WriteVersion;
         // A discard may hand the driver a fresh store: the GL side orphans on the next upload.
         if (flags & D3DLOCK_DISCARD) m_Orphan = true;
         if (m_DirtyBegin >= m_DirtyEnd) {
@@ -234,6 +235,22 @@ HRESULT D3D9Buffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     }
     *data = m_Data.data() + offset;
     return D3D_OK;
+}
+
+uint32_t D3D9Buffer::MaxIndex(UINT start, UINT count, UINT indexSize) {
+    std::lock_guard lock(m_Lock);
+    auto& c = m_MaxIndexCache;
+    if (c.version == m_WriteVersion && c.start == start && c.count == count && m_LockCount == 0) return c.max;
+    uint32_t max = 0;
+    const uint8_t* p = m_Data.data() + static_cast<size_t>(start) * indexSize;
+    for (UINT i = 0; i < count; ++i) {
+        const uint32_t v = indexSize == 4 ? (p[i * 4] | p[i * 4 + 1] << 8 | p[i * 4 + 2] << 16 |
+                                             static_cast<uint32_t>(p[i * 4 + 3]) << 24)
+                                          : static_cast<uint32_t>(p[i * 2] | p[i * 2 + 1] << 8);
+        max = std::max(max, v);
+    }
+    c = {m_WriteVersion, start, count, max};
+    return max;
 }
 
 HRESULT D3D9Buffer::Unlock() {

@@ -71,7 +71,8 @@ void D3D9UniformStore::SetFloats(int index, const float* values, size_t count) {
     if (index < 0 || index >= Size() || !values) return;
     D3D9Uniform& u = At(index);
     size_t n = std::min(count, u.values.size());
-    if (n == 0) return;
+    // Unchanged values keep their version, so the GL device does not upload them again.
+    if (n == 0 || std::memcmp(u.values.data(), values, n * sizeof(float)) == 0) return;
     std::memcpy(u.values.data(), values, n * sizeof(float));
     u.version = NextVersion();
 }

@@ -134,6 +134,8 @@ public:
     std::vector<int> m_TextureUnits;      // per store uniform, -1 for non-textures
     int m_ViewportLocation = -1, m_FlipLocation = -1, m_FogColourLocation = -1, m_FogOnLocation = -1;
     bool m_Linked = false;
+    float m_LastFixed[10] = {};  // viewport, flip, fog colour, fog switch last uploaded
+    bool m_FixedUploaded = false;
     std::shared_ptr<D3D9GLGarbage> m_Garbage;  // where the GL name goes when released
 
 private:
