@@ -317,8 +317,8 @@ struct D3D9FixedState {
     std::array<std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>, D3D9_MAX_STAGES> samplers{};
     D3DMATRIX world, view, projection;
     D3DMATERIAL9 material;
-    D3DLIGHT9 light0;
-    bool light0Enabled = false;
+    std::array<D3DLIGHT9, D3D9_MAX_LIGHTS> lights{};
+    std::array<bool, D3D9_MAX_LIGHTS> lightEnabled{};
     D3DVIEWPORT9 viewport;
 };
 

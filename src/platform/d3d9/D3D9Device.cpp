@@ -256,8 +256,8 @@ void IDirect3DDevice9::ResetStates() {
     }
     m_State.world = m_State.view = m_State.projection = Identity();
     m_State.material = D3DMATERIAL9{};
-    m_State.light0 = D3DLIGHT9{};
-    m_State.light0Enabled = false;
+    m_State.lights.fill(D3DLIGHT9{});
+    m_State.lightEnabled.fill(false);
     m_State.viewport = D3DVIEWPORT9{};
     m_State.viewport.Width = m_Params.BackBufferWidth;
     m_State.viewport.Height = m_Params.BackBufferHeight;
@@ -548,27 +548,27 @@ HRESULT IDirect3DDevice9::GetMaterial(D3DMATERIAL9* material) const {
     return D3D_OK;
 }
 
-// Only light 0 is emulated; the renderer sets no other hardware light through this path.
 HRESULT IDirect3DDevice9::SetLight(DWORD index, const D3DLIGHT9* light) {
-    if (!light) return D3DERR_INVALIDCALL;
-    if (index == 0) m_State.light0 = *light;
+    if (!light || index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    m_State.lights[index] = *light;
     return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::GetLight(DWORD index, D3DLIGHT9* light) const {
-    if (!light || index != 0) return D3DERR_INVALIDCALL;
-    *light = m_State.light0;
+    if (!light || index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    *light = m_State.lights[index];
     return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::LightEnable(DWORD index, BOOL enable) {
-    if (index == 0) m_State.light0Enabled = enable != 0;
+    if (index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    m_State.lightEnabled[index] = enable != 0;
     return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::GetLightEnable(DWORD index, BOOL* enable) const {
-    if (!enable || index != 0) return D3DERR_INVALIDCALL;
-    *enable = m_State.light0Enabled ? 1 : 0;
+    if (!enable || index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    *enable = m_State.lightEnabled[index] ? 1 : 0;
     return D3D_OK;
 }
 

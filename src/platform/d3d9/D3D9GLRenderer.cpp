@@ -36,9 +36,13 @@ uniform int uDiffuseSrc, uAmbientSrc, uSpecularSrc, uEmissiveSrc;
 uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;
 uniform float uMatPower;
 uniform vec4 uAmbient;
-uniform int uLightOn;
-uniform vec3 uLightDir;     // world space, pointing from the light
-uniform vec4 uLightDiffuse, uLightSpecular, uLightAmbient;
+// Up to eight lights in world space: type 1 point, 2 spot, 3 directional (0 off).
+uniform int uLightType[8];
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];  // pointing from the light
+uniform vec4 uLightDiffuse[8], uLightSpecular[8], uLightAmbient[8];
+uniform vec4 uLightAtten[8];  // constant, linear, quadratic, range
+uniform vec3 uLightSpot[8];   // cos(theta / 2), cos(phi / 2), falloff
 uniform int uRangeFog;
 
 out vec4 vDiffuse;
@@ -82,18 +86,37 @@ void main() {
         vec4 me = Source(uEmissiveSrc, uMatEmissive);
         vec3 colour = me.rgb + ma.rgb * uAmbient.rgb;
         vec3 spec = vec3(0.0);
-        if (uLightOn != 0 && uHasNormal != 0) {
-            mat3 worldView = mat3(uView) * mat3(uWorld);
-            vec3 n = normalize(worldView * aNormal);
-            vec3 l = normalize(mat3(uView) * -uLightDir);
+        mat3 worldView = mat3(uView) * mat3(uWorld);
+        vec3 n = normalize(worldView * aNormal);
+        for (int i = 0; i < 8; ++i) {
+            if (uLightType[i] == 0) continue;
+            vec3 l;
+            float att = 1.0;
+            if (uLightType[i] == 3) {
+                l = normalize(mat3(uView) * -uLightDir[i]);
+            } else {
+                vec3 toLight = (uView * vec4(uLightPos[i], 1.0)).xyz - eye;
+                float d = length(toLight);
+                if (d > uLightAtten[i].w) continue;
+                l = toLight / max(d, 1e-6);
+                float k = uLightAtten[i].x + uLightAtten[i].y * d + uLightAtten[i].z * d * d;
+                att = k > 0.0 ? 1.0 / k : 1.0;
+                if (uLightType[i] == 2) {
+                    float rho = dot(-l, normalize(mat3(uView) * uLightDir[i]));
+                    if (rho <= uLightSpot[i].y) att = 0.0;
+                    else if (rho < uLightSpot[i].x)
+                        att *= pow((rho - uLightSpot[i].y) / max(uLightSpot[i].x - uLightSpot[i].y, 1e-6),
+                                   uLightSpot[i].z);
+                }
+            }
+            colour += ma.rgb * uLightAmbient[i].rgb * att;
+            if (uHasNormal == 0) continue;
             float ndl = max(dot(n, l), 0.0);
-            colour += ma.rgb * uLightAmbient.rgb + md.rgb * uLightDiffuse.rgb * ndl;
+            colour += md.rgb * uLightDiffuse[i].rgb * ndl * att;
             if (uSpecularEnable != 0 && ndl > 0.0) {
                 vec3 h = normalize(l + normalize(-eye));
-                spec = ms.rgb * uLightSpecular.rgb * pow(max(dot(n, h), 0.0), max(uMatPower, 0.0001));
+                spec += ms.rgb * uLightSpecular[i].rgb * pow(max(dot(n, h), 0.0), max(uMatPower, 0.0001)) * att;
             }
-        } else if (uLightOn != 0) {
-            colour += ma.rgb * uLightAmbient.rgb;
         }
         diffuse = vec4(clamp(colour, 0.0, 1.0), md.a);
         specular = vec4(clamp(spec, 0.0, 1.0), specular.a);
@@ -408,11 +431,14 @@ enum Uniform {
     U_MatEmissive,
     U_MatPower,
     U_Ambient,
-    U_LightOn,
+    U_LightType,
+    U_LightPos,
     U_LightDir,
     U_LightDiffuse,
     U_LightSpecular,
     U_LightAmbient,
+    U_LightAtten,
+    U_LightSpot,
     U_RangeFog,
     U_HasTex,
     U_ColorOp,
@@ -439,8 +465,9 @@ const char* kUniformNames[U_Count] = {
     "uWorld",        "uView",          "uProj",         "uPreTransformed",  "uViewport",    "uFlipY",
     "uHasNormal",    "uHasDiffuse",    "uHasSpecular",  "uLighting",        "uColorVertex", "uSpecularEnable",
     "uDiffuseSrc",   "uAmbientSrc",    "uSpecularSrc",  "uEmissiveSrc",     "uMatDiffuse",  "uMatAmbient",
-    "uMatSpecular",  "uMatEmissive",   "uMatPower",     "uAmbient",         "uLightOn",     "uLightDir",
-    "uLightDiffuse", "uLightSpecular", "uLightAmbient", "uRangeFog",        "uHasTex",      "uColorOp",
+    "uMatSpecular",  "uMatEmissive",   "uMatPower",     "uAmbient",         "uLightType",   "uLightPos",
+    "uLightDir",     "uLightDiffuse",  "uLightSpecular", "uLightAmbient",   "uLightAtten",  "uLightSpot",
+    "uRangeFog",        "uHasTex",      "uColorOp",
     "uColorArg1",    "uColorArg2",     "uAlphaOp",      "uAlphaArg1",       "uAlphaArg2",   "uCoordIndex",
     "uTFactor",      "uFogOn",         "uFogMode",      "uFogFromSpecular", "uFogStart",    "uFogEnd",
     "uFogDensity",   "uFogColour",     "uAlphaTest",    "uAlphaFunc",       "uAlphaRef"};
@@ -572,8 +599,7 @@ void D3D9GLRenderer::FillCaps(D3DCAPS9& caps, D3DADAPTER_IDENTIFIER9& adapter, U
     caps.MaxTextureWidth = caps.MaxTextureHeight = static_cast<DWORD>(std::min(m->maxTexture, 8192));
     caps.MaxTextureBlendStages = 4;
     caps.MaxSimultaneousTextures = 4;
-    // The fixed-function program lights with light 0 only.
-    caps.MaxActiveLights = 1;
+    caps.MaxActiveLights = D3D9_MAX_LIGHTS;
     caps.MaxPrimitiveCount = 0xFFFFFF;
     caps.MaxVertexIndex = 0xFFFFFF;
     caps.MaxStreams = 1;
@@ -799,12 +825,31 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
     float c[4];
     ColourToFloats(rs[D3DRS_AMBIENT], c);
     glUniform4fv(u[U_Ambient], 1, c);
-    const D3DLIGHT9& l = st.light0;
-    glUniform1i(u[U_LightOn], st.light0Enabled && l.Type == D3DLIGHT_DIRECTIONAL);
-    glUniform3f(u[U_LightDir], l.Direction.x, l.Direction.y, l.Direction.z);
-    glUniform4fv(u[U_LightDiffuse], 1, &l.Diffuse.r);
-    glUniform4fv(u[U_LightSpecular], 1, &l.Specular.r);
-    glUniform4fv(u[U_LightAmbient], 1, &l.Ambient.r);
+    GLint types[D3D9_MAX_LIGHTS];
+    float pos[D3D9_MAX_LIGHTS][3], dir[D3D9_MAX_LIGHTS][3], dif[D3D9_MAX_LIGHTS][4], spe[D3D9_MAX_LIGHTS][4],
+        amb[D3D9_MAX_LIGHTS][4], att[D3D9_MAX_LIGHTS][4], spot[D3D9_MAX_LIGHTS][3];
+    for (uint32_t i = 0; i < D3D9_MAX_LIGHTS; ++i) {
+        const D3DLIGHT9& l = st.lights[i];
+        types[i] = st.lightEnabled[i] ? static_cast<GLint>(l.Type) : 0;
+        const float p[3] = {l.Position.x, l.Position.y, l.Position.z}, d[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
+        std::memcpy(pos[i], p, sizeof(p));
+        std::memcpy(dir[i], d, sizeof(d));
+        std::memcpy(dif[i], &l.Diffuse.r, 16);
+        std::memcpy(spe[i], &l.Specular.r, 16);
+        std::memcpy(amb[i], &l.Ambient.r, 16);
+        const float a[4] = {l.Attenuation0, l.Attenuation1, l.Attenuation2, l.Range > 0.0f ? l.Range : 1e30f};
+        std::memcpy(att[i], a, sizeof(a));
+        const float sp[3] = {std::cos(l.Theta * 0.5f), std::cos(l.Phi * 0.5f), l.Falloff};
+        std::memcpy(spot[i], sp, sizeof(sp));
+    }
+    glUniform1iv(u[U_LightType], D3D9_MAX_LIGHTS, types);
+    glUniform3fv(u[U_LightPos], D3D9_MAX_LIGHTS, &pos[0][0]);
+    glUniform3fv(u[U_LightDir], D3D9_MAX_LIGHTS, &dir[0][0]);
+    glUniform4fv(u[U_LightDiffuse], D3D9_MAX_LIGHTS, &dif[0][0]);
+    glUniform4fv(u[U_LightSpecular], D3D9_MAX_LIGHTS, &spe[0][0]);
+    glUniform4fv(u[U_LightAmbient], D3D9_MAX_LIGHTS, &amb[0][0]);
+    glUniform4fv(u[U_LightAtten], D3D9_MAX_LIGHTS, &att[0][0]);
+    glUniform3fv(u[U_LightSpot], D3D9_MAX_LIGHTS, &spot[0][0]);
     glUniform1i(u[U_RangeFog], rs[D3DRS_RANGEFOGENABLE] != 0);
 
     GLint hasTex[4], colorOp[4], colorArg1[4], colorArg2[4], alphaOp[4], alphaArg1[4], alphaArg2[4], coord[4];

@@ -215,6 +215,8 @@ enum D3DSAMPLERSTATETYPE : uint32_t {
 };
 constexpr uint32_t D3D9_SAMPLERSTATE_COUNT = 14;
 constexpr uint32_t D3D9_MAX_STAGES = 8;
+// Hardware lights the devices emulate.
+constexpr uint32_t D3D9_MAX_LIGHTS = 8;
 
 enum D3DTEXTUREOP : uint32_t {
     D3DTOP_DISABLE = 1,
