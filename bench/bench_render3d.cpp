@@ -36,7 +36,8 @@ std::vector<BenchVertex> GridVertices(int kind) {
     std::vector<BenchVertex> v;
     for (int r = 0; r <= kRows; ++r)
         for (int c = 0; c <= kColumns; ++c)
-            v.push_back({c * 0.1f, r * 0.1f, 0.01f * kind, 0, 0, -1, 0xFFFFFFFF, c / float(kColumns), r / float(kRows)});
+            v.push_back({c * 0.1f, r * 0.1f, 0.01f * kind, 0, 0, -1, 0xFFFFFFFF, c / float(kColumns),
+                         r / float(kRows)});
     return v;
 }
 
@@ -44,7 +45,8 @@ std::vector<uint16_t> GridIndices() {
     std::vector<uint16_t> i;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
-            const uint16_t a = static_cast<uint16_t>(r * (kColumns + 1) + c), b = static_cast<uint16_t>(a + 1);
+            const uint16_t a = static_cast<uint16_t>(r * (kColumns + 1) + c),
+                           b = static_cast<uint16_t>(a + 1);
             const uint16_t d = static_cast<uint16_t>(a + kColumns + 1), e = static_cast<uint16_t>(d + 1);
             i.insert(i.end(), {a, d, e, a, e, b});
         }
@@ -53,8 +55,8 @@ std::vector<uint16_t> GridIndices() {
 
 D3DXMATRIX MeshWorld(int n) {
     D3DXMATRIX world;
-    D3DXMatrixTranslation(&world, static_cast<float>(n % 25) * 2.5f - 30.0f, static_cast<float>(n / 25) * 2.5f - 25.0f,
-                          40.0f + static_cast<float>(n % 7));
+    D3DXMatrixTranslation(&world, static_cast<float>(n % 25) * 2.5f - 30.0f,
+                          static_cast<float>(n / 25) * 2.5f - 25.0f, 40.0f + static_cast<float>(n % 7));
     return world;
 }
 
@@ -84,8 +86,8 @@ Scene& TheScene() {
     for (int k = 0; k < kMeshKinds; ++k) {
         const std::vector<BenchVertex> v = GridVertices(k);
         IDirect3DVertexBuffer9* vb = nullptr;
-        scene.d3d->CreateVertexBuffer(static_cast<UINT>(v.size() * sizeof(BenchVertex)), D3DUSAGE_WRITEONLY, 0,
-                                      D3DPOOL_MANAGED, &vb);
+        scene.d3d->CreateVertexBuffer(static_cast<UINT>(v.size() * sizeof(BenchVertex)), D3DUSAGE_WRITEONLY,
+                                      0, D3DPOOL_MANAGED, &vb);
         vb->Lock(0, 0, &p, 0);
         std::memcpy(p, v.data(), v.size() * sizeof(BenchVertex));
         vb->Unlock();
@@ -94,7 +96,8 @@ Scene& TheScene() {
     scene.d3d->CreateTexture(64, 64, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &scene.texture);
     D3DLOCKED_RECT locked;
     scene.texture->LockRect(0, &locked, nullptr, 0);
-    for (int i = 0; i < 64 * 64; ++i) static_cast<uint32_t*>(locked.pBits)[i] = (i / 8 + i / 512) % 2 ? 0xFF80C040u : 0xFF204080u;
+    for (int i = 0; i < 64 * 64; ++i)
+        static_cast<uint32_t*>(locked.pBits)[i] = (i / 8 + i / 512) % 2 ? 0xFF80C040u : 0xFF204080u;
     scene.texture->UnlockRect(0);
     Halix3DClass& s = *scene.system->system;
     s.GetCamera()->SetProjection(0.9f, 256.0f, 256.0f, 1.0f, 200.0f);
@@ -197,12 +200,14 @@ void BM_RawGLFloor(benchmark::State& state) {
     for (int k = 0; k < kMeshKinds; ++k) {
         const std::vector<BenchVertex> v = GridVertices(k);
         glBindBuffer(GL_ARRAY_BUFFER, vbos[static_cast<size_t>(k)]);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BenchVertex)), v.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BenchVertex)), v.data(),
+                     GL_STATIC_DRAW);
     }
     const std::vector<uint16_t> idx = GridIndices();
     glGenBuffers(1, &ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
+                 GL_STATIC_DRAW);
     std::vector<uint32_t> pixels(64 * 64, 0xFF80C040u);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -215,11 +220,14 @@ void BM_RawGLFloor(benchmark::State& state) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     glViewport(0, 0, 256, 256);
-    const GLint uWvp = glGetUniformLocation(program, "uWorldViewProj"), uWv = glGetUniformLocation(program, "uWorldView"),
-                uWorld = glGetUniformLocation(program, "uWorld"), uFog = glGetUniformLocation(program, "uFog"),
+    const GLint uWvp = glGetUniformLocation(program, "uWorldViewProj"),
+                uWv = glGetUniformLocation(program, "uWorldView"),
+                uWorld = glGetUniformLocation(program, "uWorld"),
+                uFog = glGetUniformLocation(program, "uFog"),
                 uLightDir = glGetUniformLocation(program, "uLightDir"),
                 uLightDiffuse = glGetUniformLocation(program, "uLightDiffuse"),
-                uAmbient = glGetUniformLocation(program, "uAmbient"), uFogColour = glGetUniformLocation(program, "uFogColour");
+                uAmbient = glGetUniformLocation(program, "uAmbient"),
+                uFogColour = glGetUniformLocation(program, "uFogColour");
     const D3DXMATRIX& view = s.GetCamera()->GetView();
     const D3DXMATRIX& projection = s.GetCamera()->GetProjection();
     std::vector<D3DXMATRIX> worlds;
@@ -280,12 +288,13 @@ public:
     }
     void Print() const {
         if (m_Ours > 0)
-            std::printf("3D frame through the technique path (%d lit, textured, fogged meshes of 1,000 triangles): "
-                        "%.3f ms CPU, %.3f of the 30 ms frame budget\n",
-                        kMeshes, m_Ours * 1000.0, m_Ours / kFrameBudget);
+            std::printf(
+                "3D frame through the technique path (%d lit, textured, fogged meshes of 1,000 triangles): "
+                "%.3f ms CPU, %.3f of the 30 ms frame budget\n",
+                kMeshes, m_Ours * 1000.0, m_Ours / kFrameBudget);
         if (m_Floor > 0)
-            std::printf("same frame through raw GL (floor): %.3f ms CPU, %.3f of the budget\n", m_Floor * 1000.0,
-                        m_Floor / kFrameBudget);
+            std::printf("same frame through raw GL (floor): %.3f ms CPU, %.3f of the budget\n",
+                        m_Floor * 1000.0, m_Floor / kFrameBudget);
         if (m_Ours > 0 && m_Floor > 0) std::printf("ratio ours / floor: %.2f\n", m_Ours / m_Floor);
     }
 

@@ -21,7 +21,12 @@ constexpr float kFogViewTheta = 1.4704398f;
 }  // namespace
 
 float FastExp(float x) {
-    return 1.0f + x * (1.0f + x * (1.0f / 2 + x * (1.0f / 6 + x * (1.0f / 24 + x * (1.0f / 120 + x * (1.0f / 720 + x * (1.0f / 5040 + x * (1.0f / 40320))))))));
+    return 1.0f +
+           x * (1.0f +
+                x * (1.0f / 2 +
+                     x * (1.0f / 6 + x * (1.0f / 24 +
+                                          x * (1.0f / 120 +
+                                               x * (1.0f / 720 + x * (1.0f / 5040 + x * (1.0f / 40320))))))));
 }
 
 HalixDaylightModel::HalixDaylightModel(Halix3DClass* owner) : m_Owner(owner) {
@@ -34,10 +39,11 @@ HalixDaylightModel::HalixDaylightModel(Halix3DClass* owner) : m_Owner(owner) {
 
 void HalixDaylightModel::SetTurbidity(double t) {
     m_Turbidity = static_cast<float>(t);
-    const double c[15] = {-0.0193 * t - 0.2592, -0.0665 * t + 0.0008, -0.0004 * t + 0.2125, -0.0641 * t - 0.8989,
-                          -0.0033 * t + 0.0452, -0.0167 * t - 0.2608, -0.0950 * t + 0.0092, -0.0079 * t + 0.2102,
-                          -0.0441 * t - 1.6537, -0.0109 * t + 0.0529, 0.1787 * t - 1.4630, -0.3554 * t + 0.4275,
-                          -0.0227 * t + 5.3251, 0.1206 * t - 2.5771, -0.0670 * t + 0.3703};
+    const double c[15] = {-0.0193 * t - 0.2592, -0.0665 * t + 0.0008, -0.0004 * t + 0.2125,
+                          -0.0641 * t - 0.8989, -0.0033 * t + 0.0452, -0.0167 * t - 0.2608,
+                          -0.0950 * t + 0.0092, -0.0079 * t + 0.2102, -0.0441 * t - 1.6537,
+                          -0.0109 * t + 0.0529, 0.1787 * t - 1.4630,  -0.3554 * t + 0.4275,
+                          -0.0227 * t + 5.3251, 0.1206 * t - 2.5771,  -0.0670 * t + 0.3703};
     std::copy(c, c + 15, m_Coefficients);
 }
 
@@ -53,7 +59,8 @@ double HalixDaylightModel::Perez(double a, double b, double c, double d, double 
                                  double gamma) const {
     auto ex = [](double x) { return static_cast<double>(FastExp(static_cast<float>(x))); };
     const double cosGamma = std::cos(gamma), cosSun = std::cos(m_SunTheta);
-    const double top = (1.0 + a * ex(b / std::cos(theta))) * (1.0 + c * ex(d * gamma) + e * cosGamma * cosGamma);
+    const double top =
+        (1.0 + a * ex(b / std::cos(theta))) * (1.0 + c * ex(d * gamma) + e * cosGamma * cosGamma);
     const double bottom = (1.0 + a * ex(b)) * (1.0 + c * ex(d * m_SunTheta) + e * cosSun * cosSun);
     return bottom != 0.0 ? top / bottom : 0.0;
 }

@@ -49,8 +49,8 @@ bool HalixEmpImage::Read(const std::string& path) {
     const long long remaining = files.GetSize(file) - files.Tell(file);
     const long long bytes = static_cast<long long>(width) * height * 3;
     if (width <= 0 || height <= 0 || bytes > remaining) {
-        ClientLogOnce("emp-size:" + path, "%s: picture size %d x %d does not fit the file", path.c_str(), width,
-                      height);
+        ClientLogOnce("emp-size:" + path, "%s: picture size %d x %d does not fit the file", path.c_str(),
+                      width, height);
         files.Close(file);
         return false;
     }
@@ -80,9 +80,10 @@ void HalixEmpImage::HalveWidth512() {
             const HalixRgbPixel& b = At(2 * x + 1, 2 * y);
             const HalixRgbPixel& c = At(2 * x, 2 * y + 1);
             const HalixRgbPixel& d = At(2 * x + 1, 2 * y + 1);
-            half[static_cast<size_t>(y) * w + x] = {static_cast<uint8_t>((a.blue + b.blue + c.blue + d.blue) >> 2),
-                                                    static_cast<uint8_t>((a.green + b.green + c.green + d.green) >> 2),
-                                                    static_cast<uint8_t>((a.red + b.red + c.red + d.red) >> 2)};
+            half[static_cast<size_t>(y) * w + x] = {
+                static_cast<uint8_t>((a.blue + b.blue + c.blue + d.blue) >> 2),
+                static_cast<uint8_t>((a.green + b.green + c.green + d.green) >> 2),
+                static_cast<uint8_t>((a.red + b.red + c.red + d.red) >> 2)};
         }
     m_Pixels.swap(half);
     m_Width = w;

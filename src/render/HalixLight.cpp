@@ -5,8 +5,8 @@
 #include "render/HalixLightManager.h"
 
 void HalixLight::Init(int kind, int index, HalixLightManager* manager, float range, float red, float green,
-                      float blue, const float* position, float lifetime, float startTime, float theta, float phi,
-                      float attenuation, float dx, float dy, float dz) {
+                      float blue, const float* position, float lifetime, float startTime, float theta,
+                      float phi, float attenuation, float dx, float dy, float dz) {
     m_Kind = kind;
     m_Index = index;
     m_Manager = manager;

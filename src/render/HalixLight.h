@@ -7,9 +7,9 @@ class HalixLightManager;
 
 class HalixLight {
 public:
-    void Init(int kind, int index, HalixLightManager* manager, float range, float red, float green, float blue,
-              const float* position, float lifetime, float startTime, float theta, float phi, float attenuation,
-              float dx, float dy, float dz);
+    void Init(int kind, int index, HalixLightManager* manager, float range, float red, float green,
+              float blue, const float* position, float lifetime, float startTime, float theta, float phi,
+              float attenuation, float dx, float dy, float dz);
     void Apply();
     void AcquireIndex();
     void SetDirectional(float dx, float dy, float dz, int red, int green, int blue);

@@ -53,9 +53,9 @@ HalixLight* HalixLightManager::AddLight(HalixLightDesc desc) {
     auto* light = new HalixLight();
     // The slot is the new light's before Apply, so it does not look for another one.
     SetSlot(index, light);
-    light->Init(desc.kind, index, this, desc.range, desc.red, desc.green, desc.blue, desc.position, desc.lifetime,
-                static_cast<float>(GetPerformanceTime()), desc.theta, desc.phi, desc.attenuation, desc.dx, desc.dy,
-                desc.dz);
+    light->Init(desc.kind, index, this, desc.range, desc.red, desc.green, desc.blue, desc.position,
+                desc.lifetime, static_cast<float>(GetPerformanceTime()), desc.theta, desc.phi,
+                desc.attenuation, desc.dx, desc.dy, desc.dz);
     SetSlot(index, light);
     m_Lights.push_back(light);
     return light;

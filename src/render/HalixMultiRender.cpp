@@ -5,7 +5,6 @@
 
 #include "core/HalixException.h"
 #include "core/HalixResourceManager.h"
-
 #include "platform/d3d9/D3DXSprite.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -210,7 +209,8 @@ void HalixMultiRender::SetStageTexture(int stage, ResHandle handle) {
     auto* texture = manager ? dynamic_cast<HalixTexture*>(manager->GetResource(handle)) : nullptr;
     if (!texture) {
         char text[512];
-        std::snprintf(text, sizeof(text), "%s pointer null", manager ? manager->GetResourceName(handle).c_str() : "");
+        std::snprintf(text, sizeof(text), "%s pointer null",
+                      manager ? manager->GetResourceName(handle).c_str() : "");
         HalixException(4, text, "Pointer Null", "Render/HalixMultiRender", 182);
         return;
     }
@@ -285,8 +285,8 @@ void HalixMultiRender::SetDebugState(uint32_t colour) {
     SetStageTexture(1, ResHandle::Null());
 }
 
-void HalixMultiRender::DrawBox(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, int alpha, int red, int green, int blue,
-                               const D3DXMATRIX& world) {
+void HalixMultiRender::DrawBox(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, int alpha, int red, int green,
+                               int blue, const D3DXMATRIX& world) {
     HalixRenderResources* resources = m_Owner ? m_Owner->GetRenderResources() : nullptr;
     HalixPrimitiveBatch* batch = resources ? resources->GetPairA() : nullptr;
     if (!m_Device || !batch) return;
@@ -315,7 +315,8 @@ void HalixMultiRender::DrawBox(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, int
     SetRenderMode(0);
 }
 
-void HalixMultiRender::DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, int alpha, int red, int green, int blue) {
+void HalixMultiRender::DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, int alpha, int red, int green,
+                                int blue) {
     HalixRenderResources* resources = m_Owner ? m_Owner->GetRenderResources() : nullptr;
     HalixPrimitiveBatch* batch = resources ? resources->GetPairA() : nullptr;
     if (!m_Device || !batch) return;
@@ -324,14 +325,15 @@ void HalixMultiRender::DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, int 
     m_Device->SetTransform(D3DTS_WORLD, &identity);
     const uint32_t colour = MakeColour(alpha, red, green, blue);
     SetDebugState(colour);
-    const MultiRenderDebugVertex v[2] = {{a.x, a.y, a.z, 0, 1, 0, colour, 0, 0}, {b.x, b.y, b.z, 0, 1, 0, colour, 1, 1}};
+    const MultiRenderDebugVertex v[2] = {{a.x, a.y, a.z, 0, 1, 0, colour, 0, 0},
+                                         {b.x, b.y, b.z, 0, 1, 0, colour, 1, 1}};
     const uint16_t indices[2] = {0, 1};
     batch->DrawIndexedLines(2, indices, 2, v);
     SetRenderMode(0);
 }
 
-void HalixMultiRender::DrawTriangle(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, int alpha,
-                                    int red, int green, int blue, bool outlineOnly) {
+void HalixMultiRender::DrawTriangle(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
+                                    int alpha, int red, int green, int blue, bool outlineOnly) {
     HalixRenderResources* resources = m_Owner ? m_Owner->GetRenderResources() : nullptr;
     HalixPrimitiveBatch* batch = resources ? resources->GetPairA() : nullptr;
     if (!m_Device || !batch) return;

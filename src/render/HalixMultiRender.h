@@ -5,8 +5,8 @@
 // Positions are viewport pixels from the top-left; colours are ARGB; layers run 1 to 3.
 #include <cstdint>
 
-#include "platform/d3d9/D3D9.h"
 #include "core/ResHandle.h"
+#include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class Halix3DClass;
@@ -52,8 +52,8 @@ public:
     void SetStageTexture(int stage, ResHandle handle);
     // Applies the preset of mode (0 plain, 2 opaque texture, 35 additive); others only record it.
     void SetRenderMode(int mode, uint32_t factorColour = 0);
-    void DrawBox(const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum, int alpha, int red, int green, int blue,
-                 const D3DXMATRIX& world);
+    void DrawBox(const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum, int alpha, int red, int green,
+                 int blue, const D3DXMATRIX& world);
     void DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, int alpha, int red, int green, int blue);
     void DrawTriangle(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, int alpha, int red,
                       int green, int blue, bool outlineOnly);

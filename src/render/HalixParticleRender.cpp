@@ -121,7 +121,8 @@ void HalixParticleRender::Render() {
     D3DXMatrixIdentity(&identity);
     shaders->SetTransformParameters(identity);
     HalixPrimitiveBatch* batch = resources->GetPairB();
-    if (batch && batch->GetIndexBuffer()) device->GetD3DDevice()->SetIndices(batch->GetIndexBuffer()->GetIndexBuffer());
+    if (batch && batch->GetIndexBuffer())
+        device->GetD3DDevice()->SetIndices(batch->GetIndexBuffer()->GetIndexBuffer());
 
     int mode = 0, kind = 0, i = 0, j = 0;
     ResHandle texture = ResHandle::Null();
@@ -162,8 +163,10 @@ void HalixParticleRender::Render() {
         }
         const int corners = r->kind == 4 ? 3 : 4;
         const int count = r->kind == 4 ? 3 : 6;
-        for (int k = 0; k < count; ++k) g_ParticleIndices[i + k] = static_cast<uint16_t>(m_QuadIndices[k] + j);
-        std::memcpy(g_ParticleVertices + static_cast<size_t>(j) * 32, r->vertices, static_cast<size_t>(corners) * 32);
+        for (int k = 0; k < count; ++k)
+            g_ParticleIndices[i + k] = static_cast<uint16_t>(m_QuadIndices[k] + j);
+        std::memcpy(g_ParticleVertices + static_cast<size_t>(j) * 32, r->vertices,
+                    static_cast<size_t>(corners) * 32);
         j += corners;
         i += count;
         pool.Give(r);

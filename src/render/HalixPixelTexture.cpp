@@ -92,7 +92,8 @@ void HalixPixelTexture::SetPixel(int x, int y, int red, int green, int blue, int
 void HalixPixelTexture::GetPixel(int x, int y, int* red, int* green, int* blue, int* alpha) const {
     int v[4] = {0, 0, 0, 0};
     if (m_Locked && m_LockBits && x >= 0 && y >= 0 && x < m_Width && y < m_Height) {
-        const unsigned char* p = m_LockBits + static_cast<size_t>(y) * m_LockPitch + static_cast<size_t>(x) * 4;
+        const unsigned char* p =
+            m_LockBits + static_cast<size_t>(y) * m_LockPitch + static_cast<size_t>(x) * 4;
         v[0] = p[2];
         v[1] = p[1];
         v[2] = p[0];
@@ -163,14 +164,15 @@ bool HalixPixelTexture::CombineColourAndAlpha(HalixEmpImage& colour, HalixEmpIma
     return true;
 }
 
-bool HalixPixelTexture::LoadWithAlpha(std::string colourName, std::string alphaName, const std::string& folder,
-                                      int levels) {
+bool HalixPixelTexture::LoadWithAlpha(std::string colourName, std::string alphaName,
+                                      const std::string& folder, int levels) {
     HalixEmpImage colour(m_Owner), alpha(m_Owner);
     if (!colour.LoadFromFolder(folder, colourName) || !alpha.LoadFromFolder(folder, alphaName)) return false;
     return CombineColourAndAlpha(colour, alpha, colourName, alphaName, kUsageArgb, levels);
 }
 
-bool HalixPixelTexture::LoadWithAlphaMap(const std::string& colourPath, const std::string& alphaPath, int levels) {
+bool HalixPixelTexture::LoadWithAlphaMap(const std::string& colourPath, const std::string& alphaPath,
+                                         int levels) {
     HalixEmpImage colour(m_Owner), alpha(m_Owner);
     if (!colour.LoadFromPath(colourPath) || !alpha.LoadFromPath(alphaPath)) return false;
     return CombineColourAndAlpha(colour, alpha, colourPath, alphaPath, kUsageArgb, levels);
@@ -209,9 +211,9 @@ bool HalixPixelTexture::LoadGtx(const std::string& path) {
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (!d3d) return false;
     ReleaseTexture();
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0, 0, 0,
-                                                   D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                   nullptr, nullptr, &m_Texture))) {
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0,
+                                                   0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, 0, nullptr, nullptr, &m_Texture))) {
         m_Texture = nullptr;
         return false;
     }

@@ -53,7 +53,8 @@ public:
 private:
     bool Create(int usage, int width, int height, int levels);
     bool CombineColourAndAlpha(class HalixEmpImage& colour, class HalixEmpImage& alpha,
-                               const std::string& colourName, const std::string& alphaName, int usage, int levels);
+                               const std::string& colourName, const std::string& alphaName, int usage,
+                               int levels);
     void ReleaseTexture();
 
     int m_Usage = kUsageRgb;

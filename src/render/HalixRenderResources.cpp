@@ -211,8 +211,8 @@ int HalixPrimitiveBatch::WriteVertices(int n, const void* vertices) {
     return start;
 }
 
-void HalixPrimitiveBatch::DrawIndexed(D3DPRIMITIVETYPE type, int primitives, int indexCount, const uint16_t* indices,
-                                      int vertexCount, const void* vertices) {
+void HalixPrimitiveBatch::DrawIndexed(D3DPRIMITIVETYPE type, int primitives, int indexCount,
+                                      const uint16_t* indices, int vertexCount, const void* vertices) {
     IDirect3DDevice9* d3d = m_Device ? m_Device->GetD3DDevice() : nullptr;
     if (!d3d || !m_Indices || !m_Vertices || primitives <= 0) return;
     WriteIndices(indexCount, indices);
@@ -220,8 +220,8 @@ void HalixPrimitiveBatch::DrawIndexed(D3DPRIMITIVETYPE type, int primitives, int
     d3d->SetFVF(m_Fvf);
     d3d->SetStreamSource(0, m_Vertices->GetVertexBuffer(), 0, static_cast<UINT>(m_Vertices->ElementSize()));
     d3d->SetIndices(m_Indices->GetIndexBuffer());
-    d3d->DrawIndexedPrimitive(type, m_VertexStart, 0, static_cast<UINT>(vertexCount), static_cast<UINT>(m_IndexStart),
-                              static_cast<UINT>(primitives));
+    d3d->DrawIndexedPrimitive(type, m_VertexStart, 0, static_cast<UINT>(vertexCount),
+                              static_cast<UINT>(m_IndexStart), static_cast<UINT>(primitives));
 }
 
 void HalixPrimitiveBatch::DrawIndexedTriangles(int indexCount, const uint16_t* indices, int vertexCount,

@@ -385,7 +385,8 @@ void HalixShaderSystem::SetTransformParameters(const D3DXMATRIX& given) {
     const D3DXVECTOR3& eye = *camera->GetEyePosition();
     auto oblique = [&] {
         if (camera->IsClipPlaneEnabled())
-            HalixCamera::ObliqueClipProjection(&projection, &view, &camera->GetProjection(), &camera->GetClipPlane());
+            HalixCamera::ObliqueClipProjection(&projection, &view, &camera->GetProjection(),
+                                               &camera->GetClipPlane());
     };
     auto translate = [&] {
         world._41 -= eye.x;
@@ -443,8 +444,8 @@ void HalixShaderSystem::SetTransformParameters(const D3DXMATRIX& given) {
         D3DXMATRIX reflectionView;
         D3DXMatrixLookAtLH(&reflectionView, &mirroredEye, &mirroredTarget, &up);
         camera->SetReflectionView(reflectionView);
-        const D3DXMATRIX bias(0.5f, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f,
-                              0.0f, 1.0f);
+        const D3DXMATRIX bias(0.5f, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f,
+                              0.5f, 0.0f, 1.0f);
         D3DXMATRIX reflection = world * reflectionView * projection * bias;
         m_Current->SetMatrix(kReflectionTexture, &reflection);
     } else if (type == 17) {
@@ -491,7 +492,8 @@ void HalixShaderSystem::SetTypeParameters() {
         out[3] = 0.0f;
     };
     auto shaderAmbient = [&] {
-        const float v[4] = {sa[0] * b / 255.0f * shaderMaterial.Ambient.r, sa[1] * b / 255.0f * shaderMaterial.Ambient.g,
+        const float v[4] = {sa[0] * b / 255.0f * shaderMaterial.Ambient.r,
+                            sa[1] * b / 255.0f * shaderMaterial.Ambient.g,
                             sa[2] * b / 255.0f * shaderMaterial.Ambient.b, 0.0f};
         m_Current->SetFloatArray(kAmbient, v, 4);
     };
@@ -531,7 +533,8 @@ void HalixShaderSystem::SetTypeParameters() {
         m_Current->SetFloatArray(kEyePosition, e, 4);
         const float dir[4] = {light0.Direction.x, light0.Direction.y, light0.Direction.z, 0.0f};
         m_Current->SetFloatArray(kLightDirWater, dir, 4);
-        const float diffuse[4] = {light0.Diffuse.r * worldMaterial.Diffuse.r, light0.Diffuse.g * worldMaterial.Diffuse.g,
+        const float diffuse[4] = {light0.Diffuse.r * worldMaterial.Diffuse.r,
+                                  light0.Diffuse.g * worldMaterial.Diffuse.g,
                                   light0.Diffuse.b * worldMaterial.Diffuse.b, light0.Diffuse.a};
         m_Current->SetFloatArray(kLightDiffuseWater, diffuse, 4);
         float a[4];
@@ -549,7 +552,8 @@ void HalixShaderSystem::SetTypeParameters() {
         m_Current->SetFloatArray(kThetaSun, thetaSun, 4);
         const float zenith[4] = {0.0f, 1.0f, 0.0f, 0.0f};
         m_Current->SetFloatArray(kZenithDirection, zenith, 4);
-        const float zenithColour[4] = {model.GetZenithX(), model.GetZenithY(), model.GetZenithLuminance(), 0.0f};
+        const float zenithColour[4] = {model.GetZenithX(), model.GetZenithY(), model.GetZenithLuminance(),
+                                       0.0f};
         m_Current->SetFloatArray(kZenithColor, zenithColour, 4);
         const double* c = model.GetCoefficients();
         for (int letter = 0; letter < 5; ++letter) {
@@ -678,10 +682,12 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
         if (!dome) return;
         const float scale[4] = {dome->GetLayerScale(), dome->GetLayerAmount(), 0.0f, 0.0f};
         m_Current->SetFloatArray(kScale, scale, 4);
-        IDirect3DBaseTexture9* cloudy = resources->GetCloudySky() ? resources->GetCloudySky()->GetTexture() : nullptr;
+        IDirect3DBaseTexture9* cloudy =
+            resources->GetCloudySky() ? resources->GetCloudySky()->GetTexture() : nullptr;
         if (!material->texture0.IsNull()) {
             HalixResourceManager* manager = HalixResourceManager::GetInstance();
-            auto* r = manager ? dynamic_cast<HalixTexture*>(manager->GetResource(material->texture0)) : nullptr;
+            auto* r =
+                manager ? dynamic_cast<HalixTexture*>(manager->GetResource(material->texture0)) : nullptr;
             IDirect3DBaseTexture9* own = r ? r->GetTexture() : nullptr;
             if (!own) return void(BindMaterialTexture(kTex0, material->texture0));
             if (dome->GetLayerAmount() == 0.0f) {
@@ -694,7 +700,8 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
                 m_Current->SetTexture(kTex4, cloudy);
             }
         }
-        if (m_Owner->GetDevice()->SupportsShaderModel2()) m_Current->SetTexture(kTex3, resources->GetNoiseVolume());
+        if (m_Owner->GetDevice()->SupportsShaderModel2())
+            m_Current->SetTexture(kTex3, resources->GetNoiseVolume());
         if (m_Owner->GetDevice()->IsNight()) {
             m_Current->SetTexture(kTex1, resources->GetStar1());
             m_Current->SetTexture(kTex2, resources->GetStar2());

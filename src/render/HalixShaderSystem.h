@@ -52,7 +52,9 @@ public:
     HalixShader* Find(int type) const;
     int ShaderCount() const { return static_cast<int>(m_Registry.size()); }
     bool IsReflectionBound() const { return m_ReflectionBound != 0; }
-    IDirect3DVertexDeclaration9* GetDeclaration(int n) const { return n >= 0 && n < 6 ? m_Declarations[n] : nullptr; }
+    IDirect3DVertexDeclaration9* GetDeclaration(int n) const {
+        return n >= 0 && n < 6 ? m_Declarations[n] : nullptr;
+    }
     // Index of the declaration a shader type draws with, -1 for none.
     static int DeclarationOf(int type);
     int ResetCount() const { return m_Resets; }

@@ -36,7 +36,8 @@ void HalixSkyLighting::ComputeSunColour(float theta, float turbidity, float out[
     double length = 0.0;
     double v[3];
     for (int i = 0; i < 3; ++i) {
-        v[i] = std::exp(-m * beta * std::pow(lambda[i], -1.3)) * std::exp(-m * 0.008735 * std::pow(lambda[i], -4.08));
+        v[i] = std::exp(-m * beta * std::pow(lambda[i], -1.3)) *
+               std::exp(-m * 0.008735 * std::pow(lambda[i], -4.08));
         length += v[i] * v[i];
     }
     length = std::sqrt(length);
@@ -91,12 +92,14 @@ void HalixSkyLighting::SetSunAngle(float angle) {
             if (!light || light->GetKind() != 2) continue;
             const D3DXVECTOR3& dir = light->GetDirection();
             light->SetDirectional(dir.x, dir.y, dir.z, static_cast<int>(c.x * shares[index - 1]),
-                                  static_cast<int>(c.y * shares[index - 1]), static_cast<int>(c.z * shares[index - 1]));
+                                  static_cast<int>(c.y * shares[index - 1]),
+                                  static_cast<int>(c.z * shares[index - 1]));
         }
     }
     if (device) {
         const float h = std::clamp(device->GetSunShaderLight().Direction.y, -1.0f, 1.0f);
         const float t = std::acos(h);
-        device->SetSunShaderLight(-std::sin(t) * std::cos(phi), h, -std::sin(t) * std::sin(phi), c.x, c.y, c.z);
+        device->SetSunShaderLight(-std::sin(t) * std::cos(phi), h, -std::sin(t) * std::sin(phi), c.x, c.y,
+                                  c.z);
     }
 }

@@ -71,7 +71,7 @@ void HalixStaticIndexBuffer::Unlock() {
 }
 
 HalixStaticIndexBuffer** HalixIndexBufferFactory::CreateStaticIndexBuffer(int count, const uint16_t* indices,
-                                                                           HalixStaticIndexBuffer** slot) {
+                                                                          HalixStaticIndexBuffer** slot) {
     if (!slot) return nullptr;
     *slot = new HalixStaticIndexBuffer(m_Device ? m_Device->GetD3DDevice() : nullptr, count);
     int start = 0;

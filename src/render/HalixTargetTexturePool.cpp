@@ -2,16 +2,16 @@
 
 #include "render/HalixD3DDevice.h"
 
-HalixTargetTexturePool::HalixTargetTexturePool(HalixD3DDevice* device, IDirect3DDevice9* d3d, int count, int width,
-                                               int height) {
+HalixTargetTexturePool::HalixTargetTexturePool(HalixD3DDevice* device, IDirect3DDevice9* d3d, int count,
+                                               int width, int height) {
     if (!device || !d3d || !device->CanRenderToTexture() || count <= 0 || width <= 0 || height <= 0) return;
     m_Width = width;
     m_Height = height;
     m_D3D = d3d;
     for (int i = 0; i < count; ++i) {
         IDirect3DTexture9* texture = nullptr;
-        if (FAILED(d3d->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1, D3DUSAGE_RENDERTARGET,
-                                      D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture)) ||
+        if (FAILED(d3d->CreateTexture(static_cast<UINT>(width), static_cast<UINT>(height), 1,
+                                      D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture)) ||
             !texture) {
             ReleaseAll();
             return;

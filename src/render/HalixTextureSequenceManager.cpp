@@ -32,8 +32,8 @@ void HalixTextureSequence::Load(Halix3DClass* owner, const std::string& name, co
         char frame[200];
         int required = 0;
         if (!files.ReadCString(file, frame, sizeof(frame), &required)) {
-            ClientLogOnce("sequence-name:" + prefix + name, "%s%s: frame %d has no readable name", prefix.c_str(),
-                          name.c_str(), i);
+            ClientLogOnce("sequence-name:" + prefix + name, "%s%s: frame %d has no readable name",
+                          prefix.c_str(), name.c_str(), i);
             break;
         }
         std::string path = prefix + frame;
@@ -41,7 +41,8 @@ void HalixTextureSequence::Load(Halix3DClass* owner, const std::string& name, co
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         ResHandle handle = manager ? manager->FindHandle({path, 160, {}, 0}) : ResHandle::Null();
         if (handle.IsNull())
-            HalixException(10, "texture creation failed!", "no function info", "Render/HalixTextureSequence", 82);
+            HalixException(10, "texture creation failed!", "no function info", "Render/HalixTextureSequence",
+                           82);
         m_Frames.push_back(handle);
     }
     m_FrameCount = static_cast<int>(m_Frames.size());

@@ -30,7 +30,8 @@ std::vector<uint32_t> DrawLitQuad(IDirect3DDevice9* d, const D3DLIGHT9& light, D
     d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
     d->SetLight(index, &light);
     d->LightEnable(index, enable);
-    const LitVertex quad[4] = {{-1, -1, 0, 0, 0, -1}, {-1, 1, 0, 0, 0, -1}, {1, -1, 0, 0, 0, -1}, {1, 1, 0, 0, 0, -1}};
+    const LitVertex quad[4] = {
+        {-1, -1, 0, 0, 0, -1}, {-1, 1, 0, 0, 0, -1}, {1, -1, 0, 0, 0, -1}, {1, 1, 0, 0, 0, -1}};
     d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
     d->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
     d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(LitVertex));

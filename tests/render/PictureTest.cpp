@@ -30,10 +30,10 @@ TEST(EmpImageTest, RowsArriveTopFirstInFileByteOrder) {
     ASSERT_TRUE(image.LoadFromPath(dir.Join("pic.bmp")));  // the extension is replaced
     ASSERT_EQ(image.GetWidth(), 2);
     ASSERT_EQ(image.GetHeight(), 2);
-    EXPECT_EQ(image.At(0, 0).blue, 7);  // T0
-    EXPECT_EQ(image.At(1, 0).red, 12);  // T1
+    EXPECT_EQ(image.At(0, 0).blue, 7);   // T0
+    EXPECT_EQ(image.At(1, 0).red, 12);   // T1
     EXPECT_EQ(image.At(0, 1).green, 2);  // B0
-    EXPECT_EQ(image.At(1, 1).blue, 4);  // B1
+    EXPECT_EQ(image.At(1, 1).blue, 4);   // B1
 }
 
 TEST(EmpImageTest, RefusesWrongMagicAndSizesTheFileCannotHold) {

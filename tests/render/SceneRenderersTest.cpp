@@ -168,7 +168,8 @@ TEST_F(SceneRenderersTest, DebugGeometryDrawsLinesAndTriangles) {
         EXPECT_EQ(d.renderStates[D3DRS_TEXTUREFACTOR], 0xFFFF0000u);
     }
     // Every edge of the unit cube has length 1 along one axis.
-    const uint8_t* bytes = headless.system->GetRenderResources()->GetPairA()->GetVertexBuffer()->GetBuffer()->Bytes();
+    const uint8_t* bytes =
+        headless.system->GetRenderResources()->GetPairA()->GetVertexBuffer()->GetBuffer()->Bytes();
     for (const D3D9DrawRecord& d : Draws()) {
         float a[3], b[3];
         std::memcpy(a, bytes + static_cast<size_t>(d.startVertex) * 36, 12);
@@ -176,10 +177,12 @@ TEST_F(SceneRenderersTest, DebugGeometryDrawsLinesAndTriangles) {
         EXPECT_FLOAT_EQ(std::fabs(a[0] - b[0]) + std::fabs(a[1] - b[1]) + std::fabs(a[2] - b[2]), 1.0f);
     }
     Draws().clear();
-    multi->DrawTriangle(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0), 255, 0, 255, 0, true);
+    multi->DrawTriangle(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0), 255, 0, 255, 0,
+                        true);
     EXPECT_EQ(Draws().size(), 3u);
     Draws().clear();
-    multi->DrawTriangle(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0), 255, 0, 255, 0, false);
+    multi->DrawTriangle(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 0, 0), D3DXVECTOR3(0, 1, 0), 255, 0, 255, 0,
+                        false);
     ASSERT_EQ(Draws().size(), 1u);
     EXPECT_EQ(Draws()[0].type, D3DPT_TRIANGLELIST);
     EXPECT_EQ(multi->GetRenderMode(), 0);
@@ -211,7 +214,10 @@ TEST_F(SceneRenderersTest, CloudDomeFogRangeShadeAndLayer) {
     HalixCamera* camera = headless.system->GetCamera();
     struct Case {
         float far, shift, start, end;
-    } cases[] = {{8000, 0, 23000, 30000}, {35000, 0, 25000, 30000}, {55000, 0, 27000, 30000}, {8000, 100, 3000, 10000}};
+    } cases[] = {{8000, 0, 23000, 30000},
+                 {35000, 0, 25000, 30000},
+                 {55000, 0, 27000, 30000},
+                 {8000, 100, 3000, 10000}};
     for (const Case& c : cases) {
         camera->SetFarPlane(c.far);
         dome->SetFogShift(c.shift);

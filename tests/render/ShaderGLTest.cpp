@@ -44,9 +44,10 @@ TEST(ShaderGLTest, LitFoggedTexturedMeshDrawsThroughItsTechnique) {
         std::memcpy(locked.pBits, texels, sizeof(texels));
         texture->UnlockRect(0);
 
-        const MeshVertex quad[6] = {{-1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 1}, {-1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
-                                    {1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 0},   {-1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 1},
-                                    {1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 0},   {1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 1}};
+        const MeshVertex quad[6] = {
+            {-1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 1}, {-1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 0},
+            {1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 0},   {-1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 0, 1},
+            {1, 1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 0},   {1, -1, 0, 0, 0, -1, 0xFFFFFFFF, 1, 1}};
         IDirect3DVertexBuffer9* vb = nullptr;
         ASSERT_EQ(d3d->CreateVertexBuffer(sizeof(quad), 0, 0, D3DPOOL_MANAGED, &vb), D3D_OK);
         void* bytes = nullptr;

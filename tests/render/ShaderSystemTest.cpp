@@ -115,7 +115,8 @@ TEST_F(ShaderSystemTest, TechniqueNamesOfEveryRule) {
         Configure(row.device);
         Device()->SetMainPass(row.mainPass);
         EXPECT_EQ(Name(row.type, row.material, row.kind, row.name), row.expected)
-            << "type " << row.type << " on " << row.device.adapter << " " << row.device.vs << "/" << row.device.ps;
+            << "type " << row.type << " on " << row.device.adapter << " " << row.device.vs << "/"
+            << row.device.ps;
     }
 }
 
@@ -154,7 +155,8 @@ TEST_F(ShaderSystemTest, EffectFilesFollowTheShaderModel) {
     EXPECT_NE(shaders->ShaderFileName(3, file), nullptr);
     Configure({11, 0});
     EXPECT_STREQ(shaders->ShaderFileName(24, file), "SkinningMinPointLight110.fxo");
-    for (int type : {3, 5, 8, 16, 19, 23, 27}) EXPECT_EQ(shaders->ShaderFileName(type, file), nullptr) << type;
+    for (int type : {3, 5, 8, 16, 19, 23, 27})
+        EXPECT_EQ(shaders->ShaderFileName(type, file), nullptr) << type;
     Configure({0, 0});
     EXPECT_STREQ(shaders->ShaderFileName(9, file), "diffusespecularreflectionminspec.fxo");
     // Our device loads every row: 25 effects, each with its parameters.
@@ -193,9 +195,9 @@ TEST_F(ShaderSystemTest, TechniqueBeginsOnceAndFallsBackToTheFirst) {
 TEST_F(ShaderSystemTest, SettersRefuseUnknownParametersAndNullTextures) {
     shaders->SelectShader(8);
     HalixShader* shader = shaders->GetCurrent();
-    EXPECT_TRUE(shader->HasParameter(4));     // gmatWorld
-    EXPECT_FALSE(shader->HasParameter(10));   // sky-only parameter
-    EXPECT_FALSE(shader->HasParameter(0));    // no bones in a static mesh effect
+    EXPECT_TRUE(shader->HasParameter(4));    // gmatWorld
+    EXPECT_FALSE(shader->HasParameter(10));  // sky-only parameter
+    EXPECT_FALSE(shader->HasParameter(0));   // no bones in a static mesh effect
     EXPECT_EQ(shader->SetFloat(0, 1.0f), D3DERR_INVALIDCALL);
     EXPECT_EQ(shader->SetTexture(11, nullptr), D3DERR_INVALIDCALL);
     IDirect3DTexture9* texture = headless.system->GetRenderResources()->GetNeutralTexture();

@@ -86,7 +86,8 @@ TEST_F(SunTest, FogColourFollowsTheSkyWithFloors) {
         EXPECT_FLOAT_EQ(b, fog[2] * 255.0f);
         DWORD state = 0;
         headless.D3D()->GetRenderState(D3DRS_FOGCOLOR, &state);
-        EXPECT_EQ(state, static_cast<DWORD>(static_cast<int>(r) << 16 | static_cast<int>(g) << 8 | static_cast<int>(b)));
+        EXPECT_EQ(state, static_cast<DWORD>(static_cast<int>(r) << 16 | static_cast<int>(g) << 8 |
+                                            static_cast<int>(b)));
     }
     // The model: the zenith follows the sun below the clamp of y = -0.63.
     sun.SetSunAngle(3.1f);
@@ -103,9 +104,10 @@ TEST(DaylightModelTest, FastExpAndPerezAreTheSeries) {
     // At the sun's own position every Perez ratio is 1.
     model.Update(0.7, 0.0);
     EXPECT_NEAR(model.Perez(-0.3, -0.1, 0.2, -0.9, 0.05, 0.0, 0.7), 1.0, 1e-6);
-    EXPECT_NEAR(model.GetZenithX(), model.ZenithChromaticity((const double[3][4]){{0.00166, -0.00375, 0.00209, 0},
-                                                                                  {-0.02903, 0.06377, -0.03202, 0.00394},
-                                                                                  {0.11693, -0.21196, 0.06052, 0.25886}}),
+    EXPECT_NEAR(model.GetZenithX(),
+                model.ZenithChromaticity((const double[3][4]){{0.00166, -0.00375, 0.00209, 0},
+                                                              {-0.02903, 0.06377, -0.03202, 0.00394},
+                                                              {0.11693, -0.21196, 0.06052, 0.25886}}),
                 1e-6);
     EXPECT_FLOAT_EQ(static_cast<float>(model.GetCoefficients()[0]), static_cast<float>(-0.0193 * 2 - 0.2592));
 }

@@ -5,13 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
-#include <vector>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/D3D9.h"
 #include "support/TempDir.h"
@@ -82,7 +82,8 @@ inline ::testing::AssertionResult PixelNear(const std::vector<uint32_t>& argb, U
                                             uint32_t expected, int tolerance) {
     const uint32_t got = argb[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
     for (int shift : {16, 8, 0}) {
-        const int a = static_cast<int>((got >> shift) & 0xFF), b = static_cast<int>((expected >> shift) & 0xFF);
+        const int a = static_cast<int>((got >> shift) & 0xFF),
+                  b = static_cast<int>((expected >> shift) & 0xFF);
         if (std::abs(a - b) > tolerance) {
             char text[96];
             std::snprintf(text, sizeof(text), "pixel (%d, %d) is %06X, expected %06X", x, y, got & 0xFFFFFF,

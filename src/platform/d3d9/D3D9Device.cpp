@@ -656,8 +656,8 @@ HRESULT IDirect3DDevice9::SetVertexDeclaration(IDirect3DVertexDeclaration9* decl
 
 HRESULT IDirect3DDevice9::CreateShaderProgram(const std::string& label, const std::string& vertexSource,
                                               const std::string& fragmentSource,
-                                              std::shared_ptr<D3D9UniformStore> store, D3D9ShaderProgram** out,
-                                              std::string* error) {
+                                              std::shared_ptr<D3D9UniformStore> store,
+                                              D3D9ShaderProgram** out, std::string* error) {
     if (!out || !store) return D3DERR_INVALIDCALL;
     *out = nullptr;
     auto* program = new D3D9ShaderProgram(label, vertexSource, fragmentSource, std::move(store));
@@ -778,7 +778,8 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVe
     // Indices that point past the vertex buffer would read outside it on the GL side.
     size_t vertexCapacity =
         (m_Stream->Size() - std::min<size_t>(m_Stream->Size(), m_StreamOffset)) / m_StreamStride;
-    if (static_cast<size_t>(baseVertex) + m_Indices->MaxIndex(startIndex, indices, indexSize) >= vertexCapacity) {
+    if (static_cast<size_t>(baseVertex) + m_Indices->MaxIndex(startIndex, indices, indexSize) >=
+        vertexCapacity) {
         Warn("index-range", "indexed draw refers past its vertex buffer");
         return D3DERR_INVALIDCALL;
     }

@@ -461,16 +461,23 @@ enum Uniform {
     U_AlphaRef,
     U_Count
 };
-const char* kUniformNames[U_Count] = {
-    "uWorld",        "uView",          "uProj",         "uPreTransformed",  "uViewport",    "uFlipY",
-    "uHasNormal",    "uHasDiffuse",    "uHasSpecular",  "uLighting",        "uColorVertex", "uSpecularEnable",
-    "uDiffuseSrc",   "uAmbientSrc",    "uSpecularSrc",  "uEmissiveSrc",     "uMatDiffuse",  "uMatAmbient",
-    "uMatSpecular",  "uMatEmissive",   "uMatPower",     "uAmbient",         "uLightType",   "uLightPos",
-    "uLightDir",     "uLightDiffuse",  "uLightSpecular", "uLightAmbient",   "uLightAtten",  "uLightSpot",
-    "uRangeFog",        "uHasTex",      "uColorOp",
-    "uColorArg1",    "uColorArg2",     "uAlphaOp",      "uAlphaArg1",       "uAlphaArg2",   "uCoordIndex",
-    "uTFactor",      "uFogOn",         "uFogMode",      "uFogFromSpecular", "uFogStart",    "uFogEnd",
-    "uFogDensity",   "uFogColour",     "uAlphaTest",    "uAlphaFunc",       "uAlphaRef"};
+const char* kUniformNames[U_Count] = {"uWorld",           "uView",         "uProj",
+                                      "uPreTransformed",  "uViewport",     "uFlipY",
+                                      "uHasNormal",       "uHasDiffuse",   "uHasSpecular",
+                                      "uLighting",        "uColorVertex",  "uSpecularEnable",
+                                      "uDiffuseSrc",      "uAmbientSrc",   "uSpecularSrc",
+                                      "uEmissiveSrc",     "uMatDiffuse",   "uMatAmbient",
+                                      "uMatSpecular",     "uMatEmissive",  "uMatPower",
+                                      "uAmbient",         "uLightType",    "uLightPos",
+                                      "uLightDir",        "uLightDiffuse", "uLightSpecular",
+                                      "uLightAmbient",    "uLightAtten",   "uLightSpot",
+                                      "uRangeFog",        "uHasTex",       "uColorOp",
+                                      "uColorArg1",       "uColorArg2",    "uAlphaOp",
+                                      "uAlphaArg1",       "uAlphaArg2",    "uCoordIndex",
+                                      "uTFactor",         "uFogOn",        "uFogMode",
+                                      "uFogFromSpecular", "uFogStart",     "uFogEnd",
+                                      "uFogDensity",      "uFogColour",    "uAlphaTest",
+                                      "uAlphaFunc",       "uAlphaRef"};
 }  // namespace
 
 std::unique_ptr<D3D9GLRenderer> D3D9GLRenderer::Create(SDL_Window* window,
@@ -831,7 +838,8 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
     for (uint32_t i = 0; i < D3D9_MAX_LIGHTS; ++i) {
         const D3DLIGHT9& l = st.lights[i];
         types[i] = st.lightEnabled[i] ? static_cast<GLint>(l.Type) : 0;
-        const float p[3] = {l.Position.x, l.Position.y, l.Position.z}, d[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
+        const float p[3] = {l.Position.x, l.Position.y, l.Position.z},
+                    d[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
         std::memcpy(pos[i], p, sizeof(p));
         std::memcpy(dir[i], d, sizeof(d));
         std::memcpy(dif[i], &l.Diffuse.r, 16);
@@ -898,14 +906,30 @@ void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool r
     const D3DVIEWPORT9& vp = st.viewport;
     float c[4];
     {
-        static const D3DRENDERSTATETYPE kRasterStates[] = {
-            D3DRS_ZENABLE,        D3DRS_ZFUNC,          D3DRS_ZWRITEENABLE,   D3DRS_ALPHABLENDENABLE,
-            D3DRS_SRCBLEND,       D3DRS_DESTBLEND,      D3DRS_SEPARATEALPHABLENDENABLE,
-            D3DRS_SRCBLENDALPHA,  D3DRS_DESTBLENDALPHA, D3DRS_BLENDOP,        D3DRS_BLENDOPALPHA,
-            D3DRS_BLENDFACTOR,    D3DRS_COLORWRITEENABLE, D3DRS_CULLMODE,    D3DRS_FILLMODE,
-            D3DRS_STENCILENABLE,  D3DRS_STENCILFUNC,    D3DRS_STENCILREF,     D3DRS_STENCILMASK,
-            D3DRS_STENCILFAIL,    D3DRS_STENCILZFAIL,   D3DRS_STENCILPASS,    D3DRS_STENCILWRITEMASK,
-            D3DRS_SCISSORTESTENABLE};
+        static const D3DRENDERSTATETYPE kRasterStates[] = {D3DRS_ZENABLE,
+                                                           D3DRS_ZFUNC,
+                                                           D3DRS_ZWRITEENABLE,
+                                                           D3DRS_ALPHABLENDENABLE,
+                                                           D3DRS_SRCBLEND,
+                                                           D3DRS_DESTBLEND,
+                                                           D3DRS_SEPARATEALPHABLENDENABLE,
+                                                           D3DRS_SRCBLENDALPHA,
+                                                           D3DRS_DESTBLENDALPHA,
+                                                           D3DRS_BLENDOP,
+                                                           D3DRS_BLENDOPALPHA,
+                                                           D3DRS_BLENDFACTOR,
+                                                           D3DRS_COLORWRITEENABLE,
+                                                           D3DRS_CULLMODE,
+                                                           D3DRS_FILLMODE,
+                                                           D3DRS_STENCILENABLE,
+                                                           D3DRS_STENCILFUNC,
+                                                           D3DRS_STENCILREF,
+                                                           D3DRS_STENCILMASK,
+                                                           D3DRS_STENCILFAIL,
+                                                           D3DRS_STENCILZFAIL,
+                                                           D3DRS_STENCILPASS,
+                                                           D3DRS_STENCILWRITEMASK,
+                                                           D3DRS_SCISSORTESTENABLE};
         D3DSURFACE_DESC target;
         device.m_RenderTarget->GetDesc(&target);
         std::vector<DWORD> key;
@@ -915,9 +939,10 @@ void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool r
         std::memcpy(&z0, &vp.MinZ, 4);
         std::memcpy(&z1, &vp.MaxZ, 4);
         const RECT& sc = device.m_Scissor;
-        key.insert(key.end(), {static_cast<DWORD>(pre), static_cast<DWORD>(renderTarget), device.m_DepthStencil != nullptr,
-                               vp.X, vp.Y, vp.Width, vp.Height, z0, z1, target.Height, static_cast<DWORD>(sc.left),
-                               static_cast<DWORD>(sc.top), static_cast<DWORD>(sc.right), static_cast<DWORD>(sc.bottom)});
+        key.insert(key.end(), {static_cast<DWORD>(pre), static_cast<DWORD>(renderTarget),
+                               device.m_DepthStencil != nullptr, vp.X, vp.Y, vp.Width, vp.Height, z0, z1,
+                               target.Height, static_cast<DWORD>(sc.left), static_cast<DWORD>(sc.top),
+                               static_cast<DWORD>(sc.right), static_cast<DWORD>(sc.bottom)});
         if (key == m->rasterKey) return;
         m->rasterKey.swap(key);
     }
@@ -1236,10 +1261,11 @@ void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint
         for (UINT face = 0; face < 6; ++face)
             for (UINT level = 0; level < levels; ++level) {
                 const D3D9Image& image = texture.Face(face, level);
-                if (!D3D9DecodeToArgb(texture.GetFormat(), image, argb)) argb.assign(image.width * image.height, 0);
+                if (!D3D9DecodeToArgb(texture.GetFormat(), image, argb))
+                    argb.assign(image.width * image.height, 0);
                 glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, static_cast<GLint>(level), GL_RGBA8,
-                             static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0, GL_BGRA,
-                             GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+                             static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
             }
     } else {
         for (UINT level = 0; level < levels; ++level) {
@@ -1252,14 +1278,17 @@ void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint
                 slice.pitch = image.pitch;
                 size_t begin = static_cast<size_t>(z) * image.slicePitch;
                 size_t end = std::min(image.bytes.size(), begin + image.slicePitch);
-                if (begin < end) slice.bytes.assign(image.bytes.begin() + static_cast<ptrdiff_t>(begin),
-                                                    image.bytes.begin() + static_cast<ptrdiff_t>(end));
-                if (!D3D9DecodeToArgb(texture.GetFormat(), slice, argb)) argb.assign(image.width * image.height, 0);
+                if (begin < end)
+                    slice.bytes.assign(image.bytes.begin() + static_cast<ptrdiff_t>(begin),
+                                       image.bytes.begin() + static_cast<ptrdiff_t>(end));
+                if (!D3D9DecodeToArgb(texture.GetFormat(), slice, argb))
+                    argb.assign(image.width * image.height, 0);
                 all.insert(all.end(), argb.begin(), argb.end());
             }
-            glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(image.width),
-                         static_cast<GLsizei>(image.height), static_cast<GLsizei>(image.depth), 0, GL_BGRA,
-                         GL_UNSIGNED_INT_8_8_8_8_REV, all.data());
+            glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), GL_RGBA8,
+                         static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
+                         static_cast<GLsizei>(image.depth), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                         all.data());
         }
     }
     glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
@@ -1274,7 +1303,8 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
     const auto& rs = device.m_State.renderStates;
     glUseProgram(program.m_GLProgram);
     const D3DVIEWPORT9& vp = device.m_State.viewport;
-    float fixed[10] = {static_cast<float>(vp.X), static_cast<float>(vp.Y), static_cast<float>(std::max(1u, vp.Width)),
+    float fixed[10] = {static_cast<float>(vp.X), static_cast<float>(vp.Y),
+                       static_cast<float>(std::max(1u, vp.Width)),
                        static_cast<float>(std::max(1u, vp.Height)), renderTarget ? -1.0f : 1.0f};
     ColourToFloats(rs[D3DRS_FOGCOLOR], fixed + 5);
     fixed[9] = rs[D3DRS_FOGENABLE] != 0 ? 1.0f : 0.0f;
@@ -1302,15 +1332,16 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
             const DWORD address = u.clampAddress ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
             sampler[D3DSAMP_ADDRESSU] = sampler[D3DSAMP_ADDRESSV] = sampler[D3DSAMP_ADDRESSW] = address;
             if (auto* cube = dynamic_cast<IDirect3DCubeTexture9*>(base)) {
-                D3D9GLUploadTexture(*cube, GL_TEXTURE_CUBE_MAP, cube->m_GLName, cube->m_GLVersion, cube->m_Lock,
-                                    cube->m_LockCount);
+                D3D9GLUploadTexture(*cube, GL_TEXTURE_CUBE_MAP, cube->m_GLName, cube->m_GLVersion,
+                                    cube->m_Lock, cube->m_LockCount);
             } else if (auto* volume = dynamic_cast<IDirect3DVolumeTexture9*>(base)) {
                 D3D9GLUploadTexture(*volume, GL_TEXTURE_3D, volume->m_GLName, volume->m_GLVersion,
                                     volume->m_Lock, volume->m_LockCount);
             } else if (u.kind == D3D9UniformKind::Sampler2D) {
                 BindTexture(unit, base, sampler);
             } else {
-                glBindTexture(u.kind == D3D9UniformKind::SamplerCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_3D, 0);
+                glBindTexture(u.kind == D3D9UniformKind::SamplerCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_3D,
+                              0);
             }
             continue;
         }
@@ -1350,7 +1381,8 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
     ApplyRasterState(device, false, renderTarget);
 }
 
-void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride, size_t base) {
+void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride,
+                                     size_t base) {
     bool used[kD3D9AttrCount] = {};
     for (const D3DVERTEXELEMENT9& e : declaration.Elements()) {
         const int slot = IDirect3DVertexDeclaration9::Slot(e);

@@ -56,7 +56,8 @@ int D3D9UniformStore::Add(D3D9Uniform uniform) {
     int existing = Find(uniform.name);
     if (existing >= 0) return existing;
     if (uniform.kind == D3D9UniformKind::Float || uniform.kind == D3D9UniformKind::Int)
-        uniform.values.assign(static_cast<size_t>(uniform.components) * static_cast<size_t>(uniform.count), 0.0f);
+        uniform.values.assign(static_cast<size_t>(uniform.components) * static_cast<size_t>(uniform.count),
+                              0.0f);
     m_Uniforms.push_back(std::move(uniform));
     return static_cast<int>(m_Uniforms.size()) - 1;
 }

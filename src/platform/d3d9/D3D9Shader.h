@@ -129,9 +129,9 @@ public:
 
     // GL side, kept by the GL device.
     uint32_t m_GLProgram = 0;
-    std::vector<int> m_Locations;         // per store uniform, -1 when the program does not use it
-    std::vector<uint64_t> m_Uploaded;     // version last uploaded per store uniform
-    std::vector<int> m_TextureUnits;      // per store uniform, -1 for non-textures
+    std::vector<int> m_Locations;      // per store uniform, -1 when the program does not use it
+    std::vector<uint64_t> m_Uploaded;  // version last uploaded per store uniform
+    std::vector<int> m_TextureUnits;   // per store uniform, -1 for non-textures
     int m_ViewportLocation = -1, m_FlipLocation = -1, m_FogColourLocation = -1, m_FogOnLocation = -1;
     bool m_Linked = false;
     float m_LastFixed[10] = {};  // viewport, flip, fog colour, fog switch last uploaded

@@ -12,7 +12,8 @@ namespace {
 
 // Handles: kind in the top byte (1 technique, 2 parameter), index + 1 below.
 D3DXHANDLE EffectMakeHandle(uint32_t kind, int index) {
-    return reinterpret_cast<D3DXHANDLE>(static_cast<uintptr_t>((kind << 24) | static_cast<uint32_t>(index + 1)));
+    return reinterpret_cast<D3DXHANDLE>(
+        static_cast<uintptr_t>((kind << 24) | static_cast<uint32_t>(index + 1)));
 }
 
 int EffectHandleIndex(D3DXHANDLE handle, uint32_t kind) {
@@ -98,8 +99,9 @@ bool EffectParseStates(const std::vector<std::string>& words, size_t from, D3D9S
             size_t comma = value.find(',');
             states.emplace_back(D3DRS_ALPHABLENDENABLE, 1);
             states.emplace_back(D3DRS_SRCBLEND, EffectBlendValue(value.substr(0, comma)));
-            states.emplace_back(D3DRS_DESTBLEND,
-                                EffectBlendValue(comma == std::string::npos ? "zero" : value.substr(comma + 1)));
+            states.emplace_back(
+                D3DRS_DESTBLEND,
+                EffectBlendValue(comma == std::string::npos ? "zero" : value.substr(comma + 1)));
         } else if (key == "zwrite") {
             states.emplace_back(D3DRS_ZWRITEENABLE, value != "0");
         } else if (key == "zenable") {
@@ -337,8 +339,8 @@ uint32_t ID3DXEffect::Release() {
     return left;
 }
 
-ID3DXEffect* ID3DXEffect::Create(IDirect3DDevice9* device, const std::string& label, const std::string& source,
-                                 std::string* error) {
+ID3DXEffect* ID3DXEffect::Create(IDirect3DDevice9* device, const std::string& label,
+                                 const std::string& source, std::string* error) {
     if (!device) {
         if (error) *error = "no device";
         return nullptr;
@@ -404,7 +406,8 @@ bool ID3DXEffect::Parse(const std::string& source, std::string* error) {
     for (Technique& t : m_Techniques) {
         if (t.passes.empty()) t.passes.emplace_back();
         for (const auto& [alternative, states] : conditional) {
-            if (alternative != "*" && std::find(t.defines.begin(), t.defines.end(), alternative) == t.defines.end())
+            if (alternative != "*" &&
+                std::find(t.defines.begin(), t.defines.end(), alternative) == t.defines.end())
                 continue;
             for (PassStates& p : t.passes) p.states.insert(p.states.begin(), states.begin(), states.end());
         }
@@ -413,8 +416,8 @@ bool ID3DXEffect::Parse(const std::string& source, std::string* error) {
     if (!EffectParseUniforms(source, *m_Store, error)) return false;
     std::istringstream again(source);
     for (std::string line; std::getline(again, line);) {
-        std::vector<std::string> words = line.rfind("//!", 0) == 0 ? EffectSplitWords(line.substr(3))
-                                                                   : std::vector<std::string>{};
+        std::vector<std::string> words =
+            line.rfind("//!", 0) == 0 ? EffectSplitWords(line.substr(3)) : std::vector<std::string>{};
         if (words.size() >= 2 && words[0] == "clamp") {
             int i = m_Store->Find(words[1]);
             if (i >= 0) m_Store->At(i).clampAddress = true;
@@ -434,7 +437,8 @@ bool ID3DXEffect::CompileTechnique(Technique& technique, std::string* error) {
         std::string fs = common + D3D9EffectHeader(false) + "#line 1\n" + m_Source;
         std::string why;
         D3D9ShaderProgram* program = nullptr;
-        if (FAILED(m_Device->CreateShaderProgram(m_Label + ":" + technique.name, vs, fs, m_Store, &program, &why))) {
+        if (FAILED(m_Device->CreateShaderProgram(m_Label + ":" + technique.name, vs, fs, m_Store, &program,
+                                                 &why))) {
             std::fprintf(stderr, "[zerav] effect %s: technique %s does not compile: %s\n", m_Label.c_str(),
                          technique.name.c_str(), why.c_str());
             if (error) *error = "technique " + technique.name + ": " + why;

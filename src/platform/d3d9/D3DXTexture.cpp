@@ -420,9 +420,10 @@ HRESULT D3DXSaveTextureToFileA(const char* path, D3DXIMAGE_FILEFORMAT fileFormat
     return ok ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
-HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* dst, const void* /*dstPalette*/, const RECT* /*dstRect*/,
-                                   IDirect3DSurface9* src, const void* /*srcPalette*/, const RECT* /*srcRect*/,
-                                   DWORD /*filter*/, D3DCOLOR /*colorKey*/) {
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* dst, const void* /*dstPalette*/,
+                                   const RECT* /*dstRect*/, IDirect3DSurface9* src,
+                                   const void* /*srcPalette*/, const RECT* /*srcRect*/, DWORD /*filter*/,
+                                   D3DCOLOR /*colorKey*/) {
     if (!dst || !src || !dst->GetTexture() || !src->GetTexture()) return D3DERR_INVALIDCALL;
     std::vector<uint32_t> argb;
     if (!D3DXTextureLevelArgb(src->GetTexture(), src->GetLevel(), argb)) return D3DERR_INVALIDCALL;
@@ -433,13 +434,15 @@ HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* dst, const void* /*dstPale
         for (UINT y = 0; y < to.height; ++y)
             for (UINT x = 0; x < to.width; ++x)
                 scaled[static_cast<size_t>(y) * to.width + x] =
-                    argb[static_cast<size_t>(y * from.height / to.height) * from.width + x * from.width / to.width];
+                    argb[static_cast<size_t>(y * from.height / to.height) * from.width +
+                         x * from.width / to.width];
         argb.swap(scaled);
     }
     return D3DXTextureWriteLevel(dst->GetTexture(), dst->GetLevel(), argb) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
-HRESULT D3DXFilterTexture(IDirect3DBaseTexture9* base, const void* /*palette*/, UINT srcLevel, DWORD /*filter*/) {
+HRESULT D3DXFilterTexture(IDirect3DBaseTexture9* base, const void* /*palette*/, UINT srcLevel,
+                          DWORD /*filter*/) {
     auto* texture = dynamic_cast<IDirect3DTexture9*>(base);
     if (!texture) return D3DERR_INVALIDCALL;
     const UINT from = srcLevel == D3DX_DEFAULT ? 0 : srcLevel;
