@@ -285,18 +285,22 @@ void HalixMultiRender::SetDebugState(uint32_t colour) {
     SetStageTexture(1, ResHandle::Null());
 }
 
-void HalixMultiRender::DrawBox(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, int alpha, int red, int green,
-                               int blue, const D3DXMATRIX& world) {
+HalixPrimitiveBatch* HalixMultiRender::BeginDebugDraw(uint32_t colour) {
     HalixRenderResources* resources = m_Owner ? m_Owner->GetRenderResources() : nullptr;
     HalixPrimitiveBatch* batch = resources ? resources->GetPairA() : nullptr;
-    if (!m_Device || !batch) return;
-    SetStageTexture(0, ResHandle::Null());
-    SetStageTexture(1, ResHandle::Null());
+    if (!m_Device || !batch) return nullptr;
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     m_Device->SetTransform(D3DTS_WORLD, &identity);
-    const uint32_t colour = MakeColour(alpha, red, green, blue);
     SetDebugState(colour);
+    return batch;
+}
+
+void HalixMultiRender::DrawBox(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, int alpha, int red, int green,
+                               int blue, const D3DXMATRIX& world) {
+    const uint32_t colour = MakeColour(alpha, red, green, blue);
+    HalixPrimitiveBatch* batch = BeginDebugDraw(colour);
+    if (!batch) return;
     D3DXVECTOR3 corner[8];
     for (int i = 0; i < 8; ++i)
         corner[i] = D3DXVECTOR3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
@@ -317,14 +321,9 @@ void HalixMultiRender::DrawBox(const D3DXVECTOR3& lo, const D3DXVECTOR3& hi, int
 
 void HalixMultiRender::DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, int alpha, int red, int green,
                                 int blue) {
-    HalixRenderResources* resources = m_Owner ? m_Owner->GetRenderResources() : nullptr;
-    HalixPrimitiveBatch* batch = resources ? resources->GetPairA() : nullptr;
-    if (!m_Device || !batch) return;
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    m_Device->SetTransform(D3DTS_WORLD, &identity);
     const uint32_t colour = MakeColour(alpha, red, green, blue);
-    SetDebugState(colour);
+    HalixPrimitiveBatch* batch = BeginDebugDraw(colour);
+    if (!batch) return;
     const MultiRenderDebugVertex v[2] = {{a.x, a.y, a.z, 0, 1, 0, colour, 0, 0},
                                          {b.x, b.y, b.z, 0, 1, 0, colour, 1, 1}};
     const uint16_t indices[2] = {0, 1};
@@ -334,14 +333,9 @@ void HalixMultiRender::DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, int 
 
 void HalixMultiRender::DrawTriangle(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c,
                                     int alpha, int red, int green, int blue, bool outlineOnly) {
-    HalixRenderResources* resources = m_Owner ? m_Owner->GetRenderResources() : nullptr;
-    HalixPrimitiveBatch* batch = resources ? resources->GetPairA() : nullptr;
-    if (!m_Device || !batch) return;
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    m_Device->SetTransform(D3DTS_WORLD, &identity);
     const uint32_t colour = MakeColour(alpha, red, green, blue);
-    SetDebugState(colour);
+    HalixPrimitiveBatch* batch = BeginDebugDraw(colour);
+    if (!batch) return;
     const MultiRenderDebugVertex v[3] = {{a.x, a.y, a.z, 0, 1, 0, colour, 0, 0},
                                          {b.x, b.y, b.z, 0, 1, 0, colour, 1, 1},
                                          {c.x, c.y, c.z, 0, 1, 0, colour, 0, 1}};

@@ -12,6 +12,7 @@
 class Halix3DClass;
 class HalixTexture;
 class HalixPixelTexture;
+class HalixPrimitiveBatch;
 
 class HalixMultiRender {
 public:
@@ -75,6 +76,8 @@ private:
     bool DrawNow(IDirect3DTexture9* texture, int width, int height, const RECT* rect, int x, int y,
                  uint32_t colour, float rotation, float scale);
     void SetDebugState(uint32_t colour);
+    // World transform identity and the shared debug state; the batch to draw with, or null.
+    HalixPrimitiveBatch* BeginDebugDraw(uint32_t colour);
     void SetStageDeviceTexture(int stage, IDirect3DTexture9* texture);
 
     int m_BytesPerPixel = 0;

@@ -95,23 +95,13 @@ inline ::testing::AssertionResult PixelNear(const std::vector<uint32_t>& argb, U
 }
 
 inline void RunWithGLDevice(UINT width, UINT height, bool depthStencil, const GLDraw& draw) {
-    GTEST_FLAG_SET(death_test_style, "fast");
-    TempDir dir;
-    const std::string skipFile = dir.Join("skip");
-    auto child = [&] {
-        std::string skip;
+    RunInGLChild([&](std::string& skip) {
         GLTestDevice gl(width, height, depthStencil);
         if (gl.Device())
             draw(gl.Device(), skip);
         else
             skip = "no OpenGL 3.3 here (no display and no EGL): " + gl.Why();
-        if (!skip.empty()) std::ofstream(skipFile) << skip;
-        std::fflush(nullptr);
-        std::_Exit(skip.empty() && ::testing::Test::HasFailure() ? 1 : 0);
-    };
-    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-    const std::string why = ReadWholeFile(skipFile);
-    if (!why.empty()) GTEST_SKIP() << why;
+    });
 }
 
 }  // namespace testsupport
