@@ -21,48 +21,48 @@ namespace {
 
 // Parameter identifiers used here.
 enum ShaderParam {
-    kBones = 0,
-    kWorldViewProj = 3,
-    kWorld = 4,
-    kWorldView = 5,
-    kViewProj = 6,
-    kView = 7,
-    kReflectionTexture = 9,
-    kColorConvMat = 10,
-    kTex0 = 11,
-    kTex1 = 12,
-    kTex2 = 13,
-    kTex3 = 14,
-    kTex4 = 15,
-    kRightVector = 36,
-    kUpVector = 37,
-    kTFactor = 38,
-    kEyePosition = 39,
-    kLightDirWater = 40,
-    kLightDiffuseWater = 41,
-    kAmbient = 42,
-    kSunDirection = 46,
-    kThetaSun = 47,
-    kZenithDirection = 48,
-    kZenithColor = 49,
-    kPerezA = 50,
-    kLightVec = 55,
-    kDiffuse = 56,
-    kLightsDir = 57,
-    kLightsPos = 58,
-    kLightsDiffuse = 59,
-    kLightsAttenuation = 60,
-    kMaterialSpecular = 62,
-    kMaterialDiffuse = 63,
-    kHemiGround = 64,
-    kHemiSky = 65,
-    kUVShift = 70,
-    kFogStartEnd = 74,
-    kExposure = 79,
-    kMaterialPower = 81,
-    kHemiScale = 82,
-    kDiffuseScale = 83,
-    kScale = 84,
+    kParamBones = 0,
+    kParamWorldViewProj = 3,
+    kParamWorld = 4,
+    kParamWorldView = 5,
+    kParamViewProj = 6,
+    kParamView = 7,
+    kParamReflectionTexture = 9,
+    kParamColorConvMat = 10,
+    kParamTex0 = 11,
+    kParamTex1 = 12,
+    kParamTex2 = 13,
+    kParamTex3 = 14,
+    kParamTex4 = 15,
+    kParamRightVector = 36,
+    kParamUpVector = 37,
+    kParamTFactor = 38,
+    kParamEyePosition = 39,
+    kParamLightDirWater = 40,
+    kParamLightDiffuseWater = 41,
+    kParamAmbient = 42,
+    kParamSunDirection = 46,
+    kParamThetaSun = 47,
+    kParamZenithDirection = 48,
+    kParamZenithColor = 49,
+    kParamPerezA = 50,
+    kParamLightVec = 55,
+    kParamDiffuse = 56,
+    kParamLightsDir = 57,
+    kParamLightsPos = 58,
+    kParamLightsDiffuse = 59,
+    kParamLightsAttenuation = 60,
+    kParamMaterialSpecular = 62,
+    kParamMaterialDiffuse = 63,
+    kParamHemiGround = 64,
+    kParamHemiSky = 65,
+    kParamUVShift = 70,
+    kParamFogStartEnd = 74,
+    kParamExposure = 79,
+    kParamMaterialPower = 81,
+    kParamHemiScale = 82,
+    kParamDiffuseScale = 83,
+    kParamScale = 84,
 };
 
 struct ShaderRow {
@@ -377,7 +377,7 @@ void HalixShaderSystem::SetTransformParameters(const D3DXMATRIX& given) {
     if (!camera) return;
     const int type = m_Current->GetType();
     if (ShaderTypeIn(type, {19, 20, 22, 26})) {
-        m_Current->SetMatrix(kWorldViewProj, &camera->GetShadowMatrix());
+        m_Current->SetMatrix(kParamWorldViewProj, &camera->GetShadowMatrix());
         return;
     }
     D3DXMATRIX world = given;
@@ -415,27 +415,27 @@ void HalixShaderSystem::SetTransformParameters(const D3DXMATRIX& given) {
     D3DXMATRIX worldViewProj = worldView * projection;
     D3DXMATRIX viewProj = view * projection;
     if (ShaderTypeIn(type, {1, 2, 3, 7, 18, 21, 23, 24})) {
-        m_Current->SetMatrix(kViewProj, &viewProj);
-        m_Current->SetMatrix(kView, &view);
+        m_Current->SetMatrix(kParamViewProj, &viewProj);
+        m_Current->SetMatrix(kParamView, &view);
     } else if (ShaderTypeIn(type, {5, 6, 12})) {
-        m_Current->SetMatrix(kWorldViewProj, &worldViewProj);
-        m_Current->SetMatrix(kWorldView, &worldView);
+        m_Current->SetMatrix(kParamWorldViewProj, &worldViewProj);
+        m_Current->SetMatrix(kParamWorldView, &worldView);
     } else if (ShaderTypeIn(type, {8, 9, 25, 27, 28, 29})) {
-        m_Current->SetMatrix(kWorldViewProj, &worldViewProj);
-        m_Current->SetMatrix(kView, &view);
-        m_Current->SetMatrix(kWorldView, &worldView);
-        m_Current->SetMatrix(kWorld, &world);
+        m_Current->SetMatrix(kParamWorldViewProj, &worldViewProj);
+        m_Current->SetMatrix(kParamView, &view);
+        m_Current->SetMatrix(kParamWorldView, &worldView);
+        m_Current->SetMatrix(kParamWorld, &world);
     } else if (type == 10) {
         D3DXMATRIX identity;
         D3DXMatrixIdentity(&identity);
-        m_Current->SetMatrix(kWorld, &identity);
-        m_Current->SetMatrix(kWorldViewProj, &given);
+        m_Current->SetMatrix(kParamWorld, &identity);
+        m_Current->SetMatrix(kParamWorldViewProj, &given);
         D3DXMATRIX still = view;
         still._41 = still._42 = still._43 = 0.0f;
-        m_Current->SetMatrix(kView, &still);
+        m_Current->SetMatrix(kParamView, &still);
     } else if (type == 13) {
-        m_Current->SetMatrix(kWorldViewProj, &worldViewProj);
-        m_Current->SetMatrix(kWorldView, &worldView);
+        m_Current->SetMatrix(kParamWorldViewProj, &worldViewProj);
+        m_Current->SetMatrix(kParamWorldView, &worldView);
         const float h = camera->GetReflectionHeight();
         D3DXVECTOR3 mirroredEye(eye.x, 2.0f * h - eye.y, eye.z);
         const D3DXVECTOR3& target = *camera->GetTarget();
@@ -447,17 +447,17 @@ void HalixShaderSystem::SetTransformParameters(const D3DXMATRIX& given) {
         const D3DXMATRIX bias(0.5f, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f,
                               0.5f, 0.0f, 1.0f);
         D3DXMATRIX reflection = world * reflectionView * projection * bias;
-        m_Current->SetMatrix(kReflectionTexture, &reflection);
+        m_Current->SetMatrix(kParamReflectionTexture, &reflection);
     } else if (type == 17) {
         const float right[4] = {view._11, view._21, view._31, 0.0f};
         const float up[4] = {view._12, view._22, view._32, 0.0f};
-        m_Current->SetFloatArray(kRightVector, right, 4);
-        m_Current->SetFloatArray(kUpVector, up, 4);
-        m_Current->SetMatrix(kViewProj, &viewProj);
-        m_Current->SetMatrix(kView, &view);
+        m_Current->SetFloatArray(kParamRightVector, right, 4);
+        m_Current->SetFloatArray(kParamUpVector, up, 4);
+        m_Current->SetMatrix(kParamViewProj, &viewProj);
+        m_Current->SetMatrix(kParamView, &view);
     } else {
-        m_Current->SetMatrix(kWorld, &world);
-        m_Current->SetMatrix(kWorldViewProj, &worldViewProj);
+        m_Current->SetMatrix(kParamWorld, &world);
+        m_Current->SetMatrix(kParamWorldViewProj, &worldViewProj);
     }
 }
 
@@ -470,7 +470,7 @@ void HalixShaderSystem::SetTypeParameters() {
     const int type = m_Current->GetType();
     const float n = camera->GetNearPlane(), f = camera->GetFarPlane();
     const float fog[4] = {n + (f - n) * device->GetFogStart(), n + (f - n) * device->GetFogEnd(), 0.0f, 0.0f};
-    m_Current->SetFloatArray(kFogStartEnd, fog, 4);
+    m_Current->SetFloatArray(kParamFogStartEnd, fog, 4);
     d3d->SetRenderState(D3DRS_FOGVERTEXMODE, D3DFOG_NONE);
     d3d->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);
 
@@ -495,21 +495,21 @@ void HalixShaderSystem::SetTypeParameters() {
         const float v[4] = {sa[0] * b / 255.0f * shaderMaterial.Ambient.r,
                             sa[1] * b / 255.0f * shaderMaterial.Ambient.g,
                             sa[2] * b / 255.0f * shaderMaterial.Ambient.b, 0.0f};
-        m_Current->SetFloatArray(kAmbient, v, 4);
+        m_Current->SetFloatArray(kParamAmbient, v, 4);
     };
     auto sunDirection = [&] {
         D3DXVECTOR3 d(sun.Direction.x, sun.Direction.y, sun.Direction.z);
         D3DXVec3Normalize(&d, &d);
         const float v[4] = {d.x, d.y, d.z, 0.0f};
-        m_Current->SetFloatArray(kLightsDir, v, 4);
+        m_Current->SetFloatArray(kParamLightsDir, v, 4);
     };
     auto shaderMaterialValues = [&](bool halfSpecular) {
-        m_Current->SetFloatArray(kMaterialDiffuse, &shaderMaterial.Diffuse.r, 4);
+        m_Current->SetFloatArray(kParamMaterialDiffuse, &shaderMaterial.Diffuse.r, 4);
         const float k = halfSpecular ? 0.5f : b;
         const float spec[4] = {shaderMaterial.Specular.r * k, shaderMaterial.Specular.g * k,
                                shaderMaterial.Specular.b * k, shaderMaterial.Specular.a};
-        m_Current->SetFloatArray(kMaterialSpecular, spec, 4);
-        m_Current->SetFloat(81, shaderMaterial.Power);
+        m_Current->SetFloatArray(kParamMaterialSpecular, spec, 4);
+        m_Current->SetFloat(kParamMaterialPower, shaderMaterial.Power);
     };
     auto pointLight = [&] {
         HalixLightManager* lights = m_Owner->GetLightManager();
@@ -518,125 +518,125 @@ void HalixShaderSystem::SetTypeParameters() {
         const float pos[4] = {p.position.x - eye.x, p.position.y - eye.y, p.position.z - eye.z, 1.0f};
         const float diffuse[4] = {p.diffuse.x, p.diffuse.y, p.diffuse.z, 1.0f};
         const float attenuation[4] = {p.attenuation.x, p.attenuation.y, p.attenuation.z, 0.0f};
-        m_Current->SetFloatArray(kLightsPos, pos, 4);
-        m_Current->SetFloatArray(kLightsDiffuse, diffuse, 4);
-        m_Current->SetFloatArray(kLightsAttenuation, attenuation, 4);
+        m_Current->SetFloatArray(kParamLightsPos, pos, 4);
+        m_Current->SetFloatArray(kParamLightsDiffuse, diffuse, 4);
+        m_Current->SetFloatArray(kParamLightsAttenuation, attenuation, 4);
     };
     const bool noShaders11 = device->HasNoShaders();
 
     if (ShaderTypeIn(type, {19, 20, 22, 26})) {
         const D3DXCOLOR& c = camera->GetShadowColour();
         const float v[4] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
-        m_Current->SetFloatArray(kTFactor, v, 4);
+        m_Current->SetFloatArray(kParamTFactor, v, 4);
     } else if (type == 12 || type == 13) {
         const float e[4] = {eye.x, eye.y, eye.z, 1.0f};
-        m_Current->SetFloatArray(kEyePosition, e, 4);
+        m_Current->SetFloatArray(kParamEyePosition, e, 4);
         const float dir[4] = {light0.Direction.x, light0.Direction.y, light0.Direction.z, 0.0f};
-        m_Current->SetFloatArray(kLightDirWater, dir, 4);
+        m_Current->SetFloatArray(kParamLightDirWater, dir, 4);
         const float diffuse[4] = {light0.Diffuse.r * worldMaterial.Diffuse.r,
                                   light0.Diffuse.g * worldMaterial.Diffuse.g,
                                   light0.Diffuse.b * worldMaterial.Diffuse.b, light0.Diffuse.a};
-        m_Current->SetFloatArray(kLightDiffuseWater, diffuse, 4);
+        m_Current->SetFloatArray(kParamLightDiffuseWater, diffuse, 4);
         float a[4];
         worldAmbient(a);
-        m_Current->SetFloatArray(kAmbient, a, 4);
+        m_Current->SetFloatArray(kParamAmbient, a, 4);
     } else if (type == 10) {
         HalixLightManager* lights = m_Owner->GetLightManager();
         if (!lights) return;
         const D3DXVECTOR4& s = lights->GetSunDirection();
         const float sunVec[4] = {s.x, s.y, s.z, 0.0f};
-        m_Current->SetFloatArray(kSunDirection, sunVec, 4);
+        m_Current->SetFloatArray(kParamSunDirection, sunVec, 4);
         const HalixDaylightModel& model = *lights->GetModel();
         const float theta = model.GetSunTheta();
         const float thetaSun[4] = {theta, std::cos(theta) * std::cos(theta), 0.0f, 0.0f};
-        m_Current->SetFloatArray(kThetaSun, thetaSun, 4);
+        m_Current->SetFloatArray(kParamThetaSun, thetaSun, 4);
         const float zenith[4] = {0.0f, 1.0f, 0.0f, 0.0f};
-        m_Current->SetFloatArray(kZenithDirection, zenith, 4);
+        m_Current->SetFloatArray(kParamZenithDirection, zenith, 4);
         const float zenithColour[4] = {model.GetZenithX(), model.GetZenithY(), model.GetZenithLuminance(),
                                        0.0f};
-        m_Current->SetFloatArray(kZenithColor, zenithColour, 4);
+        m_Current->SetFloatArray(kParamZenithColor, zenithColour, 4);
         const double* c = model.GetCoefficients();
         for (int letter = 0; letter < 5; ++letter) {
             const float v[4] = {static_cast<float>(c[letter]), static_cast<float>(c[5 + letter]),
                                 static_cast<float>(c[10 + letter]), 0.0f};
-            m_Current->SetFloatArray(kPerezA + letter, v, 4);
+            m_Current->SetFloatArray(kParamPerezA + letter, v, 4);
         }
-        m_Current->SetMatrix(kColorConvMat, &model.GetXyzToRgb());
-        m_Current->SetFloat(kExposure, model.GetExposure());
+        m_Current->SetMatrix(kParamColorConvMat, &model.GetXyzToRgb());
+        m_Current->SetFloat(kParamExposure, model.GetExposure());
     } else if (type == 7) {
         float a[4];
         worldAmbient(a);
-        m_Current->SetFloatArray(kAmbient, a, 4);
+        m_Current->SetFloatArray(kParamAmbient, a, 4);
         const float dir[4] = {light0.Direction.x, light0.Direction.y, light0.Direction.z, 0.0f};
-        m_Current->SetFloatArray(kLightVec, dir, 4);
+        m_Current->SetFloatArray(kParamLightVec, dir, 4);
         const float diffuse[4] = {light0.Diffuse.r * b * worldMaterial.Diffuse.r,
                                   light0.Diffuse.g * b * worldMaterial.Diffuse.g,
                                   light0.Diffuse.b * b * worldMaterial.Diffuse.b, light0.Diffuse.a};
-        m_Current->SetFloatArray(kDiffuse, diffuse, 4);
+        m_Current->SetFloatArray(kParamDiffuse, diffuse, 4);
     } else if (type == 1 || type == 3) {
         shaderAmbient();
         sunDirection();
         const float diffuse[4] = {sun.Diffuse.r * b, sun.Diffuse.g * b, sun.Diffuse.b * b, sun.Diffuse.a};
-        m_Current->SetFloatArray(kLightsDiffuse, diffuse, 4);
+        m_Current->SetFloatArray(kParamLightsDiffuse, diffuse, 4);
         shaderMaterialValues(false);
-        m_Current->SetFloatArray(kEyePosition, zero, 4);
+        m_Current->SetFloatArray(kParamEyePosition, zero, 4);
     } else if (type == 2 || type == 18) {
         shaderAmbient();
         sunDirection();
         const float diffuse[4] = {sun.Diffuse.r * shaderMaterial.Diffuse.r * b,
                                   sun.Diffuse.g * shaderMaterial.Diffuse.g * b,
                                   sun.Diffuse.b * shaderMaterial.Diffuse.b * b, sun.Diffuse.a};
-        m_Current->SetFloatArray(kLightsDiffuse, diffuse, 4);
+        m_Current->SetFloatArray(kParamLightsDiffuse, diffuse, 4);
         const float k = noShaders11 ? 0.5f : b;
         const float spec[4] = {shaderMaterial.Specular.r * k, shaderMaterial.Specular.g * k,
                                shaderMaterial.Specular.b * k, shaderMaterial.Specular.a};
-        m_Current->SetFloatArray(kMaterialSpecular, spec, 4);
-        m_Current->SetFloatArray(kEyePosition, zero, 4);
+        m_Current->SetFloatArray(kParamMaterialSpecular, spec, 4);
+        m_Current->SetFloatArray(kParamEyePosition, zero, 4);
     } else if (type == 23) {
         pointLight();
         shaderAmbient();
         shaderMaterialValues(false);
-        m_Current->SetFloatArray(kEyePosition, zero, 4);
+        m_Current->SetFloatArray(kParamEyePosition, zero, 4);
     } else if (type == 24) {
         pointLight();
         shaderAmbient();
         const float k = noShaders11 ? 0.5f : b;
         const float spec[4] = {shaderMaterial.Specular.r * k, shaderMaterial.Specular.g * k,
                                shaderMaterial.Specular.b * k, shaderMaterial.Specular.a};
-        m_Current->SetFloatArray(kMaterialSpecular, spec, 4);
-        m_Current->SetFloatArray(kEyePosition, zero, 4);
+        m_Current->SetFloatArray(kParamMaterialSpecular, spec, 4);
+        m_Current->SetFloatArray(kParamEyePosition, zero, 4);
     } else if (ShaderTypeIn(type, {8, 9, 27, 28, 29})) {
         if (type == 29) {
             HalixRenderResources* resources = m_Owner->GetRenderResources();
             HalixCloudDome* dome = resources ? resources->GetCloudDome() : nullptr;
             if (dome) {
                 const float cloudFog[4] = {dome->GetFogStart(), dome->GetFogEnd(), 0.0f, 0.0f};
-                m_Current->SetFloatArray(kFogStartEnd, cloudFog, 4);
+                m_Current->SetFloatArray(kParamFogStartEnd, cloudFog, 4);
             }
         } else {
-            m_Current->SetFloatArray(kHemiGround, device->GetHemisphereGroundColour(), 4);
-            m_Current->SetFloatArray(kHemiSky, device->GetHemisphereSkyColour(), 4);
-            m_Current->SetFloat(kHemiScale, device->GetHemisphereScale() * b);
-            m_Current->SetFloat(kDiffuseScale, device->GetDiffuseScale() * b);
+            m_Current->SetFloatArray(kParamHemiGround, device->GetHemisphereGroundColour(), 4);
+            m_Current->SetFloatArray(kParamHemiSky, device->GetHemisphereSkyColour(), 4);
+            m_Current->SetFloat(kParamHemiScale, device->GetHemisphereScale() * b);
+            m_Current->SetFloat(kParamDiffuseScale, device->GetDiffuseScale() * b);
         }
         float a[4];
         worldAmbient(a);
-        m_Current->SetFloatArray(kAmbient, a, 4);
+        m_Current->SetFloatArray(kParamAmbient, a, 4);
         const float dir[4] = {light0.Direction.x, light0.Direction.y, light0.Direction.z, 0.0f};
-        m_Current->SetFloatArray(kLightsDir, dir, 4);
+        m_Current->SetFloatArray(kParamLightsDir, dir, 4);
         if (type == 29) {
             const float diffuse[4] = {0.7f * b, 0.7f * b, 0.7f * b, light0.Diffuse.a};
-            m_Current->SetFloatArray(kLightsDiffuse, diffuse, 4);
+            m_Current->SetFloatArray(kParamLightsDiffuse, diffuse, 4);
         } else {
             const float diffuse[4] = {light0.Diffuse.r * worldMaterial.Diffuse.r,
                                       light0.Diffuse.g * worldMaterial.Diffuse.g,
                                       light0.Diffuse.b * worldMaterial.Diffuse.b, light0.Diffuse.a};
-            m_Current->SetFloatArray(kLightsDiffuse, diffuse, 4);
+            m_Current->SetFloatArray(kParamLightsDiffuse, diffuse, 4);
         }
-        m_Current->SetFloatArray(kMaterialDiffuse, &worldMaterial.Diffuse.r, 4);
-        m_Current->SetFloatArray(kMaterialSpecular, &worldMaterial.Specular.r, 4);
-        m_Current->SetFloat(kMaterialPower, worldMaterial.Power);
-        m_Current->SetFloatArray(kEyePosition, zero, 4);
+        m_Current->SetFloatArray(kParamMaterialDiffuse, &worldMaterial.Diffuse.r, 4);
+        m_Current->SetFloatArray(kParamMaterialSpecular, &worldMaterial.Specular.r, 4);
+        m_Current->SetFloat(kParamMaterialPower, worldMaterial.Power);
+        m_Current->SetFloatArray(kParamEyePosition, zero, 4);
     }
 }
 
@@ -668,12 +668,12 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
     const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     auto cube = [&]() -> IDirect3DBaseTexture9* { return resources ? resources->GetLobbyCube() : nullptr; };
     if (type == 12) {
-        m_Current->SetFloatArray(kTFactor, white, 4);
-        if (resources) m_Current->SetTexture(kTex1, resources->GetCoast());
+        m_Current->SetFloatArray(kParamTFactor, white, 4);
+        if (resources) m_Current->SetTexture(kParamTex1, resources->GetCoast());
         return;
     }
     if (type == 7) {
-        m_Current->SetFloatArray(kTFactor, white, 4);
+        m_Current->SetFloatArray(kParamTFactor, white, 4);
         return;
     }
     if (!material) return;
@@ -681,7 +681,7 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
         HalixCloudDome* dome = resources ? resources->GetCloudDome() : nullptr;
         if (!dome) return;
         const float scale[4] = {dome->GetLayerScale(), dome->GetLayerAmount(), 0.0f, 0.0f};
-        m_Current->SetFloatArray(kScale, scale, 4);
+        m_Current->SetFloatArray(kParamScale, scale, 4);
         IDirect3DBaseTexture9* cloudy =
             resources->GetCloudySky() ? resources->GetCloudySky()->GetTexture() : nullptr;
         if (!material->texture0.IsNull()) {
@@ -689,59 +689,59 @@ void HalixShaderSystem::SetMaterial(const HalixTextureSet* material) {
             auto* r =
                 manager ? dynamic_cast<HalixTexture*>(manager->GetResource(material->texture0)) : nullptr;
             IDirect3DBaseTexture9* own = r ? r->GetTexture() : nullptr;
-            if (!own) return void(BindMaterialTexture(kTex0, material->texture0));
+            if (!own) return void(BindMaterialTexture(kParamTex0, material->texture0));
             if (dome->GetLayerAmount() == 0.0f) {
-                m_Current->SetTexture(kTex0, dome->IsLayerEnabled() ? own : cloudy);
+                m_Current->SetTexture(kParamTex0, dome->IsLayerEnabled() ? own : cloudy);
             } else if (dome->IsLayerEnabled()) {
-                m_Current->SetTexture(kTex0, cloudy);
-                m_Current->SetTexture(kTex4, own);
+                m_Current->SetTexture(kParamTex0, cloudy);
+                m_Current->SetTexture(kParamTex4, own);
             } else {
-                m_Current->SetTexture(kTex0, own);
-                m_Current->SetTexture(kTex4, cloudy);
+                m_Current->SetTexture(kParamTex0, own);
+                m_Current->SetTexture(kParamTex4, cloudy);
             }
         }
         if (m_Owner->GetDevice()->SupportsShaderModel2())
-            m_Current->SetTexture(kTex3, resources->GetNoiseVolume());
+            m_Current->SetTexture(kParamTex3, resources->GetNoiseVolume());
         if (m_Owner->GetDevice()->IsNight()) {
-            m_Current->SetTexture(kTex1, resources->GetStar1());
-            m_Current->SetTexture(kTex2, resources->GetStar2());
+            m_Current->SetTexture(kParamTex1, resources->GetStar1());
+            m_Current->SetTexture(kParamTex2, resources->GetStar2());
         }
         return;
     }
-    m_Current->SetFloatArray(kTFactor, material->colour, 4);
+    m_Current->SetFloatArray(kParamTFactor, material->colour, 4);
     if (type == 1 || type == 18) {
-        BindMaterialTexture(kTex0, material->texture0);
+        BindMaterialTexture(kParamTex0, material->texture0);
     } else if (type == 2 || type == 24) {
-        if (m_ReflectionBound) m_Current->SetTexture(kTex2, cube());
-        if (!BindMaterialTexture(kTex3, material->texture1)) return;
-        BindMaterialTexture(kTex0, material->texture0);
+        if (m_ReflectionBound) m_Current->SetTexture(kParamTex2, cube());
+        if (!BindMaterialTexture(kParamTex3, material->texture1)) return;
+        BindMaterialTexture(kParamTex0, material->texture0);
     } else if (type == 25) {
-        if (!BindMaterialTexture(kTex0, material->texture0)) return;
-        BindMaterialTexture(kTex1, material->texture3);
+        if (!BindMaterialTexture(kParamTex0, material->texture0)) return;
+        BindMaterialTexture(kParamTex1, material->texture3);
     } else if (type == 5 || type == 6) {
         if (!material->texture0.IsNull())
-            BindMaterialTexture(kTex0, material->texture0);
+            BindMaterialTexture(kParamTex0, material->texture0);
         else
-            BindMaterialTexture(kTex1, material->texture3);
+            BindMaterialTexture(kParamTex1, material->texture3);
     } else if (ShaderTypeIn(type, {8, 9, 27, 28})) {
-        if (!BindMaterialTexture(kTex0, material->texture0)) return;
-        if (m_ReflectionBound) m_Current->SetTexture(kTex2, cube());
-        BindMaterialTexture(kTex3, material->texture1);
+        if (!BindMaterialTexture(kParamTex0, material->texture0)) return;
+        if (m_ReflectionBound) m_Current->SetTexture(kParamTex2, cube());
+        BindMaterialTexture(kParamTex3, material->texture1);
     } else {
-        if (!BindMaterialTexture(kTex0, material->texture0)) return;
-        if (!BindMaterialTexture(kTex1, material->texture2)) return;
-        if (m_ReflectionBound) m_Current->SetTexture(kTex2, cube());
-        BindMaterialTexture(kTex3, material->texture1);
+        if (!BindMaterialTexture(kParamTex0, material->texture0)) return;
+        if (!BindMaterialTexture(kParamTex1, material->texture2)) return;
+        if (m_ReflectionBound) m_Current->SetTexture(kParamTex2, cube());
+        BindMaterialTexture(kParamTex3, material->texture1);
     }
 }
 
 void HalixShaderSystem::SetBoneMatrices(const D3DXMATRIX* matrices, int count) {
     if (!m_Current || !ShaderTypeIn(m_Current->GetType(), {1, 2, 3, 5, 6, 18, 19, 20, 23, 24})) return;
-    m_Current->SetMatrixArray(kBones, matrices, count);
+    m_Current->SetMatrixArray(kParamBones, matrices, count);
 }
 
 void HalixShaderSystem::SetUVShift(float u, float v) {
     if (!m_Current) return;
     const float shift[2] = {u, v};
-    m_Current->SetFloatArray(kUVShift, shift, 2);
+    m_Current->SetFloatArray(kParamUVShift, shift, 2);
 }

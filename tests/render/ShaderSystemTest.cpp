@@ -328,3 +328,17 @@ TEST_F(ShaderSystemTest, MissingMaterialTextureBindsTheNeutralOneAndReportsOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShaderCreationTest, AnEffectThatCannotBeMadeEndsTheClientWithAFailureCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rendertest::Headless3D h;
+            HalixShader shader(h.system.get(), 8, "c:\\game\\shaderbin\\nosuchshader.fxo");
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), "create shader  failed -- 88760866");
+}
+
+}  // namespace
