@@ -91,3 +91,41 @@ TEST(ShaderGLTest, LitFoggedTexturedMeshDrawsThroughItsTechnique) {
 }
 
 }  // namespace
+
+namespace {
+
+bool ShaderGLSkipsVersionVariant(const std::string& name) {
+    for (const char* suffix : {"2011", "1111", "110", "00", "Min"})
+        if (name.size() > std::strlen(suffix) &&
+            name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            return true;
+    return false;
+}
+
+// Every technique of every effect compiles on GL (one shader-model suffix each: the others only
+// change the name, not the code).
+TEST(ShaderGLTest, EveryTechniqueOfEveryEffectCompiles) {
+    rendertest::RunWithGL3D(16, 16, [](rendertest::Headless3D& gl, std::string&) {
+        HalixShaderSystem* shaders = gl.system->GetRenderResources()->GetShaderSystem();
+        ASSERT_NE(shaders, nullptr);
+        int compiled = 0;
+        for (int type = 1; type <= 29; ++type) {
+            HalixShader* shader = shaders->Find(type);
+            if (!shader) continue;
+            ID3DXEffect* effect = shader->GetEffect();
+            D3DXHANDLE technique = nullptr;
+            for (effect->FindNextValidTechnique(nullptr, &technique); technique;
+                 effect->FindNextValidTechnique(technique, &technique)) {
+                D3DXTECHNIQUE_DESC desc;
+                effect->GetTechniqueDesc(technique, &desc);
+                if (ShaderGLSkipsVersionVariant(desc.Name) && std::strcmp(desc.Name, "D2020") != 0) continue;
+                EXPECT_EQ(effect->ValidateTechnique(technique), D3D_OK)
+                    << effect->Label() << ":" << desc.Name;
+                ++compiled;
+            }
+        }
+        EXPECT_GT(compiled, 100);
+    });
+}
+
+}  // namespace
