@@ -3,6 +3,8 @@
 // folder every data path is built from, and the per-frame begin / draw / present bracket.
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/win32/WinDefs.h"
 
@@ -19,6 +21,7 @@ class HalixShadowCache;
 class HalixLightManager;
 class HalixClientShadow;
 class TerrainSystemClass;
+class HalixCloudModel;
 
 class Halix3DClass;
 
@@ -30,6 +33,9 @@ struct Halix3DHooks {
     std::function<void()> drawOpaqueMeshes;
     std::function<void()> drawAlphaMeshes;
     std::function<void(TerrainSystemClass*, float)> drawWater;
+    // The cloud dome's model (model file name, folder): the model layer's actor core and instance.
+    std::function<std::unique_ptr<HalixCloudModel>(Halix3DClass&, const char*, const std::string&)>
+        createCloudModel;
 };
 
 class Halix3DClass {

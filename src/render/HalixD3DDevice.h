@@ -114,7 +114,16 @@ public:
     float GetDiffuseScale() const { return m_DiffuseScale; }
     const float* GetHemisphereSkyColour() const { return m_HemiSkyColour; }
     const float* GetHemisphereGroundColour() const { return m_HemiGroundColour; }
+    float GetBrightness() const { return m_Brightness; }
+    void GetAmbientColour(float* r, float* g, float* b) const {
+        *r = m_AmbientRed;
+        *g = m_AmbientGreen;
+        *b = m_AmbientBlue;
+    }
+    int GetFogMode() const { return m_FogMode; }
     float GetFogStart() const { return m_FogStart; }
+    float GetFogDensity() const { return m_FogDensity; }
+    int GetFogEnabled() const { return m_FogEnabled; }
     float GetFogEnd() const { return m_FogEnd; }
     void GetFogColour(float* r, float* g, float* b) const {
         *r = m_FogRed;

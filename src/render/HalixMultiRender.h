@@ -5,12 +5,14 @@
 // Positions are viewport pixels from the top-left; colours are ARGB; layers run 1 to 3.
 #include <cstdint>
 
+#include "core/ResHandle.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class Halix3DClass;
 class HalixTexture;
 class HalixPixelTexture;
+class HalixPrimitiveBatch;
 
 class HalixMultiRender {
 public:
@@ -45,6 +47,18 @@ public:
     bool DrawWorldSprite(HalixTexture* texture, const RECT* rect, uint32_t colour, int x, int y,
                          const D3DXVECTOR3& vectorA, const D3DXVECTOR3& vectorB, float rotation, float scale);
 
+    // Render modes, texture stages and debug geometry (world space, drawn at once).
+    // Binds the texture of a resource handle to stage 0..2; a missing resource is reported and
+    // leaves the stage as it was.
+    void SetStageTexture(int stage, ResHandle handle);
+    // Applies the preset of mode (0 plain, 2 opaque texture, 35 additive); others only record it.
+    void SetRenderMode(int mode, uint32_t factorColour = 0);
+    void DrawBox(const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum, int alpha, int red, int green,
+                 int blue, const D3DXMATRIX& world);
+    void DrawLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, int alpha, int red, int green, int blue);
+    void DrawTriangle(const D3DXVECTOR3& a, const D3DXVECTOR3& b, const D3DXVECTOR3& c, int alpha, int red,
+                      int green, int blue, bool outlineOnly);
+
     // A managed texture; levels 0 asks for a full mip chain. True only when the device agrees.
     bool CreateTexture(IDirect3DTexture9** texture, int width, int height, D3DFORMAT format, int levels);
 
@@ -61,6 +75,10 @@ private:
                float rotation, float scale);
     bool DrawNow(IDirect3DTexture9* texture, int width, int height, const RECT* rect, int x, int y,
                  uint32_t colour, float rotation, float scale);
+    void SetDebugState(uint32_t colour);
+    // World transform identity and the shared debug state; the batch to draw with, or null.
+    HalixPrimitiveBatch* BeginDebugDraw(uint32_t colour);
+    void SetStageDeviceTexture(int stage, IDirect3DTexture9* texture);
 
     int m_BytesPerPixel = 0;
     int m_PixelFormat = 0;

@@ -195,6 +195,45 @@ int HalixPrimitiveBatch::FillVertices(int count, const void* vertices) {
     return start;
 }
 
+int HalixPrimitiveBatch::WriteIndices(int n, const uint16_t* indices) {
+    void* p = nullptr;
+    int start = LockIndices(n, &p);
+    if (p && indices) std::memcpy(p, indices, static_cast<size_t>(n) * 2);
+    if (m_Indices && m_Indices->IsLocked()) UnlockIndices();
+    return start;
+}
+
+int HalixPrimitiveBatch::WriteVertices(int n, const void* vertices) {
+    void* p = nullptr;
+    int start = LockVertices(n, &p);
+    if (p && vertices) std::memcpy(p, vertices, static_cast<size_t>(n) * m_Vertices->ElementSize());
+    if (m_Vertices && m_Vertices->IsLocked()) UnlockVertices();
+    return start;
+}
+
+void HalixPrimitiveBatch::DrawIndexed(D3DPRIMITIVETYPE type, int primitives, int indexCount,
+                                      const uint16_t* indices, int vertexCount, const void* vertices) {
+    IDirect3DDevice9* d3d = m_Device ? m_Device->GetD3DDevice() : nullptr;
+    if (!d3d || !m_Indices || !m_Vertices || primitives <= 0) return;
+    WriteIndices(indexCount, indices);
+    WriteVertices(vertexCount, vertices);
+    d3d->SetFVF(m_Fvf);
+    d3d->SetStreamSource(0, m_Vertices->GetVertexBuffer(), 0, static_cast<UINT>(m_Vertices->ElementSize()));
+    d3d->SetIndices(m_Indices->GetIndexBuffer());
+    d3d->DrawIndexedPrimitive(type, m_VertexStart, 0, static_cast<UINT>(vertexCount),
+                              static_cast<UINT>(m_IndexStart), static_cast<UINT>(primitives));
+}
+
+void HalixPrimitiveBatch::DrawIndexedTriangles(int indexCount, const uint16_t* indices, int vertexCount,
+                                               const void* vertices) {
+    DrawIndexed(D3DPT_TRIANGLELIST, indexCount / 3, indexCount, indices, vertexCount, vertices);
+}
+
+void HalixPrimitiveBatch::DrawIndexedLines(int indexCount, const uint16_t* indices, int vertexCount,
+                                           const void* vertices) {
+    DrawIndexed(D3DPT_LINELIST, indexCount / 2, indexCount, indices, vertexCount, vertices);
+}
+
 HalixRenderResources::HalixRenderResources(Halix3DClass* owner) : m_Owner(owner) {}
 
 HalixRenderResources::~HalixRenderResources() {
@@ -204,6 +243,7 @@ HalixRenderResources::~HalixRenderResources() {
     SafeRelease(m_Coast);
     SafeRelease(m_LobbyCube);
     SafeRelease(m_NoiseVolume);
+    SafeRelease(m_Neutral);
     SafeDelete(m_CloudySky);
     SafeDelete(m_ShaderSystem);
     SafeDelete(m_CloudDome);
@@ -238,6 +278,13 @@ void HalixRenderResources::Init() {
     D3DXCreateTextureFromFileA(D3D(), ShaderPath("\\shaderbin\\star1.dds").c_str(), &m_Star1);
     D3DXCreateTextureFromFileA(D3D(), ShaderPath("\\shaderbin\\star2.dds").c_str(), &m_Star2);
     D3DXCreateTextureFromFileA(D3D(), ShaderPath("\\shaderbin\\coast.dds").c_str(), &m_Coast);
+    if (SUCCEEDED(D3D()->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &m_Neutral))) {
+        D3DLOCKED_RECT locked;
+        if (SUCCEEDED(m_Neutral->LockRect(0, &locked, nullptr, 0))) {
+            *static_cast<uint32_t*>(locked.pBits) = 0xFFFFFFFFu;
+            m_Neutral->UnlockRect(0);
+        }
+    }
     m_CloudySky = new HalixPixelTexture(m_Owner, m_Owner->GetMultiRender());
     m_CloudySky->LoadGtx(ShaderPath("\\shaderbin\\cloudysky.gtx").c_str());
     m_ShaderSystem = nullptr;

@@ -85,6 +85,13 @@ public:
     void UnlockIndices();
     // Copies count 32-byte vertices into the vertex buffer; returns the start vertex.
     int FillVertices(int count, const void* vertices);
+    // Copies n 16-bit indices into the index buffer; returns the first index.
+    int WriteIndices(int n, const uint16_t* indices);
+    // Copies n vertices of the buffer's size into the vertex buffer; returns the base vertex.
+    int WriteVertices(int n, const void* vertices);
+    // Writes both and draws one indexed triangle or line list with the batch's vertex format.
+    void DrawIndexedTriangles(int indexCount, const uint16_t* indices, int vertexCount, const void* vertices);
+    void DrawIndexedLines(int indexCount, const uint16_t* indices, int vertexCount, const void* vertices);
 
     int GetIndexStart() const { return m_IndexStart; }
     int GetVertexStart() const { return m_VertexStart; }
@@ -97,6 +104,9 @@ public:
     HalixDynamicBuffer* GetVertexBuffer() const { return m_Vertices; }
 
 private:
+    void DrawIndexed(D3DPRIMITIVETYPE type, int primitives, int indexCount, const uint16_t* indices,
+                     int vertexCount, const void* vertices);
+
     int m_IndexStart = 0;
     int m_VertexStart = 0;
     int m_IndexCount = 0;
@@ -162,7 +172,10 @@ public:
     IDirect3DTexture9* GetStar2() const { return m_Star2; }
     IDirect3DTexture9* GetCoast() const { return m_Coast; }
     HalixPixelTexture* GetCloudySky() const { return m_CloudySky; }
+    // A 1x1 white texture bound where a material's texture is missing.
+    IDirect3DTexture9* GetNeutralTexture() const { return m_Neutral; }
     bool IsCubeMapSupported() const { return m_CubeMapSupported; }
+    void SetCubeMapSupported(bool on) { m_CubeMapSupported = on; }
     bool AreProjectedTexturesSupported() const { return m_ProjectedTexturesSupported; }
     int GetShadowTargetWidth() const { return m_ShadowTargetWidth; }
     int GetShadowTargetHeight() const { return m_ShadowTargetHeight; }
@@ -213,4 +226,5 @@ private:
     bool m_ProjectedTexturesSupported = false;
     HalixShaderSystem* m_ShaderSystem = nullptr;
     std::mutex m_Lock;
+    IDirect3DTexture9* m_Neutral = nullptr;
 };

@@ -9,6 +9,7 @@
 
 class HalixD3DDevice;
 class HalixVertexBufferFactory;
+class HalixStaticIndexBuffer;
 
 // One managed, write-only vertex buffer of a fixed number of vertices of one size.
 class HalixVertexBuffer {
@@ -79,6 +80,10 @@ public:
     // A managed buffer of n 16-bit indices filled from indices; returns the start index of the
     // data (0). *slot is null when the device refused.
     int CreateStaticIndexBuffer(int n, const uint16_t* indices, IDirect3DIndexBuffer9** slot) const;
+    // The same as a HalixStaticIndexBuffer of count indices stored in slot; null (slot null) when they
+    // cannot be written.
+    HalixStaticIndexBuffer** CreateStaticIndexBuffer(int count, const uint16_t* indices,
+                                                     HalixStaticIndexBuffer** slot);
     // Subtracts the buffer's bytes from the count and releases it.
     static void ReleaseStaticIndexBuffer(IDirect3DIndexBuffer9*& buffer);
 

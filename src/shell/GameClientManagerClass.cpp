@@ -400,7 +400,7 @@ void GameClientManagerClass::Construct() {
     m_pEngine->SetDetailLevel(2);
     Step("halix client shadow");
 
-    if (HalixLightManager* lights = Own(new (std::nothrow) HalixLightManager))
+    if (HalixLightManager* lights = Own(new (std::nothrow) HalixLightManager(m_pEngine)))
         m_pEngine->SetLightManager(lights);
 
     LoadSkillTree((data + "\\skilltree.bin").c_str());

@@ -12,10 +12,10 @@ namespace rendertest {
 
 struct Headless3D {
     static constexpr uint32_t kBudget = 64u << 20;
-    Headless3D() {
+    explicit Headless3D(int width = 800, int height = 600) {
         system = std::make_unique<Halix3DClass>();
-        created = system->Create(nullptr, nullptr, true, 800, 600, kBudget, kBudget, kBudget, kBudget, 0.7f,
-                                 50.0f, 8000.0f, false, false, false, 0);
+        created = system->Create(nullptr, nullptr, true, width, height, kBudget, kBudget, kBudget, kBudget,
+                                 0.7f, 50.0f, 8000.0f, false, false, false, 0);
     }
     ~Headless3D() {
         system.reset();

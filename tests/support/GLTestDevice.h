@@ -5,11 +5,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/d3d9/D3D9.h"
 #include "support/TempDir.h"
@@ -58,17 +60,14 @@ using GLDraw = std::function<void(IDirect3DDevice9* device, std::string& skip)>;
 // Runs draw in a forked child that ends with _Exit: Mesa keeps a few allocations past context
 // teardown that LeakSanitizer would report at exit. The "fast" style keeps the parent free of the
 // re-executed child's leaks. The calling test is skipped, with the reason, where no GL can be had.
-inline void RunWithGLDevice(UINT width, UINT height, bool depthStencil, const GLDraw& draw) {
+// Runs body in a forked child as RunWithGLDevice does; body sets skip to the reason it cannot run.
+inline void RunInGLChild(const std::function<void(std::string& skip)>& body) {
     GTEST_FLAG_SET(death_test_style, "fast");
     TempDir dir;
     const std::string skipFile = dir.Join("skip");
     auto child = [&] {
         std::string skip;
-        GLTestDevice gl(width, height, depthStencil);
-        if (gl.Device())
-            draw(gl.Device(), skip);
-        else
-            skip = "no OpenGL 3.3 here (no display and no EGL): " + gl.Why();
+        body(skip);
         if (!skip.empty()) std::ofstream(skipFile) << skip;
         std::fflush(nullptr);
         std::_Exit(skip.empty() && ::testing::Test::HasFailure() ? 1 : 0);
@@ -76,6 +75,33 @@ inline void RunWithGLDevice(UINT width, UINT height, bool depthStencil, const GL
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     const std::string why = ReadWholeFile(skipFile);
     if (!why.empty()) GTEST_SKIP() << why;
+}
+
+// The pixel at (x, y) of a read-back image (ARGB, top row first) is within tolerance of expected.
+inline ::testing::AssertionResult PixelNear(const std::vector<uint32_t>& argb, UINT width, int x, int y,
+                                            uint32_t expected, int tolerance) {
+    const uint32_t got = argb[static_cast<size_t>(y) * width + static_cast<size_t>(x)];
+    for (int shift : {16, 8, 0}) {
+        const int a = static_cast<int>((got >> shift) & 0xFF),
+                  b = static_cast<int>((expected >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance) {
+            char text[96];
+            std::snprintf(text, sizeof(text), "pixel (%d, %d) is %06X, expected %06X", x, y, got & 0xFFFFFF,
+                          expected & 0xFFFFFF);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline void RunWithGLDevice(UINT width, UINT height, bool depthStencil, const GLDraw& draw) {
+    RunInGLChild([&](std::string& skip) {
+        GLTestDevice gl(width, height, depthStencil);
+        if (gl.Device())
+            draw(gl.Device(), skip);
+        else
+            skip = "no OpenGL 3.3 here (no display and no EGL): " + gl.Why();
+    });
 }
 
 }  // namespace testsupport

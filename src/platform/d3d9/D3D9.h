@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3d9/D3D9Shader.h"
 #include "platform/d3d9/D3D9Types.h"
 
 struct SDL_Window;
@@ -23,6 +24,7 @@ struct D3D9GLGarbage {
     std::vector<uint32_t> textures;
     std::vector<uint32_t> framebuffers;
     std::vector<uint32_t> renderbuffers;
+    std::vector<uint32_t> programs;
 };
 
 // Reference counted like COM: made with one reference, deleted when the last is released.
@@ -77,6 +79,8 @@ public:
     DWORD LastLockFlags() const { return m_LastLockFlags; }
     UINT LastLockOffset() const { return m_LastLockOffset; }
     const uint8_t* Bytes() const { return m_Data.data(); }
+    // The largest of count indices from start (16- or 32-bit); remembered until the next write.
+    uint32_t MaxIndex(UINT start, UINT count, UINT indexSize);
 
 protected:
     D3D9Buffer(IDirect3DDevice9* device, UINT size, DWORD usage, D3DPOOL pool);
@@ -92,6 +96,12 @@ protected:
     size_t m_DirtyEnd = 0;
     bool m_Orphan = true;
     uint32_t m_GLName = 0;
+    uint64_t m_WriteVersion = 1;
+    struct {
+        uint64_t version = 0;
+        UINT start = 0, count = 0;
+        uint32_t max = 0;
+    } m_MaxIndexCache;
     friend class D3D9GLRenderer;
 };
 
@@ -134,6 +144,10 @@ UINT D3D9RowPitch(D3DFORMAT format, UINT width);
 UINT D3D9ImageSize(D3DFORMAT format, UINT width, UINT height);
 // Decodes one pixel row block-wise into 32-bit ARGB (A8R8G8B8 layout): the whole image at once.
 bool D3D9DecodeToArgb(D3DFORMAT format, const D3D9Image& image, std::vector<uint32_t>& argb);
+// Encodes width x height ARGB pixels into image in format (32-bit ARGB/XRGB, or DXT1-5 through
+// libsquish); false for formats we cannot write.
+bool D3D9EncodeFromArgb(D3DFORMAT format, const std::vector<uint32_t>& argb, UINT width, UINT height,
+                        D3D9Image& image);
 
 class IDirect3DSurface9;
 
@@ -272,6 +286,11 @@ struct D3D9DrawRecord {
     IDirect3DBaseTexture9* texture0 = nullptr;  // not referenced: compare only
     D3DMATRIX world, view, projection;
     bool toRenderTarget = false;
+    // Draws through a shader program: its label, and the uniform values and textures it drew with.
+    std::string program;
+    std::vector<std::pair<std::string, std::vector<float>>> uniforms;
+    std::vector<std::pair<std::string, IDirect3DBaseTexture9*>> samplers;  // not referenced
+    UINT declarationSize = 0;
 };
 
 // Counters and failure switches of the null device, for tests.
@@ -287,6 +306,9 @@ struct D3D9NullControl {
     DWORD lastClearFlags = 0;
     std::vector<RECT> presentedRects;
     std::vector<D3D9DrawRecord> draws;
+    int programsCreated = 0;
+    // A program source the null device refuses, as a GL compiler would (tests of the error path).
+    std::string failProgramContaining;
 };
 
 // Lighting, fog and stage state as one record, read by the GL program each draw.
@@ -296,8 +318,8 @@ struct D3D9FixedState {
     std::array<std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>, D3D9_MAX_STAGES> samplers{};
     D3DMATRIX world, view, projection;
     D3DMATERIAL9 material;
-    D3DLIGHT9 light0;
-    bool light0Enabled = false;
+    std::array<D3DLIGHT9, D3D9_MAX_LIGHTS> lights{};
+    std::array<bool, D3D9_MAX_LIGHTS> lightEnabled{};
     D3DVIEWPORT9 viewport;
 };
 
@@ -316,6 +338,9 @@ public:
     D3D9NullControl& NullControl() { return m_Null; }
     // Tests give the device the capabilities of another card.
     void SetCapsForTesting(const D3DCAPS9& caps) { m_Caps = caps; }
+    // Tests on the null device change what it reports (caps, adapter) and re-run the created step.
+    D3DCAPS9& MutableCapsForTesting() { return m_Caps; }
+    D3DADAPTER_IDENTIFIER9& MutableAdapterForTesting() { return m_Adapter; }
     // The null device answers DEVICELOST from Present and TestCooperativeLevel until Reset.
     void SimulateDeviceLost() { m_Lost = true; }
     // Adapter: description, caps, format checks.
@@ -381,6 +406,20 @@ public:
     HRESULT GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const;
     HRESULT SetScissorRect(const RECT* rect);
 
+    // Vertex declarations and shader programs (see D3D9Shader.h). A program is a linked vertex +
+    // pixel pair, so clearing either shader clears it.
+    HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements, IDirect3DVertexDeclaration9** out);
+    HRESULT SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration);
+    IDirect3DVertexDeclaration9* GetVertexDeclaration() const { return m_Declaration; }
+    // Compiles at once on the GL device (render thread); error gets the compiler's log.
+    HRESULT CreateShaderProgram(const std::string& label, const std::string& vertexSource,
+                                const std::string& fragmentSource, std::shared_ptr<D3D9UniformStore> store,
+                                D3D9ShaderProgram** out, std::string* error);
+    HRESULT SetShaderProgram(D3D9ShaderProgram* program);
+    D3D9ShaderProgram* GetShaderProgram() const { return m_Program; }
+    HRESULT SetVertexShader(std::nullptr_t) { return SetShaderProgram(nullptr); }
+    HRESULT SetPixelShader(std::nullptr_t) { return SetShaderProgram(nullptr); }
+
     HRESULT SetFVF(DWORD fvf);
     HRESULT GetFVF(DWORD* fvf) const;
     HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset, UINT stride);
@@ -432,6 +471,8 @@ private:
     UINT m_StreamStride = 0;
     IDirect3DIndexBuffer9* m_Indices = nullptr;
     DWORD m_FVF = 0;
+    IDirect3DVertexDeclaration9* m_Declaration = nullptr;
+    D3D9ShaderProgram* m_Program = nullptr;
     IDirect3DSurface9* m_BackBuffer = nullptr;
     IDirect3DSurface9* m_AutoDepth = nullptr;
     IDirect3DSurface9* m_RenderTarget = nullptr;

@@ -117,6 +117,8 @@ IDirect3DDevice9::~IDirect3DDevice9() {
         if (t) t->Release();
     if (m_Stream) m_Stream->Release();
     if (m_Indices) m_Indices->Release();
+    if (m_Declaration) m_Declaration->Release();
+    if (m_Program) m_Program->Release();
     if (m_RenderTarget) m_RenderTarget->Release();
     if (m_DepthStencil) m_DepthStencil->Release();
     if (m_BackBuffer) m_BackBuffer->Release();
@@ -255,8 +257,8 @@ void IDirect3DDevice9::ResetStates() {
     }
     m_State.world = m_State.view = m_State.projection = Identity();
     m_State.material = D3DMATERIAL9{};
-    m_State.light0 = D3DLIGHT9{};
-    m_State.light0Enabled = false;
+    m_State.lights.fill(D3DLIGHT9{});
+    m_State.lightEnabled.fill(false);
     m_State.viewport = D3DVIEWPORT9{};
     m_State.viewport.Width = m_Params.BackBufferWidth;
     m_State.viewport.Height = m_Params.BackBufferHeight;
@@ -271,6 +273,8 @@ void IDirect3DDevice9::ResetStates() {
     m_Stream = nullptr;
     m_Indices = nullptr;
     m_FVF = 0;
+    SetVertexDeclaration(nullptr);
+    SetShaderProgram(nullptr);
 }
 
 HRESULT IDirect3DDevice9::CheckDeviceFormat(DWORD usage, D3DRESOURCETYPE type, D3DFORMAT format) const {
@@ -551,27 +555,27 @@ HRESULT IDirect3DDevice9::GetMaterial(D3DMATERIAL9* material) const {
     return D3D_OK;
 }
 
-// Only light 0 is emulated; the renderer sets no other hardware light through this path.
 HRESULT IDirect3DDevice9::SetLight(DWORD index, const D3DLIGHT9* light) {
-    if (!light) return D3DERR_INVALIDCALL;
-    if (index == 0) m_State.light0 = *light;
+    if (!light || index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    m_State.lights[index] = *light;
     return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::GetLight(DWORD index, D3DLIGHT9* light) const {
-    if (!light || index != 0) return D3DERR_INVALIDCALL;
-    *light = m_State.light0;
+    if (!light || index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    *light = m_State.lights[index];
     return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::LightEnable(DWORD index, BOOL enable) {
-    if (index == 0) m_State.light0Enabled = enable != 0;
+    if (index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    m_State.lightEnabled[index] = enable != 0;
     return D3D_OK;
 }
 
 HRESULT IDirect3DDevice9::GetLightEnable(DWORD index, BOOL* enable) const {
-    if (!enable || index != 0) return D3DERR_INVALIDCALL;
-    *enable = m_State.light0Enabled ? 1 : 0;
+    if (!enable || index >= D3D9_MAX_LIGHTS) return D3DERR_INVALIDCALL;
+    *enable = m_State.lightEnabled[index] ? 1 : 0;
     return D3D_OK;
 }
 
@@ -635,6 +639,57 @@ HRESULT IDirect3DDevice9::SetScissorRect(const RECT* rect) {
 
 HRESULT IDirect3DDevice9::SetFVF(DWORD fvf) {
     m_FVF = fvf;
+    // As Direct3D: an FVF replaces the declaration; FVF 0 leaves it to SetVertexDeclaration.
+    if (fvf != 0) SetVertexDeclaration(nullptr);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
+                                                  IDirect3DVertexDeclaration9** out) {
+    if (!elements || !out) return D3DERR_INVALIDCALL;
+    *out = new IDirect3DVertexDeclaration9(elements);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetVertexDeclaration(IDirect3DVertexDeclaration9* declaration) {
+    if (declaration) {
+        declaration->AddRef();
+        m_FVF = 0;
+    }
+    if (m_Declaration) m_Declaration->Release();
+    m_Declaration = declaration;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::CreateShaderProgram(const std::string& label, const std::string& vertexSource,
+                                              const std::string& fragmentSource,
+                                              std::shared_ptr<D3D9UniformStore> store,
+                                              D3D9ShaderProgram** out, std::string* error) {
+    if (!out || !store) return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    auto* program = new D3D9ShaderProgram(label, vertexSource, fragmentSource, std::move(store));
+    program->m_Garbage = m_Garbage;
+    if (m_GL) {
+        if (!m_GL->CompileProgram(*program, error)) {
+            program->Release();
+            return D3DERR_INVALIDCALL;
+        }
+    } else if (!m_Null.failProgramContaining.empty() &&
+               (vertexSource.find(m_Null.failProgramContaining) != std::string::npos ||
+                fragmentSource.find(m_Null.failProgramContaining) != std::string::npos)) {
+        if (error) *error = "refused by the test device";
+        program->Release();
+        return D3DERR_INVALIDCALL;
+    }
+    ++m_Null.programsCreated;
+    *out = program;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetShaderProgram(D3D9ShaderProgram* program) {
+    if (program) program->AddRef();
+    if (m_Program) m_Program->Release();
+    m_Program = program;
     return D3D_OK;
 }
 
@@ -664,8 +719,8 @@ HRESULT IDirect3DDevice9::SetIndices(IDirect3DIndexBuffer9* buffer) {
 
 void IDirect3DDevice9::RecordDraw(D3DPRIMITIVETYPE type, bool indexed, bool userPointer, UINT startVertex,
                                   UINT startIndex, UINT primitiveCount, UINT stride) {
-    if (m_GL && FVFSize(m_FVF) == 0)
-        Warn("declaration-draw", "draws through a vertex declaration are left to the shader path; skipped");
+    if (m_GL && FVFSize(m_FVF) == 0 && !(m_Program && m_Declaration))
+        Warn("declaration-draw", "a draw without an FVF needs a shader program and a declaration; skipped");
     if (m_Kind != D3D9DeviceKind::Null || m_Null.draws.size() >= kMaxRecordedDraws) return;
     D3D9DrawRecord r;
     r.type = type;
@@ -684,7 +739,19 @@ void IDirect3DDevice9::RecordDraw(D3DPRIMITIVETYPE type, bool indexed, bool user
     r.view = m_State.view;
     r.projection = m_State.projection;
     r.toRenderTarget = m_RenderTarget && !m_RenderTarget->m_BackBuffer;
-    m_Null.draws.push_back(r);
+    if (m_Program) {
+        r.program = m_Program->Label();
+        const D3D9UniformStore& store = m_Program->Store();
+        for (int i = 0; i < store.Size(); ++i) {
+            const D3D9Uniform& u = store.At(i);
+            if (u.kind == D3D9UniformKind::Float || u.kind == D3D9UniformKind::Int)
+                r.uniforms.emplace_back(u.name, u.values);
+            else
+                r.samplers.emplace_back(u.name, u.texture);
+        }
+    }
+    if (m_Declaration) r.declarationSize = m_Declaration->VertexSize();
+    m_Null.draws.push_back(std::move(r));
 }
 
 HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
@@ -718,17 +785,10 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, INT baseVe
     // Indices that point past the vertex buffer would read outside it on the GL side.
     size_t vertexCapacity =
         (m_Stream->Size() - std::min<size_t>(m_Stream->Size(), m_StreamOffset)) / m_StreamStride;
-    {
-        const uint8_t* p = m_Indices->Bytes() + static_cast<size_t>(startIndex) * indexSize;
-        for (UINT i = 0; i < indices; ++i) {
-            uint32_t v = indexSize == 4 ? (p[i * 4] | p[i * 4 + 1] << 8 | p[i * 4 + 2] << 16 |
-                                           static_cast<uint32_t>(p[i * 4 + 3]) << 24)
-                                        : static_cast<uint32_t>(p[i * 2] | p[i * 2 + 1] << 8);
-            if (static_cast<size_t>(baseVertex) + v >= vertexCapacity) {
-                Warn("index-range", "indexed draw refers past its vertex buffer");
-                return D3DERR_INVALIDCALL;
-            }
-        }
+    if (static_cast<size_t>(baseVertex) + m_Indices->MaxIndex(startIndex, indices, indexSize) >=
+        vertexCapacity) {
+        Warn("index-range", "indexed draw refers past its vertex buffer");
+        return D3DERR_INVALIDCALL;
     }
     RecordDraw(type, true, false, static_cast<UINT>(baseVertex), startIndex, primitiveCount, m_StreamStride);
     if (m_GL) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -35,9 +36,13 @@ uniform int uDiffuseSrc, uAmbientSrc, uSpecularSrc, uEmissiveSrc;
 uniform vec4 uMatDiffuse, uMatAmbient, uMatSpecular, uMatEmissive;
 uniform float uMatPower;
 uniform vec4 uAmbient;
-uniform int uLightOn;
-uniform vec3 uLightDir;     // world space, pointing from the light
-uniform vec4 uLightDiffuse, uLightSpecular, uLightAmbient;
+// Up to eight lights in world space: type 1 point, 2 spot, 3 directional (0 off).
+uniform int uLightType[8];
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];  // pointing from the light
+uniform vec4 uLightDiffuse[8], uLightSpecular[8], uLightAmbient[8];
+uniform vec4 uLightAtten[8];  // constant, linear, quadratic, range
+uniform vec3 uLightSpot[8];   // cos(theta / 2), cos(phi / 2), falloff
 uniform int uRangeFog;
 
 out vec4 vDiffuse;
@@ -81,18 +86,37 @@ void main() {
         vec4 me = Source(uEmissiveSrc, uMatEmissive);
         vec3 colour = me.rgb + ma.rgb * uAmbient.rgb;
         vec3 spec = vec3(0.0);
-        if (uLightOn != 0 && uHasNormal != 0) {
-            mat3 worldView = mat3(uView) * mat3(uWorld);
-            vec3 n = normalize(worldView * aNormal);
-            vec3 l = normalize(mat3(uView) * -uLightDir);
+        mat3 worldView = mat3(uView) * mat3(uWorld);
+        vec3 n = normalize(worldView * aNormal);
+        for (int i = 0; i < 8; ++i) {
+            if (uLightType[i] == 0) continue;
+            vec3 l;
+            float att = 1.0;
+            if (uLightType[i] == 3) {
+                l = normalize(mat3(uView) * -uLightDir[i]);
+            } else {
+                vec3 toLight = (uView * vec4(uLightPos[i], 1.0)).xyz - eye;
+                float d = length(toLight);
+                if (d > uLightAtten[i].w) continue;
+                l = toLight / max(d, 1e-6);
+                float k = uLightAtten[i].x + uLightAtten[i].y * d + uLightAtten[i].z * d * d;
+                att = k > 0.0 ? 1.0 / k : 1.0;
+                if (uLightType[i] == 2) {
+                    float rho = dot(-l, normalize(mat3(uView) * uLightDir[i]));
+                    if (rho <= uLightSpot[i].y) att = 0.0;
+                    else if (rho < uLightSpot[i].x)
+                        att *= pow((rho - uLightSpot[i].y) / max(uLightSpot[i].x - uLightSpot[i].y, 1e-6),
+                                   uLightSpot[i].z);
+                }
+            }
+            colour += ma.rgb * uLightAmbient[i].rgb * att;
+            if (uHasNormal == 0) continue;
             float ndl = max(dot(n, l), 0.0);
-            colour += ma.rgb * uLightAmbient.rgb + md.rgb * uLightDiffuse.rgb * ndl;
+            colour += md.rgb * uLightDiffuse[i].rgb * ndl * att;
             if (uSpecularEnable != 0 && ndl > 0.0) {
                 vec3 h = normalize(l + normalize(-eye));
-                spec = ms.rgb * uLightSpecular.rgb * pow(max(dot(n, h), 0.0), max(uMatPower, 0.0001));
+                spec += ms.rgb * uLightSpecular[i].rgb * pow(max(dot(n, h), 0.0), max(uMatPower, 0.0001)) * att;
             }
-        } else if (uLightOn != 0) {
-            colour += ma.rgb * uLightAmbient.rgb;
         }
         diffuse = vec4(clamp(colour, 0.0, 1.0), md.a);
         specular = vec4(clamp(spec, 0.0, 1.0), specular.a);
@@ -367,6 +391,21 @@ struct D3D9GLRenderer::Impl {
     bool flipped = false;
     // Uniform locations, looked up once.
     GLint u[64] = {};
+    // What each texture unit holds as its 2D texture, so an unchanged binding is not made again.
+    struct UnitBinding {
+        uint32_t name = 0;
+        uint64_t version = 0;
+        DWORD lod = 0;
+        std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};
+        bool valid = false;
+    };
+    UnitBinding units[32];
+    // The raster state last applied, so an unchanged state costs no GL calls (each call makes the
+    // driver validate again before the next draw).
+    std::vector<DWORD> rasterKey;
+    void ForgetUnits() {
+        for (UnitBinding& b : units) b.valid = false;
+    }
 };
 
 namespace {
@@ -393,11 +432,14 @@ enum Uniform {
     U_MatEmissive,
     U_MatPower,
     U_Ambient,
-    U_LightOn,
+    U_LightType,
+    U_LightPos,
     U_LightDir,
     U_LightDiffuse,
     U_LightSpecular,
     U_LightAmbient,
+    U_LightAtten,
+    U_LightSpot,
     U_RangeFog,
     U_HasTex,
     U_ColorOp,
@@ -420,15 +462,23 @@ enum Uniform {
     U_AlphaRef,
     U_Count
 };
-const char* kUniformNames[U_Count] = {
-    "uWorld",        "uView",          "uProj",         "uPreTransformed",  "uViewport",    "uFlipY",
-    "uHasNormal",    "uHasDiffuse",    "uHasSpecular",  "uLighting",        "uColorVertex", "uSpecularEnable",
-    "uDiffuseSrc",   "uAmbientSrc",    "uSpecularSrc",  "uEmissiveSrc",     "uMatDiffuse",  "uMatAmbient",
-    "uMatSpecular",  "uMatEmissive",   "uMatPower",     "uAmbient",         "uLightOn",     "uLightDir",
-    "uLightDiffuse", "uLightSpecular", "uLightAmbient", "uRangeFog",        "uHasTex",      "uColorOp",
-    "uColorArg1",    "uColorArg2",     "uAlphaOp",      "uAlphaArg1",       "uAlphaArg2",   "uCoordIndex",
-    "uTFactor",      "uFogOn",         "uFogMode",      "uFogFromSpecular", "uFogStart",    "uFogEnd",
-    "uFogDensity",   "uFogColour",     "uAlphaTest",    "uAlphaFunc",       "uAlphaRef"};
+const char* kUniformNames[U_Count] = {"uWorld",           "uView",         "uProj",
+                                      "uPreTransformed",  "uViewport",     "uFlipY",
+                                      "uHasNormal",       "uHasDiffuse",   "uHasSpecular",
+                                      "uLighting",        "uColorVertex",  "uSpecularEnable",
+                                      "uDiffuseSrc",      "uAmbientSrc",   "uSpecularSrc",
+                                      "uEmissiveSrc",     "uMatDiffuse",   "uMatAmbient",
+                                      "uMatSpecular",     "uMatEmissive",  "uMatPower",
+                                      "uAmbient",         "uLightType",    "uLightPos",
+                                      "uLightDir",        "uLightDiffuse", "uLightSpecular",
+                                      "uLightAmbient",    "uLightAtten",   "uLightSpot",
+                                      "uRangeFog",        "uHasTex",       "uColorOp",
+                                      "uColorArg1",       "uColorArg2",    "uAlphaOp",
+                                      "uAlphaArg1",       "uAlphaArg2",    "uCoordIndex",
+                                      "uTFactor",         "uFogOn",        "uFogMode",
+                                      "uFogFromSpecular", "uFogStart",     "uFogEnd",
+                                      "uFogDensity",      "uFogColour",    "uAlphaTest",
+                                      "uAlphaFunc",       "uAlphaRef"};
 }  // namespace
 
 std::unique_ptr<D3D9GLRenderer> D3D9GLRenderer::Create(SDL_Window* window,
@@ -559,8 +609,7 @@ void D3D9GLRenderer::FillCaps(D3DCAPS9& caps, D3DADAPTER_IDENTIFIER9& adapter, U
     caps.MaxVolumeExtent = static_cast<DWORD>(std::min(m->maxVolume, 1024));
     caps.MaxTextureBlendStages = 4;
     caps.MaxSimultaneousTextures = 4;
-    // The fixed-function program lights with light 0 only.
-    caps.MaxActiveLights = 1;
+    caps.MaxActiveLights = D3D9_MAX_LIGHTS;
     caps.MaxPrimitiveCount = 0xFFFFFF;
     caps.MaxVertexIndex = 0xFFFFFF;
     caps.MaxStreams = 1;
@@ -623,6 +672,7 @@ void D3D9GLRenderer::BindTarget(IDirect3DDevice9& device) {
     if (!texture->m_GLName) {
         const D3D9Image& level = texture->Level(0);
         glGenTextures(1, &texture->m_GLName);
+        m->ForgetUnits();
         glBindTexture(GL_TEXTURE_2D, texture->m_GLName);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(level.width),
                      static_cast<GLsizei>(level.height), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
@@ -638,6 +688,7 @@ void D3D9GLRenderer::BindTarget(IDirect3DDevice9& device) {
 
 void D3D9GLRenderer::Clear(IDirect3DDevice9& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil) {
     BindTarget(device);
+    m->rasterKey.clear();
     const D3DVIEWPORT9& vp = device.m_State.viewport;
     D3DSURFACE_DESC desc;
     device.m_RenderTarget->GetDesc(&desc);
@@ -692,10 +743,17 @@ void D3D9GLRenderer::UploadBuffer(D3D9Buffer& buffer, GLenum target) {
 
 bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
                                  const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s) {
-    glActiveTexture(GL_TEXTURE0 + unit);
     auto* texture = dynamic_cast<IDirect3DTexture9*>(base);
+    Impl::UnitBinding& bound = m->units[unit & 31];
+    if (texture && bound.valid && texture->m_GLName && bound.name == texture->m_GLName &&
+        texture->m_GLVersion == texture->Version() && bound.version == texture->m_GLVersion &&
+        bound.lod == texture->GetLOD() && bound.sampler == s)
+        return true;
+    glActiveTexture(GL_TEXTURE0 + unit);
     if (!texture) {
         glBindTexture(GL_TEXTURE_2D, 0);
+        bound = Impl::UnitBinding{};
+        bound.valid = true;
         return false;
     }
     if (!texture->m_GLName) glGenTextures(1, &texture->m_GLName);
@@ -736,6 +794,11 @@ bool D3D9GLRenderer::BindTexture(int unit, IDirect3DBaseTexture9* base,
     float border[4];
     ColourToFloats(s[D3DSAMP_BORDERCOLOR], border);
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    bound.name = texture->m_GLName;
+    bound.version = texture->m_GLVersion;
+    bound.lod = texture->GetLOD();
+    bound.sampler = s;
+    bound.valid = texture->m_GLVersion == texture->Version() || texture->IsRenderTarget();
     return true;
 }
 
@@ -772,12 +835,32 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
     float c[4];
     ColourToFloats(rs[D3DRS_AMBIENT], c);
     glUniform4fv(u[U_Ambient], 1, c);
-    const D3DLIGHT9& l = st.light0;
-    glUniform1i(u[U_LightOn], st.light0Enabled && l.Type == D3DLIGHT_DIRECTIONAL);
-    glUniform3f(u[U_LightDir], l.Direction.x, l.Direction.y, l.Direction.z);
-    glUniform4fv(u[U_LightDiffuse], 1, &l.Diffuse.r);
-    glUniform4fv(u[U_LightSpecular], 1, &l.Specular.r);
-    glUniform4fv(u[U_LightAmbient], 1, &l.Ambient.r);
+    GLint types[D3D9_MAX_LIGHTS];
+    float pos[D3D9_MAX_LIGHTS][3], dir[D3D9_MAX_LIGHTS][3], dif[D3D9_MAX_LIGHTS][4], spe[D3D9_MAX_LIGHTS][4],
+        amb[D3D9_MAX_LIGHTS][4], att[D3D9_MAX_LIGHTS][4], spot[D3D9_MAX_LIGHTS][3];
+    for (uint32_t i = 0; i < D3D9_MAX_LIGHTS; ++i) {
+        const D3DLIGHT9& l = st.lights[i];
+        types[i] = st.lightEnabled[i] ? static_cast<GLint>(l.Type) : 0;
+        const float p[3] = {l.Position.x, l.Position.y, l.Position.z},
+                    d[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
+        std::memcpy(pos[i], p, sizeof(p));
+        std::memcpy(dir[i], d, sizeof(d));
+        std::memcpy(dif[i], &l.Diffuse.r, 16);
+        std::memcpy(spe[i], &l.Specular.r, 16);
+        std::memcpy(amb[i], &l.Ambient.r, 16);
+        const float a[4] = {l.Attenuation0, l.Attenuation1, l.Attenuation2, l.Range > 0.0f ? l.Range : 1e30f};
+        std::memcpy(att[i], a, sizeof(a));
+        const float sp[3] = {std::cos(l.Theta * 0.5f), std::cos(l.Phi * 0.5f), l.Falloff};
+        std::memcpy(spot[i], sp, sizeof(sp));
+    }
+    glUniform1iv(u[U_LightType], D3D9_MAX_LIGHTS, types);
+    glUniform3fv(u[U_LightPos], D3D9_MAX_LIGHTS, &pos[0][0]);
+    glUniform3fv(u[U_LightDir], D3D9_MAX_LIGHTS, &dir[0][0]);
+    glUniform4fv(u[U_LightDiffuse], D3D9_MAX_LIGHTS, &dif[0][0]);
+    glUniform4fv(u[U_LightSpecular], D3D9_MAX_LIGHTS, &spe[0][0]);
+    glUniform4fv(u[U_LightAmbient], D3D9_MAX_LIGHTS, &amb[0][0]);
+    glUniform4fv(u[U_LightAtten], D3D9_MAX_LIGHTS, &att[0][0]);
+    glUniform3fv(u[U_LightSpot], D3D9_MAX_LIGHTS, &spot[0][0]);
     glUniform1i(u[U_RangeFog], rs[D3DRS_RANGEFOGENABLE] != 0);
 
     GLint hasTex[4], colorOp[4], colorArg1[4], colorArg2[4], alphaOp[4], alphaArg1[4], alphaArg2[4], coord[4];
@@ -817,8 +900,55 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
     glUniform1i(u[U_AlphaTest], rs[D3DRS_ALPHATESTENABLE] != 0);
     glUniform1i(u[U_AlphaFunc], static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
     glUniform1f(u[U_AlphaRef], static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+    ApplyRasterState(device, pre, renderTarget);
+}
 
-    // Raster state.
+void D3D9GLRenderer::ApplyRasterState(IDirect3DDevice9& device, bool pre, bool renderTarget) {
+    const D3D9FixedState& st = device.m_State;
+    const auto& rs = st.renderStates;
+    const D3DVIEWPORT9& vp = st.viewport;
+    float c[4];
+    {
+        static const D3DRENDERSTATETYPE kRasterStates[] = {D3DRS_ZENABLE,
+                                                           D3DRS_ZFUNC,
+                                                           D3DRS_ZWRITEENABLE,
+                                                           D3DRS_ALPHABLENDENABLE,
+                                                           D3DRS_SRCBLEND,
+                                                           D3DRS_DESTBLEND,
+                                                           D3DRS_SEPARATEALPHABLENDENABLE,
+                                                           D3DRS_SRCBLENDALPHA,
+                                                           D3DRS_DESTBLENDALPHA,
+                                                           D3DRS_BLENDOP,
+                                                           D3DRS_BLENDOPALPHA,
+                                                           D3DRS_BLENDFACTOR,
+                                                           D3DRS_COLORWRITEENABLE,
+                                                           D3DRS_CULLMODE,
+                                                           D3DRS_FILLMODE,
+                                                           D3DRS_STENCILENABLE,
+                                                           D3DRS_STENCILFUNC,
+                                                           D3DRS_STENCILREF,
+                                                           D3DRS_STENCILMASK,
+                                                           D3DRS_STENCILFAIL,
+                                                           D3DRS_STENCILZFAIL,
+                                                           D3DRS_STENCILPASS,
+                                                           D3DRS_STENCILWRITEMASK,
+                                                           D3DRS_SCISSORTESTENABLE};
+        D3DSURFACE_DESC target;
+        device.m_RenderTarget->GetDesc(&target);
+        std::vector<DWORD> key;
+        key.reserve(48);
+        for (D3DRENDERSTATETYPE state : kRasterStates) key.push_back(rs[state]);
+        DWORD z0, z1;
+        std::memcpy(&z0, &vp.MinZ, 4);
+        std::memcpy(&z1, &vp.MaxZ, 4);
+        const RECT& sc = device.m_Scissor;
+        key.insert(key.end(), {static_cast<DWORD>(pre), static_cast<DWORD>(renderTarget),
+                               device.m_DepthStencil != nullptr, vp.X, vp.Y, vp.Width, vp.Height, z0, z1,
+                               target.Height, static_cast<DWORD>(sc.left), static_cast<DWORD>(sc.top),
+                               static_cast<DWORD>(sc.right), static_cast<DWORD>(sc.bottom)});
+        if (key == m->rasterKey) return;
+        m->rasterKey.swap(key);
+    }
     if (rs[D3DRS_ZENABLE] != D3DZB_FALSE && device.m_DepthStencil) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(CompareFunc(rs[D3DRS_ZFUNC]));
@@ -912,9 +1042,14 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
 
 void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     DWORD fvf = device.m_FVF;
-    if (IDirect3DDevice9::FVFSize(fvf) == 0) return;  // vertex declarations belong to the shader path
+    D3D9ShaderProgram* program = device.m_Program;
+    const bool shaderPath = fvf == 0 && program && program->m_Linked && device.m_Declaration;
+    if (!shaderPath && IDirect3DDevice9::FVFSize(fvf) == 0) return;
     BindTarget(device);
-    ApplyFixedState(device, fvf, m->flipped);
+    if (shaderPath)
+        ApplyProgram(device, *program, m->flipped);
+    else
+        ApplyFixedState(device, fvf, m->flipped);
     glBindVertexArray(m->vao);
 
     size_t base = spec.byteOffset;
@@ -926,11 +1061,16 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
                      GL_STREAM_DRAW);
         base = 0;
     }
+    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
+    if (shaderPath) {
+        BindDeclaration(*device.m_Declaration, static_cast<int>(spec.stride), base);
+        DrawElementsOrArrays(spec);
+        return;
+    }
     // Attributes from the FVF layout.
     GLsizei stride = static_cast<GLsizei>(spec.stride);
     size_t offset = base;
-    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
-    for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < kD3D9AttrCount; ++i) glDisableVertexAttribArray(i);
     DWORD position = fvf & D3DFVF_POSITION_MASK;
     glEnableVertexAttribArray(0);
     if (position == D3DFVF_XYZRHW || position == D3DFVF_XYZW) {
@@ -972,7 +1112,11 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     if (!(fvf & D3DFVF_DIFFUSE)) glVertexAttrib4f(2, 1, 1, 1, 1);
     if (!(fvf & D3DFVF_SPECULAR)) glVertexAttrib4f(3, 0, 0, 0, 0);
     for (GLuint i = coords; i < 4; ++i) glVertexAttrib4f(4 + i, 0, 0, 0, 1);
+    DrawElementsOrArrays(spec);
+}
 
+void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
+    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
     GLenum mode = PrimitiveMode(spec.type);
     GLenum indexType = spec.index32 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     size_t indexSize = spec.index32 ? 4 : 2;
@@ -991,6 +1135,7 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
 }
 
 void D3D9GLRenderer::Present() {
+    m->rasterKey.clear();
     if (m->window) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m->window, &w, &h);
@@ -1036,6 +1181,7 @@ void D3D9GLRenderer::FlushGarbage(D3D9GLGarbage& garbage) {
     std::lock_guard lock(garbage.lock);
     if (!garbage.buffers.empty())
         glDeleteBuffers(static_cast<GLsizei>(garbage.buffers.size()), garbage.buffers.data());
+    if (!garbage.textures.empty()) m->ForgetUnits();
     if (!garbage.textures.empty())
         glDeleteTextures(static_cast<GLsizei>(garbage.textures.size()), garbage.textures.data());
     if (!garbage.framebuffers.empty())
@@ -1043,8 +1189,224 @@ void D3D9GLRenderer::FlushGarbage(D3D9GLGarbage& garbage) {
     if (!garbage.renderbuffers.empty())
         glDeleteRenderbuffers(static_cast<GLsizei>(garbage.renderbuffers.size()),
                               garbage.renderbuffers.data());
+    for (uint32_t program : garbage.programs) glDeleteProgram(program);
+    garbage.programs.clear();
     garbage.buffers.clear();
     garbage.textures.clear();
     garbage.framebuffers.clear();
     garbage.renderbuffers.clear();
+}
+
+bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* error) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, program.VertexSource().c_str(), error);
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, program.FragmentSource().c_str(), error) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return false;
+    }
+    GLuint name = glCreateProgram();
+    glAttachShader(name, vs);
+    glAttachShader(name, fs);
+    glLinkProgram(name);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(name, sizeof(log) - 1, nullptr, log);
+        if (error) *error = std::string("link: ") + log;
+        glDeleteProgram(name);
+        return false;
+    }
+    program.m_GLProgram = name;
+    program.m_Linked = true;
+    glUseProgram(name);
+    const D3D9UniformStore& store = program.Store();
+    program.m_Locations.assign(static_cast<size_t>(store.Size()), -1);
+    program.m_Uploaded.assign(static_cast<size_t>(store.Size()), 0);
+    program.m_TextureUnits.assign(static_cast<size_t>(store.Size()), -1);
+    int unit = 0;
+    for (int i = 0; i < store.Size(); ++i) {
+        const D3D9Uniform& u = store.At(i);
+        GLint location = glGetUniformLocation(name, u.name.c_str());
+        if (location < 0 && u.count > 1) location = glGetUniformLocation(name, (u.name + "[0]").c_str());
+        program.m_Locations[static_cast<size_t>(i)] = location;
+        if (location >= 0 && u.kind != D3D9UniformKind::Float && u.kind != D3D9UniformKind::Int &&
+            unit < static_cast<int>(D3D9_MAX_STAGES) + 8) {
+            program.m_TextureUnits[static_cast<size_t>(i)] = unit;
+            glUniform1i(location, unit++);
+        }
+    }
+    program.m_ViewportLocation = glGetUniformLocation(name, "uD3DViewport");
+    program.m_FlipLocation = glGetUniformLocation(name, "uD3DFlipY");
+    program.m_FogColourLocation = glGetUniformLocation(name, "uD3DFogColour");
+    program.m_FogOnLocation = glGetUniformLocation(name, "uD3DFogOn");
+    glUseProgram(m->program);
+    return true;
+}
+
+namespace {
+
+// Uploads the images of a cube or volume texture when they changed; binds it on the active unit.
+template <class Texture>
+void D3D9GLUploadTexture(Texture& texture, GLenum target, uint32_t& glName, uint64_t& glVersion,
+                         std::mutex& lock, const int& lockCount) {
+    if (!glName) glGenTextures(1, &glName);
+    glBindTexture(target, glName);
+    if (glVersion == texture.Version()) return;
+    std::lock_guard guard(lock);
+    if (lockCount != 0) return;
+    std::vector<uint32_t> argb;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const UINT levels = texture.GetLevelCount();
+    if constexpr (std::is_same_v<Texture, IDirect3DCubeTexture9>) {
+        for (UINT face = 0; face < 6; ++face)
+            for (UINT level = 0; level < levels; ++level) {
+                const D3D9Image& image = texture.Face(face, level);
+                if (!D3D9DecodeToArgb(texture.GetFormat(), image, argb))
+                    argb.assign(image.width * image.height, 0);
+                glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, static_cast<GLint>(level), GL_RGBA8,
+                             static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+                             GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+            }
+    } else {
+        for (UINT level = 0; level < levels; ++level) {
+            const D3D9Image& image = texture.Level(level);
+            std::vector<uint32_t> all;
+            for (UINT z = 0; z < image.depth; ++z) {
+                D3D9Image slice;
+                slice.width = image.width;
+                slice.height = image.height;
+                slice.pitch = image.pitch;
+                size_t begin = static_cast<size_t>(z) * image.slicePitch;
+                size_t end = std::min(image.bytes.size(), begin + image.slicePitch);
+                if (begin < end)
+                    slice.bytes.assign(image.bytes.begin() + static_cast<ptrdiff_t>(begin),
+                                       image.bytes.begin() + static_cast<ptrdiff_t>(end));
+                if (!D3D9DecodeToArgb(texture.GetFormat(), slice, argb))
+                    argb.assign(image.width * image.height, 0);
+                all.insert(all.end(), argb.begin(), argb.end());
+            }
+            glTexImage3D(GL_TEXTURE_3D, static_cast<GLint>(level), GL_RGBA8,
+                         static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
+                         static_cast<GLsizei>(image.depth), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                         all.data());
+        }
+    }
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glVersion = texture.Version();
+}
+
+}  // namespace
+
+void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& program, bool renderTarget) {
+    const auto& rs = device.m_State.renderStates;
+    glUseProgram(program.m_GLProgram);
+    const D3DVIEWPORT9& vp = device.m_State.viewport;
+    float fixed[10] = {static_cast<float>(vp.X), static_cast<float>(vp.Y),
+                       static_cast<float>(std::max(1u, vp.Width)),
+                       static_cast<float>(std::max(1u, vp.Height)), renderTarget ? -1.0f : 1.0f};
+    ColourToFloats(rs[D3DRS_FOGCOLOR], fixed + 5);
+    fixed[9] = rs[D3DRS_FOGENABLE] != 0 ? 1.0f : 0.0f;
+    if (!program.m_FixedUploaded || std::memcmp(fixed, program.m_LastFixed, sizeof(fixed)) != 0) {
+        if (program.m_ViewportLocation >= 0) glUniform4fv(program.m_ViewportLocation, 1, fixed);
+        if (program.m_FlipLocation >= 0) glUniform1f(program.m_FlipLocation, fixed[4]);
+        if (program.m_FogColourLocation >= 0) glUniform4fv(program.m_FogColourLocation, 1, fixed + 5);
+        if (program.m_FogOnLocation >= 0) glUniform1i(program.m_FogOnLocation, fixed[9] != 0.0f);
+        std::memcpy(program.m_LastFixed, fixed, sizeof(fixed));
+        program.m_FixedUploaded = true;
+    }
+
+    D3D9UniformStore& store = program.Store();
+    std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};
+    sampler[D3DSAMP_MAGFILTER] = sampler[D3DSAMP_MINFILTER] = sampler[D3DSAMP_MIPFILTER] = D3DTEXF_LINEAR;
+    for (int i = 0; i < store.Size(); ++i) {
+        const GLint location = program.m_Locations[static_cast<size_t>(i)];
+        if (location < 0) continue;
+        const D3D9Uniform& u = store.At(i);
+        const int unit = program.m_TextureUnits[static_cast<size_t>(i)];
+        if (unit >= 0) {
+            // Textures are bound every draw: the units are shared with every other program.
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            IDirect3DBaseTexture9* base = u.texture;
+            const DWORD address = u.clampAddress ? D3DTADDRESS_CLAMP : D3DTADDRESS_WRAP;
+            sampler[D3DSAMP_ADDRESSU] = sampler[D3DSAMP_ADDRESSV] = sampler[D3DSAMP_ADDRESSW] = address;
+            if (auto* cube = dynamic_cast<IDirect3DCubeTexture9*>(base)) {
+                D3D9GLUploadTexture(*cube, GL_TEXTURE_CUBE_MAP, cube->m_GLName, cube->m_GLVersion,
+                                    cube->m_Lock, cube->m_LockCount);
+            } else if (auto* volume = dynamic_cast<IDirect3DVolumeTexture9*>(base)) {
+                D3D9GLUploadTexture(*volume, GL_TEXTURE_3D, volume->m_GLName, volume->m_GLVersion,
+                                    volume->m_Lock, volume->m_LockCount);
+            } else if (u.kind == D3D9UniformKind::Sampler2D) {
+                BindTexture(unit, base, sampler);
+            } else {
+                glBindTexture(u.kind == D3D9UniformKind::SamplerCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_3D,
+                              0);
+            }
+            continue;
+        }
+        if (program.m_Uploaded[static_cast<size_t>(i)] == u.version) continue;
+        program.m_Uploaded[static_cast<size_t>(i)] = u.version;
+        const GLsizei count = static_cast<GLsizei>(u.count);
+        const float* v = u.values.data();
+        if (u.kind == D3D9UniformKind::Int) {
+            std::vector<GLint> ints(u.values.begin(), u.values.end());
+            if (u.components == 1) glUniform1iv(location, count, ints.data());
+            continue;
+        }
+        switch (u.components) {
+            case 1:
+                glUniform1fv(location, count, v);
+                break;
+            case 2:
+                glUniform2fv(location, count, v);
+                break;
+            case 3:
+                glUniform3fv(location, count, v);
+                break;
+            case 4:
+                glUniform4fv(location, count, v);
+                break;
+            case 9:
+                glUniformMatrix3fv(location, count, GL_FALSE, v);
+                break;
+            case 16:
+                glUniformMatrix4fv(location, count, GL_FALSE, v);
+                break;
+            default:
+                break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    ApplyRasterState(device, false, renderTarget);
+}
+
+void D3D9GLRenderer::BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride,
+                                     size_t base) {
+    bool used[kD3D9AttrCount] = {};
+    for (const D3DVERTEXELEMENT9& e : declaration.Elements()) {
+        const int slot = IDirect3DVertexDeclaration9::Slot(e);
+        if (slot < 0 || e.Stream != 0) continue;
+        const void* at = reinterpret_cast<const void*>(base + e.Offset);
+        const GLuint index = static_cast<GLuint>(slot);
+        glEnableVertexAttribArray(index);
+        used[slot] = true;
+        if (e.Type <= D3DDECLTYPE_FLOAT4)
+            glVertexAttribPointer(index, e.Type + 1, GL_FLOAT, GL_FALSE, stride, at);
+        else if (e.Type == D3DDECLTYPE_D3DCOLOR)
+            glVertexAttribPointer(index, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride, at);
+        else
+            glVertexAttribPointer(index, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, at);
+    }
+    for (GLuint i = 0; i < kD3D9AttrCount; ++i) {
+        if (used[i]) continue;
+        glDisableVertexAttribArray(i);
+        if (i == kD3D9AttrColour0 || i == kD3D9AttrBlendWeights)
+            glVertexAttrib4f(i, 1, 1, 1, 1);
+        else
+            glVertexAttrib4f(i, 0, 0, 0, 1);
+    }
 }

@@ -42,6 +42,8 @@ public:
     void SetGamma(const D3DGAMMARAMP& ramp);
     bool ReadPixels(IDirect3DDevice9& device, std::vector<uint32_t>& argb, UINT& width, UINT& height);
     void FlushGarbage(D3D9GLGarbage& garbage);
+    // Compiles and links a shader program; false with the compiler's log.
+    bool CompileProgram(D3D9ShaderProgram& program, std::string* error);
 
 private:
     D3D9GLRenderer() = default;
@@ -51,6 +53,10 @@ private:
                      const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s);
     void UploadBuffer(D3D9Buffer& buffer, uint32_t target);
     void ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool renderTarget);
+    void ApplyRasterState(IDirect3DDevice9& device, bool preTransformed, bool renderTarget);
+    void ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& program, bool renderTarget);
+    void DrawElementsOrArrays(const D3D9DrawSpec& spec);
+    void BindDeclaration(const IDirect3DVertexDeclaration9& declaration, int stride, size_t base);
 
     struct Impl;
     std::unique_ptr<Impl> m;

@@ -222,6 +222,7 @@ HRESULT D3D9Buffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     m_LastLockFlags = flags;
     m_LastLockOffset = offset;
     if (!(flags & D3DLOCK_READONLY)) {
+        ++m_WriteVersion;
         // A discard may hand the driver a fresh store: the GL side orphans on the next upload.
         if (flags & D3DLOCK_DISCARD) m_Orphan = true;
         if (m_DirtyBegin >= m_DirtyEnd) {
@@ -234,6 +235,22 @@ HRESULT D3D9Buffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {
     }
     *data = m_Data.data() + offset;
     return D3D_OK;
+}
+
+uint32_t D3D9Buffer::MaxIndex(UINT start, UINT count, UINT indexSize) {
+    std::lock_guard lock(m_Lock);
+    auto& c = m_MaxIndexCache;
+    if (c.version == m_WriteVersion && c.start == start && c.count == count && m_LockCount == 0) return c.max;
+    uint32_t max = 0;
+    const uint8_t* p = m_Data.data() + static_cast<size_t>(start) * indexSize;
+    for (UINT i = 0; i < count; ++i) {
+        const uint32_t v = indexSize == 4 ? (p[i * 4] | p[i * 4 + 1] << 8 | p[i * 4 + 2] << 16 |
+                                             static_cast<uint32_t>(p[i * 4 + 3]) << 24)
+                                          : static_cast<uint32_t>(p[i * 2] | p[i * 2 + 1] << 8);
+        max = std::max(max, v);
+    }
+    c = {m_WriteVersion, start, count, max};
+    return max;
 }
 
 HRESULT D3D9Buffer::Unlock() {
@@ -442,4 +459,36 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
 HRESULT IDirect3DSurface9::UnlockRect() {
     if (m_Texture) return m_Texture->UnlockRect(m_Level);
     return D3D_OK;
+}
+
+bool D3D9EncodeFromArgb(D3DFORMAT format, const std::vector<uint32_t>& argb, UINT width, UINT height,
+                        D3D9Image& image) {
+    if (argb.size() < static_cast<size_t>(width) * height) return false;
+    image.width = width;
+    image.height = height;
+    image.depth = 1;
+    image.pitch = D3D9RowPitch(format, width);
+    image.slicePitch = D3D9ImageSize(format, width, height);
+    image.bytes.assign(image.slicePitch, 0);
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        for (UINT y = 0; y < height; ++y)
+            std::memcpy(image.bytes.data() + static_cast<size_t>(y) * image.pitch,
+                        argb.data() + static_cast<size_t>(y) * width, static_cast<size_t>(width) * 4);
+        return true;
+    }
+    if (!D3D9IsCompressed(format)) return false;
+    int flags = squish::kDxt5;
+    if (format == D3DFMT_DXT1) flags = squish::kDxt1;
+    if (format == D3DFMT_DXT2 || format == D3DFMT_DXT3) flags = squish::kDxt3;
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        const uint32_t p = argb[i];
+        rgba[i * 4] = static_cast<uint8_t>(p >> 16);
+        rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+        rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+        rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
+    }
+    squish::CompressImage(rgba.data(), static_cast<int>(width), static_cast<int>(height), image.bytes.data(),
+                          flags | squish::kColourRangeFit);
+    return true;
 }

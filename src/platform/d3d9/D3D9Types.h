@@ -215,6 +215,8 @@ enum D3DSAMPLERSTATETYPE : uint32_t {
 };
 constexpr uint32_t D3D9_SAMPLERSTATE_COUNT = 14;
 constexpr uint32_t D3D9_MAX_STAGES = 8;
+// Hardware lights the devices emulate.
+constexpr uint32_t D3D9_MAX_LIGHTS = 8;
 
 enum D3DTEXTUREOP : uint32_t {
     D3DTOP_DISABLE = 1,
@@ -242,6 +244,7 @@ constexpr DWORD D3DTA_DIFFUSE = 0x00;
 constexpr DWORD D3DTA_CURRENT = 0x01;
 constexpr DWORD D3DTA_TEXTURE = 0x02;
 constexpr DWORD D3DTA_TFACTOR = 0x03;
+constexpr DWORD D3DTTFF_DISABLE = 0;
 constexpr DWORD D3DTA_SPECULAR = 0x04;
 constexpr DWORD D3DTA_TEMP = 0x05;
 constexpr DWORD D3DTA_CONSTANT = 0x06;
@@ -390,6 +393,7 @@ constexpr UINT D3DX_FROM_FILE = 0xFFFFFFFDu;
 constexpr DWORD D3DX_FILTER_NONE = 1;
 constexpr DWORD D3DX_FILTER_POINT = 2;
 constexpr DWORD D3DX_FILTER_LINEAR = 3;
+constexpr DWORD D3DX_FILTER_TRIANGLE = 4;
 constexpr DWORD D3DX_FILTER_BOX = 5;
 
 struct D3DLOCKED_RECT {

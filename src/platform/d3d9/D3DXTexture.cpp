@@ -404,3 +404,117 @@ HRESULT D3DXCreateVolumeTextureFromFileA(IDirect3DDevice9* device, const char* p
     }
     return D3D_OK;
 }
+
+namespace {
+
+// The ARGB pixels of one level of a texture.
+bool D3DXTextureLevelArgb(IDirect3DTexture9* texture, UINT level, std::vector<uint32_t>& argb) {
+    if (!texture || level >= texture->GetLevelCount()) return false;
+    D3DLOCKED_RECT locked;
+    if (texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return false;
+    bool ok = D3D9DecodeToArgb(texture->GetFormat(), texture->Level(level), argb);
+    texture->UnlockRect(level);
+    return ok;
+}
+
+bool D3DXTextureWriteLevel(IDirect3DTexture9* texture, UINT level, const std::vector<uint32_t>& argb) {
+    const D3D9Image& target = texture->Level(level);
+    D3D9Image encoded;
+    if (!D3D9EncodeFromArgb(texture->GetFormat(), argb, target.width, target.height, encoded)) return false;
+    CopyIntoLevel(texture, level, encoded.bytes.data(), encoded.bytes.size());
+    return true;
+}
+
+void D3DXPutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+HRESULT D3DXSaveTextureToFileA(const char* path, D3DXIMAGE_FILEFORMAT fileFormat, IDirect3DBaseTexture9* base,
+                               const void* /*palette*/) {
+    auto* texture = dynamic_cast<IDirect3DTexture9*>(base);
+    if (!path || !texture || fileFormat != D3DXIFF_DDS) return D3DERR_INVALIDCALL;
+    const D3DFORMAT format = texture->GetFormat();
+    const bool compressed = D3D9IsCompressed(format);
+    if (!compressed && format != D3DFMT_A8R8G8B8 && format != D3DFMT_X8R8G8B8) return D3DERR_INVALIDCALL;
+    const D3D9Image& top = texture->Level(0);
+    std::vector<uint8_t> out;
+    D3DXPutU32(out, kDdsMagic);
+    D3DXPutU32(out, 124);
+    D3DXPutU32(out, 0x1 | 0x2 | 0x4 | 0x1000 | DDSD_MIPMAPCOUNT | (compressed ? 0x80000u : 0x8u));
+    D3DXPutU32(out, top.height);
+    D3DXPutU32(out, top.width);
+    D3DXPutU32(out, compressed ? D3D9ImageSize(format, top.width, top.height) : top.pitch);
+    D3DXPutU32(out, 0);
+    D3DXPutU32(out, texture->GetLevelCount());
+    for (int i = 0; i < 11; ++i) D3DXPutU32(out, 0);
+    D3DXPutU32(out, 32);
+    if (compressed) {
+        D3DXPutU32(out, DDPF_FOURCC);
+        D3DXPutU32(out, static_cast<uint32_t>(format));
+        for (int i = 0; i < 5; ++i) D3DXPutU32(out, 0);
+    } else {
+        const bool alpha = format == D3DFMT_A8R8G8B8;
+        D3DXPutU32(out, DDPF_RGB | (alpha ? DDPF_ALPHAPIXELS : 0));
+        D3DXPutU32(out, 0);
+        D3DXPutU32(out, 32);
+        D3DXPutU32(out, 0x00FF0000u);
+        D3DXPutU32(out, 0x0000FF00u);
+        D3DXPutU32(out, 0x000000FFu);
+        D3DXPutU32(out, alpha ? 0xFF000000u : 0);
+    }
+    D3DXPutU32(out, 0x1000 | (texture->GetLevelCount() > 1 ? 0x400008u : 0));
+    for (int i = 0; i < 4; ++i) D3DXPutU32(out, 0);
+    for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
+        D3DLOCKED_RECT locked;
+        if (texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return D3DERR_INVALIDCALL;
+        const D3D9Image& image = texture->Level(level);
+        out.insert(out.end(), image.bytes.begin(), image.bytes.end());
+        texture->UnlockRect(level);
+    }
+    FILE* f = win32::OpenFile(path, "wb");
+    if (!f) return D3DERR_INVALIDCALL;
+    bool ok = fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = fclose(f) == 0 && ok;
+    return ok ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* dst, const void* /*dstPalette*/,
+                                   const RECT* /*dstRect*/, IDirect3DSurface9* src,
+                                   const void* /*srcPalette*/, const RECT* /*srcRect*/, DWORD /*filter*/,
+                                   D3DCOLOR /*colorKey*/) {
+    if (!dst || !src || !dst->GetTexture() || !src->GetTexture()) return D3DERR_INVALIDCALL;
+    std::vector<uint32_t> argb;
+    if (!D3DXTextureLevelArgb(src->GetTexture(), src->GetLevel(), argb)) return D3DERR_INVALIDCALL;
+    const D3D9Image& from = src->GetTexture()->Level(src->GetLevel());
+    const D3D9Image& to = dst->GetTexture()->Level(dst->GetLevel());
+    if (from.width != to.width || from.height != to.height) {
+        std::vector<uint32_t> scaled(static_cast<size_t>(to.width) * to.height);
+        for (UINT y = 0; y < to.height; ++y)
+            for (UINT x = 0; x < to.width; ++x)
+                scaled[static_cast<size_t>(y) * to.width + x] =
+                    argb[static_cast<size_t>(y * from.height / to.height) * from.width +
+                         x * from.width / to.width];
+        argb.swap(scaled);
+    }
+    return D3DXTextureWriteLevel(dst->GetTexture(), dst->GetLevel(), argb) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT D3DXFilterTexture(IDirect3DBaseTexture9* base, const void* /*palette*/, UINT srcLevel,
+                          DWORD /*filter*/) {
+    auto* texture = dynamic_cast<IDirect3DTexture9*>(base);
+    if (!texture) return D3DERR_INVALIDCALL;
+    const UINT from = srcLevel == D3DX_DEFAULT ? 0 : srcLevel;
+    std::vector<uint32_t> argb;
+    if (!D3DXTextureLevelArgb(texture, from, argb)) return D3DERR_INVALIDCALL;
+    UINT w = texture->Level(from).width, h = texture->Level(from).height;
+    for (UINT level = from + 1; level < texture->GetLevelCount(); ++level) {
+        UINT nw = 0, nh = 0;
+        argb = Halve(argb, w, h, nw, nh);
+        w = nw;
+        h = nh;
+        if (!D3DXTextureWriteLevel(texture, level, argb)) return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}

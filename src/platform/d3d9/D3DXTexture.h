@@ -47,3 +47,16 @@ struct D3D9DdsImage {
 bool D3D9ParseDdsHeader(const void* data, size_t size, D3D9DdsImage& out, std::string* reason = nullptr);
 // Parses a DDS file; false (and the reason) for anything short, unknown or inconsistent.
 bool D3D9ParseDds(const void* data, size_t size, D3D9DdsImage& out, std::string* reason = nullptr);
+
+enum D3DXIMAGE_FILEFORMAT : uint32_t { D3DXIFF_BMP = 0, D3DXIFF_TGA = 2, D3DXIFF_DDS = 4 };
+
+// Writes a texture (every level) as a DDS file (formats A8R8G8B8, X8R8G8B8, DXT1-5).
+HRESULT D3DXSaveTextureToFileA(const char* path, D3DXIMAGE_FILEFORMAT format, IDirect3DBaseTexture9* texture,
+                               const void* palette);
+// Copies src into dst, converting the format (DXT through libsquish) and resizing by point sampling
+// when the sizes differ.
+HRESULT D3DXLoadSurfaceFromSurface(IDirect3DSurface9* dst, const void* dstPalette, const RECT* dstRect,
+                                   IDirect3DSurface9* src, const void* srcPalette, const RECT* srcRect,
+                                   DWORD filter, D3DCOLOR colorKey);
+// Rebuilds the levels below srcLevel by 2x2 box filtering.
+HRESULT D3DXFilterTexture(IDirect3DBaseTexture9* texture, const void* palette, UINT srcLevel, DWORD filter);

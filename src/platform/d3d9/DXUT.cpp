@@ -34,6 +34,8 @@ Framework& F() {
 
 bool WantNull() {
     const char* env = std::getenv("ZERAV_D3D9");
+    // "offscreen": the GL device on a surfaceless EGL context, window or not (image tests).
+    if (!F().forceNull && env && std::strcmp(env, "offscreen") == 0) return false;
     return F().forceNull || !F().window || (env && std::strcmp(env, "null") == 0);
 }
 
