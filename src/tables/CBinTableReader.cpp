@@ -155,16 +155,21 @@ void CBinTableReader::Materialize() {
     m_File.reset();
 }
 
-bool CBinTableReader::TakeRecords(const std::string& path, std::unique_ptr<EngineMemoryFile> file,
-                                  size_t limit) {
-    const size_t size = static_cast<size_t>(file->GetSize());
-    const size_t whole = std::min(size / m_RecordSize, limit);
-    const bool ok = whole == limit || size % m_RecordSize == 0;
+bool CBinTableReader::WholeRecords(const std::string& path, size_t size, size_t limit) const {
+    const bool ok = size / m_RecordSize >= limit || size % m_RecordSize == 0;
     // The owners drop such a table whole; say so, since the game itself stays silent.
     if (!ok)
         ClientLogOnce("table-short:" + path,
                       "table %s: %zu bytes are not a whole number of %zu-byte records; the table is not used",
                       path.c_str(), size, m_RecordSize);
+    return ok;
+}
+
+bool CBinTableReader::TakeRecords(const std::string& path, std::unique_ptr<EngineMemoryFile> file,
+                                  size_t limit) {
+    const size_t size = static_cast<size_t>(file->GetSize());
+    const size_t whole = std::min(size / m_RecordSize, limit);
+    const bool ok = WholeRecords(path, size, limit);
     if (m_Count == 0 && !m_File) {
         m_Data.clear();
         m_File = std::move(file);
@@ -214,6 +219,27 @@ bool CBinTableReader::LoadModeVariantDirect(const char* path) {
     if (!path) return false;
     const std::string variant = MakeModeTableFileName(path);
     return ReadDirect(variant.empty() ? std::string(path) : variant);
+}
+
+bool CBinTableReader::LoadInBlocks(const char* path,
+                                   const std::function<void(const uint8_t* records, size_t count)>& take) {
+    if (!path || !HasTableExtension(path)) return false;
+    const std::string source = TranslatedPath(path);
+    const long long size = win32::FileExists(source) ? win32::FileSize(source) : -1;
+    if (size < 0) return false;
+    if (size == 0) return true;
+    // About a megabyte of whole records per block: the pool keeps such buffers, and they fit the caches.
+    const size_t perBlock = std::max<size_t>(1, (1u << 20) / m_RecordSize);
+    size_t taken = 0;
+    size_t bytes = 0;
+    EngineMemoryFile file;
+    const bool read = file.LoadInBlocks(source, perBlock * m_RecordSize, [&](const uint8_t* block, size_t n) {
+        bytes += n;
+        const size_t whole = std::min(n / m_RecordSize, kMaxRecordsPerRead - taken);
+        if (whole) take(block, whole);
+        taken += whole;
+    });
+    return read && WholeRecords(source, bytes, kMaxRecordsPerRead);
 }
 
 bool CBinTableReader::LoadIfExists(const char* path) {

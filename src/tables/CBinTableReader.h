@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,6 +73,11 @@ public:
     bool LoadDirect(const char* path);
     bool LoadModeVariantDirect(const char* path);
     bool LoadIfExists(const char* path);
+    // Load's file choice, checks and log, but the whole records are handed to `take` a block at a time,
+    // while they are still in the caches, and none are kept. False when Load would fail; blocks handed over
+    // before a failure are not taken back.
+    bool LoadInBlocks(const char* path,
+                      const std::function<void(const uint8_t* records, size_t count)>& take);
 
     // No extension test; the translation folder's copy is read when it exists. count -1 = all.
     bool ReadFile(const char* path, int count);
@@ -85,6 +91,8 @@ public:
 
 protected:
     bool ReadDirect(const std::string& path);
+    // Whether a file of size bytes gives whole records up to limit; logs once when not.
+    bool WholeRecords(const std::string& path, size_t size, size_t limit) const;
     // Whole records of a loaded file, at most limit; false when the bytes end inside a record.
     // The first file read is kept as it is loaded instead of being copied.
     bool TakeRecords(const std::string& path, std::unique_ptr<EngineMemoryFile> file, size_t limit);

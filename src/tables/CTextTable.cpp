@@ -64,20 +64,20 @@ CTextTable::CTextTable(const char* dataFolder) {
     // Whole files are appended and sorted once: out-of-order ids cost no insert each.
     m_Bulk = true;
     {
+        // Records are taken as the file is read, while they are still in the caches.
         CBinTableReader reader(kTextRecordSize);
-        if (reader.Load((folder + "\\Text.bin").c_str())) {
-            m_Texts.reserve(reader.RecordCount());
-            const size_t count = reader.RecordCount();
-            for (size_t i = 0; i < count; ++i) {
-                // The columns are far apart and the file is larger than the caches: fetch ahead.
-                if (i + 4 < count) {
-                    const uint8_t* ahead = reader.Record(i + 4).data();
-                    for (size_t at = 0; at < kTextRecordSize; at += kTextFieldSize)
-                        __builtin_prefetch(ahead + at);
-                }
-                const TableRecord rec = reader.Record(i);
-                AddTextRecord(rec.data(), rec.size());
-            }
+        const bool loaded = reader.LoadInBlocks(
+            (folder + "\\Text.bin").c_str(), [this](const uint8_t* records, size_t count) {
+                for (size_t i = 0; i < count; ++i)
+                    AddTextRecord(records + i * kTextRecordSize, kTextRecordSize);
+            });
+        // A load that fails adds nothing, not even the records read before the failure.
+        if (!loaded) {
+            m_Texts.clear();
+            m_VoiceKeys.clear();
+            m_Storage.clear();
+            m_StorageNext = nullptr;
+            m_StorageLeft = 0;
         }
     }
     {
@@ -95,23 +95,7 @@ CTextTable::~CTextTable() = default;
 void CTextTable::FinishBulk() {
     SortTextsKeepFirst(m_Texts);
     SortTextsKeepFirst(m_UITexts);
-    std::sort(m_VoiceIndex.begin(), m_VoiceIndex.end(), [](const VoiceKey& a, const VoiceKey& b) {
-        return a.hash != b.hash ? a.hash < b.hash : a.order < b.order;
-    });
-    // Within a run of one hash, keep the first of each text.
-    size_t kept = 0;
-    for (size_t run = 0; run < m_VoiceIndex.size();) {
-        const size_t keptRun = kept;
-        size_t i = run;
-        for (; i < m_VoiceIndex.size() && m_VoiceIndex[i].hash == m_VoiceIndex[run].hash; ++i) {
-            bool seen = false;
-            for (size_t k = keptRun; k < kept && !seen; ++k)
-                seen = m_VoiceIndex[k].text == m_VoiceIndex[i].text;
-            if (!seen) m_VoiceIndex[kept++] = m_VoiceIndex[i];
-        }
-        run = i;
-    }
-    m_VoiceIndex.resize(kept);
+    IndexVoiceKeys(0);
     m_Bulk = false;
 }
 
@@ -155,7 +139,10 @@ void CTextTable::AddTextRecord(const uint8_t* record, size_t size) {
     entry.voiceA = voice(1);
     entry.voiceB = voice(2);
     // A repeated id keeps its first entry, but a voiced repeat still names the id for its own text.
-    if (!entry.voiceA.empty() || !entry.voiceB.empty()) AddVoiceKey(entry.text, entry.id);
+    if (!entry.voiceA.empty() || !entry.voiceB.empty()) {
+        m_VoiceKeys.push_back({std::hash<std::string_view>()(entry.text), entry.text, entry.id});
+        if (!m_Bulk) IndexVoiceKeys(m_VoiceKeys.size() - 1);
+    }
     m_Texts.push_back(entry);
     if (!m_Bulk) PlaceLastText(m_Texts);
 }
@@ -167,17 +154,39 @@ void CTextTable::AddUITextRecord(const uint8_t* record, size_t size) {
     if (!m_Bulk) PlaceLastText(m_UITexts);
 }
 
-void CTextTable::AddVoiceKey(std::string_view text, int32_t id) {
-    const uint64_t hash = std::hash<std::string_view>()(text);
-    if (m_Bulk) {
-        m_VoiceIndex.push_back({hash, text, id, static_cast<uint32_t>(m_VoiceIndex.size())});
-        return;
+const CTextTable::VoiceKey* CTextTable::FindVoiceKey(std::string_view text, uint64_t hash) const {
+    if (m_VoiceSlots.empty()) return nullptr;
+    const size_t mask = m_VoiceSlots.size() - 1;
+    for (size_t i = hash & mask; m_VoiceSlots[i] != 0; i = (i + 1) & mask) {
+        const VoiceKey& key = m_VoiceKeys[m_VoiceSlots[i] - 1];
+        if (key.hash == hash && key.text == text) return &key;
     }
-    auto at = std::lower_bound(m_VoiceIndex.begin(), m_VoiceIndex.end(), hash,
-                               [](const VoiceKey& k, uint64_t h) { return k.hash < h; });
-    for (; at != m_VoiceIndex.end() && at->hash == hash; ++at)
-        if (at->text == text) return;
-    m_VoiceIndex.insert(at, {hash, text, id, 0});
+    return nullptr;
+}
+
+void CTextTable::IndexVoiceKeys(size_t from) {
+    // At most half full, so probes stay short.
+    size_t want = 64;
+    while (want < m_VoiceKeys.size() * 2) want *= 2;
+    if (want > m_VoiceSlots.size()) {
+        m_VoiceSlots.assign(want, 0);
+        from = 0;
+    }
+    const size_t mask = m_VoiceSlots.size() - 1;
+    size_t kept = from;
+    for (size_t k = from; k < m_VoiceKeys.size(); ++k) {
+        const VoiceKey key = m_VoiceKeys[k];
+        size_t i = key.hash & mask;
+        bool seen = false;
+        for (; m_VoiceSlots[i] != 0 && !seen; i = (i + 1) & mask) {
+            const VoiceKey& other = m_VoiceKeys[m_VoiceSlots[i] - 1];
+            seen = other.hash == key.hash && other.text == key.text;
+        }
+        if (seen) continue;
+        m_VoiceKeys[kept++] = key;
+        m_VoiceSlots[i] = static_cast<uint32_t>(kept);
+    }
+    m_VoiceKeys.resize(kept);
 }
 
 const TextEntry* CTextTable::FindEntry(int32_t id) const {
@@ -211,12 +220,9 @@ std::string CTextTable::GetVoiceFile(int32_t id, int kind) const {
 }
 
 std::string CTextTable::GetVoiceFileByText(std::string_view text, int kind) const {
-    const uint64_t hash = std::hash<std::string_view>()(text);
-    auto it = std::lower_bound(m_VoiceIndex.begin(), m_VoiceIndex.end(), hash,
-                               [](const VoiceKey& k, uint64_t h) { return k.hash < h; });
-    while (it != m_VoiceIndex.end() && it->hash == hash && it->text != text) ++it;
-    if (it == m_VoiceIndex.end() || it->hash != hash) return {};
-    const TextEntry* e = FindEntry(it->id);
+    const VoiceKey* key = FindVoiceKey(text, std::hash<std::string_view>()(text));
+    if (!key) return {};
+    const TextEntry* e = FindEntry(key->id);
     if (!e) return {};
     if (kind == 0) return std::string(e->voiceA);
     if (kind == 1) return std::string(e->voiceB);

@@ -76,7 +76,6 @@ private:
     // A copy of n bytes followed by a zero, in storage that never moves.
     std::string_view Keep(const char* s, size_t n);
     std::string_view KeepColumn(const uint8_t* column);
-    void AddVoiceKey(std::string_view text, int32_t id);
     // Sorts and drops repeated ids and voiced texts (the first in file order stays) after whole files were
     // appended.
     void FinishBulk();
@@ -84,14 +83,19 @@ private:
     // Sorted by id, one entry per id. While a file loads, records are appended and sorted once at its end.
     std::vector<TextEntry> m_Texts;
     std::vector<std::pair<int32_t, std::string_view>> m_UITexts;
-    // Voiced texts by hash, then file order; a text appears once (the first voiced entry owns it).
+    // Voiced texts, each once (the first voiced entry owns it), found through open addressing: a slot
+    // holds a key's index + 1, 0 is an empty slot. While a file loads, keys are appended and indexed at its
+    // end.
     struct VoiceKey {
         uint64_t hash;
         std::string_view text;
         int32_t id;
-        uint32_t order;
     };
-    std::vector<VoiceKey> m_VoiceIndex;
+    const VoiceKey* FindVoiceKey(std::string_view text, uint64_t hash) const;
+    // Indexes the keys from `from` on, dropping those whose text is already indexed.
+    void IndexVoiceKeys(size_t from);
+    std::vector<VoiceKey> m_VoiceKeys;
+    std::vector<uint32_t> m_VoiceSlots;
     std::vector<std::unique_ptr<char[]>> m_Storage;
     char* m_StorageNext = nullptr;
     size_t m_StorageLeft = 0;

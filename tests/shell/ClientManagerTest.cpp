@@ -7,8 +7,10 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
+#include "core/HalixSystemClass.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "platform/d3d9/DXUT.h"
@@ -21,10 +23,8 @@
 #include "render/HalixD3DDevice.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
-#include "core/ClientGlobals.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
-#include "core/HalixSystemClass.h"
 #include "shell/MainWindowProc.h"
 #include "ui/CMouseCursor.h"
 #include "ui/FontClass.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr uint64_t kMB = 1024 * 1024;
+constexpr uint64_t kClientMB = 1024 * 1024;
 
 class ClientManagerTest : public ::testing::Test {
 protected:
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
-    Machine(768 * kMB, 64 * kMB);
+    Machine(768 * kClientMB, 64 * kClientMB);
     Create();
     ASSERT_TRUE(m_Manager->IsReady());
     const std::vector<std::string> expected = {"GameClientMgr constructor start",
