@@ -1,4 +1,4 @@
-# Unity batches and precompiled headers for a target of ours (see ZERAV_UNITY and ZERAV_PCH).
+# Unity batches for a target of ours when ZERAV_UNITY is on.
 function(zerav_speed_up name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ${ZERAV_UNITY} UNITY_BUILD_BATCH_SIZE ${ZERAV_UNITY_BATCH})
 endfunction()
