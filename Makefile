@@ -7,13 +7,16 @@ export CCACHE_NOHASHDIR := 1
 ARGS ?= https://login.zerav.example&0&KR&0
 export ARGS
 
+# `make test UNITY=OFF` compiles every source alone: use it to tell a unity name clash from a real error.
+UNITY ?= ON
+
 .PHONY: deps test run bench build format clean fuzz
 
 deps:
 	@scripts/install-deps
 
 test: deps
-	cmake --preset ci
+	cmake --preset ci -DZERAV_UNITY=$(UNITY)
 	cmake --build --preset ci -j $(JOBS)
 	scripts/with-display ctest --preset ci -j $(JOBS)
 

@@ -1,6 +1,7 @@
-// Received messages per second through framing, decipher and dispatch on one core, against a
-// memcpy of the same bytes. The socket is left out: bytes are put into the receive ring as a
-// receive would, and the main thread's drain runs on the same thread.
+// Received messages per second through framing, decipher and dispatch on one core, against bare RC4
+// over the bodies the pipeline deciphers (its floor) and a memcpy of the same bytes. The socket is left
+// out: bytes are put into the receive ring as a receive would, and the main thread's drain runs on the
+// same thread.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/vkTCPBase.h"
+#include "platform/crypto/LibCrypto.h"
 
 namespace {
 
@@ -84,6 +86,27 @@ void BM_FrameDecipherDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDecipherDispatch);
 
+// The deciphering alone: one keystream call per enciphered body, as the pipeline makes.
+void BM_Rc4(benchmark::State& state) {
+    const char key[] = "bench-key";
+    crypto::Rc4 cipher;
+    cipher.SetKey(key, sizeof(key) - 1);
+    std::string stream = MakeStream();
+    std::vector<uint8_t*> bodies;
+    for (size_t at = 0; at < stream.size(); at += 4 + kBodyBytes) {
+        const uint16_t id = static_cast<uint8_t>(stream[at]) | static_cast<uint8_t>(stream[at + 1]) << 8;
+        if (id & CServerPacketManager::kRecvCipherBit)
+            bodies.push_back(reinterpret_cast<uint8_t*>(&stream[at + 4]));
+    }
+    for (auto _ : state) {
+        for (uint8_t* body : bodies) cipher.Apply(body, body, kBodyBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kMessagesPerRound);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+}
+BENCHMARK(BM_Rc4);
+
 void BM_Memcpy(benchmark::State& state) {
     const std::string stream = MakeStream();
     std::vector<char> out(stream.size());
@@ -116,11 +139,13 @@ int main(int argc, char** argv) {
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double net = reporter.rates["BM_FrameDecipherDispatch"];
+    double rc4 = reporter.rates["BM_Rc4"];
     double copy = reporter.rates["BM_Memcpy"];
-    if (net > 0 && copy > 0)
+    if (net > 0 && rc4 > 0 && copy > 0)
         std::printf(
-            "messages/s: %.0f through framing+decipher+dispatch, %.0f as memcpy; memcpy is %.1fx faster\n",
-            net, copy, copy / net);
+            "messages/s: %.0f through framing+decipher+dispatch, %.0f as bare RC4 of the enciphered bodies, "
+            "%.0f as memcpy; the pipeline runs at %.2f of bare RC4's rate\n",
+            net, rc4, copy, net / rc4);
     benchmark::Shutdown();
     return 0;
 }

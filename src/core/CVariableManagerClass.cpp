@@ -13,7 +13,7 @@
 
 namespace {
 
-std::atomic<CVariableManagerClass*> g_Instance{nullptr};
+std::atomic<CVariableManagerClass*> g_VariableManager{nullptr};
 CDefaultCVariables g_Defaults;
 
 bool IsDigit(char c) {
@@ -98,15 +98,15 @@ void CVariable::SetText(std::string_view text) {
 
 CVariableManagerClass::~CVariableManagerClass() {
     CVariableManagerClass* self = this;
-    g_Instance.compare_exchange_strong(self, nullptr);
+    g_VariableManager.compare_exchange_strong(self, nullptr);
 }
 
 CVariableManagerClass* CVariableManagerClass::GetInstance() {
-    return g_Instance.load();
+    return g_VariableManager.load();
 }
 
 void CVariableManagerClass::SetInstance(CVariableManagerClass* manager) {
-    g_Instance.store(manager);
+    g_VariableManager.store(manager);
 }
 
 bool CVariableManagerClass::RegisterVariable(std::unique_ptr<CVariable> variable,

@@ -17,7 +17,7 @@ constexpr uint32_t kReportedWindowsMinor = 0;
 constexpr uint32_t kReportedWindowsBuild = 19045;
 constexpr uint32_t kPlatformWin32Nt = 2;
 
-std::string Format(const char* fmt, uint64_t a, uint64_t b = 0) {
+std::string FormatDiagLine(const char* fmt, uint64_t a, uint64_t b = 0) {
     char text[128];
     std::snprintf(text, sizeof(text), fmt, a, b);
     return text;
@@ -75,15 +75,16 @@ void DxDiagInfo::Fill(const sysinfo::MachineInfo& machine) {
         system->ullAvailPageFile = machine.memory.swapFreeBytes;
         system->ullUsedPageFile = machine.memory.swapTotalBytes - machine.memory.swapFreeBytes;
         system->szPhysicalMemoryEnglish =
-            Format("%" PRIu64 "MB RAM", machine.memory.physicalBytes / kMegabyte);
+            FormatDiagLine("%" PRIu64 "MB RAM", machine.memory.physicalBytes / kMegabyte);
         system->szPageFileEnglish =
-            Format("%" PRIu64 "MB used, %" PRIu64 "MB available", system->ullUsedPageFile / kMegabyte,
-                   system->ullAvailPageFile / kMegabyte);
+            FormatDiagLine("%" PRIu64 "MB used, %" PRIu64 "MB available", system->ullUsedPageFile / kMegabyte,
+                           system->ullAvailPageFile / kMegabyte);
     }
     system->szProcessorEnglish = machine.cpu.model;
     if (machine.cpu.count > 0) {
         if (!system->szProcessorEnglish.empty()) system->szProcessorEnglish += " ";
-        system->szProcessorEnglish += Format("(%" PRIu64 " CPUs)", static_cast<uint64_t>(machine.cpu.count));
+        system->szProcessorEnglish +=
+            FormatDiagLine("(%" PRIu64 " CPUs)", static_cast<uint64_t>(machine.cpu.count));
     }
     if (machine.cpu.mhz > 0.0) {
         char text[32];

@@ -1,5 +1,6 @@
 #include "core/EngineMemoryFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +11,10 @@
 #include "core/HalixException.h"
 
 namespace {
-constexpr const char* kSource = "Actor/EngineMemoryFile";
+constexpr const char* kMemoryFileSource = "Actor/EngineMemoryFile";
 
-std::string Format(const char* fmt, const std::string& path, long long a = 0, long long b = 0,
-                   long long c = 0) {
+std::string FormatFileFault(const char* fmt, const std::string& path, long long a = 0, long long b = 0,
+                            long long c = 0) {
     char buf[1600];
     snprintf(buf, sizeof buf, fmt, path.c_str(), a, b, c);
     return buf;
@@ -102,11 +103,11 @@ EngineMemoryFile::~EngineMemoryFile() {
 }
 
 void EngineMemoryFile::Report(int number, const std::string& description, const char* function, int line) {
-    HalixException(number, description, function, kSource, line);
+    HalixException(number, description, function, kMemoryFileSource, line);
 }
 
 void EngineMemoryFile::ReportInvalidFile(const std::string& message, int line) {
-    HalixException(4, message + " : " + m_Path, "Invalid File", kSource, line);
+    HalixException(4, message + " : " + m_Path, "Invalid File", kMemoryFileSource, line);
 }
 
 void EngineMemoryFile::Close() {
@@ -117,40 +118,63 @@ void EngineMemoryFile::Close() {
 }
 
 bool EngineMemoryFile::Load(const std::string& path) {
+    return Fetch(path, 0, nullptr);
+}
+
+bool EngineMemoryFile::LoadInBlocks(const std::string& path, size_t blockSize,
+                                    const std::function<void(const uint8_t* bytes, size_t n)>& take) {
+    return Fetch(path, blockSize ? blockSize : 1, &take);
+}
+
+bool EngineMemoryFile::Fetch(const std::string& path, size_t blockSize,
+                             const std::function<void(const uint8_t*, size_t)>* take) {
     m_Path = path;
     Close();
     GemFileSystem& fs = GemFileSystem::Get();
     GemFileSystem::SetLastError(0);
     GemFile* file = fs.Open(path);
     if (!file) {
-        Report(9, Format("%s File open Failed %lld errorcode \n", path, GemFileSystem::GetLastError()),
+        Report(9,
+               FormatFileFault("%s File open Failed %lld errorcode \n", path, GemFileSystem::GetLastError()),
                "file Load!", __LINE__);
         return false;
     }
     GemFileSystem::SetLastError(0);
     long long size = fs.GetSize(file);
     if (size <= 0) {
-        Report(9, Format("%s File size 0 %lld errorcode \n", path, GemFileSystem::GetLastError()),
+        Report(9, FormatFileFault("%s File size 0 %lld errorcode \n", path, GemFileSystem::GetLastError()),
                "file size!", __LINE__);
         fs.Close(file);
         return false;
     }
     // Sizes are 32-bit signed in the formats that read them.
-    MemoryFileBlock* block =
-        size <= INT32_MAX ? MemoryFileBufferPool::Instance().Acquire(static_cast<size_t>(size)) : nullptr;
+    const size_t whole = static_cast<size_t>(size);
+    const size_t step = take ? std::min(blockSize, whole) : whole;
+    MemoryFileBlock* block = size <= INT32_MAX ? MemoryFileBufferPool::Instance().Acquire(step) : nullptr;
     GemFileSystem::SetLastError(0);
-    if (!block || !fs.Read(file, block->data, static_cast<size_t>(size))) {
+    bool read = block != nullptr;
+    for (size_t done = 0; read && done < whole; done += step) {
+        const size_t n = std::min(step, whole - done);
+        read = fs.Read(file, block->data, n);
+        if (read && take) (*take)(block->data, n);
+    }
+    if (!read) {
         MemoryFileBufferPool::Instance().Release(block);
-        Report(9, Format("%s File Read Failed %lld errcode \n", path, GemFileSystem::GetLastError()),
+        Report(9, FormatFileFault("%s File Read Failed %lld errcode \n", path, GemFileSystem::GetLastError()),
                "file read!", __LINE__);
         fs.Close(file);
         return false;
     }
-    m_Block = block;
-    m_Size = static_cast<int32_t>(size);
-    m_Pos = 0;
+    if (take) {
+        MemoryFileBufferPool::Instance().Release(block);
+    } else {
+        m_Block = block;
+        m_Size = static_cast<int32_t>(size);
+        m_Pos = 0;
+    }
     if (!fs.Close(file)) {
-        Report(9, Format("%s File close Failed %lld errcode \n", path, GemFileSystem::GetLastError()),
+        Report(9,
+               FormatFileFault("%s File close Failed %lld errcode \n", path, GemFileSystem::GetLastError()),
                "file close!", __LINE__);
         return false;
     }
@@ -173,13 +197,13 @@ bool EngineMemoryFile::CheckTarget(const void* target, const char* what, int lin
 bool EngineMemoryFile::Read(void* destination, int n) {
     if (!CheckTarget(destination, "b is null", __LINE__)) return false;
     if (n <= 0) {
-        Report(4, Format("%s is 0 Byte to Read!", m_Path), "Byte To Read(BytesToRead<=0)", __LINE__);
+        Report(4, FormatFileFault("%s is 0 Byte to Read!", m_Path), "Byte To Read(BytesToRead<=0)", __LINE__);
         return false;
     }
     if (int64_t{m_Pos} + n > m_Size) {
         Report(4,
-               Format("%s is invalid file! m_ReadPos(%lld) ==>m_ReadPos(%lld) , ByteToRead(%lld)", m_Path,
-                      m_Pos, int64_t{m_Pos} + n, n),
+               FormatFileFault("%s is invalid file! m_ReadPos(%lld) ==>m_ReadPos(%lld) , ByteToRead(%lld)",
+                               m_Path, m_Pos, int64_t{m_Pos} + n, n),
                "Byte To Read (m_ReadPos+BytesToRead>m_BufSize)", __LINE__);
         return false;
     }

@@ -3,20 +3,20 @@
 #include <atomic>
 
 namespace {
-std::atomic<HalixLog*> g_Instance{nullptr};
+std::atomic<HalixLog*> g_HalixLog{nullptr};
 }
 
 HalixLog::HalixLog() {
-    g_Instance.store(this);
+    g_HalixLog.store(this);
 }
 
 HalixLog::~HalixLog() {
     HalixLog* self = this;
-    g_Instance.compare_exchange_strong(self, nullptr);
+    g_HalixLog.compare_exchange_strong(self, nullptr);
 }
 
 void HalixLog::Print(const char*, ...) {}
 
 HalixLog* HalixLog::GetInstance() {
-    return g_Instance.load();
+    return g_HalixLog.load();
 }

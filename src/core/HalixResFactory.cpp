@@ -5,7 +5,7 @@
 #include "core/HalixLog.h"
 
 namespace {
-constexpr const char* kSource = "Actor/HalixResFactory";
+constexpr const char* kResFactorySource = "Actor/HalixResFactory";
 
 std::mutex g_RegistryLock;
 std::map<int, HalixResFactory::FactoryMaker>& Registry() {
@@ -18,7 +18,7 @@ std::map<int, HalixResFactory::FactoryMaker>& Registry() {
 
 int HalixCategoryFactory::MapIndexOfKind(int kind) {
     if (kind >= 10 && kind <= 160 && kind % 10 == 0) return kind / 10 - 1;
-    HalixException(10, "Invalid Category", "no function info", kSource, 94);
+    HalixException(10, "Invalid Category", "no function info", kResFactorySource, 94);
     return 0;
 }
 
@@ -91,7 +91,7 @@ void HalixCategoryFactory::Unregister(ResHandle handle) {
     auto& names = m_Names[static_cast<size_t>(index)];
     auto it = names.find(name);
     if (it == names.end()) {
-        HalixException(10, name + "not exist!", "no function info", kSource, 174);
+        HalixException(10, name + "not exist!", "no function info", kResFactorySource, 174);
         return;
     }
     names.erase(it);
@@ -141,7 +141,7 @@ void HalixResFactory::Classify(const std::string& path, std::string& name, int& 
             return;
         }
     }
-    HalixException(10, "Invalid File Name : " + path, "no function info", kSource, 580);
+    HalixException(10, "Invalid File Name : " + path, "no function info", kResFactorySource, 580);
     category = kInvalidCategory;
 }
 

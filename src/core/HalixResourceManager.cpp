@@ -17,7 +17,7 @@ std::atomic<int64_t> StaticIndexBufferBytes{0};
 std::atomic<HalixResourceManager*> HalixResourceManager::s_Instance{nullptr};
 
 namespace {
-constexpr const char* kSource = "Actor/HalixResourceManager";
+constexpr const char* kResManagerSource = "Actor/HalixResourceManager";
 constexpr int kPoolCounts[HalixResourceManager::kPoolCount] = {0,   1000, 200,  200,  1000, 200, 200, 1000,
                                                                200, 1000, 1000, 3000, 4000, 200, 200};
 
@@ -217,7 +217,7 @@ bool HalixResourceManager::AddResource(ResHandle handle, HalixResource* resource
     if (!resource) return false;
     std::lock_guard lock(m_Lock);
     if (!m_Pools[CategoryOf(handle)].emplace(handle, resource).second) {
-        HalixException(10, "Duplicate ResHandle!", "no function info", kSource, __LINE__);
+        HalixException(10, "Duplicate ResHandle!", "no function info", kResManagerSource, __LINE__);
         return false;
     }
     resource->SetHandle(handle);
@@ -338,7 +338,8 @@ bool HalixResourceManager::SetBudgets(uint32_t common, uint32_t texture, uint32_
 }
 
 void HalixResourceManager::ReportTooBig(uint32_t bytes) {
-    if (bytes > kTooBig) HalixException(10, "Resource Too Big!", "no function info", kSource, __LINE__);
+    if (bytes > kTooBig)
+        HalixException(10, "Resource Too Big!", "no function info", kResManagerSource, __LINE__);
 }
 
 void HalixResourceManager::AddUsage(uint32_t resourceType, uint32_t bytes) {
@@ -434,7 +435,7 @@ HalixResource* HalixResourceManager::FindOrReloadResource(ResHandle handle) {
             snprintf(text, sizeof text, "retry res  failed [path:%s][ResCnt:%d][Size:%d]",
                      resource->GetName().c_str(), resource->GetRefCount(),
                      static_cast<int>(resource->GetSize()));
-            HalixException(10, text, "no function info", kSource, __LINE__);
+            HalixException(10, text, "no function info", kResManagerSource, __LINE__);
             resource->AddRef();
             return resource;
         }

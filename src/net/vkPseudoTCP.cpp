@@ -120,16 +120,8 @@ int vkPseudoTCP::mf__UpdateAllQueues(vkQueue& publicQueue, uint32_t n) {
             m__bWaitPublic = true;
             break;
         }
-        WirePacket packet;
-        packet.length = static_cast<uint16_t>(m__nTransferSize > 0xFFFF ? 0xFFFF : m__nTransferSize);
-        packet.body = m__lpTransferBuffer.get();
-        if (recv.ReadPacket(packet) != 0) return -1;
-        ProtocolMessage msg;
-        msg.tag = m__nTag;
-        msg.id = packet.id;
-        msg.length = packet.length;
-        msg.body = packet.body;
-        if (publicQueue.WriteMessage(msg) != 0) return -2;
+        // Straight from ring to ring: the body is copied once.
+        if (recv.MovePacketToMessage(publicQueue, m__nTag) != 0) return -2;
         ++moved;
     }
     if (moved > 0) m__dwLastActivity = vkTickCount();

@@ -101,6 +101,26 @@ int vkQueue::ReadPacket(WirePacket& packet) {
     return 0;
 }
 
+int vkQueue::MovePacketToMessage(vkQueue& to, uint32_t tag) {
+    uint16_t id = 0, length = 0;
+    if (int r = PeekPacket(id, length); r != 0) return r;
+    const bool fits = to.m_Data && uint64_t{to.m_Used} + length + kMessageHeader <= to.m_Size;
+    if (fits) {
+        const uint8_t header[kMessageHeader] = {
+            static_cast<uint8_t>(tag),       static_cast<uint8_t>(tag >> 8),
+            static_cast<uint8_t>(tag >> 16), static_cast<uint8_t>(tag >> 24),
+            static_cast<uint8_t>(id),        static_cast<uint8_t>(id >> 8),
+            static_cast<uint8_t>(length),    static_cast<uint8_t>(length >> 8)};
+        to.PutBytes(header, kMessageHeader);
+        const uint32_t at = (m_Read + kPacketHeader) & m_Mask;
+        const uint32_t first = length < m_Size - at ? length : m_Size - at;
+        if (first) to.PutBytes(m_Data + at, first);
+        if (length > first) to.PutBytes(m_Data, length - first);
+    }
+    CommitRead(kPacketHeader + length);
+    return fits ? 0 : -3;
+}
+
 int vkQueue::GetWriteSpans(vkSpan spans[2], uint32_t& total) {
     spans[0] = spans[1] = vkSpan{};
     total = 0;

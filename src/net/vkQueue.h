@@ -45,6 +45,10 @@ public:
     int ReadPacket(WirePacket& packet);
     // The header of the next packet without taking it: 0 when the whole packet is held, else as ReadPacket.
     int PeekPacket(uint16_t& id, uint16_t& length) const;
+    // Takes the next whole packet and writes it into `to` as a message with this tag, copying the body
+    // once: 0; -1 or -2 as PeekPacket (nothing taken); -3 when `to` has no room (the packet is still taken,
+    // as a read followed by a failed write would leave it).
+    int MovePacketToMessage(vkQueue& to, uint32_t tag);
 
     // Free space (for a receive straight into the ring) and held bytes (for a send straight from it).
     int GetWriteSpans(vkSpan spans[2], uint32_t& total);

@@ -6,6 +6,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
+#include "core/PerformanceTime.h"
 #include "net/CPendingProtocolList.h"
 #include "net/ScreenChangeRequest.h"
 #include "platform/win32/Messages.h"
@@ -16,7 +17,6 @@
 #include "shell/DocFrameClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
-#include "core/PerformanceTime.h"
 #include "shell/Screenshot.h"
 #include "shell/SystemDocFrameClass2.h"
 #include "skill/EffectSynthesizer.h"
@@ -25,13 +25,13 @@
 
 namespace {
 
-float Variable(const char* name) {
+float DocVariable(const char* name) {
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     return variables ? variables->GetFloat(name) : 0.0f;
 }
 
-bool LocalMode() {
-    return Variable("LOCALMODE") != 0.0f;
+bool DocLocalMode() {
+    return DocVariable("LOCALMODE") != 0.0f;
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void DocFrameManagerClass::HandleScreenChangeRequest() {
         case ScreenChangeRequest::kChangeFrame:
             ChangeFrame();
             // Outside local mode a request made by the new frame's constructor is dropped.
-            if (!LocalMode()) g_ScreenChangeRequest.Clear();
+            if (!DocLocalMode()) g_ScreenChangeRequest.Clear();
             break;
         case ScreenChangeRequest::kChangeFrameKeep:
             ChangeFrame();
@@ -156,7 +156,8 @@ void DocFrameManagerClass::Display(double elapsed) {
             green = static_cast<int>(g);
             blue = static_cast<int>(b);
         }
-        system->BeginScene(red, green, blue, Variable("LIGHTR"), Variable("LIGHTG"), Variable("LIGHTB"));
+        system->BeginScene(red, green, blue, DocVariable("LIGHTR"), DocVariable("LIGHTG"),
+                           DocVariable("LIGHTB"));
     }
     if (m_pCurrent) m_pCurrent->Display(elapsed);
     if (EffectSynthesizer* effects = EffectSynthesizer::GetInstance()) effects->ClearArrows();

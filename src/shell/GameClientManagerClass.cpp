@@ -126,18 +126,18 @@ void Step(const char* text) {
     ClientLog("start-up: %s", *text ? text : "(all managers created)");
 }
 
-float Variable(const char* name) {
+float ClientVariable(const char* name) {
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     return variables ? variables->GetFloat(name) : 0.0f;
 }
 
-void SetVariable(const char* name, float value) {
+void SetClientVariable(const char* name, float value) {
     if (CVariableManagerClass* variables = CVariableManagerClass::GetInstance())
         variables->SetFloat(name, value);
 }
 
-bool LocalMode() {
-    return Variable("LOCALMODE") != 0.0f;
+bool ClientLocalMode() {
+    return ClientVariable("LOCALMODE") != 0.0f;
 }
 
 std::string Text(int id) {
@@ -285,7 +285,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CProtocolDataPool(300, 50));
     Step("CProtocolDataPool create");
 
-    m_WindowMode = static_cast<int32_t>(Variable("WINDOWMODE"));
+    m_WindowMode = static_cast<int32_t>(ClientVariable("WINDOWMODE"));
 
     if (CDisposer* disposer = Own(new (std::nothrow) CDisposer(g_DisposerPort, CDisposer::kUdpBufferSize)))
         disposer->SetTextLookup(Text);
@@ -459,7 +459,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));
 
     SetPendingWarp(0.0f, 0.0f, 0.0f);
-    if (actorCache && !LocalMode()) {
+    if (actorCache && !ClientLocalMode()) {
         actorCache->Preload();
         actorCache->PreloadPlayerModels();
     }
@@ -473,7 +473,7 @@ void GameClientManagerClass::Construct() {
         castles->SetCalculateHelper(std::make_unique<ZeravClientSiegeCastleCalculateHelper>());
         castles->SetEventProcessor(std::make_unique<ZeravClientSiegeCastle_EventProcessor>());
         castles->Load((m_ProgramFolder + "\\world\\siegecastle").c_str(), data.c_str());
-        if (LocalMode())
+        if (ClientLocalMode())
             castles->LoadBuildingStatus(
                 (m_ProgramFolder + "\\SiegeBuildingCurrentStatusInfomation.sbcsi").c_str());
     }
@@ -514,11 +514,11 @@ void GameClientManagerClass::Construct() {
 void GameClientManagerClass::ChooseWindowMode() {
     if (!m_pOptionStore || !m_pOptionStore->IsLoaded()) return;
     if (m_WindowMode == 0) m_WindowMode = m_pOptionStore->ReadWindowMode();
-    SetVariable("WINDOWMODE", m_WindowMode != 0 ? 1.0f : 0.0f);
+    SetClientVariable("WINDOWMODE", m_WindowMode != 0 ? 1.0f : 0.0f);
 }
 
 void GameClientManagerClass::ApplyFullScreenSetting() {
-    if (m_WindowMode != 0 || Variable("WINDOWFULLSCREEN") != 1.0f) return;
+    if (m_WindowMode != 0 || ClientVariable("WINDOWFULLSCREEN") != 1.0f) return;
     int depth = win32::GetDesktopBitsPerPixel();
     if (depth != 16 && depth != 32) depth = 16;
     win32::DEVMODE mode = DisplayRequest(g_ScreenWidth, g_ScreenHeight, depth);
@@ -528,7 +528,7 @@ void GameClientManagerClass::ApplyFullScreenSetting() {
 }
 
 void GameClientManagerClass::MakeBorderless() {
-    if (m_WindowMode != 0 || Variable("WINDOWFULLSCREEN") != 1.0f || !g_hWnd) return;
+    if (m_WindowMode != 0 || ClientVariable("WINDOWFULLSCREEN") != 1.0f || !g_hWnd) return;
     LONG style = win32::GetWindowLong(g_hWnd, GWL_STYLE);
     win32::SetWindowLong(g_hWnd, GWL_STYLE,
                          static_cast<LONG>(static_cast<DWORD>(style) & ~kCaptionFrameBits));
@@ -652,7 +652,7 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (!d3d || width <= 0 || height <= 0) return false;
 
-    bool fullScreenSetting = Variable("WINDOWFULLSCREEN") != 0.0f;
+    bool fullScreenSetting = ClientVariable("WINDOWFULLSCREEN") != 0.0f;
     bool displayChanged = false;
     // Full screen is a changed desktop mode under a borderless window: the device stays windowed.
     bool deviceWindowed = windowed;
@@ -700,7 +700,7 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
         RestoreDeviceObjects();
         return false;
     }
-    SetVariable("WINDOWMODE", windowed ? 1.0f : 0.0f);
+    SetClientVariable("WINDOWMODE", windowed ? 1.0f : 0.0f);
     RestoreDeviceObjects();
 
     g_ScreenWidth = width;

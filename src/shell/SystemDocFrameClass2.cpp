@@ -18,7 +18,7 @@ namespace {
 
 constexpr int32_t kLocalModeCharacter = 27;
 
-bool LocalMode() {
+bool SystemLocalMode() {
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     return variables && variables->GetFloat("LOCALMODE") != 0.0f;
 }
@@ -30,7 +30,7 @@ SystemDocFrameClass2::SystemDocFrameClass2(int32_t frameId) {
     m_nFrameId = frameId;
     m_Sheets.Add(std::make_unique<LoginSheetClass3>(kLoginSheet, this));
     m_Sheets.Add(std::make_unique<SelectServerSheetClass2>(kSelectServerSheet, this));
-    if (LocalMode()) {
+    if (SystemLocalMode()) {
         // Local mode skips the login and goes straight to the Gate frame.
         g_ScreenChangeRequest.RequestFrame(ScreenChangeRequest::kChangeFrameKeep,
                                            DocFrameManagerClass::kGateFrame);
@@ -45,7 +45,7 @@ SystemDocFrameClass2::~SystemDocFrameClass2() = default;
 
 void SystemDocFrameClass2::Update(double elapsed) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(static_cast<float>(elapsed));
-    if (!m_Sheets.GetCurrent() && !LocalMode()) g_ScreenChangeRequest.RequestSheet(kLoginSheet, true);
+    if (!m_Sheets.GetCurrent() && !SystemLocalMode()) g_ScreenChangeRequest.RequestSheet(kLoginSheet, true);
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->UpdateAll();
     if (g_ScreenChangeRequest.m_nKind != ScreenChangeRequest::kNone) ChangeSheetIfRequested(m_Sheets);
     if (!AdvanceNetTick(elapsed)) return;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
@@ -175,6 +176,34 @@ bool CBinTableReader::ReadWholeFile(const std::string& path, size_t limit) {
     std::fclose(f);
     if (!ok) LogShortBinTable(path, m_Count - before, m_RecordSize);
     return ok;
+}
+
+bool CBinTableReader::LoadInBlocks(const char* path,
+                                   const std::function<void(const uint8_t* records, size_t count)>& take) {
+    if (!path || !HasTableExtension(path)) return false;
+    const std::string source = TranslatedPath(path);
+    FILE* f = OpenBinTableFile(source);
+    if (!f) return false;
+    // About a megabyte of whole records per block: they are handed over while still in the caches.
+    const size_t perBlock = std::max<size_t>(1, (1u << 20) / m_RecordSize);
+    std::vector<uint8_t> block(perBlock * m_RecordSize);
+    size_t taken = 0;
+    bool whole = true;
+    while (taken < kMaxRecordsPerRead) {
+        const size_t want = std::min(perBlock, kMaxRecordsPerRead - taken);
+        const size_t got = std::fread(block.data(), 1, want * m_RecordSize, f);
+        const size_t records = got / m_RecordSize;
+        if (records) take(block.data(), records);
+        taken += records;
+        if (got % m_RecordSize != 0) {
+            whole = false;
+            break;
+        }
+        if (records < want) break;
+    }
+    std::fclose(f);
+    if (!whole) LogShortBinTable(source, taken, m_RecordSize);
+    return whole;
 }
 
 bool CBinTableReader::ReadDirect(const std::string& path) {

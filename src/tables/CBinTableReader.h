@@ -5,6 +5,7 @@
 // folder. Owners construct one on the stack, load once, convert the records and let it go.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -71,6 +72,11 @@ public:
     bool LoadDirect(const char* path);
     bool LoadModeVariantDirect(const char* path);
     bool LoadIfExists(const char* path);
+    // Load's file choice, checks and log, but the whole records are handed to `take` a block at a time,
+    // while they are still in the caches, and none are kept. False when Load would fail; blocks handed over
+    // before a failure are not taken back.
+    bool LoadInBlocks(const char* path,
+                      const std::function<void(const uint8_t* records, size_t count)>& take);
 
     // No extension test; the translation folder's copy is read when it exists. count -1 = all.
     bool ReadFile(const char* path, int count);

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool In(int32_t kind, int32_t first, int32_t last) {
+bool MallKindIn(int32_t kind, int32_t first, int32_t last) {
     return kind >= first && kind <= last;
 }
 
@@ -20,10 +20,11 @@ CItemTradeMallShop::~CItemTradeMallShop() {
 
 bool CItemTradeMallShop::IsOfferedKind(int32_t k) {
     if (k <= 0 || k > 176) return false;
-    const bool never = k == 31 || k == 33 || In(k, 47, 51) || In(k, 54, 57) || In(k, 60, 65) ||
-                       In(k, 75, 79) || k == 85 || In(k, 89, 92) || In(k, 99, 105) || k == 107 || k == 111 ||
-                       k == 113 || k == 114 || In(k, 117, 119) || k == 124 || k == 130 || k == 131 ||
-                       In(k, 133, 147) || k == 151 || k == 152 || In(k, 156, 175);
+    const bool never = k == 31 || k == 33 || MallKindIn(k, 47, 51) || MallKindIn(k, 54, 57) ||
+                       MallKindIn(k, 60, 65) || MallKindIn(k, 75, 79) || k == 85 || MallKindIn(k, 89, 92) ||
+                       MallKindIn(k, 99, 105) || k == 107 || k == 111 || k == 113 || k == 114 ||
+                       MallKindIn(k, 117, 119) || k == 124 || k == 130 || k == 131 ||
+                       MallKindIn(k, 133, 147) || k == 151 || k == 152 || MallKindIn(k, 156, 175);
     return !never;
 }
 

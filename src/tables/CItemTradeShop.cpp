@@ -9,7 +9,7 @@ constexpr int32_t kKindAnyGrade = 53;
 constexpr int kGroupOfGrade7 = 12;
 constexpr int kSecondGroupOfKind32 = 22;
 
-bool In(int32_t kind, int32_t first, int32_t last) {
+bool TradeKindIn(int32_t kind, int32_t first, int32_t last) {
     return kind >= first && kind <= last;
 }
 
@@ -20,28 +20,29 @@ CItemTradeShop::CItemTradeShop(const ShopItemList& items) {
 }
 
 int CItemTradeShop::GroupOfKind(int32_t k) {
-    if (In(k, 1, 4)) return 0;
-    if (In(k, 5, 8)) return 1;
+    if (TradeKindIn(k, 1, 4)) return 0;
+    if (TradeKindIn(k, 5, 8)) return 1;
     if (k == 11) return 2;
     if (k == 12) return 3;
     if (k == 29 || k == 30) return 4;
     if (k == 9) return 5;
     if (k == 10) return 6;
-    if (In(k, 13, 17)) return 7;
+    if (TradeKindIn(k, 13, 17)) return 7;
     if (k == 18) return 8;
-    if (In(k, 24, 27) || In(k, 82, 84)) return 9;
-    if (In(k, 19, 23) || k == 28 || k == 32 || In(k, 34, 42) || k == 73 || k == 74 || k == 81 || k == 86 ||
-        k == 97 || k == 115 || k == 116 || k == 128 || k == 129 || k == 166 || k == 167)
+    if (TradeKindIn(k, 24, 27) || TradeKindIn(k, 82, 84)) return 9;
+    if (TradeKindIn(k, 19, 23) || k == 28 || k == 32 || TradeKindIn(k, 34, 42) || k == 73 || k == 74 ||
+        k == 81 || k == 86 || k == 97 || k == 115 || k == 116 || k == 128 || k == 129 || k == 166 || k == 167)
         return 10;
-    if (In(k, 43, 46) || k == 52 || k == 110) return 11;
+    if (TradeKindIn(k, 43, 46) || k == 52 || k == 110) return 11;
     if (k == 53) return 14;
-    if (In(k, 66, 68) || k == 93 || In(k, 121, 123) || In(k, 148, 150)) return 15;
-    if (In(k, 69, 72) || k == 94 || In(k, 125, 127) || In(k, 153, 155) || k == 176) return 16;
+    if (TradeKindIn(k, 66, 68) || k == 93 || TradeKindIn(k, 121, 123) || TradeKindIn(k, 148, 150)) return 15;
+    if (TradeKindIn(k, 69, 72) || k == 94 || TradeKindIn(k, 125, 127) || TradeKindIn(k, 153, 155) || k == 176)
+        return 16;
     if (k == 98 || k == 108) return 17;
     if (k == 87) return 18;
     if (k == 88 || k == 96 || k == 109) return 19;
     if (k == 112) return 20;
-    if (In(k, 135, 144)) return 21;
+    if (TradeKindIn(k, 135, 144)) return 21;
     if (k == 133) return 22;
     if (k == 147) return 23;
     return -1;

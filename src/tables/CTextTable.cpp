@@ -1,9 +1,10 @@
 #include "tables/CTextTable.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <functional>
 
 #include "core/ByteReader.h"
 #include "tables/CBinTableReader.h"
@@ -18,98 +19,213 @@ float TextEntry::RepeatDelay() const {
 
 namespace {
 
-std::string VoiceColumn(ByteReader& r) {
-    std::string v = r.FixedString(CTextTable::kTextFieldSize);
-    if (v.size() >= 2 && v[0] == '/' && v[1] == '/') v.clear();
-    return v;
+int32_t TextKeyOf(const TextEntry& e) {
+    return e.id;
+}
+int32_t TextKeyOf(const std::pair<int32_t, std::string_view>& e) {
+    return e.first;
+}
+
+// Moves the last element to its place by id, or drops it when its id is already held (the first stays).
+template <typename T>
+void PlaceLastText(std::vector<T>& v) {
+    if (v.size() < 2 || TextKeyOf(v[v.size() - 2]) < TextKeyOf(v.back())) return;
+    const int32_t id = TextKeyOf(v.back());
+    auto at = std::lower_bound(v.begin(), v.end() - 1, id,
+                               [](const T& e, int32_t key) { return TextKeyOf(e) < key; });
+    if (TextKeyOf(*at) == id)
+        v.pop_back();
+    else
+        std::rotate(at, v.end() - 1, v.end());
+}
+
+// Sorts by id; of equal ids the first appended stays.
+template <typename T>
+void SortTextsKeepFirst(std::vector<T>& v) {
+    auto notAscending = [](const T& a, const T& b) { return TextKeyOf(a) >= TextKeyOf(b); };
+    if (std::adjacent_find(v.begin(), v.end(), notAscending) == v.end()) return;
+    std::stable_sort(v.begin(), v.end(), [](const T& a, const T& b) { return TextKeyOf(a) < TextKeyOf(b); });
+    v.erase(
+        std::unique(v.begin(), v.end(), [](const T& a, const T& b) { return TextKeyOf(a) == TextKeyOf(b); }),
+        v.end());
+}
+
+template <typename T>
+const T* FindText(const std::vector<T>& v, int32_t id) {
+    auto it =
+        std::lower_bound(v.begin(), v.end(), id, [](const T& e, int32_t key) { return TextKeyOf(e) < key; });
+    return it != v.end() && TextKeyOf(*it) == id ? &*it : nullptr;
 }
 
 }  // namespace
 
 CTextTable::CTextTable(const char* dataFolder) {
     const std::string folder = dataFolder ? dataFolder : "";
+    // Whole files are appended and sorted once: out-of-order ids cost no insert each.
+    m_Bulk = true;
     {
+        // Records are taken as the file is read, while they are still in the caches.
         CBinTableReader reader(kTextRecordSize);
-        if (reader.Load((folder + "\\Text.bin").c_str()))
-            for (const auto& rec : reader.Records()) AddTextRecord(rec.data(), rec.size());
+        const bool loaded = reader.LoadInBlocks(
+            (folder + "\\Text.bin").c_str(), [this](const uint8_t* records, size_t count) {
+                for (size_t i = 0; i < count; ++i)
+                    AddTextRecord(records + i * kTextRecordSize, kTextRecordSize);
+            });
+        // A load that fails adds nothing, not even the records read before the failure.
+        if (!loaded) {
+            m_Texts.clear();
+            m_VoiceKeys.clear();
+            m_Storage.clear();
+            m_StorageNext = nullptr;
+            m_StorageLeft = 0;
+        }
     }
     {
         CBinTableReader reader(kUITextRecordSize);
-        if (reader.Load((folder + "\\UIText.bin").c_str()))
+        if (reader.Load((folder + "\\UIText.bin").c_str())) {
+            m_UITexts.reserve(reader.RecordCount());
             for (const auto& rec : reader.Records()) AddUITextRecord(rec.data(), rec.size());
+        }
     }
+    FinishBulk();
 }
 
 CTextTable::~CTextTable() = default;
 
-void CTextTable::AddTextRecord(const uint8_t* record, size_t size) {
-    ByteReader r(record, size);
-    const int32_t id = r.I32();
-    if (size < kTextRecordSize) return;
-    // Files list their ids in order, so the usual insert goes at the end without a search.
-    auto at = m_Texts.end();
-    bool known = false;
-    if (!m_Texts.empty() && m_Texts.rbegin()->first >= id) {
-        at = m_Texts.lower_bound(id);
-        known = at != m_Texts.end() && at->first == id;
+void CTextTable::FinishBulk() {
+    SortTextsKeepFirst(m_Texts);
+    SortTextsKeepFirst(m_UITexts);
+    IndexVoiceKeys(0);
+    m_Bulk = false;
+}
+
+std::string_view CTextTable::Keep(const char* s, size_t n) {
+    if (n == 0) return std::string_view("", 0);
+    if (n + 1 > m_StorageLeft) {
+        // Chunks grow from 4 KiB to 1 MiB, so small tables stay small and big ones allocate rarely.
+        const size_t grown = size_t{4096} << std::min<size_t>(m_Storage.size(), 8);
+        const size_t chunk = std::max(grown, n + 1);
+        m_Storage.emplace_back(new char[chunk]);
+        m_StorageNext = m_Storage.back().get();
+        m_StorageLeft = chunk;
     }
-    auto entry = std::make_unique<TextEntry>();
-    entry->id = id;
-    entry->text = r.FixedString(kTextFieldSize);
-    entry->voiceA = VoiceColumn(r);
-    entry->voiceB = VoiceColumn(r);
-    entry->reserved = r.U32();
+    char* out = m_StorageNext;
+    std::memcpy(out, s, n);
+    out[n] = '\0';
+    m_StorageNext += n + 1;
+    m_StorageLeft -= n + 1;
+    return {out, n};
+}
+
+std::string_view CTextTable::KeepColumn(const uint8_t* column) {
+    const char* p = reinterpret_cast<const char*>(column);
+    return Keep(p, strnlen(p, kTextFieldSize));
+}
+
+void CTextTable::AddTextRecord(const uint8_t* record, size_t size) {
+    if (size < kTextRecordSize) return;
+    ByteReader r(record, size);
+    TextEntry entry;
+    entry.id = r.I32();
+    r.Skip(3 * kTextFieldSize);
+    entry.reserved = r.U32();
+    const uint8_t* columns = record + 4;
+    entry.text = KeepColumn(columns);
+    // A voice column starting with "//" names no file.
+    auto voice = [&](size_t column) {
+        const uint8_t* v = columns + column * kTextFieldSize;
+        return v[0] == '/' && v[1] == '/' ? std::string_view("", 0) : KeepColumn(v);
+    };
+    entry.voiceA = voice(1);
+    entry.voiceB = voice(2);
     // A repeated id keeps its first entry, but a voiced repeat still names the id for its own text.
-    if (!entry->voiceA.empty() || !entry->voiceB.empty()) m_VoiceIndex.emplace(entry->text, id);
-    if (!known) m_Texts.emplace_hint(at, id, std::move(entry));
+    if (!entry.voiceA.empty() || !entry.voiceB.empty()) {
+        m_VoiceKeys.push_back({std::hash<std::string_view>()(entry.text), entry.text, entry.id});
+        if (!m_Bulk) IndexVoiceKeys(m_VoiceKeys.size() - 1);
+    }
+    m_Texts.push_back(entry);
+    if (!m_Bulk) PlaceLastText(m_Texts);
 }
 
 void CTextTable::AddUITextRecord(const uint8_t* record, size_t size) {
+    if (size < 4 + kTextFieldSize) return;
     ByteReader r(record, size);
-    int32_t id = r.I32();
-    std::string text = r.FixedString(kTextFieldSize);
-    if (!r.Ok()) return;
-    m_UITexts.emplace(id, std::move(text));
+    m_UITexts.emplace_back(r.I32(), KeepColumn(record + 4));
+    if (!m_Bulk) PlaceLastText(m_UITexts);
+}
+
+const CTextTable::VoiceKey* CTextTable::FindVoiceKey(std::string_view text, uint64_t hash) const {
+    if (m_VoiceSlots.empty()) return nullptr;
+    const size_t mask = m_VoiceSlots.size() - 1;
+    for (size_t i = hash & mask; m_VoiceSlots[i] != 0; i = (i + 1) & mask) {
+        const VoiceKey& key = m_VoiceKeys[m_VoiceSlots[i] - 1];
+        if (key.hash == hash && key.text == text) return &key;
+    }
+    return nullptr;
+}
+
+void CTextTable::IndexVoiceKeys(size_t from) {
+    // At most half full, so probes stay short.
+    size_t want = 64;
+    while (want < m_VoiceKeys.size() * 2) want *= 2;
+    if (want > m_VoiceSlots.size()) {
+        m_VoiceSlots.assign(want, 0);
+        from = 0;
+    }
+    const size_t mask = m_VoiceSlots.size() - 1;
+    size_t kept = from;
+    for (size_t k = from; k < m_VoiceKeys.size(); ++k) {
+        const VoiceKey key = m_VoiceKeys[k];
+        size_t i = key.hash & mask;
+        bool seen = false;
+        for (; m_VoiceSlots[i] != 0 && !seen; i = (i + 1) & mask) {
+            const VoiceKey& other = m_VoiceKeys[m_VoiceSlots[i] - 1];
+            seen = other.hash == key.hash && other.text == key.text;
+        }
+        if (seen) continue;
+        m_VoiceKeys[kept++] = key;
+        m_VoiceSlots[i] = static_cast<uint32_t>(kept);
+    }
+    m_VoiceKeys.resize(kept);
 }
 
 const TextEntry* CTextTable::FindEntry(int32_t id) const {
-    auto it = m_Texts.find(id);
-    return it == m_Texts.end() ? nullptr : it->second.get();
+    return FindText(m_Texts, id);
 }
 
 const char* CTextTable::GetText(int32_t id) {
     if (id < 0) return m_EmptyText.c_str();
-    auto it = m_Texts.find(id);
-    if (it == m_Texts.end()) return m_EmptyText.c_str();
-    const TextEntry& e = *it->second;
+    const TextEntry* found = FindEntry(id);
+    if (!found) return m_EmptyText.c_str();
+    const TextEntry& e = *found;
     if (id < kFirstUnvoicedId) {
         if ((m_VoiceSet == 0 && !e.voiceA.empty()) || (m_VoiceSet == 1 && !e.voiceB.empty()))
             m_LastVoiceTextId = id;
     }
-    return e.text.c_str();
+    return e.text.data();
 }
 
 const char* CTextTable::GetUIText(int32_t id) const {
-    auto it = m_UITexts.find(id);
-    return it == m_UITexts.end() ? m_EmptyText.c_str() : it->second.c_str();
+    const auto* found = FindText(m_UITexts, id);
+    return found ? found->second.data() : m_EmptyText.c_str();
 }
 
 std::string CTextTable::GetVoiceFile(int32_t id, int kind) const {
     if (id == -1 || id >= kFirstUnvoicedId) return {};
     const TextEntry* e = FindEntry(id);
     if (!e) return {};
-    if (kind == 0) return e->voiceA;
-    if (kind == 1) return e->voiceB;
+    if (kind == 0) return std::string(e->voiceA);
+    if (kind == 1) return std::string(e->voiceB);
     return {};
 }
 
 std::string CTextTable::GetVoiceFileByText(std::string_view text, int kind) const {
-    auto it = m_VoiceIndex.find(text);
-    if (it == m_VoiceIndex.end()) return {};
-    const TextEntry* e = FindEntry(it->second);
+    const VoiceKey* key = FindVoiceKey(text, std::hash<std::string_view>()(text));
+    if (!key) return {};
+    const TextEntry* e = FindEntry(key->id);
     if (!e) return {};
-    if (kind == 0) return e->voiceA;
-    if (kind == 1) return e->voiceB;
+    if (kind == 0) return std::string(e->voiceA);
+    if (kind == 1) return std::string(e->voiceB);
     return {};
 }
 

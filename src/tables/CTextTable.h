@@ -3,18 +3,21 @@
 // files of voiced texts, and the small code-to-text tables.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/ClientLog.h"
 
+// The columns are views of the table's text storage, each followed by a zero; they stay valid for the
+// table's life.
 struct TextEntry {
     int32_t id = 0;
-    std::string text;
-    std::string voiceA;
-    std::string voiceB;
+    std::string_view text;
+    std::string_view voiceA;
+    std::string_view voiceB;
     // The record's last word; the message-voice table reads it as a float repeat delay.
     uint32_t reserved = 0;
 
@@ -43,6 +46,7 @@ public:
     const char* GetUIText(int32_t id) const;
     std::string GetVoiceFile(int32_t id, int kind) const;
     std::string GetVoiceFileByText(std::string_view text, int kind) const;
+    // Valid until the next AddTextRecord.
     const TextEntry* FindEntry(int32_t id) const;
 
     // The text of id with "{0}".."{9}" replaced by the comma-separated results of argFormat.
@@ -69,9 +73,33 @@ public:
     int32_t m_LastVoiceTextId = -1;
 
 private:
-    std::map<int32_t, std::unique_ptr<TextEntry>> m_Texts;
-    std::map<int32_t, std::string> m_UITexts;
-    std::map<std::string, int32_t, std::less<>> m_VoiceIndex;
+    // A copy of n bytes followed by a zero, in storage that never moves.
+    std::string_view Keep(const char* s, size_t n);
+    std::string_view KeepColumn(const uint8_t* column);
+    // Sorts and drops repeated ids and voiced texts (the first in file order stays) after whole files were
+    // appended.
+    void FinishBulk();
+
+    // Sorted by id, one entry per id. While a file loads, records are appended and sorted once at its end.
+    std::vector<TextEntry> m_Texts;
+    std::vector<std::pair<int32_t, std::string_view>> m_UITexts;
+    // Voiced texts, each once (the first voiced entry owns it), found through open addressing: a slot
+    // holds a key's index + 1, 0 is an empty slot. While a file loads, keys are appended and indexed at its
+    // end.
+    struct VoiceKey {
+        uint64_t hash;
+        std::string_view text;
+        int32_t id;
+    };
+    const VoiceKey* FindVoiceKey(std::string_view text, uint64_t hash) const;
+    // Indexes the keys from `from` on, dropping those whose text is already indexed.
+    void IndexVoiceKeys(size_t from);
+    std::vector<VoiceKey> m_VoiceKeys;
+    std::vector<uint32_t> m_VoiceSlots;
+    std::vector<std::unique_ptr<char[]>> m_Storage;
+    char* m_StorageNext = nullptr;
+    size_t m_StorageLeft = 0;
+    bool m_Bulk = false;
 };
 
 // The process's text table; start-up creates and publishes it.

@@ -33,7 +33,7 @@ int WriteString(CPacketWriter* w, const void* payload) {
     const auto* s = static_cast<const std::string*>(payload);
     return w->WriteBytes(static_cast<int>(s->size()), s->data());
 }
-int Refuse(CPacketWriter*, const void*) {
+int RefuseWrite(CPacketWriter*, const void*) {
     return 1;
 }
 
@@ -218,12 +218,12 @@ TEST_F(DisposerTest, SendRefusals) {
     EXPECT_EQ(disposer.RegisterProtocol(0x1808, 1, 1, nullptr, Record<0x1808>, 0, 1, 1, 1023, 3600.0f), 0);
     EXPECT_EQ(Send(0x1808, "receive only"), 1);
     // The first registration stays.
-    EXPECT_EQ(disposer.RegisterProtocol(0x8101, 1, 1, Refuse, nullptr, 1, 0, 1, 1023, 3600.0f), 1);
+    EXPECT_EQ(disposer.RegisterProtocol(0x8101, 1, 1, RefuseWrite, nullptr, 1, 0, 1, 1023, 3600.0f), 1);
     EXPECT_EQ(disposer.FindProtocol(0x8101)->m_pWrite, &WriteString);
     EXPECT_EQ(Send(0x8101, "not connected yet"), 1);
 
     ASSERT_TRUE(ConnectNow());
-    disposer.RegisterProtocol(0x0300, 1, 1, Refuse, nullptr, 1, 0, 1, 1023, 3600.0f);
+    disposer.RegisterProtocol(0x0300, 1, 1, RefuseWrite, nullptr, 1, 0, 1, 1023, 3600.0f);
     int freeBefore = pool.FreeCount();
     EXPECT_EQ(Send(0x0300, "refused by its writer"), 1);
     EXPECT_EQ(pool.FreeCount(), freeBefore);

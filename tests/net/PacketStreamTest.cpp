@@ -74,7 +74,7 @@ TEST(CProtocolDataPool, TakesFromTheEndGrowsWhenDryAndHonoursHolders) {
 int WriteThree(CPacketWriter* w, const void* data) {
     return w->WriteBytes(3, data);
 }
-int Refuse(CPacketWriter*, const void*) {
+int RefuseStream(CPacketWriter*, const void*) {
     return 1;
 }
 int g_ReadValue = 0;
@@ -104,7 +104,7 @@ TEST(CProtocol, SerializeRunsTheWriteFunctionOnAPooledWriter) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(w->Buffer()), 5), std::string("\x34\x12xyz", 5));
     pool.Release(w);
 
-    CProtocol refusing(1, 1, 1, Refuse, nullptr, 1, 0, 1, 1023, 3600.0f);
+    CProtocol refusing(1, 1, 1, RefuseStream, nullptr, 1, 0, 1, 1023, 3600.0f);
     int before = pool.FreeCount();
     EXPECT_EQ(refusing.Serialize(w, nullptr, held, len), 1);
     EXPECT_EQ(w, nullptr);

@@ -107,6 +107,33 @@ TEST(vkQueue, PacketWriteRefusesBodiesTheFramingCannotCarry) {
     EXPECT_EQ(q.Used(), 4099u);
 }
 
+TEST(vkQueue, PacketMovesIntoAMessageAcrossBothRingEnds) {
+    vkQueue from(5), to(5);  // 32 bytes each
+    // Move both rings' positions near their ends so header and body wrap.
+    for (vkQueue* q : {&from, &to}) {
+        q->CommitWrite(27);
+        q->CommitRead(27);
+    }
+    ASSERT_EQ(WritePkt(from, 0x4101, "0123456789"), 0);
+    EXPECT_EQ(from.MovePacketToMessage(to, 7), 0);
+    EXPECT_EQ(from.Used(), 0u);
+    uint8_t body[16] = {};
+    ProtocolMessage m;
+    m.body = body;
+    m.length = sizeof body;
+    ASSERT_EQ(to.ReadMessage(m), 0);
+    EXPECT_EQ(m.tag, 7u);
+    EXPECT_EQ(m.id, 0x4101);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(body), m.length), "0123456789");
+
+    EXPECT_EQ(from.MovePacketToMessage(to, 7), -1) << "nothing held";
+    ASSERT_EQ(WritePkt(from, 1, std::string(20, 'x')), 0);
+    to.CommitWrite(10);
+    EXPECT_EQ(from.MovePacketToMessage(to, 7), -3);
+    EXPECT_EQ(from.Used(), 0u) << "a refused packet is still taken";
+    EXPECT_EQ(to.Used(), 10u);
+}
+
 TEST(vkQueue, Spans) {
     struct Case {
         uint32_t advance;  // write and read this many bytes first

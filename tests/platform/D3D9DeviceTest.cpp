@@ -26,8 +26,8 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile
 
 namespace {
 
-struct NullDevice {
-    NullDevice() {
+struct NullDeviceFixture {
+    NullDeviceFixture() {
         D3DPRESENT_PARAMETERS pp;
         pp.BackBufferWidth = 320;
         pp.BackBufferHeight = 240;
@@ -35,7 +35,7 @@ struct NullDevice {
         pp.AutoDepthStencilFormat = D3DFMT_D24S8;
         IDirect3DDevice9::CreateNull(pp, 0, &d);
     }
-    ~NullDevice() { d->Release(); }
+    ~NullDeviceFixture() { d->Release(); }
     IDirect3DDevice9* d = nullptr;
 };
 
@@ -56,7 +56,7 @@ TEST(D3D9DeviceTest, FvfSizes) {
 }
 
 TEST(D3D9DeviceTest, NullDeviceRecordsDrawsWithTheirState) {
-    NullDevice n;
+    NullDeviceFixture n;
     IDirect3DDevice9* d = n.d;
     IDirect3DVertexBuffer9* vb = nullptr;
     ASSERT_EQ(d->CreateVertexBuffer(36 * 6, D3DUSAGE_WRITEONLY, 0x152, D3DPOOL_MANAGED, &vb), D3D_OK);
@@ -110,7 +110,7 @@ TEST(D3D9DeviceTest, NullDeviceRecordsDrawsWithTheirState) {
 }
 
 TEST(D3D9DeviceTest, LossAndResetFollowDirect3D) {
-    NullDevice n;
+    NullDeviceFixture n;
     IDirect3DDevice9* d = n.d;
     IDirect3DTexture9* target = nullptr;
     ASSERT_EQ(d->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
@@ -127,7 +127,7 @@ TEST(D3D9DeviceTest, LossAndResetFollowDirect3D) {
 }
 
 TEST(D3D9DeviceTest, RenderToSurfaceRestoresTheTarget) {
-    NullDevice n;
+    NullDeviceFixture n;
     IDirect3DDevice9* d = n.d;
     IDirect3DTexture9* target = nullptr;
     d->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target);
@@ -168,7 +168,7 @@ TEST(D3D9DeviceTest, DdsReaderRejectsDamagedFiles) {
         EXPECT_FALSE(D3D9ParseDds(bad.data(), bad.size(), image)) << bad.size();
     }
 
-    NullDevice n;
+    NullDeviceFixture n;
     IDirect3DTexture9* texture = nullptr;
     // Missing levels are made, a full chain down to 1x1.
     std::string single = fixtures::DdsArgb(4, 4, pixels);
@@ -198,7 +198,7 @@ void IgnoreFree(const volatile void*) {}
 #endif
 
 TEST(D3D9DeviceTest, PictureBeyondTheDeviceLimitIsRefusedBeforeDecoding) {
-    NullDevice n;
+    NullDeviceFixture n;
     std::string tga = fixtures::Tga32(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu});
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(n.d, tga.data(), static_cast<UINT>(tga.size()), 0, 0, 1, 0,
@@ -308,7 +308,7 @@ TEST(D3D9DeviceTest, PicturePathThatIsNotAFileIsNotFound) {
 }  // namespace
 
 TEST(D3D9DeviceTest, TexturesAreFilledOnOneThreadWhileAnotherReadsTheirState) {
-    NullDevice n;
+    NullDeviceFixture n;
     IDirect3DTexture9* texture = nullptr;
     ASSERT_EQ(n.d->CreateTexture(16, 16, 3, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3D_OK);
     const uint64_t first = texture->Version();

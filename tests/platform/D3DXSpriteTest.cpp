@@ -22,19 +22,19 @@ IDirect3DTexture9* SolidTexture(IDirect3DDevice9* d, UINT w, UINT h, const std::
     return t;
 }
 
-struct NullDevice {
-    NullDevice() {
+struct NullSpriteDevice {
+    NullSpriteDevice() {
         D3DPRESENT_PARAMETERS pp;
         pp.BackBufferWidth = 64;
         pp.BackBufferHeight = 64;
         IDirect3DDevice9::CreateNull(pp, 0, &d);
     }
-    ~NullDevice() { d->Release(); }
+    ~NullSpriteDevice() { d->Release(); }
     IDirect3DDevice9* d = nullptr;
 };
 
 TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
-    NullDevice dev;
+    NullSpriteDevice dev;
     IDirect3DDevice9* d = dev.d;
     IDirect3DTexture9* a = SolidTexture(d, 4, 4, {0xFFFF0000});
     IDirect3DTexture9* b = SolidTexture(d, 4, 4, {0xFF00FF00});
@@ -91,7 +91,7 @@ TEST(D3DXSpriteTest, BatchesByTextureAndRestoresTheDevice) {
 }
 
 TEST(D3DXSpriteTest, QueuedTexturesStayAliveUntilDrawn) {
-    NullDevice dev;
+    NullSpriteDevice dev;
     IDirect3DTexture9* t = SolidTexture(dev.d, 2, 2, {0xFFFFFFFF});
     ID3DXSprite* sprite = nullptr;
     D3DXCreateSprite(dev.d, &sprite);

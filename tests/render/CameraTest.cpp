@@ -35,7 +35,7 @@ bool AllFinite(const D3DXMATRIX& m) {
     return true;
 }
 
-void ExpectVecNear(const D3DXVECTOR3& expected, const D3DXVECTOR3& actual, float eps = 1e-4f) {
+void ExpectCameraVecNear(const D3DXVECTOR3& expected, const D3DXVECTOR3& actual, float eps = 1e-4f) {
     EXPECT_NEAR(expected.x, actual.x, eps);
     EXPECT_NEAR(expected.y, actual.y, eps);
     EXPECT_NEAR(expected.z, actual.z, eps);
@@ -60,7 +60,7 @@ TEST_F(CameraTest, LookAtSetsTheDeviceMatricesAndDirection) {
     EXPECT_EQ(camera.GetProjection(), output.lastProjection);
     D3DXVECTOR3 expected(50, -20, 800);
     D3DXVec3Normalize(&expected, &expected);
-    ExpectVecNear(expected, *camera.GetViewDirection(), 1e-6f);
+    ExpectCameraVecNear(expected, *camera.GetViewDirection(), 1e-6f);
     EXPECT_EQ(D3DXVECTOR3(0, 1, 0), *camera.GetUp());
 
     // The sky view-projection drops the eye's translation and uses the short range.
@@ -76,15 +76,15 @@ TEST_F(CameraTest, LookingStraightDownOrAtTheEyeStillGivesAValidView) {
     camera.SetLookAt(10, 500, 10, 10, 0, 10);
     EXPECT_EQ(D3DXVECTOR3(0, 0, 1), *camera.GetUp());
     EXPECT_TRUE(AllFinite(camera.GetView()));
-    ExpectVecNear({0, -1, 0}, *camera.GetViewDirection());
+    ExpectCameraVecNear({0, -1, 0}, *camera.GetViewDirection());
     D3DXVECTOR3 below(10, 0, 10), inView;
     D3DXVec3TransformCoord(&inView, &below, &camera.GetView());
-    ExpectVecNear({0, 0, 500}, inView);
+    ExpectCameraVecNear({0, 0, 500}, inView);
 
     // Eye on the target keeps the last direction instead of producing NaN.
     camera.SetLookAt(1, 2, 3, 1, 2, 3);
     EXPECT_TRUE(AllFinite(camera.GetView()));
-    ExpectVecNear({0, -1, 0}, *camera.GetViewDirection());
+    ExpectCameraVecNear({0, -1, 0}, *camera.GetViewDirection());
 
     HalixCamera fresh;
     fresh.SetProjection(0.7f, 800, 600, 50, 8000);
@@ -138,8 +138,8 @@ TEST_F(CameraTest, TargetProjectsToTheViewportCentreAndTheCentreRayIsTheViewDire
 
     D3DXVECTOR3 origin, direction;
     ASSERT_TRUE(camera.ScreenToWorldRayAt(400, 300, &origin, &direction));
-    ExpectVecNear(*camera.GetEyePosition(), origin, 1e-3f);
-    ExpectVecNear(*camera.GetViewDirection(), direction, 1e-5f);
+    ExpectCameraVecNear(*camera.GetEyePosition(), origin, 1e-3f);
+    ExpectCameraVecNear(*camera.GetViewDirection(), direction, 1e-5f);
 }
 
 TEST_F(CameraTest, ScreenRayAndWorldToScreenRoundTrip) {
@@ -174,18 +174,18 @@ TEST_F(CameraTest, PositionAndRotationPlaceTheEyeAndTurnTheView) {
     const D3DXVECTOR3 position(10, 20, 30);
     const D3DXVECTOR3 noTurn(0, 0, 0);
     camera.SetPositionAndRotation(&position, &noTurn);
-    ExpectVecNear({0, 0, 1}, *camera.GetViewDirection(), 1e-6f);
-    ExpectVecNear({10, 20, 130}, *camera.GetTarget());
+    ExpectCameraVecNear({0, 0, 1}, *camera.GetViewDirection(), 1e-6f);
+    ExpectCameraVecNear({10, 20, 130}, *camera.GetTarget());
     EXPECT_EQ(camera.GetView(), output.lastView);
 
     // A yaw of +90 degrees turns a left-handed y-up view from +z to +x.
     const D3DXVECTOR3 yaw(0, D3DX_PI / 2, 0);
     camera.SetPositionAndRotation(&position, &yaw);
-    ExpectVecNear({1, 0, 0}, *camera.GetViewDirection(), 1e-6f);
+    ExpectCameraVecNear({1, 0, 0}, *camera.GetViewDirection(), 1e-6f);
     EXPECT_EQ(yaw, *camera.GetRotation());
     D3DXVECTOR3 ahead(15, 20, 30), inView;
     D3DXVec3TransformCoord(&inView, &ahead, &camera.GetView());
-    ExpectVecNear({0, 0, 5}, inView);
+    ExpectCameraVecNear({0, 0, 5}, inView);
 }
 
 TEST_F(CameraTest, ObliqueProjectionClipsAtThePlane) {

@@ -14,7 +14,7 @@ void ExpectMatrixNear(const D3DXMATRIX& expected, const D3DXMATRIX& actual, floa
             EXPECT_NEAR(expected.m[i][j], actual.m[i][j], eps) << "at " << i << "," << j;
 }
 
-void ExpectVecNear(const D3DXVECTOR3& expected, const D3DXVECTOR3& actual, float eps = kEps) {
+void ExpectMathVecNear(const D3DXVECTOR3& expected, const D3DXVECTOR3& actual, float eps = kEps) {
     EXPECT_NEAR(expected.x, actual.x, eps);
     EXPECT_NEAR(expected.y, actual.y, eps);
     EXPECT_NEAR(expected.z, actual.z, eps);
@@ -34,11 +34,11 @@ TEST(MathTest, MatrixLayoutIsRowVectorsWithTranslationInFourthRow) {
     EXPECT_EQ(t._41, 1.0f);
     EXPECT_EQ(t.m[3][2], 3.0f);
     EXPECT_EQ(static_cast<const float*>(t)[12], 1.0f);
-    ExpectVecNear({11, 22, 33}, Transform({10, 20, 30}, t));
+    ExpectMathVecNear({11, 22, 33}, Transform({10, 20, 30}, t));
     // Normals ignore translation.
     D3DXVECTOR3 n(0, 1, 0);
     D3DXVec3TransformNormal(&n, &n, &t);
-    ExpectVecNear({0, 1, 0}, n);
+    ExpectMathVecNear({0, 1, 0}, n);
 }
 
 TEST(MathTest, RotationsTurnClockwiseLookingAlongTheAxisInALeftHandedFrame) {
@@ -47,9 +47,9 @@ TEST(MathTest, RotationsTurnClockwiseLookingAlongTheAxisInALeftHandedFrame) {
     D3DXMatrixRotationX(&rx, q);
     D3DXMatrixRotationY(&ry, q);
     D3DXMatrixRotationZ(&rz, q);
-    ExpectVecNear({0, 0, 1}, Transform({0, 1, 0}, rx));
-    ExpectVecNear({0, 0, -1}, Transform({1, 0, 0}, ry));
-    ExpectVecNear({0, 1, 0}, Transform({1, 0, 0}, rz));
+    ExpectMathVecNear({0, 0, 1}, Transform({0, 1, 0}, rx));
+    ExpectMathVecNear({0, 0, -1}, Transform({1, 0, 0}, ry));
+    ExpectMathVecNear({0, 1, 0}, Transform({1, 0, 0}, rz));
 
     // The axis form matches the fixed-axis ones and ignores the axis length.
     const struct {
@@ -84,7 +84,7 @@ TEST(MathTest, MultiplyAppliesTheLeftMatrixFirstAndMayAlias) {
     D3DXMatrixScaling(&s, 2, 3, 4);
     D3DXMatrixTranslation(&t, 1, 1, 1);
     D3DXMatrixMultiply(&r, &s, &t);
-    ExpectVecNear({3, 4, 5}, Transform({1, 1, 1}, r));
+    ExpectMathVecNear({3, 4, 5}, Transform({1, 1, 1}, r));
     D3DXMatrixMultiply(&s, &s, &t);
     ExpectMatrixNear(r, s);
 }
@@ -117,9 +117,9 @@ TEST(MathTest, LookAtLHMatchesHandBuiltMatrix) {
     // Looking along +x from (5, 2, 0): world +x becomes view +z, world +z becomes view -x.
     const D3DXVECTOR3 eye2(5, 2, 0), at2(6, 2, 0);
     D3DXMatrixLookAtLH(&view, &eye2, &at2, &up);
-    ExpectVecNear({0, 0, 1}, Transform({6, 2, 0}, view));
-    ExpectVecNear({-1, 0, 0}, Transform({5, 2, 1}, view));
-    ExpectVecNear({0, 1, 0}, Transform({5, 3, 0}, view));
+    ExpectMathVecNear({0, 0, 1}, Transform({6, 2, 0}, view));
+    ExpectMathVecNear({-1, 0, 0}, Transform({5, 2, 1}, view));
+    ExpectMathVecNear({0, 1, 0}, Transform({5, 3, 0}, view));
 }
 
 TEST(MathTest, ProjectionsMapTheirVolumeToZeroToOneDepth) {
@@ -130,18 +130,18 @@ TEST(MathTest, ProjectionsMapTheirVolumeToZeroToOneDepth) {
     EXPECT_NEAR(0.5f, p._11, kEps);
     EXPECT_EQ(1.0f, p._34);
     EXPECT_EQ(0.0f, p._44);
-    ExpectVecNear({0, 0, 0}, Transform({0, 0, 1}, p));
-    ExpectVecNear({0, 0, 1}, Transform({0, 0, 101}, p), 1e-4f);
-    ExpectVecNear({1, 1, 1}, Transform({202, 101, 101}, p), 1e-4f);
+    ExpectMathVecNear({0, 0, 0}, Transform({0, 0, 1}, p));
+    ExpectMathVecNear({0, 0, 1}, Transform({0, 0, 101}, p), 1e-4f);
+    ExpectMathVecNear({1, 1, 1}, Transform({202, 101, 101}, p), 1e-4f);
 
     D3DXMATRIX o;
     D3DXMatrixOrthoLH(&o, 800, 600, 0, 100);
-    ExpectVecNear({1, -1, 0.5f}, Transform({400, -300, 50}, o));
+    ExpectMathVecNear({1, -1, 0.5f}, Transform({400, -300, 50}, o));
 
     D3DXMATRIX oc;
     D3DXMatrixOrthoOffCenterLH(&oc, 0, 800, 600, 0, 0, 1);
-    ExpectVecNear({-1, 1, 0}, Transform({0, 0, 0}, oc));
-    ExpectVecNear({1, -1, 1}, Transform({800, 600, 1}, oc));
+    ExpectMathVecNear({-1, 1, 0}, Transform({0, 0, 0}, oc));
+    ExpectMathVecNear({1, -1, 1}, Transform({800, 600, 1}, oc));
 }
 
 TEST(MathTest, ProjectAndUnprojectRoundTripThroughTheViewport) {
@@ -166,13 +166,13 @@ TEST(MathTest, ProjectAndUnprojectRoundTripThroughTheViewport) {
     D3DXVECTOR3 screen, back;
     D3DXVec3Project(&screen, &p, &vp, &proj, &view, &world);
     ASSERT_NE(nullptr, D3DXVec3Unproject(&back, &screen, &vp, &proj, &view, &world));
-    ExpectVecNear(p, back, 1e-3f);
+    ExpectMathVecNear(p, back, 1e-3f);
 }
 
 TEST(MathTest, DegenerateInputsGiveZeroNotNaN) {
     D3DXVECTOR3 zero, n;
     D3DXVec3Normalize(&n, &zero);
-    ExpectVecNear({0, 0, 0}, n);
+    ExpectMathVecNear({0, 0, 0}, n);
     D3DXPLANE p(0, 0, 0, 5), np;
     D3DXPlaneNormalize(&np, &p);
     EXPECT_EQ(D3DXPLANE(), np);
@@ -243,7 +243,7 @@ TEST(MathTest, PlanesFromPointsFaceClockwiseViewersAndIntersectLines) {
     D3DXVECTOR3 hit;
     const D3DXVECTOR3 a(1, 1, 0), b(1, 1, 10);
     ASSERT_NE(nullptr, D3DXPlaneIntersectLine(&hit, &plane, &a, &b));
-    ExpectVecNear({1, 1, 5}, hit);
+    ExpectMathVecNear({1, 1, 5}, hit);
     const D3DXVECTOR3 d(2, 1, 0);
     EXPECT_EQ(nullptr, D3DXPlaneIntersectLine(&hit, &plane, &a, &d));
 }
@@ -269,7 +269,7 @@ TEST(MathTest, ShadowMatrixFlattensOntoThePlane) {
     const D3DXVECTOR4 sun(1, 1, 0, 0);
     D3DXMATRIX s;
     D3DXMatrixShadow(&s, &sun, &ground);
-    ExpectVecNear({-1, 0, 2}, Transform({1, 2, 2}, s));
+    ExpectMathVecNear({-1, 0, 2}, Transform({1, 2, 2}, s));
 }
 
 TEST(MathTest, ColourConvertsToAndFromPackedArgb) {
@@ -290,8 +290,8 @@ TEST(MathTest, DecomposeRecoversScaleRotationAndTranslation) {
     D3DXQUATERNION rot, expected;
     const D3DXMATRIX srt = s * r * t;
     ASSERT_TRUE(D3DXMatrixDecompose(&scale, &rot, &move, &srt));
-    ExpectVecNear({2, 3, 4}, scale, 1e-4f);
-    ExpectVecNear({7, 8, 9}, move);
+    ExpectMathVecNear({2, 3, 4}, scale, 1e-4f);
+    ExpectMathVecNear({7, 8, 9}, move);
     const D3DXVECTOR3 ay(0, 1, 0);
     D3DXQuaternionRotationAxis(&expected, &ay, 0.8f);
     EXPECT_NEAR(1.0f, std::fabs(D3DXQuaternionDot(&rot, &expected)), 1e-5f);

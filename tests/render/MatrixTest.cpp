@@ -8,7 +8,7 @@
 
 namespace {
 
-void ExpectVecNear(const D3DXVECTOR3& expected, const D3DXVECTOR3& actual, float eps = 1e-5f) {
+void ExpectMatrixVecNear(const D3DXVECTOR3& expected, const D3DXVECTOR3& actual, float eps = 1e-5f) {
     EXPECT_NEAR(expected.x, actual.x, eps);
     EXPECT_NEAR(expected.y, actual.y, eps);
     EXPECT_NEAR(expected.z, actual.z, eps);
@@ -80,9 +80,9 @@ TEST(MatrixTest, RotationAxesAreTheColumnsOfTheNegatedYawPitchRoll) {
 
     // y = pi/2 is a yaw of -pi/2: column 2 of RotationY(-pi/2) is (1, 0, 0).
     m.SetRotationAxes(0, D3DX_PI / 2, 0, &a2, &a1, &a0);
-    ExpectVecNear({0, 0, -1}, a0);
-    ExpectVecNear({0, 1, 0}, a1);
-    ExpectVecNear({1, 0, 0}, a2);
+    ExpectMatrixVecNear({0, 0, -1}, a0);
+    ExpectMatrixVecNear({0, 1, 0}, a1);
+    ExpectMatrixVecNear({1, 0, 0}, a2);
 }
 
 TEST(MatrixTest, VectorNearnessAndPerpendiculars) {

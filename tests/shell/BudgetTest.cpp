@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint64_t kMB = 1024 * 1024;
+constexpr uint64_t kBudgetMB = 1024 * 1024;
 constexpr uint32_t M(uint32_t megabytes) {
     return megabytes * 1024 * 1024;
 }
@@ -35,21 +35,24 @@ TEST(BudgetTest, PhysicalAndDisplayMemoryChooseTheBudgets) {
         std::vector<uint64_t> video;
         MemoryBudgets expected;
     } cases[] = {
-        {"2 GB keeps the start values", 2048 * kMB, {}, {M(60), M(80), M(60), M(25), 3}},
-        {"768 MB", 768 * kMB, {}, {M(40), M(50), M(40), M(14), 2}},
-        {"256 MB", 256 * kMB, {}, {M(30), M(40), M(40), M(14), 1}},
+        {"2 GB keeps the start values", 2048 * kBudgetMB, {}, {M(60), M(80), M(60), M(25), 3}},
+        {"768 MB", 768 * kBudgetMB, {}, {M(40), M(50), M(40), M(14), 2}},
+        {"256 MB", 256 * kBudgetMB, {}, {M(30), M(40), M(40), M(14), 1}},
         {"exactly 500 MB changes nothing", 0x1F400000, {}, {M(60), M(80), M(60), M(25), 3}},
         {"exactly 1000 MB changes nothing", 0x3E800000, {}, {M(60), M(80), M(60), M(25), 3}},
         {"unknown memory changes nothing", 0, {}, {M(60), M(80), M(60), M(25), 3}},
-        {"32 MB of video memory", 4096 * kMB, {32 * kMB}, {M(60), M(40), M(40), M(25), 1}},
-        {"64 MB of video memory", 4096 * kMB, {64 * kMB}, {M(60), M(50), M(40), M(25), 2}},
-        {"128 MB of video memory", 4096 * kMB, {128 * kMB}, {M(60), M(80), M(60), M(25), 3}},
-        {"unknown video memory is skipped", 4096 * kMB, {0, 32 * kMB}, {M(60), M(40), M(40), M(25), 1}},
+        {"32 MB of video memory", 4096 * kBudgetMB, {32 * kBudgetMB}, {M(60), M(40), M(40), M(25), 1}},
+        {"64 MB of video memory", 4096 * kBudgetMB, {64 * kBudgetMB}, {M(60), M(50), M(40), M(25), 2}},
+        {"128 MB of video memory", 4096 * kBudgetMB, {128 * kBudgetMB}, {M(60), M(80), M(60), M(25), 3}},
+        {"unknown video memory is skipped",
+         4096 * kBudgetMB,
+         {0, 32 * kBudgetMB},
+         {M(60), M(40), M(40), M(25), 1}},
         {"only the first device with a size counts",
-         4096 * kMB,
-         {256 * kMB, 32 * kMB},
+         4096 * kBudgetMB,
+         {256 * kBudgetMB, 32 * kBudgetMB},
          {M(60), M(80), M(60), M(25), 3}},
-        {"class is only lowered", 256 * kMB, {64 * kMB}, {M(30), M(50), M(40), M(14), 1}},
+        {"class is only lowered", 256 * kBudgetMB, {64 * kBudgetMB}, {M(30), M(50), M(40), M(14), 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +68,7 @@ TEST(BudgetTest, PhysicalAndDisplayMemoryChooseTheBudgets) {
 }
 
 TEST(BudgetTest, EveryDeviceTextGoesToTheSummaryUntilOneHasASize) {
-    auto info = MakeInfo(4096 * kMB, {0, 64 * kMB, 32 * kMB});
+    auto info = MakeInfo(4096 * kBudgetMB, {0, 64 * kBudgetMB, 32 * kBudgetMB});
     std::string summary = "os, ";
     MemoryBudgets budgets;
     ChooseMemoryBudgets(info.get(), &budgets, &summary);

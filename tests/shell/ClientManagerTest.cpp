@@ -56,7 +56,7 @@
 
 namespace {
 
-constexpr uint64_t kMB = 1024 * 1024;
+constexpr uint64_t kClientMB = 1024 * 1024;
 
 class ClientManagerTest : public ::testing::Test {
 protected:
@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
-    Machine(768 * kMB, 64 * kMB);
+    Machine(768 * kClientMB, 64 * kClientMB);
     Create();
     ASSERT_TRUE(m_Manager->IsReady());
     const std::vector<std::string> expected = {"GameClientMgr constructor start",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -105,6 +106,12 @@ TEST(BinTableReader, WholeShortAndEmptyFiles) {
         EXPECT_EQ(b.LoadDirect(path.c_str()), c.ok) << c.file;
         EXPECT_EQ(b.RecordCount(), c.records) << c.file;
         EXPECT_EQ(e.LoadIfExists(path.c_str()), c.ok) << c.file;
+        size_t taken = 0;
+        EXPECT_EQ(
+            CBinTableReader(8).LoadInBlocks(path.c_str(), [&](const uint8_t*, size_t n) { taken += n; }),
+            c.ok)
+            << c.file;
+        EXPECT_EQ(taken, c.records) << c.file;
     }
     SetClientLogSink(nullptr);
     // One line per faulty file, none for whole or empty ones.
@@ -123,6 +130,32 @@ TEST(BinTableReader, WholeShortAndEmptyFiles) {
     EXPECT_FALSE(missing.LoadDirect((dir.Path() + "\\none.bin").c_str()));
     EXPECT_FALSE(missing.LoadIfExists((dir.Path() + "\\none.bin").c_str()));
     EXPECT_FALSE(missing.Load(nullptr));
+    EXPECT_FALSE(missing.LoadInBlocks((dir.Path() + "\\none.bin").c_str(), [](const uint8_t*, size_t) {}));
+}
+
+TEST(BinTableReader, BlocksHandOverEveryRecordInOrder) {
+    TempDir dir;
+    // Records of a size that does not divide a block, over several blocks.
+    constexpr size_t kSize = 776;
+    constexpr int kCount = 3000;
+    TableWriter w(kSize);
+    for (int i = 0; i < kCount; ++i) w.Add().I32(0, i).I32(kSize - 4, -i);
+    const std::string path = dir.Write("big.bin", w.Bytes());
+    std::vector<int32_t> ids;
+    size_t blocks = 0;
+    ASSERT_TRUE(CBinTableReader(kSize).LoadInBlocks(path.c_str(), [&](const uint8_t* records, size_t n) {
+        ++blocks;
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t* r = records + i * kSize;
+            int32_t first, last;
+            std::memcpy(&first, r, 4);
+            std::memcpy(&last, r + kSize - 4, 4);
+            ids.push_back(first == -last ? first : -1);
+        }
+    }));
+    EXPECT_GT(blocks, 1u);
+    ASSERT_EQ(ids.size(), size_t{kCount});
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(ids[i], i);
 }
 
 TEST(BinTableReader, ReadFileCountAndStream) {

@@ -63,6 +63,26 @@ TEST(TextTable, FilesNotWholeLeaveTablesEmpty) {
     EXPECT_EQ(none.UITextCount(), 0u);
 }
 
+TEST(TextTable, LargeFileInDescendingOrder) {
+    TempDir dir;
+    std::vector<testsupport::TableRecordBuilder> records;
+    for (int id = 2999; id >= 0; --id)
+        records.push_back(
+            fx::TextRecord(id, "text " + std::to_string(id), id % 3 == 0 ? "v" + std::to_string(id) : ""));
+    records.push_back(fx::TextRecord(6, "dup", "dup.wav"));
+    WriteTexts(dir, records);
+
+    CTextTable t(dir.Path().c_str());
+    EXPECT_EQ(t.TextCount(), 3000u);
+    for (int id : {0, 1, 1500, 2999}) EXPECT_EQ(t.GetText(id), "text " + std::to_string(id));
+    EXPECT_STREQ(t.GetText(6), "text 6") << "the first of a repeated id";
+    EXPECT_EQ(t.GetVoiceFile(2997, 0), "v2997");
+    EXPECT_EQ(t.GetVoiceFile(4, 0), "");
+    EXPECT_EQ(t.GetVoiceFileByText("text 2997", 0), "v2997");
+    EXPECT_EQ(t.GetVoiceFileByText("dup", 0), "v6") << "the repeat's text names the kept entry";
+    EXPECT_EQ(t.GetVoiceFileByText("text 4", 0), "");
+}
+
 TEST(TextTable, VoiceRules) {
     TempDir dir;
     WriteTexts(dir, {

@@ -23,7 +23,7 @@ DWORD FloatBits(float f) {
     return d;
 }
 
-D3DMATRIX Identity() {
+D3DMATRIX DeviceIdentity() {
     D3DMATRIX m;
     m._11 = m._22 = m._33 = m._44 = 1.0f;
     return m;
@@ -255,7 +255,7 @@ void IDirect3DDevice9::ResetStates() {
         sm[D3DSAMP_MIPFILTER] = D3DTEXF_NONE;
         sm[D3DSAMP_MAXANISOTROPY] = 1;
     }
-    m_State.world = m_State.view = m_State.projection = Identity();
+    m_State.world = m_State.view = m_State.projection = DeviceIdentity();
     m_State.material = D3DMATERIAL9{};
     m_State.lights.fill(D3DLIGHT9{});
     m_State.lightEnabled.fill(false);
@@ -527,7 +527,7 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMAT
 HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const {
     if (!matrix) return D3DERR_INVALIDCALL;
     const D3DMATRIX* slot = TransformSlot(m_State, state);
-    *matrix = slot ? *slot : Identity();
+    *matrix = slot ? *slot : DeviceIdentity();
     return D3D_OK;
 }
 

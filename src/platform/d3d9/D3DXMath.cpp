@@ -16,7 +16,7 @@ D3DXMATRIX Mul(const D3DXMATRIX& a, const D3DXMATRIX& b) {
     return r;
 }
 
-D3DXMATRIX Identity() {
+D3DXMATRIX MathIdentity() {
     D3DXMATRIX r;
     D3DXMatrixIdentity(&r);
     return r;
@@ -258,7 +258,7 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, con
 namespace {
 
 D3DXMATRIX Combined(const D3DXMATRIX* proj, const D3DXMATRIX* view, const D3DXMATRIX* world) {
-    D3DXMATRIX r = Identity();
+    D3DXMATRIX r = MathIdentity();
     if (world) r = *world;
     if (view) r = Mul(r, *view);
     if (proj) r = Mul(r, *proj);
@@ -338,7 +338,7 @@ D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out) {
 }
 
 bool D3DXMatrixIsIdentity(const D3DXMATRIX* m) {
-    return *m == Identity();
+    return *m == MathIdentity();
 }
 
 namespace {
@@ -526,7 +526,7 @@ D3DXMATRIX* D3DXMatrixTransformation2D(D3DXMATRIX* out, const D3DXVECTOR2* scali
                                        float scalingRotation, const D3DXVECTOR2* scaling,
                                        const D3DXVECTOR2* rotationCenter, float rotation,
                                        const D3DXVECTOR2* translation) {
-    D3DXMATRIX r = Identity(), t;
+    D3DXMATRIX r = MathIdentity(), t;
     const D3DXVECTOR2 sc = scalingCenter ? *scalingCenter : D3DXVECTOR2();
     const D3DXVECTOR2 rc = rotationCenter ? *rotationCenter : D3DXVECTOR2();
     if (scaling) {

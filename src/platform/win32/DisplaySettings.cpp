@@ -76,7 +76,7 @@ std::vector<DEVMODE> ListLocked(State& state) {
     return modes;
 }
 
-bool Matches(const DEVMODE& wanted, const DEVMODE& mode) {
+bool ModeMatches(const DEVMODE& wanted, const DEVMODE& mode) {
     if ((wanted.dmFields & DM_PELSWIDTH) && wanted.dmPelsWidth != mode.dmPelsWidth) return false;
     if ((wanted.dmFields & DM_PELSHEIGHT) && wanted.dmPelsHeight != mode.dmPelsHeight) return false;
     if ((wanted.dmFields & DM_BITSPERPEL) && wanted.dmBitsPerPel != mode.dmBitsPerPel) return false;
@@ -117,7 +117,7 @@ LONG ChangeDisplaySettingsEx(const char*, const DEVMODE* mode, HWND, DWORD flags
     const DEVMODE* found = nullptr;
     std::vector<DEVMODE> modes = ListLocked(state);
     for (const DEVMODE& candidate : modes)
-        if (Matches(*mode, candidate)) {
+        if (ModeMatches(*mode, candidate)) {
             found = &candidate;
             break;
         }

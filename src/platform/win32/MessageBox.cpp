@@ -48,7 +48,7 @@ bool HasButton(const ButtonSet& set, int id) {
     return false;
 }
 
-std::mutex g_Mutex;
+std::mutex g_MessageBoxMutex;
 std::deque<int> g_Answers;
 std::vector<MessageBoxRecord> g_History;
 bool g_EnvironmentRead = false;
@@ -84,7 +84,7 @@ bool ParseAnswers(std::string_view list, std::vector<int>& out) {
     return true;
 }
 
-// Called with g_Mutex held.
+// Called with g_MessageBoxMutex held.
 void ReadEnvironmentOnce() {
     if (g_EnvironmentRead) return;
     g_EnvironmentRead = true;
@@ -180,7 +180,7 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     int answer = 0;
     bool scripted = false;
     {
-        std::lock_guard<std::mutex> lock(g_Mutex);
+        std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
         ReadEnvironmentOnce();
         if (!g_Answers.empty()) {
             answer = g_Answers.front();
@@ -200,13 +200,13 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
         std::fprintf(stderr, "[message box] %s: %s -> %s\n", utf8Caption.c_str(), utf8Text.c_str(),
                      AnswerName(answer));
     }
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
     g_History.push_back({std::string(caption), std::string(text), type, answer});
     return answer;
 }
 
 void PushMessageBoxAnswer(int answer) {
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
     ReadEnvironmentOnce();
     g_Answers.push_back(answer);
 }
@@ -214,31 +214,31 @@ void PushMessageBoxAnswer(int answer) {
 bool PushMessageBoxAnswers(std::string_view list) {
     std::vector<int> answers;
     if (!ParseAnswers(list, answers)) return false;
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
     ReadEnvironmentOnce();
     g_Answers.insert(g_Answers.end(), answers.begin(), answers.end());
     return true;
 }
 
 void ClearMessageBoxAnswers() {
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
     ReadEnvironmentOnce();
     g_Answers.clear();
 }
 
 size_t PendingMessageBoxAnswers() {
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
     ReadEnvironmentOnce();
     return g_Answers.size();
 }
 
 std::vector<MessageBoxRecord> MessageBoxHistory() {
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
     return g_History;
 }
 
 void ClearMessageBoxHistory() {
-    std::lock_guard<std::mutex> lock(g_Mutex);
+    std::lock_guard<std::mutex> lock(g_MessageBoxMutex);
     g_History.clear();
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 using detail::System;
 
-bool Matches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
+bool MessageMatches(const MSG& msg, HWND window, UINT filterMin, UINT filterMax) {
     if (msg.message == WM_QUIT) return true;
     if (window && msg.hwnd != window) return false;
     if (filterMin == 0 && filterMax == 0) return true;
@@ -75,7 +75,7 @@ void UpdateKeyStateLocked(const MSG& msg) {
 bool TakeLocked(MSG* msg, HWND window, UINT filterMin, UINT filterMax, bool remove) {
     auto& queue = System().queue;
     for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (!Matches(*it, window, filterMin, filterMax)) continue;
+        if (!MessageMatches(*it, window, filterMin, filterMax)) continue;
         if (msg) *msg = *it;
         if (remove) {
             UpdateKeyStateLocked(*it);
