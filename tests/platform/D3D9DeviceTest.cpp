@@ -240,7 +240,7 @@ std::string ClaimingBmp(int32_t width, int32_t height) {
 
 // Every kind of picture is held to the byte limit (the texture budget) from its header.
 TEST(D3D9DeviceTest, PicturesBeyondTheTextureBudgetAreRefusedFromTheirHeaders) {
-    NullDevice n;
+    NullDeviceFixture n;
     testsupport::TempDir dir;
     const uint64_t saved = D3DXGetTextureByteLimit();
     D3DXSetTextureByteLimit(1u << 20);
@@ -299,7 +299,7 @@ TEST(D3D9DeviceTest, PicturesBeyondTheTextureBudgetAreRefusedFromTheirHeaders) {
 
 // A picture path that is a device or a pipe is not a picture: nothing is read.
 TEST(D3D9DeviceTest, PicturePathThatIsNotAFileIsNotFound) {
-    NullDevice n;
+    NullDeviceFixture n;
     IDirect3DTexture9* texture = nullptr;
     EXPECT_EQ(D3DXCreateTextureFromFileA(n.d, "/dev/zero", &texture), D3DERR_NOTFOUND);
     EXPECT_EQ(texture, nullptr);

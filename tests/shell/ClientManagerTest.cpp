@@ -380,7 +380,7 @@ TEST_F(ClientManagerTest, WarpWaitsForThreePositiveCoordinates) {
 }
 
 TEST_F(ClientManagerTest, AnOldKernelIsStillTheModernSystem) {
-    Machine(2048 * kMB, 256 * kMB);
+    Machine(2048 * kClientMB, 256 * kClientMB);
     CFeatureSwitch::Instance().SetVersionKey("ZV_1.0.0.0");
     Create();
     const DxDiagSystemInfo* system = g_pDxDiagInfo->GetSystemInfo();
@@ -481,7 +481,7 @@ TEST_F(ClientManagerTest, FirstGateFrameMakesTheOneTimeDataAndLogsInThroughTheDi
     ClearGateCharacterSlots();
     GateDocFrameClass2::ReleaseOneTimeData();
 
-    Machine(768 * kMB, 64 * kMB);
+    Machine(768 * kClientMB, 64 * kClientMB);
     Create();
     ASSERT_TRUE(m_Manager->IsReady());
     DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
