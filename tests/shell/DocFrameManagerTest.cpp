@@ -12,7 +12,7 @@
 #include "platform/win32/Messages.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/Screenshot.h"
-#include "ui/SheetListClass.h"
+#include "frontend/SheetListClass.h"
 
 using frametest::CallLog;
 using frametest::RecordingFrame;

@@ -14,12 +14,13 @@
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
-#include "net/NetMessageBoxes.h"
 #include "net/LoginValues.h"
+#include "net/NetMessageBoxes.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/GateDocFrameClass2.h"
 #include "support/BugReportScope.h"
 #include "support/FakeGateServer.h"
+#include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "tables/CTextTable.h"
 
@@ -60,6 +61,8 @@ protected:
         CVariableManagerClass::SetInstance(nullptr);
     }
 
+    // The loading picture's 3 seconds pass on this clock.
+    testsupport::ManualClock clock;
     CVariableManagerClass variables;
     LoginState savedLogin;
     testsupport::FakeGateServer gate;

@@ -7,15 +7,15 @@
 #include "DocFrameTestSupport.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "frontend/SheetListClass.h"
 #include "net/NetMessageBoxes.h"
 #include "render/RenderTestSupport.h"
 #include "shell/BuilderDocFrameClass2.h"
-#include "core/HalixSystemClass.h"
-#include "core/PerformanceTime.h"
 #include "shell/SystemDocFrameClass2.h"
 #include "support/ManualClock.h"
 #include "ui/CUIMsgBoxMgr.h"
-#include "ui/SheetListClass.h"
 
 using frametest::CallLog;
 using frametest::RecordingFrame;
@@ -194,6 +194,7 @@ TEST_F(ScreenChangeTest, GateFrameRoutesNoKeys) {
     DocFrameManagerClass manager;
     frametest::ChangeTo(manager, 5);
     SheetListClass* sheets = manager.GetCurrentFrame()->GetSheetList();
+    sheets->DestroyAll();
     sheets->Add(std::make_unique<RecordingSheet>(6, &m_Calls));
     manager.Update(0.0);
     EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
@@ -208,6 +209,7 @@ TEST_F(ScreenChangeTest, GateFrameRoutesNoKeys) {
 TEST_F(ScreenChangeTest, GateFrameStopsPumpingWhileACriticalBoxIsUp) {
     DocFrameManagerClass manager;
     frametest::ChangeTo(manager, 5);
+    manager.GetCurrentFrame()->GetSheetList()->DestroyAll();
     manager.GetCurrentFrame()->GetSheetList()->Add(std::make_unique<RecordingSheet>(6, &m_Calls));
     manager.Update(0.0);
     EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));

@@ -26,7 +26,7 @@ public:
 
     // An id no sheet has leaves no current sheet.
     void ChangeSheet(int32_t id, int32_t flags) {
-        if (m_pCurrent) m_pCurrent->Reserved1();
+        if (m_pCurrent) m_pCurrent->Leave();
         m_pCurrent = FindSheet(id);
         if ((flags & kEnterFlag) && m_pCurrent) m_pCurrent->Enter();
     }
