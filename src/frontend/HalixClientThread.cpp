@@ -17,7 +17,7 @@ bool HalixClientThread::Start() {
     if (!m_StopEvent) return false;
     m_Thread.Close();
     uint32_t id = 0;
-    if (!m_Thread.Begin([this] { return ThreadProc(this); }, &id)) {
+    if (s_StartFails || !m_Thread.Begin([this] { return ThreadProc(this); }, &id)) {
         m_ThreadId = -1;
         return false;
     }

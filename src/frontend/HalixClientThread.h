@@ -36,6 +36,9 @@ public:
     bool DrawPendingFrame();
     int FramesRequested() const { return m_FramesRequested.load(); }
 
+    // Tests: every Start fails as when no thread can be made.
+    static void SetStartFailsForTesting(bool fails) { s_StartFails = fails; }
+
 protected:
     virtual int Run() = 0;
     virtual void Begin() {}
@@ -57,4 +60,5 @@ private:
     std::unique_ptr<win32::Event> m_StopEvent;
     std::atomic<int> m_FramesRequested{0};
     std::atomic<bool> m_FramePending{false};
+    inline static std::atomic<bool> s_StartFails{false};
 };
