@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
 #include "fixtures/TableWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "frontend/CUILoading.h"
+#include "frontend/HalixLoadingSheet.h"
 #include "support/ManualClock.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
@@ -211,4 +214,25 @@ TEST_F(LoadingWindowTest, TheTipIsChosenOncePerWindowAndForgottenWithIt) {
     EXPECT_EQ(CUILoading::GetChosenTip(), -1);
     CUILoading again(nullptr);
     EXPECT_GE(CUILoading::GetChosenTip(), CUILoading::kFirstTipId);
+}
+
+TEST_F(LoadingWindowTest, TheLoadingThreadAsksForFramesThatTheMainThreadDraws) {
+    SetTipFeature(false);
+    WriteLayout(5, false);
+    WriteTips({});
+    HalixLoadingSheet loading;
+    ASSERT_NE(loading.GetWindow(), nullptr);
+    EXPECT_EQ(loading.GetWindow()->GetSheet(), nullptr);
+    EXPECT_FALSE(loading.DrawPendingFrame());
+    ASSERT_TRUE(loading.Start());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (loading.FramesRequested() < 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(loading.FramesRequested(), 1);
+    // Nothing is drawn until the main thread takes the frame.
+    EXPECT_TRUE(env.batcher.sprites.empty());
+    EXPECT_TRUE(loading.DrawPendingFrame());
+    EXPECT_EQ(DrawnFrames(), std::vector<int32_t>{0});
+    EXPECT_TRUE(loading.Stop());
+    EXPECT_EQ(loading.GetThreadId(), -1);
 }
