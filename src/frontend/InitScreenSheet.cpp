@@ -1,7 +1,5 @@
 #include "frontend/InitScreenSheet.h"
 
-#include <string>
-
 #include "render/Halix3DClass.h"
 #include "render/HalixMultiRender.h"
 #include "render/HalixPixelTexture.h"
@@ -15,8 +13,8 @@ const char* const kInitScreenQuarterNames[4] = {"CL_1", "CL_2", "CL_3", "CL_4"};
 
 std::unique_ptr<HalixPixelTexture> LoadInitScreenPicture(Halix3DClass* system, const char* name) {
     auto picture = std::make_unique<HalixPixelTexture>(system, system->GetMultiRender());
-    const std::string folder = std::string(system->GetModulePath()) + "\\interface\\InitScreen";
-    if (!picture->LoadEmp(name, folder)) return nullptr;
+    // Under the bitmaps folder; the name's own extension becomes ".emp".
+    if (!picture->LoadEmp(name, "interface\\InitScreen")) return nullptr;
     return picture;
 }
 

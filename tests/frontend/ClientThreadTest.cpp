@@ -9,9 +9,13 @@
 
 #include "frontend/GateSceneLoadingThread.h"
 #include "frontend/HalixClientThread.h"
+#include "fixtures/EmpWriter.h"
 #include "frontend/InitScreenSheet.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Time.h"
+#include "render/RenderTestSupport.h"
 #include "support/ManualClock.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -142,4 +146,35 @@ TEST(ClientThreadTest, GatePictureReportsDoneOnlyAfterThreeSecondsOfItsClock) {
     EXPECT_GT(win32::timeGetTime() - start, GateSceneLoadingThread::kShortestDisplayMs);
     EXPECT_TRUE(loading.Stop());
     EXPECT_FALSE(loading.IsRunning());
+}
+
+TEST(ClientThreadTest, StartUpPictureDrawsItsQuartersAndBlinksItsLabel) {
+    testsupport::TempDir dir;
+    win32::SetModuleFileNameForTesting(dir.Join("zerav"));
+    const std::vector<fixtures::EmpPixel> pixels(16, fixtures::EmpPixel{10, 20, 30});
+    for (const char* name : {"CL_1", "CL_2", "CL_3", "CL_4", "NowLoading"})
+        dir.Write(std::string("bitmaps/interface/InitScreen/") + name + ".emp", fixtures::Emp(4, 4, pixels));
+    {
+        rendertest::Headless3D headless;
+        ASSERT_TRUE(headless.created);
+        InitScreenSheet::ResetFrameCounter();
+        SteppedInitScreen screen;
+        D3D9NullControl& device = headless.D3D()->NullControl();
+        std::vector<size_t> drawsPerFrame;
+        for (int frame = 0; frame < 4; ++frame) {
+            device.draws.clear();
+            const int presents = device.presents;
+            screen.Frame();
+            EXPECT_EQ(device.presents, presents + 1);
+            EXPECT_EQ(device.lastClearColor, 0xFFFFFFFFu);
+            drawsPerFrame.push_back(device.draws.size());
+        }
+        EXPECT_EQ(drawsPerFrame, (std::vector<size_t>{5, 4, 5, 4}));
+        // Beyond stage 2 only the cleared screen is presented.
+        screen.SetStage(3);
+        device.draws.clear();
+        screen.Frame();
+        EXPECT_TRUE(device.draws.empty());
+    }
+    win32::SetModuleFileNameForTesting("");
 }
