@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/EmpWriter.h"
 #include "frontend/GateSceneLoadingThread.h"
 #include "frontend/HalixClientThread.h"
-#include "fixtures/EmpWriter.h"
 #include "frontend/InitScreenSheet.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Time.h"

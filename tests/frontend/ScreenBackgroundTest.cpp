@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/CFeatureSwitch.h"
+#include "fixtures/TextureWriter.h"
 #include "frontend/CScreenBackgroundMgr.h"
 #include "platform/win32/Module.h"
+#include "render/RenderTestSupport.h"
 #include "support/Recording2DBatcher.h"
 #include "support/TempDir.h"
 
@@ -110,4 +112,25 @@ TEST_F(ScreenBackgroundTest, AnOverLongLineIsReadAsOneLine) {
     ASSERT_EQ(backgrounds.Count(), 1u);
     EXPECT_EQ(backgrounds.Get(0)->GetPath(0), Image("", std::string(499, 'x')));
     EXPECT_EQ(backgrounds.Get(0)->GetPath(1), Image("", "after.gtx"));
+}
+
+TEST_F(ScreenBackgroundTest, TheChosenBackgroundDrawsItsQuartersInOneWhiteFrame) {
+    dir.Write("data/DefaultLoadingImage.rsi", "$ Pics\n@\nTL.gtx\ntr.gtx\nmissing.gtx\nbr.gtx\n");
+    for (const char* name : {"tl.gtx", "tr.gtx", "br.gtx"})
+        dir.Write(std::string("Pics/") + name, fixtures::GtxFromDds(fixtures::DdsDxt1Solid(8, 8, 0x1234)));
+    rendertest::Headless3D headless;
+    ASSERT_TRUE(headless.created);
+    CScreenBackgroundMgr backgrounds;
+    backgrounds.ChooseRandom();
+    ASSERT_NE(backgrounds.GetChosen(), nullptr);
+    D3D9NullControl& device = headless.D3D()->NullControl();
+    device.draws.clear();
+    const int presents = device.presents;
+    backgrounds.DrawCurrent();
+    EXPECT_EQ(device.presents, presents + 1);
+    EXPECT_EQ(device.lastClearColor, 0xFFFFFFFFu);
+    // The missing quarter stays white: three textured draws.
+    size_t textured = 0;
+    for (const D3D9DrawRecord& draw : device.draws) textured += draw.texture0 != nullptr;
+    EXPECT_EQ(textured, 3u);
 }
