@@ -1,28 +1,32 @@
 #pragma once
-// The thread that loads the character stage's scene while the gate frame is being built; the frame
-// polls its done flag and then stops it.
-// Minimal for now: the thread has no scene to load yet and reports done at once; the front-end
-// issue gives it the stage models and its own time-out.
+// The gate loading picture: while the gate frame is being built, this thread shows a background
+// chosen at random and reports done once more than 3000 ms have passed since it was built, so the
+// picture stays at least that long.
 #include <atomic>
-#include <thread>
+#include <cstdint>
 
-class GateSceneLoadingThread {
+#include "frontend/CScreenBackgroundMgr.h"
+#include "frontend/HalixClientThread.h"
+
+class GateSceneLoadingThread : public HalixClientThread {
 public:
-    GateSceneLoadingThread() = default;
-    ~GateSceneLoadingThread() { Stop(); }
-    GateSceneLoadingThread(const GateSceneLoadingThread&) = delete;
-    GateSceneLoadingThread& operator=(const GateSceneLoadingThread&) = delete;
+    static constexpr uint32_t kShortestDisplayMs = 3000;
 
-    void Start() {
-        if (m_Thread.joinable()) return;
-        m_Thread = std::thread([this] { m_Done = true; });
-    }
-    bool IsDone() const { return m_Done; }
-    void Stop() {
-        if (m_Thread.joinable()) m_Thread.join();
-    }
+    // Notes the start time, reads the background list and chooses one.
+    GateSceneLoadingThread();
+    ~GateSceneLoadingThread() override;
+
+    bool IsDone() const { return m_Done.load() != 0; }
+    uint32_t GetStartTime() const { return m_StartTime; }
+    CScreenBackgroundMgr& GetBackgrounds() { return m_Backgrounds; }
+
+protected:
+    int Run() override { return RunFrameLoop(); }
+    void OnFrame() override;
+    void DrawFrame() override;
 
 private:
-    std::atomic<bool> m_Done{false};
-    std::thread m_Thread;
+    uint32_t m_StartTime;
+    std::atomic<int32_t> m_Done{0};
+    CScreenBackgroundMgr m_Backgrounds;
 };

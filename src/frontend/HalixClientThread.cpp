@@ -1,37 +1,66 @@
 #include "frontend/HalixClientThread.h"
 
-#include <chrono>
+#include <new>
+
+#include "platform/win32/Time.h"
+
+HalixClientThread::HalixClientThread() : m_StopEvent(new (std::nothrow) win32::Event(false, false)) {}
 
 HalixClientThread::~HalixClientThread() {
-    // A derived object is already gone here, so a thread still running must have been stopped first.
     Stop();
+    m_Thread.Close();
+    m_StopEvent.reset();
 }
 
 bool HalixClientThread::Start() {
-    if (m_Thread.joinable()) return false;
-    {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        m_Stop = false;
+    if (m_Thread.Exists() && !m_Thread.Wait(50)) return true;
+    if (!m_StopEvent) return false;
+    m_Thread.Close();
+    uint32_t id = 0;
+    if (s_StartFails || !m_Thread.Begin([this] { return ThreadProc(this); }, &id)) {
+        m_ThreadId = -1;
+        return false;
     }
-    m_Thread = std::thread([this] { Run(); });
+    m_ThreadId = static_cast<int32_t>(id);
     return true;
 }
 
-void HalixClientThread::Stop() {
-    {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        m_Stop = true;
+bool HalixClientThread::Stop() {
+    if (m_Thread.Wait(50)) return true;
+    if (!m_StopEvent || !m_StopEvent->Set()) return false;
+    win32::Sleep(0);
+    m_Thread.Wait(win32::kInfinite);
+    m_ThreadId = -1;
+    return true;
+}
+
+bool HalixClientThread::WaitStop(uint32_t milliseconds) {
+    return m_StopEvent && m_StopEvent->Wait(milliseconds);
+}
+
+bool HalixClientThread::IsRunning() {
+    return m_Thread.Exists() && !m_Thread.Wait(0);
+}
+
+bool HalixClientThread::DrawPendingFrame() {
+    if (!m_FramePending.exchange(false)) return false;
+    DrawFrame();
+    return true;
+}
+
+int HalixClientThread::RunFrameLoop() {
+    while (!WaitStop(kStopPollMs)) {
+        OnFrame();
+        ++m_FramesRequested;
+        m_FramePending = true;
+        win32::Sleep(kFrameSleepMs);
     }
-    m_StopEvent.notify_all();
-    if (m_Thread.joinable()) m_Thread.join();
+    return 0;
 }
 
-bool HalixClientThread::StopRequested() {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    return m_Stop;
-}
-
-bool HalixClientThread::WaitForStop(int milliseconds) {
-    std::unique_lock<std::mutex> lock(m_Lock);
-    return m_StopEvent.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_Stop; });
+unsigned HalixClientThread::ThreadProc(HalixClientThread* self) {
+    self->Begin();
+    self->Run();
+    self->End();
+    return 0;
 }

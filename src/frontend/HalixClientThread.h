@@ -1,33 +1,64 @@
 #pragma once
-// A worker thread with a stop signal: the start-up picture and the loading screens run on one.
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+// The base of the client's drawing threads (start-up picture, gate loading picture, loading
+// window): a thread with a stop event. The thread paces the frames and keeps its own state; the
+// drawing itself is handed to the main thread, which owns the GL context: each frame the thread
+// asks for is drawn by DrawPendingFrame, which the long step's owner calls while it waits or works.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "platform/win32/Thread.h"
 
 class HalixClientThread {
 public:
-    HalixClientThread() = default;
-    // Stops and joins the thread when it still runs.
+    static constexpr int kStopPollMs = 10;
+    static constexpr int kFrameSleepMs = 300;
+
+    HalixClientThread();
+    // Stops a running thread. A derived class must stop it in its own destructor, since Run is
+    // gone by the time this one runs.
     virtual ~HalixClientThread();
     HalixClientThread(const HalixClientThread&) = delete;
     HalixClientThread& operator=(const HalixClientThread&) = delete;
 
-    // False when the thread already runs.
+    // True when the thread runs afterwards; a running thread is not started twice.
     bool Start();
-    // Signals the stop and waits for the thread to end.
-    void Stop();
-    bool IsRunning() const { return m_Thread.joinable(); }
+    // True when the thread no longer runs afterwards.
+    bool Stop();
+    // Waits for the stop event; true when it was signalled (and so reset).
+    bool WaitStop(uint32_t milliseconds);
+    bool WaitForStop(int milliseconds) { return WaitStop(static_cast<uint32_t>(milliseconds)); }
+    bool IsRunning();
+    // -1 when the thread is not running or has been stopped.
+    int32_t GetThreadId() const { return m_ThreadId.load(); }
+
+    // Main thread: draws the frame the thread asked for since the last call, if any; true when drawn.
+    bool DrawPendingFrame();
+    int FramesRequested() const { return m_FramesRequested.load(); }
+
+    // Tests: every Start fails as when no thread can be made.
+    static void SetStartFailsForTesting(bool fails) { s_StartFails = fails; }
 
 protected:
-    // The thread's body; it should return soon after StopRequested turns true.
-    virtual void Run() = 0;
-    bool StopRequested();
-    // Waits until the stop is signalled or the time has passed; true when stopped.
-    bool WaitForStop(int milliseconds);
+    virtual int Run() = 0;
+    virtual void Begin() {}
+    virtual void End() {}
+
+    // The shared loop of the drawing threads: until the stop event is seen (10 ms wait), one frame
+    // (OnFrame here, the drawing handed over), then 300 ms of sleep. Returns 0.
+    int RunFrameLoop();
+    // Thread side of one frame.
+    virtual void OnFrame() {}
+    // Main-thread side of one frame: the drawing.
+    virtual void DrawFrame() {}
 
 private:
-    std::mutex m_Lock;
-    std::condition_variable m_StopEvent;
-    bool m_Stop = false;
-    std::thread m_Thread;
+    static unsigned ThreadProc(HalixClientThread* self);
+
+    std::atomic<int32_t> m_ThreadId{-1};
+    win32::Thread m_Thread;
+    std::unique_ptr<win32::Event> m_StopEvent;
+    std::atomic<int> m_FramesRequested{0};
+    std::atomic<bool> m_FramePending{false};
+    inline static std::atomic<bool> s_StartFails{false};
 };

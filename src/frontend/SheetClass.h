@@ -1,5 +1,8 @@
 #pragma once
-// A screen of a front-end frame. Every operation does nothing here; each sheet overrides what it uses.
+// A screen of a front-end frame (login, server selection, character selection and creation, connect,
+// loading). The owning frame forwards its stages and input to the current sheet, which drives its
+// own windows. Every operation does nothing here; each sheet overrides what it uses. Sheet changes
+// go only through the pending ScreenChangeRequest.
 #include <cstdint>
 
 #include "platform/win32/WinDefs.h"
@@ -17,8 +20,9 @@ public:
     DocFrameClass* GetFrame() const { return m_pFrame; }
 
     virtual void Enter() {}
-    // Leave hook.
+    // Leave hook: called on the current sheet just before another becomes current.
     virtual void Reserved1() {}
+    void Leave() { Reserved1(); }
     virtual void Process(double /*elapsed*/) {}
     virtual void Update(double /*elapsed*/) {}
     virtual void Render(double /*elapsed*/) {}

@@ -2,7 +2,7 @@
 // A bare front-end frame with an empty sheet list; its stages only forward to a current sheet.
 // Nothing in the client asks for it.
 #include "shell/DocFrameClass.h"
-#include "ui/SheetListClass.h"
+#include "frontend/SheetListClass.h"
 
 class BuilderDocFrameClass2 : public DocFrameClass {
 public:

@@ -15,7 +15,7 @@
 #include "ui/CUIIMEManager.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditTextInputPoolClass.h"
-#include "ui/SheetListClass.h"
+#include "frontend/SheetListClass.h"
 
 namespace {
 

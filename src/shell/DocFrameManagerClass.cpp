@@ -21,7 +21,7 @@
 #include "shell/SystemDocFrameClass2.h"
 #include "skill/EffectSynthesizer.h"
 #include "ui/InputDeviceClass.h"
-#include "ui/SheetListClass.h"
+#include "frontend/SheetListClass.h"
 
 namespace {
 

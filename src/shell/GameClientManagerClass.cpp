@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "anim/HalixModelLayer.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CTimer.h"
@@ -48,7 +49,6 @@
 #include "platform/win32/Paths.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
-#include "anim/HalixModelLayer.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
@@ -120,10 +120,14 @@ constexpr int kVoiceFeature = 96;
 constexpr double kLongestFade = 2.0;
 constexpr int kMostFadeFrames = 2000;
 
+// The start-up picture while the managers are built: its frames are drawn here, between steps.
+InitScreenSheet* g_pStartUpPicture = nullptr;
+
 // The bug report's step text, which also goes to the start-up log.
 void Step(const char* text) {
     CBugReport::Current().SetStepText(text);
     ClientLog("start-up: %s", *text ? text : "(all managers created)");
+    if (g_pStartUpPicture) g_pStartUpPicture->DrawPendingFrame();
 }
 
 float ClientVariable(const char* name) {
@@ -210,6 +214,7 @@ GameClientManagerClass::~GameClientManagerClass() {
     // Start-up's failure paths and tests free everything, pooled objects included.
     g_ObjectPoolsLeftToExit = false;
     if (m_pInitScreen) m_pInitScreen->Stop();
+    if (g_pStartUpPicture == m_pInitScreen.get()) g_pStartUpPicture = nullptr;
     m_pInitScreen.reset();
     ReleaseUserCtrlManager();
     m_pMouseCursor.reset();
@@ -374,7 +379,7 @@ void GameClientManagerClass::Construct() {
     Step("actor cache mgr create thread");
 
     m_pInitScreen.reset(new (std::nothrow) InitScreenSheet);
-    if (m_pInitScreen) m_pInitScreen->Start();
+    if (m_pInitScreen && m_pInitScreen->Start()) g_pStartUpPicture = m_pInitScreen.get();
     Step("initscreen start");
 
     std::string data = m_ProgramFolder + "\\data";
@@ -564,7 +569,8 @@ void GameClientManagerClass::PlayTextVoice(int32_t textId) {
 }
 
 void GameClientManagerClass::Run() {
-    if (m_pInitScreen) m_pInitScreen->SetState(2);
+    if (m_pInitScreen) m_pInitScreen->SetStage(2);
+    g_pStartUpPicture = nullptr;
     std::unique_ptr<HalixSystemClass> ownClock;
     HalixSystemClass* clock = HalixSystemClass::GetInstance();
     if (!clock) {

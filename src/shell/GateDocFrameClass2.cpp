@@ -1,16 +1,20 @@
 #include "shell/GateDocFrameClass2.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
+#include "frontend/CLoadingSheet.h"
+#include "frontend/ConnectGameSheetClass2.h"
 #include "frontend/GateSceneLoadingThread.h"
+#include "frontend/PlayerCreateSheet.h"
+#include "frontend/PlayerCreateSheet2.h"
+#include "frontend/SelectPlayerSheetClass3.h"
 #include "item/CNpcTradeShopSlot.h"
 #include "item/HalixItemManager.h"
 #include "net/CDisposer.h"
@@ -19,6 +23,7 @@
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
 #include "net/messages/GateMessageHooks.h"
+#include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "shell/DocFrameManagerClass.h"
@@ -107,7 +112,7 @@ GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {
     SetUpOneTimeData();
 
     GateSceneLoadingThread loading;
-    loading.Start();
+    const bool loadingRuns = loading.Start();
 
     m_bSceneReleased = 0;
     m_bSceneHidden = 0;
@@ -118,12 +123,35 @@ GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {
     }
 
     m_nFrameId = frameId;
+    m_Sheets.Add(std::make_unique<SelectPlayerSheetClass3>(kSelectPlayerSheet, this));
+    m_Sheets.Add(std::make_unique<PlayerCreateSheet>(kCreatePlayerSheet, this));
+    m_Sheets.Add(std::make_unique<PlayerCreateSheet2>(kCreatePlayerSheet2, this));
+    m_Sheets.Add(std::make_unique<ConnectGameSheetClass2>(kConnectSheet, this));
+    m_Sheets.Add(std::make_unique<CLoadingSheet>(kLoadingSheet, this));
     OpenGateConnection();
 
     if (HalixSystemClass* system = HalixSystemClass::GetInstance()) system->Init();
 
-    while (!loading.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitForLoadingPicture(loading, loadingRuns);
     loading.Stop();
+}
+
+void GateDocFrameClass2::WaitForLoadingPicture(GateSceneLoadingThread& loading, bool started) {
+    // A thread that never started never reports done, and one that ended cannot any more.
+    if (!started) {
+        ClientLog("gate loading picture did not start; the frame goes on without it");
+        return;
+    }
+    const uint32_t begin = win32::timeGetTime();
+    while (!loading.IsDone()) {
+        loading.DrawPendingFrame();
+        if (!loading.IsRunning()) break;
+        if (static_cast<uint32_t>(win32::timeGetTime() - begin) > s_LoadingWaitLimitMs) {
+            ClientLog("gate loading picture did not report done within %u ms", s_LoadingWaitLimitMs);
+            break;
+        }
+        win32::Sleep(kLoadingPollMs);
+    }
 }
 
 GateDocFrameClass2::~GateDocFrameClass2() {

@@ -1,28 +1,33 @@
 #pragma once
 // The Gate frame (id 5): the character stage. It sets up the gate connection and sends the key
 // request (0x2001), keeps the small 3D scene the characters stand in and its 28 scene points, and
-// holds the character select, creation, connect and loading sheets. The sheets themselves come with
-// the front-end issue; until then the list is empty and no scene object is loaded.
+// holds the character select, creation, connect and loading sheets (stand-ins for now). While it is
+// built, the gate loading picture shows from its own thread.
 #include <array>
 #include <memory>
 #include <vector>
 
+#include "frontend/SheetListClass.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "shell/DocFrameClass.h"
-#include "ui/SheetListClass.h"
 #include "world/GateSceneObject.h"
 
 class CPortalTable;
+class GateSceneLoadingThread;
 
 class GateDocFrameClass2 : public DocFrameClass {
 public:
     static constexpr int32_t kSelectPlayerSheet = 6;
+    static constexpr int32_t kCreatePlayerSheet = 9;
+    static constexpr int32_t kCreatePlayerSheet2 = 10;
     static constexpr int32_t kConnectSheet = 3;
     static constexpr int32_t kLoadingSheet = 11;
     static constexpr int kScenePoints = 28;
     static constexpr int kCameraPoint = 5;
     static constexpr int32_t kConnectFailCode = 3901;
     static constexpr int32_t kLocalModeCharacter = 27;
+    static constexpr uint32_t kLoadingPollMs = 100;
+    static constexpr uint32_t kDefaultLoadingWaitLimitMs = 30000;
 
     explicit GateDocFrameClass2(int32_t frameId);
     ~GateDocFrameClass2() override;
@@ -62,11 +67,17 @@ public:
 
     // The portal table and item catalogue made by the first Gate frame of the run.
     static CPortalTable* GetPortalTable();
+    // The longest the constructor waits for the loading picture's done flag.
+    static void SetLoadingWaitLimit(uint32_t milliseconds) { s_LoadingWaitLimitMs = milliseconds; }
+
     // Tests: forget the one-time data so that the next frame makes it again.
     static void ReleaseOneTimeData();
 
 private:
     void SetUpOneTimeData();
+    // Polls the picture's done flag every 100 ms, drawing the frames it asks for; gives up when the
+    // thread did not start, has ended, or the wait limit has passed.
+    static void WaitForLoadingPicture(GateSceneLoadingThread& loading, bool started);
     void OpenGateConnection();
     void UpdateScene(double elapsed);
     void DrawScene(double elapsed);
@@ -77,4 +88,5 @@ private:
     std::array<D3DXVECTOR3, kScenePoints> m_ScenePoints{};
     std::vector<std::unique_ptr<GateSceneObject>> m_SceneA;
     std::vector<std::unique_ptr<GateSceneObject>> m_SceneB;
+    inline static uint32_t s_LoadingWaitLimitMs = kDefaultLoadingWaitLimitMs;
 };

@@ -7,12 +7,12 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "frontend/SheetListClass.h"
 #include "net/CPendingProtocolList.h"
 #include "net/LoginValues.h"
 #include "platform/win32/Messages.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/Screenshot.h"
-#include "ui/SheetListClass.h"
 
 using frametest::CallLog;
 using frametest::RecordingFrame;

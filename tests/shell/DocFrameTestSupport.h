@@ -63,7 +63,10 @@ public:
     void Enter() override { m_Log->push_back(Call("Enter", GetId())); }
     void Reserved1() override { m_Log->push_back(Call("Leave", GetId())); }
     void Process(double) override { m_Log->push_back(Call("Process", GetId())); }
-    void Update(double) override { m_Log->push_back(Call("Update", GetId())); }
+    void Update(double) override {
+        m_Log->push_back(Call("Update", GetId()));
+        if (m_OnUpdate) m_OnUpdate();
+    }
     void Render(double) override {
         m_Log->push_back(Call("Render", GetId()));
         if (m_OnRender) m_OnRender();
@@ -82,6 +85,7 @@ public:
     void OnMouseWheel(int32_t steps) override { m_Log->push_back(Call("OnMouseWheel", steps)); }
 
     std::function<void()> m_OnRender;
+    std::function<void()> m_OnUpdate;
 
 private:
     CallLog* m_Log;

@@ -11,15 +11,20 @@
 #include "core/CVariableManagerClass.h"
 #include "core/LoginState.h"
 #include "fixtures/TableWriter.h"
+#include "frontend/HalixClientThread.h"
+#include "frontend/SheetListClass.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
-#include "net/NetMessageBoxes.h"
 #include "net/LoginValues.h"
+#include "net/NetMessageBoxes.h"
+#include "net/ScreenChangeRequest.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "platform/win32/Time.h"
 #include "shell/GateDocFrameClass2.h"
 #include "support/BugReportScope.h"
 #include "support/FakeGateServer.h"
+#include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "tables/CTextTable.h"
 
@@ -60,6 +65,8 @@ protected:
         CVariableManagerClass::SetInstance(nullptr);
     }
 
+    // The loading picture's 3 seconds pass on this clock.
+    testsupport::ManualClock clock;
     CVariableManagerClass variables;
     LoginState savedLogin;
     testsupport::FakeGateServer gate;
@@ -186,3 +193,47 @@ TEST_F(GateFrameTest, GroundPointTakesTheHighestGroundHit) {
 }
 
 }  // namespace
+
+TEST_F(GateFrameTest, TheLoadingPictureStaysThreeSecondsButNeverHoldsTheFrameForGood) {
+    g_bGateRestart = 1;
+    {
+        // Ready at once, still shown for more than 3000 ms.
+        const uint32_t start = win32::timeGetTime();
+        GateDocFrameClass2 frame(5);
+        EXPECT_GT(win32::timeGetTime() - start, 3000u);
+    }
+    {
+        // A picture that never started is not waited for.
+        HalixClientThread::SetStartFailsForTesting(true);
+        const uint32_t start = win32::timeGetTime();
+        GateDocFrameClass2 frame(5);
+        HalixClientThread::SetStartFailsForTesting(false);
+        EXPECT_LT(win32::timeGetTime() - start, 1000u);
+    }
+    {
+        // Nor one that runs without reporting done beyond the limit.
+        GateDocFrameClass2::SetLoadingWaitLimit(500);
+        const uint32_t start = win32::timeGetTime();
+        GateDocFrameClass2 frame(5);
+        GateDocFrameClass2::SetLoadingWaitLimit(GateDocFrameClass2::kDefaultLoadingWaitLimitMs);
+        const uint32_t waited = win32::timeGetTime() - start;
+        EXPECT_GE(waited, 500u);
+        EXPECT_LT(waited, 3000u);
+    }
+}
+
+TEST_F(GateFrameTest, HoldsItsFiveSheetsInOrderAndShowsSelectionAfterOneUpdate) {
+    g_bGateRestart = 1;
+    GateDocFrameClass2 frame(5);
+    SheetListClass* sheets = frame.GetSheetList();
+    ASSERT_EQ(sheets->Count(), 5u);
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < sheets->Count(); ++i) ids.push_back(sheets->At(i)->GetId());
+    EXPECT_EQ(ids, (std::vector<int32_t>{6, 9, 10, 3, 11}));
+    for (int32_t id : ids) EXPECT_EQ(sheets->FindSheet(id)->GetFrame(), &frame);
+    EXPECT_EQ(sheets->GetCurrent(), nullptr);
+    frame.Update(0.0);
+    ASSERT_NE(sheets->GetCurrent(), nullptr);
+    EXPECT_EQ(sheets->GetCurrent()->GetId(), 6);
+    EXPECT_EQ(g_ScreenChangeRequest.m_nKind, 0);
+}

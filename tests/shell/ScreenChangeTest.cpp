@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,15 +8,15 @@
 #include "DocFrameTestSupport.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "frontend/SheetListClass.h"
 #include "net/NetMessageBoxes.h"
 #include "render/RenderTestSupport.h"
 #include "shell/BuilderDocFrameClass2.h"
-#include "core/HalixSystemClass.h"
-#include "core/PerformanceTime.h"
 #include "shell/SystemDocFrameClass2.h"
 #include "support/ManualClock.h"
 #include "ui/CUIMsgBoxMgr.h"
-#include "ui/SheetListClass.h"
 
 using frametest::CallLog;
 using frametest::RecordingFrame;
@@ -194,6 +195,7 @@ TEST_F(ScreenChangeTest, GateFrameRoutesNoKeys) {
     DocFrameManagerClass manager;
     frametest::ChangeTo(manager, 5);
     SheetListClass* sheets = manager.GetCurrentFrame()->GetSheetList();
+    sheets->DestroyAll();
     sheets->Add(std::make_unique<RecordingSheet>(6, &m_Calls));
     manager.Update(0.0);
     EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
@@ -208,6 +210,7 @@ TEST_F(ScreenChangeTest, GateFrameRoutesNoKeys) {
 TEST_F(ScreenChangeTest, GateFrameStopsPumpingWhileACriticalBoxIsUp) {
     DocFrameManagerClass manager;
     frametest::ChangeTo(manager, 5);
+    manager.GetCurrentFrame()->GetSheetList()->DestroyAll();
     manager.GetCurrentFrame()->GetSheetList()->Add(std::make_unique<RecordingSheet>(6, &m_Calls));
     manager.Update(0.0);
     EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
@@ -220,6 +223,52 @@ TEST_F(ScreenChangeTest, GateFrameStopsPumpingWhileACriticalBoxIsUp) {
     manager.OnLButtonDown();
     manager.OnMouseMove();
     EXPECT_TRUE(m_Calls.empty());
+}
+
+TEST_F(ScreenChangeTest, GateFlowChangesSheetsAtTheNextUpdateAndFallsBackToSelection) {
+    DocFrameManagerClass manager;
+    frametest::ChangeTo(manager, 5);
+    SheetListClass* sheets = manager.GetCurrentFrame()->GetSheetList();
+    sheets->DestroyAll();
+    std::map<int32_t, RecordingSheet*> byId;
+    for (int32_t id : {6, 9, 10, 3, 11}) {
+        auto sheet = std::make_unique<RecordingSheet>(id, &m_Calls);
+        byId[id] = sheet.get();
+        sheet->m_OnRender = [this] { m_Clock.Advance(kPass); };
+        sheets->Add(std::move(sheet));
+    }
+    manager.Update(0.0);
+    EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
+
+    // A request made while a window message is handled is carried out in the next update, after
+    // the old sheet has drawn through the fade.
+    m_Calls.clear();
+    g_ScreenChangeRequest.RequestSheet(10, true);
+    manager.Update(0.0);
+    ASSERT_GE(m_Calls.size(), 3u);
+    EXPECT_EQ(m_Calls.front(), "Render(6)");
+    EXPECT_EQ(CallLog(m_Calls.end() - 3, m_Calls.end()), (CallLog{"Leave(6)", "Enter(10)", "Update(10)"}));
+
+    // One written by a sheet's own update waits for the next pass.
+    m_Calls.clear();
+    byId[10]->m_OnUpdate = [] { g_ScreenChangeRequest.RequestSheet(9, true); };
+    manager.Update(0.0);
+    byId[10]->m_OnUpdate = nullptr;
+    EXPECT_EQ(sheets->GetCurrent(), byId[10]);
+    EXPECT_EQ(g_ScreenChangeRequest.m_nKind, ScreenChangeRequest::kChangeSheet);
+    manager.Update(0.0);
+    EXPECT_EQ(sheets->GetCurrent(), byId[9]);
+
+    // A system sheet's id leaves the gate frame without a sheet until it asks for selection again.
+    Device()->SetLost(true);
+    g_ScreenChangeRequest.RequestSheet(1, true);
+    manager.Update(0.0);
+    Device()->SetLost(false);
+    EXPECT_EQ(sheets->GetCurrent(), nullptr);
+    m_Calls.clear();
+    manager.Update(0.0);
+    EXPECT_EQ(sheets->GetCurrent(), byId[6]);
+    EXPECT_EQ(m_Calls, (CallLog{"Enter(6)", "Update(6)"}));
 }
 
 TEST_F(ScreenChangeTest, BuilderFrameChangesSheetsInItsInputWithoutAFade) {

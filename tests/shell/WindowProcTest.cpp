@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "DocFrameTestSupport.h"
+#include "core/ClientGlobals.h"
 #include "net/NetMessageBoxes.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Window.h"
-#include "core/ClientGlobals.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/MainWindowProc.h"
 #include "ui/EditTextInputPoolClass.h"

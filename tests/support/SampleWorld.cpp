@@ -1,6 +1,9 @@
 #include "support/SampleWorld.h"
 
+#include <cstdio>
+
 #include "fixtures/TableWriter.h"
+#include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "tables/CTextTable.h"
 
@@ -50,6 +53,28 @@ std::vector<fixtures::CharacterEntryFields> SampleCharacters() {
     return {knight, mage};
 }
 
+bool WriteSampleBytes(const std::string& path, const std::string& bytes) {
+    FILE* file = win32::OpenFile(path, "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// The gate loading picture: one background of four solid quarters, in both background lists.
+void WriteSampleLoadingPictures(const std::string& folder) {
+    win32::CreateDirectories(folder + "/interface/loading");
+    const char* const names[4] = {"gate_tl.gtx", "gate_tr.gtx", "gate_bl.gtx", "gate_br.gtx"};
+    const uint16_t colours[4] = {0x2945, 0x31A6, 0x3186, 0x4208};
+    std::string list = "# sample loading pictures\n$ interface\\loading\n@\n";
+    for (int i = 0; i < 4; ++i) {
+        const std::string gtx = fixtures::GtxFromDds(fixtures::DdsDxt1Solid(512, 512, colours[i]));
+        WriteSampleBytes(folder + "/interface/loading/" + names[i], gtx);
+        list += std::string(names[i]) + "\n";
+    }
+    WriteSampleBytes(folder + "/data/DefaultLoadingImage.rsi", list);
+    WriteSampleBytes(folder + "/data/EventLoadingImage.rsi", list);
+}
+
 }  // namespace
 
 void WriteSampleData(const std::string& folder) {
@@ -61,6 +86,7 @@ void WriteSampleData(const std::string& folder) {
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
     uiTexts.AppendRecord(tables::UITextRecord(2, "Cancel"));
     uiTexts.WriteTo(folder + "/data/UIText.bin");
+    WriteSampleLoadingPictures(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

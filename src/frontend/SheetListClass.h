@@ -26,7 +26,7 @@ public:
 
     // An id no sheet has leaves no current sheet.
     void ChangeSheet(int32_t id, int32_t flags) {
-        if (m_pCurrent) m_pCurrent->Reserved1();
+        if (m_pCurrent) m_pCurrent->Leave();
         m_pCurrent = FindSheet(id);
         if ((flags & kEnterFlag) && m_pCurrent) m_pCurrent->Enter();
     }
@@ -40,6 +40,8 @@ public:
 
     SheetClass* GetCurrent() const { return m_pCurrent; }
     size_t Count() const { return m_Sheets.size(); }
+    // The sheet at a list position, null past the end.
+    SheetClass* At(size_t index) const { return index < m_Sheets.size() ? m_Sheets[index].get() : nullptr; }
 
 private:
     std::vector<std::unique_ptr<SheetClass>> m_Sheets;
