@@ -83,7 +83,8 @@ void ActorCache::RunLoader() {
     while (!m_bStop) {
         if (m_Queue.empty()) {
             // Rests while idle, woken early by a new request or the stop.
-            m_Wake.wait_for(lock, m_bWorldLoader ? 100ms : 1000ms, [this] { return m_bStop || !m_Queue.empty(); });
+            m_Wake.wait_for(lock, m_bWorldLoader ? 100ms : 1000ms,
+                            [this] { return m_bStop || !m_Queue.empty(); });
             continue;
         }
         size_t n = m_bWorldLoader ? m_Queue.size() : std::min<size_t>(m_Queue.size(), 10);
@@ -157,8 +158,8 @@ void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
         db->RegisterModelBounds(r.m_ModelKey.m_Type, port->GetCoreBounds(holder->GetCore()));
     HalixID2 key = r.m_ModelKey;
     uint32_t kind = key.m_Type >> 16;
-    bool shadow = !r.m_bStatic &&
-                  (now ? (kind == 3 || kind == 4 || kind == 5 || kind == 27) : IsNetEntityKind(&key));
+    bool shadow =
+        !r.m_bStatic && (now ? (kind == 3 || kind == 4 || kind == 5 || kind == 27) : IsNetEntityKind(&key));
     HalixActorInst* inst = port->CreateInstance(holder->GetCore(), key.m_Type, shadow);
     if (!inst) return;
     port->SetMixerEnabled(inst, false);
@@ -167,29 +168,30 @@ void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
 
 void ActorCache::Execute(const ActorCacheRequest& r) {
     switch (r.m_Kind) {
-    case kBuildPart:
-        BuildActorPart(r, false);
-        break;
-    case kReleasePart:
-        if (g_bQuitGame) break;
-        if (ActorCoreHolder* holder = FindCoreHolder(r.m_ModelKey.m_Type, r.m_Part)) holder->RemoveInstance(r.m_ModelKey.m_ID);
-        break;
-    case kBuildPage:
-        BuildTerrainPage(r);
-        break;
-    case kReleasePage:
-        FreeTerrainPage(r.m_ModelKey.m_ID);
-        break;
-    default:
-        break;
+        case kBuildPart:
+            BuildActorPart(r, false);
+            break;
+        case kReleasePart:
+            if (g_bQuitGame) break;
+            if (ActorCoreHolder* holder = FindCoreHolder(r.m_ModelKey.m_Type, r.m_Part))
+                holder->RemoveInstance(r.m_ModelKey.m_ID);
+            break;
+        case kBuildPage:
+            BuildTerrainPage(r);
+            break;
+        case kReleasePage:
+            FreeTerrainPage(r.m_ModelKey.m_ID);
+            break;
+        default:
+            break;
     }
     ++m_Executed;
 }
 
 HalixID2 ActorCache::RequestActorPart(const HalixID2& entity, bool isStatic, int32_t category,
-                                      const std::string& model, const std::string& folder, const D3DXVECTOR3& pos,
-                                      const D3DXVECTOR3& rot, bool immediate, EntityObjectClass* owner,
-                                      int32_t part) {
+                                      const std::string& model, const std::string& folder,
+                                      const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool immediate,
+                                      EntityObjectClass* owner, int32_t part) {
     ActorCacheRequest r;
     r.m_Kind = kBuildPart;
     r.m_ModelKey = HalixID2(entity.m_Type, ++m_Serial);
@@ -202,8 +204,10 @@ HalixID2 ActorCache::RequestActorPart(const HalixID2& entity, bool isStatic, int
     r.m_Position = pos;
     r.m_Rotation = rot;
     r.m_Part = part;
-    if (!immediate && !m_bSuspended) Push(r);
-    else BuildActorPart(r, true);
+    if (!immediate && !m_bSuspended)
+        Push(r);
+    else
+        BuildActorPart(r, true);
     return r.m_ModelKey;
 }
 

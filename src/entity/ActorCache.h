@@ -74,9 +74,9 @@ public:
     ActorCache(const ActorCache&) = delete;
     ActorCache& operator=(const ActorCache&) = delete;
 
-    HalixID2 RequestActorPart(const HalixID2& entity, bool isStatic, int32_t category, const std::string& model,
-                              const std::string& folder, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
-                              bool immediate, EntityObjectClass* owner, int32_t part);
+    HalixID2 RequestActorPart(const HalixID2& entity, bool isStatic, int32_t category,
+                              const std::string& model, const std::string& folder, const D3DXVECTOR3& pos,
+                              const D3DXVECTOR3& rot, bool immediate, EntityObjectClass* owner, int32_t part);
     uint32_t RequestTerrainPage(int32_t x, int32_t z);
     void QueueReleasePart(const HalixID2& key, int32_t part);
     void QueueTerrainRelease(uint32_t serial);

@@ -3,7 +3,8 @@
 #include "entity/EntityTemplateDb.h"
 #include "tables/EntityScript.h"
 
-ActorCacheManager::ActorCacheManager(bool extraCaches) : m_ExtraCaches(extraCaches), m_Count(extraCaches ? 3 : 1) {
+ActorCacheManager::ActorCacheManager(bool extraCaches)
+    : m_ExtraCaches(extraCaches), m_Count(extraCaches ? 3 : 1) {
     m_Caches[0] = std::make_unique<ActorCache>(false);
     for (int i = 1; i < m_Count; ++i) m_Caches[i] = std::make_unique<ActorCache>(true);
     s_pInstance = this;
@@ -17,10 +18,16 @@ ActorCacheManager::~ActorCacheManager() {
 ActorCache* ActorCacheManager::CacheForKind(uint32_t kind) const {
     if (m_Count == 1) return m_Caches[0].get();
     switch (kind) {
-    case 3: case 4: case 5: case 27: case 51: case 62: case 71:
-        return m_Caches[0].get();
-    default:
-        return m_Caches[1].get();
+        case 3:
+        case 4:
+        case 5:
+        case 27:
+        case 51:
+        case 62:
+        case 71:
+            return m_Caches[0].get();
+        default:
+            return m_Caches[1].get();
     }
 }
 
@@ -77,11 +84,11 @@ void ActorCacheManager::PreloadMountModels() {
     static constexpr struct {
         uint32_t type;
         const char* file;
-    } kMounts[] = {{0x39, "m_v_horse.gbf"},  {0x3A, "m_v_unicon.gbf"}, {0x3B, "m_v_wolf.gbf"},
-                   {0x3C, "m_v_lizard.gbf"}, {0x44, "m_v_dragon.gbf"}, {0x46, "m_v_tiger.gbf"},
+    } kMounts[] = {{0x39, "m_v_horse.gbf"},     {0x3A, "m_v_unicon.gbf"}, {0x3B, "m_v_wolf.gbf"},
+                   {0x3C, "m_v_lizard.gbf"},    {0x44, "m_v_dragon.gbf"}, {0x46, "m_v_tiger.gbf"},
                    {0x4A, "m_v_horse_all.gbf"}, {0x45, "m_v_spider.gbf"}, {0x4D, "m_v_rhino.gbf"}};
     for (const auto& m : kMounts)
         CacheForKind(0)->RequestActorPart(HalixID2(m.type, 0), false, 30, m.file,
-                                          EntityTemplateDb::GetProgramFolder() + "\\model\\monster", {0, 0, 0},
-                                          {0, 0, 0}, false, nullptr, 0);
+                                          EntityTemplateDb::GetProgramFolder() + "\\model\\monster",
+                                          {0, 0, 0}, {0, 0, 0}, false, nullptr, 0);
 }

@@ -20,9 +20,9 @@ public:
     static ActorCacheManager* GetInstance() { return s_pInstance; }
     bool HasExtraCaches() const { return m_ExtraCaches; }
 
-    HalixID2 RequestActorPart(const HalixID2& entity, bool isStatic, int32_t category, const std::string& model,
-                              const std::string& folder, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
-                              bool immediate, EntityObjectClass* owner, int32_t part);
+    HalixID2 RequestActorPart(const HalixID2& entity, bool isStatic, int32_t category,
+                              const std::string& model, const std::string& folder, const D3DXVECTOR3& pos,
+                              const D3DXVECTOR3& rot, bool immediate, EntityObjectClass* owner, int32_t part);
     HalixActorInst* GetPartInstance(const HalixID2& key, int32_t part);
     void ReleasePart(const HalixID2& key, int32_t part);
     ActorCoreHolder* FindCoreHolder(uint32_t typeWord, int32_t part);

@@ -30,7 +30,8 @@ public:
     // Loader side (any thread): builds a core; the core is never freed.
     virtual HalixActorCoreClass* CreateCore(const ActorCoreLoadArgs& args) = 0;
     virtual ActorBounds GetCoreBounds(HalixActorCoreClass* core) = 0;
-    virtual HalixActorInst* CreateInstance(HalixActorCoreClass* core, uint32_t typeWord, bool projectedShadow) = 0;
+    virtual HalixActorInst* CreateInstance(HalixActorCoreClass* core, uint32_t typeWord,
+                                           bool projectedShadow) = 0;
     virtual void DestroyInstance(HalixActorInst* inst) = 0;
     virtual void SetMixerEnabled(HalixActorInst* inst, bool on) = 0;
 
@@ -40,8 +41,8 @@ public:
     // Play position in percent of the last running action of that animation, 0 when none runs.
     virtual float GetAnimationProgress(HalixActorInst* inst, const std::string& name) = 0;
     // The values of a named event of an animation; false when the animation has no such event.
-    virtual bool FindAnimationEvent(HalixActorInst* inst, const std::string& animation, const std::string& event,
-                                    std::vector<float>& values) = 0;
+    virtual bool FindAnimationEvent(HalixActorInst* inst, const std::string& animation,
+                                    const std::string& event, std::vector<float>& values) = 0;
     // Places and animates; 1 when the animation being played has run to its end.
     virtual int Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible,
                        float dt, float rate, float scale) = 0;

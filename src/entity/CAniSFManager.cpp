@@ -27,7 +27,8 @@ int CAniSFManager::ReadProgress(const char* caller, float* progress) {
     if (!actor->CheckLoaded()) return 1;
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = actor->GetActorInstance();
-    *progress = port && inst ? port->GetAnimationProgress(inst, GetAnimationName(actor->GetCurrentAnimation())) : 0;
+    *progress =
+        port && inst ? port->GetAnimationProgress(inst, GetAnimationName(actor->GetCurrentAnimation())) : 0;
     return 2;
 }
 
@@ -39,8 +40,9 @@ int CAniSFManager::CheckItemSwingSoundHitTempo() {
     HalixActorClass* actor = m_pOwner->GetActor();
     std::vector<float> values;
     ActorModelPort* port = ActorModelPort::Get();
-    if (port && port->FindAnimationEvent(actor->GetActorInstance(), GetAnimationName(actor->GetCurrentAnimation()),
-                                         "GenItemSwingSound", values) &&
+    if (port &&
+        port->FindAnimationEvent(actor->GetActorInstance(), GetAnimationName(actor->GetCurrentAnimation()),
+                                 "GenItemSwingSound", values) &&
         !values.empty()) {
         m_fSwingTime = values[0];
         if (progress >= m_fSwingTime - 2.0f && progress < 100.0f) m_nSwingPhase = 2;
@@ -54,8 +56,9 @@ void CAniSFManager::LoadStruckTimes() {
     HalixActorClass* actor = m_pOwner->GetActor();
     std::vector<float> values;
     ActorModelPort* port = ActorModelPort::Get();
-    if (!port || !port->FindAnimationEvent(actor->GetActorInstance(),
-                                           GetAnimationName(actor->GetCurrentAnimation()), "GenStruckEffect", values))
+    if (!port ||
+        !port->FindAnimationEvent(actor->GetActorInstance(), GetAnimationName(actor->GetCurrentAnimation()),
+                                  "GenStruckEffect", values))
         return;
     // The record holds ten positions; further events are dropped rather than written past it.
     size_t n = values.size() < kMaxStruckTimes ? values.size() : kMaxStruckTimes;

@@ -7,7 +7,8 @@
 #include "entity/HalixActorClass.h"
 
 CBiotic::CBiotic()
-    : m_pStats(std::make_unique<EntityStatRecord>()), m_pOwnerBack(this),
+    : m_pStats(std::make_unique<EntityStatRecord>()),
+      m_pOwnerBack(this),
       m_pAniSF(std::make_unique<CAniSFManager>(this)) {}
 
 CBiotic::~CBiotic() = default;
@@ -24,18 +25,51 @@ void TimedFlag::Update(float now) {
 int32_t CBiotic::AnimationForState(uint32_t state, bool* loop) {
     *loop = false;
     switch (state) {
-    case 0x20001: case 0x20003: return (std::rand() % 2) == 0 ? 12 : 11;
-    case 0x20004: return 11;
-    case 0x30001: case 0x30002: case 0x30003: return 0;
-    case 0x50003: *loop = true; return 9;
-    case 0x60001: case 0x60003: case 0x60004: case 0x60008: case 0x6000D: case 0x6000E: *loop = true; return 2;
-    case 0x60002: case 0x60005: case 0x6000B: case 0x6000C: case 0x6000F: case 0x60010: *loop = true; return 1;
-    case 0x80001: return 19;
-    case 0x80002: *loop = true; return 20;
-    case 0x80004: case 0xA0001: case 0xB0005: return 14;
-    case 0xD0001: return 136;
-    case 0xD0002: *loop = true; return 137;
-    default: *loop = true; return 0;
+        case 0x20001:
+        case 0x20003:
+            return (std::rand() % 2) == 0 ? 12 : 11;
+        case 0x20004:
+            return 11;
+        case 0x30001:
+        case 0x30002:
+        case 0x30003:
+            return 0;
+        case 0x50003:
+            *loop = true;
+            return 9;
+        case 0x60001:
+        case 0x60003:
+        case 0x60004:
+        case 0x60008:
+        case 0x6000D:
+        case 0x6000E:
+            *loop = true;
+            return 2;
+        case 0x60002:
+        case 0x60005:
+        case 0x6000B:
+        case 0x6000C:
+        case 0x6000F:
+        case 0x60010:
+            *loop = true;
+            return 1;
+        case 0x80001:
+            return 19;
+        case 0x80002:
+            *loop = true;
+            return 20;
+        case 0x80004:
+        case 0xA0001:
+        case 0xB0005:
+            return 14;
+        case 0xD0001:
+            return 136;
+        case 0xD0002:
+            *loop = true;
+            return 137;
+        default:
+            *loop = true;
+            return 0;
     }
 }
 
@@ -99,7 +133,8 @@ void RotateMatrixY(float* m, float angle) {
 }
 
 D3DXVECTOR3* TransformPoint(D3DXVECTOR3* out, const float* m, const D3DXVECTOR3* p) {
-    D3DXVECTOR3 r(p->x * m[0] + p->y * m[4] + p->z * m[8] + m[12], p->x * m[1] + p->y * m[5] + p->z * m[9] + m[13],
+    D3DXVECTOR3 r(p->x * m[0] + p->y * m[4] + p->z * m[8] + m[12],
+                  p->x * m[1] + p->y * m[5] + p->z * m[9] + m[13],
                   p->x * m[2] + p->y * m[6] + p->z * m[10] + m[14]);
     *out = r;
     return out;

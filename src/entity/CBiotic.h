@@ -9,7 +9,6 @@
 #include "entity/CAniSFManager.h"
 #include "entity/EntityObjectClass.h"
 
-#pragma pack(push, 1)
 struct EntityStatRecord {
     uint8_t m_Level = 30;
     int16_t m_A[8] = {1000, 1000, 1000, 1000, 1000, 1000, 0, 0};
@@ -25,7 +24,6 @@ struct EntityStatRecord {
     int32_t m_X1 = 0, m_X2 = 0;
     uint8_t m_F[4] = {};
 };
-#pragma pack(pop)
 
 struct TimedFlag {
     uint8_t m_bActive = 0;

@@ -25,7 +25,8 @@ unsigned CD3DTextureDeleter::ThreadProc(CD3DTextureDeleter* d) {
         lock.unlock();
         d->ProcessPass();
         lock.lock();
-        d->m_StopEvent.wait_for(lock, std::chrono::duration<double>(d->m_PassInterval), [d] { return d->m_Stop; });
+        d->m_StopEvent.wait_for(lock, std::chrono::duration<double>(d->m_PassInterval),
+                                [d] { return d->m_Stop; });
     }
     return 0;
 }

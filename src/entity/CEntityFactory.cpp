@@ -7,10 +7,19 @@
 
 bool IsNetEntityKind(const HalixID2* id) {
     switch (id ? id->m_Type >> 16 : 0) {
-    case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 62: case 71: case 76:
-        return true;
-    default:
-        return false;
+        case 3:
+        case 4:
+        case 5:
+        case 11:
+        case 27:
+        case 49:
+        case 51:
+        case 62:
+        case 71:
+        case 76:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -69,15 +78,35 @@ CEntityFactory::~CEntityFactory() {
 EntityObjectClass* CEntityFactory::AllocFromPool(uint32_t kind) {
     Pool pool = kBasePool;
     switch (kind) {
-    case 3: pool = kPlayerPool; break;
-    case 4: pool = kMonsterPool; break;
-    case 5: case 51: pool = kNpcPool; break;
-    case 11: case 49: case 76: pool = kNetPool; break;
-    case 50: pool = kSiegePool; break;
-    case 62: pool = kItemPetPool; break;
-    case 65: pool = kTrapPool; break;
-    case 71: pool = kStatuePool; break;
-    default: break;
+        case 3:
+            pool = kPlayerPool;
+            break;
+        case 4:
+            pool = kMonsterPool;
+            break;
+        case 5:
+        case 51:
+            pool = kNpcPool;
+            break;
+        case 11:
+        case 49:
+        case 76:
+            pool = kNetPool;
+            break;
+        case 50:
+            pool = kSiegePool;
+            break;
+        case 62:
+            pool = kItemPetPool;
+            break;
+        case 65:
+            pool = kTrapPool;
+            break;
+        case 71:
+            pool = kStatuePool;
+            break;
+        default:
+            break;
     }
     return m_Pools[pool]->Alloc();
 }
@@ -90,7 +119,8 @@ EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r, 
     if (!e) return nullptr;
     D3DXVECTOR3 one(1, 1, 1);
     if (kind == 30)
-        e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &r->m_Scale, 0, StateID(0x60006));
+        e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &r->m_Scale, 0,
+                 StateID(0x60006));
     else
         e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &one, 0, r->m_InitialState);
     if (kind != 13 && m_Registrar) m_Registrar(e);
@@ -100,11 +130,11 @@ EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r, 
 bool CEntityFactory::ReleaseEntity(EntityObjectClass* e) {
     if (!e) return false;
     uint32_t kind = e->GetKind();
-    bool reset = !(kind == 3 || kind == 4 || kind == 5 || kind == 27 || kind == 65 || kind == 11 || kind == 13 ||
-                   kind == 22 || kind == 62);
+    bool reset = !(kind == 3 || kind == 4 || kind == 5 || kind == 27 || kind == 65 || kind == 11 ||
+                   kind == 13 || kind == 22 || kind == 62);
     if (kind == 50 && !dynamic_cast<NetEntityClass2*>(e)) reset = false;
     if (reset) e->ResetForReuse();
-    e->MarkReleased(static_cast<float>(GetPerformanceTime()));
+    e->MarkReleased(GetPerformanceTime());
     CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance();
     if (!deleter) {
         delete e;

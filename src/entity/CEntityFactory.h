@@ -31,8 +31,18 @@ bool IsNetEntityKind(const HalixID2* id);
 
 class CEntityFactory {
 public:
-    enum Pool { kBasePool, kPlayerPool, kMonsterPool, kNetPool, kNpcPool, kSiegePool, kItemPetPool, kTrapPool,
-                kStatuePool, kPoolCount };
+    enum Pool {
+        kBasePool,
+        kPlayerPool,
+        kMonsterPool,
+        kNetPool,
+        kNpcPool,
+        kSiegePool,
+        kItemPetPool,
+        kTrapPool,
+        kStatuePool,
+        kPoolCount
+    };
 
     // scale: the share of each pool's initial count built at start (tests build small pools).
     explicit CEntityFactory(float scale = 1.0f);
@@ -47,7 +57,9 @@ public:
     EntityObjectClass* AllocFromPool(uint32_t kind);
     CEntityPoolBase* GetPool(Pool pool) const { return m_Pools[pool].get(); }
     // Where created entities are registered (the scene graph's AddEntity).
-    void SetRegistrar(std::function<void(EntityObjectClass*)> registrar) { m_Registrar = std::move(registrar); }
+    void SetRegistrar(std::function<void(EntityObjectClass*)> registrar) {
+        m_Registrar = std::move(registrar);
+    }
 
 private:
     inline static CEntityFactory* s_pInstance = nullptr;

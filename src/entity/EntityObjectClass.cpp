@@ -25,18 +25,40 @@ EntityObjectClass::~EntityObjectClass() {
 uint32_t EntityObjectClass::GetKindFlags(const HalixID2* id) {
     if (!id) return 0;
     switch (id->m_Type >> 16) {
-    case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 65: case 71: case 76:
-        return 0x34;
-    case 6: case 7: case 8: case 9: case 10: case 19: case 50:
-        return 0x22;
-    case 12: case 13: case 28: case 29: case 30:
-        return 0x02;
-    case 16:
-        return 0x04;
-    case 20: case 21: case 22: case 62:
-        return 0x24;
-    default:
-        return 0;
+        case 3:
+        case 4:
+        case 5:
+        case 11:
+        case 27:
+        case 49:
+        case 51:
+        case 65:
+        case 71:
+        case 76:
+            return 0x34;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 19:
+        case 50:
+            return 0x22;
+        case 12:
+        case 13:
+        case 28:
+        case 29:
+        case 30:
+            return 0x02;
+        case 16:
+            return 0x04;
+        case 20:
+        case 21:
+        case 22:
+        case 62:
+            return 0x24;
+        default:
+            return 0;
     }
 }
 
@@ -92,7 +114,8 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
     StepDisplayScale();
     HalixSystemClass* system = HalixSystemClass::GetInstance();
     float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
-    int result = m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
+    int result =
+        m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
     m_bActorUpdated = 1;
     if (result == 1) {
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())

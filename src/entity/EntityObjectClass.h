@@ -53,11 +53,11 @@ public:
     const std::string& GetName() const { return m_Name; }
     uint32_t GetFlags() const { return m_KindFlags; }
     bool IsReleased() const { return m_bReleased != 0; }
-    void MarkReleased(float when) {
+    void MarkReleased(double when) {
         m_bReleased = 1;
         m_fReleaseTime = when;
     }
-    float GetReleaseTime() const { return m_fReleaseTime; }
+    double GetReleaseTime() const { return m_fReleaseTime; }
     bool IsActorUpdated() const { return m_bActorUpdated != 0; }
     bool IsHiddenInScene() const { return m_bHiddenInScene != 0; }
     float GetDisplayScale() const { return m_fDisplayScale; }
@@ -76,7 +76,7 @@ protected:
     HalixActorClass* m_pActor = nullptr;
     uint32_t m_LifeManaSequence = 0;
     int32_t m_nSoundChannel = -1;
-    float m_fReleaseTime = 0.0f;
+    double m_fReleaseTime = 0.0;
     uint8_t m_bActorUpdated = 0;
     float m_fRecoilCount = -1.0f;
     float m_fRecoilStart = 0.0f;

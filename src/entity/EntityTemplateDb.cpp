@@ -28,10 +28,14 @@ EntityObjectClass* EntityTemplateDb::AllocEntityObject(const HalixID2* id) {
     CEntityFactory* f = CEntityFactory::GetInstance();
     uint32_t kind = id ? id->m_Type >> 16 : 0;
     switch (kind) {
-    case 13: return new (std::nothrow) CLightEntity;
-    case 22: return new (std::nothrow) CAniClientObject;
-    case 27: return new (std::nothrow) CPet;
-    default: break;
+        case 13:
+            return new (std::nothrow) CLightEntity;
+        case 22:
+            return new (std::nothrow) CAniClientObject;
+        case 27:
+            return new (std::nothrow) CPet;
+        default:
+            break;
     }
     if (!f) return nullptr;
     return f->AllocFromPool(kind);
@@ -40,40 +44,95 @@ EntityObjectClass* EntityTemplateDb::AllocEntityObject(const HalixID2* id) {
 std::string EntityTemplateDb::GetModelFolder(const HalixID2& id) {
     const char* folder = "\\model\\etc";
     switch (id.m_Type >> 16) {
-    case 3: folder = "\\model\\player"; break;
-    case 4: case 27: case 62: case 71: case 65: folder = "\\model\\monster"; break;
-    case 5: case 51: folder = "\\model\\npc"; break;
-    case 6: folder = "\\model\\building"; break;
-    case 7: folder = "\\model\\tree"; break;
-    case 9: folder = "\\model\\grass"; break;
-    case 10: folder = "\\model\\natureobject"; break;
-    case 11: case 49: case 76: folder = "\\model\\item"; break;
-    case 12: folder = "\\model\\effect"; break;
-    case 19: folder = "\\model\\bush"; break;
-    case 20: folder = "\\model\\dynagrass"; break;
-    case 21: folder = "\\model\\dynatree"; break;
-    case 22: folder = "\\model\\aniclientobject"; break;
-    case 50: folder = "\\model\\buildingsiege"; break;
-    default: break;
+        case 3:
+            folder = "\\model\\player";
+            break;
+        case 4:
+        case 27:
+        case 62:
+        case 71:
+        case 65:
+            folder = "\\model\\monster";
+            break;
+        case 5:
+        case 51:
+            folder = "\\model\\npc";
+            break;
+        case 6:
+            folder = "\\model\\building";
+            break;
+        case 7:
+            folder = "\\model\\tree";
+            break;
+        case 9:
+            folder = "\\model\\grass";
+            break;
+        case 10:
+            folder = "\\model\\natureobject";
+            break;
+        case 11:
+        case 49:
+        case 76:
+            folder = "\\model\\item";
+            break;
+        case 12:
+            folder = "\\model\\effect";
+            break;
+        case 19:
+            folder = "\\model\\bush";
+            break;
+        case 20:
+            folder = "\\model\\dynagrass";
+            break;
+        case 21:
+            folder = "\\model\\dynatree";
+            break;
+        case 22:
+            folder = "\\model\\aniclientobject";
+            break;
+        case 50:
+            folder = "\\model\\buildingsiege";
+            break;
+        default:
+            break;
     }
     return s_ProgramFolder + folder;
 }
 
 int32_t EntityTemplateDb::GetTemplateCategory(const HalixID2& id) {
     switch (id.m_Type >> 16) {
-    case 3: return 20;
-    case 4: case 27: case 62: case 71: return 30;
-    case 5: case 51: return 40;
-    case 22: return 60;
-    case 50: return 70;
-    case 6: return 80;
-    case 8: return 100;
-    case 9: return 110;
-    case 11: return 130;
-    case 7: return 140;
-    case 10: return 150;
-    case 19: case 20: case 21: return 10;
-    default: return 160;
+        case 3:
+            return 20;
+        case 4:
+        case 27:
+        case 62:
+        case 71:
+            return 30;
+        case 5:
+        case 51:
+            return 40;
+        case 22:
+            return 60;
+        case 50:
+            return 70;
+        case 6:
+            return 80;
+        case 8:
+            return 100;
+        case 9:
+            return 110;
+        case 11:
+            return 130;
+        case 7:
+            return 140;
+        case 10:
+            return 150;
+        case 19:
+        case 20:
+        case 21:
+            return 10;
+        default:
+            return 160;
     }
 }
 
@@ -94,10 +153,12 @@ HalixActorClass* EntityTemplateDb::AllocHalixActor(EntityObjectClass* e, uint32_
     HalixActorClass* actor =
         isStatic ? static_cast<HalixActorClass*>(new StaticActorClass(e, s)) : new CDynamicActor(e, s);
     e->SetActor(actor);
-    std::string model = (id.m_Type >> 16) == 50 && s->m_Text4 == "__REF_SIEGE_BD_TEMPLATE__" ? "" : s->m_Text4;
+    std::string model =
+        (id.m_Type >> 16) == 50 && s->m_Text4 == "__REF_SIEGE_BD_TEMPLATE__" ? "" : s->m_Text4;
     if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
-        HalixID2 key = cache->RequestActorPart(id, isStatic, GetTemplateCategory(id), model, GetModelFolder(id),
-                                               e->GetPosition(), e->GetRotation(), false, e, 0);
+        HalixID2 key =
+            cache->RequestActorPart(id, isStatic, GetTemplateCategory(id), model, GetModelFolder(id),
+                                    e->GetPosition(), e->GetRotation(), false, e, 0);
         actor->SetPartKey(0, key);
         if (cache->IsLoadingSuspended()) actor->CheckLoaded();
     }
@@ -139,8 +200,10 @@ bool EntityTemplateDb::ComputeCollisionExtents(EntityObjectClass* e, D3DXVECTOR3
         *boxMin = D3DXVECTOR3(b->m_CollMin.x, b->m_CollMin.y - 30.0f, b->m_CollMin.z);
         *boxMax = b->m_CollMax;
         float cx = (boxMin->x + boxMax->x) * 0.5f, cz = (boxMin->z + boxMax->z) * 0.5f;
-        *collisionRadius = std::sqrt((boxMax->x - cx) * (boxMax->x - cx) + (boxMax->z - cz) * (boxMax->z - cz));
-        D3DXVECTOR3 d(b->m_BoxMax.x - b->m_BoxMin.x, b->m_BoxMax.y - b->m_BoxMin.y, b->m_BoxMax.z - b->m_BoxMin.z);
+        *collisionRadius =
+            std::sqrt((boxMax->x - cx) * (boxMax->x - cx) + (boxMax->z - cz) * (boxMax->z - cz));
+        D3DXVECTOR3 d(b->m_BoxMax.x - b->m_BoxMin.x, b->m_BoxMax.y - b->m_BoxMin.y,
+                      b->m_BoxMax.z - b->m_BoxMin.z);
         *boundingRadius = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         return true;
     }
@@ -169,7 +232,8 @@ void EntityTemplateDb::GetCollisionBase(EntityObjectClass* e) {
     e->SetCollisionBase(base);
     D3DXVECTOR3 mn, mx;
     float coll = 0, bound = 0;
-    if (!((e->GetFlags() & EntityObjectClass::kFlagActor) ? FindModelBounds(e->GetID().m_Type) != nullptr : true) ||
+    if (!((e->GetFlags() & EntityObjectClass::kFlagActor) ? FindModelBounds(e->GetID().m_Type) != nullptr
+                                                          : true) ||
         !ComputeCollisionExtents(e, &mn, &mx, &coll, &bound)) {
         base->m_bPending = 1;
         bool small = kind == 3 || kind == 4 || kind == 5 || kind == 9 || kind == 27;

@@ -79,22 +79,35 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     std::string name = GetAnimationName(id);
     float blend = 0.25f;
     switch (m_pOwner ? m_pOwner->GetState().Get() : 0) {
-    case 0x20001: blend = 0.15f; break;
-    case 0x50003: blend = 0.5f; break;
-    case 0x60006: blend = 0.3f; break;
-    case 0xA0001: blend = 0.1f; break;
-    default: break;
+        case 0x20001:
+            blend = 0.15f;
+            break;
+        case 0x50003:
+            blend = 0.5f;
+            break;
+        case 0x60006:
+            blend = 0.3f;
+            break;
+        case 0xA0001:
+            blend = 0.1f;
+            break;
+        default:
+            break;
     }
     bool ok = port->PlayAnimation(inst, name, loop, blend);
     if (mount) {
         const char* mountName = "ani_stand";
-        if (id == 511 || id == 514 || id == 517) mountName = "ani_idle1";
-        else if (id == 512 || id == 515 || id == 518) mountName = "ani_run";
+        if (id == 511 || id == 514 || id == 517)
+            mountName = "ani_idle1";
+        else if (id == 512 || id == 515 || id == 518)
+            mountName = "ani_run";
         port->PlayAnimation(mount, mountName, loop, blend);
     }
     uint32_t kind = m_pOwner ? m_pOwner->GetKind() : 0;
     if (!ok && (kind == 4 || kind == 27)) {
-        std::string fallback = id == 12 ? GetAnimationName(11) : id == 9 ? GetAnimationName(0) : std::string();
+        std::string fallback = id == 12  ? GetAnimationName(11)
+                               : id == 9 ? GetAnimationName(0)
+                                         : std::string();
         ok = port->PlayAnimation(inst, fallback, false, 0.25f);
     }
     return ok;

@@ -18,35 +18,88 @@ NetEntityClass2::~NetEntityClass2() = default;
 int NetEntityClass2::GetStateHandlerGroup(StateID state) {
     uint32_t s = state.Get();
     switch (s) {
-    case 0x10002: case 0x40001: case 0x50002: case 0x60001: case 0x60002: case 0x60003: case 0x60004:
-    case 0x60005: case 0x60006: case 0x60007: case 0x60008: case 0x70001: case 0x80003: case 0xC0001:
-    case 0xD0001: case 0xD0002: case 0xD0003: case 0xD0005: case 0xD0006: case 0x100001: case 0x110001:
-    case 0x110002: case 0x12000E: case 0x12000F: case 0x120010: case 0x120011: case 0x120013: case 0x120014:
-    case 0x120015: case 0x150001: case 0x150002: case 0x150003: case 0x150004: case 0x150005:
-        return 0;
-    case 0x20001: case 0x20004: case 0x50003: case 0x50005: case 0x50006: case 0x60009: case 0x80001:
-    case 0x80002: case 0xA0001:
-        return 1;
-    case 0x6000A: case 0x6001C: case 0x6001D: case 0x120001: case 0x120002: case 0x120004: case 0x120012:
-    case 0x120016:
-        return 2;
-    case 0x5000A: case 0x60014: case 0x60015: case 0x12000A: case 0x12000B: case 0x12000C: case 0x12000D:
-        return 3;
-    default:
-        if (s >= 0x6000B && s <= 0x60010) return 0;
-        if (s >= 0xE0001 && s <= 0xE0007) return 2;
-        HalixException error(10, "Invalid State!", "no function info", "NetEntity2", __LINE__);
-        return -1;
+        case 0x10002:
+        case 0x40001:
+        case 0x50002:
+        case 0x60001:
+        case 0x60002:
+        case 0x60003:
+        case 0x60004:
+        case 0x60005:
+        case 0x60006:
+        case 0x60007:
+        case 0x60008:
+        case 0x70001:
+        case 0x80003:
+        case 0xC0001:
+        case 0xD0001:
+        case 0xD0002:
+        case 0xD0003:
+        case 0xD0005:
+        case 0xD0006:
+        case 0x100001:
+        case 0x110001:
+        case 0x110002:
+        case 0x12000E:
+        case 0x12000F:
+        case 0x120010:
+        case 0x120011:
+        case 0x120013:
+        case 0x120014:
+        case 0x120015:
+        case 0x150001:
+        case 0x150002:
+        case 0x150003:
+        case 0x150004:
+        case 0x150005:
+            return 0;
+        case 0x20001:
+        case 0x20004:
+        case 0x50003:
+        case 0x50005:
+        case 0x50006:
+        case 0x60009:
+        case 0x80001:
+        case 0x80002:
+        case 0xA0001:
+            return 1;
+        case 0x6000A:
+        case 0x6001C:
+        case 0x6001D:
+        case 0x120001:
+        case 0x120002:
+        case 0x120004:
+        case 0x120012:
+        case 0x120016:
+            return 2;
+        case 0x5000A:
+        case 0x60014:
+        case 0x60015:
+        case 0x12000A:
+        case 0x12000B:
+        case 0x12000C:
+        case 0x12000D:
+            return 3;
+        default:
+            if (s >= 0x6000B && s <= 0x60010) return 0;
+            if (s >= 0xE0001 && s <= 0xE0007) return 2;
+            HalixException error(10, "Invalid State!", "no function info", "NetEntity2", __LINE__);
+            return -1;
     }
 }
 
 bool NetEntityClass2::HandleStateEvent(int event, EntityMessage* message, StateID* state) {
     switch (GetStateHandlerGroup(*state)) {
-    case 0: return HandleGeneralState(event, message, state);
-    case 1: return HandleStruckState(event, message, state);
-    case 2: return HandleNetCommandState(event, message, state);
-    case 3: return HandleRidingState(event, message, state);
-    default: return false;
+        case 0:
+            return HandleGeneralState(event, message, state);
+        case 1:
+            return HandleStruckState(event, message, state);
+        case 2:
+            return HandleNetCommandState(event, message, state);
+        case 3:
+            return HandleRidingState(event, message, state);
+        default:
+            return false;
     }
 }
 
@@ -77,8 +130,9 @@ bool NetEntityClass2::OnStateMessage(EntityMessage* message) {
     return true;
 }
 
-void NetEntityClass2::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos, const D3DXVECTOR3* rot,
-                            const D3DXVECTOR3* scale, uint32_t actorArgument, StateID initial) {
+void NetEntityClass2::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos,
+                            const D3DXVECTOR3* rot, const D3DXVECTOR3* scale, uint32_t actorArgument,
+                            StateID initial) {
     EntityObjectClass::Setup(id, name, pos, rot, scale, actorArgument, initial);
     m_bMoveTargetFlag = 0;
     m_nMoveMode = 1;
@@ -96,7 +150,8 @@ void NetEntityClass2::Update() {
     m_fAnimationRate = 1.0f;
 }
 
-void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) {
+void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
+                             uint32_t mountFlag) {
     D3DXVECTOR3 d(m_Position.x - s_Viewer.x, m_Position.y - s_Viewer.y, m_Position.z - s_Viewer.z);
     float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     uint32_t kind = GetKind();

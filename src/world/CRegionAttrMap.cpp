@@ -50,7 +50,8 @@ void CRegionAttrMap::InitTileSlots() {
 }
 
 std::string CRegionAttrMap::MakeRegionFileName(int kind, int a, int b) {
-    if (g_RegionWorldFolder.empty() || a < 0 || a >= 8 || b < 0 || b >= 8 || (kind != 0 && kind != 1)) return {};
+    if (g_RegionWorldFolder.empty() || a < 0 || a >= 8 || b < 0 || b >= 8 || (kind != 0 && kind != 1))
+        return {};
     char name[32];
     std::snprintf(name, sizeof(name), kind == 0 ? "%d-%d.rdf" : "%d-%d_s.nrd", a, b);
     return g_RegionWorldFolder + "\\" + name;
@@ -64,11 +65,13 @@ void CRegionAttrMap::AddTile(const std::string& path, int a, int b, int kind) {
 }
 
 void CRegionAttrMap::LoadRegionFiles(const std::string& worldFolder) {
-    static constexpr int kClient[][2] = {{1, 1}, {1, 0}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 0}, {2, 2}, {2, 3}, {2, 4},
-                                         {3, 3}, {3, 4}, {5, 1}, {7, 7}, {5, 3}, {5, 4}, {5, 0}, {4, 1}, {5, 5}, {6, 0},
-                                         {6, 1}, {4, 0}, {4, 4}, {3, 0}, {3, 1}, {3, 2}, {0, 3}, {0, 4}, {6, 2}};
-    static constexpr int kServer[][2] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4},
-                                         {3, 3}, {3, 4}, {5, 0}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {5, 3}, {6, 0}, {6, 2}};
+    static constexpr int kClient[][2] = {{1, 1}, {1, 0}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 0}, {2, 2},
+                                         {2, 3}, {2, 4}, {3, 3}, {3, 4}, {5, 1}, {7, 7}, {5, 3}, {5, 4},
+                                         {5, 0}, {4, 1}, {5, 5}, {6, 0}, {6, 1}, {4, 0}, {4, 4}, {3, 0},
+                                         {3, 1}, {3, 2}, {0, 3}, {0, 4}, {6, 2}};
+    static constexpr int kServer[][2] = {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 0}, {2, 1},
+                                         {2, 2}, {2, 3}, {2, 4}, {3, 3}, {3, 4}, {5, 0}, {3, 0},
+                                         {3, 1}, {3, 2}, {4, 0}, {5, 3}, {6, 0}, {6, 2}};
     char name[32];
     for (const auto& t : kClient) {
         std::snprintf(name, sizeof(name), "\\%d-%d.rdf", t[0], t[1]);
@@ -187,15 +190,33 @@ bool CRegionAttrMap::InTileWithArea(const D3DXVECTOR3& p, int tx, int tz, int lo
     return area >= lo && area <= hi;
 }
 
-bool CRegionAttrMap::IsInFreeBattleZone(const D3DXVECTOR3& p) { return InTileWithArea(p, 4, 0, 125, 125); }
-bool CRegionAttrMap::IsInFishingZone(const D3DXVECTOR3& p) { return InTileWithArea(p, 6, 0, 141, 141); }
-bool CRegionAttrMap::IsInWorldCupZone(const D3DXVECTOR3& p) { return InTileWithArea(p, 5, 0, 139, 139); }
-bool CRegionAttrMap::IsInLacon4F(const D3DXVECTOR3& p) { return InTileWithArea(p, 5, 0, 142, 145); }
-bool CRegionAttrMap::IsInDuckDungeon(const D3DXVECTOR3& p) { return InTileWithArea(p, 5, 3, 146, 146); }
-bool CRegionAttrMap::IsInPrison(const D3DXVECTOR3& p) { return InTileWithArea(p, 5, 0, 124, 124); }
-bool CRegionAttrMap::IsInGuildWarZone(const D3DXVECTOR3& p) { return InTileWithArea(p, 4, 0, 181, 186); }
-bool CRegionAttrMap::IsInArea147(const D3DXVECTOR3& p) { return InTileWithArea(p, 6, 0, 147, 147); }
-bool CRegionAttrMap::IsInArea201(const D3DXVECTOR3& p) { return InTileWithArea(p, 6, 2, 201, 201); }
+bool CRegionAttrMap::IsInFreeBattleZone(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 4, 0, 125, 125);
+}
+bool CRegionAttrMap::IsInFishingZone(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 6, 0, 141, 141);
+}
+bool CRegionAttrMap::IsInWorldCupZone(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 5, 0, 139, 139);
+}
+bool CRegionAttrMap::IsInLacon4F(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 5, 0, 142, 145);
+}
+bool CRegionAttrMap::IsInDuckDungeon(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 5, 3, 146, 146);
+}
+bool CRegionAttrMap::IsInPrison(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 5, 0, 124, 124);
+}
+bool CRegionAttrMap::IsInGuildWarZone(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 4, 0, 181, 186);
+}
+bool CRegionAttrMap::IsInArea147(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 6, 0, 147, 147);
+}
+bool CRegionAttrMap::IsInArea201(const D3DXVECTOR3& p) {
+    return InTileWithArea(p, 6, 2, 201, 201);
+}
 
 bool CRegionAttrMap::IsInSecondGuildWarZone(const D3DXVECTOR3& p) {
     if (!IsInGuildWarZone(p)) return false;
@@ -206,10 +227,17 @@ bool CRegionAttrMap::IsInSecondGuildWarZone(const D3DXVECTOR3& p) {
 int CRegionAttrMap::GetGuildWarZoneArea(const D3DXVECTOR3& p) {
     if (!IsInGuildWarZone(p)) return 0;
     switch (GetAreaCodeAt(p.x, p.z)) {
-    case 181: case 184: return 1;
-    case 182: case 185: return 3;
-    case 183: case 186: return 2;
-    default: return 0;
+        case 181:
+        case 184:
+            return 1;
+        case 182:
+        case 185:
+            return 3;
+        case 183:
+        case 186:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -238,7 +266,8 @@ bool CRegionAttrMap::IsInMapTile44(const D3DXVECTOR3& p) {
 }
 
 bool CRegionAttrMap::IsDungeonTile(int tx, int tz) {
-    static constexpr int kDungeons[][2] = {{4, 0}, {5, 0}, {5, 1}, {5, 3}, {5, 4}, {5, 5}, {6, 0}, {6, 1}, {6, 2}};
+    static constexpr int kDungeons[][2] = {{4, 0}, {5, 0}, {5, 1}, {5, 3}, {5, 4},
+                                           {5, 5}, {6, 0}, {6, 1}, {6, 2}};
     for (const auto& d : kDungeons)
         if (d[0] == tx && d[1] == tz) return true;
     return false;

@@ -51,7 +51,8 @@ int32_t RegionTileInt(const uint8_t* p) {
 }
 }  // namespace
 
-CRegionAttrTile::CRegionAttrTile(int kind, int tileX, int tileZ) : m_nKind(kind), m_nTileX(tileX), m_nTileZ(tileZ) {
+CRegionAttrTile::CRegionAttrTile(int kind, int tileX, int tileZ)
+    : m_nKind(kind), m_nTileX(tileX), m_nTileZ(tileZ) {
     m_Ages.fill(kUnloadedAge);
 }
 
@@ -79,15 +80,17 @@ bool CRegionAttrTile::LoadBlock(int bx, int bz) {
         auto block = std::make_unique<uint16_t[]>(kBlockCells * kBlockCells);
         uint8_t row[128];
         for (int r = 0; r < kBlockCells; ++r) {
-            if (!file.Skip(bx * 128) || !file.Read(row, sizeof(row)) || !file.Skip((7 - bx) * 128)) return false;
+            if (!file.Skip(bx * 128) || !file.Read(row, sizeof(row)) || !file.Skip((7 - bx) * 128))
+                return false;
             for (int c = 0; c < kBlockCells; ++c)
                 block[r * kBlockCells + c] = static_cast<uint16_t>(row[c * 2] | row[c * 2 + 1] << 8);
         }
         m_Blocks[index] = std::move(block);
     } else {
         uint8_t header[24];
-        if (!file.Read(header, sizeof(header)) || std::memcmp(header, "NRD", 3) != 0 || RegionTileInt(header + 4) != 2 ||
-            RegionTileInt(header + 8) != 512 || RegionTileInt(header + 12) != 512 || RegionTileInt(header + 16) != 8 ||
+        if (!file.Read(header, sizeof(header)) || std::memcmp(header, "NRD", 3) != 0 ||
+            RegionTileInt(header + 4) != 2 || RegionTileInt(header + 8) != 512 ||
+            RegionTileInt(header + 12) != 512 || RegionTileInt(header + 16) != 8 ||
             RegionTileInt(header + 20) != 8)
             return false;
         if (!file.Skip(static_cast<long long>(bz + bx * 8) * 8192)) return false;

@@ -41,7 +41,8 @@ void FakeActorModel::DestroyInstance(HalixActorInst* inst) {
 }
 
 bool FakeActorModel::HasAnimation(HalixActorInst*, const std::string& name) {
-    return m_Animations.empty() || std::find(m_Animations.begin(), m_Animations.end(), name) != m_Animations.end();
+    return m_Animations.empty() ||
+           std::find(m_Animations.begin(), m_Animations.end(), name) != m_Animations.end();
 }
 
 bool FakeActorModel::PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float) {

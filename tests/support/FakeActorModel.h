@@ -48,7 +48,8 @@ public:
     float GetAnimationProgress(HalixActorInst*, const std::string&) override { return m_Progress; }
     bool FindAnimationEvent(HalixActorInst*, const std::string&, const std::string& event,
                             std::vector<float>& values) override;
-    int Update(HalixActorInst* inst, const D3DXVECTOR3&, const D3DXVECTOR3&, bool, float, float, float) override {
+    int Update(HalixActorInst* inst, const D3DXVECTOR3&, const D3DXVECTOR3&, bool, float, float,
+               float) override {
         ++I(inst)->updates;
         return m_UpdateResult;
     }

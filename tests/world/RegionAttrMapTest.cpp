@@ -18,9 +18,11 @@ uint16_t RegionCell(int x, int z) {
 struct RegionFixture : ::testing::Test {
     RegionFixture() {
         dir.Write("4-0.rdf", testsupport::BuildRdf(RegionCell));
-        dir.Write("5-0.rdf", testsupport::BuildRdf([](int x, int) { return static_cast<uint16_t>(x < 256 ? 124 : 139); }));
+        dir.Write("5-0.rdf", testsupport::BuildRdf(
+                                 [](int x, int) { return static_cast<uint16_t>(x < 256 ? 124 : 139); }));
         dir.Write("6-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(141); }, 511));
-        dir.Write("4-0_s.nrd", testsupport::BuildNrd([](int x, int z) { return static_cast<uint16_t>(x * 3 + z); }));
+        dir.Write("4-0_s.nrd",
+                  testsupport::BuildNrd([](int x, int z) { return static_cast<uint16_t>(x * 3 + z); }));
         dir.Write("5-0_s.nrd", testsupport::BuildNrd([](int, int) { return static_cast<uint16_t>(7); }, 1));
         CreateRegionSystem("", dir.Path().c_str());
         map = GetRegionAttrMap();

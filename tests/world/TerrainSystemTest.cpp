@@ -15,9 +15,11 @@ struct TerrainFixture : ::testing::Test {
         terrain.SetCellSize(10.0f);
         terrain.SetViewRange(16);
         terrain.SetPageCounts(16, 16);
-        auto ramp = testsupport::SyntheticPageHeights([](int i, int) { return 2.0f * static_cast<float>(i); });
+        auto ramp =
+            testsupport::SyntheticPageHeights([](int i, int) { return 2.0f * static_cast<float>(i); });
         terrain.SetPageInSlot(1, new TerrainPage(1, 0, 10.0f, ramp));
-        auto bumps = testsupport::SyntheticPageHeights([](int i, int j) { return static_cast<float>(i * 1000 + j); });
+        auto bumps =
+            testsupport::SyntheticPageHeights([](int i, int j) { return static_cast<float>(i * 1000 + j); });
         bumpy = new TerrainPage(0, 1, 10.0f, bumps);
         terrain.SetPageInSlot(16, bumpy);
     }
@@ -43,7 +45,8 @@ TEST_F(TerrainFixture, HeightFollowsTheTrianglesOfTheCell) {
 
 TEST_F(TerrainFixture, DiagonalUsesTheLowerTriangleAndFarEdgeExtrapolates) {
     // A cell whose corners are not coplanar: h00 = 0, h10 = 0, h01 = 0, h11 = 100.
-    auto heights = testsupport::SyntheticPageHeights([](int i, int j) { return i == 1 && j == 1 ? 100.0f : 0.0f; });
+    auto heights =
+        testsupport::SyntheticPageHeights([](int i, int j) { return i == 1 && j == 1 ? 100.0f : 0.0f; });
     TerrainPage page(0, 0, 10.0f, heights);
     EXPECT_NEAR(page.GetHeight(5, 5), 0.0f, 1e-4f) << "on the diagonal: lower triangle";
     EXPECT_GT(page.GetHeight(6, 6), 0.0f);
