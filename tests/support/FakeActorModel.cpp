@@ -32,7 +32,9 @@ ActorBounds FakeActorModel::GetCoreBounds(HalixActorCoreClass*) {
 
 HalixActorInst* FakeActorModel::CreateInstance(HalixActorCoreClass* core, uint32_t, bool) {
     ++m_InstancesLive;
-    return reinterpret_cast<HalixActorInst*>(new Inst{reinterpret_cast<Core*>(core)});
+    auto* inst = new Inst();
+    inst->core = reinterpret_cast<Core*>(core);
+    return reinterpret_cast<HalixActorInst*>(inst);
 }
 
 void FakeActorModel::DestroyInstance(HalixActorInst* inst) {

@@ -18,7 +18,7 @@ public:
         std::string name;
     };
     struct Inst {
-        Core* core;
+        Core* core = nullptr;
         std::string playing;
         bool loop = false;
         bool mixer = false;
