@@ -66,6 +66,17 @@ void CAniSFManager::LoadStruckTimes() {
     m_nStruckCount = static_cast<int32_t>(n);
 }
 
+void CAniSFManager::ConsumeStruckTimes(float progress) {
+    for (int i = 0; i < m_nStruckCount; ++i) {
+        float t = m_StruckTimes[i];
+        if (t == 0.0f) continue;
+        if (progress >= t - 2.0f && progress < 100.0f) {
+            m_StruckTimes[i] = 0.0f;
+            m_nNearHitPhase = i == m_nStruckCount - 1 ? 2 : 1;
+        }
+    }
+}
+
 int CAniSFManager::CheckNearHitTempo(const NetCommandRecord* record) {
     if (m_nNearHitPhase == 3) return 3;
     float progress = 0.0f;
@@ -73,14 +84,7 @@ int CAniSFManager::CheckNearHitTempo(const NetCommandRecord* record) {
     if (m_nStruckCount == 0) LoadStruckTimes();
     m_nNearHitPhase = 0;
     if (m_nStruckCount > 0) {
-        for (int i = 0; i < m_nStruckCount; ++i) {
-            float t = m_StruckTimes[i];
-            if (t == 0.0f) continue;
-            if (progress >= t - 2.0f && progress < 100.0f) {
-                m_StruckTimes[i] = 0.0f;
-                m_nNearHitPhase = i == m_nStruckCount - 1 ? 2 : 1;
-            }
-        }
+        ConsumeStruckTimes(progress);
     } else {
         float threshold = 90.0f;
         if (record && record->m_FirstWord == 1 && record->m_ActionId != 0 && record->m_ActionId != 289 &&
@@ -97,13 +101,6 @@ int CAniSFManager::CheckNearHitTempoDefault() {
     m_nStruckCount = 0;
     LoadStruckTimes();
     m_nNearHitPhase = 0;
-    for (int i = 0; i < m_nStruckCount; ++i) {
-        float t = m_StruckTimes[i];
-        if (t == 0.0f) continue;
-        if (progress >= t - 2.0f && progress < 100.0f) {
-            m_StruckTimes[i] = 0.0f;
-            m_nNearHitPhase = i == m_nStruckCount - 1 ? 2 : 1;
-        }
-    }
+    ConsumeStruckTimes(progress);
     return m_nNearHitPhase;
 }

@@ -30,6 +30,8 @@ private:
     // 0 no actor (reported), 1 actor not loaded, 2 ready with the progress filled in.
     int ReadProgress(const char* caller, float* progress);
     void LoadStruckTimes();
+    // Marks the struck positions the progress has reached and sets the near-hit phase.
+    void ConsumeStruckTimes(float progress);
 
     std::list<int> m_List1, m_List2;
     CBiotic* m_pOwner;

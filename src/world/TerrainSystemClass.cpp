@@ -71,18 +71,19 @@ TerrainPage* TerrainSystemClass::GetPage(int px, int pz) {
     return page;
 }
 
-bool TerrainSystemClass::GetHeight(float x, float z, float* h) {
+TerrainPage* TerrainSystemClass::PageAt(float x, float z, float* lx, float* lz) {
     int px = 0, pz = 0;
     WorldToPage(x, z, &px, &pz);
     TerrainPage* page = GetPage(px, pz);
-    if (!page) {
-        *h = 0.0f;
-        return false;
-    }
+    if (page) WorldToPageLocal(x, z, lx, lz);
+    return page;
+}
+
+bool TerrainSystemClass::GetHeight(float x, float z, float* h) {
     float lx = 0, lz = 0;
-    WorldToPageLocal(x, z, &lx, &lz);
-    *h = page->GetHeight(lx, lz);
-    return true;
+    TerrainPage* page = PageAt(x, z, &lx, &lz);
+    *h = page ? page->GetHeight(lx, lz) : 0.0f;
+    return page != nullptr;
 }
 
 bool TerrainSystemClass::GetCellHeight(int ix, int iz, float* h) {
@@ -97,27 +98,20 @@ bool TerrainSystemClass::GetCellHeight(int ix, int iz, float* h) {
 }
 
 bool TerrainSystemClass::GetNormal(float x, float z, D3DXVECTOR3* n) {
-    int px = 0, pz = 0;
-    WorldToPage(x, z, &px, &pz);
-    TerrainPage* page = GetPage(px, pz);
+    float lx = 0, lz = 0;
+    TerrainPage* page = PageAt(x, z, &lx, &lz);
     if (!page) {
         *n = D3DXVECTOR3(0, 1, 0);
         return false;
     }
-    float lx = 0, lz = 0;
-    WorldToPageLocal(x, z, &lx, &lz);
     page->GetNormal(lx, lz, n);
     return true;
 }
 
 bool TerrainSystemClass::TestAttribute(uint32_t bit, float x, float, float z) {
-    int px = 0, pz = 0;
-    WorldToPage(x, z, &px, &pz);
-    TerrainPage* page = GetPage(px, pz);
-    if (!page) return false;
     float lx = 0, lz = 0;
-    WorldToPageLocal(x, z, &lx, &lz);
-    return page->TestAttribute(bit, lx, lz);
+    TerrainPage* page = PageAt(x, z, &lx, &lz);
+    return page && page->TestAttribute(bit, lx, lz);
 }
 
 bool TerrainSystemClass::ComputePageRange(int* minPx, int* maxPx, int* minPz, int* maxPz,

@@ -60,6 +60,9 @@ public:
     int UnlinkRetiredPages();
 
 private:
+    // The page under a world position (kept alive by the query) and the page-local position.
+    TerrainPage* PageAt(float x, float z, float* lx, float* lz);
+
     inline static TerrainSystemClass* s_pInstance = nullptr;
     int m_nPagesX = 16, m_nPagesZ = 16;
     float m_fCellSize = 0.0f;
