@@ -21,7 +21,8 @@ EntityTemplateDb::~EntityTemplateDb() {
 }
 
 const EntityScript* EntityTemplateDb::FindScript(uint32_t typeWord) {
-    return s_pScripts ? s_pScripts->FindScript(typeWord) : nullptr;
+    const CEntityScriptTable* scripts = s_pScripts.load();
+    return scripts ? scripts->FindScript(typeWord) : nullptr;
 }
 
 EntityObjectClass* EntityTemplateDb::AllocEntityObject(const HalixID2* id) {

@@ -3,6 +3,7 @@
 // category, actor and collision base; caches the bounds of loaded models.
 // Minimal for now: collision bases are plain ones (box and model collision come with the collision
 // issue); no far billboards and no siege part trees.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,7 +32,7 @@ public:
 
     static EntityTemplateDb* GetInstance() { return s_pInstance; }
     // Where entity scripts are looked up (the game client manager's table).
-    static void SetScriptTable(const CEntityScriptTable* table) { s_pScripts = table; }
+    static void SetScriptTable(const CEntityScriptTable* table) { s_pScripts.store(table); }
     static const EntityScript* FindScript(uint32_t typeWord);
     static void SetProgramFolder(const std::string& folder) { s_ProgramFolder = folder; }
     static const std::string& GetProgramFolder() { return s_ProgramFolder; }
@@ -49,7 +50,8 @@ public:
 
 private:
     inline static EntityTemplateDb* s_pInstance = nullptr;
-    inline static const CEntityScriptTable* s_pScripts = nullptr;
+    // Read by the loader threads too.
+    inline static std::atomic<const CEntityScriptTable*> s_pScripts{nullptr};
     inline static std::string s_ProgramFolder;
     std::mutex m_BoundsLock;
     std::map<uint32_t, std::unique_ptr<ModelBoundsRecord>> m_Bounds;
