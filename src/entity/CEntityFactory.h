@@ -1,15 +1,68 @@
 #pragma once
-// Recycles entity objects.
-// Minimal for now: holds nothing.
+// Creates entities from server records through the class pools of their kinds, and releases them
+// to the deferred deleter.
+// Minimal for now: no item slot pool, player appearance, vehicles, projectiles or command queues
+// (the item, player and command issues add them); registration goes to an installable registrar
+// until the scene graph exists.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/HalixID2.h"
+#include "core/StateID.h"
+#include "entity/CEntityPool.h"
+#include "platform/d3d9/D3DXMath.h"
+
+struct EntityCreateInfo {
+    HalixID2 m_ID;
+    std::string m_Name;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Rotation{0, 0, 0};
+    D3DXVECTOR3 m_Scale{1, 1, 1};
+    StateID m_InitialState{0x60006};
+};
+
+struct GR_NewEntityItem;
+
+// True for the kinds the server drives.
+bool IsNetEntityKind(const HalixID2* id);
+
 class CEntityFactory {
 public:
-    CEntityFactory();
+    enum Pool {
+        kBasePool,
+        kPlayerPool,
+        kMonsterPool,
+        kNetPool,
+        kNpcPool,
+        kSiegePool,
+        kItemPetPool,
+        kTrapPool,
+        kStatuePool,
+        kPoolCount
+    };
+
+    // scale: the share of each pool's initial count built at start (tests build small pools).
+    explicit CEntityFactory(float scale = 1.0f);
     virtual ~CEntityFactory();
     CEntityFactory(const CEntityFactory&) = delete;
     CEntityFactory& operator=(const CEntityFactory&) = delete;
 
     static CEntityFactory* GetInstance() { return s_pInstance; }
 
+    EntityObjectClass* CreateWorldEntity(const EntityCreateInfo* record, const GR_NewEntityItem* items);
+    bool ReleaseEntity(EntityObjectClass* entity);
+    EntityObjectClass* AllocFromPool(uint32_t kind);
+    CEntityPoolBase* GetPool(Pool pool) const { return m_Pools[pool].get(); }
+    // Where created entities are registered (the scene graph's AddEntity).
+    void SetRegistrar(std::function<void(EntityObjectClass*)> registrar) {
+        m_Registrar = std::move(registrar);
+    }
+
 private:
     inline static CEntityFactory* s_pInstance = nullptr;
+    std::array<std::unique_ptr<CEntityPoolBase>, kPoolCount> m_Pools;
+    std::function<void(EntityObjectClass*)> m_Registrar;
 };

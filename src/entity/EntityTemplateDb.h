@@ -1,7 +1,27 @@
 #pragma once
-// Makes the entity object of the right class for an entity id.
-// Minimal for now: no entity classes yet.
+// Turns an identity into what makes it visible and solid: its class, model folder, template
+// category, actor and collision base; caches the bounds of loaded models.
+// Minimal for now: collision bases are plain ones (box and model collision come with the collision
+// issue); no far billboards and no siege part trees.
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/HalixID2.h"
+#include "entity/ActorModelPort.h"
+
 class Halix3DClass;
+class CEntityScriptTable;
+class EntityScript;
+class EntityObjectClass;
+class HalixActorClass;
+
+struct ModelBoundsRecord {
+    D3DXVECTOR3 m_BoxMin, m_BoxMax, m_CollMin, m_CollMax;
+};
 
 class EntityTemplateDb {
 public:
@@ -11,8 +31,29 @@ public:
     EntityTemplateDb& operator=(const EntityTemplateDb&) = delete;
 
     static EntityTemplateDb* GetInstance() { return s_pInstance; }
+    // Where entity scripts are looked up (the game client manager's table).
+    static void SetScriptTable(const CEntityScriptTable* table) { s_pScripts.store(table); }
+    static const EntityScript* FindScript(uint32_t typeWord);
+    static void SetProgramFolder(const std::string& folder) { s_ProgramFolder = folder; }
+    static const std::string& GetProgramFolder() { return s_ProgramFolder; }
+
+    static EntityObjectClass* AllocEntityObject(const HalixID2* id);
+    HalixActorClass* AllocHalixActor(EntityObjectClass* entity, uint32_t actorArgument);
+    void GetCollisionBase(EntityObjectClass* entity);
+    void FinalizeCollisionLoading(EntityObjectClass* entity);
+    const ModelBoundsRecord* RegisterModelBounds(uint32_t typeWord, const ActorBounds& bounds);
+    const ModelBoundsRecord* FindModelBounds(uint32_t typeWord);
+    static std::string GetModelFolder(const HalixID2& id);
+    static int32_t GetTemplateCategory(const HalixID2& id);
+    bool ComputeCollisionExtents(EntityObjectClass* entity, D3DXVECTOR3* boxMin, D3DXVECTOR3* boxMax,
+                                 float* collisionRadius, float* boundingRadius);
 
 private:
     inline static EntityTemplateDb* s_pInstance = nullptr;
+    // Read by the loader threads too.
+    inline static std::atomic<const CEntityScriptTable*> s_pScripts{nullptr};
+    inline static std::string s_ProgramFolder;
+    std::mutex m_BoundsLock;
+    std::map<uint32_t, std::unique_ptr<ModelBoundsRecord>> m_Bounds;
     [[maybe_unused]] Halix3DClass* m_pOwner;
 };

@@ -5,5 +5,6 @@ PlayerPredictionClass::PlayerPredictionClass() {
 }
 
 PlayerPredictionClass::~PlayerPredictionClass() {
+    m_Query.m_Name.clear();
     if (s_pInstance == this) s_pInstance = nullptr;
 }

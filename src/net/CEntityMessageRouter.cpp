@@ -30,10 +30,13 @@ void EntityMessagePool::Release(EntityMessage* message) {
     ++m_nFreeCount;
 }
 
-CEntityMessageRouter::CEntityMessageRouter(EntityMessagePool& pool) : m_Pool(pool) {}
+CEntityMessageRouter::CEntityMessageRouter(EntityMessagePool& pool) : m_Pool(pool) {
+    s_pInstance = this;
+}
 
 CEntityMessageRouter::~CEntityMessageRouter() {
-    for (EntityMessage* m : m_Pending) m_Pool.Release(m);
+    if (s_pInstance == this) s_pInstance = nullptr;
+    for (const Pending& p : m_Pending) m_Pool.Release(p.m_pMessage);
 }
 
 // The clock the entity code compares the stamps with.
@@ -55,10 +58,10 @@ EntityMessage* CEntityMessageRouter::Make(int message, const HalixID2& receiver,
 }
 
 void CEntityMessageRouter::Deliver(EntityMessage* message) {
-    StateMachine* target = m_Finder ? m_Finder(message->m_Receiver) : nullptr;
+    EntityMessageReceiver* target = m_Finder ? m_Finder(message->m_Receiver) : nullptr;
     if (target && !message->m_bDelivered) {
         message->m_bDelivered = 1;
-        target->ProcessEvent(StateMachine::kMessageEvent, message);
+        target->ProcessEvent(EntityMessageReceiver::kMessageEvent, message);
     }
 }
 
@@ -75,12 +78,14 @@ void CEntityMessageRouter::SendDelayedEntityMessage(float delay, int message, co
         SendEntityMessage(message, receiver, sender, data);
         return;
     }
-    for (const EntityMessage* m : m_Pending) {
+    for (const Pending& p : m_Pending) {
+        const EntityMessage* m = p.m_pMessage;
         if (!m->m_bDelivered && m->m_nMessage == message && m->m_Receiver == receiver &&
             m->m_Sender == sender && m->m_Data == data)
             return;
     }
-    m_Pending.push_back(Make(message, receiver, sender, data));
+    EntityMessage* m = Make(message, receiver, sender, data);
+    m_Pending.push_back({m->m_fTime + delay, m});
 }
 
 void CEntityMessageRouter::DeliverDueMessages() {
@@ -88,8 +93,8 @@ void CEntityMessageRouter::DeliverDueMessages() {
     // Take the due messages out first: a state machine may send new ones while it handles these.
     std::vector<EntityMessage*> due;
     for (auto it = m_Pending.begin(); it != m_Pending.end();) {
-        if ((*it)->m_fTime <= now) {
-            due.push_back(*it);
+        if (it->m_fDue <= now) {
+            due.push_back(it->m_pMessage);
             it = m_Pending.erase(it);
         } else {
             ++it;

@@ -18,11 +18,11 @@ struct EntityMessage {
     StateID m_Data;
 };
 
-// The entity subsystem's state machine as the router needs it: one event entry point.
-class StateMachine {
+// What the router delivers to: the entity subsystem's state machines implement this one entry point.
+class EntityMessageReceiver {
 public:
     static constexpr int kMessageEvent = 2;
-    virtual ~StateMachine() = default;
+    virtual ~EntityMessageReceiver() = default;
     virtual int ProcessEvent(int event, EntityMessage* message) = 0;
 };
 
@@ -49,14 +49,20 @@ private:
 class CEntityMessageRouter {
 public:
     static constexpr int kStateMessage = 513;
-    using Finder = std::function<StateMachine*(const HalixID2&)>;
+    using Finder = std::function<EntityMessageReceiver*(const HalixID2&)>;
 
     explicit CEntityMessageRouter(EntityMessagePool& pool);
     ~CEntityMessageRouter();
+    CEntityMessageRouter(const CEntityMessageRouter&) = delete;
+    CEntityMessageRouter& operator=(const CEntityMessageRouter&) = delete;
+
+    // The last one constructed, while it lives.
+    static CEntityMessageRouter* GetInstance() { return s_pInstance; }
 
     void SendEntityMessage(int message, const HalixID2& receiver, const HalixID2& sender,
                            const StateID& data);
-    // A positive delay defers the message to the next delivery pass, once per identical message.
+    // A positive delay defers the message to the first delivery pass at least `delay` seconds later,
+    // once per identical message.
     void SendDelayedEntityMessage(float delay, int message, const HalixID2& receiver, const HalixID2& sender,
                                   const StateID& data);
     void DeliverDueMessages();
@@ -71,7 +77,12 @@ private:
     void Deliver(EntityMessage* message);
     float Now() const;
 
+    inline static CEntityMessageRouter* s_pInstance = nullptr;
     EntityMessagePool& m_Pool;
-    std::list<EntityMessage*> m_Pending;
+    struct Pending {
+        float m_fDue;
+        EntityMessage* m_pMessage;
+    };
+    std::list<Pending> m_Pending;
     Finder m_Finder;
 };

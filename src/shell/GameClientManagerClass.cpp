@@ -388,6 +388,8 @@ void GameClientManagerClass::Construct() {
 
     Own(new (std::nothrow) CircleFenceManager);
     Own(new (std::nothrow) EntityTemplateDb(m_pEngine));
+    EntityTemplateDb::SetScriptTable(m_pEntityTables);
+    EntityTemplateDb::SetProgramFolder(m_ProgramFolder);
     Step("entity templatedbclass");
     Own(new (std::nothrow) CEntityFactory);
     Step("entity factory");

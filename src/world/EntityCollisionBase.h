@@ -14,12 +14,19 @@ public:
     virtual ~EntityCollisionBase() = default;
 
     uint32_t GetKind() const { return m_nKind; }
+    float GetCollisionRadius() const { return m_fCollisionRadius; }
+    float GetBoundingRadius() const { return m_fBoundingRadius; }
     // The segment from `from` to `to` swept with the box; true with the hit point when it meets the object.
     virtual bool IntersectRay(const D3DXVECTOR3& /*from*/, const D3DXVECTOR3& /*to*/,
                               const D3DXVECTOR3& /*boxMin*/, const D3DXVECTOR3& /*boxMax*/,
                               D3DXVECTOR3* /*hit*/) const {
         return false;
     }
+
+    float m_fCollisionRadius = 0.0f;
+    float m_fBoundingRadius = 0.0f;
+    // The model bounds were not known yet when the radii were set.
+    uint8_t m_bPending = 0;
 
 protected:
     uint32_t m_nKind;

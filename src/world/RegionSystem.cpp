@@ -1,12 +1,34 @@
 #include "world/RegionSystem.h"
 
+#include <memory>
+
+#include "tables/CRegionTable.h"
+
 namespace {
 std::string g_DataFolder;
+std::unique_ptr<CRegionAttrMap> g_RegionMapOwner;
+std::unique_ptr<CRegionTable> g_RegionTableOwner;
+}  // namespace
+
+CRegionTable* GetRegionTable() {
+    return g_RegionTableOwner.get();
 }
 
-bool CreateRegionSystem(const char* dataFolder, const char* /*regionFolder*/) {
+bool CreateRegionSystem(const char* dataFolder, const char* regionFolder) {
     g_DataFolder = dataFolder ? dataFolder : "";
+    g_RegionMapOwner = std::make_unique<CRegionAttrMap>();
+    if (dataFolder && *dataFolder) g_RegionTableOwner = std::make_unique<CRegionTable>(dataFolder);
+    if (regionFolder && *regionFolder) {
+        SetRegionWorldFolder(regionFolder);
+        g_RegionMapOwner->LoadRegionFiles(regionFolder);
+    }
     return true;
+}
+
+void DestroyRegionSystem() {
+    g_RegionMapOwner.reset();
+    g_RegionTableOwner.reset();
+    SetRegionWorldFolder("");
 }
 
 const std::string& GetRegionDataFolder() {

@@ -1,8 +1,9 @@
 #pragma once
 // The region attribute map and the region table of the world, and the world's process-wide objects
 // that the game client manager clears before their owners make them.
-// Minimal for now: no region files are read.
 #include <string>
+
+#include "world/CRegionAttrMap.h"
 
 class SpherePackFactory;
 class TerrainSystemClass;
@@ -10,7 +11,10 @@ class TerrainSystemClass;
 inline SpherePackFactory* g_pSpherePackFactory = nullptr;
 inline TerrainSystemClass* g_pTerrainSystem = nullptr;
 
-// Creates the region map and table from the data folder and the world region folder.
+// Creates the region map (and the region table from the data folder) and registers the region
+// files of the world folder.
 bool CreateRegionSystem(const char* dataFolder, const char* regionFolder);
-// The folders of the last CreateRegionSystem; empty before.
+// Frees the map and the table (tests and shutdown).
+void DestroyRegionSystem();
+// The data folder of the last CreateRegionSystem; empty before.
 const std::string& GetRegionDataFolder();

@@ -35,7 +35,7 @@ TEST(CPendingProtocolList, ExpiresOnlyPastFortySecondsAndCountsDuplicates) {
     EXPECT_TRUE(list.IsPending(0x1402));
 }
 
-struct Recorder : StateMachine {
+struct Recorder : EntityMessageReceiver {
     int ProcessEvent(int event, EntityMessage* message) override {
         events.push_back({event, message->m_Data.Get()});
         times.push_back(message->m_fTime);
@@ -45,7 +45,7 @@ struct Recorder : StateMachine {
     std::vector<float> times;
 };
 
-TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdAtTheNextPass) {
+TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdOnceDue) {
     EntityMessagePool pool(0);
     CEntityMessageRouter router(pool);
     std::map<HalixID2, Recorder> alive;
@@ -55,7 +55,7 @@ TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdAtTheNext
     HalixSystemClass system;
     system.GetElapsedTime();  // the clock's first reading is its time base
     clock.Advance(7.5);
-    router.SetFinder([&](const HalixID2& id) -> StateMachine* {
+    router.SetFinder([&](const HalixID2& id) -> EntityMessageReceiver* {
         auto it = alive.find(id);
         return it == alive.end() ? nullptr : &it->second;
     });
@@ -71,6 +71,9 @@ TEST(CEntityMessageRouter, DelayedMessagesAreQueuedOnceAndDeliveredByIdAtTheNext
     router.SendDelayedEntityMessage(0.5f, 513, a, a, StateID(0x80001));
     router.SendDelayedEntityMessage(0.5f, 513, gone, gone, StateID(0x80001));
     EXPECT_EQ(router.PendingCount(), 3u);
+    clock.Advance(0.2);
+    router.DeliverDueMessages();
+    EXPECT_EQ(router.PendingCount(), 3u) << "not due before its delay";
     clock.Advance(1.0);
     router.DeliverDueMessages();
     EXPECT_EQ(router.PendingCount(), 0u);

@@ -1,0 +1,125 @@
+#pragma once
+// One actor cache: a request queue served by its own loader thread, the loaded model cores with
+// their instances, the collision models and the terrain pages it built.
+// Minimal for now: terrain pages are built by an installable builder (the world's tile files come
+// with the page loading issue); collision models are recorded by serial only.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "core/HalixID2.h"
+#include "platform/d3d9/D3DXMath.h"
+
+class EntityObjectClass;
+class HalixActorCoreClass;
+class HalixActorInst;
+class TerrainPage;
+
+struct ActorCacheRequest {
+    uint32_t m_Kind = 0;
+    HalixID2 m_ModelKey;
+    HalixID2 m_Entity;
+    std::string m_ModelName;
+    std::string m_Folder;
+    EntityObjectClass* m_pEntity = nullptr;
+    uint8_t m_bStatic = 0;
+    int32_t m_TemplateCategory = 0;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Rotation{0, 0, 0};
+    int32_t m_PageX = 0, m_PageZ = 0;
+    int32_t m_Part = 0;
+};
+
+class ActorCoreHolder {
+public:
+    explicit ActorCoreHolder(HalixActorCoreClass* core) : m_pCore(core) {}
+    ~ActorCoreHolder();
+    ActorCoreHolder(const ActorCoreHolder&) = delete;
+    ActorCoreHolder& operator=(const ActorCoreHolder&) = delete;
+
+    HalixActorCoreClass* GetCore() const { return m_pCore; }
+    HalixActorInst* FindInstance(uint32_t serial);
+    void AddInstance(uint32_t serial, HalixActorInst* inst);
+    void RemoveInstance(uint32_t serial);
+    size_t InstanceCount();
+
+private:
+    HalixActorCoreClass* m_pCore;
+    std::mutex m_Lock;
+    std::map<uint32_t, HalixActorInst*> m_Instances;
+};
+
+class ActorCache {
+public:
+    enum Kind : uint32_t {
+        kBuildPart = 0,
+        kReleasePart = 1,
+        kBuildCollision = 2,
+        kReleaseCollision = 3,
+        kBuildPage = 4,
+        kReleasePage = 5,
+    };
+    using PageBuilder = std::function<TerrainPage*(int32_t pageX, int32_t pageZ)>;
+
+    // worldLoader: the loader of caches 2 and 3 (takes everything queued, rests 100 ms).
+    explicit ActorCache(bool worldLoader);
+    ~ActorCache();
+    ActorCache(const ActorCache&) = delete;
+    ActorCache& operator=(const ActorCache&) = delete;
+
+    HalixID2 RequestActorPart(const HalixID2& entity, bool isStatic, int32_t category,
+                              const std::string& model, const std::string& folder, const D3DXVECTOR3& pos,
+                              const D3DXVECTOR3& rot, bool immediate, EntityObjectClass* owner, int32_t part);
+    uint32_t RequestTerrainPage(int32_t x, int32_t z);
+    void QueueReleasePart(const HalixID2& key, int32_t part);
+    void QueueTerrainRelease(uint32_t serial);
+    void Push(const ActorCacheRequest& request);
+
+    ActorCoreHolder* FindCoreHolder(uint32_t typeWord, int32_t part);
+    HalixActorInst* GetPartInstance(const HalixID2& key, int32_t part);
+    TerrainPage* FindTerrainPage(uint32_t serial);
+
+    void SetSuspended(bool on, bool wait);
+    bool IsSuspended() const { return m_bSuspended.load(); }
+    double GetResumeTime() const { return m_ResumeTime; }
+    // Signals the loader and waits for it; requests still queued are dropped.
+    void Stop();
+    size_t QueuedCount();
+    size_t CoreCount();
+    size_t ExecutedCount() const { return m_Executed.load(); }
+
+    static std::string GetModelName(uint32_t typeWord);
+    static void SetPageBuilder(PageBuilder builder);
+
+private:
+    void RunLoader();
+    void Execute(const ActorCacheRequest& r);
+    void BuildActorPart(const ActorCacheRequest& r, bool now);
+    void BuildTerrainPage(const ActorCacheRequest& r);
+    void FreeTerrainPage(uint32_t serial);
+    ActorCoreHolder* FindOrCreateHolder(const ActorCacheRequest& r);
+    static std::string HolderName(uint32_t typeWord, int32_t part);
+
+    bool m_bWorldLoader;
+    std::mutex m_QueueLock;
+    std::condition_variable m_Wake;
+    std::deque<ActorCacheRequest> m_Queue;
+    bool m_bStop = false;
+    std::atomic<uint32_t> m_Serial{0};
+    std::atomic<bool> m_bSuspended{false};
+    double m_ResumeTime = 0.0;
+    std::atomic<size_t> m_Executed{0};
+
+    std::mutex m_NameLock;
+    std::map<std::string, std::unique_ptr<ActorCoreHolder>> m_Holders;
+    std::mutex m_PageLock;
+    std::map<uint32_t, TerrainPage*> m_Pages;
+    std::thread m_Thread;
+};

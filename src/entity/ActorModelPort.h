@@ -1,0 +1,59 @@
+#pragma once
+// The model layer's calls that the entity code makes, behind one small interface: the actor core
+// and actor instance classes are used only through opaque pointers here. The model layer installs
+// its implementation at start-up; without one no model loads and actors stay unloaded.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3DXMath.h"
+
+class HalixActorCoreClass;
+class HalixActorInst;
+
+struct ActorCoreLoadArgs {
+    std::string m_ModelName;
+    std::string m_Folder;
+    int32_t m_TemplateCategory = 0;
+    bool m_Static = false;
+};
+
+struct ActorBounds {
+    D3DXVECTOR3 m_BoxMin{0, 0, 0}, m_BoxMax{0, 0, 0};
+    D3DXVECTOR3 m_CollMin{0, 0, 0}, m_CollMax{0, 0, 0};
+};
+
+class ActorModelPort {
+public:
+    virtual ~ActorModelPort() = default;
+
+    // Loader side (any thread): builds a core; the core is never freed.
+    virtual HalixActorCoreClass* CreateCore(const ActorCoreLoadArgs& args) = 0;
+    virtual ActorBounds GetCoreBounds(HalixActorCoreClass* core) = 0;
+    virtual HalixActorInst* CreateInstance(HalixActorCoreClass* core, uint32_t typeWord,
+                                           bool projectedShadow) = 0;
+    virtual void DestroyInstance(HalixActorInst* inst) = 0;
+    virtual void SetMixerEnabled(HalixActorInst* inst, bool on) = 0;
+
+    // Main thread.
+    virtual bool HasAnimation(HalixActorInst* inst, const std::string& name) = 0;
+    virtual bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float blend) = 0;
+    // Play position in percent of the last running action of that animation, 0 when none runs.
+    virtual float GetAnimationProgress(HalixActorInst* inst, const std::string& name) = 0;
+    // The values of a named event of an animation; false when the animation has no such event.
+    virtual bool FindAnimationEvent(HalixActorInst* inst, const std::string& animation,
+                                    const std::string& event, std::vector<float>& values) = 0;
+    // Places and animates; 1 when the animation being played has run to its end.
+    virtual int Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible,
+                       float dt, float rate, float scale) = 0;
+    virtual void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) = 0;
+
+    static ActorModelPort* Get() { return s_pPort; }
+    static void Install(ActorModelPort* port) { s_pPort = port; }
+
+private:
+    inline static ActorModelPort* s_pPort = nullptr;
+};
+
+// The animation name of an id (empty when the table has none).
+std::string GetAnimationName(int32_t id);

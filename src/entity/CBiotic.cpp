@@ -1,0 +1,141 @@
+#include "entity/CBiotic.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/ByteReader.h"
+#include "entity/HalixActorClass.h"
+
+CBiotic::CBiotic()
+    : m_pStats(std::make_unique<EntityStatRecord>()),
+      m_pOwnerBack(this),
+      m_pAniSF(std::make_unique<CAniSFManager>(this)) {}
+
+CBiotic::~CBiotic() = default;
+
+void TimedFlag::Update(float now) {
+    if (!m_bActive || m_bCancel) {
+        m_bActive = 0;
+        m_bCancel = 0;
+        return;
+    }
+    if (now - m_fStart > m_fDuration) m_bActive = 0;
+}
+
+int32_t CBiotic::AnimationForState(uint32_t state, bool* loop) {
+    *loop = false;
+    switch (state) {
+        case 0x20001:
+        case 0x20003:
+            return (std::rand() % 2) == 0 ? 12 : 11;
+        case 0x20004:
+            return 11;
+        case 0x30001:
+        case 0x30002:
+        case 0x30003:
+            return 0;
+        case 0x50003:
+            *loop = true;
+            return 9;
+        case 0x60001:
+        case 0x60003:
+        case 0x60004:
+        case 0x60008:
+        case 0x6000D:
+        case 0x6000E:
+            *loop = true;
+            return 2;
+        case 0x60002:
+        case 0x60005:
+        case 0x6000B:
+        case 0x6000C:
+        case 0x6000F:
+        case 0x60010:
+            *loop = true;
+            return 1;
+        case 0x80001:
+            return 19;
+        case 0x80002:
+            *loop = true;
+            return 20;
+        case 0x80004:
+        case 0xA0001:
+        case 0xB0005:
+            return 14;
+        case 0xD0001:
+            return 136;
+        case 0xD0002:
+            *loop = true;
+            return 137;
+        default:
+            *loop = true;
+            return 0;
+    }
+}
+
+void CBiotic::ChangeAnimation(uint32_t state, uint32_t) {
+    if (!m_pActor) return;
+    bool loop = false;
+    int32_t id = AnimationForState(state, &loop);
+    m_pActor->PlayAnimation(id, loop, nullptr);
+}
+
+void CBiotic::ApplyStatBlock(const uint8_t* block, size_t size) {
+    if (!m_pStats || !block || size < 50) return;
+    ByteReader r(block, size);
+    EntityStatRecord& s = *m_pStats;
+    static constexpr int kOrder[6] = {0, 1, 4, 2, 3, 5};
+    for (int slot : kOrder) s.m_A[slot] = r.I16();
+    for (int16_t& v : s.m_V) v = r.I16();
+    int32_t maxHP = r.I32();
+    s.m_W1 = r.I16();
+    int32_t maxMP = r.I32();
+    s.m_W2 = r.I16();
+    s.m_S1 = r.I16();
+    r.I16();
+    s.m_S2 = r.I16();
+    s.m_W3 = r.I16();
+    for (uint8_t& f : s.m_F) f = r.U8();
+    s.m_MaxHP = maxHP;
+    SetMaxHP(maxHP);
+    if (m_nHP > maxHP) m_nHP = maxHP;
+    s.m_MaxMP = maxMP;
+    SetMaxMP(maxMP);
+    if (m_nMP > maxMP) m_nMP = maxMP;
+}
+
+bool IsMonsterOrTrapKind(const HalixID2* id) {
+    uint32_t kind = id ? id->m_Type >> 16 : 0;
+    return kind == 4 || kind == 65;
+}
+
+bool IsPetKind(const HalixID2* id) {
+    return id && (id->m_Type >> 16) == 27;
+}
+
+D3DXVECTOR3* CrossVectors(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECTOR3* b) {
+    D3DXVECTOR3 r(a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z, a->x * b->y - a->y * b->x);
+    *out = r;
+    return out;
+}
+
+float DotVectors(const D3DXVECTOR3* a, const D3DXVECTOR3* b) {
+    return a->x * b->x + a->y * b->y + a->z * b->z;
+}
+
+void RotateMatrixY(float* m, float angle) {
+    float s = std::sin(angle), c = std::cos(angle);
+    for (int row = 0; row < 4; ++row) {
+        float x = m[row * 4], z = m[row * 4 + 2];
+        m[row * 4] = s * z + c * x;
+        m[row * 4 + 2] = c * z - s * x;
+    }
+}
+
+D3DXVECTOR3* TransformPoint(D3DXVECTOR3* out, const float* m, const D3DXVECTOR3* p) {
+    D3DXVECTOR3 r(p->x * m[0] + p->y * m[4] + p->z * m[8] + m[12],
+                  p->x * m[1] + p->y * m[5] + p->z * m[9] + m[13],
+                  p->x * m[2] + p->y * m[6] + p->z * m[10] + m[14]);
+    *out = r;
+    return out;
+}

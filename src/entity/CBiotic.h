@@ -1,0 +1,73 @@
+#pragma once
+// The living entity: hit and mana points, the stat record, the swing and struck timing and the
+// animation each state plays.
+// Minimal for now: the skill and effect state and the targeting state are not built yet (the skill
+// and targeting issues add them).
+#include <cstdint>
+#include <memory>
+
+#include "entity/CAniSFManager.h"
+#include "entity/EntityObjectClass.h"
+
+struct EntityStatRecord {
+    uint8_t m_Level = 30;
+    int16_t m_A[8] = {1000, 1000, 1000, 1000, 1000, 1000, 0, 0};
+    int16_t m_V[7] = {};
+    int32_t m_MaxHP = 0;
+    int32_t m_W1 = 0;
+    int32_t m_MaxMP = 0;
+    int32_t m_W2 = 0;
+    int16_t m_S1 = 0;
+    int16_t m_MoveSpeed = 0;
+    int16_t m_S2 = 0;
+    int32_t m_W3 = 1;
+    int32_t m_X1 = 0, m_X2 = 0;
+    uint8_t m_F[4] = {};
+};
+
+struct TimedFlag {
+    uint8_t m_bActive = 0;
+    uint8_t m_bCancel = 0;
+    float m_fDuration = 0.0f;
+    float m_fStart = 0.0f;
+    void Update(float now);
+};
+
+class CBiotic : public EntityObjectClass {
+public:
+    CBiotic();
+    ~CBiotic() override;
+
+    void ChangeAnimation(uint32_t state, uint32_t argument) override;
+
+    int32_t GetHP() const { return m_nHP; }
+    int32_t GetMaxHP() const { return m_nMaxHP; }
+    int32_t GetMP() const { return m_nMP; }
+    int32_t GetMaxMP() const { return m_nMaxMP; }
+    void SetHP(int32_t v) { m_nHP = v > 0 ? v : 0; }
+    void SetMP(int32_t v) { m_nMP = v > 0 ? v : 0; }
+    void SetMaxHP(int32_t v) { m_nMaxHP = v; }
+    void SetMaxMP(int32_t v) { m_nMaxMP = v; }
+    EntityStatRecord* GetStats() const { return m_pStats.get(); }
+    CAniSFManager* GetAniSF() const { return m_pAniSF.get(); }
+    // Applies the 50-byte stat block of the server's stat messages (bounds-checked).
+    void ApplyStatBlock(const uint8_t* block, size_t size);
+    // The animation id and looping flag a living entity plays in a state.
+    static int32_t AnimationForState(uint32_t state, bool* loop);
+
+protected:
+    int32_t m_nMaxHP = 100;
+    int32_t m_nHP = 100;
+    int32_t m_nMaxMP = 100;
+    int32_t m_nMP = 100;
+    std::unique_ptr<EntityStatRecord> m_pStats;
+    CBiotic* m_pOwnerBack;
+    std::unique_ptr<CAniSFManager> m_pAniSF;
+};
+
+bool IsMonsterOrTrapKind(const HalixID2* id);
+bool IsPetKind(const HalixID2* id);
+D3DXVECTOR3* CrossVectors(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECTOR3* b);
+float DotVectors(const D3DXVECTOR3* a, const D3DXVECTOR3* b);
+void RotateMatrixY(float* matrix16, float angle);
+D3DXVECTOR3* TransformPoint(D3DXVECTOR3* out, const float* matrix16, const D3DXVECTOR3* point);

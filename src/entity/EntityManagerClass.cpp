@@ -1,0 +1,72 @@
+#include "entity/EntityManagerClass.h"
+
+#include <cstdio>
+
+#include "core/CBugReport.h"
+#include "core/HalixException.h"
+#include "entity/CEntityFactory.h"
+#include "entity/EntityObjectClass.h"
+
+EntityManagerClass::~EntityManagerClass() {
+    CEntityFactory* factory = CEntityFactory::GetInstance();
+    for (auto& [id, e] : m_Entities) {
+        if (factory) factory->ReleaseEntity(e);
+    }
+    m_Entities.clear();
+}
+
+void EntityManagerClass::AddEntity(EntityObjectClass* e) {
+    if (!e) return;
+    auto [it, inserted] = m_Entities.emplace(e->GetID(), e);
+    if (inserted) return;
+    char body[512];
+    const D3DXVECTOR3& p = e->GetPosition();
+    // The name is data, never a format.
+    std::snprintf(body, sizeof(body), "Type:%x, Id:%x,  Name:%s,   x:%f,  y:%f,  z:%f", e->GetID().m_Type,
+                  e->GetID().m_ID, e->GetName().c_str(), p.x, p.y, p.z);
+    SendBugReport(302, "Entity Duplicate!", body);
+    HalixException error(10, "Entity Duplicate!", "no function info");
+}
+
+void EntityManagerClass::RemoveEntity(HalixID2 id) {
+    if (m_Entities.erase(id)) return;
+    char body[96];
+    std::snprintf(body, sizeof(body), "RemoveEntity Error %d : %d\n", id.m_Type, id.m_ID);
+    SendBugReport(302, "EntityManagerClass::RemoveEntity Error!", body);
+    HalixException error(10, "Entity Not Exist!", "no function info");
+}
+
+EntityObjectClass* EntityManagerClass::FindEntity(const HalixID2& id) const {
+    auto it = m_Entities.find(id);
+    return it == m_Entities.end() ? nullptr : it->second;
+}
+
+EntityObjectClass* EntityManagerClass::FindByTypeWord(uint32_t typeWord) const {
+    for (const auto& [id, e] : m_Entities)
+        if (id.m_Type == typeWord) return e;
+    return nullptr;
+}
+
+EntityObjectClass* EntityManagerClass::FindBySerial(uint32_t serial) const {
+    for (const auto& [id, e] : m_Entities)
+        if (id.m_ID == serial) return e;
+    return nullptr;
+}
+
+void EntityManagerClass::UpdateAll(bool) {
+    m_Removal.clear();
+    // Handlers may add or remove entities while they run: walk a snapshot of the identities.
+    std::vector<HalixID2> ids;
+    ids.reserve(m_Entities.size());
+    for (const auto& [id, e] : m_Entities) ids.push_back(id);
+    for (const HalixID2& id : ids) {
+        EntityObjectClass* e = FindEntity(id);
+        if (!e) continue;
+        if (e->GetState().Get() == StateMachine::kRemovalState) {
+            m_Removal.push_back(e);
+            continue;
+        }
+        if (e->GetKind() != 50 || IsNetEntityKind(&id)) e->ProcessUpdateEvent();
+        e->Update();
+    }
+}

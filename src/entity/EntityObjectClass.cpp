@@ -1,0 +1,166 @@
+#include "entity/EntityObjectClass.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/HalixSystemClass.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorClass.h"
+#include "world/EntityCollisionBase.h"
+
+float RandomFloatBetween(float a, float b) {
+    float lo = a < b ? a : b, hi = a < b ? b : a;
+    float r1 = static_cast<float>(std::rand()), r2 = static_cast<float>(std::rand());
+    return lo + std::fabs((r1 - r2) / 32767.0f) * (hi - lo);
+}
+
+EntityObjectClass::EntityObjectClass() : m_fAmbientTimer(RandomFloatBetween(0.0f, 10.0f)) {}
+
+EntityObjectClass::~EntityObjectClass() {
+    m_bReleased = 1;
+    delete m_pActor;
+    delete m_pCollisionBase;
+}
+
+uint32_t EntityObjectClass::GetKindFlags(const HalixID2* id) {
+    if (!id) return 0;
+    switch (id->m_Type >> 16) {
+        case 3:
+        case 4:
+        case 5:
+        case 11:
+        case 27:
+        case 49:
+        case 51:
+        case 65:
+        case 71:
+        case 76:
+            return 0x34;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 19:
+        case 50:
+            return 0x22;
+        case 12:
+        case 13:
+        case 28:
+        case 29:
+        case 30:
+            return 0x02;
+        case 16:
+            return 0x04;
+        case 20:
+        case 21:
+        case 22:
+        case 62:
+            return 0x24;
+        default:
+            return 0;
+    }
+}
+
+void EntityObjectClass::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos,
+                              const D3DXVECTOR3* rot, const D3DXVECTOR3* scale, uint32_t actorArgument,
+                              StateID initial) {
+    if (id) m_ID = *id;
+    m_Name = name ? name : "";
+    if (scale) m_Scale = *scale;
+    if (pos) m_Position = *pos;
+    if (rot) m_Rotation = *rot;
+    SetNextState(initial);
+    m_KindFlags = GetKindFlags(&m_ID);
+    EntityTemplateDb* db = EntityTemplateDb::GetInstance();
+    if (!m_pCollisionBase && db) db->GetCollisionBase(this);
+    uint32_t kind = GetKind();
+    if (kind == 9 || kind == 20) {
+        m_bOnStructure = 1;
+        m_bHiddenInScene = 1;
+    }
+    if (kind == 12 || kind == 17 || kind == 29 || kind == 30) return;
+    if (!m_pActor && db) m_pActor = db->AllocHalixActor(this, actorArgument);
+    ProcessEnterEvent();
+}
+
+bool EntityObjectClass::IsActorReady() const {
+    return m_pActor && m_pActor->CheckLoaded();
+}
+
+void EntityObjectClass::Update() {
+    uint32_t kind = GetKind();
+    if (kind == 17 || kind == 12 || kind == 30 || kind == 50) return;
+    if (m_ID.m_Type == 0x60181 || !(m_KindFlags & kFlagActor)) return;
+    if (m_KindFlags & kFlagStatic) return;
+    if (!m_pActor || !m_pActor->CheckLoaded()) return;
+    UpdateAnimatedActor(true);
+}
+
+void EntityObjectClass::StepDisplayScale() {
+    if (m_fDisplayScale == m_fTargetDisplayScale) return;
+    float gap = m_fTargetDisplayScale - m_fDisplayScale;
+    // The last partial step lands on the target instead of oscillating around it.
+    if (std::fabs(gap) <= 0.05f) {
+        m_fDisplayScale = m_fTargetDisplayScale;
+        return;
+    }
+    m_fDisplayScale += gap > 0 ? 0.05f : -0.05f;
+}
+
+void EntityObjectClass::UpdateAnimatedActor(bool visible) {
+    if (!(m_KindFlags & kFlagActor) || !m_pActor || !m_pActor->CheckLoaded()) return;
+    m_nGroundProbeCounter = (m_nGroundProbeCounter + 1) % 10;
+    StepDisplayScale();
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
+    int result =
+        m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
+    m_bActorUpdated = 1;
+    if (result == 1) {
+        if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+            router->SendEntityMessage(kMsgAnimationEnd, m_ID, m_ID, StateID());
+    }
+}
+
+void EntityObjectClass::UpdateActor() {
+    uint32_t kind = GetKind();
+    if (kind == 12 || kind == 17 || kind == 29 || kind == 30) return;
+    if (!(m_KindFlags & kFlagActor) || (m_KindFlags & kFlagStatic)) return;
+    if (!m_pActor || !m_pActor->CheckLoaded()) return;
+    m_bActorUpdated = 1;
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
+    if (m_pActor->UpdateInstance(m_Position, m_Rotation, true, dt, 1.0f, 1.0f) == 1) {
+        if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+            router->SendEntityMessage(kMsgAnimationEnd, m_ID, m_ID, StateID());
+    }
+}
+
+void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t renderType, uint32_t) {
+    if (GetKind() == 12) return;
+    ++m_nRenderCount;
+    if (m_pActor) m_pActor->Render(static_cast<int>(renderType), this, nullptr);
+    (void)collisionFlag;
+}
+
+void EntityObjectClass::RenderActor() {
+    if (GetKind() == 12) return;
+    if (m_pActor) m_pActor->Render(0, this, nullptr);
+}
+
+void EntityObjectClass::SetTargetDisplayScale(float scale) {
+    m_fTargetDisplayScale = scale > 2.0f ? 2.0f : (scale < 0.5f ? 0.5f : scale);
+}
+
+void EntityObjectClass::ResetForReuse() {
+    delete m_pCollisionBase;
+    m_pCollisionBase = nullptr;
+    m_MoveDirection = D3DXVECTOR3(0, 0, 0);
+    m_fRecoilCount = -1.0f;
+    m_bLightDone = m_bOnStructure = m_bHiddenInScene = 0;
+    m_LifeManaSequence = 0;
+    m_bActorUpdated = 0;
+    m_fAmbientTimer = RandomFloatBetween(0.0f, 10.0f);
+    m_fDisplayScale = m_fTargetDisplayScale = 1.0f;
+}

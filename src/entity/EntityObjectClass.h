@@ -1,0 +1,96 @@
+#pragma once
+// The base of every world object: transform, name, actor, collision base, kind flags and the
+// per-frame work every object shares (state update, actor animation and placement, drawing).
+// Minimal for now: no effect list, frustum test, ground shadow, recoil shake or ambient sound
+// objects (the effect, sound and camera subsystems bring them); every object counts as visible.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "entity/StateMachine.h"
+#include "platform/d3d9/D3DXMath.h"
+
+class HalixActorClass;
+class EntityCollisionBase;
+
+class EntityObjectClass : public StateMachine {
+public:
+    static constexpr uint32_t kFlagStatic = 0x02;
+    static constexpr uint32_t kFlagStateAnimation = 0x04;
+    static constexpr uint32_t kFlagLiving = 0x10;
+    static constexpr uint32_t kFlagActor = 0x20;
+
+    EntityObjectClass();
+    ~EntityObjectClass() override;
+
+    virtual void Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos, const D3DXVECTOR3* rot,
+                       const D3DXVECTOR3* scale, uint32_t actorArgument, StateID initial);
+    virtual void Update();
+    virtual void Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag);
+    virtual void OnEnterView() {}
+    virtual void OnLeaveView() {}
+    virtual void OnAnimationChanged() {}
+    virtual void StopEffects() {}
+    virtual void UpdateActor();
+    virtual void RenderActor();
+
+    static uint32_t GetKindFlags(const HalixID2* id);
+    HalixActorClass* GetActor() const { return m_pActor; }
+    void SetActor(HalixActorClass* actor) { m_pActor = actor; }
+    bool IsActorReady() const;
+    bool IsOnStructure() const { return m_bOnStructure != 0; }
+    void SetTargetDisplayScale(float scale);
+    void StepDisplayScale();
+    void ResetForReuse();
+    void UpdateAnimatedActor(bool visible);
+
+    EntityCollisionBase* GetCollisionBase() const { return m_pCollisionBase; }
+    void SetCollisionBase(EntityCollisionBase* base) { m_pCollisionBase = base; }
+    const D3DXVECTOR3& GetPosition() const { return m_Position; }
+    void SetPosition(const D3DXVECTOR3& p) { m_Position = p; }
+    const D3DXVECTOR3& GetRotation() const { return m_Rotation; }
+    void SetRotation(const D3DXVECTOR3& r) { m_Rotation = r; }
+    const std::string& GetName() const { return m_Name; }
+    uint32_t GetFlags() const { return m_KindFlags; }
+    bool IsReleased() const { return m_bReleased != 0; }
+    void MarkReleased(double when) {
+        m_bReleased = 1;
+        m_fReleaseTime = when;
+    }
+    double GetReleaseTime() const { return m_fReleaseTime; }
+    bool IsActorUpdated() const { return m_bActorUpdated != 0; }
+    bool IsHiddenInScene() const { return m_bHiddenInScene != 0; }
+    float GetDisplayScale() const { return m_fDisplayScale; }
+    float GetTargetDisplayScale() const { return m_fTargetDisplayScale; }
+    uint32_t GetLifeManaSequence() const { return m_LifeManaSequence; }
+    int GetRenderCount() const { return m_nRenderCount; }
+
+protected:
+    uint8_t m_bReleased = 0;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Rotation{0, 0, 0};
+    D3DXVECTOR3 m_MoveDirection{0, 0, 0};
+    EntityCollisionBase* m_pCollisionBase = nullptr;
+    uint32_t m_KindFlags = 0;
+    D3DXVECTOR3 m_Scale{0, 0, 0};
+    HalixActorClass* m_pActor = nullptr;
+    uint32_t m_LifeManaSequence = 0;
+    int32_t m_nSoundChannel = -1;
+    double m_fReleaseTime = 0.0;
+    uint8_t m_bActorUpdated = 0;
+    float m_fRecoilCount = -1.0f;
+    float m_fRecoilStart = 0.0f;
+    float m_fAnimationRate = 1.0f;
+    std::string m_Name;
+    uint8_t m_bLightDone = 0, m_bOnStructure = 0, m_bHiddenInScene = 0;
+    std::vector<uint32_t> m_EffectIds;
+    float m_fAmbientTimer = 0.0f;
+    D3DXVECTOR3 m_GroundNormal{0, 0, 0};
+    int32_t m_nGroundProbeCounter = 0;
+    float m_fDisplayScale = 1.0f;
+    float m_fTargetDisplayScale = 1.0f;
+    int m_nRenderCount = 0;
+};
+
+// A value between a and b from two draws of rand.
+float RandomFloatBetween(float a, float b);

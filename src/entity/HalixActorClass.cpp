@@ -1,0 +1,137 @@
+#include "entity/HalixActorClass.h"
+
+#include <cctype>
+
+#include "entity/ActorCacheManager.h"
+#include "entity/ActorModelPort.h"
+#include "entity/CBiotic.h"
+#include "entity/EntityObjectClass.h"
+#include "entity/EntityTemplateDb.h"
+#include "tables/AnimationNameTable.h"
+
+std::string GetAnimationName(int32_t id) {
+    AnimationNameTable* table = AnimationNameTable::GetInstance();
+    if (!table) return {};
+    std::string name = table->GetName(id);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void HalixActorFade::SetTranslucent(bool on) {
+    m_bLocked = on ? 1 : 0;
+    m_nAlpha = on ? 120 : 255;
+    m_nOpaque = on ? 0 : 1;
+}
+
+HalixActorClass::HalixActorClass(EntityObjectClass* owner, const EntityScript* script)
+    : m_pOwner(owner), m_pScript(script) {
+    m_Parts.assign(m_nPartCount, nullptr);
+    m_PartKeys.assign(m_nPartCount, HalixID2());
+}
+
+HalixActorClass::~HalixActorClass() {
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    for (int i = 0; i < m_nPartCount; ++i) {
+        m_Parts[i] = nullptr;
+        if (m_PartKeys[i].m_ID != 0 && cache) cache->ReleasePart(m_PartKeys[i], i);
+    }
+}
+
+bool HalixActorClass::CheckLoaded() {
+    bool arrived = false;
+    for (int i = 0; i < m_nPartCount; ++i) {
+        if (m_PartKeys[i].m_ID == 0) return false;
+        if (!m_Parts[i]) {
+            ActorCacheManager* cache = ActorCacheManager::GetInstance();
+            m_Parts[i] = cache ? cache->GetPartInstance(m_PartKeys[i], i) : nullptr;
+            if (!m_Parts[i]) return false;
+            // The loader only builds; owner fields are written here, on the main thread.
+            SetupInstance(m_Parts[i]);
+            arrived = true;
+        }
+    }
+    if (arrived) {
+        EnableAnimation(true);
+        if (EntityTemplateDb* db = EntityTemplateDb::GetInstance()) db->FinalizeCollisionLoading(m_pOwner);
+    }
+    return true;
+}
+
+HalixActorInst* HalixActorClass::GetActorInstance() const {
+    return m_nCurrentPart < m_Parts.size() ? m_Parts[m_nCurrentPart] : nullptr;
+}
+
+void HalixActorClass::EnableAnimation(bool on) {
+    ActorModelPort* port = ActorModelPort::Get();
+    if (!port || (m_pOwner && m_pOwner->IsReleased())) return;
+    for (int i = 0; i < m_nPartCount; ++i)
+        if (m_PartKeys[i].m_ID != 0 && m_Parts[i]) port->SetMixerEnabled(m_Parts[i], on);
+}
+
+bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount) {
+    if (!CheckLoaded()) return false;
+    if (loop && id == m_nCurrentAnimation) return true;
+    if (auto* living = dynamic_cast<CBiotic*>(m_pOwner)) living->GetAniSF()->Reset();
+    m_nCurrentAnimation = id;
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = GetActorInstance();
+    if (!port || !inst) return false;
+    std::string name = GetAnimationName(id);
+    float blend = 0.25f;
+    switch (m_pOwner ? m_pOwner->GetState().Get() : 0) {
+        case 0x20001:
+            blend = 0.15f;
+            break;
+        case 0x50003:
+            blend = 0.5f;
+            break;
+        case 0x60006:
+            blend = 0.3f;
+            break;
+        case 0xA0001:
+            blend = 0.1f;
+            break;
+        default:
+            break;
+    }
+    bool ok = port->PlayAnimation(inst, name, loop, blend);
+    if (mount) {
+        const char* mountName = "ani_stand";
+        if (id == 511 || id == 514 || id == 517)
+            mountName = "ani_idle1";
+        else if (id == 512 || id == 515 || id == 518)
+            mountName = "ani_run";
+        port->PlayAnimation(mount, mountName, loop, blend);
+    }
+    uint32_t kind = m_pOwner ? m_pOwner->GetKind() : 0;
+    if (!ok && (kind == 4 || kind == 27)) {
+        std::string fallback = id == 12  ? GetAnimationName(11)
+                               : id == 9 ? GetAnimationName(0)
+                                         : std::string();
+        ok = port->PlayAnimation(inst, fallback, false, 0.25f);
+    }
+    return ok;
+}
+
+void HalixActorClass::SetupInstance(HalixActorInst*) {
+    if (!m_pOwner || m_pOwner->IsReleased()) return;
+    m_pOwner->ChangeAnimation(m_pOwner->GetState().Get(), 0);
+}
+
+int HalixActorClass::UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible, float dt,
+                                    float rate, float scale) {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = GetActorInstance();
+    return port && inst ? port->Update(inst, pos, rot, visible, dt, rate, scale) : 0;
+}
+
+void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
+    if (!entity || entity->IsReleased() || !CheckLoaded() || !entity->IsActorUpdated()) return;
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = GetActorInstance();
+    if (!port || !inst) return;
+    int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
+    port->Render(inst, pass, alpha, 255);
+    if (mount) port->Render(mount, pass, alpha, 255);
+    ++m_nDrawCount;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The client-side wrapper of the model instances that draw one entity: the cache's part keys, the
+// instances once built, animation by id, the distance fade and drawing.
+// Minimal for now: no siege part trees (one part unless the kind is 50), no projected or static
+// shadows, no far billboards, no highlight pass and no missing-animation report texts by class.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/HalixID2.h"
+#include "platform/d3d9/D3DXMath.h"
+
+class EntityObjectClass;
+class EntityScript;
+class HalixActorInst;
+
+struct HalixActorFade {
+    uint8_t m_bLocked = 0;
+    int32_t m_nTarget = 0;
+    int32_t m_nOpaque = 0;
+    uint8_t m_bFading = 0;
+    float m_fFadeStart = 0.0f;
+    float m_fFadeDuration = 1.0f;
+    int32_t m_nAlpha = 0;
+    int32_t m_nShown = -1;
+
+    void SetTranslucent(bool on);
+    void Reset() { *this = HalixActorFade(); }
+};
+
+class HalixActorClass {
+public:
+    HalixActorClass(EntityObjectClass* owner, const EntityScript* script);
+    virtual ~HalixActorClass();
+    HalixActorClass(const HalixActorClass&) = delete;
+    HalixActorClass& operator=(const HalixActorClass&) = delete;
+
+    virtual void Render(int pass, EntityObjectClass* entity, HalixActorInst* mount);
+
+    bool CheckLoaded();
+    HalixActorInst* GetActorInstance() const;
+    void SetInstanceIndex(uint32_t index) { m_nCurrentPart = index; }
+    void EnableAnimation(bool on);
+    bool PlayAnimation(int32_t id, bool loop, HalixActorInst* mount);
+    // Prepares a freshly built instance for the owner; runs on the main thread from CheckLoaded.
+    void SetupInstance(HalixActorInst* inst);
+    int UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible, float dt, float rate,
+                       float scale);
+
+    int32_t GetPartCount() const { return m_nPartCount; }
+    const HalixID2& GetPartKey(int part) const { return m_PartKeys[part]; }
+    void SetPartKey(int part, const HalixID2& key) { m_PartKeys[part] = key; }
+    int32_t GetCurrentAnimation() const { return m_nCurrentAnimation; }
+    HalixActorFade& GetFade() { return m_Fade; }
+    EntityObjectClass* GetOwner() const { return m_pOwner; }
+    const EntityScript* GetScript() const { return m_pScript; }
+    int GetDrawCount() const { return m_nDrawCount; }
+
+protected:
+    int32_t m_nPartCount = 1;
+    uint32_t m_nCurrentPart = 0;
+    std::vector<HalixActorInst*> m_Parts;
+    HalixActorFade m_Fade;
+    std::vector<HalixID2> m_PartKeys;
+    EntityObjectClass* m_pOwner;
+    int32_t m_nCurrentAnimation = 0;
+    int32_t m_nUpperBodyAnimation = -1;
+    const EntityScript* m_pScript;
+    int m_nDrawCount = 0;
+};
+
+class CDynamicActor : public HalixActorClass {
+public:
+    using HalixActorClass::HalixActorClass;
+};
+
+class StaticActorClass : public HalixActorClass {
+public:
+    using HalixActorClass::HalixActorClass;
+
+private:
+    [[maybe_unused]] uint32_t m_StaticShadow = 0;
+};
+
+// The name of an animation id from the animation name table, lower-cased; empty without a table.
+std::string GetAnimationName(int32_t id);

@@ -1,0 +1,191 @@
+#include "entity/NetEntityClass2.h"
+
+#include <cmath>
+
+#include "core/HalixException.h"
+#include "entity/ActorModelPort.h"
+#include "entity/HalixActorClass.h"
+
+namespace {
+bool NetEntityNearlySame(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
+}
+}  // namespace
+
+NetEntityClass2::NetEntityClass2() = default;
+NetEntityClass2::~NetEntityClass2() = default;
+
+int NetEntityClass2::GetStateHandlerGroup(StateID state) {
+    uint32_t s = state.Get();
+    switch (s) {
+        case 0x10002:
+        case 0x40001:
+        case 0x50002:
+        case 0x60001:
+        case 0x60002:
+        case 0x60003:
+        case 0x60004:
+        case 0x60005:
+        case 0x60006:
+        case 0x60007:
+        case 0x60008:
+        case 0x70001:
+        case 0x80003:
+        case 0xC0001:
+        case 0xD0001:
+        case 0xD0002:
+        case 0xD0003:
+        case 0xD0005:
+        case 0xD0006:
+        case 0x100001:
+        case 0x110001:
+        case 0x110002:
+        case 0x12000E:
+        case 0x12000F:
+        case 0x120010:
+        case 0x120011:
+        case 0x120013:
+        case 0x120014:
+        case 0x120015:
+        case 0x150001:
+        case 0x150002:
+        case 0x150003:
+        case 0x150004:
+        case 0x150005:
+            return 0;
+        case 0x20001:
+        case 0x20004:
+        case 0x50003:
+        case 0x50005:
+        case 0x50006:
+        case 0x60009:
+        case 0x80001:
+        case 0x80002:
+        case 0xA0001:
+            return 1;
+        case 0x6000A:
+        case 0x6001C:
+        case 0x6001D:
+        case 0x120001:
+        case 0x120002:
+        case 0x120004:
+        case 0x120012:
+        case 0x120016:
+            return 2;
+        case 0x5000A:
+        case 0x60014:
+        case 0x60015:
+        case 0x12000A:
+        case 0x12000B:
+        case 0x12000C:
+        case 0x12000D:
+            return 3;
+        default:
+            if (s >= 0x6000B && s <= 0x60010) return 0;
+            if (s >= 0xE0001 && s <= 0xE0007) return 2;
+            HalixException error(10, "Invalid State!", "no function info", "NetEntity2", __LINE__);
+            return -1;
+    }
+}
+
+bool NetEntityClass2::HandleStateEvent(int event, EntityMessage* message, StateID* state) {
+    switch (GetStateHandlerGroup(*state)) {
+        case 0:
+            return HandleGeneralState(event, message, state);
+        case 1:
+            return HandleStruckState(event, message, state);
+        case 2:
+            return HandleNetCommandState(event, message, state);
+        case 3:
+            return HandleRidingState(event, message, state);
+        default:
+            return false;
+    }
+}
+
+// The group handlers: state changes by message and the state's animation at Enter.
+bool NetEntityClass2::HandleGeneralState(int event, EntityMessage* message, StateID* state) {
+    if (event == kStateEventMessage && message) return OnStateMessage(message);
+    if (event == kStateEventEnter) {
+        ChangeAnimation(state->Get(), 0);
+        OnAnimationChanged();
+    }
+    return true;
+}
+
+bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, StateID* state) {
+    return HandleGeneralState(event, message, state);
+}
+
+bool NetEntityClass2::HandleNetCommandState(int event, EntityMessage* message, StateID* state) {
+    return HandleGeneralState(event, message, state);
+}
+
+bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, StateID* state) {
+    return HandleGeneralState(event, message, state);
+}
+
+bool NetEntityClass2::OnStateMessage(EntityMessage* message) {
+    if (message) SetNextState(message->m_Data);
+    return true;
+}
+
+void NetEntityClass2::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos,
+                            const D3DXVECTOR3* rot, const D3DXVECTOR3* scale, uint32_t actorArgument,
+                            StateID initial) {
+    EntityObjectClass::Setup(id, name, pos, rot, scale, actorArgument, initial);
+    m_bMoveTargetFlag = 0;
+    m_nMoveMode = 1;
+    if (pos) {
+        if (!(m_CurState.Get() == 0x6000A && NetEntityNearlySame(*pos, m_Position))) m_MoveTarget = *pos;
+        m_ServerPosition = *pos;
+    }
+    if (rot) m_ServerRotation = *rot;
+    m_ResumeState = StateID(0x60006);
+}
+
+void NetEntityClass2::Update() {
+    m_fAnimationRate = m_CurState.Get() == 0xE0005 ? 3.0f : 1.0f;
+    EntityObjectClass::Update();
+    m_fAnimationRate = 1.0f;
+}
+
+void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
+                             uint32_t mountFlag) {
+    D3DXVECTOR3 d(m_Position.x - s_Viewer.x, m_Position.y - s_Viewer.y, m_Position.z - s_Viewer.z);
+    float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    uint32_t kind = GetKind();
+    bool always = (kind == 4 && (m_ID.m_Type & 0xFFFF) == 20003) || kind == 71;
+    if (distance < 9000.0f || always) EntityObjectClass::Render(first, collisionFlag, renderType, mountFlag);
+}
+
+bool NetEntityClass2::AcceptLifeManaSequence(uint32_t sequence) {
+    if (sequence < m_LifeManaSequence) return false;
+    m_LifeManaSequence = sequence;
+    return true;
+}
+
+void NetEntityClass2::ApplyLifeMana(uint32_t kind, uint32_t sequence, int32_t hp, int32_t mp) {
+    if (kind > 4) return;
+    bool accepted = AcceptLifeManaSequence(sequence);
+    if (!accepted && kind != 4) return;
+    SetHP(hp);
+    SetMP(mp);
+}
+
+bool NetEntityClass2::IsDead() const {
+    return m_CurState.Get() == 0x80001 || m_CurState.Get() == 0x80002;
+}
+
+bool NetEntityClass2::IsInBlockingState() const {
+    uint32_t s = m_CurState.Get();
+    return s == 0x6000A || s == 0x6001C || (s >= 0xE0001 && s <= 0xE0007) || s == 0x120001 || s == 0x120002 ||
+           s == 0x120004 || s == 0x120012;
+}
+
+bool NetEntityClass2::HasAnimation(int32_t id) const {
+    std::string name = GetAnimationName(id);
+    ActorModelPort* port = ActorModelPort::Get();
+    if (!m_pActor || name.empty() || !port || !m_pActor->CheckLoaded()) return false;
+    return port->HasAnimation(m_pActor->GetActorInstance(), name);
+}

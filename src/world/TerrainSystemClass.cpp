@@ -1,0 +1,181 @@
+#include "world/TerrainSystemClass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/PerformanceTime.h"
+#include "world/RegionSystem.h"
+#include "world/TerrainPage.h"
+
+TerrainSystemClass::TerrainSystemClass(int pageCount) {
+    s_pInstance = this;
+    g_pTerrainSystem = this;
+    for (int z = 0; z < pageCount; ++z)
+        for (int x = 0; x < pageCount; ++x) {
+            auto slot = std::make_unique<TerrainPageSlot>();
+            slot->m_PageX = x;
+            slot->m_PageZ = z;
+            m_Pages[x + z * 16] = std::move(slot);
+        }
+}
+
+TerrainSystemClass::~TerrainSystemClass() {
+    std::lock_guard lock(m_PageLock);
+    for (auto& [key, slot] : m_Pages) delete slot->m_pPage;
+    for (TerrainPage* page : m_Retired) {
+        bool linked = false;
+        for (auto& [key, slot] : m_Pages) linked = linked || slot->m_pPage == page;
+        if (!linked) delete page;
+    }
+    m_Pages.clear();
+    if (s_pInstance == this) s_pInstance = nullptr;
+    if (g_pTerrainSystem == this) g_pTerrainSystem = nullptr;
+}
+
+void TerrainSystemClass::SetCellSize(float s) {
+    m_fCellSize = s;
+    m_nPageSizeX = m_nPageSizeZ = static_cast<int>(512.0f * s);
+}
+
+void TerrainSystemClass::WorldToPage(float x, float z, int* px, int* pz) const {
+    *px = m_nPageSizeX ? static_cast<int>(x / static_cast<float>(m_nPageSizeX)) : 0;
+    *pz = m_nPageSizeZ ? static_cast<int>(z / static_cast<float>(m_nPageSizeZ)) : 0;
+}
+
+void TerrainSystemClass::WorldToPageLocal(float x, float z, float* lx, float* lz) const {
+    int px = 0, pz = 0;
+    WorldToPage(x, z, &px, &pz);
+    *lx = x - static_cast<float>(m_nPageSizeX) * static_cast<float>(px);
+    *lz = z - static_cast<float>(m_nPageSizeZ) * static_cast<float>(pz);
+}
+
+void TerrainSystemClass::GetPageOrigin(int px, int pz, float* x, float* z) const {
+    *x = static_cast<float>(px * m_nPageSizeX);
+    *z = static_cast<float>(pz * m_nPageSizeZ);
+}
+
+TerrainPageSlot* TerrainSystemClass::FindPage(int px, int pz) {
+    std::lock_guard lock(m_PageLock);
+    auto it = m_Pages.find(px + pz * 16);
+    return it == m_Pages.end() ? nullptr : it->second.get();
+}
+
+TerrainPage* TerrainSystemClass::GetPage(int px, int pz) {
+    // The page is read under the lock; only the main thread unlinks pages, so the pointer stays
+    // valid for the caller's query on that thread.
+    std::lock_guard lock(m_PageLock);
+    auto it = m_Pages.find(px + pz * 16);
+    if (it == m_Pages.end() || !it->second->m_pPage) return nullptr;
+    TerrainPage* page = it->second->m_pPage;
+    page->SetLastUse(GetPerformanceTime() + 30.0);
+    return page;
+}
+
+TerrainPage* TerrainSystemClass::PageAt(float x, float z, float* lx, float* lz) {
+    int px = 0, pz = 0;
+    WorldToPage(x, z, &px, &pz);
+    TerrainPage* page = GetPage(px, pz);
+    if (page) WorldToPageLocal(x, z, lx, lz);
+    return page;
+}
+
+bool TerrainSystemClass::GetHeight(float x, float z, float* h) {
+    float lx = 0, lz = 0;
+    TerrainPage* page = PageAt(x, z, &lx, &lz);
+    *h = page ? page->GetHeight(lx, lz) : 0.0f;
+    return page != nullptr;
+}
+
+bool TerrainSystemClass::GetCellHeight(int ix, int iz, float* h) {
+    int px = ix / 512, pz = iz / 512;
+    TerrainPage* page = GetPage(px, pz);
+    if (!page) {
+        *h = 0.0f;
+        return false;
+    }
+    *h = page->GetCellHeight(ix - 512 * px, iz - 512 * pz);
+    return true;
+}
+
+bool TerrainSystemClass::GetNormal(float x, float z, D3DXVECTOR3* n) {
+    float lx = 0, lz = 0;
+    TerrainPage* page = PageAt(x, z, &lx, &lz);
+    if (!page) {
+        *n = D3DXVECTOR3(0, 1, 0);
+        return false;
+    }
+    page->GetNormal(lx, lz, n);
+    return true;
+}
+
+bool TerrainSystemClass::TestAttribute(uint32_t bit, float x, float, float z) {
+    float lx = 0, lz = 0;
+    TerrainPage* page = PageAt(x, z, &lx, &lz);
+    return page && page->TestAttribute(bit, lx, lz);
+}
+
+bool TerrainSystemClass::ComputePageRange(int* minPx, int* maxPx, int* minPz, int* maxPz,
+                                          const D3DXVECTOR3& pos) const {
+    int cx = m_fCellSize ? static_cast<int>(pos.x / m_fCellSize) : 0;
+    int cz = m_fCellSize ? static_cast<int>(pos.z / m_fCellSize) : 0;
+    *minPx = std::max(0, (cx - 32 * m_nViewRange) / 512);
+    *maxPx = std::min(m_nPagesX - 1, (cx + 32 * m_nViewRange) / 512);
+    *minPz = std::max(0, (cz - 32 * m_nViewRange) / 512);
+    *maxPz = std::min(m_nPagesZ - 1, (cz + 32 * m_nViewRange) / 512);
+    return true;
+}
+
+bool TerrainSystemClass::IsPageInRange(float dx, float, float dz, float blockSize, int radius) const {
+    if (blockSize == 0.0f) return false;
+    int bx = static_cast<int>(dx / blockSize), bz = static_cast<int>(dz / blockSize);
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) {
+            double d = std::sqrt(static_cast<double>((i - bx) * (i - bx) + (j - bz) * (j - bz)));
+            if (static_cast<int>(d) <= radius) return true;
+        }
+    return false;
+}
+
+void TerrainSystemClass::AddPageSlot(int key, std::unique_ptr<TerrainPageSlot> slot) {
+    std::lock_guard lock(m_PageLock);
+    m_Pages.try_emplace(key, std::move(slot));
+}
+
+void TerrainSystemClass::SetPageInSlot(int key, TerrainPage* page) {
+    std::lock_guard lock(m_PageLock);
+    auto& slot = m_Pages[key];
+    if (!slot) slot = std::make_unique<TerrainPageSlot>();
+    slot->m_pPage = page;
+}
+
+TerrainPage* TerrainSystemClass::UnlinkPage(int key) {
+    std::lock_guard lock(m_PageLock);
+    auto it = m_Pages.find(key);
+    if (it == m_Pages.end()) return nullptr;
+    TerrainPage* page = it->second->m_pPage;
+    it->second->m_pPage = nullptr;
+    return page;
+}
+
+bool TerrainSystemClass::TakePage(TerrainPage* page) {
+    std::lock_guard lock(m_PageLock);
+    for (auto& [key, slot] : m_Pages)
+        if (slot->m_pPage == page) {
+            m_Retired.push_back(page);
+            return false;
+        }
+    return true;
+}
+
+int TerrainSystemClass::UnlinkRetiredPages() {
+    std::vector<TerrainPage*> retired;
+    {
+        std::lock_guard lock(m_PageLock);
+        retired.swap(m_Retired);
+        for (TerrainPage* page : retired)
+            for (auto& [key, slot] : m_Pages)
+                if (slot->m_pPage == page) slot->m_pPage = nullptr;
+    }
+    for (TerrainPage* page : retired) delete page;
+    return static_cast<int>(retired.size());
+}

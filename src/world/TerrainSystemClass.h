@@ -1,0 +1,74 @@
+#pragma once
+// The terrain: a grid of pages keyed by page x + page z * 16, and the ground queries the client
+// asks (height, normal, attribute bits).
+// Minimal for now: no render resources, drawing, water or reflection (the terrain drawing and
+// water issues add them).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/d3d9/D3DXMath.h"
+
+class TerrainPage;
+
+struct TerrainPageSlot {
+    uint32_t m_LoadRequest = 0;
+    int32_t m_PageX = 0;
+    int32_t m_PageZ = 0;
+    TerrainPage* m_pPage = nullptr;
+};
+
+class TerrainSystemClass {
+public:
+    TerrainSystemClass(int pageCount = 10);
+    virtual ~TerrainSystemClass();
+    TerrainSystemClass(const TerrainSystemClass&) = delete;
+    TerrainSystemClass& operator=(const TerrainSystemClass&) = delete;
+
+    static TerrainSystemClass* GetInstance() { return s_pInstance; }
+
+    void SetCellSize(float s);
+    float GetCellSize() const { return m_fCellSize; }
+    void SetViewRange(int range) { m_nViewRange = range; }
+    void SetPageCounts(int x, int z) {
+        m_nPagesX = x;
+        m_nPagesZ = z;
+    }
+    void WorldToPage(float x, float z, int* px, int* pz) const;
+    void WorldToPageLocal(float x, float z, float* lx, float* lz) const;
+    void GetPageOrigin(int px, int pz, float* x, float* z) const;
+    TerrainPageSlot* FindPage(int px, int pz);
+    TerrainPage* GetPage(int px, int pz);
+    bool GetHeight(float x, float z, float* h);
+    bool GetCellHeight(int ix, int iz, float* h);
+    bool GetNormal(float x, float z, D3DXVECTOR3* n);
+    bool TestAttribute(uint32_t bit, float x, float y, float z);
+    bool ComputePageRange(int* minPx, int* maxPx, int* minPz, int* maxPz, const D3DXVECTOR3& pos) const;
+    bool IsPageInRange(float dx, float y, float dz, float blockSize, int radius) const;
+    void AddPageSlot(int key, std::unique_ptr<TerrainPageSlot> slot);
+    void SetPageInSlot(int key, TerrainPage* page);
+
+    // Main thread: clears the slot of a page under the lock and returns the page, which nothing
+    // reaches any more; the caller hands it to the loader to free.
+    TerrainPage* UnlinkPage(int key);
+    // Loader side: true when no slot links the page, so it may be freed now; otherwise the page is
+    // kept and freed by the main thread's next UnlinkRetiredPages.
+    bool TakePage(TerrainPage* page);
+    // Main thread: unlinks and frees the pages TakePage kept.
+    int UnlinkRetiredPages();
+
+private:
+    // The page under a world position (kept alive by the query) and the page-local position.
+    TerrainPage* PageAt(float x, float z, float* lx, float* lz);
+
+    inline static TerrainSystemClass* s_pInstance = nullptr;
+    int m_nPagesX = 16, m_nPagesZ = 16;
+    float m_fCellSize = 0.0f;
+    int m_nPageSizeX = 0, m_nPageSizeZ = 0;
+    int m_nViewRange = 0;
+    std::mutex m_PageLock;
+    std::map<int, std::unique_ptr<TerrainPageSlot>> m_Pages;
+    std::vector<TerrainPage*> m_Retired;
+};

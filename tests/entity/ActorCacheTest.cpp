@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "entity/ActorCacheManager.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorClass.h"
+#include "support/FakeActorModel.h"
+#include "support/SyntheticTerrain.h"
+#include "tables/CEntityScriptTable.h"
+#include "world/TerrainPage.h"
+#include "world/TerrainSystemClass.h"
+
+namespace {
+
+template <class Pred>
+bool WaitFor(Pred pred) {
+    for (int i = 0; i < 500; ++i) {
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+}
+
+struct CacheFixture : ::testing::Test {
+    CacheFixture() {
+        auto s = std::make_unique<EntityScript>();
+        s->m_Text4 = "m_goblin.gbf";
+        scripts.RegisterScript(0x40007, std::move(s));
+        auto p = std::make_unique<EntityScript>();
+        p->m_Text4 = "p_warrior.gbf";
+        scripts.RegisterScript(0x30104, std::move(p));
+        EntityTemplateDb::SetScriptTable(&scripts);
+    }
+    ~CacheFixture() override { EntityTemplateDb::SetScriptTable(nullptr); }
+    testsupport::FakeActorModel model;
+    CEntityScriptTable scripts{""};
+    EntityTemplateDb db{nullptr};
+};
+
+TEST_F(CacheFixture, TheLoaderBuildsACoreOnceAndASecondInstanceSharesIt) {
+    ActorCacheManager cache(false);
+    HalixMonsterClass a, b;
+    HalixID2 ida(0x40007, 1), idb(0x40007, 2);
+    a.Setup(&ida, "a", nullptr, nullptr, nullptr, 0, StateID(0x60006));
+    b.Setup(&idb, "b", nullptr, nullptr, nullptr, 0, StateID(0x60006));
+    ASSERT_NE(a.GetActor(), nullptr);
+    HalixID2 ka = a.GetActor()->GetPartKey(0), kb = b.GetActor()->GetPartKey(0);
+    EXPECT_EQ(ka.m_Type, 0x40007u);
+    EXPECT_NE(ka.m_ID, kb.m_ID);
+    ASSERT_TRUE(WaitFor([&] { return a.IsActorReady() && b.IsActorReady(); }));
+    EXPECT_EQ(model.m_CoresBuilt, 1);
+    ActorCoreHolder* holder = cache.FindCoreHolder(0x40007, 0);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->InstanceCount(), 2u);
+    auto* ia = testsupport::FakeActorModel::I(a.GetActor()->GetActorInstance());
+    auto* ib = testsupport::FakeActorModel::I(b.GetActor()->GetActorInstance());
+    EXPECT_EQ(ia->core, ib->core);
+    EXPECT_TRUE(ia->mixer) << "animation enabled once every part arrived";
+    // The bounds of the loaded core resize the pending collision base.
+    EXPECT_NE(db.FindModelBounds(0x40007), nullptr);
+
+    // Releasing the actor queues its part's release; a release of an unknown serial does nothing.
+    cache.ReleasePart(HalixID2(0x40007, 999), 0);
+    delete a.GetActor();
+    a.SetActor(nullptr);
+    ASSERT_TRUE(WaitFor([&] { return holder->InstanceCount() == 1u; }));
+    EXPECT_EQ(model.m_InstancesLive, 1);
+}
+
+TEST_F(CacheFixture, SuspendedLoadingBuildsBeforeTheRequestReturns) {
+    ActorCacheManager cache(true);
+    cache.SuspendLoading(true, false);
+    EXPECT_TRUE(cache.IsLoadingSuspended());
+    HalixMonsterClass m;
+    HalixID2 id(0x40007, 3);
+    m.Setup(&id, "m", nullptr, nullptr, nullptr, 0, StateID(0x60006));
+    EXPECT_TRUE(m.GetActor()->CheckLoaded());
+    cache.SuspendLoading(false, false);
+    EXPECT_FALSE(cache.IsLoadingSuspended());
+}
+
+TEST_F(CacheFixture, ConcurrentBuildersOfOneModelShareOneCore) {
+    model.m_CoreDelay = std::chrono::milliseconds(50);
+    ActorCacheManager cache(false);
+    // The loader builds one request while the main thread builds another of the same model at once.
+    HalixID2 queued = cache.RequestActorPart(HalixID2(0x40007, 1), false, 30, "m_goblin.gbf", "f", {0, 0, 0},
+                                             {0, 0, 0}, false, nullptr, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    HalixID2 now = cache.RequestActorPart(HalixID2(0x40007, 2), false, 30, "m_goblin.gbf", "f", {0, 0, 0},
+                                          {0, 0, 0}, true, nullptr, 0);
+    ASSERT_TRUE(WaitFor([&] { return cache.GetPartInstance(queued, 0) != nullptr; }));
+    EXPECT_NE(cache.GetPartInstance(now, 0), nullptr) << "both instances are found under the one name";
+    EXPECT_EQ(model.m_CoresBuilt, 1);
+}
+
+TEST_F(CacheFixture, ThreeCachesRouteByKindAndAllThreadsJoin) {
+    auto cache = std::make_unique<ActorCacheManager>(true);
+    EXPECT_EQ(cache->CacheForKind(3), cache->GetCache(0));
+    EXPECT_EQ(cache->CacheForKind(6), cache->GetCache(1));
+    cache->RequestActorPart(HalixID2(0x30104, 1), false, 20, "p_warrior.gbf", "f", {0, 0, 0}, {0, 0, 0},
+                            false, nullptr, 0);
+    ASSERT_TRUE(WaitFor([&] { return cache->FindCoreHolder(0x30104, 0) != nullptr; }));
+    EXPECT_EQ(cache->GetCache(1)->CoreCount(), 0u);
+    // Stops are signalled and joined well before the loaders' idle rest would end.
+    auto start = std::chrono::steady_clock::now();
+    cache.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
+TEST_F(CacheFixture, TerrainPagesLoadOnTheWorldCacheAndAreFreedOnlyOnceUnlinked) {
+    TerrainSystemClass terrain(4);
+    terrain.SetCellSize(10.0f);
+    ActorCache::SetPageBuilder([](int32_t x, int32_t z) {
+        return new TerrainPage(x, z, 10.0f, testsupport::SyntheticPageHeights([](int, int) { return 7.0f; }));
+    });
+    {
+        ActorCacheManager cache(true);
+        uint32_t serial = cache.RequestTerrainPage(2, 1);
+        ASSERT_TRUE(WaitFor([&] { return terrain.GetPage(2, 1) != nullptr; }));
+        float h = 0;
+        EXPECT_TRUE(terrain.GetHeight(2 * 5120.0f + 10, 5120.0f + 10, &h));
+        EXPECT_EQ(h, 7.0f);
+        EXPECT_NE(cache.GetCache(2)->FindTerrainPage(serial), nullptr);
+
+        // Released while still linked: the loader keeps it, the main thread frees it after unlinking.
+        cache.ReleaseTerrainPage(serial);
+        ASSERT_TRUE(WaitFor([&] { return cache.GetCache(2)->FindTerrainPage(serial) == nullptr; }));
+        EXPECT_NE(terrain.GetPage(2, 1), nullptr);
+        EXPECT_EQ(terrain.UnlinkRetiredPages(), 1);
+        EXPECT_EQ(terrain.GetPage(2, 1), nullptr);
+
+        uint32_t second = cache.RequestTerrainPage(3, 1);
+        ASSERT_TRUE(WaitFor([&] { return terrain.GetPage(3, 1) != nullptr; }));
+        terrain.UnlinkPage(3 + 16);
+        cache.ReleaseTerrainPage(second);
+        ASSERT_TRUE(WaitFor([&] { return cache.GetCache(2)->FindTerrainPage(second) == nullptr; }));
+        EXPECT_EQ(terrain.UnlinkRetiredPages(), 0);
+    }
+    ActorCache::SetPageBuilder(nullptr);
+}
+
+}  // namespace

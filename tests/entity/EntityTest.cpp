@@ -1,0 +1,330 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "entity/ActorCacheManager.h"
+#include "entity/CD3DTextureDeleter.h"
+#include "entity/CEntityFactory.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManagerClass.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorClass.h"
+#include "entity/NetCommandRecord.h"
+#include "support/FakeActorModel.h"
+#include "support/ManualClock.h"
+#include "tables/AnimationNameTable.h"
+#include "tables/CEntityScriptTable.h"
+#include "world/EntityCollisionBase.h"
+
+namespace {
+
+// A world of entities: scripts for the kinds used, a fake model layer, suspended loading so
+// that actors load at once, small factory pools and a manager the factory registers into.
+struct EntityWorld : ::testing::Test {
+    EntityWorld() {
+        ResetPerformanceTime();  // count from the manual clock
+        system.GetElapsedTime();
+        for (uint32_t type : {0x30104u, 0x40001u, 0x50001u, 0xB0001u, 0x60001u, 0x160001u, 0x1B0001u,
+                              0x320001u, 0x470001u, 0xD0001u, 0x410001u, 0x3E0001u, 0x1C0001u}) {
+            auto s = std::make_unique<EntityScript>();
+            s->m_Text4 = "model_" + std::to_string(type >> 16);
+            s->m_Value2 = 40.0f;
+            s->m_Value3 = 300.0f;
+            scripts.RegisterScript(type, std::move(s));
+        }
+        EntityTemplateDb::SetScriptTable(&scripts);
+        if (AnimationNameTable* names = AnimationNameTable::GetInstance()) {
+            names->Insert(0, "ani_stand");
+            names->Insert(2, "ani_run");
+            names->Insert(11, "ani_attack1");
+            names->Insert(12, "ani_attack2");
+        }
+        cache.SuspendLoading(true, false);
+        factory.SetRegistrar([this](EntityObjectClass* e) { manager.AddEntity(e); });
+    }
+    ~EntityWorld() override {
+        EntityTemplateDb::SetScriptTable(nullptr);
+        ResetPerformanceTime();
+    }
+
+    EntityObjectClass* Create(uint32_t type, uint32_t serial, uint32_t state = 0x60006) {
+        EntityCreateInfo r;
+        r.m_ID = HalixID2(type, serial);
+        r.m_Name = "e";
+        r.m_Position = D3DXVECTOR3(100.0f * serial, 0, 0);
+        r.m_InitialState = StateID(state);
+        return factory.CreateWorldEntity(&r, nullptr);
+    }
+
+    testsupport::ManualClock clock;
+    HalixSystemClass system;
+    testsupport::FakeActorModel model;
+    CEntityScriptTable scripts{""};
+    EntityMessagePool pool{8};
+    CEntityMessageRouter router{pool};
+    ActorCacheManager cache{false};
+    EntityTemplateDb db{nullptr};
+    CD3DTextureDeleter deleter;
+    CEntityFactory factory{0.01f};
+    EntityManagerClass manager;
+};
+
+TEST_F(EntityWorld, RecordsBecomeObjectsOfTheirKindsClass) {
+    struct Case {
+        uint32_t type;
+        const std::type_info& cls;
+    } cases[] = {{0x30104, typeid(CPlayer)},
+                 {0x40001, typeid(HalixMonsterClass)},
+                 {0x50001, typeid(CNpc)},
+                 {0xB0001, typeid(NetEntityClass2)},
+                 {0x1B0001, typeid(CPet)},
+                 {0x160001, typeid(CAniClientObject)},
+                 {0x320001, typeid(CSiegeBuildingObject)},
+                 {0x410001, typeid(HalixTrap)},
+                 {0x470001, typeid(CHalixStatue)},
+                 {0x3E0001, typeid(ItemPetEntity)},
+                 {0x60001, typeid(EntityObjectClass)}};
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        EntityObjectClass* e = Create(c.type, serial++);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(typeid(*e), c.cls) << std::hex << c.type;
+        EXPECT_EQ(manager.FindEntity(e->GetID()), e);
+    }
+    // Lights are made but not registered; kind 28 makes nothing.
+    EntityObjectClass* light = Create(0xD0001, 99);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(manager.FindEntity(light->GetID()), nullptr);
+    delete light;
+    EXPECT_EQ(Create(0x1C0001, 100), nullptr);
+    HalixID2 pet(0x1B0001, 0), trap(0x410001, 0);
+    EXPECT_TRUE(IsNetEntityKind(&pet));
+    EXPECT_FALSE(IsNetEntityKind(&trap));
+}
+
+TEST_F(EntityWorld, SetupGivesFlagsActorCollisionBaseAndEntersTheInitialState) {
+    auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1, 0x60001));
+    EXPECT_EQ(e->GetFlags(), 0x34u);
+    EXPECT_EQ(e->GetState().Get(), 0x60001u) << "entered at set-up";
+    ASSERT_NE(e->GetActor(), nullptr);
+    EXPECT_TRUE(e->IsActorReady()) << "suspended loading builds at once";
+    EXPECT_EQ(testsupport::FakeActorModel::I(e->GetActor()->GetActorInstance())->playing, "ani_run");
+    ASSERT_NE(e->GetCollisionBase(), nullptr);
+    EXPECT_GT(e->GetCollisionBase()->GetBoundingRadius(), 0.0f);
+    EXPECT_EQ(e->GetMoveTarget().x, 100.0f);
+    EXPECT_EQ(e->GetResumeState().Get(), 0x60006u);
+    EXPECT_EQ(e->GetMoveMode(), 1);
+    // A kind without the actor flag gets none; a type without a script gets none either.
+    EntityObjectClass* light = Create(0xD0001, 2);
+    EXPECT_EQ(light->GetActor(), nullptr);
+    delete light;
+    EntityObjectClass* unknown = Create(0x40999, 3);
+    EXPECT_EQ(unknown->GetActor(), nullptr);
+}
+
+TEST_F(EntityWorld, ManagerUpdatesInOrderAndCollectsRemovals) {
+    auto* a = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    auto* b = static_cast<NetEntityClass2*>(Create(0x40001, 2));
+    EntityObjectClass* siege = Create(0x320001, 3);
+    a->SetNextState(StateID(0x80003));
+    a->ProcessUpdateEvent();
+    int before = testsupport::FakeActorModel::I(a->GetActor()->GetActorInstance())->updates;
+    manager.UpdateAll(false);
+    EXPECT_EQ(testsupport::FakeActorModel::I(a->GetActor()->GetActorInstance())->updates, before);
+    ASSERT_EQ(manager.GetRemovalList().size(), 1u);
+    EXPECT_EQ(manager.GetRemovalList()[0], a);
+    EXPECT_GT(testsupport::FakeActorModel::I(b->GetActor()->GetActorInstance())->updates, 0);
+    EXPECT_EQ(manager.FindBySerial(3), siege);
+    EXPECT_EQ(manager.FindByTypeWord(0x40001), a);
+
+    // A duplicate keeps the first.
+    auto* dup = new HalixMonsterClass;
+    HalixID2 id(0x40001, 2);
+    dup->Setup(&id, "dup", nullptr, nullptr, nullptr, 0, StateID(0x60006));
+    manager.AddEntity(dup);
+    EXPECT_EQ(manager.FindEntity(id), b);
+    delete dup;
+    manager.RemoveEntity(HalixID2(0x40001, 77));
+    EXPECT_EQ(manager.Count(), 3u);
+}
+
+TEST_F(EntityWorld, ReleasedEntitiesAreFreedAfterFiveSecondsStaticOnesReturnToThePool) {
+    EntityObjectClass* monster = Create(0x40001, 1);
+    EntityObjectClass* building = Create(0x60001, 2);
+    manager.RemoveEntity(monster->GetID());
+    manager.RemoveEntity(building->GetID());
+    int live = model.m_InstancesLive;
+    int poolBefore = factory.GetPool(CEntityFactory::kBasePool)->FreeCount();
+    EXPECT_TRUE(factory.ReleaseEntity(monster));
+    EXPECT_TRUE(factory.ReleaseEntity(building));
+    EXPECT_EQ(deleter.ProcessPass(), 0) << "too young";
+    clock.Advance(5.5);
+    EXPECT_EQ(deleter.ProcessPass(), 2);
+    EXPECT_EQ(factory.GetPool(CEntityFactory::kBasePool)->FreeCount(), poolBefore + 1);
+    EXPECT_EQ(building->GetActor(), nullptr);
+    // The actors' releases were queued on the cache; suspended mode still queues them.
+    ActorCache* c = cache.GetCache(0);
+    for (int i = 0; i < 200 && model.m_InstancesLive > live - 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(model.m_InstancesLive, live - 2);
+    EXPECT_EQ(c->QueuedCount(), 0u);
+}
+
+TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
+    cache.SuspendLoading(false, false);
+    cache.GetCache(0)->Stop();  // nothing will ever load
+    EntityObjectClass* e = Create(0x40001, 1);
+    manager.RemoveEntity(e->GetID());
+    ASSERT_FALSE(e->IsActorReady());
+    factory.ReleaseEntity(e);
+    clock.Advance(10.0);
+    EXPECT_EQ(deleter.ProcessPass(), 0);
+    clock.Advance(CD3DTextureDeleter::kLoadTimeout);
+    EXPECT_EQ(deleter.ProcessPass(), 1);
+    EXPECT_EQ(deleter.PendingCount(), 0u);
+}
+
+TEST_F(EntityWorld, PoolsGrowByThirtyAndPetsAreNeverPooled) {
+    CEntityPoolBase* players = factory.GetPool(CEntityFactory::kPlayerPool);
+    while (players->FreeCount() > 0) delete players->Alloc();
+    EntityObjectClass* extra = players->Alloc();
+    EXPECT_EQ(players->FreeCount(), 30);
+    delete extra;
+    int monsters = factory.GetPool(CEntityFactory::kMonsterPool)->FreeCount();
+    HalixID2 pet(0x1B0001, 5);
+    EntityObjectClass* p = EntityTemplateDb::AllocEntityObject(&pet);
+    EXPECT_EQ(factory.GetPool(CEntityFactory::kMonsterPool)->FreeCount(), monsters);
+    delete p;
+}
+
+TEST_F(EntityWorld, LifeManaSequenceDisplayScaleAndStatBlock) {
+    auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    e->ApplyLifeMana(2, 10, 50, 40);
+    EXPECT_EQ(e->GetHP(), 50);
+    e->ApplyLifeMana(2, 9, 70, 70);
+    EXPECT_EQ(e->GetHP(), 50) << "older sequence refused";
+    e->ApplyLifeMana(1, 10, -5, 30);
+    EXPECT_EQ(e->GetHP(), 0) << "same sequence accepted, clamped at 0";
+    e->ApplyLifeMana(4, 3, 80, 80);
+    EXPECT_EQ(e->GetHP(), 80) << "kind 4 applies whatever the check says";
+    EXPECT_EQ(e->GetLifeManaSequence(), 10u);
+    e->ApplyLifeMana(5, 99, 1, 1);
+    EXPECT_EQ(e->GetHP(), 80);
+
+    for (auto [in, out] : {std::pair{3.0f, 2.0f}, {0.1f, 0.5f}, {1.5f, 1.5f}}) {
+        e->SetTargetDisplayScale(in);
+        EXPECT_EQ(e->GetTargetDisplayScale(), out);
+    }
+    e->SetTargetDisplayScale(1.12f);
+    for (int i = 0; i < 40; ++i) e->StepDisplayScale();
+    EXPECT_FLOAT_EQ(e->GetDisplayScale(), 1.12f) << "a partial last step lands on the target";
+
+    // Stat block written field by field: A1, A2, A5, A3, A4, A6 order and the point clamps.
+    ByteWriter w;
+    for (int16_t v : {11, 12, 13, 14, 15, 16}) w.I16(v);
+    for (int i = 0; i < 7; ++i) w.I16(static_cast<int16_t>(100 + i));
+    w.I32(60).I16(-2).I32(500).I16(3).I16(4).I16(0).I16(5).I16(-6);
+    for (uint8_t f : {1, 2, 3, 4}) w.U8(f);
+    ASSERT_EQ(w.Bytes().size(), 50u);
+    e->ApplyStatBlock(reinterpret_cast<const uint8_t*>(w.Bytes().data()), w.Bytes().size());
+    const EntityStatRecord& s = *e->GetStats();
+    EXPECT_EQ(s.m_A[0], 11);
+    EXPECT_EQ(s.m_A[1], 12);
+    EXPECT_EQ(s.m_A[4], 13);
+    EXPECT_EQ(s.m_A[2], 14);
+    EXPECT_EQ(s.m_A[3], 15);
+    EXPECT_EQ(s.m_A[5], 16);
+    EXPECT_EQ(s.m_W1, -2);
+    EXPECT_EQ(s.m_W3, -6);
+    EXPECT_EQ(s.m_F[3], 4);
+    EXPECT_EQ(e->GetHP(), 60) << "lowered to the new maximum";
+    EXPECT_EQ(e->GetMP(), 80) << "a larger maximum leaves the points";
+    e->ApplyStatBlock(reinterpret_cast<const uint8_t*>(w.Bytes().data()), 49);
+    EXPECT_EQ(e->GetHP(), 60) << "a short block is ignored";
+}
+
+TEST_F(EntityWorld, RenderDistanceAndAnimationEndMessage) {
+    auto* near = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    NetEntityClass2::SetViewerPosition(D3DXVECTOR3(100.0f + 8999.9f, 0, 0));
+    near->Update();
+    near->Render(1, 0, 0, 0);
+    EXPECT_EQ(near->GetRenderCount(), 1);
+    NetEntityClass2::SetViewerPosition(D3DXVECTOR3(100.0f + 9000.0f, 0, 0));
+    near->Render(1, 0, 0, 0);
+    EXPECT_EQ(near->GetRenderCount(), 1);
+    auto* statue = static_cast<NetEntityClass2*>(Create(0x470001, 2));
+    NetEntityClass2::SetViewerPosition(D3DXVECTOR3(20200.0f, 0, 0));
+    statue->Render(1, 0, 0, 0);
+    EXPECT_EQ(statue->GetRenderCount(), 1);
+    NetEntityClass2::SetViewerPosition(D3DXVECTOR3(0, 0, 0));
+
+    // An animation that has run to its end sends 770 to the entity itself.
+    struct EndWatcher : HalixMonsterClass {
+        bool HandleStateEvent(int event, EntityMessage* m, StateID* s) override {
+            if (event == kStateEventMessage && m && m->m_nMessage == kMsgAnimationEnd) ++ends;
+            return NetEntityClass2::HandleStateEvent(event, m, s);
+        }
+        int ends = 0;
+    };
+    auto* w = new EndWatcher;
+    HalixID2 id(0x40001, 50);
+    w->Setup(&id, "w", nullptr, nullptr, nullptr, 0, StateID(0x60006));
+    manager.AddEntity(w);
+    SetStateMachineLookup([this](const HalixID2& i) -> StateMachine* { return manager.FindEntity(i); });
+    router.SetFinder([](const HalixID2& i) { return FindStateMachineByID(i); });
+    model.m_UpdateResult = 1;
+    w->Update();
+    model.m_UpdateResult = 0;
+    EXPECT_EQ(w->ends, 1);
+    SetStateMachineLookup(nullptr);
+    manager.RemoveEntity(id);
+    delete w;
+}
+
+TEST_F(EntityWorld, SwingAndStruckTiming) {
+    auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    CAniSFManager* sf = e->GetAniSF();
+    model.m_Events["GenStruckEffect"] = {30, 60, 90};
+    struct Poll {
+        float progress;
+        int phase;
+    } polls[] = {{10, 0}, {29, 1}, {61, 1}, {88, 2}, {95, 0}};
+    for (const Poll& p : polls) {
+        model.m_Progress = p.progress;
+        EXPECT_EQ(sf->CheckNearHitTempo(nullptr), p.phase) << p.progress;
+    }
+    // No struck events: threshold 90, or 65 for a kind-1 action other than 289.
+    model.m_Events.clear();
+    sf->Reset();
+    model.m_Progress = 70;
+    NetCommandRecord r{1, 289, 1};
+    EXPECT_EQ(sf->CheckNearHitTempo(&r), 0);
+    r.m_ActionId = 300;
+    EXPECT_EQ(sf->CheckNearHitTempo(&r), 2);
+    sf->SetNearHitPhase(3);
+    EXPECT_EQ(sf->CheckNearHitTempo(&r), 3);
+    // More than ten events: the first ten are kept, nothing is written past them.
+    sf->Reset();
+    model.m_Events["GenStruckEffect"] = {5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60};
+    model.m_Progress = 3;
+    EXPECT_EQ(sf->CheckNearHitTempo(nullptr), 1);
+    EXPECT_EQ(sf->GetStruckCount(), 10);
+    // Swing: without the event only above 20 percent; progress 100 never triggers.
+    model.m_Events.clear();
+    model.m_Progress = 20;
+    EXPECT_EQ(sf->CheckItemSwingSoundHitTempo(), 0);
+    model.m_Progress = 21;
+    EXPECT_EQ(sf->CheckItemSwingSoundHitTempo(), 2);
+    model.m_Events["GenItemSwingSound"] = {40};
+    model.m_Progress = 100;
+    EXPECT_EQ(sf->CheckItemSwingSoundHitTempo(), 0);
+    model.m_Progress = 38;
+    EXPECT_EQ(sf->CheckItemSwingSoundHitTempo(), 2);
+}
+
+}  // namespace

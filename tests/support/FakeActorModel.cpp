@@ -1,0 +1,65 @@
+#include "support/FakeActorModel.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace testsupport {
+
+FakeActorModel::~FakeActorModel() {
+    if (Get() == this) Install(nullptr);
+    for (Core* c : m_Cores) delete c;
+}
+
+HalixActorCoreClass* FakeActorModel::CreateCore(const ActorCoreLoadArgs& args) {
+    if (m_CoreDelay.count() > 0) std::this_thread::sleep_for(m_CoreDelay);
+    auto* core = new Core{args.m_ModelName};
+    {
+        std::lock_guard lock(m_Lock);
+        m_Cores.push_back(core);
+    }
+    ++m_CoresBuilt;
+    return reinterpret_cast<HalixActorCoreClass*>(core);
+}
+
+ActorBounds FakeActorModel::GetCoreBounds(HalixActorCoreClass*) {
+    ActorBounds b;
+    b.m_BoxMin = {-30, 0, -30};
+    b.m_BoxMax = {30, 180, 30};
+    b.m_CollMin = {-20, 0, -20};
+    b.m_CollMax = {20, 170, 20};
+    return b;
+}
+
+HalixActorInst* FakeActorModel::CreateInstance(HalixActorCoreClass* core, uint32_t, bool) {
+    ++m_InstancesLive;
+    auto* inst = new Inst();
+    inst->core = reinterpret_cast<Core*>(core);
+    return reinterpret_cast<HalixActorInst*>(inst);
+}
+
+void FakeActorModel::DestroyInstance(HalixActorInst* inst) {
+    --m_InstancesLive;
+    delete I(inst);
+}
+
+bool FakeActorModel::HasAnimation(HalixActorInst*, const std::string& name) {
+    return m_Animations.empty() ||
+           std::find(m_Animations.begin(), m_Animations.end(), name) != m_Animations.end();
+}
+
+bool FakeActorModel::PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float) {
+    if (!HasAnimation(inst, name)) return false;
+    I(inst)->playing = name;
+    I(inst)->loop = loop;
+    return true;
+}
+
+bool FakeActorModel::FindAnimationEvent(HalixActorInst*, const std::string&, const std::string& event,
+                                        std::vector<float>& values) {
+    auto it = m_Events.find(event);
+    if (it == m_Events.end()) return false;
+    values = it->second;
+    return true;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,65 @@
+#pragma once
+// A model layer for the entity tests: cores and instances are small records; core builds can be
+// slowed down to widen races; animations, their events and progress are set by the test.
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "entity/ActorModelPort.h"
+
+namespace testsupport {
+
+class FakeActorModel : public ActorModelPort {
+public:
+    struct Core {
+        std::string name;
+    };
+    struct Inst {
+        Core* core = nullptr;
+        std::string playing;
+        bool loop = false;
+        bool mixer = false;
+        int updates = 0;
+        int renders = 0;
+    };
+
+    FakeActorModel() { Install(this); }
+    ~FakeActorModel() override;
+
+    std::chrono::milliseconds m_CoreDelay{0};
+    std::atomic<int> m_CoresBuilt{0};
+    std::atomic<int> m_InstancesLive{0};
+    // Progress of the playing animation (percent) and the events every animation carries.
+    float m_Progress = 0.0f;
+    std::map<std::string, std::vector<float>> m_Events;
+    std::vector<std::string> m_Animations;  // empty: every name exists
+    int m_UpdateResult = 0;
+
+    HalixActorCoreClass* CreateCore(const ActorCoreLoadArgs& args) override;
+    ActorBounds GetCoreBounds(HalixActorCoreClass*) override;
+    HalixActorInst* CreateInstance(HalixActorCoreClass* core, uint32_t, bool) override;
+    void DestroyInstance(HalixActorInst* inst) override;
+    void SetMixerEnabled(HalixActorInst* inst, bool on) override { I(inst)->mixer = on; }
+    bool HasAnimation(HalixActorInst*, const std::string& name) override;
+    bool PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop, float) override;
+    float GetAnimationProgress(HalixActorInst*, const std::string&) override { return m_Progress; }
+    bool FindAnimationEvent(HalixActorInst*, const std::string&, const std::string& event,
+                            std::vector<float>& values) override;
+    int Update(HalixActorInst* inst, const D3DXVECTOR3&, const D3DXVECTOR3&, bool, float, float,
+               float) override {
+        ++I(inst)->updates;
+        return m_UpdateResult;
+    }
+    void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }
+
+    static Inst* I(HalixActorInst* inst) { return reinterpret_cast<Inst*>(inst); }
+
+private:
+    std::mutex m_Lock;
+    std::vector<Core*> m_Cores;
+};
+
+}  // namespace testsupport
