@@ -209,7 +209,7 @@ bool HalixActorInst::GetBonePosition(const std::string& bone, D3DXVECTOR3* out) 
 
 bool HalixActorInst::Render(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue, uint8_t flagA,
                             int shaderType, int unused, uint8_t flagB, bool cull) {
-    HalixShaderMesh* meshes = HalixShaderMesh::GetInstance();
+    HalixShaderMesh* meshes = HalixShaderMesh::GetInstance(m_3D);
     return meshes && meshes->Submit(this, alpha, red, green, blue, flagA, shaderType, unused, flagB, cull);
 }
 

@@ -53,8 +53,7 @@ void HalixModelLayer::Install() {
         RegisterResourceClasses();
         if (!HalixMaterialTable::GetInstance()) new HalixMaterialTable();
         HalixCoreModel::CreateLoadGate();
-        // One shader mesh per process, living until the process ends like the material table.
-        if (!HalixShaderMesh::GetInstance()) HalixShaderMesh::SetInstance(new HalixShaderMesh(&system));
+        if (!system.GetMeshQueue()) system.SetMeshQueue(new HalixShaderMesh(&system));
     };
     Halix3DClass::Hooks().drawOpaqueMeshes = [] {
         if (HalixShaderMesh* meshes = HalixShaderMesh::GetInstance()) meshes->RenderOpaque();

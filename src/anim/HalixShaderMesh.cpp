@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kShaderMeshSource = "Actor/ShaderMesh";
 constexpr int kShaderMeshColourParameter = 38;
 
-HalixShaderMesh* g_ShaderMeshInstance = nullptr;
 // Shared by all instances, main thread only.
 D3DXMATRIX g_ShaderMeshPalette[HalixShaderMesh::kPaletteSize];
 D3DXMATRIX g_ShaderMeshOrientation;
@@ -66,16 +65,11 @@ HalixShaderMesh::HalixShaderMesh(Halix3DClass* system) : m_3D(system) {
     D3DXMatrixRotationQuaternion(&g_ShaderMeshOrientation, &q);
 }
 
-HalixShaderMesh::~HalixShaderMesh() {
-    if (g_ShaderMeshInstance == this) g_ShaderMeshInstance = nullptr;
-}
+HalixShaderMesh::~HalixShaderMesh() = default;
 
-HalixShaderMesh* HalixShaderMesh::GetInstance() {
-    return g_ShaderMeshInstance;
-}
-
-void HalixShaderMesh::SetInstance(HalixShaderMesh* instance) {
-    g_ShaderMeshInstance = instance;
+HalixShaderMesh* HalixShaderMesh::GetInstance(const Halix3DClass* system) {
+    if (!system) system = Halix3DClass::Get();
+    return system ? dynamic_cast<HalixShaderMesh*>(system->GetMeshQueue()) : nullptr;
 }
 
 bool HalixShaderMesh::ShaderPath() const {

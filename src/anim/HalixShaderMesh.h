@@ -8,6 +8,7 @@
 
 #include "core/ResHandle.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "render/HalixShaderMeshQueue.h"
 
 class Halix3DClass;
 class HalixActorInst;
@@ -15,18 +16,18 @@ class HalixCoreMesh;
 class HalixCoreSubmesh;
 class HalixRenderItem;
 
-class HalixShaderMesh {
+class HalixShaderMesh : public HalixShaderMeshQueue {
 public:
     static constexpr int kPaletteSize = 100;
 
     explicit HalixShaderMesh(Halix3DClass* system);
-    ~HalixShaderMesh();
+    ~HalixShaderMesh() override;
     HalixShaderMesh(const HalixShaderMesh&) = delete;
     HalixShaderMesh& operator=(const HalixShaderMesh&) = delete;
 
-    // The 3D system's instance (made by the model layer's start-up hook).
-    static HalixShaderMesh* GetInstance();
-    static void SetInstance(HalixShaderMesh* instance);
+    // The shader meshes of a 3D system (its mesh queue, made by the model layer's start-up hook);
+    // without an argument, of the process's 3D system.
+    static HalixShaderMesh* GetInstance(const Halix3DClass* system = nullptr);
 
     int GetMaxBones() const;
     bool Submit(HalixActorInst* actor, uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue,

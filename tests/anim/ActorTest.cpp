@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "anim/ActorTestSupport.h"
 #include "anim/HalixBone.h"
@@ -380,6 +381,23 @@ TEST(SkeletonTest, BlendedWeightsAverageWithoutTheRestPose) {
         ExpectBone(pelvis, {{1, 1, 0}, testsupport::RefSlerp(a, b, 0.5)}, "weighted average");
         ExpectBone(skeleton->getBoneByName("Bip01"), {{0, 0, 0}, {0, 0, 0, 1}}, "untouched bone at rest");
     }
+}
+
+TEST(ActorCoreTest, LoaderThreadsKeepTheirModelNameAndLeaveBoxesToTheMainThread) {
+    SetCurrentModelName("main.gbf");
+    win32::ClearMessageBoxHistory();
+    std::thread loader([] {
+        SetCurrentModelName("loader.gbf");
+        ShowDamagedDataBox();
+        EXPECT_EQ(GetCurrentModelName(), "loader.gbf");
+    });
+    loader.join();
+    EXPECT_EQ(GetCurrentModelName(), "main.gbf");
+    EXPECT_TRUE(win32::MessageBoxHistory().empty()) << "no box from a loader thread";
+    ShowPendingDamagedDataBox();
+    ASSERT_EQ(win32::MessageBoxHistory().size(), 1u);
+    ShowPendingDamagedDataBox();
+    EXPECT_EQ(win32::MessageBoxHistory().size(), 1u) << "shown once";
 }
 
 }  // namespace
