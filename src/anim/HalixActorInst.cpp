@@ -64,10 +64,7 @@ void HalixActorInst::AttachCoreMeshes() {
 void HalixActorInst::Release() {
     if (m_Shadow) {
         m_Shadow->ReleaseTarget();
-        if (HalixResourceManager* manager = HalixResourceManager::GetInstance())
-            manager->GiveObject(HalixResourceManager::kPoolProjectedShadow, m_Shadow);
-        else
-            delete m_Shadow;
+        GiveBackToPool(HalixResourceManager::kPoolProjectedShadow, m_Shadow);
         m_Shadow = nullptr;
     }
     if (m_Model) {

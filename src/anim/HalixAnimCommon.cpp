@@ -8,6 +8,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/HalixException.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
@@ -113,4 +114,10 @@ D3DXVECTOR3 ReadModelVector3(ByteReader& reader) {
     float xyz[3];
     reader.ReadBytes(xyz, sizeof xyz);
     return D3DXVECTOR3(xyz[0], xyz[1], xyz[2]);
+}
+
+void ReportResourcePointerNull(ResHandle handle, const char* source, int line) {
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    HalixException(4, (manager ? manager->GetResourceName(handle) : std::string()) + " pointer null",
+                   "Pointer Null", source, line);
 }

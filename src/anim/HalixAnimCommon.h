@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/HalixResourceManager.h"
 #include "platform/d3d9/D3DXMath.h"
 
 // The notice every skeleton, mesh, material and animation loader gives for a file without its magic:
@@ -45,3 +46,17 @@ class ByteReader;
 bool ReadModelString(ByteReader& reader, std::string& out);
 // Three floats in file order (never as one call's arguments: their order is unspecified).
 D3DXVECTOR3 ReadModelVector3(ByteReader& reader);
+
+// Engine error 4 "<resource name> pointer null", function "Pointer Null": the report of a resource
+// that cannot be fetched.
+void ReportResourcePointerNull(ResHandle handle, const char* source, int line);
+
+// Gives a pooled model-layer object back to its resource-manager pool (deleted without a manager).
+template <class T>
+void GiveBackToPool(int pool, T* object) {
+    if (!object) return;
+    if (HalixResourceManager* manager = HalixResourceManager::GetInstance())
+        manager->GiveObject(pool, object);
+    else
+        delete object;
+}

@@ -21,9 +21,7 @@ void MeshReport(int number, const std::string& description, const char* function
 }
 
 void MeshReportMissing(ResHandle handle, int line) {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    MeshReport(4, (manager ? manager->GetResourceName(handle) : std::string()) + " pointer null",
-               "Pointer Null", line);
+    ReportResourcePointerNull(handle, kMeshSource, line);
 }
 
 }  // namespace
@@ -143,13 +141,9 @@ HalixCoreMesh* HalixMesh::getCoreMesh() const {
 }
 
 void HalixMesh::clear() {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
     for (HalixSubmesh* submesh : m_Submeshes) {
         submesh->clear();
-        if (manager)
-            manager->GiveObject(HalixResourceManager::kPoolSubmesh, submesh);
-        else
-            delete submesh;
+        GiveBackToPool(HalixResourceManager::kPoolSubmesh, submesh);
     }
     m_Submeshes.clear();
     m_Model = nullptr;

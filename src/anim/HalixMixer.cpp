@@ -24,9 +24,7 @@ void MixerReport(int number, const std::string& description, const char* functio
 }
 
 void MixerReportMissing(ResHandle handle, int line) {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    MixerReport(4, (manager ? manager->GetResourceName(handle) : std::string()) + " pointer null",
-                "Pointer Null", line);
+    ReportResourcePointerNull(handle, kMixerSource, line);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "anim/HalixAnimCommon.h"
 #include "anim/HalixCoreMaterial.h"
 #include "anim/HalixCoreMesh.h"
 #include "anim/HalixCoreModel.h"
@@ -50,13 +51,9 @@ bool HalixModel::create(HalixCoreModel* coreModel) {
 }
 
 void HalixModel::destroy() {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
     if (m_Mixer) {
         m_Mixer->Reset();
-        if (manager)
-            manager->GiveObject(HalixResourceManager::kPoolMixer, m_Mixer);
-        else
-            delete m_Mixer;
+        GiveBackToPool(HalixResourceManager::kPoolMixer, m_Mixer);
         m_Mixer = nullptr;
     }
     if (m_Renderer) {
@@ -66,10 +63,7 @@ void HalixModel::destroy() {
     }
     if (m_Skeleton) {
         m_Skeleton->clear();
-        if (manager)
-            manager->GiveObject(HalixResourceManager::kPoolSkeleton, m_Skeleton);
-        else
-            delete m_Skeleton;
+        GiveBackToPool(HalixResourceManager::kPoolSkeleton, m_Skeleton);
     }
     m_CoreModel = nullptr;
     m_Skeleton = nullptr;
@@ -100,8 +94,7 @@ void HalixModel::ApplyReplacementsToMesh(HalixMesh* mesh) {
         if (replacement.IsNull()) continue;
         HalixCoreMaterial* material = table ? table->FindMaterial(replacement) : nullptr;
         if (!material) {
-            HalixException(4, manager->GetResourceName(replacement) + " pointer null", "Pointer Null",
-                           kModelSource, __LINE__);
+            ReportResourcePointerNull(replacement, kModelSource, __LINE__);
             continue;
         }
         for (const HalixMaterialMap& map : material->GetMaps()) {

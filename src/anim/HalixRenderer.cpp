@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "anim/HalixAnimCommon.h"
 #include "anim/HalixCoreModel.h"
 #include "anim/HalixCoreSubmesh.h"
 #include "anim/HalixMesh.h"
@@ -67,23 +68,16 @@ bool HalixRenderer::detachMesh(const std::string& name) {
         for (HalixSubmesh* submesh : mesh->getSubmeshList())
             if (submesh == m_Current) m_Current = nullptr;
         mesh->clear();
-        if (HalixResourceManager* manager = HalixResourceManager::GetInstance())
-            manager->GiveObject(HalixResourceManager::kPoolMesh, mesh);
-        else
-            delete mesh;
+        GiveBackToPool(HalixResourceManager::kPoolMesh, mesh);
         return true;
     }
     return false;
 }
 
 void HalixRenderer::clearMeshes() {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
     for (HalixMesh* mesh : m_Meshes) {
         mesh->clear();
-        if (manager)
-            manager->GiveObject(HalixResourceManager::kPoolMesh, mesh);
-        else
-            delete mesh;
+        GiveBackToPool(HalixResourceManager::kPoolMesh, mesh);
     }
     m_Meshes.clear();
     m_Current = nullptr;

@@ -6,6 +6,7 @@
 #include "anim/CRenderControl.h"
 #include "anim/HalixActorCoreClass.h"
 #include "anim/HalixActorInst.h"
+#include "anim/HalixAnimCommon.h"
 #include "anim/HalixBone.h"
 #include "anim/HalixCoreMesh.h"
 #include "anim/HalixCoreSubmesh.h"
@@ -37,9 +38,7 @@ D3DXMATRIX g_ShaderMeshPalette[HalixShaderMesh::kPaletteSize];
 D3DXMATRIX g_ShaderMeshOrientation;
 
 void ShaderMeshReportMissing(ResHandle handle, int line) {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    HalixException(4, (manager ? manager->GetResourceName(handle) : std::string()) + " pointer null",
-                   "Pointer Null", kShaderMeshSource, line);
+    ReportResourcePointerNull(handle, kShaderMeshSource, line);
 }
 
 bool ShaderMeshTypeIn(int type, std::initializer_list<int> types) {

@@ -1,5 +1,6 @@
 #include "anim/HalixSkeleton.h"
 
+#include "anim/HalixAnimCommon.h"
 #include "anim/HalixBone.h"
 #include "anim/HalixCoreBone.h"
 #include "anim/HalixCoreSkeleton.h"
@@ -27,14 +28,10 @@ bool HalixSkeleton::create(HalixCoreSkeleton* coreSkeleton) {
 }
 
 void HalixSkeleton::clear() {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
     // Every bone goes back, duplicates of a name included.
     for (HalixBone* bone : m_Bones) {
         bone->reset();
-        if (manager)
-            manager->GiveObject(HalixResourceManager::kPoolBone, bone);
-        else
-            delete bone;
+        GiveBackToPool(HalixResourceManager::kPoolBone, bone);
     }
     m_Bones.clear();
     m_BonesByName.clear();

@@ -1,6 +1,7 @@
 #include "anim/HalixSubmesh.h"
 
 #include "anim/CRenderControl.h"
+#include "anim/HalixAnimCommon.h"
 #include "anim/HalixCoreMaterial.h"
 #include "anim/HalixMaterialTable.h"
 #include "anim/HalixMesh.h"
@@ -13,11 +14,6 @@ namespace {
 
 constexpr const char* kSubmeshSource = "Actor/submesh";
 
-std::string SubmeshResourceName(ResHandle handle) {
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    return manager ? manager->GetResourceName(handle) : std::string();
-}
-
 // Stores a texture handle as the main texture with its alpha and kind-2 flags; false when the
 // texture is gone (the handle stays, the flags stay clear).
 bool SubmeshSetMainTexture(HalixTextureSet& data, ResHandle handle) {
@@ -29,8 +25,7 @@ bool SubmeshSetMainTexture(HalixTextureSet& data, ResHandle handle) {
     HalixResource* texture = manager ? manager->FindOrReloadResource(handle) : nullptr;
     data.texture0 = handle;
     if (!texture) {
-        HalixException(4, SubmeshResourceName(handle) + " pointer null", "Pointer Null", kSubmeshSource,
-                       __LINE__);
+        ReportResourcePointerNull(handle, kSubmeshSource, __LINE__);
         return false;
     }
     data.useA = handle.Kind() == 3 ? 1 : 0;
@@ -65,8 +60,7 @@ HalixCoreMaterial* HalixSubmesh::getCoreMaterial() const {
     HalixMaterialTable* table = HalixMaterialTable::GetInstance();
     HalixCoreMaterial* material = table && !m_Material.IsNull() ? table->FindMaterial(m_Material) : nullptr;
     if (!material) {
-        HalixException(4, SubmeshResourceName(m_Material) + " pointer null", "Pointer Null", kSubmeshSource,
-                       __LINE__);
+        ReportResourcePointerNull(m_Material, kSubmeshSource, __LINE__);
         HalixException(10, "Invalide Pointer", "no function info", kSubmeshSource, __LINE__);
     }
     return material;
