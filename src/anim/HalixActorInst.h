@@ -48,8 +48,17 @@ public:
     bool Render(uint32_t alpha, uint32_t red, uint32_t green, uint32_t blue, uint8_t flagA, int shaderType,
                 int unused, uint8_t flagB, bool cull);
     bool Render();
+    // The name is upper-cased in place; the const overloads work on a copy.
     bool AttachMesh(std::string& name);
+    bool AttachMesh(const std::string& name) {
+        std::string copy = name;
+        return AttachMesh(copy);
+    }
     bool DetachMesh(std::string& name);
+    bool DetachMesh(const std::string& name) {
+        std::string copy = name;
+        return DetachMesh(copy);
+    }
     void DetachAllMeshes();
     bool ResetMesh(const std::string& name);
     bool ChangeMaterial(const std::string& oldName, const std::string& newName);

@@ -307,7 +307,7 @@ TEST(ActorInstTest, MeshesAttachDetachAndMaterials) {
     EXPECT_TRUE(actor->AttachMesh(name));
     actor->DetachAllMeshes();
     EXPECT_EQ(renderer->getMeshCount(), 0);
-    EXPECT_TRUE(actor->AttachMesh(name)) << "the renderer keeps its model";
+    EXPECT_TRUE(actor->AttachMesh(std::string("Body.gmf"))) << "the renderer keeps its model";
     actor->TouchResources();
 }
 
