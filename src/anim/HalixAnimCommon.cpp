@@ -1,16 +1,22 @@
 #include "anim/HalixAnimCommon.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
+#include <thread>
 
 #include "core/ByteReader.h"
+#include "core/ClientLog.h"
+#include "core/HalixException.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
-std::mutex g_AnimModelNameLock;
-std::string g_AnimCurrentModelName;
+thread_local std::string g_AnimCurrentModelName;
+const std::thread::id g_AnimMainThread = std::this_thread::get_id();
+std::atomic<bool> g_AnimDamagedBoxPending{false};
+std::atomic<int32_t> g_AnimRenderIdCounter{1};
+std::atomic<double> g_AnimEngineTime{0.0};
 }  // namespace
 
 bool IsKoreanUserLocale() {
@@ -22,6 +28,12 @@ bool IsKoreanUserLocale() {
 }
 
 void ShowDamagedDataBox() {
+    ClientLog("model data damaged: %s", GetCurrentModelName().c_str());
+    if (std::this_thread::get_id() != g_AnimMainThread) {
+        g_AnimDamagedBoxPending.store(true);
+        return;
+    }
+    g_AnimDamagedBoxPending.store(false);
     const char* text = IsKoreanUserLocale() ? "\xB5\xA5\xC0\xCC\xC5\xCD\xBF\xA1 \xBC\xD5\xBB\xF3\xC0\xCC "
                                               "\xC0\xD6\xBD\xC0\xB4\xCF\xB4\xD9. \xB4\xD9\xBD\xC3 \xC0\xCE"
                                               "\xBD\xBA\xC5\xE7 \xC7\xCF\xBF\xA9 \xC1\xD6\xBD\xCA\xBD\xC3"
@@ -30,14 +42,39 @@ void ShowDamagedDataBox() {
     win32::MessageBox(nullptr, text, "Halix Notifications!", MB_OK);
 }
 
+void ShowPendingDamagedDataBox() {
+    if (g_AnimDamagedBoxPending.load(std::memory_order_relaxed) &&
+        std::this_thread::get_id() == g_AnimMainThread)
+        ShowDamagedDataBox();
+}
+
 std::string GetCurrentModelName() {
-    std::lock_guard lock(g_AnimModelNameLock);
     return g_AnimCurrentModelName;
 }
 
 void SetCurrentModelName(const std::string& name) {
-    std::lock_guard lock(g_AnimModelNameLock);
     g_AnimCurrentModelName = name;
+}
+
+int32_t HalixNextRenderId() {
+    int32_t current = g_AnimRenderIdCounter.load();
+    int32_t value = 0;
+    do {
+        value = current + 5;
+    } while (!g_AnimRenderIdCounter.compare_exchange_weak(current, value == 60000 ? 10000 : value));
+    return value;
+}
+
+void HalixResetRenderId(int32_t start) {
+    g_AnimRenderIdCounter.store(start);
+}
+
+double GetEngineTime() {
+    return g_AnimEngineTime.load(std::memory_order_relaxed);
+}
+
+void SetEngineTime(double seconds) {
+    g_AnimEngineTime.store(seconds, std::memory_order_relaxed);
 }
 
 void ToLowerName(std::string& name) {
@@ -77,4 +114,10 @@ D3DXVECTOR3 ReadModelVector3(ByteReader& reader) {
     float xyz[3];
     reader.ReadBytes(xyz, sizeof xyz);
     return D3DXVECTOR3(xyz[0], xyz[1], xyz[2]);
+}
+
+void ReportResourcePointerNull(ResHandle handle, const char* source, int line) {
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    HalixException(4, (manager ? manager->GetResourceName(handle) : std::string()) + " pointer null",
+                   "Pointer Null", source, line);
 }

@@ -1,19 +1,34 @@
 #pragma once
 // What the model layer's loaders share: the damaged-data box, the name of the model being built,
 // name lower-casing and the quaternion conventions of the model files.
+#include <cstdint>
 #include <string>
 
+#include "core/HalixResourceManager.h"
 #include "platform/d3d9/D3DXMath.h"
 
-// The box every skeleton, mesh, material and animation loader shows for a file without its magic.
+// The notice every skeleton, mesh, material and animation loader gives for a file without its magic:
+// logged at once; the box is shown on the main thread (at once there, else at the next
+// ShowPendingDamagedDataBox, which the main thread's actor updates call).
 void ShowDamagedDataBox();
+void ShowPendingDamagedDataBox();
 // Whether the user's default locale is Korean (the engine's LCID 1042), from the POSIX locale.
 bool IsKoreanUserLocale();
 
-// The name of the model whose actor core is being built, for reports. Minimal for now: the actor
-// core sets it when it exists; until then it is whatever a caller set, empty by default.
+// The name of the model whose actor core this thread is building, for reports (per thread, so
+// loader threads never see each other's name).
 std::string GetCurrentModelName();
 void SetCurrentModelName(const std::string& name);
+
+// The process-wide render id counter: adds 5 and returns the new value (the first is 6); the value
+// 60000 is handed out and the counter goes on from 10000. Whole under concurrent callers.
+int32_t HalixNextRenderId();
+// Tests only: the counter's next value is start + 5.
+void HalixResetRenderId(int32_t start = 1);
+
+// The engine time in seconds, set by the main loop and by actor updates; read by texture scrolls.
+double GetEngineTime();
+void SetEngineTime(double seconds);
 
 // Lower-cases ASCII letters in place (code-page 949 lead and trail bytes are never ASCII letters).
 void ToLowerName(std::string& name);
@@ -31,3 +46,17 @@ class ByteReader;
 bool ReadModelString(ByteReader& reader, std::string& out);
 // Three floats in file order (never as one call's arguments: their order is unspecified).
 D3DXVECTOR3 ReadModelVector3(ByteReader& reader);
+
+// Engine error 4 "<resource name> pointer null", function "Pointer Null": the report of a resource
+// that cannot be fetched.
+void ReportResourcePointerNull(ResHandle handle, const char* source, int line);
+
+// Gives a pooled model-layer object back to its resource-manager pool (deleted without a manager).
+template <class T>
+void GiveBackToPool(int pool, T* object) {
+    if (!object) return;
+    if (HalixResourceManager* manager = HalixResourceManager::GetInstance())
+        manager->GiveObject(pool, object);
+    else
+        delete object;
+}

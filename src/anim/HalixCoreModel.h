@@ -42,6 +42,7 @@ public:
     std::string getCoreMeshHandle(int index) const;
     ResHandle GetMeshHandle(const std::string& name) const;
     void SetHasReplacements(uint8_t flag) { m_HasReplacements = flag; }
+    uint8_t HasReplacements() const { return m_HasReplacements; }
     void AddReplacement(const std::string& name, const std::string& replacement);
     ResHandle GetReplacement(const std::string& name) const;
 

@@ -3,11 +3,10 @@
 // sound), each with a budget and a trim pass; memo maps for hot lookups on the main thread; the
 // fourteen object pools of preconstructed engine objects; the resource factory.
 //
-// Object pools: minimal for now. Only pool 1 (textures, registered by the renderer) holds objects.
-// Pools 2 to 14 (core skeletons, meshes, bones, tracks, animations, materials, submeshes, the model
-// instances' skeletons, meshes, bones and submeshes, projected shadows, mixers) have no class until
-// the model-animation subsystem registers its classes with RegisterPoolClass; until then TakeObject
-// on them returns null and PoolAvailable reports 0.
+// Object pools: pool 1 (textures) is registered by the renderer, pools 2 to 14 (core skeletons,
+// meshes, bones, tracks, animations, materials, submeshes, the model instances' skeletons, meshes,
+// bones and submeshes, projected shadows, mixers) by the model layer with RegisterPoolClass; a pool
+// without a class makes TakeObject return null and PoolAvailable report 0.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -123,7 +122,6 @@ public:
 
     // Object pools. A class is registered once per pool (by the subsystem that owns it); a manager
     // fills the pools of the registered classes, at creation or when the class is registered later.
-    // Today only kPoolTexture has a class (see the top of this file).
     using PoolMaker = std::function<void*()>;
     using PoolDeleter = std::function<void(void*)>;
     static void RegisterPoolClass(int pool, PoolMaker make, PoolDeleter destroy);

@@ -19,6 +19,7 @@
 #include "render/HalixD3DDevice.h"
 #include "render/HalixHDRPostProcess.h"
 #include "render/HalixMultiRender.h"
+#include "render/HalixShaderMeshQueue.h"
 #include "render/HalixParticleRender.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShadowCache.h"
@@ -49,6 +50,7 @@ Halix3DClass::Halix3DClass() {
 
 // The game keeps the object to the end of the process; tests destroy theirs.
 Halix3DClass::~Halix3DClass() {
+    delete m_MeshQueue;
     delete m_Particles;
     delete m_SpriteQueue;
     delete m_TextureSequences;

@@ -71,6 +71,7 @@ public:
     HalixMultiRender* GetMultiRender() const { return m_MultiRender; }
     HalixSpriteQueue* GetSpriteQueue() const { return m_SpriteQueue; }
     HalixShaderMeshQueue* GetMeshQueue() const { return m_MeshQueue; }
+    // Owned: deleted with the 3D system.
     void SetMeshQueue(HalixShaderMeshQueue* queue) { m_MeshQueue = queue; }
     HalixBillboardRenderer* GetBillboards() const { return m_Billboards; }
     HalixParticleRender* GetParticles() const { return m_Particles; }

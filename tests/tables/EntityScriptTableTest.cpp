@@ -246,13 +246,13 @@ TEST(EntityScriptTable, AnimationNamesAreFoundIgnoringCaseFirstIdWins) {
     CEntityScriptTable table(dir.Path().c_str());
     AnimationNameTable* names = AnimationNameTable::GetInstance();
     ASSERT_NE(names, nullptr);
-    names->Insert(9, "ani_walk");
-    names->Insert(3, "ANI_Walk");
-    names->Insert(9, "ani_other");
-    EXPECT_EQ(names->FindId("Ani_Walk"), 3);
-    EXPECT_EQ(names->GetName(9), "ani_walk") << "an existing id keeps its name";
-    EXPECT_EQ(names->FindId("ani_walk2"), 0);
-    EXPECT_EQ(names->GetName(4), "");
+    names->Insert(9009, "ani_test_walk");
+    names->Insert(9003, "ANI_Test_Walk");
+    names->Insert(9009, "ani_other");
+    EXPECT_EQ(names->FindId("Ani_Test_Walk"), 9003);
+    EXPECT_EQ(names->GetName(9009), "ani_test_walk") << "an existing id keeps its name";
+    EXPECT_EQ(names->FindId("ani_test_walk2"), 0);
+    EXPECT_EQ(names->GetName(9004), "");
 }
 
 TEST(EntityScriptTable, PlayerScriptsCarryTheirAnimations) {
