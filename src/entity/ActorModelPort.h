@@ -1,7 +1,7 @@
 #pragma once
 // The model layer's calls that the entity code makes, behind one small interface: the actor core
-// and actor instance classes are used only through opaque pointers here. The model layer installs
-// its implementation at start-up; without one no model loads and actors stay unloaded.
+// and actor instance classes are used only through opaque pointers here. The client installs
+// HalixActorModelPort at start-up; without a port no model loads and actors stay unloaded.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -30,6 +30,7 @@
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CSnapShot.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorModelPort.h"
 #include "entity/PlayerPredictionClass.h"
 #include "entity/TransformedActorInstManager.h"
 #include "frontend/InitScreenSheet.h"
@@ -374,6 +375,8 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CEquipManager);
     Step("equip mgr");
 
+    // Freed after the cache (owned objects go in reverse order), whose instances it destroys.
+    ActorModelPort::Install(Own(new (std::nothrow) HalixActorModelPort(m_pEngine)));
     ActorCacheManager* actorCache = Own(
         new (std::nothrow) ActorCacheManager(CFeatureSwitch::Instance().IsEnabled(kNtFeature) && m_NtFlag));
     Step("actor cache mgr create thread");

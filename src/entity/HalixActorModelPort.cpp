@@ -1,0 +1,90 @@
+#include "entity/HalixActorModelPort.h"
+
+#include <new>
+
+#include "anim/HalixActorCoreClass.h"
+#include "anim/HalixActorInst.h"
+#include "anim/HalixCoreModel.h"
+
+HalixActorModelPort::HalixActorModelPort(Halix3DClass* system) : m_p3D(system) {}
+
+HalixActorModelPort::~HalixActorModelPort() {
+    if (ActorModelPort::Get() == this) ActorModelPort::Install(nullptr);
+}
+
+HalixActorCoreClass* HalixActorModelPort::CreateCore(const ActorCoreLoadArgs& args) {
+    // A model that fails to load still yields a core: the layer reports it and the actor draws nothing.
+    // Static parts load unskinned.
+    std::unique_ptr<HalixActorCoreClass> core(new (std::nothrow) HalixActorCoreClass(
+        args.m_ModelName, args.m_Folder, HalixActorCoreClass::TextureList{}, m_p3D, args.m_TemplateCategory,
+        false, args.m_Static ? 0 : 1));
+    if (!core) return nullptr;
+    std::lock_guard lock(m_CoreLock);
+    m_Cores.push_back(std::move(core));
+    return m_Cores.back().get();
+}
+
+ActorBounds HalixActorModelPort::GetCoreBounds(HalixActorCoreClass* core) {
+    ActorBounds b;
+    if (!core) return b;
+    b.m_BoxMin = core->GetCollisionBox1().minimum;
+    b.m_BoxMax = core->GetCollisionBox1().maximum;
+    b.m_CollMin = core->GetCollisionBox2().minimum;
+    b.m_CollMax = core->GetCollisionBox2().maximum;
+    return b;
+}
+
+HalixActorInst* HalixActorModelPort::CreateInstance(HalixActorCoreClass* core, uint32_t typeWord,
+                                                    bool projectedShadow) {
+    if (!core) return nullptr;
+    return new (std::nothrow) HalixActorInst(core, m_p3D, static_cast<int32_t>(typeWord), projectedShadow);
+}
+
+void HalixActorModelPort::DestroyInstance(HalixActorInst* inst) {
+    if (!inst) return;
+    inst->Release();
+    delete inst;
+}
+
+void HalixActorModelPort::SetMixerEnabled(HalixActorInst* inst, bool on) {
+    if (inst) inst->SetMixerResourceMode(on ? 1 : 0);
+}
+
+bool HalixActorModelPort::HasAnimation(HalixActorInst* inst, const std::string& name) {
+    HalixActorCoreClass* core = inst ? inst->GetCore() : nullptr;
+    HalixCoreModel* model = core ? core->GetCoreModel() : nullptr;
+    return model && model->GetAnimationId(name) >= 0;
+}
+
+bool HalixActorModelPort::PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop,
+                                        float blend) {
+    return inst && inst->PlayAnimation(name, loop ? 1 : 0, 1, false, 0, -1, 1.0f, blend);
+}
+
+float HalixActorModelPort::GetAnimationProgress(HalixActorInst* inst, const std::string& name) {
+    return inst ? inst->GetAnimationProgress(name) : 0.0f;
+}
+
+bool HalixActorModelPort::FindAnimationEvent(HalixActorInst* inst, const std::string& animation,
+                                             const std::string& event, std::vector<float>& values) {
+    HalixActorCoreClass* core = inst ? inst->GetCore() : nullptr;
+    const std::vector<float>* found = core ? core->FindAnimationEvent(animation, event) : nullptr;
+    if (!found) return false;
+    values = *found;
+    return true;
+}
+
+int HalixActorModelPort::Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                                bool visible, float dt, float rate, float scale) {
+    if (!inst) return 0;
+    // The instance times itself; the frame step goes in its ignored slot and the rate scales the clock.
+    return inst->Update(pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, visible, dt, rate, scale) ? 1 : 0;
+}
+
+void HalixActorModelPort::Render(HalixActorInst* inst, int renderType, int alpha, int brightness) {
+    if (!inst) return;
+    // Special passes (any other render type than the plain and the highlight ones) draw unlit.
+    const uint8_t lit = renderType == 0 || renderType == 23 ? 1 : 0;
+    const uint32_t b = static_cast<uint32_t>(brightness);
+    inst->Render(static_cast<uint32_t>(alpha), b, b, b, lit, renderType, 0, 0, true);
+}
