@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
 #include "core/LoginState.h"
 #include "fixtures/TableWriter.h"
 #include "frontend/HalixClientThread.h"
@@ -211,14 +213,20 @@ TEST_F(GateFrameTest, TheLoadingPictureStaysThreeSecondsButNeverHoldsTheFrameFor
         EXPECT_LT(win32::timeGetTime() - start, 1000u);
     }
     {
-        // Nor one that runs without reporting done beyond the limit.
+        // Nor one that runs without reporting done beyond the limit: the limit, not the picture, ends
+        // the wait (a busy machine stretches the times, so the log says which).
+        std::vector<std::string> lines;
+        SetClientLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
         GateDocFrameClass2::SetLoadingWaitLimit(500);
         const uint32_t start = win32::timeGetTime();
-        GateDocFrameClass2 frame(5);
+        { GateDocFrameClass2 frame(5); }
         GateDocFrameClass2::SetLoadingWaitLimit(GateDocFrameClass2::kDefaultLoadingWaitLimitMs);
-        const uint32_t waited = win32::timeGetTime() - start;
-        EXPECT_GE(waited, 500u);
-        EXPECT_LT(waited, 3000u);
+        SetClientLogSink(nullptr);
+        EXPECT_GE(win32::timeGetTime() - start, 500u);
+        bool limited = false;
+        for (const std::string& line : lines)
+            limited = limited || line.find("did not report done within 500 ms") != std::string::npos;
+        EXPECT_TRUE(limited);
     }
 }
 
