@@ -102,22 +102,23 @@ TEST_F(EditControlClassTest, PasswordShowsOneAsteriskPerCharacterAndClampsTheSel
     EXPECT_EQ(InColour(EditControlClass::kSelectionColour)->text, "**");
     EXPECT_EQ(InColour(EditControlClass::kSelectionColour)->rect.left, 6);
 
-    // Four bytes, two characters, all selected: the selection covers the two asterisks, not four
-    // bytes of a two-byte display text.
-    pin.SetText((kHan + kGeul).c_str());
+    // Five bytes, three characters: the selection of the last two characters covers their two
+    // asterisks, not bytes 2 to 5 of a three-byte display text.
+    pin.SetText((kHan + kGeul + "a").c_str());
+    Select(pin, 2, 5);
     Redraw(pin);
-    EXPECT_NE(Find("**"), nullptr);
+    EXPECT_NE(Find("***"), nullptr);
     ASSERT_NE(InColour(EditControlClass::kSelectionColour), nullptr);
     EXPECT_EQ(InColour(EditControlClass::kSelectionColour)->text, "**");
-    EXPECT_EQ(InColour(EditControlClass::kSelectionColour)->rect.left, 0);
+    EXPECT_EQ(InColour(EditControlClass::kSelectionColour)->rect.left, 6);
 
     // A syllable being composed does not add an asterisk, and is never shown.
     pin.MoveCaretToEnd();
     m_Input.Editing("\xED\x95\x9C", 1);
     Pump();
     Redraw(pin);
-    EXPECT_NE(Find("**"), nullptr);
-    EXPECT_EQ(Find("***"), nullptr);
+    EXPECT_NE(Find("***"), nullptr);
+    EXPECT_EQ(Find("****"), nullptr);
     EXPECT_EQ(Find(kHan), nullptr);
 }
 
