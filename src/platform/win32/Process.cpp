@@ -33,6 +33,37 @@ bool CreateProcess(std::string_view program, std::string_view commandLine) {
 }
 
 namespace {
+std::mutex g_ShellOpenLock;
+std::function<void(std::string_view)> g_ShellOpenHook;
+}  // namespace
+
+void SetShellOpenHook(std::function<void(std::string_view)> hook) {
+    std::lock_guard<std::mutex> lock(g_ShellOpenLock);
+    g_ShellOpenHook = std::move(hook);
+}
+
+bool ShellExecuteOpen(std::string_view address) {
+    {
+        std::lock_guard<std::mutex> lock(g_ShellOpenLock);
+        if (g_ShellOpenHook) {
+            g_ShellOpenHook(address);
+            return true;
+        }
+    }
+    std::string opener = "xdg-open";
+    std::string argument(address);
+    char* argv[] = {opener.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+namespace {
 std::mutex g_ExitHookLock;
 std::function<void(UINT)> g_ExitHook;
 }  // namespace

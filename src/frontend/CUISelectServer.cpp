@@ -1,0 +1,111 @@
+#include "frontend/CUISelectServer.h"
+
+#include "frontend/FrontEndWindow.h"
+#include "ui/CUIControlListBox.h"
+
+namespace {
+
+int32_t SelectServerLabelText(int32_t type) {
+    switch (type) {
+        case 1:
+            return 96;
+        case 2:
+            return 94;
+        case 3:
+            return 95;
+        default:
+            return 93;
+    }
+}
+
+}  // namespace
+
+CUISelectServer::CUISelectServer(SheetClass* sheet) : ServerListWindow(sheet) {
+    LoadFrontEndLayout(*this, "SeverSelect.ui");
+    if (CUIControlListBox* list = GetList()) list->SetFont(kFont);
+}
+
+CUIControlListBox* CUISelectServer::GetList() const {
+    return dynamic_cast<CUIControlListBox*>(GetControl(kList));
+}
+
+std::vector<CServerItem> CUISelectServer::RequestServerList() {
+    return FetchServerList(weblogin::ServerListRules::Older);
+}
+
+void CUISelectServer::FillList() {
+    CUIControlListBox* list = GetList();
+    if (!list) return;
+    list->Clear();
+    list->m_AllSelectable = 1;
+    list->SetColumnWidth(1, 50);
+    const int recommended = FindRecommendedRow();
+    for (int row = 0; row < GetRowCount(); ++row) {
+        CServerItem& server = *m_Servers[static_cast<size_t>(row)];
+        std::string name = std::string(FrontEndText(SelectServerLabelText(server.type))) + " " + server.name;
+        const char* state;
+        int colour;
+        if (server.state > 0 && server.load >= 60) {
+            state = FrontEndText(75);
+            colour = 19;
+            if (server.load > 99) server.state = 0;
+        } else if (row == recommended) {
+            name += std::string(" ") + FrontEndText(81);
+            state = FrontEndText(92);
+            colour = 15;
+            m_Recommended = 1;
+            m_RecommendedRow = row;
+        } else if (server.state > 0) {
+            state = FrontEndText(92);
+            colour = server.type == 1 ? 15 : 13;
+        } else {
+            state = FrontEndText(server.state == -1 ? 90 : 74);
+            colour = 14;
+        }
+        list->AppendText(name.c_str(), state, colour, 1, 15, 0, 0, 1);
+    }
+}
+
+int CUISelectServer::FindLastServerRow() const {
+    for (int row = 0; row < GetRowCount(); ++row)
+        if (m_Servers[static_cast<size_t>(row)]->groupNumber == g_LoginState.lastServerNumber) return row;
+    return -1;
+}
+
+void CUISelectServer::MarkRow(int row) {
+    if (CUIControlListBox* list = GetList()) list->SetSelectedIndex(row);
+}
+
+bool CUISelectServer::TakeListClick(int& row) {
+    CUIControlListBox* list = GetList();
+    if (!list || !list->m_Clicked) return false;
+    list->m_Clicked = 0;
+    row = list->GetSelectedIndex();
+    return true;
+}
+
+int CUISelectServer::TopRow() const {
+    const CUIControlListBox* list = GetList();
+    return list ? list->m_TopRow : 0;
+}
+
+int CUISelectServer::VisibleRows() const {
+    const CUIControlListBox* list = GetList();
+    return list ? list->GetVisibleRowCount() : 0;
+}
+
+void CUISelectServer::SetTopRow(int row) {
+    if (CUIControlListBox* list = GetList()) list->SetTopRow(row);
+}
+
+void CUISelectServer::AfterFill() {
+    if (CUIControlListBox* list = GetList()) {
+        list->SetRect(list->m_X, list->m_Y, list->m_Width, list->m_Height);
+        list->SetTopRow(0);
+    }
+}
+
+bool CUISelectServer::OnMouseMove() {
+    FrontEndHoverControls(*this);
+    return false;
+}
