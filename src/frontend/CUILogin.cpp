@@ -129,17 +129,12 @@ void CUILogin::OpenJoinPage() {
 }
 
 bool CUILogin::OnLButtonDown() {
-    if (!FrontEndTakeMouse(*this)) return false;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (CUIControlBase* control = GetControl(i); control && control->OnLButtonDown()) break;
-    return true;
+    return FrontEndLButtonDown(*this);
 }
 
 bool CUILogin::OnLButtonUp() {
-    if (!FrontEndTakeMouse(*this)) return false;
     int clicked = -1;
-    for (int i = 0; i < GetControlCount() && clicked < 0; ++i)
-        if (CUIControlBase* control = GetControl(i); control && control->OnLButtonUp()) clicked = i;
+    if (!FrontEndLButtonUp(*this, clicked)) return false;
     switch (clicked) {
         case kRememberId:
             if (auto* check = dynamic_cast<CUIControlCheckBox*>(GetControl(kRememberId)))

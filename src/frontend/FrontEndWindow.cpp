@@ -47,6 +47,21 @@ bool FrontEndTakeMouse(CUIBase& window) {
     return true;
 }
 
+bool FrontEndLButtonDown(CUIBase& window) {
+    if (!FrontEndTakeMouse(window)) return false;
+    for (int i = 0; i < window.GetControlCount(); ++i)
+        if (CUIControlBase* control = window.GetControl(i); control && control->OnLButtonDown()) break;
+    return true;
+}
+
+bool FrontEndLButtonUp(CUIBase& window, int& clicked) {
+    clicked = -1;
+    if (!FrontEndTakeMouse(window)) return false;
+    for (int i = 0; i < window.GetControlCount() && clicked < 0; ++i)
+        if (CUIControlBase* control = window.GetControl(i); control && control->OnLButtonUp()) clicked = i;
+    return true;
+}
+
 void FrontEndHoverControls(CUIBase& window) {
     for (int i = 0; i < window.GetControlCount(); ++i)
         if (CUIControlBase* control = window.GetControl(i)) control->OnMouseHover();

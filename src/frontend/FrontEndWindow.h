@@ -33,6 +33,10 @@ int FrontEndControlIndex(const CUIBase& window, const CUIControlBase* control);
 // The press and release gate: the mouse is over the window and no window took it yet; the window
 // then takes it.
 bool FrontEndTakeMouse(CUIBase& window);
+// Behind the gate: the press offered to the controls in list order until one takes it.
+bool FrontEndLButtonDown(CUIBase& window);
+// Behind the gate: the index of the first control that reports a click (-1 when none).
+bool FrontEndLButtonUp(CUIBase& window, int& clicked);
 // Every control's hover operation; never taken.
 void FrontEndHoverControls(CUIBase& window);
 // Background controls, then controls.

@@ -98,17 +98,12 @@ void ServerListWindow::GoBackToLogin() {
 }
 
 bool ServerListWindow::OnLButtonDown() {
-    if (!FrontEndTakeMouse(*this)) return false;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (CUIControlBase* control = GetControl(i); control && control->OnLButtonDown()) break;
-    return true;
+    return FrontEndLButtonDown(*this);
 }
 
 bool ServerListWindow::OnLButtonUp() {
-    if (!FrontEndTakeMouse(*this)) return false;
     int clicked = -1;
-    for (int i = 0; i < GetControlCount() && clicked < 0; ++i)
-        if (CUIControlBase* control = GetControl(i); control && control->OnLButtonUp()) clicked = i;
+    if (!FrontEndLButtonUp(*this, clicked)) return false;
     int row = -1;
     switch (clicked) {
         case kConnectButton:

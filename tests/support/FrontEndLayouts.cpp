@@ -97,7 +97,7 @@ fixtures::UiLayout LoginCodeLayout() {
 fixtures::UiLayout ServerSelectLayout() {
     fixtures::UiLayout layout = FrontEndWindow(420, 300);
     UiRecord list = FrontEndOfType(fixtures::kUiListBox, 3, 20, 20, 380, 220);
-    list.children = {FrontEndImage(0, 0, 368, 14, Ids::kButtonHover),
+    list.children = {FrontEndImage(0, 0, 368, 14, Ids::kSelection),
                      fixtures::UiScrollBarRecord(0, 368, 0, 220)};
     layout.controls = {FrontEndButton(1, 230, 260, "Connect"), FrontEndButton(2, 320, 260, "Back"), list};
     return layout;
@@ -123,8 +123,8 @@ fixtures::UiLayout ServerSelectNewLayout() {
                             fixtures::UiTextBoxRecord(0, 190, 20, 200, 16, ""),
                             fixtures::UiTextBoxRecord(0, 390, 20, 70, 16, "")});
     items.children = {
-        box({FrontEndImage(0, 0, 4, 16, Ids::kButtonHover), FrontEndImage(0, 0, 8, 16, Ids::kButtonHover),
-             FrontEndImage(0, 0, 4, 16, Ids::kButtonHover)}),
+        box({FrontEndImage(0, 0, 4, 16, Ids::kSelection), FrontEndImage(0, 0, 8, 16, Ids::kSelection),
+             FrontEndImage(0, 0, 4, 16, Ids::kSelection)}),
         fixtures::UiScrollBarRecord(0, 466, 0, 220), header, columns};
     layout.controls = {FrontEndButton(1, 330, 260, "Connect"), FrontEndButton(2, 420, 260, "Back"), items};
     return layout;
@@ -161,7 +161,7 @@ void WriteFrontEndTextures(const std::string& folder) {
         list.Texture(static_cast<uint32_t>(solid.id), solid.file);
         const std::vector<uint32_t> pixels(16 * 16, solid.argb);
         WriteFrontEndFile(folder + "/bitmaps/frontend/" + solid.file,
-                          fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, pixels)));
+                          fixtures::GtxFromTga(fixtures::Tga32(16, 16, pixels)));
     }
     WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }

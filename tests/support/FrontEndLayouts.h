@@ -16,6 +16,7 @@ struct FrontEndTextureIds {
     static constexpr int32_t kButtonHover = 0x5004;
     static constexpr int32_t kField = 0x5005;
     static constexpr int32_t kCheck = 0x5006;
+    static constexpr int32_t kSelection = 0x5007;
 };
 
 fixtures::UiLayout LoginLayout();

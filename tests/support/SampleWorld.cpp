@@ -2,6 +2,7 @@
 
 #include "fixtures/TableWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/FrontEndLayouts.h"
 #include "tables/CTextTable.h"
 
 namespace testsupport {
@@ -84,6 +85,8 @@ void WriteSampleData(const std::string& folder) {
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
     uiTexts.AppendRecord(tables::UITextRecord(2, "Cancel"));
     uiTexts.WriteTo(folder + "/data/UIText.bin");
+    WriteFrontEndLayouts(folder);
+    WriteFrontEndTextures(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
