@@ -20,13 +20,9 @@ int32_t SelectServerLabelText(int32_t type) {
 
 }  // namespace
 
-CUISelectServer::CUISelectServer(SheetClass* sheet) : ServerListWindow(sheet) {
+CUISelectServer::CUISelectServer(SheetClass* sheet) : ServerListWindowOf(sheet) {
     LoadFrontEndLayout(*this, "SeverSelect.ui");
     if (CUIControlListBox* list = GetList()) list->SetFont(kFont);
-}
-
-CUIControlListBox* CUISelectServer::GetList() const {
-    return dynamic_cast<CUIControlListBox*>(GetControl(kList));
 }
 
 std::vector<CServerItem> CUISelectServer::RequestServerList() {
@@ -64,34 +60,6 @@ void CUISelectServer::FillList() {
         }
         list->AppendText(name.c_str(), state, colour, 1, 15, 0, 0, 1);
     }
-}
-
-int CUISelectServer::FindLastServerRow() const {
-    for (int row = 0; row < GetRowCount(); ++row)
-        if (m_Servers[static_cast<size_t>(row)]->groupNumber == g_LoginState.lastServerNumber) return row;
-    return -1;
-}
-
-void CUISelectServer::MarkRow(int row) {
-    if (CUIControlListBox* list = GetList()) list->SetSelectedIndex(row);
-}
-
-bool CUISelectServer::TakeListClick(int& row) {
-    CUIControlListBox* list = GetList();
-    if (!list || !list->m_Clicked) return false;
-    list->m_Clicked = 0;
-    row = list->GetSelectedIndex();
-    return true;
-}
-
-int CUISelectServer::TopRow() const {
-    const CUIControlListBox* list = GetList();
-    return list ? list->m_TopRow : 0;
-}
-
-int CUISelectServer::VisibleRows() const {
-    const CUIControlListBox* list = GetList();
-    return list ? list->GetVisibleRowCount() : 0;
 }
 
 void CUISelectServer::SetTopRow(int row) {

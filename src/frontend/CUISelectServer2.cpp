@@ -28,12 +28,8 @@ int32_t SelectServer2LabelText(const CServerItem& server) {
 
 }  // namespace
 
-CUISelectServer2::CUISelectServer2(SheetClass* sheet) : ServerListWindow(sheet) {
+CUISelectServer2::CUISelectServer2(SheetClass* sheet) : ServerListWindowOf(sheet) {
     LoadFrontEndLayout(*this, "SeverSelect_new.ui");
-}
-
-CUIControlItemListBox* CUISelectServer2::GetList() const {
-    return dynamic_cast<CUIControlItemListBox*>(GetControl(kList));
 }
 
 std::vector<CServerItem> CUISelectServer2::RequestServerList() {
@@ -75,34 +71,6 @@ void CUISelectServer2::FillList() {
         item->AddCellEx(description.c_str(), colour, 0, kSelectServer2Font);
         item->AddCellEx(state, colour, 3, kSelectServer2Font);
     }
-}
-
-int CUISelectServer2::FindLastServerRow() const {
-    for (int row = 0; row < GetRowCount(); ++row)
-        if (m_Servers[static_cast<size_t>(row)]->serverNumber == g_LoginState.lastServerNumber) return row;
-    return -1;
-}
-
-void CUISelectServer2::MarkRow(int row) {
-    if (CUIControlItemListBox* list = GetList()) list->SetSelectedIndex(row);
-}
-
-bool CUISelectServer2::TakeListClick(int& row) {
-    CUIControlItemListBox* list = GetList();
-    if (!list || !list->m_Clicked) return false;
-    list->m_Clicked = 0;
-    row = list->GetSelectedIndex();
-    return true;
-}
-
-int CUISelectServer2::TopRow() const {
-    const CUIControlItemListBox* list = GetList();
-    return list ? list->m_TopRow : 0;
-}
-
-int CUISelectServer2::VisibleRows() const {
-    const CUIControlItemListBox* list = GetList();
-    return list ? list->GetVisibleRowCount() : 0;
 }
 
 void CUISelectServer2::SetTopRow(int row) {

@@ -52,6 +52,12 @@ int ServerListWindow::FindRecommendedRow() const {
     return best;
 }
 
+int ServerListWindow::FindLastServerRow() const {
+    for (int row = 0; row < GetRowCount(); ++row)
+        if (LastServerKey(*m_Servers[static_cast<size_t>(row)]) == g_LoginState.lastServerNumber) return row;
+    return -1;
+}
+
 void ServerListWindow::SelectAfterFill() {
     if (GetRowCount() > 0) {
         // Row 0 is restored like any other row.

@@ -49,8 +49,10 @@ protected:
     virtual void SetTopRow(int row) = 0;
     // After the fill, before the selection.
     virtual void AfterFill() {}
-    // The first row of a server whose number the last chosen server had; -1 when none.
-    virtual int FindLastServerRow() const = 0;
+    // The number of a row's server that is compared with the last chosen server's number.
+    virtual int32_t LastServerKey(const CServerItem& server) const = 0;
+    // The first row whose key is the last chosen server's number; -1 when none.
+    int FindLastServerRow() const;
 
     // The first open row with the smallest load below 100; -1 when none.
     int FindRecommendedRow() const;
@@ -65,4 +67,33 @@ protected:
     std::vector<std::unique_ptr<CServerItem>> m_Servers;
     uint8_t m_Recommended = 0;
     int32_t m_RecommendedRow = -1;
+};
+
+// The list control's side of a server list window, for either kind of list.
+template <class List>
+class ServerListWindowOf : public ServerListWindow {
+public:
+    using ServerListWindow::ServerListWindow;
+
+    List* GetList() const { return dynamic_cast<List*>(GetControl(kList)); }
+
+protected:
+    void MarkRow(int row) override {
+        if (List* list = GetList()) list->SetSelectedIndex(row);
+    }
+    bool TakeListClick(int& row) override {
+        List* list = GetList();
+        if (!list || !list->m_Clicked) return false;
+        list->m_Clicked = 0;
+        row = list->GetSelectedIndex();
+        return true;
+    }
+    int TopRow() const override {
+        const List* list = GetList();
+        return list ? list->m_TopRow : 0;
+    }
+    int VisibleRows() const override {
+        const List* list = GetList();
+        return list ? list->GetVisibleRowCount() : 0;
+    }
 };

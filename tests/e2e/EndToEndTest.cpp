@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -102,29 +103,39 @@ std::string ScreenFolder() {
     return folder;
 }
 
-TEST(EndToEnd, TheClientStartsAgainstTheSampleAndClosesCleanly) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
-    const std::string program = ClientProgram();
-    if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
-    testsupport::XDisplayDriver display;
-    ASSERT_TRUE(display.Opened());
+// The client started against a fresh sample, with its window found.
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
+        const std::string program = ClientProgram();
+        if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
+        m_Display = std::make_unique<testsupport::XDisplayDriver>();
+        ASSERT_TRUE(m_Display->Opened());
+        m_World = std::make_unique<testsupport::SampleWorld>(m_Dir.Path());
+        m_Client = std::make_unique<ClientProcess>(*m_World, program);
+        m_Window = m_Display->WaitForWindow("Zerav", 60000);
+        ASSERT_NE(m_Window, 0u) << m_Client->Log();
+        // A few frames of the first screen.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
 
-    testsupport::TempDir dir;
-    testsupport::SampleWorld world(dir.Path());
-    ClientProcess client(world, program);
+    testsupport::TempDir m_Dir;
+    std::unique_ptr<testsupport::XDisplayDriver> m_Display;
+    std::unique_ptr<testsupport::SampleWorld> m_World;
+    std::unique_ptr<ClientProcess> m_Client;
+    unsigned long m_Window = 0;
+};
 
-    const unsigned long window = display.WaitForWindow("Zerav", 60000);
-    ASSERT_NE(window, 0u) << client.Log();
-    // A few frames of the first screen.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    testsupport::WindowImage first = display.Capture(window);
+TEST_F(EndToEnd, TheClientStartsAgainstTheSampleAndClosesCleanly) {
+    testsupport::WindowImage first = m_Display->Capture(m_Window);
     EXPECT_EQ(first.width, 1024);
     EXPECT_EQ(first.height, 768);
     EXPECT_TRUE(first.SavePng(ScreenFolder() + "/01-start.png"));
 
-    display.RequestClose(window);
-    EXPECT_EQ(client.WaitForExit(60000), 0) << client.Log();
-    const std::string log = client.Log();
+    m_Display->RequestClose(m_Window);
+    EXPECT_EQ(m_Client->WaitForExit(60000), 0) << m_Client->Log();
+    const std::string log = m_Client->Log();
     EXPECT_NE(log.find("start-up: "), std::string::npos) << log;
 }
 
@@ -170,19 +181,11 @@ bool WaitUntil(Condition condition, int timeoutMs) {
 
 // Types an account and password, the one-time code, picks the recommended server and sees the Gate
 // frame log in to that server's gate.
-TEST(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
-    const std::string program = ClientProgram();
-    if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
-    testsupport::XDisplayDriver display;
-    ASSERT_TRUE(display.Opened());
-
-    testsupport::TempDir dir;
-    testsupport::SampleWorld world(dir.Path());
-    ClientProcess client(world, program);
-    const unsigned long window = display.WaitForWindow("Zerav", 60000);
-    ASSERT_NE(window, 0u) << client.Log();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
+    testsupport::XDisplayDriver& display = *m_Display;
+    testsupport::SampleWorld& world = *m_World;
+    ClientProcess& client = *m_Client;
+    const unsigned long window = m_Window;
 
     const fixtures::UiLayout login = testsupport::LoginLayout();
     const WindowOrigin loginAt = WindowOrigin::Centred(login);
