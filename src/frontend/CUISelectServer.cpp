@@ -5,18 +5,7 @@
 
 namespace {
 
-int32_t SelectServerLabelText(int32_t type) {
-    switch (type) {
-        case 1:
-            return 96;
-        case 2:
-            return 94;
-        case 3:
-            return 95;
-        default:
-            return 93;
-    }
-}
+constexpr int32_t kSelectServerTypeOneLabel = 96;
 
 }  // namespace
 
@@ -38,7 +27,9 @@ void CUISelectServer::FillList() {
     const int recommended = FindRecommendedRow();
     for (int row = 0; row < GetRowCount(); ++row) {
         CServerItem& server = *m_Servers[static_cast<size_t>(row)];
-        std::string name = std::string(FrontEndText(SelectServerLabelText(server.type))) + " " + server.name;
+        std::string name =
+            std::string(FrontEndText(ServerTypeLabelText(server.type, kSelectServerTypeOneLabel))) + " " +
+            server.name;
         const char* state;
         int colour;
         if (server.state > 0 && server.load >= 60) {

@@ -14,16 +14,7 @@ constexpr int kSelectServer2Font = 7;
 
 int32_t SelectServer2LabelText(const CServerItem& server) {
     if (server.serverNumber != server.groupNumber) return 99;
-    switch (server.type) {
-        case 1:
-            return 98;
-        case 2:
-            return 94;
-        case 3:
-            return 95;
-        default:
-            return 93;
-    }
+    return ServerTypeLabelText(server.type, 98);
 }
 
 }  // namespace

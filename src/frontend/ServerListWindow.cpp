@@ -14,6 +14,19 @@ constexpr WPARAM kServerListDown = 40;
 
 }  // namespace
 
+int32_t ServerTypeLabelText(int32_t type, int32_t typeOneText) {
+    switch (type) {
+        case 1:
+            return typeOneText;
+        case 2:
+            return 94;
+        case 3:
+            return 95;
+        default:
+            return 93;
+    }
+}
+
 const CServerItem* ServerListWindow::GetServer(int row) const {
     return row >= 0 && row < GetRowCount() ? m_Servers[static_cast<size_t>(row)].get() : nullptr;
 }

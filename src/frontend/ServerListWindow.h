@@ -12,6 +12,9 @@
 
 class SheetClass;
 
+// The text id of the label before a server's name: types 2 and 3 have their own, type 1 the window's.
+int32_t ServerTypeLabelText(int32_t type, int32_t typeOneText);
+
 class ServerListWindow : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 253;

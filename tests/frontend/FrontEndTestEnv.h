@@ -55,10 +55,11 @@ public:
         CUIMsgBoxMgr::Hooks() = {};
         CUIMsgBoxMgr::Hooks().playInterfaceSound = [this](const char* name) { sounds.push_back(name); };
         CUIMsgBoxMgr::Hooks().requestQuit = [this] { ++quits; };
-        GetFrontEndHooks().openPage = [this](const std::string& address) { pages.push_back(address); };
+        // Pages go through the platform's shell call, recorded instead of opened.
+        win32::SetShellOpenHook([this](std::string_view address) { pages.emplace_back(address); });
     }
     ~FrontEndEnv() {
-        GetFrontEndHooks() = FrontEndHooks();
+        win32::SetShellOpenHook(nullptr);
         CUIMsgBoxMgr::Hooks() = {};
         weblogin::SetPostFunction(nullptr);
         weblogin::SetWebErrorHook(nullptr);

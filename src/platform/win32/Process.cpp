@@ -15,6 +15,18 @@
 extern char** environ;
 
 namespace win32 {
+namespace {
+
+// The child is not kept, but it must not stay a zombie either.
+void ReapProcessInBackground(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}  // namespace
 
 bool CreateProcess(std::string_view program, std::string_view commandLine) {
     std::string path = HostPath(program);
@@ -23,12 +35,7 @@ bool CreateProcess(std::string_view program, std::string_view commandLine) {
     char* argv[] = {path.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // The child is not kept, but it must not stay a zombie either.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    ReapProcessInBackground(pid);
     return true;
 }
 
@@ -55,11 +62,7 @@ bool ShellExecuteOpen(std::string_view address) {
     char* argv[] = {opener.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    ReapProcessInBackground(pid);
     return true;
 }
 
