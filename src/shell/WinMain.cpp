@@ -9,9 +9,14 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/ClientLaunchSettings.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
 #include "core/HalixException.h"
+#include "core/HalixSystemClass.h"
+#include "core/LoginState.h"
+#include "core/PerformanceTime.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/MessageBox.h"
@@ -21,13 +26,9 @@
 #include "platform/win32/Version.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
-#include "core/ClientGlobals.h"
-#include "core/ClientLaunchSettings.h"
 #include "shell/GameClientManagerClass.h"
-#include "core/HalixSystemClass.h"
 #include "shell/LaunchCommandLine.h"
 #include "shell/MainWindowProc.h"
-#include "core/PerformanceTime.h"
 #include "shell/ProductConstants.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
@@ -138,6 +139,14 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
         win32::MessageBox(nullptr, "Invalid Nation Code!!", "Zerav", MB_OK);
         return kStartUpFailed;
     }
+    // The web login reads the launch values from the login state.
+    g_LoginState.loginAddress = settings.m_LoginAddress;
+    if (!g_LoginState.loginAddress.empty() && g_LoginState.loginAddress.back() == '/')
+        g_LoginState.loginAddress.pop_back();
+    g_LoginState.nationCode = settings.m_Nation;
+    g_LoginState.clientVersion = settings.m_Version;
+    g_LoginState.testFlag = settings.m_TestFlag;
+    g_LoginState.fullListFlag = settings.m_ServerListMode;
     SetStepText("end parse command");
 
     SetStepText("before dxdiaginfo");

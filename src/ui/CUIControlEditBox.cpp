@@ -1,8 +1,7 @@
 #include "ui/CUIControlEditBox.h"
 
+#include "ui/CUIIMEManager.h"
 #include "ui/EditControlClass.h"
-#include "ui/EditTextInputPoolClass.h"
-#include "ui/FontClass.h"
 #include "ui/UIControlDraw.h"
 
 CUIControlEditBox::CUIControlEditBox() : CUIControlBase(kUIControlEditBox) {}
@@ -25,7 +24,7 @@ HWND CUIControlEditBox::GetEditWindow() const {
 
 void CUIControlEditBox::SetFocus() {
     if (!m_pInput) return;
-    m_pInput->SetFocus();
+    m_pInput->SetFocus();  // gives the hidden window the keyboard focus
     m_pInput->MoveCaretToEnd();
 }
 
@@ -42,9 +41,7 @@ void CUIControlEditBox::SetRect(int x, int y, int width, int height) {
 void CUIControlEditBox::SetPosition(int x, int y) {
     m_X = x;
     m_Y = y;
-    if (!m_pInput) return;
-    const RECT& r = m_pInput->GetRect();
-    m_pInput->SetRect(x, y, r.right - r.left, r.bottom - r.top);
+    if (m_pInput) m_pInput->SetPosition(x, y);
 }
 
 bool CUIControlEditBox::CheckIntegrity() {
@@ -67,10 +64,7 @@ void CUIControlEditBox::Arrange() {
 
 bool CUIControlEditBox::OnLButtonDown() {
     if (!m_Enabled || !m_pInput) return false;
-    const RECT& r = m_pInput->GetRect();
-    if (!IsMouseInRect(r.left, r.top, r.right - r.left, r.bottom - r.top)) return false;
-    SetFocus();
-    return true;
+    return m_pInput->FocusAndMoveCaretToEnd();
 }
 
 bool CUIControlEditBox::OnMouseHover() {
@@ -95,10 +89,12 @@ void CUIControlEditBox::DrawFrame() {
 
 void CUIControlEditBox::Draw() {
     if (!m_Visible || !m_pInput) return;
+    if (m_pInput->IsChatInput() && !m_pInput->IsActive()) {
+        // An inactive chat line shows nothing, nor its candidate window.
+        CUIIMEManager* manager = CUIIMEManager::GetInstance();
+        if (manager && manager->IsCandidateShown()) manager->Hide();
+        return;
+    }
     if (m_Frame) DrawFrame();
-    // The text input draws its own text; until it exists the plain text stands in for it.
-    FontClass* font = FontClass::GetInstance();
-    char text[1024];
-    if (font && m_pInput->GetText(text) > 0)
-        font->DrawTextInRect(m_pInput->GetFontIndex(), m_pInput->GetRect(), 1, 0xFFFFFFFF, 2, 0, text);
+    m_pInput->Draw();
 }

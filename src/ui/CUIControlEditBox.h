@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "ui/CUIControlBase.h"
-
 #include "ui/EditControlClass.h"
 
 class CUIControlEditBox : public CUIControlBase {

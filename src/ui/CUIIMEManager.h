@@ -1,37 +1,38 @@
 #pragma once
-// The input method's candidate window: one language window chosen by the input language at start-up,
-// which reads the candidate list of InputLocale every frame.
-// Minimal for now: the language windows (Korean, Japanese, Traditional Chinese) come with the
-// candidate-window issue; until then the manager keeps the language and a shown flag that Show and
-// Hide set, and Update, Draw and the mouse slots do nothing.
+// The input method's candidate window: one language window chosen by the input language at
+// start-up (Korean, Japanese or Chinese; none for other languages), which reads the candidate list
+// of InputLocale every frame. The manager forwards the window slots to it.
 #include <cstdint>
+#include <memory>
 
-class CUIIMEManager {
+#include "ui/CUIIMECommon.h"
+
+class CUIIMEManager : public CUIIMECommon {
 public:
     CUIIMEManager();
-    virtual ~CUIIMEManager();
-    CUIIMEManager(const CUIIMEManager&) = delete;
-    CUIIMEManager& operator=(const CUIIMEManager&) = delete;
+    ~CUIIMEManager() override;
 
     static CUIIMEManager* GetInstance() { return s_pInstance; }
 
-    virtual bool OnLButtonDown() { return false; }
-    virtual bool OnLButtonUp() { return false; }
-    virtual bool OnMouseMove() { return false; }
-    virtual void Update(float) {}
-    virtual void Draw() {}
-    virtual void Show() { m_Shown = true; }
-    virtual void Hide() { m_Shown = false; }
-    virtual bool IsMouseOver() { return false; }
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
+    void Show() override;
+    void Hide() override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool IsMouseOver() override;
 
     // Up and Down go to the candidate list while it is shown.
-    bool IsCandidateShown() const { return m_Shown; }
+    bool IsCandidateShown() const;
     uint16_t GetLanguage() const { return m_Language; }
+    CUIIMECommon* GetLanguageWindow() const { return m_pLanguageWindow.get(); }
 
 private:
     inline static CUIIMEManager* s_pInstance = nullptr;
+    std::unique_ptr<CUIIMECommon> m_pLanguageWindow;
     uint16_t m_Language = 0;
-    bool m_Shown = false;
 };
 
 // The display stage of the game, gate and system frames: the manager's Update, then its Draw, while

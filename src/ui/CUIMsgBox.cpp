@@ -47,7 +47,9 @@ CUIMsgBox::CUIMsgBox(CUIMsgBoxMgr* manager, int32_t windowId, int32_t kind, cons
     SetPosition(x, y);
 }
 
-CUIMsgBox::~CUIMsgBox() = default;
+CUIMsgBox::~CUIMsgBox() {
+    if (auto onEnd = std::move(m_OnEnd)) onEnd(m_Answer);
+}
 
 void CUIMsgBox::SetKindAnswer(int32_t kind, AnswerAction action) {
     MsgBoxKindAnswers()[kind] = std::move(action);

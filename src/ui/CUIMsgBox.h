@@ -87,6 +87,9 @@ public:
     float m_Elapsed = 0.0f;
     bool m_Done = false;
     std::unique_ptr<CUIFlexibleSizeWindow> m_pFrame;
+    // Called once when the box is deleted, with its answer (kNotAnswered when it expired or was
+    // closed), so an owner learns of the end without holding a pointer that the manager deletes.
+    std::function<void(int answer)> m_OnEnd;
 
 protected:
     void Answer(int answer);

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "e2e/XDisplayDriver.h"
 #include "platform/win32/Module.h"
+#include "support/FrontEndLayouts.h"
 #include "support/SampleWorld.h"
 #include "support/TempDir.h"
 
@@ -101,30 +103,149 @@ std::string ScreenFolder() {
     return folder;
 }
 
-TEST(EndToEnd, TheClientStartsAgainstTheSampleAndClosesCleanly) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
-    const std::string program = ClientProgram();
-    if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
-    testsupport::XDisplayDriver display;
-    ASSERT_TRUE(display.Opened());
+// The client started against a fresh sample, with its window found.
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
+        const std::string program = ClientProgram();
+        if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
+        m_Display = std::make_unique<testsupport::XDisplayDriver>();
+        ASSERT_TRUE(m_Display->Opened());
+        m_World = std::make_unique<testsupport::SampleWorld>(m_Dir.Path());
+        m_Client = std::make_unique<ClientProcess>(*m_World, program);
+        m_Window = m_Display->WaitForWindow("Zerav", 60000);
+        ASSERT_NE(m_Window, 0u) << m_Client->Log();
+        // A few frames of the first screen.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
 
-    testsupport::TempDir dir;
-    testsupport::SampleWorld world(dir.Path());
-    ClientProcess client(world, program);
+    testsupport::TempDir m_Dir;
+    std::unique_ptr<testsupport::XDisplayDriver> m_Display;
+    std::unique_ptr<testsupport::SampleWorld> m_World;
+    std::unique_ptr<ClientProcess> m_Client;
+    unsigned long m_Window = 0;
+};
 
-    const unsigned long window = display.WaitForWindow("Zerav", 60000);
-    ASSERT_NE(window, 0u) << client.Log();
-    // A few frames of the first screen.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    testsupport::WindowImage first = display.Capture(window);
+TEST_F(EndToEnd, TheClientStartsAgainstTheSampleAndClosesCleanly) {
+    testsupport::WindowImage first = m_Display->Capture(m_Window);
     EXPECT_EQ(first.width, 1024);
     EXPECT_EQ(first.height, 768);
     EXPECT_TRUE(first.SavePng(ScreenFolder() + "/01-start.png"));
 
+    m_Display->RequestClose(m_Window);
+    EXPECT_EQ(m_Client->WaitForExit(60000), 0) << m_Client->Log();
+    const std::string log = m_Client->Log();
+    EXPECT_NE(log.find("start-up: "), std::string::npos) << log;
+}
+
+// The sample's windows are centred on the 1024 x 768 client: a point of a layout at (x, y) lies
+// at the window's origin plus (x, y).
+struct WindowOrigin {
+    int x, y;
+    static WindowOrigin Centred(const fixtures::UiLayout& layout) {
+        return {(1024 - layout.width) / 2, (768 - layout.height) / 2};
+    }
+    // The middle of a control record of the layout.
+    std::pair<int, int> Middle(const fixtures::UiRecord& control) const {
+        return {x + control.offsetX + control.width / 2, y + control.offsetY + control.height / 2};
+    }
+};
+
+// Pixels of exactly this colour in the capture (the sample's textures are solid colours).
+size_t CountColour(const testsupport::WindowImage& image, uint32_t argb) {
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        if (image.rgba[i] == ((argb >> 16) & 0xFF) && image.rgba[i + 1] == ((argb >> 8) & 0xFF) &&
+            image.rgba[i + 2] == (argb & 0xFF))
+            ++count;
+    return count;
+}
+
+bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page) {
+    for (const auto& request : server.Requests())
+        if (request.target.find(page) != std::string::npos) return true;
+    return false;
+}
+
+// Waits until the condition holds, up to timeoutMs.
+template <class Condition>
+bool WaitUntil(Condition condition, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+// Types an account and password, the one-time code, picks the recommended server and sees the Gate
+// frame log in to that server's gate.
+TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
+    testsupport::XDisplayDriver& display = *m_Display;
+    testsupport::SampleWorld& world = *m_World;
+    ClientProcess& client = *m_Client;
+    const unsigned long window = m_Window;
+
+    const fixtures::UiLayout login = testsupport::LoginLayout();
+    const WindowOrigin loginAt = WindowOrigin::Centred(login);
+    testsupport::WindowImage screen = display.Capture(window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/01-login.png"));
+    // The login window's panel, edit frames and buttons were drawn.
+    EXPECT_GT(CountColour(screen, 0xFF304878), 20000u);
+    EXPECT_GT(CountColour(screen, 0xFF101820), 2000u);
+    EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
+
+    auto click = [&](const WindowOrigin& origin, const fixtures::UiRecord& control) {
+        const auto [x, y] = origin.Middle(control);
+        display.Click(window, x, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    // Tab moves from the id box to the password box; Enter there asks for the code.
+    click(loginAt, login.controls[3]);
+    display.Type(testsupport::SampleAccount::kId);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.PressKey("Tab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.Type(testsupport::SampleAccount::kPassword);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.PressKey("Return");
+    ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "sendcode3.asp"); }, 10000)) << client.Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    screen = display.Capture(window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/02-code.png"));
+
+    const fixtures::UiLayout code = testsupport::LoginCodeLayout();
+    const WindowOrigin codeAt = WindowOrigin::Centred(code);
+    click(codeAt, code.controls[2]);
+    display.Type(std::to_string(testsupport::ScriptedLoginServer::kCode));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    click(codeAt, code.controls[0]);
+    ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "ServerList"); }, 10000)) << client.Log();
+    EXPECT_TRUE(HasRequest(world.Login(), "Login3.asp"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    screen = display.Capture(window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/03-servers.png"));
+
+    // The sample's login reply turns the newer list on; its recommended server is the first.
+    const fixtures::UiLayout servers = testsupport::ServerSelectNewLayout();
+    click(WindowOrigin::Centred(servers), servers.controls[0]);
+    testsupport::FakeGameServer& gate = world.Gate(0).Wire();
+    ASSERT_TRUE(gate.WaitForClients(1, std::chrono::milliseconds(30000))) << client.Log();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& message : gate.Received())
+                if (message.id == 0x2001) return true;
+            return false;
+        },
+        20000))
+        << client.Log();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    screen = display.Capture(window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/04-gate.png"));
+
     display.RequestClose(window);
     EXPECT_EQ(client.WaitForExit(60000), 0) << client.Log();
-    const std::string log = client.Log();
-    EXPECT_NE(log.find("start-up: "), std::string::npos) << log;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/FrontEndLayouts.h"
 #include "tables/CTextTable.h"
 
 namespace testsupport {
@@ -24,14 +25,37 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {94, "[PvP]"},
     {95, "[Event]"},
     {96, "[New]"},
+    {98, "[Hot]"},
+    {99, "  -"},
+    {123, "Recommended"},
     {20001, "Wrong id or password."},
     {20002, "Wrong id or password."},
+    {20004, "This account is blocked."},
     {20005, "The login failed."},
+    {20008, "The login server is busy."},
+    {20009, "This account is not registered."},
+    {20011, "The account is locked."},
+    {20012, "The account cannot log in now."},
+    {20013, "The service is under maintenance."},
+    {20015, "Please try again later."},
+    {20018, "The client version is too old."},
     {20019, "The code has expired."},
     {20020, "The code is too long."},
     {20021, "Wrong code."},
     {20022, "Please wait before asking for a new code."},
     {20023, "A new code was sent."},
+    {20024, "The password has expired."},
+    {20025, "The account is not verified."},
+    {20026, "Please verify it on the web site."},
+    {20027, "The account is suspended."},
+    {20028, "See the web site for details."},
+    {20029, "Too many failed logins."},
+    {20030, "Please visit the home page."},
+    {20031, "Logins from this place are blocked."},
+    {20033, "The account was moved."},
+    {20034, "Please log in on the new site."},
+    {20035, "The account is still logged in."},
+    {20036, "Please wait a moment."},
 };
 
 // The sample account's characters on every gate: a player of the first race and class, and one of the
@@ -87,6 +111,8 @@ void WriteSampleData(const std::string& folder) {
     uiTexts.AppendRecord(tables::UITextRecord(2, "Cancel"));
     uiTexts.WriteTo(folder + "/data/UIText.bin");
     WriteSampleLoadingPictures(folder);
+    WriteFrontEndLayouts(folder);
+    WriteFrontEndTextures(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "EditControlTestEnv.h"
+#include "UiControlBuilders.h"
 #include "ui/CUIControlEditBox.h"
-#include "ui/EditTextInputPoolClass.h"
-#include "ui/UiControlBuilders.h"
-#include "ui/UiControlTestEnv.h"
 
 namespace {
 
-class EditBoxTest : public ::testing::Test {
+class EditBoxTest : public uitest::EditFixture {
 protected:
-    uitest::UiEnv env;
+    void Type(CUIControlEditBox& box, const std::string& text) {
+        for (unsigned char c : text) win32::SendMessage(box.GetEditWindow(), WM_CHAR, c, 1);
+    }
 };
 
 TEST_F(EditBoxTest, FrameFlagFollowsThreeImageChildren) {
@@ -31,26 +32,54 @@ TEST_F(EditBoxTest, FrameFlagFollowsThreeImageChildren) {
     EXPECT_EQ(framed.GetText(text), 0);  // no input yet: nothing drawn, nothing typed
     framed.Draw();
     EXPECT_TRUE(env.batcher.sprites.empty());
+    EXPECT_FALSE(framed.OnLButtonDown());
 
     framed.CreateEditControl(2, 10, 10, 100, 14, 6);
-    framed.GetEditControl()->SetText("abcdefgh");
-    EXPECT_EQ(framed.GetText(text), 6);
+    Pump();  // the posted text limit
+    framed.GetEditControl()->SetText("abc");
+    MoveMouse(50, 15);
+    EXPECT_TRUE(framed.OnLButtonDown());
+    EXPECT_TRUE(framed.GetEditControl()->HasFocus());
+    Type(framed, "defgh");
+    EXPECT_EQ(framed.GetText(text), 6) << "typing stops at the limit, caret moved to the end first";
     EXPECT_STREQ(text, "abcdef");
     framed.Draw();
-    // Left piece, right piece at the far end, the middle repeated between them.
+    // Left piece, right piece at the far end, the middle repeated between them, then the text.
     ASSERT_GE(env.batcher.sprites.size(), 3u);
     EXPECT_EQ(env.IdOf(env.batcher.sprites[0].texture), 170);
     EXPECT_EQ(env.IdOf(env.batcher.sprites[1].texture), 172);
     EXPECT_EQ(env.batcher.sprites[1].x, 10 + 100 - 4);
     EXPECT_EQ(env.IdOf(env.batcher.sprites.back().texture), 171);
+    ASSERT_NE(Find("abcdef"), nullptr);
+    EXPECT_EQ(Find("abcdef")->rect.left, 10);
 
-    env.MoveMouse(50, 15);
-    EXPECT_TRUE(framed.OnLButtonDown());
-    EXPECT_TRUE(framed.GetEditControl()->HasFocus());
-
+    MoveMouse(5, 15);
+    EXPECT_FALSE(framed.OnLButtonDown()) << "outside the field";
     framed.AddChild(uitest::NewButton(4, 4));
     EXPECT_TRUE(framed.CheckIntegrity());  // four children: not a frame question
     EXPECT_EQ(framed.m_Frame, 1);
+}
+
+TEST_F(EditBoxTest, InactiveChatLineDrawsNothingAndMovesWithTheBox) {
+    CUIControlEditBox box;
+    box.SetRect(0, 0, 120, 14);
+    box.CreateEditControl(2, 0, 0, 120, 14, 64);
+    EditControlClass* line = box.GetEditControl();
+    line->SetText("hello");
+    line->SetHideWhenInactive(true);
+    ASSERT_TRUE(line->IsChatInput());
+    box.Draw();
+    EXPECT_TRUE(Texts().empty());
+
+    box.SetFocus();
+    box.SetPosition(30, 40);
+    box.Draw();
+    ASSERT_NE(Find("hello"), nullptr);
+    EXPECT_EQ(Find("hello")->rect.left, 30);
+    EXPECT_EQ(Find("hello")->rect.top, 40);
+    RECT hidden;
+    win32::GetWindowRect(box.GetEditWindow(), &hidden);
+    EXPECT_EQ(hidden.left, 5000) << "a position change moves the drawing only";
 }
 
 TEST_F(EditBoxTest, ImagesOfUnknownTexturesDrawNothing) {

@@ -135,9 +135,15 @@ TEST_F(EditTextInputClassTest, UpAndDownBrowseTheChatHistoryOnlyWithoutCandidate
     chat.SetFocus();
     Send(chat, WM_KEYUP, VK_UP, Scan(0x48));
     Send(chat, WM_KEYUP, VK_DOWN, Scan(0x50));
-    m_Ime->Show();
+    ime::CandidateState candidates;
+    candidates.candidates = {"a", "b"};
+    ime::SetCandidates(candidates);
+    Pump();
+    m_Ime->Update(0.0f);  // the Korean window shows while a page exists
     Send(chat, WM_KEYUP, VK_UP, Scan(0x48));
-    m_Ime->Hide();
+    ime::CloseCandidates();
+    Pump();
+    m_Ime->Update(0.0f);
     EXPECT_EQ(history, (std::vector<bool>{true, false}));
 }
 
@@ -160,6 +166,7 @@ TEST_F(EditTextInputClassTest, KoreanTypedThroughSdlArrivesAsCodePage949) {
     candidates.selection = 1;
     ime::SetCandidates(candidates);
     Pump();
+    m_Ime->Update(0.0f);
     EXPECT_TRUE(m_Ime->IsCandidateShown());
     EXPECT_EQ(GetInputLocale().GetCandidateCount(), 3u);
     EXPECT_EQ(GetInputLocale().GetCandidateSelection(), 3u) << "a Korean list marks no row";
@@ -172,6 +179,7 @@ TEST_F(EditTextInputClassTest, KoreanTypedThroughSdlArrivesAsCodePage949) {
     m_Input.Editing("");
     m_Input.Text("a");
     Pump();
+    m_Ime->Update(0.0f);
     EXPECT_FALSE(m_Ime->IsCandidateShown());
     EXPECT_FALSE(input.IsComposing());
     EXPECT_EQ(Text(input), win32::Utf8ToCodePage("\xED\x95\x9C\xEA\xB8\x80") + "a");

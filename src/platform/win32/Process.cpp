@@ -15,6 +15,18 @@
 extern char** environ;
 
 namespace win32 {
+namespace {
+
+// The child is not kept, but it must not stay a zombie either.
+void ReapProcessInBackground(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+}  // namespace
 
 bool CreateProcess(std::string_view program, std::string_view commandLine) {
     std::string path = HostPath(program);
@@ -23,12 +35,34 @@ bool CreateProcess(std::string_view program, std::string_view commandLine) {
     char* argv[] = {path.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // The child is not kept, but it must not stay a zombie either.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    ReapProcessInBackground(pid);
+    return true;
+}
+
+namespace {
+std::mutex g_ShellOpenLock;
+std::function<void(std::string_view)> g_ShellOpenHook;
+}  // namespace
+
+void SetShellOpenHook(std::function<void(std::string_view)> hook) {
+    std::lock_guard<std::mutex> lock(g_ShellOpenLock);
+    g_ShellOpenHook = std::move(hook);
+}
+
+bool ShellExecuteOpen(std::string_view address) {
+    {
+        std::lock_guard<std::mutex> lock(g_ShellOpenLock);
+        if (g_ShellOpenHook) {
+            g_ShellOpenHook(address);
+            return true;
         }
-    }).detach();
+    }
+    std::string opener = "xdg-open";
+    std::string argument(address);
+    char* argv[] = {opener.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    ReapProcessInBackground(pid);
     return true;
 }
 

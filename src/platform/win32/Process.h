@@ -15,6 +15,11 @@ bool CreateProcess(std::string_view program, std::string_view commandLine);
 // runs (the managers are left to the process end, as on Windows). With a hook set (tests) only the
 // hook is called and ExitProcess returns.
 void ExitProcess(UINT exitCode);
+
+// ShellExecute's "open" verb for a web page: the desktop's opener (xdg-open) with the address as its
+// one argument, not waited for. With a hook set (tests) only the hook is called.
+bool ShellExecuteOpen(std::string_view address);
+void SetShellOpenHook(std::function<void(std::string_view address)> hook);
 void SetExitProcessHook(std::function<void(UINT exitCode)> hook);
 
 }  // namespace win32

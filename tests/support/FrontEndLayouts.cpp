@@ -1,0 +1,169 @@
+#include "support/FrontEndLayouts.h"
+
+#include <fstream>
+#include <vector>
+
+#include "fixtures/CitWriter.h"
+#include "fixtures/TextureWriter.h"
+#include "platform/win32/Paths.h"
+
+namespace testsupport {
+namespace {
+
+using fixtures::UiRecord;
+using Ids = FrontEndTextureIds;
+
+UiRecord FrontEndImage(int x, int y, int w, int h, int32_t texture) {
+    return fixtures::UiImageRecord(0, x, y, w, h, texture);
+}
+
+UiRecord FrontEndButton(int32_t id, int x, int y, const std::string& caption) {
+    UiRecord button = fixtures::UiButtonRecord(id, x, y, caption);
+    button.width = button.width2 = 80;
+    button.height = button.height2 = 22;
+    const int32_t textures[] = {Ids::kButton, Ids::kButtonHover, Ids::kButtonHover};
+    for (int i = 0; i < 3; ++i)
+        button.children[static_cast<size_t>(i)] = FrontEndImage(0, 0, 80, 22, textures[i]);
+    if (button.children.size() > 3) {
+        UiRecord& text = button.children[3];
+        text.width = text.width2 = 80;
+        text.height = text.height2 = 22;
+        text.alignKey = 5;
+    }
+    return button;
+}
+
+UiRecord FrontEndOfType(int32_t type, int32_t id, int x, int y, int w, int h) {
+    UiRecord r = FrontEndImage(x, y, w, h, 0);
+    r.type = type;
+    r.id = id;
+    return r;
+}
+
+UiRecord FrontEndEdit(int32_t id, int x, int y) {
+    UiRecord edit = FrontEndOfType(fixtures::kUiEditBox, id, x, y, 160, 18);
+    edit.children = {FrontEndImage(0, 0, 4, 18, Ids::kField), FrontEndImage(4, 0, 152, 18, Ids::kField),
+                     FrontEndImage(156, 0, 4, 18, Ids::kField)};
+    return edit;
+}
+
+UiRecord FrontEndText(int32_t id, int x, int y, int w, const std::string& text) {
+    UiRecord box = fixtures::UiTextBoxRecord(id, x, y, w, 18, text);
+    box.alignKey = 4;
+    return box;
+}
+
+fixtures::UiLayout FrontEndWindow(int width, int height) {
+    fixtures::UiLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.anchorKind = 4;
+    layout.background.push_back(FrontEndImage(0, 0, width, height, Ids::kPanel));
+    return layout;
+}
+
+void WriteFrontEndFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+fixtures::UiLayout LoginLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(400, 220);
+    layout.background.push_back(FrontEndText(0, 20, 40, 70, "ID"));
+    layout.background.push_back(FrontEndText(0, 20, 70, 70, "Password"));
+    UiRecord check = FrontEndOfType(fixtures::kUiCheckBox, 1, 100, 100, 14, 14);
+    for (int i = 0; i < 4; ++i) check.children.push_back(FrontEndImage(0, 0, 14, 14, Ids::kCheck));
+    layout.controls = {check,
+                       FrontEndButton(2, 290, 40, "Login"),
+                       FrontEndButton(3, 290, 170, "Exit"),
+                       FrontEndEdit(4, 100, 40),
+                       FrontEndEdit(5, 100, 70),
+                       FrontEndButton(6, 20, 170, "Home"),
+                       FrontEndButton(7, 110, 170, "Join")};
+    return layout;
+}
+
+fixtures::UiLayout LoginCodeLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(400, 180);
+    layout.background.push_back(FrontEndText(0, 20, 40, 70, "Code"));
+    layout.controls = {FrontEndButton(1, 290, 40, "Send"), FrontEndButton(2, 290, 140, "Back"),
+                       FrontEndEdit(3, 100, 40), FrontEndText(4, 100, 80, 160, ""),
+                       FrontEndButton(5, 20, 140, "New code")};
+    return layout;
+}
+
+fixtures::UiLayout ServerSelectLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(420, 300);
+    UiRecord list = FrontEndOfType(fixtures::kUiListBox, 3, 20, 20, 380, 220);
+    list.children = {FrontEndImage(0, 0, 368, 14, Ids::kSelection),
+                     fixtures::UiScrollBarRecord(0, 368, 0, 220)};
+    layout.controls = {FrontEndButton(1, 230, 260, "Connect"), FrontEndButton(2, 320, 260, "Back"), list};
+    return layout;
+}
+
+fixtures::UiLayout ServerSelectNewLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(520, 300);
+    UiRecord items = FrontEndOfType(fixtures::kUiItemListBox, 3, 20, 20, 480, 220);
+    items.rowGap = 2;
+    items.topOffset = 0;
+    items.columnFlags = {0, 0, 0, 0};
+    auto box = [](std::vector<UiRecord> children) {
+        UiRecord r = FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8);
+        r.children = std::move(children);
+        return r;
+    };
+    UiRecord header =
+        box({fixtures::UiButtonRecord(0, 0, 0, "Type"), fixtures::UiButtonRecord(0, 70, 0, "Server"),
+             fixtures::UiButtonRecord(0, 190, 0, "About"), fixtures::UiButtonRecord(0, 390, 0, "State")});
+    header.height = 20;
+    UiRecord columns = box({fixtures::UiTextBoxRecord(0, 0, 20, 70, 16, ""),
+                            fixtures::UiTextBoxRecord(0, 70, 20, 120, 16, ""),
+                            fixtures::UiTextBoxRecord(0, 190, 20, 200, 16, ""),
+                            fixtures::UiTextBoxRecord(0, 390, 20, 70, 16, "")});
+    items.children = {
+        box({FrontEndImage(0, 0, 4, 16, Ids::kSelection), FrontEndImage(0, 0, 8, 16, Ids::kSelection),
+             FrontEndImage(0, 0, 4, 16, Ids::kSelection)}),
+        fixtures::UiScrollBarRecord(0, 466, 0, 220), header, columns};
+    layout.controls = {FrontEndButton(1, 330, 260, "Connect"), FrontEndButton(2, 420, 260, "Back"), items};
+    return layout;
+}
+
+void WriteFrontEndLayouts(const std::string& folder) {
+    const std::string ui = folder + "/bitmaps/interface4/UI";
+    win32::CreateDirectories(ui);
+    WriteFrontEndFile(ui + "/Login_safe.ui", fixtures::WriteUiLayout(LoginLayout()));
+    WriteFrontEndFile(ui + "/Login_2.ui", fixtures::WriteUiLayout(LoginCodeLayout()));
+    WriteFrontEndFile(ui + "/SeverSelect.ui", fixtures::WriteUiLayout(ServerSelectLayout()));
+    WriteFrontEndFile(ui + "/SeverSelect_new.ui", fixtures::WriteUiLayout(ServerSelectNewLayout()));
+}
+
+void WriteFrontEndTextures(const std::string& folder) {
+    struct Solid {
+        int32_t id;
+        const char* file;
+        uint32_t argb;
+    };
+    const Solid solids[] = {
+        {Ids::kLoginBackground, "login_back.gtx", 0xFF203050},
+        {Ids::kPanel, "panel.gtx", 0xFF304878},
+        {Ids::kButton, "button.gtx", 0xFF6080B0},
+        {Ids::kButtonHover, "button_hover.gtx", 0xFF80A0D0},
+        {Ids::kField, "field.gtx", 0xFF101820},
+        {Ids::kCheck, "check.gtx", 0xFFD0D0D0},
+    };
+    win32::CreateDirectories(folder + "/data");
+    win32::CreateDirectories(folder + "/bitmaps/frontend");
+    fixtures::CitWriter list;
+    list.Folder("frontend");
+    for (const Solid& solid : solids) {
+        list.Texture(static_cast<uint32_t>(solid.id), solid.file);
+        const std::vector<uint32_t> pixels(16 * 16, solid.argb);
+        WriteFrontEndFile(folder + "/bitmaps/frontend/" + solid.file,
+                          fixtures::GtxFromTga(fixtures::Tga32(16, 16, pixels)));
+    }
+    WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
+}
+
+}  // namespace testsupport

@@ -1,0 +1,32 @@
+#pragma once
+// The front-end windows' layouts as the sample ships them (login, code, both server lists), and the
+// interface textures they name, written under a program folder.
+#include <cstdint>
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+// Texture ids the layouts name: window backgrounds, buttons, edit and list frames.
+struct FrontEndTextureIds {
+    static constexpr int32_t kLoginBackground = 0x5001;
+    static constexpr int32_t kPanel = 0x5002;
+    static constexpr int32_t kButton = 0x5003;
+    static constexpr int32_t kButtonHover = 0x5004;
+    static constexpr int32_t kField = 0x5005;
+    static constexpr int32_t kCheck = 0x5006;
+    static constexpr int32_t kSelection = 0x5007;
+};
+
+fixtures::UiLayout LoginLayout();
+fixtures::UiLayout LoginCodeLayout();
+fixtures::UiLayout ServerSelectLayout();
+fixtures::UiLayout ServerSelectNewLayout();
+
+// folder/bitmaps/interface4/UI/<the four layouts>.
+void WriteFrontEndLayouts(const std::string& folder);
+// folder/data/InterfaceTexture.cit and the textures it lists (solid colours).
+void WriteFrontEndTextures(const std::string& folder);
+
+}  // namespace testsupport
