@@ -41,8 +41,9 @@ protected:
         m_Keys = std::make_unique<KeyBindingClass>();
         m_Device = std::make_unique<InputDeviceClass>();
         m_Pool = std::make_unique<EditTextInputPoolClass>();
-        m_Ime = std::make_unique<CUIIMEManager>();
+        // The manager picks its language window when built: the Korean layout comes first.
         GetInputLocale().OnInputLanguageChange(m_Main, 0, static_cast<LPARAM>(ime::kKoreanLayout));
+        m_Ime = std::make_unique<CUIIMEManager>();
     }
     void TearDown() override {
         m_Ime.reset();
