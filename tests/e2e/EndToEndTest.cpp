@@ -232,14 +232,21 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
     click(WindowOrigin::Centred(servers), servers.controls[0]);
     testsupport::FakeGameServer& gate = world.Gate(0).Wire();
     ASSERT_TRUE(gate.WaitForClients(1, std::chrono::milliseconds(30000))) << client.Log();
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            for (const auto& message : gate.Received())
-                if (message.id == 0x2001) return true;
-            return false;
-        },
-        20000))
-        << client.Log();
+    // Key exchange, then the ticket login (71 bytes); its accepted answer makes the client ask for the
+    // character list, which the gate sends back.
+    auto sent = [&gate](uint16_t id, size_t* bodySize = nullptr) {
+        for (const auto& message : gate.Received())
+            if (message.id == id) {
+                if (bodySize) *bodySize = message.body.size();
+                return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return sent(0x2001); }, 20000)) << client.Log();
+    EXPECT_TRUE(WaitUntil([&] { return sent(0xE002); }, 20000)) << client.Log();
+    size_t ticketBytes = 0;
+    EXPECT_TRUE(sent(0xE001, &ticketBytes));
+    EXPECT_EQ(ticketBytes, 71u);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     screen = display.Capture(window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/04-gate.png"));
