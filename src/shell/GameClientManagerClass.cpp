@@ -83,6 +83,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIToolTipBox.h"
 #include "ui/EditTextInputPoolClass.h"
@@ -446,6 +447,11 @@ void GameClientManagerClass::Construct() {
     g_pTerrainSystem = nullptr;
     RegisterAllProtocols();
     GateDocFrameClass2::InstallGateMessageHooks();
+    // The game frame builds the window manager later; a display-mode change re-centres its windows then.
+    if (!Hooks().relayoutWindows)
+        Hooks().relayoutWindows = [](int, int) {
+            if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->RecentreFixedWindows();
+        };
     Own(new (std::nothrow) CCircumstancesHandler);
 
     Own(new (std::nothrow) ZeravEffectExternModule);
