@@ -2,6 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "core/ByteReader.h"
+#include "core/EngineMemoryFile.h"
+#include "core/GemFileSystem.h"
+#include "core/PerformanceTime.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixPixelTexture.h"
+#include "world/CTerrainAttrMap.h"
 
 namespace {
 void TerrainPageNormalize(D3DXVECTOR3* n) {
@@ -12,14 +21,160 @@ void TerrainPageNormalize(D3DXVECTOR3* n) {
         n->z /= len;
     }
 }
+
+// Larger files cannot be a page's heightmap in either form; they are refused before reading.
+constexpr long long kTerrainPageMaxHeightmapBytes = 64ll << 20;
+
+std::string TerrainPageFault(const char* format, int32_t px, int32_t pz) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, static_cast<int>(px), static_cast<int>(pz));
+    return text;
+}
 }  // namespace
 
 TerrainPage::TerrainPage(int32_t pageX, int32_t pageZ, float cellSize, std::vector<float> heights)
-    : m_PageX(pageX), m_PageZ(pageZ), m_fCellSize(cellSize), m_Heights(std::move(heights)) {
+    : m_PageX(pageX), m_PageZ(pageZ), m_Heights(std::move(heights)), m_fCellSize(cellSize) {
     m_Heights.resize(static_cast<size_t>(kVertices) * kVertices, 0.0f);
 }
 
+TerrainPage::TerrainPage(TerrainSystemClass* owner)
+    : m_Desc(owner->GetPageDesc()),
+      m_PageX(m_Desc.m_PageX),
+      m_PageZ(m_Desc.m_PageZ),
+      m_pOwner(owner),
+      m_fCellSize(owner->GetCellSize()) {
+    if (!LoadHeightmap(m_Desc.m_PageFolder, m_Desc.m_HeightmapFile)) return;
+    LoadColorMap(m_Desc.m_PageFolder, m_Desc.m_ColorMapFile);
+    if (!IsLoaded()) return;
+    if (!m_Desc.m_AttrMapFile.empty()) {
+        m_pAttrMap = std::make_unique<CTerrainAttrMap>(this);
+        m_pAttrMap->Load(m_Desc.m_PageFolder + m_Desc.m_AttrMapFile);
+    }
+    m_LastUse = GetPerformanceTime();
+    m_fDetailValue = 700.0f;
+}
+
 TerrainPage::~TerrainPage() = default;
+
+bool TerrainPage::ReadHeightmapFile(const std::string& path, std::vector<uint16_t>* values, int32_t* width,
+                                    int32_t* height) {
+    GemFileSystem& fs = GemFileSystem::Get();
+    GemFile* file = fs.Open(path);
+    if (!file) return false;
+    long long size = fs.GetSize(file);
+    std::vector<uint8_t> bytes;
+    bool read = size > 0 && size <= kTerrainPageMaxHeightmapBytes;
+    if (read) {
+        bytes.resize(static_cast<size_t>(size));
+        read = fs.Read(file, bytes.data(), bytes.size());
+    }
+    fs.Close(file);
+    if (!read) return false;
+
+    ByteReader in(bytes.data(), bytes.size());
+    if (size == kHeaderHeightmapSize) {
+        int32_t w = in.I32(), h = in.I32();
+        if (w <= 0 || h <= 0 || int64_t{w} * h * 2 != size - 8) return false;
+        values->resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (uint16_t& v : *values) v = in.U16();
+        *width = w;
+        *height = h;
+        return in.Ok();
+    }
+    auto side = static_cast<int32_t>(std::sqrt(static_cast<double>(size / 2)));
+    if (side <= 0 || int64_t{side} * side * 2 != size) return false;
+    values->assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    // The file holds the grid's last row first.
+    for (int32_t z = side - 1; z >= 0; --z)
+        for (int32_t x = 0; x < side; ++x)
+            (*values)[static_cast<size_t>(x) + static_cast<size_t>(z) * side] = in.U16();
+    *width = side;
+    *height = side;
+    return in.Ok();
+}
+
+void TerrainPage::ConvertHeights(const std::vector<uint16_t>& values) {
+    float minimum = m_pOwner ? m_pOwner->GetMinHeight() : 0.0f;
+    float maximum = m_pOwner ? m_pOwner->GetMaxHeight() : 0.0f;
+    auto step = static_cast<float>((maximum - minimum) / 65535.0f);
+    m_Heights.resize(values.size());
+    for (int32_t z = 0; z < m_Height; ++z)
+        for (int32_t x = 0; x < m_Width; ++x) {
+            size_t i = static_cast<size_t>(x) + static_cast<size_t>(z) * static_cast<size_t>(m_Width);
+            m_Heights[i] = minimum + static_cast<float>(values[i]) * step;
+        }
+}
+
+bool TerrainPage::LoadHeightmap(const std::string& folder, const std::string& name) {
+    std::vector<uint16_t> values;
+    int32_t w = 0, h = 0;
+    int wantX = m_pOwner ? m_pOwner->GetVerticesPerPageX() : kVertices;
+    int wantZ = m_pOwner ? m_pOwner->GetVerticesPerPageZ() : kVertices;
+    // An unreadable file fails the page like a wrong size: a flat page would let entities walk on
+    // ground that is not there.
+    if (!ReadHeightmapFile(folder + name, &values, &w, &h) || w != wantX || h != wantZ) {
+        m_Heights.clear();
+        m_LoadError = TerrainPageFault("map %d %d heightmapsize wrong ", m_PageX, m_PageZ);
+        return false;
+    }
+    m_Width = w;
+    m_Height = h;
+    ConvertHeights(values);
+    return true;
+}
+
+void TerrainPage::LoadColorMap(const std::string& folder, const std::string& name) {
+    m_Red.clear();
+    m_Green.clear();
+    m_Blue.clear();
+    if (name.empty()) {
+        m_ColorMapSize = 512;
+        m_Red.assign(512 * 512, 200);
+        m_Green = m_Red;
+        m_Blue = m_Red;
+    } else {
+        EngineMemoryFile file;
+        if (!file.Load(folder + name)) return;
+        ByteReader in(file.GetData(), static_cast<size_t>(file.GetSize()));
+        int32_t w = in.I32(), h = in.I32();
+        // The texture is square with the width as side: anything else, or planes of any other
+        // size, is bad page data.
+        size_t rest = in.Remaining();
+        if (!in.Ok() || w <= 0 || w != h || rest % 3 != 0 ||
+            uint64_t(uint32_t(w)) * uint32_t(h) != rest / 3) {
+            m_LoadError = TerrainPageFault("map %d %d colormap wrong ", m_PageX, m_PageZ);
+            return;
+        }
+        size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+        m_ColorMapSize = w;
+        for (auto* plane : {&m_Red, &m_Green, &m_Blue}) {
+            plane->resize(n);
+            in.ReadBytes(plane->data(), n);
+        }
+    }
+    BuildColorTexture();
+    m_Red.clear();
+    m_Red.shrink_to_fit();
+    m_Green.clear();
+    m_Green.shrink_to_fit();
+    m_Blue.clear();
+    m_Blue.shrink_to_fit();
+}
+
+void TerrainPage::BuildColorTexture() {
+    m_pColorTexture.reset();
+    Halix3DClass* system = Halix3DClass::Get();
+    m_pColorTexture =
+        std::make_unique<HalixPixelTexture>(system, system ? system->GetMultiRender() : nullptr);
+    int size = m_ColorMapSize;
+    if (!m_pColorTexture->CreateArgb(size, size, 1) || !m_pColorTexture->Lock(0)) return;
+    for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) {
+            size_t k = static_cast<size_t>(j) + static_cast<size_t>(i) * static_cast<size_t>(size);
+            m_pColorTexture->SetPixel(j, i, m_Red[k], m_Green[k], m_Blue[k], 255);
+        }
+    m_pColorTexture->Unlock(0);
+}
 
 float TerrainPage::GetCellHeight(int i, int j) const {
     i = std::clamp(i, 1, 511);
@@ -90,8 +245,14 @@ void TerrainPage::GetVertexNormal(int i, int j, D3DXVECTOR3* n) const {
 }
 
 bool TerrainPage::TestAttribute(uint32_t bit, float lx, float lz) const {
-    if (m_Attributes.empty() || m_fCellSize <= 0.0f) return false;
-    int i = std::clamp(static_cast<int>(lx / m_fCellSize), 0, 511);
-    int j = std::clamp(static_cast<int>(lz / m_fCellSize), 0, 511);
-    return (m_Attributes[i + kCells * j] & bit) != 0;
+    return m_pAttrMap && m_pAttrMap->TestBit(bit, lx, lz) != 0;
+}
+
+void TerrainPage::SetAttributes(const std::vector<uint8_t>& bits) {
+    m_pAttrMap = std::make_unique<CTerrainAttrMap>(this);
+    for (int x = 0; x < kCells; ++x)
+        for (int z = 0; z < kCells; ++z) {
+            size_t k = static_cast<size_t>(x) + static_cast<size_t>(kCells) * static_cast<size_t>(z);
+            m_pAttrMap->GetRow(x)[z] = k < bits.size() ? bits[k] : 0;
+        }
 }

@@ -1,21 +1,30 @@
 #pragma once
-// One terrain page: its 513 x 513 height samples and the ground queries on them.
-// Minimal for now: built from a height grid only; the page files, quad tree, layers, water and
-// attribute map come with the page loading issue.
+// One terrain page: its 513 x 513 height samples, colour texture and attribute map, read from the
+// page files, and the ground queries on them.
+// Minimal for now: no quad tree, layers or water surface yet (the terrain drawing issue adds them).
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/D3DXMath.h"
+#include "world/TerrainSystemClass.h"
 
 class CTerrainAttrMap;
+class HalixPixelTexture;
+class TerrainSystemClass;
 
 class TerrainPage {
 public:
     static constexpr int kVertices = 513;
     static constexpr int kCells = 512;
 
+    static constexpr int32_t kHeaderHeightmapSize = 8 + 513 * 513 * 2;
+
     // heights: 513 x 513 samples, x fastest; a shorter grid is padded with 0.
     TerrainPage(int32_t pageX, int32_t pageZ, float cellSize, std::vector<float> heights);
+    // Loads the page of the owner's current descriptor; check IsLoaded afterwards.
+    explicit TerrainPage(TerrainSystemClass* owner);
     virtual ~TerrainPage();
     TerrainPage(const TerrainPage&) = delete;
     TerrainPage& operator=(const TerrainPage&) = delete;
@@ -25,19 +34,45 @@ public:
     int GetNormal(float lx, float lz, D3DXVECTOR3* n) const;
     void GetVertexNormal(int i, int j, D3DXVECTOR3* n) const;
 
+    // A bad heightmap fails the whole page (no flat stand-in): GetLoadError says why.
+    bool IsLoaded() const { return m_LoadError.empty(); }
+    const std::string& GetLoadError() const { return m_LoadError; }
+    bool LoadHeightmap(const std::string& folder, const std::string& name);
+    void LoadColorMap(const std::string& folder, const std::string& name);
+    // Values of a heightmap file: false when it cannot be read or its size fits neither form.
+    static bool ReadHeightmapFile(const std::string& path, std::vector<uint16_t>* values, int32_t* width,
+                                  int32_t* height);
+    void ConvertHeights(const std::vector<uint16_t>& values);
+    void BuildColorTexture();
+
+    float GetCellSize() const { return m_fCellSize; }
+    float GetDetailValue() const { return m_fDetailValue; }
+    int32_t GetColorMapSize() const { return m_ColorMapSize; }
+    HalixPixelTexture* GetColorTexture() const { return m_pColorTexture.get(); }
+    CTerrainAttrMap* GetAttrMap() const { return m_pAttrMap.get(); }
+    const TerrainPageDesc& GetDesc() const { return m_Desc; }
+
     int32_t GetPageX() const { return m_PageX; }
     int32_t GetPageZ() const { return m_PageZ; }
     double GetLastUse() const { return m_LastUse; }
     void SetLastUse(double t) { m_LastUse = t; }
-    // Bit test of the page's attribute map; false without one.
+    // Bit `bit` of the page's attribute map; false without one.
     bool TestAttribute(uint32_t bit, float lx, float lz) const;
-    // Attribute bits per cell (512 x 512, x fastest); empty means none.
-    void SetAttributes(std::vector<uint8_t> bits) { m_Attributes = std::move(bits); }
+    // Replaces the attribute map by one of these cell bytes (512 x 512, x fastest).
+    void SetAttributes(const std::vector<uint8_t>& bits);
 
 private:
+    TerrainPageDesc m_Desc;
+    float m_fDetailValue = 700.0f;
     int32_t m_PageX, m_PageZ;
-    float m_fCellSize;
-    std::vector<float> m_Heights;
-    std::vector<uint8_t> m_Attributes;
     double m_LastUse = 0.0;
+    int32_t m_Width = kVertices, m_Height = kVertices;
+    std::vector<float> m_Heights;
+    std::unique_ptr<HalixPixelTexture> m_pColorTexture;
+    int32_t m_ColorMapSize = 512;
+    std::vector<uint8_t> m_Red, m_Green, m_Blue;
+    std::unique_ptr<CTerrainAttrMap> m_pAttrMap;
+    TerrainSystemClass* m_pOwner = nullptr;
+    float m_fCellSize;
+    std::string m_LoadError;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CBugReport.h"
 #include "core/PerformanceTime.h"
 #include "world/RegionSystem.h"
 #include "world/TerrainPage.h"
@@ -178,4 +179,28 @@ int TerrainSystemClass::UnlinkRetiredPages() {
     }
     for (TerrainPage* page : retired) delete page;
     return static_cast<int>(retired.size());
+}
+
+TerrainPage* TerrainSystemClass::LoadPage(const TerrainPageDesc& desc) {
+    m_PageDesc = desc;
+    auto* page = new TerrainPage(this);
+    if (page->IsLoaded()) return page;
+    QueuePageFailure(page->GetLoadError());
+    delete page;
+    return nullptr;
+}
+
+void TerrainSystemClass::QueuePageFailure(const std::string& text) {
+    std::lock_guard lock(m_FailureLock);
+    m_Failures.push_back(text);
+}
+
+int TerrainSystemClass::ReportPageFailures() {
+    std::vector<std::string> failures;
+    {
+        std::lock_guard lock(m_FailureLock);
+        failures.swap(m_Failures);
+    }
+    for (const std::string& text : failures) SendBugReport(0, "ERR", text);
+    return static_cast<int>(failures.size());
 }

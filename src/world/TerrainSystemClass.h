@@ -7,11 +7,28 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/d3d9/D3DXMath.h"
 
 class TerrainPage;
+
+// What the loader thread copies in before it constructs a page.
+struct TerrainPageDesc {
+    uint8_t m_bHasWater = 0;
+    std::string m_WaterTexture1;
+    std::string m_WaterTexture2;
+    float m_fWaterLevel = 0.0f;
+    int32_t m_WaterValue = 0;
+    uint32_t m_WaterColor = 0;
+    int32_t m_PageX = 0, m_PageZ = 0;
+    std::string m_HeightmapFile;
+    std::string m_PageFolder;
+    std::string m_LayerFile;
+    std::string m_ColorMapFile;
+    std::string m_AttrMapFile;
+};
 
 struct TerrainPageSlot {
     uint32_t m_LoadRequest = 0;
@@ -36,6 +53,24 @@ public:
         m_nPagesX = x;
         m_nPagesZ = z;
     }
+    void SetHeightRange(float minimum, float maximum) {
+        m_fMinHeight = minimum;
+        m_fMaxHeight = maximum;
+    }
+    float GetMinHeight() const { return m_fMinHeight; }
+    float GetMaxHeight() const { return m_fMaxHeight; }
+    int GetVerticesPerPageX() const { return 513; }
+    int GetVerticesPerPageZ() const { return 513; }
+    // Written and read by the loader thread only.
+    TerrainPageDesc& GetPageDesc() { return m_PageDesc; }
+
+    // Loader thread: builds the page of the descriptor; null when its data is bad, the reason then
+    // waits for the main thread's ReportPageFailures.
+    TerrainPage* LoadPage(const TerrainPageDesc& desc);
+    void QueuePageFailure(const std::string& text);
+    // Main thread: sends the queued page failures as bug reports; returns how many.
+    int ReportPageFailures();
+
     void WorldToPage(float x, float z, int* px, int* pz) const;
     void WorldToPageLocal(float x, float z, float* lx, float* lz) const;
     void GetPageOrigin(int px, int pz, float* x, float* z) const;
@@ -68,6 +103,10 @@ private:
     float m_fCellSize = 0.0f;
     int m_nPageSizeX = 0, m_nPageSizeZ = 0;
     int m_nViewRange = 0;
+    float m_fMinHeight = 0.0f, m_fMaxHeight = 0.0f;
+    TerrainPageDesc m_PageDesc;
+    std::mutex m_FailureLock;
+    std::vector<std::string> m_Failures;
     std::mutex m_PageLock;
     std::map<int, std::unique_ptr<TerrainPageSlot>> m_Pages;
     std::vector<TerrainPage*> m_Retired;

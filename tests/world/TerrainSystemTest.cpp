@@ -89,9 +89,9 @@ TEST_F(TerrainFixture, AttributeBitsOfThePage) {
     std::vector<uint8_t> bits(512 * 512, 0);
     bits[3 + 512 * 4] = 0x01;
     bumpy->SetAttributes(bits);
-    EXPECT_TRUE(terrain.TestAttribute(1, 35.0f, 0, 5120.0f + 45.0f));
-    EXPECT_FALSE(terrain.TestAttribute(2, 35.0f, 0, 5120.0f + 45.0f));
-    EXPECT_FALSE(terrain.TestAttribute(1, 25.0f, 0, 5120.0f + 45.0f));
+    EXPECT_TRUE(terrain.TestAttribute(0, 35.0f, 0, 5120.0f + 45.0f));
+    EXPECT_FALSE(terrain.TestAttribute(1, 35.0f, 0, 5120.0f + 45.0f));
+    EXPECT_FALSE(terrain.TestAttribute(0, 25.0f, 0, 5120.0f + 45.0f));
 }
 
 TEST_F(TerrainFixture, QueriesKeepThePageAliveThirtySecondsFromTheLast) {
