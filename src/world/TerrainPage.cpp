@@ -11,6 +11,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixPixelTexture.h"
 #include "world/CTerrainAttrMap.h"
+#include "world/TerrainQuadTree.h"
 
 namespace {
 void TerrainPageNormalize(D3DXVECTOR3* n) {
@@ -46,6 +47,7 @@ TerrainPage::TerrainPage(TerrainSystemClass* owner)
     if (!LoadHeightmap(m_Desc.m_PageFolder, m_Desc.m_HeightmapFile)) return;
     LoadColorMap(m_Desc.m_PageFolder, m_Desc.m_ColorMapFile);
     if (!IsLoaded()) return;
+    m_pQuadTree = std::make_unique<TerrainQuadTree>(this, owner->GetNodePool());
     if (!m_Desc.m_AttrMapFile.empty()) {
         m_pAttrMap = std::make_unique<CTerrainAttrMap>(this);
         m_pAttrMap->Load(m_Desc.m_PageFolder + m_Desc.m_AttrMapFile);

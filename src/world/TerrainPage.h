@@ -1,7 +1,7 @@
 #pragma once
 // One terrain page: its 513 x 513 height samples, colour texture and attribute map, read from the
 // page files, and the ground queries on them.
-// Minimal for now: no quad tree, layers or water surface yet (the terrain drawing issue adds them).
+// Minimal for now: no layers or water surface yet (the terrain drawing issue adds them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 
 class CTerrainAttrMap;
 class HalixPixelTexture;
+class TerrainQuadTree;
 class TerrainSystemClass;
 
 class TerrainPage {
@@ -50,6 +51,8 @@ public:
     int32_t GetColorMapSize() const { return m_ColorMapSize; }
     HalixPixelTexture* GetColorTexture() const { return m_pColorTexture.get(); }
     CTerrainAttrMap* GetAttrMap() const { return m_pAttrMap.get(); }
+    TerrainQuadTree* GetQuadTree() const { return m_pQuadTree.get(); }
+    const std::vector<float>& GetHeights() const { return m_Heights; }
     const TerrainPageDesc& GetDesc() const { return m_Desc; }
 
     int32_t GetPageX() const { return m_PageX; }
@@ -72,6 +75,8 @@ private:
     int32_t m_ColorMapSize = 512;
     std::vector<uint8_t> m_Red, m_Green, m_Blue;
     std::unique_ptr<CTerrainAttrMap> m_pAttrMap;
+    // Declared last of the parts: destroyed first.
+    std::unique_ptr<TerrainQuadTree> m_pQuadTree;
     TerrainSystemClass* m_pOwner = nullptr;
     float m_fCellSize;
     std::string m_LoadError;

@@ -7,8 +7,10 @@
 #include "core/PerformanceTime.h"
 #include "world/RegionSystem.h"
 #include "world/TerrainPage.h"
+#include "world/TerrainQuadTree.h"
 
-TerrainSystemClass::TerrainSystemClass(int pageCount) {
+TerrainSystemClass::TerrainSystemClass(int pageCount)
+    : m_pNodePool(std::make_shared<TerrainQuadNodePool>(200)) {
     s_pInstance = this;
     g_pTerrainSystem = this;
     for (int z = 0; z < pageCount; ++z)

@@ -13,6 +13,7 @@
 #include "platform/d3d9/D3DXMath.h"
 
 class TerrainPage;
+class TerrainQuadNodePool;
 
 // What the loader thread copies in before it constructs a page.
 struct TerrainPageDesc {
@@ -61,6 +62,7 @@ public:
     float GetMaxHeight() const { return m_fMaxHeight; }
     int GetVerticesPerPageX() const { return 513; }
     int GetVerticesPerPageZ() const { return 513; }
+    const std::shared_ptr<TerrainQuadNodePool>& GetNodePool() const { return m_pNodePool; }
     // Written and read by the loader thread only.
     TerrainPageDesc& GetPageDesc() { return m_PageDesc; }
 
@@ -105,6 +107,7 @@ private:
     int m_nViewRange = 0;
     float m_fMinHeight = 0.0f, m_fMaxHeight = 0.0f;
     TerrainPageDesc m_PageDesc;
+    std::shared_ptr<TerrainQuadNodePool> m_pNodePool;
     std::mutex m_FailureLock;
     std::vector<std::string> m_Failures;
     std::mutex m_PageLock;

@@ -1,0 +1,257 @@
+#include "world/TerrainQuadTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "core/PerformanceTime.h"
+#include "platform/d3d9/D3DXMath.h"
+#include "world/TerrainPage.h"
+
+TerrainQuadNodePool::TerrainQuadNodePool(int count) {
+    for (int i = 0; i < count; ++i) m_Free.push_back(new TerrainQuadNode());
+    m_Created = m_Free.size();
+}
+
+TerrainQuadNodePool::~TerrainQuadNodePool() {
+    for (TerrainQuadNode* node : m_Free) delete node;
+}
+
+TerrainQuadNode* TerrainQuadNodePool::Acquire() {
+    std::lock_guard lock(m_Lock);
+    if (m_Free.empty()) {
+        for (int i = 0; i < 10; ++i) m_Free.push_back(new TerrainQuadNode());
+        m_Created += 11;
+        return new TerrainQuadNode();
+    }
+    TerrainQuadNode* node = m_Free.back();
+    m_Free.pop_back();
+    return node;
+}
+
+void TerrainQuadNodePool::Release(TerrainQuadNode* node) {
+    std::lock_guard lock(m_Lock);
+    ReleaseLocked(node);
+}
+
+void TerrainQuadNodePool::ReleaseLocked(TerrainQuadNode* node) {
+    if (!node) return;
+    for (TerrainQuadNode*& child : node->m_Children) {
+        ReleaseLocked(child);
+        child = nullptr;
+    }
+    *node = TerrainQuadNode();
+    m_Free.push_back(node);
+}
+
+size_t TerrainQuadNodePool::FreeCount() {
+    std::lock_guard lock(m_Lock);
+    return m_Free.size();
+}
+
+size_t TerrainQuadNodePool::CreatedCount() {
+    std::lock_guard lock(m_Lock);
+    return m_Created;
+}
+
+TerrainQuadTree::TerrainQuadTree(TerrainPage* page, std::shared_ptr<TerrainQuadNodePool> pool)
+    : m_pPage(page), m_pPool(std::move(pool)) {
+    m_PatchDepth = 0;
+    for (int n = 512; n > 16; n /= 2) ++m_PatchDepth;
+    m_BlockDepth = m_PatchDepth - 2;
+    m_PatchVertices.resize(kVerticesPerBlock);
+    BuildRoot();
+    SubdivideToBlocks(m_pRoot);
+}
+
+TerrainQuadTree::~TerrainQuadTree() {
+    m_pPool->Release(m_pRoot);
+}
+
+void TerrainQuadTree::SetNodeGeometry(TerrainQuadNode* node) const {
+    const TerrainQuadNode& n = *node;
+    float lo = std::min({n.m_A.y, n.m_B.y, n.m_C.y, n.m_D.y});
+    float hi = std::max({n.m_A.y, n.m_B.y, n.m_C.y, n.m_D.y});
+    node->m_Radius = std::max(std::fabs(n.m_A.x - n.m_B.x) / 2.0f, (hi - lo) / 2.0f) * 1.4142135623730951f;
+    node->m_Centre = {(n.m_A.x + n.m_B.x + n.m_C.x + n.m_D.x) / 4.0f,
+                      (n.m_A.y + n.m_B.y + n.m_C.y + n.m_D.y) / 4.0f,
+                      (n.m_A.z + n.m_B.z + n.m_C.z + n.m_D.z) / 4.0f};
+    FitPlane(node);
+}
+
+void TerrainQuadTree::BuildRoot() {
+    float c = m_pPage->GetCellSize(), e = 512.0f * c;
+    m_pRoot = m_pPool->Acquire();
+    auto corner = [this](float x, float z) { return TerrainQuadPoint{x, m_pPage->GetHeight(x, z), z}; };
+    m_pRoot->m_A = corner(0, 0);
+    m_pRoot->m_B = corner(e, 0);
+    m_pRoot->m_C = corner(0, e);
+    m_pRoot->m_D = corner(e, e);
+    m_pRoot->m_Depth = 0;
+    SetNodeGeometry(m_pRoot);
+}
+
+void TerrainQuadTree::CreateChildren(TerrainQuadNode* p) {
+    auto mid = [this](const TerrainQuadPoint& a, const TerrainQuadPoint& b) {
+        float x = (a.x + b.x) / 2.0f, z = (a.z + b.z) / 2.0f;
+        return TerrainQuadPoint{x, m_pPage->GetHeight(x, z), z};
+    };
+    TerrainQuadPoint ab = mid(p->m_A, p->m_B), ac = mid(p->m_A, p->m_C), bd = mid(p->m_B, p->m_D),
+                     cd = mid(p->m_C, p->m_D), ad = mid(p->m_A, p->m_D);
+    const TerrainQuadPoint corners[4][4] = {
+        {p->m_A, ab, ac, ad}, {ac, ad, p->m_C, cd}, {ab, p->m_B, ad, bd}, {ad, bd, cd, p->m_D}};
+    float c = m_pPage->GetCellSize();
+    for (int i = 0; i < 4; ++i) {
+        TerrainQuadNode* n = m_pPool->Acquire();
+        n->m_A = corners[i][0];
+        n->m_B = corners[i][1];
+        n->m_C = corners[i][2];
+        n->m_D = corners[i][3];
+        n->m_Depth = static_cast<int16_t>(p->m_Depth + 1);
+        n->m_pParent = p;
+        n->m_PatchCol = static_cast<int16_t>(static_cast<int>(std::trunc(n->m_A.x / c)) / 16);
+        n->m_PatchRow = static_cast<int16_t>(static_cast<int>(std::trunc(n->m_A.z / c)) / 16);
+        SetNodeGeometry(n);
+        p->m_Children[static_cast<size_t>(i)] = n;
+    }
+}
+
+void TerrainQuadTree::SubdivideToBlocks(TerrainQuadNode* node) {
+    if (node->m_Depth >= m_BlockDepth) return;
+    CreateChildren(node);
+    for (TerrainQuadNode* child : node->m_Children)
+        if (child->m_Depth == m_BlockDepth) {
+            int col = child->m_PatchCol / 4, row = child->m_PatchRow / 4;
+            if (col >= 0 && col < 8 && row >= 0 && row < 8)
+                m_Blocks[static_cast<size_t>(col * 8 + row)] = child;
+        }
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) SubdivideToBlocks(node->m_Children[static_cast<size_t>(i + 2 * j)]);
+}
+
+void TerrainQuadTree::FitPlane(TerrainQuadNode* node) const {
+    float c = m_pPage->GetCellSize();
+    int x0 = 16 * node->m_PatchCol, z0 = 16 * node->m_PatchRow;
+    int x1 = static_cast<int>(std::trunc(node->m_D.x / c)),
+        z1 = static_cast<int>(std::trunc(node->m_D.z / c));
+    double n = 0, sx = 0, sz = 0, sh = 0, sxx = 0, sxz = 0, sxh = 0, szz = 0, szh = 0;
+    for (int i = x0; i <= x1; ++i)
+        for (int j = z0; j <= z1; ++j) {
+            double x = i * static_cast<double>(c), z = j * static_cast<double>(c),
+                   h = m_pPage->GetCellHeight(i, j);
+            n += 1;
+            sx += x;
+            sz += z;
+            sh += h;
+            sxx += x * x;
+            sxz += x * z;
+            sxh += x * h;
+            szz += z * z;
+            szh += z * h;
+        }
+    if (n == 0) return;
+    double mx = sx / n, mz = sz / n, mh = sh / n;
+    double cxx = sxx / n - mx * mx, cxz = sxz / n - mx * mz, czz = szz / n - mz * mz;
+    double cxh = sxh / n - mx * mh, czh = szh / n - mz * mh;
+    double det = cxx * czz - cxz * cxz, a = 0, b = 0;
+    if (std::fabs(det) > 1e-12) {
+        a = (cxh * czz - czh * cxz) / det;
+        b = (czh * cxx - cxh * cxz) / det;
+    }
+    double d = -a * mx - b * mz + mh, above = 0, below = 0;
+    for (int i = x0; i <= x1; ++i)
+        for (int j = z0; j <= z1; ++j) {
+            double r = m_pPage->GetCellHeight(i, j) - a * i * c - b * j * c - d;
+            above = std::max(above, r);
+            below = std::max(below, -r);
+        }
+    node->m_PlaneNx = static_cast<float>(-a);
+    node->m_PlaneNy = 1.0f;
+    node->m_PlaneNz = static_cast<float>(-b);
+    node->m_PlaneD = static_cast<float>(d);
+    node->m_PlaneT = static_cast<float>(std::max(above, below));
+}
+
+void TerrainQuadTree::BuildBlock(TerrainQuadNode* node) {
+    m_NextVertex = 0;
+    m_NextIndex = 0;
+    BuildBlockNodes(node);
+}
+
+void TerrainQuadTree::BuildBlockNodes(TerrainQuadNode* node) {
+    if (node->m_Depth >= m_PatchDepth + 1) return;
+    CreateChildren(node);
+    for (TerrainQuadNode* child : node->m_Children)
+        if (child->m_Depth == m_PatchDepth) BuildPatchVertices(child);
+    for (TerrainQuadNode* child : node->m_Children) BuildBlockNodes(child);
+}
+
+void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
+    // A block holds 16 patches; a 17th would run past its vertex array.
+    if (m_NextVertex + 289 > kVerticesPerBlock) return;
+    int col = patch->m_PatchCol, row = patch->m_PatchRow;
+    auto cell = static_cast<int>(std::trunc(m_pPage->GetCellSize()));
+    const std::vector<float>& heights = m_pPage->GetHeights();
+    TerrainPatchVertex rows[17][17];
+    for (int r = 0; r < 17; ++r)
+        for (int k = 0; k < 17; ++k) {
+            int gx = 16 * col + k, gz = 16 * row + r;
+            TerrainPatchVertex& v = rows[r][k];
+            v.x = static_cast<float>(static_cast<unsigned>(cell * gx));
+            size_t at = static_cast<size_t>(gz) * 513 + static_cast<size_t>(gx);
+            v.y = at < heights.size() ? heights[at] : 0.0f;
+            v.z = static_cast<float>(cell * gz);
+            D3DXVECTOR3 n;
+            m_pPage->GetVertexNormal(gx, gz, &n);
+            v.nx = n.x;
+            v.ny = n.y;
+            v.nz = n.z;
+            v.diffuse = 0xFFFFFFFFu;
+            v.u1 = static_cast<float>(k);
+            v.v1 = static_cast<float>(r);
+            v.u2 = static_cast<float>(std::clamp(gx, 1, 510)) / 512.0f;
+            v.v2 = static_cast<float>(std::clamp(gz, 1, 510)) / 512.0f;
+        }
+    patch->m_Range.m_StartIndex = m_NextIndex;
+    patch->m_Range.m_BaseVertex = 0;
+    patch->m_Range.m_FirstVertex = m_NextVertex;
+    m_NextIndex += kPatchStripLength;
+    // Strip order: row pairs for the even rows, then the last row.
+    TerrainPatchVertex* out = &m_PatchVertices[static_cast<size_t>(m_NextVertex)];
+    for (int r = 0; r < 16; r += 2)
+        for (int k = 0; k < 17; ++k) {
+            *out++ = rows[r][k];
+            *out++ = rows[r + 1][k];
+        }
+    for (int k = 0; k < 17; ++k) *out++ = rows[16][k];
+    m_NextVertex += 289;
+}
+
+void TerrainQuadTree::UpdateNearBlocks(float x, float, float z, float size, int radius, bool oneAtATime) {
+    std::vector<TerrainQuadNode*>().swap(m_DrawList);
+    auto now = static_cast<float>(GetPerformanceTime());
+    if (!(size > 0.0f)) return;
+    auto bx = static_cast<long long>(std::trunc(std::clamp(x / size, -1e6f, 1e6f)));
+    auto bz = static_cast<long long>(std::trunc(std::clamp(z / size, -1e6f, 1e6f)));
+    bool built = false;
+    for (int j = 0; j < 8; ++j)
+        for (int k = 0; k < 8; ++k) {
+            TerrainQuadNode* block = m_Blocks[static_cast<size_t>(j * 8 + k)];
+            if (!block) continue;
+            long long dj = j - bx, dk = k - bz;
+            auto dist = static_cast<long long>(std::sqrt(static_cast<double>(dj * dj + dk * dk)));
+            float& stamp = m_BlockTimes[static_cast<size_t>(j * 8 + k)];
+            if (dist <= radius && !block->HasChildren()) {
+                if (!oneAtATime || !built) {
+                    BuildBlock(block);
+                    built = true;
+                }
+                stamp = now;
+            } else if (dist > radius && block->HasChildren() && now - stamp > 30.0f) {
+                for (TerrainQuadNode*& child : block->m_Children) {
+                    m_pPool->Release(child);
+                    child = nullptr;
+                }
+            }
+        }
+}

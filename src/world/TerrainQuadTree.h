@@ -1,0 +1,116 @@
+#pragma once
+// The quad tree of one terrain page: root to 8 x 8 blocks at construction; a block's 16 patches
+// (16 x 16 cells) and their 64 sub-patches are built while the viewer is near and released when far.
+// Minimal for now: the patch vertices stay in the tree's block array (no device buffers, shoreline
+// strips, index lists, frustum collection or drawing yet).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class TerrainPage;
+
+struct TerrainQuadPoint {
+    float x = 0, y = 0, z = 0;
+};
+
+struct TerrainPatchDrawRange {
+    int32_t m_StartIndex = 0;
+    int32_t m_BaseVertex = 0;
+    int32_t m_FirstVertex = 0;
+};
+
+struct TerrainQuadNode {
+    float m_PlaneNx = 0, m_PlaneNy = 1, m_PlaneNz = 0, m_PlaneT = 0, m_PlaneD = 0;
+    TerrainQuadNode* m_pParent = nullptr;
+    std::array<TerrainQuadNode*, 4> m_Children{};
+    TerrainQuadPoint m_A, m_B, m_C, m_D;
+    int16_t m_Depth = 0, m_PatchCol = 0, m_PatchRow = 0, m_Distance = 0;
+    TerrainQuadPoint m_Centre;
+    float m_Radius = 0;
+    int32_t m_Frustum = 1;
+    TerrainPatchDrawRange m_Range;
+
+    bool HasChildren() const { return m_Children[0] != nullptr; }
+    // Height of the fitted plane at (x, z).
+    float PlaneHeight(float x, float z) const {
+        return (m_PlaneD - m_PlaneNx * x - m_PlaneNz * z) / m_PlaneNy;
+    }
+};
+
+class TerrainQuadNodePool {
+public:
+    explicit TerrainQuadNodePool(int count);
+    ~TerrainQuadNodePool();
+    TerrainQuadNodePool(const TerrainQuadNodePool&) = delete;
+    TerrainQuadNodePool& operator=(const TerrainQuadNodePool&) = delete;
+
+    TerrainQuadNode* Acquire();
+    // Gives back the node and everything below it.
+    void Release(TerrainQuadNode* node);
+    size_t FreeCount();
+    size_t CreatedCount();
+
+private:
+    void ReleaseLocked(TerrainQuadNode* node);
+
+    std::mutex m_Lock;
+    std::vector<TerrainQuadNode*> m_Free;
+    size_t m_Created = 0;
+};
+
+// 44 bytes: position, normal, diffuse, two texture coordinate sets.
+struct TerrainPatchVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t diffuse;
+    float u1, v1, u2, v2;
+};
+static_assert(sizeof(TerrainPatchVertex) == 44);
+
+class TerrainQuadTree {
+public:
+    static constexpr int kBlocksPerSide = 8;
+    static constexpr int kVerticesPerBlock = 17 * 17 * 16;
+    static constexpr int kPatchStripLength = 604;
+
+    // The pool is shared so that a page freed after its terrain system can still give its nodes back.
+    TerrainQuadTree(TerrainPage* page, std::shared_ptr<TerrainQuadNodePool> pool);
+    virtual ~TerrainQuadTree();
+    TerrainQuadTree(const TerrainQuadTree&) = delete;
+    TerrainQuadTree& operator=(const TerrainQuadTree&) = delete;
+
+    void UpdateNearBlocks(float x, float y, float z, float size, int radius, bool oneAtATime);
+    void BuildBlock(TerrainQuadNode* node);
+    void BuildPatchVertices(TerrainQuadNode* patch);
+    void FitPlane(TerrainQuadNode* node) const;
+
+    TerrainQuadNode* GetRoot() const { return m_pRoot; }
+    TerrainQuadNode* GetBlock(int col, int row) const { return m_Blocks[static_cast<size_t>(col * 8 + row)]; }
+    float GetBlockTime(int col, int row) const { return m_BlockTimes[static_cast<size_t>(col * 8 + row)]; }
+    const std::vector<TerrainPatchVertex>& GetPatchVertices() const { return m_PatchVertices; }
+    const std::vector<TerrainQuadNode*>& GetDrawList() const { return m_DrawList; }
+    int GetBlockDepth() const { return m_BlockDepth; }
+    int GetPatchDepth() const { return m_PatchDepth; }
+
+private:
+    void BuildRoot();
+    void SubdivideToBlocks(TerrainQuadNode* node);
+    void CreateChildren(TerrainQuadNode* node);
+    void SetNodeGeometry(TerrainQuadNode* node) const;
+    void BuildBlockNodes(TerrainQuadNode* node);
+
+    TerrainPage* m_pPage;
+    std::shared_ptr<TerrainQuadNodePool> m_pPool;
+    std::array<TerrainQuadNode*, 64> m_Blocks{};
+    std::array<float, 64> m_BlockTimes{};
+    std::vector<TerrainQuadNode*> m_DrawList;
+    int m_BlockDepth = 3;
+    int m_PatchDepth = 5;
+    int m_VerticesPerSide = 17;
+    std::vector<TerrainPatchVertex> m_PatchVertices;
+    int32_t m_NextVertex = 0;
+    int32_t m_NextIndex = 0;
+    TerrainQuadNode* m_pRoot = nullptr;
+};
