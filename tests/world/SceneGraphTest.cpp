@@ -196,4 +196,39 @@ TEST_F(SceneGraphFixture, PurgeAndDeleteReleaseThroughTheHook) {
     EXPECT_TRUE(Range(0, 0, 1000).empty());
 }
 
+TEST_F(SceneGraphFixture, FrustumKeepsOnlyWhatTheCameraSees) {
+    D3DXMATRIX view, projection;
+    D3DXVECTOR3 eye(0, 0, 0), at(0, 0, 1), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 10000.0f);
+    HalixFrustum frustum;
+    frustum.Update(view, projection);
+    struct Case {
+        D3DXVECTOR3 pos;
+        uint32_t collision;
+        bool visible;
+    } cases[] = {
+        {{0, 0, 1000}, 0, true},     // ahead, plain tree
+        {{0, 0, 3000}, 1, true},     // ahead, solid tree
+        {{0, 0, -1000}, 0, false},   // behind
+        {{5000, 0, 500}, 1, false},  // far to the side
+        {{0, 0, 20000}, 0, false},   // beyond the far plane
+    };
+    std::vector<SceneGraphEntity*> expected;
+    uint32_t id = 1;
+    for (const Case& c : cases) {
+        FakeSceneEntity* e = Make(7, id++, c.pos, 0x22, c.collision);
+        graph.AddEntity(e);
+        if (c.visible) expected.push_back(e);
+    }
+    FakeSceneEntity* player = Make(3, 100, {0, 0, 500}, 0x34);
+    graph.AddEntity(player);
+    expected.push_back(player);
+    graph.FrustumTest(frustum);
+    std::vector<SceneGraphEntity*> got = graph.GetVisibleList();
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+}
+
 }  // namespace
