@@ -218,3 +218,73 @@ bool TraceTerrainSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXV
     *hit = bestHit;
     return true;
 }
+
+CollisionTriangle* BuildTerrainTriangleGrid(std::vector<CollisionTriangle*>* list,
+                                            const PhysicsMoveRequest& request, const D3DXVECTOR3& minimum,
+                                            const D3DXVECTOR3& maximum) {
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (terrain == nullptr) return nullptr;
+    int cell = static_cast<int>(terrain->GetCellSize());
+    if (cell <= 0) return nullptr;
+    float fc = static_cast<float>(cell);
+    int i0 = static_cast<int>(minimum.x / fc);
+    int i1 = static_cast<int>(maximum.x / fc + 1.0f);
+    int j0 = static_cast<int>(minimum.z / fc);
+    int j1 = static_cast<int>(maximum.z / fc + 1.0f);
+    int columns = i1 - i0 + 1;
+    int rows = j1 - j0 + 1;
+    // A huge box would mean a huge grid; the movement box is a few cells wide.
+    if (columns < 2 || rows < 2 || columns > 4096 || rows > 4096) return nullptr;
+    std::vector<D3DXVECTOR3> samples(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    auto sampleAt = [&](int i, int j) -> D3DXVECTOR3& {
+        return samples[static_cast<size_t>(j - j0) * static_cast<size_t>(columns) +
+                       static_cast<size_t>(i - i0)];
+    };
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            float x = static_cast<float>(i) * fc;
+            float z = static_cast<float>(j) * fc;
+            float h = 0.0f;
+            if (!terrain->GetHeight(x, z, &h)) return nullptr;
+            sampleAt(i, j) = D3DXVECTOR3(x, h, z);
+        }
+    }
+    CollisionTrianglePool& pool = GetQueryTrianglePool();
+    CollisionTriangle* start = nullptr;
+    size_t first = list->size();
+    size_t cellsPerRow = static_cast<size_t>(columns - 1);
+    for (int j = j0; j < j1; ++j) {
+        for (int i = i0; i < i1; ++i) {
+            CollisionTriangle* k = pool.Take();
+            k->Set(sampleAt(i, j), sampleAt(i, j + 1), sampleAt(i + 1, j));
+            k->Update(CollisionTriangle::kTerrain);
+            CollisionTriangle* l = pool.Take();
+            l->Set(sampleAt(i + 1, j + 1), sampleAt(i + 1, j), sampleAt(i, j + 1));
+            l->Update(CollisionTriangle::kTerrain);
+            k->ClearNeighbours();
+            l->ClearNeighbours();
+            k->neighbour[1] = {l, 1};
+            l->neighbour[1] = {k, 1};
+            size_t index =
+                first + 2 * (static_cast<size_t>(j - j0) * cellsPerRow + static_cast<size_t>(i - i0));
+            if (i > i0) {
+                CollisionTriangle* prevL = (*list)[index - 1];
+                k->neighbour[0] = {prevL, 0};
+                prevL->neighbour[0] = {k, 0};
+            }
+            if (j > j0) {
+                CollisionTriangle* belowL = (*list)[index - 2 * cellsPerRow + 1];
+                k->neighbour[2] = {belowL, 2};
+                belowL->neighbour[2] = {k, 2};
+            }
+            list->push_back(k);
+            list->push_back(l);
+            const D3DXVECTOR3& a = sampleAt(i, j);
+            const D3DXVECTOR3& c = sampleAt(i + 1, j + 1);
+            const D3DXVECTOR3& p = request.position;
+            if (start == nullptr && p.x >= a.x && p.x <= c.x && p.z >= a.z && p.z <= c.z)
+                start = (p.x + p.z <= c.x + a.z) ? k : l;
+        }
+    }
+    return start;
+}

@@ -11,6 +11,17 @@
 class CollisionTriangle;
 class SceneGraphEntity;
 
+// A movement step asked by an entity; position is replaced by the new position.
+struct PhysicsMoveRequest {
+    HalixID2 entity;
+    float speed = 0.0f;
+    float sideSpeed = 0.0f;
+    D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 goal{0.0f, 0.0f, 0.0f};
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+};
+
 class PhysicsClass {
 public:
     PhysicsClass();
@@ -37,5 +48,10 @@ SceneGraphEntity* TraceSegmentObjects(const HalixID2* excluded, const D3DXVECTOR
 bool TraceTerrainSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
                          bool draw);
 // The terrain cells along a segment, two query-pool triangles per sampled cell.
+// Appends a linked terrain grid over the box (kind 1) and returns the triangle under the request's position;
+// null, with nothing appended, when a sample height is missing or the box spans less than one cell.
+CollisionTriangle* BuildTerrainTriangleGrid(std::vector<CollisionTriangle*>* list,
+                                            const PhysicsMoveRequest& request, const D3DXVECTOR3& minimum,
+                                            const D3DXVECTOR3& maximum);
 void CollectTerrainSegmentTriangles(const D3DXVECTOR3& start, const D3DXVECTOR3& end,
                                     std::vector<CollisionTriangle*>* list);

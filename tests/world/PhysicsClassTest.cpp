@@ -163,4 +163,47 @@ TEST_F(PhysicsFixture, TerrainTraceGivesTrianglesBack) {
     EXPECT_FALSE(TraceTerrainSegment({20, 200, 20}, {900, 0, 900}, &hit, &distance, false));
 }
 
+TEST_F(PhysicsFixture, TerrainGridIsLinkedAndFindsTheStartTriangle) {
+    std::vector<CollisionTriangle*> list;
+    CollisionTriangle object;
+    list.push_back(&object);  // object triangles come first and stay
+    PhysicsMoveRequest request;
+    request.position = D3DXVECTOR3(26, 50, 28);  // cell (2, 2), beyond its diagonal: L
+    CollisionTriangle* start = BuildTerrainTriangleGrid(&list, request, {11, 0, 12}, {29, 0, 38});
+    // Columns 1..3, rows 1..4: 2 x 3 cells, two triangles each.
+    ASSERT_EQ(list.size(), 1u + 12u);
+    EXPECT_EQ(list[0], &object);
+    for (size_t t = 1; t < list.size(); ++t) {
+        CollisionTriangle* tri = list[t];
+        EXPECT_EQ(tri->kind, CollisionTriangle::kTerrain);
+        EXPECT_GT(tri->plane.GetUnitDirection().y, 0.99f);
+        for (int e = 0; e < 3; ++e) {
+            const CollisionTriangle::Neighbour& n = tri->neighbour[e];
+            if (n.triangle != nullptr) {
+                EXPECT_EQ(n.edge, e);
+                EXPECT_EQ(n.triangle->neighbour[e].triangle, tri) << "links are mutual";
+            }
+        }
+    }
+    // Cell (2, 2) is the second of the second row (cell 3): K at 1 + 2 * 3, L after it.
+    EXPECT_EQ(start, list[1 + 2 * 3 + 1]);
+    request.position = D3DXVECTOR3(23, 50, 27);  // on the diagonal: K
+    std::vector<CollisionTriangle*> again;
+    CollisionTriangle* onDiagonal = BuildTerrainTriangleGrid(&again, request, {11, 0, 12}, {29, 0, 38});
+    ASSERT_EQ(again.size(), 12u);
+    EXPECT_EQ(onDiagonal, again[2 * 3]);
+    // K of an inner cell has all three links; the first cell misses the outer ones.
+    EXPECT_NE(list[1 + 2 * 3]->neighbour[0].triangle, nullptr);
+    EXPECT_NE(list[1 + 2 * 3]->neighbour[2].triangle, nullptr);
+    EXPECT_EQ(list[1]->neighbour[0].triangle, nullptr);
+    EXPECT_EQ(list[1]->neighbour[2].triangle, nullptr);
+
+    // A box reaching unloaded ground builds nothing.
+    std::vector<CollisionTriangle*> none;
+    EXPECT_EQ(BuildTerrainTriangleGrid(&none, request, {5100, 0, 10}, {5200, 0, 30}), nullptr);
+    EXPECT_TRUE(none.empty());
+    for (size_t t = 1; t < list.size(); ++t) GetQueryTrianglePool().Give(list[t]);
+    for (CollisionTriangle* t : again) GetQueryTrianglePool().Give(t);
+}
+
 }  // namespace
