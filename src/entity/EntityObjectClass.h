@@ -9,11 +9,12 @@
 
 #include "entity/StateMachine.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "world/SceneGraphClass.h"
 
 class HalixActorClass;
 class EntityCollisionBase;
 
-class EntityObjectClass : public StateMachine {
+class EntityObjectClass : public StateMachine, public SceneGraphEntity {
 public:
     static constexpr uint32_t kFlagStatic = 0x02;
     static constexpr uint32_t kFlagStateAnimation = 0x04;
@@ -43,6 +44,18 @@ public:
     void StepDisplayScale();
     void ResetForReuse();
     void UpdateAnimatedActor(bool visible);
+
+    // What the scene graph reads and writes.
+    const HalixID2& GetSceneKey() const override { return GetID(); }
+    const D3DXVECTOR3& GetScenePosition() const override { return m_Position; }
+    void SetScenePosition(const D3DXVECTOR3& p) override { m_Position = p; }
+    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
+        m_Rotation = r;
+        return &m_Rotation;
+    }
+    uint32_t GetSceneKindClass() const override { return m_KindFlags; }
+    const EntityCollisionBase* GetSceneCollision() const override { return m_pCollisionBase; }
+    void OnSceneEnterView() override { OnEnterView(); }
 
     EntityCollisionBase* GetCollisionBase() const { return m_pCollisionBase; }
     void SetCollisionBase(EntityCollisionBase* base) { m_pCollisionBase = base; }

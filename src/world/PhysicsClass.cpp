@@ -1,9 +1,290 @@
 #include "world/PhysicsClass.h"
 
+#include <cmath>
+
+#include "world/CollisionTriangle.h"
+#include "world/EntityCollisionBase.h"
+#include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
+
+namespace {
+
+constexpr float kPhysicsNoHit = 1000000000.0f;
+constexpr uint32_t kPhysicsMoneyType = 0xB0000;
+
+float PhysicsLength(const D3DXVECTOR3& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+D3DXVECTOR3 PhysicsUnit(const D3DXVECTOR3& v) {
+    float len = PhysicsLength(v);
+    return len > 0.0f ? v * (1.0f / len) : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+}
+
+bool PhysicsExcluded(const HalixID2* excluded, const SceneGraphEntity* e) {
+    return excluded != nullptr && e->GetSceneKey() == *excluded;
+}
+
+// The object's hit on start-end; the collision base reports no normal yet, so the normal is up.
+bool PhysicsHitObject(const SceneGraphEntity* e, const D3DXVECTOR3& start, const D3DXVECTOR3& end,
+                      D3DXVECTOR3* hit, float* distance, D3DXVECTOR3* normal) {
+    const EntityCollisionBase* collision = e->GetSceneCollision();
+    if (collision == nullptr || (collision->GetKind() != 1 && collision->GetKind() != 2)) return false;
+    D3DXVECTOR3 point;
+    if (!collision->IntersectRay(start, end, D3DXVECTOR3(-1, -1, -1), D3DXVECTOR3(1, 1, 1), &point))
+        return false;
+    *hit = point;
+    *distance = PhysicsLength(point - start);
+    *normal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    return true;
+}
+
+void PhysicsAddTerrainCell(TerrainSystemClass* terrain, int i, int j, int cell,
+                           std::vector<CollisionTriangle*>* list) {
+    float x0 = static_cast<float>(i * cell);
+    float z0 = static_cast<float>(j * cell);
+    float x1 = static_cast<float>((i + 1) * cell);
+    float z1 = static_cast<float>((j + 1) * cell);
+    float ha = 0, hb = 0, hc = 0, hd = 0;
+    if (!terrain->GetHeight(x0, z0, &ha) || !terrain->GetHeight(x1, z0, &hb) ||
+        !terrain->GetHeight(x1, z1, &hc) || !terrain->GetHeight(x0, z1, &hd))
+        return;
+    D3DXVECTOR3 a(x0, ha, z0), b(x1, hb, z0), c(x1, hc, z1), d(x0, hd, z1);
+    CollisionTrianglePool& pool = GetQueryTrianglePool();
+    CollisionTriangle* t1 = pool.Take();
+    t1->Set(a, d, b);
+    list->push_back(t1);
+    CollisionTriangle* t2 = pool.Take();
+    t2->Set(c, b, d);
+    list->push_back(t2);
+}
+
+}  // namespace
+
 PhysicsClass::PhysicsClass() {
     s_pInstance = this;
 }
 
 PhysicsClass::~PhysicsClass() {
     if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+void PhysicsClass::GetGroundHeight(HalixID2 id, D3DXVECTOR3* position, D3DXVECTOR3* normal, int offset) {
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    float ground = 0.0f;
+    if (terrain == nullptr || !terrain->GetHeight(position->x, position->z, &ground)) {
+        *normal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+        return;
+    }
+    D3DXVECTOR3 from(position->x, position->y + static_cast<float>(offset), position->z);
+    D3DXVECTOR3 to(position->x, position->y - 1000.0f, position->z);
+    D3DXVECTOR3 hit, hitNormal;
+    float distance = 0.0f;
+    if (TraceCollisionObjects(&id, from, to, &hit, &distance, &hitNormal) != nullptr && hit.y >= ground) {
+        *position = hit;
+        *normal = hitNormal;
+        return;
+    }
+    position->y = ground;
+    terrain->GetNormal(position->x, position->z, normal);
+}
+
+SceneGraphEntity* PhysicsClass::TraceSegment(const HalixID2* excluded, const D3DXVECTOR3& start,
+                                             D3DXVECTOR3* end, D3DXVECTOR3* normal) {
+    D3DXVECTOR3 terrainHit;
+    float terrainDistance = 0.0f;
+    bool terrainHitFound = TraceTerrainSegment(start, *end, &terrainHit, &terrainDistance, false);
+    D3DXVECTOR3 objectHit, objectNormal;
+    float objectDistance = 0.0f;
+    SceneGraphEntity* object =
+        TraceSegmentObjects(excluded, start, *end, &objectHit, &objectDistance, &objectNormal);
+    if (object != nullptr && (!terrainHitFound || objectDistance <= terrainDistance)) {
+        *end = objectHit;
+        *normal = objectNormal;
+        return object;
+    }
+    if (terrainHitFound) *end = terrainHit;
+    return nullptr;
+}
+
+SceneGraphEntity* TraceCollisionObjects(const HalixID2* excluded, const D3DXVECTOR3& start,
+                                        const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
+                                        D3DXVECTOR3* normal) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph == nullptr) return nullptr;
+    graph->CollectInRangeSolid(D3DXVECTOR4(start.x, start.y, start.z, PhysicsLength(end - start)));
+    SceneGraphEntity* best = nullptr;
+    float bestDistance = kPhysicsNoHit;
+    for (SceneGraphEntity* e : graph->GetRangeResults()) {
+        if (PhysicsExcluded(excluded, e)) continue;
+        D3DXVECTOR3 h, n;
+        float d = 0.0f;
+        if (PhysicsHitObject(e, start, end, &h, &d, &n) && d < bestDistance) {
+            bestDistance = d;
+            *hit = h;
+            *normal = n;
+            best = e;
+        }
+    }
+    if (best != nullptr) *distance = bestDistance;
+    return best;
+}
+
+SceneGraphEntity* TraceSegmentObjects(const HalixID2* excluded, const D3DXVECTOR3& start,
+                                      const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
+                                      D3DXVECTOR3* normal) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph == nullptr) return nullptr;
+    graph->CollectInRangeNetAndSolid(D3DXVECTOR4(start.x, start.y, start.z, PhysicsLength(end - start)));
+    SceneGraphEntity* best = nullptr;
+    float bestDistance = kPhysicsNoHit;
+    D3DXVECTOR3 bestHit, bestNormal;
+    SceneGraphEntity* money = nullptr;
+    float moneyDistance = kPhysicsNoHit;
+    D3DXVECTOR3 moneyHit, moneyNormal;
+    for (SceneGraphEntity* e : graph->GetRangeResults()) {
+        if (PhysicsExcluded(excluded, e)) continue;
+        D3DXVECTOR3 h, n;
+        float d = 0.0f;
+        if (!PhysicsHitObject(e, start, end, &h, &d, &n)) continue;
+        if (d < bestDistance) {
+            bestDistance = d;
+            bestHit = h;
+            bestNormal = n;
+            best = e;
+        }
+        if (e->GetSceneKey().m_Type == kPhysicsMoneyType && d < moneyDistance) {
+            moneyDistance = d;
+            moneyHit = h;
+            moneyNormal = n;
+            money = e;
+        }
+    }
+    if (best == nullptr) return nullptr;
+    if (money != nullptr && bestDistance + 200.0f > moneyDistance) {
+        *distance = moneyDistance;
+        *hit = moneyHit;
+        *normal = moneyNormal;
+        return money;
+    }
+    *distance = bestDistance;
+    *hit = bestHit;
+    *normal = bestNormal;
+    return best;
+}
+
+void CollectTerrainSegmentTriangles(const D3DXVECTOR3& start, const D3DXVECTOR3& end,
+                                    std::vector<CollisionTriangle*>* list) {
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (terrain == nullptr) return;
+    int cell = static_cast<int>(terrain->GetCellSize());
+    if (cell <= 0) return;
+    int half = static_cast<int>(static_cast<float>(cell) * 0.5f);
+    D3DXVECTOR3 d = PhysicsUnit(end - start);
+    D3DXVECTOR3 side = PhysicsUnit(D3DXVECTOR3(d.z, 0.0f, -d.x));
+    D3DXVECTOR3 up(d.y * side.z - d.z * side.y, d.z * side.x - d.x * side.z, d.x * side.y - d.y * side.x);
+    up = PhysicsUnit(up);
+    float fh = static_cast<float>(half);
+    for (int k = 0; k < 51; ++k) {
+        D3DXVECTOR3 p = start + d * (static_cast<float>(cell) * static_cast<float>(k));
+        D3DXVECTOR3 rest = end - p;
+        if (rest.x * d.x + rest.y * d.y + rest.z * d.z < 0.0f) break;
+        const D3DXVECTOR3 samples[5] = {p, p - side * fh + up * fh, p + side * fh + up * fh,
+                                        p - side * fh - up * fh, p + side * fh - up * fh};
+        for (const D3DXVECTOR3& s : samples)
+            PhysicsAddTerrainCell(terrain, static_cast<int>(s.x / static_cast<float>(cell)),
+                                  static_cast<int>(s.z / static_cast<float>(cell)), cell, list);
+    }
+}
+
+bool TraceTerrainSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
+                         bool /*draw*/) {
+    std::vector<CollisionTriangle*> triangles;
+    CollectTerrainSegmentTriangles(start, end, &triangles);
+    *hit = end;
+    float best = 8999999488.0f;
+    D3DXVECTOR3 bestHit = end;
+    for (CollisionTriangle* t : triangles) {
+        D3DXVECTOR3 h;
+        float d = 0.0f;
+        if (t->IntersectSegment(start, end, &h, &d) && d < best) {
+            best = d;
+            bestHit = h;
+        }
+    }
+    for (CollisionTriangle* t : triangles) GetQueryTrianglePool().Give(t);
+    if (best >= 8999999488.0f) return false;
+    *distance = best;
+    *hit = bestHit;
+    return true;
+}
+
+CollisionTriangle* BuildTerrainTriangleGrid(std::vector<CollisionTriangle*>* list,
+                                            const PhysicsMoveRequest& request, const D3DXVECTOR3& minimum,
+                                            const D3DXVECTOR3& maximum) {
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (terrain == nullptr) return nullptr;
+    int cell = static_cast<int>(terrain->GetCellSize());
+    if (cell <= 0) return nullptr;
+    float fc = static_cast<float>(cell);
+    int i0 = static_cast<int>(minimum.x / fc);
+    int i1 = static_cast<int>(maximum.x / fc + 1.0f);
+    int j0 = static_cast<int>(minimum.z / fc);
+    int j1 = static_cast<int>(maximum.z / fc + 1.0f);
+    int columns = i1 - i0 + 1;
+    int rows = j1 - j0 + 1;
+    // A huge box would mean a huge grid; the movement box is a few cells wide.
+    if (columns < 2 || rows < 2 || columns > 4096 || rows > 4096) return nullptr;
+    std::vector<D3DXVECTOR3> samples(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    auto sampleAt = [&](int i, int j) -> D3DXVECTOR3& {
+        return samples[static_cast<size_t>(j - j0) * static_cast<size_t>(columns) +
+                       static_cast<size_t>(i - i0)];
+    };
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            float x = static_cast<float>(i) * fc;
+            float z = static_cast<float>(j) * fc;
+            float h = 0.0f;
+            if (!terrain->GetHeight(x, z, &h)) return nullptr;
+            sampleAt(i, j) = D3DXVECTOR3(x, h, z);
+        }
+    }
+    CollisionTrianglePool& pool = GetQueryTrianglePool();
+    CollisionTriangle* start = nullptr;
+    size_t first = list->size();
+    size_t cellsPerRow = static_cast<size_t>(columns - 1);
+    for (int j = j0; j < j1; ++j) {
+        for (int i = i0; i < i1; ++i) {
+            CollisionTriangle* k = pool.Take();
+            k->Set(sampleAt(i, j), sampleAt(i, j + 1), sampleAt(i + 1, j));
+            k->Update(CollisionTriangle::kTerrain);
+            CollisionTriangle* l = pool.Take();
+            l->Set(sampleAt(i + 1, j + 1), sampleAt(i + 1, j), sampleAt(i, j + 1));
+            l->Update(CollisionTriangle::kTerrain);
+            k->ClearNeighbours();
+            l->ClearNeighbours();
+            k->neighbour[1] = {l, 1};
+            l->neighbour[1] = {k, 1};
+            size_t index =
+                first + 2 * (static_cast<size_t>(j - j0) * cellsPerRow + static_cast<size_t>(i - i0));
+            if (i > i0) {
+                CollisionTriangle* prevL = (*list)[index - 1];
+                k->neighbour[0] = {prevL, 0};
+                prevL->neighbour[0] = {k, 0};
+            }
+            if (j > j0) {
+                CollisionTriangle* belowL = (*list)[index - 2 * cellsPerRow + 1];
+                k->neighbour[2] = {belowL, 2};
+                belowL->neighbour[2] = {k, 2};
+            }
+            list->push_back(k);
+            list->push_back(l);
+            const D3DXVECTOR3& a = sampleAt(i, j);
+            const D3DXVECTOR3& c = sampleAt(i + 1, j + 1);
+            const D3DXVECTOR3& p = request.position;
+            if (start == nullptr && p.x >= a.x && p.x <= c.x && p.z >= a.z && p.z <= c.z)
+                start = (p.x + p.z <= c.x + a.z) ? k : l;
+        }
+    }
+    return start;
 }

@@ -1,6 +1,27 @@
 #pragma once
-// Ground heights and collision for moving entities.
-// Minimal for now: no terrain to test against yet.
+// Ground heights and segment traces over the terrain and the solid objects of the scene graph.
+// Minimal for now: no movement step (the movement solver is not built); the object traces test only the
+// excluded id, the collision kind and money piles (actor, script and hit-point filters come with the
+// entity collision objects), and the terrain trace draws no debug triangles.
+#include <vector>
+
+#include "core/HalixID2.h"
+#include "platform/d3d9/D3DXMath.h"
+
+class CollisionTriangle;
+class SceneGraphEntity;
+
+// A movement step asked by an entity; position is replaced by the new position.
+struct PhysicsMoveRequest {
+    HalixID2 entity;
+    float speed = 0.0f;
+    float sideSpeed = 0.0f;
+    D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 goal{0.0f, 0.0f, 0.0f};
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+};
+
 class PhysicsClass {
 public:
     PhysicsClass();
@@ -10,6 +31,27 @@ public:
 
     static PhysicsClass* GetInstance() { return s_pInstance; }
 
+    void GetGroundHeight(HalixID2 id, D3DXVECTOR3* position, D3DXVECTOR3* normal, int offset);
+    SceneGraphEntity* TraceSegment(const HalixID2* excluded, const D3DXVECTOR3& start, D3DXVECTOR3* end,
+                                   D3DXVECTOR3* normal);
+
 private:
     inline static PhysicsClass* s_pInstance = nullptr;
 };
+
+SceneGraphEntity* TraceCollisionObjects(const HalixID2* excluded, const D3DXVECTOR3& start,
+                                        const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
+                                        D3DXVECTOR3* normal);
+SceneGraphEntity* TraceSegmentObjects(const HalixID2* excluded, const D3DXVECTOR3& start,
+                                      const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
+                                      D3DXVECTOR3* normal);
+bool TraceTerrainSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
+                         bool draw);
+// The terrain cells along a segment, two query-pool triangles per sampled cell.
+// Appends a linked terrain grid over the box (kind 1) and returns the triangle under the request's position;
+// null, with nothing appended, when a sample height is missing or the box spans less than one cell.
+CollisionTriangle* BuildTerrainTriangleGrid(std::vector<CollisionTriangle*>* list,
+                                            const PhysicsMoveRequest& request, const D3DXVECTOR3& minimum,
+                                            const D3DXVECTOR3& maximum);
+void CollectTerrainSegmentTriangles(const D3DXVECTOR3& start, const D3DXVECTOR3& end,
+                                    std::vector<CollisionTriangle*>* list);

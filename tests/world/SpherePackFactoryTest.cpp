@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "world/CollisionTriangle.h"
+#include "world/SpherePackFactory.h"
+
+namespace {
+
+struct SphereCollector : SpherePackCallback {
+    std::vector<void*> found;
+    void RayTestCallback(const D3DXVECTOR3&, const D3DXVECTOR3&, SphereNode* node) override {
+        found.push_back(node->GetUserData());
+    }
+    void RangeTestCallback(const D3DXVECTOR3&, float, SphereNode* node, int) override {
+        found.push_back(node->GetUserData());
+    }
+};
+
+struct SceneObject {
+    D3DXVECTOR3 pos;
+    float radius = 0.0f;
+    SphereNode* node = nullptr;
+};
+
+float SphereTestDist(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+std::multiset<void*> SortedFound(const SphereCollector& c) {
+    return {c.found.begin(), c.found.end()};
+}
+
+// Every placed leaf sits inside its parent, and every superspheres' count matches its list.
+void ExpectTreeSound(SphereNode* node) {
+    int count = 0;
+    for (SphereNode* c = node->GetFirstChild(); c != nullptr; c = c->GetNextSibling()) {
+        ++count;
+        EXPECT_EQ(c->GetParent(), node);
+        if (!(node->GetFlags() & SphereNode::kRootNode) && !(c->GetFlags() & SphereNode::kIntegrate)) {
+            EXPECT_LE(SphereTestDist(c->GetCentre(), node->GetCentre()) + c->GetRadius(),
+                      node->GetRadius() * 1.0001f + 0.01f);
+        }
+        ExpectTreeSound(c);
+    }
+    EXPECT_EQ(count, node->GetChildCount());
+}
+
+TEST(SpherePackFactory, RandomScenesMatchBruteForce) {
+    for (unsigned seed : {1u, 7u, 42u}) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> coord(-60000.0f, 60000.0f);
+        std::uniform_real_distribution<float> step(-3000.0f, 3000.0f);
+        std::uniform_real_distribution<float> rad(10.0f, 400.0f);
+        SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 100, 108140.0f, 15000.0f, 500.0f);
+        std::vector<SceneObject> objects(400);
+        for (SceneObject& o : objects) {
+            o.pos = D3DXVECTOR3(coord(rng), coord(rng) * 0.05f, coord(rng));
+            o.radius = rad(rng);
+            o.node = factory.CreateSphere(o.pos, o.radius, &o, SphereNode::kLeafTree);
+            factory.ProcessQueues();
+        }
+        for (int round = 0; round < 30; ++round) {
+            for (size_t i = 0; i < objects.size(); ++i) {
+                SceneObject& o = objects[i];
+                if (o.node == nullptr) continue;
+                if (rng() % 40 == 0) {
+                    factory.ReleaseSphere(o.node);
+                    o.node = nullptr;
+                    continue;
+                }
+                if (rng() % 3 == 0) {
+                    o.pos += D3DXVECTOR3(step(rng), 0.0f, step(rng));
+                    o.node->MoveTo(o.pos);
+                }
+            }
+            factory.ProcessQueues();
+            ExpectTreeSound(factory.GetLeafTreeRoot());
+            ExpectTreeSound(factory.GetRootTreeRoot());
+            for (int q = 0; q < 5; ++q) {
+                D3DXVECTOR3 centre(coord(rng), 0.0f, coord(rng));
+                float radius = 500.0f + static_cast<float>(rng() % 20000);
+                std::multiset<void*> expected;
+                for (SceneObject& o : objects)
+                    if (o.node != nullptr && SphereTestDist(centre, o.pos) <= radius + o.radius)
+                        expected.insert(&o);
+                SphereCollector got;
+                factory.RangeTest(centre, radius, &got);
+                ASSERT_EQ(SortedFound(got), expected) << "seed " << seed << " round " << round;
+
+                D3DXVECTOR3 start(coord(rng), 0.0f, coord(rng));
+                D3DXVECTOR3 offset(step(rng) * 10.0f, 0.0f, step(rng) * 10.0f);
+                std::multiset<void*> hitExpected;
+                for (SceneObject& o : objects)
+                    if (o.node != nullptr &&
+                        PointSegmentDistanceSq(o.pos, start, offset, nullptr) <= o.radius * o.radius)
+                        hitExpected.insert(&o);
+                SphereCollector ray;
+                factory.RayTest(start, offset, &ray);
+                ASSERT_EQ(SortedFound(ray), hitExpected) << "seed " << seed << " round " << round;
+            }
+        }
+    }
+}
+
+TEST(SpherePackFactory, NewSphereWaitsUnderLeafRootUntilProcessed) {
+    SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 10, 108140.0f, 15000.0f, 500.0f);
+    int tag = 0;
+    SphereNode* n = factory.CreateSphere(D3DXVECTOR3(10, 0, 10), 50.0f, &tag, SphereNode::kLeafTree);
+    EXPECT_EQ(n->GetParent(), factory.GetLeafTreeRoot());
+    EXPECT_TRUE(n->GetFlags() & SphereNode::kIntegrate);
+    factory.ProcessQueues();
+    SphereNode* super = n->GetParent();
+    ASSERT_NE(super, factory.GetLeafTreeRoot());
+    EXPECT_TRUE(super->GetFlags() & SphereNode::kSuperSphere);
+    EXPECT_FLOAT_EQ(super->GetRadius(), 550.0f);
+    EXPECT_FLOAT_EQ(n->GetBindingDistance(), 500.0f * 500.0f);
+    auto* link = static_cast<SphereNode*>(super->GetUserData());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetUserData(), super);
+    EXPECT_EQ(link->GetParent(), factory.GetRootTreeRoot());  // the link waits for the next pass
+}
+
+TEST(SpherePackFactory, RemovingOnlyChildRemovesSuperAndLink) {
+    SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 10, 108140.0f, 15000.0f, 500.0f);
+    size_t freeBefore = factory.GetFreeNodeCount();
+    int tag = 0;
+    SphereNode* n = factory.CreateSphere(D3DXVECTOR3(0, 0, 0), 50.0f, &tag, SphereNode::kLeafTree);
+    factory.ProcessQueues();
+    factory.ProcessQueues();
+    EXPECT_EQ(factory.GetFreeNodeCount(), freeBefore - 4);  // leaf, super, link, root-tree super
+    factory.ReleaseSphere(n);
+    EXPECT_EQ(factory.GetFreeNodeCount(), freeBefore);
+    EXPECT_EQ(factory.GetLeafTreeRoot()->GetChildCount(), 0);
+    EXPECT_EQ(factory.GetRootTreeRoot()->GetChildCount(), 0);
+}
+
+TEST(SpherePackFactory, MoveToExactBindingDistanceReintegrates) {
+    SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 10, 108140.0f, 15000.0f, 500.0f);
+    int tag = 0;
+    SphereNode* n = factory.CreateSphere(D3DXVECTOR3(0, 0, 0), 50.0f, &tag, SphereNode::kLeafTree);
+    factory.ProcessQueues();
+    SphereNode* super = n->GetParent();
+    n->MoveTo(D3DXVECTOR3(499.0f, 0, 0));
+    EXPECT_EQ(n->GetParent(), super);
+    n->MoveTo(D3DXVECTOR3(500.0f, 0, 0));  // squared distance equals the binding distance
+    EXPECT_NE(n->GetParent(), factory.GetLeafTreeRoot());
+    EXPECT_FLOAT_EQ(n->GetParent()->GetCentre().x, 500.0f);
+    EXPECT_EQ(factory.GetLeafTreeRoot()->GetChildCount(), 1);
+}
+
+TEST(SpherePackFactory, RangeTouchingAndOversizedObjects) {
+    SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 10, 108140.0f, 15000.0f, 500.0f);
+    int big = 0;
+    int small = 0;
+    SphereNode* b = factory.CreateSphere(D3DXVECTOR3(0, 0, 0), 20000.0f, &big, SphereNode::kLeafTree);
+    factory.CreateSphere(D3DXVECTOR3(40000, 0, 0), 100.0f, &small, SphereNode::kLeafTree);
+    factory.ProcessQueues();
+    factory.ProcessQueues();
+    ASSERT_NE(b->GetParent(), factory.GetLeafTreeRoot());
+    EXPECT_FLOAT_EQ(b->GetParent()->GetRadius(), 20500.0f);
+
+    SphereCollector touch;
+    factory.RangeTest(D3DXVECTOR3(40200, 0, 0), 100.0f, &touch);  // 200 apart, radii 100 + 100
+    EXPECT_EQ(touch.found, std::vector<void*>{&small});
+    SphereCollector apart;
+    factory.RangeTest(D3DXVECTOR3(40200.5f, 0, 0), 100.0f, &apart);
+    EXPECT_TRUE(apart.found.empty());
+}
+
+TEST(SpherePackFactory, QueuesGrowPastCapacity) {
+    SpherePackFactory factory(D3DXVECTOR3(0, 0, 0), 1, 108140.0f, 15000.0f, 500.0f);
+    std::vector<int> tags(50);
+    for (size_t i = 0; i < tags.size(); ++i)
+        factory.CreateSphere(D3DXVECTOR3(static_cast<float>(i) * 3000.0f, 0, 0), 10.0f, &tags[i],
+                             SphereNode::kLeafTree);
+    factory.ProcessQueues();
+    factory.ProcessQueues();
+    SphereCollector all;
+    factory.RangeTest(D3DXVECTOR3(0, 0, 0), 1e6f, &all);
+    EXPECT_EQ(all.found.size(), tags.size());
+    ExpectTreeSound(factory.GetLeafTreeRoot());
+}
+
+}  // namespace
