@@ -118,16 +118,6 @@ void EngineMemoryFile::Close() {
 }
 
 bool EngineMemoryFile::Load(const std::string& path) {
-    return Fetch(path, 0, nullptr);
-}
-
-bool EngineMemoryFile::LoadInBlocks(const std::string& path, size_t blockSize,
-                                    const std::function<void(const uint8_t* bytes, size_t n)>& take) {
-    return Fetch(path, blockSize ? blockSize : 1, &take);
-}
-
-bool EngineMemoryFile::Fetch(const std::string& path, size_t blockSize,
-                             const std::function<void(const uint8_t*, size_t)>* take) {
     m_Path = path;
     Close();
     GemFileSystem& fs = GemFileSystem::Get();
@@ -148,16 +138,10 @@ bool EngineMemoryFile::Fetch(const std::string& path, size_t blockSize,
         return false;
     }
     // Sizes are 32-bit signed in the formats that read them.
-    const size_t whole = static_cast<size_t>(size);
-    const size_t step = take ? std::min(blockSize, whole) : whole;
-    MemoryFileBlock* block = size <= INT32_MAX ? MemoryFileBufferPool::Instance().Acquire(step) : nullptr;
+    MemoryFileBlock* block =
+        size <= INT32_MAX ? MemoryFileBufferPool::Instance().Acquire(static_cast<size_t>(size)) : nullptr;
     GemFileSystem::SetLastError(0);
-    bool read = block != nullptr;
-    for (size_t done = 0; read && done < whole; done += step) {
-        const size_t n = std::min(step, whole - done);
-        read = fs.Read(file, block->data, n);
-        if (read && take) (*take)(block->data, n);
-    }
+    const bool read = block != nullptr && fs.Read(file, block->data, static_cast<size_t>(size));
     if (!read) {
         MemoryFileBufferPool::Instance().Release(block);
         Report(9, FormatFileFault("%s File Read Failed %lld errcode \n", path, GemFileSystem::GetLastError()),
@@ -165,13 +149,9 @@ bool EngineMemoryFile::Fetch(const std::string& path, size_t blockSize,
         fs.Close(file);
         return false;
     }
-    if (take) {
-        MemoryFileBufferPool::Instance().Release(block);
-    } else {
-        m_Block = block;
-        m_Size = static_cast<int32_t>(size);
-        m_Pos = 0;
-    }
+    m_Block = block;
+    m_Size = static_cast<int32_t>(size);
+    m_Pos = 0;
     if (!fs.Close(file)) {
         Report(9,
                FormatFileFault("%s File close Failed %lld errcode \n", path, GemFileSystem::GetLastError()),

@@ -3,7 +3,6 @@
 // Failures are reported as engine exceptions and signalled by a false result.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,11 +48,6 @@ public:
     EngineMemoryFile& operator=(const EngineMemoryFile&) = delete;
 
     bool Load(const std::string& path);
-    // Load's checks and reports, but the bytes pass to `take` through one reused buffer, blockSize bytes at a
-    // time (the last block may be shorter), and none are kept. False when Load would fail; blocks handed
-    // over before a failure are not taken back.
-    bool LoadInBlocks(const std::string& path, size_t blockSize,
-                      const std::function<void(const uint8_t* bytes, size_t n)>& take);
     void Close();
 
     bool IsEnd() const { return m_Pos >= m_Size; }
@@ -79,8 +73,6 @@ protected:
     void ReportInvalidFile(const std::string& message, int line);
 
 private:
-    bool Fetch(const std::string& path, size_t blockSize,
-               const std::function<void(const uint8_t*, size_t)>* take);
     void Report(int number, const std::string& description, const char* function, int line);
     bool CheckTarget(const void* target, const char* what, int line);
 
