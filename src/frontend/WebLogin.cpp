@@ -1,6 +1,5 @@
 #include "frontend/WebLogin.h"
 
-#include <cctype>
 #include <cstdio>
 #include <mutex>
 #include <optional>
@@ -9,6 +8,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/HalixException.h"
 #include "platform/inet/Inet.h"
+#include "platform/win32/Crt.h"
 #include "platform/win32/Paths.h"
 
 namespace weblogin {
@@ -29,42 +29,20 @@ void ReportParseError(const char* description, const char* source, int line) {
     HalixException(10, description, "no function info", source, line);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 }  // namespace
 
 std::string BaseAddress(std::string_view loginAddress) {
     std::string_view rest = loginAddress;
-    auto startsWithNoCase = [](std::string_view text, std::string_view prefix) {
-        if (text.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-        return true;
-    };
-    if (startsWithNoCase(rest, "https://"))
+    if (win32::EqualsIgnoreCase(rest.substr(0, 8), "https://"))
         rest.remove_prefix(8);
-    else if (startsWithNoCase(rest, "http://"))
+    else if (win32::EqualsIgnoreCase(rest.substr(0, 7), "http://"))
         rest.remove_prefix(7);
     while (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
     return "https://" + std::string(rest);
 }
 
 int32_t ReplyNumber(std::string_view reply) {
-    size_t i = 0;
-    while (i < reply.size() && IsBlank(reply[i])) ++i;
-    bool negative = false;
-    if (i < reply.size() && (reply[i] == '-' || reply[i] == '+')) negative = reply[i++] == '-';
-    int64_t value = 0;
-    for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
-        value = value * 10 + (reply[i] - '0');
-        if (value > INT32_MAX) value = static_cast<int64_t>(INT32_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) value = INT32_MAX;
-    if (value < INT32_MIN) value = INT32_MIN;
-    return static_cast<int32_t>(value);
+    return win32::CrtAtoi(reply);
 }
 
 std::vector<std::string> SplitFields(std::string_view reply) {
