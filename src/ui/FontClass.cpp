@@ -334,11 +334,12 @@ void FontClass::PopColor() {
 
 void FontClass::LoadWordFilter(const std::string& path) {
     m_pWordFilter = std::make_unique<CCurseFilter>();
+    m_pWordFilter->SetCodePage(m_CodePage);
     if (!m_pWordFilter->Load(path)) HalixException(10, path, "no function info", "Text/Fontcls", 3527);
 }
 
 bool FontClass::IsCurseWord(std::string& text) const {
-    return m_pWordFilter && m_pWordFilter->Filter(text);
+    return m_pWordFilter && m_pWordFilter->Check(text) != 0;
 }
 
 uint32_t FontClass::GetFormatFlags(int alignKey) {
