@@ -301,6 +301,12 @@ bool HalixTexture::UnlockSurface(int level) {
     return m_Texture->UnlockRect(static_cast<UINT>(level)) == D3D_OK;
 }
 
+void HalixTexture::TakeTexture(IDirect3DTexture9* texture, int width, int height) {
+    if (m_Texture && m_Texture != texture) ReleaseTexture();
+    SetSize(width, height);
+    m_Texture = texture;
+}
+
 void HalixTexture::ReleaseTexture() {
     if (m_Texture) m_Texture->Release();
     m_Texture = nullptr;

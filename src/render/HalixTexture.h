@@ -38,6 +38,8 @@ public:
     using HalixResource::SetSize;
     void SetSize(int width, int height);
     bool CreateEmpty(int width, int height, int levels);
+    // Takes ownership of a texture made elsewhere (a video's frame target).
+    void TakeTexture(IDirect3DTexture9* texture, int width, int height);
     bool LockSurface(int level);
     bool UnlockSurface(int level);
     void ReleaseTexture();

@@ -598,7 +598,7 @@ D3D9GLRenderer::~D3D9GLRenderer() {
 void D3D9GLRenderer::FillCaps(D3DCAPS9& caps, D3DADAPTER_IDENTIFIER9& adapter, UINT& textureMemory) const {
     caps = D3DCAPS9{};
     caps.DeviceType = D3DDEVTYPE_HAL;
-    caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA;
+    caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA | D3DCAPS2_DYNAMICTEXTURES;
     caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE;
     // Fog is computed per pixel from the eye distance, so range and W fog come for free.
     caps.RasterCaps = D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE |
