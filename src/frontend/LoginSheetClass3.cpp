@@ -1,7 +1,7 @@
 #include "frontend/LoginSheetClass3.h"
 
 #include "core/CFeatureSwitch.h"
-#include "frontend/CUIChildDlg.h"
+#include "ui/CUIChildDlg.h"
 #include "frontend/CUILogin.h"
 #include "frontend/CUILoginSafe.h"
 #include "frontend/FrontEndWindow.h"
@@ -122,7 +122,7 @@ void LoginSheetClass3::ShowLoginError(int32_t number) {
 
 void LoginSheetClass3::ShowRemoveLoginDialog() {
     m_pRemoveDialog = std::make_unique<CUIChildDlg>(kRemoveLoginDialog, 100, 100, 100, 100, FrontEndText(57),
-                                                    true, true, false);
+                                                    0, true, true, false);
     m_pRemoveDialog->SetMessage(FrontEndText(58), CUIMsgBox::kWhite);
     m_pRemoveDialog->SetMessage(FrontEndText(59), CUIMsgBox::kWhite);
     m_pRemoveDialog->CenterHorizontally(200);

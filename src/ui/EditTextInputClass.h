@@ -31,6 +31,8 @@ public:
     int GetLineCount() const;
     bool CheckClick();
     bool FocusIfClicked();
+    // The name dialogs use for CheckClick: notes a press inside the field as a pending click.
+    bool TrackPendingClick() { return CheckClick(); }
     bool IsClickPendingInside();
 
     int32_t GetId() const { return m_Id; }

@@ -584,6 +584,24 @@ int FontClass::GetFitCount(int fontIndex, const char* text, int width) const {
     return static_cast<int>(fit);
 }
 
+int FontClass::FitTextToWidth(int fontIndex, const char* text, int limit) const {
+    if (!text) return 0;
+    const size_t length = std::strlen(text);
+    if (length == 0 || length >= kTextBufferSize) return 0;
+    UIFontFace* face = GetFace(fontIndex);
+    if (!face) return 0;
+    SIZE size{};
+    if (!face->GetTextExtent(text, static_cast<int>(length), &size)) return 0;
+    if (size.cx <= limit) return static_cast<int>(length);
+    for (size_t end = 0; end < length;) {
+        const size_t bytes = FontCharBytes(text, end, length);
+        if (!face->GetTextExtent(text, static_cast<int>(end + bytes), &size)) return static_cast<int>(end);
+        if (size.cx >= limit) return static_cast<int>(bytes > 1 ? end : end + bytes);
+        end += bytes;
+    }
+    return static_cast<int>(length);
+}
+
 int FontClass::FormatMoney(std::string& out, int64_t amount) {
     out.clear();
     if (amount <= 0) {

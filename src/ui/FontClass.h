@@ -179,6 +179,10 @@ public:
     // The byte count of the longest prefix of whole characters no wider than width, at least one
     // whole character of a non-empty text; the whole length when the text fits.
     int GetFitCount(int fontIndex, const char* text, int width) const;
+    // The whole length when the text is no wider than the limit; otherwise the shortest prefix that
+    // reaches it, ending before a double-byte character that would reach it. 0 for an empty text or
+    // one of 1024 bytes or more.
+    int FitTextToWidth(int fontIndex, const char* text, int limit) const;
 
     // Text utilities.
     static int FormatMoney(std::string& out, int64_t amount);

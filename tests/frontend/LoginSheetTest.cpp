@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CVariableManagerClass.h"
-#include "frontend/CUIChildDlg.h"
+#include "ui/CUIChildDlg.h"
 #include "frontend/CUILogin.h"
 #include "frontend/CUILoginSafe.h"
 #include "frontend/FrontEndTestEnv.h"

@@ -130,6 +130,21 @@ fixtures::UiLayout ServerSelectNewLayout() {
     return layout;
 }
 
+fixtures::UiLayout ChildDialogLayout() {
+    fixtures::UiLayout layout;
+    for (int i = 0; i < 9; ++i) {
+        UiRecord piece = FrontEndImage(0, 0, 8, 8, Ids::kPanel);
+        piece.width2 = piece.height2 = 8;
+        layout.background.push_back(piece);
+    }
+    UiRecord spare = FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8);
+    layout.controls = {FrontEndButton(1, 0, 0, "OK"),           FrontEndButton(2, 90, 0, "Cancel"),
+                       FrontEndImage(0, 0, 4, 24, Ids::kField), FrontEndImage(0, 0, 8, 24, Ids::kField),
+                       FrontEndImage(0, 0, 4, 24, Ids::kField), spare,
+                       FrontEndButton(7, 0, 0, "Max")};
+    return layout;
+}
+
 void WriteFrontEndLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -137,6 +152,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/Login_2.ui", fixtures::WriteUiLayout(LoginCodeLayout()));
     WriteFrontEndFile(ui + "/SeverSelect.ui", fixtures::WriteUiLayout(ServerSelectLayout()));
     WriteFrontEndFile(ui + "/SeverSelect_new.ui", fixtures::WriteUiLayout(ServerSelectNewLayout()));
+    WriteFrontEndFile(ui + "/Trade_Window.ui", fixtures::WriteUiLayout(ChildDialogLayout()));
 }
 
 void WriteFrontEndTextures(const std::string& folder) {

@@ -23,8 +23,10 @@ fixtures::UiLayout LoginLayout();
 fixtures::UiLayout LoginCodeLayout();
 fixtures::UiLayout ServerSelectLayout();
 fixtures::UiLayout ServerSelectNewLayout();
+// The child dialog's seven controls (OK, cancel, edit frame pieces, spare, max) and nine frame pieces.
+fixtures::UiLayout ChildDialogLayout();
 
-// folder/bitmaps/interface4/UI/<the four layouts>.
+// folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteFrontEndLayouts(const std::string& folder);
 // folder/data/InterfaceTexture.cit and the textures it lists (solid colours).
 void WriteFrontEndTextures(const std::string& folder);
