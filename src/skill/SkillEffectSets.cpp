@@ -13,10 +13,10 @@ bool InSkillIdList(uint32_t id, std::initializer_list<uint32_t> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-constexpr uint32_t kPlayerKind = 3;
-constexpr uint32_t kTypeBit400 = 0x400;
-constexpr uint32_t kTypeBit800 = 0x800;
-constexpr uint32_t kTypeTransformed = 0x8000;
+constexpr uint32_t kEffectSetPlayerKind = 3;
+constexpr uint32_t kEffectSetTypeBit400 = 0x400;
+constexpr uint32_t kEffectSetTypeBit800 = 0x800;
+constexpr uint32_t kEffectSetTypeTransformed = 0x8000;
 
 bool SkillFeatureOn(uint32_t feature) {
     return CFeatureSwitch::Instance().IsEnabled(feature);
@@ -90,7 +90,7 @@ uint32_t CSkillSlotManager::OwnerTypeWord() const {
 }
 
 bool CSkillSlotManager::OwnerIsPlayer() const {
-    return m_pOwner && (OwnerTypeWord() >> 16) == kPlayerKind;
+    return m_pOwner && (OwnerTypeWord() >> 16) == kEffectSetPlayerKind;
 }
 
 uint16_t CSkillSlotManager::CurrentStanceId() const {
@@ -111,12 +111,12 @@ uint32_t CSkillSlotManager::StanceValue(int n) const {
 
 bool CSkillSlotManager::HasEffectFromSetA() const {
     if (AnyEffect(IsInSetA)) return true;
-    return OwnerIsPlayer() && (OwnerTypeWord() & kTypeBit800) && FindActiveSkillLocked(1028);
+    return OwnerIsPlayer() && (OwnerTypeWord() & kEffectSetTypeBit800) && FindActiveSkillLocked(1028);
 }
 
 bool CSkillSlotManager::HasEffectFromSetA2() const {
     if (AnyEffect([](uint32_t id) { return id != 40974 && IsInSetA(id); })) return true;
-    return OwnerIsPlayer() && (OwnerTypeWord() & kTypeBit800) && FindActiveSkillLocked(1028);
+    return OwnerIsPlayer() && (OwnerTypeWord() & kEffectSetTypeBit800) && FindActiveSkillLocked(1028);
 }
 
 int CSkillSlotManager::GetSetAEffect() const {
@@ -212,16 +212,16 @@ bool CSkillSlotManager::ShouldHideEntity(const CBiotic* localPlayer) const {
     const int d = levelOf(localPlayer) - levelOf(m_pOwner);
     const uint32_t type = OwnerTypeWord();
     if (OwnerIsPlayer()) {
-        if (type & kTypeBit800) {
+        if (type & kEffectSetTypeBit800) {
             if (CurrentStanceId() == 1028) {
                 int64_t hideDistance = 5;
                 if (const SkillEffectRecord* e1065 = FindSkillEffect(1065))
                     hideDistance += EffectValue(*e1065, 3);
                 if (d <= hideDistance) return true;
             }
-        } else if (type & kTypeTransformed) {
+        } else if (type & kEffectSetTypeTransformed) {
             if (HasSkillEffect(16405) && d <= 5) return true;
-        } else if ((type & kTypeBit400) && HasSkillEffect(566) && d <= 5) {
+        } else if ((type & kEffectSetTypeBit400) && HasSkillEffect(566) && d <= 5) {
             return true;
         }
     }
@@ -323,7 +323,8 @@ float CSkillSlotManager::CalcSkillStatBonus() const {
     }
     if (stanceId == 1028) stance = SkillValueDifference(StanceValue(1), StanceValue(2));
     if (stanceId == 16436) up = SkillValueDifference(StanceValue(1), StanceValue(2));
-    const bool stealthedPlayer = OwnerIsPlayer() && (OwnerTypeWord() & kTypeBit800) && stanceId == 1028;
+    const bool stealthedPlayer =
+        OwnerIsPlayer() && (OwnerTypeWord() & kEffectSetTypeBit800) && stanceId == 1028;
     for (const SkillEffectRecord& e : effects) {
         const uint32_t id = e.skillId;
         int64_t slow = -1;
@@ -410,9 +411,9 @@ float CSkillSlotManager::GetStanceEffectValue() const {
             effect = 269;
         else if (type == 198811 || type == 198687)
             effect = 1087;
-        else if (type & kTypeBit400)
+        else if (type & kEffectSetTypeBit400)
             effect = HasSkillEffect(565) ? 565 : 526;
-        else if (type & kTypeTransformed)
+        else if (type & kEffectSetTypeTransformed)
             effect = 16421;
         else if (type & 0x2000)
             effect = 4101;

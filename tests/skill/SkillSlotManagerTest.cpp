@@ -451,6 +451,56 @@ TEST_F(SkillSlotTest, SpeedDownsAddOnlyWhenNotSmallerThanTheTotal) {
     EXPECT_FLOAT_EQ(moving.GetActionSpeedFactor(), 1.0f) << "state not entered yet";
 }
 
+TEST_F(SkillSlotTest, SetQueriesLookAtEffectsStanceAndLearnedLevels) {
+    TestEntity player;
+    player.SetType(0x30800);
+    CSkillSlotManager m(&player);
+    EXPECT_FALSE(m.HasEffectFromSetA());
+    EXPECT_EQ(m.GetSetAEffect(), -1);
+    m.AddLearnedSkill(Skill(1028, LearnedSkill::kUsed));
+    EXPECT_TRUE(m.HasEffectFromSetA());
+    EXPECT_EQ(m.GetSetAEffect(), 1028);
+
+    m.InsertSkillEffect(Effect(307));
+    EXPECT_FALSE(m.HasImmunityEffect()) << "counts only when learned";
+    m.AddLearnedSkill(new LearnedSkill(307, 0, 0));
+    EXPECT_FALSE(m.HasImmunityEffect()) << "effective level 0";
+    m.AddLearnedSkill(new LearnedSkill(307, 0, 1));
+    EXPECT_TRUE(m.HasImmunityEffect());
+
+    SkillEffectRecord stun = Effect(130);
+    stun.casterId = 77;
+    m.InsertSkillEffect(stun);
+    EXPECT_TRUE(m.IsRestrictedBy(77));
+    EXPECT_FALSE(m.IsRestrictedBy(78));
+    EXPECT_FALSE(m.IsEffectSuppressed(130));
+    m.InsertSkillEffect(Effect(193));
+    EXPECT_TRUE(m.IsEffectSuppressed(130));
+    EXPECT_TRUE(m.IsEffectSuppressed(259));
+    EXPECT_FALSE(m.IsEffectSuppressed(172));
+    m.InsertSkillEffect(Effect(2060));
+    EXPECT_FALSE(m.IsEffectSuppressed(130)) << "a set-D effect lifts the suppression";
+}
+
+TEST_F(SkillSlotTest, TreeChecksForLearningAndLowering) {
+    const std::string path = WriteRecords(dir.Path(), "skilltree.bin", kSkillTreeRecordSize,
+                                          {TreeRecord(0, 100, 0), TreeRecord(0, 101, 100)});
+    ASSERT_TRUE(LoadSkillTree(path.c_str()));
+    CSkillSlotManager m;
+    m.AddLearnedSkill(new LearnedSkill(100, 0, 0));
+    m.AddLearnedSkill(new LearnedSkill(101, 0, 0));
+    EXPECT_TRUE(m.CheckSkillPrerequisite(0, 101, 0, 50));
+    EXPECT_FALSE(m.CheckSkillPrerequisite(0, 101, 7, 50));
+    EXPECT_FALSE(m.CanLowerSkill(0, 100, 0)) << "101 depends on it";
+    EXPECT_TRUE(m.CanLowerSkill(0, 101, 0));
+    EXPECT_TRUE(m.CanLowerSkill(0, 100, 2));
+    EXPECT_FALSE(m.CanLowerSkill(0, 100, 5));
+    EXPECT_FALSE(m.CanLowerSkill(0, 0, 2));
+    m.ForgetSkill(100);
+    EXPECT_FALSE(m.CheckSkillPrerequisite(0, 101, 0, 50));
+    EXPECT_EQ(CSkillSlotManager::ClassTreePositions(0x1A), (std::vector<int>{14, 13, 12}));
+}
+
 TEST(SkillSetTest, GuildLevelTiers) {
     const int expected[] = {0, 0, 1, 1, 1, 1, 2, 2, 2, 3, 3, 0};
     for (int level = 0; level < 12; ++level)
