@@ -295,6 +295,8 @@ public:
     float GetActionSpeedFactor() const;
     float GetStanceEffectValue() const;
     float GetGuildBuffRate() const;
+    // The share by which potion cool-downs shorten: the guild buff's rate.
+    float GetCoolTimeReduction() const { return GetGuildBuffRate(); }
     static int GetGuildLevelTier(int guildLevel);
 
     // Whether a player's item manager is casting an item use; installed by the item windows' owner.
