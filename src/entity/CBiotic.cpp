@@ -6,12 +6,36 @@
 #include "core/ByteReader.h"
 #include "entity/HalixActorClass.h"
 
+namespace {
+SkillSlotHooks& BioticSkillSlotHooks() {
+    static SkillSlotHooks s_Hooks;
+    return s_Hooks;
+}
+}  // namespace
+
 CBiotic::CBiotic()
     : m_pStats(std::make_unique<EntityStatRecord>()),
       m_pOwnerBack(this),
-      m_pAniSF(std::make_unique<CAniSFManager>(this)) {}
+      m_pAniSF(std::make_unique<CAniSFManager>(this)) {
+    const SkillSlotHooks& hooks = BioticSkillSlotHooks();
+    if (hooks.create && hooks.destroy) {
+        m_pSkillSlots = hooks.create(this);
+        m_pDestroySkillSlots = hooks.destroy;
+    }
+}
 
-CBiotic::~CBiotic() = default;
+CBiotic::~CBiotic() {
+    if (m_pSkillSlots && m_pDestroySkillSlots) m_pDestroySkillSlots(m_pSkillSlots);
+}
+
+void CBiotic::SetSkillSlotHooks(const SkillSlotHooks& hooks) {
+    BioticSkillSlotHooks() = hooks;
+}
+
+void CBiotic::UpdateSkillSlots() {
+    const SkillSlotHooks& hooks = BioticSkillSlotHooks();
+    if (m_pSkillSlots && hooks.update) hooks.update(m_pSkillSlots);
+}
 
 void TimedFlag::Update(float now) {
     if (!m_bActive || m_bCancel) {

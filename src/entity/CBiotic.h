@@ -33,10 +33,25 @@ struct TimedFlag {
     void Update(float now);
 };
 
+class CSkillSlotManager;
+
+// The skill library lies above the entities: it installs how a living entity's skill slot manager
+// is made, destroyed and updated. Entities made before the install have none.
+struct SkillSlotHooks {
+    CSkillSlotManager* (*create)(CBiotic* owner) = nullptr;
+    void (*destroy)(CSkillSlotManager* manager) = nullptr;
+    void (*update)(CSkillSlotManager* manager) = nullptr;
+};
+
 class CBiotic : public EntityObjectClass {
 public:
     CBiotic();
     ~CBiotic() override;
+
+    static void SetSkillSlotHooks(const SkillSlotHooks& hooks);
+    CSkillSlotManager* GetSkillSlotManager() const { return m_pSkillSlots; }
+    // The per-frame skill work (effect expiry, request time-outs).
+    void UpdateSkillSlots();
 
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
 
@@ -63,6 +78,8 @@ protected:
     std::unique_ptr<EntityStatRecord> m_pStats;
     CBiotic* m_pOwnerBack;
     std::unique_ptr<CAniSFManager> m_pAniSF;
+    CSkillSlotManager* m_pSkillSlots = nullptr;
+    void (*m_pDestroySkillSlots)(CSkillSlotManager*) = nullptr;
 };
 
 bool IsMonsterOrTrapKind(const HalixID2* id);

@@ -148,6 +148,7 @@ void NetEntityClass2::Update() {
     m_fAnimationRate = m_CurState.Get() == 0xE0005 ? 3.0f : 1.0f;
     EntityObjectClass::Update();
     m_fAnimationRate = 1.0f;
+    UpdateSkillSlots();
 }
 
 void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,

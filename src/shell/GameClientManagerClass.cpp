@@ -70,6 +70,7 @@
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/ProjectileControllerManager.h"
 #include "skill/RandomHelper.h"
+#include "skill/SkillSlotHooks.h"
 #include "skill/ZeravEffectExternModule.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "sound/ZeravSoundScriptManager.h"
@@ -417,6 +418,13 @@ void GameClientManagerClass::Construct() {
     LoadSkillTree((data + "\\skilltree.bin").c_str());
     LoadSkillTables((m_ProgramFolder + "\\data\\skill.bin").c_str(),
                     (m_ProgramFolder + "\\data\\skilllevel.bin").c_str());
+    CUITextureMgr::SetSkillIconSource([](const CUITextureMgr::SkillIconVisitor& visit) {
+        ForEachSkillInfo([&visit](const SkillInfo& skill) {
+            const std::string icons[4] = {skill.iconName1, skill.iconName2, skill.iconName3, skill.iconName4};
+            visit(skill.skillId, icons);
+        });
+    });
+    InstallSkillSlotHooks();
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Own(new (std::nothrow) CGuildSkillInfoTable))
         guildSkills->Load(data.c_str());

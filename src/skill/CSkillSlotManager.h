@@ -1,0 +1,338 @@
+#pragma once
+// Every living entity's skills: the learned skills (owned), the skills in use, the skill effects lying
+// on the entity (owned), the running toggle and stance, and the fixed skill-id sets the rest of the
+// client asks about. One lock guards the maps, the list and the two current pointers; event hooks,
+// deletions and stops run after it is released.
+// Minimal for now: the request queue is only held (the skill use requests fill it), and a pending
+// request that times out is stopped with StopSkill (the server-record handling ends it properly).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "core/HalixID2.h"
+#include "item/SkillTables.h"
+
+class CBiotic;
+
+// The 32-byte effect record of the server messages, held field by field (Read and Write give the bytes).
+struct SkillEffectRecord {
+    static constexpr size_t kSize = 32;
+    uint16_t skillId = 0;
+    uint8_t level = 0;
+    // timeGetTime milliseconds.
+    uint32_t startTime = 0;
+    uint8_t carried7[4] = {};
+    uint8_t kind = 5;
+    uint32_t durationMs = 0;
+    uint32_t casterId = 0;
+    uint8_t carried20[12] = {};
+
+    // False (and nothing read) when fewer than 32 bytes are given.
+    static bool Read(const uint8_t* data, size_t size, SkillEffectRecord* out);
+    void Write(uint8_t* out32) const;
+};
+
+struct SkillRequest {
+    int32_t skillId = 0;
+    HalixID2 target;
+    float position[3] = {};
+    uint8_t forceAttack = 0;
+};
+
+struct SkillPosition {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+// An entry of CollectEffectIcons: the 16 bytes of a learned skill from its id on.
+struct SkillIconEntry {
+    uint16_t skillId = 0;
+    uint8_t level = 0;
+    uint8_t points = 0;
+    uint8_t state = 0;
+    uint32_t stateTime = 0;
+    uint8_t bonusLevel = 0;
+    uint32_t expiry = 0;
+};
+
+class CSkillEvent {
+public:
+    virtual ~CSkillEvent() = default;
+    virtual void OnSkillSlotEvent(int /*kind*/, LearnedSkill* /*skill*/, int32_t /*value*/) {}
+    virtual void OnSkillStateEvent(int /*kind*/, LearnedSkill* /*skill*/, int32_t /*value*/) {}
+    // Kind 7: the record is about to be deleted.
+    virtual void OnSkillEffectEvent(int /*kind*/, SkillEffectRecord* /*record*/, int32_t /*value1*/,
+                                    int32_t /*value2*/) {}
+};
+
+class CSkillSlot : public CSkillEvent {
+public:
+    static constexpr int32_t kFail = static_cast<int32_t>(0x80004005u);
+    enum SkillEventKind {
+        kEventListed = 0,
+        kEventIdle = 1,
+        kEventCooling = 2,
+        kEventCasting = 3,
+        kEventUsed = 4
+    };
+    static constexpr int kEffectRemoved = 7;
+
+    CSkillSlot();
+    ~CSkillSlot() override;
+    CSkillSlot(const CSkillSlot&) = delete;
+    CSkillSlot& operator=(const CSkillSlot&) = delete;
+
+    // Id classes.
+    static bool IsNormalSkillId(uint32_t id) { return id >= 1 && id <= 32767; }
+    static bool IsNormalEffectId(uint32_t id) {
+        return (id >= 1 && id <= 32767) || (id >= 32769 && id <= 32839);
+    }
+    static bool IsSpecialId(uint32_t id) { return id >= 36865 && id <= 36939; }
+    // Kept by the "unguarded" clears unless all is asked; 40990 and 40995 are kept only as skills.
+    static bool IsGuardedId(uint32_t id, bool effectRecord);
+    // The tree position of a class code, and the masked variant's.
+    static int ClassPosition(uint32_t classCode) {
+        return static_cast<int>(((classCode >> 3) & 7) * 4 + (classCode & 3));
+    }
+    static int MaskedClassPosition(uint32_t classCode) {
+        return static_cast<int>(((classCode >> 3) & 7) * 4 + ((classCode & 2) ? 1 : (classCode & 3)));
+    }
+
+    virtual int ClearOrdinarySkills(int32_t arg);
+    virtual int ClearOrdinaryEffects(int32_t arg);
+    virtual int32_t ActivateSkill(uint16_t skillId, int32_t targetValue);
+    virtual int32_t StopSkill(uint16_t skillId, int32_t arg);
+    virtual int InsertSkillEffect(const SkillEffectRecord& record);
+    virtual int32_t GetManaPoints() = 0;
+    virtual int32_t GetHealthPoints() = 0;
+    virtual int32_t GetMaxHealthPoints() = 0;
+    virtual void Update();
+    virtual int GetSkillEffects(SkillEffectRecord* out, int max);
+    virtual int ResetLearnedSkills(bool erase);
+    virtual int RemoveTreeSkills(uint32_t classCode, std::vector<uint16_t>* removedIds);
+    virtual int ClearAll(int32_t arg);
+    virtual int ClearEffectsAndSkills(int32_t arg, bool all);
+    virtual int ClearEffectsAndCurrent(int32_t arg, bool all);
+
+    int RemoveTreeSkillsMasked(uint32_t classCode, std::vector<uint16_t>* removedIds);
+    void DeleteLearnedSkills();
+    bool RemoveSkillEffect(uint16_t skillId, int32_t a, int32_t b);
+    int RemoveSpecialEffects(int32_t arg);
+    int RemoveGuildSkills();
+    int MarkGuildSkillsEnabled();
+
+    // Takes ownership. A skill whose id is already learned replaces the old one, which is unlisted
+    // and deleted.
+    int AddLearnedSkill(LearnedSkill* skill);
+    int AddLearnedSkillFromEntry(const LearnedSkillRecord& record);
+    int AddToActiveList(LearnedSkill* skill);
+    int RemoveFromActiveList(LearnedSkill* skill);
+    // Unlists and unmaps; the caller owns (and deletes) the returned skill.
+    LearnedSkill* RemoveLearnedSkill(uint16_t skillId);
+    void ForgetSkill(uint16_t skillId);
+    int32_t CanActivate(LearnedSkill* skill);
+
+    // The base operations under the names the item code uses.
+    int StopNormalSkills(int32_t arg) { return ClearOrdinarySkills(arg); }
+    int RemoveNormalEffects(int32_t arg) { return ClearOrdinaryEffects(arg); }
+    int32_t StartSkill(uint16_t skillId, int32_t arg) { return ActivateSkill(skillId, arg); }
+    int InsertEffectRecord(const SkillEffectRecord& record) { return InsertSkillEffect(record); }
+    int32_t GetAvailableCost() { return GetManaPoints(); }
+    int32_t GetCurrentAmount() { return GetHealthPoints(); }
+    int32_t GetMaximumAmount() { return GetMaxHealthPoints(); }
+    int ResetNormalSkills(bool erase) { return ResetLearnedSkills(erase); }
+    int DeleteSkillsOfClassSet(uint32_t code, std::vector<uint16_t>* ids) {
+        return RemoveTreeSkills(code, ids);
+    }
+    int DeleteSkillsOfClassSetMasked(uint32_t code, std::vector<uint16_t>* ids) {
+        return RemoveTreeSkillsMasked(code, ids);
+    }
+    int RemoveAllEffects(int32_t arg) { return ClearAll(arg); }
+    int RemoveUnguardedEffectsAndStop(int32_t arg, bool all) { return ClearEffectsAndSkills(arg, all); }
+    int RemoveUnguardedEffects(int32_t arg, bool all) { return ClearEffectsAndCurrent(arg, all); }
+    bool RemoveEffectRecord(uint16_t id, int32_t a, int32_t b) { return RemoveSkillEffect(id, a, b); }
+    void DropSkill(uint16_t skillId) { RemoveLearnedSkill(skillId); }
+    int DeleteSpecialSkills() { return RemoveGuildSkills(); }
+    int ListActiveSkill(LearnedSkill* skill) { return AddToActiveList(skill); }
+    int InsertSkill(LearnedSkill* skill) { return AddLearnedSkill(skill); }
+    int CreateSkill(const LearnedSkillRecord& record) { return AddLearnedSkillFromEntry(record); }
+    void SetCooldownValues(uint16_t skillId, const SkillPosition& values) {
+        SetGroundTargetPosition(skillId, values);
+    }
+
+    // Lookups: the pointers stay valid until the record is removed.
+    LearnedSkill* FindSkill(uint32_t skillId) const;
+    LearnedSkill* FindLearnedSkillLocked(uint32_t skillId) const { return FindSkill(skillId); }
+    SkillEffectRecord* FindSkillEffect(uint32_t skillId) const;
+    bool ContainsSkillEffect(uint32_t skillId) const { return FindSkillEffect(skillId) != nullptr; }
+    bool HasSkillEffect(uint32_t skillId) const { return ContainsSkillEffect(skillId); }
+    // Main thread only: walks the active list without the lock.
+    LearnedSkill* FindActiveSkill(uint32_t skillId) const;
+    LearnedSkill* FindActiveSkillLocked(uint32_t skillId) const;
+    bool IsSkillActive(uint32_t skillId) const { return FindActiveSkillLocked(skillId) != nullptr; }
+    SkillPosition GetGroundTargetPosition(uint16_t skillId) const;
+    void SetGroundTargetPosition(uint16_t skillId, const SkillPosition& position);
+    int CountEffectsOfGroup(uint16_t group) const;
+    int CountGuildSkillEffects(uint32_t exceptId) const;
+    size_t GetLearnedSkillCount() const;
+    size_t GetActiveSkillCount() const;
+    size_t GetSkillEffectCount() const;
+    LearnedSkill* GetCurrentToggle() const;
+    LearnedSkill* GetCurrentStance() const;
+    std::vector<uint16_t> GetActiveSkillIds() const;
+    std::vector<uint16_t> GetSkillEffectIds() const;
+
+protected:
+    // Erases under the lock what `take` selects; the caller raises the events and deletes.
+    std::vector<SkillEffectRecord*> TakeEffects(const std::function<bool(const SkillEffectRecord&)>& take);
+    void FinishRemovedEffects(std::vector<SkillEffectRecord*>& removed, int32_t a, int32_t b);
+    std::vector<uint16_t> ActiveIdsWhere(const std::function<bool(const LearnedSkill&)>& pick) const;
+    void StopSkills(const std::vector<uint16_t>& ids, int32_t arg);
+    // Under the lock: drop every list and current pointer that refers to the skill.
+    void UnlistLocked(LearnedSkill* skill);
+    // Called for every learned skill that is about to be deleted.
+    virtual void OnLearnedSkillDeleting(LearnedSkill* /*skill*/) {}
+
+    std::map<uint32_t, LearnedSkill*> m_LearnedSkills;
+    std::list<LearnedSkill*> m_ActiveSkills;
+    std::map<uint32_t, SkillEffectRecord*> m_SkillEffects;
+    LearnedSkill* m_pCurrentToggle = nullptr;
+    LearnedSkill* m_pCurrentStance = nullptr;
+    std::map<uint16_t, SkillPosition> m_GroundTargets;
+    mutable std::recursive_mutex m_Lock;
+};
+
+class CSkillSlotManager : public CSkillSlot {
+public:
+    // Restriction kinds of ClassifySkillEffect.
+    enum Restriction { kNoRestriction = 0, kNoAttack = 1, kNoMove = 2, kNoAction1056 = 3, kNoAttack1072 = 4 };
+
+    explicit CSkillSlotManager(CBiotic* owner = nullptr);
+    ~CSkillSlotManager() override;
+
+    CBiotic* GetOwner() const { return m_pOwner; }
+    void SetOwner(CBiotic* owner) { m_pOwner = owner; }
+
+    // The server activates skills.
+    int32_t ActivateSkill(uint16_t, int32_t) override { return 0; }
+    int32_t GetManaPoints() override { return 32767; }
+    int32_t GetHealthPoints() override { return 32767; }
+    int32_t GetMaxHealthPoints() override { return 32767; }
+    void Update() override;
+    // Removes every effect of a kind other than 128 and 144 whose duration has passed at nowMs.
+    int ExpireSkillEffects(uint32_t nowMs);
+
+    int GetFirstQueuedSkill() const { return m_RequestQueue.empty() ? -1 : m_RequestQueue.front().skillId; }
+    SkillRequest* GetQueuedRequest() { return m_RequestQueue.empty() ? nullptr : &m_RequestQueue.front(); }
+    std::list<SkillRequest>& RequestQueue() { return m_RequestQueue; }
+    LearnedSkill* GetPendingRequest() const { return m_pPendingRequest; }
+    void SetPendingRequest(LearnedSkill* skill) { m_pPendingRequest = skill; }
+    void SetLastRequestTime(float seconds) {
+        m_fLastRequestTime = seconds;
+        m_bRequestLock = 1;
+    }
+    bool IsRequestLocked() const { return m_bRequestLock != 0; }
+    // Only the local player's manager times its requests.
+    void SetLocalPlayer(bool local) { m_bLocalPlayer = local; }
+
+    bool IsAreaMember(const HalixID2& id) const;
+    void AddAreaMember(const HalixID2& id);
+    void RemoveAreaMember(const HalixID2& id);
+
+    // Learning checks over the class's tree positions.
+    static std::vector<int> ClassTreePositions(uint32_t classCode);
+    bool CheckTreePrerequisite(int position, uint16_t skillId) const;
+    bool CheckSkillPrerequisite(uint32_t classCode, uint16_t skillId, int level, int characterLevel) const;
+    bool CheckDependents(int position, uint16_t skillId) const;
+    bool CanLowerSkill(uint32_t classCode, int skillId, int level) const;
+
+    // Fixed effect sets and what they mean for the entity.
+    static bool IsInSetA(uint32_t id);
+    static bool IsInSetB(uint32_t id);
+    static bool IsInSetC(uint32_t id);
+    static bool IsInSetD(uint32_t id);
+    static bool IsInSetE(uint32_t id);
+    static bool IsInSetF(uint32_t id);
+    static bool IsInSetG(uint32_t id);
+    static bool IsInExclusiveGroup(uint32_t id);
+    static bool IsResurrectionSkill(uint32_t id);
+    static bool IsPendingTargetSkill(uint32_t id);
+    static bool IsOffensiveKind16Or144(uint32_t id);
+    static bool IsServerAddableEffect(uint32_t id);
+
+    bool HasEffectFromSetA() const;
+    bool HasEffectFromSetA2() const;
+    int GetSetAEffect() const;
+    bool HasEffectFromSetB() const;
+    bool HasEffectFromSetC() const;
+    bool HasEffectFromSetD() const;
+    bool HasEffectFromSetE() const;
+    bool HasEffectFromSetF() const;
+    bool HasEffectFromSetG() const;
+    int GetEffectFromSetG() const;
+    bool HasRestrictingEffect() const;
+    bool HasSkillEffect1056() const { return HasSkillEffect(1056); }
+    bool HasExclusiveGroupEffect() const;
+    bool HasImmunityEffect() const;
+    bool IsQueuedSkillImmunity() const;
+    bool HasFenceEffect() const;
+    bool IsRestrictedBy(uint32_t casterId) const;
+    bool IsSetBOrCWithEffects(uint32_t id) const;
+    bool IsEffectSuppressed(uint32_t id) const;
+    bool IsInSpecialMode() const { return HasSkillEffect(16425) || HasSkillEffect(16406); }
+    bool HasInputLockEffect() const { return HasSkillEffect(32830); }
+    bool HasInputLockEffect2() const { return HasSkillEffect(32838); }
+    // Whether the owner stays out of the local player's view; the local player itself never does.
+    bool ShouldHideEntity(const CBiotic* localPlayer) const;
+    int ClassifySkillEffect() const;
+    int SendEffectStateMessage();
+    static int ClassifyEffectIcon(uint32_t id);
+    int CollectEffectIcons(SkillIconEntry* out, int max, uint8_t mask) const;
+    float CalcSkillStatBonus() const;
+    float GetActionSpeedFactor() const;
+    float GetStanceEffectValue() const;
+    float GetGuildBuffRate() const;
+    // The share by which potion cool-downs shorten: the guild buff's rate.
+    float GetCoolTimeReduction() const { return GetGuildBuffRate(); }
+    static int GetGuildLevelTier(int guildLevel);
+
+    // Whether a player's item manager is casting an item use; installed by the item windows' owner.
+    static void SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query);
+    // The local player's guild level for the guild buff rate.
+    static void SetGuildLevelQuery(std::function<int()> query);
+
+protected:
+    void OnLearnedSkillDeleting(LearnedSkill* skill) override;
+
+private:
+    static std::function<bool(const CBiotic*)>& UseItemCastingQuery();
+    static std::function<int()>& GuildLevelQuery();
+    bool IsImmunityEffect(uint32_t id) const;
+    bool OwnerIsPlayer() const;
+    uint32_t OwnerTypeWord() const;
+    uint16_t CurrentStanceId() const;
+    // Value n of the level record of the effect's level; 0 when absent or the level is 7 or more.
+    uint32_t EffectValue(const SkillEffectRecord& record, int n) const;
+    uint32_t StanceValue(int n) const;
+    template <typename Pred>
+    bool AnyEffect(Pred pred) const {
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        for (const auto& [id, rec] : m_SkillEffects)
+            if (pred(id)) return true;
+        return false;
+    }
+
+    std::list<SkillRequest> m_RequestQueue;
+    LearnedSkill* m_pPendingRequest = nullptr;
+    HalixID2 m_LastRequestTarget;
+    float m_fLastRequestTime = 0.0f;
+    uint8_t m_bRequestLock = 0;
+    uint16_t m_nCastingSkill = 0;
+    std::list<HalixID2> m_AreaMembers;
+    uint8_t m_bLearnRequestPending = 0;
+    bool m_bLocalPlayer = false;
+    CBiotic* m_pOwner = nullptr;
+};
