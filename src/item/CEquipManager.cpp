@@ -18,16 +18,16 @@
 namespace {
 
 constexpr int kEquipInventory = 0;
-constexpr int kSlotWeapon = 5;
-constexpr int kSlotShield = 6;
-constexpr int kSlotCostume = 14;
-constexpr int kSlotHat = 28;
-constexpr int32_t kAttrKind = 0;
-constexpr int32_t kAttrGroup = 1;
-constexpr int32_t kAttrHeadHide = 17;
-constexpr int32_t kAttrLookChoice = 79;
-constexpr int32_t kCostumeEffectSubtype = 107;
-constexpr uint32_t kPlayerKind = 3;
+constexpr int kEquipSlotWeapon = 5;
+constexpr int kEquipSlotShield = 6;
+constexpr int kEquipSlotCostume = 14;
+constexpr int kEquipSlotHat = 28;
+constexpr int32_t kEquipAttrKind = 0;
+constexpr int32_t kEquipAttrGroup = 1;
+constexpr int32_t kEquipAttrHeadHide = 17;
+constexpr int32_t kEquipAttrLookChoice = 79;
+constexpr int32_t kEquipCostumeEffectSubtype = 107;
+constexpr uint32_t kEquipPlayerKind = 3;
 
 std::string EquipFolderOf(const std::string& programFolder) {
     return programFolder + "\\model\\player\\ief\\";
@@ -46,11 +46,11 @@ bool EquipFileExists(const std::string& path) {
     return true;
 }
 
-int32_t PlayerModelCodeOf(uint32_t typeWord) {
+int32_t EquipPlayerModelCodeOf(uint32_t typeWord) {
     return static_cast<int32_t>((typeWord & ~0x7Fu) | 0x170000u);
 }
 
-int32_t TemplateModelCode(const EntityScript* script) {
+int32_t EquipTemplateModelCode(const EntityScript* script) {
     const auto* player = dynamic_cast<const PlayerScript*>(script);
     return player ? player->m_ModelCode : -1;
 }
@@ -59,40 +59,40 @@ const CItemScript* EquipScriptOf(const HalixItemBase* item) {
     return item ? item->GetScript() : nullptr;
 }
 
-int32_t ScriptAttribute(const HalixItemBase* item, int32_t id) {
+int32_t EquipScriptAttribute(const HalixItemBase* item, int32_t id) {
     const CItemScript* script = EquipScriptOf(item);
     return script ? script->GetAttribute(id) : 0;
 }
 
-int32_t LookIndexOf(const HalixItemBase* item) {
+int32_t EquipLookIndexOf(const HalixItemBase* item) {
     const CItemScript* script = EquipScriptOf(item);
     return script ? script->m_LookIndex : 0;
 }
 
-int32_t VariantOf(const HalixItemBase* item) {
+int32_t EquipVariantOf(const HalixItemBase* item) {
     const CItemScript* script = EquipScriptOf(item);
     return script ? script->GetPackedField() : 0;
 }
 
-int32_t HeadModeOf(const HalixItemBase* item) {
+int32_t EquipHeadModeOf(const HalixItemBase* item) {
     const CItemScript* script = EquipScriptOf(item);
     return script ? script->m_HeadMode : 0;
 }
 
-bool IsListedLookChoice(int32_t list) {
+bool IsEquipLookChoiceList(int32_t list) {
     return list == 4 || list == 7 || list == 8 || list == 9;
 }
 
-bool FeatureOn(uint32_t feature) {
+bool EquipFeatureOn(uint32_t feature) {
     return CFeatureSwitch::Instance().IsEnabled(feature);
 }
 
-std::string MeshOfModel(const std::map<uint32_t, std::string>& map, int32_t modelCode) {
+std::string EquipMeshOfModel(const std::map<uint32_t, std::string>& map, int32_t modelCode) {
     auto it = map.find(static_cast<uint32_t>(modelCode));
     return it == map.end() ? std::string() : it->second;
 }
 
-std::string UpperMeshName(std::string name) {
+std::string EquipUpperMeshName(std::string name) {
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return name;
@@ -100,12 +100,12 @@ std::string UpperMeshName(std::string name) {
 
 void AttachNamedMesh(HalixActorInst* actor, const std::string& name) {
     ActorModelPort* port = ActorModelPort::Get();
-    if (port && actor && !name.empty()) port->AttachMesh(actor, UpperMeshName(name));
+    if (port && actor && !name.empty()) port->AttachMesh(actor, EquipUpperMeshName(name));
 }
 
 void DetachNamedMesh(HalixActorInst* actor, const std::string& name) {
     ActorModelPort* port = ActorModelPort::Get();
-    if (port && actor && !name.empty()) port->DetachMesh(actor, UpperMeshName(name));
+    if (port && actor && !name.empty()) port->DetachMesh(actor, EquipUpperMeshName(name));
 }
 
 }  // namespace
@@ -155,7 +155,8 @@ void CEquipManager::LoadDefinitions() {
     for (int i = 0; i < kPetDefinitionCount; ++i)
         loadInto(m_Definitions.m_Pets, kPetDefinitionFiles[i], GetPetDefinitionKey(i));
     for (int i = 0; i < kEtcDefinitionCount; ++i) loadInto(m_Definitions.m_Etc, kEtcDefinitionFiles[i], i);
-    m_Definitions.m_Defaults.Load(folder + "dd.ief");
+    // Tested like the others: a missing file is skipped without an engine report.
+    if (EquipFileExists(folder + "dd.ief")) m_Definitions.m_Defaults.Load(folder + "dd.ief");
 }
 
 void CEquipManager::InitDefaultMeshes() {
@@ -185,8 +186,8 @@ void CEquipManager::InitDefaultMeshes() {
 int CEquipManager::GetPartIndexOfSlot(int slot) {
     switch (slot) {
         case 1:
-        case kSlotCostume:
-        case kSlotHat:
+        case kEquipSlotCostume:
+        case kEquipSlotHat:
             return 0;
         case 2:
             return 1;
@@ -225,8 +226,8 @@ const HalixItemBase* CEquipManager::EquippedItem(EquipEntity* entity, int slot) 
 
 const EquipPart* CEquipManager::ItemLook(int32_t modelCode, const HalixItemBase* item, int part) const {
     if (!item) return nullptr;
-    return m_Definitions.GetPlayerPart(modelCode, LookIndexOf(item) + 1,
-                                       GetLookListOfGroup(item->GetAttribute(kAttrGroup)), part);
+    return m_Definitions.GetPlayerPart(modelCode, EquipLookIndexOf(item) + 1,
+                                       GetLookListOfGroup(item->GetAttribute(kEquipAttrGroup)), part);
 }
 
 const EquipPart* CEquipManager::DefaultLook(int32_t modelCode, int part) const {
@@ -239,15 +240,15 @@ const EquipPart* CEquipManager::HairPart(EquipEntity* entity, int32_t modelCode)
 
 bool CEquipManager::IsBodyFrozenByCostume(EquipEntity* entity) const {
     if (!entity->IsCostumeShown()) return false;
-    const HalixItemBase* costume = EquippedItem(entity, kSlotCostume);
+    const HalixItemBase* costume = EquippedItem(entity, kEquipSlotCostume);
     if (!costume) return false;
-    switch (costume->GetAttribute(kAttrKind)) {
+    switch (costume->GetAttribute(kEquipAttrKind)) {
         case 85:
-            return FeatureOn(55);
+            return EquipFeatureOn(55);
         case 88:
-            return FeatureOn(63);
+            return EquipFeatureOn(63);
         case 96:
-            return FeatureOn(79);
+            return EquipFeatureOn(79);
         case 117:
             return true;
         default:
@@ -267,36 +268,36 @@ void CEquipManager::EquipItem(EquipEntity* entity, HalixActorInst* actor, const 
 
     std::lock_guard lock(m_Lock);
     if (body) {
-        const int32_t modelCode = PlayerModelCodeOf(entity->GetTypeWord());
+        const int32_t modelCode = EquipPlayerModelCodeOf(entity->GetTypeWord());
         const uint8_t mode = entity->GetAppearanceMode();
         if (mode >= 11 && mode <= 199 && (modelCode == 0x170180 || modelCode == 0x170200)) return;
         EquipBody(entity, actor, newItem, oldItem, slot);
-    } else if (slot == kSlotWeapon || slot == kSlotShield) {
+    } else if (slot == kEquipSlotWeapon || slot == kEquipSlotShield) {
         EquipHands(entity, actor, newItem, oldItem, slot);
     } else if (slot == 7 || slot == 8) {
         if (!force && !entity->IsCostumeShown()) newItem = nullptr;
         EquipSlot78(entity, actor, newItem, oldItem);
-    } else if (newItem && newItem->GetAttribute(kAttrKind) == 53) {
+    } else if (newItem && newItem->GetAttribute(kEquipAttrKind) == 53) {
         EquipRiding(entity, actor, newItem);
-    } else if (slot == kSlotHat) {
+    } else if (slot == kEquipSlotHat) {
         if (!force && !entity->IsCostumeShown()) newItem = nullptr;
         EquipHat(entity, actor, newItem, oldItem);
-    } else if (slot == kSlotCostume) {
+    } else if (slot == kEquipSlotCostume) {
         EquipCostume(entity, actor, newItem, oldItem, force);
     }
 }
 
 void CEquipManager::EquipBody(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* newItem,
                               const HalixItemBase* oldItem, int slot) {
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
     if (modelCode < 0) {
         ReportEquipError("Invalid Player!", __LINE__);
         return;
     }
     const int part = GetPartIndexOfSlot(slot);
     if (newItem && oldItem) {
-        if (LookIndexOf(newItem) == LookIndexOf(oldItem) &&
-            newItem->GetAttribute(kAttrGroup) == oldItem->GetAttribute(kAttrGroup))
+        if (EquipLookIndexOf(newItem) == EquipLookIndexOf(oldItem) &&
+            newItem->GetAttribute(kEquipAttrGroup) == oldItem->GetAttribute(kEquipAttrGroup))
             return;
         RemovePart(ItemLook(modelCode, oldItem, part), actor);
         ApplyPart(ItemLook(modelCode, newItem, part), actor);
@@ -312,11 +313,12 @@ void CEquipManager::EquipBody(EquipEntity* entity, HalixActorInst* actor, const 
 std::string CEquipManager::GetHandMeshName(EquipEntity* entity, const HalixItemBase* item, int slot) const {
     const CItemScript* script = EquipScriptOf(item);
     if (!entity || !script) return {};
-    const int32_t kind = item->GetAttribute(kAttrKind);
-    const bool alternate =
-        (kind == 8 && entity->HasSkillEffect(16388)) || (FeatureOn(56) && kind == 1 && slot == kSlotShield);
-    if (alternate) return MeshOfModel(script->m_AltMeshByModel, PlayerModelCodeOf(entity->GetTypeWord()));
-    return MeshOfModel(script->m_MeshByModel, TemplateModelCode(entity->GetTemplate()));
+    const int32_t kind = item->GetAttribute(kEquipAttrKind);
+    const bool alternate = (kind == 8 && entity->HasSkillEffect(16388)) ||
+                           (EquipFeatureOn(56) && kind == 1 && slot == kEquipSlotShield);
+    if (alternate)
+        return EquipMeshOfModel(script->m_AltMeshByModel, EquipPlayerModelCodeOf(entity->GetTypeWord()));
+    return EquipMeshOfModel(script->m_MeshByModel, EquipTemplateModelCode(entity->GetTemplate()));
 }
 
 void CEquipManager::EquipHands(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* newItem,
@@ -327,7 +329,7 @@ void CEquipManager::EquipHands(EquipEntity* entity, HalixActorInst* actor, const
 
 void CEquipManager::EquipSlot78(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* newItem,
                                 const HalixItemBase* oldItem) {
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
     auto lookOf = [&](const HalixItemBase* item) -> const EquipPart* {
         const CItemScript* script = EquipScriptOf(item);
         if (!script) return nullptr;
@@ -335,7 +337,7 @@ void CEquipManager::EquipSlot78(EquipEntity* entity, HalixActorInst* actor, cons
                                            script->m_HeadMode);
     };
     if (newItem && oldItem) {
-        if (VariantOf(newItem) == VariantOf(oldItem)) return;
+        if (EquipVariantOf(newItem) == EquipVariantOf(oldItem)) return;
         RemovePart(lookOf(oldItem), actor);
         ApplyPart(lookOf(newItem), actor);
     } else if (oldItem) {
@@ -346,12 +348,12 @@ void CEquipManager::EquipSlot78(EquipEntity* entity, HalixActorInst* actor, cons
 }
 
 std::string CEquipManager::GetSantaCapMeshName(uint32_t typeWord) {
-    const std::string code = GetRaceSexCode(PlayerModelCodeOf(typeWord));
+    const std::string code = GetRaceSexCode(EquipPlayerModelCodeOf(typeWord));
     return "C_" + code + "_SANTACAP.gmf";
 }
 
 std::string CEquipManager::GetHalloweenHornMeshName(uint32_t typeWord, int type) {
-    std::string name = "C_" + GetRaceSexCode(PlayerModelCodeOf(typeWord));
+    std::string name = "C_" + GetRaceSexCode(EquipPlayerModelCodeOf(typeWord));
     if (type == 1) name += "_HALLOWEEN_HORN.GMF";
     if (type == 2) name += "_HALLOWEEN_HORN02.GMF";
     if (type == 3) name += "_HALLOWEEN_HORN03.GMF";
@@ -359,10 +361,10 @@ std::string CEquipManager::GetHalloweenHornMeshName(uint32_t typeWord, int type)
 }
 
 std::string CEquipManager::GetFishingToolMeshName(uint32_t typeWord, uint32_t, const HalixItemBase* item) {
-    const std::string code = GetRaceSexCode(PlayerModelCodeOf(typeWord));
+    const std::string code = GetRaceSexCode(EquipPlayerModelCodeOf(typeWord));
     // Without a race code there is no such mesh.
     if (code.empty()) return {};
-    const int32_t grade = VariantOf(item);
+    const int32_t grade = EquipVariantOf(item);
     const std::string gradeText = grade >= 1 && grade <= 6 ? "0" + std::to_string(grade) + "_" : "01_";
     return "I_FISHTOOL_" + gradeText + code + ".gmf";
 }
@@ -370,7 +372,7 @@ std::string CEquipManager::GetFishingToolMeshName(uint32_t typeWord, uint32_t, c
 void CEquipManager::SeasonalMesh(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* item,
                                  bool attach) {
     const uint32_t typeWord = entity->GetTypeWord();
-    const int32_t variant = VariantOf(item);
+    const int32_t variant = EquipVariantOf(item);
     std::string name;
     if (variant == 0)
         name = GetSantaCapMeshName(typeWord);
@@ -383,45 +385,45 @@ void CEquipManager::SeasonalMesh(EquipEntity* entity, HalixActorInst* actor, con
 }
 
 void CEquipManager::HatOn(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* item) {
-    const int32_t list = ScriptAttribute(item, kAttrLookChoice);
-    if (!IsListedLookChoice(list)) {
+    const int32_t list = EquipScriptAttribute(item, kEquipAttrLookChoice);
+    if (!IsEquipLookChoiceList(list)) {
         SeasonalMesh(entity, actor, item, true);
         return;
     }
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
-    if (HeadModeOf(item) == 2) RemovePart(HairPart(entity, modelCode), actor);
-    ApplyPart(m_Definitions.GetPlayerPart(modelCode, VariantOf(item), list, 1), actor);
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
+    if (EquipHeadModeOf(item) == 2) RemovePart(HairPart(entity, modelCode), actor);
+    ApplyPart(m_Definitions.GetPlayerPart(modelCode, EquipVariantOf(item), list, 1), actor);
 }
 
 void CEquipManager::HatOff(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* item,
                            int lookPart) {
-    const int32_t list = ScriptAttribute(item, kAttrLookChoice);
-    if (!IsListedLookChoice(list)) {
+    const int32_t list = EquipScriptAttribute(item, kEquipAttrLookChoice);
+    if (!IsEquipLookChoiceList(list)) {
         SeasonalMesh(entity, actor, item, false);
         return;
     }
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
-    if (HeadModeOf(item) == 2) ApplyPart(HairPart(entity, modelCode), actor);
-    RemovePart(m_Definitions.GetPlayerPart(modelCode, VariantOf(item), list, lookPart), actor);
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
+    if (EquipHeadModeOf(item) == 2) ApplyPart(HairPart(entity, modelCode), actor);
+    RemovePart(m_Definitions.GetPlayerPart(modelCode, EquipVariantOf(item), list, lookPart), actor);
 }
 
 void CEquipManager::EquipHat(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* newItem,
                              const HalixItemBase* oldItem) {
-    if (oldItem) HatOff(entity, actor, oldItem, newItem ? HeadModeOf(oldItem) - 1 : 1);
+    if (oldItem) HatOff(entity, actor, oldItem, newItem ? EquipHeadModeOf(oldItem) - 1 : 1);
     if (newItem) HatOn(entity, actor, newItem);
 }
 
 void CEquipManager::CostumeHead(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* item,
                                 bool hide) {
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
-    const int32_t head = HeadModeOf(item);
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
+    const int32_t head = EquipHeadModeOf(item);
     const EquipPart* part = nullptr;
-    if (head == 2 || (head == 1 && ScriptAttribute(item, kAttrHeadHide) == 2)) {
+    if (head == 2 || (head == 1 && EquipScriptAttribute(item, kEquipAttrHeadHide) == 2)) {
         part = HairPart(entity, modelCode);
     } else if (head == 3) {
         const HalixItemBase* worn = EquippedItem(entity, 7);
         if (!worn) return;
-        part = m_Definitions.GetPlayerPart(modelCode, LookIndexOf(worn) + 1, 4, 2);
+        part = m_Definitions.GetPlayerPart(modelCode, EquipLookIndexOf(worn) + 1, 4, 2);
     } else {
         return;
     }
@@ -432,13 +434,14 @@ void CEquipManager::CostumeHead(EquipEntity* entity, HalixActorInst* actor, cons
 }
 
 void CEquipManager::CostumeOn(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* item) {
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
-    if (item->GetAttribute(kAttrKind) == 109) {
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
+    if (item->GetAttribute(kEquipAttrKind) == 109) {
         CostumeHead(entity, actor, item, true);
-        const int32_t list = ScriptAttribute(item, kAttrLookChoice);
+        const int32_t list = EquipScriptAttribute(item, kEquipAttrLookChoice);
         if (list == 7 || list == 8 || list == 9)
-            ApplyPart(m_Definitions.GetPlayerPart(modelCode, VariantOf(item), list, HeadModeOf(item) - 1),
-                      actor);
+            ApplyPart(
+                m_Definitions.GetPlayerPart(modelCode, EquipVariantOf(item), list, EquipHeadModeOf(item) - 1),
+                actor);
         else
             SeasonalMesh(entity, actor, item, true);
         return;
@@ -450,30 +453,32 @@ void CEquipManager::CostumeOn(EquipEntity* entity, HalixActorInst* actor, const 
         RemovePart(DefaultLook(modelCode, part), actor);
     }
     CostumeHead(entity, actor, item, true);
-    int32_t list = item->GetAttribute(kAttrLookChoice);
+    int32_t list = item->GetAttribute(kEquipAttrLookChoice);
     if (list == 0) list = 7;
     for (int slot = 1; slot <= 4; ++slot)
-        ApplyPart(m_Definitions.GetPlayerPart(modelCode, VariantOf(item), list, GetPartIndexOfSlot(slot)),
-                  actor);
+        ApplyPart(
+            m_Definitions.GetPlayerPart(modelCode, EquipVariantOf(item), list, GetPartIndexOfSlot(slot)),
+            actor);
 }
 
 void CEquipManager::CostumeOff(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* item) {
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
     CostumeHead(entity, actor, item, false);
-    if (item->GetAttribute(kAttrKind) == 109) {
-        const int32_t list = ScriptAttribute(item, kAttrLookChoice);
+    if (item->GetAttribute(kEquipAttrKind) == 109) {
+        const int32_t list = EquipScriptAttribute(item, kEquipAttrLookChoice);
         if (list == 7 || list == 8 || list == 9)
-            RemovePart(m_Definitions.GetPlayerPart(modelCode, VariantOf(item), list, HeadModeOf(item) - 1),
-                       actor);
+            RemovePart(
+                m_Definitions.GetPlayerPart(modelCode, EquipVariantOf(item), list, EquipHeadModeOf(item) - 1),
+                actor);
         else
             SeasonalMesh(entity, actor, item, false);
         return;
     }
-    int32_t list = item->GetAttribute(kAttrLookChoice);
+    int32_t list = item->GetAttribute(kEquipAttrLookChoice);
     if (list == 0) list = 7;
     for (int slot = 1; slot <= 4; ++slot) {
         const int part = GetPartIndexOfSlot(slot);
-        RemovePart(m_Definitions.GetPlayerPart(modelCode, VariantOf(item), list, part), actor);
+        RemovePart(m_Definitions.GetPlayerPart(modelCode, EquipVariantOf(item), list, part), actor);
         const HalixItemBase* worn = EquippedItem(entity, slot);
         ApplyPart(worn ? ItemLook(modelCode, worn, part) : DefaultLook(modelCode, part), actor);
     }
@@ -485,19 +490,19 @@ void CEquipManager::EquipCostume(EquipEntity* entity, HalixActorInst* actor, con
     if (newItem && oldItem) {
         if (newItem->GetID().m_Type != oldItem->GetID().m_Type) {
             entity->StopEntityEffect(static_cast<int32_t>(oldItem->GetID().m_Type & 0xFFFF),
-                                     kCostumeEffectSubtype);
+                                     kEquipCostumeEffectSubtype);
             entity->StartEntityEffect(static_cast<int32_t>(newItem->GetID().m_Type & 0xFFFF),
-                                      kCostumeEffectSubtype);
+                                      kEquipCostumeEffectSubtype);
         }
     } else if (newItem) {
         entity->StartEntityEffect(static_cast<int32_t>(newItem->GetID().m_Type & 0xFFFF),
-                                  kCostumeEffectSubtype);
+                                  kEquipCostumeEffectSubtype);
     } else if (oldItem) {
         entity->StopEntityEffect(static_cast<int32_t>(oldItem->GetID().m_Type & 0xFFFF),
-                                 kCostumeEffectSubtype);
+                                 kEquipCostumeEffectSubtype);
     }
     if (!force && !entity->IsCostumeShown()) {
-        entity->StopEntityEffect(entity->GetEntityEffectId(), kCostumeEffectSubtype);
+        entity->StopEntityEffect(entity->GetEntityEffectId(), kEquipCostumeEffectSubtype);
         newItem = nullptr;
     }
     if (oldItem) CostumeOff(entity, actor, oldItem);
@@ -507,7 +512,7 @@ void CEquipManager::EquipCostume(EquipEntity* entity, HalixActorInst* actor, con
 void CEquipManager::EquipRiding(EquipEntity* entity, HalixActorInst* actor, const HalixItemBase* item) {
     const uint32_t typeWord = entity->GetTypeWord();
     int32_t key = -1;
-    if ((typeWord >> 16) == kPlayerKind) {
+    if ((typeWord >> 16) == kEquipPlayerKind) {
         static constexpr uint32_t kRaceOrder[] = {0x100, 0x200, 0x800, 0x400, 0x8000, 0x2000, 0x1000};
         for (uint32_t bit : kRaceOrder)
             if (typeWord & bit) {
@@ -516,10 +521,10 @@ void CEquipManager::EquipRiding(EquipEntity* entity, HalixActorInst* actor, cons
             }
     }
     if (const CItemScript* script = EquipScriptOf(item)) {
-        if (FeatureOn(82) && script->m_CodeName == "IN_ETC_RIDING_TIGER") key = 0xFF00;
-        if (FeatureOn(112) && script->m_CodeName == "IN_ETC_RIDING_HORSE_ALL") key = 0x10;
+        if (EquipFeatureOn(82) && script->m_CodeName == "IN_ETC_RIDING_TIGER") key = 0xFF00;
+        if (EquipFeatureOn(112) && script->m_CodeName == "IN_ETC_RIDING_HORSE_ALL") key = 0x10;
     }
-    const int32_t look = LookIndexOf(item);
+    const int32_t look = EquipLookIndexOf(item);
     if (key < 0 || look < 0) return;
     const EquipSlotLists* lists = m_Definitions.FindMount(key);
     const int count = lists ? lists->GetRecordCount(0) : 0;
@@ -531,7 +536,7 @@ void CEquipManager::EquipRiding(EquipEntity* entity, HalixActorInst* actor, cons
 void CEquipManager::ChangeStyle(EquipEntity* entity, HalixActorInst* actor, int part, int from, int to) {
     if (from == to || !entity) return;
     std::lock_guard lock(m_Lock);
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
     const EquipPart* oldPart = m_Definitions.GetPlayerPart(modelCode, from + 1, 4, part);
     const EquipPart* newPart = m_Definitions.GetPlayerPart(modelCode, to + 1, 4, part);
     if (!oldPart || !newPart) {
@@ -551,15 +556,15 @@ void CEquipManager::ChangeSecondStyle(EquipEntity* entity, HalixActorInst* actor
 }
 
 void CEquipManager::ChangeStyleColor(EquipEntity* entity, HalixActorInst* actor, int a, int b, int c, int d) {
-    if (!entity || !FeatureOn(43) || (a == c && b == d)) return;
+    if (!entity || !EquipFeatureOn(43) || (a == c && b == d)) return;
     std::lock_guard lock(m_Lock);
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
     if (!(a & 0x80) && !(b & 0x80)) RemovePart(m_Definitions.GetPlayerPart(modelCode, a + 1, 5, b), actor);
     if (!(c & 0x80) && d >= 0) ApplyPart(m_Definitions.GetPlayerPart(modelCode, c + 1, 5, d), actor);
 }
 
 void CEquipManager::ChangePetStyle(int32_t petKey, HalixActorInst* actor, int b, int c, int d, int e) {
-    if (!FeatureOn(44) || (b == d && c == e)) return;
+    if (!EquipFeatureOn(44) || (b == d && c == e)) return;
     std::lock_guard lock(m_Lock);
     if (!(b & 0x80) && !(c & 0x80)) RemovePart(m_Definitions.GetPetPart(petKey, b + 1, 5, c), actor);
     if (!(d & 0x80) && e >= 0) ApplyPart(m_Definitions.GetPetPart(petKey, d + 1, 5, e), actor);
@@ -581,7 +586,7 @@ void CEquipManager::ChangePetLook(int32_t petKey, HalixActorInst* actor, int fro
 void CEquipManager::ApplyUniformLook(EquipEntity* entity, HalixActorInst* actor) {
     if (!entity) return;
     std::lock_guard lock(m_Lock);
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
     for (int slot = 1; slot <= 4; ++slot) {
         const int part = GetPartIndexOfSlot(slot);
         RemovePart(DefaultLook(modelCode, part), actor);
@@ -604,12 +609,13 @@ void CEquipManager::UpdateWeaponAttachment(EquipEntity* entity, HalixActorInst* 
         entity->SelectWeaponAnimations();
         return;
     }
-    const HalixItemBase* weapon = EquippedItem(entity, kSlotWeapon);
+    const HalixItemBase* weapon = EquippedItem(entity, kEquipSlotWeapon);
     const CItemScript* script = EquipScriptOf(weapon);
-    if (script && weapon->GetAttribute(kAttrKind) == 8) {
-        const std::string main = MeshOfModel(script->m_MeshByModel, TemplateModelCode(entity->GetTemplate()));
+    if (script && weapon->GetAttribute(kEquipAttrKind) == 8) {
+        const std::string main =
+            EquipMeshOfModel(script->m_MeshByModel, EquipTemplateModelCode(entity->GetTemplate()));
         const std::string alt =
-            MeshOfModel(script->m_AltMeshByModel, PlayerModelCodeOf(entity->GetTypeWord()));
+            EquipMeshOfModel(script->m_AltMeshByModel, EquipPlayerModelCodeOf(entity->GetTypeWord()));
         DetachNamedMesh(actor, toAlternate ? main : alt);
         AttachNamedMesh(actor, toAlternate ? alt : main);
     }
@@ -619,10 +625,10 @@ void CEquipManager::UpdateWeaponAttachment(EquipEntity* entity, HalixActorInst* 
 void CEquipManager::RefreshHandItems(EquipEntity* player, HalixActorInst* actor) {
     if (!player || !player->IsActorLoaded()) return;
     std::lock_guard lock(m_Lock);
-    AttachHandMesh(player, actor, kSlotWeapon, false);
+    AttachHandMesh(player, actor, kEquipSlotWeapon, false);
     player->SetWeaponEffects(false);
-    AttachHandMesh(player, actor, kSlotShield, false);
-    const int32_t modelCode = TemplateModelCode(player->GetTemplate());
+    AttachHandMesh(player, actor, kEquipSlotShield, false);
+    const int32_t modelCode = EquipTemplateModelCode(player->GetTemplate());
     const int32_t state = player->GetPlayerState();
     if (state == 611) ApplyPart(m_Definitions.GetPlayerPart(modelCode, 1, 9, 3), actor);
     if (state == 612) ApplyPart(m_Definitions.GetPlayerPart(modelCode, 4, 9, 3), actor);
@@ -631,20 +637,20 @@ void CEquipManager::RefreshHandItems(EquipEntity* player, HalixActorInst* actor)
 void CEquipManager::ReattachHandItems(EquipEntity* entity, HalixActorInst* actor) {
     if (!entity || !entity->IsActorLoaded()) return;
     std::lock_guard lock(m_Lock);
-    const int32_t modelCode = TemplateModelCode(entity->GetTemplate());
+    const int32_t modelCode = EquipTemplateModelCode(entity->GetTemplate());
     RemovePart(m_Definitions.GetPlayerPart(modelCode, 1, 9, 3), actor);
     RemovePart(m_Definitions.GetPlayerPart(modelCode, 4, 9, 3), actor);
-    AttachHandMesh(entity, actor, kSlotWeapon, true);
+    AttachHandMesh(entity, actor, kEquipSlotWeapon, true);
     entity->SetWeaponEffects(true);
-    AttachHandMesh(entity, actor, kSlotShield, true);
+    AttachHandMesh(entity, actor, kEquipSlotShield, true);
 }
 
 void CEquipManager::EquipFishingTool(EquipEntity* entity, HalixActorInst* actor) {
     if (!entity) return;
     std::lock_guard lock(m_Lock);
-    AttachHandMesh(entity, actor, kSlotWeapon, false);
+    AttachHandMesh(entity, actor, kEquipSlotWeapon, false);
     entity->SetWeaponEffects(false);
-    AttachHandMesh(entity, actor, kSlotShield, false);
+    AttachHandMesh(entity, actor, kEquipSlotShield, false);
     AttachNamedMesh(actor, GetFishingToolMeshName(entity->GetTypeWord(), 0, entity->GetFishingItem()));
 }
 
@@ -652,13 +658,13 @@ void CEquipManager::RemoveFishingTool(EquipEntity* entity, HalixActorInst* actor
     if (!entity) return;
     std::lock_guard lock(m_Lock);
     DetachNamedMesh(actor, GetFishingToolMeshName(entity->GetTypeWord(), 0, entity->GetFishingItem()));
-    AttachHandMesh(entity, actor, kSlotWeapon, true);
+    AttachHandMesh(entity, actor, kEquipSlotWeapon, true);
     entity->SetWeaponEffects(true);
-    AttachHandMesh(entity, actor, kSlotShield, true);
+    AttachHandMesh(entity, actor, kEquipSlotShield, true);
 }
 
 bool CEquipManager::ApplyRaceExtraParts(uint32_t typeWord, HalixActorInst* actor, int value) {
-    if ((typeWord >> 16) != kPlayerKind || !(typeWord & 0x8000) || value < 0 || value > 6) return true;
+    if ((typeWord >> 16) != kEquipPlayerKind || !(typeWord & 0x8000) || value < 0 || value > 6) return true;
     std::lock_guard lock(m_Lock);
     const EquipPart* first = m_Definitions.GetDefaultPart(value + 1, 0);
     const EquipPart* third = m_Definitions.GetDefaultPart(value + 1, 2);

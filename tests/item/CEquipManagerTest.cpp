@@ -31,7 +31,7 @@ constexpr uint32_t kKnightMan = 0x30180;    // model code 0x170180
 constexpr uint32_t kKnightWoman = 0x30100;  // model code 0x170100
 
 // The bare body of a model: one mesh per part, each with the default material.
-IefRecord BareBody(const std::string& code) {
+IefRecord IefBareBody(const std::string& code) {
     IefRecord r;
     const char* meshes[4] = {"_body01.gmf", "_legs01.gmf", "_hand01.gmf", "_shoes01.gmf"};
     for (int i = 0; i < 4; ++i)
@@ -39,16 +39,16 @@ IefRecord BareBody(const std::string& code) {
     return r;
 }
 
-IefRecord AllParts(const std::string& prefix) {
+IefRecord IefAllParts(const std::string& prefix) {
     IefRecord r;
     for (int i = 0; i < 4; ++i)
         r.parts[static_cast<size_t>(i)].meshes.push_back({prefix + std::to_string(i) + ".gmf", {}});
     return r;
 }
 
-std::string PlayerFile(const std::string& code) {
+std::string PlayerIefFile(const std::string& code) {
     IefFile f;
-    f.lists.push_back(IefList{0, {BareBody(code)}});
+    f.lists.push_back(IefList{0, {IefBareBody(code)}});
     f.lists.push_back(IefList{1,
                               {IefRecordWithMesh(1, 0, "c_" + code + "_armor_a.gmf", {"Armor #01010"}),
                                IefRecordWithMesh(2, 0, "c_" + code + "_armor_b.gmf")}});
@@ -56,14 +56,14 @@ std::string PlayerFile(const std::string& code) {
                               {IefRecordWithMesh(1, 1, "c_" + code + "_hair01.gmf"),
                                IefRecordWithMesh(2, 1, "c_" + code + "_hair02.gmf")}});
     f.lists.push_back(IefList{5, {IefRecordWithMesh(1, 0, "c_" + code + "_color.gmf")}});
-    f.lists.push_back(IefList{7, {AllParts("c_" + code + "_costume")}});
+    f.lists.push_back(IefList{7, {IefAllParts("c_" + code + "_costume")}});
     f.lists.push_back(IefList{8,
                               {IefRecordWithMesh(1, 1, "c_" + code + "_hat1.gmf"),
                                IefRecordWithMesh(2, 1, "c_" + code + "_hat2.gmf")}});
     return fixtures::WriteIef(f);
 }
 
-std::string MountFile(const std::string& name) {
+std::string MountIefFile(const std::string& name) {
     IefFile f;
     IefRecord r = IefRecordWithMesh(1, 0, name + "_body.gmf");
     r.parts[1].meshes.push_back({name + "_saddle.gmf", {}});
@@ -107,14 +107,14 @@ public:
     std::vector<std::string> m_Effects;
 };
 
-struct FeatureScope {
-    explicit FeatureScope(uint32_t feature) : m_Feature(feature) {
+struct EquipFeatureScope {
+    explicit EquipFeatureScope(uint32_t feature) : m_Feature(feature) {
         CFeatureSwitch& fs = CFeatureSwitch::Instance();
         m_OldKey = fs.GetVersionKey();
         fs.SetFeatureForVersions(feature, 1, {0});
         fs.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
     }
-    ~FeatureScope() {
+    ~EquipFeatureScope() {
         CFeatureSwitch& fs = CFeatureSwitch::Instance();
         fs.SetFeatureForVersions(m_Feature, 0, {0});
         fs.SetVersionKey(m_OldKey);
@@ -127,10 +127,10 @@ class EquipWorld : public ::testing::Test {
 protected:
     EquipWorld() {
         SetClientLogToStderr(false);
-        dir.Write("model/player/ief/km.ief", PlayerFile("km"));
-        dir.Write("model/player/ief/kw.ief", PlayerFile("kw"));
-        dir.Write("model/player/ief/m_v_horse.ief", MountFile("horse"));
-        dir.Write("model/player/ief/m_v_tiger.ief", MountFile("tiger"));
+        dir.Write("model/player/ief/km.ief", PlayerIefFile("km"));
+        dir.Write("model/player/ief/kw.ief", PlayerIefFile("kw"));
+        dir.Write("model/player/ief/m_v_horse.ief", MountIefFile("horse"));
+        dir.Write("model/player/ief/m_v_tiger.ief", MountIefFile("tiger"));
         dir.Write("model/player/ief/dd.ief", fixtures::WriteIef(IefFile{}));
         manager = std::make_unique<CEquipManager>(dir.Path());
         model.m_ModelMeshes = {"C_KM_BODY01.GMF", "C_KM_LEGS01.GMF", "C_KM_HAND01.GMF", "C_KM_SHOES01.GMF"};
@@ -324,7 +324,7 @@ TEST_F(EquipWorld, RidingUsesTheRaceMountUnlessTheTigerSwitchIsOn) {
     EXPECT_EQ(TakeCalls(),
               (Calls{"detach HORSE_BODY.GMF", "detach HORSE_SADDLE.GMF", "attach HORSE_BODY.GMF",
                      "load HORSE_BODY.GMF", "attach HORSE_SADDLE.GMF", "load HORSE_SADDLE.GMF"}));
-    FeatureScope tigerSwitch(82);
+    EquipFeatureScope tigerSwitch(82);
     manager->EquipItem(&rider, actor, tiger, nullptr, 20, false);
     EXPECT_EQ(TakeCalls().back(), "load TIGER_SADDLE.GMF");
 }
@@ -334,7 +334,7 @@ TEST_F(EquipWorld, StyleColourPartsOutsideZeroToThreeAreRejected) {
     FakeEquipEntity knight(kKnightMan, 0x170180);
     manager->ChangeStyleColor(&knight, actor, 0x80, 0, 0, 0);
     EXPECT_TRUE(TakeCalls().empty());  // switch off
-    FeatureScope colours(43);
+    EquipFeatureScope colours(43);
     manager->ChangeStyleColor(&knight, actor, 0x80, 0, 0, 4);
     manager->ChangeStyleColor(&knight, actor, 0, 5, 0x80, 0);
     EXPECT_TRUE(TakeCalls().empty());

@@ -22,7 +22,7 @@ bool LoadIefBytes(EquipSlotLists& lists, const std::string& bytes) {
     return lists.LoadFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "test.ief");
 }
 
-IefFile TwoListFile() {
+IefFile TwoListIefFile() {
     IefFile file;
     IefList bare{0, {IefRecordWithMesh(100, 0, "c_km_body01.gmf", {"Material #01010"})}};
     IefList styles{4,
@@ -32,19 +32,19 @@ IefFile TwoListFile() {
     return file;
 }
 
-struct QuietLog {
-    QuietLog() {
+struct EquipQuietLog {
+    EquipQuietLog() {
         SetClientLogToStderr(false);
         ResetClientLogOnceForTesting();
     }
-    ~QuietLog() { SetClientLogToStderr(true); }
+    ~EquipQuietLog() { SetClientLogToStderr(true); }
 };
 
 }  // namespace
 
 TEST(EquipDefTest, ReadsListsRecordsPartsMeshesAndMaterials) {
     EquipSlotLists lists;
-    ASSERT_TRUE(LoadIefBytes(lists, fixtures::WriteIef(TwoListFile())));
+    ASSERT_TRUE(LoadIefBytes(lists, fixtures::WriteIef(TwoListIefFile())));
 
     EXPECT_EQ(lists.GetRecordCount(0), 1);
     EXPECT_EQ(lists.GetRecordCount(4), 2);
@@ -74,8 +74,8 @@ TEST(EquipDefTest, ReadsListsRecordsPartsMeshesAndMaterials) {
 }
 
 TEST(EquipDefTest, EveryTruncationOfAValidFileIsRejectedAndLeavesNoLists) {
-    QuietLog quiet;
-    const std::string bytes = fixtures::WriteIef(TwoListFile());
+    EquipQuietLog quiet;
+    const std::string bytes = fixtures::WriteIef(TwoListIefFile());
     for (size_t n = 0; n < bytes.size(); ++n) {
         EquipSlotLists lists;
         EXPECT_FALSE(LoadIefBytes(lists, bytes.substr(0, n))) << n;
@@ -85,7 +85,7 @@ TEST(EquipDefTest, EveryTruncationOfAValidFileIsRejectedAndLeavesNoLists) {
 }
 
 TEST(EquipDefTest, HostileCountsAndLengthsAreRejected) {
-    QuietLog quiet;
+    EquipQuietLog quiet;
     // Each case is a file that a bounded reader must refuse without allocating what it claims.
     struct Case {
         const char* what;
@@ -141,7 +141,7 @@ TEST(EquipDefTest, HostileCountsAndLengthsAreRejected) {
 }
 
 TEST(EquipDefTest, ListsNumberedOutsideTheRangeAreDroppedAndTheRestKept) {
-    QuietLog quiet;
+    EquipQuietLog quiet;
     testsupport::BugReportCapture reports;
     IefFile file;
     file.lists.push_back(IefList{12, {IefRecordWithMesh(1, 0, "bad.gmf")}});
@@ -186,9 +186,9 @@ TEST(EquipDefTest, KeysSlotsAndLookLists) {
 }
 
 TEST(EquipDefTest, ManagerLoadsTheFilesFromTheProgramFolderUnderTheirKeys) {
-    QuietLog quiet;
+    EquipQuietLog quiet;
     testsupport::TempDir dir;
-    const std::string bytes = fixtures::WriteIef(TwoListFile());
+    const std::string bytes = fixtures::WriteIef(TwoListIefFile());
     // File names are found whatever their case on disk.
     dir.Write("model/player/ief/KM.IEF", bytes);
     dir.Write("model/player/ief/M_V_Tiger.ief", bytes);
