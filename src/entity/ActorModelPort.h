@@ -48,6 +48,16 @@ public:
                        float dt, float rate, float scale) = 0;
     virtual void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) = 0;
 
+    // Mesh parts and their materials (main thread). Attach fails when the model has no such mesh;
+    // LoadMesh attaches it from its file.
+    virtual bool AttachMesh(HalixActorInst* inst, const std::string& mesh) = 0;
+    virtual bool LoadMesh(HalixActorInst* inst, const std::string& mesh) = 0;
+    virtual bool DetachMesh(HalixActorInst* inst, const std::string& mesh) = 0;
+    // The material names of an attached mesh, one per material handle (empty for an unnamed one).
+    virtual std::vector<std::string> GetMeshMaterials(HalixActorInst* inst, const std::string& mesh) = 0;
+    virtual bool ChangeMaterial(HalixActorInst* inst, const std::string& oldName,
+                                const std::string& newName) = 0;
+
     static ActorModelPort* Get() { return s_pPort; }
     static void Install(ActorModelPort* port) { s_pPort = port; }
 

@@ -5,6 +5,8 @@
 #include "anim/HalixActorCoreClass.h"
 #include "anim/HalixActorInst.h"
 #include "anim/HalixCoreModel.h"
+#include "anim/HalixRenderer.h"
+#include "core/HalixResourceManager.h"
 
 HalixActorModelPort::HalixActorModelPort(Halix3DClass* system) : m_p3D(system) {}
 
@@ -87,4 +89,32 @@ void HalixActorModelPort::Render(HalixActorInst* inst, int renderType, int alpha
     const uint8_t lit = renderType == 0 || renderType == 23 ? 1 : 0;
     const uint32_t b = static_cast<uint32_t>(brightness);
     inst->Render(static_cast<uint32_t>(alpha), b, b, b, lit, renderType, 0, 0, true);
+}
+
+bool HalixActorModelPort::AttachMesh(HalixActorInst* inst, const std::string& mesh) {
+    return inst && inst->AttachMesh(mesh);
+}
+
+bool HalixActorModelPort::LoadMesh(HalixActorInst* inst, const std::string& mesh) {
+    return inst && inst->ResetMesh(mesh);
+}
+
+bool HalixActorModelPort::DetachMesh(HalixActorInst* inst, const std::string& mesh) {
+    return inst && inst->DetachMesh(mesh);
+}
+
+std::vector<std::string> HalixActorModelPort::GetMeshMaterials(HalixActorInst* inst,
+                                                               const std::string& mesh) {
+    std::vector<std::string> names;
+    HalixRenderer* renderer = inst ? inst->GetRenderer() : nullptr;
+    if (!renderer) return names;
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    for (const ResHandle& handle : renderer->resetMesh(mesh))
+        names.push_back(manager && !handle.IsNull() ? manager->GetResourceName(handle) : std::string());
+    return names;
+}
+
+bool HalixActorModelPort::ChangeMaterial(HalixActorInst* inst, const std::string& oldName,
+                                         const std::string& newName) {
+    return inst && inst->ChangeMaterial(oldName, newName);
 }

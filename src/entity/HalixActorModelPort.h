@@ -30,6 +30,12 @@ public:
     int Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible, float dt,
                float rate, float scale) override;
     void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) override;
+    bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
+    bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;
+    bool DetachMesh(HalixActorInst* inst, const std::string& mesh) override;
+    std::vector<std::string> GetMeshMaterials(HalixActorInst* inst, const std::string& mesh) override;
+    bool ChangeMaterial(HalixActorInst* inst, const std::string& oldName,
+                        const std::string& newName) override;
 
 private:
     Halix3DClass* m_p3D = nullptr;

@@ -56,6 +56,17 @@ public:
     std::array<int32_t, 6> m_ResetValues{};
     int32_t m_EquipValue2 = 0;
     std::array<uint16_t, 6> m_AttrIdList{};
+    // Look fields of worn items. Minimal for now: the item table converters do not fill them yet.
+    int32_t m_LookIndex = 0;  // record number - 1 in the item's look list
+    int32_t m_LookList = 0;   // look list of slot 7/8 items
+    int32_t m_HeadMode = 0;   // also the part index of slot 7/8 looks
+    int32_t m_PackedField = 0;
+    // The packed digit field: the record's own where its kind has one, else m_PackedField. It is
+    // also the look variant (record number) of hats, costumes and slot 7/8 items and a tool's grade.
+    int32_t GetPackedField() const {
+        const int32_t* own = PackedDigits();
+        return own ? *own : m_PackedField;
+    }
 
 protected:
     virtual const int32_t* PackedDigits() const { return nullptr; }

@@ -4,11 +4,11 @@
 
 #include "fixtures/ItemTableWriter.h"
 #include "item/CInventorySlotManager.h"
+#include "item/CNpcShopPages.h"
 #include "item/HalixItemBase.h"
 #include "support/TempDir.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeShopSet.h"
-#include "item/CNpcShopPages.h"
 #include "tables/EntityScript.h"
 
 using testsupport::TableRecordBuilder;

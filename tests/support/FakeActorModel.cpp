@@ -62,4 +62,40 @@ bool FakeActorModel::FindAnimationEvent(HalixActorInst*, const std::string&, con
     return true;
 }
 
+bool FakeActorModel::AttachMesh(HalixActorInst* inst, const std::string& mesh) {
+    I(inst)->calls.push_back("attach " + mesh);
+    if (std::find(m_ModelMeshes.begin(), m_ModelMeshes.end(), mesh) == m_ModelMeshes.end()) return false;
+    I(inst)->meshes[mesh] = m_MeshMaterials[mesh];
+    return true;
+}
+
+bool FakeActorModel::LoadMesh(HalixActorInst* inst, const std::string& mesh) {
+    I(inst)->calls.push_back("load " + mesh);
+    I(inst)->meshes[mesh] = m_MeshMaterials[mesh];
+    return true;
+}
+
+bool FakeActorModel::DetachMesh(HalixActorInst* inst, const std::string& mesh) {
+    I(inst)->calls.push_back("detach " + mesh);
+    return I(inst)->meshes.erase(mesh) != 0;
+}
+
+std::vector<std::string> FakeActorModel::GetMeshMaterials(HalixActorInst* inst, const std::string& mesh) {
+    auto it = I(inst)->meshes.find(mesh);
+    return it == I(inst)->meshes.end() ? std::vector<std::string>{} : it->second;
+}
+
+bool FakeActorModel::ChangeMaterial(HalixActorInst* inst, const std::string& oldName,
+                                    const std::string& newName) {
+    I(inst)->calls.push_back("material " + oldName + ">" + newName);
+    bool changed = false;
+    for (auto& [mesh, materials] : I(inst)->meshes)
+        for (std::string& m : materials)
+            if (m == oldName) {
+                m = newName;
+                changed = true;
+            }
+    return changed;
+}
+
 }  // namespace testsupport

@@ -24,6 +24,10 @@ public:
         bool mixer = false;
         int updates = 0;
         int renders = 0;
+        // Attached meshes with their current material names, and every mesh or material call in
+        // order: "attach NAME", "load NAME", "detach NAME", "material OLD>NEW".
+        std::map<std::string, std::vector<std::string>> meshes;
+        std::vector<std::string> calls;
     };
 
     FakeActorModel() { Install(this); }
@@ -37,6 +41,10 @@ public:
     std::map<std::string, std::vector<float>> m_Events;
     std::vector<std::string> m_Animations;  // empty: every name exists
     int m_UpdateResult = 0;
+    // Meshes the model holds (AttachMesh finds them; others only LoadMesh brings) and the
+    // materials each mesh starts with.
+    std::vector<std::string> m_ModelMeshes;
+    std::map<std::string, std::vector<std::string>> m_MeshMaterials;
 
     HalixActorCoreClass* CreateCore(const ActorCoreLoadArgs& args) override;
     ActorBounds GetCoreBounds(HalixActorCoreClass*) override;
@@ -54,6 +62,12 @@ public:
         return m_UpdateResult;
     }
     void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }
+    bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
+    bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;
+    bool DetachMesh(HalixActorInst* inst, const std::string& mesh) override;
+    std::vector<std::string> GetMeshMaterials(HalixActorInst* inst, const std::string& mesh) override;
+    bool ChangeMaterial(HalixActorInst* inst, const std::string& oldName,
+                        const std::string& newName) override;
 
     static Inst* I(HalixActorInst* inst) { return reinterpret_cast<Inst*>(inst); }
 
