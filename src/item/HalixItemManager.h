@@ -41,6 +41,7 @@ public:
 
     const std::string& GetDataFolder() const { return m_DataFolder; }
     const CItemScriptTable* GetScriptTable() const { return m_pScripts.get(); }
+    CItemScriptTable* GetScriptTable() { return m_pScripts.get(); }
     const CItemScript* FindScript(uint32_t type) const;
     const CFishingItemTable* GetFishingTables() const { return m_pFishing.get(); }
     bool IsFishingBait(uint32_t type) const;
@@ -88,6 +89,9 @@ public:
     ResHandle SelectIconHandle(const HalixItem* item, bool useAltOption) const;
     ResHandle SelectAltIconHandle(const HalixItem* item) const;
 
+    // Resolves the icons of every script row; the constructor calls it once.
+    void SetTextures();
+
     // Kind names.
     std::string GetKindName(int32_t kind) const;
     int32_t FindKindByName(const std::string& name) const;
@@ -95,7 +99,6 @@ public:
     uint8_t m_ShopPriceFlag = 0;
 
 private:
-    void SetTextures();
     void BuildKindNames();
     ResHandle ResolveIcon(const std::string& name) const;
     ResHandle FindIcon(int column, uint32_t type) const;

@@ -4,10 +4,10 @@
 
 #include "fixtures/ItemTableWriter.h"
 #include "item/CInventorySlotManager.h"
+#include "item/CMallShopPages.h"
 #include "support/TempDir.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeMallShopSet.h"
-#include "item/CMallShopPages.h"
 
 using testsupport::TableRecordBuilder;
 using testsupport::TempDir;
