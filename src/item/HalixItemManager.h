@@ -74,7 +74,8 @@ public:
     int PlayItemSound(uint32_t type) const;
     int PlayItemSound2(uint32_t type) const;
 
-    // Result codes shown to the player.
+    // Result codes shown to the player. Minimal for now: codes without a fixed text here print
+    // "Not Defined Error[EITEM] : <code>" until the item result texts are built.
     void ShowItemError(int32_t code) const;
     void ShowItemTryError(int32_t code) const;
     void ShowUseCheckError(int32_t code) const;

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr uint32_t kItemLogFeature = 7;
-constexpr uint32_t kReplyStyle2Feature = 23;
-constexpr uint32_t kAutoHuntFeature = 151;
 constexpr int32_t kItemWeightAttr = 2;
 constexpr uint32_t kOwnShopState = 0xD0006;
 constexpr int32_t kTradeWindow = 33;
@@ -421,7 +419,6 @@ bool HalixItemSlotManager::ClearSlotItem(HalixItem* item, int line, const char* 
     } else if (IsQuickSlotConsumableKind(script->GetAttribute(kItemAttrKind))) {
         if (HalixItem* other = FindOtherItemOfType(item)) {
             if (hooks.replaceQuickSlotItem) hooks.replaceQuickSlotItem(item, other);
-            (void)kAutoHuntFeature;
             int inven = -1;
             int slot = -1;
             if (LocateItem(item, &inven, &slot)) RemoveItem(inven, slot);
@@ -434,6 +431,8 @@ bool HalixItemSlotManager::ClearSlotItem(HalixItem* item, int line, const char* 
     const bool held = LocateItem(item, &inven, &slot);
     if (held && inven == kEquipInven && hooks.equipMeshes) hooks.equipMeshes(m_pOwner, nullptr, item, slot);
     if (held) RemoveItem(inven, slot);
+    // An empty bag inventory closes with its bag, so no inventory keeps pointing at a deleted bag.
+    if (held && inven == kEquipInven && IsBagSlot(slot)) DeactivateInven(slot - kBagInvenOffset);
     if (hooks.refreshStateEffect) hooks.refreshStateEffect(m_pOwner);
     if (hooks.selectWeaponAnimations) hooks.selectWeaponAnimations(m_pOwner);
     UpdateWeight();

@@ -16,7 +16,8 @@ struct ItemSlotHooks {
     std::function<uint32_t()> localPlayerState;
     // The guild message page holds attached entries while its attach mode is on.
     std::function<bool()> guildMessageHasAttachments;
-    // Quick-slot bars (and the hunting window's item slots) swap one item for another, or drop it.
+    // Quick-slot bars swap one item for another (and, with feature 151, the hunting window its item
+    // slots), or drop it.
     std::function<void(const HalixItem* item, HalixItem* replacement)> replaceQuickSlotItem;
     std::function<void(const HalixItem* item)> dropQuickSlotItem;
     // Puts an item's meshes on (newItem) or takes them off (oldItem) the owner's actor.
