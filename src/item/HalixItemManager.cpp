@@ -19,6 +19,7 @@
 #include "tables/CItemScriptTable.h"
 #include "tables/CPlayerClassDamageTable.h"
 #include "tables/CTextTable.h"
+#include "tables/ClientSetItemScript.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUITextureMgr.h"
 
@@ -576,6 +577,10 @@ HalixResource* HalixItemManager::GetItemIcon(const HalixItem* item) const {
 HalixResource* HalixItemManager::GetItemAltIcon(const HalixItem* item) const {
     if (!item || !item->GetScript()) return nullptr;
     return ResourceOf(SelectAltIconHandle(item));
+}
+
+void HalixItemManager::LoadSetItemIcons(ClientSetItemScript& sets) const {
+    if (!m_BitmapsFolder.empty()) sets.SetTextures(m_BitmapsFolder, m_Resolver);
 }
 
 void HalixItemManager::BuildKindNames() {

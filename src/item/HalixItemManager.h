@@ -16,6 +16,7 @@
 class CFishingItemTable;
 class CItemScript;
 class CItemScriptTable;
+class ClientSetItemScript;
 class CPlayerClassDamageTable;
 class HalixItem;
 class HalixItemSlotManager;
@@ -92,6 +93,9 @@ public:
 
     // Resolves the icons of every script row; the constructor calls it once.
     void SetTextures();
+
+    // The set-item table's icons, resolved like the item icons (its owner calls this once).
+    void LoadSetItemIcons(ClientSetItemScript& sets) const;
 
     // Kind names.
     std::string GetKindName(int32_t kind) const;

@@ -9,10 +9,13 @@
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
 #include "fixtures/GrItemBuilder.h"
+#include "fixtures/ItemTableWriter.h"
 #include "fixtures/TableWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
+#include "support/TempDir.h"
 #include "tables/CTextTable.h"
+#include "tables/ClientSetItemScript.h"
 
 using itemtest::ItemTestKit;
 using testsupport::GrItemBuilder;
@@ -270,6 +273,30 @@ TEST(ItemIcons, VariantsLoadUntilTheFirstMissingFileAndFollowOptions) {
     EXPECT_TRUE(catalogue.GetItemIconHandle(&cut).IsNull()) << "icon 3 was never loaded";
     features.SetFeatureForVersions(4, 0, {0});
     features.SetVersionKey(key);
+}
+
+TEST(ItemIcons, SetItemIconsFallBackToTheBagIcon) {
+    testsupport::TempDir dir;
+    auto set = [](int32_t type, int32_t kind, const char* icon) {
+        testsupport::TableRecordBuilder r(ClientSetItemScript::kRecordSize);
+        r.I32(4, type).I32s(108, {kind, 0, 0, 0, 0, 0}).Text(132, 52, icon);
+        return r;
+    };
+    testsupport::items::WriteRecords(
+        dir.Path(), "ItemSet.bin", ClientSetItemScript::kRecordSize,
+        {set(1, 3, "Set1.gtx"), set(2, 11, "missing.gtx"), set(3, 5, "Set1.gtx")});
+    ClientSetItemScript sets(dir.Path().c_str());
+    const ResHandle setIcon{0x320000, 1};
+    const ResHandle bagIcon{0x320000, 2};
+    HalixItemManager catalogue("no-such-data-folder", "Bmp", [&](const std::string& path) {
+        if (path == "bmp\\item\\set1.gtx") return setIcon;
+        if (path == "bmp\\item\\etc_bag.gtx") return bagIcon;
+        return ResHandle::Null();
+    });
+    catalogue.LoadSetItemIcons(sets);
+    EXPECT_EQ(sets.GetIconHandle(1), setIcon);
+    EXPECT_EQ(sets.GetIconHandle(2), bagIcon);
+    EXPECT_TRUE(sets.GetIconHandle(3).IsNull()) << "kind 5 is not one of the set lists";
 }
 
 }  // namespace
