@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "ItemTestKit.h"
+#include "core/CFeatureSwitch.h"
+#include "core/DebugTrace.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "support/BugReportCapture.h"
+#include "support/TempDir.h"
 
 using itemtest::ItemTestKit;
 
@@ -188,6 +191,30 @@ TEST_F(ItemSlotManagerTest, PoolHandsOutResetManagersAndGrowsWhenDry) {
     EXPECT_EQ(pool.Available(), HalixItemSlotManagerPool::kGrowCount);
     pool.Return(std::move(first));
     EXPECT_EQ(pool.Available(), HalixItemSlotManagerPool::kGrowCount + 1);
+}
+
+TEST_F(ItemSlotManagerTest, OnlyTheLocalManagerLogsAndOnlyWithALabel) {
+    testsupport::TempDir dir;
+    const std::string path = dir.Join("ZeravItem.log");
+    SetItemLogPath(path.c_str());
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const std::string key = features.GetVersionKey();
+    features.SetVersionKey("ZV_1.1.0.0");  // an edition with the item log
+    HalixItemSlotManager::SetLocal(&items);
+
+    HalixItemSlotManager other;
+    ASSERT_EQ(other.SetItem(1, 0, kit.Item(kSword, 1), "Try Equip"), 1);
+    ASSERT_EQ(items.SetItem(1, 0, kit.Item(kSword, 2), nullptr), 1);
+    ASSERT_EQ(items.SetItem(1, 1, kit.Item(kSword, 3), "Try Move"), 1);
+    EXPECT_EQ(items.UnequipToInvenLogged(4, 1, 5, "Try UnEquip"), 0);
+    CloseItemLog();
+    EXPECT_EQ(testsupport::ReadWholeFile(path),
+              "SetItem Ret:1 item id:3 To Inven:1, slot:1 stack:1 [Try Move] \n"
+              "UnEquip Ret:0 EquipSlot:4 Item NULL\n");
+
+    HalixItemSlotManager::SetLocal(nullptr);
+    features.SetVersionKey(key);
+    SetItemLogPath(nullptr);
 }
 
 }  // namespace
