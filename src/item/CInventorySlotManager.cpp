@@ -7,10 +7,10 @@
 #include "tables/CItemScript.h"
 
 namespace {
-constexpr int32_t kBagKind = 28;
-constexpr int32_t kBagCapacityAttr = 28;
-constexpr int32_t kBagFlagAAttr = 56;
-constexpr int32_t kBagFlagBAttr = 57;
+constexpr int32_t kInvenBagKind = 28;
+constexpr int32_t kInvenBagCapacityAttr = 28;
+constexpr int32_t kInvenBagFlagAAttr = 56;
+constexpr int32_t kInvenBagFlagBAttr = 57;
 }  // namespace
 
 void InventoryBag::Clear() {
@@ -45,11 +45,11 @@ bool InventoryBag::SetCapacity(int32_t capacity) {
 }
 
 bool InventoryBag::AttachBagItem(HalixItem* bag) {
-    if (!bag || m_pBagItem || bag->GetAttribute(kItemAttrKind) != kBagKind) return false;
-    const int32_t capacity = bag->GetAttribute(kBagCapacityAttr);
+    if (!bag || m_pBagItem || bag->GetAttribute(kItemAttrKind) != kInvenBagKind) return false;
+    const int32_t capacity = bag->GetAttribute(kInvenBagCapacityAttr);
     if (capacity <= 0 || !SetCapacity(capacity)) return false;
-    m_FlagA = bag->GetAttribute(kBagFlagAAttr);
-    m_FlagB = bag->GetAttribute(kBagFlagBAttr);
+    m_FlagA = bag->GetAttribute(kInvenBagFlagAAttr);
+    m_FlagB = bag->GetAttribute(kInvenBagFlagBAttr);
     m_pBagItem = bag;
     return true;
 }

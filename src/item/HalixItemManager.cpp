@@ -35,9 +35,9 @@ constexpr int32_t kOptionIconVariant = 41;
 constexpr int32_t kOptionAltIcon = 47;
 constexpr int32_t kOptionClearBagFlags = 64;
 constexpr int32_t kOptionBinding = 76;
-constexpr int32_t kBagFlagAAttr = 56;
-constexpr int32_t kBagFlagBAttr = 57;
-constexpr int32_t kWeightAttr = 2;
+constexpr int32_t kCatalogueBagFlagAAttr = 56;
+constexpr int32_t kCatalogueBagFlagBAttr = 57;
+constexpr int32_t kCatalogueWeightAttr = 2;
 constexpr int32_t kClassRateAttr = 20;
 constexpr int kFishingLoadAll = 3;
 
@@ -76,11 +76,11 @@ bool IsVariantIconKind(int32_t kind) {
     }
 }
 
-bool IsRingKind(int32_t kind) {
+bool IsRingItemKind(int32_t kind) {
     return kind == 19 || kind == 20 || kind == 21 || kind == 95;
 }
 
-int32_t KindOf(const HalixItem* item) {
+int32_t CatalogueKindOf(const HalixItem* item) {
     return item ? item->GetAttribute(kItemAttrKind) : 0;
 }
 
@@ -93,7 +93,7 @@ ResHandle FindIconHandle(const std::string& path) {
     return resources->FindHandle(request);
 }
 
-HalixResource* ResourceOf(ResHandle handle) {
+HalixResource* IconResourceOf(ResHandle handle) {
     HalixResourceManager* resources = HalixResourceManager::GetInstance();
     return resources && !handle.IsNull() ? resources->GetResource(handle) : nullptr;
 }
@@ -238,15 +238,15 @@ HalixItem* HalixItemManager::CreateAndAddItem(const GR_Item& record, HalixItemSl
         HalixItemSlotManager& flags = local ? *local : owner;
         const int bagInven = record.slot - HalixItemSlotManager::kBagInvenOffset;
         const bool bagSlot = HalixItemSlotManager::IsBagSlot(record.slot);
-        if (!bagSlot && (item->GetAttribute(kBagFlagAAttr) || item->GetAttribute(kBagFlagBAttr)))
+        if (!bagSlot && (item->GetAttribute(kCatalogueBagFlagAAttr) || item->GetAttribute(kCatalogueBagFlagBAttr)))
             ClientLogOnce("item-bag-flags", "bag flags of item %u cleared outside a bag slot (slot %u)",
                           record.id, record.slot);
-        if (item->GetAttribute(kBagFlagAAttr) != 0) {
-            item->SetAttribute(kBagFlagAAttr, 0);
+        if (item->GetAttribute(kCatalogueBagFlagAAttr) != 0) {
+            item->SetAttribute(kCatalogueBagFlagAAttr, 0);
             if (bagSlot) flags.SetInvenFlag(bagInven, 0);
         }
-        if (item->GetAttribute(kBagFlagBAttr) != 0) {
-            item->SetAttribute(kBagFlagBAttr, 0);
+        if (item->GetAttribute(kCatalogueBagFlagBAttr) != 0) {
+            item->SetAttribute(kCatalogueBagFlagBAttr, 0);
             if (bagSlot) flags.SetInvenFlag2(bagInven, 0);
         }
     }
@@ -298,9 +298,9 @@ HalixItem* HalixItemManager::CreateAndEquipPreviewItem(const HalixID2& id, Halix
         return nullptr;
     }
     int slot = GetEquipSlotOfItem(item);
-    if (CFeatureSwitch::Instance().IsEnabled(kOffHandFeature) && KindOf(item) == 1) {
+    if (CFeatureSwitch::Instance().IsEnabled(kOffHandFeature) && CatalogueKindOf(item) == 1) {
         const bool toOffHand = slotHint < 0 ? [&] {
-            const int32_t mainKind = KindOf(owner.GetItem(HalixItemSlotManager::kEquipInven, 5));
+            const int32_t mainKind = CatalogueKindOf(owner.GetItem(HalixItemSlotManager::kEquipInven, 5));
             return mainKind >= 2 && mainKind <= 4;
         }()
                                             : slotHint == 6;
@@ -319,7 +319,7 @@ HalixItem* HalixItemManager::CreateAndEquipPreviewItem(const HalixID2& id, Halix
 
 int HalixItemManager::GetEquipSlotOfItem(const HalixItem* item) const {
     if (!item) return -1;
-    const int32_t kind = KindOf(item);
+    const int32_t kind = CatalogueKindOf(item);
     if (kind >= 1 && kind <= 12) return 5;
     if (kind >= 135 && kind <= 144) return 18 + (kind - 135);
     switch (kind) {
@@ -355,18 +355,18 @@ int HalixItemManager::GetEquipSlotOfItem(const HalixItem* item) const {
         default:
             break;
     }
-    if (!IsRingKind(kind)) return -1;
+    if (!IsRingItemKind(kind)) return -1;
     const HalixItemSlotManager* local = HalixItemSlotManager::GetLocal();
     if (!local) return 9;
     for (int slot = 9; slot <= 12; ++slot)
         if (!local->GetItem(HalixItemSlotManager::kEquipInven, slot)) return slot;
     for (int slot = 9; slot <= 12; ++slot)
-        if (KindOf(local->GetItem(HalixItemSlotManager::kEquipInven, slot)) == kind) return slot;
+        if (CatalogueKindOf(local->GetItem(HalixItemSlotManager::kEquipInven, slot)) == kind) return slot;
     return 9;
 }
 
 int HalixItemManager::CheckCanObtainItem(const HalixItemSlotManager& owner, const HalixItem* item) const {
-    const int32_t weight = item ? item->GetAttribute(kWeightAttr) : 0;
+    const int32_t weight = item ? item->GetAttribute(kCatalogueWeightAttr) : 0;
     const ItemSlotHooks& hooks = GetItemSlotHooks();
     if (const HalixItemSlotManager* local = HalixItemSlotManager::GetLocal();
         local && hooks.localMaxCarryWeight) {
@@ -382,15 +382,15 @@ int HalixItemManager::CheckCanObtainItem(const HalixItemSlotManager& owner, cons
 }
 
 bool HalixItemManager::IsKind9To12(const HalixItem* item) {
-    const int32_t kind = KindOf(item);
+    const int32_t kind = CatalogueKindOf(item);
     return kind >= 9 && kind <= 12;
 }
 bool HalixItemManager::IsKind11Or12(const HalixItem* item) {
-    const int32_t kind = KindOf(item);
+    const int32_t kind = CatalogueKindOf(item);
     return kind == 11 || kind == 12;
 }
 bool HalixItemManager::IsKind9Or10(const HalixItem* item) {
-    const int32_t kind = KindOf(item);
+    const int32_t kind = CatalogueKindOf(item);
     return kind == 9 || kind == 10;
 }
 bool HalixItemManager::IsNotKind9To12(const HalixItem* item) {
@@ -531,7 +531,7 @@ ResHandle HalixItemManager::SelectIconHandle(const HalixItem* item, bool useAltO
     if (!item) return ResHandle::Null();
     const uint32_t type = item->GetID().m_Type;
     if (!m_Icons[0].count(type)) return ResHandle::Null();
-    const int32_t kind = KindOf(item);
+    const int32_t kind = CatalogueKindOf(item);
     if (!CFeatureSwitch::Instance().IsEnabled(kVariantIconFeature) || !IsVariantIconKind(kind))
         return FindIcon(0, type);
     if (useAltOption && item->GetOption(kOptionAltIcon) != 0) return SelectAltIconHandle(item);
@@ -549,7 +549,7 @@ ResHandle HalixItemManager::SelectAltIconHandle(const HalixItem* item) const {
     if (!item) return ResHandle::Null();
     const uint32_t type = item->GetID().m_Type;
     if (!m_Icons[1].count(type)) return ResHandle::Null();
-    if (!CFeatureSwitch::Instance().IsEnabled(kVariantIconFeature) || !IsVariantIconKind(KindOf(item)))
+    if (!CFeatureSwitch::Instance().IsEnabled(kVariantIconFeature) || !IsVariantIconKind(CatalogueKindOf(item)))
         return FindIcon(1, type);
     switch (item->GetOption(kOptionIconVariant)) {
         case 1:
@@ -569,14 +569,14 @@ HalixResource* HalixItemManager::GetItemIcon(const HalixItem* item) const {
     if (!item || !item->GetScript()) return nullptr;
     if (!m_Icons[0].count(item->GetID().m_Type)) {
         const CUITextureMgr* textures = CUITextureMgr::GetInstance();
-        return textures ? ResourceOf(textures->GetTexture(kNoIconTexture)) : nullptr;
+        return textures ? IconResourceOf(textures->GetTexture(kNoIconTexture)) : nullptr;
     }
-    return ResourceOf(SelectIconHandle(item, true));
+    return IconResourceOf(SelectIconHandle(item, true));
 }
 
 HalixResource* HalixItemManager::GetItemAltIcon(const HalixItem* item) const {
     if (!item || !item->GetScript()) return nullptr;
-    return ResourceOf(SelectAltIconHandle(item));
+    return IconResourceOf(SelectAltIconHandle(item));
 }
 
 void HalixItemManager::LoadSetItemIcons(ClientSetItemScript& sets) const {

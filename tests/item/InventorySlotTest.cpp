@@ -11,7 +11,7 @@ using itemtest::ItemTestKit;
 
 namespace {
 
-constexpr uint32_t kWeaponGroup = 40u << 16;
+constexpr uint32_t kSlotTestWeaponGroup = 40u << 16;
 
 class InventorySlotTest : public ::testing::Test {
 protected:
@@ -65,9 +65,9 @@ TEST_F(InventorySlotTest, MainAndOffHandPairing) {
     };
     for (const Case& c : cases) {
         HalixItemSlotManager manager;
-        HalixItem* equipped = Make(c.equippedKind, {}, kWeaponGroup);
+        HalixItem* equipped = Make(c.equippedKind, {}, kSlotTestWeaponGroup);
         ASSERT_EQ(manager.PutItem(0, c.equippedSlot, equipped), 1);
-        std::unique_ptr<HalixItem> item(Make(c.kind, {}, kWeaponGroup, c.equipFlag));
+        std::unique_ptr<HalixItem> item(Make(c.kind, {}, kSlotTestWeaponGroup, c.equipFlag));
         EXPECT_EQ(manager.IsKindAllowedInSlot(c.slot, item.get()), c.allowed)
             << c.equippedKind << "/" << c.kind;
     }
@@ -78,8 +78,8 @@ TEST_F(InventorySlotTest, MainAndOffHandPairing) {
     } offCases[] = {{2, 0, 1, true}, {7, 0, 1, false}, {7, 1, 18, true}, {7, 0, 18, false}};
     for (const OffCase& c : offCases) {
         HalixItemSlotManager manager;
-        ASSERT_EQ(manager.PutItem(0, 5, Make(c.mainKind, {}, kWeaponGroup, c.mainFlag)), 1);
-        std::unique_ptr<HalixItem> item(Make(c.kind, {}, kWeaponGroup));
+        ASSERT_EQ(manager.PutItem(0, 5, Make(c.mainKind, {}, kSlotTestWeaponGroup, c.mainFlag)), 1);
+        std::unique_ptr<HalixItem> item(Make(c.kind, {}, kSlotTestWeaponGroup));
         EXPECT_EQ(manager.IsKindAllowedInSlot(6, item.get()), c.allowed) << c.mainKind << "/" << c.kind;
     }
 }

@@ -22,7 +22,7 @@ using testsupport::GrItemBuilder;
 
 namespace {
 
-GR_Item Record(const GrItemBuilder& builder) {
+GR_Item CatalogueRecord(const GrItemBuilder& builder) {
     ByteReader reader(builder.Bytes());
     GR_Item record{};
     EXPECT_TRUE(ReadGRItem(reader, record));
@@ -52,29 +52,29 @@ protected:
 
 TEST_F(ItemCatalogueTest, RecordsFillEquipmentMainBagAndBagInventories) {
     const HalixItemManager& catalogue = kit.catalogue;
-    HalixItem* helmet =
-        catalogue.CreateAndAddItem(Record(GrItemBuilder(kHelmet, 1).Inven(0).Slot(0).Stack(1)), items, true);
+    HalixItem* helmet = catalogue.CreateAndAddItem(
+        CatalogueRecord(GrItemBuilder(kHelmet, 1).Inven(0).Slot(0).Stack(1)), items, true);
     ASSERT_NE(helmet, nullptr);
     EXPECT_EQ(items.GetItem(0, 0), helmet);
     HalixItem* bag =
-        catalogue.CreateAndAddItem(Record(GrItemBuilder(kBag, 2).Inven(0).Slot(15)), items, true);
+        catalogue.CreateAndAddItem(CatalogueRecord(GrItemBuilder(kBag, 2).Inven(0).Slot(15)), items, true);
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(items.GetSlotCount(2), 6) << "the bag opened inventory 2";
-    HalixItem* potion =
-        catalogue.CreateAndAddItem(Record(GrItemBuilder(kPotion, 3).Inven(2).Slot(5).Stack(7)), items, true);
+    HalixItem* potion = catalogue.CreateAndAddItem(
+        CatalogueRecord(GrItemBuilder(kPotion, 3).Inven(2).Slot(5).Stack(7)), items, true);
     ASSERT_NE(potion, nullptr);
     EXPECT_EQ(items.GetItem(2, 5), potion);
     EXPECT_EQ(potion->GetInven(), 2);
     EXPECT_EQ(potion->GetAttribute(kItemAttrSlot), 5);
-    HalixItem* inBag =
-        catalogue.CreateAndAddItem(Record(GrItemBuilder(kPotion, 4).Inven(1).Slot(29).Stack(1)), items, true);
+    HalixItem* inBag = catalogue.CreateAndAddItem(
+        CatalogueRecord(GrItemBuilder(kPotion, 4).Inven(1).Slot(29).Stack(1)), items, true);
     EXPECT_EQ(items.GetItem(1, 29), inBag);
     EXPECT_EQ(items.GetCarriedWeight(), 5 + 7 + 1);
 
     // Without meshes, equipment records go through the plain slot path.
     HalixItemSlotManager other;
     HalixItem* potionInEquipment =
-        catalogue.CreateAndAddItem(Record(GrItemBuilder(kPotion, 5).Inven(0).Slot(3)), other, false);
+        catalogue.CreateAndAddItem(CatalogueRecord(GrItemBuilder(kPotion, 5).Inven(0).Slot(3)), other, false);
     EXPECT_EQ(other.GetItem(0, 3), potionInEquipment);
 }
 
@@ -92,13 +92,15 @@ TEST_F(ItemCatalogueTest, RecordsNamingNoUsableSlotAreDropped) {
         {0, 1, true},      // a helmet does not fit slot 1
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(catalogue.CreateAndAddItem(Record(GrItemBuilder(kHelmet, 9).Inven(c.inven).Slot(c.slot)),
-                                             items, c.meshes),
-                  nullptr)
+        EXPECT_EQ(
+            catalogue.CreateAndAddItem(CatalogueRecord(GrItemBuilder(kHelmet, 9).Inven(c.inven).Slot(c.slot)),
+                                       items, c.meshes),
+            nullptr)
             << int(c.inven) << "/" << int(c.slot);
     }
-    EXPECT_EQ(catalogue.CreateAndAddItem(Record(GrItemBuilder(0x777, 1).Inven(1).Slot(0)), items, true),
-              nullptr);
+    EXPECT_EQ(
+        catalogue.CreateAndAddItem(CatalogueRecord(GrItemBuilder(0x777, 1).Inven(1).Slot(0)), items, true),
+        nullptr);
     EXPECT_EQ(items.GetItemCount(1), 0);
     EXPECT_EQ(items.GetItemCount(0), 0);
 }
@@ -106,9 +108,11 @@ TEST_F(ItemCatalogueTest, RecordsNamingNoUsableSlotAreDropped) {
 TEST_F(ItemCatalogueTest, OtherPlayersBagRecordsAreRefused) {
     HalixItemSlotManager local;
     HalixItemSlotManager::SetLocal(&local);
-    EXPECT_EQ(kit.catalogue.CreateAndAddItem(Record(GrItemBuilder(kPotion, 1).Inven(1).Slot(0)), items, true),
+    EXPECT_EQ(kit.catalogue.CreateAndAddItem(CatalogueRecord(GrItemBuilder(kPotion, 1).Inven(1).Slot(0)),
+                                             items, true),
               nullptr);
-    EXPECT_NE(kit.catalogue.CreateAndAddItem(Record(GrItemBuilder(kHelmet, 2).Inven(0).Slot(0)), items, true),
+    EXPECT_NE(kit.catalogue.CreateAndAddItem(CatalogueRecord(GrItemBuilder(kHelmet, 2).Inven(0).Slot(0)),
+                                             items, true),
               nullptr)
         << "equipment of other players is shown";
 }
@@ -117,7 +121,7 @@ TEST_F(ItemCatalogueTest, ClearFlagOptionResetsTheBagInventoryFlags) {
     kit.AddScript(kBag + 1, 28, {{28, 6}, {56, 1}, {57, 1}});
     const HalixItemManager& catalogue = kit.catalogue;
     HalixItem* bag = catalogue.CreateAndAddItem(
-        Record(GrItemBuilder(kBag + 1, 1).Inven(0).Slot(16).Option(0, 64, 1)), items, true);
+        CatalogueRecord(GrItemBuilder(kBag + 1, 1).Inven(0).Slot(16).Option(0, 64, 1)), items, true);
     ASSERT_NE(bag, nullptr);
     EXPECT_EQ(bag->GetAttribute(56), 0);
     EXPECT_EQ(items.GetInvenFlag(3), 0);
@@ -126,7 +130,7 @@ TEST_F(ItemCatalogueTest, ClearFlagOptionResetsTheBagInventoryFlags) {
     kit.AddScript(kHelmet + 1, 15, {{56, 1}});
     items.SetInvenFlag(1, 5);
     HalixItem* helmet = catalogue.CreateAndAddItem(
-        Record(GrItemBuilder(kHelmet + 1, 2).Inven(0).Slot(0).Option(0, 64, 1)), items, true);
+        CatalogueRecord(GrItemBuilder(kHelmet + 1, 2).Inven(0).Slot(0).Option(0, 64, 1)), items, true);
     ASSERT_NE(helmet, nullptr);
     EXPECT_EQ(helmet->GetAttribute(56), 0);
     EXPECT_EQ(items.GetInvenFlag(1), 5);

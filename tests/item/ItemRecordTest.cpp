@@ -17,7 +17,7 @@ using testsupport::GrItemBuilder;
 
 namespace {
 
-GR_Item ParseRecord(const std::string& bytes) {
+GR_Item ParseItemRecord(const std::string& bytes) {
     ByteReader reader(bytes);
     GR_Item record{};
     EXPECT_TRUE(ReadGRItem(reader, record));
@@ -25,7 +25,7 @@ GR_Item ParseRecord(const std::string& bytes) {
     return record;
 }
 
-std::string RecordBytes(const GR_Item& record) {
+std::string ItemRecordBytes(const GR_Item& record) {
     return std::string(reinterpret_cast<const char*>(&record), sizeof(record));
 }
 
@@ -44,7 +44,7 @@ TEST(ItemRecord, ReadsEveryFieldAndKeepsZeroValuedOptions) {
                                   .Level(41)
                                   .Abilities(-5, 300, 0)
                                   .Bytes();
-    HalixItem item(ParseRecord(bytes), &script);
+    HalixItem item(ParseItemRecord(bytes), &script);
 
     EXPECT_EQ(item.GetID(), HalixID2(0x280001, 77));
     EXPECT_EQ(item.GetInven(), 0);
@@ -95,9 +95,9 @@ TEST(ItemRecord, WritesTwelveLowestNonZeroOptionsAndCutsFields) {
     for (int i = 0; i < 12; ++i)
         expected.Option(i, static_cast<uint8_t>(ids[i]), static_cast<int16_t>(ids[i] * 10));
     expected.Inven(1).Slot(29).Stack(44).Rank(0).Level(0).Abilities(-5, 0, 0);
-    EXPECT_EQ(RecordBytes(record), expected.Bytes());
+    EXPECT_EQ(ItemRecordBytes(record), expected.Bytes());
 
-    HalixItem back(ParseRecord(RecordBytes(record)), &script);
+    HalixItem back(ParseItemRecord(ItemRecordBytes(record)), &script);
     EXPECT_EQ(back.GetAttribute(kItemAttrAbility1), -5);
 }
 

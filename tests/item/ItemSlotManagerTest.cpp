@@ -18,7 +18,7 @@ using itemtest::ItemTestKit;
 
 namespace {
 
-struct SentMessage {
+struct SentItemMessage {
     uint16_t id;
     std::string body;
 };
@@ -43,7 +43,7 @@ protected:
 
     ItemTestKit kit;
     HalixItemSlotManager items;
-    std::vector<SentMessage> sent;
+    std::vector<SentItemMessage> sent;
     std::vector<std::string> chat;
     std::set<int32_t> openWindows;
     int sendResult = 0;
