@@ -84,3 +84,8 @@ void SetItemLogPath(const char* windowsPath) {
     std::lock_guard lock(g_ItemLogLock);
     g_ItemLogPath = windowsPath ? windowsPath : "c:\\ZeravItem.log";
 }
+
+std::string GetItemLogPath() {
+    std::lock_guard<std::mutex> lock(g_ItemLogLock);
+    return g_ItemLogPath;
+}

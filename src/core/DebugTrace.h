@@ -1,6 +1,8 @@
 #pragma once
 // Developer trace output, which writes nothing in this client, and the item log: a text file
 // ("c:\ZeravItem.log") recording item moves while feature 7 is on.
+#include <string>
+
 #include "core/ClientLog.h"
 
 void DebugTrace(const char* fmt, ...) ZERAV_PRINTF(1, 2);
@@ -17,3 +19,4 @@ bool IsItemLogOpen();
 
 // The item log's path; tests point it elsewhere.
 void SetItemLogPath(const char* windowsPath);
+std::string GetItemLogPath();

@@ -1,80 +1,77 @@
 #pragma once
-// Minimal page set: inventories of up to 140 item slots under one lock, as the shop pages use
-// them. The items subsystem replaces this body with the full slot manager. The slots do not own
-// their items: whoever puts an item in deletes it.
+// Fixed-capacity inventories of up to 140 item slots under one lock: the player's bags and
+// equipment, the storages and the shop pages. An inventory owns the items it holds.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <vector>
 
-class HalixItemBase;
+class HalixItem;
+
+struct InventoryBag {
+    static constexpr int kMaxSlots = 140;
+
+    void Clear();
+    // Deletes the held items; keeps the built-in flag and capacity. Returns the capacity.
+    int32_t DeleteItems();
+    // DeleteItems, and the inventory becomes inactive.
+    void Reset();
+    // Only up to 140 and only while the inventory holds nothing.
+    bool SetCapacity(int32_t capacity);
+    bool AttachBagItem(HalixItem* bag);
+    // Only an empty inventory that is not built-in.
+    bool Release();
+    HalixItem* GetAt(int32_t slot) const;
+    bool SwapSlots(int32_t a, int32_t b);
+    bool IsActive() const { return m_BuiltIn != 0 || m_pBagItem != nullptr; }
+
+    std::array<HalixItem*, kMaxSlots> m_Slots{};
+    HalixItem* m_pBagItem = nullptr;  // not owned: it sits in an equipment slot
+    int32_t m_BuiltIn = 0;
+    int32_t m_Capacity = 0;
+    int32_t m_ItemCount = 0;
+    int32_t m_FlagA = 0;  // non-zero: not counted in the carried weight
+    int32_t m_FlagB = 0;
+};
 
 class CInventorySlotManager {
 public:
-    static constexpr int kMaxSlots = 140;
+    static constexpr int kMaxSlots = InventoryBag::kMaxSlots;
 
-    explicit CInventorySlotManager(int inventoryCount)
-        : m_Inventories(static_cast<size_t>(inventoryCount > 0 ? inventoryCount : 0)) {}
+    explicit CInventorySlotManager(int inventoryCount);
+    virtual ~CInventorySlotManager();
+    CInventorySlotManager(const CInventorySlotManager&) = delete;
+    CInventorySlotManager& operator=(const CInventorySlotManager&) = delete;
 
-    int GetInventoryCount() const { return static_cast<int>(m_Inventories.size()); }
+    int CreateInvens(int count);
+    void FreeInvens();
+    int GetInventoryCount() const { return m_Count; }
 
-    // Opens an inactive inventory; a capacity outside 1 to 140 opens it without slots.
-    void ActivateInven(int index, int capacity) {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        Inventory* inv = At(index);
-        if (!inv || inv->active) return;
-        inv->active = true;
-        inv->capacity = capacity >= 1 && capacity <= kMaxSlots ? capacity : 0;
-    }
-    void DeactivateInven(int index) {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        if (Inventory* inv = At(index)) *inv = Inventory{};
-    }
-    bool IsActive(int index) const {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        const Inventory* inv = At(index);
-        return inv && inv->active;
-    }
-    int GetSlotCount(int index) const {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        const Inventory* inv = At(index);
-        return inv && inv->active ? inv->capacity : 0;
-    }
-    // 1 when stored; 0 when the slot is taken, beyond the capacity or the inventory inactive.
-    int PutItem(int index, int slot, HalixItemBase* item) {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        Inventory* inv = At(index);
-        if (!item || !inv || !inv->active || slot < 0 || slot >= inv->capacity || inv->slots[slot]) return 0;
-        inv->slots[slot] = item;
-        return 1;
-    }
-    HalixItemBase* GetItem(int index, int slot) const {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        const Inventory* inv = At(index);
-        if (!inv || slot < 0 || slot >= kMaxSlots) return nullptr;
-        return inv->slots[slot];
-    }
-    void RemoveItem(int index, int slot) {
-        std::lock_guard<std::mutex> lock(m_Lock);
-        Inventory* inv = At(index);
-        if (inv && slot >= 0 && slot < kMaxSlots) inv->slots[slot] = nullptr;
-    }
+    bool IsInvenActive(int inven) const;
+    int ActivateInven(int inven, int capacity);
+    int DeactivateInven(int inven);
+    // Deletes the inventory's items and makes it inactive, whatever its kind.
+    void ResetInven(int inven);
+    int FindEmptySlot(int inven) const;
+    int GetSlotCount(int inven) const;
+    int GetItemCount(int inven) const;
+    int GetInvenFlag(int inven) const;
+    int GetInvenFlag2(int inven) const;
+    int SetInvenFlag(int inven, int value);
+    int SetInvenFlag2(int inven, int value);
+    int PutItem(int inven, int slot, HalixItem* item);
+    // Empties an occupied slot without deleting its item; 0 for an empty or invalid slot.
+    int RemoveItem(int inven, int slot);
+    HalixItem* GetItem(int inven, int slot) const;
+    int SwapSlots(int inven, int a, int b);
+    int AttachBagItem(int inven, HalixItem* bag);
 
-private:
-    struct Inventory {
-        bool active = false;
-        int capacity = 0;
-        std::array<HalixItemBase*, kMaxSlots> slots{};
-    };
-    Inventory* At(int index) {
-        return index >= 0 && static_cast<size_t>(index) < m_Inventories.size() ? &m_Inventories[index]
-                                                                               : nullptr;
-    }
-    const Inventory* At(int index) const {
-        return index >= 0 && static_cast<size_t>(index) < m_Inventories.size() ? &m_Inventories[index]
-                                                                               : nullptr;
-    }
+protected:
+    InventoryBag* Active(int inven);
+    const InventoryBag* Active(int inven) const;
+    InventoryBag* At(int inven);
 
-    mutable std::mutex m_Lock;
-    std::vector<Inventory> m_Inventories;
+    std::unique_ptr<InventoryBag[]> m_Invens;
+    int m_Count = 0;
+    mutable std::recursive_mutex m_Lock;
 };

@@ -4,10 +4,10 @@
 
 #include "core/ClientLog.h"
 #include "item/CInventorySlotManager.h"
+#include "item/ShopPageFill.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeMallShopSet.h"
 #include "tables/RecordView.h"
-#include "item/ShopPageFill.h"
 
 namespace {
 

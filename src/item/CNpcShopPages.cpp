@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "item/CInventorySlotManager.h"
+#include "item/ShopPageFill.h"
 #include "tables/CItemTradeShopSet.h"
 #include "tables/EntityScript.h"
-#include "item/ShopPageFill.h"
 
 CNpcShopPages::CNpcShopPages(const EntityScript* npcScript, const CItemTradeShopSet* shops)
     : m_Script(npcScript), m_Shops(shops) {

@@ -1,20 +1,124 @@
 #pragma once
-// The item catalogue: items built from server records, icons, tooltip texts and item error codes.
-// Minimal for now: it only exists as the singleton the gate frame creates once; the items issue
-// builds its catalogue and operations.
+// The item catalogue: owns the item tables, makes every item (from server records, id pairs and
+// entity-creation entries), places new items, maps kinds to equipment slots and names, and holds
+// the item icons.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/HalixID2.h"
+#include "core/ResHandle.h"
+#include "item/GR_Item.h"
+
+class CFishingItemTable;
+class CItemScript;
+class CItemScriptTable;
+class ClientSetItemScript;
+class CPlayerClassDamageTable;
+class HalixItem;
+class HalixItemSlotManager;
+class HalixResource;
+
 class HalixItemManager {
 public:
-    HalixItemManager() {
-        if (!s_pInstance) s_pInstance = this;
-    }
-    virtual ~HalixItemManager() {
-        if (s_pInstance == this) s_pInstance = nullptr;
-    }
+    static constexpr int kIconColumns = 6;
+    static constexpr int32_t kNoIconTexture = 0xF202;
+    static constexpr int32_t kItemChatKind = 12;
+    // Turns a lower-cased icon path into a texture handle (the null handle when it does not resolve).
+    using IconResolver = std::function<ResHandle(const std::string& path)>;
+
+    // dataFolder: the program folder followed by "\data"; empty: taken from the 3D engine.
+    // bitmapsFolder: where "\item\<icon>" lies; empty: the engine's, and no icons without an engine.
+    explicit HalixItemManager(const std::string& dataFolder = {}, const std::string& bitmapsFolder = {},
+                              IconResolver resolver = {});
+    virtual ~HalixItemManager();
     HalixItemManager(const HalixItemManager&) = delete;
     HalixItemManager& operator=(const HalixItemManager&) = delete;
 
     static HalixItemManager* GetInstance() { return s_pInstance; }
 
+    const std::string& GetDataFolder() const { return m_DataFolder; }
+    const CItemScriptTable* GetScriptTable() const { return m_pScripts.get(); }
+    CItemScriptTable* GetScriptTable() { return m_pScripts.get(); }
+    const CItemScript* FindScript(uint32_t type) const;
+    const CFishingItemTable* GetFishingTables() const { return m_pFishing.get(); }
+    bool IsFishingBait(uint32_t type) const;
+    const CPlayerClassDamageTable* GetClassDamageTable() const { return m_pClassDamage.get(); }
+
+    // Creation; each returns a new item owned by the caller, or null for an unknown type.
+    HalixItem* CreateItemFromGR(const GR_Item& record) const;
+    HalixItem* CreateItemFromID(const HalixID2& id) const;
+    HalixItem* CreateItemFromNewEntity(const GR_NewEntityItem& entry) const;
+
+    // Placement into the owner's manager; null (nothing kept) when the item cannot be placed.
+    HalixItem* CreateAndAddItem(const GR_Item& record, HalixItemSlotManager& owner, bool applyMeshes) const;
+    HalixItem* CreateAndAddNewEntityItem(const GR_NewEntityItem& entry, HalixItemSlotManager& owner,
+                                         bool applyMeshes) const;
+    HalixItem* CreateAndEquipItem(const HalixID2& id, HalixItemSlotManager& owner) const;
+    HalixItem* CreateAndEquipPreviewItem(const HalixID2& id, HalixItemSlotManager& owner, int slotHint) const;
+
+    // Rules and queries.
+    int GetEquipSlotOfItem(const HalixItem* item) const;
+    // 0 may take, 15 weight limit reached, 4 no bag room.
+    int CheckCanObtainItem(const HalixItemSlotManager& owner, const HalixItem* item) const;
+    static bool IsKind9To12(const HalixItem* item);
+    static bool IsKind11Or12(const HalixItem* item);
+    static bool IsKind9Or10(const HalixItem* item);
+    static bool IsNotKind9To12(const HalixItem* item);
+    static int CountOptions(const HalixItem* item);
+    int32_t GetClassRateA(int32_t classKey, const HalixItem* item) const;
+    int32_t GetClassRateB(int32_t classKey, const HalixItem* item) const;
+    bool IsCursorItemBound() const;
+    int PlayItemSound(uint32_t type) const;
+    int PlayItemSound2(uint32_t type) const;
+
+    // Result codes shown to the player. Minimal for now: codes without a fixed text here print
+    // "Not Defined Error[EITEM] : <code>" until the item result texts are built.
+    void ShowItemError(int32_t code) const;
+    void ShowItemTryError(int32_t code) const;
+    void ShowUseCheckError(int32_t code) const;
+
+    // Icons.
+    ResHandle GetIconHandleByID(uint32_t type) const;
+    ResHandle GetItemIconHandle(const HalixItem* item) const;
+    HalixResource* GetItemIcon(const HalixItem* item) const;
+    HalixResource* GetItemIconNoLog(const HalixItem* item) const { return GetItemIcon(item); }
+    HalixResource* GetItemAltIcon(const HalixItem* item) const;
+    // The handle the icon accessors select (no fallback texture).
+    ResHandle SelectIconHandle(const HalixItem* item, bool useAltOption) const;
+    ResHandle SelectAltIconHandle(const HalixItem* item) const;
+
+    // Resolves the icons of every script row; the constructor calls it once.
+    void SetTextures();
+
+    // The set-item table's icons, resolved like the item icons (its owner calls this once).
+    void LoadSetItemIcons(ClientSetItemScript& sets) const;
+
+    // Kind names.
+    std::string GetKindName(int32_t kind) const;
+    int32_t FindKindByName(const std::string& name) const;
+
+    uint8_t m_ShopPriceFlag = 0;
+
 private:
+    void BuildKindNames();
+    ResHandle ResolveIcon(const std::string& name) const;
+    ResHandle FindIcon(int column, uint32_t type) const;
+    HalixItem* PlaceEquipped(HalixItem* item, HalixItemSlotManager& owner, int slot, const char* label) const;
+    int32_t ClassRate(int32_t classKey, const HalixItem* item, bool rateA) const;
+
     inline static HalixItemManager* s_pInstance = nullptr;
+
+    std::string m_DataFolder;
+    std::string m_BitmapsFolder;
+    IconResolver m_Resolver;
+    std::unique_ptr<CItemScriptTable> m_pScripts;
+    std::unique_ptr<CFishingItemTable> m_pFishing;
+    std::unique_ptr<CPlayerClassDamageTable> m_pClassDamage;
+    std::array<std::map<uint32_t, ResHandle>, kIconColumns> m_Icons;
+    std::map<std::string, int32_t> m_KindByName;
+    std::map<int32_t, std::string> m_NameByKind;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/HalixException.h"
+#include "platform/win32/Crt.h"
 #include "tables/CBinTableReader.h"
 #include "tables/RecordView.h"
 
@@ -13,7 +15,32 @@ ClientSetItemScript::ClientSetItemScript(const char* dataFolder) {
     SortKindTables();
 }
 
-ClientSetItemScript::~ClientSetItemScript() = default;
+ClientSetItemScript::~ClientSetItemScript() {
+    m_Icons.clear();
+}
+
+void ClientSetItemScript::SetTextures(const std::string& bitmapsFolder, const IconResolver& resolve) {
+    auto resolveIcon = [&](const std::string& name) {
+        std::string path = bitmapsFolder + "\\item\\" + name;
+        for (char& c : path) c = win32::CrtToLower(c);
+        return resolve ? resolve(path) : ResHandle::Null();
+    };
+    for (const std::vector<const SetItemRecord*>* list : {&m_Kind3, &m_Kind4, &m_Kind11}) {
+        for (const SetItemRecord* set : *list) {
+            ResHandle handle = resolveIcon(set->m_IconName);
+            if (handle.IsNull()) handle = resolveIcon("Etc_Bag.gtx");
+            if (handle.IsNull())
+                HalixException(8, bitmapsFolder + "\\item\\" + set->m_IconName + " texture creation failed!",
+                               "HalixItemManager::SetTextures", "item/ClientSetItemScript", 76);
+            m_Icons[set->m_Type] = handle;
+        }
+    }
+}
+
+ResHandle ClientSetItemScript::GetIconHandle(int32_t id) const {
+    auto it = m_Icons.find(id);
+    return it == m_Icons.end() ? ResHandle::Null() : it->second;
+}
 
 std::vector<const SetItemRecord*>* ClientSetItemScript::KindTable(int32_t kind) {
     switch (kind) {

@@ -3,10 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/ResHandle.h"
 
 struct SetItemRecord {
     virtual ~SetItemRecord() = default;
@@ -30,6 +33,14 @@ public:
     // The records of set kind 3, 4 or 11 sorted by type; null for any other kind.
     const std::vector<const SetItemRecord*>* GetKindTable(int32_t kind) const;
 
+    // Turns a lower-cased icon path into a texture handle (the null handle when it does not resolve).
+    using IconResolver = std::function<ResHandle(const std::string& path)>;
+    // Resolves the icon of every record of kinds 3, 4 and 11 under bitmapsFolder + "\item\";
+    // "Etc_Bag.gtx" stands in for a missing file. The owner calls it once after construction.
+    void SetTextures(const std::string& bitmapsFolder, const IconResolver& resolve);
+    // The record's icon; the null handle when it has none.
+    ResHandle GetIconHandle(int32_t id) const;
+
     void AddRecord(const uint8_t* record, size_t size);
     void SortKindTables();
 
@@ -38,6 +49,7 @@ public:
 private:
     std::vector<const SetItemRecord*>* KindTable(int32_t kind);
 
+    std::map<int32_t, ResHandle> m_Icons;
     std::vector<const SetItemRecord*> m_Kind3;
     std::vector<const SetItemRecord*> m_Kind4;
     std::vector<const SetItemRecord*> m_Kind11;

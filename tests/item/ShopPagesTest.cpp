@@ -6,6 +6,7 @@
 #include "item/CInventorySlotManager.h"
 #include "item/CNpcShopPages.h"
 #include "item/HalixItemBase.h"
+#include "item/HalixItem.h"
 #include "support/TempDir.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/CItemTradeShopSet.h"
@@ -106,7 +107,7 @@ TEST_F(ShopTablesTest, PagesOfAMerchantWithThresholds) {
     CNpcShopPages pages(&npc, shops.get());
     ASSERT_NE(pages.GetPages(), nullptr);
     pages.Fill(3);
-    EXPECT_FALSE(pages.GetPages()->IsActive(0)) << "an empty group leaves its page unused";
+    EXPECT_FALSE(pages.GetPages()->IsInvenActive(0)) << "an empty group leaves its page unused";
     ASSERT_EQ(pages.GetPages()->GetSlotCount(1), 3);
     EXPECT_EQ(pages.GetPages()->GetItem(1, 0), nullptr) << "level 0 is below the threshold";
     ASSERT_NE(pages.GetPages()->GetItem(1, 1), nullptr);
@@ -144,7 +145,7 @@ TEST_F(ShopTablesTest, APageHoldsAtMost140Items) {
     NpcScript npc = Merchant(257);
     CNpcShopPages pages(&npc, shops.get());
     pages.Fill(0);
-    EXPECT_TRUE(pages.GetPages()->IsActive(0));
+    EXPECT_TRUE(pages.GetPages()->IsInvenActive(0));
     EXPECT_EQ(pages.GetPages()->GetSlotCount(0), 0) << "200 entries: the page opens without slots";
     EXPECT_EQ(Filled(pages, 0), 0);
     EXPECT_EQ(pages.GetPages()->GetSlotCount(1), 140);

@@ -1,0 +1,163 @@
+#pragma once
+// One player character's items: the five inventories, the one request waiting for the server
+// (drag state and pending marks), the busy rules, and the slot services every item operation uses.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "core/HalixID2.h"
+#include "item/CPlayerItemSlotBaseManager.h"
+#include "item/HalixItem.h"
+
+class NetEntityClass2;
+
+class HalixItemSlotManager : public CPlayerItemSlotBaseManager {
+public:
+    static constexpr int kCoolDownGroups = 13;
+    static constexpr int32_t kNoFilter = -2;
+    // Report codes of the item paths.
+    static constexpr int32_t kDuplicateReport = 3962;
+    static constexpr int32_t kDuplicateReported = 3963;
+    static constexpr int32_t kMissingItemReport = 401;
+    static constexpr uint16_t kDuplicateNoticeMessage = 0x1818;
+    static constexpr int32_t kTryErrorTrade = 20;
+    static constexpr int32_t kErrorPending = 96;
+    static constexpr int32_t kErrorNoItem = 2;
+
+    HalixItemSlotManager();
+    ~HalixItemSlotManager() override;
+
+    // The local player's manager: the only one that sends requests and writes log lines.
+    static HalixItemSlotManager* GetLocal() { return s_pLocal; }
+    static void SetLocal(HalixItemSlotManager* manager) { s_pLocal = manager; }
+    bool IsLocal() const { return s_pLocal == this; }
+
+    void Reset(NetEntityClass2* owner);
+    NetEntityClass2* GetOwner() const { return m_pOwner; }
+
+    // Busy rules and request state.
+    int32_t SetBusyState(int32_t code) { return m_BusyState = code; }
+    int32_t GetBusyState() const { return m_BusyState; }
+    int32_t GetBusyError() const;
+    bool IsRequestPending() const { return m_RequestPending != 0; }
+    void SetSelectedBag(int32_t inven) { m_SelectedBag = inven; }
+    int32_t GetSelectedBag() const { return m_SelectedBag; }
+    int ClearSelectFlag();
+    void ResetDragState();
+    // Old style: false (with the trade or busy text shown) when a Try must stop here.
+    bool CheckTryAllowed();
+    // Style 2: the refusal code (pending 96, a busy code, 2 for a missing item, 0 when free).
+    int32_t CheckTryAllowed2(const HalixItem* item) const;
+    // Sends one request; on success only: records the drag state, marks the items and the
+    // request as pending. False when not sent (nothing pending then).
+    bool SendRequest(uint16_t id, const void* payload, size_t size, HalixItem* dragItem, int32_t dragInven,
+                     int32_t dragSlot, HalixItem* targetItem = nullptr, int32_t targetInven = -1,
+                     int32_t targetSlot = -1, int32_t movedCount = 0);
+    // Sends a request that names no item; only the pending flag is set.
+    bool SendPlainRequest(uint16_t id, const void* payload, size_t size);
+    // A reply arrived (or the request failed): marks cleared, drag state reset, flag cleared.
+    void FinishRequest();
+    HalixItem* GetDragItem() const;
+    HalixItem* GetTargetItem() const;
+    int32_t GetDragInven() const { return m_DragInven; }
+    int32_t GetDragSlot() const { return m_DragSlot; }
+    int32_t GetTargetInven() const { return m_TargetInven; }
+    int32_t GetTargetSlot() const { return m_TargetSlot; }
+    int32_t GetMovedCount() const { return m_MovedCount; }
+    void SetConfirmItem(HalixItem* item) { m_ConfirmItemID = item ? item->GetID() : HalixID2(); }
+
+    // Lookups (inventory by inventory, slot by slot, active inventories only).
+    HalixItem* FindItemByID2(const HalixID2& key) const;
+    HalixItem* FindItemByID(uint32_t id) const;
+    HalixItem* FindItemByType(uint32_t type) const;
+    HalixItem* FindItemByKind(int32_t kind) const;
+    HalixItem* FindOtherItemOfType(const HalixItem* item) const;
+    bool FindFreeBagSlot(int* inven, int* slot) const;
+    bool HasFreeBagSlot() const;
+    int32_t CountItemsOfType(uint32_t type) const;
+    int32_t CountItemsOfTypeInBags(uint32_t type) const { return CountItemsOfType(type); }
+    int CollectItemsOfKind(int32_t kind, HalixItem** out, int max, int32_t attrA, int32_t valueA,
+                           int32_t attrB, int32_t valueB) const;
+    int CollectItemsOfScriptType(int32_t value, HalixItem** out, int max) const;
+    bool HasEquipInSlots18To21() const;
+    bool HasEquipInSlots23To26() const;
+    int CollectPetItems(std::vector<HalixItem*>& out) const;
+    int FindSummonedPetItem(std::vector<HalixItem*>& out) const;
+
+    // Slot services.
+    int EmptySlot(int inven, int slot) { return RemoveItem(inven, slot); }
+    void ResetInvens();
+    void ActivateDefaultInvens();
+    int SetItem(int inven, int slot, HalixItem* item, const char* label);
+    // Empties the item's slot; true when the item is no longer held here.
+    bool ClearSlotItem(HalixItem* item, int line, const char* file, const char* label);
+    void DeleteSlotItem(HalixItem* item, int line, const char* file, const char* label);
+    void UpdateWeight();
+    int32_t GetCarriedWeight() const { return m_CarriedWeight; }
+    bool ConsumeStyleShopItem(HalixItem* item);
+    bool ConsumePetStyleShopItem(HalixItem* item) { return ConsumeStyleShopItem(item); }
+    int SetInvenFlag8(int inven, int value) { return SetInvenFlag(inven, static_cast<uint8_t>(value)); }
+    int SetInvenFlag28(int inven, int value) { return SetInvenFlag2(inven, static_cast<uint8_t>(value)); }
+
+    int SetEquipItem(int equipSlot, HalixItem* item, const char* label);
+    int EquipFromInvenLogged(int equipSlot, int inven, int slot, const char* label);
+    int UnequipToInvenLogged(int equipSlot, int inven, int slot, const char* label);
+    int SwapSlotsLogged(int inven, int slot1, int slot2, const char* label);
+    void DeleteEquippedItem(int equipSlot);
+    void ReportMissingItem(const char* subject, const char* text, uint32_t type, uint32_t id) const;
+    // The off-hand rule of the equip requests.
+    bool CanEquipInSlot(const HalixItem* item, uint32_t ownerTypeWord, int equipSlot) const;
+
+private:
+    bool ShouldLog(const char* label) const { return label && IsLocal(); }
+    bool LocateItem(const HalixItem* item, int* inven, int* slot) const;
+    void ReportDuplicate(int inven, int slot, const HalixItem* old, const HalixItem* item, const char* label);
+    template <typename Pred>
+    HalixItem* FindFirst(int firstInven, Pred pred) const;
+
+    inline static HalixItemSlotManager* s_pLocal = nullptr;
+
+    NetEntityClass2* m_pOwner = nullptr;
+    uint8_t m_RequestPending = 0;
+    // Items of the pending request, held by identity: a reply may have deleted them.
+    HalixID2 m_DragItemID;
+    int32_t m_DragInven = -1;
+    int32_t m_DragSlot = -1;
+    HalixID2 m_TargetItemID;
+    int32_t m_TargetInven = -1;
+    int32_t m_TargetSlot = -1;
+    int32_t m_MovedCount = 0;
+    HalixID2 m_ConfirmItemID;
+    double m_CoolDownStart[kCoolDownGroups]{};
+    double m_CoolDownLength[kCoolDownGroups]{};
+    double m_ScrollClock = 0.0;
+    std::map<int32_t, double> m_BuffSkillStart;
+    std::map<int32_t, double> m_BuffSkillLength;
+    int32_t m_SelectedBag = 0;
+    int32_t m_CarriedWeight = 0;
+    int32_t m_BusyState = 0;
+    std::unique_ptr<HalixItem> m_pVehicleItem;
+    HalixID2 m_VehicleItemKey;
+    uint8_t m_UseRequestPending = 0;
+    uint8_t m_RemoteBankFlag = 0;
+};
+
+// The pool player entities take their managers from: 500 at start, 30 more whenever it runs dry.
+class HalixItemSlotManagerPool {
+public:
+    static constexpr size_t kInitialCount = 500;
+    static constexpr size_t kGrowCount = 30;
+
+    explicit HalixItemSlotManagerPool(size_t initial = kInitialCount);
+    // Reset with the owner; the most recently returned first.
+    std::unique_ptr<HalixItemSlotManager> Take(NetEntityClass2* owner);
+    void Return(std::unique_ptr<HalixItemSlotManager> manager);
+    size_t Available() const;
+
+private:
+    mutable std::mutex m_Lock;
+    std::vector<std::unique_ptr<HalixItemSlotManager>> m_Free;
+};

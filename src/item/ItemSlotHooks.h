@@ -1,0 +1,46 @@
+#pragma once
+// What the slot managers need from windows, quests, skills and equipment meshes, installed by the
+// shell. Minimal for now: each hook left empty does nothing (the window test answers "closed");
+// the quick-slot, automatic-hunting, guild and pet windows, the quest system, the state effects and
+// the equipment manager install theirs when they are built.
+#include <cstdint>
+#include <functional>
+
+class HalixItem;
+class NetEntityClass2;
+
+struct ItemSlotHooks {
+    // Default: the window manager's answer.
+    std::function<bool(int32_t windowId)> isWindowOpen;
+    // The local player's state word (0xD0006: own shop).
+    std::function<uint32_t()> localPlayerState;
+    // The guild message page holds attached entries while its attach mode is on.
+    std::function<bool()> guildMessageHasAttachments;
+    // Quick-slot bars swap one item for another (and, with feature 151, the hunting window its item
+    // slots), or drop it.
+    std::function<void(const HalixItem* item, HalixItem* replacement)> replaceQuickSlotItem;
+    std::function<void(const HalixItem* item)> dropQuickSlotItem;
+    // Puts an item's meshes on (newItem) or takes them off (oldItem) the owner's actor.
+    std::function<void(NetEntityClass2* owner, HalixItem* newItem, HalixItem* oldItem, int equipSlot)>
+        equipMeshes;
+    std::function<void(NetEntityClass2* owner)> refreshStateEffect;
+    std::function<void(NetEntityClass2* owner)> selectWeaponAnimations;
+    // Re-checks weight-dependent sub-quests.
+    std::function<void()> weightChanged;
+    // Whether the pet window shows this item as the current pet.
+    std::function<bool(const HalixItem* item)> isCurrentPet;
+    // The class index of a player type word (0: the class that may hold an off-hand weapon).
+    std::function<int32_t(uint32_t typeWord)> classIndexOf;
+    // The local player's maximum carried weight (0: unknown, no weight limit applies).
+    std::function<int32_t()> localMaxCarryWeight;
+    // Plays an interface sound file; returns its channel, 0 when nothing played.
+    std::function<int(const char* file)> playInterfaceSound;
+    // A chat system line of the given message kind.
+    std::function<void(const char* text, int32_t kind)> chatLine;
+    // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.
+    std::function<int(uint16_t id, const void* payload, size_t size)> send;
+};
+
+ItemSlotHooks& GetItemSlotHooks();
+// Window ids the busy rules look at.
+bool IsItemWindowOpen(int32_t windowId);
