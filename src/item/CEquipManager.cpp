@@ -7,6 +7,7 @@
 #include "core/HalixResourceManager.h"
 #include "entity/ActorModelPort.h"
 #include "item/CInventorySlotManager.h"
+#include "item/HalixItem.h"
 #include "item/EquipEntity.h"
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"

@@ -11,7 +11,7 @@
 #include "item/CEquipManager.h"
 #include "item/CInventorySlotManager.h"
 #include "item/EquipEntity.h"
-#include "item/HalixItemBase.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "support/BugReportCapture.h"
 #include "support/FakeActorModel.h"
@@ -144,15 +144,20 @@ protected:
     }
 
     // An item whose script has the given kind, group and look index.
-    HalixItemBase* Item(int32_t kind, int32_t group, int32_t lookIndex, uint32_t type = 0x10001) {
+    HalixItem* Item(int32_t kind, int32_t group, int32_t lookIndex, uint32_t type = 0x10001) {
         auto script = std::make_unique<CItemScript>();
         script->m_Attributes.Set(0, kind);
         script->m_Attributes.Set(1, group);
         script->m_LookIndex = lookIndex;
         script->m_Type = type;
         scripts.push_back(std::move(script));
-        items.push_back(std::make_unique<HalixItemBase>(scripts.back().get(), HalixID2(type, 1)));
+        items.push_back(std::make_unique<HalixItem>(HalixID2(type, 1), scripts.back().get()));
         return items.back().get();
+    }
+    // An inventory owns the items it holds.
+    void HandOver(const HalixItem* item) {
+        for (auto& owned : items)
+            if (owned.get() == item) static_cast<void>(owned.release());
     }
     CItemScript& ScriptOf(HalixItemBase* item) { return const_cast<CItemScript&>(*item->GetScript()); }
 
@@ -168,7 +173,7 @@ protected:
     HalixActorCoreClass* core = nullptr;
     HalixActorInst* actor = nullptr;
     std::vector<std::unique_ptr<CItemScript>> scripts;
-    std::vector<std::unique_ptr<HalixItemBase>> items;
+    std::vector<std::unique_ptr<HalixItem>> items;
 };
 
 }  // namespace
@@ -285,9 +290,10 @@ TEST_F(EquipWorld, HatExchangeWithHeadModeZeroRejectsPartMinusOne) {
 TEST_F(EquipWorld, BodyCostumeReplacesTheBodyAndStartsItsEffect) {
     HalixItemManager items;
     FakeEquipEntity knight(kKnightMan, 0x170180);
-    HalixItemBase* worn = Item(20, 3, 0);
+    HalixItem* worn = Item(20, 3, 0);
     ASSERT_EQ(knight.m_Slots.PutItem(0, 1, worn), 1);
-    HalixItemBase* costume = Item(117, 0, 0, 0x20005);
+    HandOver(worn);
+    HalixItem* costume = Item(117, 0, 0, 0x20005);
     ScriptOf(costume).m_PackedField = 1;
 
     manager->EquipItem(&knight, actor, costume, nullptr, 14, false);
