@@ -6,6 +6,7 @@
 
 #include "support/ManualClock.h"
 #include "support/SyntheticTerrain.h"
+#include "tables/EntityScript.h"
 #include "world/CollisionTriangle.h"
 #include "world/EntityCollisionBase.h"
 #include "world/PhysicsClass.h"
@@ -23,12 +24,15 @@ public:
     }
     void SetCentre(const D3DXVECTOR3& c) { m_Centre = c; }
     bool IntersectRay(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3&, const D3DXVECTOR3&,
-                      D3DXVECTOR3* hit) const override {
+                      SceneGraphEntity*, D3DXVECTOR3* hit, D3DXVECTOR3* normal, float* distance) override {
         if ((from.y - m_Y) * (to.y - m_Y) > 0.0f || from.y == to.y) return false;
         float t = (from.y - m_Y) / (from.y - to.y);
         D3DXVECTOR3 p = from + (to - from) * t;
         if (std::fabs(p.x - m_Centre.x) > m_Half || std::fabs(p.z - m_Centre.z) > m_Half) return false;
         *hit = p;
+        *normal = D3DXVECTOR3(0.0f, from.y > to.y ? 1.0f : -1.0f, 0.0f);
+        *distance = std::sqrt((p.x - from.x) * (p.x - from.x) + (p.y - from.y) * (p.y - from.y) +
+                              (p.z - from.z) * (p.z - from.z));
         return true;
     }
 
@@ -49,12 +53,22 @@ public:
     void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
     D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3&) override { return nullptr; }
     uint32_t GetSceneKindClass() const override { return 0x22; }
-    const EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    bool HasSceneActor() const override { return true; }
+    const EntityScript* GetSceneScript() const override { return &m_Script; }
+    int32_t GetSceneHitPoints() const override { return hitPoints; }
+
+    int32_t hitPoints = 1;
 
 private:
     HalixID2 m_Key;
     D3DXVECTOR3 m_Pos;
-    SlabCollision m_Collision;
+    mutable SlabCollision m_Collision;
+    EntityScript m_Script = [] {
+        EntityScript s;
+        s.m_Value1 = 1;
+        return s;
+    }();
 };
 
 // Page (0, 0) is flat at height 50 with cell size 10; nothing is loaded elsewhere.
