@@ -200,4 +200,59 @@ TEST(EntityCollisionTest, BoxRayReportsEntryOrExitAndTheNearestFace) {
     EXPECT_NEAR(normal.x, -1.0f, 1e-4f);
 }
 
+// The actor cache's side of model meshes: requests get ids, meshes appear once "loaded".
+class CollisionTestMeshSource : public CollisionMeshSource {
+public:
+    CollisionMeshHandle RequestCollisionMesh(const std::string& fileName, const D3DXVECTOR3& position,
+                                             const D3DXVECTOR3& rotation) override {
+        requested = fileName;
+        at = position;
+        (void)rotation;
+        return CollisionMeshHandle{1, ++lastId};
+    }
+    CollisionQuadTree* FindCollisionMesh(uint32_t id) override {
+        return loaded && id == lastId ? &mesh : nullptr;
+    }
+    void ReleaseCollisionMesh(const CollisionMeshHandle& handle) override { released.push_back(handle.id); }
+
+    std::string requested;
+    D3DXVECTOR3 at{0, 0, 0};
+    uint32_t lastId = 0;
+    bool loaded = false;
+    CollisionQuadTree mesh;
+    std::vector<uint32_t> released;
+};
+
+TEST(EntityCollisionTest, ModelObjectResolvesItsMeshOnceLoadedAndReleasesIt) {
+    CollisionTestMeshSource source;
+    CollisionMeshSource::Install(&source);
+    CollisionTestEntity e({0, 0, 0}, {0, 0, 0}, false);
+    {
+        CModelCollisionBase model;
+        model.RequestModel("\\collision\\rock.col", D3DXVECTOR3(5, 0, 5), D3DXVECTOR3(0, 0, 0),
+                           D3DXVECTOR3(2, 2, 2));
+        EXPECT_EQ(source.requested, "\\collision\\rock.col");
+        D3DXVECTOR3 hit, normal;
+        float distance = 0.0f;
+        EXPECT_FALSE(model.IntersectRay({0, 100, 0}, {0, -100, 0}, {}, {}, &e, &hit, &normal, &distance))
+            << "still loading";
+        std::string file = BuildCollisionFile(kCollisionFloor);
+        ASSERT_TRUE(source.mesh.LoadFromMemory(reinterpret_cast<const uint8_t*>(file.data()), file.size(),
+                                               D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 0)));
+        source.loaded = true;
+        ASSERT_TRUE(model.IntersectRay({0, 100, 0}, {0, -100, 0}, {}, {}, &e, &hit, &normal, &distance));
+        EXPECT_NEAR(hit.y, 10.0f, 1e-3f);
+        EXPECT_NEAR(distance, 90.0f, 1e-3f);
+        // The segment slot sees walls only.
+        EXPECT_FALSE(model.IntersectSegment({0, 100, 0}, {0, -100, 0}, {}, {}, &e, &hit, &normal, &distance));
+        std::vector<CollisionTriangle*> list;
+        model.CollectTriangles(&e, &list, {-10, 0, -10}, {10, 20, 10}, true, 0.0f);
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list[0]->kind, CollisionTriangle::kModel | CollisionTriangle::kOwnBox);
+        GiveBackQueryTriangles(list);
+    }
+    EXPECT_EQ(source.released, std::vector<uint32_t>{1});
+    CollisionMeshSource::Install(nullptr);
+}
+
 }  // namespace
