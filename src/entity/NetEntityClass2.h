@@ -2,7 +2,8 @@
 // The server-driven entity: movement target and server placement, the command being executed,
 // life and mana with their sequence rule, and the four-group state dispatch.
 // Minimal for now: the four group handlers only take state-change messages (the state handler
-// issues build the states); no set-up effects, sound actions, special effects or projectiles.
+// issues build the states); no set-up effects, sound actions, special effects or projectiles. The
+// collision queries see no current target and no skill-state hiding yet (no target controller).
 #include <cstdint>
 #include <vector>
 
