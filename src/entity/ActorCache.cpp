@@ -8,6 +8,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/EntityTemplateDb.h"
 #include "tables/EntityScript.h"
+#include "world/CollisionQuadTree.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
@@ -182,6 +183,23 @@ void ActorCache::Execute(const ActorCacheRequest& r) {
         case kReleasePage:
             FreeTerrainPage(r.m_ModelKey.m_ID);
             break;
+        case kBuildCollision: {
+            auto mesh = std::make_unique<CollisionQuadTree>();
+            mesh->Load(r.m_ModelName, r.m_Position, r.m_Rotation, D3DXVECTOR3(1, 1, 1));
+            std::lock_guard lock(m_CollisionLock);
+            m_Collisions[r.m_ModelKey.m_ID] = std::move(mesh);
+            break;
+        }
+        case kReleaseCollision: {
+            std::unique_ptr<CollisionQuadTree> mesh;
+            std::lock_guard lock(m_CollisionLock);
+            auto it = m_Collisions.find(r.m_ModelKey.m_ID);
+            if (it != m_Collisions.end()) {
+                mesh = std::move(it->second);
+                m_Collisions.erase(it);
+            }
+            break;
+        }
         default:
             break;
     }
@@ -231,6 +249,31 @@ void ActorCache::QueueReleasePart(const HalixID2& key, int32_t part) {
     r.m_Kind = kReleasePart;
     r.m_ModelKey = key;
     r.m_Part = part;
+    Push(r);
+}
+
+uint32_t ActorCache::RequestCollision(const std::string& path, const D3DXVECTOR3& pos,
+                                      const D3DXVECTOR3& rot) {
+    ActorCacheRequest r;
+    r.m_Kind = kBuildCollision;
+    r.m_ModelKey = HalixID2(0, ++m_Serial);
+    r.m_ModelName = path;
+    r.m_Position = pos;
+    r.m_Rotation = rot;
+    Push(r);
+    return r.m_ModelKey.m_ID;
+}
+
+CollisionQuadTree* ActorCache::FindCollision(uint32_t serial) {
+    std::lock_guard lock(m_CollisionLock);
+    auto it = m_Collisions.find(serial);
+    return it == m_Collisions.end() ? nullptr : it->second.get();
+}
+
+void ActorCache::QueueCollisionRelease(uint32_t serial) {
+    ActorCacheRequest r;
+    r.m_Kind = kReleaseCollision;
+    r.m_ModelKey = HalixID2(0, serial);
     Push(r);
 }
 

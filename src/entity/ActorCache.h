@@ -2,7 +2,7 @@
 // One actor cache: a request queue served by its own loader thread, the loaded model cores with
 // their instances, the collision models and the terrain pages it built.
 // Minimal for now: terrain pages are built by an installable builder (the world's tile files come
-// with the page loading issue); collision models are recorded by serial only.
+// with the page loading issue).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +21,7 @@ class EntityObjectClass;
 class HalixActorCoreClass;
 class HalixActorInst;
 class TerrainPage;
+class CollisionQuadTree;
 
 struct ActorCacheRequest {
     uint32_t m_Kind = 0;
@@ -78,6 +79,10 @@ public:
                               const std::string& model, const std::string& folder, const D3DXVECTOR3& pos,
                               const D3DXVECTOR3& rot, bool immediate, EntityObjectClass* owner, int32_t part);
     uint32_t RequestTerrainPage(int32_t x, int32_t z);
+    // A collision mesh built on the loader thread; found by its serial once built.
+    uint32_t RequestCollision(const std::string& path, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot);
+    CollisionQuadTree* FindCollision(uint32_t serial);
+    void QueueCollisionRelease(uint32_t serial);
     void QueueReleasePart(const HalixID2& key, int32_t part);
     void QueueTerrainRelease(uint32_t serial);
     void Push(const ActorCacheRequest& request);
@@ -121,5 +126,7 @@ private:
     std::map<std::string, std::unique_ptr<ActorCoreHolder>> m_Holders;
     std::mutex m_PageLock;
     std::map<uint32_t, TerrainPage*> m_Pages;
+    std::mutex m_CollisionLock;
+    std::map<uint32_t, std::unique_ptr<CollisionQuadTree>> m_Collisions;
     std::thread m_Thread;
 };

@@ -8,10 +8,29 @@ ActorCacheManager::ActorCacheManager(bool extraCaches)
     m_Caches[0] = std::make_unique<ActorCache>(false);
     for (int i = 1; i < m_Count; ++i) m_Caches[i] = std::make_unique<ActorCache>(true);
     s_pInstance = this;
+    CollisionMeshSource::Install(this);
+}
+
+CollisionMeshHandle ActorCacheManager::RequestCollisionMesh(const std::string& fileName,
+                                                            const D3DXVECTOR3& position,
+                                                            const D3DXVECTOR3& rotation) {
+    ActorCache* cache = m_Caches[m_Count > 1 ? 1 : 0].get();
+    return CollisionMeshHandle{reinterpret_cast<uintptr_t>(cache),
+                               cache->RequestCollision(fileName, position, rotation)};
+}
+
+CollisionQuadTree* ActorCacheManager::FindCollisionMesh(uint32_t requestId) {
+    return m_Caches[m_Count > 1 ? 1 : 0]->FindCollision(requestId);
+}
+
+void ActorCacheManager::ReleaseCollisionMesh(const CollisionMeshHandle& handle) {
+    if (handle.IsNull()) return;
+    m_Caches[m_Count > 1 ? 1 : 0]->QueueCollisionRelease(handle.id);
 }
 
 ActorCacheManager::~ActorCacheManager() {
     if (s_pInstance == this) s_pInstance = nullptr;
+    if (CollisionMeshSource::Get() == this) CollisionMeshSource::Install(nullptr);
     for (int i = m_Count - 1; i >= 0; --i) m_Caches[i].reset();
 }
 

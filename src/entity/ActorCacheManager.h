@@ -8,12 +8,13 @@
 
 #include "core/HalixID2.h"
 #include "entity/ActorCache.h"
+#include "world/EntityCollisionBase.h"
 
-class ActorCacheManager {
+class ActorCacheManager : public CollisionMeshSource {
 public:
     explicit ActorCacheManager(bool extraCaches);
     // Stops and joins every loader thread.
-    virtual ~ActorCacheManager();
+    ~ActorCacheManager() override;
     ActorCacheManager(const ActorCacheManager&) = delete;
     ActorCacheManager& operator=(const ActorCacheManager&) = delete;
 
@@ -28,6 +29,11 @@ public:
     ActorCoreHolder* FindCoreHolder(uint32_t typeWord, int32_t part);
     uint32_t RequestTerrainPage(int32_t x, int32_t z);
     void ReleaseTerrainPage(uint32_t serial);
+    // Collision meshes live in the cache of the other entity kinds.
+    CollisionMeshHandle RequestCollisionMesh(const std::string& fileName, const D3DXVECTOR3& position,
+                                             const D3DXVECTOR3& rotation) override;
+    CollisionQuadTree* FindCollisionMesh(uint32_t requestId) override;
+    void ReleaseCollisionMesh(const CollisionMeshHandle& handle) override;
     void SuspendLoading(bool on, bool wait);
     bool IsLoadingSuspended() const { return m_Caches[0]->IsSuspended(); }
     double GetResumeTime() const { return m_Caches[0]->GetResumeTime(); }

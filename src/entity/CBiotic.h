@@ -56,6 +56,7 @@ public:
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
 
     int32_t GetHP() const { return m_nHP; }
+    int32_t GetSceneHitPoints() const override { return m_nHP; }
     int32_t GetMaxHP() const { return m_nMaxHP; }
     int32_t GetMP() const { return m_nMP; }
     int32_t GetMaxMP() const { return m_nMaxMP; }

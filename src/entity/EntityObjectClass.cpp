@@ -84,6 +84,10 @@ void EntityObjectClass::Setup(const HalixID2* id, const char* name, const D3DXVE
     ProcessEnterEvent();
 }
 
+const EntityScript* EntityObjectClass::GetSceneScript() const {
+    return m_pActor ? m_pActor->GetScript() : nullptr;
+}
+
 bool EntityObjectClass::IsActorReady() const {
     return m_pActor && m_pActor->CheckLoaded();
 }

@@ -54,8 +54,13 @@ public:
         return &m_Rotation;
     }
     uint32_t GetSceneKindClass() const override { return m_KindFlags; }
-    const EntityCollisionBase* GetSceneCollision() const override { return m_pCollisionBase; }
+    EntityCollisionBase* GetSceneCollision() const override { return m_pCollisionBase; }
     void OnSceneEnterView() override { OnEnterView(); }
+    const D3DXVECTOR3& GetSceneRotation() const override { return m_Rotation; }
+    bool HasSceneActor() const override { return m_pActor != nullptr; }
+    bool IsSceneActorLoaded() const override { return IsActorReady(); }
+    const EntityScript* GetSceneScript() const override;
+    uint32_t GetSceneState() const override { return GetState().m_Value; }
 
     EntityCollisionBase* GetCollisionBase() const { return m_pCollisionBase; }
     void SetCollisionBase(EntityCollisionBase* base) { m_pCollisionBase = base; }

@@ -9,6 +9,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/EntityKinds.h"
 #include "entity/HalixActorClass.h"
+#include "platform/win32/Module.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/EntityCollisionBase.h"
 
@@ -229,7 +230,13 @@ void EntityTemplateDb::GetCollisionBase(EntityObjectClass* e) {
         return;
     }
     if (kind == 28 || kind == 29) return;
-    auto* base = new EntityCollisionBase(static_cast<uint32_t>(s->m_Value1));
+    EntityCollisionBase* base = nullptr;
+    if (s->m_Value1 == EntityCollisionBase::kBox)
+        base = new CBoxCollisionBase();
+    else if (s->m_Value1 == EntityCollisionBase::kModel)
+        base = new CModelCollisionBase();
+    else
+        base = new EntityCollisionBase(static_cast<uint32_t>(s->m_Value1));
     e->SetCollisionBase(base);
     D3DXVECTOR3 mn, mx;
     float coll = 0, bound = 0;
@@ -240,9 +247,15 @@ void EntityTemplateDb::GetCollisionBase(EntityObjectClass* e) {
         bool small = kind == 3 || kind == 4 || kind == 5 || kind == 9 || kind == 27;
         coll = small ? 50.0f : 1000.0f;
         bound = small ? 400.0f : 2000.0f;
+        mn = D3DXVECTOR3(-50, -20, -50);
+        mx = D3DXVECTOR3(50, 100, 50);
     }
+    if (auto* box = dynamic_cast<CBoxCollisionBase*>(base)) box->Build(mn, mx, e);
+    if (base->GetKind() == EntityCollisionBase::kModel && !s->m_Text3.empty())
+        base->RequestModel(win32::GetModuleFolder() + "\\collision\\" + s->m_Text3, e->GetPosition(),
+                           e->GetRotation(), D3DXVECTOR3(1, 1, 1));
     base->m_fCollisionRadius = coll;
-    base->m_fBoundingRadius = bound;
+    base->SetSphereRadius(bound);
 }
 
 void EntityTemplateDb::FinalizeCollisionLoading(EntityObjectClass* e) {
@@ -252,6 +265,7 @@ void EntityTemplateDb::FinalizeCollisionLoading(EntityObjectClass* e) {
     D3DXVECTOR3 mn, mx;
     float coll = 0, bound = 0;
     if (!ComputeCollisionExtents(e, &mn, &mx, &coll, &bound)) return;
+    if (auto* box = dynamic_cast<CBoxCollisionBase*>(base)) box->Rebuild(mn, mx, e);
     base->m_fCollisionRadius = coll;
     base->m_fBoundingRadius = bound;
 }

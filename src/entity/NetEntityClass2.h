@@ -2,11 +2,13 @@
 // The server-driven entity: movement target and server placement, the command being executed,
 // life and mana with their sequence rule, and the four-group state dispatch.
 // Minimal for now: the four group handlers only take state-change messages (the state handler
-// issues build the states); no set-up effects, sound actions, special effects or projectiles.
+// issues build the states); no set-up effects, sound actions, special effects or projectiles. The
+// collision queries see no current target and no skill-state hiding yet (no target controller).
 #include <cstdint>
 #include <vector>
 
 #include "entity/CBiotic.h"
+#include "world/CollisionWalker.h"
 
 struct NetCommandRecord;
 
@@ -38,6 +40,18 @@ public:
     bool HasAnimation(int32_t id) const;
 
     const D3DXVECTOR3& GetMoveTarget() const { return m_MoveTarget; }
+    void SetMoveTarget(const D3DXVECTOR3& position, uint8_t flag, int32_t mode) {
+        m_MoveTarget = position;
+        m_bMoveTargetFlag = flag;
+        m_nMoveMode = mode;
+    }
+    CollisionWalker* GetSceneWalker() override { return &m_Walker; }
+    void SetSceneSolverResult(int result) override { m_nSolverResult = result; }
+    int GetSolverResult() const { return m_nSolverResult; }
+    void SetSceneMoveTarget(const D3DXVECTOR3& position, uint8_t flag, int mode) override {
+        SetMoveTarget(position, flag, mode);
+    }
+    const D3DXVECTOR3* GetSceneSecondPosition() const override { return &m_ServerPosition; }
     const D3DXVECTOR3& GetServerPosition() const { return m_ServerPosition; }
     StateID GetResumeState() const { return m_ResumeState; }
     int32_t GetMoveMode() const { return m_nMoveMode; }
@@ -68,5 +82,7 @@ protected:
     float m_fSpeedScale = 1.0f;
     uint8_t m_bMoveTargetFlag = 0;
     int32_t m_nMoveMode = 0;
+    CollisionWalker m_Walker;
+    int m_nSolverResult = 0;
     inline static D3DXVECTOR3 s_Viewer{0, 0, 0};
 };

@@ -291,10 +291,12 @@ D3DXVECTOR3 GateDocFrameClass2::GetSceneGroundPoint(const D3DXVECTOR3& point) co
     const D3DXVECTOR3 boxMin(-1.0f, -1.0f, -1.0f);
     const D3DXVECTOR3 boxMax(1.0f, 1.0f, 1.0f);
     for (const auto& object : m_SceneA) {
-        const EntityCollisionBase* collision = object ? object->GetCollision() : nullptr;
+        EntityCollisionBase* collision = object ? object->GetCollision() : nullptr;
         if (!collision || collision->GetKind() != EntityCollisionBase::kGroundKind) continue;
         D3DXVECTOR3 hit(0.0f, 0.0f, 0.0f);
-        if (collision->IntersectRay(from, to, boxMin, boxMax, &hit) && hit.y > best) best = hit.y;
+        if (collision->IntersectRay(from, to, boxMin, boxMax, nullptr, &hit, nullptr, nullptr) &&
+            hit.y > best)
+            best = hit.y;
     }
     return D3DXVECTOR3(point.x, best, point.z);
 }

@@ -197,6 +197,34 @@ float CollisionTriangle::SlopeAngle() {
     return static_cast<float>(std::acos(k) * 57.29577951308232);
 }
 
+int CollisionTriangle::CrossEdge(const D3DXVECTOR3& pos, const D3DXVECTOR3& dir, D3DXVECTOR3* point,
+                                 float* parameter, float* distance, int skipEdge) {
+    const D3DXVECTOR3 n = plane.GetUnitDirection();
+    const float largest = std::fmax(std::fabs(pos.x), std::fmax(std::fabs(pos.y), std::fabs(pos.z)));
+    for (int i = 0; i < 3; ++i) {
+        if (i == skipEdge) continue;
+        const D3DXVECTOR3& edge = EdgeVector(i);
+        const float edgeLength = CollisionLength(edge);
+        if (!(edgeLength > 0.0f)) continue;
+        const D3DXVECTOR3 unitEdge = CollisionScale(edge, 1.0f / edgeLength);
+        const D3DXVECTOR3 m = CollisionCross(n, unitEdge);
+        const float k = CollisionDot(dir, m);
+        // Only edges the walk points out through; one it runs along never gives a finite crossing.
+        if (!(k < 0.0001f) || k == 0.0f) continue;
+        const float f = CollisionDot(CollisionSub(pos, Vertex(i)), m) * (-1.0f / k);
+        if (!(f >= -largest * 0.0001f)) continue;
+        const D3DXVECTOR3 x = CollisionAdd(pos, CollisionScale(dir, f));
+        float a = CollisionDot(CollisionSub(x, Vertex(i)), unitEdge) / edgeLength;
+        if (!(a >= -0.0001f && a <= 1.0001f)) continue;
+        a = std::fmin(std::fmax(a, 0.0001f), 0.9999f);
+        if (point != nullptr) *point = x;
+        if (parameter != nullptr) *parameter = a;
+        if (distance != nullptr) *distance = f;
+        return i;
+    }
+    return -1;
+}
+
 bool IsSteepOrDownFacing(float nx, float ny, float nz) {
     if (ny <= 0.0f) return true;
     float horizontal = std::sqrt(nx * nx + nz * nz);

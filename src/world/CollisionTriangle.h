@@ -58,6 +58,12 @@ public:
     void ClosestPoint(D3DXVECTOR3* out, const D3DXVECTOR3& query) const;
     float SlopeAngle();
     void ClearNeighbours();
+    const D3DXVECTOR3& Vertex(int i) const { return i == 0 ? v0 : (i == 1 ? v1 : v2); }
+    // Edge i runs from vertex i along this vector.
+    const D3DXVECTOR3& EdgeVector(int i) const { return i == 0 ? edge0 : (i == 1 ? edge1 : edge2); }
+    // The edge a walk from pos along dir (in the plane) leaves through: its index, or -1 when none.
+    int CrossEdge(const D3DXVECTOR3& pos, const D3DXVECTOR3& dir, D3DXVECTOR3* point, float* parameter,
+                  float* distance, int skipEdge);
 
     D3DXVECTOR3 edge0{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 edge1{0.0f, 0.0f, 0.0f};

@@ -18,7 +18,7 @@ public:
 
     virtual void Update(double /*elapsed*/) {}
     virtual void Draw() {}
-    const EntityCollisionBase* GetCollision() const { return m_pCollision.get(); }
+    EntityCollisionBase* GetCollision() const { return m_pCollision.get(); }
 
 private:
     std::unique_ptr<EntityCollisionBase> m_pCollision;

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "render/Halix3DClass.h"
+#include "render/HalixMatrix.h"
+#include "render/HalixMultiRender.h"
 #include "world/CollisionTriangle.h"
+#include "world/CollisionWalker.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
@@ -25,18 +29,48 @@ bool PhysicsExcluded(const HalixID2* excluded, const SceneGraphEntity* e) {
     return excluded != nullptr && e->GetSceneKey() == *excluded;
 }
 
-// The object's hit on start-end; the collision base reports no normal yet, so the normal is up.
-bool PhysicsHitObject(const SceneGraphEntity* e, const D3DXVECTOR3& start, const D3DXVECTOR3& end,
-                      D3DXVECTOR3* hit, float* distance, D3DXVECTOR3* normal) {
-    const EntityCollisionBase* collision = e->GetSceneCollision();
-    if (collision == nullptr || (collision->GetKind() != 1 && collision->GetKind() != 2)) return false;
-    D3DXVECTOR3 point;
-    if (!collision->IntersectRay(start, end, D3DXVECTOR3(-1, -1, -1), D3DXVECTOR3(1, 1, 1), &point))
-        return false;
-    *hit = point;
-    *distance = PhysicsLength(point - start);
-    *normal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
-    return true;
+// Entities with an actor and a script record; the ray test reports the hit, its normal and distance.
+bool PhysicsHitObject(SceneGraphEntity* e, const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* hit,
+                      float* distance, D3DXVECTOR3* normal) {
+    EntityCollisionBase* collision = e->GetSceneCollision();
+    if (collision == nullptr) return false;
+    return collision->IntersectRay(start, end, D3DXVECTOR3(-1, -1, -1), D3DXVECTOR3(1, 1, 1), e, hit, normal,
+                                   distance);
+}
+
+bool PhysicsAliveBlocker(const SceneGraphEntity* e) {
+    const uint32_t state = e->GetSceneState();
+    return (state == 0x60001 || state == 0x60005 || state == 0x60008 || state == 0x60015) &&
+           e->GetSceneHitPoints() > 0;
+}
+
+// Whether an entity found near a mover blocks it, by the two kinds.
+bool PhysicsBlocksMover(uint32_t moverKind, const SceneGraphEntity* e) {
+    const uint32_t kind = SceneGraphEntity::KindOf(e->GetSceneKey());
+    switch (moverKind) {
+        case 3:
+            if (kind == 11 || kind == 49 || kind == 76) return false;
+            if (kind == 3 || kind == 4 || kind == 5 || kind == 27 || kind == 65)
+                return PhysicsAliveBlocker(e);
+            return true;
+        case 4:
+            if (kind == 11 || kind == 49 || kind == 76 || kind == 4 || kind == 5 || kind == 27 || kind == 65)
+                return false;
+            if (kind == 3) return PhysicsAliveBlocker(e);
+            return true;
+        default:
+            return !(kind == 3 || kind == 4 || kind == 5 || kind == 11 || kind == 49 || kind == 76 ||
+                     kind == 27 || kind == 65 || kind == 71);
+    }
+}
+
+void PhysicsGiveBack(std::vector<CollisionTriangle*>* list) {
+    CollisionTrianglePool& pool = GetQueryTrianglePool();
+    for (CollisionTriangle* t : *list) {
+        t->ClearNeighbours();
+        pool.Give(t);
+    }
+    list->clear();
 }
 
 void PhysicsAddTerrainCell(TerrainSystemClass* terrain, int i, int j, int cell,
@@ -116,7 +150,11 @@ SceneGraphEntity* TraceCollisionObjects(const HalixID2* excluded, const D3DXVECT
     SceneGraphEntity* best = nullptr;
     float bestDistance = kPhysicsNoHit;
     for (SceneGraphEntity* e : graph->GetRangeResults()) {
-        if (PhysicsExcluded(excluded, e)) continue;
+        if (PhysicsExcluded(excluded, e) || !e->HasSceneActor() || e->GetSceneScript() == nullptr ||
+            e->IsSceneMover())
+            continue;
+        const uint32_t kind = e->GetSceneCollisionKind();
+        if (kind != EntityCollisionBase::kBox && kind != EntityCollisionBase::kModel) continue;
         D3DXVECTOR3 h, n;
         float d = 0.0f;
         if (PhysicsHitObject(e, start, end, &h, &d, &n) && d < bestDistance) {
@@ -142,8 +180,12 @@ SceneGraphEntity* TraceSegmentObjects(const HalixID2* excluded, const D3DXVECTOR
     SceneGraphEntity* money = nullptr;
     float moneyDistance = kPhysicsNoHit;
     D3DXVECTOR3 moneyHit, moneyNormal;
+    SceneGraphEntity* local = graph->GetLocalPlayer();
     for (SceneGraphEntity* e : graph->GetRangeResults()) {
-        if (PhysicsExcluded(excluded, e)) continue;
+        if (PhysicsExcluded(excluded, e) || !e->HasSceneActor() || e->GetSceneScript() == nullptr) continue;
+        const uint32_t kind = SceneGraphEntity::KindOf(e->GetSceneKey());
+        if (kind == 3 && e != local && e->IsSceneHiddenFromLocalPlayer()) continue;
+        if ((kind == 4 || kind == 27 || kind == 65) && e->GetSceneHitPoints() <= 0) continue;
         D3DXVECTOR3 h, n;
         float d = 0.0f;
         if (!PhysicsHitObject(e, start, end, &h, &d, &n)) continue;
@@ -198,7 +240,7 @@ void CollectTerrainSegmentTriangles(const D3DXVECTOR3& start, const D3DXVECTOR3&
 }
 
 bool TraceTerrainSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXVECTOR3* hit, float* distance,
-                         bool /*draw*/) {
+                         bool draw) {
     std::vector<CollisionTriangle*> triangles;
     CollectTerrainSegmentTriangles(start, end, &triangles);
     *hit = end;
@@ -211,6 +253,12 @@ bool TraceTerrainSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end, D3DXV
             best = d;
             bestHit = h;
         }
+    }
+    if (draw) {
+        Halix3DClass* system = Halix3DClass::Get();
+        if (HalixMultiRender* render = system ? system->GetMultiRender() : nullptr)
+            for (const CollisionTriangle* t : triangles)
+                render->DrawTriangle(t->v0, t->v1, t->v2, 128, 255, 0, 0, false);
     }
     for (CollisionTriangle* t : triangles) GetQueryTrianglePool().Give(t);
     if (best >= 8999999488.0f) return false;
@@ -287,4 +335,93 @@ CollisionTriangle* BuildTerrainTriangleGrid(std::vector<CollisionTriangle*>* lis
         }
     }
     return start;
+}
+
+void CollectMoverObjectTriangles(const PhysicsMoveRequest& request, std::vector<CollisionTriangle*>* list,
+                                 const D3DXVECTOR3& minimum, const D3DXVECTOR3& maximum, bool /*flag*/) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph == nullptr) return;
+    const uint32_t moverKind = SceneGraphEntity::KindOf(request.entity);
+    SceneGraphEntity* mover = graph->FindEntity(request.entity);
+    if (moverKind == 3 || moverKind == 4 || moverKind == 27 || moverKind == 51 || moverKind == 65 ||
+        moverKind == 71) {
+        if (mover == nullptr || mover->GetSceneHitPoints() < 1) return;
+    }
+    const D3DXVECTOR3 centre = (minimum + maximum) * 0.5f;
+    graph->CollectInRangeNetAndSolid(D3DXVECTOR4(centre.x, centre.y, centre.z, centre.x - minimum.x));
+    float moverMargin = 0.0f;
+    if (mover != nullptr) {
+        if (auto* box = dynamic_cast<const CBoxCollisionBase*>(mover->GetSceneCollision()))
+            if (box->GetBox() != nullptr) moverMargin = std::fabs(box->GetBox()->maximum.z) * 0.8f;
+    }
+    const HalixID2 target = mover ? mover->GetSceneTarget() : HalixID2();
+    // The range results change under a nested query, so work on a copy.
+    const std::vector<SceneGraphEntity*> found = graph->GetRangeResults();
+    for (SceneGraphEntity* e : found) {
+        if (e == mover || e->GetSceneKey() == request.entity) continue;
+        if (!PhysicsBlocksMover(moverKind, e)) continue;
+        if (!e->HasSceneActor() || e->GetSceneScript() == nullptr) continue;
+        const uint32_t kind = e->GetSceneCollisionKind();
+        if (kind != EntityCollisionBase::kBox && kind != EntityCollisionBase::kModel) continue;
+        EntityCollisionBase* collision = e->GetSceneCollision();
+        if (collision == nullptr) continue;
+        const bool isTarget = !target.IsNull() && e->GetSceneKey() == target;
+        bool mark = false;
+        float margin = 0.0f;
+        if (!e->IsSceneMover()) {
+            mark = moverKind == 3 ? isTarget : true;
+        } else {
+            mark = isTarget;
+            margin = moverMargin;
+        }
+        collision->CollectTriangles(e, list, minimum, maximum, mark, margin);
+    }
+}
+
+bool PhysicsClass::MoveEntity(PhysicsMoveRequest* request, void* /*unused*/, double dt, int /*unused*/,
+                              bool /*unused*/) {
+    if (request == nullptr) return true;
+    if (dt > 0.5) dt = 0.5;
+    if (dt < 0.02) dt = static_cast<double>(0.02f);
+    HalixMatrix axes;
+    D3DXVECTOR3 forward, up, right;
+    axes.SetRotationAxes(request->pitch, request->yaw, 0.0f, &forward, &up, &right);
+    const D3DXVECTOR3 v = forward * (request->speed * 0.5f) + right * (request->sideSpeed * 0.5f);
+    if (v.x * v.x + v.y * v.y + v.z * v.z < 0.0001f) return true;
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    float height = 0.0f;
+    if (terrain == nullptr || !terrain->GetHeight(request->position.x, request->position.z, &height))
+        return true;
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    SceneGraphEntity* entity = graph ? graph->FindEntity(request->entity) : nullptr;
+    if (entity == nullptr) return false;
+    CollisionWalker* walker = entity->GetSceneWalker();
+    if (walker == nullptr) return false;
+    const D3DXVECTOR3& held = walker->GetPosition();
+    if ((held.x != request->position.x || held.y != request->position.y || held.z != request->position.z) &&
+        !walker->IsFalling())
+        walker->Reset();
+
+    const float h = PhysicsLength(v) * 4.0f * static_cast<float>(dt);
+    const D3DXVECTOR3 minimum = request->position - D3DXVECTOR3(h, h, h);
+    const D3DXVECTOR3 maximum = request->position + D3DXVECTOR3(h, h, h);
+    std::vector<CollisionTriangle*> working;
+    CollectMoverObjectTriangles(*request, &working, minimum, maximum, false);
+    const size_t objectTriangles = working.size();
+    CollisionTriangle* start = BuildTerrainTriangleGrid(&working, *request, minimum, maximum);
+
+    walker->SetSpeed(request->speed);
+    D3DXVECTOR3 out = request->position;
+    const int result = walker->Solve(request->position.x, request->position.y, request->position.z,
+                                     request->goal, &out, request->speed * static_cast<float>(dt), working,
+                                     objectTriangles == 0 ? start : nullptr);
+    if (result == CollisionWalker::kFailed) {
+        walker->Reset();
+        out = request->position;
+    }
+    entity->SetSceneSolverResult(result);
+    request->position = out;
+    if (result >= 1 && result <= 4) entity->SetSceneMoveTarget(request->position, 0, 1);
+    PhysicsGiveBack(&working);
+    return !(result >= 1 && result <= 4);
 }

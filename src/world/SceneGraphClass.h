@@ -14,7 +14,9 @@
 #include "platform/d3d9/D3DXMath.h"
 #include "world/SpherePackFactory.h"
 
+class CollisionWalker;
 class EntityCollisionBase;
+class EntityScript;
 class Halix3DClass;
 class HalixFrustum;
 class HalixWorldClass;
@@ -29,8 +31,33 @@ public:
     virtual D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& rotation) = 0;
     // Bit 0x10: server-driven.
     virtual uint32_t GetSceneKindClass() const = 0;
-    virtual const EntityCollisionBase* GetSceneCollision() const = 0;
+    virtual EntityCollisionBase* GetSceneCollision() const = 0;
     virtual void OnSceneEnterView() {}
+
+    // What collision and movement read; the defaults describe an entity without actor or script.
+    // Radians: x pitch, y yaw, z roll.
+    virtual const D3DXVECTOR3& GetSceneRotation() const;
+    virtual bool HasSceneActor() const { return false; }
+    // All part models loaded.
+    virtual bool IsSceneActorLoaded() const { return false; }
+    virtual const EntityScript* GetSceneScript() const { return nullptr; }
+    virtual int32_t GetSceneHitPoints() const { return 0; }
+    virtual uint32_t GetSceneState() const { return 0; }
+    // The current target; the attackable one is empty when the rules forbid attacking it.
+    virtual HalixID2 GetSceneTarget() const { return {}; }
+    virtual HalixID2 GetSceneAttackableTarget() const { return {}; }
+    // Server-driven entities: the position last confirmed by the server.
+    virtual const D3DXVECTOR3* GetSceneSecondPosition() const { return nullptr; }
+    // A player whose own skill state keeps it out of the local player's scene.
+    virtual bool IsSceneHiddenFromLocalPlayer() const { return false; }
+    // Movers: the walker, the last solver result and the movement target.
+    virtual CollisionWalker* GetSceneWalker() { return nullptr; }
+    virtual void SetSceneSolverResult(int /*result*/) {}
+    virtual void SetSceneMoveTarget(const D3DXVECTOR3& /*position*/, uint8_t /*flag*/, int /*mode*/) {}
+
+    // The script record's collision kind (0 without a record) and its moving flag.
+    uint32_t GetSceneCollisionKind() const;
+    bool IsSceneMover() const;
 
     SphereNode* GetSceneNode() const { return m_pSceneNode; }
     void SetSceneNode(SphereNode* node) { m_pSceneNode = node; }

@@ -161,7 +161,7 @@ class GateFrameGround : public EntityCollisionBase {
 public:
     GateFrameGround(uint32_t kind, float y) : EntityCollisionBase(kind), m_Y(y) {}
     bool IntersectRay(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3&, const D3DXVECTOR3&,
-                      D3DXVECTOR3* hit) const override {
+                      SceneGraphEntity*, D3DXVECTOR3* hit, D3DXVECTOR3*, float*) override {
         if (m_Y > from.y || m_Y < to.y) return false;
         *hit = D3DXVECTOR3(from.x, m_Y, from.z);
         return true;

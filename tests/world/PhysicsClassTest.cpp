@@ -6,7 +6,9 @@
 
 #include "support/ManualClock.h"
 #include "support/SyntheticTerrain.h"
+#include "tables/EntityScript.h"
 #include "world/CollisionTriangle.h"
+#include "world/CollisionWalker.h"
 #include "world/EntityCollisionBase.h"
 #include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
@@ -23,12 +25,15 @@ public:
     }
     void SetCentre(const D3DXVECTOR3& c) { m_Centre = c; }
     bool IntersectRay(const D3DXVECTOR3& from, const D3DXVECTOR3& to, const D3DXVECTOR3&, const D3DXVECTOR3&,
-                      D3DXVECTOR3* hit) const override {
+                      SceneGraphEntity*, D3DXVECTOR3* hit, D3DXVECTOR3* normal, float* distance) override {
         if ((from.y - m_Y) * (to.y - m_Y) > 0.0f || from.y == to.y) return false;
         float t = (from.y - m_Y) / (from.y - to.y);
         D3DXVECTOR3 p = from + (to - from) * t;
         if (std::fabs(p.x - m_Centre.x) > m_Half || std::fabs(p.z - m_Centre.z) > m_Half) return false;
         *hit = p;
+        *normal = D3DXVECTOR3(0.0f, from.y > to.y ? 1.0f : -1.0f, 0.0f);
+        *distance = std::sqrt((p.x - from.x) * (p.x - from.x) + (p.y - from.y) * (p.y - from.y) +
+                              (p.z - from.z) * (p.z - from.z));
         return true;
     }
 
@@ -49,12 +54,22 @@ public:
     void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
     D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3&) override { return nullptr; }
     uint32_t GetSceneKindClass() const override { return 0x22; }
-    const EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    bool HasSceneActor() const override { return true; }
+    const EntityScript* GetSceneScript() const override { return &m_Script; }
+    int32_t GetSceneHitPoints() const override { return hitPoints; }
+
+    int32_t hitPoints = 1;
 
 private:
     HalixID2 m_Key;
     D3DXVECTOR3 m_Pos;
-    SlabCollision m_Collision;
+    mutable SlabCollision m_Collision;
+    EntityScript m_Script = [] {
+        EntityScript s;
+        s.m_Value1 = 1;
+        return s;
+    }();
 };
 
 // Page (0, 0) is flat at height 50 with cell size 10; nothing is loaded elsewhere.
@@ -204,6 +219,171 @@ TEST_F(PhysicsFixture, TerrainGridIsLinkedAndFindsTheStartTriangle) {
     EXPECT_TRUE(none.empty());
     for (size_t t = 1; t < list.size(); ++t) GetQueryTrianglePool().Give(list[t]);
     for (CollisionTriangle* t : again) GetQueryTrianglePool().Give(t);
+}
+
+// A box-carrying entity as the movement step sees it: kind, state, hit points, target and a walker.
+class MoverTestEntity : public SceneGraphEntity {
+public:
+    MoverTestEntity(uint32_t kind, uint32_t id, D3DXVECTOR3 pos, float half, bool moving)
+        : m_Key(kind << 16, id), m_Pos(pos) {
+        m_Script.m_Value1 = 1;
+        m_Script.m_Value10 = moving ? 1 : 0;
+        m_Collision.SetSphereRadius(half * 2.0f);
+        m_Collision.Build(D3DXVECTOR3(-half, -20, -half), D3DXVECTOR3(half, 20, half), this);
+    }
+    const HalixID2& GetSceneKey() const override { return m_Key; }
+    const D3DXVECTOR3& GetScenePosition() const override { return m_Pos; }
+    void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
+    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3&) override { return nullptr; }
+    uint32_t GetSceneKindClass() const override { return m_Script.m_Value10 ? 0x34 : 0x22; }
+    EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    bool HasSceneActor() const override { return true; }
+    const EntityScript* GetSceneScript() const override { return &m_Script; }
+    int32_t GetSceneHitPoints() const override { return hitPoints; }
+    uint32_t GetSceneState() const override { return state; }
+    HalixID2 GetSceneTarget() const override { return target; }
+    CollisionWalker* GetSceneWalker() override { return &walker; }
+    void SetSceneSolverResult(int r) override { result = r; }
+    void SetSceneMoveTarget(const D3DXVECTOR3& p, uint8_t, int) override {
+        moveTarget = p;
+        ++moveTargetSets;
+    }
+
+    int32_t hitPoints = 10;
+    uint32_t state = 0x60001;
+    HalixID2 target;
+    CollisionWalker walker;
+    int result = -1;
+    D3DXVECTOR3 moveTarget{0, 0, 0};
+    int moveTargetSets = 0;
+
+private:
+    HalixID2 m_Key;
+    D3DXVECTOR3 m_Pos;
+    EntityScript m_Script;
+    mutable CBoxCollisionBase m_Collision;
+};
+
+struct MoveFixture : PhysicsFixture {
+    MoverTestEntity* Add(uint32_t kind, uint32_t id, D3DXVECTOR3 pos, float half, bool moving) {
+        movers.push_back(std::make_unique<MoverTestEntity>(kind, id, pos, half, moving));
+        graph.AddEntity(movers.back().get());
+        return movers.back().get();
+    }
+    ~MoveFixture() override {
+        for (auto& m : movers) graph.RemoveEntity(m.get());
+    }
+    std::vector<std::unique_ptr<MoverTestEntity>> movers;
+};
+
+TEST_F(MoveFixture, MoveEntityClampsTheTimeStepAndStopsAtTheGoal) {
+    // Off the cell lines of the 10-unit terrain, so no walk starts on an edge or corner.
+    MoverTestEntity* mover = Add(3, 1, {103, 50, 105}, 10, true);
+    struct Case {
+        double dt;
+        float speed;
+        D3DXVECTOR3 goal;
+        bool returned;
+        float expectedX;
+        int result;
+    } cases[] = {
+        {2.0, 40, {1000, 50, 105}, true, 123.0f, CollisionWalker::kDistanceUsed},
+        {0.001, 40, {1000, 50, 105}, true, 103.8f, CollisionWalker::kDistanceUsed},
+        {0.1, 40, {1000, 50, 105}, true, 107.0f, CollisionWalker::kDistanceUsed},
+        {0.5, 40, {115, 50, 105}, false, 115.0f, CollisionWalker::kGoalReached},
+        {0.5, 0.001f, {1000, 50, 105}, true, 103.0f, -1},  // too slow to move at all
+    };
+    for (const Case& c : cases) {
+        mover->result = -1;
+        mover->moveTargetSets = 0;
+        size_t freeBefore = GetQueryTrianglePool().FreeCount();
+        PhysicsMoveRequest request;
+        request.entity = mover->GetSceneKey();
+        request.speed = c.speed;
+        request.position = D3DXVECTOR3(103, 50, 105);
+        request.goal = c.goal;
+        EXPECT_EQ(physics.MoveEntity(&request, nullptr, c.dt, 0, false), c.returned) << c.dt;
+        EXPECT_NEAR(request.position.x, c.expectedX, 0.01f) << c.dt;
+        EXPECT_NEAR(request.position.y, 50.0f, 0.01f) << c.dt;
+        EXPECT_EQ(mover->result, c.result) << c.dt;
+        EXPECT_EQ(mover->moveTargetSets, c.result >= 1 ? 1 : 0) << c.dt;
+        EXPECT_GE(GetQueryTrianglePool().FreeCount(), freeBefore) << "the working list goes back";
+    }
+    // An entity the scene graph does not know.
+    PhysicsMoveRequest unknown;
+    unknown.entity = HalixID2(3u << 16, 99);
+    unknown.speed = 100;
+    unknown.position = D3DXVECTOR3(100, 50, 100);
+    EXPECT_FALSE(physics.MoveEntity(&unknown, nullptr, 0.1, 0, false));
+}
+
+TEST_F(MoveFixture, MoverSlidesAlongAStaticBox) {
+    MoverTestEntity* mover = Add(3, 1, {163, 50, 105}, 10, true);
+    Add(7, 2, {200, 50, 105}, 20, false);
+    PhysicsMoveRequest request;
+    request.entity = mover->GetSceneKey();
+    request.speed = 40;
+    request.position = D3DXVECTOR3(163, 50, 105);
+    request.goal = D3DXVECTOR3(400, 50, 107);
+    EXPECT_TRUE(physics.MoveEntity(&request, nullptr, 0.5, 0, false));
+    EXPECT_EQ(mover->result, CollisionWalker::kDistanceUsed);
+    EXPECT_NEAR(request.position.x, 180.0f, 0.01f);
+    EXPECT_GT(request.position.z - 105.0f, 2.0f) << "slid along the side";
+}
+
+TEST_F(MoveFixture, MoverObjectTrianglesFollowKindsStatesAndTarget) {
+    struct Case {
+        const char* name;
+        uint32_t moverKind;
+        uint32_t otherKind;
+        bool otherMoving;
+        uint32_t state;
+        int32_t hitPoints;
+        bool targeted;
+        uint32_t expectedKind;  // 0: nothing collected
+    } cases[] = {
+        {"player vs fighting monster", 3, 4, true, 0x60001, 10, false, CollisionTriangle::kMovingBox},
+        {"player vs targeted monster", 3, 4, true, 0x60015, 10, true, CollisionTriangle::kMarkedBox},
+        {"player vs dead monster", 3, 4, true, 0x60001, 0, false, 0},
+        {"player vs idle monster", 3, 4, true, 0x10002, 10, false, 0},
+        {"player vs ground item", 3, 11, false, 0x60001, 10, false, 0},
+        {"player vs building", 3, 7, false, 0, 0, false, CollisionTriangle::kStaticBox},
+        {"player vs targeted building", 3, 7, false, 0, 0, true,
+         CollisionTriangle::kStaticBox | CollisionTriangle::kMarkedBox},
+        {"monster vs monster", 4, 4, true, 0x60001, 10, false, 0},
+        {"monster vs fighting player", 4, 3, true, 0x60005, 10, false, CollisionTriangle::kMovingBox},
+        {"monster vs building", 4, 7, false, 0, 0, false,
+         CollisionTriangle::kStaticBox | CollisionTriangle::kMarkedBox},
+        {"npc vs statue", 5, 71, true, 0, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        MoverTestEntity* mover = Add(c.moverKind, 1, {100, 50, 100}, 10, true);
+        MoverTestEntity* other = Add(c.otherKind, 2, {130, 50, 100}, 10, c.otherMoving);
+        other->state = c.state;
+        other->hitPoints = c.hitPoints;
+        if (c.targeted) mover->target = other->GetSceneKey();
+        PhysicsMoveRequest request;
+        request.entity = mover->GetSceneKey();
+        std::vector<CollisionTriangle*> list;
+        CollectMoverObjectTriangles(request, &list, {50, 0, 50}, {150, 100, 150}, false);
+        if (c.expectedKind == 0) {
+            EXPECT_TRUE(list.empty()) << c.name;
+        } else {
+            ASSERT_FALSE(list.empty()) << c.name;
+            EXPECT_EQ(list[0]->kind, c.expectedKind) << c.name;
+        }
+        for (CollisionTriangle* t : list) GetQueryTrianglePool().Give(t);
+        // A dead player collects nothing at all.
+        if (c.moverKind == 3) {
+            mover->hitPoints = 0;
+            list.clear();
+            CollectMoverObjectTriangles(request, &list, {50, 0, 50}, {150, 100, 150}, false);
+            EXPECT_TRUE(list.empty()) << c.name;
+        }
+        graph.RemoveEntity(other);
+        graph.RemoveEntity(mover);
+        movers.clear();
+    }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ public:
         return &m_Rot;
     }
     uint32_t GetSceneKindClass() const override { return m_KindClass; }
-    const EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
     void OnSceneEnterView() override { ++enterViews; }
 
     int enterViews = 0;
@@ -35,7 +35,7 @@ private:
     D3DXVECTOR3 m_Pos;
     D3DXVECTOR3 m_Rot{0, 0, 0};
     uint32_t m_KindClass;
-    EntityCollisionBase m_Collision;
+    mutable EntityCollisionBase m_Collision;
 };
 
 struct SceneGraphFixture : ::testing::Test {
