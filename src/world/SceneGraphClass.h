@@ -31,6 +31,10 @@ public:
     virtual uint32_t GetSceneKindClass() const = 0;
     virtual const EntityCollisionBase* GetSceneCollision() const = 0;
     virtual void OnSceneEnterView() {}
+    virtual uint32_t GetSceneState() const { return 0; }
+    virtual D3DXVECTOR3 GetSceneRotation() const { return D3DXVECTOR3(0.0f, 0.0f, 0.0f); }
+    // World position of a bone of the entity's actor; false when it has none or the bone is unknown.
+    virtual bool GetSceneBonePosition(const char* /*bone*/, D3DXVECTOR3* /*out*/) const { return false; }
 
     SphereNode* GetSceneNode() const { return m_pSceneNode; }
     void SetSceneNode(SphereNode* node) { m_pSceneNode = node; }
