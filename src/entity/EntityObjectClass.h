@@ -56,6 +56,12 @@ public:
     uint32_t GetSceneKindClass() const override { return m_KindFlags; }
     const EntityCollisionBase* GetSceneCollision() const override { return m_pCollisionBase; }
     void OnSceneEnterView() override { OnEnterView(); }
+    uint32_t GetSceneState() const override { return GetState().Get(); }
+    D3DXVECTOR3 GetSceneRotation() const override { return m_Rotation; }
+    void SceneUpdate() override { Update(); }
+    void SceneRender(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override {
+        Render(first, collisionFlag, renderType, mountFlag);
+    }
 
     EntityCollisionBase* GetCollisionBase() const { return m_pCollisionBase; }
     void SetCollisionBase(EntityCollisionBase* base) { m_pCollisionBase = base; }
