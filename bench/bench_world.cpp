@@ -42,7 +42,8 @@ private:
 };
 
 struct BenchWorld {
-    BenchWorld() : graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f, 500.0f) {
+    BenchWorld()
+        : graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f, 500.0f) {
         std::mt19937 rng(42);
         std::uniform_real_distribution<float> coord(-kWorldExtent, kWorldExtent);
         std::uniform_real_distribution<float> radius(30.0f, 400.0f);
@@ -60,7 +61,8 @@ struct BenchWorld {
             D3DXVECTOR3 c(coord(rng), 50.0f, coord(rng));
             float a = angle(rng);
             centres.push_back(c);
-            ends.push_back(D3DXVECTOR3(c.x + std::cos(a) * kSegmentLength, 0.0f, c.z + std::sin(a) * kSegmentLength));
+            ends.push_back(
+                D3DXVECTOR3(c.x + std::cos(a) * kSegmentLength, 0.0f, c.z + std::sin(a) * kSegmentLength));
         }
     }
     ~BenchWorld() {
@@ -71,7 +73,8 @@ struct BenchWorld {
         found.clear();
         for (auto& e : entities) {
             D3DXVECTOR3 d = e->GetScenePosition() - c;
-            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) <= kRangeRadius + e->Radius()) found.push_back(e.get());
+            if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) <= kRangeRadius + e->Radius())
+                found.push_back(e.get());
         }
         return found.size();
     }
@@ -169,9 +172,10 @@ int main(int argc, char** argv) {
     double rangeBrute = BenchSecondsPerQuery([&](int q) { return w.BruteRange(w.centres[q]); });
     double rayTree = BenchSecondsPerQuery([&](int q) { return w.TreeRay(w.centres[q], w.ends[q]); });
     double rayBrute = BenchSecondsPerQuery([&](int q) { return w.BruteRay(w.centres[q], w.ends[q]); });
-    std::printf("%d entities: range %.2f us tree vs %.2f us brute (%.1fx), ray %.2f us tree vs %.2f us brute "
-                "(%.1fx), %zu count mismatches\n",
-                kWorldEntities, rangeTree * 1e6, rangeBrute * 1e6, rangeBrute / rangeTree, rayTree * 1e6,
-                rayBrute * 1e6, rayBrute / rayTree, mismatches);
+    std::printf(
+        "%d entities: range %.2f us tree vs %.2f us brute (%.1fx), ray %.2f us tree vs %.2f us brute "
+        "(%.1fx), %zu count mismatches\n",
+        kWorldEntities, rangeTree * 1e6, rangeBrute * 1e6, rangeBrute / rangeTree, rayTree * 1e6,
+        rayBrute * 1e6, rayBrute / rayTree, mismatches);
     return 0;
 }

@@ -59,7 +59,8 @@ public:
     uint32_t GetSceneState() const override { return GetState().Get(); }
     D3DXVECTOR3 GetSceneRotation() const override { return m_Rotation; }
     void SceneUpdate() override { Update(); }
-    void SceneRender(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override {
+    void SceneRender(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
+                     uint32_t mountFlag) override {
         Render(first, collisionFlag, renderType, mountFlag);
     }
 

@@ -15,8 +15,8 @@ void InstallSceneGraphEntityHooks(CEntityFactory& factory, SceneGraphClass& grap
     hooks.createLocalPlayer = [&factory](EntityCreateInfo& record) -> SceneGraphEntity* {
         EntityObjectClass* e = factory.AllocFromPool(SceneGraphEntity::KindOf(record.m_ID));
         if (e == nullptr) return nullptr;
-        e->Setup(&record.m_ID, record.m_Name.c_str(), &record.m_Position, &record.m_Rotation, &record.m_Scale, 1,
-                 record.m_InitialState);
+        e->Setup(&record.m_ID, record.m_Name.c_str(), &record.m_Position, &record.m_Rotation, &record.m_Scale,
+                 1, record.m_InitialState);
         return e;
     };
     factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });

@@ -119,11 +119,16 @@ void HCamera::Attach(TerrainSystemClass* terrain, SceneGraphEntity* entity) {
 }
 
 void HCamera::SetZoomLimits(const SceneGraphEntity* entity) {
+    m_nMaxZoomLevel = 3;
+    // Before the shell hands over the script table there is nothing to look up: keep the common limit.
+    if (m_pScripts == nullptr) {
+        m_nMinZoomLevel = -14;
+        return;
+    }
     const EntityScript* script =
-        m_pScripts != nullptr && entity != nullptr ? m_pScripts->FindScript(entity->GetSceneKey().m_Type) : nullptr;
+        entity != nullptr ? m_pScripts->FindScript(entity->GetSceneKey().m_Type) : nullptr;
     if (script == nullptr) throw HalixException(0, "no function info", "HCamera::SetZoomLimits");
     m_nMinZoomLevel = script->m_Type == 0x171000 || script->m_Type == 0x171080 ? -12 : -14;
-    m_nMaxZoomLevel = 3;
 }
 
 void HCamera::ResetZoom() {
@@ -142,8 +147,9 @@ void HCamera::ResetZoom() {
 
 void HCamera::Zoom(int notches) {
     m_fPreviousZoomLevel = m_fEffectiveZoomLevel;
-    m_fRequestedZoomLevel = std::clamp(m_fRequestedZoomLevel - static_cast<float>(notches),
-                                       static_cast<float>(m_nMinZoomLevel), static_cast<float>(m_nMaxZoomLevel));
+    m_fRequestedZoomLevel =
+        std::clamp(m_fRequestedZoomLevel - static_cast<float>(notches), static_cast<float>(m_nMinZoomLevel),
+                   static_cast<float>(m_nMaxZoomLevel));
 }
 
 void HCamera::SetTestMode(bool on) {
@@ -257,8 +263,10 @@ void HCamera::SmoothTarget(Smoothing rule, const SceneGraphEntity& followed, flo
             if (fast) {
                 m_Flags[kTargetSmoothing] = 1;
                 if (d > 210.0f) m_Flags[kCatchUp] = 1;
-                // Capped at the whole difference: a long frame would otherwise throw the target past the entity.
-                if (m_Flags[kCatchUp] && !approach()) m_SmoothedTarget += diff * std::min(timeStep * 4.9f, 1.0f);
+                // Capped at the whole difference: a long frame would otherwise throw the target past the
+                // entity.
+                if (m_Flags[kCatchUp] && !approach())
+                    m_SmoothedTarget += diff * std::min(timeStep * 4.9f, 1.0f);
             } else if (m_Flags[kTargetSmoothing]) {
                 if (d < 5.0f)
                     snap();
@@ -356,7 +364,8 @@ void HCamera::FinishView(const D3DXVECTOR3& eye, D3DXVECTOR3 lookAt, float pull)
     bool ticked = RateTicked();
     if (m_bShakeActive) {
         if (Now() - m_fShakeStart < kCameraShakeSeconds) {
-            if (ticked) m_fShakeOffset = m_fShakeOffset == kCameraShakeStep ? -kCameraShakeStep : kCameraShakeStep;
+            if (ticked)
+                m_fShakeOffset = m_fShakeOffset == kCameraShakeStep ? -kCameraShakeStep : kCameraShakeStep;
             lookAt.y += m_fShakeOffset;
         } else {
             m_bShakeActive = 0;
@@ -446,7 +455,7 @@ void HCamera::UpdateNewCamera(float timeStep) {
         CameraLength(hit.point - lookAt) <= CameraLength(desired - lookAt))
         eye = hit.point + view * 10.0f;
     float terrain = 0.0f;
-    bool hasTerrain = World().terrainHeight ? World().terrainHeight(eye.x, eye.z, &terrain)
+    bool hasTerrain = World().terrainHeight   ? World().terrainHeight(eye.x, eye.z, &terrain)
                       : m_pTerrain != nullptr ? m_pTerrain->GetHeight(eye.x, eye.z, &terrain)
                                               : false;
     if (hasTerrain) eye.y = std::max(eye.y, terrain + 40.0f);
@@ -530,7 +539,8 @@ void HCamera::UpdateTestMode(float timeStep) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (graph != nullptr) graph->SetEntityPosition(followed, position.x, position.y, position.z);
     D3DXVECTOR3 offset = orbit * m_fTestEyeDistance;
-    if (CameraLength(offset) >= CameraLength(m_Position - position) && m_fTestEyeDistance != previousDistance) {
+    if (CameraLength(offset) >= CameraLength(m_Position - position) &&
+        m_fTestEyeDistance != previousDistance) {
         m_fTestEyeDistance = previousDistance;
         offset = orbit * m_fTestEyeDistance;
     }

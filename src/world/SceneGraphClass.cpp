@@ -325,7 +325,8 @@ void SceneGraphClass::EndFrustumTest() {
         uint32_t kind = SceneKindOf(*e);
         if (kind != kSceneKindPlayer && kind != kSceneKindMonster) continue;
         if (std::binary_search(m_Visible.begin(), m_Visible.end(), e)) continue;
-        if (!e->ReleaseSceneShadowSurfaces()) SendBugReport(123, "actor null", "SceneGraphClass::EndFrustumTest()");
+        if (!e->ReleaseSceneShadowSurfaces())
+            SendBugReport(123, "actor null", "SceneGraphClass::EndFrustumTest()");
     }
     m_PreviousVisible.clear();
     m_PreviousVisible.shrink_to_fit();
@@ -522,7 +523,8 @@ bool SceneGraphClass::Outside(const SceneGraphEntity& entity) const {
     if (m_pCamera == nullptr || collision == nullptr) return false;
     const D3DXVECTOR3& p = entity.GetScenePosition();
     const float centre[3] = {p.x, p.y, p.z};
-    return m_pCamera->GetFrustum()->CullSphere(6, centre, collision->GetBoundingRadius()) == HalixFrustum::kOutside;
+    return m_pCamera->GetFrustum()->CullSphere(6, centre, collision->GetBoundingRadius()) ==
+           HalixFrustum::kOutside;
 }
 
 void SceneGraphClass::Render() {
@@ -548,7 +550,8 @@ void SceneGraphClass::Render() {
     if (player != nullptr) {
         D3DXVECTOR3 from = player->GetScenePosition();
         std::stable_sort(m_Visible.begin(), m_Visible.end(), [&](SceneGraphEntity* a, SceneGraphEntity* b) {
-            return SceneGraphDistance(from, a->GetScenePosition()) < SceneGraphDistance(from, b->GetScenePosition());
+            return SceneGraphDistance(from, a->GetScenePosition()) <
+                   SceneGraphDistance(from, b->GetScenePosition());
         });
     }
     if (hooks.drawStaticShadows) hooks.drawStaticShadows();
@@ -577,7 +580,8 @@ void SceneGraphClass::Render() {
         int shadowPlayers = 0;
         for (SceneGraphEntity* e : m_Visible) {
             uint32_t kind = SceneKindOf(*e);
-            if (std::find(std::begin(kShadowKinds), std::end(kShadowKinds), kind) == std::end(kShadowKinds)) continue;
+            if (std::find(std::begin(kShadowKinds), std::end(kShadowKinds), kind) == std::end(kShadowKinds))
+                continue;
             if (kind == kSceneKindPlayer && e != player && shadowPlayers >= cap) continue;
             if (SceneGraphDistance(eye, e->GetScenePosition()) >= 3000.0f) continue;
             if (hooks.hiddenByEffect && hooks.hiddenByEffect(e)) continue;
@@ -591,7 +595,8 @@ void SceneGraphClass::Render() {
     if (hooks.renderProjectiles) hooks.renderProjectiles();
     if (m_bDecorationsOn) {
         for (SceneGraphEntity* e : m_Visible)
-            if (e->IsSceneDrawnLast() && e->GetSceneCollision() != nullptr && !Outside(*e)) e->SceneRender(0, 0, 0, 0);
+            if (e->IsSceneDrawnLast() && e->GetSceneCollision() != nullptr && !Outside(*e))
+                e->SceneRender(0, 0, 0, 0);
     }
     if (hooks.flushSceneObjects) hooks.flushSceneObjects(false);
     if (hooks.renderEffects) hooks.renderEffects();
@@ -652,8 +657,8 @@ SceneGraphEntity* SceneGraphClass::FindNearestGroundItem() {
 void SceneGraphClass::UpdateGroupMarker(const HalixID2& key) {
     SceneGraphEntity* e = FindEntity(key);
     SceneGraphEntity* player = GetLocalPlayer();
-    if (e == nullptr || SceneKindOf(*e) != kSceneKindMonster || m_nGroupMarkerEffect == -1 || player == nullptr ||
-        !player->HasSceneTargetObject())
+    if (e == nullptr || SceneKindOf(*e) != kSceneKindMonster || m_nGroupMarkerEffect == -1 ||
+        player == nullptr || !player->HasSceneTargetObject())
         return;
     HalixID2 pending = player->GetScenePendingTargetKey();
     if (pending.IsNull()) {
@@ -690,7 +695,8 @@ void SceneGraphClass::ReleaseTargetReference(const HalixID2& key) {
     if (player->GetScenePendingTargetKey() == key) player->ClearScenePendingTarget();
 }
 
-void SceneGraphClass::SendBattleMode(uint8_t inRange, const SceneGraphEntity& other, const SceneGraphEntity& local) {
+void SceneGraphClass::SendBattleMode(uint8_t inRange, const SceneGraphEntity& other,
+                                     const SceneGraphEntity& local) {
     CDisposer* disposer = CDisposer::GetInstance();
     if (disposer == nullptr) return;
     uint8_t payload[17];
@@ -699,7 +705,8 @@ void SceneGraphClass::SendBattleMode(uint8_t inRange, const SceneGraphEntity& ot
     for (int k = 0; k < 2; ++k) {
         const uint32_t words[2] = {keys[k].m_Type, keys[k].m_ID};
         for (int w = 0; w < 2; ++w)
-            for (int b = 0; b < 4; ++b) payload[1 + k * 8 + w * 4 + b] = static_cast<uint8_t>(words[w] >> (8 * b));
+            for (int b = 0; b < 4; ++b)
+                payload[1 + k * 8 + w * 4 + b] = static_cast<uint8_t>(words[w] >> (8 * b));
     }
     disposer->SendProtocol(kSceneBattleModeMessage, payload);
 }
@@ -722,8 +729,8 @@ bool SceneGraphClass::CheckBattleModeRange() {
         if (p == nullptr || SceneKindOf(*p) != kSceneKindPlayer) continue;
         bool pBattle = battle && battle(p);
         bool meBattle = battle && battle(player);
-        if (SceneGraphDistance(p->GetScenePosition(), player->GetScenePosition()) <= 6000.0f && !p->IsSceneDead() &&
-            !player->IsSceneDead() && pBattle && meBattle) {
+        if (SceneGraphDistance(p->GetScenePosition(), player->GetScenePosition()) <= 6000.0f &&
+            !p->IsSceneDead() && !player->IsSceneDead() && pBattle && meBattle) {
             SendBattleMode(1, *p, *player);
             found = true;
         } else if (!found && (pBattle || meBattle)) {

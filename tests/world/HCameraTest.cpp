@@ -97,7 +97,7 @@ TEST_F(CameraFixture, ZoomStaysWithinLimits) {
         int notches;
         float expected;
     } cases[] = {
-        {false, -5.0f, -1, -4.0f}, {false, -5.0f, 1, -6.0f},  {false, 2.0f, -5, 3.0f},
+        {false, -5.0f, -1, -4.0f},  {false, -5.0f, 1, -6.0f},    {false, 2.0f, -5, 3.0f},
         {false, -13.0f, 4, -14.0f}, {true, 90.0f, -200, 200.0f}, {true, 90.0f, 10, 80.0f},
     };
     for (const Case& c : cases) {
@@ -136,10 +136,10 @@ TEST_F(CameraFixture, PullInShortensTheOrbitAndRaisesTheLookAt) {
         float effective;
         float lookAtRise;
     } cases[] = {
-        {2.3f, -5.0f, 0.16f, -14.0f, 9.0f},   // pull 9 reaches the minimum exactly
-        {2.5f, -5.0f, 0.16f, -14.0f, 9.0f},   // pull 15 is cut to 9
-        {2.1f, -5.0f, 0.52f, -8.0f, 3.0f},    // pull 3
-        {1.49f, -5.0f, 0.70f, -5.0f, 0.0f},   // no pull above the threshold
+        {2.3f, -5.0f, 0.16f, -14.0f, 9.0f},  // pull 9 reaches the minimum exactly
+        {2.5f, -5.0f, 0.16f, -14.0f, 9.0f},  // pull 15 is cut to 9
+        {2.1f, -5.0f, 0.52f, -8.0f, 3.0f},   // pull 3
+        {1.49f, -5.0f, 0.70f, -5.0f, 0.0f},  // no pull above the threshold
         {1.49f, 3.0f, 1.18f, 3.0f, 0.0f},
     };
     ground = -100000.0f;
@@ -324,8 +324,8 @@ TEST_F(CameraFixture, MouseLookPitchClampsOnlyFurtherOut) {
         int counts;
         float expected;
     } cases[] = {
-        {1.49f, 4, 1.49f - 0.0065f},      {0.69f, 4, 0.7f},  {0.69f, -4, 0.69f + 0.0065f},
-        {2.19f, -8, 2.2f},                {2.3f, 4, 2.3f - 0.0065f}, {2.3f, 0, 2.3f},
+        {1.49f, 4, 1.49f - 0.0065f}, {0.69f, 4, 0.7f},          {0.69f, -4, 0.69f + 0.0065f},
+        {2.19f, -8, 2.2f},           {2.3f, 4, 2.3f - 0.0065f}, {2.3f, 0, 2.3f},
     };
     ground = -100000.0f;
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ namespace {
 
 class FrameSceneEntity : public SceneGraphEntity {
 public:
-    FrameSceneEntity(uint32_t type, uint32_t id, D3DXVECTOR3 pos, uint32_t collisionKind = 0, float radius = 50.0f)
+    FrameSceneEntity(uint32_t type, uint32_t id, D3DXVECTOR3 pos, uint32_t collisionKind = 0,
+                     float radius = 50.0f)
         : m_Key(type, id), pos(pos), m_Collision(collisionKind) {
         m_Collision.m_fBoundingRadius = radius;
     }
@@ -33,7 +34,9 @@ public:
         return &rot;
     }
     uint32_t GetSceneKindClass() const override { return KindOf(m_Key) == 7 ? 0x22 : 0x34; }
-    const EntityCollisionBase* GetSceneCollision() const override { return hasCollision ? &m_Collision : nullptr; }
+    const EntityCollisionBase* GetSceneCollision() const override {
+        return hasCollision ? &m_Collision : nullptr;
+    }
     uint32_t GetSceneState() const override { return state; }
     void SceneUpdate() override { ++updates; }
     void SceneRender(uint32_t first, uint32_t, uint32_t, uint32_t) override { renders.push_back(first); }
@@ -118,8 +121,8 @@ TEST_F(FrameFixture, TreeQueriesMatchBruteForceOnRandomScenes) {
         uint32_t kinds[] = {3, 4, 7, 7, 11};
         for (uint32_t i = 0; i < 1500; ++i) {
             uint32_t kind = kinds[i % 5];
-            FrameSceneEntity* e =
-                Make(kind, seed * 10000 + i, {coord(rng), coord(rng) * 0.05f, coord(rng)}, kind == 7 ? i % 2 : 0);
+            FrameSceneEntity* e = Make(kind, seed * 10000 + i, {coord(rng), coord(rng) * 0.05f, coord(rng)},
+                                       kind == 7 ? i % 2 : 0);
             e->m_Collision.m_fBoundingRadius = radius(rng);
             graph.AddEntity(e);
             live.push_back(e);
@@ -239,8 +242,11 @@ TEST_F(FrameFixture, DeletingAMonsterNearbyPlaysTheDespawnEffect) {
         int32_t hp;
         uint32_t state;
         bool effect;
-    } cases[] = {{1499, 10, 0x10001, true},  {1500, 10, 0x10001, false}, {100, 0, 0x10001, false},
-                 {100, 10, 0x80001, false}, {100, 10, 0x80002, false}};
+    } cases[] = {{1499, 10, 0x10001, true},
+                 {1500, 10, 0x10001, false},
+                 {100, 0, 0x10001, false},
+                 {100, 10, 0x80001, false},
+                 {100, 10, 0x80002, false}};
     uint32_t id = 10;
     for (const Case& c : cases) {
         FrameSceneEntity* m = Add(4, id++, {c.distance, 0, 0});
@@ -273,7 +279,9 @@ TEST_F(FrameFixture, TabSkipsHiddenAndFlaggedPlayers) {
     FrameSceneEntity* flagged = Add(3, 3, {200, 0, 0});
     FrameSceneEntity* npc = Add(5, 4, {300, 0, 0});
     flagged->flags = 0x80;
-    SceneGraphClass::Hooks().hiddenByEffect = [&](const SceneGraphEntity* e) { return e == hidden || e == me; };
+    SceneGraphClass::Hooks().hiddenByEffect = [&](const SceneGraphEntity* e) {
+        return e == hidden || e == me;
+    };
     std::vector<SceneGraphEntity*> walk;
     for (int i = 0; i < 4; ++i) walk.push_back(graph.GetNextTabTarget());
     EXPECT_EQ(walk, (std::vector<SceneGraphEntity*>{me, npc, nullptr, me}));
@@ -292,7 +300,9 @@ TEST_F(FrameFixture, GroupMarkerFollowsThePendingTargetsGroup) {
         ++started;
         return true;
     };
-    SceneGraphClass::Hooks().stopEntityEffect = [&](SceneGraphEntity*, uint32_t key) { stopped.push_back(key); };
+    SceneGraphClass::Hooks().stopEntityEffect = [&](SceneGraphEntity*, uint32_t key) {
+        stopped.push_back(key);
+    };
 
     me->pending = leader->GetSceneKey();
     graph.UpdateGroupMarker(member->GetSceneKey());  // no marker entry yet
