@@ -61,6 +61,11 @@ public:
     bool IsSceneActorLoaded() const override { return IsActorReady(); }
     const EntityScript* GetSceneScript() const override;
     uint32_t GetSceneState() const override { return GetState().m_Value; }
+    void SceneUpdate() override { Update(); }
+    void SceneRender(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
+                     uint32_t mountFlag) override {
+        Render(first, collisionFlag, renderType, mountFlag);
+    }
 
     EntityCollisionBase* GetCollisionBase() const { return m_pCollisionBase; }
     void SetCollisionBase(EntityCollisionBase* base) { m_pCollisionBase = base; }

@@ -36,6 +36,8 @@ public:
     bool AcceptLifeManaSequence(uint32_t sequence);
     void ApplyLifeMana(uint32_t kind, uint32_t sequence, int32_t hp, int32_t mp);
     bool IsDead() const;
+    int32_t GetSceneHitPoints() const override { return GetHP(); }
+    bool IsSceneDead() const override { return IsDead(); }
     bool IsInBlockingState() const;
     bool HasAnimation(int32_t id) const;
 

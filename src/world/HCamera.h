@@ -1,23 +1,154 @@
 #pragma once
-// The third-person game camera around the local player.
-// Minimal for now: it keeps its identity and the engine camera.
+// The third-person game camera: follows one entity on an orbit around a look-at point above it, zooms,
+// smooths the followed point, keeps in front of obstacles and clear of the ground, shakes, and hands eye
+// and look-at point to the engine camera once per frame. It is itself a scene-graph entity.
+// Minimal for now: the test-mode overlay text and the interpolation debug line (HUD fonts), the snapshot
+// render-target binding and the far-away warp message of test mode are not built; keys reach it through
+// the key hook the shell installs.
+#include <cstdint>
+#include <functional>
+
 #include "core/HalixID2.h"
+#include "platform/d3d9/D3DXMath.h"
+#include "world/SceneGraphClass.h"
 
 class HalixCamera;
+class TerrainSystemClass;
+class CEntityScriptTable;
 
-class HCamera {
+struct HCameraHit {
+    D3DXVECTOR3 point{0.0f, 0.0f, 0.0f};
+    uint32_t collisionKind = 0;  // 0 none, 1 box, 2 model
+    uint32_t type = 0;           // the hit object's type word
+};
+
+// What the camera asks of the world. Unset entries fall back to the physics queries and the terrain.
+struct HCameraWorld {
+    // Ground under `at` (ray length `ray`); false when there is no ground there.
+    std::function<bool(const D3DXVECTOR3& at, int ray, float* height)> groundHeight;
+    // The first object on the segment, the camera itself skipped.
+    std::function<bool(const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit)> traceObjects;
+    std::function<bool(float x, float z, float* height)> terrainHeight;
+    // Set while the world stands in its special area (camera collision applies however far from ground).
+    std::function<bool()> specialArea;
+    // Seconds of the system clock.
+    std::function<double()> now;
+    // Virtual-key state of the keys test mode and the free camera poll.
+    std::function<bool(unsigned key)> keyHeld;
+};
+
+class HCamera : public SceneGraphEntity {
 public:
+    enum Flag { kEyeInterpolation, kEyeInterpolationPending, kTargetSmoothing, kCatchUp, kFlagCount };
+
     HCamera(HalixID2 identity, HalixCamera* camera);
-    virtual ~HCamera();
+    ~HCamera() override;
     HCamera(const HCamera&) = delete;
     HCamera& operator=(const HCamera&) = delete;
 
     static HCamera* GetInstance() { return s_pInstance; }
+    static HCameraWorld& World();
+
     const HalixID2& GetIdentity() const { return m_Identity; }
     HalixCamera* GetCamera() const { return m_pCamera; }
+    void SetScriptTable(const CEntityScriptTable* scripts) { m_pScripts = scripts; }
+
+    void Attach(TerrainSystemClass* terrain, SceneGraphEntity* entity);
+    void Update(float timeStep);
+    void Zoom(int notches);
+    void TurnBehindPlayer();
+    void SetTestMode(bool on);
+    void ResetZoom();
+    void SetZoomLimits(const SceneGraphEntity* entity);
+    void StartShake();
+    D3DXVECTOR3 GetOrbitDirection() const;
+    float GetTargetHeight();
+    bool IsFarFromGround();
+    void CorrectCollision(float pull);
+
+    void UpdateNewCamera(float timeStep);
+    void UpdateCameraMode1(float timeStep);
+    void UpdateCameraMode2(float timeStep);
+    void UpdateCameraMode3(float timeStep);
+    void UpdateCameraMode4(float timeStep);
+    void UpdateTestMode(float timeStep);
+
+    float m_fBaseDistance = 1500.0f;
+    float m_fPolarAngle = 1.49f;
+    float m_fAzimuth = 1.5707963f;
+    float m_fLookAtHeight = 150.0f;
+    float m_fZoomFactor = 1.0f;
+    float m_fPreviousZoomLevel = -5.0f;
+    float m_fRequestedZoomLevel = -5.0f;
+    float m_fEffectiveZoomLevel = -10.0f;
+    int32_t m_nMinZoomLevel = -14;
+    int32_t m_nMaxZoomLevel = 3;
+    uint8_t m_bTestMode = 0;
+    uint8_t m_bNewCamera = 0;
+    float m_fFreeForward = 0.0f;
+    float m_fFreeSide = 0.0f;
+    uint8_t m_bMouseLook = 0;
+    uint32_t m_nCameraMode = 1;
+    uint8_t m_Flags[kFlagCount] = {};
+    float m_fTestSpeed = 5.0f;
+    float m_fTestSpeedStep = 0.1f;
+    float m_fTestLookHeight = 150.0f;
+    float m_fTestEyeHeight = 0.0f;
+    float m_fTestEyeDistance = 0.0f;
+    double m_fShakeStart = 0.0;
+    uint8_t m_bShakeActive = 0;
+    float m_fShakeOffset = 2.0f;
+    D3DXVECTOR3 m_SmoothedTarget{0.0f, 0.0f, 0.0f};
+    inline static float s_fFreeCameraSpeed = 5.0f;
+
+    SceneGraphEntity* GetFollowed() const;
+    TerrainSystemClass* GetTerrain() const { return m_pTerrain; }
+
+    // The camera as a scene entity.
+    const HalixID2& GetSceneKey() const override { return m_Identity; }
+    const D3DXVECTOR3& GetScenePosition() const override { return m_Position; }
+    void SetScenePosition(const D3DXVECTOR3& p) override { m_Position = p; }
+    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
+        m_Rotation = r;
+        return &m_Rotation;
+    }
+    uint32_t GetSceneKindClass() const override { return 0; }
+    EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
+    uint32_t GetSceneState() const override { return m_nState; }
 
 private:
+    struct ZoomConstants {
+        float coefficient;
+        float pullFactor;
+        float pullThreshold;
+    };
+    enum class Smoothing { kMode1, kMode2, kMode3 };
+
+    float ComputeZoom(const ZoomConstants& constants);
+    void SmoothTarget(Smoothing rule, const SceneGraphEntity& followed, float timeStep);
+    D3DXVECTOR3 DesiredEye(const D3DXVECTOR3& lookAt) const;
+    void VerticalTest(D3DXVECTOR3* eye);
+    void InterpolateEye(D3DXVECTOR3* eye, bool takeDesiredAtEnd, float timeStep);
+    void FinishView(const D3DXVECTOR3& eye, D3DXVECTOR3 lookAt, float pull);
+    void SetView(const D3DXVECTOR3& eye, const D3DXVECTOR3& lookAt);
+    void MoveInScene(const D3DXVECTOR3& eye);
+    void UpdateFollowMode(Smoothing rule, const ZoomConstants& constants, float timeStep);
+    bool Ground(const D3DXVECTOR3& at, int ray, float* height) const;
+    bool Trace(const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit) const;
+    bool KeyHeld(unsigned key) const;
+    double Now() const;
+    bool RateTicked();
+
     inline static HCamera* s_pInstance = nullptr;
     HalixID2 m_Identity;
     HalixCamera* m_pCamera;
+    HalixID2 m_Followed;
+    TerrainSystemClass* m_pTerrain = nullptr;
+    const CEntityScriptTable* m_pScripts = nullptr;
+    D3DXVECTOR3 m_Position{0.0f, 0.0f, 0.0f};
+    D3DXVECTOR3 m_Rotation{0.0f, 0.0f, 0.0f};
+    uint32_t m_nState = 0;
+    // 30 ticks a second, counted from the shake start.
+    int64_t m_nLastTick = -1;
+    D3DXVECTOR3 m_LookAt{0.0f, 0.0f, 0.0f};
 };

@@ -6,15 +6,35 @@
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "net/CDisposer.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
 #include "render/HalixFrustum.h"
 #include "world/EntityCollisionBase.h"
+#include "world/HCamera.h"
+#include "world/PhysicsClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
 constexpr uint32_t kSceneKindPlayer = 3;
 constexpr uint32_t kSceneKindMonster = 4;
 constexpr uint32_t kSceneKindNpc = 5;
+constexpr uint32_t kSceneKindGroundItem = 11;
+constexpr uint32_t kSceneKindPet = 27;
+constexpr uint32_t kSceneKindRider = 28;
+constexpr uint32_t kSceneKindMarker49 = 49;
+constexpr uint32_t kSceneKindStatue = 71;
+constexpr uint32_t kSceneKindMarker76 = 76;
 constexpr uint32_t kSceneKind10SerialLimit = 655759;
+constexpr uint32_t kSceneStateExpired = 0x80003;
+constexpr uint32_t kSceneMoneyType = 0xB0000;
+constexpr uint16_t kSceneBattleModeMessage = 0x1827;
+
+uint32_t SceneKindOf(const SceneGraphEntity& e) {
+    return SceneGraphEntity::KindOf(e.GetSceneKey());
+}
 
 float SceneGraphDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     float dx = a.x - b.x;
@@ -31,6 +51,11 @@ SceneGraphEntity* SceneGraphFindIn(const std::map<HalixID2, SceneGraphEntity*>& 
 
 }  // namespace
 
+SceneGraphHooks& SceneGraphClass::Hooks() {
+    static SceneGraphHooks hooks;
+    return hooks;
+}
+
 SceneGraphClass::SceneGraphClass(Halix3DClass* system, HalixWorldClass* world, void* worldArgument,
                                  const D3DXVECTOR3& centre, float capacity, float rootSize, float leafSize,
                                  float gravy)
@@ -39,6 +64,7 @@ SceneGraphClass::SceneGraphClass(Halix3DClass* system, HalixWorldClass* world, v
     m_pSolidTree = std::make_unique<SpherePackFactory>(centre, treeCapacity, rootSize, leafSize, gravy);
     m_pPlainTree = std::make_unique<SpherePackFactory>(centre, treeCapacity, rootSize, leafSize, gravy);
     m_pNetTree = std::make_unique<SpherePackFactory>(centre, 2000, rootSize, leafSize, gravy);
+    if (system != nullptr) m_pCamera = system->GetCamera();
 }
 
 SceneGraphClass::~SceneGraphClass() {
@@ -159,12 +185,16 @@ void SceneGraphClass::AddEntity(SceneGraphEntity* entity) {
         m_MonsterKeys.push_back(key);
         SortByDistance(m_MonsterKeys);
     }
+    if ((kind == kSceneKindMarker49 || kind == kSceneKindMarker76) && Hooks().minimapMarker)
+        Hooks().minimapMarker(*entity, true);
 }
 
 void SceneGraphClass::RemoveFromPlayerNpcList(const HalixID2& key) {
     auto it = std::find(m_PlayerNpcKeys.begin(), m_PlayerNpcKeys.end(), key);
     if (it == m_PlayerNpcKeys.end()) return;
     m_PlayerNpcKeys.erase(it);
+    if (CFeatureSwitch::Instance().IsEnabled(146))
+        if (SceneGraphEntity* e = FindEntity(key)) SendBattleModeNotice(e);
     if (m_PlayerNpcKeys.size() >= 2) SortByDistance(m_PlayerNpcKeys);
 }
 
@@ -181,6 +211,8 @@ void SceneGraphClass::RemoveEntity(SceneGraphEntity* entity) {
         RemoveFromPlayerNpcList(key);
     else if (kind == kSceneKindMonster)
         RemoveFromMonsterList(key);
+    if ((kind == kSceneKindMarker49 || kind == kSceneKindMarker76) && Hooks().minimapMarker)
+        Hooks().minimapMarker(*entity, false);
     if (SphereNode* node = entity->GetSceneNode()) {
         GetSpherePackFor(entity)->ReleaseSphere(node);
         entity->SetSceneNode(nullptr);
@@ -190,7 +222,7 @@ void SceneGraphClass::RemoveEntity(SceneGraphEntity* entity) {
         auto it = m_Managers[manager].find(key);
         if (it != m_Managers[manager].end() && it->second == entity) m_Managers[manager].erase(it);
     }
-    for (auto* list : {&m_Visible, &m_RangeResults, &m_RayResults}) {
+    for (auto* list : {&m_Visible, &m_RangeResults, &m_RayResults, &m_AlwaysDrawn}) {
         size_t erased = std::erase(*list, entity);
         if (list == &m_Visible && erased > 1) SendBugReport(0, "doublescenegraphresultvector", "dup");
     }
@@ -207,6 +239,20 @@ void SceneGraphClass::Release(SceneGraphEntity* entity) {
 void SceneGraphClass::DeleteNetEntity(const HalixID2& key) {
     SceneGraphEntity* e = FindEntity(key);
     if (e == nullptr) return;
+    uint32_t kind = SceneGraphEntity::KindOf(key);
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (kind == kSceneKindMonster && player != nullptr) {
+        uint32_t state = e->GetSceneState();
+        bool dead = state == 0x80001 || state == 0x80002;
+        if (!dead && e->GetSceneHitPoints() > 0 &&
+            SceneGraphDistance(e->GetScenePosition(), player->GetScenePosition()) < 1500.0f &&
+            player->HasSceneEffectHolder() && Hooks().startPositionEffect)
+            Hooks().startPositionEffect(e->GetScenePosition(), 4, 71);
+    }
+    if (kind == kSceneKindPet && player != nullptr) {
+        if (std::vector<HalixID2>* pets = player->GetScenePetKeys()) std::erase(*pets, key);
+    }
+    if (kind == kSceneKindPlayer) e->DetachSceneItemPet();
     RemoveEntity(e);
     Release(e);
 }
@@ -226,6 +272,14 @@ void SceneGraphClass::ClearAll() {
         for (const auto& [key, entity] : m_Managers[manager]) keys.push_back(key);
         for (const HalixID2& key : keys) DeleteNetEntity(key);
     }
+    if (Hooks().takeDelayedRemovals) {
+        for (SceneGraphEntity* e : Hooks().takeDelayedRemovals()) {
+            if (e == nullptr) continue;
+            RemoveEntity(e);
+            Release(e);
+        }
+    }
+    m_AlwaysDrawn.clear();
     m_PlayerNpcKeys.clear();
     m_MonsterKeys.clear();
     m_RangeResults.clear();
@@ -257,8 +311,37 @@ void SceneGraphClass::FrustumTest(const HalixFrustum& frustum) {
     m_pNetTree->FrustumTest(frustum, this);
     m_pSolidTree->FrustumTest(frustum, this);
     m_pPlainTree->FrustumTest(frustum, this);
+    EndFrustumTest();
+}
+
+void SceneGraphClass::FrustumTest() {
+    if (m_pCamera == nullptr) return;
+    FrustumTest(*m_pCamera->GetFrustum());
+}
+
+void SceneGraphClass::EndFrustumTest() {
     std::sort(m_Visible.begin(), m_Visible.end());
+    for (SceneGraphEntity* e : m_PreviousVisible) {
+        uint32_t kind = SceneKindOf(*e);
+        if (kind != kSceneKindPlayer && kind != kSceneKindMonster) continue;
+        if (std::binary_search(m_Visible.begin(), m_Visible.end(), e)) continue;
+        if (!e->ReleaseSceneShadowSurfaces())
+            SendBugReport(123, "actor null", "SceneGraphClass::EndFrustumTest()");
+    }
     m_PreviousVisible.clear();
+    m_PreviousVisible.shrink_to_fit();
+    if (Hooks().renderMode && Hooks().renderMode() == 2) {
+        SceneGraphEntity* player = GetLocalPlayer();
+        int budget = 5;
+        if (player != nullptr) budget -= player->AcquireSceneShadowSurfaces(budget);
+        for (SceneGraphEntity* e : m_Visible) {
+            if (budget <= 0) break;
+            uint32_t kind = SceneKindOf(*e);
+            if (e == player || (kind != kSceneKindPlayer && kind != kSceneKindMonster)) continue;
+            budget -= e->AcquireSceneShadowSurfaces(budget);
+        }
+    }
+    if (Hooks().registerStaticShadows) Hooks().registerStaticShadows(m_Visible);
 }
 
 void SceneGraphClass::CollectInRangeNetAndPlain(D3DXVECTOR4 sphere) {
@@ -308,13 +391,18 @@ SceneGraphEntity* SceneGraphClass::GetNearbyCombatantAt(size_t n) {
 }
 
 SceneGraphEntity* SceneGraphClass::GetNextTabTarget() {
-    SceneGraphEntity* e = GetNearbyCombatantAt(m_nTabIndex);
-    if (e == nullptr) {
-        m_nTabIndex = 0;
-        return nullptr;
+    SceneGraphEntity* player = GetLocalPlayer();
+    for (;;) {
+        SceneGraphEntity* e = GetNearbyCombatantAt(m_nTabIndex);
+        if (e == nullptr) {
+            m_nTabIndex = 0;
+            return nullptr;
+        }
+        ++m_nTabIndex;
+        if (SceneKindOf(*e) != kSceneKindPlayer) return e;
+        bool hidden = e != player && Hooks().hiddenByEffect && Hooks().hiddenByEffect(e);
+        if (!hidden && (e->GetScenePlayerFlags() & 0x80) == 0) return e;
     }
-    ++m_nTabIndex;
-    return e;
 }
 
 SceneGraphEntity* SceneGraphClass::GetNextNearbyMonster() {
@@ -348,4 +436,344 @@ void SceneGraphClass::RangeTestCallback(const D3DXVECTOR3& /*centre*/, float /*r
                                         int state) {
     auto* e = static_cast<SceneGraphEntity*>(node->GetUserData());
     if (state != HalixFrustum::kOutside && e != nullptr) m_RangeResults.push_back(e);
+}
+
+void SceneGraphClass::AddNetEntity(EntityCreateInfo& record, const GR_NewEntityItem* items) {
+    const SceneGraphHooks& hooks = Hooks();
+    if (!hooks.recordKey) return;
+    HalixID2 key = hooks.recordKey(record);
+    uint32_t kind = SceneGraphEntity::KindOf(key);
+    D3DXVECTOR3* position = hooks.recordPosition ? hooks.recordPosition(record) : nullptr;
+    // The server's NPC heights are kept; everything else stands on the ground here.
+    if (kind != kSceneKindNpc && position != nullptr && PhysicsClass::GetInstance() != nullptr) {
+        D3DXVECTOR3 normal;
+        PhysicsClass::GetInstance()->GetGroundHeight(key, position, &normal, 100);
+    }
+    if (FindEntity(key) != nullptr || !hooks.createFromServerRecord) return;
+    SceneGraphEntity* e = hooks.createFromServerRecord(record, items);
+    if (e == nullptr || kind != kSceneKindMarker76) return;
+    SceneGraphEntity* player = GetLocalPlayer();
+    uint32_t owner = 0;
+    if (player != nullptr && hooks.markerOwner && hooks.markerOwner(key.m_Type, &owner) &&
+        hooks.localPlayerNumber && owner == hooks.localPlayerNumber() && e->HasSceneEffectHolder() &&
+        hooks.startEntityEffect)
+        hooks.startEntityEffect(e, 14, 111);
+}
+
+SceneGraphEntity* SceneGraphClass::AddLocalPlayer(EntityCreateInfo& record) {
+    const SceneGraphHooks& hooks = Hooks();
+    if (!hooks.recordKey || !hooks.createLocalPlayer) return nullptr;
+    HalixID2 key = hooks.recordKey(record);
+    D3DXVECTOR3* position = hooks.recordPosition ? hooks.recordPosition(record) : nullptr;
+    if (position != nullptr && PhysicsClass::GetInstance() != nullptr) {
+        D3DXVECTOR3 normal;
+        PhysicsClass::GetInstance()->GetGroundHeight(key, position, &normal, 100);
+    }
+    SceneGraphEntity* player = hooks.createLocalPlayer(record);
+    if (player == nullptr) {
+        m_LocalPlayerKey = HalixID2();
+        return nullptr;
+    }
+    m_LocalPlayerKey = player->GetSceneKey();
+    if (HCamera* camera = HCamera::GetInstance()) camera->Attach(TerrainSystemClass::GetInstance(), player);
+    AddEntity(player);
+    if (HCamera* camera = HCamera::GetInstance()) camera->Update(0.1f);
+    return player;
+}
+
+void SceneGraphClass::CountAttackers() {
+    for (const auto& [key, e] : m_Managers[kNetManager])
+        if (SceneGraphEntity::KindOf(key) == kSceneKindMonster) e->SetSceneAttackerCount(0);
+    std::map<SceneGraphEntity*, int32_t> counts;
+    for (const auto& [key, player] : m_Managers[kPlayerManager]) {
+        HalixID2 target = player->GetSceneTargetKey();
+        if (target.IsNull() || SceneGraphEntity::KindOf(target) != kSceneKindMonster) continue;
+        if (SceneGraphEntity* monster = FindEntity(target)) ++counts[monster];
+    }
+    for (const auto& [monster, count] : counts) monster->SetSceneAttackerCount(count);
+}
+
+void SceneGraphClass::UpdateManager(Manager manager, std::vector<SceneGraphEntity*>* expired) {
+    // An update may register or remove others, so walk a snapshot of keys.
+    std::vector<HalixID2> keys;
+    keys.reserve(m_Managers[manager].size());
+    for (const auto& [key, e] : m_Managers[manager]) keys.push_back(key);
+    for (const HalixID2& key : keys) {
+        auto it = m_Managers[manager].find(key);
+        if (it == m_Managers[manager].end()) continue;
+        SceneGraphEntity* e = it->second;
+        e->SceneUpdate();
+        if (expired != nullptr && e->GetSceneState() == kSceneStateExpired) expired->push_back(e);
+    }
+}
+
+void SceneGraphClass::Update() {
+    CountAttackers();
+    std::vector<SceneGraphEntity*> expiredPlayers, expiredNet;
+    UpdateManager(kPlayerManager, &expiredPlayers);
+    UpdateManager(kNetManager, &expiredNet);
+    for (Manager m : {kKind17, kKind12, kKind10, kKind30, kKind50, kKind62}) UpdateManager(m, nullptr);
+    if (Hooks().updateProjectiles) Hooks().updateProjectiles();
+    PurgeExpiredEntities(expiredPlayers);
+    PurgeExpiredEntities(expiredNet);
+}
+
+bool SceneGraphClass::Outside(const SceneGraphEntity& entity) const {
+    const EntityCollisionBase* collision = entity.GetSceneCollision();
+    if (m_pCamera == nullptr || collision == nullptr) return false;
+    const D3DXVECTOR3& p = entity.GetScenePosition();
+    const float centre[3] = {p.x, p.y, p.z};
+    return m_pCamera->GetFrustum()->CullSphere(6, centre, collision->GetBoundingRadius()) ==
+           HalixFrustum::kOutside;
+}
+
+void SceneGraphClass::Render() {
+    const SceneGraphHooks& hooks = Hooks();
+    if (hooks.mouseFrame) hooks.mouseFrame(true);
+    for (auto* list : {&m_AlwaysDrawn, &m_Visible})
+        for (SceneGraphEntity* e : *list)
+            if (SceneKindOf(*e) == kSceneKindRider) e->ResetSceneDrawnFlags();
+    if (!m_AlwaysDrawn.empty()) {
+        for (SceneGraphEntity* e : m_AlwaysDrawn) e->SceneRender(1, 0, 0, 0);
+        if (hooks.flushSceneObjects) hooks.flushSceneObjects(false);
+    }
+    if (!m_bDrawWorldEntities) {
+        if (hooks.mouseFrame) hooks.mouseFrame(false);
+        return;
+    }
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (variables != nullptr && variables->GetFloat("LOCALMODE") != 0.0f) {
+        for (SceneGraphEntity* e : m_Visible)
+            if (SceneKindOf(*e) == kSceneKindMonster) e->SceneUpdate();
+    }
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (player != nullptr) {
+        D3DXVECTOR3 from = player->GetScenePosition();
+        std::stable_sort(m_Visible.begin(), m_Visible.end(), [&](SceneGraphEntity* a, SceneGraphEntity* b) {
+            return SceneGraphDistance(from, a->GetScenePosition()) <
+                   SceneGraphDistance(from, b->GetScenePosition());
+        });
+    }
+    if (hooks.drawStaticShadows) hooks.drawStaticShadows();
+    int cap = INT32_MAX;
+    bool hide = false;
+    if (hooks.playerDrawCap) hooks.playerDrawCap(&cap, &hide);
+    int drawnPlayers = 0;
+    for (SceneGraphEntity* e : m_Visible) {
+        if (e->IsSceneDrawnLast() || e->GetSceneCollision() == nullptr || Outside(*e)) continue;
+        if (SceneKindOf(*e) == kSceneKindPlayer && e != player) {
+            if (drawnPlayers < cap) {
+                ++drawnPlayers;
+                e->SceneRender(1, 0, 0, 0);
+            } else if (!hide && hooks.drawInfoSprite) {
+                hooks.drawInfoSprite(e);
+            }
+            continue;
+        }
+        UpdateGroupMarker(e->GetSceneKey());
+        e->SceneRender(1, 0, 0, 0);
+    }
+    if (hooks.flushSceneObjects) hooks.flushSceneObjects(true);
+    if (hooks.renderMode && hooks.renderMode() == 2 && m_pCamera != nullptr) {
+        static constexpr uint32_t kShadowKinds[] = {3, 4, 5, 11, 27, 49, 51, 62, 71, 76};
+        const D3DXVECTOR3& eye = *m_pCamera->GetEyePosition();
+        int shadowPlayers = 0;
+        for (SceneGraphEntity* e : m_Visible) {
+            uint32_t kind = SceneKindOf(*e);
+            if (std::find(std::begin(kShadowKinds), std::end(kShadowKinds), kind) == std::end(kShadowKinds))
+                continue;
+            if (kind == kSceneKindPlayer && e != player && shadowPlayers >= cap) continue;
+            if (SceneGraphDistance(eye, e->GetScenePosition()) >= 3000.0f) continue;
+            if (hooks.hiddenByEffect && hooks.hiddenByEffect(e)) continue;
+            if (e->GetSceneCollision() == nullptr || Outside(*e)) continue;
+            if (kind == kSceneKindPlayer && e != player) ++shadowPlayers;
+            e->SetSceneRenderMode(2);
+            if (hooks.renderShadow) hooks.renderShadow(e);
+            e->SetSceneRenderMode(0);
+        }
+    }
+    if (hooks.renderProjectiles) hooks.renderProjectiles();
+    if (m_bDecorationsOn) {
+        for (SceneGraphEntity* e : m_Visible)
+            if (e->IsSceneDrawnLast() && e->GetSceneCollision() != nullptr && !Outside(*e))
+                e->SceneRender(0, 0, 0, 0);
+    }
+    if (hooks.flushSceneObjects) hooks.flushSceneObjects(false);
+    if (hooks.renderEffects) hooks.renderEffects();
+    if (hooks.mouseFrame) hooks.mouseFrame(false);
+}
+
+void SceneGraphClass::RenderReflections() {
+    HCamera* camera = HCamera::GetInstance();
+    if (camera == nullptr) return;
+    const D3DXVECTOR3 eye = camera->GetScenePosition();
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    for (SceneGraphEntity* e : m_Visible) {
+        uint32_t kind = SceneKindOf(*e);
+        const D3DXVECTOR3& p = e->GetScenePosition();
+        float distance = SceneGraphDistance(eye, p);
+        if (kind == kSceneKindPlayer) {
+            if (distance >= 3000.0f || Outside(*e)) continue;
+            e->SetSceneRenderMode(3);
+            e->SceneRender(1, 0, 18, 0);
+            e->SetSceneRenderMode(0);
+        } else if (kind == 6 || kind == 7) {
+            const EntityCollisionBase* collision = e->GetSceneCollision();
+            float radius = collision != nullptr ? collision->GetBoundingRadius() : 0.0f;
+            if (terrain == nullptr || !terrain->TestAttribute(2, p.x, p.y, p.z)) continue;
+            if (distance >= std::max(10000.0f, 8.0f * radius)) continue;
+            e->SetSceneRenderMode(3);
+            e->SceneRender(1, 0, 9, 0);
+            e->SetSceneRenderMode(0);
+        }
+    }
+    if (Hooks().flushSceneObjects) Hooks().flushSceneObjects(false);
+}
+
+SceneGraphEntity* SceneGraphClass::FindNearestGroundItem() {
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (player == nullptr) return nullptr;
+    float limit = CFeatureSwitch::Instance().IsEnabled(151) ? 4000.0f : 1000.0f;
+    SceneGraphEntity* nearest = nullptr;
+    SceneGraphEntity* money = nullptr;
+    float nearestDistance = limit, moneyDistance = limit;
+    for (SceneGraphEntity* e : m_Visible) {
+        if (SceneKindOf(*e) != kSceneKindGroundItem) continue;
+        float d = SceneGraphDistance(player->GetScenePosition(), e->GetScenePosition());
+        if (d < nearestDistance) {
+            nearestDistance = d;
+            nearest = e;
+        }
+        if (e->GetSceneKey().m_Type == kSceneMoneyType && d < moneyDistance) {
+            moneyDistance = d;
+            money = e;
+        }
+    }
+    bool blocked = Hooks().checkCanObtainItem && Hooks().checkCanObtainItem() != 0;
+    if (blocked && nearest != nullptr && money != nullptr && nearest != money) return money;
+    return nearest;
+}
+
+void SceneGraphClass::UpdateGroupMarker(const HalixID2& key) {
+    SceneGraphEntity* e = FindEntity(key);
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (e == nullptr || SceneKindOf(*e) != kSceneKindMonster || m_nGroupMarkerEffect == -1 ||
+        player == nullptr || !player->HasSceneTargetObject())
+        return;
+    HalixID2 pending = player->GetScenePendingTargetKey();
+    if (pending.IsNull()) {
+        ClearGroupMarker(key);
+        return;
+    }
+    SceneGraphEntity* target = FindEntity(pending);
+    if (target == nullptr) return;
+    uint32_t targetKind = SceneKindOf(*target);
+    if (targetKind != kSceneKindMonster && targetKind != kSceneKindPlayer) return;
+    int32_t group = target->GetSceneGroupNumber();
+    if (group <= 0 || target == e || group != e->GetSceneGroupNumber() || !e->HasSceneEffectHolder()) {
+        ClearGroupMarker(key);
+        return;
+    }
+    if (!e->IsGroupMarkerShown()) {
+        if (Hooks().startEntityEffect) Hooks().startEntityEffect(e, 0, 58);
+        e->SetGroupMarkerShown(true);
+    }
+}
+
+void SceneGraphClass::ClearGroupMarker(const HalixID2& key) {
+    SceneGraphEntity* e = FindEntity(key);
+    if (e == nullptr || !e->IsGroupMarkerShown()) return;
+    if (e->HasSceneEffectHolder() && Hooks().stopEntityEffect)
+        Hooks().stopEntityEffect(e, static_cast<uint32_t>(m_nGroupMarkerEffect) << 16);
+    e->SetGroupMarkerShown(false);
+}
+
+void SceneGraphClass::ReleaseTargetReference(const HalixID2& key) {
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (player == nullptr || key == player->GetSceneKey()) return;
+    if (player->GetSceneTargetKey() == key) player->ClearSceneTargets();
+    if (player->GetScenePendingTargetKey() == key) player->ClearScenePendingTarget();
+}
+
+void SceneGraphClass::SendBattleMode(uint8_t inRange, const SceneGraphEntity& other,
+                                     const SceneGraphEntity& local) {
+    CDisposer* disposer = CDisposer::GetInstance();
+    if (disposer == nullptr) return;
+    uint8_t payload[17];
+    payload[0] = inRange;
+    const HalixID2 keys[2] = {other.GetSceneKey(), local.GetSceneKey()};
+    for (int k = 0; k < 2; ++k) {
+        const uint32_t words[2] = {keys[k].m_Type, keys[k].m_ID};
+        for (int w = 0; w < 2; ++w)
+            for (int b = 0; b < 4; ++b)
+                payload[1 + k * 8 + w * 4 + b] = static_cast<uint8_t>(words[w] >> (8 * b));
+    }
+    disposer->SendProtocol(kSceneBattleModeMessage, payload);
+}
+
+void SceneGraphClass::SendBattleModeNotice(SceneGraphEntity* entity) {
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (entity == nullptr || player == nullptr || SceneKindOf(*entity) != kSceneKindPlayer) return;
+    const auto& battle = Hooks().hasBattleModeEffect;
+    if (battle && (battle(entity) || battle(player))) SendBattleMode(0, *entity, *player);
+}
+
+bool SceneGraphClass::CheckBattleModeRange() {
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (player == nullptr) return false;
+    const auto& battle = Hooks().hasBattleModeEffect;
+    bool found = false;
+    std::vector<HalixID2> keys = m_PlayerNpcKeys;  // sending may not change the list, but stay safe
+    for (size_t i = 1; i < keys.size(); ++i) {
+        SceneGraphEntity* p = FindEntity(keys[i]);
+        if (p == nullptr || SceneKindOf(*p) != kSceneKindPlayer) continue;
+        bool pBattle = battle && battle(p);
+        bool meBattle = battle && battle(player);
+        if (SceneGraphDistance(p->GetScenePosition(), player->GetScenePosition()) <= 6000.0f &&
+            !p->IsSceneDead() && !player->IsSceneDead() && pBattle && meBattle) {
+            SendBattleMode(1, *p, *player);
+            found = true;
+        } else if (!found && (pBattle || meBattle)) {
+            SendBattleMode(0, *p, *player);
+        }
+    }
+    return found;
+}
+
+void SceneGraphClass::ApplySafeZoneLook(SceneGraphEntity* entity, bool inside) {
+    if (inside && entity->GetSceneLookMode() != 0)
+        entity->SetSceneLookMode(0);
+    else if (!inside && entity->GetSceneLookMode() == 0)
+        entity->SetSceneLookMode(1);
+}
+
+bool SceneGraphClass::UpdateBattleModeSafeZones() {
+    SceneGraphEntity* player = GetLocalPlayer();
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (player == nullptr || terrain == nullptr) return false;
+    const auto& battle = Hooks().hasBattleModeEffect;
+    if (!battle) return false;
+    auto inside = [&](const SceneGraphEntity* e) {
+        const D3DXVECTOR3& p = e->GetScenePosition();
+        return terrain->TestAttribute(1, p.x, p.y, p.z);
+    };
+    for (size_t i = 1; i < m_PlayerNpcKeys.size(); ++i) {
+        SceneGraphEntity* p = FindEntity(m_PlayerNpcKeys[i]);
+        if (p == nullptr || SceneKindOf(*p) != kSceneKindPlayer || !battle(p)) continue;
+        ApplySafeZoneLook(p, inside(p));
+    }
+    if (!battle(player)) return false;
+    bool safe = inside(player);
+    ApplySafeZoneLook(player, safe);
+    return safe;
+}
+
+void SceneGraphClass::UpdateNpcQuestStates() {
+    for (const auto& [key, e] : m_Managers[kNetManager])
+        if (SceneGraphEntity::KindOf(key) == kSceneKindNpc) e->UpdateSceneQuestState();
+}
+
+void SceneGraphClass::SetStatueValue(uint32_t value) {
+    for (const auto& [key, e] : m_Managers[kNetManager])
+        if (SceneGraphEntity::KindOf(key) == kSceneKindStatue) e->SetSceneStatueValue(value);
 }

@@ -18,6 +18,7 @@ class CollisionWalker;
 class EntityCollisionBase;
 class EntityScript;
 class Halix3DClass;
+class HalixCamera;
 class HalixFrustum;
 class HalixWorldClass;
 
@@ -33,6 +34,47 @@ public:
     virtual uint32_t GetSceneKindClass() const = 0;
     virtual EntityCollisionBase* GetSceneCollision() const = 0;
     virtual void OnSceneEnterView() {}
+    // World position of a bone of the entity's actor; false when it has none or the bone is unknown.
+    virtual bool GetSceneBonePosition(const char* /*bone*/, D3DXVECTOR3* /*out*/) const { return false; }
+
+    // The per-frame slots: the entity's update and its drawing.
+    virtual void SceneUpdate() {}
+    virtual void SceneRender(uint32_t /*first*/, uint32_t /*collisionFlag*/, uint32_t /*renderType*/,
+                             uint32_t /*mountFlag*/) {}
+    // 0 normal, 2 shadow pass, 3 reflection pass.
+    virtual void SetSceneRenderMode(uint32_t /*mode*/) {}
+    virtual bool IsSceneDrawnLast() const { return false; }
+    // Riders (kind 28): clear the drawn flag of the entity and its children.
+    virtual void ResetSceneDrawnFlags() {}
+    // Gives back the projected-shadow surfaces of the actor (and mount); false when it has no actor.
+    virtual bool ReleaseSceneShadowSurfaces() { return true; }
+    // Acquires missing projected-shadow surfaces, at most `budget`; returns how many it took.
+    virtual int AcquireSceneShadowSurfaces(int /*budget*/) { return 0; }
+
+    // Life, targets and groups.
+    virtual int32_t GetSceneHitPoints() const { return 0; }
+    virtual bool IsSceneDead() const { return false; }
+    virtual bool HasSceneTargetObject() const { return false; }
+    virtual HalixID2 GetSceneTargetKey() const { return HalixID2(); }
+    virtual HalixID2 GetScenePendingTargetKey() const { return HalixID2(); }
+    virtual void ClearSceneTargets() {}
+    virtual void ClearScenePendingTarget() {}
+    virtual void SetSceneAttackerCount(int32_t /*count*/) {}
+    virtual int32_t GetSceneGroupNumber() const { return 0; }
+    virtual bool HasSceneEffectHolder() const { return false; }
+    virtual uint16_t GetSceneLookMode() const { return 0; }
+    virtual void SetSceneLookMode(uint16_t /*mode*/) {}
+    // Players: bit 0x80 keeps them out of tab targeting.
+    virtual uint32_t GetScenePlayerFlags() const { return 0; }
+    // The local player's own pet keys; null for others.
+    virtual std::vector<HalixID2>* GetScenePetKeys() { return nullptr; }
+    // Players: detaches an attached item pet.
+    virtual void DetachSceneItemPet() {}
+    virtual void SetSceneStatueValue(uint32_t /*value*/) {}
+    virtual void UpdateSceneQuestState() {}
+
+    bool IsGroupMarkerShown() const { return m_bGroupMarkerShown != 0; }
+    void SetGroupMarkerShown(bool shown) { m_bGroupMarkerShown = shown ? 1 : 0; }
 
     // What collision and movement read; the defaults describe an entity without actor or script.
     // Radians: x pitch, y yaw, z roll.
@@ -41,7 +83,6 @@ public:
     // All part models loaded.
     virtual bool IsSceneActorLoaded() const { return false; }
     virtual const EntityScript* GetSceneScript() const { return nullptr; }
-    virtual int32_t GetSceneHitPoints() const { return 0; }
     virtual uint32_t GetSceneState() const { return 0; }
     // The current target; the attackable one is empty when the rules forbid attacking it.
     virtual HalixID2 GetSceneTarget() const { return {}; }
@@ -66,6 +107,51 @@ public:
 
 private:
     SphereNode* m_pSceneNode = nullptr;
+    uint8_t m_bGroupMarkerShown = 0;
+};
+
+struct EntityCreateInfo;
+struct GR_NewEntityItem;
+
+// Services of the layers above the world; each installs its entries. Unset entries are skipped.
+struct SceneGraphHooks {
+    // Entity side: the record's key and position, and creation (which registers through AddEntity).
+    std::function<HalixID2(const EntityCreateInfo&)> recordKey;
+    std::function<D3DXVECTOR3*(EntityCreateInfo&)> recordPosition;
+    std::function<SceneGraphEntity*(EntityCreateInfo&, const GR_NewEntityItem*)> createFromServerRecord;
+    std::function<SceneGraphEntity*(EntityCreateInfo&)> createLocalPlayer;
+    // Entities waiting for delayed removal, taken out of that list.
+    std::function<std::vector<SceneGraphEntity*>()> takeDelayedRemovals;
+    // Owner number of a kind-76 entity's script; false without a script.
+    std::function<bool(uint32_t typeWord, uint32_t* owner)> markerOwner;
+    // The local player's number set by the server.
+    std::function<uint32_t()> localPlayerNumber;
+    // Effects: false when the table has no such entry.
+    std::function<bool(SceneGraphEntity*, uint32_t id, uint32_t subtype)> startEntityEffect;
+    std::function<bool(const D3DXVECTOR3&, uint32_t id, uint32_t subtype)> startPositionEffect;
+    std::function<void(SceneGraphEntity*, uint32_t effectKey)> stopEntityEffect;
+    std::function<void()> updateProjectiles;
+    std::function<void()> renderProjectiles;
+    std::function<void()> renderEffects;
+    // Skills: battle-mode effects and effects that hide an entity.
+    std::function<bool(const SceneGraphEntity*)> hasBattleModeEffect;
+    std::function<bool(const SceneGraphEntity*)> hiddenByEffect;
+    // Items: a nonzero code when the local player cannot take an item now.
+    std::function<int()> checkCanObtainItem;
+    // Minimap markers of kinds 49 and 76.
+    std::function<void(const SceneGraphEntity&, bool add)> minimapMarker;
+    // Renderer: mode (2 projected shadows), queued-object flush, actor shadows.
+    std::function<int()> renderMode;
+    std::function<void(bool withWater)> flushSceneObjects;
+    std::function<void(SceneGraphEntity*)> renderShadow;
+    // Static projected shadows: rebuilt from the visible list, then drawn.
+    std::function<void(const std::vector<SceneGraphEntity*>&)> registerStaticShadows;
+    std::function<void()> drawStaticShadows;
+    // HUD: how many other players are drawn and whether the rest are hidden; the info sprite instead.
+    std::function<void(int* cap, bool* hide)> playerDrawCap;
+    std::function<void(SceneGraphEntity*)> drawInfoSprite;
+    // Mouse handler frame bracket.
+    std::function<void(bool begin)> mouseFrame;
 };
 
 class SceneGraphClass : public SpherePackCallback {
@@ -83,6 +169,8 @@ public:
         kKind62,
         kManagerCount
     };
+
+    static SceneGraphHooks& Hooks();
 
     SceneGraphClass(Halix3DClass* system, HalixWorldClass* world, void* worldArgument,
                     const D3DXVECTOR3& centre, float capacity, float rootSize, float leafSize, float gravy);
@@ -108,6 +196,8 @@ public:
     Manager GetEntityManagerFor(const SceneGraphEntity* entity) const;
     SpherePackFactory* GetSpherePackFor(const SceneGraphEntity* entity);
 
+    void AddNetEntity(EntityCreateInfo& record, const GR_NewEntityItem* items);
+    SceneGraphEntity* AddLocalPlayer(EntityCreateInfo& record);
     void AddEntity(SceneGraphEntity* entity);
     void RemoveEntity(SceneGraphEntity* entity);
     void RemoveEntityByKey(const HalixID2& key);
@@ -118,16 +208,38 @@ public:
     void SetEntityPosition(SceneGraphEntity* entity, float x, float y, float z);
     D3DXVECTOR3* SetEntityRotation(SceneGraphEntity* entity, float x, float y, float z);
 
+    void Update();
+    void CountAttackers();
+    void FrustumTest();
     void FrustumTest(const HalixFrustum& frustum);
+    void Render();
+    void RenderReflections();
+    void AddAlwaysDrawn(SceneGraphEntity* entity) { m_AlwaysDrawn.push_back(entity); }
+    void SetCamera(HalixCamera* camera) { m_pCamera = camera; }
+    uint8_t m_bDecorationsOn = 1;
+    uint8_t m_bDrawWorldEntities = 1;
+
     void CollectInRangeNetAndPlain(D3DXVECTOR4 sphere);
     void CollectInRangeNetAndSolid(D3DXVECTOR4 sphere);
     void CollectInRangeAll(D3DXVECTOR4 sphere);
     void CollectInRangeSolid(D3DXVECTOR4 sphere);
     void CollectOnSegment(const D3DXVECTOR3& start, const D3DXVECTOR3& end);
 
+    SceneGraphEntity* FindNearestGroundItem();
     SceneGraphEntity* GetNearbyCombatantAt(size_t n);
     SceneGraphEntity* GetNextTabTarget();
     SceneGraphEntity* GetNextNearbyMonster();
+
+    void UpdateGroupMarker(const HalixID2& key);
+    void ClearGroupMarker(const HalixID2& key);
+    void ReleaseTargetReference(const HalixID2& key);
+    void SendBattleModeNotice(SceneGraphEntity* entity);
+    bool CheckBattleModeRange();
+    bool UpdateBattleModeSafeZones();
+    void UpdateNpcQuestStates();
+    void SetStatueValue(uint32_t value);
+    // The ETC effect entry of the group marker (id 0, subtype 58); the key is -1 when the table has none.
+    void SetGroupMarkerEffect(int32_t key) { m_nGroupMarkerEffect = key; }
 
     const std::vector<SceneGraphEntity*>& GetVisibleList() const { return m_Visible; }
     const std::vector<SceneGraphEntity*>& GetRangeResults() const { return m_RangeResults; }
@@ -148,6 +260,11 @@ private:
     void RemoveFromPlayerNpcList(const HalixID2& key);
     void RemoveFromMonsterList(const HalixID2& key);
     void Release(SceneGraphEntity* entity);
+    void UpdateManager(Manager manager, std::vector<SceneGraphEntity*>* expired);
+    void EndFrustumTest();
+    bool Outside(const SceneGraphEntity& entity) const;
+    void SendBattleMode(uint8_t inRange, const SceneGraphEntity& other, const SceneGraphEntity& local);
+    void ApplySafeZoneLook(SceneGraphEntity* entity, bool inside);
 
     inline static SceneGraphClass* s_pInstance = nullptr;
 
@@ -161,6 +278,9 @@ private:
     std::vector<SceneGraphEntity*> m_PreviousVisible;
     std::vector<SceneGraphEntity*> m_RangeResults;
     std::vector<SceneGraphEntity*> m_RayResults;
+    std::vector<SceneGraphEntity*> m_AlwaysDrawn;
+    int32_t m_nGroupMarkerEffect = -1;
+    HalixCamera* m_pCamera = nullptr;
     [[maybe_unused]] Halix3DClass* m_pSystem;
     [[maybe_unused]] HalixWorldClass* m_pWorld;
     [[maybe_unused]] void* m_pWorldArgument;

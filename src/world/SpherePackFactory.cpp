@@ -124,10 +124,16 @@ void SphereNode::FrustumTest(const HalixFrustum& frustum, SpherePackCallback* ca
 }
 
 void SphereNode::RangeTest(const D3DXVECTOR3& centre, float radius, SpherePackCallback* callback, int state) {
-    if (state == 1 && std::sqrt(SpherePackDistSq(centre, m_Centre)) > radius + m_fRadius) return;
+    // Squared comparison: the same test as distance > reach without a square root per node.
+    auto outside = [&](const SphereNode* n) {
+        float reach = radius + n->m_fRadius;
+        return reach < 0.0f || SpherePackDistSq(centre, n->m_Centre) > reach * reach;
+    };
+    if (state == 1 && outside(this)) return;
     if (m_nFlags & kSuperSphere) {
+        // Children are rejected here, before a call: most of them miss.
         for (SphereNode* c = m_pFirstChild; c != nullptr; c = c->m_pNextSibling)
-            c->RangeTest(centre, radius, callback, state);
+            if (state != 1 || !outside(c)) c->RangeTest(centre, radius, callback, state);
     } else {
         callback->RangeTestCallback(centre, radius, this, state);
     }

@@ -15,11 +15,13 @@
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
+#include "entity/SceneGraphEntityHooks.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/EntityCollisionBase.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -173,6 +175,30 @@ TEST_F(EntityWorld, ReleasedEntitiesAreFreedAfterFiveSecondsStaticOnesReturnToTh
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(model.m_InstancesLive, live - 2);
     EXPECT_EQ(c->QueuedCount(), 0u);
+}
+
+TEST_F(EntityWorld, SceneGraphCreatesOnceAndReleasesThroughTheFactory) {
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f,
+                          500.0f);
+    InstallSceneGraphEntityHooks(factory, graph);
+    EntityCreateInfo r;
+    r.m_ID = HalixID2(0x40001, 9);
+    r.m_Name = "wolf";
+    r.m_Position = D3DXVECTOR3(300, 0, 0);
+    graph.AddNetEntity(r, nullptr);
+    SceneGraphEntity* wolf = graph.FindEntity(r.m_ID);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_NE(wolf->GetSceneNode(), nullptr);
+    graph.AddNetEntity(r, nullptr);  // known key: no second entity
+    EXPECT_EQ(graph.GetManagerCount(SceneGraphClass::kNetManager), 1u);
+    EXPECT_EQ(graph.GetMonsterKeys().size(), 1u);
+
+    graph.DeleteNetEntity(r.m_ID);
+    EXPECT_EQ(graph.FindEntity(r.m_ID), nullptr);
+    clock.Advance(5.5);
+    EXPECT_EQ(deleter.ProcessPass(), 1);  // released to the factory, not deleted in place
+    SceneGraphClass::Hooks() = SceneGraphHooks{};
+    graph.SetEntityReleaser(nullptr);
 }
 
 TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "render/HalixFrustum.h"
+#include "world/EntityCollisionBase.h"
+#include "world/SceneGraphClass.h"
+
+// Stands in for the entity side's record in these tests.
+struct EntityCreateInfo {
+    HalixID2 m_ID;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+};
+
+namespace {
+
+class FrameSceneEntity : public SceneGraphEntity {
+public:
+    FrameSceneEntity(uint32_t type, uint32_t id, D3DXVECTOR3 pos, uint32_t collisionKind = 0,
+                     float radius = 50.0f)
+        : m_Key(type, id), pos(pos), m_Collision(collisionKind) {
+        m_Collision.m_fBoundingRadius = radius;
+    }
+    const HalixID2& GetSceneKey() const override { return m_Key; }
+    const D3DXVECTOR3& GetScenePosition() const override { return pos; }
+    void SetScenePosition(const D3DXVECTOR3& p) override { pos = p; }
+    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
+        rot = r;
+        return &rot;
+    }
+    uint32_t GetSceneKindClass() const override { return KindOf(m_Key) == 7 ? 0x22 : 0x34; }
+    EntityCollisionBase* GetSceneCollision() const override {
+        return hasCollision ? &m_Collision : nullptr;
+    }
+    uint32_t GetSceneState() const override { return state; }
+    void SceneUpdate() override { ++updates; }
+    void SceneRender(uint32_t first, uint32_t, uint32_t, uint32_t) override { renders.push_back(first); }
+    bool IsSceneDrawnLast() const override { return drawnLast; }
+    int32_t GetSceneHitPoints() const override { return hp; }
+    bool HasSceneTargetObject() const override { return true; }
+    HalixID2 GetSceneTargetKey() const override { return target; }
+    HalixID2 GetScenePendingTargetKey() const override { return pending; }
+    void ClearSceneTargets() override { target = HalixID2(); }
+    void ClearScenePendingTarget() override { pending = HalixID2(); }
+    void SetSceneAttackerCount(int32_t count) override { attackers = count; }
+    int32_t GetSceneGroupNumber() const override { return group; }
+    bool HasSceneEffectHolder() const override { return true; }
+    uint32_t GetScenePlayerFlags() const override { return flags; }
+
+    HalixID2 m_Key;
+    D3DXVECTOR3 pos;
+    D3DXVECTOR3 rot{0, 0, 0};
+    mutable EntityCollisionBase m_Collision;
+    bool hasCollision = true;
+    uint32_t state = 0x10001;
+    int updates = 0;
+    std::vector<uint32_t> renders;
+    bool drawnLast = false;
+    int32_t hp = 100;
+    HalixID2 target, pending;
+    int32_t attackers = -1;
+    int32_t group = 0;
+    uint32_t flags = 0;
+};
+
+struct FrameFixture : ::testing::Test {
+    FrameFixture()
+        : graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f, 500.0f) {
+        SceneGraphClass::Hooks() = SceneGraphHooks{};
+        graph.SetEntityReleaser([this](SceneGraphEntity* e) { released.push_back(e); });
+    }
+    ~FrameFixture() override { SceneGraphClass::Hooks() = SceneGraphHooks{}; }
+
+    FrameSceneEntity* Make(uint32_t kind, uint32_t id, D3DXVECTOR3 pos, uint32_t collision = 0) {
+        owned.push_back(std::make_unique<FrameSceneEntity>(kind << 16, id, pos, collision));
+        return owned.back().get();
+    }
+    FrameSceneEntity* Add(uint32_t kind, uint32_t id, D3DXVECTOR3 pos, uint32_t collision = 0) {
+        FrameSceneEntity* e = Make(kind, id, pos, collision);
+        graph.AddEntity(e);
+        return e;
+    }
+    FrameSceneEntity* AddLocal(D3DXVECTOR3 pos) {
+        FrameSceneEntity* me = Add(3, 1, pos);
+        graph.SetLocalPlayerKey(me->GetSceneKey());
+        return me;
+    }
+    void SeeEverything() {
+        HalixFrustum everything;
+        graph.FrustumTest(everything);
+    }
+
+    std::vector<std::unique_ptr<FrameSceneEntity>> owned;
+    std::vector<SceneGraphEntity*> released;
+    SceneGraphClass graph;
+};
+
+std::set<SceneGraphEntity*> FrameSorted(const std::vector<SceneGraphEntity*>& v) {
+    return std::set<SceneGraphEntity*>(v.begin(), v.end());
+}
+
+float FrameSegmentDistanceSq(const D3DXVECTOR3& p, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    D3DXVECTOR3 ab = b - a, ap = p - a;
+    float len = ab.x * ab.x + ab.y * ab.y + ab.z * ab.z;
+    float t = len > 0.0f ? std::clamp((ap.x * ab.x + ap.y * ab.y + ap.z * ab.z) / len, 0.0f, 1.0f) : 0.0f;
+    D3DXVECTOR3 q = a + ab * t - p;
+    return q.x * q.x + q.y * q.y + q.z * q.z;
+}
+
+TEST_F(FrameFixture, TreeQueriesMatchBruteForceOnRandomScenes) {
+    for (uint32_t seed : {1u, 7u, 2026u}) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> coord(-40000.0f, 40000.0f);
+        std::uniform_real_distribution<float> radius(5.0f, 400.0f);
+        std::vector<FrameSceneEntity*> live;
+        uint32_t kinds[] = {3, 4, 7, 7, 11};
+        for (uint32_t i = 0; i < 1500; ++i) {
+            uint32_t kind = kinds[i % 5];
+            FrameSceneEntity* e = Make(kind, seed * 10000 + i, {coord(rng), coord(rng) * 0.05f, coord(rng)},
+                                       kind == 7 ? i % 2 : 0);
+            e->m_Collision.m_fBoundingRadius = radius(rng);
+            graph.AddEntity(e);
+            live.push_back(e);
+        }
+        // Move a third (some far, most near) and remove a tenth so the trees repair themselves.
+        for (size_t i = 0; i < live.size(); i += 3) {
+            D3DXVECTOR3 p = live[i]->pos;
+            float step = i % 2 ? 20000.0f : 150.0f;
+            graph.SetEntityPosition(live[i], p.x + step, p.y, p.z - step);
+        }
+        for (size_t i = 0; i < live.size(); i += 10) graph.RemoveEntity(live[i]);
+        std::erase_if(live, [](FrameSceneEntity* e) { return e->GetSceneNode() == nullptr; });
+        graph.GetNetTree().ProcessQueues();
+
+        for (int q = 0; q < 60; ++q) {
+            D3DXVECTOR3 c(coord(rng), 0.0f, coord(rng));
+            float r = q % 2 ? 3000.0f : 12000.0f;
+            graph.CollectInRangeAll(D3DXVECTOR4(c.x, c.y, c.z, r));
+            std::set<SceneGraphEntity*> expected;
+            for (FrameSceneEntity* e : live) {
+                D3DXVECTOR3 d = e->pos - c;
+                if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) <= r + e->m_Collision.m_fBoundingRadius)
+                    expected.insert(e);
+            }
+            EXPECT_EQ(FrameSorted(graph.GetRangeResults()), expected) << "seed " << seed << " range " << q;
+
+            D3DXVECTOR3 end(coord(rng), 100.0f, coord(rng));
+            graph.CollectOnSegment(c, end);
+            expected.clear();
+            for (FrameSceneEntity* e : live) {
+                float rr = e->m_Collision.m_fBoundingRadius;
+                if (FrameSegmentDistanceSq(e->pos, c, end) <= rr * rr) expected.insert(e);
+            }
+            EXPECT_EQ(FrameSorted(graph.GetRayResults()), expected) << "seed " << seed << " ray " << q;
+        }
+        graph.ClearAll();
+        for (FrameSceneEntity* e : live)
+            if (e->GetSceneNode() != nullptr) graph.RemoveEntity(e);
+    }
+}
+
+TEST_F(FrameFixture, UpdateCountsAttackersAndPurgesTheExpired) {
+    FrameSceneEntity* me = AddLocal({0, 0, 0});
+    FrameSceneEntity* other = Add(3, 2, {10, 0, 0});
+    FrameSceneEntity* wolf = Add(4, 3, {20, 0, 0});
+    FrameSceneEntity* bear = Add(4, 4, {30, 0, 0});
+    FrameSceneEntity* gone = Add(4, 5, {40, 0, 0});
+    me->target = wolf->GetSceneKey();
+    other->target = wolf->GetSceneKey();
+    gone->state = 0x80003;
+    SeeEverything();
+    int projectiles = 0;
+    SceneGraphClass::Hooks().updateProjectiles = [&] { ++projectiles; };
+    graph.Update();
+    EXPECT_EQ(wolf->attackers, 2);
+    EXPECT_EQ(bear->attackers, 0);
+    EXPECT_EQ(me->updates, 1);
+    EXPECT_EQ(bear->updates, 1);
+    EXPECT_EQ(projectiles, 1);
+    EXPECT_EQ(released, std::vector<SceneGraphEntity*>{gone});
+    EXPECT_EQ(graph.FindEntity(gone->GetSceneKey()), nullptr);
+    EXPECT_EQ(std::count(graph.GetVisibleList().begin(), graph.GetVisibleList().end(), gone), 0);
+}
+
+TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
+    int created = 0;
+    SceneGraphHooks& hooks = SceneGraphClass::Hooks();
+    hooks.recordKey = [](const EntityCreateInfo& r) { return r.m_ID; };
+    hooks.recordPosition = [](EntityCreateInfo& r) { return &r.m_Position; };
+    hooks.createFromServerRecord = [&](EntityCreateInfo& r, const GR_NewEntityItem*) -> SceneGraphEntity* {
+        ++created;
+        if (SceneGraphEntity::KindOf(r.m_ID) == 28) return nullptr;
+        owned.push_back(std::make_unique<FrameSceneEntity>(r.m_ID.m_Type, r.m_ID.m_ID, r.m_Position));
+        graph.AddEntity(owned.back().get());
+        return owned.back().get();
+    };
+    std::vector<std::pair<SceneGraphEntity*, uint32_t>> effects;
+    hooks.startEntityEffect = [&](SceneGraphEntity* e, uint32_t id, uint32_t sub) {
+        effects.emplace_back(e, id << 16 | sub);
+        return true;
+    };
+    hooks.markerOwner = [](uint32_t type, uint32_t* owner) {
+        *owner = type & 0xFF;
+        return true;
+    };
+    hooks.localPlayerNumber = [] { return 5u; };
+    AddLocal({0, 0, 0});
+
+    EntityCreateInfo monster{HalixID2(4u << 16, 9), {1, 2, 3}};
+    graph.AddNetEntity(monster, nullptr);
+    graph.AddNetEntity(monster, nullptr);
+    EXPECT_EQ(created, 1);
+    EXPECT_NE(graph.FindEntity(monster.m_ID), nullptr);
+    EntityCreateInfo rider{HalixID2(28u << 16, 1), {0, 0, 0}};
+    graph.AddNetEntity(rider, nullptr);  // the factory makes nothing for kind 28
+    EXPECT_EQ(created, 2);
+
+    EntityCreateInfo mine{HalixID2(76u << 16 | 5, 1), {0, 0, 0}};
+    EntityCreateInfo theirs{HalixID2(76u << 16 | 6, 2), {0, 0, 0}};
+    graph.AddNetEntity(mine, nullptr);
+    graph.AddNetEntity(theirs, nullptr);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].first, graph.FindEntity(mine.m_ID));
+    EXPECT_EQ(effects[0].second, 14u << 16 | 111);
+}
+
+TEST_F(FrameFixture, DeletingAMonsterNearbyPlaysTheDespawnEffect) {
+    AddLocal({0, 0, 0});
+    int effects = 0;
+    SceneGraphClass::Hooks().startPositionEffect = [&](const D3DXVECTOR3&, uint32_t id, uint32_t sub) {
+        EXPECT_EQ(id << 16 | sub, 4u << 16 | 71);
+        ++effects;
+        return true;
+    };
+    struct Case {
+        float distance;
+        int32_t hp;
+        uint32_t state;
+        bool effect;
+    } cases[] = {{1499, 10, 0x10001, true},
+                 {1500, 10, 0x10001, false},
+                 {100, 0, 0x10001, false},
+                 {100, 10, 0x80001, false},
+                 {100, 10, 0x80002, false}};
+    uint32_t id = 10;
+    for (const Case& c : cases) {
+        FrameSceneEntity* m = Add(4, id++, {c.distance, 0, 0});
+        m->hp = c.hp;
+        m->state = c.state;
+        int before = effects;
+        graph.DeleteNetEntity(m->GetSceneKey());
+        EXPECT_EQ(effects - before, c.effect ? 1 : 0) << c.distance << " " << c.hp;
+        EXPECT_EQ(released.back(), m);
+    }
+}
+
+TEST_F(FrameFixture, GroundItemPrefersMoneyWhenTheBagIsFull) {
+    EXPECT_EQ(graph.FindNearestGroundItem(), nullptr);  // no local player
+    AddLocal({0, 0, 0});
+    FrameSceneEntity* money = Add(11, 3, {500, 0, 0});  // type word 0xB0000
+    owned.push_back(std::make_unique<FrameSceneEntity>(0xB0001, 2, D3DXVECTOR3(100, 0, 0)));
+    FrameSceneEntity* item = owned.back().get();
+    graph.AddEntity(item);
+    Add(11, 4, {0, 0, 1000});  // at the limit: never a candidate
+    SeeEverything();
+    EXPECT_EQ(graph.FindNearestGroundItem(), item);
+    SceneGraphClass::Hooks().checkCanObtainItem = [] { return 3; };
+    EXPECT_EQ(graph.FindNearestGroundItem(), money);
+}
+
+TEST_F(FrameFixture, TabSkipsHiddenAndFlaggedPlayers) {
+    FrameSceneEntity* me = AddLocal({0, 0, 0});
+    FrameSceneEntity* hidden = Add(3, 2, {100, 0, 0});
+    FrameSceneEntity* flagged = Add(3, 3, {200, 0, 0});
+    FrameSceneEntity* npc = Add(5, 4, {300, 0, 0});
+    flagged->flags = 0x80;
+    SceneGraphClass::Hooks().hiddenByEffect = [&](const SceneGraphEntity* e) {
+        return e == hidden || e == me;
+    };
+    std::vector<SceneGraphEntity*> walk;
+    for (int i = 0; i < 4; ++i) walk.push_back(graph.GetNextTabTarget());
+    EXPECT_EQ(walk, (std::vector<SceneGraphEntity*>{me, npc, nullptr, me}));
+}
+
+TEST_F(FrameFixture, GroupMarkerFollowsThePendingTargetsGroup) {
+    FrameSceneEntity* me = AddLocal({0, 0, 0});
+    FrameSceneEntity* leader = Add(4, 2, {10, 0, 0});
+    FrameSceneEntity* member = Add(4, 3, {20, 0, 0});
+    FrameSceneEntity* stranger = Add(4, 4, {30, 0, 0});
+    leader->group = member->group = 7;
+    stranger->group = 8;
+    int started = 0;
+    std::vector<uint32_t> stopped;
+    SceneGraphClass::Hooks().startEntityEffect = [&](SceneGraphEntity*, uint32_t, uint32_t) {
+        ++started;
+        return true;
+    };
+    SceneGraphClass::Hooks().stopEntityEffect = [&](SceneGraphEntity*, uint32_t key) {
+        stopped.push_back(key);
+    };
+
+    me->pending = leader->GetSceneKey();
+    graph.UpdateGroupMarker(member->GetSceneKey());  // no marker entry yet
+    EXPECT_FALSE(member->IsGroupMarkerShown());
+    graph.SetGroupMarkerEffect(12);
+    for (FrameSceneEntity* e : {leader, member, stranger}) graph.UpdateGroupMarker(e->GetSceneKey());
+    graph.UpdateGroupMarker(member->GetSceneKey());
+    EXPECT_FALSE(leader->IsGroupMarkerShown());  // the target itself
+    EXPECT_TRUE(member->IsGroupMarkerShown());
+    EXPECT_FALSE(stranger->IsGroupMarkerShown());
+    EXPECT_EQ(started, 1);
+
+    me->pending = HalixID2();
+    graph.UpdateGroupMarker(member->GetSceneKey());
+    EXPECT_FALSE(member->IsGroupMarkerShown());
+    EXPECT_EQ(stopped, std::vector<uint32_t>{12u << 16});
+}
+
+TEST_F(FrameFixture, RenderDrawsPlayersUpToTheCapAndDecorationsLast) {
+    FrameSceneEntity* me = AddLocal({0, 0, 0});
+    FrameSceneEntity* near = Add(3, 2, {100, 0, 0});
+    FrameSceneEntity* far = Add(3, 3, {200, 0, 0});
+    FrameSceneEntity* tree = Add(7, 4, {50, 0, 0}, 1);
+    FrameSceneEntity* noCollision = Add(4, 5, {60, 0, 0});
+    FrameSceneEntity* always = Make(7, 6, {0, 0, 0});
+    tree->drawnLast = true;
+    noCollision->hasCollision = false;
+    graph.AddAlwaysDrawn(always);
+    std::vector<SceneGraphEntity*> sprites;
+    SceneGraphHooks& hooks = SceneGraphClass::Hooks();
+    hooks.playerDrawCap = [](int* cap, bool*) { *cap = 1; };
+    hooks.drawInfoSprite = [&](SceneGraphEntity* e) { sprites.push_back(e); };
+    SeeEverything();
+    graph.Render();
+    EXPECT_EQ(me->renders, std::vector<uint32_t>{1});
+    EXPECT_EQ(near->renders, std::vector<uint32_t>{1});
+    EXPECT_TRUE(far->renders.empty());
+    EXPECT_EQ(sprites, std::vector<SceneGraphEntity*>{far});
+    EXPECT_EQ(tree->renders, std::vector<uint32_t>{0});
+    EXPECT_TRUE(noCollision->renders.empty());
+    EXPECT_EQ(always->renders, std::vector<uint32_t>{1});
+    // Nearest first once drawn.
+    EXPECT_EQ(graph.GetVisibleList().front(), me);
+
+    graph.m_bDecorationsOn = 0;
+    graph.Render();
+    EXPECT_EQ(tree->renders.size(), 1u);
+    graph.m_bDrawWorldEntities = 0;
+    graph.Render();
+    EXPECT_EQ(me->renders.size(), 2u);
+    EXPECT_EQ(always->renders.size(), 3u);
+}
+
+TEST_F(FrameFixture, TargetReferencesAreReleased) {
+    FrameSceneEntity* me = AddLocal({0, 0, 0});
+    FrameSceneEntity* wolf = Add(4, 2, {10, 0, 0});
+    me->target = me->pending = wolf->GetSceneKey();
+    graph.ReleaseTargetReference(HalixID2(4u << 16, 99));
+    EXPECT_EQ(me->target, wolf->GetSceneKey());
+    graph.ReleaseTargetReference(wolf->GetSceneKey());
+    EXPECT_TRUE(me->target.IsNull());
+    EXPECT_TRUE(me->pending.IsNull());
+}
+
+}  // namespace
