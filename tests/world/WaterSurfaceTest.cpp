@@ -8,6 +8,7 @@
 #include "fixtures/TerrainPageWriter.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixRenderResources.h"
 #include "render/RenderGLSupport.h"
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
@@ -196,6 +197,8 @@ TEST(WaterSurfaceGLTest, WaterDrawsWithItsReflectionAndTheUnderwaterTint) {
         HalixWaterSurface& water = *terrain.GetWaterSurface();
         ASSERT_NE(water.GetReflectionTexture(), nullptr);
         ASSERT_NE(water.GetRenderToSurface(), nullptr);
+        EXPECT_NE(system.GetRenderResources()->GetNoiseVolume(), nullptr)
+            << "generated without the shipped file";
         TerrainPage* page = terrain.LoadPage(WriteWaterPage(dir, kPageWaterLevel, 0, 0));
         ASSERT_NE(page, nullptr);
         terrain.SetPageInSlot(0, page);
