@@ -85,6 +85,9 @@ public:
     // Fields other Parts read and write.
     bool IsLost() const { return m_Lost; }
     void SetLost(bool lost) { m_Lost = lost; }
+    // Set while the water's mirrored scene is being drawn.
+    bool IsReflectionPass() const { return m_ReflectionPass; }
+    void SetReflectionPass(bool on) { m_ReflectionPass = on; }
     bool IsMainPass() const { return m_MainPass; }
     void SetMainPass(bool on) { m_MainPass = on; }
     bool IsFadeActive() const { return m_FadeActive; }
@@ -154,6 +157,7 @@ private:
     bool m_FadeActive = false;
     D3DCOLOR m_FadeColour = 0;
     bool m_Lost = false;
+    bool m_ReflectionPass = false;
     bool m_MainPass = false;
     float m_Gamma = 1.2f;
     int m_HoleLeft = 0, m_HoleTop = 0, m_HoleRight = 0, m_HoleBottom = 0;

@@ -39,6 +39,33 @@ void SafeDelete(T*& p) {
     p = nullptr;
 }
 
+// A 32^3 A8R8G8B8 volume of deterministic random texels (linear filtering smooths it).
+IDirect3DVolumeTexture9* RenderResourcesNoiseVolume(IDirect3DDevice9* d3d) {
+    constexpr UINT kSide = 32;
+    IDirect3DVolumeTexture9* volume = nullptr;
+    if (!d3d || FAILED(d3d->CreateVolumeTexture(kSide, kSide, kSide, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
+                                                &volume, nullptr)))
+        return nullptr;
+    D3DLOCKED_BOX box;
+    if (FAILED(volume->LockBox(0, &box, nullptr, 0))) {
+        volume->Release();
+        return nullptr;
+    }
+    uint32_t seed = 0x2545F491u;
+    for (UINT z = 0; z < kSide; ++z)
+        for (UINT y = 0; y < kSide; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(box.pBits) + z * box.SlicePitch +
+                                                    y * box.RowPitch);
+            for (UINT x = 0; x < kSide; ++x) {
+                seed ^= seed << 13;
+                seed ^= seed >> 17;
+                seed ^= seed << 5;
+                row[x] = seed | 0xFF000000u;
+            }
+        }
+    volume->UnlockBox(0);
+    return volume;
+}
 }  // namespace
 
 int HalixDynamicBuffer::ElementSize() const {
@@ -444,6 +471,8 @@ IDirect3DVolumeTexture9* HalixRenderResources::GetNoiseVolume() {
     if (!m_NoiseVolume && FAILED(D3DXCreateVolumeTextureFromFileA(
                               D3D(), ShaderPath("\\shaderbin\\noisevolume.dds").c_str(), &m_NoiseVolume)))
         m_NoiseVolume = nullptr;
+    // Without the shipped volume the water still ripples over a generated one.
+    if (!m_NoiseVolume) m_NoiseVolume = RenderResourcesNoiseVolume(D3D());
     return m_NoiseVolume;
 }
 

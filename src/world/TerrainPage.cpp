@@ -12,6 +12,7 @@
 #include "render/HalixPixelTexture.h"
 #include "world/CTerrainAttrMap.h"
 #include "world/TerrainQuadTree.h"
+#include "world/WaterSurfaceMesh.h"
 
 namespace {
 void TerrainPageNormalize(D3DXVECTOR3* n) {
@@ -48,6 +49,7 @@ TerrainPage::TerrainPage(TerrainSystemClass* owner)
     LoadColorMap(m_Desc.m_PageFolder, m_Desc.m_ColorMapFile);
     if (!IsLoaded()) return;
     m_pQuadTree = std::make_unique<TerrainQuadTree>(this, owner->GetNodePool());
+    if (m_Desc.m_bHasWater) CreateWaterMesh();
     if (!m_Desc.m_AttrMapFile.empty()) {
         m_pAttrMap = std::make_unique<CTerrainAttrMap>(this);
         m_pAttrMap->Load(m_Desc.m_PageFolder + m_Desc.m_AttrMapFile);
@@ -57,6 +59,21 @@ TerrainPage::TerrainPage(TerrainSystemClass* owner)
 }
 
 TerrainPage::~TerrainPage() = default;
+
+// Water levels beyond this are no terrain's; they would put the surface out of every view.
+constexpr float kTerrainPageMaxWaterLevel = 1.0e7f;
+
+void TerrainPage::CreateWaterMesh() {
+    float level = m_Desc.m_fWaterLevel;
+    if (!std::isfinite(level) || std::fabs(level) > kTerrainPageMaxWaterLevel) {
+        m_LoadWarnings.push_back(TerrainPageFault("map %d %d water level wrong ", m_PageX, m_PageZ));
+        return;
+    }
+    m_pWaterMesh = std::make_unique<TerrainWaterMesh>(this, m_Desc.m_WaterValue, m_Desc.m_WaterValue, level,
+                                                      m_Desc.m_WaterTexture1, m_Desc.m_WaterTexture2,
+                                                      m_Desc.m_WaterColor);
+    if (!m_pWaterMesh->GetTextureError().empty()) m_LoadWarnings.push_back(m_pWaterMesh->GetTextureError());
+}
 
 bool TerrainPage::ReadHeightmapFile(const std::string& path, std::vector<uint16_t>* values, int32_t* width,
                                     int32_t* height) {
@@ -248,6 +265,10 @@ void TerrainPage::GetVertexNormal(int i, int j, D3DXVECTOR3* n) const {
 
 bool TerrainPage::TestAttribute(uint32_t bit, float lx, float lz) const {
     return m_pAttrMap && m_pAttrMap->TestBit(bit, lx, lz) != 0;
+}
+
+void TerrainPage::SetWaterMesh(std::unique_ptr<TerrainWaterMesh> mesh) {
+    m_pWaterMesh = std::move(mesh);
 }
 
 void TerrainPage::SetAttributes(const std::vector<uint8_t>& bits) {

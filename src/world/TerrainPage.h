@@ -1,7 +1,7 @@
 #pragma once
 // One terrain page: its 513 x 513 height samples, colour texture and attribute map, read from the
 // page files, and the ground queries on them.
-// Minimal for now: no layers or water surface yet (the terrain drawing issue adds them).
+// Minimal for now: no layers yet (the terrain drawing issue adds them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +14,7 @@ class CTerrainAttrMap;
 class HalixPixelTexture;
 class TerrainQuadTree;
 class TerrainSystemClass;
+class TerrainWaterMesh;
 
 class TerrainPage {
 public:
@@ -52,6 +53,10 @@ public:
     HalixPixelTexture* GetColorTexture() const { return m_pColorTexture.get(); }
     CTerrainAttrMap* GetAttrMap() const { return m_pAttrMap.get(); }
     TerrainQuadTree* GetQuadTree() const { return m_pQuadTree.get(); }
+    TerrainWaterMesh* GetWaterMesh() const { return m_pWaterMesh.get(); }
+    TerrainSystemClass* GetOwner() const { return m_pOwner; }
+    // Data the page was built without (bad water), reported by the main thread like load errors.
+    const std::vector<std::string>& GetLoadWarnings() const { return m_LoadWarnings; }
     const std::vector<float>& GetHeights() const { return m_Heights; }
     const TerrainPageDesc& GetDesc() const { return m_Desc; }
 
@@ -61,10 +66,14 @@ public:
     void SetLastUse(double t) { m_LastUse = t; }
     // Bit `bit` of the page's attribute map; false without one.
     bool TestAttribute(uint32_t bit, float lx, float lz) const;
+    // Gives the page a water surface built outside the loader (a page made from heights).
+    void SetWaterMesh(std::unique_ptr<TerrainWaterMesh> mesh);
     // Replaces the attribute map by one of these cell bytes (512 x 512, x fastest).
     void SetAttributes(const std::vector<uint8_t>& bits);
 
 private:
+    void CreateWaterMesh();
+
     TerrainPageDesc m_Desc;
     float m_fDetailValue = 700.0f;
     int32_t m_PageX, m_PageZ;
@@ -77,6 +86,9 @@ private:
     std::unique_ptr<CTerrainAttrMap> m_pAttrMap;
     // Declared last of the parts: destroyed first.
     std::unique_ptr<TerrainQuadTree> m_pQuadTree;
+    // After the quad tree: the water goes first.
+    std::unique_ptr<TerrainWaterMesh> m_pWaterMesh;
+    std::vector<std::string> m_LoadWarnings;
     TerrainSystemClass* m_pOwner = nullptr;
     float m_fCellSize;
     std::string m_LoadError;

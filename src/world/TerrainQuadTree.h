@@ -9,7 +9,12 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/d3d9/D3DXMath.h"
+
+class OcclusionHorizon;
 class TerrainPage;
+struct TerrainClipPoint;
+struct TerrainWaterNode;
 
 struct TerrainQuadPoint {
     float x = 0, y = 0, z = 0;
@@ -94,6 +99,20 @@ public:
     int GetBlockDepth() const { return m_BlockDepth; }
     int GetPatchDepth() const { return m_PatchDepth; }
 
+    // Horizon occlusion of the sorted draw list (defined in TerrainHorizonOcclusion.cpp).
+    // BeginOcclusion stores the view state and resets the horizon to the viewport.
+    void BeginOcclusion(const D3DXMATRIX& viewProj, float width, float height, OcclusionHorizon* horizon);
+    // Tests the patches in list order, drops the hidden ones (keeping the order); how many went.
+    int RemoveOccludedPatches(std::vector<TerrainQuadNode*>* list);
+    bool OcclusionTestPatch(TerrainQuadNode* patch);
+    void GetSlabFace(const TerrainQuadNode* node, bool upper, TerrainQuadPoint out[4]) const;
+    bool IsBoxOccluded(const TerrainQuadNode* node) const;
+    bool IsWaterPatchOccluded(const TerrainWaterNode* patch) const;
+    void AddNodeOccluder(const TerrainQuadNode* node);
+    bool IsEdgeHidden(const TerrainClipPoint& a, const TerrainClipPoint& b) const;
+    void AddOccluderEdge(const TerrainClipPoint& a, const TerrainClipPoint& b);
+    TerrainClipPoint ToClip(const TerrainQuadPoint& p) const;
+
 private:
     void BuildRoot();
     void SubdivideToBlocks(TerrainQuadNode* node);
@@ -113,4 +132,7 @@ private:
     int32_t m_NextVertex = 0;
     int32_t m_NextIndex = 0;
     TerrainQuadNode* m_pRoot = nullptr;
+    D3DXMATRIX m_OcclusionViewProj{};
+    float m_OcclusionWidth = 0.0f, m_OcclusionHeight = 0.0f;
+    OcclusionHorizon* m_pHorizon = nullptr;
 };

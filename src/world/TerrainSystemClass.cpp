@@ -5,7 +5,10 @@
 
 #include "core/CBugReport.h"
 #include "core/PerformanceTime.h"
+#include "render/HalixCamera.h"
+#include "world/HalixWaterSurface.h"
 #include "world/RegionSystem.h"
+#include "world/TerrainHorizonOcclusion.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainQuadTree.h"
 
@@ -13,6 +16,12 @@ TerrainSystemClass::TerrainSystemClass(int pageCount)
     : m_pNodePool(std::make_shared<TerrainQuadNodePool>(200)) {
     s_pInstance = this;
     g_pTerrainSystem = this;
+    m_pWater = std::make_unique<HalixWaterSurface>(this);
+    if (!m_pWater->RestoreDeviceObjects()) SendBugReport(0, "failed", "fail to create watersurface");
+    HalixCamera* camera = m_pWater->GetCamera();
+    m_pHorizon =
+        std::make_unique<OcclusionHorizon>(camera ? static_cast<int32_t>(camera->GetViewportWidth()) : 0,
+                                           camera ? static_cast<int32_t>(camera->GetViewportHeight()) : 0);
     for (int z = 0; z < pageCount; ++z)
         for (int x = 0; x < pageCount; ++x) {
             auto slot = std::make_unique<TerrainPageSlot>();
@@ -186,6 +195,7 @@ int TerrainSystemClass::UnlinkRetiredPages() {
 TerrainPage* TerrainSystemClass::LoadPage(const TerrainPageDesc& desc) {
     m_PageDesc = desc;
     auto* page = new TerrainPage(this);
+    for (const std::string& warning : page->GetLoadWarnings()) QueuePageFailure(warning);
     if (page->IsLoaded()) return page;
     QueuePageFailure(page->GetLoadError());
     delete page;

@@ -1,9 +1,9 @@
 #pragma once
 // The terrain: a grid of pages keyed by page x + page z * 16, and the ground queries the client
 // asks (height, normal, attribute bits).
-// Minimal for now: no render resources, drawing, water or reflection (the terrain drawing and
-// water issues add them).
+// Minimal for now: no render resources or page drawing (the terrain drawing issue adds them).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +12,9 @@
 
 #include "platform/d3d9/D3DXMath.h"
 
+class HalixCamera;
+class HalixWaterSurface;
+class OcclusionHorizon;
 class TerrainPage;
 class TerrainQuadNodePool;
 
@@ -50,6 +53,7 @@ public:
     void SetCellSize(float s);
     float GetCellSize() const { return m_fCellSize; }
     void SetViewRange(int range) { m_nViewRange = range; }
+    int GetViewRange() const { return m_nViewRange; }
     void SetPageCounts(int x, int z) {
         m_nPagesX = x;
         m_nPagesZ = z;
@@ -96,9 +100,24 @@ public:
     // Main thread: unlinks and frees the pages TakePage kept.
     int UnlinkRetiredPages();
 
+    // Water (defined in HalixWaterSurface.cpp).
+    HalixWaterSurface* GetWaterSurface() const { return m_pWater.get(); }
+    OcclusionHorizon* GetHorizon() const { return m_pHorizon.get(); }
+    bool GetWaterHeight(float x, float z, float* level);
+    bool GetWaterHeightAtCamera(float* level);
+    // 0 no page, 1 not under water, 2 under the surface, 3 deep under it.
+    int GetWaterState(const D3DXVECTOR3& position);
+    bool IsWaterVisible();
+    bool BeginReflection(bool enable);
+    void EndReflection(bool enable);
+    void RenderWater(float dt);
+
 private:
     // The page under a world position (kept alive by the query) and the page-local position.
     TerrainPage* PageAt(float x, float z, float* lx, float* lz);
+    // Under the page lock, each page with water in key order with the camera moved into the page's
+    // coordinates, and the camera's patch there.
+    void ForEachWaterPage(HalixCamera* camera, const std::function<void(TerrainPage*, int, int)>& visit);
 
     inline static TerrainSystemClass* s_pInstance = nullptr;
     int m_nPagesX = 16, m_nPagesZ = 16;
@@ -113,4 +132,6 @@ private:
     std::mutex m_PageLock;
     std::map<int, std::unique_ptr<TerrainPageSlot>> m_Pages;
     std::vector<TerrainPage*> m_Retired;
+    std::unique_ptr<HalixWaterSurface> m_pWater;
+    std::unique_ptr<OcclusionHorizon> m_pHorizon;
 };

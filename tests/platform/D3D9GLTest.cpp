@@ -73,4 +73,52 @@ TEST(D3D9GLTest, ClearsAndDrawsATexturedQuadFromAGtx) {
     });
 }
 
+struct ClipVertex {
+    float x, y, z;
+    D3DCOLOR colour;
+};
+
+// A quad over the whole view with identity transforms, cut by a world-space user clip plane.
+TEST(D3D9GLTest, UserClipPlanesCutFixedFunctionDrawsInWorldSpace) {
+    testsupport::RunWithGLDevice(kWidth, kHeight, false, [](IDirect3DDevice9* d, std::string&) {
+        D3DMATRIX identity{};
+        for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
+        for (D3DTRANSFORMSTATETYPE t : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION})
+            d->SetTransform(t, &identity);
+        const D3DVIEWPORT9 viewport{0, 0, kWidth, kHeight, 0.0f, 1.0f};
+        d->SetViewport(&viewport);
+        d->SetRenderState(D3DRS_LIGHTING, 0);
+        d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        d->SetRenderState(D3DRS_ZENABLE, 0);
+        d->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+        const ClipVertex quad[4] = {{-1, -1, 0.5f, 0xFFFFFFFFu},
+                                    {-1, 1, 0.5f, 0xFFFFFFFFu},
+                                    {1, -1, 0.5f, 0xFFFFFFFFu},
+                                    {1, 1, 0.5f, 0xFFFFFFFFu}};
+        const float keepRight[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+        EXPECT_EQ(d->SetClipPlane(6, keepRight), D3DERR_INVALIDCALL);
+        ASSERT_EQ(d->SetClipPlane(0, keepRight), D3D_OK);
+        float back[4] = {};
+        d->GetClipPlane(0, back);
+        EXPECT_EQ(back[0], 1.0f);
+        // Bit 2 enables plane 2, which was never set: a zero plane must not cut anything either.
+        struct Case {
+            DWORD enable;
+            uint32_t left, right;
+        };
+        for (Case c : {Case{0, 0xFFFFFFFFu, 0xFFFFFFFFu}, Case{1, 0xFF000000u, 0xFFFFFFFFu},
+                       Case{2, 0xFFFFFFFFu, 0xFFFFFFFFu}}) {
+            d->SetRenderState(D3DRS_CLIPPLANEENABLE, c.enable);
+            d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+            ASSERT_EQ(d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ClipVertex)), D3D_OK);
+            std::vector<uint32_t> pixels;
+            UINT w = 0, h = 0;
+            ASSERT_TRUE(d->ReadRenderTarget(pixels, w, h));
+            EXPECT_TRUE(testsupport::PixelNear(pixels, w, 8, 24, c.left, 0)) << c.enable;
+            EXPECT_TRUE(testsupport::PixelNear(pixels, w, 56, 24, c.right, 0)) << c.enable;
+        }
+        d->FlushGarbage();
+    });
+}
+
 }  // namespace

@@ -321,6 +321,9 @@ struct D3D9FixedState {
     std::array<D3DLIGHT9, D3D9_MAX_LIGHTS> lights{};
     std::array<bool, D3D9_MAX_LIGHTS> lightEnabled{};
     D3DVIEWPORT9 viewport;
+    // User clip planes (a, b, c, d), enabled by the bits of D3DRS_CLIPPLANEENABLE: in world space
+    // for fixed-function draws, in clip space for shader draws.
+    std::array<std::array<float, 4>, D3D9_MAX_CLIP_PLANES> clipPlanes{};
 };
 
 class D3D9GLRenderer;
@@ -388,6 +391,8 @@ public:
 
     HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix);
     HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const;
+    HRESULT SetClipPlane(DWORD index, const float* plane);
+    HRESULT GetClipPlane(DWORD index, float* plane) const;
     HRESULT SetViewport(const D3DVIEWPORT9* viewport);
     HRESULT GetViewport(D3DVIEWPORT9* viewport) const;
     HRESULT SetMaterial(const D3DMATERIAL9* material);

@@ -585,6 +585,18 @@ HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) 
     return D3D_OK;
 }
 
+HRESULT IDirect3DDevice9::SetClipPlane(DWORD index, const float* plane) {
+    if (!plane || index >= D3D9_MAX_CLIP_PLANES) return D3DERR_INVALIDCALL;
+    std::copy(plane, plane + 4, m_State.clipPlanes[index].begin());
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::GetClipPlane(DWORD index, float* plane) const {
+    if (!plane || index >= D3D9_MAX_CLIP_PLANES) return D3DERR_INVALIDCALL;
+    std::copy(m_State.clipPlanes[index].begin(), m_State.clipPlanes[index].end(), plane);
+    return D3D_OK;
+}
+
 HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) const {
     if (!value || state >= D3D9_RENDERSTATE_COUNT) return D3DERR_INVALIDCALL;
     *value = m_State.renderStates[state];

@@ -30,6 +30,8 @@ uniform mat4 uProj;
 uniform int uPreTransformed;
 uniform vec4 uViewport;     // x, y, width, height
 uniform float uFlipY;       // -1 when drawing into a texture
+uniform vec4 uClipPlane[6];  // world space
+out float gl_ClipDistance[6];
 uniform int uHasNormal, uHasDiffuse, uHasSpecular;
 uniform int uLighting, uColorVertex, uSpecularEnable;
 uniform int uDiffuseSrc, uAmbientSrc, uSpecularSrc, uEmissiveSrc;
@@ -64,8 +66,10 @@ void main() {
         vec2 ndc = vec2((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
                         1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0);
         clip = vec4(ndc * w, aPosition.z * w, w);
+        for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = 1.0;
     } else {
         vec4 world = uWorld * vec4(aPosition.xyz, 1.0);
+        for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(world, uClipPlane[i]);
         vec4 view = uView * world;
         eye = view.xyz;
         clip = uProj * view;
@@ -409,6 +413,20 @@ struct D3D9GLRenderer::Impl {
 };
 
 namespace {
+
+// The planes the shaders clip by: a disabled plane becomes (0, 0, 0, 1), which keeps every vertex
+// in front of the eye, as some GL drivers clip by distances whose planes are disabled.
+std::array<std::array<float, 4>, D3D9_MAX_CLIP_PLANES> D3D9GLClipPlanes(const D3D9FixedState& state) {
+    std::array<std::array<float, 4>, D3D9_MAX_CLIP_PLANES> planes{};
+    const DWORD bits = state.renderStates[D3DRS_CLIPPLANEENABLE];
+    for (uint32_t i = 0; i < D3D9_MAX_CLIP_PLANES; ++i)
+        planes[i] = (bits >> i) & 1u ? state.clipPlanes[i] : std::array<float, 4>{0.0f, 0.0f, 0.0f, 1.0f};
+    return planes;
+}
+
+}  // namespace
+
+namespace {
 enum Uniform {
     U_World,
     U_View,
@@ -460,6 +478,7 @@ enum Uniform {
     U_AlphaTest,
     U_AlphaFunc,
     U_AlphaRef,
+    U_ClipPlane,
     U_Count
 };
 const char* kUniformNames[U_Count] = {"uWorld",           "uView",         "uProj",
@@ -478,7 +497,7 @@ const char* kUniformNames[U_Count] = {"uWorld",           "uView",         "uPro
                                       "uTFactor",         "uFogOn",        "uFogMode",
                                       "uFogFromSpecular", "uFogStart",     "uFogEnd",
                                       "uFogDensity",      "uFogColour",    "uAlphaTest",
-                                      "uAlphaFunc",       "uAlphaRef"};
+                                      "uAlphaFunc",       "uAlphaRef",     "uClipPlane"};
 }  // namespace
 
 std::unique_ptr<D3D9GLRenderer> D3D9GLRenderer::Create(SDL_Window* window,
@@ -900,6 +919,7 @@ void D3D9GLRenderer::ApplyFixedState(IDirect3DDevice9& device, DWORD fvf, bool r
     glUniform1i(u[U_AlphaTest], rs[D3DRS_ALPHATESTENABLE] != 0);
     glUniform1i(u[U_AlphaFunc], static_cast<GLint>(rs[D3DRS_ALPHAFUNC]));
     glUniform1f(u[U_AlphaRef], static_cast<float>(rs[D3DRS_ALPHAREF] & 0xFF));
+    glUniform4fv(u[U_ClipPlane], D3D9_MAX_CLIP_PLANES, D3D9GLClipPlanes(st).data()->data());
     ApplyRasterState(device, pre, renderTarget);
 }
 
@@ -1046,6 +1066,13 @@ void D3D9GLRenderer::Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec) {
     const bool shaderPath = fvf == 0 && program && program->m_Linked && device.m_Declaration;
     if (!shaderPath && IDirect3DDevice9::FVFSize(fvf) == 0) return;
     BindTarget(device);
+    const DWORD clipBits = device.m_State.renderStates[D3DRS_CLIPPLANEENABLE];
+    for (uint32_t i = 0; i < D3D9_MAX_CLIP_PLANES; ++i) {
+        if ((clipBits >> i) & 1u)
+            glEnable(GL_CLIP_DISTANCE0 + i);
+        else
+            glDisable(GL_CLIP_DISTANCE0 + i);
+    }
     if (shaderPath)
         ApplyProgram(device, *program, m->flipped);
     else
@@ -1242,6 +1269,7 @@ bool D3D9GLRenderer::CompileProgram(D3D9ShaderProgram& program, std::string* err
     program.m_FlipLocation = glGetUniformLocation(name, "uD3DFlipY");
     program.m_FogColourLocation = glGetUniformLocation(name, "uD3DFogColour");
     program.m_FogOnLocation = glGetUniformLocation(name, "uD3DFogOn");
+    program.m_ClipPlaneLocation = glGetUniformLocation(name, "uD3DClipPlane");
     glUseProgram(m->program);
     return true;
 }
@@ -1319,6 +1347,9 @@ void D3D9GLRenderer::ApplyProgram(IDirect3DDevice9& device, D3D9ShaderProgram& p
         std::memcpy(program.m_LastFixed, fixed, sizeof(fixed));
         program.m_FixedUploaded = true;
     }
+    if (program.m_ClipPlaneLocation >= 0)
+        glUniform4fv(program.m_ClipPlaneLocation, D3D9_MAX_CLIP_PLANES,
+                     D3D9GLClipPlanes(device.m_State).data()->data());
 
     D3D9UniformStore& store = program.Store();
     std::array<DWORD, D3D9_SAMPLERSTATE_COUNT> sampler{};

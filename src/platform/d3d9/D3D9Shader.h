@@ -133,6 +133,7 @@ public:
     std::vector<uint64_t> m_Uploaded;  // version last uploaded per store uniform
     std::vector<int> m_TextureUnits;   // per store uniform, -1 for non-textures
     int m_ViewportLocation = -1, m_FlipLocation = -1, m_FogColourLocation = -1, m_FogOnLocation = -1;
+    int m_ClipPlaneLocation = -1;
     bool m_Linked = false;
     float m_LastFixed[10] = {};  // viewport, flip, fog colour, fog switch last uploaded
     bool m_FixedUploaded = false;

@@ -217,6 +217,7 @@ constexpr uint32_t D3D9_SAMPLERSTATE_COUNT = 14;
 constexpr uint32_t D3D9_MAX_STAGES = 8;
 // Hardware lights the devices emulate.
 constexpr uint32_t D3D9_MAX_LIGHTS = 8;
+constexpr uint32_t D3D9_MAX_CLIP_PLANES = 6;
 
 enum D3DTEXTUREOP : uint32_t {
     D3DTOP_DISABLE = 1,

@@ -296,8 +296,12 @@ layout(location = 9) in vec4 aBlendIndices;
 layout(location = 10) in vec4 aBlendWeights;
 uniform vec4 uD3DViewport;
 uniform float uD3DFlipY;
-// Direct3D clip space (depth 0..1, pixel centres on integers) to GL's.
+uniform vec4 uD3DClipPlane[6];
+out float gl_ClipDistance[6];
+// Direct3D clip space (depth 0..1, pixel centres on integers) to GL's; the user clip planes are
+// Direct3D clip-space planes.
 vec4 D3DClipToGL(vec4 clip) {
+    for (int i = 0; i < 6; ++i) gl_ClipDistance[i] = dot(clip, uD3DClipPlane[i]);
     clip.x += clip.w / uD3DViewport.z;
     clip.y -= clip.w / uD3DViewport.w;
     clip.y *= uD3DFlipY;
