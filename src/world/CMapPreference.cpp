@@ -5,6 +5,7 @@
 
 #include "core/ByteReader.h"
 #include "core/EngineMemoryFile.h"
+#include "core/GemFileSystem.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
@@ -72,6 +73,9 @@ void MapPrefColour(const int32_t c[3], float out[3]) {
 }  // namespace
 
 bool CMapPreference::Load(const std::string& path) {
+    // Missing and empty files are expected (a map without a preference): no fault report.
+    std::string probe = path;
+    if (GemFileSystem::Get().GetFileSize(probe) == 0) return false;
     EngineMemoryFile file;
     if (!file.Load(path) || file.GetSize() <= 0) return false;
     MapPrefReader r(file);
