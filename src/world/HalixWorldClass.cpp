@@ -63,13 +63,13 @@ bool ReadWorldString(ByteReader& in, std::string& out) {
     return true;
 }
 
-void EvictDeviceResources() {
+void WorldEvictDeviceResources() {
     Halix3DClass* system = Halix3DClass::Get();
     HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     if (IDirect3DDevice9* d = device ? device->GetD3DDevice() : nullptr) d->EvictManagedResources();
 }
 
-std::string PageName(int32_t x, int32_t z) {
+std::string WorldPageName(int32_t x, int32_t z) {
     char name[32];
     std::snprintf(name, sizeof name, "%d-%d", x, z);
     return name;
@@ -88,8 +88,8 @@ void WorldPageHeader::SetDataFolder(const std::string& data) {
 }
 
 bool WorldPageHeader::Load(int32_t x, int32_t z) {
-    m_PageFolder = m_DataFolder + "\\world\\" + PageName(x, z) + "\\";
-    m_FileName = PageName(x, z) + ".map";
+    m_PageFolder = m_DataFolder + "\\world\\" + WorldPageName(x, z) + "\\";
+    m_FileName = WorldPageName(x, z) + ".map";
     std::vector<uint8_t> bytes;
     if (!ReadWorldFile(m_PageFolder + m_FileName, bytes)) return false;
     ByteReader in(bytes.data(), bytes.size());
@@ -181,7 +181,7 @@ TerrainPage* HalixWorldClass::BuildTerrainPage(int32_t x, int32_t z) {
     WorldPageHeader header;
     header.SetDataFolder(GetDataFolder());
     if (!header.Load(x, z)) {
-        terrain->QueuePageFailure("world page " + PageName(x, z) + " cannot be read");
+        terrain->QueuePageFailure("world page " + WorldPageName(x, z) + " cannot be read");
         return nullptr;
     }
     TerrainPageDesc desc;
@@ -232,9 +232,9 @@ void HalixWorldClass::ScanPageFiles() {
     const std::string data = GetDataFolder();
     for (int32_t x = 0; x < kScannedPages; ++x)
         for (int32_t z = 0; z < kScannedPages; ++z) {
-            const std::string folder = data + "\\world\\" + PageName(x, z) + "\\";
-            std::string page = folder + PageName(x, z) + ".map";
-            std::string sound = folder + PageName(x, z) + "Sound.eti";
+            const std::string folder = data + "\\world\\" + WorldPageName(x, z) + "\\";
+            std::string page = folder + WorldPageName(x, z) + ".map";
+            std::string sound = folder + WorldPageName(x, z) + "Sound.eti";
             int32_t flags = 0;
             if (fs.GetFileSize(page) != 0) flags |= kPageFile;
             if (fs.GetFileSize(sound) != 0) flags |= kSoundFile;
@@ -324,7 +324,7 @@ void HalixWorldClass::UpdateRegionPreference(float x, float, float z) {
     if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance())
         environment->SetFixedTimeMode(!inTile);
     m_InSpecialTile = inTile ? 1 : 0;
-    EvictDeviceResources();
+    WorldEvictDeviceResources();
 }
 
 void HalixWorldClass::LoadAreaAt(float x, float y, float z, int flag) {
@@ -376,8 +376,8 @@ void HalixWorldClass::LoadAreaAt(float x, float y, float z, int flag) {
                 ReadPlacementFile(header.m_PageFolder + header.m_Names[3], slot, ox, 0.0f, oz, cellSize);
                 DebugTrace("loadingpreentity %f  \n", WorldNow() - start);
                 if (file->second & kSoundFile) {
-                    ReadPlacementFile(header.m_PageFolder + PageName(px, pz) + "Sound.eti", slot, ox, 0.0f,
-                                      oz, cellSize);
+                    ReadPlacementFile(header.m_PageFolder + WorldPageName(px, pz) + "Sound.eti", slot, ox,
+                                      0.0f, oz, cellSize);
                     DebugTrace("loadingpresound %f  \n", WorldNow() - start);
                 }
             }
@@ -477,7 +477,7 @@ void HalixWorldClass::ReleasePageCells(int32_t x, int32_t z) {
     WorldPageSlot& slot = GetPageSlot(x, z);
     if (slot.m_Loaded)
         for (WorldCell& cell : slot.m_Cells) cell.Release(*this);
-    EvictDeviceResources();
+    WorldEvictDeviceResources();
 }
 
 void HalixWorldClass::ReleasePage(int32_t x, int32_t z) {
