@@ -74,6 +74,21 @@ public:
     void SetHemisphereSkyColor(float r, float g, float b);
     void SetHemisphereGroundColor(float r, float g, float b);
 
+    // Scene lighting values of the map preference (stored only; the shaders read them).
+    struct SceneLighting {
+        float secondSunDirection[3] = {0, 0, 0};
+        float secondSunColour[3] = {0, 0, 0};
+        float vector[3] = {0, 0, 0};
+        float materialA[3] = {0, 0, 0};
+        float materialPowerA = 0.0f;
+        float materialB[3] = {0, 0, 0};
+        float materialC[3] = {0, 0, 0};
+        float scalar1 = 0.0f, scalar2 = 0.0f;
+        float colour1[3] = {0, 0, 0};
+        float colour2[3] = {0, 0, 0};
+    };
+    SceneLighting& GetSceneLighting() { return m_SceneLighting; }
+
     // HalixCameraOutput: the camera sets its matrices on the device.
     void SetViewTransform(const D3DXMATRIX& view) override;
     void SetProjectionTransform(const D3DXMATRIX& projection) override;
@@ -118,6 +133,7 @@ public:
     const float* GetHemisphereSkyColour() const { return m_HemiSkyColour; }
     const float* GetHemisphereGroundColour() const { return m_HemiGroundColour; }
     float GetBrightness() const { return m_Brightness; }
+    void SetBrightness(float brightness) { m_Brightness = brightness; }
     void GetAmbientColour(float* r, float* g, float* b) const {
         *r = m_AmbientRed;
         *g = m_AmbientGreen;
@@ -192,6 +208,7 @@ private:
     bool m_IsNvidia = false, m_IsGeForceFX5200 = false, m_IsQuadro = false;
     int m_MaxVertexShaderConstants = 1000;
     D3DGAMMARAMP m_LastRamp;
+    SceneLighting m_SceneLighting;
 
     static std::vector<uint8_t> s_Scratch44, s_Scratch36, s_ScratchSkin, s_ScratchIndices, s_ScratchLarge;
     static std::vector<uint8_t> s_ScratchBlocks[3];

@@ -29,6 +29,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CSnapShot.h"
+#include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorModelPort.h"
 #include "entity/PlayerPredictionClass.h"
@@ -84,9 +85,9 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/CUIMsgBoxMgr.h"
-#include "ui/CUIWindowMgr.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIToolTipBox.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
@@ -107,8 +108,54 @@
 #include "world/PhysicsClass.h"
 #include "world/PlayerCommandHandlerClass.h"
 #include "world/RegionSystem.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
+
+// The world sits below the entity layer: it reaches the actor cache and the entity factory through
+// these hooks, and the loader threads build terrain pages with the world's page reader.
+void InstallWorldStreamingHooks() {
+    WorldStreamingHooks& hooks = HalixWorldClass::Hooks();
+    hooks.requestTerrainPage = [](int32_t x, int32_t z) -> uint32_t {
+        ActorCacheManager* cache = ActorCacheManager::GetInstance();
+        return cache ? cache->RequestTerrainPage(x, z) : 0;
+    };
+    hooks.releaseTerrainPage = [](uint32_t handle) {
+        if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) cache->ReleaseTerrainPage(handle);
+    };
+    hooks.suspendLoading = [](bool on, bool wait) {
+        if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) cache->SuspendLoading(on, wait);
+    };
+    hooks.isLoadingSuspended = [] {
+        ActorCacheManager* cache = ActorCacheManager::GetInstance();
+        return cache && cache->IsLoadingSuspended();
+    };
+    hooks.getResumeTime = [] {
+        ActorCacheManager* cache = ActorCacheManager::GetInstance();
+        return cache ? cache->GetResumeTime() : -1000.0;
+    };
+    hooks.createPlacedEntity = [](const HalixID2& key, const D3DXVECTOR3& position,
+                                  const D3DXVECTOR3& rotation,
+                                  const D3DXVECTOR3& scale) -> SceneGraphEntity* {
+        CEntityFactory* factory = CEntityFactory::GetInstance();
+        if (!factory) return nullptr;
+        EntityCreateInfo info;
+        info.m_ID = key;
+        info.m_Position = position;
+        info.m_Rotation = rotation;
+        info.m_Scale = scale;
+        EntityObjectClass* entity = factory->CreateWorldEntity(&info, nullptr);
+        SceneGraphClass* graph = SceneGraphClass::GetInstance();
+        if (entity && graph && !entity->GetSceneNode()) graph->AddEntity(entity);
+        return entity;
+    };
+    hooks.releaseEntity = [](SceneGraphEntity* entity) {
+        CEntityFactory* factory = CEntityFactory::GetInstance();
+        if (auto* object = dynamic_cast<EntityObjectClass*>(entity); object && factory)
+            factory->ReleaseEntity(object);
+    };
+    ActorCache::SetPageBuilder(&HalixWorldClass::BuildTerrainPage);
+}
 
 GameClientManagerClass* g_pGameClientManager = nullptr;
 int g_DisposerPort = GameClientManagerClass::kDisposerPort;
@@ -488,6 +535,7 @@ void GameClientManagerClass::Construct() {
         actorCache->PreloadPlayerModels();
     }
 
+    InstallWorldStreamingHooks();
     Own(new (std::nothrow) EnviornmentSystemClass);
     Own(new (std::nothrow) CGroundItemBufferManager);
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));

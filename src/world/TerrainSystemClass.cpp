@@ -83,6 +83,12 @@ TerrainPage* TerrainSystemClass::GetPage(int px, int pz) {
     return page;
 }
 
+TerrainPage* TerrainSystemClass::PeekPage(int px, int pz) {
+    std::lock_guard lock(m_PageLock);
+    auto it = m_Pages.find(px + pz * 16);
+    return it == m_Pages.end() ? nullptr : it->second->m_pPage;
+}
+
 TerrainPage* TerrainSystemClass::PageAt(float x, float z, float* lx, float* lz) {
     int px = 0, pz = 0;
     WorldToPage(x, z, &px, &pz);

@@ -63,6 +63,17 @@ public:
         m_fMaxHeight = maximum;
     }
     float GetMinHeight() const { return m_fMinHeight; }
+    int GetViewRange() const { return m_nViewRange; }
+    // The data root and the two texture folders ("\world\developtexture\", "\world\texture\").
+    void SetFolders(const std::string& data, const std::string& developTextures,
+                    const std::string& textures) {
+        m_DataFolder = data;
+        m_DevelopTextureFolder = developTextures;
+        m_TextureFolder = textures;
+    }
+    const std::string& GetDataFolder() const { return m_DataFolder; }
+    const std::string& GetDevelopTextureFolder() const { return m_DevelopTextureFolder; }
+    const std::string& GetTextureFolder() const { return m_TextureFolder; }
     float GetMaxHeight() const { return m_fMaxHeight; }
     int GetVerticesPerPageX() const { return 513; }
     int GetVerticesPerPageZ() const { return 513; }
@@ -82,6 +93,8 @@ public:
     void GetPageOrigin(int px, int pz, float* x, float* z) const;
     TerrainPageSlot* FindPage(int px, int pz);
     TerrainPage* GetPage(int px, int pz);
+    // The page read under the lock without touching its last-use time (the world's streaming walk).
+    TerrainPage* PeekPage(int px, int pz);
     bool GetHeight(float x, float z, float* h);
     bool GetCellHeight(int ix, int iz, float* h);
     bool GetNormal(float x, float z, D3DXVECTOR3* n);
@@ -134,4 +147,5 @@ private:
     std::vector<TerrainPage*> m_Retired;
     std::unique_ptr<HalixWaterSurface> m_pWater;
     std::unique_ptr<OcclusionHorizon> m_pHorizon;
+    std::string m_DataFolder, m_DevelopTextureFolder, m_TextureFolder;
 };
