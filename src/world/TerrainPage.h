@@ -1,7 +1,7 @@
 #pragma once
 // One terrain page: its 513 x 513 height samples, colour texture and attribute map, read from the
 // page files, and the ground queries on them.
-// Minimal for now: no layers or water surface yet (the terrain drawing issue adds them).
+// Minimal for now: no water surface yet (the water issue adds it).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +12,7 @@
 
 class CTerrainAttrMap;
 class HalixPixelTexture;
+class TerrainLayerSet;
 class TerrainQuadTree;
 class TerrainSystemClass;
 
@@ -52,6 +53,11 @@ public:
     HalixPixelTexture* GetColorTexture() const { return m_pColorTexture.get(); }
     CTerrainAttrMap* GetAttrMap() const { return m_pAttrMap.get(); }
     TerrainQuadTree* GetQuadTree() const { return m_pQuadTree.get(); }
+    TerrainLayerSet* GetLayerSet() const { return m_pLayerSet.get(); }
+    TerrainSystemClass* GetOwner() const { return m_pOwner; }
+    // Draws the page's quad tree; lx, lz: the camera's page-local position.
+    void Render(int ignored, float lx, float lz, int a, int b);
+    void UpdateNearBlocks(float lx, float y, float lz, float blockSize, int radius, bool oneAtATime);
     const std::vector<float>& GetHeights() const { return m_Heights; }
     const TerrainPageDesc& GetDesc() const { return m_Desc; }
 
@@ -75,6 +81,7 @@ private:
     int32_t m_ColorMapSize = 512;
     std::vector<uint8_t> m_Red, m_Green, m_Blue;
     std::unique_ptr<CTerrainAttrMap> m_pAttrMap;
+    std::unique_ptr<TerrainLayerSet> m_pLayerSet;
     // Declared last of the parts: destroyed first.
     std::unique_ptr<TerrainQuadTree> m_pQuadTree;
     TerrainSystemClass* m_pOwner = nullptr;
