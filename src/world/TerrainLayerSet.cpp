@@ -8,6 +8,7 @@
 #include "core/CBugReport.h"
 #include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
+#include "core/GemFileSystem.h"
 #include "core/HalixResourceManager.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixPixelTexture.h"
@@ -33,6 +34,16 @@ std::string LayerLowerCase(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
+}
+
+// The resource manager hands out handles for any name; a file that is not there must fail now,
+// not draw an empty texture later.
+bool LayerFileExists(const std::string& path) {
+    GemFileSystem& fs = GemFileSystem::Get();
+    GemFile* file = fs.Open(path);
+    if (!file) return false;
+    fs.Close(file);
+    return true;
 }
 
 IDirect3DBaseTexture9* LayerResourceTexture(const ResHandle& handle) {
@@ -170,8 +181,10 @@ bool TerrainLayerSet::Load(const std::string& path) {
         } else {
             std::string name;
             if (!ReadLayerString(in, &name)) return Fail("terrain layer file wrong " + path);
-            layer->m_AlphaHandle =
-                owner ? owner->FindAlphaHandle(folder + "layer\\" + name, name) : ResHandle::Null();
+            const std::string alphaPath = folder + "layer\\" + name;
+            layer->m_AlphaHandle = owner && LayerFileExists(alphaPath)
+                                       ? owner->FindAlphaHandle(alphaPath, name)
+                                       : ResHandle::Null();
             if (layer->m_AlphaHandle.IsNull()) return Fail("terrain alphatex failed");
         }
         m_Layers.push_back(std::move(layer));
@@ -314,7 +327,9 @@ void TerrainLayerTextureManager::Add(const std::string& name) {
     std::lock_guard lock(m_Lock);
     if (m_Textures.count(name)) return;
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    ResHandle handle = manager ? manager->FindHandle({ResourcePath(name), 20, {}, 1}) : ResHandle::Null();
+    const std::string path = ResourcePath(name);
+    ResHandle handle =
+        manager && LayerFileExists(path) ? manager->FindHandle({path, 20, {}, 1}) : ResHandle::Null();
     if (handle.IsNull()) SendBugReport(0, "terraintex ", "terrain tex failed");
     m_Textures.emplace(name, handle);
 }
