@@ -7,6 +7,7 @@
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixFrustum.h"
+#include "render/HalixPixelTexture.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
 #include "render/HalixVertexBuffer.h"
