@@ -35,8 +35,9 @@ struct TerrainScene {
 };
 
 void WriteBenchFiles(const testsupport::TempDir& dir) {
-    dir.Write("h.raw", testsupport::BuildRawHeightmap(
-                           [](int x, int z) { return static_cast<uint16_t>(((x * 37) ^ (z * 53)) & 0x3FFF); }));
+    dir.Write("h.raw", testsupport::BuildRawHeightmap([](int x, int z) {
+                  return static_cast<uint16_t>(((x * 37) ^ (z * 53)) & 0x3FFF);
+              }));
     dir.Write("c.col", testsupport::BuildColorMap(512, 512, 240, 230, 220));
     auto solid = [](uint32_t argb) {
         return fixtures::GtxFromDds(fixtures::DdsArgb(64, 64, std::vector<uint32_t>(64 * 64, argb)));
@@ -44,7 +45,7 @@ void WriteBenchFiles(const testsupport::TempDir& dir) {
     dir.Write("tex/a.gtx", solid(0xFF806040u));
     dir.Write("tex/b.gtx", solid(0xFF40A040u));
     dir.Write("tex/c.gtx", solid(0xFF909090u));
-    testsupport::TerrainLayerSpec base, grass, rock;
+    testsupport::TerrainLayerFields base, grass, rock;
     base.texture = "a.tga";
     grass.texture = "b.tga";
     grass.alpha = [](int x, int z) { return static_cast<uint8_t>(((x / 40 + z / 40) % 2) * 200); };
@@ -90,7 +91,8 @@ TerrainScene& TheTerrainScene() {
     device->SetFog(1, D3DFOG_LINEAR, 180.0f, 190.0f, 200.0f, 0.3f, 1.0f, 0.0f);
     HalixCamera* camera = scene.system->system->GetCamera();
     camera->SetProjection(0.9f, 320.0f, 240.0f, 10.0f, 12000.0f);
-    camera->SetLookAt(kBenchViewerX, 900.0f, kBenchViewerZ - 1500.0f, kBenchViewerX, 200.0f, kBenchViewerZ + 2000.0f);
+    camera->SetLookAt(kBenchViewerX, 900.0f, kBenchViewerZ - 1500.0f, kBenchViewerX, 200.0f,
+                      kBenchViewerZ + 2000.0f);
     scene.ok = true;
     return scene;
 }
@@ -132,9 +134,10 @@ public:
     }
     void Print() const {
         if (m_Cpu > 0)
-            std::printf("terrain frame (9 pages, 3 layers, block streaming and layer draw): %.3f ms CPU, %.3f of "
-                        "the 30 ms frame budget\n",
-                        m_Cpu * 1000.0, m_Cpu / kFrameBudget);
+            std::printf(
+                "terrain frame (9 pages, 3 layers, block streaming and layer draw): %.3f ms CPU, %.3f of "
+                "the 30 ms frame budget\n",
+                m_Cpu * 1000.0, m_Cpu / kFrameBudget);
     }
 
 private:

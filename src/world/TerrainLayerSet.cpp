@@ -292,14 +292,27 @@ bool TerrainLayerSet::BuildIndexLists() {
 
 const TerrainPatchIndexLists* TerrainLayerSet::GetPatchIndexLists(int col, int row) {
     if (col < 0 || col >= 32 || row < 0 || row >= 32) return &m_Empty;
-    if (m_fVersion < 3.0f) return m_Lists.empty() ? &m_Empty : &m_Lists[static_cast<size_t>(col * 32 + row)];
+    if (m_fVersion < 3.0f) {
+        if (!m_Lists.empty()) return &m_Lists[static_cast<size_t>(col * 32 + row)];
+        return WholePatchLists(col, row);
+    }
     TerrainSystemClass* owner = Owner();
-    if (!owner || !m_pPage) return &m_Empty;
+    if (!owner || !m_pPage) return WholePatchLists(col, row);
     std::string error;
     const TerrainPatchIndexLists* lists = owner->GetIndexListCache().Get(
         m_pPage->GetDesc().m_PageFolder, m_pPage->GetPageX(), m_pPage->GetPageZ(), col, row, &error);
     if (!error.empty()) owner->QueuePageFailure(error);
-    return lists ? lists : &m_Empty;
+    return lists ? lists : WholePatchLists(col, row);
+}
+
+// Pages without stored lists draw every present layer over the whole patch rather than not at all.
+const TerrainPatchIndexLists* TerrainLayerSet::WholePatchLists(int col, int row) {
+    m_Whole = TerrainPatchIndexLists();
+    size_t slot = 0;
+    for (const auto& layer : m_Layers)
+        if (slot < 4 && (layer->m_AbsentFromPage & 0xFF) == 0 && layer->IsPresent(col, row))
+            m_Whole.m_Lists[slot++].count = TerrainPatchIndexLists::kWholePatch;
+    return &m_Whole;
 }
 
 IDirect3DBaseTexture9* TerrainLayerSet::GetLayerTexture(int i) const {

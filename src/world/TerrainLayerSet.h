@@ -87,7 +87,8 @@ public:
     void ComputeCoverage();
     // False when more than four layers have cells on one patch.
     bool BuildIndexLists();
-    // Never null: a patch without lists answers four empty ones.
+    // Never null: without stored lists (versions between 2.0 and 3.0, no file on the index-list path, a
+    // bad block file) every present layer gets a whole-patch list.
     const TerrainPatchIndexLists* GetPatchIndexLists(int col, int row);
     IDirect3DBaseTexture9* GetLayerTexture(int i) const;
     IDirect3DBaseTexture9* GetAlphaTexture(int i) const;
@@ -102,6 +103,7 @@ public:
 
 private:
     bool Fail(const std::string& text);
+    const TerrainPatchIndexLists* WholePatchLists(int col, int row);
     TerrainSystemClass* Owner() const;
 
     std::vector<TerrainPatchIndexLists> m_Lists;  // 32 x 32, [col * 32 + row], or empty
@@ -113,6 +115,7 @@ private:
     std::string m_LoadError;
     int m_SkippedTriangles = 0;
     TerrainPatchIndexLists m_Empty;
+    TerrainPatchIndexLists m_Whole;
 };
 
 // Layer textures shared by file name across pages.

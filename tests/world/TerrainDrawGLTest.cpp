@@ -17,8 +17,8 @@
 
 namespace {
 
-using testsupport::TerrainLayerSpec;
-using testsupport::TerrainPatchListsSpec;
+using testsupport::TerrainLayerFields;
+using testsupport::TerrainPatchListsFields;
 
 constexpr UINT kDrawSide = 96;
 
@@ -50,8 +50,8 @@ bool DrawLayerOnPatch(uint8_t (*alpha)(int, int), int col, int row) {
 }
 
 // Whole-patch lists for every layer on the patch, in layer order.
-TerrainPatchListsSpec DrawWholeLists(int col, int row) {
-    TerrainPatchListsSpec s;
+TerrainPatchListsFields DrawWholeLists(int col, int row) {
+    TerrainPatchListsFields s;
     size_t slot = 0;
     for (bool on :
          {true, DrawLayerOnPatch(DrawGreenAlpha, col, row), DrawLayerOnPatch(DrawBlueAlpha, col, row)}) {
@@ -64,7 +64,7 @@ TerrainPatchListsSpec DrawWholeLists(int col, int row) {
 
 struct DrawScene {
     testsupport::TempDir dir;
-    std::vector<TerrainLayerSpec> layers;
+    std::vector<TerrainLayerFields> layers;
 
     explicit DrawScene(float version) {
         dir.Write("h.raw", testsupport::BuildRawHeightmap(
@@ -78,7 +78,7 @@ struct DrawScene {
         dir.Write("layer/base_a.gtx", DrawAlphaGtx([](int, int) { return uint8_t{255}; }));
         dir.Write("a.atr",
                   testsupport::BuildTerrainAttrMap([](int x, int) { return static_cast<uint8_t>(x < 10); }));
-        TerrainLayerSpec base, green, blue;
+        TerrainLayerFields base, green, blue;
         base.texture = "red.tga";
         base.alphaFile = "base_a.gtx";
         green.texture = "green.tga";

@@ -18,8 +18,8 @@
 
 namespace {
 
-using testsupport::TerrainLayerSpec;
-using testsupport::TerrainPatchListsSpec;
+using testsupport::TerrainLayerFields;
+using testsupport::TerrainPatchListsFields;
 
 uint16_t LayerTestHeight(int x, int z) {
     return static_cast<uint16_t>((x * 3 + z * 5) & 0xFFF);
@@ -80,13 +80,13 @@ struct LayerFixture : ::testing::Test {
 
 // Old files: lists and coverage from the alpha maps.
 TEST_F(LayerFixture, AlphaMapsGiveIndexListsAndCoverage) {
-    TerrainLayerSpec base;  // alpha 255 everywhere
-    TerrainLayerSpec spot;
+    TerrainLayerFields base;  // alpha 255 everywhere
+    TerrainLayerFields spot;
     spot.texture = "rock.dds";
     // Patch (0, 0): only texel (5, 5) (cells (4..5, 4..5) reach it); patch (31, 31): nothing but the
     // last texel row and column, which are always kept.
     spot.alpha = [](int x, int z) { return static_cast<uint8_t>(x == 5 && z == 5 ? 10 : 0); };
-    TerrainLayerSpec cover = spot;
+    TerrainLayerFields cover = spot;
     // Covers patch (2, 0) fully with 255, and patch (3, 0) with one texel of 254.
     cover.alpha = [](int x, int z) {
         if (z >= 16) return uint8_t{0};
@@ -123,8 +123,8 @@ TEST_F(LayerFixture, AlphaMapsGiveIndexListsAndCoverage) {
 }
 
 TEST_F(LayerFixture, EdgeTexelsAndDiagonalNeighbourKeepCells) {
-    TerrainLayerSpec base;
-    TerrainLayerSpec edge;
+    TerrainLayerFields base;
+    TerrainLayerFields edge;
     // Texel (15, 15) only: cell (16, 16) of patch (1, 1) sees it as its (-1, -1) neighbour.
     edge.alpha = [](int x, int z) {
         return static_cast<uint8_t>((x == 15 && z == 15) || (x == 500 && z == 500));
@@ -143,10 +143,10 @@ TEST_F(LayerFixture, EdgeTexelsAndDiagonalNeighbourKeepCells) {
 }
 
 TEST_F(LayerFixture, VersionTwoListsAreKeptOnlyOnTheIndexListPath) {
-    TerrainLayerSpec base;
+    TerrainLayerFields base;
     base.alphaFile = "alpha.gtx";
     auto lists = [](int col, int row) {
-        TerrainPatchListsSpec s;
+        TerrainPatchListsFields s;
         s.counts[0] = TerrainPatchIndexLists::kWholePatch;
         s.lists[0].assign(1536, 0);
         s.lists[1] = testsupport::PatchCellIndices(
@@ -179,10 +179,10 @@ TEST_F(LayerFixture, VersionTwoListsAreKeptOnlyOnTheIndexListPath) {
 
 TEST_F(LayerFixture, VersionThreeListsComeThroughTheCacheABlockAtATime) {
     ForceIndexLists();
-    TerrainLayerSpec base;
+    TerrainLayerFields base;
     dir.Write("v3.lay", testsupport::BuildLayerFile(3.0f, {base}));
     auto lists = [](int col, int row) {
-        TerrainPatchListsSpec s;
+        TerrainPatchListsFields s;
         s.lists[0] =
             testsupport::PatchCellIndices([col, row](int q, int r) { return q == col % 4 && r == row % 4; });
         return s;
@@ -201,17 +201,18 @@ TEST_F(LayerFixture, VersionThreeListsComeThroughTheCacheABlockAtATime) {
     EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(7, 11)->m_Lists[0].indices, lists(7, 11).lists[0]);
     EXPECT_EQ(cache.GetRecordCount(), 16u);
     EXPECT_EQ(terrain->ReportPageFailures(), 0);
-    // A block without its file: four empty lists, one report on the main thread.
+    // A block without its file: the present layer over the whole patch, one report on the main thread.
     testsupport::BugReportCapture capture;
-    EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(0, 0)->m_Lists[0].count, 0);
-    EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(1, 1)->m_Lists[0].count, 0);
+    EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(0, 0)->m_Lists[0].count,
+              TerrainPatchIndexLists::kWholePatch);
+    EXPECT_EQ(page->GetLayerSet()->GetPatchIndexLists(1, 1)->m_Lists[1].count, 0);
     EXPECT_EQ(terrain->ReportPageFailures(), 1);
 }
 
 TEST_F(LayerFixture, CacheDropsEverythingOnceOverItsBudget) {
     TerrainIndexListCache cache;
     auto big = [](int, int) {
-        TerrainPatchListsSpec s;
+        TerrainPatchListsFields s;
         for (auto& l : s.lists) l = testsupport::PatchCellIndices([](int q, int r) { return q + r < 31; });
         return s;
     };
@@ -236,22 +237,22 @@ TEST_F(LayerFixture, CacheDropsEverythingOnceOverItsBudget) {
 }
 
 TEST_F(LayerFixture, HostileLayerAndIndexListFilesFailThePage) {
-    TerrainLayerSpec base;
+    TerrainLayerFields base;
     std::string longName(1025, 'n');
-    TerrainLayerSpec longLayer;
+    TerrainLayerFields longLayer;
     longLayer.name = longName;
-    TerrainLayerSpec crowd;  // five layers with cells on every patch, none covering another
+    TerrainLayerFields crowd;  // five layers with cells on every patch, none covering another
     crowd.alpha = [](int, int) { return uint8_t{100}; };
-    std::vector<TerrainLayerSpec> five(5, crowd);
+    std::vector<TerrainLayerFields> five(5, crowd);
     auto listsWith = [](int32_t count, uint16_t index) {
         return [count, index](int, int) {
-            TerrainPatchListsSpec s;
+            TerrainPatchListsFields s;
             s.lists[1].assign(static_cast<size_t>(std::max(count, 0)), index);
             s.counts[1] = count;
             return s;
         };
     };
-    TerrainLayerSpec missingAlpha;
+    TerrainLayerFields missingAlpha;
     missingAlpha.alphaFile = "nothing.gtx";
     std::string truncated = testsupport::BuildLayerFile(1.0f, {base});
     truncated.resize(truncated.size() - 1);
@@ -286,7 +287,7 @@ TEST_F(LayerFixture, HostileLayerAndIndexListFilesFailThePage) {
         EXPECT_EQ(terrain->ReportPageFailures(), 1) << c.what;
         EXPECT_EQ(capture.Count(c.report), before + 1) << c.what;
     }
-    // The same hostile lists in a block file: the block draws without layers, reported once.
+    // The same hostile lists in a block file: the block draws its layers whole, reported once.
     ForceIndexLists();
     dir.Write("v3.lay", testsupport::BuildLayerFile(3.0f, {base}));
     dir.Write("layer/lay0-0.ilc", testsupport::BuildIndexListFile(0, 0, listsWith(6, 300)));
@@ -294,6 +295,8 @@ TEST_F(LayerFixture, HostileLayerAndIndexListFilesFailThePage) {
     ASSERT_NE(page, nullptr);
     page->UpdateNearBlocks(10.0f, 0.0f, 10.0f, 640.0f, 0, false);
     EXPECT_EQ(page->GetQuadTree()->GetIndexListCount(), 0);
+    EXPECT_EQ(page->GetQuadTree()->GetBlock(0, 0)->m_Children[0]->m_Children[0]->m_Slots[0].m_Count,
+              TerrainPatchIndexLists::kWholePatch);
     EXPECT_EQ(terrain->ReportPageFailures(), 1);
     EXPECT_EQ(capture.Count("indexlistread fault"), 1u);
 }
