@@ -34,8 +34,8 @@ bool LayerCellNearTexel(int q, int r, int tq, int tr) {
 
 // A page whose layer file the test writes; the resource manager of a headless 3D system (no GL)
 // registers the layer and alpha textures.
-struct LayerFixture : ::testing::Test {
-    LayerFixture() {
+struct TerrainLayerFixture : ::testing::Test {
+    TerrainLayerFixture() {
         previous = CVariableManagerClass::GetInstance();
         CVariableManagerClass::SetInstance(&variables);
         terrain->SetCellSize(10.0f);
@@ -50,7 +50,7 @@ struct LayerFixture : ::testing::Test {
         dir.Write("layer/alpha.gtx", tex);
         dir.Write("layer/alpha2.gtx", tex);
     }
-    ~LayerFixture() override {
+    ~TerrainLayerFixture() override {
         terrain.reset();
         CVariableManagerClass::SetInstance(previous);
     }
@@ -79,7 +79,7 @@ struct LayerFixture : ::testing::Test {
 };
 
 // Old files: lists and coverage from the alpha maps.
-TEST_F(LayerFixture, AlphaMapsGiveIndexListsAndCoverage) {
+TEST_F(TerrainLayerFixture, AlphaMapsGiveIndexListsAndCoverage) {
     TerrainLayerFields base;  // alpha 255 everywhere
     TerrainLayerFields spot;
     spot.texture = "rock.dds";
@@ -122,7 +122,7 @@ TEST_F(LayerFixture, AlphaMapsGiveIndexListsAndCoverage) {
     EXPECT_EQ(terrain->ReportPageFailures(), 0);
 }
 
-TEST_F(LayerFixture, EdgeTexelsAndDiagonalNeighbourKeepCells) {
+TEST_F(TerrainLayerFixture, EdgeTexelsAndDiagonalNeighbourKeepCells) {
     TerrainLayerFields base;
     TerrainLayerFields edge;
     // Texel (15, 15) only: cell (16, 16) of patch (1, 1) sees it as its (-1, -1) neighbour.
@@ -142,7 +142,7 @@ TEST_F(LayerFixture, EdgeTexelsAndDiagonalNeighbourKeepCells) {
               }));
 }
 
-TEST_F(LayerFixture, VersionTwoListsAreKeptOnlyOnTheIndexListPath) {
+TEST_F(TerrainLayerFixture, VersionTwoListsAreKeptOnlyOnTheIndexListPath) {
     TerrainLayerFields base;
     base.alphaFile = "alpha.gtx";
     auto lists = [](int col, int row) {
@@ -177,7 +177,7 @@ TEST_F(LayerFixture, VersionTwoListsAreKeptOnlyOnTheIndexListPath) {
     EXPECT_EQ(terrain->ReportPageFailures(), 0);
 }
 
-TEST_F(LayerFixture, VersionThreeListsComeThroughTheCacheABlockAtATime) {
+TEST_F(TerrainLayerFixture, VersionThreeListsComeThroughTheCacheABlockAtATime) {
     ForceIndexLists();
     TerrainLayerFields base;
     dir.Write("v3.lay", testsupport::BuildLayerFile(3.0f, {base}));
@@ -209,7 +209,7 @@ TEST_F(LayerFixture, VersionThreeListsComeThroughTheCacheABlockAtATime) {
     EXPECT_EQ(terrain->ReportPageFailures(), 1);
 }
 
-TEST_F(LayerFixture, CacheDropsEverythingOnceOverItsBudget) {
+TEST_F(TerrainLayerFixture, CacheDropsEverythingOnceOverItsBudget) {
     TerrainIndexListCache cache;
     auto big = [](int, int) {
         TerrainPatchListsFields s;
@@ -236,7 +236,7 @@ TEST_F(LayerFixture, CacheDropsEverythingOnceOverItsBudget) {
     EXPECT_EQ(cache.GetRecordCount(), 16u);
 }
 
-TEST_F(LayerFixture, HostileLayerAndIndexListFilesFailThePage) {
+TEST_F(TerrainLayerFixture, HostileLayerAndIndexListFilesFailThePage) {
     TerrainLayerFields base;
     std::string longName(1025, 'n');
     TerrainLayerFields longLayer;
