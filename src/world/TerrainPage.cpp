@@ -11,6 +11,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixPixelTexture.h"
 #include "world/CTerrainAttrMap.h"
+#include "world/TerrainLayerSet.h"
 #include "world/TerrainQuadTree.h"
 #include "world/WaterSurfaceMesh.h"
 
@@ -48,6 +49,11 @@ TerrainPage::TerrainPage(TerrainSystemClass* owner)
     if (!LoadHeightmap(m_Desc.m_PageFolder, m_Desc.m_HeightmapFile)) return;
     LoadColorMap(m_Desc.m_PageFolder, m_Desc.m_ColorMapFile);
     if (!IsLoaded()) return;
+    m_pLayerSet = std::make_unique<TerrainLayerSet>(this);
+    if (!m_Desc.m_LayerFile.empty() && !m_pLayerSet->Load(m_Desc.m_PageFolder + m_Desc.m_LayerFile)) {
+        m_LoadError = TerrainPageFault("map %d %d ", m_PageX, m_PageZ) + m_pLayerSet->GetLoadError();
+        return;
+    }
     m_pQuadTree = std::make_unique<TerrainQuadTree>(this, owner->GetNodePool());
     if (m_Desc.m_bHasWater) CreateWaterMesh();
     if (!m_Desc.m_AttrMapFile.empty()) {
@@ -278,4 +284,16 @@ void TerrainPage::SetAttributes(const std::vector<uint8_t>& bits) {
             size_t k = static_cast<size_t>(x) + static_cast<size_t>(kCells) * static_cast<size_t>(z);
             m_pAttrMap->GetRow(x)[z] = k < bits.size() ? bits[k] : 0;
         }
+}
+
+void TerrainPage::Render(int, float lx, float lz, int a, int b) {
+    if (!m_pQuadTree || m_fCellSize <= 0.0f) return;
+    int cx = static_cast<int>(std::trunc(lx / m_fCellSize)) / 16;
+    int cz = static_cast<int>(std::trunc(lz / m_fCellSize)) / 16;
+    m_pQuadTree->Render(cx, cz, a, b);
+}
+
+void TerrainPage::UpdateNearBlocks(float lx, float y, float lz, float blockSize, int radius,
+                                   bool oneAtATime) {
+    if (m_pQuadTree) m_pQuadTree->UpdateNearBlocks(lx, y, lz, blockSize, radius, oneAtATime);
 }

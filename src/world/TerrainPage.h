@@ -1,7 +1,6 @@
 #pragma once
 // One terrain page: its 513 x 513 height samples, colour texture and attribute map, read from the
 // page files, and the ground queries on them.
-// Minimal for now: no layers yet (the terrain drawing issue adds them).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 
 class CTerrainAttrMap;
 class HalixPixelTexture;
+class TerrainLayerSet;
 class TerrainQuadTree;
 class TerrainSystemClass;
 class TerrainWaterMesh;
@@ -57,6 +57,10 @@ public:
     TerrainSystemClass* GetOwner() const { return m_pOwner; }
     // Data the page was built without (bad water), reported by the main thread like load errors.
     const std::vector<std::string>& GetLoadWarnings() const { return m_LoadWarnings; }
+    TerrainLayerSet* GetLayerSet() const { return m_pLayerSet.get(); }
+    // Draws the page's quad tree; lx, lz: the camera's page-local position.
+    void Render(int ignored, float lx, float lz, int a, int b);
+    void UpdateNearBlocks(float lx, float y, float lz, float blockSize, int radius, bool oneAtATime);
     const std::vector<float>& GetHeights() const { return m_Heights; }
     const TerrainPageDesc& GetDesc() const { return m_Desc; }
 
@@ -84,6 +88,7 @@ private:
     int32_t m_ColorMapSize = 512;
     std::vector<uint8_t> m_Red, m_Green, m_Blue;
     std::unique_ptr<CTerrainAttrMap> m_pAttrMap;
+    std::unique_ptr<TerrainLayerSet> m_pLayerSet;
     // Declared last of the parts: destroyed first.
     std::unique_ptr<TerrainQuadTree> m_pQuadTree;
     // After the quad tree: the water goes first.

@@ -2,11 +2,92 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
+#include "core/ClientLog.h"
 #include "core/PerformanceTime.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixD3DDevice.h"
+#include "render/HalixVertexBuffer.h"
+#include "world/TerrainLayerSet.h"
 #include "world/TerrainPage.h"
+#include "world/TerrainSystemClass.h"
+
+TerrainVertexBufferPool::TerrainVertexBufferPool(int verticesPerBuffer, int vertexSize, unsigned fvf,
+                                                 int initial)
+    : m_VerticesPerBuffer(verticesPerBuffer), m_VertexSize(vertexSize), m_Fvf(fvf) {
+    m_Owned.reserve(1024);
+    std::lock_guard lock(m_Lock);
+    for (int i = 0; i < initial; ++i)
+        if (TerrainVertexBufferHolder* h = CreateLocked()) m_Free.push_back(h);
+}
+
+TerrainVertexBufferPool::~TerrainVertexBufferPool() {
+    for (auto& holder : m_Owned)
+        if (holder->m_pBuffer) HalixVertexBuffer::Release(holder->m_pBuffer);
+}
+
+TerrainVertexBufferHolder* TerrainVertexBufferPool::CreateLocked() {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    if (!device || !device->GetD3DDevice()) return nullptr;
+    HalixVertexBufferFactory factory(m_Fvf, device, m_VertexSize);
+    auto holder = std::make_unique<TerrainVertexBufferHolder>();
+    holder->m_pBuffer = new HalixVertexBuffer(factory, m_VerticesPerBuffer);
+    if (!holder->m_pBuffer->GetBuffer()) {
+        HalixVertexBuffer::Release(holder->m_pBuffer);
+        return nullptr;
+    }
+    m_Owned.push_back(std::move(holder));
+    return m_Owned.back().get();
+}
+
+TerrainVertexBufferHolder* TerrainVertexBufferPool::Take() {
+    std::lock_guard lock(m_Lock);
+    if (m_Free.empty()) {
+        for (int i = 0; i < 10; ++i)
+            if (TerrainVertexBufferHolder* h = CreateLocked()) m_Free.push_back(h);
+        return CreateLocked();
+    }
+    TerrainVertexBufferHolder* holder = m_Free.back();
+    m_Free.pop_back();
+    return holder;
+}
+
+TerrainVertexBufferHolder* TerrainVertexBufferPool::Fill(int n, const void* vertices) {
+    if (n <= 0 || n > m_VerticesPerBuffer) return nullptr;
+    TerrainVertexBufferHolder* holder = Take();
+    if (!holder) return nullptr;
+    int first = 0;
+    void* bytes = holder->m_pBuffer->Lock(n, &first);
+    if (!bytes) {
+        Recycle(holder);
+        return nullptr;
+    }
+    std::memcpy(bytes, vertices, static_cast<size_t>(n) * static_cast<size_t>(m_VertexSize));
+    holder->m_pBuffer->Unlock();
+    holder->m_RefCount = 0;
+    return holder;
+}
+
+void TerrainVertexBufferPool::Recycle(TerrainVertexBufferHolder* holder) {
+    if (!holder) return;
+    std::lock_guard lock(m_Lock);
+    holder->m_RefCount = 0;
+    m_Free.push_back(holder);
+}
+
+size_t TerrainVertexBufferPool::FreeCount() {
+    std::lock_guard lock(m_Lock);
+    return m_Free.size();
+}
+
+size_t TerrainVertexBufferPool::CreatedCount() {
+    std::lock_guard lock(m_Lock);
+    return m_Owned.size();
+}
 
 TerrainQuadNodePool::TerrainQuadNodePool(int count) {
     for (int i = 0; i < count; ++i) m_Free.push_back(new TerrainQuadNode());
@@ -15,6 +96,24 @@ TerrainQuadNodePool::TerrainQuadNodePool(int count) {
 
 TerrainQuadNodePool::~TerrainQuadNodePool() {
     for (TerrainQuadNode* node : m_Free) delete node;
+}
+
+void TerrainQuadNodePool::SetVertexPool(std::shared_ptr<TerrainVertexBufferPool> pool) {
+    std::lock_guard lock(m_Lock);
+    m_pVertexPool = std::move(pool);
+}
+
+void TerrainQuadNodePool::DropBuffers(TerrainQuadNode* node) {
+    if (TerrainVertexBufferHolder* v = node->m_pVertexHolder; v && --v->m_RefCount <= 0 && m_pVertexPool)
+        m_pVertexPool->Recycle(v);
+    for (TerrainLayerSlot& slot : node->m_Slots) {
+        TerrainIndexBufferHolder* h = slot.m_pIndexHolder;
+        if (!h || slot.m_Count == TerrainPatchIndexLists::kWholePatch) continue;
+        if (--h->m_RefCount <= 0) {
+            HalixIndexBufferFactory::ReleaseStaticIndexBuffer(h->m_pBuffer);
+            delete h;
+        }
+    }
 }
 
 TerrainQuadNode* TerrainQuadNodePool::Acquire() {
@@ -36,6 +135,7 @@ void TerrainQuadNodePool::Release(TerrainQuadNode* node) {
 
 void TerrainQuadNodePool::ReleaseLocked(TerrainQuadNode* node) {
     if (!node) return;
+    DropBuffers(node);
     for (TerrainQuadNode*& child : node->m_Children) {
         ReleaseLocked(child);
         child = nullptr;
@@ -60,6 +160,8 @@ TerrainQuadTree::TerrainQuadTree(TerrainPage* page, std::shared_ptr<TerrainQuadN
     for (int n = 512; n > 16; n /= 2) ++m_PatchDepth;
     m_BlockDepth = m_PatchDepth - 2;
     m_PatchVertices.resize(kVerticesPerBlock);
+    TerrainSystemClass* owner = page->GetOwner() ? page->GetOwner() : TerrainSystemClass::GetInstance();
+    m_bIndexListPath = owner && owner->UsesIndexListPath();
     BuildRoot();
     SubdivideToBlocks(m_pRoot);
 }
@@ -175,7 +277,44 @@ void TerrainQuadTree::FitPlane(TerrainQuadNode* node) const {
 void TerrainQuadTree::BuildBlock(TerrainQuadNode* node) {
     m_NextVertex = 0;
     m_NextIndex = 0;
+    m_IndexListCount = 0;
+    m_IndexListArea.clear();
+    m_bIndexOverflow = false;
     BuildBlockNodes(node);
+    TerrainSystemClass* owner = m_pPage->GetOwner() ? m_pPage->GetOwner() : TerrainSystemClass::GetInstance();
+    if (!owner || !owner->EnsureRenderResources()) return;
+    TerrainVertexBufferHolder* vertices = owner->GetVertexPool()->Fill(m_NextVertex, m_PatchVertices.data());
+    TerrainIndexBufferHolder* indices = nullptr;
+    if (m_IndexListCount > 0) {
+        Halix3DClass* system = Halix3DClass::Get();
+        HalixIndexBufferFactory factory(system->GetDevice());
+        indices = new TerrainIndexBufferHolder();
+        indices->m_Count = m_IndexListCount;
+        factory.CreateStaticIndexBuffer(m_IndexListCount, m_IndexListArea.data(), &indices->m_pBuffer);
+    }
+    for (TerrainQuadNode* child : node->m_Children) AssignBlockBuffers(child, vertices, indices);
+    if (indices && indices->m_RefCount == 0) {
+        HalixIndexBufferFactory::ReleaseStaticIndexBuffer(indices->m_pBuffer);
+        delete indices;
+    }
+    if (vertices && vertices->m_RefCount == 0) owner->GetVertexPool()->Recycle(vertices);
+}
+
+void TerrainQuadTree::AssignBlockBuffers(TerrainQuadNode* node, TerrainVertexBufferHolder* vertices,
+                                         TerrainIndexBufferHolder* indices) {
+    for (TerrainQuadNode* patch : node->m_Children) {
+        if (!patch) continue;
+        if (vertices) {
+            patch->m_pVertexHolder = vertices;
+            ++vertices->m_RefCount;
+        }
+        patch->m_Range.m_BaseVertex = 0;
+        for (TerrainLayerSlot& slot : patch->m_Slots)
+            if (slot.m_Count > 0 && slot.m_Count < TerrainPatchIndexLists::kWholePatch && indices) {
+                slot.m_pIndexHolder = indices;
+                ++indices->m_RefCount;
+            }
+    }
 }
 
 void TerrainQuadTree::BuildBlockNodes(TerrainQuadNode* node) {
@@ -215,15 +354,22 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
     patch->m_Range.m_StartIndex = m_NextIndex;
     patch->m_Range.m_BaseVertex = 0;
     patch->m_Range.m_FirstVertex = m_NextVertex;
-    m_NextIndex += kPatchStripLength;
-    // Strip order: row pairs for the even rows, then the last row.
     TerrainPatchVertex* out = &m_PatchVertices[static_cast<size_t>(m_NextVertex)];
-    for (int r = 0; r < 16; r += 2)
-        for (int k = 0; k < 17; ++k) {
-            *out++ = rows[r][k];
-            *out++ = rows[r + 1][k];
-        }
-    for (int k = 0; k < 17; ++k) *out++ = rows[16][k];
+    if (m_bIndexListPath) {
+        m_NextIndex += TerrainPatchIndexLists::kWholePatch;
+        for (int r = 0; r < 17; ++r)
+            for (int k = 0; k < 17; ++k) *out++ = rows[r][k];
+        BuildPatchSlots(patch);
+    } else {
+        m_NextIndex += kPatchStripLength;
+        // Strip order: row pairs for the even rows, then the last row.
+        for (int r = 0; r < 16; r += 2)
+            for (int k = 0; k < 17; ++k) {
+                *out++ = rows[r][k];
+                *out++ = rows[r + 1][k];
+            }
+        for (int k = 0; k < 17; ++k) *out++ = rows[16][k];
+    }
     m_NextVertex += 289;
 }
 
@@ -254,4 +400,36 @@ void TerrainQuadTree::UpdateNearBlocks(float x, float, float z, float size, int 
                 }
             }
         }
+}
+
+void TerrainQuadTree::BuildPatchSlots(TerrainQuadNode* patch) {
+    TerrainLayerSet* layers = m_pPage->GetLayerSet();
+    if (!layers) return;
+    const TerrainPatchIndexLists* lists = layers->GetPatchIndexLists(patch->m_PatchCol, patch->m_PatchRow);
+    for (size_t i = 0; i < 4; ++i) {
+        const TerrainPatchIndexLists::List& list = lists->m_Lists[i];
+        TerrainLayerSlot& slot = patch->m_Slots[i];
+        slot = TerrainLayerSlot();
+        if (list.count == 0) continue;
+        if (list.count == TerrainPatchIndexLists::kWholePatch) {
+            slot.m_Count = list.count;
+            slot.m_FirstVertex = patch->m_Range.m_FirstVertex;
+            continue;
+        }
+        // 16-bit indices address one block buffer; lists beyond it are dropped, not wrapped.
+        if (m_IndexListCount + list.count >= 65536 || static_cast<size_t>(list.count) > list.indices.size()) {
+            if (!m_bIndexOverflow)
+                ClientLogOnce("terrain-index-overflow", "page %d %d: index overflow", m_pPage->GetPageX(),
+                              m_pPage->GetPageZ());
+            m_bIndexOverflow = true;
+            continue;
+        }
+        for (int32_t k = 0; k < list.count; ++k)
+            m_IndexListArea.push_back(
+                static_cast<uint16_t>(list.indices[static_cast<size_t>(k)] + patch->m_Range.m_FirstVertex));
+        slot.m_StartIndex = m_IndexListCount;
+        slot.m_FirstVertex = patch->m_Range.m_FirstVertex;
+        slot.m_Count = list.count;
+        m_IndexListCount += list.count;
+    }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The quad tree of one terrain page: root to 8 x 8 blocks at construction; a block's 16 patches
 // (16 x 16 cells) and their 64 sub-patches are built while the viewer is near and released when far.
-// Minimal for now: the patch vertices stay in the tree's block array (no device buffers, shoreline
-// strips, index lists, frustum collection or drawing yet).
+// Each frame the patches inside the frustum and the view range are collected front to back and
+// drawn with their texture layers. Without a device the patch vertices stay in the block array.
+// Minimal for now: no shoreline strips or horizon occlusion (the water issue adds them).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,9 +13,58 @@
 #include "platform/d3d9/D3DXMath.h"
 
 class OcclusionHorizon;
-class TerrainPage;
 struct TerrainClipPoint;
 struct TerrainWaterNode;
+class HalixVertexBuffer;
+class IDirect3DIndexBuffer9;
+class TerrainPage;
+class TerrainVertexBufferPool;
+
+// A pooled vertex buffer shared by the 16 patches of a block.
+struct TerrainVertexBufferHolder {
+    int32_t m_RefCount = 0;
+    HalixVertexBuffer* m_pBuffer = nullptr;
+};
+
+// A block's index-list buffer, shared by the patch slots that draw from it.
+struct TerrainIndexBufferHolder {
+    int32_t m_RefCount = 0;
+    IDirect3DIndexBuffer9* m_pBuffer = nullptr;
+    int32_t m_Count = 0;
+};
+
+// One layer's draw on a patch: count 0 none, 1536 the whole patch, else a range of the block's lists.
+struct TerrainLayerSlot {
+    int32_t m_StartIndex = 0;
+    int32_t m_FirstVertex = 0;
+    int32_t m_Count = 0;
+    TerrainIndexBufferHolder* m_pIndexHolder = nullptr;
+};
+
+class TerrainVertexBufferPool {
+public:
+    // A pool without a device hands out no buffers.
+    TerrainVertexBufferPool(int verticesPerBuffer, int vertexSize, unsigned fvf, int initial);
+    ~TerrainVertexBufferPool();
+    TerrainVertexBufferPool(const TerrainVertexBufferPool&) = delete;
+    TerrainVertexBufferPool& operator=(const TerrainVertexBufferPool&) = delete;
+
+    TerrainVertexBufferHolder* Take();
+    // Null when there is no device or the buffer cannot be written.
+    TerrainVertexBufferHolder* Fill(int n, const void* vertices);
+    void Recycle(TerrainVertexBufferHolder* holder);
+    size_t FreeCount();
+    size_t CreatedCount();
+
+private:
+    TerrainVertexBufferHolder* CreateLocked();
+
+    std::mutex m_Lock;
+    std::vector<std::unique_ptr<TerrainVertexBufferHolder>> m_Owned;
+    std::vector<TerrainVertexBufferHolder*> m_Free;
+    int m_VerticesPerBuffer, m_VertexSize;
+    unsigned m_Fvf;
+};
 
 struct TerrainQuadPoint {
     float x = 0, y = 0, z = 0;
@@ -36,6 +86,9 @@ struct TerrainQuadNode {
     float m_Radius = 0;
     int32_t m_Frustum = 1;
     TerrainPatchDrawRange m_Range;
+    TerrainVertexBufferHolder* m_pVertexHolder = nullptr;
+    int32_t m_LayerCursor = 0;
+    std::array<TerrainLayerSlot, 4> m_Slots{};
 
     bool HasChildren() const { return m_Children[0] != nullptr; }
     // Height of the fitted plane at (x, z).
@@ -47,6 +100,8 @@ struct TerrainQuadNode {
 class TerrainQuadNodePool {
 public:
     explicit TerrainQuadNodePool(int count);
+    // Where the blocks' vertex buffers go back when their last patch is released.
+    void SetVertexPool(std::shared_ptr<TerrainVertexBufferPool> pool);
     ~TerrainQuadNodePool();
     TerrainQuadNodePool(const TerrainQuadNodePool&) = delete;
     TerrainQuadNodePool& operator=(const TerrainQuadNodePool&) = delete;
@@ -59,7 +114,9 @@ public:
 
 private:
     void ReleaseLocked(TerrainQuadNode* node);
+    void DropBuffers(TerrainQuadNode* node);
 
+    std::shared_ptr<TerrainVertexBufferPool> m_pVertexPool;
     std::mutex m_Lock;
     std::vector<TerrainQuadNode*> m_Free;
     size_t m_Created = 0;
@@ -91,6 +148,18 @@ public:
     void BuildPatchVertices(TerrainQuadNode* patch);
     void FitPlane(TerrainQuadNode* node) const;
 
+    // One frame of the page: collect, sort and draw (cx, cz: the camera's patch).
+    void Render(int cx, int cz, int a, int b);
+    void CollectVisiblePatches(TerrainQuadNode* node);
+    void DrawPatches();
+    void DrawPatchesSinglePass();
+    int SetPatchLayerTextures(TerrainQuadNode* patch);
+    void GetLayerTextureMatrix(int i, float out[16]) const;
+    int CountPatchLayers(const TerrainQuadNode* patch) const;
+    bool UsesIndexListLayout() const { return m_bIndexListPath; }
+    const std::vector<uint16_t>& GetIndexListArea() const { return m_IndexListArea; }
+    int32_t GetIndexListCount() const { return m_IndexListCount; }
+
     TerrainQuadNode* GetRoot() const { return m_pRoot; }
     TerrainQuadNode* GetBlock(int col, int row) const { return m_Blocks[static_cast<size_t>(col * 8 + row)]; }
     float GetBlockTime(int col, int row) const { return m_BlockTimes[static_cast<size_t>(col * 8 + row)]; }
@@ -119,6 +188,12 @@ private:
     void CreateChildren(TerrainQuadNode* node);
     void SetNodeGeometry(TerrainQuadNode* node) const;
     void BuildBlockNodes(TerrainQuadNode* node);
+    void AssignBlockBuffers(TerrainQuadNode* node, TerrainVertexBufferHolder* vertices,
+                            TerrainIndexBufferHolder* indices);
+    void BuildPatchSlots(TerrainQuadNode* patch);
+    void DrawSlot(const TerrainQuadNode* patch, const TerrainLayerSlot& slot, unsigned passes);
+    void DrawWholePatch(const TerrainQuadNode* patch, unsigned passes);
+    void SortDrawList();
 
     TerrainPage* m_pPage;
     std::shared_ptr<TerrainQuadNodePool> m_pPool;
@@ -131,8 +206,14 @@ private:
     std::vector<TerrainPatchVertex> m_PatchVertices;
     int32_t m_NextVertex = 0;
     int32_t m_NextIndex = 0;
+    int32_t m_IndexListCount = 0;
+    std::vector<uint16_t> m_IndexListArea;
+    bool m_bIndexListPath = false;
+    bool m_bIndexOverflow = false;
     TerrainQuadNode* m_pRoot = nullptr;
     D3DXMATRIX m_OcclusionViewProj{};
     float m_OcclusionWidth = 0.0f, m_OcclusionHeight = 0.0f;
     OcclusionHorizon* m_pHorizon = nullptr;
+    int m_CameraCol = 0, m_CameraRow = 0;
+    float m_EyeY = 0.0f;
 };

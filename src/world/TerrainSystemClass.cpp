@@ -1,12 +1,18 @@
 #include "world/TerrainSystemClass.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/CBugReport.h"
+#include "core/CVariableManagerClass.h"
+#include "core/HalixResourceManager.h"
 #include "core/PerformanceTime.h"
 #include "render/HalixCamera.h"
 #include "world/HalixWaterSurface.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixD3DDevice.h"
+#include "render/HalixVertexBuffer.h"
 #include "world/RegionSystem.h"
 #include "world/TerrainHorizonOcclusion.h"
 #include "world/TerrainPage.h"
@@ -32,6 +38,8 @@ TerrainSystemClass::TerrainSystemClass(int pageCount)
 }
 
 TerrainSystemClass::~TerrainSystemClass() {
+    HalixIndexBufferFactory::ReleaseStaticIndexBuffer(m_pStripBuffer);
+    HalixIndexBufferFactory::ReleaseStaticIndexBuffer(m_pListBuffer);
     std::lock_guard lock(m_PageLock);
     for (auto& [key, slot] : m_Pages) delete slot->m_pPage;
     for (TerrainPage* page : m_Retired) {
@@ -221,4 +229,113 @@ int TerrainSystemClass::ReportPageFailures() {
     }
     for (const std::string& text : failures) SendBugReport(0, "ERR", text);
     return static_cast<int>(failures.size());
+}
+
+bool TerrainSystemClass::UsesIndexListPath() const {
+    if (CVariableManagerClass* vars = CVariableManagerClass::GetInstance())
+        if (vars->GetFloat("TERRAIN_INDEXLIST") != 0.0f) return true;
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    return device && device->GetD3DDevice() && (!device->SupportsShaderModel2() || device->IsNvidia());
+}
+
+ResHandle TerrainSystemClass::FindAlphaHandle(const std::string& path, const std::string& name) {
+    std::lock_guard lock(m_AlphaLock);
+    if (auto it = m_AlphaHandles.find(name); it != m_AlphaHandles.end()) return it->second;
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    ResHandle handle = manager ? manager->FindHandle({lower, 20, {}, 1}) : ResHandle::Null();
+    if (handle.IsNull()) return handle;
+    m_AlphaHandles.emplace(name, handle);
+    return handle;
+}
+
+std::vector<uint16_t> TerrainSystemClass::BuildPatchStrips(int c) {
+    const int n = c + 1;
+    std::vector<std::vector<int>> strips(static_cast<size_t>(c));
+    for (int p = 0; p < c / 2; ++p)
+        for (int l = 0; l < 2 * n; ++l) strips[static_cast<size_t>(p)].push_back(2 * n * p + l);
+    for (int p = 0; p + 1 < c / 2; ++p)
+        for (int k = 0; k < n; ++k) {
+            strips[static_cast<size_t>(c / 2 + p)].push_back(
+                strips[static_cast<size_t>(p)][static_cast<size_t>(2 * k + 1)]);
+            strips[static_cast<size_t>(c / 2 + p)].push_back(
+                strips[static_cast<size_t>(p + 1)][static_cast<size_t>(2 * k)]);
+        }
+    for (int k = 0; k < n; ++k) {
+        strips[static_cast<size_t>(c - 1)].push_back(
+            strips[static_cast<size_t>(c / 2 - 1)][static_cast<size_t>(2 * k + 1)]);
+        strips[static_cast<size_t>(c - 1)].push_back(c * n + k);
+    }
+    std::vector<int> list = strips[0];
+    for (size_t s = 1; s < strips.size(); ++s) {
+        const std::vector<int>& next = strips[s];
+        list.insert(list.end(), {list.back(), next[0], next[0], next[1]});
+        list.insert(list.end(), next.begin(), next.end());
+    }
+    std::vector<uint16_t> out;
+    out.reserve(list.size() * 16);
+    for (int k = 0; k < 16; ++k)
+        for (int v : list) out.push_back(static_cast<uint16_t>(v + n * n * k));
+    return out;
+}
+
+std::vector<uint16_t> TerrainSystemClass::BuildPatchTriangleList() {
+    std::vector<uint16_t> out;
+    out.reserve(1536 * 16);
+    for (int k = 0; k < 16; ++k)
+        for (int r = 0; r < 16; ++r)
+            for (int q = 0; q < 16; ++q) {
+                int v = r * 17 + q + 289 * k;
+                for (int d : {0, 17, 1, 1, 17, 18}) out.push_back(static_cast<uint16_t>(v + d));
+            }
+    return out;
+}
+
+bool TerrainSystemClass::EnsureRenderResources() {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    if (!device || !device->GetD3DDevice()) return false;
+    if (!m_pVertexPool) {
+        m_pVertexPool = std::make_shared<TerrainVertexBufferPool>(4624, 44, 0x252u, 64);
+        m_pNodePool->SetVertexPool(m_pVertexPool);
+    }
+    if (!m_pStripBuffer) {
+        std::vector<uint16_t> strips = BuildPatchStrips(16);
+        m_StripBase = HalixIndexBufferFactory(device).CreateStaticIndexBuffer(static_cast<int>(strips.size()),
+                                                                              strips.data(), &m_pStripBuffer);
+    }
+    return m_pStripBuffer != nullptr && m_pVertexPool->CreatedCount() > 0;
+}
+
+IDirect3DIndexBuffer9* TerrainSystemClass::GetTriangleListBuffer() {
+    Halix3DClass* system = Halix3DClass::Get();
+    if (!m_pListBuffer && system && system->GetDevice()) {
+        std::vector<uint16_t> list = BuildPatchTriangleList();
+        m_ListBase = HalixIndexBufferFactory(system->GetDevice())
+                         .CreateStaticIndexBuffer(static_cast<int>(list.size()), list.data(), &m_pListBuffer);
+    }
+    return m_pListBuffer;
+}
+
+void TerrainSystemClass::RenderPages(int a, int maxLayers, int b, int c) {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    if (!camera || !EnsureRenderResources()) return;
+    const int saved = m_nMaxLayersPerPass;
+    if (maxLayers != 0) m_nMaxLayersPerPass = maxLayers;
+    const D3DXVECTOR3 eye = *camera->GetEyePosition(), target = *camera->GetTarget();
+    std::lock_guard lock(m_PageLock);
+    for (auto& [key, slot] : m_Pages) {
+        TerrainPage* page = slot->m_pPage;
+        if (!page) continue;
+        const auto ox = static_cast<float>(page->GetPageX() * m_nPageSizeX);
+        const auto oz = static_cast<float>(page->GetPageZ() * m_nPageSizeZ);
+        camera->SetLookAt(eye.x - ox, eye.y, eye.z - oz, target.x - ox, target.y, target.z - oz);
+        page->Render(a, eye.x - ox, eye.z - oz, b, c);
+        camera->SetLookAt(eye.x, eye.y, eye.z, target.x, target.y, target.z);
+    }
+    m_nMaxLayersPerPass = saved;
 }

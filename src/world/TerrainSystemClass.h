@@ -1,7 +1,9 @@
 #pragma once
 // The terrain: a grid of pages keyed by page x + page z * 16, and the ground queries the client
 // asks (height, normal, attribute bits).
-// Minimal for now: no render resources or page drawing (the terrain drawing issue adds them).
+// Owns what every page's quad tree draws with: the vertex-buffer pool, the shared strip and
+// triangle-list index buffers, the layer textures and the index-list cache; the water surface and
+// the horizon of the occlusion test.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,13 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "core/ResHandle.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "world/TerrainLayerSet.h"
 
 class HalixCamera;
 class HalixWaterSurface;
 class OcclusionHorizon;
+class IDirect3DIndexBuffer9;
 class TerrainPage;
 class TerrainQuadNodePool;
+class TerrainVertexBufferPool;
 
 // What the loader thread copies in before it constructs a page.
 struct TerrainPageDesc {
@@ -63,7 +69,6 @@ public:
         m_fMaxHeight = maximum;
     }
     float GetMinHeight() const { return m_fMinHeight; }
-    int GetViewRange() const { return m_nViewRange; }
     // The data root and the two texture folders ("\world\developtexture\", "\world\texture\").
     void SetFolders(const std::string& data, const std::string& developTextures,
                     const std::string& textures) {
@@ -78,6 +83,35 @@ public:
     int GetVerticesPerPageX() const { return 513; }
     int GetVerticesPerPageZ() const { return 513; }
     const std::shared_ptr<TerrainQuadNodePool>& GetNodePool() const { return m_pNodePool; }
+    int GetMaxLayersPerPass() const { return m_nMaxLayersPerPass; }
+    void SetTextureFolders(const std::string& a, const std::string& b, const std::string& c) {
+        m_TextureFolders[0] = a;
+        m_TextureFolders[1] = b;
+        m_TextureFolders[2] = c;
+    }
+    const std::string& GetTextureFolder(int i) const { return m_TextureFolders[static_cast<size_t>(i)]; }
+
+    // Index lists and one layer per pass: without shader model 2, on an NVIDIA adapter, or when the
+    // console variable "TERRAIN_INDEXLIST" is not 0.
+    bool UsesIndexListPath() const;
+    TerrainLayerTextureManager& GetLayerTextureManager() { return m_LayerTextures; }
+    TerrainIndexListCache& GetIndexListCache() { return m_IndexListCache; }
+    // The resource of an alpha map file, shared by name across pages; null when not registered.
+    ResHandle FindAlphaHandle(const std::string& path, const std::string& name);
+
+    // Device resources; false (and nothing drawn) without a device.
+    bool EnsureRenderResources();
+    TerrainVertexBufferPool* GetVertexPool() const { return m_pVertexPool.get(); }
+    const std::shared_ptr<TerrainVertexBufferPool>& GetVertexPoolShared() const { return m_pVertexPool; }
+    IDirect3DIndexBuffer9* GetStripBuffer() const { return m_pStripBuffer; }
+    int GetStripBase() const { return m_StripBase; }
+    IDirect3DIndexBuffer9* GetTriangleListBuffer();
+    int GetTriangleListBase() const { return m_ListBase; }
+    // The strip of a patch of c cells per side, written 16 times (copy k offset by k patches).
+    static std::vector<uint16_t> BuildPatchStrips(int cells);
+    static std::vector<uint16_t> BuildPatchTriangleList();
+    // Draws every page with the camera moved into its coordinates; maxLayers 0 keeps the default.
+    void RenderPages(int a, int maxLayers, int b, int c);
     // Written and read by the loader thread only.
     TerrainPageDesc& GetPageDesc() { return m_PageDesc; }
 
@@ -137,6 +171,17 @@ private:
     float m_fCellSize = 0.0f;
     int m_nPageSizeX = 0, m_nPageSizeZ = 0;
     int m_nViewRange = 0;
+    int m_nMaxLayersPerPass = 4;
+    std::string m_TextureFolders[3];
+    TerrainLayerTextureManager m_LayerTextures{this};
+    TerrainIndexListCache m_IndexListCache;
+    std::mutex m_AlphaLock;
+    std::map<std::string, ResHandle> m_AlphaHandles;
+    std::shared_ptr<TerrainVertexBufferPool> m_pVertexPool;
+    IDirect3DIndexBuffer9* m_pStripBuffer = nullptr;
+    int m_StripBase = 0;
+    IDirect3DIndexBuffer9* m_pListBuffer = nullptr;
+    int m_ListBase = 0;
     float m_fMinHeight = 0.0f, m_fMaxHeight = 0.0f;
     TerrainPageDesc m_PageDesc;
     std::shared_ptr<TerrainQuadNodePool> m_pNodePool;

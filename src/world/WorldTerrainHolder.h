@@ -37,7 +37,7 @@ public:
         return &m_Rotation;
     }
     uint32_t GetSceneKindClass() const override { return 0; }
-    const EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
+    EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
 
 private:
     HalixID2 m_Key;

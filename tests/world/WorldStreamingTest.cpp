@@ -38,7 +38,7 @@ public:
         return &m_Rotation;
     }
     uint32_t GetSceneKindClass() const override { return 0; }
-    const EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
+    EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
     const D3DXVECTOR3& Scale() const { return m_Scale; }
 
 private:
