@@ -97,6 +97,7 @@
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/npc/WarpLocalPlayer.h"
 #include "windows/siege/CSiegeCastleMgr.h"
+#include "world/TerrainSystemClass.h"
 #include "world/AngleHelper.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/CClientProjectShadow.h"
@@ -691,6 +692,7 @@ void GameClientManagerClass::ReleaseDeviceObjects() {
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnLostDevice();
     if (m_pMouseCursor) m_pMouseCursor->Release();
     m_pMouseCursor.reset();
+    if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance()) terrain->ReleaseDeviceObjects();
     if (m_pEngine && m_pEngine->GetRenderResources()) m_pEngine->GetRenderResources()->Release();
 }
 
@@ -698,6 +700,7 @@ void GameClientManagerClass::RestoreDeviceObjects() {
     if (ZeravMapManager* maps = ZeravMapManager::GetInstance()) maps->OnResetDevice();
     if (FontClass* fonts = FontClass::GetInstance()) fonts->OnResetDevice();
     if (m_pEngine && m_pEngine->GetRenderResources()) m_pEngine->GetRenderResources()->RestoreDeviceObjects();
+    if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance()) terrain->RestoreDeviceObjects();
     m_pMouseCursor.reset(new (std::nothrow) CMouseCursor);
 }
 

@@ -18,6 +18,14 @@
 #include "world/TerrainPage.h"
 #include "world/TerrainQuadTree.h"
 
+void TerrainSystemClass::ReleaseDeviceObjects() {
+    if (m_pWater) m_pWater->ReleaseDeviceObjects();
+}
+
+void TerrainSystemClass::RestoreDeviceObjects() {
+    if (m_pWater && !m_pWater->RestoreDeviceObjects()) SendBugReport(0, "failed", "fail to create watersurface");
+}
+
 TerrainSystemClass::TerrainSystemClass(int pageCount)
     : m_pNodePool(std::make_shared<TerrainQuadNodePool>(200)) {
     s_pInstance = this;

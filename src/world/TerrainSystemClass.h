@@ -149,6 +149,9 @@ public:
 
     // Water (defined in HalixWaterSurface.cpp).
     HalixWaterSurface* GetWaterSurface() const { return m_pWater.get(); }
+    // Around a device reset: the reflection target lives in the default pool.
+    void ReleaseDeviceObjects();
+    void RestoreDeviceObjects();
     OcclusionHorizon* GetHorizon() const { return m_pHorizon.get(); }
     bool GetWaterHeight(float x, float z, float* level);
     bool GetWaterHeightAtCamera(float* level);
