@@ -56,6 +56,13 @@ void TerrainQuadTree::Render(int cx, int cz, int, int) {
     CollectVisiblePatches(m_pRoot);
     SortDrawList();
     camera->SetProjection(fov, w, h, nearPlane, farPlane);
+    // Front to back, patches hidden behind nearer ground are dropped before drawing.
+    if (TerrainSystemClass* owner = TerrainDrawOwner(m_pPage); owner && owner->GetHorizon()) {
+        D3DXMATRIX viewProj;
+        D3DXMatrixMultiply(&viewProj, &camera->GetView(), &camera->GetProjection());
+        BeginOcclusion(viewProj, w, h, owner->GetHorizon());
+        RemoveOccludedPatches(&m_DrawList);
+    }
     DrawPatches();
 }
 
