@@ -32,13 +32,13 @@ public:
     void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
     D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3&) override { return nullptr; }
     uint32_t GetSceneKindClass() const override { return KindOf(m_Key) == 7 ? 0x22 : 0x34; }
-    const EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
     float Radius() const { return m_Collision.m_fBoundingRadius; }
 
 private:
     HalixID2 m_Key;
     D3DXVECTOR3 m_Pos;
-    EntityCollisionBase m_Collision;
+    mutable EntityCollisionBase m_Collision;
 };
 
 struct BenchWorld {

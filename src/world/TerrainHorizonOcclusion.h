@@ -1,6 +1,7 @@
 #pragma once
 // Screen-space horizon of the terrain occlusion test: one height per screen column, measured up
 // from the bottom edge, below which nearer terrain hides what lies behind.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

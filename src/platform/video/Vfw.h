@@ -2,6 +2,7 @@
 // The AVI file calls the video texture makes, over FFmpeg: streams found by kind, their format blocks
 // (a 40-byte bitmap header for video, a wave format for audio), sample/time conversion, and decoded
 // frames as packed 24-bit bottom-up bitmaps (header, then rows padded to 4 bytes).
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/win32/WinDefs.h"
