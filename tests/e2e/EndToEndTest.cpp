@@ -189,7 +189,14 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
 
     const fixtures::UiLayout login = testsupport::LoginLayout();
     const WindowOrigin loginAt = WindowOrigin::Centred(login);
+    // A loaded machine draws the first screen late: wait for the login panel.
     testsupport::WindowImage screen = display.Capture(window);
+    WaitUntil(
+        [&] {
+            screen = display.Capture(window);
+            return CountColour(screen, 0xFF304878) > 20000u && CountColour(screen, 0xFF6080B0) > 1000u;
+        },
+        30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/01-login.png"));
     // The login window's panel, edit frames and buttons were drawn.
     EXPECT_GT(CountColour(screen, 0xFF304878), 20000u);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,11 +334,16 @@ TEST_F(StartUpTest, ProgramExitCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.environment) + " " + c.argument);
-        // A client that runs is ended as the desktop would end it, with a TERM.
-        std::string command = "cd '" + m_Dir.Path() + "' && env ZERAV_HEADLESS=1 ZERAV_D3D9=null " +
-                              c.environment + " timeout --preserve-status -k 20 -s TERM 3 '" + program +
-                              "' " + c.argument + " >/dev/null 2>&1";
-        int status = std::system(command.c_str());
+        // A client that runs is ended as the desktop would end it, with a TERM. A TERM that comes before
+        // start-up has finished ends it with 143: a loaded machine gets a longer wait.
+        int status = 0;
+        for (int seconds : {3, 10, 30}) {
+            std::string command = "cd '" + m_Dir.Path() + "' && env ZERAV_HEADLESS=1 ZERAV_D3D9=null " +
+                                  c.environment + " timeout --preserve-status -k 20 -s TERM " +
+                                  std::to_string(seconds) + " '" + program + "' " + c.argument + " >/dev/null 2>&1";
+            status = std::system(command.c_str());
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 128 + SIGTERM) break;
+        }
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
     }
