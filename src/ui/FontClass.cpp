@@ -565,6 +565,17 @@ int FontClass::GetLineHeight(int fontIndex) const {
 }
 
 int FontClass::GetFitCount(int fontIndex, const char* text, int width) const {
+    return MeasureFit(fontIndex, text, width, false);
+}
+
+int FontClass::FitTextToWidth(int fontIndex, const char* text, int limit) const {
+    return MeasureFit(fontIndex, text, limit, true);
+}
+
+// Whole characters only: a lead byte is never left without its trail byte. Without `reach` the longest
+// prefix no wider than width (at least one character); with it the shortest prefix that reaches width,
+// ending before a double-byte character that would reach it.
+int FontClass::MeasureFit(int fontIndex, const char* text, int width, bool reach) const {
     if (!text) return 0;
     const size_t length = std::strlen(text);
     if (length == 0 || length >= kTextBufferSize) return 0;
@@ -573,8 +584,15 @@ int FontClass::GetFitCount(int fontIndex, const char* text, int width) const {
     SIZE size{};
     if (!face->GetTextExtent(text, static_cast<int>(length), &size)) return 0;
     if (size.cx <= width) return static_cast<int>(length);
-
-    // Whole characters only: a lead byte is never left without its trail byte.
+    if (reach) {
+        for (size_t end = 0; end < length;) {
+            const size_t bytes = FontCharBytes(text, end, length);
+            if (!face->GetTextExtent(text, static_cast<int>(end + bytes), &size)) return static_cast<int>(end);
+            if (size.cx >= width) return static_cast<int>(bytes > 1 ? end : end + bytes);
+            end += bytes;
+        }
+        return static_cast<int>(length);
+    }
     size_t fit = FontCharBytes(text, 0, length);
     for (size_t end = fit; end < length;) {
         const size_t next = end + FontCharBytes(text, end, length);
@@ -582,24 +600,6 @@ int FontClass::GetFitCount(int fontIndex, const char* text, int width) const {
         fit = end = next;
     }
     return static_cast<int>(fit);
-}
-
-int FontClass::FitTextToWidth(int fontIndex, const char* text, int limit) const {
-    if (!text) return 0;
-    const size_t length = std::strlen(text);
-    if (length == 0 || length >= kTextBufferSize) return 0;
-    UIFontFace* face = GetFace(fontIndex);
-    if (!face) return 0;
-    SIZE size{};
-    if (!face->GetTextExtent(text, static_cast<int>(length), &size)) return 0;
-    if (size.cx <= limit) return static_cast<int>(length);
-    for (size_t end = 0; end < length;) {
-        const size_t bytes = FontCharBytes(text, end, length);
-        if (!face->GetTextExtent(text, static_cast<int>(end + bytes), &size)) return static_cast<int>(end);
-        if (size.cx >= limit) return static_cast<int>(bytes > 1 ? end : end + bytes);
-        end += bytes;
-    }
-    return static_cast<int>(length);
 }
 
 int FontClass::FormatMoney(std::string& out, int64_t amount) {

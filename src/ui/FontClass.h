@@ -199,6 +199,7 @@ public:
     static bool HasBadDoubleByteChar(const char* name);
 
 private:
+    int MeasureFit(int fontIndex, const char* text, int width, bool reach) const;
     bool CreateFonts();
     bool CreateOneFont(int index, const FaceFactory& factory);
     int ValidateNameWithLimit(const char* name, size_t limit) const;

@@ -64,30 +64,7 @@ HalixWaterSurface::~HalixWaterSurface() {
 }
 
 std::vector<uint16_t> HalixWaterSurface::BuildStripIndices(int cells) {
-    const int c = cells, n = c + 1;
-    std::vector<std::vector<int>> strips(static_cast<size_t>(c));
-    for (int p = 0; p < c / 2; ++p)
-        for (int l = 0; l < 2 * n; ++l) strips[static_cast<size_t>(p)].push_back(2 * n * p + l);
-    for (int p = 0; p <= c / 2 - 2; ++p)
-        for (int k = 0; k < n; ++k) {
-            strips[static_cast<size_t>(c / 2 + p)].push_back(2 * n * p + 2 * k + 1);
-            strips[static_cast<size_t>(c / 2 + p)].push_back(2 * n * (p + 1) + 2 * k);
-        }
-    for (int k = 0; k < n; ++k) {
-        strips[static_cast<size_t>(c - 1)].push_back(2 * n * (c / 2 - 1) + 2 * k + 1);
-        strips[static_cast<size_t>(c - 1)].push_back(c * n + k);
-    }
-    std::vector<int> list = strips[0];
-    for (size_t s = 1; s < strips.size(); ++s) {
-        const std::vector<int>& next = strips[s];
-        list.insert(list.end(), {list.back(), next[0], next[0], next[1]});
-        list.insert(list.end(), next.begin(), next.end());
-    }
-    std::vector<uint16_t> out;
-    out.reserve(list.size() * 16);
-    for (int copy = 0; copy < 16; ++copy)
-        for (int i : list) out.push_back(static_cast<uint16_t>(i + n * n * copy));
-    return out;
+    return TerrainSystemClass::BuildPatchStrips(cells);
 }
 
 HalixCamera* HalixWaterSurface::GetCamera() const {

@@ -11,6 +11,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixVertexBuffer.h"
+#include "world/TerrainBlockStreaming.h"
 #include "world/TerrainLayerSet.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
@@ -375,31 +376,14 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
 
 void TerrainQuadTree::UpdateNearBlocks(float x, float, float z, float size, int radius, bool oneAtATime) {
     std::vector<TerrainQuadNode*>().swap(m_DrawList);
-    auto now = static_cast<float>(GetPerformanceTime());
-    if (!(size > 0.0f)) return;
-    auto bx = static_cast<long long>(std::trunc(std::clamp(x / size, -1e6f, 1e6f)));
-    auto bz = static_cast<long long>(std::trunc(std::clamp(z / size, -1e6f, 1e6f)));
-    bool built = false;
-    for (int j = 0; j < 8; ++j)
-        for (int k = 0; k < 8; ++k) {
-            TerrainQuadNode* block = m_Blocks[static_cast<size_t>(j * 8 + k)];
-            if (!block) continue;
-            long long dj = j - bx, dk = k - bz;
-            auto dist = static_cast<long long>(std::sqrt(static_cast<double>(dj * dj + dk * dk)));
-            float& stamp = m_BlockTimes[static_cast<size_t>(j * 8 + k)];
-            if (dist <= radius && !block->HasChildren()) {
-                if (!oneAtATime || !built) {
-                    BuildBlock(block);
-                    built = true;
-                }
-                stamp = now;
-            } else if (dist > radius && block->HasChildren() && now - stamp > 30.0f) {
-                for (TerrainQuadNode*& child : block->m_Children) {
-                    m_pPool->Release(child);
-                    child = nullptr;
-                }
+    StreamTerrainBlocks(
+        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime, [this](TerrainQuadNode* block) { BuildBlock(block); },
+        [this](int index) {
+            for (TerrainQuadNode*& child : m_Blocks[static_cast<size_t>(index)]->m_Children) {
+                m_pPool->Release(child);
+                child = nullptr;
             }
-        }
+        });
 }
 
 void TerrainQuadTree::BuildPatchSlots(TerrainQuadNode* patch) {

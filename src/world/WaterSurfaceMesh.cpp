@@ -16,6 +16,7 @@
 #include "render/HalixShader.h"
 #include "render/HalixShaderSystem.h"
 #include "world/HalixWaterSurface.h"
+#include "world/TerrainBlockStreaming.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
@@ -310,28 +311,9 @@ void TerrainWaterMesh::ReleaseBlock(int index) {
 
 void TerrainWaterMesh::StreamBlocks(float x, float, float z, float size, int radius, bool oneAtATime) {
     std::vector<TerrainWaterNode*>().swap(m_DrawList);
-    auto now = static_cast<float>(GetPerformanceTime());
-    if (!(size > 0.0f)) return;
-    auto bx = static_cast<long long>(std::trunc(std::clamp(x / size, -1e6f, 1e6f)));
-    auto bz = static_cast<long long>(std::trunc(std::clamp(z / size, -1e6f, 1e6f)));
-    bool built = false;
-    for (int j = 0; j < 8; ++j)
-        for (int k = 0; k < 8; ++k) {
-            TerrainWaterNode* block = m_Blocks[static_cast<size_t>(j * 8 + k)];
-            if (!block) continue;
-            long long dj = j - bx, dk = k - bz;
-            auto dist = static_cast<long long>(std::sqrt(static_cast<double>(dj * dj + dk * dk)));
-            float& stamp = m_BlockTimes[static_cast<size_t>(j * 8 + k)];
-            if (dist <= radius && !block->HasChildren()) {
-                if (!oneAtATime || !built) {
-                    BuildBlock(block);
-                    built = true;
-                }
-                stamp = now;
-            } else if (dist > radius && block->HasChildren() && now - stamp > 30.0f) {
-                ReleaseBlock(j * 8 + k);
-            }
-        }
+    StreamTerrainBlocks(
+        m_Blocks, m_BlockTimes, x, z, size, radius, oneAtATime, [this](TerrainWaterNode* block) { BuildBlock(block); },
+        [this](int index) { ReleaseBlock(index); });
 }
 
 void TerrainWaterMesh::CollectVisible(TerrainWaterNode* node) {
