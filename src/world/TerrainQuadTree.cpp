@@ -90,21 +90,12 @@ size_t TerrainVertexBufferPool::CreatedCount() {
     return m_Owned.size();
 }
 
-TerrainQuadNodePool::TerrainQuadNodePool(int count) {
-    for (int i = 0; i < count; ++i) m_Free.push_back(new TerrainQuadNode());
-    m_Created = m_Free.size();
-}
-
-TerrainQuadNodePool::~TerrainQuadNodePool() {
-    for (TerrainQuadNode* node : m_Free) delete node;
-}
-
 void TerrainQuadNodePool::SetVertexPool(std::shared_ptr<TerrainVertexBufferPool> pool) {
     std::lock_guard lock(m_Lock);
     m_pVertexPool = std::move(pool);
 }
 
-void TerrainQuadNodePool::DropBuffers(TerrainQuadNode* node) {
+void TerrainQuadNodePool::OnRelease(TerrainQuadNode* node) {
     if (TerrainVertexBufferHolder* v = node->m_pVertexHolder; v && --v->m_RefCount <= 0 && m_pVertexPool)
         m_pVertexPool->Recycle(v);
     for (TerrainLayerSlot& slot : node->m_Slots) {
@@ -115,44 +106,6 @@ void TerrainQuadNodePool::DropBuffers(TerrainQuadNode* node) {
             delete h;
         }
     }
-}
-
-TerrainQuadNode* TerrainQuadNodePool::Acquire() {
-    std::lock_guard lock(m_Lock);
-    if (m_Free.empty()) {
-        for (int i = 0; i < 10; ++i) m_Free.push_back(new TerrainQuadNode());
-        m_Created += 11;
-        return new TerrainQuadNode();
-    }
-    TerrainQuadNode* node = m_Free.back();
-    m_Free.pop_back();
-    return node;
-}
-
-void TerrainQuadNodePool::Release(TerrainQuadNode* node) {
-    std::lock_guard lock(m_Lock);
-    ReleaseLocked(node);
-}
-
-void TerrainQuadNodePool::ReleaseLocked(TerrainQuadNode* node) {
-    if (!node) return;
-    DropBuffers(node);
-    for (TerrainQuadNode*& child : node->m_Children) {
-        ReleaseLocked(child);
-        child = nullptr;
-    }
-    *node = TerrainQuadNode();
-    m_Free.push_back(node);
-}
-
-size_t TerrainQuadNodePool::FreeCount() {
-    std::lock_guard lock(m_Lock);
-    return m_Free.size();
-}
-
-size_t TerrainQuadNodePool::CreatedCount() {
-    std::lock_guard lock(m_Lock);
-    return m_Created;
 }
 
 TerrainQuadTree::TerrainQuadTree(TerrainPage* page, std::shared_ptr<TerrainQuadNodePool> pool)

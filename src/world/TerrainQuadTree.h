@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/d3d9/D3DXMath.h"
+#include "world/TerrainNodePool.h"
 
 class OcclusionHorizon;
 struct TerrainClipPoint;
@@ -97,29 +98,16 @@ struct TerrainQuadNode {
     }
 };
 
-class TerrainQuadNodePool {
+class TerrainQuadNodePool : public TerrainNodePool<TerrainQuadNode> {
 public:
-    explicit TerrainQuadNodePool(int count);
+    explicit TerrainQuadNodePool(int count) : TerrainNodePool(count) {}
     // Where the blocks' vertex buffers go back when their last patch is released.
     void SetVertexPool(std::shared_ptr<TerrainVertexBufferPool> pool);
-    ~TerrainQuadNodePool();
-    TerrainQuadNodePool(const TerrainQuadNodePool&) = delete;
-    TerrainQuadNodePool& operator=(const TerrainQuadNodePool&) = delete;
-
-    TerrainQuadNode* Acquire();
-    // Gives back the node and everything below it.
-    void Release(TerrainQuadNode* node);
-    size_t FreeCount();
-    size_t CreatedCount();
 
 private:
-    void ReleaseLocked(TerrainQuadNode* node);
-    void DropBuffers(TerrainQuadNode* node);
+    void OnRelease(TerrainQuadNode* node) override;
 
     std::shared_ptr<TerrainVertexBufferPool> m_pVertexPool;
-    std::mutex m_Lock;
-    std::vector<TerrainQuadNode*> m_Free;
-    size_t m_Created = 0;
 };
 
 // 44 bytes: position, normal, diffuse, two texture coordinate sets.

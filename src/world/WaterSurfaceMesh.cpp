@@ -39,52 +39,6 @@ TerrainWaterBlockBuffer::~TerrainWaterBlockBuffer() {
     if (m_pBuffer) m_pBuffer->Release();
 }
 
-TerrainWaterNodePool::TerrainWaterNodePool(int count) {
-    for (int i = 0; i < count; ++i) m_Free.push_back(new TerrainWaterNode());
-    m_Created = m_Free.size();
-}
-
-TerrainWaterNodePool::~TerrainWaterNodePool() {
-    for (TerrainWaterNode* node : m_Free) delete node;
-}
-
-TerrainWaterNode* TerrainWaterNodePool::Acquire() {
-    std::lock_guard lock(m_Lock);
-    if (m_Free.empty()) {
-        for (int i = 0; i < 10; ++i) m_Free.push_back(new TerrainWaterNode());
-        m_Created += 11;
-        return new TerrainWaterNode();
-    }
-    TerrainWaterNode* node = m_Free.back();
-    m_Free.pop_back();
-    return node;
-}
-
-void TerrainWaterNodePool::Release(TerrainWaterNode* node) {
-    std::lock_guard lock(m_Lock);
-    ReleaseLocked(node);
-}
-
-void TerrainWaterNodePool::ReleaseLocked(TerrainWaterNode* node) {
-    if (!node) return;
-    for (TerrainWaterNode*& child : node->m_Children) {
-        ReleaseLocked(child);
-        child = nullptr;
-    }
-    *node = TerrainWaterNode();
-    m_Free.push_back(node);
-}
-
-size_t TerrainWaterNodePool::FreeCount() {
-    std::lock_guard lock(m_Lock);
-    return m_Free.size();
-}
-
-size_t TerrainWaterNodePool::CreatedCount() {
-    std::lock_guard lock(m_Lock);
-    return m_Created;
-}
-
 TerrainWaterMesh::TerrainWaterMesh(TerrainPage* page, int32_t value1, int32_t value2, float level,
                                    const std::string& texture1, const std::string& texture2, uint32_t colour)
     : m_Colour(colour),

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "world/TerrainNodePool.h"
 #include "world/TerrainQuadTree.h"
 
 class HalixCamera;
@@ -58,25 +59,9 @@ struct TerrainWaterNode {
     bool HasChildren() const { return m_Children[0] != nullptr; }
 };
 
-class TerrainWaterNodePool {
+class TerrainWaterNodePool : public TerrainNodePool<TerrainWaterNode> {
 public:
-    explicit TerrainWaterNodePool(int count);
-    ~TerrainWaterNodePool();
-    TerrainWaterNodePool(const TerrainWaterNodePool&) = delete;
-    TerrainWaterNodePool& operator=(const TerrainWaterNodePool&) = delete;
-
-    TerrainWaterNode* Acquire();
-    // Gives back the node and everything below it, dropping their buffer references.
-    void Release(TerrainWaterNode* node);
-    size_t FreeCount();
-    size_t CreatedCount();
-
-private:
-    void ReleaseLocked(TerrainWaterNode* node);
-
-    std::mutex m_Lock;
-    std::vector<TerrainWaterNode*> m_Free;
-    size_t m_Created = 0;
+    explicit TerrainWaterNodePool(int count) : TerrainNodePool(count) {}
 };
 
 class TerrainWaterMesh {
