@@ -19,6 +19,21 @@
 namespace {
 
 constexpr int kTerrainShader = 7;
+
+// The terrain technique with world-space vertices (identity transform), its type parameters and no material.
+HalixShader* BeginTerrainShader(HalixShaderSystem* shaders) {
+    shaders->SelectShader(kTerrainShader);
+    HalixShader* shader = shaders->GetCurrent();
+    if (!shader) return nullptr;
+    shaders->ApplyVertexDeclaration();
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    shaders->SetTransformParameters(identity);
+    shaders->SetTypeParameters();
+    shaders->SetMaterial(nullptr);
+    return shader;
+}
+
 constexpr int kTerrainBaseNoFog = 37, kTerrainLightMapFog = 38, kTerrainLayerNoFog = 39, kTerrainFog = 40;
 constexpr int kTerrainParamUVArray = 1, kTerrainParamUV = 2, kTerrainParamBase = 22, kTerrainParamLayer = 23,
               kTerrainParamAlpha = 29, kTerrainParamLightMap = 35, kTerrainParamFogColour = 45;
@@ -164,15 +179,8 @@ void TerrainQuadTree::DrawPatches() {
     if (!m_bIndexListPath) return DrawPatchesSinglePass();
     IDirect3DDevice9* d3d = system->GetDevice()->GetD3DDevice();
     TerrainLayerSet* layers = m_pPage->GetLayerSet();
-    shaders->SelectShader(kTerrainShader);
-    HalixShader* shader = shaders->GetCurrent();
+    HalixShader* shader = BeginTerrainShader(shaders);
     if (!shader) return;
-    shaders->ApplyVertexDeclaration();
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    shaders->SetTransformParameters(identity);
-    shaders->SetTypeParameters();
-    shaders->SetMaterial(nullptr);
     d3d->SetRenderState(D3DRS_FOGENABLE, 0);
     auto bindPatch = [&](const TerrainQuadNode* patch) {
         d3d->SetStreamSource(0, patch->m_pVertexHolder->m_pBuffer->GetBuffer(), 0,
@@ -262,15 +270,8 @@ void TerrainQuadTree::DrawPatchesSinglePass() {
     HalixShaderSystem* shaders = system->GetRenderResources()->GetShaderSystem();
     TerrainSystemClass* owner = TerrainDrawOwner(m_pPage);
     if (!owner || !owner->GetStripBuffer()) return;
-    shaders->SelectShader(kTerrainShader);
-    HalixShader* shader = shaders->GetCurrent();
+    HalixShader* shader = BeginTerrainShader(shaders);
     if (!shader) return;
-    shaders->ApplyVertexDeclaration();
-    D3DXMATRIX identity;
-    D3DXMatrixIdentity(&identity);
-    shaders->SetTransformParameters(identity);
-    shaders->SetTypeParameters();
-    shaders->SetMaterial(nullptr);
     shader->SetTexture(kTerrainParamBase, layers->GetLayerTexture(0));
     if (HalixPixelTexture* colour = m_pPage->GetColorTexture())
         shader->SetTexture(kTerrainParamLightMap, colour->GetTexture());
