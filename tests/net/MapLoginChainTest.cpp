@@ -9,6 +9,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/InitialRequestChain.h"
+#include "core/PerformanceTime.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/MapLoginBuilders.h"
 #include "net/CDisposer.h"
@@ -126,6 +127,8 @@ protected:
         ResetMapLoginState();
         CServerPacketManager::ResetMessageCipher();
         CVariableManagerClass::SetInstance(previous);
+        // The start-game request reads the performance clock; the next test may swap that clock.
+        ResetPerformanceTime();
     }
 
     void Start() {
