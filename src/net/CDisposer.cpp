@@ -7,6 +7,7 @@
 #include "core/DebugTrace.h"
 #include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
+#include "net/messages/MapLoginMessages.h"
 
 CDisposer* CDisposer::s_pInstance = nullptr;
 
@@ -75,10 +76,13 @@ int CDisposer::SendProtocol(uint16_t id, const void* payload, const HalixID2& pe
 }
 
 int CDisposer::ReceivePackets(int mode) {
-    if (!m_pCurrent) return 0;
-    ++m_nDispatchDepth;
-    m_pCurrent->ReceivePackets(mode);
-    if (--m_nDispatchDepth == 0) m_Retired.clear();
+    if (m_pCurrent) {
+        ++m_nDispatchDepth;
+        m_pCurrent->ReceivePackets(mode);
+        if (--m_nDispatchDepth == 0) m_Retired.clear();
+    }
+    // After the replies of this frame, so an answer that just arrived is not timed out.
+    MapLoginPollTimeout();
     return 0;
 }
 

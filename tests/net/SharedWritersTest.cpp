@@ -80,6 +80,37 @@ TEST(SharedWriters, PendingRequestsWaitForTheirAnswerOnlyWhenWritten) {
     EXPECT_TRUE(pending.IsPending(0x1451));
 }
 
+// The busy and teleport states wait for a reply, so they are set only for a request that went out.
+TEST(SharedWriters, StateSettingWritersSetTheirStateOnlyWhenWritten) {
+    struct Case {
+        ProtocolWriteFn write;
+        int size;
+        int busy;
+        int teleport;
+    };
+    const SharedWriterHooks saved = GetSharedWriterHooks();
+    std::vector<int32_t> busy;
+    int teleports = 0;
+    GetSharedWriterHooks().setItemBusyState = [&](int32_t state) { busy.push_back(state); };
+    GetSharedWriterHooks().setTeleportPending = [&] { ++teleports; };
+    const std::vector<uint8_t> payload = SharedPattern(600);
+    for (const Case& c : {Case{Flat_1D29, 445, 1, 0}, Case{Flat_1440, 48, 1, 0}, Case{Flat_1435, 14, 0, 1}}) {
+        busy.clear();
+        teleports = 0;
+        CPacketWriter small(c.size - 1);
+        EXPECT_EQ(c.write(&small, payload.data()), 1);
+        EXPECT_TRUE(busy.empty());
+        EXPECT_EQ(teleports, 0);
+        CPacketWriter writer(CPacketWriter::kPoolCapacity);
+        EXPECT_EQ(c.write(&writer, payload.data()), 0);
+        EXPECT_EQ(std::vector<uint8_t>(writer.Buffer(), writer.Buffer() + writer.Length()),
+                  std::vector<uint8_t>(payload.begin(), payload.begin() + c.size));
+        EXPECT_EQ(busy, std::vector<int32_t>(static_cast<size_t>(c.busy), kItemBusyStateRequest));
+        EXPECT_EQ(teleports, c.teleport);
+    }
+    GetSharedWriterHooks() = saved;
+}
+
 TEST(SharedWriters, LoginStepWriterTellsOnlyTheLoadingSheet) {
     GateMessageHooks saved = GetGateMessageHooks();
     int32_t sheet = 6;

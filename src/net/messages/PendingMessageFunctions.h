@@ -11,15 +11,13 @@
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
     X(Flat_1009) X(Flat_100C) X(Flat_1207) X(Flat_120F) \
     X(Flat_1211) X(Flat_1401) X(Flat_1414) X(Flat_1427) \
-    X(Flat_1428) X(Flat_1429) X(Flat_1435) X(Flat_1440) \
+    X(Flat_1428) X(Flat_1429) \
     X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
     X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) X(Flat_1C0B) \
-    X(Flat_1D29) X(Flat_1F01) X(Flat_1F03) X(Flat_1F04) \
+    X(Flat_1F01) X(Flat_1F03) X(Flat_1F04) \
     X(Flat_1F05) X(Flat_1F08) X(Flat_1F09) X(Flat_1F2A) \
-    X(Flat_8001) X(Flat_8002) X(Flat_8004) X(Flat_RCM_MAP_GETCHARACTER) \
-    X(Flat_RCM_MAP_GETITEMOFCHARACTER) X(Flat_RCM_SKILL_GETSKILLLIST) X(Flat_RCM_SKILL_GETAFFECTSKILLLIST) X(Flat_RCM_MAP_COMPLETION_QUEST_LIST) \
-    X(Flat_RCM_MAP_CHAR_QUEST_LIST) X(Flat_D107) X(Flat_D108) X(Flat_RCM_MAP_GETGUILD) \
-    X(Flat_RCM_MAP_GETCASTLEINFO) X(Flat_D10D) X(Flat_RCM_MAP_STARTGAME) \
+    X(Flat_8001) X(Flat_8002) X(Flat_8004) \
+    X(Flat_D10D) \
 
 #define ZERAV_PENDING_READERS(X) \
     X(Unflat_00FF) X(Unflat_0101) X(Unflat_0102) X(Unflat_0103) \
@@ -177,11 +175,9 @@
     X(Unflat_2318) X(Unflat_2319) X(Unflat_231A) X(Unflat_2401) \
     X(Unflat_2402) X(Unflat_2403) X(Unflat_2404) X(Unflat_2405) \
     X(Unflat_2406) X(Unflat_8001) X(Unflat_8002) X(Unflat_8005) \
-    X(Unflat_8006) X(Unflat_RCM_MAP_GETCHARACTER) X(Unflat_RCM_MAP_GETITEMOFCHARACTER) X(Unflat_RCM_SKILL_GETSKILLLIST) \
-    X(Unflat_RCM_SKILL_GETAFFECTSKILLLIST) X(Unflat_RCM_MAP_COMPLETION_QUEST_LIST) X(Unflat_RCM_MAP_CHAR_QUEST_LIST) X(Unflat_D107) \
-    X(Unflat_D108) X(Unflat_RCM_MAP_GETGUILD) X(Unflat_RCM_MAP_GETCASTLEINFO) X(Unflat_D10B) \
-    X(Unflat_D10C) X(Unflat_D10D) X(Unflat_RCM_MAP_STARTGAME) X(Unflat_D10F) \
-    X(Unflat_RCM_MAP_LOGIN) X(Unflat_D111) X(Unflat_D112) \
+    X(Unflat_8006) \
+    X(Unflat_D10B) \
+    X(Unflat_D10C) X(Unflat_D10D) X(Unflat_D10F) \
 // clang-format on
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);

@@ -1,6 +1,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 
 #include "net/messages/GateMessages.h"
+#include "net/messages/MapLoginMessages.h"
 #include "net/messages/PendingMessageFunctions.h"
 #include "net/messages/SharedWriters.h"
 

@@ -43,3 +43,32 @@ int Flat_1451(CPacketWriter* writer, const void* payload) {
 int Flat_144E(CPacketWriter* writer, const void* payload) {
     return WriteSharedPendingRequest(writer, payload, 8, 0x144E);
 }
+
+SharedWriterHooks& GetSharedWriterHooks() {
+    static SharedWriterHooks s_Hooks;
+    return s_Hooks;
+}
+
+namespace {
+
+int WriteItemBusyRequest(CPacketWriter* writer, const void* payload, int size) {
+    if (WriteFixedPayload(writer, payload, size)) return 1;
+    if (const auto& busy = GetSharedWriterHooks().setItemBusyState) busy(kItemBusyStateRequest);
+    return 0;
+}
+
+}  // namespace
+
+int Flat_1D29(CPacketWriter* writer, const void* payload) {
+    return WriteItemBusyRequest(writer, payload, 445);
+}
+
+int Flat_1440(CPacketWriter* writer, const void* payload) {
+    return WriteItemBusyRequest(writer, payload, 48);
+}
+
+int Flat_1435(CPacketWriter* writer, const void* payload) {
+    if (WriteFixedPayload(writer, payload, 14)) return 1;
+    if (const auto& teleport = GetSharedWriterHooks().setTeleportPending) teleport();
+    return 0;
+}

@@ -4,6 +4,7 @@
 // Every writer returns 1 when the record is missing or does not fit the writer, so an empty or
 // partial body is never sent as if it were the message.
 #include <cstdint>
+#include <functional>
 
 #include "net/CProtocol.h"
 
@@ -77,3 +78,16 @@ int Flat_D110(CPacketWriter* writer, const void* payload);
 int Flat_1450(CPacketWriter* writer, const void* payload);  // 1 byte
 int Flat_1451(CPacketWriter* writer, const void* payload);  // 277 bytes
 int Flat_144E(CPacketWriter* writer, const void* payload);  // 8 bytes
+
+// What the state-setting writers below change in the layers above; the item and world layers install
+// them. A state is set only after its request was written, so a refused request leaves nothing waiting.
+struct SharedWriterHooks {
+    std::function<void(int32_t state)> setItemBusyState;  // the local player's item slot manager
+    std::function<void()> setTeleportPending;
+};
+SharedWriterHooks& GetSharedWriterHooks();
+
+inline constexpr int32_t kItemBusyStateRequest = 8;
+int Flat_1D29(CPacketWriter* writer, const void* payload);  // 445 bytes; busy state 8
+int Flat_1440(CPacketWriter* writer, const void* payload);  // 48 bytes; busy state 8
+int Flat_1435(CPacketWriter* writer, const void* payload);  // 14 bytes; teleport pending

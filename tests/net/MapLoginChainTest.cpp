@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "core/InitialRequestChain.h"
+#include "core/PerformanceTime.h"
+#include "fixtures/GrItemBuilder.h"
+#include "fixtures/MapLoginBuilders.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CServerPacketManager.h"
+#include "net/LoginValues.h"
+#include "net/messages/GateMessageHooks.h"
+#include "net/messages/MapLoginHooks.h"
+#include "net/messages/MapLoginMessages.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/SharedWriters.h"
+#include "platform/crypto/LibCrypto.h"
+#include "support/FakeMapServer.h"
+#include "support/ManualClock.h"
+
+namespace {
+
+using testsupport::FakeMapServer;
+using testsupport::GrItemBuilder;
+
+struct LoginFail {
+    int32_t protocol;
+    int32_t result;
+    uint32_t part;
+    bool operator==(const LoginFail&) const = default;
+};
+
+// Everything the chain hands upwards, as the shell's hooks would receive it.
+struct MapLoginRecorder {
+    std::vector<MapLoginCharacter> characters;
+    std::vector<std::string> items;
+    std::vector<MapLoginSkillSlot> skills;
+    std::vector<std::vector<MapLoginEffect>> effects;
+    std::vector<std::vector<MapLoginFinishedQuest>> finished;
+    std::vector<uint32_t> questValues;
+    std::vector<std::string> running;
+    int timedRefreshes = 0;
+    std::vector<MapLoginGuild> guilds;
+    std::vector<MapLoginCastle> castles;
+    int divorces = 0;
+    std::vector<uint32_t> serverTimes;
+    std::vector<MapLoginStartGame> starts;
+    std::string startStatBlock;
+    std::vector<LoginFail> fails;
+    std::vector<int32_t> steps;
+    int quits = 0;
+    bool playerCreated = true;
+
+    void Install() {
+        MapLoginHooks& h = GetMapLoginHooks();
+        h = MapLoginHooks();
+        h.createLocalPlayer = [this](const MapLoginCharacter& c) {
+            characters.push_back(c);
+            return playerCreated;
+        };
+        h.addItem = [this](const uint8_t* r) { items.emplace_back(reinterpret_cast<const char*>(r), 55); };
+        h.addSkillSlot = [this](const MapLoginSkillSlot& s) { skills.push_back(s); };
+        h.activeEffects = [this](const std::vector<MapLoginEffect>& e) { effects.push_back(e); };
+        h.finishedQuests = [this](const std::vector<MapLoginFinishedQuest>& q) { finished.push_back(q); };
+        h.questSystemValue = [this](uint32_t v) { questValues.push_back(v); };
+        h.addRunningQuest = [this](const uint8_t* r, int size) {
+            running.emplace_back(reinterpret_cast<const char*>(r), static_cast<size_t>(size));
+        };
+        h.refreshTimedQuests = [this] { ++timedRefreshes; };
+        h.applyGuild = [this](const MapLoginGuild& g) { guilds.push_back(g); };
+        h.createCastle = [this](const MapLoginCastle& c) { castles.push_back(c); };
+        h.divorce = [this] { ++divorces; };
+        h.serverTime = [this](uint32_t v, uint32_t) { serverTimes.push_back(v); };
+        h.startGame = [this](const MapLoginStartGame& s) {
+            starts.push_back(s);
+            startStatBlock.assign(reinterpret_cast<const char*>(s.statBlock), 50);
+        };
+        h.loginFail = [this](int32_t p, int32_t r, uint32_t part) { fails.push_back({p, r, part}); };
+        h.quit = [this] { ++quits; };
+        GateMessageHooks& g = GetGateMessageHooks();
+        g = GateMessageHooks();
+        g.currentSheetId = [] { return kLoadingSheetId; };
+        g.setLoginStep = [this](int32_t step) { steps.push_back(step); };
+    }
+};
+
+// Stand-in for the friend, block and guild-list readers of the chain, which only need to take their
+// body and ask for the next step here.
+int MapLoginListStandIn(CPacketReader* reader) {
+    reader->m_nReadPos = reader->m_nLength;
+    SendMapLoginStep();
+    return 0;
+}
+
+class MapLoginChainTest : public ::testing::Test {
+protected:
+    static constexpr char kKey[] = "map-login-key";
+
+    void SetUp() override {
+        if (!crypto::Available()) GTEST_SKIP() << "libcrypto.so.3 is not available";
+        previous = CVariableManagerClass::GetInstance();
+        CVariableManagerClass::SetInstance(&variables);
+        savedGate = GetGateMessageHooks();
+        recorder.Install();
+        for (uint16_t id : {0xD10B, 0xD10C, 0xD10D, 0xD10F})
+            disposer.RegisterProtocol(id, 1, 1,
+                                      id == 0xD10F ? Flat_0310 : static_cast<ProtocolWriteFn>(ReturnZero),
+                                      MapLoginListStandIn, 1, 0, 1, 1023, 3600.0f);
+        ASSERT_EQ(RegisterAllProtocols(), 712 - 4);
+        CServerPacketManager::SetMessageCipherKey(kKey, sizeof(kKey) - 1);
+        server.Wire().SetCipherKey(std::string(kKey, sizeof(kKey) - 1));
+        MapLoginChain::Build();
+        MapLoginChain::Reset();
+        ResetMapLoginState();
+        g_SelectedCharacterNumber = 4242;
+    }
+    void TearDown() override {
+        GetMapLoginHooks() = MapLoginHooks();
+        GetGateMessageHooks() = savedGate;
+        ResetMapLoginState();
+        CServerPacketManager::ResetMessageCipher();
+        CVariableManagerClass::SetInstance(previous);
+        // The start-game request reads the performance clock; the next test may swap that clock.
+        ResetPerformanceTime();
+    }
+
+    void Start() {
+        const std::string address =
+            std::string(testsupport::FakeGameServer::Host()) + ":" + std::to_string(server.Port());
+        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()));
+        ASSERT_EQ(SendMapLoginStep(), 0);
+    }
+
+    template <typename Done>
+    bool Pump(Done done) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            disposer.ReceivePackets(kGateFrameId);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    CVariableManagerClass variables;
+    CVariableManagerClass* previous = nullptr;
+    GateMessageHooks savedGate;
+    MapLoginRecorder recorder;
+    CProtocolDataPool pool{300, 50};
+    CDisposer disposer{0};
+    FakeMapServer server;
+};
+
+std::string U32Body(uint32_t v) {
+    std::string s(4, '\0');
+    std::memcpy(s.data(), &v, 4);
+    return s;
+}
+
+TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToItsHook) {
+    Start();
+    ASSERT_TRUE(Pump([] { return g_bGameStarted != 0; }));
+
+    const std::vector<uint16_t> order = {0xD101, 0xD109, 0xD102, 0xD102, 0xD102, 0xD102,
+                                         0xD102, 0xD103, 0xD104, 0xD107, 0xD108, 0xD112,
+                                         0xD10B, 0xD10C, 0xD10D, 0xD10F, 0xD111, 0xD10E};
+    const auto sent = server.Wire().Received();
+    ASSERT_EQ(server.RequestIds(), order);
+    // Request bodies: the character id, the item part byte, a u32 0 for 0xD10F, otherwise empty.
+    for (size_t i = 0; i < sent.size(); ++i) {
+        std::string want;
+        if (sent[i].id == 0xD101) want = U32Body(4242);
+        if (sent[i].id == 0xD102) want = std::string(1, static_cast<char>(i - 2));
+        if (sent[i].id == 0xD10F) want = U32Body(0);
+        EXPECT_EQ(sent[i].body, want) << std::hex << sent[i].id;
+    }
+
+    ASSERT_EQ(recorder.characters.size(), 1u);
+    EXPECT_EQ(recorder.characters[0].serialId, 4242u);
+    EXPECT_STREQ(recorder.characters[0].name, "Walker");
+    ASSERT_EQ(recorder.items.size(), 5u);
+    for (uint8_t part = 0; part < 5; ++part)
+        EXPECT_EQ(recorder.items[part], GrItemBuilder(0x10001u + part, 500u + part).Bytes());
+    EXPECT_EQ(GetMapLoginItemPart(), 4u);
+    ASSERT_EQ(recorder.skills.size(), 1u);
+    EXPECT_EQ(recorder.skills[0].skillId, 0x101);
+    EXPECT_EQ(recorder.effects.size(), 1u);
+    ASSERT_EQ(recorder.finished.size(), 1u);
+    EXPECT_EQ(recorder.finished[0][0].questId, 7u);
+    EXPECT_EQ(recorder.questValues, std::vector<uint32_t>{3});
+    EXPECT_EQ(recorder.running.size(), 1u);
+    ASSERT_EQ(recorder.guilds.size(), 1u);
+    EXPECT_EQ(recorder.guilds[0].guildId, 77u);
+    EXPECT_EQ(recorder.guilds[0].allianceId, 78u);
+    EXPECT_STREQ(recorder.guilds[0].name, "Order");
+    EXPECT_EQ(recorder.serverTimes, std::vector<uint32_t>{1000});
+    EXPECT_EQ(recorder.starts.size(), 1u);
+    EXPECT_EQ(disposer.m_bStartGameWait, 0);
+    EXPECT_EQ(disposer.Current()->m_LocalId, HalixID2(0x30101, 4242));
+    EXPECT_TRUE(recorder.fails.empty());
+    EXPECT_EQ(GetMapLoginWaitStep(), 0);
+    // Past the end nothing more goes out.
+    EXPECT_EQ(SendMapLoginStep(), 1);
+}
+
+TEST_F(MapLoginChainTest, AStalledStepReportsTheLoginFailureAfterFortySeconds) {
+    testsupport::ManualClock clock;
+    server.SetSilent(0xD103);
+    Start();
+    ASSERT_TRUE(Pump([] { return GetMapLoginWaitStep() == 0xD103; }));
+    clock.Advance(39.9);
+    disposer.ReceivePackets(kGateFrameId);
+    EXPECT_TRUE(recorder.fails.empty());
+    clock.Advance(0.2);
+    disposer.ReceivePackets(kGateFrameId);
+    EXPECT_EQ(recorder.fails, (std::vector<LoginFail>{{kMapLoginTimeoutProtocol, 0, 4}}));
+    EXPECT_EQ(GetMapLoginWaitStep(), 0);
+    clock.Advance(100.0);
+    disposer.ReceivePackets(kGateFrameId);
+    EXPECT_EQ(recorder.fails.size(), 1u);
+}
+
+TEST_F(MapLoginChainTest, AHeldReplyThatArrivesInTimeKeepsTheChainGoing) {
+    testsupport::ManualClock clock;
+    server.SetHeld(0xD104);
+    Start();
+    ASSERT_TRUE(Pump([] { return GetMapLoginWaitStep() == 0xD104; }));
+    clock.Advance(30.0);
+    ASSERT_TRUE(server.ReleaseHeld(0xD104));
+    clock.Advance(5.0);
+    ASSERT_TRUE(Pump([] { return g_bGameStarted != 0; }));
+    EXPECT_TRUE(recorder.fails.empty());
+}
+
+TEST_F(MapLoginChainTest, AFailedStepStopsTheChainAndReportsUnlessTheFeatureSilencesIt) {
+    for (bool silenced : {false, true}) {
+        SCOPED_TRACE(silenced);
+        CFeatureSwitch& features = CFeatureSwitch::Instance();
+        const std::string oldKey = features.GetVersionKey();
+        features.SetFeatureForVersions(157, silenced ? 1 : 0, {0});
+        features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+        FakeMapServer failing;
+        failing.SetReply(0xD103, fixtures::SkillListBody(5, 0, {}));
+        MapLoginChain::Reset();
+        ResetMapLoginState();
+        recorder.fails.clear();
+        const std::string address =
+            std::string(testsupport::FakeGameServer::Host()) + ":" + std::to_string(failing.Port());
+        CServerPacketManager::SetMessageCipherKey(kKey, sizeof(kKey) - 1);
+        failing.Wire().SetCipherKey(std::string(kKey, sizeof(kKey) - 1));
+        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, failing.Port()));
+        ASSERT_EQ(SendMapLoginStep(), 0);
+        const bool settled =
+            Pump([&] { return failing.RequestIds().size() >= 8 && GetMapLoginWaitStep() == 0; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disposer.ReceivePackets(kGateFrameId);
+        features.SetFeatureForVersions(157, 0, {0});
+        features.SetVersionKey(oldKey);
+        ASSERT_TRUE(settled);
+        EXPECT_EQ(failing.RequestIds().back(), 0xD103);
+        EXPECT_EQ(failing.RequestIds().size(), 8u);
+        if (silenced)
+            EXPECT_TRUE(recorder.fails.empty());
+        else
+            EXPECT_EQ(recorder.fails, (std::vector<LoginFail>{{0xD103, 5, 4}}));
+    }
+}
+
+}  // namespace
