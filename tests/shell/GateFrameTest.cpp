@@ -24,7 +24,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
 #include "shell/GateDocFrameClass2.h"
-#include "support/BugReportScope.h"
+#include "support/BugReportCapture.h"
 #include "support/FakeGateServer.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
@@ -90,12 +90,13 @@ TEST_F(GateFrameTest, ConnectsToTheChosenGateAndAsksForTheKey) {
 }
 
 TEST_F(GateFrameTest, AFailedConnectShowsBox3901AndSendsNoKeyRequest) {
-    testsupport::BugReportScope reports;
+    // The sheets' windows report their missing layouts too; only the connect report counts here.
+    testsupport::BugReportCapture reports;
     g_LoginState.gatePort = GateFrameClosedPort();
     GateDocFrameClass2 frame(5);
     ASSERT_EQ(NetMessageBoxes::Recorder().Boxes().size(), 1u);
     EXPECT_EQ(NetMessageBoxes::Recorder().Boxes()[0].key, HalixID2(0x10000, 3901));
-    EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+    EXPECT_EQ(reports.Count("Gate connect fail"), 1u);
     EXPECT_EQ(disposer.Current()->Client(), nullptr);
     // From the next tick on both connections are dropped while the box is up.
     frame.Update(1.0);
