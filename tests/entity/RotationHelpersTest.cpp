@@ -111,7 +111,7 @@ TEST(CombatRecordTest, ActionCodeLists) {
     EXPECT_TRUE((ActionInfo{2, 0}).IsNotKindOne());
 }
 
-HitResult MakeHit(uint32_t state, HalixID2 target, int32_t left) {
+HitResult MakeCombatHit(uint32_t state, HalixID2 target, int32_t left) {
     HitResult h;
     h.m_State = state;
     h.m_Target = target;
@@ -120,9 +120,9 @@ HitResult MakeHit(uint32_t state, HalixID2 target, int32_t left) {
 }
 
 TEST(CombatRecordTest, HitResultTests) {
-    EXPECT_TRUE(MakeHit(2, {}, 0).IsKilled());
-    EXPECT_TRUE(MakeHit(2, {}, -3).IsKilled());
-    EXPECT_FALSE(MakeHit(2, {}, 1).IsKilled());
+    EXPECT_TRUE(MakeCombatHit(2, {}, 0).IsKilled());
+    EXPECT_TRUE(MakeCombatHit(2, {}, -3).IsKilled());
+    EXPECT_FALSE(MakeCombatHit(2, {}, 1).IsKilled());
 
     const HalixID2 a(0x30000, 7), b(0x30000, 8), sameIdOtherType(0x40000, 7);
     struct Case {
@@ -132,14 +132,14 @@ TEST(CombatRecordTest, HitResultTests) {
         bool firstStateFive, sameTarget;
     };
     const Case cases[] = {
-        {1, 1, {MakeHit(5, a, 1)}, true, false},  // a single hit is never "all on one target"
-        {1, 0, {MakeHit(5, a, 1)}, false, false},
-        {2, 1, {MakeHit(5, a, 1)}, false, false},
-        {1, 2, {MakeHit(2, a, 1), MakeHit(5, a, 1)}, false, true},
-        {1, 3, {MakeHit(5, a, 1), MakeHit(2, a, 1), MakeHit(2, b, 1)}, true, false},
-        {0, 2, {MakeHit(2, a, 1), MakeHit(2, sameIdOtherType, 1)}, false, false},
+        {1, 1, {MakeCombatHit(5, a, 1)}, true, false},  // a single hit is never "all on one target"
+        {1, 0, {MakeCombatHit(5, a, 1)}, false, false},
+        {2, 1, {MakeCombatHit(5, a, 1)}, false, false},
+        {1, 2, {MakeCombatHit(2, a, 1), MakeCombatHit(5, a, 1)}, false, true},
+        {1, 3, {MakeCombatHit(5, a, 1), MakeCombatHit(2, a, 1), MakeCombatHit(2, b, 1)}, true, false},
+        {0, 2, {MakeCombatHit(2, a, 1), MakeCombatHit(2, sameIdOtherType, 1)}, false, false},
         // A count beyond the hits present only looks at those present.
-        {1, 9, {MakeHit(2, a, 1), MakeHit(2, a, 1)}, false, true},
+        {1, 9, {MakeCombatHit(2, a, 1), MakeCombatHit(2, a, 1)}, false, true},
         {1, 9, {}, false, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
