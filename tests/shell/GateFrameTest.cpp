@@ -23,6 +23,7 @@
 #include "net/ScreenChangeRequest.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
+#include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
 #include "support/BugReportCapture.h"
 #include "support/FakeGateServer.h"
@@ -123,6 +124,32 @@ TEST_F(GateFrameTest, LocalModeOpensNoConnection) {
     GateDocFrameClass2 frame(5);
     EXPECT_EQ(g_SelectedCharacterNumber, 27);
     EXPECT_EQ(disposer.Current(), before);
+}
+
+TEST_F(GateFrameTest, StartingWithACharacterRunsConnectThenLoadingWhichBuildsTheGameFrame) {
+    int chainSteps = 0;
+    GameDocFrameClass::MapLoginStepSender() = [&] { ++chainSteps; };
+    GateDocFrameClass2::InstallLoadingSheetHooks();
+    GateDocFrameClass2 frame(5);
+    frame.Update(0.03);
+    ASSERT_EQ(frame.GetSheetList()->GetCurrent()->GetId(), 6);
+
+    g_SelectedCharacterNumber = 9;
+    g_ScreenChangeRequest.RequestSheet(ScreenChangeRequest::kConnectGame, true);
+    frame.Update(0.03);
+    EXPECT_EQ(frame.GetSheetList()->GetCurrent()->GetId(), 3);
+    EXPECT_EQ(g_ScreenChangeRequest.m_nSheetId, ScreenChangeRequest::kLoading);
+    EXPECT_EQ(GameDocFrameClass::GetInstance(), nullptr);
+
+    frame.Update(0.03);
+    EXPECT_EQ(frame.GetSheetList()->GetCurrent()->GetId(), 11);
+    EXPECT_TRUE(frame.IsSceneReleased());
+    GameDocFrameClass* game = GameDocFrameClass::GetInstance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetFrameId(), 3);
+    EXPECT_EQ(chainSteps, 1);
+    delete game;
+    GameDocFrameClass::MapLoginStepSender() = nullptr;
 }
 
 TEST_F(GateFrameTest, GateErrorCodesShowTheirLoginBoxes) {
