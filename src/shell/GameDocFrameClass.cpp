@@ -1,9 +1,13 @@
 #include "shell/GameDocFrameClass.h"
 
+#include "core/CFeatureSwitch.h"
+#include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
 #include "core/DebugTrace.h"
 #include "core/HalixException.h"
+#include "core/PerformanceTime.h"
+#include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
@@ -113,6 +117,20 @@ void GameDocFrameClass::Update(double elapsed) {
     m_Keyboard.ProcessKeys();
     if (world) world->Update(elapsed);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Update();
+    AdvanceGameClockWatch();
+}
+
+void GameDocFrameClass::AdvanceGameClockWatch() {
+    if (!CFeatureSwitch::Instance().IsEnabled(kFeatureGameClockWatch)) return;
+    double now = GetPerformanceTime();
+    if (m_bWatchRestart) {
+        m_WatchDueTime = now + kWatchInterval;
+        m_bWatchRestart = 0;
+    }
+    if (now <= m_WatchDueTime) return;
+    if (CTimer* clock = CTimer::GetInstance())
+        clock->AddServerSeconds(static_cast<uint32_t>(MakeTimeSpan(0, 0, 1, 0)));
+    m_bWatchRestart = 1;
 }
 
 void GameDocFrameClass::SendKeepAliveIfDue(double elapsed) {

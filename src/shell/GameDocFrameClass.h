@@ -6,8 +6,8 @@
 // keyboard; the display draws the terrain, the scene and the water and sky. Without a local player
 // the update and display do nothing.
 // Minimal for now: the interface, guild, quest, tutorial, sound-listener, timed-item and position
-// repair steps come with their subsystems; EnterWorld reloads the world and makes the keyboard
-// devices, and local mode builds no character.
+// repair steps come with their subsystems (the clock watch refreshes no watch window yet); EnterWorld reloads
+// the world and makes the keyboard devices, and local mode builds no character.
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +26,8 @@ public:
     static constexpr float kKeepAliveInterval = 1.5f;
     static constexpr int kNetworkMode = 3;
     static constexpr int32_t kNoPlayerReportLine = 896;
+    static constexpr uint32_t kFeatureGameClockWatch = 166;
+    static constexpr double kWatchInterval = 60.0;
 
     explicit GameDocFrameClass(int32_t frameId = 3);
     ~GameDocFrameClass() override;
@@ -67,11 +69,15 @@ public:
 
 private:
     void SendKeepAliveIfDue(double elapsed);
+    // Feature 166: the game clock moves on by a minute for each minute of performance time.
+    void AdvanceGameClockWatch();
 
     CKeyboardInput m_Keyboard;
     KeyStateMap m_KeyStates;
     HalixID2 m_HoverTarget;
     float m_KeepAliveTimer = 0.0f;
+    double m_WatchDueTime = 0.0;
+    uint8_t m_bWatchRestart = 1;
     uint8_t m_bNoPlayerReported = 0;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/CFeatureSwitch.h"
+#include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "core/PerformanceTime.h"
 #include "net/CDisposer.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
@@ -134,6 +137,37 @@ TEST_F(GameFrameTest, ANetworkErrorDropsTheConnections) {
     frame.Update(2.0);
     EXPECT_EQ(disposer.Current(), nullptr);
     EXPECT_EQ(frame.GetKeepAliveTimer(), 0.0f);
+}
+
+TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
+    ResetPerformanceTime();
+    CTimer timer;
+    timer.SetServerTime(1000);
+    std::string savedKey = CFeatureSwitch::Instance().GetVersionKey();
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    features.SetFeatureForVersions(GameDocFrameClass::kFeatureGameClockWatch, 1, {4});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[4]);
+    {
+        GameDocFrameClass frame(3);
+        frame.Update(0.03);  // the first minute starts here
+        clock.Advance(60.0);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1000u);
+        clock.Advance(0.5);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1060u);
+        // The next minute counts from the update after the step.
+        frame.Update(0.03);
+        clock.Advance(59.9);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1060u);
+        clock.Advance(0.2);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1120u);
+    }
+    features.SetFeatureForVersions(GameDocFrameClass::kFeatureGameClockWatch, 0, {4});
+    features.SetVersionKey(savedKey);
+    ResetPerformanceTime();
 }
 
 TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
