@@ -14,6 +14,8 @@ class CUIControlBase;
 struct FrontEndHooks {
     std::function<void(const char* fileName)> playMusic;
     std::function<bool(const char* fileName)> isMusicPlaying;
+    std::function<void(const char* fileName)> stopMusic;  // at once, no fade
+    std::function<void()> stopAllSounds;
     std::function<void(const std::string& address)> openPage;
     // Deployment data: the game's home page and web site (the member-join page lies under it).
     std::string homePage = "https://www.zerav.example/";

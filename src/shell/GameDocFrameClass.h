@@ -1,64 +1,83 @@
 #pragma once
-// Minimal game frame (id 3): the process-wide instance that the loading sheet builds and the frame
-// manager makes current, its two keyboard readers, and the key-state reset the window procedure asks
-// for. The world and the interface come with the game frame issue; until then there is no local
-// player, and without one the game frame's stages do nothing.
+// The game frame (id 3): play in the world. The loading sheet builds it when loading starts; its
+// constructor sends the first map-login request and the chat login, and the loading sheet's later
+// request for frame 3 makes it current. Each update pumps the network every frame, keeps the world
+// loaded around the local player, sends the keep-alive and runs the camera, the scene and the
+// keyboard; the display draws the terrain, the scene and the water and sky. Without a local player
+// the update and display do nothing.
+// Minimal for now: the interface, guild, quest, tutorial, sound-listener, timed-item and position
+// repair steps come with their subsystems (the clock watch refreshes no watch window yet); EnterWorld reloads
+// the world and makes the keyboard devices, and local mode builds no character.
 #include <cstdint>
+#include <functional>
 
-#include "core/ClientGlobals.h"
-#include "platform/win32/MessageBox.h"
+#include "core/HalixID2.h"
 #include "shell/DocFrameClass.h"
-#include "ui/CKeyboardGamePartner.h"
 #include "ui/CKeyboardInput.h"
-#include "ui/InputDeviceClass.h"
 #include "ui/KeyStateMap.h"
+
+class SceneGraphEntity;
+struct D3DXVECTOR3;
 
 class GameDocFrameClass : public DocFrameClass {
 public:
-    explicit GameDocFrameClass(int32_t frameId = 3) {
-        m_nFrameId = frameId;
-        s_pInstance = this;
-        if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
-    }
-    ~GameDocFrameClass() override {
-        if (s_pInstance == this) s_pInstance = nullptr;
-    }
+    static constexpr uint16_t kKeepAliveMessage = 0x8004;
+    static constexpr uint16_t kChatLoginMessage = 0x1F01;
+    static constexpr float kKeepAliveInterval = 1.5f;
+    static constexpr int kNetworkMode = 3;
+    static constexpr int32_t kNoPlayerReportLine = 896;
+    static constexpr uint32_t kFeatureGameClockWatch = 166;
+    static constexpr double kWatchInterval = 60.0;
+
+    explicit GameDocFrameClass(int32_t frameId = 3);
+    ~GameDocFrameClass() override;
 
     static GameDocFrameClass* GetInstance() { return s_pInstance; }
     static void SetInstance(GameDocFrameClass* frame) { s_pInstance = frame; }
+
+    // Sends the next request of the map-login chain; installed where the chain lives.
+    static std::function<void()>& MapLoginStepSender();
+    // The local player; by default the scene graph's.
+    static std::function<SceneGraphEntity*()>& LocalPlayerSource();
+    static SceneGraphEntity* GetLocalPlayer();
+
+    void ProcessInput(double elapsed) override;
+    void Update(double elapsed) override;
+    void Display(double elapsed) override;
+
+    // Entry into the world at a character's position: the world around it and the keyboard devices,
+    // while the loading window draws from its thread.
+    void EnterWorld(const D3DXVECTOR3& position);
 
     // Window focus lost: forget which keys were down.
     void ClearKeyStates() {
         ++m_KeyStateClears;
         m_KeyStates.Clear();
     }
-
     // When the world has loaded: the hotkey and key-state devices; the frame goes on without a
     // device that cannot be made.
-    void CreateKeyboardDevices() {
-        if (FAILED(m_Keyboard.Create()))
-            win32::MessageBox(g_hWnd, "DirectInput Creation Error", "Error", MB_OK);
-        if (FAILED(m_KeyStates.Create()))
-            win32::MessageBox(g_hWnd, "DirectInput(KeyStateMap) Creation Error", "Error", MB_OK);
-    }
-
-    // With a local player: held keys and keyboard movement first, the hotkeys after the rest.
-    void Update(double elapsed) override {
-        if (!CKeyboardGamePartner::Get().LocalPlayerExists()) return;
-        m_KeyStates.Poll();
-        ApplyKeyboardMovement(static_cast<float>(elapsed));
-        m_Keyboard.ProcessKeys();
-    }
+    void CreateKeyboardDevices();
 
     CKeyboardInput& GetKeyboardInput() { return m_Keyboard; }
     KeyStateMap& GetKeyStateMap() { return m_KeyStates; }
     // The main interface's chat flag (Enter opens the chat input line while it is set).
     bool IsChatFlagSet() const { return false; }
+    float GetKeepAliveTimer() const { return m_KeepAliveTimer; }
+    const HalixID2& GetHoverTarget() const { return m_HoverTarget; }
 
     int m_KeyStateClears = 0;
 
 private:
+    void SendKeepAliveIfDue(double elapsed);
+    // Feature 166: the game clock moves on by a minute for each minute of performance time.
+    void AdvanceGameClockWatch();
+
     CKeyboardInput m_Keyboard;
     KeyStateMap m_KeyStates;
+    HalixID2 m_HoverTarget;
+    float m_KeepAliveTimer = 0.0f;
+    double m_WatchDueTime = 0.0;
+    uint8_t m_bWatchRestart = 1;
+    uint8_t m_bNoPlayerReported = 0;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

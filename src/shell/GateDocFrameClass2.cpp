@@ -1,6 +1,7 @@
 #include "shell/GateDocFrameClass2.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "core/CBugReport.h"
@@ -26,6 +27,7 @@
 #include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/GameDocFrameClass.h"
@@ -332,6 +334,29 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
     };
     hooks.gameFrameExists = [] { return GameDocFrameClass::GetInstance() != nullptr; };
     hooks.showLoginErrorBox = [](int32_t code) { ShowLoginErrorBox(code); };
+    hooks.setLoginStep = [](int32_t step) {
+        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+        SheetClass* sheet = frames ? frames->GetCurrentSheet(kLoadingSheet) : nullptr;
+        if (auto* loading = dynamic_cast<CLoadingSheet*>(sheet)) loading->SetLoginStep(step);
+    };
+    InstallLoadingSheetHooks();
+}
+
+void GateDocFrameClass2::InstallLoadingSheetHooks() {
+    LoadingSheetHooks& hooks = CLoadingSheet::Hooks();
+    hooks.releaseGateScene = [](DocFrameClass* frame) {
+        if (auto* gate = dynamic_cast<GateDocFrameClass2*>(frame)) gate->ReleaseScene();
+    };
+    hooks.commitDisplayMode = [] {
+        CGameOptionStore* options = CGameOptionStore::GetInstance();
+        if (!options) return;
+        options->CommitDisplayMode();
+        if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
+            manager->ChangeDisplayMode(false, options->GetWidth(), options->GetHeight(), options->GetDepth());
+    };
+    hooks.buildGameFrame = []() -> DocFrameClass* {
+        return new (std::nothrow) GameDocFrameClass(DocFrameManagerClass::kGameFrame);
+    };
 }
 
 CPortalTable* GateDocFrameClass2::GetPortalTable() {

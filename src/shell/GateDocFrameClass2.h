@@ -64,6 +64,8 @@ public:
     // Gives the gate messages the current frame and sheet, the Game frame's existence and the login
     // error box; the game client manager calls it at start-up.
     static void InstallGateMessageHooks();
+    // What the loading sheet needs of the shell: the scene release, the display mode, the game frame.
+    static void InstallLoadingSheetHooks();
 
     // The portal table and item catalogue made by the first Gate frame of the run.
     static CPortalTable* GetPortalTable();

@@ -60,4 +60,16 @@ TEST(Win32TextTest, ProcessArgumentsAndVersion) {
     EXPECT_EQ(version.fileVersionLS, (DWORD{ZERAV_VERSION_PATCH} << 16) | ZERAV_VERSION_TWEAK);
 }
 
+TEST(Win32CrtTest, LocalTimeFailsOutsideTheRuntimesRange) {
+    std::tm t{};
+    EXPECT_FALSE(win32::CrtLocalTime(-1, &t));
+    EXPECT_FALSE(win32::CrtLocalTime(32535216000LL, &t));
+    EXPECT_FALSE(win32::CrtLocalTime(0, nullptr));
+    ASSERT_TRUE(win32::CrtLocalTime(86400 * 365, &t));
+    // The turn of 1970 to 1971 in UTC; the local zone may be on either side.
+    EXPECT_TRUE(t.tm_year == 70 || t.tm_year == 71);
+    EXPECT_TRUE(win32::CrtLocalTime(32535215999LL - 86400, &t));
+    EXPECT_EQ(t.tm_year + 1900, 3000);
+}
+
 }  // namespace

@@ -23,8 +23,9 @@
 #include "net/ScreenChangeRequest.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
+#include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
-#include "support/BugReportScope.h"
+#include "support/BugReportCapture.h"
 #include "support/FakeGateServer.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
@@ -90,12 +91,13 @@ TEST_F(GateFrameTest, ConnectsToTheChosenGateAndAsksForTheKey) {
 }
 
 TEST_F(GateFrameTest, AFailedConnectShowsBox3901AndSendsNoKeyRequest) {
-    testsupport::BugReportScope reports;
+    // The sheets' windows report their missing layouts too; only the connect report counts here.
+    testsupport::BugReportCapture reports;
     g_LoginState.gatePort = GateFrameClosedPort();
     GateDocFrameClass2 frame(5);
     ASSERT_EQ(NetMessageBoxes::Recorder().Boxes().size(), 1u);
     EXPECT_EQ(NetMessageBoxes::Recorder().Boxes()[0].key, HalixID2(0x10000, 3901));
-    EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+    EXPECT_EQ(reports.Count("Gate connect fail"), 1u);
     EXPECT_EQ(disposer.Current()->Client(), nullptr);
     // From the next tick on both connections are dropped while the box is up.
     frame.Update(1.0);
@@ -122,6 +124,32 @@ TEST_F(GateFrameTest, LocalModeOpensNoConnection) {
     GateDocFrameClass2 frame(5);
     EXPECT_EQ(g_SelectedCharacterNumber, 27);
     EXPECT_EQ(disposer.Current(), before);
+}
+
+TEST_F(GateFrameTest, StartingWithACharacterRunsConnectThenLoadingWhichBuildsTheGameFrame) {
+    int chainSteps = 0;
+    GameDocFrameClass::MapLoginStepSender() = [&] { ++chainSteps; };
+    GateDocFrameClass2::InstallLoadingSheetHooks();
+    GateDocFrameClass2 frame(5);
+    frame.Update(0.03);
+    ASSERT_EQ(frame.GetSheetList()->GetCurrent()->GetId(), 6);
+
+    g_SelectedCharacterNumber = 9;
+    g_ScreenChangeRequest.RequestSheet(ScreenChangeRequest::kConnectGame, true);
+    frame.Update(0.03);
+    EXPECT_EQ(frame.GetSheetList()->GetCurrent()->GetId(), 3);
+    EXPECT_EQ(g_ScreenChangeRequest.m_nSheetId, ScreenChangeRequest::kLoading);
+    EXPECT_EQ(GameDocFrameClass::GetInstance(), nullptr);
+
+    frame.Update(0.03);
+    EXPECT_EQ(frame.GetSheetList()->GetCurrent()->GetId(), 11);
+    EXPECT_TRUE(frame.IsSceneReleased());
+    GameDocFrameClass* game = GameDocFrameClass::GetInstance();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->GetFrameId(), 3);
+    EXPECT_EQ(chainSteps, 1);
+    delete game;
+    GameDocFrameClass::MapLoginStepSender() = nullptr;
 }
 
 TEST_F(GateFrameTest, GateErrorCodesShowTheirLoginBoxes) {

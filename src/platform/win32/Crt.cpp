@@ -46,3 +46,15 @@ int CrtRand() {
 }
 
 }  // namespace win32
+
+namespace win32 {
+
+bool CrtLocalTime(int64_t seconds, std::tm* out) {
+    // 3000-12-31 23:59:59 UTC, the last time the Windows runtime converts.
+    constexpr int64_t kLastTime = 32535215999LL;
+    if (!out || seconds < 0 || seconds > kLastTime) return false;
+    std::time_t t = static_cast<std::time_t>(seconds);
+    return localtime_r(&t, out) != nullptr;
+}
+
+}  // namespace win32

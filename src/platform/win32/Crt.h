@@ -1,6 +1,7 @@
 #pragma once
 // The few C runtime behaviours of Windows that game code relies on, the same on every platform.
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 
 namespace win32 {
@@ -24,5 +25,9 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 constexpr int CRT_RAND_MAX = 32767;
 void CrtSrand(uint32_t seed);
 int CrtRand();
+
+// localtime of the Windows runtime: false for a negative time or one past the year 3000 (the
+// runtime's limits), else the local calendar time in out.
+bool CrtLocalTime(int64_t seconds, std::tm* out);
 
 }  // namespace win32

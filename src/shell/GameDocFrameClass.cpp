@@ -1,0 +1,151 @@
+#include "shell/GameDocFrameClass.h"
+
+#include "core/CFeatureSwitch.h"
+#include "core/CTimer.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/DebugTrace.h"
+#include "core/HalixException.h"
+#include "core/PerformanceTime.h"
+#include "entity/RotationHelpers.h"
+#include "frontend/HalixLoadingSheet.h"
+#include "net/CDisposer.h"
+#include "net/CEntityMessageRouter.h"
+#include "net/LoginValues.h"
+#include "net/NetMessageBoxes.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Time.h"
+#include "platform/win32/Window.h"
+#include "ui/InputDeviceClass.h"
+#include "world/HCamera.h"
+#include "world/HalixWorldClass.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+bool GameFrameLocalMode() {
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    return variables && variables->GetFloat("LOCALMODE") != 0.0f;
+}
+
+}  // namespace
+
+std::function<void()>& GameDocFrameClass::MapLoginStepSender() {
+    static std::function<void()> sender;
+    return sender;
+}
+
+std::function<SceneGraphEntity*()>& GameDocFrameClass::LocalPlayerSource() {
+    static std::function<SceneGraphEntity*()> source = []() -> SceneGraphEntity* {
+        SceneGraphClass* scene = SceneGraphClass::GetInstance();
+        return scene ? scene->GetLocalPlayer() : nullptr;
+    };
+    return source;
+}
+
+SceneGraphEntity* GameDocFrameClass::GetLocalPlayer() {
+    std::function<SceneGraphEntity*()>& source = LocalPlayerSource();
+    return source ? source() : nullptr;
+}
+
+GameDocFrameClass::GameDocFrameClass(int32_t frameId) {
+    m_nFrameId = frameId;
+    s_pInstance = this;
+    if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
+    if (GameFrameLocalMode()) return;
+    if (std::function<void()>& sendStep = MapLoginStepSender()) sendStep();
+    DebugTrace("RCM_MAP_GETCHARACTER\n");
+    if (CDisposer* disposer = CDisposer::GetInstance())
+        disposer->SendProtocol(kChatLoginMessage, &g_SelectedCharacterNumber);
+}
+
+GameDocFrameClass::~GameDocFrameClass() {
+    g_InWorldFlag = false;
+    if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+void GameDocFrameClass::CreateKeyboardDevices() {
+    if (FAILED(m_Keyboard.Create())) win32::MessageBox(g_hWnd, "DirectInput Creation Error", "Error", MB_OK);
+    if (FAILED(m_KeyStates.Create()))
+        win32::MessageBox(g_hWnd, "DirectInput(KeyStateMap) Creation Error", "Error", MB_OK);
+}
+
+void GameDocFrameClass::EnterWorld(const D3DXVECTOR3& position) {
+    HalixLoadingSheet loading;
+    loading.Start();
+    if (HalixWorldClass* world = HalixWorldClass::GetInstance())
+        world->ReloadAreaAt(position.x, position.y, position.z);
+    CreateKeyboardDevices();
+    loading.Stop();
+}
+
+void GameDocFrameClass::ProcessInput(double /*elapsed*/) {
+    // Reported once per frame: without a player this stage runs every pass.
+    if (!GetLocalPlayer() && !m_bNoPlayerReported) {
+        m_bNoPlayerReported = 1;
+        HalixException(10, "", "no function info", "Frame/GameDocFrame", kNoPlayerReportLine);
+    }
+    POINT cursor{};
+    if (win32::GetCursorPos(&cursor) && win32::ScreenToClient(g_hWnd, &cursor))
+        if (InputDeviceClass* input = InputDeviceClass::GetInstance())
+            input->SetMousePosition(cursor.x, cursor.y);
+}
+
+void GameDocFrameClass::Update(double elapsed) {
+    SceneGraphEntity* player = GetLocalPlayer();
+    if (!player) return;
+    m_HoverTarget = player->GetSceneKey();
+    m_KeyStates.Poll();
+    ApplyKeyboardMovement(static_cast<float>(elapsed));
+    CDisposer* disposer = CDisposer::GetInstance();
+    if (NetMessageBoxes::Instance().HasNetworkError()) {
+        if (disposer) disposer->DeleteConnections();
+        return;
+    }
+    if (disposer) disposer->ReceivePackets(kNetworkMode);
+    // A message may have removed the player.
+    player = GetLocalPlayer();
+    if (!player) return;
+    HalixWorldClass* world = HalixWorldClass::GetInstance();
+    if (world) {
+        const D3DXVECTOR3& p = player->GetScenePosition();
+        world->LoadAreaAt(p.x, p.y, p.z, 1);
+    }
+    SendKeepAliveIfDue(elapsed);
+    if (HCamera* camera = HCamera::GetInstance()) camera->Update(static_cast<float>(elapsed));
+    if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
+    m_Keyboard.ProcessKeys();
+    if (world) world->Update(elapsed);
+    if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Update();
+    AdvanceGameClockWatch();
+}
+
+void GameDocFrameClass::AdvanceGameClockWatch() {
+    if (!CFeatureSwitch::Instance().IsEnabled(kFeatureGameClockWatch)) return;
+    double now = GetPerformanceTime();
+    if (m_bWatchRestart) {
+        m_WatchDueTime = now + kWatchInterval;
+        m_bWatchRestart = 0;
+    }
+    if (now <= m_WatchDueTime) return;
+    if (CTimer* clock = CTimer::GetInstance())
+        clock->AddServerSeconds(static_cast<uint32_t>(MakeTimeSpan(0, 0, 1, 0)));
+    m_bWatchRestart = 1;
+}
+
+void GameDocFrameClass::SendKeepAliveIfDue(double elapsed) {
+    if (m_KeepAliveTimer > kKeepAliveInterval && g_InWorldFlag) {
+        if (CDisposer* disposer = CDisposer::GetInstance())
+            disposer->SendProtocol(kKeepAliveMessage, nullptr);
+        m_KeepAliveTimer = 0.0f;
+    } else {
+        m_KeepAliveTimer += static_cast<float>(elapsed);
+    }
+}
+
+void GameDocFrameClass::Display(double /*elapsed*/) {
+    HalixWorldClass* world = HalixWorldClass::GetInstance();
+    if (!GetLocalPlayer() || !world) return;
+    world->PrepareTerrain();
+    if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
+}

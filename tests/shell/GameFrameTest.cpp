@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CFeatureSwitch.h"
+#include "core/CTimer.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/PerformanceTime.h"
+#include "net/CDisposer.h"
+#include "net/CProtocol.h"
+#include "net/CProtocolDataPool.h"
+#include "net/NetMessageBoxes.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/GameDocFrameClass.h"
+#include "support/BugReportScope.h"
+#include "support/FakeGameServer.h"
+#include "support/ManualClock.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+class GameFramePlayer : public SceneGraphEntity {
+public:
+    const HalixID2& GetSceneKey() const override { return m_Key; }
+    const D3DXVECTOR3& GetScenePosition() const override { return m_Pos; }
+    void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
+    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
+        m_Rot = r;
+        return &m_Rot;
+    }
+    uint32_t GetSceneKindClass() const override { return 0; }
+    EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
+
+    HalixID2 m_Key{0x30180, 77};
+    D3DXVECTOR3 m_Pos{1000, 10, 1000};
+    D3DXVECTOR3 m_Rot{0, 0, 0};
+};
+
+int GameFrameWriteNothing(CPacketWriter*, const void*) {
+    return 0;
+}
+
+// A game frame on a connection to a fake server, with a player the test can take away. The
+// keep-alive's body comes with its message family; here it is written empty.
+class GameFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CVariableManagerClass::SetInstance(&variables);
+        NetMessageBoxes::Recorder().Reset();
+        g_InWorldFlag = false;
+        ASSERT_EQ(RegisterAllProtocols(), 712);
+        CProtocol* keepAlive = disposer.FindProtocol(GameDocFrameClass::kKeepAliveMessage);
+        ASSERT_NE(keepAlive, nullptr);
+        keepAlive->m_pWrite = GameFrameWriteNothing;
+        std::string address = std::string(server.Host()) + ":" + std::to_string(server.Port());
+        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()));
+        ASSERT_TRUE(server.WaitForClients(1));
+        GameDocFrameClass::MapLoginStepSender() = [this] { ++chainSteps; };
+        savedSource = GameDocFrameClass::LocalPlayerSource();
+        GameDocFrameClass::LocalPlayerSource() = [this]() -> SceneGraphEntity* {
+            return hasPlayer ? &player : nullptr;
+        };
+    }
+    void TearDown() override {
+        GameDocFrameClass::MapLoginStepSender() = nullptr;
+        GameDocFrameClass::LocalPlayerSource() = savedSource;
+        NetMessageBoxes::Recorder().Reset();
+        g_InWorldFlag = false;
+        CVariableManagerClass::SetInstance(nullptr);
+    }
+
+    // The keep-alives the server got, waiting until there are at least `expected` of them.
+    size_t KeepAlivesReceived(size_t expected) {
+        disposer.ReceivePackets(GameDocFrameClass::kNetworkMode);
+        server.WaitForMessages(expected);
+        for (;;) {
+            size_t keepAlives = 0;
+            std::vector<testsupport::FakeMessage> got = server.Received();
+            for (const auto& m : got) keepAlives += m.id == GameDocFrameClass::kKeepAliveMessage ? 1 : 0;
+            if (keepAlives >= expected || !server.WaitForMessages(got.size() + 1)) return keepAlives;
+        }
+    }
+
+    testsupport::ManualClock clock;
+    CVariableManagerClass variables;
+    testsupport::FakeGameServer server;
+    CProtocolDataPool pool{300, 50};
+    CDisposer disposer{0};
+    GameFramePlayer player;
+    bool hasPlayer = true;
+    int chainSteps = 0;
+    std::function<SceneGraphEntity*()> savedSource;
+};
+
+TEST_F(GameFrameTest, KeepAliveEveryFewFramesOnlyOnceTheGameIsEntered) {
+    GameDocFrameClass frame(3);
+    EXPECT_EQ(chainSteps, 1);
+    EXPECT_EQ(GameDocFrameClass::GetInstance(), &frame);
+    // Before the game is entered the timer runs on and nothing is sent.
+    for (int i = 0; i < 10; ++i) frame.Update(0.4);
+    EXPECT_NEAR(frame.GetKeepAliveTimer(), 4.0f, 1e-4f);
+    g_InWorldFlag = true;
+    frame.Update(0.4);  // long overdue: at once
+    EXPECT_EQ(frame.GetKeepAliveTimer(), 0.0f);
+    // Then 0.4, 0.8, 1.2, 1.6 gather and the fifth frame sends.
+    for (int i = 0; i < 10; ++i) frame.Update(0.4);
+    EXPECT_EQ(KeepAlivesReceived(3), 3u);
+    EXPECT_EQ(frame.GetHoverTarget(), player.m_Key);
+}
+
+TEST_F(GameFrameTest, WithoutAPlayerNothingRunsAndTheFaultIsReportedOnce) {
+    testsupport::BugReportScope reports;
+    g_InWorldFlag = true;
+    hasPlayer = false;
+    GameDocFrameClass frame(3);
+    for (int i = 0; i < 5; ++i) {
+        frame.ProcessInput(1.0);
+        frame.Update(1.0);
+        frame.Display(1.0);
+    }
+    EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+    EXPECT_EQ(frame.GetKeepAliveTimer(), 0.0f);
+    // The player arrives: the overdue check starts from an empty timer.
+    hasPlayer = true;
+    frame.Update(1.0);
+    frame.Update(1.0);
+    frame.Update(1.0);
+    EXPECT_EQ(KeepAlivesReceived(1), 1u);
+}
+
+TEST_F(GameFrameTest, ANetworkErrorDropsTheConnections) {
+    GameDocFrameClass frame(3);
+    NetMessageBoxes::Recorder().ShowNetworkError(HalixID2(0x10000, 1), -1);
+    g_InWorldFlag = true;
+    frame.Update(2.0);
+    EXPECT_EQ(disposer.Current(), nullptr);
+    EXPECT_EQ(frame.GetKeepAliveTimer(), 0.0f);
+}
+
+TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
+    ResetPerformanceTime();
+    CTimer timer;
+    timer.SetServerTime(1000);
+    std::string savedKey = CFeatureSwitch::Instance().GetVersionKey();
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    features.SetFeatureForVersions(GameDocFrameClass::kFeatureGameClockWatch, 1, {4});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[4]);
+    {
+        GameDocFrameClass frame(3);
+        frame.Update(0.03);  // the first minute starts here
+        clock.Advance(60.0);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1000u);
+        clock.Advance(0.5);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1060u);
+        // The next minute counts from the update after the step.
+        frame.Update(0.03);
+        clock.Advance(59.9);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1060u);
+        clock.Advance(0.2);
+        frame.Update(0.03);
+        EXPECT_EQ(timer.GetServerTime(), 1120u);
+    }
+    features.SetFeatureForVersions(GameDocFrameClass::kFeatureGameClockWatch, 0, {4});
+    features.SetVersionKey(savedKey);
+    ResetPerformanceTime();
+}
+
+TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
+    variables.SetString("LOCALMODE", "1");
+    {
+        GameDocFrameClass frame(3);
+        g_InWorldFlag = true;
+    }
+    EXPECT_EQ(chainSteps, 0);
+    EXPECT_FALSE(g_InWorldFlag);
+    EXPECT_EQ(GameDocFrameClass::GetInstance(), nullptr);
+}
+
+}  // namespace
