@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/InitialRequestChain.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CPacketWriter.h"
+#include "net/messages/GateMessageHooks.h"
 #include "net/messages/MinimalSocialReceivers.h"
 #include "net/messages/SocialMessages.h"
 
@@ -85,6 +87,23 @@ TEST_F(SocialMessagesTest, ChainRepliesContinueTheLoginEvenOnErrorOrWithoutTheWi
     // 0x1001 is not a chain step.
     Feed(Unflat_1001, fixtures::FriendListBody(0, 0, {}));
     EXPECT_EQ(chainSteps, 5);
+}
+
+TEST_F(SocialMessagesTest, ChainRepliesAnswerTheLoadingSheetAndAdvanceTheChainWithoutItsSender) {
+    std::vector<int32_t> steps;
+    GateMessageHooks& gate = GetGateMessageHooks();
+    GateMessageHooks saved = gate;
+    gate.currentSheetId = [] { return kLoadingSheetId; };
+    gate.setLoginStep = [&](int32_t step) { steps.push_back(step); };
+    GetSocialMessageHooks().sendMapLoginStep = nullptr;
+    BuildInitialRequestChain();
+    int32_t before = GetInitialRequestStep();
+    Feed(Unflat_D10F, std::string(1, '\0'));
+    Feed(Unflat_D10C, std::string());
+    gate = saved;
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(GetInitialRequestStep(), before + 2);
+    ResetInitialRequestStep();
 }
 
 TEST_F(SocialMessagesTest, FullListsRefuseTheNextEntryWithTheirCodes) {

@@ -344,6 +344,7 @@ int Unflat_1C22(CPacketReader* reader) {
 }
 
 int Unflat_D10B(CPacketReader* reader) {
+    MarkSocialChainStepAnswered();
     size_t received = 0;
     std::vector<uint8_t> block = ReadSocialBlock(reader, GuildSizes::kAlliances, &received);
     if (GuildLink* guild = GuildTarget()) {

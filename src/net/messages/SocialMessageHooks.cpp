@@ -56,6 +56,12 @@ int BoundSocialCount(int count, int capacity, size_t received, size_t header, si
     return count;
 }
 
+void MarkSocialChainStepAnswered() {
+    const GateMessageHooks& gate = GetGateMessageHooks();
+    if (gate.currentSheetId && gate.currentSheetId() == kLoadingSheetId && gate.setLoginStep)
+        gate.setLoginStep(0);
+}
+
 void SendSocialMapLoginStep() {
     const SocialMessageHooks& hooks = GetSocialMessageHooks();
     if (hooks.sendMapLoginStep) {

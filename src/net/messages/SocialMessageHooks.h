@@ -220,6 +220,8 @@ struct SocialMessageHooks {
     std::function<PvPStateLink*()> pvpState;
     std::function<GuildLink*()> guild;
     std::function<PlayerStateLink*()> playerState;
+    // A chain reply arrived: the loading sheet, when it is current, stops waiting for its step.
+    void MarkSocialChainStepAnswered();
     // The next request of the map login chain; without it the chain's step is sent from here.
     std::function<void()> sendMapLoginStep;
     // Local hour 0..23 for the play-time notice; without it the C library's local time.
@@ -240,5 +242,7 @@ int ClampSocialCount(int count, int capacity, const char* what);
 // The same, further bounded by the whole entries that the body held after its header.
 int BoundSocialCount(int count, int capacity, size_t received, size_t header, size_t entrySize,
                      const char* what);
+// A chain reply arrived: the loading sheet, when it is current, stops waiting for its step.
+void MarkSocialChainStepAnswered();
 // The next request of the map login chain (the installed hook, else the chain list's current id).
 void SendSocialMapLoginStep();

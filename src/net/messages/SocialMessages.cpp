@@ -117,6 +117,7 @@ int Unflat_1001(CPacketReader* reader) {
 }
 
 int Unflat_D10C(CPacketReader* reader) {
+    MarkSocialChainStepAnswered();
     ApplySocialFriendList(reader);
     SendSocialMapLoginStep();
     return 0;
@@ -153,6 +154,7 @@ int Unflat_1006(CPacketReader* reader) {
 }
 
 int Unflat_D10D(CPacketReader* reader) {
+    MarkSocialChainStepAnswered();
     size_t received = 0;
     std::vector<uint8_t> block = ReadSocialBlock(reader, SocialSizes::kBlockList, &received);
     PlayerFinderLink* finder = SocialFinder();
@@ -169,6 +171,7 @@ int Unflat_D10D(CPacketReader* reader) {
 }
 
 int Unflat_D10F(CPacketReader* reader) {
+    MarkSocialChainStepAnswered();
     ReadSocialBlock(reader, 1);
     SendSocialMapLoginStep();
     return 0;
