@@ -9,6 +9,7 @@
 #include "frontend/FrontEndWindow.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
+#include "net/messages/MapLoginMessages.h"
 #include "platform/win32/Time.h"
 
 namespace {
@@ -53,6 +54,7 @@ void CLoadingSheet::Update(double elapsed) {
         m_TotalTime += elapsed;
     }
     if (m_StepTime > m_StepLimit) {
+        ClearMapLoginWait();
         OnLoginFail(kTimeOutProtocol, m_LoginStep);
         return;
     }

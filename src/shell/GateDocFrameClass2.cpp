@@ -24,6 +24,8 @@
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
 #include "net/messages/GateMessageHooks.h"
+#include "net/messages/MapLoginHooks.h"
+#include "net/messages/MapLoginMessages.h"
 #include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
@@ -356,6 +358,14 @@ void GateDocFrameClass2::InstallLoadingSheetHooks() {
     };
     hooks.buildGameFrame = []() -> DocFrameClass* {
         return new (std::nothrow) GameDocFrameClass(DocFrameManagerClass::kGameFrame);
+    };
+    hooks.extraValue = [] { return GetMapLoginItemPart(); };
+    // The map login chain: the game frame sends its first step, failures reach the loading sheet.
+    GameDocFrameClass::MapLoginStepSender() = [] { SendMapLoginStep(); };
+    GetMapLoginHooks().loginFail = [](int32_t protocol, int32_t result, uint32_t) {
+        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+        if (auto* sheet = frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
+            sheet->OnLoginFail(protocol, result);
     };
 }
 

@@ -219,7 +219,7 @@ TEST_F(MapLoginChainTest, AStalledStepReportsTheLoginFailureAfterFortySeconds) {
     EXPECT_TRUE(recorder.fails.empty());
     clock.Advance(0.2);
     disposer.ReceivePackets(kGateFrameId);
-    EXPECT_EQ(recorder.fails, (std::vector<LoginFail>{{kMapLoginTimeoutProtocol, 0, 4}}));
+    EXPECT_EQ(recorder.fails, (std::vector<LoginFail>{{kMapLoginTimeoutProtocol, 0xD103, 4}}));
     EXPECT_EQ(GetMapLoginWaitStep(), 0);
     clock.Advance(100.0);
     disposer.ReceivePackets(kGateFrameId);

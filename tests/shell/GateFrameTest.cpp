@@ -128,8 +128,8 @@ TEST_F(GateFrameTest, LocalModeOpensNoConnection) {
 
 TEST_F(GateFrameTest, StartingWithACharacterRunsConnectThenLoadingWhichBuildsTheGameFrame) {
     int chainSteps = 0;
-    GameDocFrameClass::MapLoginStepSender() = [&] { ++chainSteps; };
     GateDocFrameClass2::InstallLoadingSheetHooks();
+    GameDocFrameClass::MapLoginStepSender() = [&] { ++chainSteps; };
     GateDocFrameClass2 frame(5);
     frame.Update(0.03);
     ASSERT_EQ(frame.GetSheetList()->GetCurrent()->GetId(), 6);

@@ -192,11 +192,16 @@ bool MapLoginPollTimeout() {
     MapLoginState& s = MapLogin();
     if (s.waitStep == 0) return false;
     if (win32::timeGetTime() - s.waitSinceMs < kMapLoginStepTimeoutMs) return false;
+    const int32_t step = s.waitStep;
     s.waitStep = 0;
     const GateMessageHooks& gate = GetGateMessageHooks();
     if (gate.setLoginStep) gate.setLoginStep(0);
-    if (const auto& fail = GetMapLoginHooks().loginFail) fail(kMapLoginTimeoutProtocol, 0, s.itemPart);
+    if (const auto& fail = GetMapLoginHooks().loginFail) fail(kMapLoginTimeoutProtocol, step, s.itemPart);
     return true;
+}
+
+void ClearMapLoginWait() {
+    MapLogin().waitStep = 0;
 }
 
 void ResetMapLoginState() {

@@ -55,6 +55,8 @@ int32_t GetMapLoginWaitStep();
 // Reports the login failure once when the awaited step is older than 40 s; true when it did. The
 // dispatcher's receive pump calls it every frame.
 bool MapLoginPollTimeout();
+// The loading sheet reported the time-out itself: the chain forgets the step so it is reported once.
+void ClearMapLoginWait();
 // Forgets the awaited step, the item part counter and the game-started flag (a new login).
 void ResetMapLoginState();
 

@@ -9,15 +9,14 @@
 #define ZERAV_PENDING_WRITERS(X) \
     X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
-    X(Flat_1009) X(Flat_100C) X(Flat_1207) X(Flat_120F) \
+    X(Flat_1207) X(Flat_120F) \
     X(Flat_1211) X(Flat_1401) X(Flat_1414) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
     X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
-    X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) X(Flat_1C0B) \
-    X(Flat_1F01) X(Flat_1F03) X(Flat_1F04) \
-    X(Flat_1F05) X(Flat_1F08) X(Flat_1F09) X(Flat_1F2A) \
-    X(Flat_8001) X(Flat_8002) X(Flat_8004) \
-    X(Flat_D10D) \
+    X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) X(Flat_1F01) \
+    X(Flat_1F03) X(Flat_1F04) X(Flat_1F05) X(Flat_1F08) \
+    X(Flat_1F09) X(Flat_1F2A) X(Flat_8001) X(Flat_8002) \
+    X(Flat_8004) \
 
 #define ZERAV_PENDING_READERS(X) \
     X(Unflat_00FF) X(Unflat_0101) X(Unflat_0102) X(Unflat_0103) \
@@ -29,7 +28,7 @@
     X(Unflat_0119) X(Unflat_011A) X(Unflat_011B) X(Unflat_011C) \
     X(Unflat_011D) X(Unflat_011E) X(Unflat_011F) X(Unflat_0120) \
     X(Unflat_0121) X(Unflat_0122) X(Unflat_0123) X(Unflat_0124) \
-    X(Unflat_0201) X(Unflat_0202) X(Unflat_0301) X(Unflat_0302) \
+    X(Unflat_0301) X(Unflat_0302) \
     X(Unflat_0303) X(Unflat_0304) X(Unflat_0305) X(Unflat_0306) \
     X(Unflat_0307) X(Unflat_0308) X(Unflat_0309) X(Unflat_030A) \
     X(Unflat_030B) X(Unflat_030C) X(Unflat_030D) X(Unflat_030E) \
@@ -47,17 +46,14 @@
     X(Unflat_0346) X(Unflat_0348) X(Unflat_0349) X(Unflat_034A) \
     X(Unflat_034B) X(Unflat_034C) X(Unflat_034D) X(Unflat_034E) \
     X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
-    X(Unflat_0353) X(Unflat_0501) X(Unflat_1001) X(Unflat_1002) \
-    X(Unflat_1003) X(Unflat_1004) X(Unflat_1005) X(Unflat_1006) \
-    X(Unflat_1008) X(Unflat_1009) X(Unflat_100A) X(Unflat_100B) \
-    X(Unflat_100C) X(Unflat_1201) X(Unflat_1202) X(Unflat_1203) \
+    X(Unflat_0353) \
+    X(Unflat_1201) X(Unflat_1202) X(Unflat_1203) \
     X(Unflat_1204) X(Unflat_1205) X(Unflat_1206) X(Unflat_1208) \
     X(Unflat_1209) X(Unflat_120A) X(Unflat_120B) X(Unflat_120C) \
     X(Unflat_120D) X(Unflat_120E) X(Unflat_1210) X(Unflat_1212) \
     X(Unflat_1301) X(Unflat_1303) X(Unflat_1304) X(Unflat_1305) \
     X(Unflat_1306) X(Unflat_1309) X(Unflat_130A) X(Unflat_130B) \
     X(Unflat_130C) X(Unflat_130D) X(Unflat_130E) X(Unflat_130F) \
-    X(Unflat_1310) X(Unflat_1311) X(Unflat_1312) X(Unflat_1313) \
     X(Unflat_1401) X(Unflat_1403) X(Unflat_1404) X(Unflat_1405) \
     X(Unflat_1406) X(Unflat_1407) X(Unflat_1408) X(Unflat_1409) \
     X(Unflat_140A) X(Unflat_140B) X(Unflat_140C) X(Unflat_140D) \
@@ -88,7 +84,7 @@
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
     X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
-    X(Unflat_170F) X(Unflat_1710) X(Unflat_1711) X(Unflat_1712) \
+    X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) X(Unflat_1801) X(Unflat_1803) \
     X(Unflat_1805) X(unflat_lifemana) X(Unflat_1808) X(Unflat_1809) \
     X(Unflat_180A) X(Unflat_180B) X(Unflat_180C) X(Unflat_180D) \
@@ -96,34 +92,29 @@
     X(Unflat_1813) X(Unflat_1814) X(Unflat_1815) X(Unflat_1816) \
     X(Unflat_1817) X(Unflat_1819) X(Unflat_181A) X(Unflat_181B) \
     X(Unflat_181C) X(Unflat_181D) X(Unflat_181E) X(Unflat_181F) \
-    X(Unflat_1820) X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
-    X(Unflat_1824) X(Unflat_1826) X(Unflat_1827) X(Unflat_1828) \
+    X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
+    X(Unflat_1827) \
     X(Unflat_182A) X(Unflat_182B) X(Unflat_1901) X(Unflat_1902) \
     X(Unflat_1903) X(Unflat_1904) X(Unflat_1905) X(Unflat_1906) \
-    X(Unflat_1907) X(Unflat_1908) X(Unflat_1A01) X(Unflat_1A02) \
+    X(Unflat_1907) X(Unflat_1908) \
     X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
     X(Unflat_1A09) X(Unflat_1A0A) X(Unflat_1A0B) X(Unflat_1A0C) \
     X(Unflat_1A0D) X(Unflat_1A0F) X(Unflat_1A11) X(Unflat_1A13) \
-    X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) X(Unflat_CharOptionBroadCast) \
-    X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) X(Unflat_1A1B) \
+    X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
+    X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
     X(Unflat_1A1D) X(Unflat_1A1E) X(Unflat_1A1F) X(Unflat_1B02) \
     X(Unflat_1B05) X(Unflat_1B06) X(Unflat_1B09) X(Unflat_1B0D) \
     X(Unflat_1B0E) X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
-    X(Unflat_1B14) X(Unflat_1B15) X(Unflat_1B16) X(Unflat_1B17) \
-    X(Unflat_1B18) X(Unflat_1B19) X(Unflat_1B1A) X(Unflat_1B1F) \
-    X(Unflat_1B20) X(Unflat_1B21) X(Unflat_1B23) X(Unflat_1B25) \
+    X(Unflat_1B14) X(Unflat_1B15) \
+    X(Unflat_1B1A) X(Unflat_1B1F) \
+    X(Unflat_1B20) X(Unflat_1B21) X(Unflat_1B23) \
     X(Unflat_1B26) X(Unflat_1B27) X(Unflat_1B28) X(Unflat_1B29) \
     X(Unflat_1B2A) X(Unflat_1B2B) X(Unflat_1B2C) X(Unflat_1B2D) \
-    X(Unflat_1B2E) X(Unflat_1B2F) X(Unflat_1C01) X(Unflat_1C02) \
-    X(Unflat_1C03) X(Unflat_1C04) X(Unflat_1C05) X(Unflat_1C06) \
-    X(Unflat_1C07) X(Unflat_1C08) X(Unflat_1C09) X(Unflat_1C0B) \
-    X(Unflat_1C0C) X(Unflat_1C0D) X(Unflat_1C0E) X(Unflat_1C0F) \
-    X(Unflat_1C10) X(Unflat_1C11) X(Unflat_1C12) X(Unflat_1C13) \
-    X(Unflat_1C14) X(Unflat_1C15) X(Unflat_GetGuildMark) X(Unflat_1C17) \
-    X(Unflat_1C18) X(Unflat_1C19) X(Unflat_1C1A) X(Unflat_1C1B) \
-    X(Unflat_1C1D) X(Unflat_1C1E) X(Unflat_1C1F) X(Unflat_1C20) \
-    X(Unflat_1C21) X(Unflat_1C22) X(Unflat_1C23) X(Unflat_1C24) \
-    X(Unflat_1C25) X(Unflat_1C26) X(Unflat_1D01) X(Unflat_1D02) \
+    X(Unflat_1B2E) X(Unflat_1B2F) \
+    X(Unflat_1C0F) \
+    X(Unflat_1C1E) X(Unflat_1C1F) \
+    X(Unflat_1C23) X(Unflat_1C24) \
+    X(Unflat_1C25) X(Unflat_1D01) X(Unflat_1D02) \
     X(Unflat_1D03) X(Unflat_1D04) X(Unflat_1D05) X(Unflat_1D06) \
     X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
     X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) X(Unflat_1D0E) \
@@ -176,8 +167,6 @@
     X(Unflat_2402) X(Unflat_2403) X(Unflat_2404) X(Unflat_2405) \
     X(Unflat_2406) X(Unflat_8001) X(Unflat_8002) X(Unflat_8005) \
     X(Unflat_8006) \
-    X(Unflat_D10B) \
-    X(Unflat_D10C) X(Unflat_D10D) X(Unflat_D10F) \
 // clang-format on
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);

@@ -1,9 +1,12 @@
 #include "net/messages/ProtocolCatalogue.h"
 
 #include "net/messages/GateMessages.h"
+#include "net/messages/GuildMessages.h"
 #include "net/messages/MapLoginMessages.h"
 #include "net/messages/PendingMessageFunctions.h"
+#include "net/messages/PlayerStateMessages.h"
 #include "net/messages/SharedWriters.h"
+#include "net/messages/SocialMessages.h"
 
 namespace {
 

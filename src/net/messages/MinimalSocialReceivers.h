@@ -1,0 +1,125 @@
+#pragma once
+// Minimal for now: stand-ins of the player-finder window's pages, the local player's PvP state, the
+// guild data manager with its windows and the player-state targets. Each keeps what the messages gave
+// it (lists, values) and records every call as a line in m_Calls; nothing is drawn or printed. The
+// chat and social, entity, guild and guild-war subsystems replace them with their own classes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/messages/SocialMessageHooks.h"
+
+class MinimalPlayerFinder : public PlayerFinderLink {
+public:
+    void PrintError(uint8_t code) override;
+    void SetFriendList(const std::vector<FriendEntry>& friends) override;
+    void AddFriend(const FriendEntry& entry) override;
+    void RemoveFriend(uint32_t id) override;
+    void CloseFriendInviteBox() override;
+    void ShowFriendInvite(uint32_t id, const std::string& name) override;
+    void SetBlockList(const std::vector<BlockEntry>& blocks) override;
+    void AddBlock(const BlockEntry& entry) override;
+    void RemoveBlock(uint32_t id) override;
+    void SetSearchOption(uint8_t flag, bool announce) override;
+    void SetSearchResults(uint32_t value, const std::vector<SearchResultEntry>& results) override;
+
+    std::vector<FriendEntry> m_Friends;
+    std::vector<BlockEntry> m_Blocks;
+    std::vector<SearchResultEntry> m_Results;
+    uint32_t m_SearchValue = 0;
+    uint8_t m_SearchOption = 0;
+    std::vector<std::string> m_Calls;
+};
+
+class MinimalPvPState : public PvPStateLink {
+public:
+    void ReplaceRecords(bool killedList, const std::vector<PvPRecord>& records) override;
+    void RefreshWindows() override;
+    uint32_t GetModeTimerSeconds() const override { return m_TimerSeconds; }
+    void SetPkState(uint32_t points, uint8_t state, uint32_t seconds) override;
+    void SetPkStateTime(uint32_t seconds) override;
+
+    std::vector<PvPRecord> m_Killed;
+    std::vector<PvPRecord> m_KilledBy;
+    uint32_t m_TimerSeconds = 0;
+    uint32_t m_Points = 0;
+    uint8_t m_State = 0;
+    uint32_t m_StateSeconds = 0;
+    uint32_t m_StampedSeconds = 0;
+    int m_Refreshes = 0;
+    std::vector<std::string> m_Calls;
+};
+
+class MinimalGuildData : public GuildLink {
+public:
+    void ShowResultMessage(uint8_t code) override;
+    void PrintText(int32_t textId) override;
+    void PrintMoneyLine(int32_t firstText, uint64_t amount, int32_t secondText) override;
+    void PrintAllianceLine(int32_t textId) override;
+    void SetMyGuildValue(uint32_t value) override;
+    void ClearAlliance() override;
+    void CloseFirstBox(int32_t kind) override;
+    void ShowInfoPage(const GuildInfoPage& page) override;
+    void ShowInvitation(uint32_t inviterId) override;
+    void ClearInvitationPending() override;
+    bool OnInvitationAnswer(uint32_t invitedId, bool accepted) override;
+    void OnGuildCreated() override;
+    void OnGuildJoined() override;
+    void UpdateMemberRank(uint32_t memberId, uint8_t rank) override;
+    void OnMemberResult(uint8_t result, uint32_t memberId, uint8_t value) override;
+    void SetLocalGuildRank(uint8_t rank) override;
+    // A guild that already has a mark keeps it.
+    void AddGuildMark(uint32_t guildId, const uint8_t* image, int size) override;
+    void ClearMembers(GuildMemberList list) override;
+    void SetMemberValues(GuildMemberList list, uint16_t a, uint16_t b) override;
+    void AppendMembers(GuildMemberList list, const std::vector<GuildMember>& members) override;
+    void RefreshMembers(GuildMemberList list) override;
+    void ClearGuildPageWaiting() override;
+    void ShowGuildPage(int which, const uint8_t* record, int size) override;
+    void SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) override;
+    void UpdateGuilds(int which, uint8_t flag, const std::vector<std::vector<uint8_t>>& entries) override;
+    void SetAlliances(const std::vector<std::pair<uint32_t, uint32_t>>& guildValues) override;
+
+    std::vector<GuildMember> m_Members[2];
+    uint16_t m_MemberValues[2][2] = {{0, 0}, {0, 0}};
+    GuildInfoPage m_InfoPages[2];
+    std::map<uint32_t, std::vector<uint8_t>> m_Marks;
+    std::map<uint32_t, GuildDirectoryEntry> m_Directory;
+    std::vector<std::pair<uint32_t, uint32_t>> m_Alliances;
+    uint32_t m_MyGuildValue = 0;
+    std::vector<std::string> m_Calls;
+};
+
+class MinimalPlayerState : public PlayerStateLink {
+public:
+    bool SetCharOptions(uint32_t serialId, uint32_t optionWord) override;
+    void OnPvPEvent(uint32_t playerId, uint32_t kind, const uint8_t* block, int size) override;
+    void SetEntityStates(uint32_t typeWord, uint32_t id, uint8_t stateA, uint8_t stateB) override;
+    void SetKillPoints(uint32_t kept, uint32_t a, uint32_t b, uint32_t c, uint32_t d) override;
+    void SetKillRanking(const std::array<KillRankingSlot, 3>& slots) override;
+    void ShowRankNotice(uint32_t rankedId, uint32_t namedId) override;
+    void OnWaterTempleAnswer(uint8_t code) override;
+    void SetServerTime(uint32_t time) override;
+    void ShowPartyMatchingError(uint8_t result) override;
+    void SetPartyMatchingList(const PartyMatchingList& list) override;
+    std::string LocalPlayerName() const override { return m_LocalName; }
+    void SetTimedPenalty(uint32_t minutes) override;
+    void SetPenaltyFlag(bool set) override;
+    void StartMute(uint32_t minutes) override;
+    void ShowCharacterInfo(const GmCharacterInfo& info) override;
+    void ShowDemeritPoints(uint32_t points) override;
+    void PrintChat(int32_t kind, const std::string& line) override;
+    void ShowNoticeBox(const std::string& text, int32_t code) override;
+    void SetPlayTimeNoticeFlag(bool set) override;
+
+    std::map<uint32_t, uint32_t> m_PlayerOptions;  // players known by serial id, with their option word
+    std::string m_LocalName;
+    std::array<KillRankingSlot, 3> m_Ranking{};
+    PartyMatchingList m_PartyMatching;
+    GmCharacterInfo m_CharacterInfo;
+    uint32_t m_ServerTime = 0;
+    uint32_t m_PenaltySeconds = 0;
+    bool m_PenaltyFlag = false;
+    bool m_PlayTimeNoticeFlag = false;
+    std::vector<std::string> m_Calls;
+};

@@ -1,0 +1,73 @@
+#include "net/messages/SocialMessageHooks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/ByteReader.h"
+#include "core/ClientLog.h"
+#include "core/InitialRequestChain.h"
+#include "net/CDisposer.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/GateMessageHooks.h"
+#include "net/messages/MapLoginMessages.h"
+
+SocialMessageHooks& GetSocialMessageHooks() {
+    static SocialMessageHooks hooks;
+    return hooks;
+}
+
+uint32_t PvPRecord::OtherPlayerId() const {
+    ByteReader r(bytes.data(), bytes.size());
+    r.Seek(4);
+    return r.U32();
+}
+
+std::vector<uint8_t> ReadSocialBlock(CPacketWriter* reader, size_t size, size_t* received) {
+    std::vector<uint8_t> block(size, 0);
+    size_t got = 0;
+    if (reader && size) {
+        got = std::min(size, static_cast<size_t>(std::max(reader->Remaining(), 0)));
+        reader->ReadBytes(static_cast<int>(size), block.data());
+    }
+    if (received) *received = got;
+    return block;
+}
+
+std::string SocialFieldText(const uint8_t* field, size_t width) {
+    const void* end = std::memchr(field, 0, width);
+    size_t n = end ? static_cast<size_t>(static_cast<const uint8_t*>(end) - field) : width;
+    return std::string(reinterpret_cast<const char*>(field), n);
+}
+
+int ClampSocialCount(int count, int capacity, const char* what) {
+    if (count >= 0 && count <= capacity) return count;
+    ClientLogOnce(what, "%s: count %d outside 0..%d; clamped", what, count, capacity);
+    return std::clamp(count, 0, capacity);
+}
+
+int BoundSocialCount(int count, int capacity, size_t received, size_t header, size_t entrySize,
+                     const char* what) {
+    count = ClampSocialCount(count, capacity, what);
+    size_t whole = received > header ? (received - header) / entrySize : 0;
+    if (static_cast<size_t>(count) > whole) {
+        ClientLogOnce(std::string(what) + ".short", "%s: %d entries announced, %zu in the body", what, count,
+                      whole);
+        count = static_cast<int>(whole);
+    }
+    return count;
+}
+
+void MarkSocialChainStepAnswered() {
+    const GateMessageHooks& gate = GetGateMessageHooks();
+    if (gate.currentSheetId && gate.currentSheetId() == kLoadingSheetId && gate.setLoginStep)
+        gate.setLoginStep(0);
+}
+
+void SendSocialMapLoginStep() {
+    const SocialMessageHooks& hooks = GetSocialMessageHooks();
+    if (hooks.sendMapLoginStep) {
+        hooks.sendMapLoginStep();
+        return;
+    }
+    SendMapLoginStep();
+}
