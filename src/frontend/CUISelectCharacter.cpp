@@ -224,7 +224,7 @@ void CUISelectCharacter::FillTextBoxes() {
             if (box) box->SetText("");
         return;
     }
-    const CharacterSlot& record = m_pSheet->GetSlot(slot);
+    const SelectPlayerSheetClass3::CharacterSlot& record = m_pSheet->GetSlot(slot);
     if (boxes[0]) boxes[0]->SetText(record.m_Name);
     if (boxes[1]) {
         char level[16];

@@ -6,22 +6,21 @@
 
 #include "frontend/SheetClass.h"
 
-// Minimal for now: the sheet's own issue replaces these.
-struct CharacterSlot {
-    uint8_t m_Used = 0;
-    int32_t m_CharacterId = 0;
-    uint32_t m_LookId = 0;
-    std::string m_Name;
-    int16_t m_Level = 0;
-    int32_t m_Status = 0;
-    float m_Location[3] = {0.0f, 0.0f, 0.0f};
-};
-
 class SelectPlayerSheetClass3 : public SheetClass {
 public:
     SelectPlayerSheetClass3(int32_t id, DocFrameClass* frame) : SheetClass(id, frame) {}
 
     // Minimal for now: the sheet's own issue replaces these.
+    struct CharacterSlot {
+        uint8_t m_Used = 0;
+        int32_t m_CharacterId = 0;
+        uint32_t m_LookId = 0;
+        std::string m_Name;
+        int16_t m_Level = 0;
+        int32_t m_Status = 0;
+        float m_Location[3] = {0.0f, 0.0f, 0.0f};
+    };
+
     virtual const CharacterSlot& GetSlot(int /*index*/) const {
         static const CharacterSlot empty;
         return empty;

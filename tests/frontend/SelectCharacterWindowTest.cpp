@@ -66,8 +66,9 @@ protected:
         FrontEndFixture::TearDown();
     }
 
-    static CharacterSlot Slot(int32_t id, const char* name, int16_t level, uint32_t look) {
-        CharacterSlot slot;
+    static SelectPlayerSheetClass3::CharacterSlot Slot(int32_t id, const char* name, int16_t level,
+                                                       uint32_t look) {
+        SelectPlayerSheetClass3::CharacterSlot slot;
         slot.m_Used = 1;
         slot.m_CharacterId = id;
         slot.m_Name = name;
