@@ -145,6 +145,74 @@ fixtures::UiLayout ChildDialogLayout() {
     return layout;
 }
 
+fixtures::UiLayout SelectPlayerLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(640, 120);
+    layout.background.push_back(FrontEndText(0, 20, 10, 60, "Name"));
+    layout.background.push_back(FrontEndText(0, 20, 32, 60, "Level"));
+    layout.background.push_back(FrontEndText(0, 20, 54, 60, "Class"));
+    layout.background.push_back(FrontEndText(0, 20, 76, 60, "Place"));
+    layout.controls = {FrontEndButton(1, 540, 10, "Start"),  FrontEndButton(2, 440, 10, "Create"),
+                       FrontEndButton(3, 440, 40, "Delete"), FrontEndButton(4, 540, 88, "Exit"),
+                       FrontEndText(5, 90, 10, 200, ""),     FrontEndText(6, 90, 32, 200, ""),
+                       FrontEndText(7, 90, 54, 200, ""),     FrontEndText(8, 90, 76, 200, ""),
+                       FrontEndButton(9, 440, 70, "Seal")};
+    return layout;
+}
+
+fixtures::UiLayout CreateCharacterLooksLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(760, 420);
+    auto look = [](int index) {
+        const int column = index % 2;
+        const int row = index / 2;
+        return FrontEndButton(100 + index, 20 + column * 90, 20 + row * 30, "");
+    };
+    auto picture = [](int index) {
+        UiRecord image = FrontEndImage(220, 20, 300, 300, Ids::kPanel);
+        image.id = 50 + index;
+        return image;
+    };
+    for (int i = 0; i < 8; ++i) layout.controls.push_back(look(i));
+    layout.controls.push_back(FrontEndButton(8, 560, 380, "Back"));
+    layout.controls.push_back(FrontEndButton(9, 660, 380, "Next"));
+    for (int i = 0; i < 4; ++i) layout.controls.push_back(picture(i));
+    layout.controls.push_back(look(8));
+    layout.controls.push_back(look(9));
+    layout.controls.push_back(picture(4));
+    layout.controls.push_back(picture(5));
+    for (int i = 10; i < 14; ++i) layout.controls.push_back(look(i));
+    layout.controls.push_back(picture(6));
+    return layout;
+}
+
+fixtures::UiLayout CreateCharacterZoomLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(300, 520);
+    UiRecord description = FrontEndOfType(fixtures::kUiListBox, 8, 20, 130, 260, 120);
+    description.children = {FrontEndImage(0, 0, 248, 14, Ids::kSelection),
+                            fixtures::UiScrollBarRecord(0, 248, 0, 120)};
+    UiRecord places = FrontEndOfType(fixtures::kUiComboBox, 9, 20, 270, 260, 18);
+    UiRecord drop = FrontEndOfType(fixtures::kUiListBox, 0, 0, 18, 260, 200);
+    drop.children = {FrontEndImage(0, 0, 248, 14, Ids::kSelection),
+                     fixtures::UiScrollBarRecord(0, 248, 0, 200)};
+    UiRecord dropButton = FrontEndButton(0, 240, 0, "v");
+    dropButton.width = dropButton.width2 = 20;
+    dropButton.height = dropButton.height2 = 18;
+    places.children = {FrontEndImage(0, 0, 240, 18, Ids::kField), dropButton, drop};
+    layout.controls = {FrontEndButton(1, 20, 20, "<"),
+                       FrontEndButton(2, 200, 20, ">"),
+                       FrontEndButton(3, 20, 50, "<"),
+                       FrontEndButton(4, 200, 50, ">"),
+                       FrontEndButton(5, 20, 480, "Back"),
+                       FrontEndButton(6, 200, 480, "Create"),
+                       FrontEndEdit(7, 70, 90),
+                       description,
+                       places,
+                       FrontEndButton(10, 20, 440, "Left"),
+                       FrontEndButton(11, 110, 440, "In"),
+                       FrontEndButton(12, 110, 410, "Out"),
+                       FrontEndButton(13, 200, 440, "Right")};
+    return layout;
+}
+
 void WriteFrontEndLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -153,6 +221,9 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/SeverSelect.ui", fixtures::WriteUiLayout(ServerSelectLayout()));
     WriteFrontEndFile(ui + "/SeverSelect_new.ui", fixtures::WriteUiLayout(ServerSelectNewLayout()));
     WriteFrontEndFile(ui + "/Trade_Window.ui", fixtures::WriteUiLayout(ChildDialogLayout()));
+    WriteFrontEndFile(ui + "/SelectPlayer_1.ui", fixtures::WriteUiLayout(SelectPlayerLayout()));
+    WriteFrontEndFile(ui + "/CreateCharacter4.ui", fixtures::WriteUiLayout(CreateCharacterLooksLayout()));
+    WriteFrontEndFile(ui + "/CreateCharacter1_Zoom.ui", fixtures::WriteUiLayout(CreateCharacterZoomLayout()));
 }
 
 void WriteFrontEndTextures(const std::string& folder) {

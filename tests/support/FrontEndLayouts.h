@@ -1,5 +1,6 @@
 #pragma once
-// The front-end windows' layouts as the sample ships them (login, code, both server lists), and the
+// The front-end windows' layouts as the sample ships them (login, code, server lists, character
+// selection and creation), and the
 // interface textures they name, written under a program folder.
 #include <cstdint>
 #include <string>
@@ -25,6 +26,12 @@ fixtures::UiLayout ServerSelectLayout();
 fixtures::UiLayout ServerSelectNewLayout();
 // The child dialog's seven controls (OK, cancel, edit frame pieces, spare, max) and nine frame pieces.
 fixtures::UiLayout ChildDialogLayout();
+// Character selection panel: start, create, delete, exit, name, level, class, location, seal.
+fixtures::UiLayout SelectPlayerLayout();
+// Look choice: 23 controls (look buttons, back 8, next 9, race pictures 10-13, 16, 17, 22).
+fixtures::UiLayout CreateCharacterLooksLayout();
+// Appearance and name: face and hair steps, back, create, name, description, places, turn and zoom.
+fixtures::UiLayout CreateCharacterZoomLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteFrontEndLayouts(const std::string& folder);

@@ -11,14 +11,19 @@
 namespace testsupport {
 namespace {
 
-// The texts the front-end shows: login errors, server list labels, the remove-login dialog.
+// The texts the front-end shows: login errors, server list labels, the remove-login dialog, character
+// selection and creation.
 constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
+    {52, "Type the name of the character to delete."},
     {57, "This account is still logged in."},
     {58, "Free it now?"},
     {59, "You can log in again afterwards."},
     {74, "Closed"},
+    {76, "Choose a starting place."},
+    {77, "Your race cannot start there."},
     {75, "Crowded"},
     {81, "(recommended)"},
+    {88, "Starting place"},
     {90, "Maintenance"},
     {92, "Open"},
     {93, "[Normal]"},
@@ -28,6 +33,16 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {98, "[Hot]"},
     {99, "  -"},
     {123, "Recommended"},
+    {2009, "Knights of the plains."},
+    {2010, "Strong in close combat,"},
+    {2011, "steady in defence."},
+    {2013, "Mages of the river towns."},
+    {2014, "Masters of the elements,"},
+    {2015, "frail up close."},
+    {2038, "Seal this character?"},
+    {2039, "A sealed character cannot be played."},
+    {2040, "Seal"},
+    {2045, "Unknown place"},
     {20001, "Wrong id or password."},
     {20002, "Wrong id or password."},
     {20004, "This account is blocked."},
@@ -56,6 +71,12 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {20034, "Please log in on the new site."},
     {20035, "The account is still logged in."},
     {20036, "Please wait a moment."},
+    {1000002, "The name is too short or too long."},
+    {1000004, "The name holds a character that is not allowed."},
+    {1000007, "That name cannot be used."},
+    {1000008, "The name is not valid."},
+    {1000009, "A name cannot be made of digits only."},
+    {1500302, "Confirm the seal of {0} (code {1})."},
 };
 
 // The sample account's characters on every gate: a player of the first race and class, and one of the
