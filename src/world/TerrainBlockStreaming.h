@@ -1,5 +1,6 @@
 #pragma once
-// The block streaming the terrain's quad tree and the water mesh share: of a page's 8 x 8 blocks, those
+// What the terrain's quad tree and the water mesh share: the split down to the 8 x 8 blocks, and the
+// block streaming: of a page's 8 x 8 blocks, those
 // within `radius` blocks of (x, z) are built (one a call when oneAtATime) and stamped; a built block
 // farther away is given back 30 s after it was last near.
 #include <algorithm>
@@ -33,4 +34,20 @@ void StreamTerrainBlocks(const std::array<Node*, 64>& blocks, std::array<float, 
                 release(static_cast<int>(index));
             }
         }
+}
+
+// Splits from `node` down to the block depth, filing each block by its first patch (4 x 4 patches a block).
+template <class Node, class Create>
+void SubdivideTerrainToBlocks(Node* node, int blockDepth, std::array<Node*, 64>& blocks, Create createChildren) {
+    if (node->m_Depth >= blockDepth) return;
+    createChildren(node);
+    for (Node* child : node->m_Children)
+        if (child->m_Depth == blockDepth) {
+            const int col = child->m_PatchCol / 4, row = child->m_PatchRow / 4;
+            if (col >= 0 && col < 8 && row >= 0 && row < 8) blocks[static_cast<size_t>(col * 8 + row)] = child;
+        }
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            SubdivideTerrainToBlocks(node->m_Children[static_cast<size_t>(i + 2 * j)], blockDepth, blocks,
+                                     createChildren);
 }

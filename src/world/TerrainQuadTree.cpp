@@ -173,16 +173,7 @@ void TerrainQuadTree::CreateChildren(TerrainQuadNode* p) {
 }
 
 void TerrainQuadTree::SubdivideToBlocks(TerrainQuadNode* node) {
-    if (node->m_Depth >= m_BlockDepth) return;
-    CreateChildren(node);
-    for (TerrainQuadNode* child : node->m_Children)
-        if (child->m_Depth == m_BlockDepth) {
-            int col = child->m_PatchCol / 4, row = child->m_PatchRow / 4;
-            if (col >= 0 && col < 8 && row >= 0 && row < 8)
-                m_Blocks[static_cast<size_t>(col * 8 + row)] = child;
-        }
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) SubdivideToBlocks(node->m_Children[static_cast<size_t>(i + 2 * j)]);
+    SubdivideTerrainToBlocks(node, m_BlockDepth, m_Blocks, [this](TerrainQuadNode* n) { CreateChildren(n); });
 }
 
 void TerrainQuadTree::FitPlane(TerrainQuadNode* node) const {
