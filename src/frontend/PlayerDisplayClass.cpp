@@ -92,7 +92,7 @@ void PlayerDisplayClass::UpdatePlayer(const HalixID2& look, const GateCharacterS
     record.m_Position = D3DXVECTOR3(0.0f, 0.0f, 200.0f);
     record.m_Rotation = D3DXVECTOR3(0.0f, kPreviewPi, 0.0f);
     CEntityFactory* factory = CEntityFactory::GetInstance();
-    m_pEntity = factory ? factory->CreateWorldEntity(&record, nullptr) : nullptr;
+    m_pEntity = factory ? factory->CreateNetEntity(&record) : nullptr;
     if (!m_pEntity) return;
     m_nAnimationId = -1;
 

@@ -13,6 +13,7 @@ namespace {
 
 // The texts the front-end shows: login errors, server list labels, the remove-login dialog.
 constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
+    {41, "Loading the character list..."},
     {57, "This account is still logged in."},
     {58, "Free it now?"},
     {59, "You can log in again afterwards."},
@@ -28,6 +29,11 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {98, "[Hot]"},
     {99, "  -"},
     {123, "Recommended"},
+    {517, "days"},
+    {2027, "The character does not exist."},
+    {2028, "The character cannot be deleted now."},
+    {2029, "The character could not be deleted."},
+    {2031, "The character was sealed."},
     {20001, "Wrong id or password."},
     {20002, "Wrong id or password."},
     {20004, "This account is blocked."},
@@ -56,6 +62,9 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {20034, "Please log in on the new site."},
     {20035, "The account is still logged in."},
     {20036, "Please wait a moment."},
+    {1000001, "That name is taken."},
+    {1000002, "The name is too short or too long."},
+    {1000006, "The character could not be created."},
 };
 
 // The sample account's characters on every gate: a player of the first race and class, and one of the
