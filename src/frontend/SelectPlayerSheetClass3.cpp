@@ -79,6 +79,8 @@ SelectPlayerSheetClass3::SelectPlayerSheetClass3(int32_t id, DocFrameClass* fram
 
 SelectPlayerSheetClass3::~SelectPlayerSheetClass3() {
     CloseWaitBox();
+    // The slot message stays with the box manager until it ends; it must not call back into us.
+    if (m_pLastMessageBox) m_pLastMessageBox->m_OnEnd = nullptr;
 #if __has_include("frontend/CUISelectCharacter.h")
     delete m_pWindow;
 #endif
@@ -343,7 +345,9 @@ void SelectPlayerSheetClass3::Update(double elapsed) {
         const int32_t answer = m_pNameDialog->GetResult();
         if (answer == 0) return;
         if (answer == CUIChildDlg::kOk) {
-            const std::string name = m_pNameDialog->GetInputText().substr(0, 63);
+            char typed[EditControlClass::kTextBytes] = {};
+            if (EditControlClass* edit = m_pNameDialog->GetEditBox()) edit->GetText(typed);
+            const std::string name = std::string(typed).substr(0, 63);
             if (ValidateNewName(name.c_str()) && !m_bBusy && SelectedValid()) {
                 struct {
                     uint8_t bytes[25];
@@ -573,7 +577,8 @@ void SelectPlayerSheetClass3::OnSealAnswer(int32_t result, uint32_t characterId)
     } else if (result >= -1117 && result <= -1115) {
         ShowGateError(result);
     } else if (result >= -1114 && result <= -1101) {
-        ShowGateError(result + 1147);
+        // -1114 shows 33 down to -1101 showing 20.
+        ShowGateError(-result - 1081);
     } else {
         ShowGateError(19);
     }
