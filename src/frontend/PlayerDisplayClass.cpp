@@ -8,6 +8,8 @@
 #include "anim/HalixActorInst.h"
 #include "core/CBugReport.h"
 #include "core/HalixException.h"
+#include "entity/ActorCache.h"
+#include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CEntityFactory.h"
 #include "entity/EntityObjectClass.h"
@@ -100,13 +102,18 @@ void PlayerDisplayClass::UpdatePlayer(const HalixID2& look, const GateCharacterS
         SendBugReport(kActorNullReport, "actor null", "PlayerDisplayClass::UpdatePlayer");
         PreviewLoadWait()(kLoadPollMs);
     }
+    ActorCacheManager* caches = ActorCacheManager::GetInstance();
+    ActorCache* cache = caches ? caches->CacheForKind(look.m_Type >> 16) : nullptr;
     bool loaded = false;
     for (int i = 0; i < kLoadPolls; ++i) {
         HalixActorClass* actor = m_pEntity->GetActor();
+        // Taken before the test: an idle loader with the part still missing means it will not come.
+        const bool idle = !cache || cache->IsIdle();
         if (actor && actor->CheckLoaded()) {
             loaded = true;
             break;
         }
+        if (idle) break;
         PreviewLoadWait()(kLoadPollMs);
     }
     if (!loaded)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "core/PerformanceTime.h"
@@ -54,13 +55,26 @@ TEST_F(PlayerDisplayTest, UpdatePlayerBuildsALoadedEntityAndDressesEveryUsedSlot
     EXPECT_EQ(preview.GetState(), PlayerDisplayClass::kStandHome);
 }
 
-TEST_F(PlayerDisplayTest, AnActorThatNeverLoadsIsWaitedForAThousandTimesThenGivenUp) {
-    ActorModelPort::Install(nullptr);  // no model layer: nothing ever loads
+TEST_F(PlayerDisplayTest, TheLoadIsWaitedForOnlyWhileTheLoaderWorks) {
+    // A loader still building: the preview polls until the model is there.
+    world.model.m_CoreDelay = std::chrono::milliseconds(100);
+    world.cache.SuspendLoading(false, false);
+    preview.UpdatePlayer(HalixID2(0x30104, 0), nullptr);
+    ASSERT_NE(preview.GetEntity(), nullptr);
+    EXPECT_TRUE(preview.GetEntity()->GetActor()->CheckLoaded());
+    ASSERT_FALSE(world.waits.empty());
+    EXPECT_LT(world.waits.size(), static_cast<size_t>(PlayerDisplayClass::kLoadPolls));
+    EXPECT_EQ(world.waits.front(), PlayerDisplayClass::kLoadPollMs);
+    preview.ReleaseEntity();
+    world.cache.SuspendLoading(true, true);
+
+    // A loader that has nothing left to do will not bring the model: no waiting at all.
+    world.waits.clear();
+    ActorModelPort::Install(nullptr);
     preview.UpdatePlayer(HalixID2(0x30104, 0), nullptr);
     ActorModelPort::Install(&world.model);
-    ASSERT_NE(preview.GetEntity(), nullptr);
-    EXPECT_EQ(world.waits.size(), static_cast<size_t>(PlayerDisplayClass::kLoadPolls));
-    EXPECT_EQ(world.waits.front(), PlayerDisplayClass::kLoadPollMs);
+    EXPECT_TRUE(world.waits.empty());
+    EXPECT_FALSE(preview.GetEntity()->GetActor()->CheckLoaded());
 }
 
 TEST_F(PlayerDisplayTest, StatesStartTheirAnimationsAndPlaces) {
