@@ -92,8 +92,10 @@ void ActorCache::RunLoader() {
         for (size_t i = 0; i < n && !m_bStop && !m_Queue.empty(); ++i) {
             ActorCacheRequest r = std::move(m_Queue.front());
             m_Queue.pop_front();
+            ++m_Building;
             lock.unlock();
             Execute(r);
+            --m_Building;
             lock.lock();
         }
     }
@@ -105,6 +107,11 @@ void ActorCache::Push(const ActorCacheRequest& request) {
         m_Queue.push_back(request);
     }
     m_Wake.notify_one();
+}
+
+bool ActorCache::IsIdle() {
+    std::lock_guard lock(m_QueueLock);
+    return m_Queue.empty() && m_Building.load() == 0;
 }
 
 size_t ActorCache::QueuedCount() {

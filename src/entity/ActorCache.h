@@ -99,6 +99,8 @@ public:
     size_t QueuedCount();
     size_t CoreCount();
     size_t ExecutedCount() const { return m_Executed.load(); }
+    // Nothing queued and nothing being built: a part not there now will not arrive on its own.
+    bool IsIdle();
 
     static std::string GetModelName(uint32_t typeWord);
     static void SetPageBuilder(PageBuilder builder);
@@ -121,6 +123,7 @@ private:
     std::atomic<bool> m_bSuspended{false};
     double m_ResumeTime = 0.0;
     std::atomic<size_t> m_Executed{0};
+    std::atomic<int> m_Building{0};  // requests taken off the queue and not yet done
 
     std::mutex m_NameLock;
     std::map<std::string, std::unique_ptr<ActorCoreHolder>> m_Holders;

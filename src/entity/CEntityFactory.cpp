@@ -112,6 +112,12 @@ EntityObjectClass* CEntityFactory::AllocFromPool(uint32_t kind) {
 }
 
 EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r, const GR_NewEntityItem*) {
+    EntityObjectClass* e = CreateNetEntity(r);
+    if (e && (r->m_ID.m_Type >> 16) != 13 && m_Registrar) m_Registrar(e);
+    return e;
+}
+
+EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityCreateInfo* r) {
     if (!r) return nullptr;
     uint32_t kind = r->m_ID.m_Type >> 16;
     if (kind == 28) return nullptr;
@@ -123,7 +129,6 @@ EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r, 
                  StateID(0x60006));
     else
         e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &one, 0, r->m_InitialState);
-    if (kind != 13 && m_Registrar) m_Registrar(e);
     return e;
 }
 

@@ -53,6 +53,9 @@ public:
     static CEntityFactory* GetInstance() { return s_pInstance; }
 
     EntityObjectClass* CreateWorldEntity(const EntityCreateInfo* record, const GR_NewEntityItem* items);
+    // Built and set up like a world entity but not registered: the caller owns and draws it (the
+    // character previews), and gives it back through ReleaseEntity.
+    EntityObjectClass* CreateNetEntity(const EntityCreateInfo* record);
     bool ReleaseEntity(EntityObjectClass* entity);
     EntityObjectClass* AllocFromPool(uint32_t kind);
     CEntityPoolBase* GetPool(Pool pool) const { return m_Pools[pool].get(); }

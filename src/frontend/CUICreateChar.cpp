@@ -322,5 +322,6 @@ bool CUICreateChar::CheckPlace() {
 void CUICreateChar::Create() {
     if (!CheckName()) return;
     if (!CheckPlace()) return;
+    m_pSheet->SetNameText(m_Name);
     m_pSheet->SendCreateRequest();
 }

@@ -1,6 +1,7 @@
 #include "frontend/CUISelectCharacter.h"
 
 #include <cinttypes>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -224,18 +225,19 @@ void CUISelectCharacter::FillTextBoxes() {
             if (box) box->SetText("");
         return;
     }
-    const SelectPlayerSheetClass3::CharacterSlot& record = m_pSheet->GetSlot(slot);
-    if (boxes[0]) boxes[0]->SetText(record.m_Name);
+    const GateCharacterSlot& record = m_pSheet->GetSlot(slot);
+    if (boxes[0]) boxes[0]->SetText(record.name);
     if (boxes[1]) {
         char level[16];
-        std::snprintf(level, sizeof(level), "%d", static_cast<int>(record.m_Level));
+        std::snprintf(level, sizeof(level), "%d", static_cast<int>(record.level));
         boxes[1]->SetText(level);
     }
-    if (boxes[2]) boxes[2]->SetText(g_pTextTable ? g_pTextTable->GetClassText(record.m_LookId) : "");
+    if (boxes[2]) boxes[2]->SetText(g_pTextTable ? g_pTextTable->GetClassText(record.typeWord) : "");
     if (boxes[3]) {
         const RegionEntry* region = nullptr;
         if (CRegionAttrMap* regions = GetRegionAttrMap())
-            region = regions->GetRegionAt(record.m_Location[0], record.m_Location[2]);
+            region = // The location's three words are the floats x, y, z.
+            regions->GetRegionAt(std::bit_cast<float>(record.values[0]), std::bit_cast<float>(record.values[2]));
         boxes[3]->SetText(region && !region->displayName.empty() ? region->displayName.c_str()
                                                                  : FrontEndText(kSelectCharNoRegion));
     }

@@ -1,16 +1,36 @@
 #pragma once
-// Minimal for now: the race and class choice sheet (sheet 10) of the Gate frame with its id and frame only;
-// it draws nothing and keeps every slot's base behaviour. Its screen comes with its own issue.
+// The race and class choice sheet (10) of the gate frame: hosts the look window and keeps the chosen
+// look id, which the appearance sheet and the creation answer read.
 #include <cstdint>
+#include <memory>
 
 #include "frontend/SheetClass.h"
 
+class CUICreateCharSel;
+
 class PlayerCreateSheet2 : public SheetClass {
 public:
-    PlayerCreateSheet2(int32_t id, DocFrameClass* frame) : SheetClass(id, frame) {}
+    PlayerCreateSheet2(int32_t id, DocFrameClass* frame);
+    ~PlayerCreateSheet2() override;
 
-    // Minimal for now: the sheet's own issue replaces these.
-    virtual void SetLook(uint32_t /*lookId*/) {}
-    virtual void GoToAppearance() {}
-    virtual void GoToCharacterSelect() {}
+    void Render(double elapsed) override;
+    void OnLButtonDown() override;
+    void OnLButtonUp() override;
+    void OnMouseMove() override;
+
+    virtual void SetLook(uint32_t lookId);
+    virtual void GoToAppearance();
+    virtual void GoToCharacterSelect();
+
+    // The look chosen for the new character; 0 when none.
+    static uint32_t GetChosenLook() { return s_ChosenLook; }
+    static void SetChosenLook(uint32_t lookId) { s_ChosenLook = lookId; }
+    float GetChoiceTime() const { return m_fChoiceTime; }
+    CUICreateCharSel* GetWindow() const { return m_pWindow; }
+
+private:
+    // Owned; null until the window class is part of the build.
+    CUICreateCharSel* m_pWindow = nullptr;
+    float m_fChoiceTime = 0.0f;
+    inline static uint32_t s_ChosenLook = 0;
 };

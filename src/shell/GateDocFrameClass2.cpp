@@ -10,13 +10,18 @@
 #include "core/DebugTrace.h"
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
+#include "entity/EntityObjectClass.h"
+#include "entity/HalixActorClass.h"
 #include "frontend/CLoadingSheet.h"
 #include "frontend/ConnectGameSheetClass2.h"
 #include "frontend/GateSceneLoadingThread.h"
+#include "frontend/GateSheetHooks.h"
 #include "frontend/PlayerCreateSheet.h"
 #include "frontend/PlayerCreateSheet2.h"
 #include "frontend/SelectPlayerSheetClass3.h"
+#include "item/CEquipManager.h"
 #include "item/CNpcTradeShopSlot.h"
+#include "item/EquipEntity.h"
 #include "item/HalixItemManager.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
@@ -127,8 +132,8 @@ GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {
     }
 
     m_nFrameId = frameId;
-    m_Sheets.Add(std::make_unique<SelectPlayerSheetClass3>(kSelectPlayerSheet, this));
-    m_Sheets.Add(std::make_unique<PlayerCreateSheet>(kCreatePlayerSheet, this));
+    m_Sheets.Add(std::make_unique<SelectPlayerSheetClass3>(kSelectPlayerSheet, this, this));
+    m_Sheets.Add(std::make_unique<PlayerCreateSheet>(kCreatePlayerSheet, this, this));
     m_Sheets.Add(std::make_unique<PlayerCreateSheet2>(kCreatePlayerSheet2, this));
     m_Sheets.Add(std::make_unique<ConnectGameSheetClass2>(kConnectSheet, this));
     m_Sheets.Add(std::make_unique<CLoadingSheet>(kLoadingSheet, this));
@@ -340,6 +345,41 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
         DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
         SheetClass* sheet = frames ? frames->GetCurrentSheet(kLoadingSheet) : nullptr;
         if (auto* loading = dynamic_cast<CLoadingSheet*>(sheet)) loading->SetLoginStep(step);
+    };
+    // The previews' styles go through the equipment manager once entities carry their equipment side.
+    GateSheetHooks& sheets = GetGateSheetHooks();
+    const auto changeStyle = [](EntityObjectClass* entity, int part, int from, int to) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
+        if (!equip || !actor) return;
+        auto* side = dynamic_cast<EquipEntity*>(entity);
+        if (part == 0)
+            equip->ChangeFirstStyle(side, actor->GetActorInstance(), from, to);
+        else
+            equip->ChangeSecondStyle(side, actor->GetActorInstance(), from, to);
+    };
+    sheets.changeFirstStyle = [changeStyle](EntityObjectClass* e, int from, int to) {
+        changeStyle(e, 0, from, to);
+    };
+    sheets.changeSecondStyle = [changeStyle](EntityObjectClass* e, int from, int to) {
+        changeStyle(e, 1, from, to);
+    };
+    sheets.changeStyleColor = [](EntityObjectClass* entity, int a, int b, int c, int d) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
+        if (equip && actor)
+            equip->ChangeStyleColor(dynamic_cast<EquipEntity*>(entity), actor->GetActorInstance(), a, b, c,
+                                    d);
+    };
+    hooks.selectSheet = []() -> GateSelectSheetLink* {
+        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+        SheetClass* sheet = frames ? frames->GetCurrentSheet(kSelectPlayerSheet) : nullptr;
+        return dynamic_cast<SelectPlayerSheetClass3*>(sheet);
+    };
+    hooks.createSheet = []() -> GateCreateSheetLink* {
+        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+        SheetClass* sheet = frames ? frames->GetCurrentSheet(kCreatePlayerSheet) : nullptr;
+        return dynamic_cast<PlayerCreateSheet*>(sheet);
     };
     InstallLoadingSheetHooks();
 }

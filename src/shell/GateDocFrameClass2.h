@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/GateSceneAccess.h"
 #include "frontend/SheetListClass.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "shell/DocFrameClass.h"
@@ -15,7 +16,7 @@
 class CPortalTable;
 class GateSceneLoadingThread;
 
-class GateDocFrameClass2 : public DocFrameClass {
+class GateDocFrameClass2 : public DocFrameClass, public GateSceneAccess {
 public:
     static constexpr int32_t kSelectPlayerSheet = 6;
     static constexpr int32_t kCreatePlayerSheet = 9;
@@ -51,10 +52,14 @@ public:
     D3DXVECTOR3 GetSceneGroundPoint(const D3DXVECTOR3& point) const;
     const D3DXVECTOR3& GetScenePoint(int index) const { return m_ScenePoints[static_cast<size_t>(index)]; }
 
+    // The scene as the character sheets see it.
+    D3DXVECTOR3& ScenePoint(int index) override { return m_ScenePoints[static_cast<size_t>(index)]; }
+    D3DXVECTOR3 DropToGround(const D3DXVECTOR3& point) const override { return GetSceneGroundPoint(point); }
+
     std::vector<std::unique_ptr<GateSceneObject>>& SceneObjectsA() { return m_SceneA; }
     std::vector<std::unique_ptr<GateSceneObject>>& SceneObjectsB() { return m_SceneB; }
     bool IsSceneReleased() const { return m_bSceneReleased != 0; }
-    void SetSceneHidden(bool hidden) { m_bSceneHidden = hidden ? 1 : 0; }
+    void SetSceneHidden(bool hidden) override { m_bSceneHidden = hidden ? 1 : 0; }
 
     // The login error box of a gate error code; codes without a text show nothing.
     static void ShowLoginErrorBox(int32_t code);

@@ -33,6 +33,9 @@ public:
     EnviornmentSystemClass& operator=(const EnviornmentSystemClass&) = delete;
 
     static EnviornmentSystemClass* GetInstance() { return s_pInstance; }
+    // Minimal for now: the time-of-day lighting switch is kept for its readers; nothing reads it yet.
+    void SetActive(bool on) { m_TimeOfDayActive = on ? 1 : 0; }
+    bool IsTimeOfDayActive() const { return m_TimeOfDayActive != 0; }
 
     void SetTime(uint8_t hour, uint8_t minute, uint8_t second);
     float GetTimeOfDay() const;
@@ -104,4 +107,5 @@ private:
     int32_t m_Second = 0;
     float m_ClockAccumulator = 0.0f;
     std::function<int()> m_Random;
+    uint8_t m_TimeOfDayActive = 1;
 };

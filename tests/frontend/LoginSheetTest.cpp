@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/CVariableManagerClass.h"
-#include "ui/CUIChildDlg.h"
 #include "frontend/CUILogin.h"
 #include "frontend/CUILoginSafe.h"
 #include "frontend/FrontEndTestEnv.h"
 #include "frontend/LoginSheetClass3.h"
+#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlTextBox.h"
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,22 +29,22 @@ class RecordingSelectSheet : public SelectPlayerSheetClass3 {
 public:
     RecordingSelectSheet() : SelectPlayerSheetClass3(6, nullptr) {}
 
-    const CharacterSlot& GetSlot(int index) const override { return slots[index]; }
+    const GateCharacterSlot& GetSlot(int32_t index) const override { return slots[index]; }
     int32_t GetSelectedSlot() const override { return selected; }
     bool AllSlotsUsed() const override {
-        for (const CharacterSlot& slot : slots)
-            if (!slot.m_Used) return false;
+        for (const GateCharacterSlot& slot : slots)
+            if (!slot.present) return false;
         return true;
     }
     void EnterGame() override { calls.push_back("enter"); }
-    void RequestDelete(int slot) override { calls.push_back("delete " + std::to_string(slot)); }
+    void RequestDelete(int32_t slot) override { calls.push_back("delete " + std::to_string(slot)); }
     void RequestSeal() override { calls.push_back("seal"); }
     void RequestSealConfirm() override { calls.push_back("confirm"); }
     bool IsSealPendingSelected() const override { return sealPending; }
     uint64_t GetSealPendingValue() const override { return sealPending ? sealValue : 0; }
     void ShowGateError(int32_t code) override { calls.push_back("error " + std::to_string(code)); }
 
-    CharacterSlot slots[4];
+    GateCharacterSlot slots[4];
     int32_t selected = -1;
     bool sealPending = false;
     uint64_t sealValue = 0;
@@ -66,16 +69,14 @@ protected:
         FrontEndFixture::TearDown();
     }
 
-    static SelectPlayerSheetClass3::CharacterSlot Slot(int32_t id, const char* name, int16_t level,
-                                                       uint32_t look) {
-        SelectPlayerSheetClass3::CharacterSlot slot;
-        slot.m_Used = 1;
-        slot.m_CharacterId = id;
-        slot.m_Name = name;
-        slot.m_Level = level;
-        slot.m_LookId = look;
-        slot.m_Location[0] = -50000.0f;
-        slot.m_Location[2] = -50000.0f;
+    static GateCharacterSlot Slot(uint32_t id, const char* name, uint16_t level, uint32_t look) {
+        GateCharacterSlot slot;
+        slot.present = 1;
+        slot.id = id;
+        std::snprintf(slot.name, sizeof(slot.name), "%s", name);
+        slot.level = level;
+        slot.typeWord = look;
+        slot.values[0] = slot.values[2] = std::bit_cast<uint32_t>(-50000.0f);
         return slot;
     }
     static void SetFeature(uint32_t feature, bool on) {
@@ -151,7 +152,7 @@ TEST_F(SelectCharacterWindowTest, ButtonsFollowSlotsPickAndSealSwitches) {
         CVariableManagerClass::SetInstance(&fresh);
         if (c.sealMode) fresh.RegisterVariable(std::make_unique<CVariable>("ZERAVSEAL_MODE", c.sealMode));
         SetFeature(38, c.feature);
-        for (int i = 2; i < 4; ++i) sheet.slots[i].m_Used = c.allUsed ? 1 : 0;
+        for (int i = 2; i < 4; ++i) sheet.slots[i].present = c.allUsed ? 1 : 0;
         Pick(0);
         window->GetControl(Window::kStartButton)->m_Hover = 1;
         window->RefreshButtons();
@@ -185,7 +186,7 @@ TEST_F(SelectCharacterWindowTest, ButtonClicksStartCreateAndExit) {
 
     // All four slots used: the create button is disabled and does nothing.
     g_ScreenChangeRequest.Clear();
-    for (int i = 2; i < 4; ++i) sheet.slots[i].m_Used = 1;
+    for (int i = 2; i < 4; ++i) sheet.slots[i].present = 1;
     window->RefreshButtons();
     EXPECT_FALSE(Click(*window, Window::kCreateButton));
     window->GetControl(Window::kCreateButton)->SetEnable(true);

@@ -1,0 +1,23 @@
+#pragma once
+// What the character sheets need of layers above the front end: dressing a preview entity (items),
+// the stored sound options and volumes (shell, sound) and the launcher's token. The shell installs
+// them at start-up; an unset hook does nothing.
+#include <cstdint>
+#include <functional>
+
+class EntityObjectClass;
+
+struct GateSheetHooks {
+    std::function<void(EntityObjectClass* entity, int slot, uint32_t type, uint32_t id)> equipPreviewItem;
+    std::function<void(EntityObjectClass* entity, int from, int to)> changeFirstStyle;
+    std::function<void(EntityObjectClass* entity, int from, int to)> changeSecondStyle;
+    std::function<void(EntityObjectClass* entity, int oldColour, int oldPart, int colour, int part)>
+        changeStyleColor;
+    std::function<int(int kind)> stylePartIndex;
+    // True when loaded options were applied; false leaves the sheet's default volumes.
+    std::function<bool()> applySoundOptions;
+    std::function<void(float effect, float music, float master)> setVolumes;
+    std::function<int32_t()> launcherToken;
+};
+
+GateSheetHooks& GetGateSheetHooks();
