@@ -4,8 +4,10 @@
 // is at a fixed height.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/HalixSystemClass.h"
@@ -72,7 +74,11 @@ public:
         AnimationNameTable::GetInstance()->Insert(PlayerDisplayClass::kAniRun, "ani_char_run");
         cache.SuspendLoading(true, false);
         factory.SetRegistrar([this](EntityObjectClass* e) { manager.AddEntity(e); });
-        PlayerDisplayClass::SetLoadWait([this](uint32_t ms) { waits.push_back(ms); });
+        // Each poll really waits a little, so that a working loader can finish within the polls.
+        PlayerDisplayClass::SetLoadWait([this](uint32_t ms) {
+            waits.push_back(ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
         GateSheetHooks& hooks = GetGateSheetHooks();
         hooks = GateSheetHooks();
         hooks.equipPreviewItem = [this](EntityObjectClass*, int slot, uint32_t type, uint32_t id) {
