@@ -254,9 +254,16 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
     size_t ticketBytes = 0;
     EXPECT_TRUE(sent(0xE001, &ticketBytes));
     EXPECT_EQ(ticketBytes, 71u);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    screen = display.Capture(window);
+    // The character list arrived: the selection window stands over the gate scene.
+    WaitUntil(
+        [&] {
+            screen = display.Capture(window);
+            return CountColour(screen, 0xFF304878) > 20000u;
+        },
+        20000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/04-gate.png"));
+    EXPECT_GT(CountColour(screen, 0xFF304878), 20000u);
+    EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
 
     display.RequestClose(window);
     EXPECT_EQ(client.WaitForExit(60000), 0) << client.Log();
