@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "NetTestUtil.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/LoginState.h"
@@ -80,12 +81,7 @@ protected:
 
     template <typename Done>
     bool PumpGate(Done done) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            disposer.ReceivePackets(kGateFrameId);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return nettest::PumpDisposer(disposer, kGateFrameId, done);
     }
 
     CVariableManagerClass variables;

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/CDisposer.h"
 #include "net/vkTCPBase.h"
 
 namespace nettest {
@@ -87,5 +88,16 @@ inline std::string U32(uint32_t v) {
 }
 
 inline const std::string kNoticeBody = U32(0x80000001);
+
+// Runs the dispatcher's receive pass for a frame until done() holds or 10 s have passed.
+template <typename Done>
+bool PumpDisposer(CDisposer& disposer, int32_t frameId, Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        disposer.ReceivePackets(frameId);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
 
 }  // namespace nettest
