@@ -5,7 +5,6 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
-#include "core/InitialRequestChain.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/GateMessageHooks.h"
