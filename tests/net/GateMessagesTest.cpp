@@ -9,8 +9,8 @@
 #include "core/LoginState.h"
 #include "fixtures/GateMessageBuilders.h"
 #include "net/CServerPacketManager.h"
-#include "net/NetMessageBoxes.h"
 #include "net/LoginValues.h"
+#include "net/NetMessageBoxes.h"
 #include "net/messages/GateMessageHooks.h"
 #include "net/messages/GateMessages.h"
 #include "platform/crypto/LibCrypto.h"
@@ -111,6 +111,29 @@ TEST_F(GateMessagesTest, GateLoginBodyIsTheSeventyOneBytesOfTheLayout) {
     CPacketWriter tight(70);
     EXPECT_EQ(Flat_E001(&tight, nullptr), 1);
     EXPECT_EQ(tight.Length(), 0);
+}
+
+TEST_F(GateMessagesTest, ChatLoginBodyIsTheFortyFiveBytesOfTheLayout) {
+    g_LoginState.accountNumber = 0x01020304;
+    for (const std::string& key : {std::string("session-key"), std::string(50, 'K')}) {
+        g_LoginState.sessionKey = key;
+        const uint32_t character = 0xA0B0C0D0;
+        CPacketWriter writer(CPacketWriter::kPoolCapacity);
+        ASSERT_EQ(Flat_1F01(&writer, &character), 0);
+        // Account number, character number, then the key in 37 bytes with room for its terminator.
+        std::string expected = {'\x04', '\x03', '\x02', '\x01', '\xD0', '\xC0', '\xB0', '\xA0'};
+        std::string field = key.substr(0, 36);
+        field.resize(37, '\0');
+        expected += field;
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(writer.Buffer()), static_cast<size_t>(writer.Length())),
+            expected);
+    }
+    CPacketWriter writer(CPacketWriter::kPoolCapacity);
+    EXPECT_EQ(Flat_1F01(&writer, nullptr), 1);
+    CPacketWriter tight(44);
+    const uint32_t character = 1;
+    EXPECT_EQ(Flat_1F01(&tight, &character), 1);
 }
 
 TEST_F(GateMessagesTest, CharacterListFillsTheSlotsFromTheirRecords) {

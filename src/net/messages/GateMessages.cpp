@@ -16,8 +16,8 @@
 #include "net/CDisposer.h"
 #include "net/CPendingProtocolList.h"
 #include "net/CServerPacketManager.h"
-#include "net/NetMessageBoxes.h"
 #include "net/LoginValues.h"
+#include "net/NetMessageBoxes.h"
 #include "net/messages/GateMessageHooks.h"
 #include "platform/crypto/LibCrypto.h"
 #include "platform/net/AdapterInfo.h"
@@ -152,6 +152,21 @@ int Flat_E001(CPacketWriter* writer, const void*) {
     PutGateText(body + 64, GateSizes::kNationCode, login.nationCode, false);
     if (!writer) return 1;
     return writer->WriteBytes(GateSizes::kLogin, body);
+}
+
+// The chat login: account number, the chosen character's number (the payload) and the session key.
+int Flat_1F01(CPacketWriter* writer, const void* payload) {
+    if (!writer || !payload) return 1;
+    uint8_t body[GateSizes::kChatLogin] = {};
+    const LoginState& login = g_LoginState;
+    uint32_t character = 0;
+    std::memcpy(&character, payload, sizeof(character));
+    for (int i = 0; i < 4; ++i) {
+        body[i] = static_cast<uint8_t>(static_cast<uint32_t>(login.accountNumber) >> (8 * i));
+        body[4 + i] = static_cast<uint8_t>(character >> (8 * i));
+    }
+    PutGateText(body + 8, GateSizes::kLoginTicket, login.sessionKey, true);
+    return writer->WriteBytes(GateSizes::kChatLogin, body);
 }
 
 int Flat_A001(CPacketWriter* writer, const void* payload) {

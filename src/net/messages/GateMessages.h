@@ -20,10 +20,12 @@ struct GateMessageSizes {
     static constexpr int kMaxEquipmentEntries = 26;
     static constexpr int kCreate = 31;
     static constexpr int kAdapterAddress = 6;
+    static constexpr int kChatLogin = 45;
 };
 
 int Flat_E001(CPacketWriter* writer, const void* payload);
 int Flat_A001(CPacketWriter* writer, const void* payload);
+int Flat_1F01(CPacketWriter* writer, const void* payload);
 
 int Unflat_2001(CPacketReader* reader);
 int Unflat_E001(CPacketReader* reader);

@@ -13,7 +13,7 @@
     X(Flat_1211) X(Flat_1401) X(Flat_1414) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
     X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
-    X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) X(Flat_1F01) \
+    X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) \
     X(Flat_1F03) X(Flat_1F04) X(Flat_1F05) X(Flat_1F08) \
     X(Flat_1F09) X(Flat_1F2A) X(Flat_8001) X(Flat_8002) \
     X(Flat_8004) \
