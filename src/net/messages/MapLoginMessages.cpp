@@ -16,6 +16,7 @@
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
 #include "net/messages/GateMessageHooks.h"
+#include "net/messages/KeepAliveMessage.h"
 #include "net/messages/MapLoginHooks.h"
 #include "platform/win32/Time.h"
 
@@ -207,6 +208,7 @@ void ClearMapLoginWait() {
 void ResetMapLoginState() {
     MapLogin() = MapLoginState();
     g_bGameStarted = 0;
+    ResetKeepAlive();
 }
 
 int SendMapLoginStep() {
@@ -369,6 +371,8 @@ int Unflat_RCM_MAP_GETCHARACTER(CPacketReader* reader) {
     if (CDisposer* disposer = CDisposer::GetInstance())
         if (CServerPacketManager* current = disposer->Current())
             current->m_LocalId = HalixID2(c.typeWord, c.serialId);
+    // The clock's second also starts the keep-alive sequence.
+    SeedKeepAlive(c.serialId, c.clock[2]);
     CBugReport& reports = CBugReport::Current();
     reports.SetServerName(reports.GetServerName() + "\t" + c.name);
 

@@ -16,7 +16,7 @@
     X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) \
     X(Flat_1F03) X(Flat_1F04) X(Flat_1F05) X(Flat_1F08) \
     X(Flat_1F09) X(Flat_1F2A) X(Flat_8001) X(Flat_8002) \
-    X(Flat_8004) \
+    \
 
 #define ZERAV_PENDING_READERS(X) \
     X(Unflat_00FF) X(Unflat_0101) X(Unflat_0102) X(Unflat_0103) \

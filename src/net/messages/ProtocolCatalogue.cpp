@@ -2,6 +2,7 @@
 
 #include "net/messages/GateMessages.h"
 #include "net/messages/GuildMessages.h"
+#include "net/messages/KeepAliveMessage.h"
 #include "net/messages/MapLoginMessages.h"
 #include "net/messages/PendingMessageFunctions.h"
 #include "net/messages/PlayerStateMessages.h"
