@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ByteReader.h"
 #include "platform/d3d9/D3DXTexture.h"
 #include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
-
-namespace {
-
-int32_t ReadVideoLe32(const uint8_t* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
-
-}  // namespace
 
 CVideoTexture::CVideoTexture(Halix3DClass* system) : m_p3D(system) {
     CoInitialize(nullptr);
@@ -50,8 +42,10 @@ bool CVideoTexture::Open(const char* fileName) {
         m_Reader.Close();
         return false;
     }
-    m_Width = ReadVideoLe32(format + 4);
-    m_Height = ReadVideoLe32(format + 8);
+    ByteReader header(format, kBitmapInfoHeaderSize);
+    header.Skip(4);
+    m_Width = header.I32();
+    m_Height = header.I32();
     if (m_Width <= 0 || m_Height <= 0 || m_Width > 0x7FFF || m_Height > 0x7FFF) {
         m_Reader.EndFrames(0);
         m_Reader.Close();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/ByteReader.h"
 #include "core/PerformanceTime.h"
 #include "frontend/CVideoTexture.h"
 #include "frontend/FrontEndWindow.h"
@@ -63,13 +64,9 @@ std::array<uint8_t, PlayerCreateSheet::kRecordSize> PlayerCreateSheet::BuildCrea
     const std::string& name, uint32_t lookId, int32_t face, int32_t hair, int32_t startPlace) {
     std::array<uint8_t, kRecordSize> record{};
     std::memcpy(record.data(), name.data(), std::min<size_t>(name.size(), kNameBytes));
-    const auto put32 = [&record](size_t at, uint32_t v) {
-        for (size_t i = 0; i < 4; ++i) record[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    put32(21, lookId);
-    record[25] = static_cast<uint8_t>(face);
-    record[26] = static_cast<uint8_t>(hair);
-    put32(27, static_cast<uint32_t>(startPlace));
+    ByteWriter tail;
+    tail.U32(lookId).U8(static_cast<uint8_t>(face)).U8(static_cast<uint8_t>(hair)).I32(startPlace);
+    std::memcpy(record.data() + 21, tail.Bytes().data(), tail.Size());
     return record;
 }
 

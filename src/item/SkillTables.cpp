@@ -202,17 +202,9 @@ bool LearnedSkillRecord::Read(const uint8_t* data, size_t size, LearnedSkillReco
 }
 
 void LearnedSkillRecord::Write(uint8_t* out) const {
-    auto put32 = [](uint8_t* p, uint32_t v) {
-        for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-    };
-    out[0] = static_cast<uint8_t>(skillId);
-    out[1] = static_cast<uint8_t>(skillId >> 8);
-    out[2] = level;
-    out[3] = nextLevel;
-    out[4] = state;
-    put32(out + 5, stateTime);
-    out[9] = bonusLevel;
-    put32(out + 10, value);
+    ByteWriter w;
+    w.U16(skillId).U8(level).U8(nextLevel).U8(state).U32(stateTime).U8(bonusLevel).U32(value);
+    std::memcpy(out, w.Bytes().data(), w.Size());
 }
 
 LearnedSkill::LearnedSkill(const LearnedSkillRecord& record)

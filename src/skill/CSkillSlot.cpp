@@ -41,17 +41,16 @@ bool SkillEffectRecord::Read(const uint8_t* data, size_t size, SkillEffectRecord
 }
 
 void SkillEffectRecord::Write(uint8_t* out) const {
-    auto put = [&out](uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) *out++ = static_cast<uint8_t>(v >> (8 * i));
-    };
-    put(skillId, 2);
-    put(level, 1);
-    put(startTime, 4);
-    for (uint8_t b : carried7) put(b, 1);
-    put(kind, 1);
-    put(durationMs, 4);
-    put(casterId, 4);
-    for (uint8_t b : carried20) put(b, 1);
+    ByteWriter w;
+    w.U16(skillId)
+        .U8(level)
+        .U32(startTime)
+        .Bytes(carried7, sizeof carried7)
+        .U8(kind)
+        .U32(durationMs)
+        .U32(casterId)
+        .Bytes(carried20, sizeof carried20);
+    std::memcpy(out, w.Bytes().data(), w.Size());
 }
 
 bool CSkillSlot::IsGuardedId(uint32_t id, bool effectRecord) {

@@ -157,16 +157,13 @@ int Flat_E001(CPacketWriter* writer, const void*) {
 // The chat login: account number, the chosen character's number (the payload) and the session key.
 int Flat_1F01(CPacketWriter* writer, const void* payload) {
     if (!writer || !payload) return 1;
-    uint8_t body[GateSizes::kChatLogin] = {};
-    const LoginState& login = g_LoginState;
     uint32_t character = 0;
     std::memcpy(&character, payload, sizeof(character));
-    for (int i = 0; i < 4; ++i) {
-        body[i] = static_cast<uint8_t>(static_cast<uint32_t>(login.accountNumber) >> (8 * i));
-        body[4 + i] = static_cast<uint8_t>(character >> (8 * i));
-    }
-    PutGateText(body + 8, GateSizes::kLoginTicket, login.sessionKey, true);
-    return writer->WriteBytes(GateSizes::kChatLogin, body);
+    ByteWriter body;
+    body.I32(g_LoginState.accountNumber)
+        .U32(character)
+        .FixedString(g_LoginState.sessionKey, GateSizes::kLoginTicket);
+    return writer->WriteBytes(GateSizes::kChatLogin, body.Bytes().data());
 }
 
 int Flat_A001(CPacketWriter* writer, const void* payload) {

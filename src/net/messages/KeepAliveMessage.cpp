@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "core/ByteReader.h"
+
 namespace {
 
 struct KeepAliveSequence {
@@ -38,12 +40,9 @@ int Flat_8004(CPacketWriter* writer, const void*) {
     KeepAliveSequence& s = KeepAlive();
     std::lock_guard lock(s.lock);
     if (!writer || !s.seeded) return 1;
-    uint8_t body[KeepAliveSizes::kBody];
-    for (int i = 0; i < 4; ++i) {
-        body[i] = static_cast<uint8_t>(s.serialId >> (8 * i));
-        body[4 + i] = static_cast<uint8_t>(s.next >> (8 * i));
-    }
-    if (writer->WriteBytes(KeepAliveSizes::kBody, body) != 0) return 1;
+    ByteWriter body;
+    body.U32(s.serialId).U32(s.next);
+    if (writer->WriteBytes(KeepAliveSizes::kBody, body.Bytes().data()) != 0) return 1;
     ++s.next;
     return 0;
 }
