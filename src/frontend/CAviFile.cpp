@@ -88,7 +88,7 @@ bool CAviFile::OpenSound(const char* path) {
     }
     const FontClass* font = FontClass::GetInstance();
     UINT codePage = font && font->GetCodePage() ? font->GetCodePage() : win32::GetACP();
-    std::vector<uint16_t> units = ime::Utf8ToUtf16(win32::CodePageToUtf8(path ? path : "", codePage));
+    std::vector<uint16_t> units = ime::CodePageToUtf16(path ? path : "", codePage);
     if (units.size() > 259) units.resize(259);
     std::wstring wide(units.begin(), units.end());
     if (FAILED(stream->OpenFile(wide.c_str(), 0))) {

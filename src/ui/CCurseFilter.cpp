@@ -11,7 +11,7 @@ namespace {
 
 std::vector<uint16_t> CurseTextToUtf16(const std::string& text, UINT codePage) {
     UINT page = codePage ? codePage : win32::GetACP();
-    return ime::Utf8ToUtf16(win32::CodePageToUtf8(text, page));
+    return ime::CodePageToUtf16(text, page);
 }
 
 }  // namespace

@@ -179,9 +179,7 @@ void CUIChildDlg::CenterOnScreen() {
 }
 
 void CUIChildDlg::CenterHorizontally() {
-    CalcSize();
-    ArrangeControls();
-    SetPosition(g_UIScreenWidth / 2 - m_Width / 2, 200);
+    CenterHorizontally(200);
 }
 
 void CUIChildDlg::CenterHorizontally(int y) {

@@ -184,6 +184,10 @@ std::string Utf16ToCodePage(const uint16_t* text, size_t units, UINT codePage) {
     return win32::Utf8ToCodePage(Utf16ToUtf8(text, units), codePage);
 }
 
+std::vector<uint16_t> CodePageToUtf16(std::string_view text, UINT codePage) {
+    return Utf8ToUtf16(win32::CodePageToUtf8(text, codePage));
+}
+
 HKL GetKeyboardLayout(DWORD) {
     return ImeStateOf().layout;
 }

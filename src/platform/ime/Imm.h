@@ -111,6 +111,8 @@ void ResetImeState();
 
 // UTF-16 to a code page through iconv ('?' for what does not convert).
 std::string Utf16ToCodePage(const uint16_t* text, size_t units, UINT codePage);
+// A code-page text as UTF-16 units ('?' for what does not convert).
+std::vector<uint16_t> CodePageToUtf16(std::string_view text, UINT codePage);
 std::vector<uint16_t> Utf8ToUtf16(std::string_view text);
 
 }  // namespace ime
