@@ -1,0 +1,211 @@
+#include "e2e/EndToEndSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/win32/Module.h"
+
+extern "C" char** environ;
+
+namespace e2e {
+
+ClientProcess::ClientProcess(const testsupport::SampleWorld& world, const std::string& program) {
+    namespace fs = std::filesystem;
+    m_Program = world.Folder() + "/zerav";
+    fs::copy_file(program, m_Program, fs::copy_options::overwrite_existing);
+    m_Log = world.Folder() + "/client.log";
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) environment.emplace_back(*e);
+    environment.push_back("ZERAV_CA_FILE=" + world.CaFile());
+    environment.push_back("ZERAV_DRIVE_ROOT=" + world.Folder() + "/drive");
+    const std::string argument = world.LauncherArgument();
+    m_Pid = fork();
+    if (m_Pid == 0) {
+        if (chdir(world.Folder().c_str()) != 0) _exit(126);
+        const int log = open(m_Log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (log >= 0) {
+            dup2(log, 1);
+            dup2(log, 2);
+        }
+        std::vector<char*> envp;
+        for (std::string& e : environment) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {m_Program.data(), const_cast<char*>(argument.c_str()), nullptr};
+        execve(m_Program.c_str(), argv, envp.data());
+        _exit(127);
+    }
+}
+
+ClientProcess::~ClientProcess() {
+    if (m_Pid > 0 && !m_Exited) {
+        kill(m_Pid, SIGKILL);
+        waitpid(m_Pid, nullptr, 0);
+    }
+}
+
+int ClientProcess::WaitForExit(int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+            m_Exited = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+std::string ClientProcess::Log() const {
+    std::ifstream in(m_Log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ClientProgram() {
+    for (const char* relative : {"/../zerav", "/../src/zerav"}) {
+        const std::string path = win32::GetModuleFolder() + relative;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return path;
+    }
+    return {};
+}
+
+std::string ScreenFolder() {
+    const std::string folder = win32::GetModuleFolder() + "/e2e-screens";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+size_t CountColour(const testsupport::WindowImage& image, uint32_t argb) {
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        if (image.rgba[i] == ((argb >> 16) & 0xFF) && image.rgba[i + 1] == ((argb >> 8) & 0xFF) &&
+            image.rgba[i + 2] == (argb & 0xFF))
+            ++count;
+    return count;
+}
+
+bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page) {
+    for (const auto& request : server.Requests())
+        if (request.target.find(page) != std::string::npos) return true;
+    return false;
+}
+
+bool GateReceived(testsupport::FakeGateServer& gate, uint16_t id, size_t* bodySize) {
+    for (const auto& message : gate.Wire().Received())
+        if (message.id == id) {
+            if (bodySize) *bodySize = message.body.size();
+            return true;
+        }
+    return false;
+}
+
+void EndToEnd::SetUp() {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
+    const std::string program = ClientProgram();
+    if (program.empty()) GTEST_SKIP() << "the client is not built beside the tests";
+    m_Display = std::make_unique<testsupport::XDisplayDriver>();
+    ASSERT_TRUE(m_Display->Opened());
+    m_World = std::make_unique<testsupport::SampleWorld>(m_Dir.Path());
+    m_Client = std::make_unique<ClientProcess>(*m_World, program);
+    m_Window = m_Display->WaitForWindow("Zerav", 60000);
+    ASSERT_NE(m_Window, 0u) << m_Client->Log();
+    // A few frames of the first screen.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+}
+
+void EndToEnd::Click(const WindowOrigin& origin, const fixtures::UiRecord& control) {
+    const auto [x, y] = origin.Middle(control);
+    m_Display->Click(m_Window, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void EndToEnd::CloseAndExpectCleanExit() {
+    m_Display->RequestClose(m_Window);
+    EXPECT_EQ(m_Client->WaitForExit(60000), 0) << m_Client->Log();
+}
+
+void EndToEnd::LoginToGate() {
+    testsupport::XDisplayDriver& display = *m_Display;
+    testsupport::SampleWorld& world = *m_World;
+    ClientProcess& client = *m_Client;
+    const unsigned long window = m_Window;
+
+    const fixtures::UiLayout login = testsupport::LoginLayout();
+    const WindowOrigin loginAt = WindowOrigin::Centred(login);
+    // A loaded machine draws the first screen late: wait for the login panel.
+    testsupport::WindowImage screen = display.Capture(window);
+    WaitUntil(
+        [&] {
+            screen = display.Capture(window);
+            return CountColour(screen, 0xFF304878) > 20000u && CountColour(screen, 0xFF6080B0) > 1000u;
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/01-login.png"));
+    // The login window's panel, edit frames and buttons were drawn.
+    EXPECT_GT(CountColour(screen, 0xFF304878), 20000u);
+    EXPECT_GT(CountColour(screen, 0xFF101820), 2000u);
+    EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
+
+    // Tab moves from the id box to the password box; Enter there asks for the code.
+    Click(loginAt, login.controls[3]);
+    display.Type(testsupport::SampleAccount::kId);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.PressKey("Tab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.Type(testsupport::SampleAccount::kPassword);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    display.PressKey("Return");
+    ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "sendcode3.asp"); }, 10000)) << client.Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    screen = display.Capture(window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/02-code.png"));
+
+    const fixtures::UiLayout code = testsupport::LoginCodeLayout();
+    const WindowOrigin codeAt = WindowOrigin::Centred(code);
+    Click(codeAt, code.controls[2]);
+    display.Type(std::to_string(testsupport::ScriptedLoginServer::kCode));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Click(codeAt, code.controls[0]);
+    ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "ServerList"); }, 10000)) << client.Log();
+    EXPECT_TRUE(HasRequest(world.Login(), "Login3.asp"));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    screen = display.Capture(window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/03-servers.png"));
+
+    // The sample's login reply turns the newer list on; its recommended server is the first.
+    const fixtures::UiLayout servers = testsupport::ServerSelectNewLayout();
+    Click(WindowOrigin::Centred(servers), servers.controls[0]);
+    testsupport::FakeGameServer& gate = world.Gate(0).Wire();
+    ASSERT_TRUE(gate.WaitForClients(1, std::chrono::milliseconds(30000))) << client.Log();
+    // Key exchange, then the ticket login (71 bytes); its accepted answer makes the client ask for the
+    // character list, which the gate sends back.
+    EXPECT_TRUE(WaitUntil([&] { return GateReceived(world.Gate(0), 0x2001); }, 20000)) << client.Log();
+    EXPECT_TRUE(WaitUntil([&] { return GateReceived(world.Gate(0), 0xE002); }, 20000)) << client.Log();
+    size_t ticketBytes = 0;
+    EXPECT_TRUE(GateReceived(world.Gate(0), 0xE001, &ticketBytes));
+    EXPECT_EQ(ticketBytes, 71u);
+    // The character list arrived: the selection window stands over the gate scene.
+    WaitUntil(
+        [&] {
+            screen = display.Capture(window);
+            return CountColour(screen, 0xFF304878) > 20000u;
+        },
+        20000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/04-gate.png"));
+    EXPECT_GT(CountColour(screen, 0xFF304878), 20000u);
+    EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
+}
+
+}  // namespace e2e

@@ -1,0 +1,97 @@
+#pragma once
+// What the end-to-end tests share: the client run as a child process in the sample folder, the fixture
+// that starts it against a fresh sample, and the steps of the road that several tests walk.
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "e2e/XDisplayDriver.h"
+#include "support/FrontEndLayouts.h"
+#include "support/SampleWorld.h"
+#include "support/TempDir.h"
+
+namespace e2e {
+
+// One run of the client, copied into the sample folder as a player's installation would hold it.
+class ClientProcess {
+public:
+    ClientProcess(const testsupport::SampleWorld& world, const std::string& program);
+    ~ClientProcess();
+    ClientProcess(const ClientProcess&) = delete;
+    ClientProcess& operator=(const ClientProcess&) = delete;
+
+    // The exit code, or -1 when it did not end in time (it is then killed).
+    int WaitForExit(int timeoutMs);
+    std::string Log() const;
+
+private:
+    std::string m_Program;
+    std::string m_Log;
+    pid_t m_Pid = -1;
+    bool m_Exited = false;
+};
+
+// The client built beside the tests, or empty.
+std::string ClientProgram();
+// Screens are kept beside the test binary, one PNG per screen reached.
+std::string ScreenFolder();
+
+// The sample's windows are centred on the 1024 x 768 client: a point of a layout at (x, y) lies
+// at the window's origin plus (x, y).
+struct WindowOrigin {
+    int x, y;
+    static WindowOrigin Centred(const fixtures::UiLayout& layout) {
+        return {(1024 - layout.width) / 2, (768 - layout.height) / 2};
+    }
+    // The middle of a control record of the layout.
+    std::pair<int, int> Middle(const fixtures::UiRecord& control) const {
+        return {x + control.offsetX + control.width / 2, y + control.offsetY + control.height / 2};
+    }
+};
+
+// Pixels of exactly this colour in the capture (the sample's textures are solid colours).
+size_t CountColour(const testsupport::WindowImage& image, uint32_t argb);
+
+bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page);
+
+// Waits until the condition holds, up to timeoutMs.
+template <class Condition>
+bool WaitUntil(Condition condition, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+// Whether the gate received a message with this id (and its body size).
+bool GateReceived(testsupport::FakeGateServer& gate, uint16_t id, size_t* bodySize = nullptr);
+
+// The client started against a fresh sample, with its window found.
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // Clicks the middle of a control of a centred layout and lets a few frames pass.
+    void Click(const WindowOrigin& origin, const fixtures::UiRecord& control);
+    // Logs in through the code and the server list to the first gate, and waits for the selection
+    // window over the gate scene (saves 01-login to 04-gate). Use with ASSERT_NO_FATAL_FAILURE.
+    void LoginToGate();
+    // Asks the client to close as a desktop would and expects a clean exit.
+    void CloseAndExpectCleanExit();
+
+    testsupport::TempDir m_Dir;
+    std::unique_ptr<testsupport::XDisplayDriver> m_Display;
+    std::unique_ptr<testsupport::SampleWorld> m_World;
+    std::unique_ptr<ClientProcess> m_Client;
+    unsigned long m_Window = 0;
+};
+
+}  // namespace e2e
