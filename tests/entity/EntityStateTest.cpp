@@ -452,6 +452,31 @@ TEST_F(StateWorld, AKnockBackEndsWithOnePushReportOnlyFromThePushersClient) {
     }
 }
 
+TEST_F(StateWorld, APullReportsTheDraggedMonsterEachFrameUntilItIsFree) {
+    auto* p = Spawn<Player>(0x30104, 7, D3DXVECTOR3(0, 0, 0));
+    graph.SetLocalPlayerKey(p->GetID());
+    auto* m = Spawn<Monster>(0x40001, 9, D3DXVECTOR3(0, 0, 500), 0x6001C);
+    NetCommandRecord cmd;
+    cmd.m_SkillId = 1072;
+    cmd.m_SkillTargetCount = 1;
+    cmd.m_SkillTargets[0] = m->GetID();
+    p->SetCurrentCommand(&cmd);
+    Message(p, kMsgStateChange, 0xE0006);
+    sent.clear();
+    Frame(p, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    ByteWriter want;
+    want.U32(7).U32(9).I16(1072).F32(0.0f).F32(0.0f).F32(500.0f);
+    EXPECT_EQ(sent[1].id, 0x8003);
+    EXPECT_EQ(sent[1].raw, want.Bytes());
+
+    Message(m, kMsgStateChange, 0x60006);
+    Frame(p);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(p->GetState().Get(), 0x50003u) << "a living target that is free again: combat stance";
+    EXPECT_EQ(p->GetCurrentCommand(), nullptr);
+}
+
 TEST_F(StateWorld, PulledEntitiesRestByTheirMountAndRestrictionsShowTheirPose) {
     auto* on = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0), 0x6001D);
     auto* off = Spawn<Monster>(0x40001, 2, D3DXVECTOR3(0, 0, 0), 0x6001C);
