@@ -103,8 +103,8 @@ bool NetEntityClass2::HandleStateEvent(int event, EntityMessage* message, StateI
     }
 }
 
-// The group handlers: state changes by message and the state's animation at Enter.
-bool NetEntityClass2::HandleGeneralState(int event, EntityMessage* message, StateID* state) {
+// The struck and riding groups: state changes by message and the state's animation at Enter.
+bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, StateID* state) {
     if (event == kStateEventMessage && message) return OnStateMessage(message);
     if (event == kStateEventEnter) {
         ChangeAnimation(state->Get(), 0);
@@ -113,16 +113,8 @@ bool NetEntityClass2::HandleGeneralState(int event, EntityMessage* message, Stat
     return true;
 }
 
-bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, StateID* state) {
-    return HandleGeneralState(event, message, state);
-}
-
-bool NetEntityClass2::HandleNetCommandState(int event, EntityMessage* message, StateID* state) {
-    return HandleGeneralState(event, message, state);
-}
-
 bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, StateID* state) {
-    return HandleGeneralState(event, message, state);
+    return HandleStruckState(event, message, state);
 }
 
 bool NetEntityClass2::OnStateMessage(EntityMessage* message) {

@@ -1,8 +1,9 @@
 #pragma once
 // The server-driven entity: movement target and server placement, the command being executed,
 // life and mana with their sequence rule, and the four-group state dispatch.
-// Minimal for now: the four group handlers only take state-change messages (the state handler
-// issues build the states); no set-up effects, sound actions, special effects or projectiles. The
+// Minimal for now: the struck and riding handlers only take state-change messages and show the
+// state's animation; the state handlers reach the layers above through NetEntityStateHooks; no
+// set-up effects, sound actions, special effects or projectiles. The
 // collision queries see no current target and no skill-state hiding yet (no target controller).
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,82 @@ public:
     // Camera position for the draw-distance test (no camera subsystem reaches here yet).
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
 
+    // State handlers: general and network-command states
+    bool IsPlayer() const { return GetKind() == 3; }
+    bool IsLocalPlayer() const;
+    NetCommandRecord* GetCurrentCommand() const { return m_pCurrentCommand; }
+    void SetCurrentCommand(NetCommandRecord* command) { m_pCurrentCommand = command; }
+    void SelectRestState();
+    void ResumeMovementState();
+    void EnterCombatStance();
+    bool IsIdleActionDue();
+    void FaceEntity(const EntityObjectClass* other);
+    bool FaceCommandTarget();
+    void SnapToServerPosition();
+    void GetPushDestination(D3DXVECTOR3* out) const { *out = m_PushDestination; }
+    void SetPushDestination(float x, float y, float z) { m_PushDestination = D3DXVECTOR3(x, y, z); }
+    const HalixID2& GetPushSource() const { return m_PushSource; }
+    void SetPush(const HalixID2& source, int16_t skill) {
+        m_PushSource = source;
+        m_nPushSkill = skill;
+    }
+    const D3DXVECTOR3& GetServerRotation() const { return m_ServerRotation; }
+    void SetServerPlacement(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation) {
+        m_ServerPosition = position;
+        m_ServerRotation = rotation;
+    }
+    void SetResumeState(StateID state) { m_ResumeState = state; }
+    uint8_t GetMoveTargetFlag() const { return m_bMoveTargetFlag; }
+    int32_t GetHitIndex() const { return m_nHitIndex; }
+    double GetCastStartTime() const { return m_dCastStartTime; }
+    double GetIdleActionDelay() const { return m_dIdleActionDelay; }
+    const D3DXVECTOR3& GetReturnPosition() const { return m_ReturnPosition; }
+    void SetReturnPosition(const D3DXVECTOR3& p) { m_ReturnPosition = p; }
+    // True when some component differs by 0.0001 or more (or is NaN).
+    static bool PositionsDiffer(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
+    void LoadSoundActions();
+    void UpdateSoundActions();
+    void ClearSoundActions();
+
+    // Movement
+    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t mode);
+    bool UpdateRoute(float factor);
+    bool MoveStep(float factor);
+    void TurnTowardTarget();
+    void UpdateHeading(bool send);
+    bool IsFarFromServerPosition() const;
+
+    // Command start, pursuit and hit results
+    bool StartNextCommand();
+    void EndSkillCommand();
+    bool RunPendingAction();
+    bool RunQueuedSkill();
+    bool OnActionFinished();
+    bool IsInAttackRange(const NetEntityClass2* target, float margin) const;
+    void FinishSkillEffect();
+    void UpdateHits();
+    void ApplyAllHits();
+    void ApplyHitsOneByOne();
+    void ApplyRemainingHits();
+    void PollCommandProjectile();
+    bool LaunchProjectileWhenDue();
+    void LaunchCommandProjectile();
+    void ApplySkillResult(int16_t skill);
+    void ComputePushes(uint8_t ownPush, NetEntityClass2* target);
+    void ApplyPushes(NetEntityClass2* target);
+    bool UpdateKnockbackSlide(float speed, double elapsed);
+    void CountMonsterKills(NetCommandRecord* command);
+    void RecordPvPAttack(NetCommandRecord* command, NetEntityClass2* target);
+    void RecordPvPSkillAttack(NetCommandRecord* command, NetEntityClass2* target);
+    void StartRunEffects(int flag);
+    void StopRunEffects(int flag);
+    void StartSocialMotionEffect();
+    void StopSocialMotionEffect();
+    void UpdateFishingTool();
+    void StartTimedUse();
+    void SendTimedUseReport();
+    void EndTimedUse();
+
 protected:
     D3DXVECTOR3 m_MoveTarget{0, 0, 0};
     D3DXVECTOR3 m_PushDestination{0, 0, 0};
@@ -87,4 +164,53 @@ protected:
     CollisionWalker m_Walker;
     int m_nSolverResult = 0;
     inline static D3DXVECTOR3 s_Viewer{0, 0, 0};
+
+    // State handlers: general and network-command states
+    double m_dIdleActionTime = 0.0;
+    double m_dIdleActionDelay = 0.0;
+    D3DXVECTOR3 m_ReturnPosition{0, 0, 0};
+
+private:
+    // State handlers: general and network-command states
+    void StartState(uint32_t state);
+    void FinishState();
+    bool ApplyMessageRule(EntityMessage* message, uint32_t next);
+    bool ApplyCommandMessageRule(EntityMessage* message);
+    void ApplyHeading();
+    bool LocalPositionChanged() const;
+    void SendEntityReport(uint16_t id);
+    void ReportMove(int32_t mode);
+    void ReportStop(bool useMoveTargetFlag);
+    void ApplyRunEffect(int flag);
+    void RefreshHands(bool refresh);
+    int RestrictionCheck(uint32_t pullState);
+    void StopHere();
+    void ReleaseCommand();
+    void CheckMounted();
+    void ResetHidingAllowance();
+    void ContinueAttack();
+    void SendPushEndReport(uint32_t pusherSerial, uint32_t pushedSerial, int16_t skill,
+                           const D3DXVECTOR3& at);
+    void CompleteQueuedCommands();
+    NetEntityClass2* FindCommandTarget() const;
+    NetEntityClass2* FindSkillTarget() const;
+    bool HandleRunState(int event, EntityMessage* message);
+    bool HandleWalkState(int event, EntityMessage* message, uint32_t state);
+    bool HandleChaseState(int event, EntityMessage* message);
+    bool HandleStandState(int event, EntityMessage* message);
+    bool HandleSeatedState(int event, EntityMessage* message, uint32_t state);
+    bool HandleUseState(int event, EntityMessage* message, uint32_t state);
+    bool HandleFishingState(int event, EntityMessage* message, uint32_t state);
+    bool HandleGatheringState(int event, EntityMessage* message, uint32_t state);
+    void RunMoveReports(float lagThreshold, bool useKeyboardFlag);
+    bool HandleCastState(int event, EntityMessage* message);
+    bool HandleFireState(int event, EntityMessage* message);
+    bool HandleMeleeSkillState(int event, EntityMessage* message);
+    bool HandleProjectileSkillState(int event, EntityMessage* message);
+    bool HandleChargeState(int event, EntityMessage* message);
+    bool HandlePullState(int event, EntityMessage* message);
+    bool HandleMultiTargetState(int event, EntityMessage* message);
+    bool HandleKnockedBackState(int event, EntityMessage* message);
+    bool HandlePulledState(int event, EntityMessage* message, uint32_t state);
+    bool HandleRestrictionState(int event, EntityMessage* message, uint32_t state);
 };

@@ -328,7 +328,10 @@ TEST_F(EntityWorld, SwingAndStruckTiming) {
     model.m_Events.clear();
     sf->Reset();
     model.m_Progress = 70;
-    NetCommandRecord r{1, 289, 1};
+    NetCommandRecord r;
+    r.m_FirstWord = 1;
+    r.m_ActionId = 289;
+    r.m_ActionKind = 1;
     EXPECT_EQ(sf->CheckNearHitTempo(&r), 0);
     r.m_ActionId = 300;
     EXPECT_EQ(sf->CheckNearHitTempo(&r), 2);

@@ -6,6 +6,8 @@
 
 #include "core/ClientLog.h"
 #include "entity/CBiotic.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/NetEntityStateHooks.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "item/SkillTables.h"
@@ -522,6 +524,23 @@ TEST(SkillSlotHookTest, LivingEntitiesMadeAfterTheInstallOwnAManager) {
         entity.UpdateSkillSlots();
         EXPECT_EQ(entity.GetSkillSlotManager()->GetSkillEffectCount(), 0u);
     }
+    CBiotic::SetSkillSlotHooks({});
+}
+
+TEST(SkillSlotHookTest, StateHandlersTakeRestrictionsFromTheEntitysSkillState) {
+    InstallSkillSlotHooks();
+    {
+        struct Seated : NetEntityClass2 {
+            void Put(uint32_t s) { m_CurState = StateID(s); }
+        } e;
+        ASSERT_NE(e.GetSkillSlotManager(), nullptr);
+        e.GetSkillSlotManager()->InsertSkillEffect(Effect(174));
+        e.Put(0xD0002);
+        e.SetNextState(StateID(0xD0003));
+        e.ProcessUpdateEvent();
+        EXPECT_EQ(e.GetState().Get(), 0x120001u) << "standing up under a restriction enters it at once";
+    }
+    GetNetEntityStateHooks() = NetEntityStateHooks{};
     CBiotic::SetSkillSlotHooks({});
 }
 

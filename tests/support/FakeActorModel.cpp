@@ -51,6 +51,7 @@ bool FakeActorModel::PlayAnimation(HalixActorInst* inst, const std::string& name
     if (!HasAnimation(inst, name)) return false;
     I(inst)->playing = name;
     I(inst)->loop = loop;
+    I(inst)->played.push_back(name);
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
         Core* core = nullptr;
         std::string playing;
         bool loop = false;
+        // Every animation started, in order.
+        std::vector<std::string> played;
         bool mixer = false;
         int updates = 0;
         int renders = 0;

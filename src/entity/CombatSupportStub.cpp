@@ -1,0 +1,85 @@
+// Minimal for now: the pursuit and automatic actions, skill results, pushes, kill and PvP records,
+// fishing tool and timed use do nothing; the knock-back slide moves straight to its destination at
+// speed x elapsed per step; the attack reach is the margin alone; the run and social-motion effects
+// are only announced to the layers above.
+#include <cmath>
+
+#include "entity/NetEntityClass2.h"
+#include "entity/NetEntityStateHooks.h"
+#include "world/SceneGraphClass.h"
+
+bool NetEntityClass2::RunPendingAction() {
+    return false;
+}
+
+bool NetEntityClass2::RunQueuedSkill() {
+    return false;
+}
+
+bool NetEntityClass2::OnActionFinished() {
+    return false;
+}
+
+bool NetEntityClass2::IsInAttackRange(const NetEntityClass2* target, float margin) const {
+    if (!target) return false;
+    const D3DXVECTOR3& p = target->GetPosition();
+    float dx = p.x - m_Position.x, dz = p.z - m_Position.z;
+    return std::sqrt(dx * dx + dz * dz) <= margin;
+}
+
+void NetEntityClass2::ApplySkillResult(int16_t) {}
+void NetEntityClass2::ComputePushes(uint8_t, NetEntityClass2*) {}
+void NetEntityClass2::ApplyPushes(NetEntityClass2*) {}
+
+bool NetEntityClass2::UpdateKnockbackSlide(float speed, double elapsed) {
+    D3DXVECTOR3 d(m_PushDestination.x - m_Position.x, m_PushDestination.y - m_Position.y,
+                  m_PushDestination.z - m_Position.z);
+    float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    float step = static_cast<float>(speed * elapsed);
+    D3DXVECTOR3 p = m_PushDestination;
+    if (dist > step && dist > 0.0f) {
+        p = D3DXVECTOR3(m_Position.x + d.x / dist * step, m_Position.y + d.y / dist * step,
+                        m_Position.z + d.z / dist * step);
+    }
+    if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+        graph->SetEntityPosition(this, p.x, p.y, p.z);
+    else
+        m_Position = p;
+    return !(dist > step);
+}
+
+void NetEntityClass2::CountMonsterKills(NetCommandRecord*) {}
+void NetEntityClass2::RecordPvPAttack(NetCommandRecord*, NetEntityClass2*) {}
+void NetEntityClass2::RecordPvPSkillAttack(NetCommandRecord*, NetEntityClass2*) {}
+
+void NetEntityClass2::StartRunEffects(int flag) {
+    if (!IsPlayer() || m_bRunEffectShown) return;
+    const NetEntityStateHooks& h = GetNetEntityStateHooks();
+    if (h.footprintsOn && h.footprintsOn(this)) return;
+    m_bRunEffectShown = 1;
+    if (h.notice) h.notice(this, EntityStateNotice::kRunEffectStart, static_cast<uint32_t>(flag));
+}
+
+void NetEntityClass2::StopRunEffects(int flag) {
+    if (!IsPlayer() || !m_bRunEffectShown) return;
+    m_bRunEffectShown = 0;
+    if (auto& notice = GetNetEntityStateHooks().notice)
+        notice(this, EntityStateNotice::kRunEffectStop, static_cast<uint32_t>(flag));
+}
+
+void NetEntityClass2::StartSocialMotionEffect() {
+    if (!IsPlayer()) return;
+    if (auto& notice = GetNetEntityStateHooks().notice)
+        notice(this, EntityStateNotice::kSocialMotionEffectStart, 0);
+}
+
+void NetEntityClass2::StopSocialMotionEffect() {
+    if (!IsPlayer()) return;
+    if (auto& notice = GetNetEntityStateHooks().notice)
+        notice(this, EntityStateNotice::kSocialMotionEffectStop, 0);
+}
+
+void NetEntityClass2::UpdateFishingTool() {}
+void NetEntityClass2::StartTimedUse() {}
+void NetEntityClass2::SendTimedUseReport() {}
+void NetEntityClass2::EndTimedUse() {}

@@ -1,0 +1,529 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "entity/ActorCacheManager.h"
+#include "entity/CD3DTextureDeleter.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorClass.h"
+#include "entity/NetCommandRecord.h"
+#include "entity/NetEntityStateHooks.h"
+#include "entity/RotationHelpers.h"
+#include "support/FakeActorModel.h"
+#include "support/ManualClock.h"
+#include "tables/AnimationNameTable.h"
+#include "tables/CEntityScriptTable.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+// An entity of class Base that walks at a fixed speed and records the states it enters and the
+// states whose animation it asks for.
+template <class Base>
+struct Recorder : Base {
+    bool HandleStateEvent(int event, EntityMessage* m, StateID* s) override {
+        if (event == kStateEventEnter && s == &this->m_CurState) entered.push_back(s->Get());
+        return NetEntityClass2::HandleStateEvent(event, m, s);
+    }
+    void ChangeAnimation(uint32_t state, uint32_t argument) override {
+        animated.push_back(state);
+        Base::ChangeAnimation(state, argument);
+    }
+    float GetMoveSpeed() override { return 500.0f; }
+    std::vector<uint32_t> entered;
+    std::vector<uint32_t> animated;
+};
+using Monster = Recorder<HalixMonsterClass>;
+using Player = Recorder<CPlayer>;
+using Npc = Recorder<CNpc>;
+
+struct Sent {
+    uint16_t id;
+    int32_t mode;
+    std::vector<uint8_t> raw;
+};
+
+// A small world: a scene graph the entities are registered in, the message router finding them
+// there, a fake model layer whose actors load at once, a manual clock at 10 frames a second, and
+// recording hooks for messages sent and side effects asked of the layers above.
+struct StateWorld : ::testing::Test {
+    StateWorld() {
+        ResetPerformanceTime();
+        system.GetElapsedTime();
+        system.SetStep(0.1);
+        for (uint32_t type : {0x30104u, 0x40001u, 0x50001u}) {
+            auto s = std::make_unique<EntityScript>();
+            s->m_Text4 = "model_" + std::to_string(type >> 16);
+            s->m_Value2 = 40.0f;
+            s->m_Value3 = 300.0f;
+            scripts.RegisterScript(type, std::move(s));
+        }
+        EntityTemplateDb::SetScriptTable(&scripts);
+        cache.SuspendLoading(true, false);
+        SceneGraphClass::SetInstance(&graph);
+        graph.SetEntityReleaser([](SceneGraphEntity* e) { delete e; });
+        SetStateMachineLookup(
+            [this](const HalixID2& id) { return dynamic_cast<StateMachine*>(graph.FindEntity(id)); });
+        router.SetFinder([](const HalixID2& id) { return FindStateMachineByID(id); });
+
+        NetEntityStateHooks& h = GetNetEntityStateHooks();
+        h.send = [this](uint16_t id, const void* payload) {
+            Sent s{id, 0, {}};
+            if (id == 0x8003) {
+                const auto* b = static_cast<const uint8_t*>(payload);
+                s.raw.assign(b, b + 22);
+            } else {
+                // The report writers store what they sent as the server placement.
+                auto* e = static_cast<NetEntityClass2*>(const_cast<void*>(payload));
+                s.mode = e->GetMoveMode();
+                e->SetServerPlacement(e->GetPosition(), e->GetServerRotation());
+            }
+            sent.push_back(s);
+            return 0;
+        };
+        h.notice = [this](NetEntityClass2*, EntityStateNotice n, uint32_t arg) {
+            notices.push_back({n, arg});
+        };
+        h.keyboardMoving = [this] { return keyboard; };
+        h.isWalkMode = [this](const NetEntityClass2*) { return walkMode; };
+        h.hasSkillEffect = [this](const NetEntityClass2* e, uint32_t skill) {
+            for (auto& [who, id] : effects)
+                if (who == e && id == skill) return true;
+            return false;
+        };
+        h.attackableTarget = [this](const NetEntityClass2* e) {
+            return e == attacker ? attackable : HalixID2();
+        };
+        // A restriction is reported once, as the skill state does when it requests its state.
+        h.sendEffectStateMessage = [this](NetEntityClass2*) { return std::exchange(restriction, 0); };
+    }
+    ~StateWorld() override {
+        GetNetEntityStateHooks() = NetEntityStateHooks{};
+        SetStateMachineLookup(nullptr);
+        EntityTemplateDb::SetScriptTable(nullptr);
+        ResetPerformanceTime();
+    }
+
+    template <class T>
+    T* Spawn(uint32_t type, uint32_t serial, D3DXVECTOR3 pos, uint32_t state = 0x60006) {
+        auto* e = new T;
+        HalixID2 id(type, serial);
+        e->Setup(&id, "e", &pos, nullptr, nullptr, 0, StateID(state));
+        graph.AddEntity(e);
+        e->entered.clear();  // set-up enters the initial state from the constructed one
+        return e;
+    }
+    // One frame: queued messages, then the entity's update event.
+    void Frame(NetEntityClass2* e, int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            clock.Advance(0.1);
+            router.DeliverDueMessages();
+            e->ProcessUpdateEvent();
+        }
+    }
+    void Message(NetEntityClass2* e, int id, uint32_t payload = 0x10002) {
+        router.SendEntityMessage(id, e->GetID(), e->GetID(), StateID(payload));
+    }
+    static std::vector<std::string> Played(NetEntityClass2* e) {
+        return testsupport::FakeActorModel::I(e->GetActor()->GetActorInstance())->played;
+    }
+    bool Noticed(EntityStateNotice n) const {
+        for (auto& [what, arg] : notices)
+            if (what == n) return true;
+        return false;
+    }
+
+    testsupport::ManualClock clock;
+    HalixSystemClass system;
+    testsupport::FakeActorModel model;
+    AnimationNameTable names;
+    CEntityScriptTable scripts{""};
+    EntityMessagePool pool{8};
+    CEntityMessageRouter router{pool};
+    ActorCacheManager cache{false};
+    EntityTemplateDb db{nullptr};
+    CD3DTextureDeleter deleter;
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+
+    std::vector<Sent> sent;
+    std::vector<std::pair<EntityStateNotice, uint32_t>> notices;
+    bool keyboard = false;
+    bool walkMode = false;
+    std::vector<std::pair<const NetEntityClass2*, uint32_t>> effects;
+    const NetEntityClass2* attacker = nullptr;
+    HalixID2 attackable;
+    int restriction = 0;
+};
+
+TEST_F(StateWorld, AMovementTargetMakesTheEntityGoAndRestWhereItArrives) {
+    struct Case {
+        const char* name;
+        uint32_t resume;
+        bool withTarget;
+        std::vector<uint32_t> states;
+        std::vector<std::string> animations;
+    } cases[] = {
+        {"run, then stand", 0x60006, false, {0x60001, 0x60006}, {"ani_run", "ani_stand"}},
+        {"walk resumed", 0x60005, false, {0x60005, 0x60006}, {"ani_walk", "ani_stand"}},
+        {"an attackable target: combat stance",
+         0x60006,
+         true,
+         {0x60001, 0x50003},
+         {"ani_run", "ani_attackmode"}},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        auto* m = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0));
+        Monster* other = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 3000));
+        if (c.withTarget) {
+            attacker = m;
+            attackable = other->GetID();
+        }
+        m->SetResumeState(StateID(c.resume));
+        m->SetMoveTarget(600.0f, 0.0f, 0.0f, 0, 1);
+        Frame(m, 15);  // 50 units a frame
+        EXPECT_EQ(m->entered, c.states) << c.name;
+        EXPECT_EQ(Played(m), c.animations) << c.name;
+        EXPECT_FLOAT_EQ(m->GetPosition().x, 600.0f) << c.name;
+        attacker = nullptr;
+    }
+}
+
+TEST_F(StateWorld, ARemoteRunnerFollowsItsWalkResumeStateAtOnce) {
+    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0), 0x60001);
+    m->SetResumeState(StateID(0x60007));
+    m->SetMoveTarget(600.0f, 0.0f, 0.0f, 0, 1);
+    Frame(m);
+    EXPECT_EQ(m->GetState().Get(), 0x60007u);
+    EXPECT_FLOAT_EQ(m->GetPosition().x, 0.0f) << "no step taken in the run state";
+}
+
+TEST_F(StateWorld, TheLocalPlayerReportsStartLagAndStopOfItsMovement) {
+    // 1500 units at 50 a frame; the sink stores each report's position as the server's.
+    struct Case {
+        const char* name;
+        bool keyboard;
+        bool walk;
+        uint8_t targetFlag;
+        std::vector<std::pair<uint16_t, int32_t>> reports;  // id, moveMode of 0x1211
+    } cases[] = {
+        {"run, keyboard", true, false, 0, {{0x1211, 2}, {0x1211, 2}, {0x1211, 1}}},
+        {"run, clicked", false, false, 0, {{0x1207, 1}, {0x1207, 1}, {0x1207, 1}}},
+        // Arriving stops with flag 0 before the stop report.
+        {"walk, own target", false, true, 1, {{0x1207, 1}, {0x1211, 2}, {0x1211, 2}, {0x1207, 1}}},
+        {"walk, server target", false, true, 0, {{0x1207, 1}, {0x1207, 1}, {0x1207, 1}, {0x1207, 1}}},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        sent.clear();
+        keyboard = c.keyboard;
+        walkMode = c.walk;
+        auto* p = Spawn<Player>(0x30104, serial++, D3DXVECTOR3(0, 0, 0));
+        graph.SetLocalPlayerKey(p->GetID());
+        D3DXVECTOR3 east = DirectionToYawRotation(D3DXVECTOR3(1, 0, 0));
+        p->SetRotation(east);
+        p->SetServerPlacement(p->GetPosition(), east);
+        p->SetMoveTarget(1500.0f, 0.0f, 0.0f, c.targetFlag, 1);
+        Frame(p, 40);
+        std::vector<std::pair<uint16_t, int32_t>> got;
+        for (const Sent& s : sent) got.emplace_back(s.id, s.id == 0x1211 ? s.mode : 1);
+        EXPECT_EQ(got, c.reports) << c.name;
+        EXPECT_EQ(p->GetState().Get(), 0x60006u) << c.name;
+        EXPECT_FLOAT_EQ(p->GetPosition().x, 1500.0f) << c.name;
+    }
+}
+
+TEST_F(StateWorld, LeavingARunReportsTheHeadingOnlyWhenItMovedEnough) {
+    struct Case {
+        float turn;
+        size_t reports;
+    } cases[] = {{0.034f, 1}, {0.03f, 0}};
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        sent.clear();
+        auto* p = Spawn<Player>(0x30104, serial++, D3DXVECTOR3(0, 0, 0), 0x60001);
+        graph.SetLocalPlayerKey(p->GetID());
+        EXPECT_TRUE(sent.empty()) << "at the reported position with no target: nothing to report";
+        p->SetRotation(D3DXVECTOR3(0, c.turn + 0.0001f, 0));
+        Message(p, kMsgStateChange, 0x60006);
+        ASSERT_EQ(sent.size(), c.reports) << c.turn;
+        if (c.reports) {
+            EXPECT_EQ(sent[0].id, 0x120F);
+        }
+    }
+}
+
+TEST_F(StateWorld, TheLocalPlayerReportsABendOfItsPathOnlyWithKeyboardMovement) {
+    for (bool kb : {true, false}) {
+        sent.clear();
+        keyboard = kb;
+        auto* p = Spawn<Player>(0x30104, kb ? 1 : 2, D3DXVECTOR3(100, 0, 0), 0x60001);
+        graph.SetLocalPlayerKey(p->GetID());
+        p->SetServerPlacement(D3DXVECTOR3(0, 0, 0), p->GetRotation());
+        p->SetMoveTarget(100.0f, 0.0f, 1000.0f, 0, 1);
+        sent.clear();
+        Frame(p);
+        ASSERT_EQ(sent.size(), kb ? 1u : 0u);
+        if (kb) {
+            EXPECT_EQ(sent[0].id, 0x1211);
+        }
+        if (kb) {
+            EXPECT_EQ(sent[0].mode, 2);
+        }
+    }
+}
+
+TEST_F(StateWorld, StandingEntitiesFidgetAfterTheirIdleWaitUnlessEffect4132HoldsAPlayer) {
+    auto* npc = Spawn<Npc>(0x50001, 1, D3DXVECTOR3(0, 0, 0));
+    auto* player = Spawn<Player>(0x30104, 2, D3DXVECTOR3(500, 0, 0));
+    effects.emplace_back(player, 4132);
+    for (NetEntityClass2* e : {static_cast<NetEntityClass2*>(npc), static_cast<NetEntityClass2*>(player)}) {
+        Frame(e);  // starts the wait
+        EXPECT_GT(e->GetIdleActionDelay(), 29.9);
+        clock.Advance(61.0);
+        Frame(e);
+    }
+    EXPECT_EQ(npc->GetState().Get(), 0x50002u);
+    EXPECT_EQ(player->GetState().Get(), 0x60006u);
+    Message(npc, kMsgAnimationEnd);
+    EXPECT_EQ(npc->entered, (std::vector<uint32_t>{0x50002, 0x60006}));
+}
+
+TEST_F(StateWorld, MessagesMoveOnlyTheStatesThatTakeThem) {
+    struct Case {
+        uint32_t start;
+        int message;
+        uint32_t payload;
+        uint32_t expected;
+    } cases[] = {
+        {0x50002, kMsgAnimationEnd, 0, 0x60006},         {0x70001, kMsgAnimationEnd, 0, 0x60006},
+        {0xD0001, kMsgAnimationEnd, 0, 0xD0002},         {0xD0002, kMsgAnimationEnd, 0, 0xD0002},
+        {0xD0003, kMsgAnimationEnd, 0, 0x60006},         {0x100001, kMsgAnimationEnd, 0, 0x60006},
+        {0x12000E, kMsgAnimationEnd, 0, 0x120010},       {0x120010, kMsgStateChange, 0x60006, 0x120010},
+        {0x120010, kMsgStateChange, 0x12000F, 0x12000F}, {0x12000F, kMsgStateChange, 0x120010, 0x12000F},
+        {0x120011, kMsgAnimationEnd, 0, 0x60006},        {0x80003, kMsgStateChange, 0x60006, 0x80003},
+        {0x80002, kMsgStateChange, 0xC0001, 0xC0001},    {0xC0001, kMsgAnimationEnd, 0, 0x60006},
+        {0x150005, kMsgAnimationEnd, 0, 0x150005},       {0xE0005, kMsgStateChange, 0x60006, 0xE0005},
+        {0x120001, kMsgAnimationEnd, 0, 0x120001},       {0x120001, kMsgStateChange, 0x60006, 0x60006},
+        {0x60001, kMsgAnimationEnd, 0, 0x60001},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        auto* m = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0), c.start);
+        ASSERT_EQ(m->GetState().Get(), c.start) << std::hex << c.start;
+        size_t enters = m->entered.size();
+        Message(m, c.message, c.payload);
+        EXPECT_EQ(m->GetState().Get(), c.expected) << std::hex << c.start << " " << c.payload;
+        if (c.start == 0x150005) {
+            EXPECT_EQ(m->entered.size(), enters + 1) << "the use repeats";
+        }
+    }
+}
+
+TEST_F(StateWorld, SittingDownStopsMovementAndTheStoreSeatClosesTheStoreWindow) {
+    auto* p = Spawn<Player>(0x30104, 1, D3DXVECTOR3(0, 0, 0));
+    graph.SetLocalPlayerKey(p->GetID());
+    p->SetMoveTarget(900.0f, 0.0f, 0.0f, 0, 1);
+    Message(p, kMsgStateChange, 0xD0001);
+    EXPECT_FLOAT_EQ(p->GetMoveTarget().x, 0.0f);
+    EXPECT_TRUE(Noticed(EntityStateNotice::kHandItemsRefresh));
+    Message(p, kMsgAnimationEnd);
+    Message(p, kMsgStateChange, 0xD0006);
+    Frame(p, 3);
+    EXPECT_EQ(p->GetState().Get(), 0xD0006u);
+    Message(p, kMsgStateChange, 0x60006);
+    EXPECT_TRUE(Noticed(EntityStateNotice::kPlayerStoreClose));
+    EXPECT_EQ(p->entered, (std::vector<uint32_t>{0xD0001, 0xD0002, 0xD0006, 0x60006}));
+}
+
+TEST_F(StateWorld, ARestrictionThatArrivedWhileSeatedPullsAtOnce) {
+    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0), 0xD0002);
+    restriction = 4;
+    Message(m, kMsgStateChange, 0xD0003);
+    EXPECT_EQ(m->GetState().Get(), 0x6001Cu) << "the exit's restriction check replaces the destination";
+}
+
+// ---- network-command states ----
+
+TEST_F(StateWorld, ACastPlaysOnlyWithACommandAndALivingOrRaisableTarget) {
+    struct Case {
+        const char* name;
+        bool command;
+        uint16_t skill;
+        bool deadTarget;
+        uint32_t state;
+        bool cancelled;
+    } cases[] = {
+        {"no command", false, 100, false, 0x60006, false},
+        {"living target", true, 100, false, 0xE0001, false},
+        {"dead target, skill 300", true, 300, true, 0xE0001, false},
+        {"dead target, other skill", true, 100, true, 0x60006, true},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        auto* caster = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0));
+        // Network entities are looked up by a serial with a top bit set.
+        auto* target = Spawn<Monster>(0x40001, 0x80000000u | serial++, D3DXVECTOR3(0, 0, 500),
+                                      c.deadTarget ? 0x80002 : 0x60006);
+        NetCommandRecord cmd;
+        cmd.m_SkillId = c.skill;
+        cmd.m_SkillTargetCount = 1;
+        cmd.m_SkillTargets[0] = target->GetID();
+        if (c.command) caster->SetCurrentCommand(&cmd);
+        notices.clear();
+        Message(caster, kMsgStateChange, 0xE0001);
+        EXPECT_EQ(caster->GetState().Get(), c.state) << c.name;
+        EXPECT_EQ(caster->GetCurrentCommand(), nullptr) << c.name << ": the cast never keeps its command";
+        EXPECT_EQ(cmd.m_bCancel, c.cancelled ? 1 : 0) << c.name;
+        EXPECT_EQ(Noticed(EntityStateNotice::kSkillEnd), c.cancelled) << c.name;
+        if (c.state == 0xE0001) {
+            EXPECT_NEAR(caster->GetRotation().y, 0.0f, 1e-5f) << c.name << ": faces +z";
+        }
+    }
+}
+
+TEST_F(StateWorld, AChargeEndsByReachByItsTimeLimitAndLeadsSkill2060ToItsHit) {
+    struct Case {
+        const char* name;
+        uint16_t skill;
+        bool restricted;
+        int frames;
+        uint32_t state;
+        bool keepsCommand;
+    } cases[] = {
+        {"reaches the target", 100, false, 6, 0x50003, false},
+        {"2060 follows with its hit", 2060, false, 6, 0xE0003, true},
+        {"restricted: gives up after 2 s", 100, true, 19, 0xE0005, true},
+        {"restricted: gives up after 2 s", 100, true, 22, 0x60006, false},
+    };
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        auto* m = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0));
+        auto* target = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(1000, 0, 0));
+        NetCommandRecord cmd;
+        cmd.m_SkillId = c.skill;
+        cmd.m_SkillTargetCount = 1;
+        cmd.m_SkillTargets[0] = target->GetID();
+        m->SetCurrentCommand(&cmd);
+        GetNetEntityStateHooks().hasRestrictingEffect = [&](const NetEntityClass2*) { return c.restricted; };
+        Message(m, kMsgStateChange, 0xE0005);
+        Message(m, kMsgAnimationEnd);
+        Frame(m, c.frames);
+        EXPECT_EQ(m->GetState().Get(), c.state) << c.name;
+        EXPECT_EQ(m->GetCurrentCommand() != nullptr, c.keepsCommand) << c.name;
+        m->SetCurrentCommand(nullptr);
+    }
+}
+
+TEST_F(StateWorld, AKnockBackEndsWithOnePushReportOnlyFromThePushersClient) {
+    auto* local = Spawn<Player>(0x30104, 7, D3DXVECTOR3(0, 0, 0));
+    auto* other = Spawn<Player>(0x30104, 8, D3DXVECTOR3(0, 0, 100));
+    graph.SetLocalPlayerKey(local->GetID());
+    for (NetEntityClass2* pusher :
+         {static_cast<NetEntityClass2*>(local), static_cast<NetEntityClass2*>(other)}) {
+        sent.clear();
+        auto* m = Spawn<Monster>(0x40001, pusher == local ? 1 : 2, D3DXVECTOR3(100, 0, 0));
+        // The knock-back message moves both the slide's end and the movement target there.
+        m->SetPush(pusher->GetID(), 1234);
+        m->SetPushDestination(300.0f, 0.0f, 40.0f);
+        m->SetMoveTarget(300.0f, 0.0f, 40.0f, 0, 1);
+        Message(m, kMsgStateChange, 0x6000A);
+        Frame(m, 3);
+        EXPECT_EQ(m->GetState().Get(), 0x60006u);
+        EXPECT_FLOAT_EQ(m->GetPosition().x, 300.0f);
+        if (pusher != local) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x8003);
+        ByteWriter want;
+        want.U32(7).U32(1).I16(1234).F32(300.0f).F32(0.0f).F32(40.0f);
+        EXPECT_EQ(sent[0].raw, want.Bytes());
+    }
+}
+
+TEST_F(StateWorld, APullReportsTheDraggedMonsterEachFrameUntilItIsFree) {
+    auto* p = Spawn<Player>(0x30104, 7, D3DXVECTOR3(0, 0, 0));
+    graph.SetLocalPlayerKey(p->GetID());
+    auto* m = Spawn<Monster>(0x40001, 9, D3DXVECTOR3(0, 0, 500), 0x6001C);
+    NetCommandRecord cmd;
+    cmd.m_SkillId = 1072;
+    cmd.m_SkillTargetCount = 1;
+    cmd.m_SkillTargets[0] = m->GetID();
+    p->SetCurrentCommand(&cmd);
+    Message(p, kMsgStateChange, 0xE0006);
+    sent.clear();
+    Frame(p, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    ByteWriter want;
+    want.U32(7).U32(9).I16(1072).F32(0.0f).F32(0.0f).F32(500.0f);
+    EXPECT_EQ(sent[1].id, 0x8003);
+    EXPECT_EQ(sent[1].raw, want.Bytes());
+
+    Message(m, kMsgStateChange, 0x60006);
+    Frame(p);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ(p->GetState().Get(), 0x50003u) << "a living target that is free again: combat stance";
+    EXPECT_EQ(p->GetCurrentCommand(), nullptr);
+}
+
+TEST_F(StateWorld, PulledEntitiesRestByTheirMountAndRestrictionsShowTheirPose) {
+    auto* on = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0), 0x6001D);
+    auto* off = Spawn<Monster>(0x40001, 2, D3DXVECTOR3(0, 0, 0), 0x6001C);
+    Frame(on);
+    Frame(off);
+    EXPECT_EQ(on->GetState().Get(), 0x60014u);
+    EXPECT_EQ(off->GetState().Get(), 0x60006u);
+
+    auto* stunned = Spawn<Monster>(0x40001, 3, D3DXVECTOR3(0, 0, 0));
+    stunned->SetMoveTarget(800.0f, 0.0f, 0.0f, 0, 1);
+    Message(stunned, kMsgStateChange, 0x120002);
+    EXPECT_EQ(stunned->animated.back(), 0x60006u) << "restriction kind 2 shows the stand animation";
+    EXPECT_FLOAT_EQ(stunned->GetMoveTarget().x, 0.0f) << "held in place";
+}
+
+TEST_F(StateWorld, AMeleeSkillHitReleasesItsCommandAtTheAnimationEndAndChecksRestrictionsOnExit) {
+    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0));
+    auto* target = Spawn<Monster>(0x40001, 2, D3DXVECTOR3(0, 0, -300));
+    NetCommandRecord cmd;
+    cmd.m_SkillId = 500;
+    cmd.m_TargetCount = 1;
+    cmd.m_Target = target->GetID();
+    m->SetCurrentCommand(&cmd);
+    Message(m, kMsgStateChange, 0xE0003);
+    EXPECT_NEAR(std::fabs(m->GetRotation().y), 3.14159f, 1e-4f) << "faces its target";
+    Frame(m);
+    EXPECT_EQ(m->GetCurrentCommand(), &cmd);
+    restriction = 4;
+    Message(m, kMsgAnimationEnd);
+    EXPECT_EQ(m->GetCurrentCommand(), nullptr);
+    EXPECT_EQ(m->GetAniSF()->GetSwingPhase(), 3);
+    EXPECT_EQ(m->GetState().Get(), 0x6001Cu) << "the pull of the restriction check replaces the stance";
+}
+
+TEST_F(StateWorld, AMultiTargetCommandWithMoreTargetsThanSlotsIsBounded) {
+    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0));
+    NetCommandRecord cmd;
+    cmd.m_SkillId = 1074;
+    cmd.m_TargetCount = 1;
+    cmd.m_SkillTargetCount = 200;
+    m->SetCurrentCommand(&cmd);
+    Message(m, kMsgStateChange, 0xE0007);
+    EXPECT_EQ(m->GetState().Get(), 0xE0007u);
+    EXPECT_EQ(m->GetHitIndex(), 0);
+    Message(m, kMsgAnimationEnd);
+    EXPECT_EQ(m->GetState().Get(), 0x50003u);
+    EXPECT_EQ(m->GetCurrentCommand(), nullptr);
+}
+
+}  // namespace
