@@ -3,8 +3,34 @@
 // Minimal for now: only the words the swing timing reads (the command issue fills the rest).
 #include <cstdint>
 
+#include "core/HalixID2.h"
+#include "entity/RotationHelpers.h"
+
 struct NetCommandRecord {
     int32_t m_FirstWord = 0;
     int32_t m_ActionId = 0;
     uint8_t m_ActionKind = 0;
+
+    // Targets and hits
+    static constexpr int kMaxTargets = 10;
+    // The block the skill state takes whole: skill id, phase, level, extra-target count, primary target.
+    struct SkillEffectRecord {
+        uint16_t m_SkillId = 0;
+        uint8_t m_Phase = 0;
+        uint8_t m_Level = 0;
+        uint8_t m_ExtraTargetCount = 0;
+        HalixID2 m_PrimaryTarget;
+    };
+    HalixID2 m_Attacker;
+    uint8_t m_TargetCount = 0;
+    HitResult m_Targets[kMaxTargets];
+    uint8_t m_ItemSkillFlag = 0;
+    SkillEffectRecord m_SkillEffect;
+
+    // The kind word: 0 skill command, 1 action command; the action id is the skill id (0 plain attack)
+    // and the action kind the action code (4: no hit to show).
+    uint16_t GetSkillId() const { return static_cast<uint16_t>(m_ActionId); }
+    uint8_t GetActionCode() const { return m_ActionKind; }
+    // The targets really held, whatever count the server gave.
+    int GetUsableTargetCount() const { return m_TargetCount < kMaxTargets ? m_TargetCount : kMaxTargets; }
 };
