@@ -30,7 +30,8 @@ struct EntityMovementHooks {
     std::function<bool(NetEntityClass2&)> actorMotionFlag;
 
     // Items: the speed additions of equipment, vehicle and item pet for the first speed rule (v in, v out)
-    // and for the second (v and the run speed F in, v out).
+    // and for the second (v and the run speed F in, v out). Called for players; the item side applies its
+    // own conditions (local player, state, effects).
     std::function<float(NetEntityClass2&, float v)> playerSpeedFirstRule;
     std::function<float(NetEntityClass2&, float v, float runSpeed)> playerSpeedSecondRule;
     std::function<bool(NetEntityClass2&)> ridesVehicle;

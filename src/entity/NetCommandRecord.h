@@ -26,6 +26,7 @@ struct NetCommandRecord {
     HitResult m_Targets[kMaxTargets];
     uint8_t m_ItemSkillFlag = 0;
     SkillEffectRecord m_SkillEffect;
+    HalixID2 m_ExtraTargets[kMaxTargets];
 
     // The kind word: 0 skill command, 1 action command; the action id is the skill id (0 plain attack)
     // and the action kind the action code (4: no hit to show).
@@ -33,4 +34,9 @@ struct NetCommandRecord {
     uint8_t GetActionCode() const { return m_ActionKind; }
     // The targets really held, whatever count the server gave.
     int GetUsableTargetCount() const { return m_TargetCount < kMaxTargets ? m_TargetCount : kMaxTargets; }
+    // The extra-target entries follow the primary target: one fewer than the count, none for a count of 0.
+    int GetUsableExtraTargetCount() const {
+        const int n = m_SkillEffect.m_ExtraTargetCount == 0 ? 0 : m_SkillEffect.m_ExtraTargetCount - 1;
+        return n < kMaxTargets ? n : kMaxTargets;
+    }
 };

@@ -181,6 +181,12 @@ TEST_F(HandOffTest, AServerTargetCountAboveTheSlotsIsClamped) {
     attacker->SetHitIndex(0);
     attacker->UpdateHits();
     EXPECT_EQ(attacker->ApplyHitAt(10, targets[0]), 4);
+
+    // The extra targets are one fewer than their count, and never more than the slots.
+    for (auto [count, usable] : {std::pair{0, 0}, {1, 0}, {4, 3}, {255, NetCommandRecord::kMaxTargets}}) {
+        command.m_SkillEffect.m_ExtraTargetCount = static_cast<uint8_t>(count);
+        EXPECT_EQ(command.GetUsableExtraTargetCount(), usable) << count;
+    }
 }
 
 TEST_F(HandOffTest, SkillEffectWithoutExtraTargetsNamesTheSkillInTheChat) {
@@ -255,7 +261,9 @@ TEST_F(HandOffTest, ControllerCodesDecideWhatBecomesOfTheCommand) {
         EXPECT_EQ(attacker->IsChangePending() ? attacker->GetNextState().Get() : 0u, c.nextState) << label;
         EXPECT_EQ(debug, c.debugLine ? std::vector<std::string>{c.debugLine} : std::vector<std::string>{})
             << label;
-        if (!c.poll) EXPECT_EQ(attacker->GetAniSF()->GetNearHitPhase(), 3) << label;
+        if (!c.poll) {
+            EXPECT_EQ(attacker->GetAniSF()->GetNearHitPhase(), 3) << label;
+        }
     }
 }
 
