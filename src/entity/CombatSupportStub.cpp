@@ -1,6 +1,6 @@
-// Minimal for now: the pursuit and automatic actions, skill results, pushes, kill and PvP records,
+// Minimal for now: the pending automatic actions, push computation, kill and PvP records,
 // fishing tool and timed use do nothing; the knock-back slide moves straight to its destination at
-// speed x elapsed per step; the attack reach is the margin alone; the run and social-motion effects
+// speed x elapsed per step; the run and social-motion effects
 // are only announced to the layers above.
 #include <cmath>
 
@@ -12,24 +12,11 @@ bool NetEntityClass2::RunPendingAction() {
     return false;
 }
 
-bool NetEntityClass2::RunQueuedSkill() {
-    return false;
-}
-
 bool NetEntityClass2::OnActionFinished() {
     return false;
 }
 
-bool NetEntityClass2::IsInAttackRange(const NetEntityClass2* target, float margin) const {
-    if (!target) return false;
-    const D3DXVECTOR3& p = target->GetPosition();
-    float dx = p.x - m_Position.x, dz = p.z - m_Position.z;
-    return std::sqrt(dx * dx + dz * dz) <= margin;
-}
-
-void NetEntityClass2::ApplySkillResult(int16_t) {}
 void NetEntityClass2::ComputePushes(uint8_t, NetEntityClass2*) {}
-void NetEntityClass2::ApplyPushes(NetEntityClass2*) {}
 
 bool NetEntityClass2::UpdateKnockbackSlide(float speed, double elapsed) {
     D3DXVECTOR3 d(m_PushDestination.x - m_Position.x, m_PushDestination.y - m_Position.y,

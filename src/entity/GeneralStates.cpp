@@ -58,11 +58,6 @@ bool NetEntityClass2::PositionsDiffer(const D3DXVECTOR3& a, const D3DXVECTOR3& b
            !(std::fabs(a.z - b.z) < 0.0001f);
 }
 
-bool NetEntityClass2::IsLocalPlayer() const {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    return graph && graph->GetLocalPlayer() == static_cast<const SceneGraphEntity*>(this);
-}
-
 // Minimal for now: no sound-action list (its action master lies in the skill layer), so there is
 // nothing to load, fire or clear.
 void NetEntityClass2::LoadSoundActions() {}
@@ -242,13 +237,6 @@ bool NetEntityClass2::FaceCommandTarget() {
     if (!target) return true;
     FaceEntity(target);
     return false;
-}
-
-void NetEntityClass2::SnapToServerPosition() {
-    if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
-        graph->SetEntityPosition(this, m_ServerPosition.x, m_ServerPosition.y, m_ServerPosition.z);
-    else
-        m_Position = m_ServerPosition;
 }
 
 // ---- the general handler ----

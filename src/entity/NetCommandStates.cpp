@@ -287,7 +287,7 @@ bool NetEntityClass2::HandleFireState(int event, EntityMessage* message) {
         default: {
             if (cmd && phase != 3) {
                 CommandStatesNotify(this, EntityStateNotice::kSkillHitEffectsStart, cmd->m_SkillId);
-                ApplySkillResult(static_cast<int16_t>(cmd->m_SkillId));
+                ApplySkillResult(static_cast<uint16_t>(cmd->m_SkillId));
             }
             if (GetHP() > 0) {
                 int kind = RestrictionCheck(0x6001C);
@@ -426,7 +426,7 @@ bool NetEntityClass2::HandleChargeState(int event, EntityMessage* message) {
             } else {
                 SetPushDestination(m_Position.x, m_Position.y, m_Position.z);
             }
-            ApplySkillResult(static_cast<int16_t>(skill));
+            ApplySkillResult(static_cast<uint16_t>(skill));
             StartState(0xE0005);
             CommandStatesNotify(this, EntityStateNotice::kSkillFireEffectsStart, skill);
             return true;
@@ -483,7 +483,7 @@ bool NetEntityClass2::HandlePullState(int event, EntityMessage* message) {
         case kStateEventEnter: {
             if (!cmd) return true;
             CheckMounted();
-            ApplySkillResult(static_cast<int16_t>(cmd->m_SkillId));
+            ApplySkillResult(static_cast<uint16_t>(cmd->m_SkillId));
             NetEntityClass2* target = FindSkillTarget();
             if (target && target != this) {
                 FaceEntity(target);

@@ -25,7 +25,7 @@ public:
     void Update() override;
     void Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override;
     void StopEffects() override {}
-    virtual float GetMoveSpeed() { return 0.0f; }
+    virtual float GetMoveSpeed();
     virtual void UpdateAutoAction() {}
 
     bool HandleGeneralState(int event, EntityMessage* message, StateID* state);
@@ -44,9 +44,7 @@ public:
 
     const D3DXVECTOR3& GetMoveTarget() const { return m_MoveTarget; }
     void SetMoveTarget(const D3DXVECTOR3& position, uint8_t flag, int32_t mode) {
-        m_MoveTarget = position;
-        m_bMoveTargetFlag = flag;
-        m_nMoveMode = mode;
+        SetMoveTarget(position.x, position.y, position.z, flag, mode);
     }
     CollisionWalker* GetSceneWalker() override { return &m_Walker; }
     void SetSceneSolverResult(int result) override { m_nSolverResult = result; }
@@ -59,21 +57,78 @@ public:
     StateID GetResumeState() const { return m_ResumeState; }
     int32_t GetMoveMode() const { return m_nMoveMode; }
     float GetAnimationRate() const { return m_fAnimationRate; }
+    // Movement
+    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t mode);
+    // Stopping: the own position as target, flag 0, mode 1.
+    void StopMoving();
+    float ComputeMoveSpeed(bool byState);
+    float GetCatchUpFactor();
+    bool IsFarFromServerPosition() const;
+    bool UpdateRoute(float factor);
+    bool MoveStep(float factor);
+    bool StepToward(float speed, double frameTime);
+    bool CheckStuckStep(float x, float y, float z);
+    void ApproachEntity(EntityObjectClass* other, float range);
+    void TurnTowardTarget();
+    void UpdateHeading(bool send);
+    void SnapToServerPosition();
+    bool IsLocalPlayer() const;
+    int32_t GetWeightLevel() const { return m_nWeightLevel; }
+    void SetWeightLevel(int32_t level) { m_nWeightLevel = level; }
+    float GetSpeedScale() const { return m_fSpeedScale; }
+    void SetSpeedScale(float scale) { m_fSpeedScale = scale; }
+    float GetStoredCatchUpFactor() const { return m_fCatchUpFactor; }
+    bool IsCatchUpActive() const { return m_bCatchUpActive != 0; }
+    uint8_t GetMoveTargetFlag() const { return m_bMoveTargetFlag; }
+    const D3DXVECTOR3& GetServerRotation() const { return m_ServerRotation; }
+    // What the server (or the local player's own reports) last placed the entity at.
+    void SetServerPlacement(const D3DXVECTOR3& position, float heading) {
+        m_ServerPosition = position;
+        m_ServerRotation = D3DXVECTOR3(0.0f, heading, 0.0f);
+    }
+    const D3DXVECTOR3& GetMoveDirection() const { return m_MoveDirection; }
+    // Target pursuit and queued skills of the local player.
+    void UpdateTargetPursuit();
+    void ApproachForSkill(NetEntityClass2* target);
+    bool IsInAttackRange(NetEntityClass2* target, float margin);
+    bool RunQueuedSkill();
+
+    // Projectile hand-off and hits
+    NetCommandRecord* GetCurrentCommand() const { return m_pCurrentCommand; }
+    void SetCurrentCommand(NetCommandRecord* command) { m_pCurrentCommand = command; }
+    int32_t GetHitIndex() const { return m_nHitIndex; }
+    void SetHitIndex(int32_t index) { m_nHitIndex = index; }
+    float GetRecoilCount() const { return m_fRecoilCount; }
+    void SetRecoilCount(float count) { m_fRecoilCount = count; }
+    bool LaunchProjectileWhenDue();
+    void LaunchCommandProjectile();
+    void PollCommandProjectile();
+    bool OnProjectileHit(NetCommandRecord* command, int index, NetEntityClass2* target);
+    void ApplyHitsOneByOne();
+    int ApplyHitAt(int index, NetEntityClass2* target);
+    void UpdateHits();
+    void ApplyAllHits();
+    void ApplyRemainingHits();
+    bool ApplyHitsAtOnce();
+    void FinishSkillEffect();
+    // What a result does to its target.
+    int ApplyTargetResult(int index, NetEntityClass2* target);
+    bool ApplyProjectileResult(NetCommandRecord* command, int index, NetEntityClass2* target);
+    void ApplySkillResult(uint16_t skillId);
+    void ApplySkillRestriction(NetCommandRecord* command, int index, NetEntityClass2* target);
+    void ApplyPushes(NetEntityClass2* target);
+
     // Camera position for the draw-distance test (no camera subsystem reaches here yet).
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
 
     // State handlers: general and network-command states
     bool IsPlayer() const { return GetKind() == 3; }
-    bool IsLocalPlayer() const;
-    NetCommandRecord* GetCurrentCommand() const { return m_pCurrentCommand; }
-    void SetCurrentCommand(NetCommandRecord* command) { m_pCurrentCommand = command; }
     void SelectRestState();
     void ResumeMovementState();
     void EnterCombatStance();
     bool IsIdleActionDue();
     void FaceEntity(const EntityObjectClass* other);
     bool FaceCommandTarget();
-    void SnapToServerPosition();
     void GetPushDestination(D3DXVECTOR3* out) const { *out = m_PushDestination; }
     void SetPushDestination(float x, float y, float z) { m_PushDestination = D3DXVECTOR3(x, y, z); }
     const HalixID2& GetPushSource() const { return m_PushSource; }
@@ -81,14 +136,11 @@ public:
         m_PushSource = source;
         m_nPushSkill = skill;
     }
-    const D3DXVECTOR3& GetServerRotation() const { return m_ServerRotation; }
     void SetServerPlacement(const D3DXVECTOR3& position, const D3DXVECTOR3& rotation) {
         m_ServerPosition = position;
         m_ServerRotation = rotation;
     }
     void SetResumeState(StateID state) { m_ResumeState = state; }
-    uint8_t GetMoveTargetFlag() const { return m_bMoveTargetFlag; }
-    int32_t GetHitIndex() const { return m_nHitIndex; }
     double GetCastStartTime() const { return m_dCastStartTime; }
     double GetIdleActionDelay() const { return m_dIdleActionDelay; }
     const D3DXVECTOR3& GetReturnPosition() const { return m_ReturnPosition; }
@@ -99,32 +151,12 @@ public:
     void UpdateSoundActions();
     void ClearSoundActions();
 
-    // Movement
-    void SetMoveTarget(float x, float y, float z, uint8_t flag, int32_t mode);
-    bool UpdateRoute(float factor);
-    bool MoveStep(float factor);
-    void TurnTowardTarget();
-    void UpdateHeading(bool send);
-    bool IsFarFromServerPosition() const;
-
     // Command start, pursuit and hit results
     bool StartNextCommand();
     void EndSkillCommand();
     bool RunPendingAction();
-    bool RunQueuedSkill();
     bool OnActionFinished();
-    bool IsInAttackRange(const NetEntityClass2* target, float margin) const;
-    void FinishSkillEffect();
-    void UpdateHits();
-    void ApplyAllHits();
-    void ApplyHitsOneByOne();
-    void ApplyRemainingHits();
-    void PollCommandProjectile();
-    bool LaunchProjectileWhenDue();
-    void LaunchCommandProjectile();
-    void ApplySkillResult(int16_t skill);
     void ComputePushes(uint8_t ownPush, NetEntityClass2* target);
-    void ApplyPushes(NetEntityClass2* target);
     bool UpdateKnockbackSlide(float speed, double elapsed);
     void CountMonsterKills(NetCommandRecord* command);
     void RecordPvPAttack(NetCommandRecord* command, NetEntityClass2* target);

@@ -14,9 +14,13 @@ public:
 
     static CNetCommandManager* GetInstance() { return s_pInstance; }
 
-    // Entity command states (stand-in bodies until the queue is built)
+    // Taking commands back from entities (stand-in bodies until the queue is built)
+    // Takes a command back from its entity and recycles it; the entity clears its pointer.
     void RemoveCommand(NetCommandRecord* command, int = 0, int = 0);
     int CountCommands(const HalixID2& entity) const;
+    // Applies a command at once, then recycles it.
+    void CompleteCommand(NetCommandRecord* command);
+    // Applies every queued command of the entity at once; the entity's current command is null after.
     void CompleteEntityCommands(const HalixID2& entity);
 
 private:

@@ -7,4 +7,6 @@ int CNetCommandManager::CountCommands(const HalixID2&) const {
     return 0;
 }
 
+void CNetCommandManager::CompleteCommand(NetCommandRecord*) {}
+
 void CNetCommandManager::CompleteEntityCommands(const HalixID2&) {}

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "entity/CBiotic.h"
+#include "entity/EntityMovement.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 #include "skill/CSkillSlotManager.h"
@@ -40,5 +41,24 @@ void InstallSkillSlotHooks() {
         if (!r) return false;
         *caster = r->casterId;
         return true;
+    };
+
+    // Movement: the effects' speed multiplier, effect queries and the restriction state.
+    EntityMovementHooks& movement = GetEntityMovementHooks();
+    movement.skillMoveBonus = [](NetEntityClass2& e) {
+        CSkillSlotManager* m = e.GetSkillSlotManager();
+        return m ? m->CalcSkillStatBonus() : 1.0f;
+    };
+    movement.hasSkillEffect = [](NetEntityClass2& e, uint32_t id) {
+        CSkillSlotManager* m = e.GetSkillSlotManager();
+        return m != nullptr && m->HasSkillEffect(id);
+    };
+    movement.hasEffectFromSetA = [](NetEntityClass2& e) {
+        CSkillSlotManager* m = e.GetSkillSlotManager();
+        return m != nullptr && m->HasEffectFromSetA();
+    };
+    movement.sendEffectStateMessage = [](NetEntityClass2& e) {
+        CSkillSlotManager* m = e.GetSkillSlotManager();
+        return m ? m->SendEffectStateMessage() : 0;
     };
 }

@@ -18,6 +18,7 @@
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
 #include "support/FakeActorModel.h"
+#include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
@@ -45,6 +46,12 @@ using Monster = Recorder<HalixMonsterClass>;
 using Player = Recorder<CPlayer>;
 using Npc = Recorder<CNpc>;
 
+// The entities stand on a flat page at height kY, away from its edges.
+constexpr float kX = 1000.0f, kY = testsupport::FlatEntityWorld::kGround, kZ = 1000.0f;
+D3DXVECTOR3 At(float x, float y, float z) {
+    return D3DXVECTOR3(kX + x, kY + y, kZ + z);
+}
+
 struct Sent {
     uint16_t id;
     int32_t mode;
@@ -68,6 +75,11 @@ struct StateWorld : ::testing::Test {
         }
         EntityTemplateDb::SetScriptTable(&scripts);
         cache.SuspendLoading(true, false);
+        terrain.SetCellSize(100.0f);
+        terrain.SetViewRange(16);
+        terrain.SetPageCounts(16, 16);
+        terrain.SetPageInSlot(
+            0, new TerrainPage(0, 0, 100.0f, testsupport::SyntheticPageHeights([](int, int) { return kY; })));
         SceneGraphClass::SetInstance(&graph);
         graph.SetEntityReleaser([](SceneGraphEntity* e) { delete e; });
         SetStateMachineLookup(
@@ -151,8 +163,11 @@ struct StateWorld : ::testing::Test {
     ActorCacheManager cache{false};
     EntityTemplateDb db{nullptr};
     CD3DTextureDeleter deleter;
+    TerrainSystemClass terrain{10};
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           10000.0f, 108140.0f, 15000.0f, 500.0f};
+    PhysicsClass physics;
+    PlayerPredictionClass prediction;
 
     std::vector<Sent> sent;
     std::vector<std::pair<EntityStateNotice, uint32_t>> notices;
@@ -182,29 +197,29 @@ TEST_F(StateWorld, AMovementTargetMakesTheEntityGoAndRestWhereItArrives) {
     };
     uint32_t serial = 1;
     for (const Case& c : cases) {
-        auto* m = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0));
-        Monster* other = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 3000));
+        auto* m = Spawn<Monster>(0x40001, serial++, At(0, 0, 0));
+        Monster* other = Spawn<Monster>(0x40001, serial++, At(0, 0, 3000));
         if (c.withTarget) {
             attacker = m;
             attackable = other->GetID();
         }
         m->SetResumeState(StateID(c.resume));
-        m->SetMoveTarget(600.0f, 0.0f, 0.0f, 0, 1);
+        m->SetMoveTarget(kX + 600.0f, kY, kZ, 0, 1);
         Frame(m, 15);  // 50 units a frame
         EXPECT_EQ(m->entered, c.states) << c.name;
         EXPECT_EQ(Played(m), c.animations) << c.name;
-        EXPECT_FLOAT_EQ(m->GetPosition().x, 600.0f) << c.name;
+        EXPECT_FLOAT_EQ(m->GetPosition().x, kX + 600.0f) << c.name;
         attacker = nullptr;
     }
 }
 
 TEST_F(StateWorld, ARemoteRunnerFollowsItsWalkResumeStateAtOnce) {
-    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0), 0x60001);
+    auto* m = Spawn<Monster>(0x40001, 1, At(0, 0, 0), 0x60001);
     m->SetResumeState(StateID(0x60007));
-    m->SetMoveTarget(600.0f, 0.0f, 0.0f, 0, 1);
+    m->SetMoveTarget(kX + 600.0f, kY, kZ, 0, 1);
     Frame(m);
     EXPECT_EQ(m->GetState().Get(), 0x60007u);
-    EXPECT_FLOAT_EQ(m->GetPosition().x, 0.0f) << "no step taken in the run state";
+    EXPECT_FLOAT_EQ(m->GetPosition().x, kX) << "no step taken in the run state";
 }
 
 TEST_F(StateWorld, TheLocalPlayerReportsStartLagAndStopOfItsMovement) {
@@ -227,18 +242,18 @@ TEST_F(StateWorld, TheLocalPlayerReportsStartLagAndStopOfItsMovement) {
         sent.clear();
         keyboard = c.keyboard;
         walkMode = c.walk;
-        auto* p = Spawn<Player>(0x30104, serial++, D3DXVECTOR3(0, 0, 0));
+        auto* p = Spawn<Player>(0x30104, serial++, At(0, 0, 0));
         graph.SetLocalPlayerKey(p->GetID());
         D3DXVECTOR3 east = DirectionToYawRotation(D3DXVECTOR3(1, 0, 0));
         p->SetRotation(east);
         p->SetServerPlacement(p->GetPosition(), east);
-        p->SetMoveTarget(1500.0f, 0.0f, 0.0f, c.targetFlag, 1);
+        p->SetMoveTarget(kX + 1500.0f, kY, kZ, c.targetFlag, 1);
         Frame(p, 40);
         std::vector<std::pair<uint16_t, int32_t>> got;
         for (const Sent& s : sent) got.emplace_back(s.id, s.id == 0x1211 ? s.mode : 1);
         EXPECT_EQ(got, c.reports) << c.name;
         EXPECT_EQ(p->GetState().Get(), 0x60006u) << c.name;
-        EXPECT_FLOAT_EQ(p->GetPosition().x, 1500.0f) << c.name;
+        EXPECT_FLOAT_EQ(p->GetPosition().x, kX + 1500.0f) << c.name;
     }
 }
 
@@ -250,7 +265,7 @@ TEST_F(StateWorld, LeavingARunReportsTheHeadingOnlyWhenItMovedEnough) {
     uint32_t serial = 1;
     for (const Case& c : cases) {
         sent.clear();
-        auto* p = Spawn<Player>(0x30104, serial++, D3DXVECTOR3(0, 0, 0), 0x60001);
+        auto* p = Spawn<Player>(0x30104, serial++, At(0, 0, 0), 0x60001);
         graph.SetLocalPlayerKey(p->GetID());
         EXPECT_TRUE(sent.empty()) << "at the reported position with no target: nothing to report";
         p->SetRotation(D3DXVECTOR3(0, c.turn + 0.0001f, 0));
@@ -266,10 +281,10 @@ TEST_F(StateWorld, TheLocalPlayerReportsABendOfItsPathOnlyWithKeyboardMovement) 
     for (bool kb : {true, false}) {
         sent.clear();
         keyboard = kb;
-        auto* p = Spawn<Player>(0x30104, kb ? 1 : 2, D3DXVECTOR3(100, 0, 0), 0x60001);
+        auto* p = Spawn<Player>(0x30104, kb ? 1 : 2, At(100, 0, 0), 0x60001);
         graph.SetLocalPlayerKey(p->GetID());
-        p->SetServerPlacement(D3DXVECTOR3(0, 0, 0), p->GetRotation());
-        p->SetMoveTarget(100.0f, 0.0f, 1000.0f, 0, 1);
+        p->SetServerPlacement(At(0, 0, 0), p->GetRotation());
+        p->SetMoveTarget(kX + 100.0f, kY, kZ + 1000.0f, 0, 1);
         sent.clear();
         Frame(p);
         ASSERT_EQ(sent.size(), kb ? 1u : 0u);
@@ -283,8 +298,8 @@ TEST_F(StateWorld, TheLocalPlayerReportsABendOfItsPathOnlyWithKeyboardMovement) 
 }
 
 TEST_F(StateWorld, StandingEntitiesFidgetAfterTheirIdleWaitUnlessEffect4132HoldsAPlayer) {
-    auto* npc = Spawn<Npc>(0x50001, 1, D3DXVECTOR3(0, 0, 0));
-    auto* player = Spawn<Player>(0x30104, 2, D3DXVECTOR3(500, 0, 0));
+    auto* npc = Spawn<Npc>(0x50001, 1, At(0, 0, 0));
+    auto* player = Spawn<Player>(0x30104, 2, At(500, 0, 0));
     effects.emplace_back(player, 4132);
     for (NetEntityClass2* e : {static_cast<NetEntityClass2*>(npc), static_cast<NetEntityClass2*>(player)}) {
         Frame(e);  // starts the wait
@@ -318,7 +333,7 @@ TEST_F(StateWorld, MessagesMoveOnlyTheStatesThatTakeThem) {
     };
     uint32_t serial = 1;
     for (const Case& c : cases) {
-        auto* m = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0), c.start);
+        auto* m = Spawn<Monster>(0x40001, serial++, At(0, 0, 0), c.start);
         ASSERT_EQ(m->GetState().Get(), c.start) << std::hex << c.start;
         size_t enters = m->entered.size();
         Message(m, c.message, c.payload);
@@ -330,11 +345,11 @@ TEST_F(StateWorld, MessagesMoveOnlyTheStatesThatTakeThem) {
 }
 
 TEST_F(StateWorld, SittingDownStopsMovementAndTheStoreSeatClosesTheStoreWindow) {
-    auto* p = Spawn<Player>(0x30104, 1, D3DXVECTOR3(0, 0, 0));
+    auto* p = Spawn<Player>(0x30104, 1, At(0, 0, 0));
     graph.SetLocalPlayerKey(p->GetID());
-    p->SetMoveTarget(900.0f, 0.0f, 0.0f, 0, 1);
+    p->SetMoveTarget(kX + 900.0f, kY, kZ, 0, 1);
     Message(p, kMsgStateChange, 0xD0001);
-    EXPECT_FLOAT_EQ(p->GetMoveTarget().x, 0.0f);
+    EXPECT_FLOAT_EQ(p->GetMoveTarget().x, kX);
     EXPECT_TRUE(Noticed(EntityStateNotice::kHandItemsRefresh));
     Message(p, kMsgAnimationEnd);
     Message(p, kMsgStateChange, 0xD0006);
@@ -346,7 +361,7 @@ TEST_F(StateWorld, SittingDownStopsMovementAndTheStoreSeatClosesTheStoreWindow) 
 }
 
 TEST_F(StateWorld, ARestrictionThatArrivedWhileSeatedPullsAtOnce) {
-    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0), 0xD0002);
+    auto* m = Spawn<Monster>(0x40001, 1, At(0, 0, 0), 0xD0002);
     restriction = 4;
     Message(m, kMsgStateChange, 0xD0003);
     EXPECT_EQ(m->GetState().Get(), 0x6001Cu) << "the exit's restriction check replaces the destination";
@@ -370,10 +385,10 @@ TEST_F(StateWorld, ACastPlaysOnlyWithACommandAndALivingOrRaisableTarget) {
     };
     uint32_t serial = 1;
     for (const Case& c : cases) {
-        auto* caster = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0));
+        auto* caster = Spawn<Monster>(0x40001, serial++, At(0, 0, 0));
         // Network entities are looked up by a serial with a top bit set.
-        auto* target = Spawn<Monster>(0x40001, 0x80000000u | serial++, D3DXVECTOR3(0, 0, 500),
-                                      c.deadTarget ? 0x80002 : 0x60006);
+        auto* target =
+            Spawn<Monster>(0x40001, 0x80000000u | serial++, At(0, 0, 500), c.deadTarget ? 0x80002 : 0x60006);
         NetCommandRecord cmd;
         cmd.m_SkillId = c.skill;
         cmd.m_SkillTargetCount = 1;
@@ -407,8 +422,8 @@ TEST_F(StateWorld, AChargeEndsByReachByItsTimeLimitAndLeadsSkill2060ToItsHit) {
     };
     uint32_t serial = 1;
     for (const Case& c : cases) {
-        auto* m = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(0, 0, 0));
-        auto* target = Spawn<Monster>(0x40001, serial++, D3DXVECTOR3(1000, 0, 0));
+        auto* m = Spawn<Monster>(0x40001, serial++, At(0, 0, 0));
+        auto* target = Spawn<Monster>(0x40001, serial++, At(1000, 0, 0));
         NetCommandRecord cmd;
         cmd.m_SkillId = c.skill;
         cmd.m_SkillTargetCount = 1;
@@ -425,21 +440,21 @@ TEST_F(StateWorld, AChargeEndsByReachByItsTimeLimitAndLeadsSkill2060ToItsHit) {
 }
 
 TEST_F(StateWorld, AKnockBackEndsWithOnePushReportOnlyFromThePushersClient) {
-    auto* local = Spawn<Player>(0x30104, 7, D3DXVECTOR3(0, 0, 0));
-    auto* other = Spawn<Player>(0x30104, 8, D3DXVECTOR3(0, 0, 100));
+    auto* local = Spawn<Player>(0x30104, 7, At(0, 0, 0));
+    auto* other = Spawn<Player>(0x30104, 8, At(0, 0, 100));
     graph.SetLocalPlayerKey(local->GetID());
     for (NetEntityClass2* pusher :
          {static_cast<NetEntityClass2*>(local), static_cast<NetEntityClass2*>(other)}) {
         sent.clear();
-        auto* m = Spawn<Monster>(0x40001, pusher == local ? 1 : 2, D3DXVECTOR3(100, 0, 0));
+        auto* m = Spawn<Monster>(0x40001, pusher == local ? 1 : 2, At(100, 0, 0));
         // The knock-back message moves both the slide's end and the movement target there.
         m->SetPush(pusher->GetID(), 1234);
-        m->SetPushDestination(300.0f, 0.0f, 40.0f);
-        m->SetMoveTarget(300.0f, 0.0f, 40.0f, 0, 1);
+        m->SetPushDestination(kX + 300.0f, kY, kZ + 40.0f);
+        m->SetMoveTarget(kX + 300.0f, kY, kZ + 40.0f, 0, 1);
         Message(m, kMsgStateChange, 0x6000A);
         Frame(m, 3);
         EXPECT_EQ(m->GetState().Get(), 0x60006u);
-        EXPECT_FLOAT_EQ(m->GetPosition().x, 300.0f);
+        EXPECT_FLOAT_EQ(m->GetPosition().x, kX + 300.0f);
         if (pusher != local) {
             EXPECT_TRUE(sent.empty());
             continue;
@@ -447,15 +462,15 @@ TEST_F(StateWorld, AKnockBackEndsWithOnePushReportOnlyFromThePushersClient) {
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_EQ(sent[0].id, 0x8003);
         ByteWriter want;
-        want.U32(7).U32(1).I16(1234).F32(300.0f).F32(0.0f).F32(40.0f);
+        want.U32(7).U32(1).I16(1234).F32(kX + 300.0f).F32(kY).F32(kZ + 40.0f);
         EXPECT_EQ(sent[0].raw, want.Bytes());
     }
 }
 
 TEST_F(StateWorld, APullReportsTheDraggedMonsterEachFrameUntilItIsFree) {
-    auto* p = Spawn<Player>(0x30104, 7, D3DXVECTOR3(0, 0, 0));
+    auto* p = Spawn<Player>(0x30104, 7, At(0, 0, 0));
     graph.SetLocalPlayerKey(p->GetID());
-    auto* m = Spawn<Monster>(0x40001, 9, D3DXVECTOR3(0, 0, 500), 0x6001C);
+    auto* m = Spawn<Monster>(0x40001, 9, At(0, 0, 500), 0x6001C);
     NetCommandRecord cmd;
     cmd.m_SkillId = 1072;
     cmd.m_SkillTargetCount = 1;
@@ -466,7 +481,7 @@ TEST_F(StateWorld, APullReportsTheDraggedMonsterEachFrameUntilItIsFree) {
     Frame(p, 2);
     ASSERT_EQ(sent.size(), 2u);
     ByteWriter want;
-    want.U32(7).U32(9).I16(1072).F32(0.0f).F32(0.0f).F32(500.0f);
+    want.U32(7).U32(9).I16(1072).F32(kX).F32(kY).F32(kZ + 500.0f);
     EXPECT_EQ(sent[1].id, 0x8003);
     EXPECT_EQ(sent[1].raw, want.Bytes());
 
@@ -478,23 +493,23 @@ TEST_F(StateWorld, APullReportsTheDraggedMonsterEachFrameUntilItIsFree) {
 }
 
 TEST_F(StateWorld, PulledEntitiesRestByTheirMountAndRestrictionsShowTheirPose) {
-    auto* on = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0), 0x6001D);
-    auto* off = Spawn<Monster>(0x40001, 2, D3DXVECTOR3(0, 0, 0), 0x6001C);
+    auto* on = Spawn<Monster>(0x40001, 1, At(0, 0, 0), 0x6001D);
+    auto* off = Spawn<Monster>(0x40001, 2, At(0, 0, 0), 0x6001C);
     Frame(on);
     Frame(off);
     EXPECT_EQ(on->GetState().Get(), 0x60014u);
     EXPECT_EQ(off->GetState().Get(), 0x60006u);
 
-    auto* stunned = Spawn<Monster>(0x40001, 3, D3DXVECTOR3(0, 0, 0));
-    stunned->SetMoveTarget(800.0f, 0.0f, 0.0f, 0, 1);
+    auto* stunned = Spawn<Monster>(0x40001, 3, At(0, 0, 0));
+    stunned->SetMoveTarget(kX + 800.0f, kY, kZ, 0, 1);
     Message(stunned, kMsgStateChange, 0x120002);
     EXPECT_EQ(stunned->animated.back(), 0x60006u) << "restriction kind 2 shows the stand animation";
-    EXPECT_FLOAT_EQ(stunned->GetMoveTarget().x, 0.0f) << "held in place";
+    EXPECT_FLOAT_EQ(stunned->GetMoveTarget().x, kX) << "held in place";
 }
 
 TEST_F(StateWorld, AMeleeSkillHitReleasesItsCommandAtTheAnimationEndAndChecksRestrictionsOnExit) {
-    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0));
-    auto* target = Spawn<Monster>(0x40001, 2, D3DXVECTOR3(0, 0, -300));
+    auto* m = Spawn<Monster>(0x40001, 1, At(0, 0, 0));
+    auto* target = Spawn<Monster>(0x40001, 2, At(0, 0, -300));
     NetCommandRecord cmd;
     cmd.m_SkillId = 500;
     cmd.m_TargetCount = 1;
@@ -512,7 +527,7 @@ TEST_F(StateWorld, AMeleeSkillHitReleasesItsCommandAtTheAnimationEndAndChecksRes
 }
 
 TEST_F(StateWorld, AMultiTargetCommandWithMoreTargetsThanSlotsIsBounded) {
-    auto* m = Spawn<Monster>(0x40001, 1, D3DXVECTOR3(0, 0, 0));
+    auto* m = Spawn<Monster>(0x40001, 1, At(0, 0, 0));
     NetCommandRecord cmd;
     cmd.m_SkillId = 1074;
     cmd.m_TargetCount = 1;
