@@ -58,6 +58,10 @@ public:
     StateID GetResumeState() const { return m_ResumeState; }
     int32_t GetMoveMode() const { return m_nMoveMode; }
     float GetAnimationRate() const { return m_fAnimationRate; }
+    // Movement: the route check (true while still moving) and one step (true when it ended).
+    bool UpdateRoute(float factor);
+    bool MoveStep(float factor);
+
     // Camera position for the draw-distance test (no camera subsystem reaches here yet).
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
 
