@@ -105,7 +105,8 @@ void HalixMonsterClass::ChangeAnimation(uint32_t state, uint32_t argument) {
     if (!m_pActor->CheckLoaded()) return;
     bool loop = true;
     int32_t id = MonsterAnimationForState(state, &loop);
-    m_pActor->PlayAnimation(id, loop, nullptr);
+    // A skill without an animation in the tables plays nothing.
+    if (id >= 0) m_pActor->PlayAnimation(id, loop, nullptr);
 }
 
 void HalixMonsterClass::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,

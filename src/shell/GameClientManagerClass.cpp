@@ -38,6 +38,7 @@
 #include "frontend/InitScreenSheet.h"
 #include "item/CCraftSystem.h"
 #include "item/CEquipManager.h"
+#include "item/PlayerItemHooks.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
@@ -445,6 +446,8 @@ void GameClientManagerClass::Construct() {
     EntityTemplateDb::SetScriptTable(m_pEntityTables);
     EntityTemplateDb::SetProgramFolder(m_ProgramFolder);
     Step("entity templatedbclass");
+    // Before the factory: its pooled players take their item slots at construction.
+    InstallPlayerItemHooks();
     Own(new (std::nothrow) CEntityFactory);
     Step("entity factory");
 
