@@ -34,6 +34,8 @@ public:
     static void SetSoundPlayer(SoundPlayer player) { s_SoundPlayer = std::move(player); }
 
     void AddItem(std::unique_ptr<GroundItemRecord> record);
+    // The name the ground-item message handler uses.
+    void AddGroundItem(std::unique_ptr<GroundItemRecord> record) { AddItem(std::move(record)); }
     void RemoveItem(const HalixID2& item);
     void Update();
     void Clear();

@@ -29,6 +29,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/CNpcInfoManager.h"
 #include "entity/CSnapShot.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
@@ -156,6 +157,10 @@ void InstallWorldStreamingHooks() {
         CEntityFactory* factory = CEntityFactory::GetInstance();
         if (auto* object = dynamic_cast<EntityObjectClass*>(entity); object && factory)
             factory->ReleaseEntity(object);
+    };
+    hooks.reloadPlacements = [] {
+        if (CNpcInfoManager* npcs = CNpcInfoManager::GetInstance()) npcs->LoadAll(true);
+        if (CStatueInfoManager* statues = CStatueInfoManager::GetInstance()) statues->LoadAll(true);
     };
     ActorCache::SetPageBuilder(&HalixWorldClass::BuildTerrainPage);
 }
@@ -543,6 +548,8 @@ void GameClientManagerClass::Construct() {
     InstallWorldStreamingHooks();
     Own(new (std::nothrow) EnviornmentSystemClass);
     Own(new (std::nothrow) CGroundItemBufferManager);
+    Own(new (std::nothrow) CNpcInfoManager);
+    Own(new (std::nothrow) CStatueInfoManager);
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
