@@ -5,19 +5,7 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
-#include "tables/EntityScript.h"
 #include "world/EnviornmentSystemClass.h"
-
-EntityKindHooks& GetEntityKindHooks() {
-    static EntityKindHooks s_Hooks;
-    return s_Hooks;
-}
-
-int16_t GetTemplateMoveSpeed(const EntityScript* script) {
-    if (const auto* monster = dynamic_cast<const MonsterScript*>(script))
-        return static_cast<int16_t>(monster->m_Word108);
-    return 0;
-}
 
 float HalixMonsterClass::TemplateSpeedRule(const NetEntityClass2& entity, float catchUp) {
     HalixActorClass* actor = entity.GetActor();
