@@ -1,15 +1,52 @@
 #pragma once
-// The items lying on the ground.
-// Minimal for now: holds nothing.
+// Loot announced before its dropper's death has been shown: held per dropper and placed in the world
+// once the dropper is dead or gone, with a drop sound near the local player.
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/HalixID2.h"
+#include "platform/d3d9/D3DXMath.h"
+
+struct GroundItemRecord {
+    HalixID2 m_ItemID;
+    HalixID2 m_Dropper;
+    std::string m_Name;
+    // Grounded position, then the record's three further placement values.
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Placement{0, 0, 0};
+};
+
 class CGroundItemBufferManager {
 public:
+    // Interface sounds come from the sound system above; unset, items drop silently.
+    using SoundPlayer = std::function<void(const char* file)>;
+
     CGroundItemBufferManager();
     virtual ~CGroundItemBufferManager();
     CGroundItemBufferManager(const CGroundItemBufferManager&) = delete;
     CGroundItemBufferManager& operator=(const CGroundItemBufferManager&) = delete;
 
     static CGroundItemBufferManager* GetInstance() { return s_pInstance; }
+    static void SetSoundPlayer(SoundPlayer player) { s_SoundPlayer = std::move(player); }
+
+    void AddItem(std::unique_ptr<GroundItemRecord> record);
+    // The name the ground-item message handler uses.
+    void AddGroundItem(std::unique_ptr<GroundItemRecord> record) { AddItem(std::move(record)); }
+    void RemoveItem(const HalixID2& item);
+    void Update();
+    void Clear();
+
+    size_t GetDropperCount() const { return m_Buffer.size(); }
+    size_t GetItemCount() const;
 
 private:
+    void PlaceItem(const GroundItemRecord& record);
+
     inline static CGroundItemBufferManager* s_pInstance = nullptr;
+    inline static SoundPlayer s_SoundPlayer;
+    std::map<HalixID2, std::list<std::unique_ptr<GroundItemRecord>>> m_Buffer;
 };

@@ -1,13 +1,13 @@
 #pragma once
 // The entity classes of the kinds the factory makes.
-// Minimal for now: each is its base with no behaviour of its own; the player, monster, NPC, pet,
-// light, animated object, siege building, item pet, trap and statue issues give them theirs.
+// Minimal for now: the pet, light, animated object, siege building, item pet, trap and statue are
+// their base with no behaviour of their own; their issues give them theirs.
+#include "entity/CNpc.h"
+#include "entity/CPlayer.h"
+#include "entity/HalixMonsterClass.h"
 #include "entity/NetEntityClass2.h"
 
-class CPlayer : public NetEntityClass2 {};
-class HalixMonsterClass : public NetEntityClass2 {};
 class CPet : public HalixMonsterClass {};
-class CNpc : public NetEntityClass2 {};
 class ItemPetEntity : public NetEntityClass2 {};
 class HalixTrap : public NetEntityClass2 {};
 class CHalixStatue : public NetEntityClass2 {};

@@ -88,6 +88,10 @@ public:
     uint32_t GetLifeManaSequence() const { return m_LifeManaSequence; }
     int GetRenderCount() const { return m_nRenderCount; }
 
+    // Render passes: the scene graph's mode while it draws the entity (0 normal, 2 shadow, 3 reflection).
+    void SetSceneRenderMode(uint32_t mode) override { m_nSceneRenderMode = mode; }
+    bool IsExtraPass() const { return m_nSceneRenderMode != 0; }
+
 protected:
     uint8_t m_bReleased = 0;
     D3DXVECTOR3 m_Position{0, 0, 0};
@@ -113,6 +117,8 @@ protected:
     float m_fDisplayScale = 1.0f;
     float m_fTargetDisplayScale = 1.0f;
     int m_nRenderCount = 0;
+    // Render passes
+    uint32_t m_nSceneRenderMode = 0;
 };
 
 // A value between a and b from two draws of rand.

@@ -29,6 +29,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/CNpcInfoManager.h"
 #include "entity/CSnapShot.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
@@ -38,6 +39,7 @@
 #include "frontend/InitScreenSheet.h"
 #include "item/CCraftSystem.h"
 #include "item/CEquipManager.h"
+#include "item/PlayerItemHooks.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
@@ -155,6 +157,10 @@ void InstallWorldStreamingHooks() {
         CEntityFactory* factory = CEntityFactory::GetInstance();
         if (auto* object = dynamic_cast<EntityObjectClass*>(entity); object && factory)
             factory->ReleaseEntity(object);
+    };
+    hooks.reloadPlacements = [] {
+        if (CNpcInfoManager* npcs = CNpcInfoManager::GetInstance()) npcs->LoadAll(true);
+        if (CStatueInfoManager* statues = CStatueInfoManager::GetInstance()) statues->LoadAll(true);
     };
     ActorCache::SetPageBuilder(&HalixWorldClass::BuildTerrainPage);
 }
@@ -445,6 +451,8 @@ void GameClientManagerClass::Construct() {
     EntityTemplateDb::SetScriptTable(m_pEntityTables);
     EntityTemplateDb::SetProgramFolder(m_ProgramFolder);
     Step("entity templatedbclass");
+    // Before the factory: its pooled players take their item slots at construction.
+    InstallPlayerItemHooks();
     Own(new (std::nothrow) CEntityFactory);
     Step("entity factory");
 
@@ -540,6 +548,8 @@ void GameClientManagerClass::Construct() {
     InstallWorldStreamingHooks();
     Own(new (std::nothrow) EnviornmentSystemClass);
     Own(new (std::nothrow) CGroundItemBufferManager);
+    Own(new (std::nothrow) CNpcInfoManager);
+    Own(new (std::nothrow) CStatueInfoManager);
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);

@@ -7,6 +7,7 @@
 #include "core/DebugTrace.h"
 #include "core/HalixException.h"
 #include "core/PerformanceTime.h"
+#include "entity/CGroundItemBufferManager.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
 #include "net/CDisposer.h"
@@ -117,6 +118,7 @@ void GameDocFrameClass::Update(double elapsed) {
     m_Keyboard.ProcessKeys();
     if (world) world->Update(elapsed);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Update();
+    if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance()) groundItems->Update();
     AdvanceGameClockWatch();
 }
 

@@ -75,11 +75,6 @@ struct StateWorld : ::testing::Test {
         }
         EntityTemplateDb::SetScriptTable(&scripts);
         cache.SuspendLoading(true, false);
-        terrain.SetCellSize(100.0f);
-        terrain.SetViewRange(16);
-        terrain.SetPageCounts(16, 16);
-        terrain.SetPageInSlot(
-            0, new TerrainPage(0, 0, 100.0f, testsupport::SyntheticPageHeights([](int, int) { return kY; })));
         SceneGraphClass::SetInstance(&graph);
         graph.SetEntityReleaser([](SceneGraphEntity* e) { delete e; });
         SetStateMachineLookup(
@@ -163,11 +158,9 @@ struct StateWorld : ::testing::Test {
     ActorCacheManager cache{false};
     EntityTemplateDb db{nullptr};
     CD3DTextureDeleter deleter;
-    TerrainSystemClass terrain{10};
+    testsupport::FlatGround ground;
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           10000.0f, 108140.0f, 15000.0f, 500.0f};
-    PhysicsClass physics;
-    PlayerPredictionClass prediction;
 
     std::vector<Sent> sent;
     std::vector<std::pair<EntityStateNotice, uint32_t>> notices;

@@ -46,10 +46,28 @@ public:
     int targetClears = 0;
 };
 
+// The ground alone: one flat page at height kGround with physics and the shared movement query, for
+// fixtures that bring their own scene graph.
+struct FlatGround {
+    static constexpr float kGround = 50.0f;
+
+    FlatGround() {
+        terrain.SetCellSize(100.0f);
+        terrain.SetViewRange(16);
+        terrain.SetPageCounts(16, 16);
+        terrain.SetPageInSlot(
+            0, new TerrainPage(0, 0, 100.0f, SyntheticPageHeights([](int, int) { return kGround; })));
+    }
+
+    TerrainSystemClass terrain{10};
+    PhysicsClass physics;
+    PlayerPredictionClass prediction;
+};
+
 struct FlatEntityWorld {
     static constexpr int kFeatureVersion = 15;
     static constexpr double kFrameStep = 0.1;
-    static constexpr float kGround = 50.0f;
+    static constexpr float kGround = FlatGround::kGround;
 
     FlatEntityWorld() {
         ResetPerformanceTime();
@@ -58,11 +76,6 @@ struct FlatEntityWorld {
         DefaultCVariables() = CDefaultCVariables();
         RegisterDefaultCVariables(variables);
         CVariableManagerClass::SetInstance(&variables);
-        terrain.SetCellSize(100.0f);
-        terrain.SetViewRange(16);
-        terrain.SetPageCounts(16, 16);
-        terrain.SetPageInSlot(
-            0, new TerrainPage(0, 0, 100.0f, SyntheticPageHeights([](int, int) { return kGround; })));
         SceneGraphClass::SetInstance(&graph);
     }
     ~FlatEntityWorld() {
@@ -92,11 +105,9 @@ struct FlatEntityWorld {
     ManualClock clock;
     HalixSystemClass system;
     CVariableManagerClass variables;
-    TerrainSystemClass terrain{10};
+    FlatGround ground;
     SceneGraphClass graph{nullptr, nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           100.0f,  108140.0f, 15000.0f, 500.0f};
-    PhysicsClass physics;
-    PlayerPredictionClass prediction;
     std::vector<std::unique_ptr<FlatWorldEntity>> entities;
     std::vector<uint32_t> touchedFeatures;
 };

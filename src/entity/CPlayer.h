@@ -1,0 +1,220 @@
+#pragma once
+// The player character (kind 3): the local player and every other player the server shows. Adds
+// equipment changes that wait for the model, vehicles, PvP and visibility flags, guild identity,
+// the battle-zone protection clock, the death wait and the upper-body twist while moving.
+// Minimal for now: swing trails, fishing, party, PvP system, item pet, footprints and the player's
+// light live in subsystems not built yet; they are reached through PlayerHooks, and an unset hook
+// does nothing.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "entity/NetEntityClass2.h"
+
+class CPlayer;
+class HalixActorInst;
+class HalixItemSlotManager;
+
+struct EquipChange {
+    HalixID2 m_Item;
+    // 0 equip, 1 remove, 2 replace.
+    int32_t m_Mode = 0;
+    int32_t m_Slot = 0;
+};
+
+// The vehicle use-item of a player's item slots.
+struct PlayerUseItem {
+    uint32_t m_IdentityWord = 0;
+    int32_t m_UseState = 0;
+    std::string m_ScriptName;
+};
+
+// Services of the libraries above the entities (items, equipment, effects, chat, windows, PvP,
+// guilds, fishing, item pets, game options). The item library installs the item entries, the shell
+// the rest.
+struct PlayerHooks {
+    // Item slots: taken from the item library's pool for the player, given back at destruction.
+    std::function<HalixItemSlotManager*(CPlayer*)> allocItemSlots;
+    std::function<void(HalixItemSlotManager*)> freeItemSlots;
+    // Equipment of other players: create and equip an item, remove a slot's item.
+    std::function<void(CPlayer*, const HalixID2& item)> createAndEquip;
+    std::function<void(CPlayer*, int32_t slot)> removeEquip;
+    // Weapon type and attack animations from the equipped weapon.
+    std::function<void(CPlayer*)> selectWeaponAnimations;
+    // Style changes on a model instance (previous, current).
+    std::function<void(CPlayer*, HalixActorInst*, int32_t from, int32_t to)> changeSecondStyle;
+    std::function<void(CPlayer*, HalixActorInst*, int32_t a, int32_t b, int32_t c, int32_t d)>
+        changeStyleColour;
+    // Vehicles: the pending use-item (false when none), the vehicle model of an id (null when
+    // missing) and its release, putting the vehicle on the actor, hand items.
+    std::function<bool(CPlayer*, PlayerUseItem*)> getUseItem;
+    std::function<HalixActorInst*(int32_t modelId)> createVehicleModel;
+    std::function<void(HalixActorInst*)> destroyVehicleModel;
+    std::function<void(CPlayer*, HalixActorInst* vehicle)> equipVehicle;
+    std::function<void(CPlayer*, HalixActorInst* model)> refreshHandItems;
+    std::function<void(CPlayer*)> restoreHandItems;
+    // Effects: an ETC game effect on the player.
+    std::function<void(CPlayer*, int32_t id, int32_t subtype)> playEtcEffect;
+    // Chat line of a text id and kind; windows by id.
+    std::function<void(int32_t textId, int32_t kind)> chatText;
+    std::function<void(int32_t windowId, bool open)> showWindow;
+    // Game options: the local player's character options.
+    std::function<void(uint8_t optionFlagA, int32_t word)> storeCharacterOptions;
+    // The per-frame work of the owned subsystems (swing trails, PvP expiry and mode timer, item
+    // pet follow, guild record request, fishing).
+    std::function<void(CPlayer*)> updateSubsystems;
+    // Swing trails: stop (state 0x20001), restart when an attack animation starts.
+    std::function<void(CPlayer*, bool restart)> swingTrails;
+    // The mixing table's twist in degrees for (race-sex index, animation key); false when none.
+    std::function<bool(int32_t raceSexIndex, uint32_t key, float* twist)> findTwist;
+    // Drawing of the owned subsystems (swing trails near the camera, the fishing line).
+    std::function<void(CPlayer*)> renderSubsystems;
+    // The movement controller exists and is active.
+    std::function<bool()> movementActive;
+    // The upper-body overlay: play with a yaw in degrees, or stop.
+    std::function<void(CPlayer*, bool play, float yaw)> upperBody;
+    // Destruction: detach the item pet, remove the light.
+    std::function<void(CPlayer*)> destroySubsystems;
+};
+
+PlayerHooks& GetPlayerHooks();
+
+// Race-and-sex index of a player type word (1..16); any other word is returned unchanged.
+int32_t GetTypeRaceSexIndex(uint32_t typeWord);
+
+class CPlayer : public NetEntityClass2 {
+public:
+    static constexpr uint32_t kPvpOn = 0x01;
+    static constexpr uint32_t kPvpSecond = 0x02;
+    static constexpr uint32_t kObserver = 0x40;
+    static constexpr uint32_t kHidden = 0x80;
+
+    CPlayer();
+    ~CPlayer() override;
+
+    // The player the scene graph holds as the game's own character.
+    static CPlayer* GetLocalPlayer();
+    bool IsLocalPlayer() const;
+
+    void CheckState() override {}
+    void Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos, const D3DXVECTOR3* rot,
+               const D3DXVECTOR3* scale, uint32_t actorArgument, StateID initial) override;
+    void Update() override;
+    void Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override;
+    void OnAnimationChanged() override;
+    void StopEffects() override;
+    void UpdateAutoAction() override;
+
+    bool MountVehicle(uint32_t identityWord, HalixActorInst* model);
+    bool DismountVehicle();
+    void TeleportTo(const D3DXVECTOR3& position);
+    void SetPlayerFlags(uint32_t flags);
+    void QueueOrApplyEquipChange(EquipChange change);
+    void ApplyPendingEquipChanges();
+    void UpdateProtectionTime(float limit);
+    void CheckDeathWait();
+    void SetCharacterOptions(int32_t word);
+    void SetLookValueA(int32_t value);
+    void SetLookValueB(int32_t value);
+    void SetStyleColour(int32_t a, int32_t b);
+    void ApplyLookValueB(HalixActorInst* model);
+    void ApplyStyleColour(HalixActorInst* model);
+    void SetGuildRank(int32_t rank);
+    void SetGrade(uint8_t grade);
+    void TruncateShortText(int32_t length);
+    void ClearShortText() { m_ShortText.clear(); }
+    void SetTitleText(const char* text);
+    void SelectWeaponAnimations();
+    // Upper-body yaw and body-turn excess (degrees) of a twist: beyond +-90 the yaw is held at
+    // +-80 and the rest turns the body.
+    static void SplitTwist(float twist, float* yaw, float* excess);
+
+    bool IsVisible() const { return m_bVisible != 0; }
+    uint32_t GetPvpFlags() const { return m_PvpFlags; }
+    uint32_t GetScenePlayerFlags() const override { return m_PvpFlags; }
+    uint8_t GetGrade() const { return m_Grade; }
+    int32_t GetGuildRank() const { return m_nGuildRank; }
+    const std::string& GetShortText() const { return m_ShortText; }
+    void SetShortText(const std::string& text) { m_ShortText = text.substr(0, 10); }
+    const std::string& GetTitleText() const { return m_TitleText; }
+    const std::vector<EquipChange>& GetPendingEquipChanges() const { return m_PendingEquipChanges; }
+    HalixActorInst* GetVehicleModel() const { return m_pVehicleModel; }
+    void SetVehicleRefreshPending(bool on) { m_bVehicleRefreshPending = on ? 1 : 0; }
+    HalixItemSlotManager* GetItemSlots() const { return m_pItemSlots; }
+    float GetProtectionStart() const { return m_fProtectionStart; }
+    float GetProtectionElapsed() const { return m_fProtectionElapsed; }
+    void SetProtectionStartTime(float seconds) { m_fProtectionStart = seconds; }
+    void SetDeathWaitStart(float seconds) { m_fDeathWaitStart = seconds; }
+    uint8_t GetOptionFlagB() const { return m_bOptionFlagB; }
+    int32_t GetOptionWord() const { return m_nOptionWord; }
+    int32_t GetLookValueA() const { return m_nLookValueA; }
+    int32_t GetLookValueB() const { return m_nLookValueB; }
+    int32_t GetLookValueBPrevious() const { return m_nLookValueBPrevious; }
+    void SetGuild(int32_t id, const std::string& name) {
+        m_nGuildId = id;
+        m_GuildName = name;
+    }
+    int32_t GetGuildId() const { return m_nGuildId; }
+    const std::string& GetGuildName() const { return m_GuildName; }
+    bool IsWalking() const { return m_bWalkMode != 0; }
+    void SetWalkMode(bool on) { m_bWalkMode = on ? 1 : 0; }
+    bool ShowsHiddenPlayers() const { return m_bShowHiddenPlayers != 0; }
+    void SetShowHiddenPlayers(bool on) { m_bShowHiddenPlayers = on ? 1 : 0; }
+    std::vector<HalixID2>* GetScenePetKeys() override { return IsLocalPlayer() ? &m_OwnPets : nullptr; }
+    // Races whose attacks draw the second swing trail.
+    bool HasSecondSwingTrail() const;
+
+protected:
+    void ApplyEquipChange(const EquipChange& change);
+    // Movement report 0x1211 with mode 1.
+    void SendMovementReport();
+    void ApplyVisibility();
+
+    std::vector<EquipChange> m_PendingEquipChanges;
+    std::string m_ShortText;
+    float m_fDeathWaitStart = -1.0f;
+    std::vector<HalixID2> m_OwnPets;
+    int32_t m_nPendingSocialMotion = -1;
+    uint8_t m_bVisible = 1;
+    uint8_t m_bOptionFlagA = 1;
+    uint8_t m_bOptionFlagB = 1;
+    int32_t m_nOptionWord = 0;
+    int32_t m_nLookValueA = 0;
+    int32_t m_nLookValueB = 0;
+    int32_t m_nLookValueBPrevious = 0;
+    int32_t m_nLookValueAPrevious = 0;
+    int32_t m_StyleColour[2] = {-1, -1};
+    int32_t m_StyleColourPrevious[2] = {-1, -1};
+    uint32_t m_PvpFlags = 0;
+    int16_t m_nWeaponType = -1;
+    int16_t m_nCurrentAttackAnimation = -1;
+    int16_t m_nAttackModeAnimation = 210;
+    int16_t m_nFirstAttackAnimation = -1;
+    int16_t m_nAttackAnimationCount = -1;
+    int16_t m_nStruckVariant = 200;
+    uint8_t m_Grade = 0;
+    uint8_t m_bShowHiddenPlayers = 0;
+    HalixID2 m_LinkedIdA;
+    HalixID2 m_LinkedIdB;
+    int32_t m_nGuildRank = 1;
+    std::string m_GuildName;
+    int32_t m_nGuildId = 0;
+    uint8_t m_bGuildMarkShown = 0;
+    int32_t m_nEquipEffectType = 0;
+    uint8_t m_bLookEffectAShown = 0;
+    uint8_t m_bLookEffectBShown = 0;
+    int16_t m_nLookMode = 0;
+    HalixItemSlotManager* m_pItemSlots = nullptr;
+    HalixActorInst* m_pVehicleModel = nullptr;
+    uint8_t m_bVehicleRefreshPending = 0;
+    std::string m_TitleText;
+    uint8_t m_bFootprintsOn = 0;
+    float m_fProtectionStart = 0.0f;
+    float m_fProtectionElapsed = 0.0f;
+    int32_t m_nGuildWarPhase = 0;
+    int32_t m_nGuildWarMode = 0;
+    int32_t m_nCraftingState = 0;
+    int32_t m_nGatheringState = 0;
+    uint8_t m_bWalkMode = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// What the player, monster and NPC classes ask of the layers above the entities (game frame and
+// options, HUD, effects, quests, shops, skill tables). The shell and those libraries install the
+// entries at start-up; an unset entry answers "no" / does nothing.
+#include <cstdint>
+#include <functional>
+
+#include "core/HalixID2.h"
+
+class CNpc;
+class CNpcShopPages;
+class EntityObjectClass;
+class EntityScript;
+
+struct EntityKindHooks {
+    // Game options and the game frame.
+    std::function<bool()> showAllMonsterInfo;
+    std::function<HalixID2()> pickedEntity;
+    std::function<HalixID2()> selectedEntity;
+    // The main interface's name-display flag.
+    std::function<bool()> nameDisplayFlag;
+    // Window 78 draws the entity's info sprite.
+    std::function<void(EntityObjectClass*)> drawInfoSprite;
+    // Effects: stop every effect of the entity; a game effect of a table (false when missing);
+    // a named effect into the entity's effect list.
+    std::function<void(EntityObjectClass*)> stopAllEffects;
+    std::function<bool(EntityObjectClass*, int32_t code, int32_t subtype)> playNpcEffect;
+    std::function<void(EntityObjectClass*, const char* name)> startNamedEffect;
+    // Quests: open the index-th quest of an NPC type; evaluate an NPC's mark (answers SetQuestMark).
+    std::function<void(uint32_t typeWord, int32_t index)> openQuest;
+    std::function<void(uint32_t typeWord, CNpc*)> evaluateQuestMark;
+    // NPC shops: built from the NPC's script and filled with the shop value; freed by destroyShop.
+    std::function<CNpcShopPages*(const EntityScript* script, int32_t shopValue)> createShop;
+    std::function<void(CNpcShopPages*)> destroyShop;
+    // The skill animation tables: a monster's skill animation, -1 when none.
+    std::function<int32_t(uint32_t typeWord, int32_t skillId, int32_t step)> monsterSkillAnimation;
+    // Targeting: whether the entity has an attackable target.
+    std::function<bool(const EntityObjectClass*)> hasAttackableTarget;
+};
+
+EntityKindHooks& GetEntityKindHooks();
+// The 16-bit movement speed of an entity script (monster-like templates), 0 without one.
+int16_t GetTemplateMoveSpeed(const EntityScript* script);

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "entity/CNpc.h"
+#include "entity/EntityKindHooks.h"
+#include "entity/HalixMonsterClass.h"
+#include "entity/KindWorld.h"
+#include "platform/win32/Crt.h"
+#include "support/BugReportCapture.h"
+#include "tables/EntityScript.h"
+
+namespace {
+
+using testsupport::KindWorld;
+
+struct StateAnimation {
+    uint32_t state;
+    const char* animation;
+    bool loop;
+};
+
+void ExpectStateAnimations(KindWorld& world, NetEntityClass2* e, const std::vector<StateAnimation>& cases) {
+    for (const StateAnimation& c : cases) {
+        // Another animation first: a looping replay of the same one is not restarted.
+        e->GetActor()->PlayAnimation(77, false, nullptr);
+        e->ChangeAnimation(c.state, 0);
+        EXPECT_EQ(world.Playing(e), c.animation) << std::hex << c.state;
+        EXPECT_EQ(world.Looping(e), c.loop) << std::hex << c.state;
+    }
+}
+
+TEST_F(KindWorld, MonsterAnimationByState) {
+    auto* m = Add<HalixMonsterClass>(0x40001, 2);
+    ASSERT_NE(m, nullptr);
+    ExpectStateAnimations(*this, m,
+                          {{0x30002, "ani_stand", false},
+                           {0x50002, "ani_stand", true},
+                           {0x50003, "ani_attackmode", true},
+                           {0x60008, "ani_run", true},
+                           {0x60003, "ani_walk", true},
+                           {0x6000A, "ani_struck3", true},
+                           {0x80001, "ani_die1", false},
+                           {0x80002, "ani_died1", true},
+                           {0x80004, "ani_struck1", false},
+                           {0xA0001, "ani_struck1", false},  // struck id 0 plays 14
+                           {0xD0001, "ani_sitdown", false},
+                           {0xD0002, "ani_sit", true},
+                           {0x120004, "ani_stand", true},
+                           {0x123456, "ani_stand", true}});
+
+    // Both attacks come up, looping only in 0x20004.
+    win32::CrtSrand(7);
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        m->GetActor()->PlayAnimation(77, false, nullptr);
+        m->ChangeAnimation(i % 2 ? 0x20004 : 0x20001, 0);
+        EXPECT_EQ(Looping(m), i % 2 == 1);
+        seen.insert(Playing(m));
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"ani_attack1", "ani_attack2"}));
+
+    // Idle: the attack stance with a target; the idle animation with switch 33 and a model that has it.
+    Feature(33, true);
+    ExpectStateAnimations(*this, m, {{0x50002, "ani_idle1", true}});
+    model.m_Animations = {"ani_stand"};
+    ExpectStateAnimations(*this, m, {{0x50002, "ani_stand", true}});
+    GetEntityKindHooks().hasAttackableTarget = [](const EntityObjectClass*) { return true; };
+    model.m_Animations.clear();
+    ExpectStateAnimations(*this, m, {{0x50002, "ani_attackmode", true}});
+}
+
+TEST_F(KindWorld, MonsterWithoutActorReportsAndSkillStatesAskTheSkillTables) {
+    testsupport::BugReportCapture reports;
+    HalixMonsterClass bare;
+    bare.ChangeAnimation(0x60006, 0);
+    EXPECT_EQ(reports.Count("HalixMonsterClass::ChangeAnimation"), 1u);
+
+    auto* m = Add<HalixMonsterClass>(0x40001, 2);
+    std::vector<int32_t> asked;
+    GetEntityKindHooks().monsterSkillAnimation = [&](uint32_t type, int32_t skill, int32_t step) {
+        asked.push_back(step);
+        return type == 0x40001 && skill == 0 ? 77 : -1;
+    };
+    m->ChangeAnimation(0x80001, 0);
+    m->ChangeAnimation(0xE0001, 0);
+    EXPECT_TRUE(asked.empty()) << "no command, no lookup";
+    EXPECT_EQ(Playing(m), "ani_die1") << "nothing to play: the animation stays";
+}
+
+TEST_F(KindWorld, MonsterAndWalkingNpcSpeedFollowsTheTemplate) {
+    auto* m = Add<HalixMonsterClass>(0x40001, 2, {0, 0, 0}, 0x60001);
+    auto* walker = Add<CNpc>(0x330001, 3, {0, 0, 0}, 0x60008);
+    auto* npc = Add<CNpc>(0x50001, 4, {0, 0, 0}, 0x60008);
+    ASSERT_TRUE(m && walker && npc);
+    EXPECT_FLOAT_EQ(m->GetMoveSpeed(), 600.0f);
+    EXPECT_FLOAT_EQ(walker->GetMoveSpeed(), 300.0f) << "kind 51 in 0x60008: ten times the template speed";
+    EXPECT_FLOAT_EQ(npc->GetMoveSpeed(), npc->NetEntityClass2::GetMoveSpeed())
+        << "kind 5 keeps the server-driven rule";
+    m->SetNextState(StateID(0x60006));
+    m->ProcessUpdateEvent();
+    EXPECT_FLOAT_EQ(m->GetMoveSpeed(), 120.0f);
+}
+
+TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
+    auto* m = Add<HalixMonsterClass>(0x40001, 2);
+    int sprites = 0;
+    bool all = false;
+    HalixID2 picked;
+    EntityKindHooks& hooks = GetEntityKindHooks();
+    hooks.drawInfoSprite = [&](EntityObjectClass*) { ++sprites; };
+    hooks.showAllMonsterInfo = [&] { return all; };
+    hooks.pickedEntity = [&] { return picked; };
+    m->Render(1, 0, 0, 0);
+    EXPECT_EQ(sprites, 0);
+    all = true;
+    m->Render(0, 0, 0, 0);
+    EXPECT_EQ(sprites, 0) << "only with the flag";
+    m->Render(1, 0, 0, 0);
+    all = false;
+    picked = m->GetID();
+    m->Render(1, 0, 0, 0);
+    m->SetSceneRenderMode(3);
+    m->Render(1, 0, 0, 0);
+    EXPECT_EQ(sprites, 2) << "not in an extra pass";
+    EXPECT_EQ(m->GetRenderCount(), 5) << "the body is drawn every time";
+}
+
+TEST_F(KindWorld, NpcAnimationByState) {
+    auto* n = Add<CNpc>(0x50001, 2);
+    ASSERT_NE(n, nullptr);
+    ExpectStateAnimations(*this, n,
+                          {{0x30001, "ani_stand", false},
+                           {0x50002, "ani_idle1", true},
+                           {0x50003, "ani_attackmode", true},
+                           {0x60001, "ani_run", true},
+                           {0x60004, "ani_walk", true},
+                           {0x80001, "ani_die1", false},
+                           {0x80002, "ani_died1", true},
+                           {0x80004, "ani_struck1", false},
+                           {0xB0005, "ani_struck1", false},
+                           {0x6000A, "ani_stand", true}});
+    model.m_Animations = {"ani_stand"};
+    ExpectStateAnimations(*this, n, {{0x50002, "ani_stand", true}});
+}
+
+TEST_F(KindWorld, NpcQuestMarkReplacesEffects) {
+    auto* n = Add<CNpc>(0x50001, 2);
+    std::vector<std::string> calls;
+    EntityKindHooks& hooks = GetEntityKindHooks();
+    hooks.stopAllEffects = [&](EntityObjectClass*) { calls.push_back("stop"); };
+    hooks.playNpcEffect = [&](EntityObjectClass*, int32_t code, int32_t subtype) {
+        calls.push_back(std::to_string(code) + "/" + std::to_string(subtype));
+        return true;
+    };
+    hooks.startNamedEffect = [&](EntityObjectClass*, const char* name) { calls.push_back(name); };
+    struct Case {
+        int32_t mark;
+        const char* named;
+    } cases[] = {{0, "Quest_Open"}, {1, "Quest_Success"}, {3, "Quest_Ing"}, {2, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        calls.clear();
+        n->SetQuestMark(c.mark);
+        std::vector<std::string> expected = {"stop", "257/56", "1/55"};
+        if (c.named) expected.push_back(c.named);
+        EXPECT_EQ(calls, expected) << c.mark;
+        EXPECT_EQ(n->GetQuestMark(), c.mark);
+    }
+    uint32_t askedType = 0;
+    hooks.evaluateQuestMark = [&](uint32_t type, CNpc* npc) {
+        askedType = type;
+        npc->SetQuestMark(3);
+    };
+    n->RefreshQuestMark();
+    EXPECT_EQ(askedType, 0x50001u);
+    EXPECT_EQ(n->GetQuestMark(), 3);
+}
+
+TEST_F(KindWorld, NpcShopIsBuiltOnceAndFreedWithTheNpc) {
+    auto* n = Add<CNpc>(0x50001, 2);
+    EXPECT_EQ(n->GetShop(), nullptr) << "no shop service";
+    int built = 0, freed = 0;
+    int32_t filledWith = 0;
+    const EntityScript* from = nullptr;
+    auto* shop = reinterpret_cast<CNpcShopPages*>(&built);
+    EntityKindHooks& hooks = GetEntityKindHooks();
+    hooks.createShop = [&](const EntityScript* script, int32_t value) {
+        ++built;
+        from = script;
+        filledWith = value;
+        return shop;
+    };
+    hooks.destroyShop = [&](CNpcShopPages* s) { freed += s == shop; };
+    n->SetShopValue(45);
+    EXPECT_EQ(n->GetShop(), shop);
+    EXPECT_EQ(n->GetShop(), shop);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(filledWith, 45);
+    ASSERT_NE(from, nullptr);
+    EXPECT_EQ(dynamic_cast<const NpcScript*>(from)->GetFunctionCode(), 0x101);
+    graph.DeleteNetEntity(n->GetID());
+    clock.Advance(6.0);
+    deleter.ProcessPass();
+    EXPECT_EQ(freed, 1);
+}
+
+TEST_F(KindWorld, SelectedNpcShowsItsNamePlateWithin9000Units) {
+    AddLocalPlayer(0x30100, {0, 0, 0});
+    auto* near = Add<CNpc>(0x50001, 2, {5400, 0, 7200});  // exactly 9000 horizontally
+    auto* far = Add<CNpc>(0x50001, 3, {5400, 0, 7200.4f});
+    ASSERT_TRUE(near && far);
+    std::vector<const EntityObjectClass*> drawn;
+    HalixID2 selected = near->GetID();
+    bool nameFlag = false;
+    EntityKindHooks& hooks = GetEntityKindHooks();
+    hooks.drawInfoSprite = [&](EntityObjectClass* e) { drawn.push_back(e); };
+    hooks.selectedEntity = [&] { return selected; };
+    hooks.nameDisplayFlag = [&] { return nameFlag; };
+    near->Render(0, 0, 0, 0);
+    far->Render(0, 0, 0, 0);
+    selected = far->GetID();
+    far->Render(0, 0, 0, 0);
+    EXPECT_EQ(drawn, (std::vector<const EntityObjectClass*>{near}));
+    // With the name-display flag on, the pass argument selects.
+    nameFlag = true;
+    near->Render(0, 0, 0, 0);
+    near->Render(1, 0, 0, 0);
+    EXPECT_EQ(drawn.size(), 2u);
+}
+
+}  // namespace
