@@ -27,6 +27,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
+#include "entity/EntityAppearance.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CSnapShot.h"
@@ -543,6 +544,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
+    InstallEntityAppearanceHooks();
     Step("client world");
 
     if (CSiegeCastleMgr* castles = Own(new (std::nothrow) CSiegeCastleMgr(m_pEntityTables))) {
