@@ -12,8 +12,8 @@
 
 #include "core/HalixID2.h"
 #include "core/StateID.h"
-#include "net/EntityRecords.h"
 #include "entity/CEntityPool.h"
+#include "net/EntityRecords.h"
 #include "platform/d3d9/D3DXMath.h"
 
 struct GR_NewEntityItem;

@@ -32,7 +32,9 @@ constexpr int32_t kUnknownStatueNameText = 1905222;
 constexpr uint32_t kStatueEffectKind = 4096;
 constexpr uint32_t kStatueNoValueKind = 4097;
 
-const char* AppearText(int32_t id) { return g_pTextTable != nullptr ? g_pTextTable->GetText(id) : ""; }
+const char* AppearText(int32_t id) {
+    return g_pTextTable != nullptr ? g_pTextTable->GetText(id) : "";
+}
 
 NetEntityClass2* FindAppearedEntity(SceneGraphClass& graph, const HalixID2& key) {
     return dynamic_cast<NetEntityClass2*>(graph.FindEntity(key));
@@ -55,8 +57,8 @@ void GroundAppearPosition(const HalixID2& key, D3DXVECTOR3& position) {
 void CheckAppearLifeMana(EntityCreateInfo& r) {
     if (r.m_nHP >= 0 && r.m_nMaxHP >= 0 && r.m_nMP >= 0 && r.m_nMaxMP >= 0) return;
     char body[128];
-    snprintf(body, sizeof(body), "add net entity  hp:%d, maxhp:%d, mp:%d, maxmp:%d", r.m_nHP, r.m_nMaxHP, r.m_nMP,
-             r.m_nMaxMP);
+    snprintf(body, sizeof(body), "add net entity  hp:%d, maxhp:%d, mp:%d, maxmp:%d", r.m_nHP, r.m_nMaxHP,
+             r.m_nMP, r.m_nMaxMP);
     SendBugReport(33, "error lifemana", body);
     for (int32_t* v : {&r.m_nHP, &r.m_nMaxHP, &r.m_nMP, &r.m_nMaxMP})
         if (*v < 0) *v = 0;
@@ -181,7 +183,8 @@ void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& r) {
             e->SetStyleBytes(r.m_StyleKey, r.m_StyleRow);
         e->SetCharOptions(r.m_CharOptions);
     }
-    if (kind == kAppearNpcValuesKind && CFeatureSwitch::Instance().IsEnabled(94)) e->SetNpcValues(r.m_NpcValues);
+    if (kind == kAppearNpcValuesKind && CFeatureSwitch::Instance().IsEnabled(94))
+        e->SetNpcValues(r.m_NpcValues);
     if (kind == kAppearTrapKind) e->SetTrapValue(r.m_TrapValue);
 }
 
@@ -201,8 +204,8 @@ void AppearEntity(EntityAppearance& a) {
         if (message == 0x1208)
             ReportAppearKey(33, "New entity", "double entity env ID : type%x, id%x", r.m_ID);
         else if (message == 0x120C)
-            ReportAppearKey(33, "New entity - GuildWar Statue", "GuildStatue double entitynpc ID : type%x, id%x",
-                            r.m_ID);
+            ReportAppearKey(33, "New entity - GuildWar Statue",
+                            "GuildStatue double entitynpc ID : type%x, id%x", r.m_ID);
         else
             ReportAppearKey(33, "New entity", "double entitynpc ID : type%x, id%x", r.m_ID);
         return;
@@ -213,7 +216,8 @@ void AppearEntity(EntityAppearance& a) {
         else if (g_bClientDebug && message == 0x1208)
             SendBugReport(33, "New entity env", "NewEntityEnv add failed");
         else if (g_bClientDebug)
-            SendBugReport(1111, message == 0x1203 ? "new entity ai npc type 0 " : "new entity npc type 0 ", "netfunc");
+            SendBugReport(1111, message == 0x1203 ? "new entity ai npc type 0 " : "new entity npc type 0 ",
+                          "netfunc");
         return;
     }
 
@@ -265,7 +269,8 @@ void AppearGroundItem(const GroundItemAppearance& item) {
     record.m_Position = item.m_Position;
     GroundAppearPosition(item.m_ID, record.m_Position);
     for (int i = 0; i < 3; ++i) record.m_Further[i] = item.m_Further[i];
-    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance()) buffer->AddGroundItem(record);
+    if (CGroundItemBufferManager* buffer = CGroundItemBufferManager::GetInstance())
+        buffer->AddGroundItem(record);
 }
 
 void ApplyEntityRelocate(const EntityRelocateInfo& info) {

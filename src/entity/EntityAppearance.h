@@ -49,5 +49,7 @@ void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& record
 // Message handlers, as the installed hooks run them.
 void AppearEntity(EntityAppearance& appearance);
 void AppearGroundItem(const GroundItemAppearance& item);
+// Money is named with text 205, an item with its template's name.
+std::string GroundItemName(const GroundItemAppearance& item);
 void ApplyEntityRelocate(const EntityRelocateInfo& info);
 void ApplyEntityStatUpdate(const HalixID2& key, uint16_t value, const uint8_t* statBlock);

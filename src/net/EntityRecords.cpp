@@ -31,5 +31,6 @@ void ApplyCharacterStatUpdate(const uint8_t* body, size_t size) {
 
 bool AreVectorsDifferent(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     constexpr float kEpsilon = 0.0001f;
-    return std::fabs(a.x - b.x) >= kEpsilon || std::fabs(a.y - b.y) >= kEpsilon || std::fabs(a.z - b.z) >= kEpsilon;
+    return std::fabs(a.x - b.x) >= kEpsilon || std::fabs(a.y - b.y) >= kEpsilon ||
+           std::fabs(a.z - b.z) >= kEpsilon;
 }

@@ -43,7 +43,9 @@ protected:
         EntityAppearanceHooks& hooks = GetEntityAppearanceHooks();
         hooks.entity = [this](EntityAppearance& a) { entities.push_back(a); };
         hooks.groundItem = [this](const GroundItemAppearance& g) { items.push_back(g); };
-        GetEntityRecordHooks().applyRelocate = [this](const EntityRelocateInfo& r) { relocations.push_back(r); };
+        GetEntityRecordHooks().applyRelocate = [this](const EntityRelocateInfo& r) {
+            relocations.push_back(r);
+        };
         ResetClientLogOnceForTesting();
     }
     void TearDown() override {
@@ -52,7 +54,8 @@ protected:
     }
 
     void Deliver(uint16_t id, const std::string& body) {
-        std::string bytes = nettest::U32(static_cast<uint32_t>(id) | static_cast<uint32_t>(body.size()) << 16);
+        std::string bytes =
+            nettest::U32(static_cast<uint32_t>(id) | static_cast<uint32_t>(body.size()) << 16);
         ASSERT_EQ(base.Feed(0, bytes + body), 1);
         manager.DispatchMessages(base, 3);
     }
@@ -100,12 +103,13 @@ TEST_F(EntityAppearanceMessagesTest, HeaderMessagesFillTheCreationRecord) {
 }
 
 TEST_F(EntityAppearanceMessagesTest, MonsterSkillsAreReadRecordByRecordUpToTheBodysEnd) {
-    fixtures::SkillSlotFields s1{.skillId = 301, .kept1 = 1, .perSkill = 2, .state = 1, .coolDownMs = 1500,
-                                 .kept2 = 9, .expiry = 77};
+    fixtures::SkillSlotFields s1{
+        .skillId = 301, .kept1 = 1, .perSkill = 2, .state = 1, .coolDownMs = 1500, .kept2 = 9, .expiry = 77};
     fixtures::SkillSlotFields s2{.skillId = 302, .state = 4, .coolDownMs = 2500};
-    fixtures::EffectFields e1{.skillId = 16406, .level = 3, .elapsed = 1.25f, .kind = 6, .durationMs = 9000,
-                              .causer = 42};
-    Deliver(0x1203, fixtures::MonsterSkillsBody(AppearHeader(0x40003, 21), 0x1234, 0x89ABCDEF, 2, 1, {s1, s2}, {e1}));
+    fixtures::EffectFields e1{
+        .skillId = 16406, .level = 3, .elapsed = 1.25f, .kind = 6, .durationMs = 9000, .causer = 42};
+    Deliver(0x1203,
+            fixtures::MonsterSkillsBody(AppearHeader(0x40003, 21), 0x1234, 0x89ABCDEF, 2, 1, {s1, s2}, {e1}));
     // Counts that promise more than the body holds: the records that are there, nothing invented.
     Deliver(0x1203, fixtures::MonsterSkillsBody(AppearHeader(0x40003, 22), 0, 0, 200, 9, {s1}, {}));
     ASSERT_EQ(entities.size(), 2u);
@@ -132,8 +136,13 @@ TEST_F(EntityAppearanceMessagesTest, MonsterSkillsAreReadRecordByRecordUpToTheBo
 }
 
 TEST_F(EntityAppearanceMessagesTest, GroundItemTrapAndPlacementBodies) {
-    fixtures::GroundItemFields g{.type = 0xB0000, .id = 5, .pos = {1, 2, 3}, .further = {4, 5, 6},
-                                 .ownerType = 0x30101, .ownerId = 77, .itemType = 0x10020};
+    fixtures::GroundItemFields g{.type = 0xB0000,
+                                 .id = 5,
+                                 .pos = {1, 2, 3},
+                                 .further = {4, 5, 6},
+                                 .ownerType = 0x30101,
+                                 .ownerId = 77,
+                                 .itemType = 0x10020};
     Deliver(0x1201, fixtures::GroundItemBody(g));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].m_ID, HalixID2(0xB0000, 5));
@@ -142,8 +151,15 @@ TEST_F(EntityAppearanceMessagesTest, GroundItemTrapAndPlacementBodies) {
     EXPECT_FLOAT_EQ(items[0].m_Further[2], 6.0f);
     EXPECT_EQ(items[0].m_ItemType, 0x10020u);
 
-    fixtures::TrapFields t{.type = 0x410002, .id = 8, .pos = {7, 8, 9}, .trapValue = 0xDEAD, .hp = 11,
-                           .maxHp = 12, .mp = 13, .maxMp = 14, .level = 15};
+    fixtures::TrapFields t{.type = 0x410002,
+                           .id = 8,
+                           .pos = {7, 8, 9},
+                           .trapValue = 0xDEAD,
+                           .hp = 11,
+                           .maxHp = 12,
+                           .mp = 13,
+                           .maxMp = 14,
+                           .level = 15};
     Deliver(0x120B, fixtures::TrapBody(t));
     ASSERT_EQ(entities.size(), 1u);
     const EntityCreateInfo& trap = entities[0].m_Record;
@@ -305,10 +321,8 @@ TEST(EntityRecordsTest, VectorsDifferFromATenThousandthOn) {
         D3DXVECTOR3 a, b;
         bool different;
     } cases[] = {
-        {{0, 0, 0}, {0.00009f, 0, 0}, false},
-        {{0, 0, 0}, {0.0001f, 0, 0}, true},
-        {{1, 2, 3}, {1, 2, 3}, false},
-        {{1, 2, 3}, {1, 2, 2.9f}, true},
+        {{0, 0, 0}, {0.00009f, 0, 0}, false}, {{0, 0, 0}, {0.0001f, 0, 0}, true},
+        {{1, 2, 3}, {1, 2, 3}, false},        {{1, 2, 3}, {1, 2, 2.9f}, true},
         {{1, 2, 3}, {1, 1.99995f, 3}, false},
     };
     for (const Case& c : cases) {
@@ -320,8 +334,8 @@ TEST(EntityRecordsTest, VectorsDifferFromATenThousandthOn) {
 TEST(EntityRecordsTest, StatUpdateHandsKeyValueAndBlockOnZeroPaddingShortBodies) {
     std::vector<std::string> seen;
     GetEntityRecordHooks().applyStatUpdate = [&](const HalixID2& key, uint16_t value, const uint8_t* block) {
-        seen.push_back(std::to_string(key.m_Type) + "/" + std::to_string(key.m_ID) + " " + std::to_string(value) +
-                       " " + std::string(reinterpret_cast<const char*>(block), 50));
+        seen.push_back(std::to_string(key.m_Type) + "/" + std::to_string(key.m_ID) + " " +
+                       std::to_string(value) + " " + std::string(reinterpret_cast<const char*>(block), 50));
     };
     std::string body = nettest::U32(0x30104) + nettest::U32(7) + std::string("\x05\x01\0\0", 4) + "ABC";
     ApplyCharacterStatUpdate(reinterpret_cast<const uint8_t*>(body.data()), body.size());

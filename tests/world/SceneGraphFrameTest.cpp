@@ -36,9 +36,7 @@ public:
         return &rot;
     }
     uint32_t GetSceneKindClass() const override { return KindOf(m_Key) == 7 ? 0x22 : 0x34; }
-    EntityCollisionBase* GetSceneCollision() const override {
-        return hasCollision ? &m_Collision : nullptr;
-    }
+    EntityCollisionBase* GetSceneCollision() const override { return hasCollision ? &m_Collision : nullptr; }
     uint32_t GetSceneState() const override { return state; }
     void SceneUpdate() override { ++updates; }
     void SceneRender(uint32_t first, uint32_t, uint32_t, uint32_t) override { renders.push_back(first); }

@@ -75,17 +75,18 @@ void ReadAppearanceSkills(CPacketReader* reader, int count, EntityAppearance& ou
 }
 
 void ReadAppearanceEffects(CPacketReader* reader, int count, EntityAppearance& out) {
-    ReadAppearanceRecords(reader, count, Sizes::kEffectRecord, "entity-appearance.effects", [&](ByteReader& r) {
-        MapLoginEffect e;
-        e.skillId = r.U16();
-        e.level = r.U8();
-        e.elapsed = r.F32();
-        r.Seek(11);
-        e.kind = r.U8();
-        e.durationMs = r.U32();
-        e.causerSerial = r.U32();
-        out.m_Effects.push_back(e);
-    });
+    ReadAppearanceRecords(reader, count, Sizes::kEffectRecord, "entity-appearance.effects",
+                          [&](ByteReader& r) {
+                              MapLoginEffect e;
+                              e.skillId = r.U16();
+                              e.level = r.U8();
+                              e.elapsed = r.F32();
+                              r.Seek(11);
+                              e.kind = r.U8();
+                              e.durationMs = r.U32();
+                              e.causerSerial = r.U32();
+                              out.m_Effects.push_back(e);
+                          });
 }
 
 int HandAppearance(EntityAppearance& appearance) {
@@ -221,7 +222,8 @@ int Unflat_1209(CPacketReader* reader) {
     ReadAppearanceEffects(reader, effects, appearance);
     if (player.m_SectionFlags & 0x01) {
         std::vector<uint8_t> guild(Sizes::kGuildRecord, 0);
-        player.m_bGuildRecord = reader != nullptr && reader->ReadBytes(Sizes::kGuildRecord, guild.data()) == 0;
+        player.m_bGuildRecord =
+            reader != nullptr && reader->ReadBytes(Sizes::kGuildRecord, guild.data()) == 0;
         ByteReader g(guild.data(), guild.size());
         player.m_RecordGuildId = g.U32();
         g.Seek(8);
@@ -236,8 +238,8 @@ int Unflat_1209(CPacketReader* reader) {
     if (textLength > 0 && reader != nullptr) {
         int length = std::min(textLength, static_cast<int>(Sizes::kMaxShopTitle));
         if (length < textLength)
-            ClientLogOnce("entity-appearance.title-length", "player appearance: shop title of %d bytes cut to %d",
-                          textLength, length);
+            ClientLogOnce("entity-appearance.title-length",
+                          "player appearance: shop title of %d bytes cut to %d", textLength, length);
         length = std::min(length, std::max(reader->Remaining(), 0));
         std::vector<char> title(static_cast<size_t>(length), 0);
         reader->ReadBytes(length, title.data());
