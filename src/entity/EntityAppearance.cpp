@@ -1,5 +1,6 @@
 #include "entity/EntityAppearance.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/ByteReader.h"
@@ -142,6 +143,48 @@ void AppearPlayer(SceneGraphClass& graph, EntityAppearance& a) {
     if (services.partyMemberAppeared) services.partyMemberAppeared(r.m_ID, r.m_Level);
 }
 
+float MoveDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The player table; 0 leaves the run flag as it is, otherwise it becomes value - 1.
+StateID MapPlayerMoveState(uint32_t state, int* runFlag) {
+    *runFlag = -1;
+    switch (state) {
+        case 0x60001:
+        case 0x60008:
+            *runFlag = 0;
+            return StateID(state);
+        case 0x60005:
+            return StateID(state);
+        case 0x60006:
+            return StateID(0x50002);
+        case 0x60007:
+            *runFlag = 1;
+            return StateID(state);
+        default:
+            return StateID(0x10002);
+    }
+}
+
+// The monster table; false for the states it does not know.
+bool MapMonsterMoveState(uint32_t state, StateID* mapped) {
+    switch (state) {
+        case 0x60001:
+        case 0x60005:
+        case 0x60008:
+            *mapped = StateID(state);
+            return true;
+        case 0x60006:
+            *mapped = StateID(0x50002);
+            return true;
+        default:
+            *mapped = StateID(0x10002);
+            return false;
+    }
+}
+
 }  // namespace
 
 EntityAppearanceServices& GetEntityAppearanceServices() {
@@ -154,6 +197,7 @@ void InstallEntityAppearanceHooks() {
     hooks.groundItem = AppearGroundItem;
     hooks.entity = AppearEntity;
     EntityRecordHooks& records = GetEntityRecordHooks();
+    records.applyMove = ApplyEntityMove;
     records.applyRelocate = ApplyEntityRelocate;
     records.applyStatUpdate = ApplyEntityStatUpdate;
 }
@@ -161,6 +205,7 @@ void InstallEntityAppearanceHooks() {
 void RemoveEntityAppearanceHooks() {
     GetEntityAppearanceHooks() = EntityAppearanceHooks();
     EntityRecordHooks& records = GetEntityRecordHooks();
+    records.applyMove = nullptr;
     records.applyRelocate = nullptr;
     records.applyStatUpdate = nullptr;
 }
@@ -327,4 +372,63 @@ void ApplyEntityStatUpdate(const HalixID2& key, uint16_t /*value*/, const uint8_
     const int32_t maxMp = r.I32();
     if (e->GetHP() > maxHp) e->SetHP(maxHp);
     e->SetMaxMP(maxMp);
+}
+
+void ApplyEntityMove(const EntityMoveInfo& info) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph == nullptr) return;
+    NetEntityClass2* e = FindAppearedEntity(*graph, info.m_Entity);
+    if (e == nullptr || graph->GetLocalPlayer() == e || e->IsDead()) return;
+    D3DXVECTOR3 grounded = info.m_Position;
+    GroundAppearPosition(info.m_Entity, grounded);
+
+    if (e->GetKind() == kAppearPlayerKind) {
+        int run = -1;
+        const StateID mapped = MapPlayerMoveState(info.m_MoveState.Get(), &run);
+        if (run >= 0) e->SetRunFlag(static_cast<uint8_t>(run));
+        e->SetNetworkState(mapped);
+        e->SetServerTarget(info.m_Target);
+        e->SetMoveTarget(info.m_Destination, info.m_nMoveMode != 0 ? 1 : 0, info.m_nMoveMode);
+        e->SetServerPosition(grounded);
+        if (e->IsFarFromServerPosition()) e->SnapToServerPosition();
+        return;
+    }
+
+    if (e->GetState().Get() == 0x6000A) return;
+    StateID mapped;
+    if (!MapMonsterMoveState(info.m_MoveState.Get(), &mapped)) return;
+
+    constexpr float kReach = 10.0f;
+    const bool holding = e->GetState().Get() == 0x6001C;
+    const bool farFromMoveTarget = MoveDistance(grounded, e->GetMoveTarget()) > kReach;
+    bool steer = false;
+    SceneGraphEntity* target = nullptr;
+    const HalixID2 targetKey = e->GetSceneTarget();
+    if (!targetKey.IsNull()) target = graph->FindEntity(targetKey);
+    if (target != nullptr) {
+        const float own = MoveDistance(e->GetScenePosition(), target->GetScenePosition());
+        const float server = MoveDistance(grounded, target->GetScenePosition());
+        steer = own > kReach && own > server && farFromMoveTarget && !holding;
+    } else {
+        steer = farFromMoveTarget && !holding;
+    }
+
+    switch (mapped.Get()) {
+        case 0x50002:
+            if (steer) e->SetMoveTarget(grounded, 0, 1);
+            break;
+        case 0x60008:
+            if (!e->GetSceneAttackableTarget().IsNull()) e->ClearSceneTargets();
+            [[fallthrough]];
+        case 0x60001:
+        case 0x60005:
+            if (e->GetState().Get() == 0x50003) e->SetNextState(mapped);
+            if (steer) e->SetMoveTarget(info.m_Destination, 0, 1);
+            break;
+        default:
+            break;
+    }
+    e->SetFacingTarget(D3DXVECTOR3(0.0f, info.m_fHeading, 0.0f));
+    e->SetServerPosition(grounded);
+    e->SetNetworkState(mapped);
 }

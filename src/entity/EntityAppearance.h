@@ -51,5 +51,6 @@ void AppearEntity(EntityAppearance& appearance);
 void AppearGroundItem(const GroundItemAppearance& item);
 // Money is named with text 205, an item with its template's name.
 std::string GroundItemName(const GroundItemAppearance& item);
+void ApplyEntityMove(const EntityMoveInfo& info);
 void ApplyEntityRelocate(const EntityRelocateInfo& info);
 void ApplyEntityStatUpdate(const HalixID2& key, uint16_t value, const uint8_t* statBlock);

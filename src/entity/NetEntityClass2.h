@@ -121,6 +121,19 @@ public:
     bool IsGuildRelationMarkShown() const { return m_bGuildRelationMark != 0; }
     void SetGuildRelationMarkShown() { m_bGuildRelationMark = 1; }
 
+    // Server movement
+    void SetNetworkState(StateID state) { m_NetworkState = state; }
+    StateID GetNetworkState() const { return m_NetworkState; }
+    void SetRunFlag(uint8_t run) { m_bRunFlag = run; }
+    uint8_t GetRunFlag() const { return m_bRunFlag; }
+    void SetServerTarget(const HalixID2& target) { m_ServerTarget = target; }
+    const HalixID2& GetServerTarget() const { return m_ServerTarget; }
+    void SetServerPosition(const D3DXVECTOR3& position) { m_ServerPosition = position; }
+    void SetFacingTarget(const D3DXVECTOR3& facing) { m_FacingTarget = facing; }
+    const D3DXVECTOR3& GetFacingTarget() const { return m_FacingTarget; }
+    bool IsFarFromServerPosition() const;
+    void SnapToServerPosition();
+
 protected:
     D3DXVECTOR3 m_MoveTarget{0, 0, 0};
     D3DXVECTOR3 m_PushDestination{0, 0, 0};
@@ -171,4 +184,9 @@ protected:
     uint32_t m_TrapValue = 0;
     uint8_t m_StateVariant = 0;
     uint8_t m_bGuildRelationMark = 0;
+    // Server movement
+    StateID m_NetworkState;
+    uint8_t m_bRunFlag = 0;
+    HalixID2 m_ServerTarget;
+    D3DXVECTOR3 m_FacingTarget{0, 0, 0};
 };

@@ -283,6 +283,60 @@ TEST_F(EntityAppearanceWorld, PlacedAgainMovesAnotherEntityAndSetsItsLifeAndMana
     EXPECT_FLOAT_EQ(wolf->GetScenePosition().x, 250.0f);
 }
 
+TEST_F(EntityAppearanceWorld, ServerMovesFollowTheirKindsStateTable) {
+    AddLocalPlayer();
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
+    fixtures::PlayerFields walker = Stranger(41);
+    walker.vehicleState = 0;
+    walker.state = 0x60006;
+    Deliver(0x1209, fixtures::PlayerBody(walker));
+    NetEntityClass2* wolf = Find(kWolf, 12);
+    NetEntityClass2* player = Find(kHero, 41);
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_NE(player, nullptr);
+
+    auto Move = [](uint32_t type, uint32_t id, uint32_t state, D3DXVECTOR3 destination, float x = 120) {
+        EntityMoveInfo m;
+        m.m_Entity = HalixID2(type, id);
+        m.m_Target = HalixID2(kWolf, 12);
+        m.m_Position = D3DXVECTOR3(x, 0, 0);
+        m.m_Destination = destination;
+        m.m_MoveState = StateID(state);
+        m.m_nMoveMode = 2;
+        m.m_fHeading = 1.25f;
+        m.Apply();
+    };
+    const StateID stateBefore = wolf->GetNetworkState();
+    const D3DXVECTOR3 serverBefore = wolf->GetServerPosition();
+    Move(kWolf, 12, 0x60007, {500, 0, 0});  // unknown to the monster table: nothing changes
+    EXPECT_EQ(wolf->GetNetworkState(), stateBefore);
+    EXPECT_FLOAT_EQ(wolf->GetServerPosition().x, serverBefore.x);
+
+    Move(kWolf, 12, 0x60006, {500, 0, 0});  // stand: steered to the server position
+    EXPECT_EQ(wolf->GetNetworkState().Get(), 0x50002u);
+    EXPECT_FLOAT_EQ(wolf->GetMoveTarget().x, 120.0f);
+    EXPECT_FLOAT_EQ(wolf->GetServerPosition().x, 120.0f);
+    EXPECT_FLOAT_EQ(wolf->GetFacingTarget().y, 1.25f);
+
+    Move(kWolf, 12, 0x60001, {500, 0, 0}, 125);  // within reach of its move target: not steered
+    EXPECT_FLOAT_EQ(wolf->GetMoveTarget().x, 120.0f);
+    Move(kWolf, 12, 0x60001, {500, 0, 0}, 200);  // walk: steered to the destination
+    EXPECT_EQ(wolf->GetNetworkState().Get(), 0x60001u);
+    EXPECT_FLOAT_EQ(wolf->GetMoveTarget().x, 500.0f);
+
+    Move(kHero, 41, 0x60007, {800, 0, 0});  // a player runs
+    EXPECT_EQ(player->GetNetworkState().Get(), 0x60007u);
+    EXPECT_EQ(player->GetRunFlag(), 1);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, 800.0f);
+    EXPECT_EQ(player->GetMoveMode(), 2);
+    EXPECT_EQ(player->GetServerTarget(), HalixID2(kWolf, 12));
+    Move(kHero, 41, 0x60001, {800, 0, 0});
+    EXPECT_EQ(player->GetRunFlag(), 0);
+
+    Move(kHero, 1, 0x60001, {900, 0, 0});  // the local player moves itself
+    EXPECT_FLOAT_EQ(graph.GetLocalPlayer()->GetScenePosition().x, 0.0f);
+}
+
 TEST_F(EntityAppearanceWorld, StatUpdateLowersLifeAndSetsMaximumMana) {
     Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
     NetEntityClass2* wolf = Find(kWolf, 12);
