@@ -65,7 +65,7 @@ void CheckAppearLifeMana(EntityCreateInfo& r) {
         if (*v < 0) *v = 0;
 }
 
-std::string TemplateName(uint32_t typeWord) {
+std::string AppearTemplateName(uint32_t typeWord) {
     const EntityScript* script = EntityTemplateDb::FindScript(typeWord);
     return script != nullptr ? script->m_Text2 : std::string();
 }
@@ -78,7 +78,7 @@ void AddAppearSkills(NetEntityClass2* e, const EntityAppearance& a) {
         for (const MapLoginEffect& x : a.m_Effects) services.addSkillEffect(e, x);
 }
 
-float ProtectionStartTime(const D3DXVECTOR3& position, uint8_t elapsed) {
+float AppearProtectionStartTime(const D3DXVECTOR3& position, uint8_t elapsed) {
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     if (!features.IsEnabled(42) && !features.IsEnabled(102)) return -2000.0f;
     const float now = static_cast<float>(GetPerformanceTime());
@@ -116,7 +116,7 @@ void AppearPlayer(SceneGraphClass& graph, EntityAppearance& a) {
     e->SetDisplayFlags(p.m_DisplayFlags);
     e->SetGuildRank(p.m_GuildRank);
     e->SetGuildId(p.m_GuildId);
-    e->SetProtectionStartTime(ProtectionStartTime(r.m_Position, p.m_ProtectionElapsed));
+    e->SetProtectionStartTime(AppearProtectionStartTime(r.m_Position, p.m_ProtectionElapsed));
     if (r.m_DisplayByte == 12 || r.m_DisplayByte == 13) e->SetGuildRank(9);
     if (services.setPkState) {
         if (p.m_PkState == 3)
@@ -143,7 +143,7 @@ void AppearPlayer(SceneGraphClass& graph, EntityAppearance& a) {
     if (services.partyMemberAppeared) services.partyMemberAppeared(r.m_ID, r.m_Level);
 }
 
-float MoveDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+float AppearMoveDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
@@ -242,7 +242,7 @@ void AppearEntity(EntityAppearance& a) {
         AppearPlayer(*graph, a);
         return;
     }
-    r.m_Name = TemplateName(r.m_ID.m_Type);
+    r.m_Name = AppearTemplateName(r.m_ID.m_Type);
     if (message == 0x120C && r.m_Name.empty()) r.m_Name = AppearText(kUnknownStatueNameText);
 
     if (graph->FindEntity(r.m_ID) != nullptr) {
@@ -400,14 +400,14 @@ void ApplyEntityMove(const EntityMoveInfo& info) {
 
     constexpr float kReach = 10.0f;
     const bool holding = e->GetState().Get() == 0x6001C;
-    const bool farFromMoveTarget = MoveDistance(grounded, e->GetMoveTarget()) > kReach;
+    const bool farFromMoveTarget = AppearMoveDistance(grounded, e->GetMoveTarget()) > kReach;
     bool steer = false;
     SceneGraphEntity* target = nullptr;
     const HalixID2 targetKey = e->GetSceneTarget();
     if (!targetKey.IsNull()) target = graph->FindEntity(targetKey);
     if (target != nullptr) {
-        const float own = MoveDistance(e->GetScenePosition(), target->GetScenePosition());
-        const float server = MoveDistance(grounded, target->GetScenePosition());
+        const float own = AppearMoveDistance(e->GetScenePosition(), target->GetScenePosition());
+        const float server = AppearMoveDistance(grounded, target->GetScenePosition());
         steer = own > kReach && own > server && farFromMoveTarget && !holding;
     } else {
         steer = farFromMoveTarget && !holding;

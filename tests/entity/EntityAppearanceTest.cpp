@@ -211,7 +211,7 @@ TEST_F(EntityAppearanceWorld, ImpossibleLifeIsReportedAndStartsAtZero) {
     EXPECT_EQ(reports.Count("error lifemana"), 1u);
 }
 
-fixtures::PlayerFields Stranger(uint32_t id) {
+fixtures::PlayerFields AppearingStranger(uint32_t id) {
     fixtures::PlayerFields p;
     p.header = AppearAt(kHero, id, 50);
     p.name = "Stranger";
@@ -237,11 +237,11 @@ fixtures::PlayerFields Stranger(uint32_t id) {
 
 TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     testsupport::BugReportCapture reports;
-    Deliver(0x1209, fixtures::PlayerBody(Stranger(40)));
+    Deliver(0x1209, fixtures::PlayerBody(AppearingStranger(40)));
     EXPECT_EQ(Find(kHero, 40), nullptr);  // no local player yet
 
     AddLocalPlayer();
-    Deliver(0x1209, fixtures::PlayerBody(Stranger(40)));
+    Deliver(0x1209, fixtures::PlayerBody(AppearingStranger(40)));
     NetEntityClass2* p = Find(kHero, 40);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetName(), "Stranger");
@@ -260,9 +260,9 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     EXPECT_FLOAT_EQ(p->GetProtectionStartTime(), -2000.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"pk 9 3 268435455", "guild mark 40", "party 40 12"}));
 
-    Deliver(0x1209, fixtures::PlayerBody(Stranger(40)));  // same serial again
+    Deliver(0x1209, fixtures::PlayerBody(AppearingStranger(40)));  // same serial again
     EXPECT_EQ(reports.Count("double entityplayer ID : type30104, id28"), 1u);
-    fixtures::PlayerFields me = Stranger(1);  // the local player's own key
+    fixtures::PlayerFields me = AppearingStranger(1);  // the local player's own key
     Deliver(0x1209, fixtures::PlayerBody(me));
     EXPECT_EQ(reports.Count("garbage entity recv"), 1u);
     EXPECT_EQ(graph.GetManagerCount(SceneGraphClass::kPlayerManager), 2u);
@@ -286,7 +286,7 @@ TEST_F(EntityAppearanceWorld, PlacedAgainMovesAnotherEntityAndSetsItsLifeAndMana
 TEST_F(EntityAppearanceWorld, ServerMovesFollowTheirKindsStateTable) {
     AddLocalPlayer();
     Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
-    fixtures::PlayerFields walker = Stranger(41);
+    fixtures::PlayerFields walker = AppearingStranger(41);
     walker.vehicleState = 0;
     walker.state = 0x60006;
     Deliver(0x1209, fixtures::PlayerBody(walker));

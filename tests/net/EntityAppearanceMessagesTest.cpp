@@ -189,7 +189,7 @@ TEST_F(EntityAppearanceMessagesTest, ATrapOfAnotherKindIsDroppedWithAReport) {
     EXPECT_EQ(reports.Count("Not Trap!"), 1u);
 }
 
-fixtures::PlayerFields FullPlayer() {
+fixtures::PlayerFields FullAppearingPlayer() {
     fixtures::PlayerFields p;
     p.header = AppearHeader(0x30104, 501);
     p.presence = 11;
@@ -231,7 +231,7 @@ TEST_F(EntityAppearanceMessagesTest, PlayerBodyAndItsVariablePart) {
     const std::string oldKey = features.GetVersionKey();
     features.SetFeatureForVersions(98, 1, {0});
     features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
-    Deliver(0x1209, fixtures::PlayerBody(FullPlayer()));
+    Deliver(0x1209, fixtures::PlayerBody(FullAppearingPlayer()));
     features.SetFeatureForVersions(98, 0, {0});
     features.SetVersionKey(oldKey);
 
@@ -288,7 +288,7 @@ TEST_F(EntityAppearanceMessagesTest, PlayerReadsOnlyWhatItsCountsAndLengthsAllow
     EXPECT_TRUE(entities[0].m_Player.m_ShopTitle.empty());
 
     // The text record is only there with its feature on: off, the title follows the guild record.
-    fixtures::PlayerFields p = FullPlayer();
+    fixtures::PlayerFields p = FullAppearingPlayer();
     p.textRecord = false;
     EXPECT_EQ(Read(fixtures::PlayerBody(p)), static_cast<int>(210 + 14 + 32 + 26 + p.title.size()));
     EXPECT_FALSE(entities.back().m_Player.m_bTextRecord);

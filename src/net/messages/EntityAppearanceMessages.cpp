@@ -13,7 +13,7 @@
 
 namespace {
 
-using Sizes = EntityAppearanceSizes;
+using AppearSizes = EntityAppearanceSizes;
 
 constexpr uint32_t kEntityTextRecordFeature = 98;
 constexpr uint32_t kReplacedPlayerState = 0xD0003;
@@ -46,7 +46,7 @@ void ReadAppearanceHeader(ByteReader& r, EntityCreateInfo& record) {
 // Fixed-size records that follow the body one by one; a short body ends the list.
 template <typename Parse>
 void ReadAppearanceRecords(CPacketReader* reader, int count, int size, const char* logKey, Parse parse) {
-    uint8_t record[Sizes::kEffectRecord];
+    uint8_t record[AppearSizes::kEffectRecord];
     for (int i = 0; i < count; ++i) {
         if (reader == nullptr || reader->Remaining() < size) {
             ClientLogOnce(logKey, "entity appearance: %d of %d records of %d bytes missing", count - i, count,
@@ -60,22 +60,23 @@ void ReadAppearanceRecords(CPacketReader* reader, int count, int size, const cha
 }
 
 void ReadAppearanceSkills(CPacketReader* reader, int count, EntityAppearance& out) {
-    ReadAppearanceRecords(reader, count, Sizes::kSkillRecord, "entity-appearance.skills", [&](ByteReader& r) {
-        MapLoginSkillSlot s;
-        s.skillId = r.U16();
-        s.kept1 = r.U8();
-        s.perSkill = r.U8();
-        s.state = r.U8();
-        if (s.state == 1) s.state = 0;
-        s.coolDownMs = r.U32();
-        s.kept2 = r.U8();
-        s.expiry = r.U32();
-        out.m_Skills.push_back(s);
-    });
+    ReadAppearanceRecords(reader, count, AppearSizes::kSkillRecord, "entity-appearance.skills",
+                          [&](ByteReader& r) {
+                              MapLoginSkillSlot s;
+                              s.skillId = r.U16();
+                              s.kept1 = r.U8();
+                              s.perSkill = r.U8();
+                              s.state = r.U8();
+                              if (s.state == 1) s.state = 0;
+                              s.coolDownMs = r.U32();
+                              s.kept2 = r.U8();
+                              s.expiry = r.U32();
+                              out.m_Skills.push_back(s);
+                          });
 }
 
 void ReadAppearanceEffects(CPacketReader* reader, int count, EntityAppearance& out) {
-    ReadAppearanceRecords(reader, count, Sizes::kEffectRecord, "entity-appearance.effects",
+    ReadAppearanceRecords(reader, count, AppearSizes::kEffectRecord, "entity-appearance.effects",
                           [&](ByteReader& r) {
                               MapLoginEffect e;
                               e.skillId = r.U16();
@@ -102,7 +103,7 @@ int ReadHeaderAppearance(CPacketReader* reader, uint16_t message, int size, Extr
     EntityAppearance appearance;
     appearance.m_nMessage = message;
     ReadAppearanceHeader(r, appearance.m_Record);
-    r.Seek(Sizes::kHeader + 1);
+    r.Seek(AppearSizes::kHeader + 1);
     extra(r, appearance);
     return HandAppearance(appearance);
 }
@@ -115,7 +116,7 @@ EntityAppearanceHooks& GetEntityAppearanceHooks() {
 }
 
 int Unflat_1201(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadAppearanceBlock(reader, Sizes::kGroundItem);
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kGroundItem);
     ByteReader r(block.data(), block.size());
     GroundItemAppearance item;
     const uint32_t type = r.U32();
@@ -134,16 +135,16 @@ int Unflat_1201(CPacketReader* reader) {
 }
 
 int Unflat_1202(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x1202, Sizes::kNpc, [](ByteReader&, EntityAppearance&) {});
+    return ReadHeaderAppearance(reader, 0x1202, AppearSizes::kNpc, [](ByteReader&, EntityAppearance&) {});
 }
 
 int Unflat_1203(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadAppearanceBlock(reader, Sizes::kMonsterWithSkills);
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kMonsterWithSkills);
     ByteReader r(block.data(), block.size());
     EntityAppearance appearance;
     appearance.m_nMessage = 0x1203;
     ReadAppearanceHeader(r, appearance.m_Record);
-    r.Seek(Sizes::kHeader + 1);
+    r.Seek(AppearSizes::kHeader + 1);
     appearance.m_MonsterValue16 = r.U16();
     appearance.m_MonsterValue32 = r.U32();
     const int skills = r.U8();
@@ -154,7 +155,7 @@ int Unflat_1203(CPacketReader* reader) {
 }
 
 int Unflat_1206(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadAppearanceBlock(reader, Sizes::kPlacedAgain);
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kPlacedAgain);
     ByteReader r(block.data(), block.size());
     EntityRelocateInfo info;
     info.m_nValue = r.U16();
@@ -172,13 +173,15 @@ int Unflat_1206(CPacketReader* reader) {
 }
 
 int Unflat_1208(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x1208, Sizes::kEnvironment, [](ByteReader& r, EntityAppearance& a) {
-        if (r.U8() != 0) a.m_Record.m_InitialState = StateID(kEnvironmentStartState);
-    });
+    return ReadHeaderAppearance(reader, 0x1208, AppearSizes::kEnvironment,
+                                [](ByteReader& r, EntityAppearance& a) {
+                                    if (r.U8() != 0)
+                                        a.m_Record.m_InitialState = StateID(kEnvironmentStartState);
+                                });
 }
 
 int Unflat_1209(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadAppearanceBlock(reader, Sizes::kPlayer);
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kPlayer);
     ByteReader r(block.data(), block.size());
     EntityAppearance appearance;
     appearance.m_nMessage = 0x1209;
@@ -187,7 +190,7 @@ int Unflat_1209(CPacketReader* reader) {
     ReadAppearanceHeader(r, record);
     const uint8_t presence = r.U8();
     record.m_DisplayByte = (presence == 10 || presence == 11) ? 1 : presence;
-    record.m_Name = r.FixedString(Sizes::kNameSize);
+    record.m_Name = r.FixedString(AppearSizes::kNameSize);
     record.m_StyleNumber = r.U8();
     record.m_StyleNumber2 = r.U8();
     player.m_GuildRank = r.U8();
@@ -221,22 +224,23 @@ int Unflat_1209(CPacketReader* reader) {
     ReadAppearanceSkills(reader, skills, appearance);
     ReadAppearanceEffects(reader, effects, appearance);
     if (player.m_SectionFlags & 0x01) {
-        std::vector<uint8_t> guild(Sizes::kGuildRecord, 0);
+        std::vector<uint8_t> guild(AppearSizes::kGuildRecord, 0);
         player.m_bGuildRecord =
-            reader != nullptr && reader->ReadBytes(Sizes::kGuildRecord, guild.data()) == 0;
+            reader != nullptr && reader->ReadBytes(AppearSizes::kGuildRecord, guild.data()) == 0;
         ByteReader g(guild.data(), guild.size());
         player.m_RecordGuildId = g.U32();
         g.Seek(8);
-        player.m_GuildName = g.FixedString(Sizes::kGuildNameSize);
+        player.m_GuildName = g.FixedString(AppearSizes::kGuildNameSize);
     }
     if ((player.m_SectionFlags & 0x04) && CFeatureSwitch::Instance().IsEnabled(kEntityTextRecordFeature)) {
-        std::vector<uint8_t> text(Sizes::kTextRecord, 0);
-        player.m_bTextRecord = reader != nullptr && reader->ReadBytes(Sizes::kTextRecord, text.data()) == 0;
+        std::vector<uint8_t> text(AppearSizes::kTextRecord, 0);
+        player.m_bTextRecord =
+            reader != nullptr && reader->ReadBytes(AppearSizes::kTextRecord, text.data()) == 0;
         ByteReader t(text.data(), text.size());
-        player.m_ExtraText = t.FixedString(Sizes::kTextRecord);
+        player.m_ExtraText = t.FixedString(AppearSizes::kTextRecord);
     }
     if (textLength > 0 && reader != nullptr) {
-        int length = std::min(textLength, static_cast<int>(Sizes::kMaxShopTitle));
+        int length = std::min(textLength, static_cast<int>(AppearSizes::kMaxShopTitle));
         if (length < textLength)
             ClientLogOnce("entity-appearance.title-length",
                           "player appearance: shop title of %d bytes cut to %d", textLength, length);
@@ -257,7 +261,7 @@ int Unflat_1209(CPacketReader* reader) {
 }
 
 int Unflat_120B(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadAppearanceBlock(reader, Sizes::kTrap);
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kTrap);
     ByteReader r(block.data(), block.size());
     EntityAppearance appearance;
     appearance.m_nMessage = 0x120B;
@@ -283,7 +287,7 @@ int Unflat_120B(CPacketReader* reader) {
 }
 
 int Unflat_120C(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x120C, Sizes::kStatue, [](ByteReader& r, EntityAppearance& a) {
+    return ReadHeaderAppearance(reader, 0x120C, AppearSizes::kStatue, [](ByteReader& r, EntityAppearance& a) {
         a.m_StatueValue = r.U32();
         a.m_StatueFlag = r.U8();
         a.m_StatueKind = r.U32();
@@ -291,9 +295,10 @@ int Unflat_120C(CPacketReader* reader) {
 }
 
 int Unflat_120D(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x120D, Sizes::kMonster, [](ByteReader& r, EntityAppearance& a) {
-        a.m_Record.m_NpcValues[2] = r.U32();
-        a.m_Record.m_NpcValues[0] = r.U8();
-        a.m_Record.m_NpcValues[1] = r.U8();
-    });
+    return ReadHeaderAppearance(reader, 0x120D, AppearSizes::kMonster,
+                                [](ByteReader& r, EntityAppearance& a) {
+                                    a.m_Record.m_NpcValues[2] = r.U32();
+                                    a.m_Record.m_NpcValues[0] = r.U8();
+                                    a.m_Record.m_NpcValues[1] = r.U8();
+                                });
 }
