@@ -283,6 +283,25 @@ TEST_F(EntityAppearanceWorld, PlacedAgainMovesAnotherEntityAndSetsItsLifeAndMana
     EXPECT_FLOAT_EQ(wolf->GetScenePosition().x, 250.0f);
 }
 
+TEST_F(EntityAppearanceWorld, RelocatingTheLocalPlayerMovesItOnlyToADifferentPosition) {
+    AddLocalPlayer();
+    int closed = 0;
+    GetEntityAppearanceServices().closeRelocationBoxes = [&] { ++closed; };
+    auto* me = dynamic_cast<NetEntityClass2*>(graph.GetLocalPlayer());
+    ASSERT_NE(me, nullptr);
+    me->SetMoveTarget(D3DXVECTOR3(5, 5, 5), 0, 0);
+    Deliver(0x1206, fixtures::PlacedAgainBody(0, kHero, 1, 55, 6, 0.0f, 0.0f, 0.00005f));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(me->GetHP(), 55);
+    EXPECT_EQ(me->GetMP(), 6);
+    EXPECT_FLOAT_EQ(me->GetMoveTarget().x, 5.0f);  // the same place: nothing loaded, nothing moved
+
+    Deliver(0x1206, fixtures::PlacedAgainBody(0, kHero, 1, 55, 6, 300.0f, 0.0f, 10.0f));
+    EXPECT_EQ(closed, 2);
+    EXPECT_FLOAT_EQ(me->GetScenePosition().x, 300.0f);
+    EXPECT_FLOAT_EQ(me->GetMoveTarget().z, 10.0f);
+}
+
 TEST_F(EntityAppearanceWorld, ServerMovesFollowTheirKindsStateTable) {
     AddLocalPlayer();
     Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
