@@ -39,6 +39,7 @@
 #include "frontend/InitScreenSheet.h"
 #include "item/CCraftSystem.h"
 #include "item/CEquipManager.h"
+#include "item/HalixItemManager.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
@@ -79,6 +80,8 @@
 #include "sound/ZeravSoundScriptManager.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CGuildSkillInfoTable.h"
+#include "tables/CItemScript.h"
+#include "tables/CItemScriptTable.h"
 #include "tables/CStyleShopMgr.h"
 #include "tables/CTextTable.h"
 #include "tables/ProductReinforceMgr.h"
@@ -545,6 +548,12 @@ void GameClientManagerClass::Construct() {
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityAppearanceHooks();
+    GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
+        const HalixItemManager* items = HalixItemManager::GetInstance();
+        const CItemScriptTable* table = items != nullptr ? items->GetScriptTable() : nullptr;
+        const CItemScript* script = table != nullptr ? table->FindScript(type) : nullptr;
+        return script != nullptr ? script->m_Name : std::string();
+    };
     Step("client world");
 
     if (CSiegeCastleMgr* castles = Own(new (std::nothrow) CSiegeCastleMgr(m_pEntityTables))) {
