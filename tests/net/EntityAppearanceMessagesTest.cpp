@@ -304,6 +304,9 @@ TEST_F(EntityAppearanceMessagesTest, PlayerReadsOnlyWhatItsCountsAndLengthsAllow
     titled.textLength = 60;
     EXPECT_EQ(Read(fixtures::PlayerBody(titled)), 215);
     EXPECT_EQ(entities.back().m_Player.m_ShopTitle, "short");
+    titled.title.clear();
+    EXPECT_EQ(Read(fixtures::PlayerBody(titled)), 210);
+    EXPECT_TRUE(entities.back().m_Player.m_ShopTitle.empty());
 }
 
 TEST_F(EntityAppearanceMessagesTest, AnImpossibleHairStyleDropsThePlayer) {

@@ -245,9 +245,11 @@ int Unflat_1209(CPacketReader* reader) {
             ClientLogOnce("entity-appearance.title-length",
                           "player appearance: shop title of %d bytes cut to %d", textLength, length);
         length = std::min(length, std::max(reader->Remaining(), 0));
-        std::vector<char> title(static_cast<size_t>(length), 0);
-        reader->ReadBytes(length, title.data());
-        player.m_ShopTitle.assign(title.data(), strnlen(title.data(), title.size()));
+        if (length > 0) {
+            std::vector<char> title(static_cast<size_t>(length), 0);
+            reader->ReadBytes(length, title.data());
+            player.m_ShopTitle.assign(title.data(), strnlen(title.data(), title.size()));
+        }
     }
 
     if (record.m_StyleNumber >= kMaxHairStyle) {
