@@ -2,6 +2,7 @@
 // Process-wide handles and values that start-up sets and the rest of the client reads.
 // Header-only: every library may read them without linking the shell.
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/WinDefs.h"
@@ -27,3 +28,6 @@ inline std::atomic<bool> g_bQuitSignalled{false};
 // 1 from the end of loading into the world (the loading sheet sets it) until the game frame is
 // destroyed.
 inline std::atomic<bool> g_InWorldFlag{false};
+
+// The client's debug flag: rare server faults are also sent as bug reports while it is set.
+inline uint8_t g_bClientDebug = 0;

@@ -2,6 +2,7 @@
 
 #include "core/PerformanceTime.h"
 #include "entity/CD3DTextureDeleter.h"
+#include "entity/EntityAppearance.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 
@@ -113,6 +114,7 @@ EntityObjectClass* CEntityFactory::AllocFromPool(uint32_t kind) {
 
 EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r, const GR_NewEntityItem*) {
     EntityObjectClass* e = CreateNetEntity(r);
+    if (e) ApplyServerRecord(e, *r);
     if (e && (r->m_ID.m_Type >> 16) != 13 && m_Registrar) m_Registrar(e);
     return e;
 }

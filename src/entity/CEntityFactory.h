@@ -13,16 +13,8 @@
 #include "core/HalixID2.h"
 #include "core/StateID.h"
 #include "entity/CEntityPool.h"
+#include "net/EntityRecords.h"
 #include "platform/d3d9/D3DXMath.h"
-
-struct EntityCreateInfo {
-    HalixID2 m_ID;
-    std::string m_Name;
-    D3DXVECTOR3 m_Position{0, 0, 0};
-    D3DXVECTOR3 m_Rotation{0, 0, 0};
-    D3DXVECTOR3 m_Scale{1, 1, 1};
-    StateID m_InitialState{0x60006};
-};
 
 struct GR_NewEntityItem;
 

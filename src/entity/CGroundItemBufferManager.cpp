@@ -24,7 +24,7 @@ CGroundItemBufferManager::~CGroundItemBufferManager() {
 
 void CGroundItemBufferManager::AddItem(std::unique_ptr<GroundItemRecord> record) {
     if (!record) return;
-    HalixID2 dropper = record->m_Dropper;
+    HalixID2 dropper = record->m_Owner;
     m_Buffer[dropper].push_back(std::move(record));
 }
 
@@ -32,7 +32,7 @@ void CGroundItemBufferManager::RemoveItem(const HalixID2& item) {
     if ((item.m_Type >> 16) != 11) return;
     for (auto it = m_Buffer.begin(); it != m_Buffer.end();) {
         it->second.remove_if(
-            [&item](const std::unique_ptr<GroundItemRecord>& r) { return r->m_ItemID == item; });
+            [&item](const std::unique_ptr<GroundItemRecord>& r) { return r->m_ID == item; });
         it = it->second.empty() ? m_Buffer.erase(it) : std::next(it);
     }
 }
@@ -67,13 +67,13 @@ void CGroundItemBufferManager::PlaceItem(const GroundItemRecord& record) {
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     if (!scene) return;
     EntityCreateInfo info;
-    info.m_ID = record.m_ItemID;
+    info.m_ID = record.m_ID;
     info.m_Name = record.m_Name;
     info.m_Position = record.m_Position;
-    info.m_Rotation = record.m_Placement;
+    info.m_Rotation = D3DXVECTOR3(record.m_Further[0], record.m_Further[1], record.m_Further[2]);
     scene->AddNetEntity(info, nullptr);
     SceneGraphEntity* local = scene->GetLocalPlayer();
-    const char* sound = GroundItemDropSound(record.m_ItemID.m_Type);
+    const char* sound = GroundItemDropSound(record.m_ID.m_Type);
     if (!local || !sound || !s_SoundPlayer) return;
     const D3DXVECTOR3& p = local->GetScenePosition();
     float dx = record.m_Position.x - p.x, dy = record.m_Position.y - p.y, dz = record.m_Position.z - p.z;

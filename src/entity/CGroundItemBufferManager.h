@@ -9,16 +9,8 @@
 #include <string>
 
 #include "core/HalixID2.h"
+#include "net/EntityRecords.h"
 #include "platform/d3d9/D3DXMath.h"
-
-struct GroundItemRecord {
-    HalixID2 m_ItemID;
-    HalixID2 m_Dropper;
-    std::string m_Name;
-    // Grounded position, then the record's three further placement values.
-    D3DXVECTOR3 m_Position{0, 0, 0};
-    D3DXVECTOR3 m_Placement{0, 0, 0};
-};
 
 class CGroundItemBufferManager {
 public:
@@ -36,6 +28,9 @@ public:
     void AddItem(std::unique_ptr<GroundItemRecord> record);
     // The name the ground-item message handler uses.
     void AddGroundItem(std::unique_ptr<GroundItemRecord> record) { AddItem(std::move(record)); }
+    void AddGroundItem(const GroundItemRecord& record) {
+        AddItem(std::make_unique<GroundItemRecord>(record));
+    }
     void RemoveItem(const HalixID2& item);
     void Update();
     void Clear();

@@ -27,6 +27,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
+#include "entity/EntityAppearance.h"
 #include "entity/SceneGraphEntityHooks.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CNpcInfoManager.h"
@@ -39,6 +40,7 @@
 #include "frontend/InitScreenSheet.h"
 #include "item/CCraftSystem.h"
 #include "item/CEquipManager.h"
+#include "item/HalixItemManager.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
@@ -80,6 +82,8 @@
 #include "sound/ZeravSoundScriptManager.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CGuildSkillInfoTable.h"
+#include "tables/CItemScript.h"
+#include "tables/CItemScriptTable.h"
 #include "tables/CStyleShopMgr.h"
 #include "tables/CTextTable.h"
 #include "tables/ProductReinforceMgr.h"
@@ -553,6 +557,13 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
+    InstallEntityAppearanceHooks();
+    GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
+        const HalixItemManager* items = HalixItemManager::GetInstance();
+        const CItemScriptTable* table = items != nullptr ? items->GetScriptTable() : nullptr;
+        const CItemScript* script = table != nullptr ? table->FindScript(type) : nullptr;
+        return script != nullptr ? script->m_Name : std::string();
+    };
     Step("client world");
 
     if (CSiegeCastleMgr* castles = Own(new (std::nothrow) CSiegeCastleMgr(m_pEntityTables))) {

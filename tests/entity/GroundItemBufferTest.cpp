@@ -20,8 +20,8 @@ struct GroundItems : KindWorld {
 
     void Drop(uint32_t type, uint32_t serial, const HalixID2& dropper, D3DXVECTOR3 pos = {100, 0, 0}) {
         auto r = std::make_unique<GroundItemRecord>();
-        r->m_ItemID = HalixID2(type, serial);
-        r->m_Dropper = dropper;
+        r->m_ID = HalixID2(type, serial);
+        r->m_Owner = dropper;
         r->m_Name = "loot";
         r->m_Position = pos;
         buffer.AddItem(std::move(r));

@@ -7,17 +7,19 @@
 #include <set>
 #include <vector>
 
+#include "net/EntityRecords.h"
 #include "render/HalixFrustum.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
-// Stands in for the entity side's record in these tests.
-struct EntityCreateInfo {
-    HalixID2 m_ID;
-    D3DXVECTOR3 m_Position{0, 0, 0};
-};
-
 namespace {
+
+EntityCreateInfo SceneRecord(HalixID2 key, D3DXVECTOR3 position) {
+    EntityCreateInfo r;
+    r.m_ID = key;
+    r.m_Position = position;
+    return r;
+}
 
 class FrameSceneEntity : public SceneGraphEntity {
 public:
@@ -34,9 +36,7 @@ public:
         return &rot;
     }
     uint32_t GetSceneKindClass() const override { return KindOf(m_Key) == 7 ? 0x22 : 0x34; }
-    EntityCollisionBase* GetSceneCollision() const override {
-        return hasCollision ? &m_Collision : nullptr;
-    }
+    EntityCollisionBase* GetSceneCollision() const override { return hasCollision ? &m_Collision : nullptr; }
     uint32_t GetSceneState() const override { return state; }
     void SceneUpdate() override { ++updates; }
     void SceneRender(uint32_t first, uint32_t, uint32_t, uint32_t) override { renders.push_back(first); }
@@ -211,17 +211,17 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
     hooks.localPlayerNumber = [] { return 5u; };
     AddLocal({0, 0, 0});
 
-    EntityCreateInfo monster{HalixID2(4u << 16, 9), {1, 2, 3}};
+    EntityCreateInfo monster = SceneRecord(HalixID2(4u << 16, 9), {1, 2, 3});
     graph.AddNetEntity(monster, nullptr);
     graph.AddNetEntity(monster, nullptr);
     EXPECT_EQ(created, 1);
     EXPECT_NE(graph.FindEntity(monster.m_ID), nullptr);
-    EntityCreateInfo rider{HalixID2(28u << 16, 1), {0, 0, 0}};
+    EntityCreateInfo rider = SceneRecord(HalixID2(28u << 16, 1), {0, 0, 0});
     graph.AddNetEntity(rider, nullptr);  // the factory makes nothing for kind 28
     EXPECT_EQ(created, 2);
 
-    EntityCreateInfo mine{HalixID2(76u << 16 | 5, 1), {0, 0, 0}};
-    EntityCreateInfo theirs{HalixID2(76u << 16 | 6, 2), {0, 0, 0}};
+    EntityCreateInfo mine = SceneRecord(HalixID2(76u << 16 | 5, 1), {0, 0, 0});
+    EntityCreateInfo theirs = SceneRecord(HalixID2(76u << 16 | 6, 2), {0, 0, 0});
     graph.AddNetEntity(mine, nullptr);
     graph.AddNetEntity(theirs, nullptr);
     ASSERT_EQ(effects.size(), 1u);

@@ -47,10 +47,8 @@
     X(Unflat_034B) X(Unflat_034C) X(Unflat_034D) X(Unflat_034E) \
     X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
     X(Unflat_0353) \
-    X(Unflat_1201) X(Unflat_1202) X(Unflat_1203) \
-    X(Unflat_1204) X(Unflat_1205) X(Unflat_1206) X(Unflat_1208) \
-    X(Unflat_1209) X(Unflat_120A) X(Unflat_120B) X(Unflat_120C) \
-    X(Unflat_120D) X(Unflat_120E) X(Unflat_1210) X(Unflat_1212) \
+    X(Unflat_1204) X(Unflat_1205) \
+    X(Unflat_120A) X(Unflat_120E) X(Unflat_1210) X(Unflat_1212) \
     X(Unflat_1301) X(Unflat_1303) X(Unflat_1304) X(Unflat_1305) \
     X(Unflat_1306) X(Unflat_1309) X(Unflat_130A) X(Unflat_130B) \
     X(Unflat_130C) X(Unflat_130D) X(Unflat_130E) X(Unflat_130F) \

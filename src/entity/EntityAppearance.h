@@ -1,0 +1,56 @@
+#pragma once
+// Turns the appearance messages and the entity records of the network layer into entities of the
+// scene graph: names from the templates, duplicate and type checks, grounding, creation through
+// SceneGraphClass::AddNetEntity, and what each message sets on the new entity afterwards.
+// Minimal for now: skill slots and effects, game effects, guild relations, party members, PK
+// states, item names, message boxes, windows and queued commands belong to layers above the
+// entities; they arrive through EntityAppearanceServices, and an entry nobody installed is skipped.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/HalixID2.h"
+#include "net/messages/EntityAppearanceMessages.h"
+
+class EntityObjectClass;
+class NetEntityClass2;
+
+struct EntityAppearanceServices {
+    std::function<void(NetEntityClass2*, const MapLoginSkillSlot&)> addRemoteSkill;
+    std::function<void(NetEntityClass2*, const MapLoginEffect&)> addSkillEffect;
+    // The statue's game effect for (type word, 8), played on it; false when the table has none.
+    std::function<bool(NetEntityClass2*, uint32_t typeWord)> playStatueEffect;
+    std::function<void(NetEntityClass2*)> showGuildRelationMark;
+    std::function<bool(uint32_t guildId)> isAlliedWithMyGuild;
+    // A player of the local party appeared: its member entry's values 1-4 become 0, value 5 the level.
+    std::function<void(const HalixID2& key, uint8_t level)> partyMemberAppeared;
+    std::function<void(NetEntityClass2*, uint32_t points, uint8_t state, uint32_t seconds)> setPkState;
+    std::function<void(NetEntityClass2*, uint32_t seconds)> setPkStateTime;
+    // The item template's name; empty when unknown.
+    std::function<std::string(uint32_t itemType)> itemName;
+    std::function<void(const GroundItemRecord&)> addGroundItem;
+    // Relocation of the local player: message boxes 21 and 22, windows 82 and 83.
+    std::function<void()> closeRelocationBoxes;
+    std::function<void(NetEntityClass2*)> applyQueuedCommands;
+    // The status window's six primary values of a stat update.
+    std::function<void(const int16_t (&stats)[6])> showStatusStats;
+};
+
+EntityAppearanceServices& GetEntityAppearanceServices();
+
+// Installs the appearance hooks and the record hooks of the network layer.
+void InstallEntityAppearanceHooks();
+void RemoveEntityAppearanceHooks();
+
+// The creation path's part of a server record: life and mana, level, player style values, NPC and
+// trap values. Called by the factory after the entity is set up.
+void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& record);
+
+// Message handlers, as the installed hooks run them.
+void AppearEntity(EntityAppearance& appearance);
+void AppearGroundItem(const GroundItemAppearance& item);
+// Money is named with text 205, an item with its template's name.
+std::string GroundItemName(const GroundItemAppearance& item);
+void ApplyEntityMove(const EntityMoveInfo& info);
+void ApplyEntityRelocate(const EntityRelocateInfo& info);
+void ApplyEntityStatUpdate(const HalixID2& key, uint16_t value, const uint8_t* statBlock);

@@ -1,0 +1,107 @@
+#pragma once
+// The records between the entity messages and the world's entities: what an appearing entity is made
+// from, the display-only player look, the server movement and relocation, the character stat update
+// and the ground item. Applying them needs the world and the entities, which lie above the network:
+// those layers install EntityRecordHooks; without them an apply does nothing.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/HalixID2.h"
+#include "core/StateID.h"
+#include "platform/d3d9/D3DXMath.h"
+
+// One appearing entity. Player fields are used for kind 3 only.
+struct EntityCreateInfo {
+    HalixID2 m_ID;
+    std::string m_Name;
+    std::string m_SecondText;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Rotation{0, 0, 0};
+    // Only kind 30 is made with this scale; every other kind with 1, 1, 1.
+    D3DXVECTOR3 m_Scale{1, 1, 1};
+    int32_t m_nHP = 0;
+    int32_t m_nMaxHP = 0;
+    int32_t m_nMP = 0;
+    int32_t m_nMaxMP = 0;
+    uint8_t m_Level = 0;  // the first byte of the entity's stat record
+    uint8_t m_StyleNumber = 0;
+    uint8_t m_StyleNumber2 = 0;
+    StateID m_InitialState{0x60006};
+    uint8_t m_DisplayByte = 0;
+    uint8_t m_StyleKey = 0;
+    uint8_t m_StyleRow = 0;
+    uint8_t m_VehicleState = 0;  // 1 or 2: riding
+    uint32_t m_VehicleItem = 0;
+    uint32_t m_CharOptions = 0;
+    uint32_t m_NpcValues[3] = {};  // kind 5 with feature 94
+    std::string m_ThirdText;
+    uint32_t m_TrapValue = 0;  // kind 65
+};
+
+// A display-only player (character select and style screens).
+struct PlayerLookInfo {
+    HalixID2 m_ID;
+    std::string m_Name;
+    uint16_t m_StyleNumber2 = 0;
+    uint16_t m_StyleNumber = 0;
+    uint16_t m_StyleKey = 0;
+    uint16_t m_StyleRow = 0;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    uint8_t m_DisplayByte = 0;
+    D3DXVECTOR3 m_Rotation{0, 0, 0};
+    HalixID2 m_Further[8];
+};
+
+// A server movement of a monster or another player.
+struct EntityMoveInfo {
+    HalixID2 m_Entity;
+    HalixID2 m_Target;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Destination{0, 0, 0};
+    StateID m_MoveState;
+    int32_t m_nMoveMode = 0;
+    float m_fHeading = 0.0f;
+
+    void Apply() const;
+};
+
+// An entity placed again with new hit and mana points.
+struct EntityRelocateInfo {
+    HalixID2 m_Entity;
+    std::string m_Text;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    uint32_t m_nValue = 0;
+    int32_t m_nHP = 0;
+    int32_t m_nMP = 0;
+
+    void Apply() const;
+};
+
+// A ground item or money drop as the ground-item buffer keeps it.
+struct GroundItemRecord {
+    HalixID2 m_ID;
+    HalixID2 m_Owner;
+    std::string m_Name;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    float m_Further[3] = {};
+};
+
+// The character stat update body: key, u16 value, 2 bytes, the 50-byte stat block.
+inline constexpr size_t kCharacterStatUpdateSize = 62;
+inline constexpr size_t kStatBlockOffset = 12;
+// Short bodies are read zero-padded.
+void ApplyCharacterStatUpdate(const uint8_t* body, size_t size);
+
+// True when some component differs by 0.0001 or more.
+bool AreVectorsDifferent(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
+
+struct EntityRecordHooks {
+    std::function<void(const EntityMoveInfo&)> applyMove;
+    std::function<void(const EntityRelocateInfo&)> applyRelocate;
+    // key, the u16 value, the 50-byte stat block
+    std::function<void(const HalixID2&, uint16_t, const uint8_t*)> applyStatUpdate;
+};
+
+EntityRecordHooks& GetEntityRecordHooks();

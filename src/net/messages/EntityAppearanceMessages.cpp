@@ -1,0 +1,306 @@
+#include "net/messages/EntityAppearanceMessages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/CBugReport.h"
+#include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
+#include "core/HalixException.h"
+
+namespace {
+
+using AppearSizes = EntityAppearanceSizes;
+
+constexpr uint32_t kEntityTextRecordFeature = 98;
+constexpr uint32_t kReplacedPlayerState = 0xD0003;
+constexpr uint32_t kEnvironmentStartState = 0xD0002;
+
+// The fixed part of a body, zero-padded when the body is short.
+std::vector<uint8_t> ReadAppearanceBlock(CPacketReader* reader, int size) {
+    std::vector<uint8_t> block(static_cast<size_t>(size), 0);
+    if (reader != nullptr) reader->ReadBytes(size, block.data());
+    return block;
+}
+
+void ReadAppearanceHeader(ByteReader& r, EntityCreateInfo& record) {
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    record.m_ID = HalixID2(type, id);
+    record.m_Position.x = r.F32();
+    record.m_Position.y = r.F32();
+    record.m_Position.z = r.F32();
+    record.m_Rotation.x = r.F32();
+    record.m_Rotation.y = r.F32();
+    record.m_Rotation.z = r.F32();
+    record.m_nHP = r.I32();
+    record.m_nMaxHP = r.I32();
+    record.m_nMP = r.I32();
+    record.m_nMaxMP = r.I32();
+    record.m_Level = r.U8();
+}
+
+// Fixed-size records that follow the body one by one; a short body ends the list.
+template <typename Parse>
+void ReadAppearanceRecords(CPacketReader* reader, int count, int size, const char* logKey, Parse parse) {
+    uint8_t record[AppearSizes::kEffectRecord];
+    for (int i = 0; i < count; ++i) {
+        if (reader == nullptr || reader->Remaining() < size) {
+            ClientLogOnce(logKey, "entity appearance: %d of %d records of %d bytes missing", count - i, count,
+                          size);
+            return;
+        }
+        reader->ReadBytes(size, record);
+        ByteReader r(record, static_cast<size_t>(size));
+        parse(r);
+    }
+}
+
+void ReadAppearanceSkills(CPacketReader* reader, int count, EntityAppearance& out) {
+    ReadAppearanceRecords(reader, count, AppearSizes::kSkillRecord, "entity-appearance.skills",
+                          [&](ByteReader& r) {
+                              MapLoginSkillSlot s;
+                              s.skillId = r.U16();
+                              s.kept1 = r.U8();
+                              s.perSkill = r.U8();
+                              s.state = r.U8();
+                              if (s.state == 1) s.state = 0;
+                              s.coolDownMs = r.U32();
+                              s.kept2 = r.U8();
+                              s.expiry = r.U32();
+                              out.m_Skills.push_back(s);
+                          });
+}
+
+void ReadAppearanceEffects(CPacketReader* reader, int count, EntityAppearance& out) {
+    ReadAppearanceRecords(reader, count, AppearSizes::kEffectRecord, "entity-appearance.effects",
+                          [&](ByteReader& r) {
+                              MapLoginEffect e;
+                              e.skillId = r.U16();
+                              e.level = r.U8();
+                              e.elapsed = r.F32();
+                              r.Seek(11);
+                              e.kind = r.U8();
+                              e.durationMs = r.U32();
+                              e.causerSerial = r.U32();
+                              out.m_Effects.push_back(e);
+                          });
+}
+
+int HandAppearance(EntityAppearance& appearance) {
+    if (const auto& entity = GetEntityAppearanceHooks().entity) entity(appearance);
+    return 0;
+}
+
+// The common shape: the header, then what the message adds at 49 and beyond.
+template <typename Extra>
+int ReadHeaderAppearance(CPacketReader* reader, uint16_t message, int size, Extra extra) {
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, size);
+    ByteReader r(block.data(), block.size());
+    EntityAppearance appearance;
+    appearance.m_nMessage = message;
+    ReadAppearanceHeader(r, appearance.m_Record);
+    r.Seek(AppearSizes::kHeader + 1);
+    extra(r, appearance);
+    return HandAppearance(appearance);
+}
+
+}  // namespace
+
+EntityAppearanceHooks& GetEntityAppearanceHooks() {
+    static EntityAppearanceHooks hooks;
+    return hooks;
+}
+
+int Unflat_1201(CPacketReader* reader) {
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kGroundItem);
+    ByteReader r(block.data(), block.size());
+    GroundItemAppearance item;
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    item.m_ID = HalixID2(type, id);
+    item.m_Position.x = r.F32();
+    item.m_Position.y = r.F32();
+    item.m_Position.z = r.F32();
+    for (float& v : item.m_Further) v = r.F32();
+    const uint32_t ownerType = r.U32();
+    const uint32_t ownerId = r.U32();
+    item.m_Owner = HalixID2(ownerType, ownerId);
+    item.m_ItemType = r.U32();
+    if (const auto& ground = GetEntityAppearanceHooks().groundItem) ground(item);
+    return 0;
+}
+
+int Unflat_1202(CPacketReader* reader) {
+    return ReadHeaderAppearance(reader, 0x1202, AppearSizes::kNpc, [](ByteReader&, EntityAppearance&) {});
+}
+
+int Unflat_1203(CPacketReader* reader) {
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kMonsterWithSkills);
+    ByteReader r(block.data(), block.size());
+    EntityAppearance appearance;
+    appearance.m_nMessage = 0x1203;
+    ReadAppearanceHeader(r, appearance.m_Record);
+    r.Seek(AppearSizes::kHeader + 1);
+    appearance.m_MonsterValue16 = r.U16();
+    appearance.m_MonsterValue32 = r.U32();
+    const int skills = r.U8();
+    const int effects = r.U8();
+    ReadAppearanceSkills(reader, skills, appearance);
+    ReadAppearanceEffects(reader, effects, appearance);
+    return HandAppearance(appearance);
+}
+
+int Unflat_1206(CPacketReader* reader) {
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kPlacedAgain);
+    ByteReader r(block.data(), block.size());
+    EntityRelocateInfo info;
+    info.m_nValue = r.U16();
+    r.Seek(4);
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    info.m_Entity = HalixID2(type, id);
+    info.m_nHP = r.I32();
+    info.m_nMP = r.I32();
+    info.m_Position.x = r.F32();
+    info.m_Position.y = r.F32();
+    info.m_Position.z = r.F32();
+    info.Apply();
+    return 0;
+}
+
+int Unflat_1208(CPacketReader* reader) {
+    return ReadHeaderAppearance(reader, 0x1208, AppearSizes::kEnvironment,
+                                [](ByteReader& r, EntityAppearance& a) {
+                                    if (r.U8() != 0)
+                                        a.m_Record.m_InitialState = StateID(kEnvironmentStartState);
+                                });
+}
+
+int Unflat_1209(CPacketReader* reader) {
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kPlayer);
+    ByteReader r(block.data(), block.size());
+    EntityAppearance appearance;
+    appearance.m_nMessage = 0x1209;
+    EntityCreateInfo& record = appearance.m_Record;
+    PlayerAppearanceFields& player = appearance.m_Player;
+    ReadAppearanceHeader(r, record);
+    const uint8_t presence = r.U8();
+    record.m_DisplayByte = (presence == 10 || presence == 11) ? 1 : presence;
+    record.m_Name = r.FixedString(AppearSizes::kNameSize);
+    record.m_StyleNumber = r.U8();
+    record.m_StyleNumber2 = r.U8();
+    player.m_GuildRank = r.U8();
+    r.Skip(1);
+    const uint32_t state = r.U32();
+    record.m_InitialState = StateID(state == kReplacedPlayerState ? 0x60006 : state);
+    player.m_PkState = r.U8();
+    player.m_PkSeconds = r.U32();
+    player.m_PkPoints = r.U32();
+    player.m_PartySetting = r.U8();
+    player.m_DisplayFlags = r.U8();
+    for (AppearanceItemEntry& item : player.m_Items) {
+        item.type = r.U32();
+        item.id = r.U32();
+        item.inven = r.U8();
+        item.slot = r.U8();
+    }
+    record.m_VehicleState = r.U8();
+    record.m_VehicleItem = r.U32();
+    player.m_GuildId = r.U32();
+    record.m_StyleKey = r.U8();
+    record.m_StyleRow = r.U8();
+    player.m_ProtectionElapsed = r.U8();
+    record.m_CharOptions = r.U32();
+    const int skills = r.U8();
+    const int effects = r.U8();
+    player.m_SectionFlags = r.U8();
+    const int textLength = r.U8();
+
+    // The variable part comes off the message even when the player is dropped below.
+    ReadAppearanceSkills(reader, skills, appearance);
+    ReadAppearanceEffects(reader, effects, appearance);
+    if (player.m_SectionFlags & 0x01) {
+        std::vector<uint8_t> guild(AppearSizes::kGuildRecord, 0);
+        player.m_bGuildRecord =
+            reader != nullptr && reader->ReadBytes(AppearSizes::kGuildRecord, guild.data()) == 0;
+        ByteReader g(guild.data(), guild.size());
+        player.m_RecordGuildId = g.U32();
+        g.Seek(8);
+        player.m_GuildName = g.FixedString(AppearSizes::kGuildNameSize);
+    }
+    if ((player.m_SectionFlags & 0x04) && CFeatureSwitch::Instance().IsEnabled(kEntityTextRecordFeature)) {
+        std::vector<uint8_t> text(AppearSizes::kTextRecord, 0);
+        player.m_bTextRecord =
+            reader != nullptr && reader->ReadBytes(AppearSizes::kTextRecord, text.data()) == 0;
+        ByteReader t(text.data(), text.size());
+        player.m_ExtraText = t.FixedString(AppearSizes::kTextRecord);
+    }
+    if (textLength > 0 && reader != nullptr) {
+        int length = std::min(textLength, static_cast<int>(AppearSizes::kMaxShopTitle));
+        if (length < textLength)
+            ClientLogOnce("entity-appearance.title-length",
+                          "player appearance: shop title of %d bytes cut to %d", textLength, length);
+        length = std::min(length, std::max(reader->Remaining(), 0));
+        if (length > 0) {
+            std::vector<char> title(static_cast<size_t>(length), 0);
+            reader->ReadBytes(length, title.data());
+            player.m_ShopTitle.assign(title.data(), strnlen(title.data(), title.size()));
+        }
+    }
+
+    if (record.m_StyleNumber >= kMaxHairStyle) {
+        char subject[64];
+        snprintf(subject, sizeof(subject), "id:%d, hair:%d", static_cast<int>(record.m_ID.m_ID),
+                 static_cast<int>(record.m_StyleNumber));
+        SendBugReport(1111, subject, "new entity player");
+        return 0;
+    }
+    return HandAppearance(appearance);
+}
+
+int Unflat_120B(CPacketReader* reader) {
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kTrap);
+    ByteReader r(block.data(), block.size());
+    EntityAppearance appearance;
+    appearance.m_nMessage = 0x120B;
+    EntityCreateInfo& record = appearance.m_Record;
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    record.m_ID = HalixID2(type, id);
+    if ((type >> 16) != kTrapKind) {
+        HalixException(10, "Not Trap!", "no function info", "Network/NetGameFunction", 0);
+        return 0;
+    }
+    record.m_Position.x = r.F32();
+    record.m_Position.y = r.F32();
+    record.m_Position.z = r.F32();
+    r.Skip(1);
+    record.m_TrapValue = r.U32();
+    record.m_nHP = r.I32();
+    record.m_nMaxHP = r.I32();
+    record.m_nMP = r.I32();
+    record.m_nMaxMP = r.I32();
+    record.m_Level = r.U8();
+    return HandAppearance(appearance);
+}
+
+int Unflat_120C(CPacketReader* reader) {
+    return ReadHeaderAppearance(reader, 0x120C, AppearSizes::kStatue, [](ByteReader& r, EntityAppearance& a) {
+        a.m_StatueValue = r.U32();
+        a.m_StatueFlag = r.U8();
+        a.m_StatueKind = r.U32();
+    });
+}
+
+int Unflat_120D(CPacketReader* reader) {
+    return ReadHeaderAppearance(reader, 0x120D, AppearSizes::kMonster,
+                                [](ByteReader& r, EntityAppearance& a) {
+                                    a.m_Record.m_NpcValues[2] = r.U32();
+                                    a.m_Record.m_NpcValues[0] = r.U8();
+                                    a.m_Record.m_NpcValues[1] = r.U8();
+                                });
+}

@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "entity/ActorCacheManager.h"
+#include "entity/CD3DTextureDeleter.h"
+#include "entity/CEntityFactory.h"
+#include "entity/EntityAppearance.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/SceneGraphEntityHooks.h"
+#include "fixtures/EntityAppearanceBuilders.h"
+#include "net/CDisposer.h"
+#include "net/CServerPacketManager.h"
+#include "net/NetTestUtil.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "support/BugReportCapture.h"
+#include "support/FakeActorModel.h"
+#include "support/ManualClock.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+using fixtures::EntityHeaderFields;
+
+constexpr uint32_t kGuard = 0x50001;
+constexpr uint32_t kWolf = 0x40001;
+constexpr uint32_t kHero = 0x30104;
+constexpr uint32_t kStatue = 0x470001;
+constexpr uint32_t kTrap = 0x410001;
+constexpr uint32_t kProp = 0x310001;
+
+EntityHeaderFields AppearAt(uint32_t type, uint32_t id, float x) {
+    EntityHeaderFields h;
+    h.type = type;
+    h.id = id;
+    h.pos[0] = x;
+    h.pos[1] = 7.0f;
+    h.hp = 70;
+    h.maxHp = 100;
+    h.mp = 20;
+    h.maxMp = 40;
+    h.level = 12;
+    return h;
+}
+
+// A scene graph with the real factory and both hook sets installed; messages arrive through the
+// real packet manager and catalogue.
+struct EntityAppearanceWorld : ::testing::Test {
+    EntityAppearanceWorld() {
+        ResetPerformanceTime();
+        system.GetElapsedTime();
+        for (auto [type, name] : std::vector<std::pair<uint32_t, const char*>>{{kGuard, "Guard"},
+                                                                               {kWolf, "Wolf"},
+                                                                               {kHero, ""},
+                                                                               {kStatue, ""},
+                                                                               {kTrap, "Spikes"},
+                                                                               {kProp, "Crate"}}) {
+            auto s = std::make_unique<EntityScript>();
+            s->m_Text2 = name;
+            s->m_Text4 = "model_" + std::to_string(type >> 16);
+            s->m_Value2 = 40.0f;
+            s->m_Value3 = 300.0f;
+            scripts.RegisterScript(type, std::move(s));
+        }
+        EntityTemplateDb::SetScriptTable(&scripts);
+        cache.SuspendLoading(true, false);
+        SceneGraphClass::SetInstance(&graph);
+        InstallSceneGraphEntityHooks(factory, graph);
+        InstallEntityAppearanceHooks();
+        RegisterAllProtocols();
+        EntityAppearanceServices& s = GetEntityAppearanceServices();
+        s.addRemoteSkill = [this](NetEntityClass2* e, const MapLoginSkillSlot& slot) {
+            calls.push_back("skill " + std::to_string(e->GetID().m_ID) + " " + std::to_string(slot.skillId));
+        };
+        s.addSkillEffect = [this](NetEntityClass2* e, const MapLoginEffect& effect) {
+            calls.push_back("effect " + std::to_string(e->GetID().m_ID) + " " +
+                            std::to_string(effect.skillId));
+        };
+        s.playStatueEffect = [this](NetEntityClass2* e, uint32_t type) {
+            calls.push_back("statue effect " + std::to_string(e->GetID().m_ID) + " " + std::to_string(type));
+            return true;
+        };
+        s.isAlliedWithMyGuild = [](uint32_t guild) { return guild == 4445; };
+        s.showGuildRelationMark = [this](NetEntityClass2* e) {
+            calls.push_back("guild mark " + std::to_string(e->GetID().m_ID));
+        };
+        s.partyMemberAppeared = [this](const HalixID2& key, uint8_t level) {
+            calls.push_back("party " + std::to_string(key.m_ID) + " " + std::to_string(level));
+        };
+        s.setPkState = [this](NetEntityClass2*, uint32_t points, uint8_t state, uint32_t seconds) {
+            calls.push_back("pk " + std::to_string(points) + " " + std::to_string(state) + " " +
+                            std::to_string(seconds));
+        };
+    }
+    ~EntityAppearanceWorld() override {
+        GetEntityAppearanceServices() = EntityAppearanceServices();
+        RemoveEntityAppearanceHooks();
+        SceneGraphClass::Hooks() = SceneGraphHooks{};
+        SceneGraphClass::SetInstance(nullptr);
+        EntityTemplateDb::SetScriptTable(nullptr);
+        ResetPerformanceTime();
+    }
+
+    void Deliver(uint16_t id, const std::string& body) {
+        const std::string header =
+            nettest::U32(static_cast<uint32_t>(id) | static_cast<uint32_t>(body.size()) << 16);
+        ASSERT_EQ(base.Feed(0, header + body), 1);
+        manager.DispatchMessages(base, 3);
+    }
+
+    NetEntityClass2* Find(uint32_t type, uint32_t id) {
+        return dynamic_cast<NetEntityClass2*>(graph.FindEntity(HalixID2(type, id)));
+    }
+
+    void AddLocalPlayer() {
+        EntityCreateInfo me;
+        me.m_ID = HalixID2(kHero, 1);
+        me.m_Name = "Me";
+        ASSERT_NE(graph.AddLocalPlayer(me), nullptr);
+    }
+
+    testsupport::ManualClock clock;
+    HalixSystemClass system;
+    testsupport::FakeActorModel model;
+    CEntityScriptTable scripts{""};
+    EntityMessagePool pool{8};
+    CEntityMessageRouter router{pool};
+    ActorCacheManager cache{false};
+    EntityTemplateDb db{nullptr};
+    CD3DTextureDeleter deleter;
+    CEntityFactory factory{0.01f};
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+    CDisposer disposer{0};
+    nettest::LocalBase base{1, 16};
+    CServerPacketManager manager;
+    std::vector<std::string> calls;
+};
+
+TEST_F(EntityAppearanceWorld, AppearingEntitiesJoinTheSceneOnceWithTheirMessagesValues) {
+    testsupport::BugReportCapture reports;
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kGuard, 11, 100)));
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kGuard, 11, 900)));  // known key
+    fixtures::SkillSlotFields slot{.skillId = 301};
+    fixtures::EffectFields effect{.skillId = 16406};
+    Deliver(0x1203, fixtures::MonsterSkillsBody(AppearAt(kWolf, 12, 200), 0x1234, 0x89ABCDEF, 1, 1, {slot},
+                                                {effect}));
+    Deliver(0x1208, fixtures::EnvironmentBody(AppearAt(kProp, 13, 300), 1));
+    fixtures::TrapFields trap{.type = kTrap, .id = 14, .trapValue = 0xDEAD, .hp = 5, .maxHp = 6};
+    Deliver(0x120B, fixtures::TrapBody(trap));
+    Deliver(0x120C, fixtures::StatueBody(AppearAt(kStatue, 15, 500), 900, 2, 4097));
+    Deliver(0x120C, fixtures::StatueBody(AppearAt(kStatue, 16, 600), 901, 3, 4096));
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(0, 17, 700)));  // type 0
+
+    NetEntityClass2* guard = Find(kGuard, 11);
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->GetName(), "Guard");
+    EXPECT_FLOAT_EQ(guard->GetScenePosition().x, 100.0f);
+    EXPECT_EQ(guard->GetHP(), 70);
+    EXPECT_EQ(guard->GetMaxHP(), 100);
+    EXPECT_EQ(guard->GetMP(), 20);
+    EXPECT_EQ(guard->GetMaxMP(), 40);
+    EXPECT_EQ(guard->GetStats()->m_Level, 12);
+    EXPECT_EQ(reports.Count("double entitynpc ID : type50001, idb"), 1u);
+
+    NetEntityClass2* wolf = Find(kWolf, 12);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_EQ(wolf->GetName(), "Wolf");
+    EXPECT_EQ(wolf->GetMonsterValue16(), 0x1234);
+    EXPECT_EQ(wolf->GetMonsterValue32(), 0x89ABCDEFu);
+
+    NetEntityClass2* prop = Find(kProp, 13);
+    ASSERT_NE(prop, nullptr);
+    EXPECT_EQ(prop->GetNextState().Get(), 0xD0002u);
+    NetEntityClass2* spikes = Find(kTrap, 14);
+    ASSERT_NE(spikes, nullptr);
+    EXPECT_EQ(spikes->GetTrapValue(), 0xDEADu);
+    EXPECT_EQ(spikes->GetMaxHP(), 6);
+
+    NetEntityClass2* quiet = Find(kStatue, 15);
+    NetEntityClass2* glowing = Find(kStatue, 16);
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(glowing, nullptr);
+    EXPECT_EQ(quiet->GetStatueValue(), 0u);  // kind 4097
+    EXPECT_EQ(quiet->GetStatueKind(), 4097u);
+    EXPECT_EQ(quiet->GetStatueFlag(), 2);
+    EXPECT_EQ(glowing->GetStatueValue(), 901u);
+
+    EXPECT_EQ(graph.FindEntity(HalixID2(0, 17)), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"skill 12 301", "effect 12 16406",
+                                               "statue effect 16 " + std::to_string(kStatue)}));
+}
+
+TEST_F(EntityAppearanceWorld, ImpossibleLifeIsReportedAndStartsAtZero) {
+    testsupport::BugReportCapture reports;
+    EntityHeaderFields h = AppearAt(kWolf, 30, 100);
+    h.hp = 0x80000000u;
+    Deliver(0x1202, fixtures::NpcBody(h));
+    NetEntityClass2* wolf = Find(kWolf, 30);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_EQ(wolf->GetHP(), 0);
+    EXPECT_EQ(reports.Count("error lifemana"), 1u);
+}
+
+fixtures::PlayerFields AppearingStranger(uint32_t id) {
+    fixtures::PlayerFields p;
+    p.header = AppearAt(kHero, id, 50);
+    p.name = "Stranger";
+    p.presence = 12;
+    p.appearance1 = 3;
+    p.appearance2 = 4;
+    p.guildRank = 2;
+    p.pkState = 3;
+    p.pkSeconds = 120;
+    p.pkPoints = 9;
+    p.partySetting = 6;
+    p.displayFlags = 0x40;
+    p.vehicleState = 2;
+    p.flagWord = 0x10;
+    p.sectionFlags = 0x01;
+    p.guildRecord = true;
+    p.recordGuildId = 4445;
+    p.guildName = "Owls";
+    p.title = "Cheap potions";
+    p.textLength = static_cast<uint8_t>(p.title.size());
+    return p;
+}
+
+TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
+    testsupport::BugReportCapture reports;
+    Deliver(0x1209, fixtures::PlayerBody(AppearingStranger(40)));
+    EXPECT_EQ(Find(kHero, 40), nullptr);  // no local player yet
+
+    AddLocalPlayer();
+    Deliver(0x1209, fixtures::PlayerBody(AppearingStranger(40)));
+    NetEntityClass2* p = Find(kHero, 40);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->GetName(), "Stranger");
+    EXPECT_EQ(p->GetStyleNumber(), 3);
+    EXPECT_EQ(p->GetStyleNumber2(), 4);
+    EXPECT_EQ(p->GetDisplayState(), 12);
+    EXPECT_EQ(p->GetDisplayFlags(), 0x40);
+    EXPECT_EQ(p->GetGuildRank(), 9);  // presence 12
+    EXPECT_EQ(p->GetGuildId(), 4445u);
+    EXPECT_EQ(p->GetGuildName(), "Owls");
+    EXPECT_TRUE(p->IsGuildRelationMarkShown());
+    EXPECT_EQ(p->GetShopTitle(), "Cheap potions");
+    EXPECT_EQ(p->GetPartySetting(), 6);
+    EXPECT_EQ(p->GetCharOptions(), 0x10u);
+    EXPECT_EQ(p->GetNextState().Get(), 0x60014u);  // riding, vehicle state 2
+    EXPECT_FLOAT_EQ(p->GetProtectionStartTime(), -2000.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"pk 9 3 268435455", "guild mark 40", "party 40 12"}));
+
+    Deliver(0x1209, fixtures::PlayerBody(AppearingStranger(40)));  // same serial again
+    EXPECT_EQ(reports.Count("double entityplayer ID : type30104, id28"), 1u);
+    fixtures::PlayerFields me = AppearingStranger(1);  // the local player's own key
+    Deliver(0x1209, fixtures::PlayerBody(me));
+    EXPECT_EQ(reports.Count("garbage entity recv"), 1u);
+    EXPECT_EQ(graph.GetManagerCount(SceneGraphClass::kPlayerManager), 2u);
+}
+
+TEST_F(EntityAppearanceWorld, PlacedAgainMovesAnotherEntityAndSetsItsLifeAndMana) {
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
+    NetEntityClass2* wolf = Find(kWolf, 12);
+    ASSERT_NE(wolf, nullptr);
+    Deliver(0x1206, fixtures::PlacedAgainBody(1, kWolf, 12, 33, 4, 250.0f, 9.0f, 40.0f));
+    EXPECT_FLOAT_EQ(wolf->GetScenePosition().x, 250.0f);
+    EXPECT_FLOAT_EQ(wolf->GetScenePosition().z, 40.0f);
+    EXPECT_FLOAT_EQ(wolf->GetMoveTarget().x, 250.0f);
+    EXPECT_EQ(wolf->GetMoveMode(), 1);
+    EXPECT_EQ(wolf->GetHP(), 33);
+    EXPECT_EQ(wolf->GetMP(), 4);
+    Deliver(0x1206, fixtures::PlacedAgainBody(1, kWolf, 99, 1, 1, 0, 0, 0));  // unknown: nothing
+    EXPECT_FLOAT_EQ(wolf->GetScenePosition().x, 250.0f);
+}
+
+TEST_F(EntityAppearanceWorld, RelocatingTheLocalPlayerMovesItOnlyToADifferentPosition) {
+    AddLocalPlayer();
+    int closed = 0;
+    GetEntityAppearanceServices().closeRelocationBoxes = [&] { ++closed; };
+    auto* me = dynamic_cast<NetEntityClass2*>(graph.GetLocalPlayer());
+    ASSERT_NE(me, nullptr);
+    me->SetMoveTarget(D3DXVECTOR3(5, 5, 5), 0, 0);
+    Deliver(0x1206, fixtures::PlacedAgainBody(0, kHero, 1, 55, 6, 0.0f, 0.0f, 0.00005f));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(me->GetHP(), 55);
+    EXPECT_EQ(me->GetMP(), 6);
+    EXPECT_FLOAT_EQ(me->GetMoveTarget().x, 5.0f);  // the same place: nothing loaded, nothing moved
+
+    Deliver(0x1206, fixtures::PlacedAgainBody(0, kHero, 1, 55, 6, 300.0f, 0.0f, 10.0f));
+    EXPECT_EQ(closed, 2);
+    EXPECT_FLOAT_EQ(me->GetScenePosition().x, 300.0f);
+    EXPECT_FLOAT_EQ(me->GetMoveTarget().z, 10.0f);
+}
+
+TEST_F(EntityAppearanceWorld, ServerMovesFollowTheirKindsStateTable) {
+    AddLocalPlayer();
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
+    fixtures::PlayerFields walker = AppearingStranger(41);
+    walker.vehicleState = 0;
+    walker.state = 0x60006;
+    Deliver(0x1209, fixtures::PlayerBody(walker));
+    NetEntityClass2* wolf = Find(kWolf, 12);
+    NetEntityClass2* player = Find(kHero, 41);
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_NE(player, nullptr);
+
+    auto Move = [](uint32_t type, uint32_t id, uint32_t state, D3DXVECTOR3 destination, float x = 120) {
+        EntityMoveInfo m;
+        m.m_Entity = HalixID2(type, id);
+        m.m_Target = HalixID2(kWolf, 12);
+        m.m_Position = D3DXVECTOR3(x, 0, 0);
+        m.m_Destination = destination;
+        m.m_MoveState = StateID(state);
+        m.m_nMoveMode = 2;
+        m.m_fHeading = 1.25f;
+        m.Apply();
+    };
+    const StateID stateBefore = wolf->GetNetworkState();
+    const D3DXVECTOR3 serverBefore = wolf->GetServerPosition();
+    Move(kWolf, 12, 0x60007, {500, 0, 0});  // unknown to the monster table: nothing changes
+    EXPECT_EQ(wolf->GetNetworkState(), stateBefore);
+    EXPECT_FLOAT_EQ(wolf->GetServerPosition().x, serverBefore.x);
+
+    Move(kWolf, 12, 0x60006, {500, 0, 0});  // stand: steered to the server position
+    EXPECT_EQ(wolf->GetNetworkState().Get(), 0x50002u);
+    EXPECT_FLOAT_EQ(wolf->GetMoveTarget().x, 120.0f);
+    EXPECT_FLOAT_EQ(wolf->GetServerPosition().x, 120.0f);
+    EXPECT_FLOAT_EQ(wolf->GetFacingTarget().y, 1.25f);
+
+    Move(kWolf, 12, 0x60001, {500, 0, 0}, 125);  // within reach of its move target: not steered
+    EXPECT_FLOAT_EQ(wolf->GetMoveTarget().x, 120.0f);
+    Move(kWolf, 12, 0x60001, {500, 0, 0}, 200);  // walk: steered to the destination
+    EXPECT_EQ(wolf->GetNetworkState().Get(), 0x60001u);
+    EXPECT_FLOAT_EQ(wolf->GetMoveTarget().x, 500.0f);
+
+    Move(kHero, 41, 0x60007, {800, 0, 0});  // a player runs
+    EXPECT_EQ(player->GetNetworkState().Get(), 0x60007u);
+    EXPECT_EQ(player->GetRunFlag(), 1);
+    EXPECT_FLOAT_EQ(player->GetMoveTarget().x, 800.0f);
+    EXPECT_EQ(player->GetMoveMode(), 2);
+    EXPECT_EQ(player->GetServerTarget(), HalixID2(kWolf, 12));
+    Move(kHero, 41, 0x60001, {800, 0, 0});
+    EXPECT_EQ(player->GetRunFlag(), 0);
+
+    Move(kHero, 1, 0x60001, {900, 0, 0});  // the local player moves itself
+    EXPECT_FLOAT_EQ(graph.GetLocalPlayer()->GetScenePosition().x, 0.0f);
+}
+
+TEST_F(EntityAppearanceWorld, StatUpdateLowersLifeAndSetsMaximumMana) {
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
+    NetEntityClass2* wolf = Find(kWolf, 12);
+    ASSERT_NE(wolf, nullptr);
+    ByteWriter body;
+    body.U32(kWolf).U32(12).U16(5).Zeros(2);
+    body.Zeros(26).I32(50).Zeros(2).I32(400).Zeros(14);
+    ApplyCharacterStatUpdate(body.Bytes().data(), body.Size());
+    EXPECT_EQ(wolf->GetHP(), 50);
+    EXPECT_EQ(wolf->GetMaxMP(), 400);
+}
+
+TEST(GroundItemNameTest, MoneyTakesItsTextAndItemsTheirTemplateName) {
+    CTextTable table("nodata");
+    ByteWriter record;
+    record.I32(205).FixedString("Gold", CTextTable::kTextFieldSize).Zeros(CTextTable::kTextRecordSize - 260);
+    table.AddTextRecord(record.Bytes().data(), record.Size());
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &table;
+    GetEntityAppearanceServices().itemName = [](uint32_t type) {
+        return type == 0x10020 ? std::string("Short sword") : std::string();
+    };
+    GroundItemAppearance money;
+    money.m_ID = HalixID2(0xB0000, 1);
+    GroundItemAppearance sword;
+    sword.m_ID = HalixID2(0xB0001, 2);
+    sword.m_ItemType = 0x10020;
+    GroundItemAppearance unknown = sword;
+    unknown.m_ItemType = 0x10021;
+    EXPECT_EQ(GroundItemName(money), "Gold");
+    EXPECT_EQ(GroundItemName(sword), "Short sword");
+    EXPECT_EQ(GroundItemName(unknown), "");
+    GetEntityAppearanceServices() = EntityAppearanceServices();
+    g_pTextTable = saved;
+}
+
+}  // namespace
