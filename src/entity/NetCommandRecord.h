@@ -1,10 +1,4 @@
 #pragma once
-// One server command with its per-target results, owned by the command manager.
-// Minimal for now: only the words the swing timing reads (the command issue fills the rest).
-#include <cstdint>
-
-struct NetCommandRecord {
-    int32_t m_FirstWord = 0;
-    int32_t m_ActionId = 0;
-    uint8_t m_ActionKind = 0;
-};
+// One server command with its per-target results, owned by the command manager. The record is
+// defined beside the manager (the network layer fills and queues it); entities include it from here.
+#include "net/NetCommand.h"
