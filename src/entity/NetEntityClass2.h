@@ -60,6 +60,8 @@ public:
     float GetAnimationRate() const { return m_fAnimationRate; }
     // Camera position for the draw-distance test (no camera subsystem reaches here yet).
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
+    // Network messages
+    void SetMoveMode(int32_t mode) { m_nMoveMode = mode; }
 
 protected:
     D3DXVECTOR3 m_MoveTarget{0, 0, 0};
