@@ -12,24 +12,24 @@
 
 namespace {
 
-constexpr int32_t kChatKindSystem = 9;
-constexpr float kHitInfoTime = 0.12f;
-constexpr int32_t kTargetWindowId = 20;
-constexpr int32_t kKillRecordWindowId = 12;
-constexpr uint32_t kDeathState = 0x80001;
-constexpr uint32_t kMissedResult = 0x202;
-constexpr uint32_t kItemUsedBit = 0x100;
+constexpr int32_t kHitChatKind = 9;
+constexpr float kHitInfoSeconds = 0.12f;
+constexpr int32_t kHitTargetWindowId = 20;
+constexpr int32_t kHitKillRecordWindowId = 12;
+constexpr uint32_t kHitDeathState = 0x80001;
+constexpr uint32_t kHitMissedResult = 0x202;
+constexpr uint32_t kHitItemUsedBit = 0x100;
 
-struct StrikeRow {
+struct HitStrikeRow {
     uint32_t code;
     int32_t kind;
     int32_t textA;
     int32_t textB;
 };
-constexpr StrikeRow kStrikeRows[] = {
+constexpr HitStrikeRow kHitStrikeRows[] = {
     {0x103, 1, 1603, 1604}, {0x104, 3, 1612, 1605}, {0x107, 5, 912, 913}, {0x105, 6, 909, 909}};
 
-bool IsSilentDamageCode(int32_t code) {
+bool IsSilentHitDamageCode(int32_t code) {
     return code == 177 || code == 308 || code == 1031 || code == 2093;
 }
 
@@ -44,7 +44,7 @@ std::string FormatHitLine(const char* format, ...) {
     return buffer;
 }
 
-std::string NumberText(int32_t value) {
+std::string HitNumberText(int32_t value) {
     return std::to_string(value);
 }
 
@@ -125,7 +125,7 @@ void CNetCommandManager::Apply(NetCommandRecord* command, bool all, NetEntityLin
             link.ApplyLifeMana(hit.m_Target, 0, hit.m_Sequence, hit.m_HitPointsLeft, hit.m_ManaLeft);
             if (hit.m_HitPointsLeft < 1 && router)
                 router->SendDelayedEntityMessage(0.0f, CEntityMessageRouter::kStateMessage, hit.m_Target,
-                                                 entity, StateID(kDeathState));
+                                                 entity, StateID(kHitDeathState));
         }
         if (command->m_ActionId != 0 && link.EntityExists(entity))
             link.ExecuteNetCommand(entity, command, command->m_ActionId);
@@ -192,7 +192,7 @@ bool CNetCommandManager::HasPendingKillOnEffectTarget(const HalixID2& entity) co
 void CNetCommandManager::AutoTarget(const HalixID2& attacker, NetEntityLink& link) {
     if (!link.CurrentTarget().IsNull()) return;
     link.SetPendingTarget(attacker);
-    link.OpenWindow(kTargetWindowId, 0);
+    link.OpenWindow(kHitTargetWindowId, 0);
 }
 
 void CNetCommandManager::ShowHitResult(NetCommandRecord* command, int index) {
@@ -211,25 +211,25 @@ void CNetCommandManager::ShowHitResult(NetCommandRecord* command, int index) {
     const bool toAttacker = attackerLocal && link.EntityExists(hit.m_Target);
     const bool toTarget = !toAttacker && targetLocal && link.EntityExists(attacker);
     auto text = [&link](int32_t id) { return link.Text(id); };
-    auto say = [&link](const std::string& line) { link.AddSystemMessage(line, kChatKindSystem); };
+    auto say = [&link](const std::string& line) { link.AddSystemMessage(line, kHitChatKind); };
 
-    const StrikeRow* strike = nullptr;
-    for (const StrikeRow& row : kStrikeRows)
+    const HitStrikeRow* strike = nullptr;
+    for (const HitStrikeRow& row : kHitStrikeRows)
         if (row.code == hit.m_ResultCode) strike = &row;
 
     if (strike) {
-        link.AddStrikeInfo(hit.m_Target, std::string(), strike->kind, kHitInfoTime, 0);
+        link.AddStrikeInfo(hit.m_Target, std::string(), strike->kind, kHitInfoSeconds, 0);
         if (toAttacker) {
             say(FormatHitLine("%s %s", link.DisplayName(hit.m_Target).c_str(), text(strike->textA).c_str()));
         } else if (toTarget) {
             say(FormatHitLine("%s %s", link.DisplayName(attacker).c_str(), text(strike->textB).c_str()));
             AutoTarget(attacker, link);
         }
-    } else if (!IsSilentDamageCode(command->m_ActionId)) {
+    } else if (!IsSilentHitDamageCode(command->m_ActionId)) {
         const int32_t code = command->m_ActionId;
-        link.AddDamageInfo(hit.m_Target, NumberText(hit.m_BaseDamage),
-                           code != 0 ? NumberText(hit.m_ExtraDamage) : std::string(),
-                           hit.m_ResultCode == 0x102 ? 4 : 0, kHitInfoTime, code);
+        link.AddDamageInfo(hit.m_Target, HitNumberText(hit.m_BaseDamage),
+                           code != 0 ? HitNumberText(hit.m_ExtraDamage) : std::string(),
+                           hit.m_ResultCode == 0x102 ? 4 : 0, kHitInfoSeconds, code);
         const bool plain = code == 0 || code == 0x4001;
         const std::optional<std::string> skill = plain ? std::optional<std::string>() : link.SkillName(code);
         const bool writeLine = plain || skill.has_value();
@@ -318,7 +318,7 @@ void AttackResultInfo::QueueFromMessage(const uint8_t* body, int length) {
 
     const bool attackerLocal = link.IsLocalPlayer(m_Attacker);
     if (attackerLocal && count == 1 && link.CurrentState(m_Attacker).Family() != 2 &&
-        hits[0].m_ResultCode == kMissedResult) {
+        hits[0].m_ResultCode == kHitMissedResult) {
         const HalixID2 mark = link.PlayerMarkTarget();
         if (!mark.IsNull() && link.EntityExists(mark)) {
             link.ClearTargets();
@@ -341,7 +341,7 @@ void AttackResultInfo::QueueFromMessage(const uint8_t* body, int length) {
 
     if (attackKind == 2 && attackerLocal) {
         for (int i = 0; i < count; ++i) {
-            if (!(hits[i].m_ResultCode & kItemUsedBit)) continue;
+            if (!(hits[i].m_ResultCode & kHitItemUsedBit)) continue;
             const std::optional<int32_t> kind = link.AidItemAttribute(aidItemId);
             if (kind && (*kind == 29 || *kind == 30 || *kind == 34 || *kind == 167))
                 link.SetAidItemCount(aidItemId, aidItemCount);
@@ -366,7 +366,7 @@ void AttackResultInfo::QueueFromMessage(const uint8_t* body, int length) {
         }
         h.m_State = HitResult::kKilled;
         if (link.IsLocalPlayer(h.m_Target)) link.SetKilledAt(link.ElapsedTime());
-        if (link.WindowExists(kKillRecordWindowId)) link.AddKillRecord(m_Attacker, h.m_Target);
+        if (link.WindowExists(kHitKillRecordWindowId)) link.AddKillRecord(m_Attacker, h.m_Target);
     }
     if (attackKind == 4) record->m_Targets[0].m_State = HitResult::kHit;
 

@@ -4,9 +4,9 @@
 
 namespace {
 
-constexpr uint32_t kFirstSilentResult = 0x201;
-constexpr uint32_t kLastSilentResult = 0x206;
-constexpr uint32_t kMissedResult = 0x202;
+constexpr uint32_t kPresentFirstSilentResult = 0x201;
+constexpr uint32_t kPresentLastSilentResult = 0x206;
+constexpr uint32_t kPresentMissedResult = 0x202;
 
 }  // namespace
 
@@ -41,10 +41,11 @@ bool NetCommandRecord::HasPresentableHit() const {
     bool anyFound = false;
     for (int i = 0; i < count && !anyFound; ++i) anyFound = link.EntityExists(m_Targets[i].m_Target);
     if (!anyFound) return false;
-    if (m_ActionKind == 1 && m_ActionId == 0 && m_Targets[0].m_ResultCode == kMissedResult) return false;
+    if (m_ActionKind == 1 && m_ActionId == 0 && m_Targets[0].m_ResultCode == kPresentMissedResult)
+        return false;
     for (int i = 0; i < count; ++i) {
         uint32_t code = m_Targets[i].m_ResultCode;
-        if (code < kFirstSilentResult || code > kLastSilentResult) return true;
+        if (code < kPresentFirstSilentResult || code > kPresentLastSilentResult) return true;
     }
     return false;
 }
@@ -125,9 +126,9 @@ void NetCommandPool::Release(NetCommandRecord* record) {
 
 namespace {
 
-struct NullNetEntityLink : NetEntityLink {};
+struct AbsentNetEntityLink : NetEntityLink {};
 
-NetEntityLink*& InstalledNetEntityLink() {
+NetEntityLink*& InstalledNetEntityLinkSlot() {
     static NetEntityLink* s_Link = nullptr;
     return s_Link;
 }
@@ -135,11 +136,11 @@ NetEntityLink*& InstalledNetEntityLink() {
 }  // namespace
 
 NetEntityLink& NetEntityLink::Get() {
-    static NullNetEntityLink s_Null;
-    NetEntityLink* link = InstalledNetEntityLink();
+    static AbsentNetEntityLink s_Null;
+    NetEntityLink* link = InstalledNetEntityLinkSlot();
     return link ? *link : s_Null;
 }
 
 void NetEntityLink::Install(NetEntityLink* link) {
-    InstalledNetEntityLink() = link;
+    InstalledNetEntityLinkSlot() = link;
 }

@@ -7,6 +7,7 @@
 
 #include "core/ByteReader.h"
 #include "core/CBugReport.h"
+#include "core/ClientLog.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPendingProtocolList.h"
@@ -15,8 +16,8 @@
 
 namespace {
 
-using MoveSizes = EntityMovementSizes;
-using MoveIds = EntityMovementIds;
+using MovementBodySizes = EntityMovementSizes;
+using MovementIds = EntityMovementIds;
 
 // The whole fixed body; a short body reads as zeros beyond what arrived.
 std::vector<uint8_t> ReadMovementBody(CPacketReader* reader, int size) {
@@ -30,18 +31,18 @@ HalixID2 ReadMovementKey(ByteReader& r) {
     return key;
 }
 
-uint32_t KindOf(const HalixID2& key) {
+uint32_t MovementKindOf(const HalixID2& key) {
     return key.m_Type >> 16;
 }
 
-void SendStateMessage(const HalixID2& entity, uint32_t state) {
+void SendMovementStateMessage(const HalixID2& entity, uint32_t state) {
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
         router->SendEntityMessage(CEntityMessageRouter::kStateMessage, entity, entity, StateID(state));
 }
 
 void RemovePendingExchange() {
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance())
-        pending->RemovePending(MoveIds::kExchangeRequest);
+        pending->RemovePending(MovementIds::kExchangeRequest);
 }
 
 // Heading in the XZ plane from +z, positive towards +x.
@@ -53,19 +54,20 @@ float MovementHeading(float dx, float dz) {
     return dx < 0.0f ? -yaw : yaw;
 }
 
-// Finds the entity and hands on a movement of anyone but the local player, on grounded feet.
-void ApplyEntityMove(EntityMoveRecord record) {
-    NetEntityLink& link = NetEntityLink::Get();
-    if (!link.EntityExists(record.m_Entity) || link.IsLocalPlayer(record.m_Entity) ||
-        link.IsDead(record.m_Entity))
-        return;
-    record.m_Position[1] = link.GroundHeight(record.m_Entity, record.m_Position);
-    link.MoveEntity(record);
+// A position that is no number would corrupt the scene's sphere trees: such a message is dropped.
+bool MovementValuesFinite(const float* values, int count, const char* what) {
+    for (int i = 0; i < count; ++i) {
+        if (std::isfinite(values[i])) continue;
+        ClientLogOnce(std::string("net.move.nonfinite.") + what, "%s with a position that is no number; dropped",
+                      what);
+        return false;
+    }
+    return true;
 }
 
 int ReadEntityMove(CPacketReader* reader, bool correction) {
     std::vector<uint8_t> body =
-        ReadMovementBody(reader, correction ? MoveSizes::kCorrection : MoveSizes::kMove);
+        ReadMovementBody(reader, correction ? MovementBodySizes::kCorrection : MovementBodySizes::kMove);
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.IsGameFrameCurrent()) return 0;
     ByteReader r(body.data(), body.size());
@@ -79,6 +81,10 @@ int ReadEntityMove(CPacketReader* reader, bool correction) {
         record.m_MoveMode = r.I32();
         record.m_Heading = r.F32();
     }
+    const float values[7] = {record.m_Position[0],   record.m_Position[1],   record.m_Position[2],
+                             record.m_MoveTarget[0], record.m_MoveTarget[1], record.m_MoveTarget[2],
+                             record.m_Heading};
+    if (!MovementValuesFinite(values, 7, correction ? "0x1212" : "0x1205")) return 0;
     if (link.IsLocalPlayer(record.m_Entity)) {
         link.SetLocalPosition(record.m_Position);
         if (correction) {
@@ -120,15 +126,32 @@ bool DescribeLocalMover(const void* payload, MoverReport& report) {
 
 }  // namespace
 
+// Finds the entity and hands on a movement of anyone but the local player, on grounded feet.
+void ApplyEntityMove(const EntityMoveRecord& move) {
+    EntityMoveRecord record = move;
+    NetEntityLink& link = NetEntityLink::Get();
+    if (!link.EntityExists(record.m_Entity) || link.IsLocalPlayer(record.m_Entity) ||
+        link.IsDead(record.m_Entity))
+        return;
+    record.m_Position[1] = link.GroundHeight(record.m_Entity, record.m_Position);
+    link.MoveEntity(record);
+}
+
+void ApplyEntityAction(EntityActionRecord& record, const uint8_t* body, int length) {
+    AttackResultInfo info;
+    info.QueueFromMessage(body, length);
+    record.m_Actor = info.m_Attacker;
+}
+
 int Unflat_1204(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kRemove);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kRemove);
     ByteReader r(body.data(), body.size());
     HalixID2 key = ReadMovementKey(r);
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.HasLocalPlayer()) return 0;
     if (key == link.LocalPlayerKey() || key == link.CurrentTarget()) link.ClearTargets();
     link.RemoveGroundItem(key);
-    if (KindOf(key) == MoveIds::kPlayerKind)
+    if (MovementKindOf(key) == MovementIds::kPlayerKind)
         if (std::optional<HalixID2> player = link.FindPlayerById(key.m_ID)) key = *player;
     link.DeleteNetEntity(key);
     return 0;
@@ -143,12 +166,12 @@ int Unflat_1212(CPacketReader* reader) {
 }
 
 int Unflat_120A(CPacketReader* reader) {
-    ReadMovementBody(reader, MoveSizes::kIgnored120A);
+    ReadMovementBody(reader, MovementBodySizes::kIgnored120A);
     return 0;
 }
 
 int Unflat_120E(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kItemPet);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kItemPet);
     ByteReader r(body.data(), body.size());
     r.Seek(4);
     const uint32_t player = r.U32();
@@ -160,12 +183,13 @@ int Unflat_120E(CPacketReader* reader) {
 }
 
 int Unflat_1210(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kTurn);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kTurn);
     ByteReader r(body.data(), body.size());
     const HalixID2 key = ReadMovementKey(r);
     const float heading = r.F32();
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.IsGameFrameCurrent() || !link.HasLocalPlayer()) return 0;
+    if (!MovementValuesFinite(&heading, 1, "0x1210")) return 0;
     if (link.IsLocalPlayer(key))
         link.SetHeadingRecord(link.LocalPlayerKey(), heading);
     else if (link.EntityExists(key))
@@ -174,18 +198,18 @@ int Unflat_1210(CPacketReader* reader) {
 }
 
 int Unflat_1301(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kAttackResult);
-    AttackResultInfo info;
-    info.QueueFromMessage(body.data(), static_cast<int>(body.size()));
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kAttackResult);
+    EntityActionRecord record;
+    ApplyEntityAction(record, body.data(), static_cast<int>(body.size()));
     return 0;
 }
 
 int Unflat_1309(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kStatExperience);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kStatExperience);
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.HasLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
-    r.Seek(MoveSizes::kStatBlock);
+    r.Seek(MovementBodySizes::kStatBlock);
     const float experience = r.F32();
     const uint32_t low = r.U32();
     const uint32_t high = r.U32();
@@ -196,7 +220,7 @@ int Unflat_1309(CPacketReader* reader) {
 }
 
 int Unflat_130B(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kTargetChange);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kTargetChange);
     ByteReader r(body.data(), body.size());
     const HalixID2 entity = ReadMovementKey(r);
     const HalixID2 target = ReadMovementKey(r);
@@ -208,58 +232,58 @@ int Unflat_130B(CPacketReader* reader) {
 
 int Unflat_1407(CPacketReader* reader) {
     RemovePendingExchange();
-    ReadMovementBody(reader, MoveSizes::kExchange);
+    ReadMovementBody(reader, MovementBodySizes::kExchange);
     NetEntityLink& link = NetEntityLink::Get();
-    if (link.HasLocalPlayer()) SendStateMessage(link.LocalPlayerKey(), MoveIds::kExchangeStep);
+    if (link.HasLocalPlayer()) SendMovementStateMessage(link.LocalPlayerKey(), MovementIds::kExchangeStep);
     return 0;
 }
 
 int Unflat_1408(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kExchangePlayer);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kExchangePlayer);
     ByteReader r(body.data(), body.size());
     const HalixID2 key = ReadMovementKey(r);
     NetEntityLink& link = NetEntityLink::Get();
-    if (KindOf(key) != MoveIds::kPlayerKind || !link.FindPlayerById(key.m_ID)) return 0;
+    if (MovementKindOf(key) != MovementIds::kPlayerKind || !link.FindPlayerById(key.m_ID)) return 0;
     if (link.IsLocalPlayer(key)) RemovePendingExchange();
-    SendStateMessage(key, MoveIds::kExchangeStep);
+    SendMovementStateMessage(key, MovementIds::kExchangeStep);
     return 0;
 }
 
 int Unflat_140A(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kBoxOpen);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kBoxOpen);
     ByteReader r(body.data(), body.size());
     r.Seek(8);
     const HalixID2 key = ReadMovementKey(r);
     NetEntityLink& link = NetEntityLink::Get();
-    if (KindOf(key) != MoveIds::kBoxKind || !link.EntityExists(key)) return 0;
-    SendStateMessage(key, MoveIds::kSitDown);
+    if (MovementKindOf(key) != MovementIds::kBoxKind || !link.EntityExists(key)) return 0;
+    SendMovementStateMessage(key, MovementIds::kSitDown);
     link.PlayEtcEffect(key, 69, 0);
     return 0;
 }
 
 int Unflat_140C(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kBoxClose);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kBoxClose);
     ByteReader r(body.data(), body.size());
     const HalixID2 key = ReadMovementKey(r);
     NetEntityLink& link = NetEntityLink::Get();
-    if (KindOf(key) != MoveIds::kBoxKind || !link.EntityExists(key)) return 0;
-    SendStateMessage(key, MoveIds::kStandUp);
-    link.CloseWindow(MoveIds::kMagicBoxWindow);
+    if (MovementKindOf(key) != MovementIds::kBoxKind || !link.EntityExists(key)) return 0;
+    SendMovementStateMessage(key, MovementIds::kStandUp);
+    link.CloseWindow(MovementIds::kMagicBoxWindow);
     return 0;
 }
 
 int Unflat_1505(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kPickUp);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kPickUp);
     ByteReader r(body.data(), body.size());
     const HalixID2 picker = ReadMovementKey(r);
     const HalixID2 item = ReadMovementKey(r);
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.HasLocalPlayer()) return 0;
     if (picker.m_ID == link.LocalPlayerKey().m_ID) link.ClearItemRequestPending();
-    if (KindOf(picker) == MoveIds::kPlayerKind) {
+    if (MovementKindOf(picker) == MovementIds::kPlayerKind) {
         std::optional<HalixID2> player = link.FindPlayerById(picker.m_ID);
-        if (player && link.CurrentState(*player).Family() != MoveIds::kSeatedGroup)
-            SendStateMessage(*player, MoveIds::kPickingUp);
+        if (player && link.CurrentState(*player).Family() != MovementIds::kSeatedGroup)
+            SendMovementStateMessage(*player, MovementIds::kPickingUp);
     }
     if (item == link.CurrentTarget()) link.ClearTargets();
     link.RemoveGroundItem(item);
@@ -268,39 +292,40 @@ int Unflat_1505(CPacketReader* reader) {
 }
 
 int Unflat_1801(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kStatBlock);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kStatBlock);
     NetEntityLink& link = NetEntityLink::Get();
     if (link.HasLocalPlayer()) link.ApplyStatBlock(body.data());
     return 0;
 }
 
 int Unflat_1803(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kSitStand);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kSitStand);
     ByteReader r(body.data(), body.size());
     const HalixID2 key = ReadMovementKey(r);
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.GameDocumentExists()) return 0;
-    if (KindOf(key) != MoveIds::kPlayerKind || !link.EntityExists(key)) return 0;
+    if (MovementKindOf(key) != MovementIds::kPlayerKind || !link.EntityExists(key)) return 0;
     if (link.IsLocalPlayer(key)) link.SetStandingFlag(0);
-    if (link.CurrentState(key).Family() != MoveIds::kSeatedGroup) SendStateMessage(key, MoveIds::kSitDown);
+    if (link.CurrentState(key).Family() != MovementIds::kSeatedGroup)
+        SendMovementStateMessage(key, MovementIds::kSitDown);
     return 0;
 }
 
 int Unflat_1805(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kSitStand);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kSitStand);
     ByteReader r(body.data(), body.size());
     const HalixID2 key = ReadMovementKey(r);
     NetEntityLink& link = NetEntityLink::Get();
-    if (KindOf(key) != MoveIds::kPlayerKind || !link.EntityExists(key)) return 0;
+    if (MovementKindOf(key) != MovementIds::kPlayerKind || !link.EntityExists(key)) return 0;
     if (link.IsLocalPlayer(key)) link.SetStandingFlag(1);
     const StateID state = link.CurrentState(key);
-    if (state.Family() == MoveIds::kSeatedGroup && state.Get() != MoveIds::kStandUp)
-        SendStateMessage(key, MoveIds::kStandUp);
+    if (state.Family() == MovementIds::kSeatedGroup && state.Get() != MovementIds::kStandUp)
+        SendMovementStateMessage(key, MovementIds::kStandUp);
     return 0;
 }
 
 int unflat_lifemana(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kLifeMana);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kLifeMana);
     ByteReader r(body.data(), body.size());
     const uint32_t sequence = r.U32();
     r.Skip(1);
@@ -323,7 +348,7 @@ int unflat_lifemana(CPacketReader* reader) {
 }
 
 int Unflat_1809(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kExperienceCount);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kExperienceCount);
     ByteReader r(body.data(), body.size());
     r.Seek(2);
     const float experience = r.F32();
@@ -336,7 +361,7 @@ int Unflat_1809(CPacketReader* reader) {
 }
 
 int Unflat_180B(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kClassChange);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kClassChange);
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const uint32_t typeWord = r.U32();
@@ -348,7 +373,7 @@ int Unflat_180B(CPacketReader* reader) {
 }
 
 int Unflat_180C(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kOtherClassChange);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kOtherClassChange);
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const HalixID2 key = ReadMovementKey(r);
@@ -363,7 +388,7 @@ int Unflat_180C(CPacketReader* reader) {
 }
 
 int Unflat_180F(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kPlayerFlags);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kPlayerFlags);
     ByteReader r(body.data(), body.size());
     r.Seek(4);
     const uint32_t player = r.U32();
@@ -373,7 +398,7 @@ int Unflat_180F(CPacketReader* reader) {
 }
 
 int Unflat_1816(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kExperienceMoney);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kExperienceMoney);
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const float experience = r.F32();
@@ -392,7 +417,7 @@ int Unflat_1816(CPacketReader* reader) {
 }
 
 int Unflat_1B0D(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kPoints);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kPoints);
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const uint16_t points = r.U16();
@@ -402,7 +427,7 @@ int Unflat_1B0D(CPacketReader* reader) {
 }
 
 int Unflat_1B0E(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kPoints);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kPoints);
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const uint16_t points = r.U16();
@@ -412,7 +437,7 @@ int Unflat_1B0E(CPacketReader* reader) {
 }
 
 int Unflat_1B1F(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kPlayerFlags);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kPlayerFlags);
     ByteReader r(body.data(), body.size());
     r.Seek(4);
     const uint32_t player = r.U32();
@@ -425,16 +450,16 @@ int Unflat_1B1F(CPacketReader* reader) {
 }
 
 int Unflat_1E0D(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kPlace);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kPlace);
     ByteReader r(body.data(), body.size());
     const HalixID2 key = ReadMovementKey(r);
     float position[3];
     for (float& v : position) v = r.F32();
     NetEntityLink& link = NetEntityLink::Get();
-    if (!link.EntityExists(key)) return 0;
+    if (!link.EntityExists(key) || !MovementValuesFinite(position, 3, "0x1E0D")) return 0;
     if (link.IsLocalPlayer(key)) {
         link.TeleportLocalPlayer(position);
-        if (link.FeatureEnabled(MoveIds::kAutoCheckFeature)) link.ReshowAutoCheckPage();
+        if (link.FeatureEnabled(MovementIds::kAutoCheckFeature)) link.ReshowAutoCheckPage();
         return 0;
     }
     position[1] = link.GroundHeight(key, position);
@@ -444,7 +469,7 @@ int Unflat_1E0D(CPacketReader* reader) {
 }
 
 int Unflat_1E0E(CPacketReader* reader) {
-    std::vector<uint8_t> body = ReadMovementBody(reader, MoveSizes::kPlayerFlags);
+    std::vector<uint8_t> body = ReadMovementBody(reader, MovementBodySizes::kPlayerFlags);
     ByteReader r(body.data(), body.size());
     r.Seek(4);
     const uint32_t player = r.U32();
@@ -465,7 +490,7 @@ int Flat_1207(CPacketWriter* writer, const void* payload) {
     for (float v : m.position) w.F32(v);
     for (float v : m.moveTarget) w.F32(v);
     w.U32(m.targetPair.m_Type).U32(m.targetPair.m_ID);
-    return writer->WriteBytes(MoveSizes::kMoveReport, w.Bytes().data());
+    return writer->WriteBytes(MovementBodySizes::kMoveReport, w.Bytes().data());
 }
 
 int Flat_120F(CPacketWriter* writer, const void* payload) {
@@ -475,7 +500,7 @@ int Flat_120F(CPacketWriter* writer, const void* payload) {
     if (m.facing == link.LastHeading()) return 0;
     ByteWriter w;
     w.F32(m.facing);
-    if (writer->WriteBytes(MoveSizes::kHeading, w.Bytes().data())) return 1;
+    if (writer->WriteBytes(MovementBodySizes::kHeading, w.Bytes().data())) return 1;
     link.SetHeadingRecord(m.key, m.facing);
     return 0;
 }
@@ -495,7 +520,7 @@ int Flat_1211(CPacketWriter* writer, const void* payload) {
         // A target on the mover itself has no direction: it is reported as it stands.
         if (std::isfinite(length) && length > 0.0f) {
             for (int i = 0; i < 3; ++i)
-                m.moveTarget[i] = m.position[i] + d[i] / length * MoveIds::kReportReach;
+                m.moveTarget[i] = m.position[i] + d[i] / length * MovementIds::kReportReach;
             m.moveTarget[1] = link.GroundHeightAt(m, m.moveTarget);
         }
     }
@@ -505,5 +530,5 @@ int Flat_1211(CPacketWriter* writer, const void* payload) {
     for (float v : m.moveTarget) w.F32(v);
     w.U32(m.targetPair.m_Type).U32(m.targetPair.m_ID);
     w.I32(m.moveMode).F32(m.facing);
-    return writer->WriteBytes(MoveSizes::kMoveReport1211, w.Bytes().data());
+    return writer->WriteBytes(MovementBodySizes::kMoveReport1211, w.Bytes().data());
 }

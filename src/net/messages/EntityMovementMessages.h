@@ -2,7 +2,9 @@
 // Entity removal, state, movement, facing, life and status messages, the attack result that queues a
 // network command, and the local player's movement and heading reports. Entities are reached through
 // NetEntityLink; a message about an entity that is not there is dropped.
+#include "core/HalixID2.h"
 #include "net/CPacketWriter.h"
+#include "net/NetEntityLink.h"
 
 struct EntityMovementSizes {
     static constexpr int kRemove = 8;
@@ -49,6 +51,16 @@ struct EntityMovementIds {
     static constexpr int32_t kAutoCheckFeature = 192;
     static constexpr float kReportReach = 800.0f;
 };
+
+// The record through which an attack result body is applied: the acting entity's key.
+struct EntityActionRecord {
+    HalixID2 m_Actor;
+    HalixID2 m_Second;
+};
+// Queues the 368-byte body of 0x1301 as a command of its acting entity.
+void ApplyEntityAction(EntityActionRecord& record, const uint8_t* body, int length);
+// Moves an entity other than the local player (not when missing or dead) with its position grounded.
+void ApplyEntityMove(const EntityMoveRecord& record);
 
 int Unflat_1204(CPacketReader* reader);
 int Unflat_1205(CPacketReader* reader);
