@@ -93,6 +93,11 @@ void SceneNetEntityLink::SetMaxMP(const HalixID2& key, int32_t value) {
     if (NetEntityClass2* e = FindNet(key)) e->SetMaxMP(value);
 }
 
+void SceneNetEntityLink::ApplyStatBlock(const uint8_t* block) {
+    if (auto* local = dynamic_cast<NetEntityClass2*>(Find(LocalPlayerKey())))
+        local->ApplyStatBlock(block, 50);
+}
+
 void SceneNetEntityLink::SetLocalPosition(const float* p) {
     SceneGraphClass* graph = Graph();
     if (SceneGraphEntity* local = graph ? graph->GetLocalPlayer() : nullptr)

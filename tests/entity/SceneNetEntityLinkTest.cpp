@@ -129,6 +129,13 @@ TEST_F(SceneNetEntityLinkTest, LocalPlayerReportsItsOwnMove) {
               fixtures::MoveReport1211Body(r));
     EXPECT_EQ(me->GetMoveMode(), 1);
 
+    std::string block(50, '\0');
+    fixtures::PutU32(block, 26, 900);  // maximum HP
+    fixtures::PutU32(block, 32, 300);  // maximum MP
+    Feed(Unflat_1801, block);
+    EXPECT_EQ(me->GetMaxHP(), 900);
+    EXPECT_EQ(me->GetMaxMP(), 300);
+
     CPacketWriter other(1024);
     ASSERT_EQ(Flat_1207(&other, wolf), 0);
     EXPECT_EQ(other.m_nLength, 0);
