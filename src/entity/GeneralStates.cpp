@@ -233,7 +233,7 @@ void NetEntityClass2::FaceEntity(const EntityObjectClass* other) {
 
 bool NetEntityClass2::FaceCommandTarget() {
     if (!m_pCurrentCommand) return false;
-    NetEntityClass2* target = GeneralStatesFind(m_pCurrentCommand->m_Target);
+    NetEntityClass2* target = GeneralStatesFind(m_pCurrentCommand->m_Targets[0].m_Target);
     if (!target) return true;
     FaceEntity(target);
     return false;

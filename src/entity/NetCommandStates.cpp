@@ -99,7 +99,7 @@ void NetEntityClass2::ResetHidingAllowance() {
 }
 
 NetEntityClass2* NetEntityClass2::FindCommandTarget() const {
-    return m_pCurrentCommand ? CommandStatesFind(m_pCurrentCommand->m_Target) : nullptr;
+    return m_pCurrentCommand ? CommandStatesFind(m_pCurrentCommand->m_Targets[0].m_Target) : nullptr;
 }
 
 NetEntityClass2* NetEntityClass2::FindSkillTarget() const {

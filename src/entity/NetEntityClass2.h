@@ -122,6 +122,8 @@ public:
 
     // Camera position for the draw-distance test (no camera subsystem reaches here yet).
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
+    // Network messages
+    void SetMoveMode(int32_t mode) { m_nMoveMode = mode; }
 
     // State handlers: general and network-command states
     bool IsPlayer() const { return GetKind() == 3; }

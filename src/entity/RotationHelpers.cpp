@@ -73,26 +73,3 @@ bool HitResultSet::AllHitsOnSameTarget() const {
         if (!(m_Hits[i].m_Target == m_Hits[0].m_Target)) return false;
     return true;
 }
-
-bool ActionInfo::IsListedCode() const {
-    switch (m_Code) {
-        case 0x0401:
-        case 0x4001:
-        case 0x4A81:
-        case 0x4A82:
-        case 0x4A83:
-        case 0x4A84:
-        case 0x8001:
-        case 0x8005:
-        case 0x8006:
-        case 0x8008:
-        case 0x800B:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool ActionInfo::IsSecondListCode() const {
-    return m_Code == 0x803F || m_Code == 0x8044 || m_Code == 0xA005;
-}

@@ -1,11 +1,12 @@
 #pragma once
 // Small stateless helpers of the game frame, the entities, the effects and the map windows: rotations
 // of four-row float blocks, heading angles, angle wrapping, a time span, and tests on the attack
-// result and action records the entities receive.
+// result records the entities receive (the hit and action records are the network layer's).
 #include <cstdint>
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "net/NetCommand.h"
 #include "platform/d3d9/D3DXMath.h"
 
 // Four rows of (x, y, z, w): a row-major 4x4 matrix or four homogeneous corner points.
@@ -30,24 +31,6 @@ D3DXVECTOR3 DirectionToYawRotation(const D3DXVECTOR3& direction);
 float WrapAngle2Pi(float angle);
 int64_t MakeTimeSpan(int32_t days, int32_t hours, int32_t minutes, int32_t seconds);
 
-// One target of an attack result (48 bytes on the wire).
-struct HitResult {
-    uint32_t m_State = 0;  // 2 hit, 3 killed, 4 always shown, 5 not shown
-    HalixID2 m_Target;
-    uint32_t m_ResultCode = 0;
-    int32_t m_TotalDamage = 0;
-    uint16_t m_Value = 0;
-    uint32_t m_Sequence = 0;
-    int32_t m_HitPointsLeft = 0;
-    int32_t m_ManaLeft = 0;
-    int32_t m_BaseDamage = 0;
-    int32_t m_ExtraDamage = 0;
-    uint8_t m_Flag = 0;
-
-    bool IsKilled() const { return m_HitPointsLeft <= 0; }
-};
-static_assert(sizeof(HitResult) == 48);
-
 struct HitResultSet {
     uint32_t m_Kind = 0;
     uint8_t m_Count = 0;
@@ -57,13 +40,4 @@ struct HitResultSet {
     size_t UsableCount() const { return m_Count < m_Hits.size() ? m_Count : m_Hits.size(); }
     bool IsKindOneFirstStateFive() const;
     bool AllHitsOnSameTarget() const;
-};
-
-struct ActionInfo {
-    uint8_t m_Kind = 0;
-    uint16_t m_Code = 0;
-
-    bool IsNotKindOne() const { return m_Kind != 1; }
-    bool IsListedCode() const;
-    bool IsSecondListCode() const;
 };

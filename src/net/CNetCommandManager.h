@@ -1,28 +1,67 @@
 #pragma once
-// The per-entity queue of network commands.
-// Minimal for now: holds nothing.
-#include "core/HalixID2.h"
+// The per-entity queues of network commands in arrival order: attack results and actions wait here
+// until the entity's state machine plays them, shows their hits and releases them. Players and other
+// kinds have a queue map each; the manager owns the records it holds and returns them to the pool.
+#include <cstdint>
+#include <map>
 
-struct NetCommandRecord;
+#include "core/HalixID2.h"
+#include "net/NetCommand.h"
+
+class NetEntityLink;
 
 class CNetCommandManager {
 public:
-    CNetCommandManager();
+    static constexpr uint32_t kPlayerKind = 3;
+
+    explicit CNetCommandManager(NetCommandPool& pool = NetCommandPool::Global());
     virtual ~CNetCommandManager();
     CNetCommandManager(const CNetCommandManager&) = delete;
     CNetCommandManager& operator=(const CNetCommandManager&) = delete;
 
     static CNetCommandManager* GetInstance() { return s_pInstance; }
+    NetCommandPool& Pool() { return m_Pool; }
 
-    // Taking commands back from entities (stand-in bodies until the queue is built)
-    // Takes a command back from its entity and recycles it; the entity clears its pointer.
-    void RemoveCommand(NetCommandRecord* command, int = 0, int = 0);
+    void AddCommand(NetCommandRecord* command);
     int CountCommands(const HalixID2& entity) const;
-    // Applies a command at once, then recycles it.
-    void CompleteCommand(NetCommandRecord* command);
-    // Applies every queued command of the entity at once; the entity's current command is null after.
-    void CompleteEntityCommands(const HalixID2& entity);
+    NetCommandRecord* GetFrontCommand(const HalixID2& entity);
+    // The entity code passes two zero words after the command.
+    void RemoveCommand(NetCommandRecord* command, int = 0, int = 0);
+    void ApplyCommand(NetCommandRecord* command);
+    void ApplyAllCommands(const HalixID2& entity);
+    // The names the entity code uses for the two above.
+    void CompleteCommand(NetCommandRecord* command) { ApplyCommand(command); }
+    void CompleteEntityCommands(const HalixID2& entity) { ApplyAllCommands(entity); }
+    // The body holds the u16 action code at byte 8.
+    void CancelSkillCommand(const HalixID2& entity, const uint8_t* body, int length);
+    bool HasPendingKillOnEffectTarget(const HalixID2& entity) const;
+    void ShowHitResult(NetCommandRecord* command, int index);
 
 private:
+    using Queue = std::multimap<HalixID2, NetCommandRecord*>;
+    Queue& QueueOf(const HalixID2& entity);
+    const Queue& QueueOf(const HalixID2& entity) const;
+    Queue::iterator Find(NetCommandRecord* command);
+    void Release(Queue::iterator it);
+    void Apply(NetCommandRecord* command, bool all, NetEntityLink& link);
+    void AutoTarget(const HalixID2& attacker, NetEntityLink& link);
+
     inline static CNetCommandManager* s_pInstance = nullptr;
+    NetCommandPool& m_Pool;
+    Queue m_Players;
+    Queue m_Others;
+};
+
+// Turns the body of an attack result message into a queued command of its attacker.
+class AttackResultInfo {
+public:
+    static constexpr int kBodySize = 368;
+    static constexpr int kEntrySize = 35;
+    static constexpr int kEntriesOffset = 18;
+
+    AttackResultInfo() = default;
+    void QueueFromMessage(const uint8_t* body, int length);
+
+    HalixID2 m_Attacker;
+    HalixID2 m_Second;
 };

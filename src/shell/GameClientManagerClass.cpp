@@ -36,6 +36,7 @@
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorModelPort.h"
 #include "entity/PlayerPredictionClass.h"
+#include "entity/SceneNetEntityLink.h"
 #include "entity/TransformedActorInstManager.h"
 #include "frontend/InitScreenSheet.h"
 #include "item/CCraftSystem.h"
@@ -541,6 +542,15 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) RandomHelper);
     Own(new (std::nothrow) CMouseHandler(m_pEngine));
     Own(new (std::nothrow) CNetCommandManager);
+    if (SceneNetEntityLink* link = Own(new (std::nothrow) SceneNetEntityLink)) {
+        link->m_GameFrameCurrent = [] {
+            DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+            return frames && frames->HasCurrentFrame() &&
+                   frames->GetFrameId() == DocFrameManagerClass::kGameFrame;
+        };
+        link->m_GameDocumentExists = [] { return GameDocFrameClass::GetInstance() != nullptr; };
+        link->Install();
+    }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));
 
     SetPendingWarp(0.0f, 0.0f, 0.0f);

@@ -506,7 +506,7 @@ TEST_F(StateWorld, AMeleeSkillHitReleasesItsCommandAtTheAnimationEndAndChecksRes
     NetCommandRecord cmd;
     cmd.m_SkillId = 500;
     cmd.m_TargetCount = 1;
-    cmd.m_Target = target->GetID();
+    cmd.m_Targets[0].m_Target = target->GetID();
     m->SetCurrentCommand(&cmd);
     Message(m, kMsgStateChange, 0xE0003);
     EXPECT_NEAR(std::fabs(m->GetRotation().y), 3.14159f, 1e-4f) << "faces its target";

@@ -34,7 +34,7 @@ struct HandOffTest : ::testing::Test {
                             uint32_t reaction = 257) {
         NetCommandRecord c;
         c.m_FirstWord = 1;
-        c.m_Attacker = attacker->GetID();
+        c.m_Entity = attacker->GetID();
         c.m_TargetCount = static_cast<uint8_t>(targets.size());
         for (size_t i = 0; i < targets.size(); ++i) {
             HitResult& hit = c.m_Targets[i];

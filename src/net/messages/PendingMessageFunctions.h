@@ -9,8 +9,7 @@
 #define ZERAV_PENDING_WRITERS(X) \
     X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
-    X(Flat_1207) X(Flat_120F) \
-    X(Flat_1211) X(Flat_1401) X(Flat_1414) X(Flat_1427) \
+    X(Flat_1401) X(Flat_1414) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
     X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
     X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) \
@@ -47,14 +46,12 @@
     X(Unflat_034B) X(Unflat_034C) X(Unflat_034D) X(Unflat_034E) \
     X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
     X(Unflat_0353) \
-    X(Unflat_1204) X(Unflat_1205) \
-    X(Unflat_120A) X(Unflat_120E) X(Unflat_1210) X(Unflat_1212) \
-    X(Unflat_1301) X(Unflat_1303) X(Unflat_1304) X(Unflat_1305) \
-    X(Unflat_1306) X(Unflat_1309) X(Unflat_130A) X(Unflat_130B) \
+    X(Unflat_1303) X(Unflat_1304) X(Unflat_1305) X(Unflat_1306) \
+    X(Unflat_130A) \
     X(Unflat_130C) X(Unflat_130D) X(Unflat_130E) X(Unflat_130F) \
     X(Unflat_1401) X(Unflat_1403) X(Unflat_1404) X(Unflat_1405) \
-    X(Unflat_1406) X(Unflat_1407) X(Unflat_1408) X(Unflat_1409) \
-    X(Unflat_140A) X(Unflat_140B) X(Unflat_140C) X(Unflat_140D) \
+    X(Unflat_1406) X(Unflat_1409) \
+    X(Unflat_140B) X(Unflat_140D) \
     X(Unflat_140E) X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) \
     X(Unflat_1412) X(Unflat_1413) X(Unflat_1414) X(Unflat_1415) \
     X(Unflat_1416) X(Unflat_1417) X(Unflat_1418) X(Unflat_1419) \
@@ -70,7 +67,7 @@
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144E) X(Unflat_144F) X(Unflat_1450) \
     X(Unflat_1451) X(Unflat_1452) X(Unflat_1501) X(Unflat_1502) \
-    X(Unflat_1503) X(Unflat_1504) X(Unflat_1505) X(Unflat_1506) \
+    X(Unflat_1503) X(Unflat_1504) X(Unflat_1506) \
     X(Unflat_1507) X(Unflat_1508) X(Unflat_1509) X(Unflat_150A) \
     X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
     X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
@@ -83,11 +80,11 @@
     X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
-    X(Unflat_1713) X(Unflat_1715) X(Unflat_1801) X(Unflat_1803) \
-    X(Unflat_1805) X(unflat_lifemana) X(Unflat_1808) X(Unflat_1809) \
-    X(Unflat_180A) X(Unflat_180B) X(Unflat_180C) X(Unflat_180D) \
-    X(Unflat_180E) X(Unflat_180F) X(Unflat_1810) X(Unflat_1812) \
-    X(Unflat_1813) X(Unflat_1814) X(Unflat_1815) X(Unflat_1816) \
+    X(Unflat_1713) X(Unflat_1715) \
+    X(Unflat_1808) \
+    X(Unflat_180A) X(Unflat_180D) \
+    X(Unflat_180E) X(Unflat_1810) X(Unflat_1812) \
+    X(Unflat_1813) X(Unflat_1814) X(Unflat_1815) \
     X(Unflat_1817) X(Unflat_1819) X(Unflat_181A) X(Unflat_181B) \
     X(Unflat_181C) X(Unflat_181D) X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
@@ -101,10 +98,10 @@
     X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
     X(Unflat_1A1D) X(Unflat_1A1E) X(Unflat_1A1F) X(Unflat_1B02) \
-    X(Unflat_1B05) X(Unflat_1B06) X(Unflat_1B09) X(Unflat_1B0D) \
-    X(Unflat_1B0E) X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
+    X(Unflat_1B05) X(Unflat_1B06) X(Unflat_1B09) \
+    X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
     X(Unflat_1B14) X(Unflat_1B15) \
-    X(Unflat_1B1A) X(Unflat_1B1F) \
+    X(Unflat_1B1A) \
     X(Unflat_1B20) X(Unflat_1B21) X(Unflat_1B23) \
     X(Unflat_1B26) X(Unflat_1B27) X(Unflat_1B28) X(Unflat_1B29) \
     X(Unflat_1B2A) X(Unflat_1B2B) X(Unflat_1B2C) X(Unflat_1B2D) \
@@ -125,7 +122,7 @@
     X(Unflat_1D28) X(Unflat_1D29) X(Unflat_1D2A) X(Unflat_1D2B) \
     X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
     X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
-    X(Unflat_1E0B) X(Unflat_1E0D) X(Unflat_1E0E) X(Unflat_1F01) \
+    X(Unflat_1E0B) X(Unflat_1F01) \
     X(Unflat_1F03) X(Unflat_1F04) X(Unflat_1F05) X(Unflat_1F06) \
     X(Unflat_1F07) X(Unflat_1F08) X(Unflat_1F0A) X(Unflat_1F0C) \
     X(Unflat_1F0D) X(Unflat_1F0E) X(Unflat_1F0F) X(Unflat_1F10) \

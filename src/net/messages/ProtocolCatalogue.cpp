@@ -1,6 +1,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 
 #include "net/messages/EntityAppearanceMessages.h"
+#include "net/messages/EntityMovementMessages.h"
 #include "net/messages/GateMessages.h"
 #include "net/messages/GuildMessages.h"
 #include "net/messages/KeepAliveMessage.h"

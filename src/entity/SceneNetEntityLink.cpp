@@ -1,0 +1,175 @@
+#include "entity/SceneNetEntityLink.h"
+
+#include "core/HalixSystemClass.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/StateMachine.h"
+#include "net/CEntityMessageRouter.h"
+#include "world/PhysicsClass.h"
+#include "world/SceneGraphClass.h"
+
+SceneNetEntityLink::~SceneNetEntityLink() {
+    if (m_bInstalled && &NetEntityLink::Get() == this) NetEntityLink::Install(nullptr);
+}
+
+void SceneNetEntityLink::Install() {
+    NetEntityLink::Install(this);
+    m_bInstalled = true;
+    if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+        router->SetFinder(
+            [](const HalixID2& key) -> EntityMessageReceiver* { return FindStateMachineByID(key); });
+}
+
+SceneGraphClass* SceneNetEntityLink::Graph() {
+    return SceneGraphClass::GetInstance();
+}
+
+SceneGraphEntity* SceneNetEntityLink::Find(const HalixID2& key) {
+    SceneGraphClass* graph = Graph();
+    return graph ? graph->FindEntity(key) : nullptr;
+}
+
+NetEntityClass2* SceneNetEntityLink::FindNet(const HalixID2& key) {
+    return dynamic_cast<NetEntityClass2*>(Find(key));
+}
+
+bool SceneNetEntityLink::EntityExists(const HalixID2& key) {
+    return Find(key) != nullptr;
+}
+
+std::optional<HalixID2> SceneNetEntityLink::FindPlayerById(uint32_t id) {
+    SceneGraphClass* graph = Graph();
+    SceneGraphEntity* player = graph ? graph->FindPlayerById(id) : nullptr;
+    if (!player) return std::nullopt;
+    return player->GetSceneKey();
+}
+
+HalixID2 SceneNetEntityLink::LocalPlayerKey() {
+    SceneGraphClass* graph = Graph();
+    SceneGraphEntity* local = graph ? graph->GetLocalPlayer() : nullptr;
+    return local ? local->GetSceneKey() : HalixID2();
+}
+
+bool SceneNetEntityLink::IsDead(const HalixID2& key) {
+    SceneGraphEntity* e = Find(key);
+    return e && e->IsSceneDead();
+}
+
+StateID SceneNetEntityLink::CurrentState(const HalixID2& key) {
+    auto* machine = dynamic_cast<StateMachine*>(Find(key));
+    return machine ? machine->GetState() : StateID(0);
+}
+
+std::string SceneNetEntityLink::DisplayName(const HalixID2& key) {
+    auto* object = dynamic_cast<EntityObjectClass*>(Find(key));
+    return object ? object->GetName() : std::string();
+}
+
+double SceneNetEntityLink::ElapsedTime() {
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    return system ? system->GetElapsedTime() : 0.0;
+}
+
+HalixID2 SceneNetEntityLink::CurrentTarget() {
+    SceneGraphClass* graph = Graph();
+    SceneGraphEntity* local = graph ? graph->GetLocalPlayer() : nullptr;
+    return local ? local->GetSceneTargetKey() : HalixID2();
+}
+
+void SceneNetEntityLink::ClearTargets() {
+    SceneGraphClass* graph = Graph();
+    if (SceneGraphEntity* local = graph ? graph->GetLocalPlayer() : nullptr) local->ClearSceneTargets();
+}
+
+void SceneNetEntityLink::ApplyLifeMana(const HalixID2& key, uint32_t kind, uint32_t sequence, int32_t hp,
+                                       int32_t mp) {
+    if (NetEntityClass2* e = FindNet(key)) e->ApplyLifeMana(kind, sequence, hp, mp);
+}
+
+void SceneNetEntityLink::SetMaxHP(const HalixID2& key, int32_t value) {
+    if (NetEntityClass2* e = FindNet(key)) e->SetMaxHP(value);
+}
+
+void SceneNetEntityLink::SetMaxMP(const HalixID2& key, int32_t value) {
+    if (NetEntityClass2* e = FindNet(key)) e->SetMaxMP(value);
+}
+
+void SceneNetEntityLink::ApplyStatBlock(const uint8_t* block) {
+    if (auto* local = dynamic_cast<NetEntityClass2*>(Find(LocalPlayerKey())))
+        local->ApplyStatBlock(block, 50);
+}
+
+void SceneNetEntityLink::SetLocalPosition(const float* p) {
+    SceneGraphClass* graph = Graph();
+    if (SceneGraphEntity* local = graph ? graph->GetLocalPlayer() : nullptr)
+        graph->SetEntityPosition(local, p[0], p[1], p[2]);
+}
+
+void SceneNetEntityLink::SetHeadingRecord(const HalixID2& key, float heading) {
+    if (key == LocalPlayerKey()) m_fLastHeading = heading;
+    SceneGraphClass* graph = Graph();
+    if (SceneGraphEntity* e = Find(key)) graph->SetEntityRotation(e, 0.0f, heading, 0.0f);
+}
+
+float SceneNetEntityLink::GroundHeight(const HalixID2& key, const float* position) {
+    PhysicsClass* physics = PhysicsClass::GetInstance();
+    if (!physics) return position[1];
+    D3DXVECTOR3 p(position[0], position[1], position[2]);
+    D3DXVECTOR3 normal(0.0f, 1.0f, 0.0f);
+    physics->GetGroundHeight(key, &p, &normal, static_cast<int>(kGroundProbe));
+    return p.y;
+}
+
+void SceneNetEntityLink::MoveEntity(const EntityMoveRecord& record) {
+    NetEntityClass2* e = FindNet(record.m_Entity);
+    if (!e) return;
+    const D3DXVECTOR3 target(record.m_MoveTarget[0], record.m_MoveTarget[1], record.m_MoveTarget[2]);
+    e->SetMoveTarget(target, 0, record.m_MoveMode);
+    // Players stand where the server saw them; others walk there by their own movement.
+    if (SceneGraphEntity::KindOf(record.m_Entity) == 3)
+        Graph()->SetEntityPosition(e, record.m_Position[0], record.m_Position[1], record.m_Position[2]);
+}
+
+void SceneNetEntityLink::TeleportLocalPlayer(const float* position) {
+    SetLocalPosition(position);
+}
+
+void SceneNetEntityLink::SetMoveTarget(const HalixID2& key, const float* p, uint8_t flag, int32_t mode) {
+    if (NetEntityClass2* e = FindNet(key)) e->SetMoveTarget(D3DXVECTOR3(p[0], p[1], p[2]), flag, mode);
+}
+
+void SceneNetEntityLink::SetEntityPosition(const HalixID2& key, const float* p) {
+    if (SceneGraphEntity* e = Find(key)) Graph()->SetEntityPosition(e, p[0], p[1], p[2]);
+}
+
+bool SceneNetEntityLink::DescribeMover(const void* payload, MoverReport& report) {
+    const auto* e = static_cast<const NetEntityClass2*>(payload);
+    if (!e) return false;
+    report.key = e->GetID();
+    report.state = e->GetState().Get();
+    const D3DXVECTOR3& p = e->GetPosition();
+    const D3DXVECTOR3& t = e->GetMoveTarget();
+    report.position[0] = p.x;
+    report.position[1] = p.y;
+    report.position[2] = p.z;
+    report.moveTarget[0] = t.x;
+    report.moveTarget[1] = t.y;
+    report.moveTarget[2] = t.z;
+    report.targetPair = e->GetSceneTargetKey();
+    report.moveMode = e->GetMoveMode();
+    report.facing = e->GetRotation().y;
+    return true;
+}
+
+void SceneNetEntityLink::StoreMoveMode(const void* payload, int32_t mode) {
+    // The writers only pass the local player, which the network side never holds as const.
+    if (payload)
+        const_cast<NetEntityClass2*>(static_cast<const NetEntityClass2*>(payload))->SetMoveMode(mode);
+}
+
+float SceneNetEntityLink::GroundHeightAt(const MoverReport& report, const float* position) {
+    return GroundHeight(report.key, position);
+}
+
+void SceneNetEntityLink::DeleteNetEntity(const HalixID2& key) {
+    if (SceneGraphClass* graph = Graph()) graph->DeleteNetEntity(key);
+}

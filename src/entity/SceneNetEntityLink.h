@@ -1,0 +1,68 @@
+#pragma once
+// The network side's view of the scene: entities by key through the scene graph, the local player,
+// life, movement targets, positions and headings of `NetEntityClass2` entities. The movement writers'
+// payload is the moving entity as a `NetEntityClass2*`.
+// Minimal for now: targets, skills, items, windows, chat, the damage font, effects, experience, money,
+// points and display flags stay with the link's defaults (their subsystems install nothing here yet); the
+// ground-item buffer keeps nothing; teleporting the local player only places it.
+#include <functional>
+
+#include "net/NetEntityLink.h"
+
+class SceneGraphClass;
+class SceneGraphEntity;
+class NetEntityClass2;
+
+class SceneNetEntityLink : public NetEntityLink {
+public:
+    SceneNetEntityLink() = default;
+    ~SceneNetEntityLink() override;
+
+    // Installs this link for the network side and makes the entity message router deliver to the
+    // scene's state machines.
+    void Install();
+
+    // Set by the shell: whether the game frame is the current frame / the game document exists.
+    std::function<bool()> m_GameFrameCurrent;
+    std::function<bool()> m_GameDocumentExists;
+
+    bool EntityExists(const HalixID2& key) override;
+    std::optional<HalixID2> FindPlayerById(uint32_t id) override;
+    HalixID2 LocalPlayerKey() override;
+    bool IsDead(const HalixID2& key) override;
+    StateID CurrentState(const HalixID2& key) override;
+    std::string DisplayName(const HalixID2& key) override;
+    double ElapsedTime() override;
+    bool IsGameFrameCurrent() override { return m_GameFrameCurrent && m_GameFrameCurrent(); }
+    bool GameDocumentExists() override { return m_GameDocumentExists && m_GameDocumentExists(); }
+
+    HalixID2 CurrentTarget() override;
+    void ClearTargets() override;
+
+    void ApplyLifeMana(const HalixID2& key, uint32_t kind, uint32_t sequence, int32_t hp,
+                       int32_t mp) override;
+    void SetMaxHP(const HalixID2& key, int32_t value) override;
+    void SetMaxMP(const HalixID2& key, int32_t value) override;
+    void ApplyStatBlock(const uint8_t* block) override;
+
+    void SetLocalPosition(const float* position) override;
+    float LastHeading() override { return m_fLastHeading; }
+    void SetHeadingRecord(const HalixID2& key, float heading) override;
+    float GroundHeight(const HalixID2& key, const float* position) override;
+    void MoveEntity(const EntityMoveRecord& record) override;
+    void TeleportLocalPlayer(const float* position) override;
+    void SetMoveTarget(const HalixID2& key, const float* position, uint8_t flag, int32_t mode) override;
+    void SetEntityPosition(const HalixID2& key, const float* position) override;
+    bool DescribeMover(const void* payload, MoverReport& report) override;
+    void StoreMoveMode(const void* payload, int32_t mode) override;
+    float GroundHeightAt(const MoverReport& report, const float* position) override;
+    void DeleteNetEntity(const HalixID2& key) override;
+
+private:
+    static SceneGraphClass* Graph();
+    static SceneGraphEntity* Find(const HalixID2& key);
+    static NetEntityClass2* FindNet(const HalixID2& key);
+
+    bool m_bInstalled = false;
+    float m_fLastHeading = 0.0f;
+};

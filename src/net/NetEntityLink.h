@@ -1,0 +1,141 @@
+#pragma once
+// What the network command manager and the entity message functions need of the layers above the
+// network: the scene's entities and the local player, their targets, the damage font, the chat window,
+// the texts, skills, items and windows. The entity side installs one link when it starts; until then
+// (and for every operation a link leaves out) entities count as absent and nothing happens.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/HalixID2.h"
+#include "core/StateID.h"
+
+struct NetCommandRecord;
+struct NetCommandAction;
+
+// The local player's movement report, as the movement writers send it.
+struct MoverReport {
+    HalixID2 key;
+    uint32_t state = 0;
+    float position[3] = {};
+    float moveTarget[3] = {};
+    HalixID2 targetPair;  // the first identity pair of the targeting state
+    int32_t moveMode = 0;
+    float facing = 0.0f;  // the middle component of the rotation
+    uint32_t region[2] = {};
+};
+
+// A movement of another entity, as the movement readers hand it on.
+struct EntityMoveRecord {
+    HalixID2 m_Entity;
+    HalixID2 m_Target;
+    float m_Position[3] = {};
+    float m_MoveTarget[3] = {};
+    uint32_t m_State = 0;
+    int32_t m_MoveMode = 0;
+    float m_Heading = 0.0f;
+};
+
+class NetEntityLink {
+public:
+    static constexpr float kGroundProbe = 100.0f;
+
+    virtual ~NetEntityLink() = default;
+
+    // The installed link, or one that finds nothing.
+    static NetEntityLink& Get();
+    static void Install(NetEntityLink* link);
+
+    // Scene and local player
+    virtual bool EntityExists(const HalixID2&) { return false; }
+    virtual std::optional<HalixID2> FindPlayerById(uint32_t) { return std::nullopt; }
+    virtual HalixID2 LocalPlayerKey() { return HalixID2(); }  // the zero id without a local player
+    bool HasLocalPlayer() { return !LocalPlayerKey().IsNull(); }
+    bool IsLocalPlayer(const HalixID2& key) { return HasLocalPlayer() && key == LocalPlayerKey(); }
+    virtual bool IsDead(const HalixID2&) { return false; }
+    virtual StateID CurrentState(const HalixID2&) { return StateID(0); }
+    virtual std::string DisplayName(const HalixID2&) { return {}; }  // as the local player sees it
+    virtual double ElapsedTime() { return 0.0; }
+    virtual bool IsGameFrameCurrent() { return false; }
+    virtual bool GameDocumentExists() { return false; }
+
+    // Targets of the local player
+    virtual HalixID2 CurrentTarget() { return HalixID2(); }
+    virtual void ClearTargets() {}
+    virtual HalixID2 PlayerMarkTarget() { return HalixID2(); }
+    virtual void SelectTargetChecked(const HalixID2&) {}
+    virtual void SetPendingTarget(const HalixID2&) {}
+    virtual void ChangeTarget(const HalixID2& /*entity*/, const HalixID2& /*target*/) {}
+
+    // Network commands on entities
+    virtual void ApplyLifeMana(const HalixID2&, uint32_t /*kind*/, uint32_t /*sequence*/, int32_t /*hp*/,
+                               int32_t /*mp*/) {}
+    // Sets the entity's current command, executes the action code and clears the field again.
+    virtual void ExecuteNetCommand(const HalixID2&, NetCommandRecord*, int32_t /*actionCode*/) {}
+    virtual void HandleSkillEnd(const HalixID2&, const NetCommandAction&) {}
+    virtual bool FindLocalSkill(int32_t /*actionCode*/) { return false; }
+    virtual void ClearPendingSkill() {}
+    virtual bool IsEffectTarget(const HalixID2& /*entity*/, const HalixID2& /*target*/) { return false; }
+    // Attribute 0 of the local player's item with this id; nullopt when it holds none.
+    virtual std::optional<int32_t> AidItemAttribute(uint32_t) { return std::nullopt; }
+    virtual void SetAidItemCount(uint32_t /*itemId*/, uint8_t /*count*/) {}
+    virtual void SetKilledAt(double) {}
+    virtual int32_t HitNoticeState() { return 0; }
+    virtual void SetHitNoticeState(int32_t) {}
+
+    // Presentation
+    virtual void AddStrikeInfo(const HalixID2&, const std::string&, int32_t /*kind*/, float, int32_t) {}
+    virtual void AddDamageInfo(const HalixID2&, const std::string& /*base*/, const std::string& /*extra*/,
+                               int32_t /*style*/, float, int32_t /*actionCode*/) {}
+    virtual void AddSystemMessage(const std::string&, int32_t /*kind*/) {}
+    virtual std::string Text(int32_t) { return {}; }
+    virtual std::optional<std::string> SkillName(int32_t) { return std::nullopt; }
+    virtual bool WindowExists(int32_t) { return false; }
+    virtual void OpenWindow(int32_t, int32_t) {}
+    virtual void CloseWindow(int32_t) {}
+    virtual void AddKillRecord(const HalixID2& /*attacker*/, const HalixID2& /*target*/) {}
+
+    // Movement and placement
+    virtual void SetLocalPosition(const float*) {}
+    virtual void SetCorrectionFlag(uint8_t) {}
+    virtual void SetCorrectionValue(float) {}
+    virtual float LastHeading() { return 0.0f; }
+    virtual void SetHeadingRecord(const HalixID2&, float) {}
+    virtual float GroundHeight(const HalixID2& /*entity*/, const float* position) { return position[1]; }
+    virtual void MoveEntity(const EntityMoveRecord&) {}
+    virtual void TeleportLocalPlayer(const float*) {}
+    virtual void ReshowAutoCheckPage() {}
+    virtual bool FeatureEnabled(int32_t) { return false; }
+    virtual void SetMoveTarget(const HalixID2&, const float*, uint8_t /*flag*/, int32_t /*mode*/) {}
+    virtual void SetEntityPosition(const HalixID2&, const float*) {}
+    // The payload of the movement writers is an entity; false when it is none the link knows.
+    virtual bool DescribeMover(const void*, MoverReport&) { return false; }
+    virtual void StoreMoveMode(const void*, int32_t) {}
+    virtual float GroundHeightAt(const MoverReport&, const float* position) { return position[1]; }
+
+    // Removal, items and state
+    virtual void RemoveGroundItem(const HalixID2&) {}
+    virtual void DeleteNetEntity(const HalixID2&) {}
+    virtual void ClearItemRequestPending() {}
+    virtual void SetStandingFlag(uint8_t) {}
+    // The ETC entry (id, subtype) of the game-effect table; nothing when the table has none.
+    virtual void PlayEtcEffect(const HalixID2&, int32_t /*id*/, int32_t /*subtype*/) {}
+
+    // Life, stats and display of entities
+    virtual void SetMaxHP(const HalixID2&, int32_t) {}
+    virtual void SetMaxMP(const HalixID2&, int32_t) {}
+    virtual void ApplyStatBlock(const uint8_t* /*block, 50 bytes*/) {}
+    virtual void SetExperience(float) {}
+    virtual void SetMoney(uint32_t /*low*/, uint32_t /*high*/) {}
+    virtual void SetCount(int32_t) {}
+    virtual void SetStatPoints(uint16_t) {}
+    virtual void SetSkillPoints(uint16_t) {}
+    virtual void ChangeLocalClass(uint32_t /*typeWord*/) {}
+    virtual void ChangeEntityKey(const HalixID2& /*old*/, uint32_t /*newType*/) {}
+    virtual void ReplacePartyMemberKey(const HalixID2&, const HalixID2&) {}
+    virtual void PrintServerNotice(uint8_t) {}
+    virtual std::optional<uint8_t> DisplayFlags(uint32_t /*playerId*/) { return std::nullopt; }
+    virtual void SetDisplayFlags(uint32_t /*playerId*/, uint8_t) {}
+    virtual bool SetPkState(uint32_t /*playerId*/, uint32_t, uint8_t, uint32_t) { return false; }
+    virtual void UpdateItemPet(uint32_t /*playerId*/, uint32_t, uint32_t) {}
+};

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "entity/ActorCacheManager.h"
+#include "entity/CD3DTextureDeleter.h"
+#include "entity/CEntityFactory.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/SceneGraphEntityHooks.h"
+#include "entity/SceneNetEntityLink.h"
+#include "fixtures/EntityMovementBuilders.h"
+#include "net/CEntityMessageRouter.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/EntityMovementMessages.h"
+#include "support/FakeActorModel.h"
+#include "support/ManualClock.h"
+#include "tables/CEntityScriptTable.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+// The network messages acting on real entities of a scene graph through the installed link.
+class SceneNetEntityLinkTest : public ::testing::Test {
+protected:
+    SceneNetEntityLinkTest() {
+        ResetPerformanceTime();
+        for (uint32_t type : {0x30104u, 0x40001u}) {
+            auto s = std::make_unique<EntityScript>();
+            s->m_Text4 = "model_" + std::to_string(type >> 16);
+            scripts.RegisterScript(type, std::move(s));
+        }
+        EntityTemplateDb::SetScriptTable(&scripts);
+        cache.SuspendLoading(true, false);
+        InstallSceneGraphEntityHooks(factory, graph);
+        SceneGraphClass::SetInstance(&graph);
+        link.m_GameFrameCurrent = [] { return true; };
+        link.Install();
+        me = Add(HalixID2(0x30104, 1), D3DXVECTOR3(10, 0, 20));
+        wolf = Add(HalixID2(0x40001, 5), D3DXVECTOR3(50, 0, 60));
+        graph.SetLocalPlayerKey(me->GetID());
+    }
+    ~SceneNetEntityLinkTest() override {
+        // Entities go back through the factory and are freed by the deleter's pass.
+        for (const HalixID2& key : {HalixID2(0x30104, 1), HalixID2(0x40001, 5)}) graph.DeleteNetEntity(key);
+        clock.Advance(5.5);
+        deleter.ProcessPass();
+        SceneGraphClass::SetInstance(nullptr);
+        SceneGraphClass::Hooks() = SceneGraphHooks{};
+        graph.SetEntityReleaser(nullptr);
+        EntityTemplateDb::SetScriptTable(nullptr);
+        ResetPerformanceTime();
+    }
+
+    NetEntityClass2* Add(const HalixID2& key, const D3DXVECTOR3& at) {
+        EntityCreateInfo r;
+        r.m_ID = key;
+        r.m_Name = "e";
+        r.m_Position = at;
+        graph.AddNetEntity(r, nullptr);
+        return dynamic_cast<NetEntityClass2*>(graph.FindEntity(key));
+    }
+    static void Feed(int (*fn)(CPacketReader*), const std::string& body) {
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        fn(&reader);
+    }
+
+    testsupport::ManualClock clock;
+    HalixSystemClass system;
+    testsupport::FakeActorModel model;
+    CEntityScriptTable scripts{""};
+    EntityMessagePool pool{8};
+    CEntityMessageRouter router{pool};
+    ActorCacheManager cache{false};
+    EntityTemplateDb db{nullptr};
+    CD3DTextureDeleter deleter;
+    CEntityFactory factory{0.01f};
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneNetEntityLink link;
+    NetEntityClass2* me = nullptr;
+    NetEntityClass2* wolf = nullptr;
+};
+
+TEST_F(SceneNetEntityLinkTest, MessagesMoveTurnHealAndRemoveSceneEntities) {
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(wolf, nullptr);
+    fixtures::MoveFields f;
+    f.type = 0x40001;
+    f.id = 5;
+    f.position[0] = 51;
+    f.position[2] = 61;
+    f.target[0] = 70;
+    f.target[1] = 3;
+    f.target[2] = 90;
+    Feed(Unflat_1205, fixtures::MoveBody(f));
+    EXPECT_EQ(wolf->GetMoveTarget(), D3DXVECTOR3(70, 3, 90));
+    EXPECT_EQ(wolf->GetMoveMode(), 0);
+
+    Feed(Unflat_1210, fixtures::TurnBody(0x40001, 5, 1.25f));
+    EXPECT_FLOAT_EQ(wolf->GetRotation().y, 1.25f);
+
+    Feed(unflat_lifemana, fixtures::LifeManaBody(1, 0x40001, 5, 30, 120, 10, 40));
+    EXPECT_EQ(wolf->GetHP(), 30);
+    EXPECT_EQ(wolf->GetMaxHP(), 120);
+    EXPECT_EQ(wolf->GetMaxMP(), 40);
+
+    Feed(Unflat_1204, fixtures::KeyBody(0x40001, 5));
+    EXPECT_EQ(graph.FindEntity(HalixID2(0x40001, 5)), nullptr);
+    wolf = nullptr;
+}
+
+TEST_F(SceneNetEntityLinkTest, LocalPlayerReportsItsOwnMove) {
+    me->SetMoveTarget(D3DXVECTOR3(13, 0, 24), 0, 0);
+    CPacketWriter writer(1024);
+    ASSERT_EQ(Flat_1211(&writer, me), 0);
+    fixtures::ReportFields r;
+    r.state = me->GetState().Get();
+    r.position[0] = me->GetPosition().x;
+    r.position[1] = me->GetPosition().y;
+    r.position[2] = me->GetPosition().z;
+    r.target[0] = 13;
+    r.target[2] = 24;
+    r.mode = 1;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(writer.m_pBuffer), writer.m_nLength),
+              fixtures::MoveReport1211Body(r));
+    EXPECT_EQ(me->GetMoveMode(), 1);
+
+    std::string block(50, '\0');
+    fixtures::PutU32(block, 26, 900);  // maximum HP
+    fixtures::PutU32(block, 32, 300);  // maximum MP
+    Feed(Unflat_1801, block);
+    EXPECT_EQ(me->GetMaxHP(), 900);
+    EXPECT_EQ(me->GetMaxMP(), 300);
+
+    CPacketWriter other(1024);
+    ASSERT_EQ(Flat_1207(&other, wolf), 0);
+    EXPECT_EQ(other.m_nLength, 0);
+}
+
+}  // namespace
