@@ -9,6 +9,7 @@
 #include "fixtures/CrfWriter.h"
 #include "fixtures/CsfWriter.h"
 #include "fixtures/GbfWriter.h"
+#include "fixtures/IefWriter.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/PrfWriter.h"
 #include "fixtures/TableWriter.h"
@@ -255,6 +256,34 @@ void WriteSampleWorldScripts(const std::string& folder) {
     }
 }
 
+// Equipment definitions of the sample's model codes: the face and hair styles the characters list
+// (style list 4), without meshes of their own.
+void WriteSampleStyleDefinitions(const std::string& folder) {
+    struct Definition {
+        uint32_t modelCode;
+        const char* file;
+    };
+    const Definition definitions[] = {{0x170100, "kw.ief"},
+                                      {0x170280, "wm.ief"},
+                                      {0x170400, "aw.ief"},
+                                      {0x170800, "nw.ief"},
+                                      {0x170180, "km.ief"}};
+    for (const Definition& definition : definitions) {
+        fixtures::IefList styles;
+        styles.number = 4;
+        for (int32_t style = 1; style <= 6; ++style) {
+            fixtures::IefRecord record;
+            record.id = style;
+            record.parts[0].name = "face";
+            record.parts[1].name = "hair";
+            styles.records.push_back(record);
+        }
+        fixtures::IefFile file;
+        file.lists = {styles};
+        WriteSampleModelFile(folder + "/model/player/ief/" + definition.file, fixtures::WriteIef(file));
+    }
+}
+
 // The gate scene's light: full ambient and no sun, so a texture shows its own colour; fog far
 // beyond the scene.
 void WriteSampleScenePreference(const std::string& folder) {
@@ -295,6 +324,7 @@ void WriteSampleModels(const std::string& folder) {
     WriteSampleWorldScripts(folder);
     WriteSampleItemTables(folder);
     WriteSampleScenePreference(folder);
+    WriteSampleStyleDefinitions(folder);
     const std::string player = folder + "/model/player";
     WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
     for (const char* kind : {"stand", "idle", "run"})
