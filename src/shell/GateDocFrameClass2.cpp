@@ -473,8 +473,7 @@ void GateDocFrameClass2::InstallLoadingSheetHooks() {
     GameDocFrameClass::MapLoginStepSender() = [] { SendMapLoginStep(); };
     GetMapLoginHooks().loginFail = [](int32_t protocol, int32_t result, uint32_t) {
         DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        if (auto* sheet =
-                frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
+        if (auto* sheet = frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
             sheet->OnLoginFail(protocol, result);
     };
 }
