@@ -1,6 +1,7 @@
 // The real client against the runnable sample, on the X display the tests run under.
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -36,6 +37,29 @@ testsupport::WindowImage Columns(const testsupport::WindowImage& image, int left
         part.rgba.insert(part.rgba.end(), row, row + static_cast<ptrdiff_t>(part.width) * 4);
     }
     return part;
+}
+
+// Where button pixels (plain or hovered) appeared between two captures: the buttons of a new dialog.
+ColourBlob NewButtonPixels(const testsupport::WindowImage& before, const testsupport::WindowImage& after) {
+    auto isButton = [](const uint8_t* p) {
+        return (p[0] == 0x60 && p[1] == 0x80 && p[2] == 0xB0) ||
+               (p[0] == 0x80 && p[1] == 0xA0 && p[2] == 0xD0);
+    };
+    ColourBlob blob;
+    blob.left = after.width;
+    blob.top = after.height;
+    for (int y = 0; y < after.height && y < before.height; ++y)
+        for (int x = 0; x < after.width && x < before.width; ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(after.width) + static_cast<size_t>(x)) * 4;
+            if (!isButton(&after.rgba[at]) || isButton(&before.rgba[at])) continue;
+            ++blob.count;
+            blob.left = std::min(blob.left, x);
+            blob.top = std::min(blob.top, y);
+            blob.right = std::max(blob.right, x);
+            blob.bottom = std::max(blob.bottom, y);
+        }
+    return blob;
 }
 
 uint32_t ColourOf(uint32_t lookId) {
@@ -173,6 +197,39 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/08-created.png"));
     EXPECT_GT(created.count, third.count * 3 / 2);
+
+    // Seal the second character: the seal button asks, OK sends 0xA004; the gate's answer 0 makes the
+    // sheet confirm with 0xA003. Both carry the u32 id.
+    const fixtures::CharacterEntryFields& sealed = listed[1];
+    {
+        const auto [x, y] = FindShadedColour(screen, ColourOf(sealed.typeWord)).Middle();
+        m_Display->Click(m_Window, x, y);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const testsupport::WindowImage beforeSeal = m_Display->Capture(m_Window);
+    Click(panelAt, panel.controls[8]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/09-seal.png"));
+    // OK stands left of cancel, which closes the dialog's right edge.
+    const ColourBlob dialogButtons = NewButtonPixels(beforeSeal, screen);
+    ASSERT_GT(dialogButtons.count, 1000u) << "the seal dialog's buttons";
+    m_Display->Click(m_Window, dialogButtons.left + 40, (dialogButtons.top + dialogButtons.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0xA003); }, 10000)) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0xA004), fixtures::CharacterIdBody(sealed.id));
+    EXPECT_EQ(GateBody(gate, 0xA003), fixtures::CharacterIdBody(sealed.id));
+    std::vector<uint16_t> order;
+    for (const auto& message : gate.Wire().Received())
+        if (message.id == 0xA004 || message.id == 0xA003) order.push_back(message.id);
+    EXPECT_EQ(order, (std::vector<uint16_t>{0xA004, 0xA003}));
+    // Sealed, it walks back to its own spot, farther from the camera.
+    const size_t atFront = FindShadedColour(screen, ColourOf(sealed.typeWord)).count;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return FindShadedColour(m_Display->Capture(m_Window), ColourOf(sealed.typeWord)).count <
+                   atFront * 2 / 3;
+        },
+        10000));
 
     // Start with the first character: the game frame's chat login names it (account, character,
     // ticket in 45 bytes).

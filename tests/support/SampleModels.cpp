@@ -284,6 +284,15 @@ void WriteSampleStyleDefinitions(const std::string& folder) {
     }
 }
 
+// The seal button is offered only with its feature or this console variable; the sample turns it on.
+void WriteSampleGateOptions(const std::string& folder) {
+    FILE* config = win32::OpenFile(folder + "/config.cfg", "ab");
+    if (!config) return;
+    const std::string line = "setvariable ZERAVSEAL_MODE 1\n";
+    std::fwrite(line.data(), 1, line.size(), config);
+    std::fclose(config);
+}
+
 // The gate scene's light: full ambient and no sun, so a texture shows its own colour; fog far
 // beyond the scene.
 void WriteSampleScenePreference(const std::string& folder) {
@@ -325,6 +334,7 @@ void WriteSampleModels(const std::string& folder) {
     WriteSampleItemTables(folder);
     WriteSampleScenePreference(folder);
     WriteSampleStyleDefinitions(folder);
+    WriteSampleGateOptions(folder);
     const std::string player = folder + "/model/player";
     WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
     for (const char* kind : {"stand", "idle", "run"})
