@@ -314,6 +314,8 @@ void HalixActorCoreClass::LoadTexture(Halix3DClass* owner, const TextureList& /*
         HalixResCreateInfo info;
         info.path = path;
         info.kind = kind;
+        // Model textures are the DDS kind of .gtx; without a load mode the texture would never load.
+        info.loadMode = 1;
         const ResHandle handle = manager ? manager->FindHandle(info) : ResHandle::Null();
         if (handle.IsNull())
             ActorCoreReport(8, path + " creation failed!", "HalixActorCoreClass::LoadTexture", __LINE__);

@@ -21,3 +21,7 @@ struct GateSheetHooks {
 };
 
 GateSheetHooks& GetGateSheetHooks();
+
+// The style-mesh part a style part kind of the character list colours: 1-4 give parts 0-3, 5 and 6
+// part 0, anything else -1.
+int StylePartIndex(int kind);

@@ -62,6 +62,21 @@ GateSheetHooks& GetGateSheetHooks() {
     return s_Hooks;
 }
 
+int StylePartIndex(int kind) {
+    switch (kind) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+            return kind - 1;
+        case 5:
+        case 6:
+            return 0;
+        default:
+            return -1;
+    }
+}
+
 void PlayerDisplayClass::SetLoadWait(std::function<void(uint32_t ms)> wait) {
     PreviewLoadWait() = wait ? std::move(wait) : [](uint32_t ms) { win32::Sleep(ms); };
 }

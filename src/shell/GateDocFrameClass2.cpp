@@ -1,16 +1,19 @@
 #include "shell/GateDocFrameClass2.h"
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientLaunchSettings.h"
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "frontend/CLoadingSheet.h"
 #include "frontend/ConnectGameSheetClass2.h"
@@ -22,6 +25,7 @@
 #include "item/CEquipManager.h"
 #include "item/CNpcTradeShopSlot.h"
 #include "item/EquipEntity.h"
+#include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
@@ -106,6 +110,34 @@ constexpr int kGateLoginBoxKind = 9;
 constexpr float kGateLoginBoxLifetime = 4.0f;
 constexpr int kGateConnectReport = 33;
 
+// What the equipment manager reads of a character preview: its look and template, and nothing worn
+// beyond what the preview puts on (no inventory, costume, mount, effects or skills).
+class GatePreviewEquipSide : public EquipEntity {
+public:
+    explicit GatePreviewEquipSide(EntityObjectClass* entity) : m_pEntity(entity) {}
+
+    uint32_t GetTypeWord() const override { return m_pEntity->GetID().m_Type; }
+    const EntityScript* GetTemplate() const override { return EntityTemplateDb::FindScript(GetTypeWord()); }
+    const CInventorySlotManager* GetItemSlots() const override { return nullptr; }
+    bool IsCostumeShown() const override { return false; }
+    uint8_t GetAppearanceMode() const override { return 0; }
+    int32_t GetSecondStyle() const override { return 0; }
+    int32_t GetEntityEffectId() const override { return 0; }
+    int32_t GetPlayerState() const override { return 0; }
+    uint32_t GetStateId() const override { return m_pEntity->GetState().Get(); }
+    const HalixItemBase* GetFishingItem() const override { return nullptr; }
+    bool IsActorLoaded() const override { return m_pEntity->IsActorReady(); }
+    bool IsUseItemIdle() const override { return true; }
+    bool HasSkillEffect(int32_t) const override { return false; }
+    void StartEntityEffect(int32_t, int32_t) override {}
+    void StopEntityEffect(int32_t, int32_t) override {}
+    void SelectWeaponAnimations() override {}
+    void SetWeaponEffects(bool) override {}
+
+private:
+    EntityObjectClass* m_pEntity;
+};
+
 bool GateLocalMode() {
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     return variables && variables->GetFloat("LOCALMODE") != 0.0f;
@@ -116,6 +148,12 @@ void GateStep(const char* text) {
 }
 
 }  // namespace
+
+GateDocFrameClass2::GateVolumes GateDocFrameClass2::s_Volumes;
+
+void GateDocFrameClass2::SetGateVolumes(float effect, float music, float master) {
+    s_Volumes = GateVolumes{effect, music, master, true};
+}
 
 GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {
     SetUpOneTimeData();
@@ -346,17 +384,34 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
         SheetClass* sheet = frames ? frames->GetCurrentSheet(kLoadingSheet) : nullptr;
         if (auto* loading = dynamic_cast<CLoadingSheet*>(sheet)) loading->SetLoginStep(step);
     };
-    // The previews' styles go through the equipment manager once entities carry their equipment side.
+    // The previews' items and styles go through the equipment manager, with the preview's equipment side.
     GateSheetHooks& sheets = GetGateSheetHooks();
     const auto changeStyle = [](EntityObjectClass* entity, int part, int from, int to) {
         CEquipManager* equip = CEquipManager::GetInstance();
         HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
         if (!equip || !actor) return;
-        auto* side = dynamic_cast<EquipEntity*>(entity);
+        GatePreviewEquipSide side(entity);
         if (part == 0)
-            equip->ChangeFirstStyle(side, actor->GetActorInstance(), from, to);
+            equip->ChangeFirstStyle(&side, actor->GetActorInstance(), from, to);
         else
-            equip->ChangeSecondStyle(side, actor->GetActorInstance(), from, to);
+            equip->ChangeSecondStyle(&side, actor->GetActorInstance(), from, to);
+    };
+    sheets.equipPreviewItem = [](EntityObjectClass* entity, int slot, uint32_t type, uint32_t id) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        HalixItemManager* items = HalixItemManager::GetInstance();
+        HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
+        if (!equip || !items || !actor || !actor->CheckLoaded()) return;
+        // The preview keeps no inventory: the item only dresses the model and is dropped again.
+        std::unique_ptr<HalixItem> item(items->CreateItemFromID(HalixID2(type, id)));
+        if (!item) return;
+        const int itemSlot = items->GetEquipSlotOfItem(item.get());
+        if (itemSlot < 0) {
+            ClientLogOnce("preview-item-slot", "preview item %x fits no equipment slot (listed in slot %d)",
+                          type, slot);
+            return;
+        }
+        GatePreviewEquipSide side(entity);
+        equip->EquipItem(&side, actor->GetActorInstance(), item.get(), nullptr, itemSlot, true);
     };
     sheets.changeFirstStyle = [changeStyle](EntityObjectClass* e, int from, int to) {
         changeStyle(e, 0, from, to);
@@ -367,10 +422,24 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
     sheets.changeStyleColor = [](EntityObjectClass* entity, int a, int b, int c, int d) {
         CEquipManager* equip = CEquipManager::GetInstance();
         HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
-        if (equip && actor)
-            equip->ChangeStyleColor(dynamic_cast<EquipEntity*>(entity), actor->GetActorInstance(), a, b, c,
-                                    d);
+        if (!equip || !actor) return;
+        GatePreviewEquipSide side(entity);
+        equip->ChangeStyleColor(&side, actor->GetActorInstance(), a, b, c, d);
     };
+    sheets.stylePartIndex = StylePartIndex;
+    sheets.launcherToken = [] { return g_ClientLaunchSettings.m_VideoFlag; };
+    sheets.applySoundOptions = [] {
+        CGameOptionStore* options = CGameOptionStore::GetInstance();
+        if (!options || !options->IsLoaded()) return false;
+        auto volume = [](uint8_t on, int32_t percent) {
+            return on ? static_cast<float>(percent) * 0.01f : 0.0f;
+        };
+        SetGateVolumes(volume(options->m_SoundOn, options->m_SoundVolume),
+                       volume(options->m_MusicOn, options->m_MusicVolume),
+                       volume(options->m_MasterOn, options->m_MasterVolume));
+        return true;
+    };
+    sheets.setVolumes = SetGateVolumes;
     hooks.selectSheet = []() -> GateSelectSheetLink* {
         DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
         SheetClass* sheet = frames ? frames->GetCurrentSheet(kSelectPlayerSheet) : nullptr;

@@ -72,6 +72,15 @@ public:
     // What the loading sheet needs of the shell: the scene release, the display mode, the game frame.
     static void InstallLoadingSheetHooks();
 
+    // The volumes the character sheets set last (effect, music, master; 0 to 1). Minimal for now: there
+    // is no sound system to take them, so they are only kept here.
+    struct GateVolumes {
+        float effect = 0.0f, music = 0.0f, master = 0.0f;
+        bool set = false;
+    };
+    static GateVolumes GetGateVolumes() { return s_Volumes; }
+    static void SetGateVolumes(float effect, float music, float master);
+
     // The portal table and item catalogue made by the first Gate frame of the run.
     static CPortalTable* GetPortalTable();
     // The longest the constructor waits for the loading picture's done flag.
@@ -96,4 +105,5 @@ private:
     std::vector<std::unique_ptr<GateSceneObject>> m_SceneA;
     std::vector<std::unique_ptr<GateSceneObject>> m_SceneB;
     inline static uint32_t s_LoadingWaitLimitMs = kDefaultLoadingWaitLimitMs;
+    static GateVolumes s_Volumes;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "anim/CRenderControl.h"
 #include "anim/HalixActorCoreClass.h"
@@ -24,8 +25,10 @@
 #include "core/PerformanceTime.h"
 #include "fixtures/GbfWriter.h"
 #include "fixtures/RiggedTestModel.h"
+#include "fixtures/TextureWriter.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixTexture.h"
 #include "render/RenderTestSupport.h"
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
@@ -186,6 +189,20 @@ TEST(ShaderMeshTest, TexturesAndRenderModesOfTheMaterials) {
     HalixRenderItem* item = actor->GetRenderer()->getMeshes()[0]->getSubmesh(0)->getRenderItem();
     EXPECT_EQ(item->data.texture0, diffuse);
     EXPECT_TRUE(item->data.texture3.IsNull());
+}
+
+// A material's map names a .gtx in the model's Texture folder: the DDS kind, loaded when first used.
+TEST(ShaderMeshTest, MaterialTexturesLoadFromTheModelsTextureFolder) {
+    DrawWorld w;
+    w.dir.Write("Texture/skin.gtx",
+                fixtures::GtxFromDds(fixtures::DdsArgb(4, 2, std::vector<uint32_t>(8, 0xFFC02818u))));
+    HalixCoreMaterial* skin = w.table->FindMaterial(w.core->GetCoreModel()->GetMaterialHandle("skin"));
+    ASSERT_NE(skin, nullptr);
+    auto* texture = dynamic_cast<HalixTexture*>(
+        HalixResourceManager::GetInstance()->GetResource(skin->GetMaps()[0].texture));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_NE(texture->GetTexture(), nullptr);
+    EXPECT_EQ(texture->GetWidth(), 4);
 }
 
 TEST(RenderControlTest, TextureScrollFollowsTheEngineTime) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/win32/Module.h"
+#include "support/SampleModels.h"
 
 extern "C" char** environ;
 
@@ -111,6 +113,42 @@ bool GateReceived(testsupport::FakeGateServer& gate, uint16_t id, size_t* bodySi
     return false;
 }
 
+std::string GateBody(testsupport::FakeGateServer& gate, uint16_t id) {
+    std::string body;
+    for (const auto& message : gate.Wire().Received())
+        if (message.id == id) body = message.body;
+    return body;
+}
+
+ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb) {
+    const int colour[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                           static_cast<int>(argb & 0xFF)};
+    int brightest = 0;
+    for (int c = 1; c < 3; ++c)
+        if (colour[c] > colour[brightest]) brightest = c;
+    ColourBlob blob;
+    blob.left = image.width;
+    blob.top = image.height;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            const float k = static_cast<float>(p[brightest]) / static_cast<float>(colour[brightest]);
+            if (k < 0.3f || k > 1.25f) continue;
+            bool like = true;
+            for (int c = 0; c < 3 && like; ++c)
+                like = std::abs(static_cast<float>(p[c]) - k * static_cast<float>(colour[c])) <= 20.0f;
+            if (!like) continue;
+            ++blob.count;
+            blob.left = std::min(blob.left, x);
+            blob.top = std::min(blob.top, y);
+            blob.right = std::max(blob.right, x);
+            blob.bottom = std::max(blob.bottom, y);
+        }
+    return blob;
+}
+
 void EndToEnd::SetUp() {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under scripts/with-display)";
     const std::string program = ClientProgram();
@@ -206,6 +244,28 @@ void EndToEnd::LoginToGate() {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/04-gate.png"));
     EXPECT_GT(CountColour(screen, 0xFF304878), 20000u);
     EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
+}
+
+void EndToEnd::StartGameWithFirstCharacter() {
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    const std::vector<fixtures::CharacterEntryFields> characters = gate.Characters();
+    ASSERT_FALSE(characters.empty());
+    const testsupport::SampleLook* look = testsupport::FindSampleLook(characters.front().typeWord);
+    ASSERT_NE(look, nullptr) << "the sample has no model for the first character";
+    ColourBlob blob;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            blob = FindShadedColour(m_Display->Capture(m_Window), look->argb);
+            return blob.count > 300u;
+        },
+        20000))
+        << m_Client->Log();
+    const auto [x, y] = blob.Middle();
+    m_Display->Click(m_Window, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
+    Click(WindowOrigin::Centred(panel), panel.controls[0]);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F01); }, 30000)) << m_Client->Log();
 }
 
 }  // namespace e2e

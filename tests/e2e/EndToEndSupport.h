@@ -73,6 +73,16 @@ bool WaitUntil(Condition condition, int timeoutMs) {
 
 // Whether the gate received a message with this id (and its body size).
 bool GateReceived(testsupport::FakeGateServer& gate, uint16_t id, size_t* bodySize = nullptr);
+// The body of the last message with this id the gate received; empty when none came.
+std::string GateBody(testsupport::FakeGateServer& gate, uint16_t id);
+
+// The pixels of a lit solid colour: each a shade of it (the scene's light scales the texture).
+struct ColourBlob {
+    size_t count = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    std::pair<int, int> Middle() const { return {(left + right) / 2, (top + bottom) / 2}; }
+};
+ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb);
 
 // The client started against a fresh sample, with its window found.
 class EndToEnd : public ::testing::Test {
@@ -86,6 +96,10 @@ protected:
     void LoginToGate();
     // Asks the client to close as a desktop would and expects a clean exit.
     void CloseAndExpectCleanExit();
+    // On the selection screen: clicks the character of the gate's first list entry (it runs to the
+    // front), then the start button, and waits until the game frame's first request (0x1F01, which
+    // names the chosen character) reaches the gate. Use with ASSERT_NO_FATAL_FAILURE.
+    void StartGameWithFirstCharacter();
 
     testsupport::TempDir m_Dir;
     std::unique_ptr<testsupport::XDisplayDriver> m_Display;

@@ -13,8 +13,8 @@
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
-#include "net/NetMessageBoxes.h"
 #include "net/LoginValues.h"
+#include "net/NetMessageBoxes.h"
 #include "net/messages/GateMessageHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
@@ -156,10 +156,9 @@ TEST_F(GateLoginTest, TheSampleGatesLogInTheSampleAccount) {
     g_LoginState.sessionKey =
         testsupport::ScriptedLoginServer::SessionKey(testsupport::SampleAccount::kAccountNumber);
     ConnectAndStart(&world.Gate(1));
-    ASSERT_TRUE(PumpGate([] { return GetGateCharacterSlots()[1].present != 0; }));
-    EXPECT_STREQ(GetGateCharacterSlots()[0].name, "Aldric");
-    EXPECT_STREQ(GetGateCharacterSlots()[1].name, "Brynn");
-    EXPECT_EQ(GetGateCharacterSlots()[2].present, 0);
+    ASSERT_TRUE(PumpGate([] { return GetGateCharacterSlots()[3].present != 0; }));
+    const char* const names[kGateCharacterSlots] = {"Aldric", "Brynn", "Cedric", "Dagny"};
+    for (int i = 0; i < kGateCharacterSlots; ++i) EXPECT_STREQ(GetGateCharacterSlots()[i].name, names[i]);
     EXPECT_EQ(g_GateServerId, 2);
 }
 

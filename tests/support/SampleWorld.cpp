@@ -6,6 +6,7 @@
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/FrontEndLayouts.h"
+#include "support/SampleModels.h"
 #include "tables/CTextTable.h"
 
 namespace testsupport {
@@ -87,23 +88,38 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {1500302, "Confirm the seal of {0} (code {1})."},
 };
 
-// The sample account's characters on every gate: a player of the first race and class, and one of the
-// second, each with a little equipment.
+// The sample account's characters on every gate: four players of four looks (each drawn in its own
+// colour, see SampleModels), each with a little equipment.
 std::vector<fixtures::CharacterEntryFields> SampleCharacters() {
     fixtures::CharacterEntryFields knight;
     knight.id = 5001;
     knight.name = "Aldric";
-    knight.typeWord = 0x30101;
+    knight.typeWord = 0x30104;
     knight.level = 12;
     knight.equipment = {{0x10001, 70001, 0}, {0x20001, 70002, 3}};
     fixtures::CharacterEntryFields mage;
     mage.id = 5002;
     mage.name = "Brynn";
-    mage.typeWord = 0x30282;
+    mage.typeWord = 0x30288;
     mage.appearance1 = 2;
     mage.appearance2 = 1;
     mage.level = 7;
-    return {knight, mage};
+    mage.equipment = {{0x10002, 70003, 0}};
+    fixtures::CharacterEntryFields ranger;
+    ranger.id = 5003;
+    ranger.name = "Cedric";
+    ranger.typeWord = 0x30414;
+    ranger.appearance1 = 1;
+    ranger.level = 21;
+    ranger.equipment = {{0x10003, 70004, 0}, {0x20002, 70005, 3}};
+    fixtures::CharacterEntryFields warden;
+    warden.id = 5004;
+    warden.name = "Dagny";
+    warden.typeWord = 0x3081C;
+    warden.appearance2 = 3;
+    warden.level = 3;
+    warden.equipment = {{0x20003, 70006, 3}};
+    return {knight, mage, ranger, warden};
 }
 
 bool WriteSampleBytes(const std::string& path, const std::string& bytes) {
@@ -142,6 +158,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteFrontEndTextures(folder);
+    WriteSampleModels(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

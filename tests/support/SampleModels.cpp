@@ -1,0 +1,356 @@
+#include "support/SampleModels.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "fixtures/CafWriter.h"
+#include "fixtures/CmfWriter.h"
+#include "fixtures/CrfWriter.h"
+#include "fixtures/CsfWriter.h"
+#include "fixtures/GbfWriter.h"
+#include "fixtures/IefWriter.h"
+#include "fixtures/ItemTableWriter.h"
+#include "fixtures/PrfWriter.h"
+#include "fixtures/TableWriter.h"
+#include "fixtures/TextureWriter.h"
+#include "platform/win32/Paths.h"
+#include "tables/ItemFileRecords.h"
+
+namespace testsupport {
+namespace {
+
+// The model files' string key the client reads with (not the tests' own key).
+constexpr std::array<uint8_t, 8> kSampleModelKey = {0x5A, 0x3C, 0x96, 0x0F, 0xA5, 0x69, 0xC3, 0x1E};
+
+constexpr size_t kSamplePlayerRecordSize = 732;
+constexpr float kSampleBodyHalfWidth = 22.0f;
+constexpr float kSampleBodyHalfDepth = 14.0f;
+constexpr float kSampleBodyHeight = 175.0f;
+constexpr float kSampleHeadHeight = 160.0f;
+
+bool WriteSampleModelFile(const std::string& path, const std::string& bytes) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) win32::CreateDirectories(path.substr(0, slash));
+    FILE* file = win32::OpenFile(path, "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// Models stand with z up; the root sits on the ground and the head bone carries the name label.
+std::string SampleSkeleton() {
+    fixtures::CsfBone root("Bip01", {0, 0, 0});
+    root.children = {"Bip01 Head"};
+    fixtures::CsfBone head("Bip01 Head", {0, 0, kSampleHeadHeight});
+    head.boneSpaceTranslation = {0, 0, -kSampleHeadHeight};
+    head.parent = "Bip01";
+    return fixtures::WriteCsf(1000, {root, head});
+}
+
+struct SampleBox {
+    std::array<float, 3> low, high;
+};
+
+// Blocks bound to the root bone, every face given in both windings so no culling rule hides them.
+std::string SampleBlockMesh(const std::string& material, const SampleBox& box) {
+    const float x0 = box.low[0], y0 = box.low[1], z0 = box.low[2];
+    const float x1 = box.high[0], y1 = box.high[1], z1 = box.high[2];
+    struct Face {
+        std::array<std::array<float, 3>, 4> corners;
+        std::array<float, 3> normal;
+    };
+    const Face faces[6] = {
+        {{{{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}}, {0, -1, 0}},
+        {{{{x1, y1, z0}, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}}}, {0, 1, 0}},
+        {{{{x0, y1, z0}, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}}}, {-1, 0, 0}},
+        {{{{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}}, {1, 0, 0}},
+        {{{{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}}, {0, 0, 1}},
+        {{{{x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {x0, y0, z0}}}, {0, 0, -1}},
+    };
+    fixtures::CmfSubmesh block;
+    block.material = material;
+    fixtures::CmfChunk chunk;
+    chunk.bones = {"Bip01"};
+    for (const Face& face : faces) {
+        const auto base = static_cast<uint16_t>(block.vertices.size());
+        for (int c = 0; c < 4; ++c) {
+            const auto& p = face.corners[static_cast<size_t>(c)];
+            fixtures::CmfVertex v;
+            fixtures::CmfInfluence influence;
+            influence.bone = "Bip01";
+            for (int k = 0; k < 3; ++k) {
+                v.position[k] = p[static_cast<size_t>(k)];
+                v.normal[k] = face.normal[static_cast<size_t>(k)];
+                influence.position[k] = v.position[k];
+                influence.normal[k] = v.normal[k];
+            }
+            v.influences = {influence};
+            const float u = (c == 1 || c == 2) ? 1.0f : 0.0f, t = c >= 2 ? 1.0f : 0.0f;
+            v.uvs = {{u, t}};
+            block.vertices.push_back(v);
+            fixtures::CmfChunkVertex cv;
+            for (int k = 0; k < 3; ++k) {
+                cv.position[k] = v.position[k];
+                cv.normal[k] = v.normal[k];
+            }
+            cv.uv[0] = u;
+            cv.uv[1] = t;
+            chunk.vertices.push_back(cv);
+        }
+        const uint16_t quad[2][3] = {
+            {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2)},
+            {base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)}};
+        for (const auto& tri : quad) {
+            block.faces.push_back({tri[0], tri[1], tri[2]});
+            block.faces.push_back({tri[0], tri[2], tri[1]});
+            for (uint16_t index : {tri[0], tri[1], tri[2], tri[0], tri[2], tri[1]})
+                chunk.indices.push_back(index);
+        }
+    }
+    block.chunks[0][0] = {chunk};
+    block.chunks[0][1] = {chunk};
+    return fixtures::WriteCmf(1100, {block});
+}
+
+// Stand keeps still, idle nods the head, run bobs the body; one second each.
+std::string SampleAnimation(const std::string& kind) {
+    auto key = [](float time, std::array<float, 3> t) {
+        fixtures::CafKey k;
+        k.time = time;
+        for (int i = 0; i < 3; ++i) k.translation[i] = t[static_cast<size_t>(i)];
+        return k;
+    };
+    const float bob = kind == "run" ? 8.0f : 0.0f;
+    const float nod = kind == "idle" ? 6.0f : 0.0f;
+    fixtures::CafTrack root{"Bip01", {key(0, {0, 0, 0}), key(0.5f, {0, 0, bob}), key(1, {0, 0, 0})}};
+    fixtures::CafTrack head{"Bip01 Head",
+                            {key(0, {0, 0, kSampleHeadHeight}), key(0.5f, {0, nod, kSampleHeadHeight}),
+                             key(1, {0, 0, kSampleHeadHeight})}};
+    return fixtures::WriteCaf(1000, 1.0f, 0, {root, head});
+}
+
+// Body, sword and shield of the equipment; the sword and shield meshes stay off until an item puts
+// them on.
+constexpr SampleBox kSampleBody = {{-kSampleBodyHalfWidth, -kSampleBodyHalfDepth, 0},
+                                   {kSampleBodyHalfWidth, kSampleBodyHalfDepth, kSampleBodyHeight}};
+constexpr SampleBox kSampleSword = {{kSampleBodyHalfWidth + 2, -22, 30},
+                                    {kSampleBodyHalfWidth + 12, -14, 150}};
+constexpr SampleBox kSampleShield = {{-kSampleBodyHalfWidth - 20, -26, 50},
+                                     {-kSampleBodyHalfWidth + 4, -18, 130}};
+constexpr const char* kSampleSwordMesh = "w_sample_sword.gmf";
+constexpr const char* kSampleShieldMesh = "w_sample_shield.gmf";
+
+std::string SampleModel(const std::string& name, const std::string& body) {
+    fixtures::GbfModel model;
+    model.box1 = {kSampleBody.low[0], 0, kSampleBody.low[1], kSampleBody.high[0], kSampleBodyHeight,
+                  kSampleBody.high[1]};
+    model.box2 = model.box1;
+    model.bounds = {{body, kSampleBody.low, kSampleBody.high},
+                    {kSampleSwordMesh, kSampleSword.low, kSampleSword.high},
+                    {kSampleShieldMesh, kSampleShield.low, kSampleShield.high}};
+    model.lines = {"skeleton = sample.gsf",
+                   "mesh = " + body,
+                   "mesh = " + std::string(kSampleSwordMesh),
+                   "mesh = " + std::string(kSampleShieldMesh),
+                   "material = " + name + ".crf",
+                   "material = sample_sword.crf",
+                   "material = sample_shield.crf",
+                   "animation = sample_stand.gaf : ani_char_stand",
+                   "animation = sample_idle.gaf : ani_char_idle",
+                   "animation = sample_run.gaf : ani_char_run"};
+    return fixtures::WriteGbf(model, kSampleModelKey);
+}
+
+void WriteSampleMaterial(const std::string& player, const std::string& name, uint32_t argb) {
+    fixtures::CrfMaterial material;
+    material.name = name;
+    material.colours[0] = material.colours[1] = material.colours[2] = 0xFFFFFFFF;
+    material.maps = {{1, name + ".tga"}};
+    WriteSampleModelFile(player + "/Material/" + name + ".crf", fixtures::WriteCrf(1000, material));
+    const std::vector<uint32_t> pixels(16 * 16, argb);
+    WriteSampleModelFile(player + "/Texture/" + name + ".gtx",
+                         fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, pixels)));
+}
+
+// Adds the records to the table file (after what it holds already: other parts of the sample may
+// list items of their own).
+void AppendSampleRecords(const std::string& data, std::string_view name, size_t recordSize,
+                         const std::vector<TableRecordBuilder>& records) {
+    const std::string path = data + "/" + std::string(name.substr(name[0] == '\\' ? 1 : 0));
+    std::string bytes;
+    if (FILE* old = win32::OpenFile(path, "rb")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) bytes.append(buffer, n);
+        std::fclose(old);
+        bytes.resize(bytes.size() / recordSize * recordSize);
+    }
+    for (const TableRecordBuilder& record : records) bytes += record.Bytes();
+    WriteSampleModelFile(path, bytes);
+}
+
+// The sword (kind 1) and shield (kind 18) items, their mesh named for every player model.
+void WriteSampleItemTables(const std::string& folder) {
+    const std::string data = folder + "/data";
+    std::vector<TableRecordBuilder> swords, shields;
+    for (uint32_t type : SampleItems::kSwords) {
+        TableRecordBuilder r = items::ItemRecord(ItemFile::Weapon, type, "sample_sword", "Sample sword");
+        r.I32(108, 1);
+        for (size_t i = 0; i < 20; ++i) r.Text(248 + 50 * i, 50, kSampleSwordMesh);
+        swords.push_back(r);
+    }
+    for (uint32_t type : SampleItems::kShields) {
+        TableRecordBuilder r = items::ItemRecord(ItemFile::Shield, type, "sample_shield", "Sample shield");
+        r.I32(108, 18);
+        for (size_t i = 0; i < 16; ++i) r.Text(196 + 50 * i, 50, kSampleShieldMesh);
+        shields.push_back(r);
+    }
+    const ItemFileInfo& weapon = GetItemFileInfo(ItemFile::Weapon);
+    const ItemFileInfo& shield = GetItemFileInfo(ItemFile::Shield);
+    AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);
+    AppendSampleRecords(data, shield.name, shield.recordSize, shields);
+}
+
+// Player.bin: one record per look (type, model code, names, model file) and no animation entries.
+void WriteSamplePlayerTable(const std::string& folder) {
+    TableWriter players(kSamplePlayerRecordSize);
+    for (const SampleLook& look : SampleLooks()) {
+        players.Add()
+            .U32(0, look.lookId)
+            .I32(4, static_cast<int32_t>((look.lookId & ~0x7Fu) | 0x170000u))
+            .Text(8, 50, "sample")
+            .Text(58, 50, "Sample player")
+            .Text(108, 50, look.model);
+        players.AppendI32(0);
+    }
+    players.WriteTo(folder + "/data/Player.bin");
+}
+
+// The world scripts the gate frame loads for its portal table, written only where the sample has
+// none yet: one harmless record each, and the starting places as portals of the home list.
+void WriteSampleWorldScripts(const std::string& folder) {
+    const std::string data = folder + "/data/";
+    auto missing = [&](const char* name) { return !win32::FileExists(data + name); };
+    auto one = [&](const char* name, size_t size, uint32_t typeOffset, uint32_t type) {
+        if (!missing(name)) return;
+        TableRecordBuilder record(size);
+        record.U32(typeOffset, type).Text(typeOffset + 54, 50, "sample");
+        items::WriteRecords(data, name, size, {record});
+    };
+    one("Monster.bin", 744, 4, 0x40001);
+    one("MagicBox.bin", 740, 4, 0x60001);
+    one("CraftResource.bin", 376, 4, 0x2A0001);
+    one("SiegeNpcGuard.bin", 376, 4, 0x2B0001);
+    one("NPC.bin", 492, 0, 0x50001);
+    one("Statue.bin", 292, 4, 0x470001);
+    if (missing("Portal.bin")) {
+        auto portal = [](int32_t id, const char* name) {
+            TableRecordBuilder r(160);
+            r.U32(0, 0x1D0000u | static_cast<uint32_t>(id)).Text(4, 50, "sample").Text(54, 50, "PORTAL");
+            r.Text(104, 50, name).U8(155, 1);
+            return r;
+        };
+        items::WriteRecords(data, "Portal.bin", 160,
+                            {portal(kSampleStartPlace, "Harbour"), portal(6, "Old Town")});
+    }
+}
+
+// Equipment definitions of the sample's model codes: the face and hair styles the characters list
+// (style list 4), without meshes of their own.
+void WriteSampleStyleDefinitions(const std::string& folder) {
+    struct Definition {
+        uint32_t modelCode;
+        const char* file;
+    };
+    const Definition definitions[] = {{0x170100, "kw.ief"},
+                                      {0x170280, "wm.ief"},
+                                      {0x170400, "aw.ief"},
+                                      {0x170800, "nw.ief"},
+                                      {0x170180, "km.ief"}};
+    for (const Definition& definition : definitions) {
+        fixtures::IefList styles;
+        styles.number = 4;
+        for (int32_t style = 1; style <= 6; ++style) {
+            fixtures::IefRecord record;
+            record.id = style;
+            record.parts[0].name = "face";
+            record.parts[1].name = "hair";
+            styles.records.push_back(record);
+        }
+        fixtures::IefFile file;
+        file.lists = {styles};
+        WriteSampleModelFile(folder + "/model/player/ief/" + definition.file, fixtures::WriteIef(file));
+    }
+}
+
+// The seal button is offered only with its feature or this console variable; the sample turns it on.
+void WriteSampleGateOptions(const std::string& folder) {
+    FILE* config = win32::OpenFile(folder + "/config.cfg", "ab");
+    if (!config) return;
+    const std::string line = "setvariable ZERAVSEAL_MODE 1\n";
+    std::fwrite(line.data(), 1, line.size(), config);
+    std::fclose(config);
+}
+
+// The gate scene's light: full ambient and no sun, so a texture shows its own colour; fog far
+// beyond the scene.
+void WriteSampleScenePreference(const std::string& folder) {
+    PrfFields prf;
+    for (int i = 0; i < 3; ++i) {
+        prf.ambientColour[i] = 1;
+        prf.material[i] = 255;
+    }
+    prf.sunDirection[1] = -1.0f;
+    prf.fogNear = 1.0e6f;
+    prf.fogFar = 2.0e6f;
+    prf.secondNear = 1.0e6f;
+    prf.secondFar = 2.0e6f;
+    WriteSampleModelFile(folder + "/world/pref/ui.prf", BuildPrf(prf, 1.1f));
+}
+
+}  // namespace
+
+const std::vector<SampleLook>& SampleLooks() {
+    static const std::vector<SampleLook> kLooks = {
+        {0x30104, "m_sample_red.gbf", "c_am_body01.gmf", 0xFFC02818},
+        {0x30288, "m_sample_green.gbf", "c_aw_body01.gmf", 0xFF20A030},
+        {0x30414, "m_sample_yellow.gbf", "c_km_body01.gmf", 0xFFE0C010},
+        {0x3081C, "m_sample_violet.gbf", "c_kw_body01.gmf", 0xFF9020C0},
+        {0x30180, "m_sample_cyan.gbf", "c_wm_body01.gmf", 0xFF10B0C8},
+    };
+    return kLooks;
+}
+
+const SampleLook* FindSampleLook(uint32_t lookId) {
+    for (const SampleLook& look : SampleLooks())
+        if (look.lookId == lookId) return &look;
+    return nullptr;
+}
+
+void WriteSampleModels(const std::string& folder) {
+    WriteSamplePlayerTable(folder);
+    WriteSampleWorldScripts(folder);
+    WriteSampleItemTables(folder);
+    WriteSampleScenePreference(folder);
+    WriteSampleStyleDefinitions(folder);
+    WriteSampleGateOptions(folder);
+    const std::string player = folder + "/model/player";
+    WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
+    for (const char* kind : {"stand", "idle", "run"})
+        WriteSampleModelFile(player + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
+    WriteSampleModelFile(player + "/Mesh/" + kSampleSwordMesh, SampleBlockMesh("sample_sword", kSampleSword));
+    WriteSampleModelFile(player + "/Mesh/" + kSampleShieldMesh,
+                         SampleBlockMesh("sample_shield", kSampleShield));
+    WriteSampleMaterial(player, "sample_sword", SampleItems::kSwordColour);
+    WriteSampleMaterial(player, "sample_shield", SampleItems::kShieldColour);
+    for (const SampleLook& look : SampleLooks()) {
+        std::string name = look.model;
+        name = name.substr(2, name.size() - 6);  // "m_sample_red.gbf" -> "sample_red"
+        WriteSampleModelFile(player + "/bin/" + look.model, SampleModel(name, look.body));
+        WriteSampleModelFile(player + "/Mesh/" + look.body, SampleBlockMesh(name, kSampleBody));
+        WriteSampleMaterial(player, name, look.argb);
+    }
+}
+
+}  // namespace testsupport
