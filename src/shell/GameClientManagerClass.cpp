@@ -64,6 +64,7 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
 #include "shell/MainLoop.h"
+#include "shell/MapLoginReceivers.h"
 #include "shell/ProductConstants.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
@@ -543,6 +544,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
+    Own(new (std::nothrow) MapLoginReceivers);
     Step("client world");
 
     if (CSiegeCastleMgr* castles = Own(new (std::nothrow) CSiegeCastleMgr(m_pEntityTables))) {

@@ -6,6 +6,7 @@
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/FrontEndLayouts.h"
+#include "support/SampleMap.h"
 #include "tables/CTextTable.h"
 
 namespace testsupport {
@@ -142,6 +143,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteFrontEndTextures(folder);
+    WriteSampleMap(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
