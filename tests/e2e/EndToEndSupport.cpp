@@ -208,4 +208,14 @@ void EndToEnd::LoginToGate() {
     EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
 }
 
+void EndToEnd::StartGameWithFirstCharacter() {
+    // The middle of the first slot's click area, (146, 388) to (220, 593) on the 1024 x 768 gate scene:
+    // the gate camera and the character spots are fixed, the sample's characters have no models to find.
+    m_Display->Click(m_Window, 183, 490);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
+    Click(WindowOrigin::Centred(panel), panel.controls[0]);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(m_World->Gate(0), 0x1F01); }, 30000)) << m_Client->Log();
+}
+
 }  // namespace e2e

@@ -86,6 +86,9 @@ protected:
     void LoginToGate();
     // Asks the client to close as a desktop would and expects a clean exit.
     void CloseAndExpectCleanExit();
+    // On the selection screen: clicks where the first character stands, then the start button, and waits
+    // until the game frame's first request (0x1F01) reaches the gate. Use with ASSERT_NO_FATAL_FAILURE.
+    void StartGameWithFirstCharacter();
 
     testsupport::TempDir m_Dir;
     std::unique_ptr<testsupport::XDisplayDriver> m_Display;
