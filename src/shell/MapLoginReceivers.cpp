@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/ByteReader.h"
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
@@ -10,6 +11,7 @@
 #include "entity/CEntityFactory.h"
 #include "frontend/CLoadingSheet.h"
 #include "item/GR_Item.h"
+#include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "net/messages/GateMessageHooks.h"
@@ -116,8 +118,9 @@ void MapLoginReceivers::AddItem(const uint8_t* record) {
                       "map login: no item manager, the player's items are dropped");
         return;
     }
-    GR_Item item;
-    std::memcpy(&item, record, sizeof item);
+    ByteReader reader(record, sizeof(GR_Item));
+    GR_Item item = GR_Item::Empty();
+    if (!ReadGRItem(reader, item)) return;
     if (!items->CreateAndAddItem(item, *m_pItems, true))
         ClientLogOnce("map-login.item-not-placed", "map login: item %u of type 0x%X could not be placed",
                       item.id, item.type);
