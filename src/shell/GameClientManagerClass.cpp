@@ -69,6 +69,7 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
 #include "shell/MainLoop.h"
+#include "shell/MapLoginReceivers.h"
 #include "shell/ProductConstants.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
@@ -574,6 +575,7 @@ void GameClientManagerClass::Construct() {
         const CItemScript* script = table != nullptr ? table->FindScript(type) : nullptr;
         return script != nullptr ? script->m_Name : std::string();
     };
+    Own(new (std::nothrow) MapLoginReceivers);
     Step("client world");
 
     if (CSiegeCastleMgr* castles = Own(new (std::nothrow) CSiegeCastleMgr(m_pEntityTables))) {

@@ -17,6 +17,7 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Window.h"
+#include "shell/MapLoginReceivers.h"
 #include "ui/InputDeviceClass.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -54,6 +55,8 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) {
     s_pInstance = this;
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;
+    // Each entry into the world fills the local player anew.
+    if (MapLoginReceivers* receivers = MapLoginReceivers::GetInstance()) receivers->Reset();
     if (std::function<void()>& sendStep = MapLoginStepSender()) sendStep();
     DebugTrace("RCM_MAP_GETCHARACTER\n");
     if (CDisposer* disposer = CDisposer::GetInstance())

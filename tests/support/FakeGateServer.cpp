@@ -63,6 +63,30 @@ FakeGateServer::FakeGateServer(std::string keyText) : m_KeyText(std::move(keyTex
         w.I32(0).U32(0).U32(0).U32(0);
         return FakeGateAnswer(0xA004, w.Str());
     });
+    m_MapLogin.SetCharacterSource([this](uint32_t id) { return MapLoginCharacter(id); });
+    m_MapLogin.Attach(m_Wire);
+}
+
+std::optional<fixtures::CharacterReplyFields> FakeGateServer::MapLoginCharacter(uint32_t id) const {
+    std::lock_guard lock(m_StoreLock);
+    fixtures::CharacterReplyFields reply;
+    reply.serialId = id;
+    reply.position = {MapLoginScript::kDefaultPosition[0], MapLoginScript::kDefaultPosition[1],
+                      MapLoginScript::kDefaultPosition[2]};
+    const fixtures::CharacterEntryFields* c = nullptr;
+    for (const auto& entry : m_Characters)
+        if (entry.id == id) c = &entry;
+    if (!c) {
+        reply.result = 1;
+        return reply;
+    }
+    reply.name = c->name;
+    reply.typeWord = c->typeWord;
+    reply.appearance1 = c->appearance1;
+    reply.appearance2 = c->appearance2;
+    reply.level = static_cast<uint8_t>(c->level);
+    reply.hp = reply.mp = 100;
+    return reply;
 }
 
 std::string FakeGateServer::MessageKey() const {

@@ -2,14 +2,18 @@
 // A scripted gate server on 127.0.0.1 on top of FakeGameServer: the message-key exchange (0x2001: the
 // key text, then the keystream keyed with its MD5 digest), the gate login with the web ticket
 // (0xE001), the adapter address (0xE003), the character list (0xE002) and the character requests
-// (0xE004-0xE007, 0xA001-0xA004), answered from a small account and character store.
+// (0xE004-0xE007, 0xA001-0xA004), answered from a small account and character store. The map login
+// chain (0xD1xx) runs over the same connection: MapLogin() answers it, the character reply built from
+// the chosen character of the store.
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fixtures/GateMessageBuilders.h"
 #include "support/FakeGameServer.h"
+#include "support/MapLoginScript.h"
 
 namespace testsupport {
 
@@ -35,6 +39,8 @@ public:
     const std::string& KeyText() const { return m_KeyText; }
     // The MD5 digest of the key text: the keystream's key after the exchange.
     std::string MessageKey() const;
+    // The 0xD1xx answers (silent, held or error steps are set here).
+    MapLoginScript& MapLogin() { return m_MapLogin; }
 
 private:
     FakeGameServer::Reply AnswerLogin(const FakeMessage& m);
@@ -42,6 +48,7 @@ private:
     FakeGameServer::Reply AnswerRemove(const FakeMessage& m);
     FakeGameServer::Reply AnswerRename(const FakeMessage& m);
     fixtures::CharacterEntryFields* FindLocked(uint32_t id);
+    std::optional<fixtures::CharacterReplyFields> MapLoginCharacter(uint32_t id) const;
 
     std::string m_KeyText;
     mutable std::mutex m_StoreLock;
@@ -52,6 +59,7 @@ private:
     uint32_t m_NextCharacterId = 1000;
     bool m_HasAdapterAddress = false;
     std::string m_AdapterAddress;
+    MapLoginScript m_MapLogin;
     FakeGameServer m_Wire;  // last: its thread calls the handlers, so it stops first
 };
 

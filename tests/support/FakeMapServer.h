@@ -1,51 +1,39 @@
 #pragma once
-// A scripted map server on FakeGameServer: answers the 0xD1xx map login requests with bodies built
-// field by field. Every step has a default success reply; a test replaces a reply, makes it an error,
-// holds it back (a delay that ends with ReleaseHeld) or keeps the step unanswered.
+// A scripted map server on FakeGameServer: a MapLoginScript answering the 0xD1xx map login requests
+// on its own wire.
 #include <cstdint>
-#include <map>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/FakeGameServer.h"
+#include "support/MapLoginScript.h"
 
 namespace testsupport {
 
 class FakeMapServer {
 public:
-    static constexpr uint16_t kChainIds[] = {0xD101, 0xD102, 0xD103, 0xD104, 0xD105, 0xD106,
-                                             0xD107, 0xD108, 0xD109, 0xD10A, 0xD10B, 0xD10C,
-                                             0xD10D, 0xD10E, 0xD10F, 0xD111, 0xD112};
-
-    FakeMapServer();
+    FakeMapServer() { m_Script.Attach(m_Wire); }
 
     FakeGameServer& Wire() { return m_Wire; }
     uint16_t Port() const { return m_Wire.Port(); }
+    MapLoginScript& Script() { return m_Script; }
 
-    // The reply body for an id; for 0xD102 the reply to the request for one item part.
-    void SetReply(uint16_t id, std::string body);
-    void SetItemReply(uint8_t part, std::string body);
-    // The step is received but never answered.
-    void SetSilent(uint16_t id);
-    // The reply is kept until ReleaseHeld sends it.
-    void SetHeld(uint16_t id);
-    bool ReleaseHeld(uint16_t id);
+    void SetReply(uint16_t id, std::string body) { m_Script.SetReply(id, std::move(body)); }
+    void SetItemReply(uint8_t part, std::string body) { m_Script.SetItemReply(part, std::move(body)); }
+    void SetSilent(uint16_t id) { m_Script.SetSilent(id); }
+    void SetHeld(uint16_t id) { m_Script.SetHeld(id); }
+    bool ReleaseHeld(uint16_t id) { return m_Script.ReleaseHeld(id); }
 
     // The ids the client sent, in order.
-    std::vector<uint16_t> RequestIds() const;
+    std::vector<uint16_t> RequestIds() const {
+        std::vector<uint16_t> ids;
+        for (const FakeMessage& m : m_Wire.Received()) ids.push_back(m.id);
+        return ids;
+    }
 
 private:
-    FakeGameServer::Reply Answer(const FakeMessage& received);
-
-    mutable std::mutex m_Lock;
-    std::map<uint16_t, std::string> m_Replies;
-    std::map<uint8_t, std::string> m_ItemReplies;
-    std::map<uint16_t, bool> m_Silent;
-    std::map<uint16_t, bool> m_Hold;
-    std::map<uint16_t, std::string> m_Held;
-    FakeGameServer m_Wire;  // last: its thread calls Answer, so it stops first
+    MapLoginScript m_Script;
+    FakeGameServer m_Wire;  // last: its thread calls the script, so it stops first
 };
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 #include "platform/win32/Paths.h"
 #include "support/FrontEndLayouts.h"
 #include "support/SampleModels.h"
+#include "support/SampleMap.h"
 #include "tables/CTextTable.h"
 
 namespace testsupport {
@@ -158,6 +159,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
     WriteFrontEndTextures(folder);
+    WriteSampleMap(folder);
     WriteSampleModels(folder);
 }
 

@@ -1,15 +1,16 @@
-#include "support/FakeMapServer.h"
+#include "support/MapLoginScript.h"
 
+#include "core/ByteReader.h"
 #include "fixtures/GrItemBuilder.h"
-#include "fixtures/MapLoginBuilders.h"
 
 namespace testsupport {
 
-FakeMapServer::FakeMapServer() {
+MapLoginScript::MapLoginScript() {
     fixtures::CharacterReplyFields character;
     character.serialId = 4242;
     character.name = "Walker";
     character.level = 12;
+    character.position = {kDefaultPosition[0], kDefaultPosition[1], kDefaultPosition[2]};
     m_Replies[0xD101] = fixtures::CharacterReplyBody(character);
     for (uint8_t part = 0; part < 5; ++part)
         m_ItemReplies[part] =
@@ -29,51 +30,60 @@ FakeMapServer::FakeMapServer() {
     m_Replies[0xD111] = fixtures::ServerTimeBody(0, 1000);
     m_Replies[0xD112] = fixtures::DivorceBody(0);
     m_Replies[0xD10E] = fixtures::StartGameBody(1, 0, std::string(50, '\0'), 0.0f, 0, 0);
-    for (uint16_t id : kChainIds)
-        m_Wire.OnReceive(id, [this](const FakeMessage& received) { return Answer(received); });
 }
 
-void FakeMapServer::SetReply(uint16_t id, std::string body) {
+void MapLoginScript::Attach(FakeGameServer& wire) {
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_pWire = &wire;
+    }
+    for (uint16_t id : kChainIds)
+        wire.OnReceive(id, [this](const FakeMessage& received) { return Answer(received); });
+}
+
+void MapLoginScript::SetReply(uint16_t id, std::string body) {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Replies[id] = std::move(body);
 }
 
-void FakeMapServer::SetItemReply(uint8_t part, std::string body) {
+void MapLoginScript::SetItemReply(uint8_t part, std::string body) {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_ItemReplies[part] = std::move(body);
 }
 
-void FakeMapServer::SetSilent(uint16_t id) {
+void MapLoginScript::SetCharacterSource(
+    std::function<std::optional<fixtures::CharacterReplyFields>(uint32_t id)> source) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_CharacterSource = std::move(source);
+}
+
+void MapLoginScript::SetSilent(uint16_t id) {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Silent[id] = true;
 }
 
-void FakeMapServer::SetHeld(uint16_t id) {
+void MapLoginScript::SetHeld(uint16_t id) {
     std::lock_guard<std::mutex> lock(m_Lock);
     m_Hold[id] = true;
 }
 
-bool FakeMapServer::ReleaseHeld(uint16_t id) {
+bool MapLoginScript::ReleaseHeld(uint16_t id) {
     std::string body;
+    FakeGameServer* wire = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_Lock);
         auto it = m_Held.find(id);
-        if (it == m_Held.end()) return false;
+        if (it == m_Held.end() || !m_pWire) return false;
         body = std::move(it->second);
         m_Held.erase(it);
         m_Hold.erase(id);
+        wire = m_pWire;
     }
-    m_Wire.Send(id, body);
+    wire->Send(id, body);
     return true;
 }
 
-std::vector<uint16_t> FakeMapServer::RequestIds() const {
-    std::vector<uint16_t> ids;
-    for (const FakeMessage& m : m_Wire.Received()) ids.push_back(m.id);
-    return ids;
-}
-
-FakeGameServer::Reply FakeMapServer::Answer(const FakeMessage& received) {
+FakeGameServer::Reply MapLoginScript::Answer(const FakeMessage& received) {
     std::lock_guard<std::mutex> lock(m_Lock);
     FakeGameServer::Reply reply;
     if (m_Silent.count(received.id)) return reply;
@@ -87,6 +97,11 @@ FakeGameServer::Reply FakeMapServer::Answer(const FakeMessage& received) {
         auto it = m_Replies.find(received.id);
         if (it == m_Replies.end()) return reply;
         body = it->second;
+    }
+    if (received.id == 0xD101 && m_CharacterSource && received.body.size() >= 4) {
+        ByteReader r(received.body.data(), 4);
+        if (std::optional<fixtures::CharacterReplyFields> c = m_CharacterSource(r.U32()))
+            body = fixtures::CharacterReplyBody(*c);
     }
     if (m_Hold.count(received.id)) {
         m_Held[received.id] = body;

@@ -1,0 +1,168 @@
+#include "shell/MapLoginReceivers.h"
+
+#include <cstring>
+
+#include "core/ByteReader.h"
+#include "core/CTimer.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/ClientLog.h"
+#include "entity/CBiotic.h"
+#include "entity/CEntityFactory.h"
+#include "frontend/CLoadingSheet.h"
+#include "item/GR_Item.h"
+#include "item/HalixItemBase.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "net/messages/GateMessageHooks.h"
+#include "net/messages/SocialMessageHooks.h"
+#include "shell/DocFrameManagerClass.h"
+#include "shell/GameDocFrameClass.h"
+#include "skill/CSkillSlotManager.h"
+#include "world/EnviornmentSystemClass.h"
+#include "world/SceneGraphClass.h"
+
+MapLoginReceivers::MapLoginReceivers()
+    : m_pItems(std::make_unique<HalixItemSlotManager>()), m_pSkills(std::make_unique<CSkillSlotManager>()) {
+    m_pItems->Reset(nullptr);
+    if (!HalixItemSlotManager::GetLocal()) HalixItemSlotManager::SetLocal(m_pItems.get());
+    s_pInstance = this;
+    Install();
+}
+
+MapLoginReceivers::~MapLoginReceivers() {
+    // The loading sheet's failure report belongs to the gate frame and stays.
+    MapLoginHooks& hooks = GetMapLoginHooks();
+    auto loginFail = std::move(hooks.loginFail);
+    hooks = MapLoginHooks();
+    hooks.loginFail = std::move(loginFail);
+    SocialMessageHooks& social = GetSocialMessageHooks();
+    social.playerFinder = nullptr;
+    social.pvpState = nullptr;
+    social.guild = nullptr;
+    social.playerState = nullptr;
+    if (HalixItemSlotManager::GetLocal() == m_pItems.get()) HalixItemSlotManager::SetLocal(nullptr);
+    if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+void MapLoginReceivers::Reset() {
+    m_Record = MapLoginPlayerRecord();
+    m_pItems->Reset(nullptr);
+    m_pSkills->ResetLearnedSkills(true);
+}
+
+CSkillSlotManager& MapLoginReceivers::GetSkills() {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (auto* biotic = dynamic_cast<CBiotic*>(graph ? graph->GetLocalPlayer() : nullptr))
+        if (CSkillSlotManager* own = biotic->GetSkillSlotManager()) return *own;
+    return *m_pSkills;
+}
+
+void MapLoginReceivers::Install() {
+    MapLoginHooks& h = GetMapLoginHooks();
+    h.createLocalPlayer = [this](const MapLoginCharacter& c) { return CreateLocalPlayer(c); };
+    h.addItem = [this](const uint8_t* record) { AddItem(record); };
+    h.itemPartApplied = [this] { ++m_Record.itemParts; };
+    h.addSkillSlot = [this](const MapLoginSkillSlot& slot) { AddSkillSlot(slot); };
+    h.activeEffects = [this](const std::vector<MapLoginEffect>& effects) { m_Record.effects = effects; };
+    h.finishedQuests = [this](const std::vector<MapLoginFinishedQuest>& quests) {
+        m_Record.finishedQuests.insert(m_Record.finishedQuests.end(), quests.begin(), quests.end());
+    };
+    h.questSystemValue = [this](uint32_t value) { m_Record.questSystemValue = value; };
+    h.addRunningQuest = [this](const uint8_t* record, int size) {
+        m_Record.runningQuests.emplace_back(record, record + size);
+    };
+    h.refreshTimedQuests = [this] { ++m_Record.timedQuestRefreshes; };
+    h.applyGuild = [this](const MapLoginGuild& guild) { ApplyGuild(guild); };
+    h.createCastle = [this](const MapLoginCastle& castle) { m_Record.castles.push_back(castle); };
+    h.divorce = [this] { Divorce(); };
+    h.serverTime = [](uint32_t serverTime, uint32_t receivedAtMs) {
+        if (CTimer* timer = CTimer::GetInstance()) timer->SetServerClock(receivedAtMs, serverTime);
+    };
+    h.startGame = [this](const MapLoginStartGame& start) { StartGame(start); };
+    h.quit = [] { g_bQuitGame = true; };
+
+    SocialMessageHooks& social = GetSocialMessageHooks();
+    social.playerFinder = [this]() -> PlayerFinderLink* { return &m_Finder; };
+    social.pvpState = [this]() -> PvPStateLink* { return &m_PvP; };
+    social.guild = [this]() -> GuildLink* { return &m_Guild; };
+    social.playerState = [this]() -> PlayerStateLink* { return &m_PlayerState; };
+}
+
+bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
+    m_Record.hasCharacter = true;
+    m_Record.character = c;
+    m_Record.character.body = nullptr;
+    const D3DXVECTOR3 position(c.position[0], c.position[1], c.position[2]);
+    if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->EnterWorld(position);
+    if (EnviornmentSystemClass* environment = EnviornmentSystemClass::GetInstance()) {
+        CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+        if (variables && variables->GetFloat("DoNotDisrupt_WeatherAndTime") != 0.0f)
+            environment->SetTime(12, 0, 0);
+        else
+            environment->SetTime(c.clock[0], c.clock[1], c.clock[2]);
+    }
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (!graph) return false;
+    EntityCreateInfo info;
+    info.m_ID = HalixID2(c.typeWord, c.serialId);
+    info.m_Name = c.name;
+    info.m_Position = position;
+    return graph->AddLocalPlayer(info) != nullptr;
+}
+
+void MapLoginReceivers::AddItem(const uint8_t* record) {
+    HalixItemManager* items = HalixItemManager::GetInstance();
+    if (!items) {
+        ClientLogOnce("map-login.no-item-manager",
+                      "map login: no item manager, the player's items are dropped");
+        return;
+    }
+    ByteReader reader(record, sizeof(GR_Item));
+    GR_Item item = GR_Item::Empty();
+    if (!ReadGRItem(reader, item)) return;
+    if (!items->CreateAndAddItem(item, *m_pItems, true))
+        ClientLogOnce("map-login.item-not-placed", "map login: item %u of type 0x%X could not be placed",
+                      item.id, item.type);
+}
+
+void MapLoginReceivers::AddSkillSlot(const MapLoginSkillSlot& slot) {
+    LearnedSkillRecord record;
+    record.skillId = slot.skillId;
+    record.level = slot.kept1;
+    record.nextLevel = slot.perSkill;
+    record.state = slot.state;
+    record.stateTime = slot.coolDownMs;
+    record.bonusLevel = slot.kept2;
+    record.value = slot.expiry;
+    GetSkills().AddLearnedSkillFromEntry(record);
+}
+
+void MapLoginReceivers::ApplyGuild(const MapLoginGuild& guild) {
+    m_Record.hasGuild = true;
+    m_Record.guild = guild;
+    m_Guild.SetLocalGuildRank(guild.rank);
+}
+
+void MapLoginReceivers::Divorce() {
+    m_Record.divorced = true;
+    HalixItem* ring = nullptr;
+    if (m_pItems->CollectItemsOfKind(kRingKind, &ring, 1, HalixItemSlotManager::kNoFilter, 0,
+                                     HalixItemSlotManager::kNoFilter, 0) > 0 &&
+        ring)
+        m_pItems->DeleteSlotItem(ring, __LINE__, "Shell/MapLoginReceivers", "RCM_MAP_SET_DIVORCE");
+}
+
+void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
+    DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+    if (auto* sheet =
+            frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
+        sheet->EnterGameFrame();
+    m_Record.gameStarted = true;
+    m_Record.lifeManaSequence = start.lifeManaSequence;
+    if (start.statBlock) std::memcpy(m_Record.statBlock.data(), start.statBlock, m_Record.statBlock.size());
+    m_Record.experiencePercent = start.experiencePercent;
+    m_Record.statPoints = start.statPoints;
+    m_Record.skillPoints = start.skillPoints;
+    m_pItems->UpdateWeight();
+}

@@ -1,0 +1,82 @@
+// What the map login chain's hooks do to the client's state once the shell has installed them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/ClientGlobals.h"
+#include "fixtures/GrItemBuilder.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
+#include "net/messages/MapLoginHooks.h"
+#include "net/messages/SocialMessageHooks.h"
+#include "shell/MapLoginReceivers.h"
+#include "skill/CSkillSlotManager.h"
+
+namespace {
+
+using testsupport::GrItemBuilder;
+
+class MapLoginReceiversTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_bQuitGame = false;
+        kit.AddScript(kPotion, 24, {{2, 1}});
+        kit.AddScript(kRing, MapLoginReceivers::kRingKind, {{2, 1}});
+    }
+    void TearDown() override { g_bQuitGame = false; }
+
+    static void AddItem(const GrItemBuilder& builder) {
+        const std::string bytes = builder.Bytes();
+        GetMapLoginHooks().addItem(reinterpret_cast<const uint8_t*>(bytes.data()));
+    }
+
+    static constexpr uint32_t kPotion = 0x50001;
+    static constexpr uint32_t kRing = 0x820001;
+    itemtest::ItemTestKit kit;
+    MapLoginReceivers receivers;
+};
+
+TEST_F(MapLoginReceiversTest, ItemsAndSkillsReachTheLocalPlayersManagersAndDivorceTakesTheRing) {
+    const MapLoginHooks& hooks = GetMapLoginHooks();
+    ASSERT_TRUE(hooks.addItem && hooks.addSkillSlot && hooks.divorce && hooks.createLocalPlayer);
+    EXPECT_EQ(HalixItemSlotManager::GetLocal(), &receivers.GetItems());
+    AddItem(GrItemBuilder(kPotion, 31).Inven(1).Slot(2).Stack(3));
+    AddItem(GrItemBuilder(kRing, 32).Inven(1).Slot(3).Stack(1));
+    AddItem(GrItemBuilder(0x999999, 33).Inven(1).Slot(4));  // no such type: dropped
+    HalixItemSlotManager& items = receivers.GetItems();
+    ASSERT_NE(items.FindItemByID(31), nullptr);
+    ASSERT_NE(items.FindItemByID(32), nullptr);
+    EXPECT_EQ(items.FindItemByID(33), nullptr);
+
+    MapLoginSkillSlot slot;
+    slot.skillId = 0x101;
+    slot.kept1 = 3;
+    slot.coolDownMs = 900;
+    slot.expiry = 12345;
+    hooks.addSkillSlot(slot);
+    LearnedSkill* skill = receivers.GetSkills().FindSkill(0x101);
+    ASSERT_NE(skill, nullptr);
+
+    hooks.divorce();
+    EXPECT_EQ(items.FindItemByID(32), nullptr) << "the ring goes";
+    EXPECT_NE(items.FindItemByID(31), nullptr);
+    EXPECT_TRUE(receivers.GetRecord().divorced);
+
+    // A new entry into the world starts empty.
+    receivers.Reset();
+    EXPECT_EQ(items.FindItemByID(31), nullptr);
+    EXPECT_EQ(receivers.GetSkills().FindSkill(0x101), nullptr);
+}
+
+TEST_F(MapLoginReceiversTest, WithoutASceneGraphNoPlayerIsMadeAndTheChainIsToldSo) {
+    MapLoginCharacter character;
+    character.serialId = 7;
+    EXPECT_FALSE(GetMapLoginHooks().createLocalPlayer(character));
+    EXPECT_TRUE(receivers.GetRecord().hasCharacter);
+    EXPECT_EQ(receivers.GetRecord().character.serialId, 7u);
+    // The social messages reach the same keepers.
+    ASSERT_TRUE(GetSocialMessageHooks().guild);
+    EXPECT_EQ(GetSocialMessageHooks().guild(), &receivers.GetGuildData());
+}
+
+}  // namespace

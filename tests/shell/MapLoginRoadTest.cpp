@@ -1,0 +1,241 @@
+// The road from the character selection into the world through the real frames and sheets: the gate
+// frame on a scripted gate that answers the map login chain, the loading sheet watching each step, and
+// the game frame that the last reply makes current. The clock is manual; the network is real.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DocFrameTestSupport.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/LoginState.h"
+#include "entity/CEntityFactory.h"
+#include "frontend/SheetListClass.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CServerPacketManager.h"
+#include "net/LoginValues.h"
+#include "net/NetMessageBoxes.h"
+#include "net/ScreenChangeRequest.h"
+#include "net/messages/MapLoginMessages.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/GameDocFrameClass.h"
+#include "shell/GateDocFrameClass2.h"
+#include "shell/MapLoginReceivers.h"
+#include "support/BugReportCapture.h"
+#include "support/FakeGateServer.h"
+#include "support/ManualClock.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+class RoadPlayer : public SceneGraphEntity {
+public:
+    explicit RoadPlayer(const EntityCreateInfo& info) : m_Key(info.m_ID), m_Pos(info.m_Position) {}
+    const HalixID2& GetSceneKey() const override { return m_Key; }
+    const D3DXVECTOR3& GetScenePosition() const override { return m_Pos; }
+    void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
+    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
+        m_Rot = r;
+        return &m_Rot;
+    }
+    uint32_t GetSceneKindClass() const override { return 0; }
+    EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
+
+    HalixID2 m_Key;
+    D3DXVECTOR3 m_Pos;
+    D3DXVECTOR3 m_Rot{0, 0, 0};
+};
+
+constexpr uint32_t kRoadCharacter = 5001;
+
+class MapLoginRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CVariableManagerClass::SetInstance(&variables);
+        NetMessageBoxes::Recorder().Reset();
+        CServerPacketManager::ResetMessageCipher();
+        g_ScreenChangeRequest.Clear();
+        savedLogin = g_LoginState;
+        g_InWorldFlag = false;
+        g_bQuitGame = false;
+        g_SelectedCharacterNumber = 0;
+        ResetMapLoginState();
+        ASSERT_GT(RegisterAllProtocols(), 0);
+        g_LoginState.gateAddress = "127.0.0.1";
+        g_LoginState.gatePort = gate.Port();
+        g_LoginState.accountNumber = 1000;
+        g_LoginState.sessionKey = "road-ticket";
+        gate.AddTicket(1000, "road-ticket");
+        fixtures::CharacterEntryFields character;
+        character.id = kRoadCharacter;
+        character.name = "Aldric";
+        character.typeWord = 0x30101;
+        character.level = 12;
+        gate.SetCharacters({character});
+
+        SceneGraphClass::SetInstance(&graph);
+        savedSceneHooks = SceneGraphClass::Hooks();
+        SceneGraphHooks& hooks = SceneGraphClass::Hooks();
+        hooks.recordKey = [](const EntityCreateInfo& info) { return info.m_ID; };
+        hooks.recordPosition = [](EntityCreateInfo& info) { return &info.m_Position; };
+        hooks.createLocalPlayer = [this](EntityCreateInfo& info) -> SceneGraphEntity* {
+            players.push_back(std::make_unique<RoadPlayer>(info));
+            return players.back().get();
+        };
+        GateDocFrameClass2::InstallGateMessageHooks();
+        receivers = std::make_unique<MapLoginReceivers>();
+        manager.SetFadeWaitLimit(0.0);
+    }
+    void TearDown() override {
+        // The game frame is the manager's once current; before that it is the test's.
+        if (GameDocFrameClass* game = GameDocFrameClass::GetInstance();
+            game && manager.GetCurrentFrame() != game)
+            delete game;
+        receivers.reset();
+        SceneGraphClass::Hooks() = savedSceneHooks;
+        SceneGraphClass::SetInstance(nullptr);
+        g_LoginState = savedLogin;
+        g_InWorldFlag = false;
+        g_bQuitGame = false;
+        g_SelectedCharacterNumber = 0;
+        g_ScreenChangeRequest.Clear();
+        ResetMapLoginState();
+        NetMessageBoxes::Recorder().Reset();
+        CServerPacketManager::ResetMessageCipher();
+        CVariableManagerClass::SetInstance(nullptr);
+    }
+
+    void Pass(double step) {
+        manager.ProcessInput(step);
+        manager.Update(step);
+    }
+    // Passes of `step` until the condition holds; the server answers in real time between them.
+    bool PumpUntil(const std::function<bool()>& condition, double step = 0.03) {
+        for (int i = 0; i < 1000; ++i) {
+            if (condition()) return true;
+            Pass(step);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        return condition();
+    }
+    std::vector<uint16_t> GateIds() {
+        std::vector<uint16_t> ids;
+        for (const auto& m : gate.Wire().Received()) ids.push_back(m.id);
+        return ids;
+    }
+    bool GateGot(uint16_t id) {
+        for (uint16_t got : GateIds())
+            if (got == id) return true;
+        return false;
+    }
+    std::vector<uint16_t> ChainIds() {
+        std::vector<uint16_t> ids;
+        for (uint16_t id : GateIds())
+            if ((id & 0xFF00) == 0xD100) ids.push_back(id);
+        return ids;
+    }
+    int CurrentSheet() {
+        SheetListClass* sheets =
+            manager.GetCurrentFrame() ? manager.GetCurrentFrame()->GetSheetList() : nullptr;
+        return sheets && sheets->GetCurrent() ? sheets->GetCurrent()->GetId() : 0;
+    }
+    // Into the gate, through its login to the character list, then the first character is started.
+    void LoginAndStart() {
+        frametest::ChangeTo(manager, DocFrameManagerClass::kGateFrame);
+        ASSERT_TRUE(PumpUntil([&] { return GateGot(0xE002) && CurrentSheet() == 6; }));
+        for (int i = 0; i < 5; ++i) Pass(0.03);
+        g_SelectedCharacterNumber = kRoadCharacter;
+        g_ScreenChangeRequest.RequestSheet(ScreenChangeRequest::kConnectGame, true);
+        ASSERT_TRUE(PumpUntil([&] { return GameDocFrameClass::GetInstance() != nullptr; }));
+    }
+
+    testsupport::ManualClock clock;
+    CVariableManagerClass variables;
+    LoginState savedLogin;
+    testsupport::FakeGateServer gate;
+    CProtocolDataPool pool{300, 50};
+    CDisposer disposer{0};
+    std::vector<std::unique_ptr<RoadPlayer>> players;  // outlives the graph that lists them
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphHooks savedSceneHooks;
+    std::unique_ptr<MapLoginReceivers> receivers;
+    frametest::TestFrameManager manager;
+};
+
+TEST_F(MapLoginRoadTest, TheChainFillsThePlayerAndTheGameFrameSendsKeepAlives) {
+    ASSERT_NO_FATAL_FAILURE(LoginAndStart());
+    ASSERT_TRUE(PumpUntil([&] { return manager.GetCurrentFrame() == GameDocFrameClass::GetInstance(); }))
+        << "chain so far: " << ChainIds().size();
+    const std::vector<uint16_t> chain = {0xD101, 0xD109, 0xD102, 0xD102, 0xD102, 0xD102,
+                                         0xD102, 0xD103, 0xD104, 0xD107, 0xD108, 0xD112,
+                                         0xD10B, 0xD10C, 0xD10D, 0xD10F, 0xD111, 0xD10E};
+    EXPECT_EQ(ChainIds(), chain);
+    EXPECT_TRUE(GateGot(GameDocFrameClass::kChatLoginMessage));
+    EXPECT_TRUE(g_InWorldFlag);
+    EXPECT_FALSE(g_bQuitGame);
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
+
+    // The replies reached the local player and its keepers.
+    const MapLoginPlayerRecord& record = receivers->GetRecord();
+    ASSERT_TRUE(record.hasCharacter);
+    EXPECT_STREQ(record.character.name, "Aldric");
+    EXPECT_EQ(record.character.serialId, kRoadCharacter);
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(graph.GetLocalPlayer(), players[0].get());
+    EXPECT_EQ(players[0]->m_Key, HalixID2(0x30101, kRoadCharacter));
+    EXPECT_EQ(record.itemParts, 5);
+    ASSERT_TRUE(record.hasGuild);
+    EXPECT_STREQ(record.guild.name, "Order");
+    ASSERT_EQ(record.finishedQuests.size(), 1u);
+    EXPECT_EQ(record.finishedQuests[0].questId, 7u);
+    EXPECT_EQ(record.runningQuests.size(), 1u);
+    EXPECT_TRUE(record.gameStarted);
+
+    // In the world: a keep-alive about every 1.5 s of game time.
+    const auto keepAlives = [&] {
+        size_t n = 0;
+        for (uint16_t id : GateIds()) n += id == GameDocFrameClass::kKeepAliveMessage ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 40; ++i) {
+        Pass(0.25);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // 10 s in passes of 0.25 s: a keep-alive once the timer passes 1.5 s, every eighth pass.
+    for (int i = 0; i < 500 && keepAlives() < 5; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(keepAlives(), 5u);
+    EXPECT_LE(keepAlives(), 6u);
+}
+
+TEST_F(MapLoginRoadTest, AStepLeftUnansweredForFortySecondsReportsTheLoginFailure) {
+    testsupport::BugReportCapture reports;
+    gate.MapLogin().SetSilent(0xD103);
+    ASSERT_NO_FATAL_FAILURE(LoginAndStart());
+    ASSERT_TRUE(PumpUntil([&] { return GateGot(0xD103); }));
+    for (int i = 0; i < 5; ++i) Pass(0.03);
+    EXPECT_EQ(CurrentSheet(), GateDocFrameClass2::kLoadingSheet);
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
+
+    for (int i = 0; i < 38; ++i) Pass(1.0);
+    EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty()) << "not before 40 s";
+    for (int i = 0; i < 4; ++i) Pass(1.0);
+    ASSERT_EQ(NetMessageBoxes::Recorder().Boxes().size(), 1u);
+    EXPECT_EQ(NetMessageBoxes::Recorder().Boxes()[0].key, HalixID2(0x10000, 100));
+    EXPECT_EQ(reports.Count("Login fail Network Time Long!"), 1u);
+    bool named = false;
+    for (const auto& r : reports.Reports())
+        named = named || r.body.find("protocol : 100,  err:53507,  Extra Value:4") != std::string::npos;
+    EXPECT_TRUE(named) << "the report names the stalled step and the last item part";
+    EXPECT_FALSE(g_InWorldFlag);
+    EXPECT_NE(manager.GetCurrentFrame(), GameDocFrameClass::GetInstance());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "support/SampleMap.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "fixtures/PrfWriter.h"
+#include "fixtures/TerrainPageWriter.h"
+#include "fixtures/WorldFileWriter.h"
+#include "platform/win32/Paths.h"
+#include "support/MapLoginScript.h"
+
+namespace testsupport {
+namespace {
+
+static_assert(MapLoginScript::kDefaultPosition[0] >= 0.0f &&
+                  MapLoginScript::kDefaultPosition[0] < SampleMap::kPageSize * SampleMap::kPagesPerSide &&
+                  MapLoginScript::kDefaultPosition[2] >= 0.0f &&
+                  MapLoginScript::kDefaultPosition[2] < SampleMap::kPageSize * SampleMap::kPagesPerSide,
+              "the scripted character must stand on the sample's pages");
+
+bool WriteSampleMapFile(const std::string& path, const std::string& bytes) {
+    FILE* file = win32::OpenFile(path, "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+// Gentle hills over the whole square, continuous across page borders.
+uint16_t SampleMapHeight(int pageX, int pageZ, int x, int z) {
+    const double wx = pageX * 512 + x, wz = pageZ * 512 + z;
+    const double metres = 40.0 + 25.0 * std::sin(wx / 90.0) * std::cos(wz / 120.0);
+    const double span = SampleMap::kMaxHeight - SampleMap::kMinHeight;
+    return static_cast<uint16_t>(std::lround((metres - SampleMap::kMinHeight) / span * 65535.0));
+}
+
+std::string SampleMapPreference() {
+    PrfFields prf;
+    prf.terrainScale = SampleMap::kCellSize;
+    prf.terrainDetail = 8.0f;
+    prf.floats8to15[0] = SampleMap::kMinHeight;
+    prf.floats8to15[1] = SampleMap::kMaxHeight;
+    prf.fogNear = 3000.0f;
+    prf.fogFar = 9000.0f;
+    prf.secondNear = 3000.0f;
+    prf.secondFar = 9000.0f;
+    prf.sunDirection[0] = 0.4f;
+    prf.sunDirection[1] = -0.8f;
+    prf.sunDirection[2] = 0.4f;
+    for (int i = 0; i < 3; ++i) {
+        prf.sunColour[i] = 200;
+        prf.ambientColour[i] = 110;
+        prf.light1Colour[i] = 60;
+    }
+    prf.fogColour[0] = 150;
+    prf.fogColour[1] = 170;
+    prf.fogColour[2] = 200;
+    prf.skyName = "sky01";
+    return BuildPrf(prf, 1.3f);
+}
+
+}  // namespace
+
+void WriteSampleMap(const std::string& folder) {
+    win32::CreateDirectories(folder + "/world/pref");
+    WriteSampleMapFile(folder + "/world/pref/base.prf", SampleMapPreference());
+    for (int px = 0; px < SampleMap::kPagesPerSide; ++px)
+        for (int pz = 0; pz < SampleMap::kPagesPerSide; ++pz) {
+            const std::string name = std::to_string(px) + "-" + std::to_string(pz);
+            const std::string pageFolder = folder + "/world/" + name;
+            win32::CreateDirectories(pageFolder);
+            WorldPageFields page;
+            page.pageX = px;
+            page.pageZ = pz;
+            page.names[0] = "height.hmp";
+            page.names[2] = "colour.cmp";
+            WriteSampleMapFile(pageFolder + "/" + name + ".map", BuildWorldPageFile(page));
+            WriteSampleMapFile(pageFolder + "/height.hmp", BuildHeaderHeightmap([px, pz](int x, int z) {
+                                   return SampleMapHeight(px, pz, x, z);
+                               }));
+            // Each page its own shade of green, so the screen shows where pages meet.
+            WriteSampleMapFile(pageFolder + "/colour.cmp",
+                               BuildColorMap(64, 64, static_cast<uint8_t>(70 + 30 * px), 140,
+                                             static_cast<uint8_t>(60 + 30 * pz)));
+        }
+}
+
+}  // namespace testsupport
