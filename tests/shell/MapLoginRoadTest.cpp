@@ -3,6 +3,7 @@
 // the game frame that the last reply makes current. The clock is manual; the network is real.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -115,12 +116,19 @@ protected:
         manager.ProcessInput(step);
         manager.Update(step);
     }
-    // Passes of `step` until the condition holds; the server answers in real time between them.
+    // Passes until the condition holds; the server answers in real time between them. A pass is as long
+    // as the wall time it stands for (at most `step`), so a slow machine never runs into the 40-s step
+    // time-out while the answers are on their way.
     bool PumpUntil(const std::function<bool()>& condition, double step = 0.03) {
-        for (int i = 0; i < 1000; ++i) {
+        using WallClock = std::chrono::steady_clock;
+        const auto deadline = WallClock::now() + std::chrono::seconds(30);
+        auto last = WallClock::now();
+        while (WallClock::now() < deadline) {
             if (condition()) return true;
-            Pass(step);
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            const auto now = WallClock::now();
+            Pass(std::min(step, std::chrono::duration<double>(now - last).count()));
+            last = now;
         }
         return condition();
     }
