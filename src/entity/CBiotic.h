@@ -1,8 +1,8 @@
 #pragma once
 // The living entity: hit and mana points, the stat record, the swing and struck timing and the
 // animation each state plays.
-// Minimal for now: the skill and effect state and the targeting state are not built yet (the skill
-// and targeting issues add them).
+// The skill and effect state is the skill library's slot manager, made through SkillSlotHooks.
+// Minimal for now: the targeting state is not built yet (the targeting issue adds it).
 #include <cstdint>
 #include <memory>
 

@@ -1,9 +1,10 @@
 #pragma once
 // Creates entities from server records through the class pools of their kinds, and releases them
 // to the deferred deleter.
-// Minimal for now: no item slot pool, player appearance, vehicles, projectiles or command queues
-// (the item, player and command issues add them); registration goes to an installable registrar
-// until the scene graph exists.
+// Players take their item slots from the item library's pool through PlayerHooks.
+// Minimal for now: no player appearance, vehicles, projectiles or command queues (the player and
+// command issues add them); registration goes to an installable registrar until the scene graph
+// exists.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -197,7 +197,7 @@ void InstallEntityAppearanceHooks() {
     hooks.groundItem = AppearGroundItem;
     hooks.entity = AppearEntity;
     EntityRecordHooks& records = GetEntityRecordHooks();
-    records.applyMove = ApplyEntityMove;
+    records.applyMove = ApplyEntityMoveInfo;
     records.applyRelocate = ApplyEntityRelocate;
     records.applyStatUpdate = ApplyEntityStatUpdate;
 }
@@ -374,14 +374,20 @@ void ApplyEntityStatUpdate(const HalixID2& key, uint16_t /*value*/, const uint8_
     e->SetMaxMP(maxMp);
 }
 
-void ApplyEntityMove(const EntityMoveInfo& info) {
+void ApplyEntityMoveInfo(const EntityMoveInfo& info) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (graph == nullptr) return;
     NetEntityClass2* e = FindAppearedEntity(*graph, info.m_Entity);
     if (e == nullptr || graph->GetLocalPlayer() == e || e->IsDead()) return;
     D3DXVECTOR3 grounded = info.m_Position;
     GroundAppearPosition(info.m_Entity, grounded);
+    MoveNetEntity(*e, info, grounded);
+}
 
+void MoveNetEntity(NetEntityClass2& entity, const EntityMoveInfo& info, const D3DXVECTOR3& grounded) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph == nullptr) return;
+    NetEntityClass2* e = &entity;
     if (e->GetKind() == kAppearPlayerKind) {
         int run = -1;
         const StateID mapped = MapPlayerMoveState(info.m_MoveState.Get(), &run);

@@ -51,6 +51,11 @@ void AppearEntity(EntityAppearance& appearance);
 void AppearGroundItem(const GroundItemAppearance& item);
 // Money is named with text 205, an item with its template's name.
 std::string GroundItemName(const GroundItemAppearance& item);
-void ApplyEntityMove(const EntityMoveInfo& info);
+// The body of EntityMoveInfo::Apply: finds the entity (not the local player, not dead) and grounds
+// the position.
+void ApplyEntityMoveInfo(const EntityMoveInfo& info);
+// The rest of it for a found entity and a grounded position; the movement messages reach it through
+// ApplyEntityMove and the entity link, which find and ground first.
+void MoveNetEntity(NetEntityClass2& entity, const EntityMoveInfo& info, const D3DXVECTOR3& grounded);
 void ApplyEntityRelocate(const EntityRelocateInfo& info);
 void ApplyEntityStatUpdate(const HalixID2& key, uint16_t value, const uint8_t* statBlock);

@@ -34,8 +34,6 @@ struct EntityKindHooks {
     std::function<void(CNpcShopPages*)> destroyShop;
     // The skill animation tables: a monster's skill animation, -1 when none.
     std::function<int32_t(uint32_t typeWord, int32_t skillId, int32_t step)> monsterSkillAnimation;
-    // Targeting: whether the entity has an attackable target.
-    std::function<bool(const EntityObjectClass*)> hasAttackableTarget;
 };
 
 EntityKindHooks& GetEntityKindHooks();

@@ -5,7 +5,9 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
+#include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/PlayerPredictionClass.h"
 #include "entity/RotationHelpers.h"
 #include "net/CDisposer.h"
@@ -128,6 +130,29 @@ void MovementSendReport(uint16_t id, const NetEntityClass2* player) {
     if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(id, player, HalixID2());
 }
 
+// The base speed of a movement state; only the strafe states 0x60003/0x60004 are optional.
+float MovementStateSpeed(NetEntityClass2& e, uint32_t state, const MovementSpeeds& s, bool strafeStates) {
+    switch (state) {
+        case 0x60001:
+        case 0x6000D:
+        case 0x6000E:
+        case 0x60015:
+            return s.forward * e.GetCatchUpFactor();
+        case 0x60008:
+            return 2.0f * s.forward * e.GetCatchUpFactor();
+        case 0x60003:
+        case 0x60004:
+            if (strafeStates) return s.side * s.key;
+            break;
+        case 0x6000B:
+        case 0x6000C:
+            return s.side;
+        default:
+            break;
+    }
+    return s.key * s.back;
+}
+
 }  // namespace
 
 EntityMovementHooks& GetEntityMovementHooks() {
@@ -201,35 +226,14 @@ float NetEntityClass2::GetMoveSpeed() {
     if (m == 0.0f) m = 1.0f;
     const MovementSpeeds s = ReadMovementSpeeds(*this);
     const uint32_t state = m_CurState.Get();
-    float b;
-    switch (state) {
-        case 0x60001:
-        case 0x6000D:
-        case 0x6000E:
-        case 0x60015:
-            b = s.forward * GetCatchUpFactor();
-            break;
-        case 0x60008:
-            b = 2.0f * s.forward * GetCatchUpFactor();
-            break;
-        case 0x60003:
-        case 0x60004:
-            b = s.side * s.key;
-            break;
-        case 0x6000B:
-        case 0x6000C:
-            b = s.side;
-            break;
-        default:
-            b = s.key * s.back;
-            break;
-    }
+    const float b = MovementStateSpeed(*this, state, s, true);
     const float weight = IsLocalPlayer() ? static_cast<float>(MovementWeightPercent(m_nWeightLevel)) : 100.0f;
     float v = b * m * weight / 100.0f;
     if (v <= 0.0f && state != kMovementStateIdle && state != 0x60014) {
-        int restriction = hooks.sendEffectStateMessage ? hooks.sendEffectStateMessage(*this) : 0;
+        const NetEntityStateHooks& skills = GetNetEntityStateHooks();
+        int restriction = skills.sendEffectStateMessage ? skills.sendEffectStateMessage(this) : 0;
         if (restriction == 4) {
-            bool casting = GetKind() == 3 && hooks.isUseItemCasting && hooks.isUseItemCasting(*this);
+            bool casting = GetKind() == 3 && skills.isUseItemCasting && skills.isUseItemCasting(this);
             SetNextState(StateID(casting ? 0x12000A : 0x120001));
         } else if (restriction == 0) {
             SetNextState(StateID(kMovementStateIdle));
@@ -246,27 +250,7 @@ float NetEntityClass2::ComputeMoveSpeed(bool byState) {
     EntityMovementHooks& hooks = GetEntityMovementHooks();
     const MovementSpeeds s = ReadMovementSpeeds(*this);
     const uint32_t state = m_CurState.Get();
-    float b = s.forward;
-    if (byState) {
-        switch (state) {
-            case 0x60001:
-            case 0x6000D:
-            case 0x6000E:
-            case 0x60015:
-                b = s.forward * GetCatchUpFactor();
-                break;
-            case 0x60008:
-                b = 2.0f * s.forward * GetCatchUpFactor();
-                break;
-            case 0x6000B:
-            case 0x6000C:
-                b = s.side;
-                break;
-            default:
-                b = s.key * s.back;
-                break;
-        }
-    }
+    const float b = byState ? MovementStateSpeed(*this, state, s, false) : s.forward;
     const float weight = static_cast<float>(MovementWeightPercent(m_nWeightLevel));
     float v = b - s.forward * (1.0f - weight / 100.0f);
     if (v <= 0.0f) return 0.0f;
@@ -313,7 +297,7 @@ bool NetEntityClass2::StepToward(float speed, double frameTime) {
     }
     // Only the local player's own walk waits for its remote bank.
     if (local && hooks.isRemoteBankOpen && hooks.isRemoteBankOpen()) {
-        if (hooks.addSystemText) hooks.addSystemText(4510, 6);
+        if (const auto& chat = GetPlayerHooks().chatText) chat(4510, 6);
         stopAndDropTarget();
         return true;
     }
@@ -369,7 +353,8 @@ bool NetEntityClass2::StepToward(float speed, double frameTime) {
     else
         m_Position = end;
 
-    if (local && hooks.isUseItemCasting && hooks.useItemMoved && hooks.isUseItemCasting(*this)) {
+    const auto& casting = GetNetEntityStateHooks().isUseItemCasting;
+    if (local && casting && hooks.useItemMoved && casting(this)) {
         const int tileX = static_cast<int>(std::floor(m_Position.x / CRegionAttrMap::kTileSize));
         const int tileZ = static_cast<int>(std::floor(m_Position.z / CRegionAttrMap::kTileSize));
         hooks.useItemMoved(*this, MovementTerrainAttribute(1, m_Position),
@@ -554,8 +539,9 @@ void NetEntityClass2::TurnTowardTarget() {
 
 void NetEntityClass2::UpdateHeading(bool send) {
     EntityMovementHooks& hooks = GetEntityMovementHooks();
-    auto has = [&](uint32_t id) { return hooks.hasSkillEffect && hooks.hasSkillEffect(*this, id); };
-    const bool setA = hooks.hasEffectFromSetA && hooks.hasEffectFromSetA(*this);
+    const NetEntityStateHooks& skills = GetNetEntityStateHooks();
+    auto has = [&](uint32_t id) { return skills.hasSkillEffect && skills.hasSkillEffect(this, id); };
+    const bool setA = skills.hasEffectFromSetA && skills.hasEffectFromSetA(this);
     const bool motion = hooks.actorMotionFlag && hooks.actorMotionFlag(*this);
     if (GetKind() == 3 && (m_ID.m_Type & (0x800 | 0x400 | 0x8000))) {
         if ((setA && !has(566) && motion) || has(1032) || has(576) || has(516)) {

@@ -1,8 +1,9 @@
 #pragma once
-// Services of the layers above the entities that movement asks: skill effects and the skill queue,
-// items and the vehicle, the player's grade and guild-war phase, fences, chat, and the user-control
-// manager. The layer that owns each installs its entries; an unset entry answers as "none" (no effect,
-// no item, no fence, no user control), so an entity without them walks at its plain state speed.
+// Services of the layers above the entities that movement asks: the skill queue, items and the
+// vehicle, the player's grade and guild-war phase, fences and the user-control manager. The effect
+// queries come from NetEntityStateHooks and chat lines from PlayerHooks. The layer that owns each
+// installs its entries; an unset entry answers as "none" (no effect, no item, no fence, no user
+// control), so an entity without them walks at its plain state speed.
 #include <cstdint>
 #include <functional>
 
@@ -12,12 +13,10 @@
 class NetEntityClass2;
 
 struct EntityMovementHooks {
-    // Skills: the movement multiplier of the entity's effects (1.0 when unset) and effect queries.
+    // Skills: the movement multiplier of the entity's effects (1.0 when unset). The effect queries and
+    // the restriction state are NetEntityStateHooks' (hasSkillEffect, hasEffectFromSetA,
+    // sendEffectStateMessage, isUseItemCasting).
     std::function<float(NetEntityClass2&)> skillMoveBonus;
-    std::function<bool(NetEntityClass2&, uint32_t skillId)> hasSkillEffect;
-    std::function<bool(NetEntityClass2&)> hasEffectFromSetA;
-    // Requests the entity's restriction state itself and returns the restriction class (0 none, 4 pull).
-    std::function<int(NetEntityClass2&)> sendEffectStateMessage;
     // The skill queue of the local player: its first entry; false when empty.
     std::function<bool(NetEntityClass2&, uint16_t* skillId, HalixID2* target)> firstQueuedSkill;
     std::function<bool(NetEntityClass2&)> isSkillQueueBusy;
@@ -35,7 +34,6 @@ struct EntityMovementHooks {
     std::function<float(NetEntityClass2&, float v)> playerSpeedFirstRule;
     std::function<float(NetEntityClass2&, float v, float runSpeed)> playerSpeedSecondRule;
     std::function<bool(NetEntityClass2&)> ridesVehicle;
-    std::function<bool(NetEntityClass2&)> isUseItemCasting;
     // The local player casting its use item moved into a safe zone or onto a dungeon tile; the item side
     // checks its cast flags and pending request and sends the use.
     std::function<void(NetEntityClass2&, bool inSafeZone, bool onDungeonTile)> useItemMoved;
@@ -49,9 +47,6 @@ struct EntityMovementHooks {
     // Fences: a player held in place, and the local player's target clamped to its fence circle.
     std::function<bool(NetEntityClass2&)> isHeldByFence;
     std::function<D3DXVECTOR3(const D3DXVECTOR3&)> clampMoveTarget;
-
-    // Chat: a numbered text as a system line of a kind.
-    std::function<void(int32_t textId, int kind)> addSystemText;
 
     // User control: whether the manager exists, its automatic, keyboard-control, follow and camera modes,
     // and its camera-hold flag (refreshed from the input devices on each ask).

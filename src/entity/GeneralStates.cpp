@@ -72,6 +72,15 @@ void NetEntityClass2::StartState(uint32_t state) {
     LoadSoundActions();
 }
 
+// Moving states reload their sound actions when a walk or run cycle ends.
+bool NetEntityClass2::ApplyMoveMessageRule(EntityMessage* message) {
+    if (message && message->m_nMessage == kMsgAnimationEnd) {
+        LoadSoundActions();
+        return true;
+    }
+    return ApplyMessageRule(message, 0);
+}
+
 void NetEntityClass2::FinishState() {
     ClearSoundActions();
     StopEffects();
@@ -450,11 +459,7 @@ bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
             return true;
         }
         case kStateEventMessage:
-            if (message && message->m_nMessage == kMsgAnimationEnd) {
-                LoadSoundActions();
-                return true;
-            }
-            return ApplyMessageRule(message, 0);
+            return ApplyMoveMessageRule(message);
         default:  // Exit
             if (IsLocalPlayer()) {
                 ReportStop(false);
@@ -503,11 +508,7 @@ bool NetEntityClass2::HandleWalkState(int event, EntityMessage* message, uint32_
             if (serverWalk) UpdateSoundActions();
             return true;
         case kStateEventMessage:
-            if (message && message->m_nMessage == kMsgAnimationEnd) {
-                LoadSoundActions();
-                return true;
-            }
-            return ApplyMessageRule(message, 0);
+            return ApplyMoveMessageRule(message);
         default:
             FinishState();
             if (serverWalk && IsLocalPlayer()) ReportStop(true);
@@ -536,11 +537,7 @@ bool NetEntityClass2::HandleChaseState(int event, EntityMessage* message) {
             ApplyRunEffect(1);
             return true;
         case kStateEventMessage:
-            if (message && message->m_nMessage == kMsgAnimationEnd) {
-                LoadSoundActions();
-                return true;
-            }
-            return ApplyMessageRule(message, 0);
+            return ApplyMoveMessageRule(message);
         default:
             FinishState();
             StopRunEffects(0);

@@ -5,6 +5,7 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
+#include "entity/NetEntityStateHooks.h"
 #include "world/EnviornmentSystemClass.h"
 
 float HalixMonsterClass::TemplateSpeedRule(const NetEntityClass2& entity, float catchUp) {
@@ -38,7 +39,8 @@ int32_t HalixMonsterClass::MonsterAnimationForState(uint32_t state, bool* loop) 
             *loop = false;
             return 0;
         case 0x50002:
-            if (hooks.hasAttackableTarget && hooks.hasAttackableTarget(this)) return 9;
+            if (const auto& attackable = GetNetEntityStateHooks().attackableTarget)
+                if (!attackable(this).IsNull()) return 9;
             if (CFeatureSwitch::Instance().IsEnabled(33) && HasAnimation(3)) return 3;
             return 0;
         case 0x50003:

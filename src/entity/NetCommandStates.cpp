@@ -106,6 +106,34 @@ NetEntityClass2* NetEntityClass2::FindSkillTarget() const {
     return m_pCurrentCommand ? CommandStatesFind(m_pCurrentCommand->m_SkillTargets[0]) : nullptr;
 }
 
+// The melee and multi-target hit states start alike: face and mark the target, push a monster.
+void NetEntityClass2::EnterCommandHitState(uint32_t state) {
+    const NetEntityStateHooks& h = GetNetEntityStateHooks();
+    NetCommandRecord* cmd = m_pCurrentCommand;
+    CheckMounted();
+    CountMonsterKills(cmd);
+    NetEntityClass2* target = FindCommandTarget();
+    if (target) {
+        FaceEntity(target);
+        if (h.setTarget) h.setTarget(this, target->GetID());
+        if (IsPlayer() && target->GetKind() == 4 && h.mayPush && h.mayPush(this, target)) {
+            ComputePushes(1, target);
+            ApplyPushes(target);
+        }
+    }
+    ResetHidingAllowance();
+    RecordPvPAttack(cmd, target);
+    StartState(state);
+    CommandStatesNotify(this, EntityStateNotice::kSkillFireEffectsStart, cmd->m_SkillId);
+}
+
+void NetEntityClass2::FaceCommandTargetOrClear() {
+    if (NetEntityClass2* target = FindCommandTarget())
+        FaceEntity(target);
+    else if (auto& clear = GetNetEntityStateHooks().clearTargets)
+        clear(this);
+}
+
 void NetEntityClass2::ContinueAttack() {
     if (!IsLocalPlayer() || !m_pCurrentCommand) return;
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
@@ -302,35 +330,17 @@ bool NetEntityClass2::HandleFireState(int event, EntityMessage* message) {
 }
 
 bool NetEntityClass2::HandleMeleeSkillState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     NetCommandRecord* cmd = m_pCurrentCommand;
     CAniSFManager* sf = GetAniSF();
     switch (event) {
         case kStateEventEnter: {
             if (!cmd) return true;
-            CheckMounted();
-            CountMonsterKills(cmd);
-            NetEntityClass2* target = FindCommandTarget();
-            if (target) {
-                FaceEntity(target);
-                if (h.setTarget) h.setTarget(this, target->GetID());
-                if (IsPlayer() && target->GetKind() == 4 && h.mayPush && h.mayPush(this, target)) {
-                    ComputePushes(1, target);
-                    ApplyPushes(target);
-                }
-            }
-            ResetHidingAllowance();
-            RecordPvPAttack(cmd, target);
-            StartState(0xE0003);
-            CommandStatesNotify(this, EntityStateNotice::kSkillFireEffectsStart, cmd->m_SkillId);
+            EnterCommandHitState(0xE0003);
             return true;
         }
         case kStateEventUpdate:
             if (!cmd) return true;
-            if (NetEntityClass2* target = FindCommandTarget())
-                FaceEntity(target);
-            else if (h.clearTargets)
-                h.clearTargets(this);
+            FaceCommandTargetOrClear();
             UpdateHits();
             UpdateSoundActions();
             return true;
@@ -541,7 +551,6 @@ bool NetEntityClass2::HandlePullState(int event, EntityMessage* message) {
 }
 
 bool NetEntityClass2::HandleMultiTargetState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     NetCommandRecord* cmd = m_pCurrentCommand;
     CAniSFManager* sf = GetAniSF();
     // Count from the server, bounded by the record's slots.
@@ -565,30 +574,13 @@ bool NetEntityClass2::HandleMultiTargetState(int event, EntityMessage* message) 
                     break;
                 }
             }
-            CheckMounted();
-            CountMonsterKills(cmd);
-            NetEntityClass2* target = FindCommandTarget();
-            if (target) {
-                FaceEntity(target);
-                if (h.setTarget) h.setTarget(this, target->GetID());
-                if (IsPlayer() && target->GetKind() == 4 && h.mayPush && h.mayPush(this, target)) {
-                    ComputePushes(1, target);
-                    ApplyPushes(target);
-                }
-            }
-            ResetHidingAllowance();
-            RecordPvPAttack(cmd, target);
-            StartState(0xE0007);
-            CommandStatesNotify(this, EntityStateNotice::kSkillFireEffectsStart, cmd->m_SkillId);
+            EnterCommandHitState(0xE0007);
             m_nHitIndex = 0;
             return true;
         }
         case kStateEventUpdate:
             if (!cmd) return true;
-            if (NetEntityClass2* target = FindCommandTarget())
-                FaceEntity(target);
-            else if (h.clearTargets)
-                h.clearTargets(this);
+            FaceCommandTargetOrClear();
             ApplyHitsOneByOne();
             UpdateSoundActions();
             return true;

@@ -1,10 +1,11 @@
 #pragma once
 // The server-driven entity: movement target and server placement, the command being executed,
 // life and mana with their sequence rule, and the four-group state dispatch.
+// The state handlers reach the layers above through NetEntityStateHooks; projectiles are handed to
+// the projectile controller through ProjectileHandOffHooks.
 // Minimal for now: the struck and riding handlers only take state-change messages and show the
-// state's animation; the state handlers reach the layers above through NetEntityStateHooks; no
-// set-up effects, sound actions, special effects or projectiles. The
-// collision queries see no current target and no skill-state hiding yet (no target controller).
+// state's animation; no set-up effects, sound actions or special effects. The collision queries see
+// no current target and no skill-state hiding yet (no target controller).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -280,6 +281,7 @@ private:
     void StartState(uint32_t state);
     void FinishState();
     bool ApplyMessageRule(EntityMessage* message, uint32_t next);
+    bool ApplyMoveMessageRule(EntityMessage* message);
     bool ApplyCommandMessageRule(EntityMessage* message);
     void ApplyHeading();
     bool LocalPositionChanged() const;
@@ -299,6 +301,8 @@ private:
     void CompleteQueuedCommands();
     NetEntityClass2* FindCommandTarget() const;
     NetEntityClass2* FindSkillTarget() const;
+    void EnterCommandHitState(uint32_t state);
+    void FaceCommandTargetOrClear();
     bool HandleRunState(int event, EntityMessage* message);
     bool HandleWalkState(int event, EntityMessage* message, uint32_t state);
     bool HandleChaseState(int event, EntityMessage* message);

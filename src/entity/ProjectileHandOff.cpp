@@ -320,8 +320,8 @@ void NetEntityClass2::FinishSkillEffect() {
     if (command == nullptr || timing == nullptr) return;
     if (!HandOffIsHitMoment(timing->CheckNearHitTempo(command))) return;
     ProjectileHandOffHooks& hooks = GetProjectileHandOffHooks();
-    const uint16_t skillId = command->m_SkillEffect.m_SkillId;
-    if (command->m_SkillEffect.m_ExtraTargetCount == 0) {
+    const uint16_t skillId = command->m_SkillId;
+    if (command->m_SkillTargetCount == 0) {
         if (hooks.addSystemMessage) {
             std::string line = hooks.skillName ? hooks.skillName(skillId) : std::string();
             line += ' ';

@@ -1,6 +1,7 @@
 #include "entity/SceneNetEntityLink.h"
 
 #include "core/HalixSystemClass.h"
+#include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"
@@ -122,11 +123,15 @@ float SceneNetEntityLink::GroundHeight(const HalixID2& key, const float* positio
 void SceneNetEntityLink::MoveEntity(const EntityMoveRecord& record) {
     NetEntityClass2* e = FindNet(record.m_Entity);
     if (!e) return;
-    const D3DXVECTOR3 target(record.m_MoveTarget[0], record.m_MoveTarget[1], record.m_MoveTarget[2]);
-    e->SetMoveTarget(target, 0, record.m_MoveMode);
-    // Players stand where the server saw them; others walk there by their own movement.
-    if (SceneGraphEntity::KindOf(record.m_Entity) == 3)
-        Graph()->SetEntityPosition(e, record.m_Position[0], record.m_Position[1], record.m_Position[2]);
+    EntityMoveInfo info;
+    info.m_Entity = record.m_Entity;
+    info.m_Target = record.m_Target;
+    info.m_Position = D3DXVECTOR3(record.m_Position[0], record.m_Position[1], record.m_Position[2]);
+    info.m_Destination = D3DXVECTOR3(record.m_MoveTarget[0], record.m_MoveTarget[1], record.m_MoveTarget[2]);
+    info.m_MoveState = StateID(record.m_State);
+    info.m_nMoveMode = record.m_MoveMode;
+    info.m_fHeading = record.m_Heading;
+    MoveNetEntity(*e, info, info.m_Position);
 }
 
 void SceneNetEntityLink::TeleportLocalPlayer(const float* position) {

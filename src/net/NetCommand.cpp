@@ -84,14 +84,14 @@ void NetCommandRecord::ResetForPool() {
     m_bShown = 0;
     // Stale target states would make a reused record presentable.
     for (HitResult& t : m_Targets) t = HitResult();
-    m_SkillEffect = SkillEffectRecord();
     m_ItemSkillFlag = 0;
     m_SkillId = 0;
+    m_SkillPhase = 0;
+    m_SkillLevel = 0;
     m_bCancel = 0;
     m_GroundPoint = D3DXVECTOR3(0, 0, 0);
     m_SkillTargetCount = 0;
     for (HalixID2& t : m_SkillTargets) t.Reset();
-    for (HalixID2& t : m_ExtraTargets) t.Reset();
     m_Action = NetCommandAction();
 }
 

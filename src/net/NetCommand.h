@@ -79,21 +79,15 @@ struct NetCommandRecord {
     uint8_t m_ActionBody[kActionBodySize] = {};
     uint8_t m_bShown = 0;
     // The skill part of an action command, as the entity code reads it (the action messages fill it).
-    struct SkillEffectRecord {
-        uint16_t m_SkillId = 0;
-        uint8_t m_Phase = 0;
-        uint8_t m_Level = 0;
-        uint8_t m_ExtraTargetCount = 0;
-        HalixID2 m_PrimaryTarget;
-    };
-    SkillEffectRecord m_SkillEffect;
     uint8_t m_ItemSkillFlag = 0;
     uint16_t m_SkillId = 0;
+    uint8_t m_SkillPhase = 0;
+    uint8_t m_SkillLevel = 0;
     uint8_t m_bCancel = 0;  // set when the client gives the skill up
     D3DXVECTOR3 m_GroundPoint{0, 0, 0};
+    // The skill target first, then its extra targets; the count covers both.
     uint8_t m_SkillTargetCount = 0;
-    HalixID2 m_SkillTargets[kMaxTargets];  // the skill target is the first
-    HalixID2 m_ExtraTargets[kMaxTargets];
+    HalixID2 m_SkillTargets[kMaxTargets + 1];
 
     int32_t Kind() const { return m_FirstWord; }
     // The valid target entries (never more than the record holds).
@@ -104,7 +98,7 @@ struct NetCommandRecord {
     uint8_t GetActionCode() const { return m_ActionKind; }
     // The extra-target entries follow the primary target: one fewer than the count, none for a count of 0.
     int GetUsableExtraTargetCount() const {
-        const int n = m_SkillEffect.m_ExtraTargetCount == 0 ? 0 : m_SkillEffect.m_ExtraTargetCount - 1;
+        const int n = m_SkillTargetCount == 0 ? 0 : m_SkillTargetCount - 1;
         return n < kMaxTargets ? n : kMaxTargets;
     }
     bool HasPresentableHit() const;

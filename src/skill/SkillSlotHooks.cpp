@@ -43,22 +43,9 @@ void InstallSkillSlotHooks() {
         return true;
     };
 
-    // Movement: the effects' speed multiplier, effect queries and the restriction state.
-    EntityMovementHooks& movement = GetEntityMovementHooks();
-    movement.skillMoveBonus = [](NetEntityClass2& e) {
+    // Movement: the effects' speed multiplier (it reads the effect queries above).
+    GetEntityMovementHooks().skillMoveBonus = [](NetEntityClass2& e) {
         CSkillSlotManager* m = e.GetSkillSlotManager();
         return m ? m->CalcSkillStatBonus() : 1.0f;
-    };
-    movement.hasSkillEffect = [](NetEntityClass2& e, uint32_t id) {
-        CSkillSlotManager* m = e.GetSkillSlotManager();
-        return m != nullptr && m->HasSkillEffect(id);
-    };
-    movement.hasEffectFromSetA = [](NetEntityClass2& e) {
-        CSkillSlotManager* m = e.GetSkillSlotManager();
-        return m != nullptr && m->HasEffectFromSetA();
-    };
-    movement.sendEffectStateMessage = [](NetEntityClass2& e) {
-        CSkillSlotManager* m = e.GetSkillSlotManager();
-        return m ? m->SendEffectStateMessage() : 0;
     };
 }

@@ -21,6 +21,7 @@
 #include "net/NetTestUtil.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "support/BugReportCapture.h"
+#include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
 #include "tables/CEntityScriptTable.h"
@@ -54,25 +55,16 @@ EntityHeaderFields AppearAt(uint32_t type, uint32_t id, float x) {
 
 // A scene graph with the real factory and both hook sets installed; messages arrive through the
 // real packet manager and catalogue.
-struct EntityAppearanceWorld : ::testing::Test {
+struct EntityAppearanceWorld : ::testing::Test, testsupport::EntityModelBase {
     EntityAppearanceWorld() {
-        ResetPerformanceTime();
-        system.GetElapsedTime();
         for (auto [type, name] : std::vector<std::pair<uint32_t, const char*>>{{kGuard, "Guard"},
                                                                                {kWolf, "Wolf"},
                                                                                {kHero, ""},
                                                                                {kStatue, ""},
                                                                                {kTrap, "Spikes"},
-                                                                               {kProp, "Crate"}}) {
-            auto s = std::make_unique<EntityScript>();
-            s->m_Text2 = name;
-            s->m_Text4 = "model_" + std::to_string(type >> 16);
-            s->m_Value2 = 40.0f;
-            s->m_Value3 = 300.0f;
-            scripts.RegisterScript(type, std::move(s));
-        }
-        EntityTemplateDb::SetScriptTable(&scripts);
-        cache.SuspendLoading(true, false);
+                                                                               {kProp, "Crate"}})
+            AddScript(type, name);
+        UseScripts();
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(factory, graph);
         InstallEntityAppearanceHooks();
@@ -128,15 +120,6 @@ struct EntityAppearanceWorld : ::testing::Test {
         ASSERT_NE(graph.AddLocalPlayer(me), nullptr);
     }
 
-    testsupport::ManualClock clock;
-    HalixSystemClass system;
-    testsupport::FakeActorModel model;
-    CEntityScriptTable scripts{""};
-    EntityMessagePool pool{8};
-    CEntityMessageRouter router{pool};
-    ActorCacheManager cache{false};
-    EntityTemplateDb db{nullptr};
-    CD3DTextureDeleter deleter;
     CEntityFactory factory{0.01f};
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           10000.0f, 108140.0f, 15000.0f, 500.0f};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "entity/CPlayer.h"
 #include "entity/EntityMovement.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
@@ -42,6 +43,7 @@ struct MovementTest : ::testing::Test {
     }
     ~MovementTest() override {
         GetEntityMovementHooks() = EntityMovementHooks();
+        GetPlayerHooks() = PlayerHooks{};
         ResetEntityMovementState();
     }
     // A running entity whose catch-up factor is the plain 1.0: server position 600 units aside (beyond
@@ -195,7 +197,7 @@ TEST_F(MovementTest, StepRefusalsStopTheEntity) {
     bool fenced = false;
     EntityMovementHooks& hooks = GetEntityMovementHooks();
     hooks.showItemError = [&](int32_t code) { itemErrors.push_back(code); };
-    hooks.addSystemText = [&](int32_t id, int) { texts.push_back(id); };
+    GetPlayerHooks().chatText = [&](int32_t id, int32_t) { texts.push_back(id); };
     hooks.isRemoteBankOpen = [&] { return bankOpen; };
     hooks.isHeldByFence = [&](NetEntityClass2&) { return fenced; };
     auto aim = [&](FlatWorldEntity* e) {

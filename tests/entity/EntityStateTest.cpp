@@ -17,6 +17,7 @@
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
+#include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
@@ -61,20 +62,11 @@ struct Sent {
 // A small world: a scene graph the entities are registered in, the message router finding them
 // there, a fake model layer whose actors load at once, a manual clock at 10 frames a second, and
 // recording hooks for messages sent and side effects asked of the layers above.
-struct StateWorld : ::testing::Test {
+struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
     StateWorld() {
-        ResetPerformanceTime();
-        system.GetElapsedTime();
         system.SetStep(0.1);
-        for (uint32_t type : {0x30104u, 0x40001u, 0x50001u}) {
-            auto s = std::make_unique<EntityScript>();
-            s->m_Text4 = "model_" + std::to_string(type >> 16);
-            s->m_Value2 = 40.0f;
-            s->m_Value3 = 300.0f;
-            scripts.RegisterScript(type, std::move(s));
-        }
-        EntityTemplateDb::SetScriptTable(&scripts);
-        cache.SuspendLoading(true, false);
+        for (uint32_t type : {0x30104u, 0x40001u, 0x50001u}) AddScript(type);
+        UseScripts();
         SceneGraphClass::SetInstance(&graph);
         graph.SetEntityReleaser([](SceneGraphEntity* e) { delete e; });
         SetStateMachineLookup(
@@ -148,16 +140,7 @@ struct StateWorld : ::testing::Test {
         return false;
     }
 
-    testsupport::ManualClock clock;
-    HalixSystemClass system;
-    testsupport::FakeActorModel model;
     AnimationNameTable names;
-    CEntityScriptTable scripts{""};
-    EntityMessagePool pool{8};
-    CEntityMessageRouter router{pool};
-    ActorCacheManager cache{false};
-    EntityTemplateDb db{nullptr};
-    CD3DTextureDeleter deleter;
     testsupport::FlatGround ground;
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           10000.0f, 108140.0f, 15000.0f, 500.0f};

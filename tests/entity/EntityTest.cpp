@@ -16,6 +16,7 @@
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/SceneGraphEntityHooks.h"
+#include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
 #include "tables/AnimationNameTable.h"
@@ -27,26 +28,18 @@ namespace {
 
 // A world of entities: scripts for the kinds used, a fake model layer, suspended loading so
 // that actors load at once, small factory pools and a manager the factory registers into.
-struct EntityWorld : ::testing::Test {
+struct EntityWorld : ::testing::Test, testsupport::EntityModelBase {
     EntityWorld() {
-        ResetPerformanceTime();  // count from the manual clock
-        system.GetElapsedTime();
         for (uint32_t type : {0x30104u, 0x40001u, 0x50001u, 0xB0001u, 0x60001u, 0x160001u, 0x1B0001u,
-                              0x320001u, 0x470001u, 0xD0001u, 0x410001u, 0x3E0001u, 0x1C0001u}) {
-            auto s = std::make_unique<EntityScript>();
-            s->m_Text4 = "model_" + std::to_string(type >> 16);
-            s->m_Value2 = 40.0f;
-            s->m_Value3 = 300.0f;
-            scripts.RegisterScript(type, std::move(s));
-        }
-        EntityTemplateDb::SetScriptTable(&scripts);
+                              0x320001u, 0x470001u, 0xD0001u, 0x410001u, 0x3E0001u, 0x1C0001u})
+            AddScript(type);
         if (AnimationNameTable* names = AnimationNameTable::GetInstance()) {
             names->Insert(0, "ani_stand");
             names->Insert(2, "ani_run");
             names->Insert(11, "ani_attack1");
             names->Insert(12, "ani_attack2");
         }
-        cache.SuspendLoading(true, false);
+        UseScripts();
         factory.SetRegistrar([this](EntityObjectClass* e) { manager.AddEntity(e); });
     }
     ~EntityWorld() override {
@@ -63,15 +56,6 @@ struct EntityWorld : ::testing::Test {
         return factory.CreateWorldEntity(&r, nullptr);
     }
 
-    testsupport::ManualClock clock;
-    HalixSystemClass system;
-    testsupport::FakeActorModel model;
-    CEntityScriptTable scripts{""};
-    EntityMessagePool pool{8};
-    CEntityMessageRouter router{pool};
-    ActorCacheManager cache{false};
-    EntityTemplateDb db{nullptr};
-    CD3DTextureDeleter deleter;
     CEntityFactory factory{0.01f};
     EntityManagerClass manager;
 };

@@ -19,7 +19,9 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/SceneGraphEntityHooks.h"
+#include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
@@ -29,12 +31,10 @@
 
 namespace testsupport {
 
-struct KindWorld : ::testing::Test {
-    KindWorld() {
-        ResetPerformanceTime();
-        system.GetElapsedTime();
+struct KindWorld : ::testing::Test, EntityModelBase {
+    KindWorld() : EntityModelBase(16) {
         for (uint32_t type : {0x30100u, 0x30200u, 0x30880u, 0x38080u, 0xB0000u, 0xB0001u, 0xB0023u})
-            Script(type);
+            AddScript(type);
         auto monster = std::make_unique<MonsterScript>();
         monster->m_Text4 = "model_4";
         monster->m_Word108 = 120;
@@ -50,7 +50,6 @@ struct KindWorld : ::testing::Test {
         npc->m_FunctionCode = 0x101;
         npc->m_Byte237 = 0;
         scripts.RegisterScript(0x50001, std::move(npc));
-        EntityTemplateDb::SetScriptTable(&scripts);
         if (AnimationNameTable* names = AnimationNameTable::GetInstance()) {
             const char* list[] = {"ani_stand",   "ani_walk",    "ani_run",     "ani_idle1", nullptr,
                                   "ani_sitdown", "ani_sit",     nullptr,       nullptr,     "ani_attackmode",
@@ -62,7 +61,7 @@ struct KindWorld : ::testing::Test {
             names->Insert(20, "ani_died1");
             names->Insert(77, "ani_skill77");
         }
-        cache.SuspendLoading(true, false);
+        UseScripts();
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(factory, graph);
         SetStateMachineLookup([this](const HalixID2& id) -> StateMachine* {
@@ -82,6 +81,7 @@ struct KindWorld : ::testing::Test {
         SceneGraphClass::SetInstance(nullptr);
         GetEntityKindHooks() = EntityKindHooks{};
         GetPlayerHooks() = PlayerHooks{};
+        GetNetEntityStateHooks() = NetEntityStateHooks{};
         EntityTemplateDb::SetScriptTable(nullptr);
         ResetPerformanceTime();
     }
@@ -89,14 +89,6 @@ struct KindWorld : ::testing::Test {
     void Feature(uint32_t feature, bool on) {
         CFeatureSwitch::Instance().SetFeatureForVersions(feature, on ? 1 : 0, {0});
         features.push_back(feature);
-    }
-
-    void Script(uint32_t type) {
-        auto s = std::make_unique<EntityScript>();
-        s->m_Text4 = "model_" + std::to_string(type >> 16);
-        s->m_Value2 = 40.0f;
-        s->m_Value3 = 300.0f;
-        scripts.RegisterScript(type, std::move(s));
     }
 
     template <class T = NetEntityClass2>
@@ -129,15 +121,6 @@ struct KindWorld : ::testing::Test {
 
     std::string oldFeatureKey;
     std::vector<uint32_t> features;
-    ManualClock clock;
-    HalixSystemClass system;
-    FakeActorModel model;
-    CEntityScriptTable scripts{""};
-    EntityMessagePool pool{16};
-    CEntityMessageRouter router{pool};
-    ActorCacheManager cache{false};
-    EntityTemplateDb db{nullptr};
-    CD3DTextureDeleter deleter;
     FlatGround ground;  // walking needs ground: away from the origin, at FlatGround::kGround
     CEntityFactory factory{0.01f};
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),

@@ -67,7 +67,7 @@ TEST_F(KindWorld, MonsterAnimationByState) {
     ExpectStateAnimations(*this, m, {{0x50002, "ani_idle1", true}});
     model.m_Animations = {"ani_stand"};
     ExpectStateAnimations(*this, m, {{0x50002, "ani_stand", true}});
-    GetEntityKindHooks().hasAttackableTarget = [](const EntityObjectClass*) { return true; };
+    GetNetEntityStateHooks().attackableTarget = [](const NetEntityClass2*) { return HalixID2(0x30100, 7); };
     model.m_Animations.clear();
     ExpectStateAnimations(*this, m, {{0x50002, "ani_attackmode", true}});
 }

@@ -184,7 +184,7 @@ TEST_F(HandOffTest, AServerTargetCountAboveTheSlotsIsClamped) {
 
     // The extra targets are one fewer than their count, and never more than the slots.
     for (auto [count, usable] : {std::pair{0, 0}, {1, 0}, {4, 3}, {255, NetCommandRecord::kMaxTargets}}) {
-        command.m_SkillEffect.m_ExtraTargetCount = static_cast<uint8_t>(count);
+        command.m_SkillTargetCount = static_cast<uint8_t>(count);
         EXPECT_EQ(command.GetUsableExtraTargetCount(), usable) << count;
     }
 }
@@ -199,7 +199,7 @@ TEST_F(HandOffTest, SkillEffectWithoutExtraTargetsNamesTheSkillInTheChat) {
     hooks.playSkillAreaEffect = [&](NetEntityClass2&, uint16_t id) { areaEffects.push_back(id); };
     FlatWorldEntity* caster = Attacker(kHandOffPlayer);
     NetCommandRecord command;
-    command.m_SkillEffect.m_SkillId = 301;
+    command.m_SkillId = 301;
     caster->SetCurrentCommand(&command);
     caster->FinishSkillEffect();
     ASSERT_EQ(lines.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(HandOffTest, SkillEffectWithoutExtraTargetsNamesTheSkillInTheChat) {
     EXPECT_TRUE(areaEffects.empty());
     EXPECT_EQ(caster->GetAniSF()->GetNearHitPhase(), 3);
 
-    command.m_SkillEffect.m_ExtraTargetCount = 2;
+    command.m_SkillTargetCount = 2;
     caster->GetAniSF()->SetNearHitPhase(0);
     caster->FinishSkillEffect();
     EXPECT_EQ(areaEffects, std::vector<uint16_t>{301});

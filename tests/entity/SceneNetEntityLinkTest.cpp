@@ -16,6 +16,7 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/EntityMovementMessages.h"
+#include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
 #include "tables/CEntityScriptTable.h"
@@ -24,17 +25,11 @@
 namespace {
 
 // The network messages acting on real entities of a scene graph through the installed link.
-class SceneNetEntityLinkTest : public ::testing::Test {
+class SceneNetEntityLinkTest : public ::testing::Test, protected testsupport::EntityModelBase {
 protected:
     SceneNetEntityLinkTest() {
-        ResetPerformanceTime();
-        for (uint32_t type : {0x30104u, 0x40001u}) {
-            auto s = std::make_unique<EntityScript>();
-            s->m_Text4 = "model_" + std::to_string(type >> 16);
-            scripts.RegisterScript(type, std::move(s));
-        }
-        EntityTemplateDb::SetScriptTable(&scripts);
-        cache.SuspendLoading(true, false);
+        for (uint32_t type : {0x30104u, 0x40001u}) AddScript(type, "", 0.0f, 0.0f);
+        UseScripts();
         InstallSceneGraphEntityHooks(factory, graph);
         SceneGraphClass::SetInstance(&graph);
         link.m_GameFrameCurrent = [] { return true; };
@@ -68,15 +63,6 @@ protected:
         fn(&reader);
     }
 
-    testsupport::ManualClock clock;
-    HalixSystemClass system;
-    testsupport::FakeActorModel model;
-    CEntityScriptTable scripts{""};
-    EntityMessagePool pool{8};
-    CEntityMessageRouter router{pool};
-    ActorCacheManager cache{false};
-    EntityTemplateDb db{nullptr};
-    CD3DTextureDeleter deleter;
     CEntityFactory factory{0.01f};
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           10000.0f, 108140.0f, 15000.0f, 500.0f};
@@ -91,14 +77,18 @@ TEST_F(SceneNetEntityLinkTest, MessagesMoveTurnHealAndRemoveSceneEntities) {
     fixtures::MoveFields f;
     f.type = 0x40001;
     f.id = 5;
-    f.position[0] = 51;
-    f.position[2] = 61;
+    f.state = 0x60001;
+    f.position[0] = 80;
+    f.position[2] = 90;
     f.target[0] = 70;
     f.target[1] = 3;
     f.target[2] = 90;
     Feed(Unflat_1205, fixtures::MoveBody(f));
+    // A walk whose server position is far from the move target steers to the destination.
     EXPECT_EQ(wolf->GetMoveTarget(), D3DXVECTOR3(70, 3, 90));
-    EXPECT_EQ(wolf->GetMoveMode(), 0);
+    EXPECT_EQ(wolf->GetMoveMode(), 1);
+    EXPECT_EQ(wolf->GetServerPosition(), D3DXVECTOR3(80, 0, 90));
+    EXPECT_EQ(wolf->GetNetworkState().Get(), 0x60001u);
 
     Feed(Unflat_1210, fixtures::TurnBody(0x40001, 5, 1.25f));
     EXPECT_FLOAT_EQ(wolf->GetRotation().y, 1.25f);

@@ -61,33 +61,12 @@ void ReadAppearanceRecords(CPacketReader* reader, int count, int size, const cha
 
 void ReadAppearanceSkills(CPacketReader* reader, int count, EntityAppearance& out) {
     ReadAppearanceRecords(reader, count, AppearSizes::kSkillRecord, "entity-appearance.skills",
-                          [&](ByteReader& r) {
-                              MapLoginSkillSlot s;
-                              s.skillId = r.U16();
-                              s.kept1 = r.U8();
-                              s.perSkill = r.U8();
-                              s.state = r.U8();
-                              if (s.state == 1) s.state = 0;
-                              s.coolDownMs = r.U32();
-                              s.kept2 = r.U8();
-                              s.expiry = r.U32();
-                              out.m_Skills.push_back(s);
-                          });
+                          [&](ByteReader& r) { out.m_Skills.push_back(ReadMapLoginSkillSlot(r)); });
 }
 
 void ReadAppearanceEffects(CPacketReader* reader, int count, EntityAppearance& out) {
     ReadAppearanceRecords(reader, count, AppearSizes::kEffectRecord, "entity-appearance.effects",
-                          [&](ByteReader& r) {
-                              MapLoginEffect e;
-                              e.skillId = r.U16();
-                              e.level = r.U8();
-                              e.elapsed = r.F32();
-                              r.Seek(11);
-                              e.kind = r.U8();
-                              e.durationMs = r.U32();
-                              e.causerSerial = r.U32();
-                              out.m_Effects.push_back(e);
-                          });
+                          [&](ByteReader& r) { out.m_Effects.push_back(ReadMapLoginEffect(r)); });
 }
 
 int HandAppearance(EntityAppearance& appearance) {

@@ -73,6 +73,11 @@ struct MapLoginEffect {
     uint32_t causerSerial = 0;
 };
 
+class ByteReader;
+// Both read one record from its start; the entity appearance lists carry the same records.
+MapLoginSkillSlot ReadMapLoginSkillSlot(ByteReader& r);
+MapLoginEffect ReadMapLoginEffect(ByteReader& r);
+
 struct MapLoginFinishedQuest {
     uint32_t questId = 0;
     uint32_t value = 0;

@@ -410,6 +410,31 @@ int Unflat_RCM_MAP_GETITEMOFCHARACTER(CPacketReader* reader) {
     return 0;
 }
 
+MapLoginSkillSlot ReadMapLoginSkillSlot(ByteReader& r) {
+    MapLoginSkillSlot s;
+    s.skillId = r.U16();
+    s.kept1 = r.U8();
+    s.perSkill = r.U8();
+    s.state = r.U8();
+    if (s.state == 1) s.state = 0;
+    s.coolDownMs = r.U32();
+    s.kept2 = r.U8();
+    s.expiry = r.U32();
+    return s;
+}
+
+MapLoginEffect ReadMapLoginEffect(ByteReader& r) {
+    MapLoginEffect e;
+    e.skillId = r.U16();
+    e.level = r.U8();
+    e.elapsed = r.F32();
+    r.Seek(11);
+    e.kind = r.U8();
+    e.durationMs = r.U32();
+    e.causerSerial = r.U32();
+    return e;
+}
+
 int Unflat_RCM_SKILL_GETSKILLLIST(CPacketReader* reader) {
     int failure = 0;
     if (!MapLoginAnswered("recv RCM_SKILL_GETSKILLLIST ", &failure)) return failure;
@@ -425,15 +450,7 @@ int Unflat_RCM_SKILL_GETSKILLLIST(CPacketReader* reader) {
                                      "map-login.skills");
     const MapLoginHooks& hooks = GetMapLoginHooks();
     for (int i = 0; i < n; ++i) {
-        MapLoginSkillSlot s;
-        s.skillId = r.U16();
-        s.kept1 = r.U8();
-        s.perSkill = r.U8();
-        s.state = r.U8();
-        if (s.state == 1) s.state = 0;
-        s.coolDownMs = r.U32();
-        s.kept2 = r.U8();
-        s.expiry = r.U32();
+        const MapLoginSkillSlot s = ReadMapLoginSkillSlot(r);
         if (s.skillId == 0)
             HalixException(10, "접속에 문제가 있습니다. 버그리포트로 신고해 주세요. skill kind",
                            "no function info");
@@ -455,14 +472,7 @@ int Unflat_RCM_SKILL_GETAFFECTSKILLLIST(CPacketReader* reader) {
     std::vector<MapLoginEffect> effects(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         ByteReader e(block.data() + 8 + i * MapSizes::kEffectRecord, MapSizes::kEffectRecord);
-        MapLoginEffect& out = effects[static_cast<size_t>(i)];
-        out.skillId = e.U16();
-        out.level = e.U8();
-        out.elapsed = e.F32();
-        e.Seek(11);
-        out.kind = e.U8();
-        out.durationMs = e.U32();
-        out.causerSerial = e.U32();
+        effects[static_cast<size_t>(i)] = ReadMapLoginEffect(e);
     }
     if (const auto& apply = GetMapLoginHooks().activeEffects) apply(effects);
     SendMapLoginStep();
