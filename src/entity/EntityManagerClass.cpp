@@ -66,7 +66,6 @@ void EntityManagerClass::UpdateAll(bool) {
             m_Removal.push_back(e);
             continue;
         }
-        if (e->GetKind() != 50 || IsNetEntityKind(&id)) e->ProcessUpdateEvent();
-        e->Update();
+        e->RunFrameUpdate();
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/HalixSystemClass.h"
+#include "entity/CEntityFactory.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "world/EntityCollisionBase.h"
@@ -99,6 +100,13 @@ void EntityObjectClass::Update() {
     if (m_KindFlags & kFlagStatic) return;
     if (!m_pActor || !m_pActor->CheckLoaded()) return;
     UpdateAnimatedActor(true);
+}
+
+void EntityObjectClass::RunFrameUpdate() {
+    if (GetState().Get() == kRemovalState) return;
+    // Siege buildings get no update event here.
+    if (GetKind() != 50 || IsNetEntityKind(&m_ID)) ProcessUpdateEvent();
+    Update();
 }
 
 void EntityObjectClass::StepDisplayScale() {

@@ -62,6 +62,10 @@ public:
     const EntityScript* GetSceneScript() const override;
     uint32_t GetSceneState() const override { return GetState().m_Value; }
     void SceneUpdate() override { Update(); }
+    void SceneFrameUpdate() override { RunFrameUpdate(); }
+    // The entity manager's per-frame step: the state's update event, then the update slot. An entity
+    // on its way out (removal state) only waits to be taken away.
+    void RunFrameUpdate();
     void SceneRender(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
                      uint32_t mountFlag) override {
         Render(first, collisionFlag, renderType, mountFlag);

@@ -115,8 +115,7 @@ float SceneNetEntityLink::GroundHeight(const HalixID2& key, const float* positio
     PhysicsClass* physics = PhysicsClass::GetInstance();
     if (!physics) return position[1];
     D3DXVECTOR3 p(position[0], position[1], position[2]);
-    D3DXVECTOR3 normal(0.0f, 1.0f, 0.0f);
-    physics->GetGroundHeight(key, &p, &normal, static_cast<int>(kGroundProbe));
+    physics->GetGroundHeight(key, &p, nullptr, static_cast<int>(kGroundProbe));
     return p.y;
 }
 

@@ -107,7 +107,7 @@ void PhysicsClass::GetGroundHeight(HalixID2 id, D3DXVECTOR3* position, D3DXVECTO
     TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
     float ground = 0.0f;
     if (terrain == nullptr || !terrain->GetHeight(position->x, position->z, &ground)) {
-        *normal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+        if (normal != nullptr) *normal = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
         return;
     }
     D3DXVECTOR3 from(position->x, position->y + static_cast<float>(offset), position->z);
@@ -116,11 +116,12 @@ void PhysicsClass::GetGroundHeight(HalixID2 id, D3DXVECTOR3* position, D3DXVECTO
     float distance = 0.0f;
     if (TraceCollisionObjects(&id, from, to, &hit, &distance, &hitNormal) != nullptr && hit.y >= ground) {
         *position = hit;
-        *normal = hitNormal;
+        if (normal != nullptr) *normal = hitNormal;
         return;
     }
     position->y = ground;
-    terrain->GetNormal(position->x, position->z, normal);
+    // The terrain normal costs four more height samples: only for callers that want it.
+    if (normal != nullptr) terrain->GetNormal(position->x, position->z, normal);
 }
 
 SceneGraphEntity* PhysicsClass::TraceSegment(const HalixID2* excluded, const D3DXVECTOR3& start,

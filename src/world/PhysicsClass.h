@@ -29,6 +29,7 @@ public:
 
     static PhysicsClass* GetInstance() { return s_pInstance; }
 
+    // A null normal: only the height is wanted.
     void GetGroundHeight(HalixID2 id, D3DXVECTOR3* position, D3DXVECTOR3* normal, int offset);
     SceneGraphEntity* TraceSegment(const HalixID2* excluded, const D3DXVECTOR3& start, D3DXVECTOR3* end,
                                    D3DXVECTOR3* normal);

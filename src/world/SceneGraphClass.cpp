@@ -502,7 +502,7 @@ void SceneGraphClass::UpdateManager(Manager manager, std::vector<SceneGraphEntit
         auto it = m_Managers[manager].find(key);
         if (it == m_Managers[manager].end()) continue;
         SceneGraphEntity* e = it->second;
-        e->SceneUpdate();
+        e->SceneFrameUpdate();
         if (expired != nullptr && e->GetSceneState() == kSceneStateExpired) expired->push_back(e);
     }
 }

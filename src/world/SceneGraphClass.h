@@ -39,6 +39,8 @@ public:
 
     // The per-frame slots: the entity's update and its drawing.
     virtual void SceneUpdate() {}
+    // The scene graph's per-frame pass over its managers; entities with states run them here first.
+    virtual void SceneFrameUpdate() { SceneUpdate(); }
     virtual void SceneRender(uint32_t /*first*/, uint32_t /*collisionFlag*/, uint32_t /*renderType*/,
                              uint32_t /*mountFlag*/) {}
     // 0 normal, 2 shadow pass, 3 reflection pass.

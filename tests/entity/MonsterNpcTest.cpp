@@ -104,6 +104,31 @@ TEST_F(KindWorld, MonsterAndWalkingNpcSpeedFollowsTheTemplate) {
     EXPECT_FLOAT_EQ(m->GetMoveSpeed(), 120.0f);
 }
 
+// The scene graph's frame pass is the entities' per-frame step: states run, then the update slot.
+TEST_F(KindWorld, SceneFramePassRunsStatesAndMovement) {
+    const D3DXVECTOR3 from(1000, testsupport::FlatGround::kGround, 1000);
+    auto* m = Add<HalixMonsterClass>(0x40001, 2, from, 0x60006);
+    auto* leaving =
+        Add<HalixMonsterClass>(0x40001, 3, {2000, testsupport::FlatGround::kGround, 1000}, 0x60006);
+    ASSERT_TRUE(m && leaving);
+    m->SetMoveTarget(3000, testsupport::FlatGround::kGround, 1000, 0, 1);
+    leaving->SetMoveTarget(4000, testsupport::FlatGround::kGround, 1000, 0, 1);
+    graph.Update();
+    EXPECT_EQ(m->GetState().Get(), 0x60001u) << "standing with a far target starts running";
+    graph.Update();
+    EXPECT_GT(m->GetPosition().x, from.x + 1.0f);
+    EXPECT_NEAR(m->GetPosition().z, from.z, 1.0f);
+    const int updates = testsupport::FakeActorModel::I(m->GetActor()->GetActorInstance())->updates;
+    EXPECT_EQ(updates, 2);
+
+    // An entity on its way out gets no state update and leaves the scene.
+    leaving->SetNextState(StateID(StateMachine::kRemovalState));
+    leaving->ProcessUpdateEvent();
+    ASSERT_EQ(leaving->GetState().Get(), StateMachine::kRemovalState);
+    graph.Update();
+    EXPECT_EQ(graph.FindEntity(HalixID2(0x40001, 3)), nullptr);
+}
+
 TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
     auto* m = Add<HalixMonsterClass>(0x40001, 2);
     int sprites = 0;
