@@ -14,6 +14,7 @@
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
+#include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/EntityMovementMessages.h"
 #include "support/EntityModelBase.h"
@@ -129,6 +130,35 @@ TEST_F(SceneNetEntityLinkTest, LocalPlayerReportsItsOwnMove) {
     CPacketWriter other(1024);
     ASSERT_EQ(Flat_1207(&other, wolf), 0);
     EXPECT_EQ(other.m_nLength, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Until command states are started, an entity asking for its next command applies the queue at once:
+// the hits land and nothing is left to pile up.
+TEST_F(SceneNetEntityLinkTest, QueuedAttackResultsAreAppliedWhenTheEntityAsksForItsNextCommand) {
+    CNetCommandManager manager;
+    fixtures::AttackFields attack;
+    attack.type = 0x30104;
+    attack.id = 1;
+    for (int32_t hp : {70, 40}) {
+        fixtures::HitFields hit;
+        hit.sequence = static_cast<uint32_t>(100 - hp);
+        hit.type = 0x40001;
+        hit.id = 5;
+        hit.result = 0x101;
+        hit.base = 30;
+        hit.hp = hp;
+        hit.mp = 10;
+        attack.hits = {hit};
+        Feed(Unflat_1301, fixtures::AttackResultBody(attack));
+    }
+    ASSERT_EQ(manager.CountCommands(me->GetID()), 2);
+    EXPECT_FALSE(me->StartNextCommand());
+    EXPECT_EQ(manager.CountCommands(me->GetID()), 0);
+    EXPECT_EQ(wolf->GetHP(), 40);
 }
 
 }  // namespace
