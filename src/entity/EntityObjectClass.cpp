@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/HalixSystemClass.h"
+#include "entity/CEntityFactory.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "world/EntityCollisionBase.h"
@@ -90,6 +91,11 @@ const EntityScript* EntityObjectClass::GetSceneScript() const {
 
 bool EntityObjectClass::IsActorReady() const {
     return m_pActor && m_pActor->CheckLoaded();
+}
+
+void EntityObjectClass::SceneUpdate() {
+    if (GetKind() != 50 || IsNetEntityKind(&m_ID)) ProcessUpdateEvent();
+    Update();
 }
 
 void EntityObjectClass::Update() {

@@ -61,7 +61,8 @@ public:
     bool IsSceneActorLoaded() const override { return IsActorReady(); }
     const EntityScript* GetSceneScript() const override;
     uint32_t GetSceneState() const override { return GetState().m_Value; }
-    void SceneUpdate() override { Update(); }
+    // The scene's per-frame step: the state handler's update event, then the actor.
+    void SceneUpdate() override;
     void SceneRender(uint32_t first, uint32_t collisionFlag, uint32_t renderType,
                      uint32_t mountFlag) override {
         Render(first, collisionFlag, renderType, mountFlag);

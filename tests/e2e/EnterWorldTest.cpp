@@ -83,16 +83,19 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     ASSERT_TRUE(drawn) << m_Client->Log();
     EXPECT_GT(GreenGroundPixels(screen), screen.rgba.size() / 4 / 10);
 
-    // The other player goes round: the server's moves place it at each corner in turn, so its blob
-    // moves between two captures.
-    const ColourBlob first = FindShadedColour(screen, other);
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const ColourBlob now = FindShadedColour(m_Display->Capture(m_Window), other);
-            return now.count > 0u && std::abs(now.Middle().first - first.Middle().first) > 20;
-        },
-        10000))
-        << m_Client->Log();
+    // The other player goes round (the server's moves place it at each corner in turn) and the boar
+    // walks its round: both blobs move between captures.
+    auto movesAcross = [&](uint32_t colour) {
+        const ColourBlob first = FindShadedColour(screen, colour);
+        return WaitUntil(
+            [&] {
+                const ColourBlob now = FindShadedColour(m_Display->Capture(m_Window), colour);
+                return now.count > 0u && std::abs(now.Middle().first - first.Middle().first) > 20;
+            },
+            10000);
+    };
+    EXPECT_TRUE(movesAcross(other)) << m_Client->Log();
+    EXPECT_TRUE(movesAcross(boar)) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }
