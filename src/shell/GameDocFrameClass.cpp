@@ -14,9 +14,12 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
+#include "platform/d3d9/D3D9.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Window.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixD3DDevice.h"
 #include "shell/MapLoginReceivers.h"
 #include "ui/InputDeviceClass.h"
 #include "world/HCamera.h"
@@ -119,9 +122,12 @@ void GameDocFrameClass::Update(double elapsed) {
     if (HCamera* camera = HCamera::GetInstance()) camera->Update(static_cast<float>(elapsed));
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
     m_Keyboard.ProcessKeys();
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
-    if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Update();
-    if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance()) groundItems->Update();
+    if (scene) scene->Update();
+    if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
+        groundItems->Update();
     AdvanceGameClockWatch();
 }
 
@@ -148,9 +154,17 @@ void GameDocFrameClass::SendKeepAliveIfDue(double elapsed) {
     }
 }
 
-void GameDocFrameClass::Display(double /*elapsed*/) {
+void GameDocFrameClass::Display(double elapsed) {
     HalixWorldClass* world = HalixWorldClass::GetInstance();
     if (!GetLocalPlayer() || !world) return;
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    if (device && device->IsLost()) return;
     world->PrepareTerrain();
+    world->RenderTerrain(elapsed);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
+    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+    if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
+    world->DrawWaterAndSky();
+    if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 1);
 }

@@ -15,7 +15,9 @@
 #include "platform/d3d9/D3D9.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixCloudDome.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixRenderResources.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
 #include "world/EnviornmentSystemClass.h"
@@ -529,6 +531,17 @@ void HalixWorldClass::UnloadTile(int32_t tileX, int32_t tileZ) {
     for (int px = 0; px < kPageSlots; ++px)
         for (int pz = 0; pz < kPageSlots; ++pz)
             if (px / kPageSlots == tileX && pz / kPageSlots == tileZ) ReleasePage(px, pz);
+}
+
+void HalixWorldClass::RenderTerrain(double /*elapsed*/) {
+    if (TerrainSystemClass* terrain = GetTerrain()) terrain->RenderPages(0, 0, 0, 0);
+}
+
+void HalixWorldClass::DrawWaterAndSky() {
+    if (TerrainSystemClass* terrain = GetTerrain(); terrain && terrain->IsWaterVisible())
+        terrain->RenderWater(0.05f);
+    HalixRenderResources* resources = m_pOwner ? m_pOwner->GetRenderResources() : nullptr;
+    if (HalixCloudDome* sky = resources ? resources->GetCloudDome() : nullptr) sky->Render();
 }
 
 void HalixWorldClass::Update(double elapsed) {

@@ -130,6 +130,10 @@ public:
     void UnloadTile(int32_t tileX, int32_t tileZ);
     // The terrain's water preparation before a frame's draw.
     void PrepareTerrain() {}
+    // The terrain's per-frame draw: every loaded page around the camera.
+    void RenderTerrain(double elapsed);
+    // The water of the loaded pages, then the sky layer around the eye.
+    void DrawWaterAndSky();
     // Reads one placement file into the slot's cells; false when it cannot be read.
     bool ReadPlacementFile(const std::string& path, WorldPageSlot& slot, float originX, float originY,
                            float originZ, float cellSize);

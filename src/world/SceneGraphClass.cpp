@@ -527,6 +527,14 @@ bool SceneGraphClass::Outside(const SceneGraphEntity& entity) const {
            HalixFrustum::kOutside;
 }
 
+void SceneGraphClass::FlushSceneObjects(bool withWater) {
+    if (Hooks().flushSceneObjects) return Hooks().flushSceneObjects(withWater);
+    // What the entities queued is drawn only when the 3D system flushes.
+    if (m_pSystem == nullptr) return;
+    m_pSystem->RenderSceneObjects(false, 0.0f,
+                                  withWater && m_pWorld ? TerrainSystemClass::GetInstance() : nullptr);
+}
+
 void SceneGraphClass::Render() {
     const SceneGraphHooks& hooks = Hooks();
     if (hooks.mouseFrame) hooks.mouseFrame(true);
@@ -535,7 +543,7 @@ void SceneGraphClass::Render() {
             if (SceneKindOf(*e) == kSceneKindRider) e->ResetSceneDrawnFlags();
     if (!m_AlwaysDrawn.empty()) {
         for (SceneGraphEntity* e : m_AlwaysDrawn) e->SceneRender(1, 0, 0, 0);
-        if (hooks.flushSceneObjects) hooks.flushSceneObjects(false);
+        FlushSceneObjects(false);
     }
     if (!m_bDrawWorldEntities) {
         if (hooks.mouseFrame) hooks.mouseFrame(false);
@@ -573,7 +581,7 @@ void SceneGraphClass::Render() {
         UpdateGroupMarker(e->GetSceneKey());
         e->SceneRender(1, 0, 0, 0);
     }
-    if (hooks.flushSceneObjects) hooks.flushSceneObjects(true);
+    FlushSceneObjects(true);
     if (hooks.renderMode && hooks.renderMode() == 2 && m_pCamera != nullptr) {
         static constexpr uint32_t kShadowKinds[] = {3, 4, 5, 11, 27, 49, 51, 62, 71, 76};
         const D3DXVECTOR3& eye = *m_pCamera->GetEyePosition();
@@ -598,7 +606,7 @@ void SceneGraphClass::Render() {
             if (e->IsSceneDrawnLast() && e->GetSceneCollision() != nullptr && !Outside(*e))
                 e->SceneRender(0, 0, 0, 0);
     }
-    if (hooks.flushSceneObjects) hooks.flushSceneObjects(false);
+    FlushSceneObjects(false);
     if (hooks.renderEffects) hooks.renderEffects();
     if (hooks.mouseFrame) hooks.mouseFrame(false);
 }
@@ -627,7 +635,7 @@ void SceneGraphClass::RenderReflections() {
             e->SetSceneRenderMode(0);
         }
     }
-    if (Hooks().flushSceneObjects) Hooks().flushSceneObjects(false);
+    FlushSceneObjects(false);
 }
 
 SceneGraphEntity* SceneGraphClass::FindNearestGroundItem() {

@@ -142,7 +142,8 @@ struct SceneGraphHooks {
     std::function<int()> checkCanObtainItem;
     // Minimap markers of kinds 49 and 76.
     std::function<void(const SceneGraphEntity&, bool add)> minimapMarker;
-    // Renderer: mode (2 projected shadows), queued-object flush, actor shadows.
+    // Renderer: mode (2 projected shadows), queued-object flush (the 3D system's own when unset), actor
+    // shadows.
     std::function<int()> renderMode;
     std::function<void(bool withWater)> flushSceneObjects;
     std::function<void(SceneGraphEntity*)> renderShadow;
@@ -283,8 +284,11 @@ private:
     std::vector<SceneGraphEntity*> m_AlwaysDrawn;
     int32_t m_nGroupMarkerEffect = -1;
     HalixCamera* m_pCamera = nullptr;
-    [[maybe_unused]] Halix3DClass* m_pSystem;
-    [[maybe_unused]] HalixWorldClass* m_pWorld;
+    // The hook when installed, otherwise the 3D system's flush of its queued objects.
+    void FlushSceneObjects(bool withWater);
+
+    Halix3DClass* m_pSystem;
+    HalixWorldClass* m_pWorld;
     [[maybe_unused]] void* m_pWorldArgument;
     std::unique_ptr<SpherePackFactory> m_pSolidTree;
     std::unique_ptr<SpherePackFactory> m_pPlainTree;

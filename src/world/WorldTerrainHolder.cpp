@@ -29,6 +29,8 @@ void WorldTerrainHolder::ConfigureTerrain(const CMapPreference& preference, cons
     terrain->SetViewRange(static_cast<int>(preference.GetTerrainDetail()));
     terrain->SetHeightRange(preference.m_Floats[7], preference.m_Floats[8]);
     terrain->SetFolders(header.m_DataFolder, header.m_DevelopTextureFolder, header.m_TextureFolder);
+    // The layer textures are looked up under the third of these.
+    terrain->SetTextureFolders(header.m_DataFolder, header.m_DevelopTextureFolder, header.m_TextureFolder);
     terrain->SetPageCounts(16, 16);
 }
 

@@ -1,8 +1,12 @@
 // The real client from the character selection into the world: the scripted gate plays the whole map
-// login chain, the game frame takes over and keeps the connection alive.
+// login chain, the game frame takes over, keeps the connection alive and draws the world, where the
+// gate's world script places others who walk about.
+#include <cstdlib>
 #include <vector>
 
 #include "e2e/EndToEndSupport.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
@@ -17,6 +21,16 @@ std::vector<uint16_t> GateChainIds(testsupport::FakeGateServer& gate) {
 size_t GateKeepAlives(testsupport::FakeGateServer& gate) {
     size_t count = 0;
     for (const auto& message : gate.Wire().Received()) count += message.id == 0x8004 ? 1 : 0;
+    return count;
+}
+
+// Lit grass of the sample's pages (the clear colour behind them is a pale blue).
+size_t GreenGroundPixels(const testsupport::WindowImage& image) {
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+        count += g > r + 20 && g > b + 20 ? 1 : 0;
+    }
     return count;
 }
 
@@ -47,6 +61,40 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     const size_t sent = GateKeepAlives(gate) - before;
     EXPECT_GE(sent, 2u);
     EXPECT_LE(sent, 5u);
+
+    // The world is drawn: the ground, the character and those the gate's world script placed near it.
+    const uint32_t me = testsupport::FindSampleLook(gate.Characters().front().typeWord)->argb;
+    const uint32_t other = testsupport::FindSampleLook(testsupport::WorldScript::kPlayerType)->argb;
+    const uint32_t wolf = testsupport::SampleCreatures::kGuardWolf.argb;
+    const uint32_t boar = testsupport::SampleCreatures::kWanderingBoar.argb;
+    const uint32_t innkeeper = testsupport::SampleCreatures::kInnkeeper.argb;
+    auto allDrawn = [&](const testsupport::WindowImage& image) {
+        for (uint32_t colour : {me, other, wolf, boar, innkeeper})
+            if (FindShadedColour(image, colour).count < 40u) return false;
+        return true;
+    };
+    const bool drawn = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return allDrawn(screen);
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/11-entities.png"));
+    ASSERT_TRUE(drawn) << m_Client->Log();
+    EXPECT_GT(GreenGroundPixels(screen), screen.rgba.size() / 4 / 10);
+
+    // The boar walks its round: its blob moves between captures. (Other players take their move targets
+    // from the same messages but do not set off yet.)
+    auto movesAcross = [&](uint32_t colour) {
+        const ColourBlob first = FindShadedColour(screen, colour);
+        return WaitUntil(
+            [&] {
+                const ColourBlob now = FindShadedColour(m_Display->Capture(m_Window), colour);
+                return now.count > 0u && std::abs(now.Middle().first - first.Middle().first) > 20;
+            },
+            10000);
+    };
+    EXPECT_TRUE(movesAcross(boar)) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

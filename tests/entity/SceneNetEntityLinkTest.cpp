@@ -104,6 +104,25 @@ TEST_F(SceneNetEntityLinkTest, MessagesMoveTurnHealAndRemoveSceneEntities) {
     wolf = nullptr;
 }
 
+// The scene's per-frame pass runs each entity's state handler: a standing monster given a move
+// target by the server sets off on its run.
+TEST_F(SceneNetEntityLinkTest, TheScenesUpdateSetsAMonsterWithAMoveTargetRunning) {
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_EQ(wolf->GetState().Get(), 0x60006u);
+    fixtures::MoveFields f;
+    f.type = 0x40001;
+    f.id = 5;
+    f.state = 0x60001;
+    // The server saw it away from where it stands: it is steered to the destination.
+    f.position[0] = 150;
+    f.position[2] = 60;
+    f.target[0] = 250;
+    f.target[2] = 60;
+    Feed(Unflat_1205, fixtures::MoveBody(f));
+    graph.Update();
+    EXPECT_EQ(wolf->GetState().Get(), 0x60001u);
+}
+
 TEST_F(SceneNetEntityLinkTest, LocalPlayerReportsItsOwnMove) {
     me->SetMoveTarget(D3DXVECTOR3(13, 0, 24), 0, 0);
     CPacketWriter writer(1024);

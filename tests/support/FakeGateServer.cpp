@@ -65,6 +65,7 @@ FakeGateServer::FakeGateServer(std::string keyText) : m_KeyText(std::move(keyTex
     });
     m_MapLogin.SetCharacterSource([this](uint32_t id) { return MapLoginCharacter(id); });
     m_MapLogin.Attach(m_Wire);
+    m_World.Attach(m_Wire);
 }
 
 std::optional<fixtures::CharacterReplyFields> FakeGateServer::MapLoginCharacter(uint32_t id) const {

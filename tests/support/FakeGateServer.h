@@ -4,7 +4,7 @@
 // (0xE001), the adapter address (0xE003), the character list (0xE002) and the character requests
 // (0xE004-0xE007, 0xA001-0xA004), answered from a small account and character store. The map login
 // chain (0xD1xx) runs over the same connection: MapLogin() answers it, the character reply built from
-// the chosen character of the store.
+// the chosen character of the store. Once in the world, World() places and moves others around it.
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "fixtures/GateMessageBuilders.h"
 #include "support/FakeGameServer.h"
 #include "support/MapLoginScript.h"
+#include "support/WorldScript.h"
 
 namespace testsupport {
 
@@ -41,6 +42,8 @@ public:
     std::string MessageKey() const;
     // The 0xD1xx answers (silent, held or error steps are set here).
     MapLoginScript& MapLogin() { return m_MapLogin; }
+    // The players, monsters and NPC placed around the character once it is in the world.
+    WorldScript& World() { return m_World; }
 
 private:
     FakeGameServer::Reply AnswerLogin(const FakeMessage& m);
@@ -60,6 +63,7 @@ private:
     bool m_HasAdapterAddress = false;
     std::string m_AdapterAddress;
     MapLoginScript m_MapLogin;
+    WorldScript m_World{MapLoginScript::kDefaultPosition};
     FakeGameServer m_Wire;  // last: its thread calls the handlers, so it stops first
 };
 

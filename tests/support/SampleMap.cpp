@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "fixtures/PrfWriter.h"
 #include "fixtures/TerrainPageWriter.h"
+#include "fixtures/TextureWriter.h"
 #include "fixtures/WorldFileWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/MapLoginScript.h"
@@ -18,6 +20,8 @@ static_assert(MapLoginScript::kDefaultPosition[0] >= 0.0f &&
                   MapLoginScript::kDefaultPosition[2] < SampleMap::kPageSize * SampleMap::kPagesPerSide,
               "the scripted character must stand on the sample's pages");
 
+constexpr uint32_t kSampleGrassArgb = 0xFFE8F0D8;
+
 bool WriteSampleMapFile(const std::string& path, const std::string& bytes) {
     FILE* file = win32::OpenFile(path, "wb");
     if (!file) return false;
@@ -25,10 +29,13 @@ bool WriteSampleMapFile(const std::string& path, const std::string& bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
+double SampleHillHeight(double cellX, double cellZ) {
+    return 40.0 + 25.0 * std::sin(cellX / 90.0) * std::cos(cellZ / 120.0);
+}
+
 // Gentle hills over the whole square, continuous across page borders.
 uint16_t SampleMapHeight(int pageX, int pageZ, int x, int z) {
-    const double wx = pageX * 512 + x, wz = pageZ * 512 + z;
-    const double metres = 40.0 + 25.0 * std::sin(wx / 90.0) * std::cos(wz / 120.0);
+    const double metres = SampleHillHeight(pageX * 512 + x, pageZ * 512 + z);
     const double span = SampleMap::kMaxHeight - SampleMap::kMinHeight;
     return static_cast<uint16_t>(std::lround((metres - SampleMap::kMinHeight) / span * 65535.0));
 }
@@ -36,7 +43,7 @@ uint16_t SampleMapHeight(int pageX, int pageZ, int x, int z) {
 std::string SampleMapPreference() {
     PrfFields prf;
     prf.terrainScale = SampleMap::kCellSize;
-    prf.terrainDetail = 8.0f;
+    prf.terrainDetail = 24.0f;
     prf.floats8to15[0] = SampleMap::kMinHeight;
     prf.floats8to15[1] = SampleMap::kMaxHeight;
     prf.fogNear = 3000.0f;
@@ -60,8 +67,16 @@ std::string SampleMapPreference() {
 
 }  // namespace
 
+float SampleGroundHeight(float x, float z) {
+    return static_cast<float>(SampleHillHeight(x / SampleMap::kCellSize, z / SampleMap::kCellSize));
+}
+
 void WriteSampleMap(const std::string& folder) {
     win32::CreateDirectories(folder + "/world/pref");
+    win32::CreateDirectories(folder + "/world/texture");
+    WriteSampleMapFile(
+        folder + "/world/texture/sample_grass.gtx",
+        fixtures::GtxFromDds(fixtures::DdsArgb(4, 4, std::vector<uint32_t>(16, kSampleGrassArgb))));
     WriteSampleMapFile(folder + "/world/pref/base.prf", SampleMapPreference());
     for (int px = 0; px < SampleMap::kPagesPerSide; ++px)
         for (int pz = 0; pz < SampleMap::kPagesPerSide; ++pz) {
@@ -72,11 +87,17 @@ void WriteSampleMap(const std::string& folder) {
             page.pageX = px;
             page.pageZ = pz;
             page.names[0] = "height.hmp";
+            page.names[1] = "ground.lay";
             page.names[2] = "colour.cmp";
             WriteSampleMapFile(pageFolder + "/" + name + ".map", BuildWorldPageFile(page));
             WriteSampleMapFile(pageFolder + "/height.hmp", BuildHeaderHeightmap([px, pz](int x, int z) {
                                    return SampleMapHeight(px, pz, x, z);
                                }));
+            // One grass layer over the whole page; the colour map tints it.
+            TerrainLayerFields grass;
+            grass.name = "grass";
+            grass.texture = "sample_grass.tga";
+            WriteSampleMapFile(pageFolder + "/ground.lay", BuildLayerFile(1.0f, {grass}));
             // Each page its own shade of green, so the screen shows where pages meet.
             WriteSampleMapFile(pageFolder + "/colour.cmp",
                                BuildColorMap(64, 64, static_cast<uint8_t>(70 + 30 * px), 140,

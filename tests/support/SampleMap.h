@@ -13,6 +13,9 @@ struct SampleMap {
     static constexpr float kMaxHeight = 400.0f;
 };
 
+// The ground's height at a world point (the hills the pages are written from, between grid points).
+float SampleGroundHeight(float x, float z);
+
 // Writes folder/world/pref/base.prf and the pages' files under folder/world/<x>-<z>/.
 void WriteSampleMap(const std::string& folder);
 

@@ -141,6 +141,22 @@ constexpr SampleBox kSampleShield = {{-kSampleBodyHalfWidth - 20, -26, 50},
 constexpr const char* kSampleSwordMesh = "w_sample_sword.gmf";
 constexpr const char* kSampleShieldMesh = "w_sample_shield.gmf";
 
+// A creature is the body block alone, with the players' skeleton and animations.
+std::string SampleCreatureModel(const std::string& name, const std::string& body) {
+    fixtures::GbfModel model;
+    model.box1 = {kSampleBody.low[0], 0, kSampleBody.low[1], kSampleBody.high[0], kSampleBodyHeight,
+                  kSampleBody.high[1]};
+    model.box2 = model.box1;
+    model.bounds = {{body, kSampleBody.low, kSampleBody.high}};
+    model.lines = {"skeleton = sample.gsf",
+                   "mesh = " + body,
+                   "material = " + name + ".crf",
+                   "animation = sample_stand.gaf : ani_char_stand",
+                   "animation = sample_idle.gaf : ani_char_idle",
+                   "animation = sample_run.gaf : ani_char_run"};
+    return fixtures::WriteGbf(model, kSampleModelKey);
+}
+
 std::string SampleModel(const std::string& name, const std::string& body) {
     fixtures::GbfModel model;
     model.box1 = {kSampleBody.low[0], 0, kSampleBody.low[1], kSampleBody.high[0], kSampleBodyHeight,
@@ -225,6 +241,39 @@ void WriteSamplePlayerTable(const std::string& folder) {
         players.AppendI32(0);
     }
     players.WriteTo(folder + "/data/Player.bin");
+}
+
+// The creatures' templates (before the harmless one-record tables below, which then stay unwritten)
+// and their models under model\monster and model\npc.
+void WriteSampleCreatures(const std::string& folder) {
+    const std::string data = folder + "/data/";
+    std::vector<TableRecordBuilder> monsters, npcs;
+    for (const SampleCreature& c :
+         {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper}) {
+        std::string kindFolder = folder + "/model/monster";
+        if ((c.typeWord >> 16) == 4) {
+            TableRecordBuilder r(744);
+            r.U32(0, 0).U32(4, c.typeWord).Text(8, 50, "sample").Text(58, 50, c.name);
+            r.U16(108, SampleCreatures::kMonsterSpeed).Text(110, 50, c.model);
+            monsters.push_back(r);
+        } else {
+            kindFolder = folder + "/model/npc";
+            TableRecordBuilder r(492);
+            r.U32(0, c.typeWord).Text(4, 50, "sample").Text(54, 50, c.name).Text(104, 50, c.model);
+            npcs.push_back(r);
+        }
+        std::string name = c.model;
+        name = name.substr(2, name.size() - 6);  // "m_sample_wolf.gbf" -> "sample_wolf"
+        const std::string body = "c_" + name + "_body.gmf";
+        WriteSampleModelFile(kindFolder + "/Skeleton/sample.gsf", SampleSkeleton());
+        for (const char* kind : {"stand", "idle", "run"})
+            WriteSampleModelFile(kindFolder + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
+        WriteSampleModelFile(kindFolder + "/bin/" + c.model, SampleCreatureModel(name, body));
+        WriteSampleModelFile(kindFolder + "/Mesh/" + body, SampleBlockMesh(name, kSampleBody));
+        WriteSampleMaterial(kindFolder, name, c.argb);
+    }
+    items::WriteRecords(data, "Monster.bin", 744, monsters);
+    items::WriteRecords(data, "NPC.bin", 492, npcs);
 }
 
 // The world scripts the gate frame loads for its portal table, written only where the sample has
@@ -330,6 +379,7 @@ const SampleLook* FindSampleLook(uint32_t lookId) {
 
 void WriteSampleModels(const std::string& folder) {
     WriteSamplePlayerTable(folder);
+    WriteSampleCreatures(folder);
     WriteSampleWorldScripts(folder);
     WriteSampleItemTables(folder);
     WriteSampleScenePreference(folder);

@@ -29,6 +29,24 @@ struct SampleItems {
 const std::vector<SampleLook>& SampleLooks();
 const SampleLook* FindSampleLook(uint32_t lookId);
 
+// The monsters and NPCs the scripted map server places near the character: each a block like the
+// players' in its own solid colour, listed in Monster.bin or NPC.bin with its model.
+struct SampleCreature {
+    uint32_t typeWord;  // kind 4 monster, kind 5 NPC
+    const char* name;
+    const char* model;  // file under model\monster\bin or model\npc\bin
+    uint32_t argb;
+};
+struct SampleCreatures {
+    static constexpr SampleCreature kGuardWolf = {0x40001, "Sample wolf", "m_sample_wolf.gbf", 0xFFE020A0};
+    static constexpr SampleCreature kWanderingBoar = {0x40002, "Sample boar", "m_sample_boar.gbf",
+                                                      0xFF20E0E0};
+    static constexpr SampleCreature kInnkeeper = {0x50001, "Sample innkeeper", "n_sample_inn.gbf",
+                                                  0xFFE0E020};
+    // Template move speed of the monsters (units per second in the walking state, divided by 5).
+    static constexpr uint16_t kMonsterSpeed = 40;
+};
+
 // Starting places (portal ids) the sample's portal table lists for the creation window; the first
 // one is the row the window picks by itself.
 constexpr int32_t kSampleStartPlace = 191;

@@ -1,0 +1,105 @@
+#include "support/WorldScript.h"
+
+#include "fixtures/EntityAppearanceBuilders.h"
+#include "fixtures/EntityMovementBuilders.h"
+#include "support/SampleMap.h"
+#include "support/SampleModels.h"
+
+namespace testsupport {
+namespace {
+
+fixtures::EntityHeaderFields WorldScriptHeader(uint32_t type, uint32_t id, float x, float y, float z) {
+    fixtures::EntityHeaderFields h;
+    h.type = type;
+    h.id = id;
+    h.pos[0] = x;
+    h.pos[1] = y;
+    h.pos[2] = z;
+    h.hp = h.maxHp = 100;
+    h.mp = h.maxMp = 50;
+    h.level = 10;
+    return h;
+}
+
+}  // namespace
+
+WorldScript::WorldScript(const float* centre) : m_Centre{centre[0], centre[1], centre[2]} {}
+
+void WorldScript::Attach(FakeGameServer& wire) {
+    wire.OnReceive(0x8004, [this](const FakeMessage&) {
+        FakeGameServer::Reply reply;
+        reply.messages = NextMessages();
+        return reply;
+    });
+}
+
+int WorldScript::Steps() const {
+    std::lock_guard lock(m_Lock);
+    return m_Steps;
+}
+
+float WorldScript::Ground(float x, float z) const {
+    return SampleGroundHeight(x, z);
+}
+
+std::vector<FakeMessage> WorldScript::NextMessages() {
+    int step = 0;
+    {
+        std::lock_guard lock(m_Lock);
+        step = m_Steps++;
+    }
+    return step == 0 ? Appearances() : RoundStep(step);
+}
+
+std::vector<FakeMessage> WorldScript::Appearances() const {
+    const float cx = m_Centre[0], cz = m_Centre[2];
+    std::vector<FakeMessage> out;
+
+    fixtures::PlayerFields player;
+    const float px = cx + kPlayerRound[0][0], pz = cz + kPlayerRound[0][1];
+    player.header = WorldScriptHeader(kPlayerType, kPlayerId, px, Ground(px, pz), pz);
+    player.name = "Wanderer";
+    player.appearance1 = 1;
+    player.appearance2 = 1;
+    out.push_back({0x1209, fixtures::PlayerBody(player)});
+
+    const float wx = cx + kWolfOffset[0], wz = cz + kWolfOffset[1];
+    out.push_back({0x1203, fixtures::MonsterSkillsBody(WorldScriptHeader(SampleCreatures::kGuardWolf.typeWord,
+                                                                         kWolfId, wx, Ground(wx, wz), wz),
+                                                       0, 0, 0, 0, {}, {})});
+
+    const float bx = cx + kBoarRound[0][0], bz = cz + kBoarRound[0][1];
+    out.push_back({0x120D, fixtures::MonsterBody(WorldScriptHeader(SampleCreatures::kWanderingBoar.typeWord,
+                                                                   kBoarId, bx, Ground(bx, bz), bz),
+                                                 0, 0, 0)});
+
+    const float nx = cx + kInnkeeperOffset[0], nz = cz + kInnkeeperOffset[1];
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kInnkeeper.typeWord,
+                                                               kInnkeeperId, nx, Ground(nx, nz), nz))});
+    return out;
+}
+
+// Walkers go from the corner they reached to the other one.
+constexpr float kServerLead = 0.1f;
+std::vector<FakeMessage> WorldScript::RoundStep(int step) const {
+    const float cx = m_Centre[0], cz = m_Centre[2];
+    const int from = (step + 1) % 2, to = step % 2;
+    auto move = [&](uint32_t type, uint32_t id, const float(&round)[2][2]) {
+        fixtures::MoveFields f;
+        f.type = type;
+        f.id = id;
+        f.state = 0x60001;
+        f.target[0] = cx + round[to][0];
+        f.target[2] = cz + round[to][1];
+        // The server has already walked it a little way from the corner it left.
+        f.position[0] = cx + round[from][0] + (round[to][0] - round[from][0]) * kServerLead;
+        f.position[2] = cz + round[from][1] + (round[to][1] - round[from][1]) * kServerLead;
+        f.position[1] = Ground(f.position[0], f.position[2]);
+        f.target[1] = Ground(f.target[0], f.target[2]);
+        return fixtures::MoveBody(f);
+    };
+    return {{0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound)},
+            {0x1205, move(kPlayerType, kPlayerId, kPlayerRound)}};
+}
+
+}  // namespace testsupport

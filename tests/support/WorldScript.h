@@ -1,0 +1,50 @@
+#pragma once
+// The map server's life around the character once it is in the world: at the game frame's first
+// keep-alive (0x8004) it places another player, two monsters and an NPC near the character's
+// position; at every later keep-alive the wandering monster and the other player walk on to the
+// next corner of their rounds (0x1205). Attachable to any FakeGameServer (the sample's gates attach
+// it beside the map login script).
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/FakeGameServer.h"
+
+namespace testsupport {
+
+class WorldScript {
+public:
+    // Who is placed: the player's look is one of the sample's looks, the others sample creatures.
+    static constexpr uint32_t kPlayerType = 0x30288;
+    static constexpr uint32_t kPlayerId = 8001;
+    static constexpr uint32_t kWolfId = 6001;
+    static constexpr uint32_t kBoarId = 6002;
+    static constexpr uint32_t kInnkeeperId = 7001;
+    // Offsets (x, z) from the character's position.
+    static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
+    static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
+    // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
+    static constexpr float kBoarRound[2][2] = {{-125.0f, 450.0f}, {125.0f, 450.0f}};
+    static constexpr float kPlayerRound[2][2] = {{40.0f, 360.0f}, {300.0f, 360.0f}};
+
+    explicit WorldScript(const float* centre);
+
+    // Answers the keep-alives on `wire` from now on.
+    void Attach(FakeGameServer& wire);
+    // The appearance messages, then one round step per call.
+    std::vector<FakeMessage> NextMessages();
+    // How many keep-alives it has answered.
+    int Steps() const;
+
+private:
+    std::vector<FakeMessage> Appearances() const;
+    std::vector<FakeMessage> RoundStep(int step) const;
+    float Ground(float x, float z) const;
+
+    float m_Centre[3];
+    mutable std::mutex m_Lock;
+    int m_Steps = 0;
+};
+
+}  // namespace testsupport
