@@ -7,6 +7,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/FormatText.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/NetEntityLink.h"
 
@@ -31,17 +32,6 @@ constexpr HitStrikeRow kHitStrikeRows[] = {
 
 bool IsSilentHitDamageCode(int32_t code) {
     return code == 177 || code == 308 || code == 1031 || code == 2093;
-}
-
-// Names and texts from the server or tables go in as arguments, never as the format.
-std::string FormatHitLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string FormatHitLine(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    return buffer;
 }
 
 std::string HitNumberText(int32_t value) {
@@ -220,9 +210,9 @@ void CNetCommandManager::ShowHitResult(NetCommandRecord* command, int index) {
     if (strike) {
         link.AddStrikeInfo(hit.m_Target, std::string(), strike->kind, kHitInfoSeconds, 0);
         if (toAttacker) {
-            say(FormatHitLine("%s %s", link.DisplayName(hit.m_Target).c_str(), text(strike->textA).c_str()));
+            say(FormatText("%s %s", link.DisplayName(hit.m_Target).c_str(), text(strike->textA).c_str()));
         } else if (toTarget) {
-            say(FormatHitLine("%s %s", link.DisplayName(attacker).c_str(), text(strike->textB).c_str()));
+            say(FormatText("%s %s", link.DisplayName(attacker).c_str(), text(strike->textB).c_str()));
             AutoTarget(attacker, link);
         }
     } else if (!IsSilentHitDamageCode(command->m_ActionId)) {
@@ -238,28 +228,28 @@ void CNetCommandManager::ShowHitResult(NetCommandRecord* command, int index) {
             const std::string target = link.DisplayName(hit.m_Target);
             if (!writeLine) {
             } else if (plain) {
-                say(FormatHitLine("%s%s %d%s", target.c_str(), text(1201).c_str(), hit.m_TotalDamage,
-                                  text(1202).c_str()));
+                say(FormatText("%s%s %d%s", target.c_str(), text(1201).c_str(), hit.m_TotalDamage,
+                               text(1202).c_str()));
             } else if (ActionInfo::IsListedCode(code)) {
-                say(FormatHitLine("%s%s %d + %s %d %s", target.c_str(), text(1201).c_str(), hit.m_BaseDamage,
-                                  skillName, hit.m_ExtraDamage, text(1202).c_str()));
+                say(FormatText("%s%s %d + %s %d %s", target.c_str(), text(1201).c_str(), hit.m_BaseDamage,
+                               skillName, hit.m_ExtraDamage, text(1202).c_str()));
             } else {
-                say(FormatHitLine("%s%s %s%s %d%s", skillName, text(1204).c_str(), target.c_str(),
-                                  text(1201).c_str(), hit.m_TotalDamage, text(1202).c_str()));
+                say(FormatText("%s%s %s%s %d%s", skillName, text(1204).c_str(), target.c_str(),
+                               text(1201).c_str(), hit.m_TotalDamage, text(1202).c_str()));
             }
         } else if (toTarget) {
             if (link.HitNoticeState() == 3 && hit.m_TotalDamage > 0) link.SetHitNoticeState(4);
             const std::string name = link.DisplayName(attacker);
             if (!writeLine) {
             } else if (plain) {
-                say(FormatHitLine("%s%s %d%s", name.c_str(), text(1207).c_str(), hit.m_TotalDamage,
-                                  text(1203).c_str()));
+                say(FormatText("%s%s %d%s", name.c_str(), text(1207).c_str(), hit.m_TotalDamage,
+                               text(1203).c_str()));
             } else if (ActionInfo::IsListedCode(code)) {
-                say(FormatHitLine("%s%s %d + %s %d %s", name.c_str(), text(1207).c_str(), hit.m_BaseDamage,
-                                  skillName, hit.m_ExtraDamage, text(1203).c_str()));
+                say(FormatText("%s%s %d + %s %d %s", name.c_str(), text(1207).c_str(), hit.m_BaseDamage,
+                               skillName, hit.m_ExtraDamage, text(1203).c_str()));
             } else {
-                say(FormatHitLine("%s%s %s%s %d%s", name.c_str(), text(1205).c_str(), skillName,
-                                  text(1206).c_str(), hit.m_TotalDamage, text(1203).c_str()));
+                say(FormatText("%s%s %s%s %d%s", name.c_str(), text(1205).c_str(), skillName,
+                               text(1206).c_str(), hit.m_TotalDamage, text(1203).c_str()));
             }
             AutoTarget(attacker, link);
         }
@@ -267,7 +257,7 @@ void CNetCommandManager::ShowHitResult(NetCommandRecord* command, int index) {
 
     if (hit.m_ResultCode == 0x10A) {
         if (toAttacker) {
-            say(FormatHitLine("%s%s", link.DisplayName(hit.m_Target).c_str(), text(4313).c_str()));
+            say(FormatText("%s%s", link.DisplayName(hit.m_Target).c_str(), text(4313).c_str()));
         } else if (toTarget) {
             say(text(4312));
             AutoTarget(attacker, link);

@@ -8,6 +8,7 @@
 #include "core/ByteReader.h"
 #include "core/CBugReport.h"
 #include "core/ClientLog.h"
+#include "core/FormatText.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPendingProtocolList.h"
@@ -58,8 +59,8 @@ float MovementHeading(float dx, float dz) {
 bool MovementValuesFinite(const float* values, int count, const char* what) {
     for (int i = 0; i < count; ++i) {
         if (std::isfinite(values[i])) continue;
-        ClientLogOnce(std::string("net.move.nonfinite.") + what, "%s with a position that is no number; dropped",
-                      what);
+        ClientLogOnce(std::string("net.move.nonfinite.") + what,
+                      "%s with a position that is no number; dropped", what);
         return false;
     }
     return true;
@@ -104,16 +105,6 @@ int ReadEntityMove(CPacketReader* reader, bool correction) {
     }
     ApplyEntityMove(record);
     return 0;
-}
-
-std::string FormatLifeManaReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string FormatLifeManaReport(const char* format, ...) {
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    return buffer;
 }
 
 // The local player's report of its own movement; empty for any other payload.
@@ -337,9 +328,8 @@ int unflat_lifemana(CPacketReader* reader) {
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.EntityExists(key) || link.IsDead(key)) return 0;
     if (hp < 0 || maxHp < 0 || mp < 0 || maxMp < 0)
-        SendBugReport(
-            '!', "error lifemana",
-            FormatLifeManaReport("unflat_lifemana hp:%d, maxhp:%d, mp:%d, maxmp:%d\n", hp, maxHp, mp, maxMp));
+        SendBugReport('!', "error lifemana",
+                      FormatText("unflat_lifemana hp:%d, maxhp:%d, mp:%d, maxmp:%d\n", hp, maxHp, mp, maxMp));
     // Applied as they came: the server's values stay the truth (ratios guard a maximum of 0 or less).
     link.ApplyLifeMana(key, 2, sequence, hp, mp);
     link.SetMaxHP(key, maxHp);

@@ -9,6 +9,7 @@
 
 #include "core/ByteReader.h"
 #include "core/CBugReport.h"
+#include "core/FormatText.h"
 #include "net/CDisposer.h"
 #include "net/messages/SocialMessageHooks.h"
 
@@ -25,17 +26,6 @@ PlayerStateLink* PlayerStateTarget() {
 std::string PlayerStateText(int id) {
     CDisposer* disposer = CDisposer::GetInstance();
     return disposer ? disposer->Text(id) : std::string();
-}
-
-// Server text goes in as an argument, never as the format.
-std::string FormatStateLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string FormatStateLine(const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    va_end(args);
-    return buffer;
 }
 
 int PlayerStateLocalHour() {
@@ -57,7 +47,7 @@ int Unflat_CharOptionBroadCast(CPacketReader* reader) {
     PlayerStateLink* state = PlayerStateTarget();
     if (state && state->SetCharOptions(serial, option)) return 0;
     SendBugReport(1818, "[CharOptionBroadCast]",
-                  FormatStateLine("CharOptionBroadCast Player Not Found! -> %d", static_cast<int>(serial)));
+                  FormatText("CharOptionBroadCast Player Not Found! -> %d", static_cast<int>(serial)));
     return 0;
 }
 
@@ -190,8 +180,8 @@ int Unflat_1B16(CPacketReader* reader) {
     }
     if (name != state->LocalPlayerName()) {
         state->PrintChat(kStateChatKind,
-                         FormatStateLine("%s%s %d %s", name.c_str(), PlayerStateText(2338).c_str(),
-                                         static_cast<int>(minutes), PlayerStateText(2339).c_str()));
+                         FormatText("%s%s %d %s", name.c_str(), PlayerStateText(2338).c_str(),
+                                    static_cast<int>(minutes), PlayerStateText(2339).c_str()));
         return 0;
     }
     state->SetTimedPenalty(minutes);
@@ -210,8 +200,8 @@ int Unflat_1B17(CPacketReader* reader) {
     }
     if (name != state->LocalPlayerName()) {
         state->PrintChat(kStateChatKind,
-                         lift ? FormatStateLine("%s  %s", name.c_str(), PlayerStateText(1065).c_str())
-                              : FormatStateLine("%s%s", name.c_str(), PlayerStateText(1063).c_str()));
+                         lift ? FormatText("%s  %s", name.c_str(), PlayerStateText(1065).c_str())
+                              : FormatText("%s%s", name.c_str(), PlayerStateText(1063).c_str()));
         return 0;
     }
     state->SetPenaltyFlag(!lift);
@@ -288,7 +278,7 @@ int Unflat_0201(CPacketReader* reader) {
     PlayerStateLink* state = PlayerStateTarget();
     if (!state || code == 0) return 0;
     int textId = code <= 6 ? 500000 + code : 500007;
-    state->ShowNoticeBox(FormatStateLine("%s (%d)", PlayerStateText(textId).c_str(), code), code);
+    state->ShowNoticeBox(FormatText("%s (%d)", PlayerStateText(textId).c_str(), code), code);
     return 0;
 }
 
@@ -302,14 +292,14 @@ int Unflat_0202(CPacketReader* reader) {
     std::string line;
     if (keyword == PlayerStateText(500016)) {
         if (value >= 1 && value <= 7)
-            line = FormatStateLine("%s %d%s %d%s", PlayerStateText(500008).c_str(), value,
-                                   PlayerStateText(500019).c_str(), 24 - PlayerStateLocalHour(),
-                                   PlayerStateText(500020).c_str());
+            line = FormatText("%s %d%s %d%s", PlayerStateText(500008).c_str(), value,
+                              PlayerStateText(500019).c_str(), 24 - PlayerStateLocalHour(),
+                              PlayerStateText(500020).c_str());
         else if (value == 0)
             line = PlayerStateText(500018);
     } else if (keyword == PlayerStateText(500017) || value > 0) {
-        line = FormatStateLine("%s %d%s", PlayerStateText(500014).c_str(), value / 60,
-                               PlayerStateText(500015).c_str());
+        line = FormatText("%s %d%s", PlayerStateText(500014).c_str(), value / 60,
+                          PlayerStateText(500015).c_str());
     }
     if (quiet) {
         state->SetPlayTimeNoticeFlag(true);
