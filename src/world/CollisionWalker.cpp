@@ -515,6 +515,7 @@ int CollisionWalker::SolveSteps(D3DXVECTOR3& pos, const D3DXVECTOR3& goal, float
     };
     int iterations = 0;
     int fallSteps = 0;
+    const D3DXVECTOR3 walkStart = pos;
     while (remaining > 0.0f) {
         std::fill(m_pCorner, m_pCorner + kListSize, nullptr);
         if (m_nFallCounter >= 0) {
@@ -523,7 +524,12 @@ int CollisionWalker::SolveSteps(D3DXVECTOR3& pos, const D3DXVECTOR3& goal, float
             if (++fallSteps >= 1000) break;
             continue;
         }
-        if (++iterations > 10) return kFailed;
+        // On fine ground a frame's walk crosses more triangles than the budget: end the step where it got
+        // to instead of losing the whole walk.
+        if (++iterations > 10) {
+            if (m_pGround != nullptr && m_pWall == nullptr && WalkerLength(pos - walkStart) > 0.0f) break;
+            return kFailed;
+        }
         if (m_pGround == nullptr) return kFailed;
         const D3DXVECTOR3 ng = WalkerNormal(m_pGround);
         D3DXVECTOR3 dir;

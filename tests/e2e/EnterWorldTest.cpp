@@ -83,8 +83,7 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     ASSERT_TRUE(drawn) << m_Client->Log();
     EXPECT_GT(GreenGroundPixels(screen), screen.rgba.size() / 4 / 10);
 
-    // The boar walks its round: its blob moves between captures. (Other players take their move targets
-    // from the same messages but do not set off yet.)
+    // The boar and the other player walk their rounds: their blobs move between captures.
     auto movesAcross = [&](uint32_t colour) {
         const ColourBlob first = FindShadedColour(screen, colour);
         return WaitUntil(
@@ -95,6 +94,7 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
             10000);
     };
     EXPECT_TRUE(movesAcross(boar)) << m_Client->Log();
+    EXPECT_TRUE(movesAcross(other)) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -83,6 +83,27 @@ TEST(CollisionWalkerTest, WalksOnFlatGround) {
     }
 }
 
+// A long step over small cells crosses more triangles than one solve walks; it must still get on, frame
+// by frame, rather than fail and leave the walker where it stood.
+TEST(CollisionWalkerTest, KeepsWalkingOverGroundFinerThanOneStep) {
+    WalkerMesh mesh;
+    mesh.Floor(-8, 120, -8, 8, 100, 4, CollisionTriangle::kTerrain);
+    CollisionWalker walker;
+    D3DXVECTOR3 position(0, 100, 2);
+    const D3DXVECTOR3 goal(100, 100, 2);
+    int result = CollisionWalker::kDistanceUsed;
+    for (int frame = 0; frame < 50 && result == CollisionWalker::kDistanceUsed; ++frame) {
+        D3DXVECTOR3 out = position;
+        result = walker.Solve(position.x, position.y, position.z, goal, &out, 60, mesh.list, nullptr);
+        ASSERT_NE(result, CollisionWalker::kFailed) << "frame " << frame;
+        EXPECT_GT(out.x, position.x) << "frame " << frame;
+        position = out;
+    }
+    EXPECT_EQ(result, CollisionWalker::kGoalReached);
+    EXPECT_NEAR(position.x, 100.0f, 0.01f);
+    EXPECT_NEAR(position.z, 2.0f, 0.01f);
+}
+
 TEST(CollisionWalkerTest, SlidesAlongAnObjectWallAndStopsAtAMarkedOne) {
     struct Case {
         const char* name;
