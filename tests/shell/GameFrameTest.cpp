@@ -17,25 +17,14 @@
 #include "support/BugReportScope.h"
 #include "support/FakeGameServer.h"
 #include "support/ManualClock.h"
+#include "support/PlainSceneEntity.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
 
-class GameFramePlayer : public SceneGraphEntity {
+class GameFramePlayer : public testsupport::PlainSceneEntity {
 public:
-    const HalixID2& GetSceneKey() const override { return m_Key; }
-    const D3DXVECTOR3& GetScenePosition() const override { return m_Pos; }
-    void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
-    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
-        m_Rot = r;
-        return &m_Rot;
-    }
-    uint32_t GetSceneKindClass() const override { return 0; }
-    EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
-
-    HalixID2 m_Key{0x30180, 77};
-    D3DXVECTOR3 m_Pos{1000, 10, 1000};
-    D3DXVECTOR3 m_Rot{0, 0, 0};
+    GameFramePlayer() : PlainSceneEntity(HalixID2(0x30180, 77), D3DXVECTOR3(1000, 10, 1000)) {}
 };
 
 int GameFrameWriteNothing(CPacketWriter*, const void*) {

@@ -31,26 +31,15 @@
 #include "support/BugReportCapture.h"
 #include "support/FakeGateServer.h"
 #include "support/ManualClock.h"
+#include "support/PlainSceneEntity.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
 
-class RoadPlayer : public SceneGraphEntity {
+// The local player the chain creates: only its place in the scene graph matters here.
+class RoadPlayer : public testsupport::PlainSceneEntity {
 public:
-    explicit RoadPlayer(const EntityCreateInfo& info) : m_Key(info.m_ID), m_Pos(info.m_Position) {}
-    const HalixID2& GetSceneKey() const override { return m_Key; }
-    const D3DXVECTOR3& GetScenePosition() const override { return m_Pos; }
-    void SetScenePosition(const D3DXVECTOR3& p) override { m_Pos = p; }
-    D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
-        m_Rot = r;
-        return &m_Rot;
-    }
-    uint32_t GetSceneKindClass() const override { return 0; }
-    EntityCollisionBase* GetSceneCollision() const override { return nullptr; }
-
-    HalixID2 m_Key;
-    D3DXVECTOR3 m_Pos;
-    D3DXVECTOR3 m_Rot{0, 0, 0};
+    explicit RoadPlayer(const EntityCreateInfo& info) : PlainSceneEntity(info.m_ID, info.m_Position) {}
 };
 
 constexpr uint32_t kRoadCharacter = 5001;
