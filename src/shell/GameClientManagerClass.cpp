@@ -65,6 +65,7 @@
 #include "render/HalixRenderResources.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
+#include "shell/CompositionRoot.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
@@ -121,55 +122,6 @@
 #include "world/SceneGraphClass.h"
 
 namespace {
-
-// The world sits below the entity layer: it reaches the actor cache and the entity factory through
-// these hooks, and the loader threads build terrain pages with the world's page reader.
-void InstallWorldStreamingHooks() {
-    WorldStreamingHooks& hooks = HalixWorldClass::Hooks();
-    hooks.requestTerrainPage = [](int32_t x, int32_t z) -> uint32_t {
-        ActorCacheManager* cache = ActorCacheManager::GetInstance();
-        return cache ? cache->RequestTerrainPage(x, z) : 0;
-    };
-    hooks.releaseTerrainPage = [](uint32_t handle) {
-        if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) cache->ReleaseTerrainPage(handle);
-    };
-    hooks.suspendLoading = [](bool on, bool wait) {
-        if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) cache->SuspendLoading(on, wait);
-    };
-    hooks.isLoadingSuspended = [] {
-        ActorCacheManager* cache = ActorCacheManager::GetInstance();
-        return cache && cache->IsLoadingSuspended();
-    };
-    hooks.getResumeTime = [] {
-        ActorCacheManager* cache = ActorCacheManager::GetInstance();
-        return cache ? cache->GetResumeTime() : -1000.0;
-    };
-    hooks.createPlacedEntity = [](const HalixID2& key, const D3DXVECTOR3& position,
-                                  const D3DXVECTOR3& rotation,
-                                  const D3DXVECTOR3& scale) -> SceneGraphEntity* {
-        CEntityFactory* factory = CEntityFactory::GetInstance();
-        if (!factory) return nullptr;
-        EntityCreateInfo info;
-        info.m_ID = key;
-        info.m_Position = position;
-        info.m_Rotation = rotation;
-        info.m_Scale = scale;
-        EntityObjectClass* entity = factory->CreateWorldEntity(&info, nullptr);
-        SceneGraphClass* graph = SceneGraphClass::GetInstance();
-        if (entity && graph && !entity->GetSceneNode()) graph->AddEntity(entity);
-        return entity;
-    };
-    hooks.releaseEntity = [](SceneGraphEntity* entity) {
-        CEntityFactory* factory = CEntityFactory::GetInstance();
-        if (auto* object = dynamic_cast<EntityObjectClass*>(entity); object && factory)
-            factory->ReleaseEntity(object);
-    };
-    hooks.reloadPlacements = [] {
-        if (CNpcInfoManager* npcs = CNpcInfoManager::GetInstance()) npcs->LoadAll(true);
-        if (CStatueInfoManager* statues = CStatueInfoManager::GetInstance()) statues->LoadAll(true);
-    };
-    ActorCache::SetPageBuilder(&HalixWorldClass::BuildTerrainPage);
-}
 
 GameClientManagerClass* g_pGameClientManager = nullptr;
 int g_DisposerPort = GameClientManagerClass::kDisposerPort;
@@ -560,7 +512,7 @@ void GameClientManagerClass::Construct() {
         actorCache->PreloadPlayerModels();
     }
 
-    InstallWorldStreamingHooks();
+    InstallWorldWiring();
     Own(new (std::nothrow) EnviornmentSystemClass);
     Own(new (std::nothrow) CGroundItemBufferManager);
     Own(new (std::nothrow) CNpcInfoManager);
@@ -569,6 +521,7 @@ void GameClientManagerClass::Construct() {
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityAppearanceHooks();
+    InstallEntityWiring();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
         const HalixItemManager* items = HalixItemManager::GetInstance();
         const CItemScriptTable* table = items != nullptr ? items->GetScriptTable() : nullptr;
@@ -615,6 +568,7 @@ void GameClientManagerClass::Construct() {
         transformed->Start();
     Own(new (std::nothrow) CTimer);
 
+    InstallInterfaceWiring();
     Step("");
     if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
     new (std::nothrow) CUserCtrlManager;

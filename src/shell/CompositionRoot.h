@@ -1,0 +1,13 @@
+#pragma once
+// The composition root: the one place that installs every service and hook of every subsystem, in the
+// game client manager's creation order. A frame installs only what lives and dies with it. Tests that
+// need the real wiring call these same functions and replace only what lies outside the process (or the
+// one neighbour they isolate).
+
+// World streaming (actor cache, entity factory, placements), water, sky and lights. Runs once the world's
+// managers exist.
+void InstallWorldWiring();
+// Entities: the scene graph's lookups, state machines, appearance and equipment.
+void InstallEntityWiring();
+// Interface: cursor, fonts, message boxes, web errors, window manager reach-backs.
+void InstallInterfaceWiring();
