@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "frontend/CLoadingSheet.h"
 
 #include <cstdio>
@@ -88,7 +89,7 @@ void CLoadingSheet::OnLoginFail(int32_t protocol, int32_t error) {
 }
 
 void CLoadingSheet::FinishLoading() {
-    if (FrontEndHooks& hooks = GetFrontEndHooks(); hooks.stopMusic) hooks.stopMusic(kLoginMusic);
+    Services().Sound().StopMusic(kLoginMusic);
     g_ScreenChangeRequest.Clear();
     g_ScreenChangeRequest.RequestFrame(ScreenChangeRequest::kChangeFrameKeep, ScreenChangeRequest::kGame);
     g_InWorldFlag = true;

@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "frontend/CUILogin.h"
 
 #include "core/CVariableManagerClass.h"
@@ -67,9 +68,8 @@ void CUILogin::OnShow() {
     }
     FrontEndHooks& hooks = GetFrontEndHooks();
     static constexpr const char* kLoginMusic = "song22master.mp3";
-    if (hooks.osMajorVersion >= 5 && hooks.playMusic &&
-        !(hooks.isMusicPlaying && hooks.isMusicPlaying(kLoginMusic)))
-        hooks.playMusic(kLoginMusic);
+    SoundServices& sound = Services().Sound();
+    if (hooks.osMajorVersion >= 5 && !sound.IsMusicPlaying(kLoginMusic)) sound.PlayMusic(kLoginMusic);
 }
 
 void CUILogin::ReadBoxes() {

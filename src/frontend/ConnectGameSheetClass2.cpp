@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "frontend/ConnectGameSheetClass2.h"
 
 #include "core/CVariableManagerClass.h"
@@ -27,7 +28,7 @@ void ConnectGameSheetClass2::Process(double elapsed) {
         }
         if (m_bGoneOn) return;
         m_bGoneOn = 1;
-        if (FrontEndHooks& hooks = GetFrontEndHooks(); hooks.stopAllSounds) hooks.stopAllSounds();
+        Services().Sound().StopAllSounds();
     }
     g_ScreenChangeRequest.Clear();
     g_ScreenChangeRequest.RequestSheet(ScreenChangeRequest::kLoading, true);

@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "frontend/FrontEndWindow.h"
 
 #include "platform/win32/Module.h"
@@ -77,8 +78,7 @@ void DrawFrontEndControls(CUIBase& window) {
 }
 
 void PlayFrontEndSound(const char* fileName) {
-    if (CUIMsgBoxMgrHooks& hooks = CUIMsgBoxMgr::Hooks(); hooks.playInterfaceSound)
-        hooks.playInterfaceSound(fileName);
+    Services().Sound().PlayInterfaceSound(fileName);
 }
 
 void RequestClientQuit() {

@@ -9,13 +9,9 @@
 class CUIBase;
 class CUIControlBase;
 
-// Music and the browser. Minimal for now: the sound system is not built, so music goes through
-// these hooks (unset: nothing plays); pages open through the platform's shell call by default.
+// The browser and deployment data; pages open through the platform's shell call by default.
+// Music goes through the service hub's sound slot.
 struct FrontEndHooks {
-    std::function<void(const char* fileName)> playMusic;
-    std::function<bool(const char* fileName)> isMusicPlaying;
-    std::function<void(const char* fileName)> stopMusic;  // at once, no fade
-    std::function<void()> stopAllSounds;
     std::function<void(const std::string& address)> openPage;
     // Deployment data: the game's home page and web site (the member-join page lies under it).
     std::string homePage = "https://www.zerav.example/";

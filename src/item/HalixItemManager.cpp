@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "item/HalixItemManager.h"
 
 #include <cstdio>
@@ -99,10 +100,8 @@ HalixResource* IconResourceOf(ResHandle handle) {
 }
 
 void ShowItemChatText(int32_t textId) {
-    const ItemSlotHooks& hooks = GetItemSlotHooks();
-    if (!hooks.chatLine) return;
     const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-    hooks.chatLine(text ? text : "", HalixItemManager::kItemChatKind);
+    Services().Chat().AddSystemMessage(text ? text : "", HalixItemManager::kItemChatKind);
 }
 
 HalixID2 OwnerIdOf(const HalixItemSlotManager& manager) {
@@ -431,16 +430,14 @@ bool HalixItemManager::IsCursorItemBound() const {
 
 int HalixItemManager::PlayItemSound(uint32_t type) const {
     const CItemScript* script = FindScript(type);
-    const ItemSlotHooks& hooks = GetItemSlotHooks();
-    if (!script || script->m_Sound1.empty() || !hooks.playInterfaceSound) return 0;
-    return hooks.playInterfaceSound(script->m_Sound1.c_str());
+    if (!script || script->m_Sound1.empty()) return 0;
+    return std::max(0, Services().Sound().PlayInterfaceSound(script->m_Sound1.c_str()));
 }
 
 int HalixItemManager::PlayItemSound2(uint32_t type) const {
     const CItemScript* script = FindScript(type);
-    const ItemSlotHooks& hooks = GetItemSlotHooks();
-    if (!script || script->m_Sound2.empty() || !hooks.playInterfaceSound) return 0;
-    return hooks.playInterfaceSound(script->m_Sound2.c_str());
+    if (!script || script->m_Sound2.empty()) return 0;
+    return std::max(0, Services().Sound().PlayInterfaceSound(script->m_Sound2.c_str()));
 }
 
 void HalixItemManager::ShowItemError(int32_t code) const {
@@ -463,10 +460,9 @@ void HalixItemManager::ShowItemError(int32_t code) const {
             break;
     }
     // Minimal for now: the texts and voices of the other codes come with the item result texts.
-    const ItemSlotHooks& hooks = GetItemSlotHooks();
     char line[64];
     std::snprintf(line, sizeof(line), "Not Defined Error[EITEM] : %d\n", code);
-    if (hooks.chatLine) hooks.chatLine(line, kItemChatKind);
+    Services().Chat().AddSystemMessage(line, kItemChatKind);
 }
 
 void HalixItemManager::ShowItemTryError(int32_t code) const {
@@ -476,9 +472,8 @@ void HalixItemManager::ShowItemTryError(int32_t code) const {
 
 void HalixItemManager::ShowUseCheckError(int32_t code) const {
     static constexpr int32_t kTexts[] = {3301, 3302, 3303, 3304, 103, 9901, 1900020};
-    const ItemSlotHooks& hooks = GetItemSlotHooks();
-    if (code >= 1 && code <= 4 && hooks.playInterfaceSound)
-        hooks.playInterfaceSound(code % 2 ? "SystemVoice\\sys_voice12.wav" : "SystemVoice\\sys_voice13.wav");
+    if (code >= 1 && code <= 4)
+        Services().Sound().PlayInterfaceSound(code % 2 ? "SystemVoice\\sys_voice12.wav" : "SystemVoice\\sys_voice13.wav");
     ShowItemChatText(code >= 1 && code <= 7 ? kTexts[code - 1] : 3305);
 }
 

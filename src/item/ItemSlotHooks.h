@@ -33,10 +33,6 @@ struct ItemSlotHooks {
     std::function<int32_t(uint32_t typeWord)> classIndexOf;
     // The local player's maximum carried weight (0: unknown, no weight limit applies).
     std::function<int32_t()> localMaxCarryWeight;
-    // Plays an interface sound file; returns its channel, 0 when nothing played.
-    std::function<int(const char* file)> playInterfaceSound;
-    // A chat system line of the given message kind.
-    std::function<void(const char* text, int32_t kind)> chatLine;
     // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.
     std::function<int(uint16_t id, const void* payload, size_t size)> send;
 };

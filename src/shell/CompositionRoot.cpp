@@ -1,11 +1,14 @@
 #include "shell/CompositionRoot.h"
 
 #include "core/HalixID2.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/EntityObjectClass.h"
 #include "net/EntityRecords.h"
+#include "sound/MinimalSoundServices.h"
+#include "windows/chat/MinimalChatServices.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -61,6 +64,14 @@ void InstallWorldStreamingHooks() {
 }
 
 }  // namespace
+
+void InstallServices() {
+    // Stand-ins live for the whole process: services may be asked for during the exit.
+    static MinimalSoundServices* sound = new MinimalSoundServices;
+    static MinimalChatServices* chat = new MinimalChatServices;
+    Services().SetSound(sound);
+    Services().SetChat(chat);
+}
 
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();

@@ -248,6 +248,7 @@ void GameClientManagerClass::Construct() {
     m_Ready = 1;
     g_bQuitGame = g_bQuitSignalled.load();
     g_pSpherePackFactory = nullptr;
+    InstallServices();
 
     Own(new (std::nothrow) PoolTemplateClass(200));
     Step("PoolTemplateClass create");

@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "shell/MainWindowProc.h"
 
 #include <cstdlib>
@@ -71,13 +72,13 @@ void ChatKeys(WPARAM character) {
     EditTextInputClass* box = pool ? pool->GetChatInput() : nullptr;
     MainWindowProcHooks& hooks = WindowProcHooks();
     if (!box || !hooks.localPlayerExists || !hooks.localPlayerExists()) return;
-    if (hooks.playInterfaceSound) hooks.playInterfaceSound("chat_up.wav");
+    Services().Sound().PlayInterfaceSound("chat_up.wav");
     if (character == kChatBackslash) {
         pool->OnChatActivateKey(box->GetWindow());
         return;
     }
     GameDocFrameClass* game = GameDocFrameClass::GetInstance();
-    if (game && game->IsChatFlagSet() && hooks.openChatInput) hooks.openChatInput();
+    if (game && game->IsChatFlagSet()) Services().Chat().OpenInput();
     if (!box->HasFocus()) box->SetFocus();
 }
 
@@ -181,9 +182,9 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             if (frames) frames->OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam) / kWheelStep);
             break;
         case WM_DIAGNOSTIC_CHAT_LINE:
-            if (hooks.diagnosticMessage && hooks.processChatInput) {
+            if (hooks.diagnosticMessage) {
                 const char* text = hooks.diagnosticMessage();
-                if (text) hooks.processChatInput(text);
+                if (text) Services().Chat().ProcessInputText(text);
             }
             break;
         case WM_NETWORK_ERROR_BOX:

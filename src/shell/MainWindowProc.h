@@ -10,18 +10,11 @@
 constexpr UINT WM_DIAGNOSTIC_CHAT_LINE = 0x1401;
 constexpr UINT WM_NETWORK_ERROR_BOX = 0x800E;
 
-// What the procedure needs of subsystems built on top of the shell (camera, entities, sound, chat). Each
-// installs its part when it starts; unset ones are skipped.
+// What the procedure needs of the camera and entities (sound and chat go through the service hub).
 struct MainWindowProcHooks {
     // Swings the game camera behind or in front of the local player.
     std::function<void()> swingCamera;
     std::function<bool()> localPlayerExists;
-    std::function<void(const char*)> playInterfaceSound;
-    // Opens the input line of window 2 when it is a chat window.
-    std::function<void()> openChatInput;
-    // Lets window 2, when it exists and is a chat window, process the text as typed input; false
-    // when there is no such window.
-    std::function<bool(const char*)> processChatInput;
     // The diagnostic logging library's message callback, set by a chat command.
     std::function<const char*()> diagnosticMessage;
 };

@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "ui/CUIChildDlg.h"
 
 #include <algorithm>
@@ -196,8 +197,7 @@ void CUIChildDlg::SetPosition(int x, int y) {
 }
 
 void CUIChildDlg::PlayClick() const {
-    if (CUIMsgBoxMgrHooks& hooks = CUIMsgBoxMgr::Hooks(); hooks.playInterfaceSound)
-        hooks.playInterfaceSound("click.wav");
+    Services().Sound().PlayInterfaceSound("click.wav");
 }
 
 bool CUIChildDlg::OnLButtonDown() {

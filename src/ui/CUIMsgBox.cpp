@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "ui/CUIMsgBox.h"
 
 #include <algorithm>
@@ -207,8 +208,7 @@ bool CUIMsgBox::OnLButtonDown() {
 }
 
 void CUIMsgBox::Answer(int answer) {
-    if (CUIMsgBoxMgrHooks& hooks = CUIMsgBoxMgr::Hooks(); hooks.playInterfaceSound)
-        hooks.playInterfaceSound("click.wav");
+    Services().Sound().PlayInterfaceSound("click.wav");
     m_Done = true;
     m_Answer = answer;
     OnAnswer(answer);

@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "ui/CUIMsgBoxMgr.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ std::string MsgBoxMgrCode(int32_t code) {
 }
 
 void MsgBoxMgrVoice(const char* file) {
-    if (CUIMsgBoxMgrHooks& hooks = CUIMsgBoxMgr::Hooks(); hooks.playSystemVoice) hooks.playSystemVoice(file);
+    Services().Sound().PlaySystemVoice(file);
 }
 
 bool MsgBoxMgrFindPlayer(uint32_t id, HalixID2* key, std::string* name) {

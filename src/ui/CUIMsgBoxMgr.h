@@ -18,8 +18,6 @@
 class CUIMsgBox;
 
 struct CUIMsgBoxMgrHooks {
-    std::function<void(const char* fileName)> playInterfaceSound;
-    std::function<void(const char* voiceFile)> playSystemVoice;
     // Asks the main loop to end the client (its quit counter to 1 when below 1).
     std::function<void()> requestQuit;
     // A nearby player by serial id: its key and its name as the local player sees it.

@@ -1,3 +1,4 @@
+#include "core/ServiceHub.h"
 #include "ui/CUIWindowMgr.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ void CUIWindowMgr::CloseWindowById(int32_t id) {
 }
 
 void CUIWindowMgr::ToggleWindowById(int32_t id) {
-    if (Hooks().playInterfaceSound) Hooks().playInterfaceSound("openwindow.wav");
+    Services().Sound().PlayInterfaceSound("openwindow.wav");
     if (IsWindowOpen(id))
         CloseWindowById(id);
     else

@@ -21,7 +21,6 @@ class CUIBase;
 class CUIWindowMgr;
 
 struct CUIWindowMgrHooks {
-    std::function<void(const char* fileName)> playInterfaceSound;
     std::function<bool()> localPlayerExists;
     // The local player's item slot manager recomputes the carried weight.
     std::function<void()> updateCarriedWeight;

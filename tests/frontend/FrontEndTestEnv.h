@@ -21,6 +21,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "ui/UiInputTestSupport.h"
+#include "support/RecordingServices.h"
 
 namespace frontendtest {
 
@@ -53,7 +54,6 @@ public:
             });
         weblogin::SetWebErrorHook([this](int result) { webErrors.push_back(result); });
         CUIMsgBoxMgr::Hooks() = {};
-        CUIMsgBoxMgr::Hooks().playInterfaceSound = [this](const char* name) { sounds.push_back(name); };
         CUIMsgBoxMgr::Hooks().requestQuit = [this] { ++quits; };
         // Pages go through the platform's shell call, recorded instead of opened.
         win32::SetShellOpenHook([this](std::string_view address) { pages.emplace_back(address); });
@@ -93,7 +93,8 @@ public:
     int postResult = 0;
     std::vector<Post> posts;
     std::vector<int> webErrors;
-    std::vector<std::string> sounds;
+    testsupport::RecordingSound sound;
+    std::vector<std::string>& sounds = sound.sounds;
     std::vector<std::string> pages;
     int quits = 0;
 };

@@ -16,6 +16,7 @@
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ protected:
         g_InWorldFlag = false;
         savedFrontEnd = GetFrontEndHooks();
         savedLoading = CLoadingSheet::Hooks();
-        GetFrontEndHooks().stopAllSounds = [this] { ++soundStops; };
-        GetFrontEndHooks().stopMusic = [this](const char* name) { stoppedMusic.emplace_back(name); };
         CUIMsgBoxMgr::Hooks().requestQuit = [this] { ++quits; };
         CLoadingSheet::Hooks() = {};
     }
@@ -69,9 +68,10 @@ protected:
     testsupport::BugReportCapture reports;
     FrontEndHooks savedFrontEnd;
     LoadingSheetHooks savedLoading;
-    int soundStops = 0;
+    testsupport::RecordingSound sound;
+    int& soundStops = sound.soundStops;
     int quits = 0;
-    std::vector<std::string> stoppedMusic;
+    std::vector<std::string>& stoppedMusic = sound.stoppedMusic;
 };
 
 TEST_F(LoadingSheetTest, ConnectSheetGoesOnOncePerSheetWithACharacter) {

@@ -13,6 +13,7 @@
 #include "item/ItemSlotHooks.h"
 #include "support/BugReportCapture.h"
 #include "support/TempDir.h"
+#include "support/RecordingServices.h"
 
 using itemtest::ItemTestKit;
 
@@ -33,7 +34,6 @@ protected:
             return sendResult;
         };
         hooks.isWindowOpen = [this](int32_t id) { return openWindows.count(id) != 0; };
-        hooks.chatLine = [this](const char* text, int32_t) { chat.emplace_back(text); };
         kit.AddScript(kSword, 15, {{2, 4}});
         items.Reset(nullptr);
     }
@@ -44,7 +44,8 @@ protected:
     ItemTestKit kit;
     HalixItemSlotManager items;
     std::vector<SentItemMessage> sent;
-    std::vector<std::string> chat;
+    testsupport::RecordingChat chatWindows;
+    std::vector<std::string>& chat = chatWindows.lines;
     std::set<int32_t> openWindows;
     int sendResult = 0;
 };

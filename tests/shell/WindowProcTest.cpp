@@ -13,6 +13,7 @@
 #include "shell/MainWindowProc.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/InputDeviceClass.h"
+#include "support/RecordingServices.h"
 
 using frametest::CallLog;
 using frametest::RecordingFrame;
@@ -210,12 +211,12 @@ TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
     HWND savedMain = g_hWnd;
     g_hWnd = m_Window;
     EditTextInputPoolClass pool;
-    std::vector<std::string> sounds;
+    testsupport::RecordingSound sound;
+    std::vector<std::string>& sounds = sound.sounds;
     std::vector<bool> ownerKeys;
     bool hasPlayer = false;
     MainWindowProcHooks& hooks = WindowProcHooks();
     hooks.localPlayerExists = [&] { return hasPlayer; };
-    hooks.playInterfaceSound = [&](const char* name) { sounds.push_back(name); };
     EditTextInputPoolClass::GetHooks().ownerKeyHandler = [&](EditTextInputClass*, bool activate) {
         ownerKeys.push_back(activate);
         return true;
@@ -262,17 +263,12 @@ TEST_F(WindowProcTest, NetworkErrorBoxOnlyForThisWindow) {
 }
 
 TEST_F(WindowProcTest, DiagnosticChatLineGoesToTheChatWindowWhenSet) {
-    std::string processed;
+    testsupport::RecordingChat chat;
     Send(WM_DIAGNOSTIC_CHAT_LINE);  // no callback: nothing
-    WindowProcHooks().processChatInput = [&](const char* text) {
-        processed = text;
-        return true;
-    };
-    Send(WM_DIAGNOSTIC_CHAT_LINE);
-    EXPECT_TRUE(processed.empty());
+    EXPECT_TRUE(chat.processed.empty());
     WindowProcHooks().diagnosticMessage = [] { return "/who"; };
     Send(WM_DIAGNOSTIC_CHAT_LINE);
-    EXPECT_EQ(processed, "/who");
+    EXPECT_EQ(chat.processed, std::vector<std::string>{"/who"});
 }
 
 }  // namespace

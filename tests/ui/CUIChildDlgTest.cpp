@@ -10,6 +10,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/UIScreen.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
@@ -56,7 +57,6 @@ protected:
         g_UIScreenHeight = 768;
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui", ChildDlgLayout());
         CUIMsgBoxMgr::Hooks() = {};
-        CUIMsgBoxMgr::Hooks().playInterfaceSound = [this](const char* name) { sounds.push_back(name); };
     }
     void TearDown() override {
         CUIMsgBoxMgr::Hooks() = {};
@@ -80,7 +80,8 @@ protected:
     }
     int Pitch() const { return env.FontHeight(CUIChildDlg::kFont) + 3; }
 
-    std::vector<std::string> sounds;
+    testsupport::RecordingSound sound;
+    std::vector<std::string>& sounds = sound.sounds;
 };
 
 TEST_F(CUIChildDlgTest, SizesToItsLinesEditRowAndButtons) {

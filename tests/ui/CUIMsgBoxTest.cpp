@@ -14,6 +14,7 @@
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/UIScreen.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
@@ -62,7 +63,6 @@ protected:
         table = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = table.get();
         CUIMsgBoxMgr::Hooks() = {};
-        CUIMsgBoxMgr::Hooks().playInterfaceSound = [this](const char* name) { sounds.push_back(name); };
         CUIMsgBoxMgr::Hooks().requestQuit = [this] { ++quits; };
         CUIMsgBox::ClearKindAnswers();
     }
@@ -94,7 +94,8 @@ protected:
     uitest::UiEnv env;
     std::unique_ptr<CTextTable> table;
     std::unique_ptr<CUIMsgBoxMgr> manager = std::make_unique<CUIMsgBoxMgr>();
-    std::vector<std::string> sounds;
+    testsupport::RecordingSound sound;
+    std::vector<std::string>& sounds = sound.sounds;
     int quits = 0;
 };
 

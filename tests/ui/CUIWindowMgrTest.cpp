@@ -14,6 +14,7 @@
 #include "ui/CUIWindowTable.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
@@ -317,7 +318,6 @@ protected:
         CUIWindowMgr::Hooks() = {};
         CUIWindowMgr::Hooks().localPlayerExists = [this] { return playerExists; };
         CUIWindowMgr::Hooks().updateCarriedWeight = [this] { ++weightUpdates; };
-        CUIWindowMgr::Hooks().playInterfaceSound = [this](const char* name) { sounds.push_back(name); };
         CUIWindowMgr::Hooks().baccaratRunning = [this] { return baccarat; };
         CUIWindowMgr::Hooks().getCursorKind = [this] { return cursorKind; };
         CUIWindowMgr::Hooks().setCursorKind = [this](int kind) { cursorKind = kind; };
@@ -364,7 +364,8 @@ protected:
     bool baccarat = false;
     int cursorKind = 0;
     int weightUpdates = 0;
-    std::vector<std::string> sounds;
+    testsupport::RecordingSound sound;
+    std::vector<std::string>& sounds = sound.sounds;
 
 private:
     std::string m_OldKey;

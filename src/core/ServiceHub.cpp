@@ -1,0 +1,61 @@
+#include "core/ServiceHub.h"
+
+#include "core/ClientLog.h"
+
+namespace {
+
+void EmptySlot(const char* slot) {
+    ClientLogOnce(std::string("service.") + slot, "service slot %s is empty: nothing installed it", slot);
+}
+
+class EmptySound final : public SoundServices {
+public:
+    int PlayInterfaceSound(const char*, int, int) override { return Empty(); }
+    void StopInterfaceSound(int, float) override { Empty(); }
+    void PlaySystemVoice(const char*) override { Empty(); }
+    void PlayMusic(const char*) override { Empty(); }
+    bool IsMusicPlaying(const char*) override { return Empty() != -1; }
+    void StopMusic(const char*) override { Empty(); }
+    void StopAllSounds() override { Empty(); }
+    void ChangeBackgroundMusic(const char*) override { Empty(); }
+
+private:
+    static int Empty() {
+        EmptySlot("sound");
+        return -1;
+    }
+};
+
+class EmptyChat final : public ChatServices {
+public:
+    void AddSystemMessage(const char*, int) override { EmptySlot("chat"); }
+    void OpenInput() override { EmptySlot("chat"); }
+    bool ProcessInputText(const char*) override {
+        EmptySlot("chat");
+        return false;
+    }
+};
+
+}  // namespace
+
+ServiceHub& ServiceHub::Get() {
+    static ServiceHub hub;
+    return hub;
+}
+
+SoundServices& ServiceHub::Sound() {
+    static EmptySound empty;
+    return m_pSound ? *m_pSound : empty;
+}
+
+ChatServices& ServiceHub::Chat() {
+    static EmptyChat empty;
+    return m_pChat ? *m_pChat : empty;
+}
+
+std::vector<ServiceHub::Slot> ServiceHub::Census() const {
+    auto slot = [](const char* name, const ServiceBase* service) {
+        return Slot{name, service != nullptr, service != nullptr && service->IsStandIn()};
+    };
+    return {slot("sound", m_pSound), slot("chat", m_pChat)};
+}

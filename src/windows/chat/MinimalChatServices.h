@@ -1,0 +1,12 @@
+#pragma once
+// The chat services until the chat window set is built. Minimal for now: system lines go to the
+// client log (the player has no chat window to see them in), and there is no input line to open.
+#include "core/ServiceHub.h"
+
+class MinimalChatServices final : public ChatServices {
+public:
+    bool IsStandIn() const override { return true; }
+    void AddSystemMessage(const char* text, int kind) override;
+    void OpenInput() override;
+    bool ProcessInputText(const char* text) override;
+};
