@@ -51,8 +51,8 @@ public:
 
     explicit Hook(const char* name) : HookBase(name) {}
     template <class G>
-        requires(!std::is_base_of_v<HookBase, std::remove_cvref_t<G>>)
-    Hook(const char* name, G&& initial) : HookBase(name), Function(std::forward<G>(initial)) {}
+    requires(!std::is_base_of_v<HookBase, std::remove_cvref_t<G>>) Hook(const char* name, G&& initial)
+        : HookBase(name), Function(std::forward<G>(initial)) {}
     Hook(const Hook& other) = default;
     ~Hook() override { Unregister(); }
     Hook& operator=(const Hook& other) {
@@ -60,8 +60,7 @@ public:
         return *this;
     }
     template <class G>
-        requires(!std::is_base_of_v<HookBase, std::remove_cvref_t<G>>)
-    Hook& operator=(G&& value) {
+    requires(!std::is_base_of_v<HookBase, std::remove_cvref_t<G>>) Hook& operator=(G&& value) {
         Function::operator=(std::forward<G>(value));
         return *this;
     }

@@ -9,11 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include "core/Hook.h"
+
 class EntityObjectClass;
 
 struct DeleterItem {
     uint32_t m_Type = 0;  // 0 device object, 1 entity
-    std::function<void()> m_Release;
+    Hook<std::function<void()>> m_Release{"DeleterItem.m_Release"};
     EntityObjectClass* m_pEntity = nullptr;
 };
 

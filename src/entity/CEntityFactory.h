@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "core/StateID.h"
 #include "entity/CEntityPool.h"
 #include "net/EntityRecords.h"
@@ -60,5 +61,5 @@ public:
 private:
     inline static CEntityFactory* s_pInstance = nullptr;
     std::array<std::unique_ptr<CEntityPoolBase>, kPoolCount> m_Pools;
-    std::function<void(EntityObjectClass*)> m_Registrar;
+    Hook<std::function<void(EntityObjectClass*)>> m_Registrar{"CEntityFactory.m_Registrar"};
 };

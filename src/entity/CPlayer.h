@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "entity/NetEntityClass2.h"
 
 class CPlayer;
@@ -35,47 +36,53 @@ struct PlayerUseItem {
 // the rest.
 struct PlayerHooks {
     // Item slots: taken from the item library's pool for the player, given back at destruction.
-    std::function<HalixItemSlotManager*(CPlayer*)> allocItemSlots;
-    std::function<void(HalixItemSlotManager*)> freeItemSlots;
+    Hook<std::function<HalixItemSlotManager*(CPlayer*)>> allocItemSlots{"PlayerHooks.allocItemSlots"};
+    Hook<std::function<void(HalixItemSlotManager*)>> freeItemSlots{"PlayerHooks.freeItemSlots"};
     // Equipment of other players: create and equip an item, remove a slot's item.
-    std::function<void(CPlayer*, const HalixID2& item)> createAndEquip;
-    std::function<void(CPlayer*, int32_t slot)> removeEquip;
+    Hook<std::function<void(CPlayer*, const HalixID2& item)>> createAndEquip{"PlayerHooks.createAndEquip"};
+    Hook<std::function<void(CPlayer*, int32_t slot)>> removeEquip{"PlayerHooks.removeEquip"};
     // Weapon type and attack animations from the equipped weapon.
-    std::function<void(CPlayer*)> selectWeaponAnimations;
+    Hook<std::function<void(CPlayer*)>> selectWeaponAnimations{"PlayerHooks.selectWeaponAnimations"};
     // Style changes on a model instance (previous, current).
-    std::function<void(CPlayer*, HalixActorInst*, int32_t from, int32_t to)> changeSecondStyle;
-    std::function<void(CPlayer*, HalixActorInst*, int32_t a, int32_t b, int32_t c, int32_t d)>
-        changeStyleColour;
+    Hook<std::function<void(CPlayer*, HalixActorInst*, int32_t from, int32_t to)>> changeSecondStyle{
+        "PlayerHooks.changeSecondStyle"};
+    Hook<std::function<void(CPlayer*, HalixActorInst*, int32_t a, int32_t b, int32_t c, int32_t d)>>
+        changeStyleColour{"PlayerHooks.changeStyleColour"};
     // Vehicles: the pending use-item (false when none), the vehicle model of an id (null when
     // missing) and its release, putting the vehicle on the actor, hand items.
-    std::function<bool(CPlayer*, PlayerUseItem*)> getUseItem;
-    std::function<HalixActorInst*(int32_t modelId)> createVehicleModel;
-    std::function<void(HalixActorInst*)> destroyVehicleModel;
-    std::function<void(CPlayer*, HalixActorInst* vehicle)> equipVehicle;
-    std::function<void(CPlayer*, HalixActorInst* model)> refreshHandItems;
-    std::function<void(CPlayer*)> restoreHandItems;
+    Hook<std::function<bool(CPlayer*, PlayerUseItem*)>> getUseItem{"PlayerHooks.getUseItem"};
+    Hook<std::function<HalixActorInst*(int32_t modelId)>> createVehicleModel{
+        "PlayerHooks.createVehicleModel"};
+    Hook<std::function<void(HalixActorInst*)>> destroyVehicleModel{"PlayerHooks.destroyVehicleModel"};
+    Hook<std::function<void(CPlayer*, HalixActorInst* vehicle)>> equipVehicle{"PlayerHooks.equipVehicle"};
+    Hook<std::function<void(CPlayer*, HalixActorInst* model)>> refreshHandItems{
+        "PlayerHooks.refreshHandItems"};
+    Hook<std::function<void(CPlayer*)>> restoreHandItems{"PlayerHooks.restoreHandItems"};
     // Effects: an ETC game effect on the player.
-    std::function<void(CPlayer*, int32_t id, int32_t subtype)> playEtcEffect;
+    Hook<std::function<void(CPlayer*, int32_t id, int32_t subtype)>> playEtcEffect{
+        "PlayerHooks.playEtcEffect"};
     // Chat line of a text id and kind; windows by id.
-    std::function<void(int32_t textId, int32_t kind)> chatText;
-    std::function<void(int32_t windowId, bool open)> showWindow;
+    Hook<std::function<void(int32_t textId, int32_t kind)>> chatText{"PlayerHooks.chatText"};
+    Hook<std::function<void(int32_t windowId, bool open)>> showWindow{"PlayerHooks.showWindow"};
     // Game options: the local player's character options.
-    std::function<void(uint8_t optionFlagA, int32_t word)> storeCharacterOptions;
+    Hook<std::function<void(uint8_t optionFlagA, int32_t word)>> storeCharacterOptions{
+        "PlayerHooks.storeCharacterOptions"};
     // The per-frame work of the owned subsystems (swing trails, PvP expiry and mode timer, item
     // pet follow, guild record request, fishing).
-    std::function<void(CPlayer*)> updateSubsystems;
+    Hook<std::function<void(CPlayer*)>> updateSubsystems{"PlayerHooks.updateSubsystems"};
     // Swing trails: stop (state 0x20001), restart when an attack animation starts.
-    std::function<void(CPlayer*, bool restart)> swingTrails;
+    Hook<std::function<void(CPlayer*, bool restart)>> swingTrails{"PlayerHooks.swingTrails"};
     // The mixing table's twist in degrees for (race-sex index, animation key); false when none.
-    std::function<bool(int32_t raceSexIndex, uint32_t key, float* twist)> findTwist;
+    Hook<std::function<bool(int32_t raceSexIndex, uint32_t key, float* twist)>> findTwist{
+        "PlayerHooks.findTwist"};
     // Drawing of the owned subsystems (swing trails near the camera, the fishing line).
-    std::function<void(CPlayer*)> renderSubsystems;
+    Hook<std::function<void(CPlayer*)>> renderSubsystems{"PlayerHooks.renderSubsystems"};
     // The movement controller exists and is active.
-    std::function<bool()> movementActive;
+    Hook<std::function<bool()>> movementActive{"PlayerHooks.movementActive"};
     // The upper-body overlay: play with a yaw in degrees, or stop.
-    std::function<void(CPlayer*, bool play, float yaw)> upperBody;
+    Hook<std::function<void(CPlayer*, bool play, float yaw)>> upperBody{"PlayerHooks.upperBody"};
     // Destruction: detach the item pet, remove the light.
-    std::function<void(CPlayer*)> destroySubsystems;
+    Hook<std::function<void(CPlayer*)>> destroySubsystems{"PlayerHooks.destroySubsystems"};
 };
 
 PlayerHooks& GetPlayerHooks();

@@ -10,30 +10,42 @@
 #include <string>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "net/messages/EntityAppearanceMessages.h"
 
 class EntityObjectClass;
 class NetEntityClass2;
 
 struct EntityAppearanceServices {
-    std::function<void(NetEntityClass2*, const MapLoginSkillSlot&)> addRemoteSkill;
-    std::function<void(NetEntityClass2*, const MapLoginEffect&)> addSkillEffect;
+    Hook<std::function<void(NetEntityClass2*, const MapLoginSkillSlot&)>> addRemoteSkill{
+        "EntityAppearanceServices.addRemoteSkill"};
+    Hook<std::function<void(NetEntityClass2*, const MapLoginEffect&)>> addSkillEffect{
+        "EntityAppearanceServices.addSkillEffect"};
     // The statue's game effect for (type word, 8), played on it; false when the table has none.
-    std::function<bool(NetEntityClass2*, uint32_t typeWord)> playStatueEffect;
-    std::function<void(NetEntityClass2*)> showGuildRelationMark;
-    std::function<bool(uint32_t guildId)> isAlliedWithMyGuild;
+    Hook<std::function<bool(NetEntityClass2*, uint32_t typeWord)>> playStatueEffect{
+        "EntityAppearanceServices.playStatueEffect"};
+    Hook<std::function<void(NetEntityClass2*)>> showGuildRelationMark{
+        "EntityAppearanceServices.showGuildRelationMark"};
+    Hook<std::function<bool(uint32_t guildId)>> isAlliedWithMyGuild{
+        "EntityAppearanceServices.isAlliedWithMyGuild"};
     // A player of the local party appeared: its member entry's values 1-4 become 0, value 5 the level.
-    std::function<void(const HalixID2& key, uint8_t level)> partyMemberAppeared;
-    std::function<void(NetEntityClass2*, uint32_t points, uint8_t state, uint32_t seconds)> setPkState;
-    std::function<void(NetEntityClass2*, uint32_t seconds)> setPkStateTime;
+    Hook<std::function<void(const HalixID2& key, uint8_t level)>> partyMemberAppeared{
+        "EntityAppearanceServices.partyMemberAppeared"};
+    Hook<std::function<void(NetEntityClass2*, uint32_t points, uint8_t state, uint32_t seconds)>> setPkState{
+        "EntityAppearanceServices.setPkState"};
+    Hook<std::function<void(NetEntityClass2*, uint32_t seconds)>> setPkStateTime{
+        "EntityAppearanceServices.setPkStateTime"};
     // The item template's name; empty when unknown.
-    std::function<std::string(uint32_t itemType)> itemName;
-    std::function<void(const GroundItemRecord&)> addGroundItem;
+    Hook<std::function<std::string(uint32_t itemType)>> itemName{"EntityAppearanceServices.itemName"};
+    Hook<std::function<void(const GroundItemRecord&)>> addGroundItem{
+        "EntityAppearanceServices.addGroundItem"};
     // Relocation of the local player: message boxes 21 and 22, windows 82 and 83.
-    std::function<void()> closeRelocationBoxes;
-    std::function<void(NetEntityClass2*)> applyQueuedCommands;
+    Hook<std::function<void()>> closeRelocationBoxes{"EntityAppearanceServices.closeRelocationBoxes"};
+    Hook<std::function<void(NetEntityClass2*)>> applyQueuedCommands{
+        "EntityAppearanceServices.applyQueuedCommands"};
     // The status window's six primary values of a stat update.
-    std::function<void(const int16_t (&stats)[6])> showStatusStats;
+    Hook<std::function<void(const int16_t (&stats)[6])>> showStatusStats{
+        "EntityAppearanceServices.showStatusStats"};
 };
 
 EntityAppearanceServices& GetEntityAppearanceServices();

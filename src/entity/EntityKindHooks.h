@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 
 class CNpc;
 class CNpcShopPages;
@@ -14,26 +15,31 @@ class EntityScript;
 
 struct EntityKindHooks {
     // Game options and the game frame.
-    std::function<bool()> showAllMonsterInfo;
-    std::function<HalixID2()> pickedEntity;
-    std::function<HalixID2()> selectedEntity;
+    Hook<std::function<bool()>> showAllMonsterInfo{"EntityKindHooks.showAllMonsterInfo"};
+    Hook<std::function<HalixID2()>> pickedEntity{"EntityKindHooks.pickedEntity"};
+    Hook<std::function<HalixID2()>> selectedEntity{"EntityKindHooks.selectedEntity"};
     // The main interface's name-display flag.
-    std::function<bool()> nameDisplayFlag;
+    Hook<std::function<bool()>> nameDisplayFlag{"EntityKindHooks.nameDisplayFlag"};
     // Window 78 draws the entity's info sprite.
-    std::function<void(EntityObjectClass*)> drawInfoSprite;
+    Hook<std::function<void(EntityObjectClass*)>> drawInfoSprite{"EntityKindHooks.drawInfoSprite"};
     // Effects: stop every effect of the entity; a game effect of a table (false when missing);
     // a named effect into the entity's effect list.
-    std::function<void(EntityObjectClass*)> stopAllEffects;
-    std::function<bool(EntityObjectClass*, int32_t code, int32_t subtype)> playNpcEffect;
-    std::function<void(EntityObjectClass*, const char* name)> startNamedEffect;
+    Hook<std::function<void(EntityObjectClass*)>> stopAllEffects{"EntityKindHooks.stopAllEffects"};
+    Hook<std::function<bool(EntityObjectClass*, int32_t code, int32_t subtype)>> playNpcEffect{
+        "EntityKindHooks.playNpcEffect"};
+    Hook<std::function<void(EntityObjectClass*, const char* name)>> startNamedEffect{
+        "EntityKindHooks.startNamedEffect"};
     // Quests: open the index-th quest of an NPC type; evaluate an NPC's mark (answers SetQuestMark).
-    std::function<void(uint32_t typeWord, int32_t index)> openQuest;
-    std::function<void(uint32_t typeWord, CNpc*)> evaluateQuestMark;
+    Hook<std::function<void(uint32_t typeWord, int32_t index)>> openQuest{"EntityKindHooks.openQuest"};
+    Hook<std::function<void(uint32_t typeWord, CNpc*)>> evaluateQuestMark{
+        "EntityKindHooks.evaluateQuestMark"};
     // NPC shops: built from the NPC's script and filled with the shop value; freed by destroyShop.
-    std::function<CNpcShopPages*(const EntityScript* script, int32_t shopValue)> createShop;
-    std::function<void(CNpcShopPages*)> destroyShop;
+    Hook<std::function<CNpcShopPages*(const EntityScript* script, int32_t shopValue)>> createShop{
+        "EntityKindHooks.createShop"};
+    Hook<std::function<void(CNpcShopPages*)>> destroyShop{"EntityKindHooks.destroyShop"};
     // The skill animation tables: a monster's skill animation, -1 when none.
-    std::function<int32_t(uint32_t typeWord, int32_t skillId, int32_t step)> monsterSkillAnimation;
+    Hook<std::function<int32_t(uint32_t typeWord, int32_t skillId, int32_t step)>> monsterSkillAnimation{
+        "EntityKindHooks.monsterSkillAnimation"};
 };
 
 EntityKindHooks& GetEntityKindHooks();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 
 class NetEntityClass2;
 struct NetCommandRecord;
@@ -46,56 +47,81 @@ enum class EntityStateNotice {
 };
 
 struct NetEntityStateHooks {
-    std::function<void(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg)> notice;
+    Hook<std::function<void(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg)>> notice{
+        "NetEntityStateHooks.notice"};
     // Sends one message; default: the dispatcher's SendProtocol with the empty peer.
-    std::function<int(uint16_t id, const void* payload)> send;
+    Hook<std::function<int(uint16_t id, const void* payload)>> send{"NetEntityStateHooks.send"};
 
     // Skill state of the entity.
-    std::function<bool(const NetEntityClass2* entity, uint32_t skill)> hasSkillEffect;
-    std::function<bool(const NetEntityClass2* entity)> hasEffectFromSetA;
-    std::function<bool(const NetEntityClass2* entity)> hasRestrictingEffect;
+    Hook<std::function<bool(const NetEntityClass2* entity, uint32_t skill)>> hasSkillEffect{
+        "NetEntityStateHooks.hasSkillEffect"};
+    Hook<std::function<bool(const NetEntityClass2* entity)>> hasEffectFromSetA{
+        "NetEntityStateHooks.hasEffectFromSetA"};
+    Hook<std::function<bool(const NetEntityClass2* entity)>> hasRestrictingEffect{
+        "NetEntityStateHooks.hasRestrictingEffect"};
     // Restriction kind 0-4; kinds 1-3 request their restriction state themselves.
-    std::function<int(NetEntityClass2* entity)> sendEffectStateMessage;
-    std::function<int(const NetEntityClass2* entity)> hidingEffect;
-    std::function<bool(const NetEntityClass2* entity, uint32_t skill)> isSupportSkill;
+    Hook<std::function<int(NetEntityClass2* entity)>> sendEffectStateMessage{
+        "NetEntityStateHooks.sendEffectStateMessage"};
+    Hook<std::function<int(const NetEntityClass2* entity)>> hidingEffect{"NetEntityStateHooks.hidingEffect"};
+    Hook<std::function<bool(const NetEntityClass2* entity, uint32_t skill)>> isSupportSkill{
+        "NetEntityStateHooks.isSupportSkill"};
     // The skill being cast (known to the skill state) and the serial of its target; false when none.
-    std::function<bool(const NetEntityClass2* entity, uint16_t* skill, uint32_t* targetSerial)> castingSkill;
+    Hook<std::function<bool(const NetEntityClass2* entity, uint16_t* skill, uint32_t* targetSerial)>>
+        castingSkill{"NetEntityStateHooks.castingSkill"};
     // Caster serial of an active effect; false when the effect is not held.
-    std::function<bool(const NetEntityClass2* entity, uint32_t skill, uint32_t* casterSerial)> effectCaster;
+    Hook<std::function<bool(const NetEntityClass2* entity, uint32_t skill, uint32_t* casterSerial)>>
+        effectCaster{"NetEntityStateHooks.effectCaster"};
     // Skill table: kind (5 or 0x80000003 aim at the ground) and target flag.
-    std::function<uint32_t(uint16_t skill)> skillKind;
-    std::function<uint32_t(uint16_t skill)> skillTargetFlag;
+    Hook<std::function<uint32_t(uint16_t skill)>> skillKind{"NetEntityStateHooks.skillKind"};
+    Hook<std::function<uint32_t(uint16_t skill)>> skillTargetFlag{"NetEntityStateHooks.skillTargetFlag"};
     // Whether a melee skill hit of a player may push the monster (effects, action code, fences).
-    std::function<bool(const NetEntityClass2* attacker, const NetEntityClass2* target)> mayPush;
+    Hook<std::function<bool(const NetEntityClass2* attacker, const NetEntityClass2* target)>> mayPush{
+        "NetEntityStateHooks.mayPush"};
     // The projectile controller's hold on a command's projectiles.
-    std::function<bool(const NetCommandRecord* command)> hasCommandProjectile;
-    std::function<void(const NetCommandRecord* command)> dropCommandProjectiles;
+    Hook<std::function<bool(const NetCommandRecord* command)>> hasCommandProjectile{
+        "NetEntityStateHooks.hasCommandProjectile"};
+    Hook<std::function<void(const NetCommandRecord* command)>> dropCommandProjectiles{
+        "NetEntityStateHooks.dropCommandProjectiles"};
 
     // Targeting state.
-    std::function<HalixID2(const NetEntityClass2* entity)> target;
-    std::function<HalixID2(const NetEntityClass2* entity)> attackableTarget;
-    std::function<HalixID2(const NetEntityClass2* entity)> selectedTarget;
-    std::function<void(NetEntityClass2* entity, const HalixID2& id)> setTarget;
-    std::function<void(NetEntityClass2* entity)> clearTargets;
-    std::function<void(NetEntityClass2* entity)> clearSelectedTarget;
-    std::function<void(NetEntityClass2* entity)> resetInteractionMode;
+    Hook<std::function<HalixID2(const NetEntityClass2* entity)>> target{"NetEntityStateHooks.target"};
+    Hook<std::function<HalixID2(const NetEntityClass2* entity)>> attackableTarget{
+        "NetEntityStateHooks.attackableTarget"};
+    Hook<std::function<HalixID2(const NetEntityClass2* entity)>> selectedTarget{
+        "NetEntityStateHooks.selectedTarget"};
+    Hook<std::function<void(NetEntityClass2* entity, const HalixID2& id)>> setTarget{
+        "NetEntityStateHooks.setTarget"};
+    Hook<std::function<void(NetEntityClass2* entity)>> clearTargets{"NetEntityStateHooks.clearTargets"};
+    Hook<std::function<void(NetEntityClass2* entity)>> clearSelectedTarget{
+        "NetEntityStateHooks.clearSelectedTarget"};
+    Hook<std::function<void(NetEntityClass2* entity)>> resetInteractionMode{
+        "NetEntityStateHooks.resetInteractionMode"};
 
     // Player details.
-    std::function<bool(const NetEntityClass2* entity)> isRiding;  // has a vehicle model
-    std::function<bool(const NetEntityClass2* entity)> isWalkMode;
-    std::function<bool(const NetEntityClass2* entity)> footprintsOn;
-    std::function<bool(const NetEntityClass2* entity)> isUseItemCasting;
-    std::function<bool(const NetEntityClass2* entity)> isUseItemIdle;
-    std::function<bool(const NetEntityClass2* entity)> hasFishingManager;
-    std::function<void(NetEntityClass2* entity)> resetHidingAllowance;
+    Hook<std::function<bool(const NetEntityClass2* entity)>> isRiding{
+        "NetEntityStateHooks.isRiding"};  // has a vehicle model
+    Hook<std::function<bool(const NetEntityClass2* entity)>> isWalkMode{"NetEntityStateHooks.isWalkMode"};
+    Hook<std::function<bool(const NetEntityClass2* entity)>> footprintsOn{"NetEntityStateHooks.footprintsOn"};
+    Hook<std::function<bool(const NetEntityClass2* entity)>> isUseItemCasting{
+        "NetEntityStateHooks.isUseItemCasting"};
+    Hook<std::function<bool(const NetEntityClass2* entity)>> isUseItemIdle{
+        "NetEntityStateHooks.isUseItemIdle"};
+    Hook<std::function<bool(const NetEntityClass2* entity)>> hasFishingManager{
+        "NetEntityStateHooks.hasFishingManager"};
+    Hook<std::function<void(NetEntityClass2* entity)>> resetHidingAllowance{
+        "NetEntityStateHooks.resetHidingAllowance"};
     // The second float of the hiding allowance is above the first.
-    std::function<bool(const NetEntityClass2* entity)> hidingAllowanceOver;
+    Hook<std::function<bool(const NetEntityClass2* entity)>> hidingAllowanceOver{
+        "NetEntityStateHooks.hidingAllowanceOver"};
     // The local player's gathering phase and object.
-    std::function<int(const NetEntityClass2* entity)> gatheringPhase;
-    std::function<void(NetEntityClass2* entity, int phase)> setGatheringPhase;
-    std::function<HalixID2(const NetEntityClass2* entity)> gatheringObject;
+    Hook<std::function<int(const NetEntityClass2* entity)>> gatheringPhase{
+        "NetEntityStateHooks.gatheringPhase"};
+    Hook<std::function<void(NetEntityClass2* entity, int phase)>> setGatheringPhase{
+        "NetEntityStateHooks.setGatheringPhase"};
+    Hook<std::function<HalixID2(const NetEntityClass2* entity)>> gatheringObject{
+        "NetEntityStateHooks.gatheringObject"};
     // The user-control manager's keyboard-movement flag.
-    std::function<bool()> keyboardMoving;
+    Hook<std::function<bool()>> keyboardMoving{"NetEntityStateHooks.keyboardMoving"};
 };
 
 NetEntityStateHooks& GetNetEntityStateHooks();

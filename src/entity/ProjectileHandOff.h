@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 
 class NetEntityClass2;
 struct NetCommandRecord;
@@ -14,26 +15,33 @@ struct NetCommandRecord;
 struct ProjectileHandOffHooks {
     // Projectile controller: whether it can serve the command, launch and poll result codes, and the
     // removal of an entity's projectiles.
-    std::function<bool(NetEntityClass2&, NetCommandRecord&)> canServe;
-    std::function<int(NetEntityClass2&, NetCommandRecord&)> launch;
-    std::function<int(NetEntityClass2&, NetCommandRecord&)> poll;
-    std::function<void(const HalixID2&)> removeEntityProjectiles;
-    std::function<void(const char*)> debugOutput;
+    Hook<std::function<bool(NetEntityClass2&, NetCommandRecord&)>> canServe{
+        "ProjectileHandOffHooks.canServe"};
+    Hook<std::function<int(NetEntityClass2&, NetCommandRecord&)>> launch{"ProjectileHandOffHooks.launch"};
+    Hook<std::function<int(NetEntityClass2&, NetCommandRecord&)>> poll{"ProjectileHandOffHooks.poll"};
+    Hook<std::function<void(const HalixID2&)>> removeEntityProjectiles{
+        "ProjectileHandOffHooks.removeEntityProjectiles"};
+    Hook<std::function<void(const char*)>> debugOutput{"ProjectileHandOffHooks.debugOutput"};
 
     // Effects: the skill's hit effect on a target (false when the skill has none), the command's hit
     // effect for a target index, the command's swing sound and the skill's area effect on the attacker.
-    std::function<bool(NetEntityClass2& target, uint16_t skillId)> playSkillHitEffect;
-    std::function<void(NetCommandRecord&, int index, NetEntityClass2& target)> playCommandHitEffect;
-    std::function<void(NetEntityClass2& attacker, NetCommandRecord&)> playSwingSound;
-    std::function<void(NetEntityClass2& attacker, uint16_t skillId)> playSkillAreaEffect;
+    Hook<std::function<bool(NetEntityClass2& target, uint16_t skillId)>> playSkillHitEffect{
+        "ProjectileHandOffHooks.playSkillHitEffect"};
+    Hook<std::function<void(NetCommandRecord&, int index, NetEntityClass2& target)>> playCommandHitEffect{
+        "ProjectileHandOffHooks.playCommandHitEffect"};
+    Hook<std::function<void(NetEntityClass2& attacker, NetCommandRecord&)>> playSwingSound{
+        "ProjectileHandOffHooks.playSwingSound"};
+    Hook<std::function<void(NetEntityClass2& attacker, uint16_t skillId)>> playSkillAreaEffect{
+        "ProjectileHandOffHooks.playSkillAreaEffect"};
 
     // The local player was hit: its time-since-hit counter starts again.
-    std::function<void(NetEntityClass2&)> resetTimeSinceHit;
+    Hook<std::function<void(NetEntityClass2&)>> resetTimeSinceHit{"ProjectileHandOffHooks.resetTimeSinceHit"};
 
     // Texts: the skill's name, a numbered text and a chat system line of a kind.
-    std::function<std::string(uint16_t skillId)> skillName;
-    std::function<std::string(int32_t textId)> text;
-    std::function<void(const std::string& line, int kind)> addSystemMessage;
+    Hook<std::function<std::string(uint16_t skillId)>> skillName{"ProjectileHandOffHooks.skillName"};
+    Hook<std::function<std::string(int32_t textId)>> text{"ProjectileHandOffHooks.text"};
+    Hook<std::function<void(const std::string& line, int kind)>> addSystemMessage{
+        "ProjectileHandOffHooks.addSystemMessage"};
 };
 
 ProjectileHandOffHooks& GetProjectileHandOffHooks();

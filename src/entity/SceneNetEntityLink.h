@@ -7,6 +7,7 @@
 // ground-item buffer keeps nothing; teleporting the local player only places it.
 #include <functional>
 
+#include "core/Hook.h"
 #include "net/NetEntityLink.h"
 
 class SceneGraphClass;
@@ -23,8 +24,8 @@ public:
     void Install();
 
     // Set by the shell: whether the game frame is the current frame / the game document exists.
-    std::function<bool()> m_GameFrameCurrent;
-    std::function<bool()> m_GameDocumentExists;
+    Hook<std::function<bool()>> m_GameFrameCurrent{"SceneNetEntityLink.m_GameFrameCurrent"};
+    Hook<std::function<bool()>> m_GameDocumentExists{"SceneNetEntityLink.m_GameDocumentExists"};
 
     bool EntityExists(const HalixID2& key) override;
     std::optional<HalixID2> FindPlayerById(uint32_t id) override;

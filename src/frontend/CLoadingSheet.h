@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/Hook.h"
 #include "frontend/SheetClass.h"
 
 class CUILoading;
@@ -15,13 +16,14 @@ class DocFrameClass;
 // What the sheet needs of the shell and of the network chain; the shell installs them at start-up.
 // Unset hooks do nothing (no game frame is built, the extra value is 0).
 struct LoadingSheetHooks {
-    std::function<void(DocFrameClass* gateFrame)> releaseGateScene;
+    Hook<std::function<void(DocFrameClass* gateFrame)>> releaseGateScene{
+        "LoadingSheetHooks.releaseGateScene"};
     // Full screen: the option store commits and applies its pending display mode.
-    std::function<void()> commitDisplayMode;
+    Hook<std::function<void()>> commitDisplayMode{"LoadingSheetHooks.commitDisplayMode"};
     // Builds the game frame (id 3) and makes it the frame manager's prepared game frame.
-    std::function<DocFrameClass*()> buildGameFrame;
+    Hook<std::function<DocFrameClass*()>> buildGameFrame{"LoadingSheetHooks.buildGameFrame"};
     // The chain's item part counter, printed with a failed step.
-    std::function<uint32_t()> extraValue;
+    Hook<std::function<uint32_t()>> extraValue{"LoadingSheetHooks.extraValue"};
 };
 
 class CLoadingSheet : public SheetClass {

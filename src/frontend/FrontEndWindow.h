@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "core/Hook.h"
+
 class CUIBase;
 class CUIControlBase;
 
 // The browser and deployment data; pages open through the platform's shell call by default.
 // Music goes through the service hub's sound slot.
 struct FrontEndHooks {
-    std::function<void(const std::string& address)> openPage;
+    Hook<std::function<void(const std::string& address)>> openPage{"FrontEndHooks.openPage"};
     // Deployment data: the game's home page and web site (the member-join page lies under it).
     std::string homePage = "https://www.zerav.example/";
     std::string webSite = "https://www.zerav.example/";

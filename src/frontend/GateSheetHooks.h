@@ -5,19 +5,25 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Hook.h"
+
 class EntityObjectClass;
 
 struct GateSheetHooks {
-    std::function<void(EntityObjectClass* entity, int slot, uint32_t type, uint32_t id)> equipPreviewItem;
-    std::function<void(EntityObjectClass* entity, int from, int to)> changeFirstStyle;
-    std::function<void(EntityObjectClass* entity, int from, int to)> changeSecondStyle;
-    std::function<void(EntityObjectClass* entity, int oldColour, int oldPart, int colour, int part)>
-        changeStyleColor;
-    std::function<int(int kind)> stylePartIndex;
+    Hook<std::function<void(EntityObjectClass* entity, int slot, uint32_t type, uint32_t id)>>
+        equipPreviewItem{"GateSheetHooks.equipPreviewItem"};
+    Hook<std::function<void(EntityObjectClass* entity, int from, int to)>> changeFirstStyle{
+        "GateSheetHooks.changeFirstStyle"};
+    Hook<std::function<void(EntityObjectClass* entity, int from, int to)>> changeSecondStyle{
+        "GateSheetHooks.changeSecondStyle"};
+    Hook<std::function<void(EntityObjectClass* entity, int oldColour, int oldPart, int colour, int part)>>
+        changeStyleColor{"GateSheetHooks.changeStyleColor"};
+    Hook<std::function<int(int kind)>> stylePartIndex{"GateSheetHooks.stylePartIndex"};
     // True when loaded options were applied; false leaves the sheet's default volumes.
-    std::function<bool()> applySoundOptions;
-    std::function<void(float effect, float music, float master)> setVolumes;
-    std::function<int32_t()> launcherToken;
+    Hook<std::function<bool()>> applySoundOptions{"GateSheetHooks.applySoundOptions"};
+    Hook<std::function<void(float effect, float music, float master)>> setVolumes{
+        "GateSheetHooks.setVolumes"};
+    Hook<std::function<int32_t()>> launcherToken{"GateSheetHooks.launcherToken"};
 };
 
 GateSheetHooks& GetGateSheetHooks();

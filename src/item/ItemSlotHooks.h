@@ -6,35 +6,39 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Hook.h"
+
 class HalixItem;
 class NetEntityClass2;
 
 struct ItemSlotHooks {
     // Default: the window manager's answer.
-    std::function<bool(int32_t windowId)> isWindowOpen;
+    Hook<std::function<bool(int32_t windowId)>> isWindowOpen{"ItemSlotHooks.isWindowOpen"};
     // The local player's state word (0xD0006: own shop).
-    std::function<uint32_t()> localPlayerState;
+    Hook<std::function<uint32_t()>> localPlayerState{"ItemSlotHooks.localPlayerState"};
     // The guild message page holds attached entries while its attach mode is on.
-    std::function<bool()> guildMessageHasAttachments;
+    Hook<std::function<bool()>> guildMessageHasAttachments{"ItemSlotHooks.guildMessageHasAttachments"};
     // Quick-slot bars swap one item for another (and, with feature 151, the hunting window its item
     // slots), or drop it.
-    std::function<void(const HalixItem* item, HalixItem* replacement)> replaceQuickSlotItem;
-    std::function<void(const HalixItem* item)> dropQuickSlotItem;
+    Hook<std::function<void(const HalixItem* item, HalixItem* replacement)>> replaceQuickSlotItem{
+        "ItemSlotHooks.replaceQuickSlotItem"};
+    Hook<std::function<void(const HalixItem* item)>> dropQuickSlotItem{"ItemSlotHooks.dropQuickSlotItem"};
     // Puts an item's meshes on (newItem) or takes them off (oldItem) the owner's actor.
-    std::function<void(NetEntityClass2* owner, HalixItem* newItem, HalixItem* oldItem, int equipSlot)>
-        equipMeshes;
-    std::function<void(NetEntityClass2* owner)> refreshStateEffect;
-    std::function<void(NetEntityClass2* owner)> selectWeaponAnimations;
+    Hook<std::function<void(NetEntityClass2* owner, HalixItem* newItem, HalixItem* oldItem, int equipSlot)>>
+        equipMeshes{"ItemSlotHooks.equipMeshes"};
+    Hook<std::function<void(NetEntityClass2* owner)>> refreshStateEffect{"ItemSlotHooks.refreshStateEffect"};
+    Hook<std::function<void(NetEntityClass2* owner)>> selectWeaponAnimations{
+        "ItemSlotHooks.selectWeaponAnimations"};
     // Re-checks weight-dependent sub-quests.
-    std::function<void()> weightChanged;
+    Hook<std::function<void()>> weightChanged{"ItemSlotHooks.weightChanged"};
     // Whether the pet window shows this item as the current pet.
-    std::function<bool(const HalixItem* item)> isCurrentPet;
+    Hook<std::function<bool(const HalixItem* item)>> isCurrentPet{"ItemSlotHooks.isCurrentPet"};
     // The class index of a player type word (0: the class that may hold an off-hand weapon).
-    std::function<int32_t(uint32_t typeWord)> classIndexOf;
+    Hook<std::function<int32_t(uint32_t typeWord)>> classIndexOf{"ItemSlotHooks.classIndexOf"};
     // The local player's maximum carried weight (0: unknown, no weight limit applies).
-    std::function<int32_t()> localMaxCarryWeight;
+    Hook<std::function<int32_t()>> localMaxCarryWeight{"ItemSlotHooks.localMaxCarryWeight"};
     // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.
-    std::function<int(uint16_t id, const void* payload, size_t size)> send;
+    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"ItemSlotHooks.send"};
 };
 
 ItemSlotHooks& GetItemSlotHooks();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "net/CProtocol.h"
 #include "net/CServerPacketManager.h"
 #include "net/CUdpLayer.h"
@@ -88,6 +89,6 @@ private:
 
     int m_nDispatchDepth = 0;
     std::vector<std::unique_ptr<CServerPacketManager>> m_Retired;
-    std::function<std::string(int)> m_TextLookup;
-    std::function<bool()> m_LocalPlayerCheck;
+    Hook<std::function<std::string(int)>> m_TextLookup{"CDisposer.m_TextLookup"};
+    Hook<std::function<bool()>> m_LocalPlayerCheck{"CDisposer.m_LocalPlayerCheck"};
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "core/StateID.h"
 #include "platform/d3d9/D3DXMath.h"
 
@@ -98,10 +99,11 @@ void ApplyCharacterStatUpdate(const uint8_t* body, size_t size);
 bool AreVectorsDifferent(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
 
 struct EntityRecordHooks {
-    std::function<void(const EntityMoveInfo&)> applyMove;
-    std::function<void(const EntityRelocateInfo&)> applyRelocate;
+    Hook<std::function<void(const EntityMoveInfo&)>> applyMove{"EntityRecordHooks.applyMove"};
+    Hook<std::function<void(const EntityRelocateInfo&)>> applyRelocate{"EntityRecordHooks.applyRelocate"};
     // key, the u16 value, the 50-byte stat block
-    std::function<void(const HalixID2&, uint16_t, const uint8_t*)> applyStatUpdate;
+    Hook<std::function<void(const HalixID2&, uint16_t, const uint8_t*)>> applyStatUpdate{
+        "EntityRecordHooks.applyStatUpdate"};
 };
 
 EntityRecordHooks& GetEntityRecordHooks();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Hook.h"
 #include "platform/win32/WinDefs.h"
 
 class HalixD3DDevice;
@@ -28,14 +29,15 @@ class Halix3DClass;
 // What Create and the frame need of subsystems built on top of the renderer (the model layer, the
 // sound system, the terrain). They install these when they start; unset ones are skipped.
 struct Halix3DHooks {
-    std::function<void(Halix3DClass&)> createModelLayer;  // material table, mesh queue, loader event
-    std::function<void(Halix3DClass&, HWND)> createSoundSystem;
-    std::function<void()> drawOpaqueMeshes;
-    std::function<void()> drawAlphaMeshes;
-    std::function<void(TerrainSystemClass*, float)> drawWater;
+    Hook<std::function<void(Halix3DClass&)>> createModelLayer{
+        "Halix3DHooks.createModelLayer"};  // material table, mesh queue, loader event
+    Hook<std::function<void(Halix3DClass&, HWND)>> createSoundSystem{"Halix3DHooks.createSoundSystem"};
+    Hook<std::function<void()>> drawOpaqueMeshes{"Halix3DHooks.drawOpaqueMeshes"};
+    Hook<std::function<void()>> drawAlphaMeshes{"Halix3DHooks.drawAlphaMeshes"};
+    Hook<std::function<void(TerrainSystemClass*, float)>> drawWater{"Halix3DHooks.drawWater"};
     // The cloud dome's model (model file name, folder): the model layer's actor core and instance.
-    std::function<std::unique_ptr<HalixCloudModel>(Halix3DClass&, const char*, const std::string&)>
-        createCloudModel;
+    Hook<std::function<std::unique_ptr<HalixCloudModel>(Halix3DClass&, const char*, const std::string&)>>
+        createCloudModel{"Halix3DHooks.createCloudModel"};
 };
 
 class Halix3DClass {

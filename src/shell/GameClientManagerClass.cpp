@@ -1,6 +1,7 @@
 #include "shell/GameClientManagerClass.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 #include <string>
@@ -27,15 +28,15 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
-#include "entity/EntityAppearance.h"
-#include "entity/SceneGraphEntityHooks.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CSnapShot.h"
+#include "entity/EntityAppearance.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorModelPort.h"
 #include "entity/PlayerPredictionClass.h"
+#include "entity/SceneGraphEntityHooks.h"
 #include "entity/SceneNetEntityLink.h"
 #include "entity/TransformedActorInstManager.h"
 #include "frontend/InitScreenSheet.h"
@@ -72,6 +73,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MapLoginReceivers.h"
 #include "shell/ProductConstants.h"
+#include "shell/WiringCheck.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
 #include "skill/CircleFenceManager.h"
@@ -107,7 +109,6 @@
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/npc/WarpLocalPlayer.h"
 #include "windows/siege/CSiegeCastleMgr.h"
-#include "world/TerrainSystemClass.h"
 #include "world/AngleHelper.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/CClientProjectShadow.h"
@@ -120,6 +121,7 @@
 #include "world/PlayerCommandHandlerClass.h"
 #include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -192,12 +194,35 @@ public:
         if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->ProcessInput(step);
     }
     void Update(double step) override {
-        if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->Update(step);
+        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+        if (!frames) return;
+        frames->Update(step);
+        ReportWiringInGameFrame(*frames);
     }
     void Display(double step) override { m_Manager.Display(step); }
 
 private:
+    // With ZERAV_WIRING_REPORT set, the wiring report goes to the log once the game frame has run a
+    // second: the end-to-end run checks it against the sample.
+    void ReportWiringInGameFrame(const DocFrameManagerClass& frames) {
+        static const bool wanted = std::getenv("ZERAV_WIRING_REPORT") != nullptr;
+        if (!wanted || m_WiringReported || !frames.HasCurrentFrame() ||
+            frames.GetFrameId() != DocFrameManagerClass::kGameFrame || ++m_GameFrameUpdates < 30)
+            return;
+        m_WiringReported = true;
+        std::string text = FormatWiringReport(BuildWiringReport(WiringStage::GameFrame));
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            ClientLog("wiring report: %s", text.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+    }
+
     GameClientManagerClass& m_Manager;
+    int m_GameFrameUpdates = 0;
+    bool m_WiringReported = false;
 };
 
 GameClientManagerHooks& GameClientManagerClass::Hooks() {
@@ -520,7 +545,8 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CStatueInfoManager);
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
-        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+            InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityAppearanceHooks();
     InstallEntityWiring();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {

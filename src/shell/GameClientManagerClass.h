@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "shell/MemoryBudgets.h"
 
 class CConsignWebBrowser;
@@ -22,9 +23,10 @@ class InitScreenSheet;
 // starts, and unset hooks are skipped.
 struct GameClientManagerHooks {
     // The window manager re-lays out its windows for a new screen size.
-    std::function<void(int width, int height)> relayoutWindows;
+    Hook<std::function<void(int width, int height)>> relayoutWindows{
+        "GameClientManagerHooks.relayoutWindows"};
     // Clears the process-wide local player (entities).
-    std::function<void()> clearLocalPlayer;
+    Hook<std::function<void()>> clearLocalPlayer{"GameClientManagerHooks.clearLocalPlayer"};
 };
 
 class GameClientManagerClass {

@@ -4,6 +4,7 @@
 // that would disturb a full-screen game (Alt menu, screen saver, monitor power-down) are suppressed.
 #include <functional>
 
+#include "core/Hook.h"
 #include "platform/win32/WinDefs.h"
 
 // Messages of the client's own.
@@ -13,10 +14,10 @@ constexpr UINT WM_NETWORK_ERROR_BOX = 0x800E;
 // What the procedure needs of the camera and entities (sound and chat go through the service hub).
 struct MainWindowProcHooks {
     // Swings the game camera behind or in front of the local player.
-    std::function<void()> swingCamera;
-    std::function<bool()> localPlayerExists;
+    Hook<std::function<void()>> swingCamera{"MainWindowProcHooks.swingCamera"};
+    Hook<std::function<bool()>> localPlayerExists{"MainWindowProcHooks.localPlayerExists"};
     // The diagnostic logging library's message callback, set by a chat command.
-    std::function<const char*()> diagnosticMessage;
+    Hook<std::function<const char*()>> diagnosticMessage{"MainWindowProcHooks.diagnosticMessage"};
 };
 
 MainWindowProcHooks& WindowProcHooks();

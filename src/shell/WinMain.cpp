@@ -30,6 +30,7 @@
 #include "shell/LaunchCommandLine.h"
 #include "shell/MainWindowProc.h"
 #include "shell/ProductConstants.h"
+#include "shell/WiringCheck.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
 
@@ -200,7 +201,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
             return kStartUpAborted;
         }
         GameClientManagerClass::SetInstance(manager);
-        if (manager->IsReady()) {
+        if (manager->IsReady() && g_bWiringReportOnly) {
+            WiringReport report = BuildWiringReport();
+            std::fputs(FormatWiringReport(report).c_str(), stdout);
+            exitCode = report.Passes() ? 0 : kStartUpFailed;
+        } else if (manager->IsReady()) {
             manager->Run();
         } else {
             exitCode = kStartUpFailed;

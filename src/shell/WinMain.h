@@ -12,6 +12,10 @@ constexpr int kStartUpAborted = -1;
 // signal's number, as a shell reports it.
 constexpr int kStartUpInterruptedBase = 128;
 
+// Set by "--wiring-report": start-up builds every manager, prints the wiring report to standard output
+// and ends (0 when the wiring passes, 1 when not) instead of running the main loop.
+inline bool g_bWiringReportOnly = false;
+
 // Reads the launcher's argument from the process arguments (win32::SetProcessArguments).
 // Returns 0 when the client ended normally, kStartUpAborted when the user declined to start without
 // the launcher or the manager could not be allocated, else kStartUpFailed.

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <vector>
+
 #include "core/ClientGlobals.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Display.h"
@@ -39,10 +42,19 @@ void InstallQuitSignals() {
 
 // The program's entry: hands the arguments to the start-up as the C runtime would.
 int ZeravMain(int argc, char** argv) {
-    win32::SetProcessArguments(argc, argv);
+    // "--wiring-report" is ours, not the launcher's: it is taken out before the launcher line is read.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && argv[i] && std::strcmp(argv[i], "--wiring-report") == 0)
+            g_bWiringReportOnly = true;
+        else
+            arguments.push_back(argv[i]);
+    }
+    win32::SetProcessArguments(static_cast<int>(arguments.size()), arguments.data());
     g_bStartUpRunning = true;
     InstallQuitSignals();
     win32::ChooseDisplayModeFromEnvironment();
+    if (g_bWiringReportOnly) win32::SetHeadless(true);
     int exitCode = WinMain(ProgramInstance(), nullptr, win32::GetCommandLine().c_str(), SW_SHOWNORMAL);
     g_bStartUpRunning = false;
     if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);

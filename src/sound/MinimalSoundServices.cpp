@@ -4,8 +4,8 @@
 
 namespace {
 void FirstUse(const char* operation) {
-    ClientLogOnce(std::string("sound.standin.") + operation, "sound: %s asked; no sound system yet, nothing plays",
-                  operation);
+    ClientLogOnce(std::string("sound.standin.") + operation,
+                  "sound: %s asked; no sound system yet, nothing plays", operation);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+
 class CEntityScriptTable;
 
 struct PortalPosition {

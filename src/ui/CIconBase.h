@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "core/ResHandle.h"
 #include "ui/CUIControlButton.h"
 
@@ -24,24 +25,24 @@ struct LearnedSkill;
 
 struct CIconHooks {
     // Stack count (attribute 9) of the item with the key, or -1 when no inventory holds it.
-    std::function<int(const HalixID2& item)> itemStackCount;
-    std::function<void(HalixItem* item)> useItem;
+    Hook<std::function<int(const HalixID2& item)>> itemStackCount{"CIconHooks.itemStackCount"};
+    Hook<std::function<void(HalixItem* item)>> useItem{"CIconHooks.useItem"};
     // Draws the item's cool-down overlay at the icon when one runs; true once the cool-down is over.
-    std::function<void(const CItemIcon& icon)> drawItemCoolDown;
-    std::function<bool(const CItemIcon& icon)> isItemCoolDownOver;
-    std::function<void(int32_t skillId)> useSkill;
-    std::function<void(int32_t skillId)> useSkillChecked;
+    Hook<std::function<void(const CItemIcon& icon)>> drawItemCoolDown{"CIconHooks.drawItemCoolDown"};
+    Hook<std::function<bool(const CItemIcon& icon)>> isItemCoolDownOver{"CIconHooks.isItemCoolDownOver"};
+    Hook<std::function<void(int32_t skillId)>> useSkill{"CIconHooks.useSkill"};
+    Hook<std::function<void(int32_t skillId)>> useSkillChecked{"CIconHooks.useSkillChecked"};
     // The local player's skill lock is set or it is using this skill; the skill's state (1 drawn dark,
     // 4 cooling); the cooling overlay.
-    std::function<bool(const CSkillIcon& icon)> isSkillLocked;
-    std::function<int(const CSkillIcon& icon)> skillState;
-    std::function<void(const CSkillIcon& icon)> drawSkillCoolDown;
-    std::function<void(int32_t action)> doAction;
+    Hook<std::function<bool(const CSkillIcon& icon)>> isSkillLocked{"CIconHooks.isSkillLocked"};
+    Hook<std::function<int(const CSkillIcon& icon)>> skillState{"CIconHooks.skillState"};
+    Hook<std::function<void(const CSkillIcon& icon)>> drawSkillCoolDown{"CIconHooks.drawSkillCoolDown"};
+    Hook<std::function<void(int32_t action)>> doAction{"CIconHooks.doAction"};
     // Action 0 while the basic-action manager has a target: its picture and the distance to the
     // target in metres (negative when the target is gone). False without a target.
-    std::function<bool(ResHandle* picture, int* metres)> actionTarget;
-    std::function<void(int kind)> setCursorKind;
-    std::function<void(const ResHandle& image)> setCursorImage;
+    Hook<std::function<bool(ResHandle* picture, int* metres)>> actionTarget{"CIconHooks.actionTarget"};
+    Hook<std::function<void(int kind)>> setCursorKind{"CIconHooks.setCursorKind"};
+    Hook<std::function<void(const ResHandle& image)>> setCursorImage{"CIconHooks.setCursorImage"};
 };
 
 class CIconBase : public CUIControlButton {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Hook.h"
 #include "core/ResHandle.h"
 
 class HalixResource;
@@ -27,13 +28,14 @@ public:
     // How the cursor reaches the interface textures and the resource manager.
     struct Hooks {
         // CUITextureMgr::GetTexture: interface texture id -> handle (empty when unknown).
-        std::function<ResHandle(int32_t textureId)> textureHandle;
+        Hook<std::function<ResHandle(int32_t textureId)>> textureHandle{"CMouseCursor.Hooks.textureHandle"};
         // The texture resource of a handle, with a reference taken; null when it cannot be had.
-        std::function<HalixResource*(ResHandle)> acquire;
+        Hook<std::function<HalixResource*(ResHandle)>> acquire{"CMouseCursor.Hooks.acquire"};
         // Drops one reference of a resource.
-        std::function<void(HalixResource*)> release;
+        Hook<std::function<void(HalixResource*)>> release{"CMouseCursor.Hooks.release"};
         // Level 0 of the resource's texture as ARGB pixels; false without a texture.
-        std::function<bool(HalixResource*, std::vector<uint32_t>& argb, int& width, int& height)> readPixels;
+        Hook<std::function<bool(HalixResource*, std::vector<uint32_t>& argb, int& width, int& height)>>
+            readPixels{"CMouseCursor.Hooks.readPixels"};
     };
     // Defaults: no interface textures; the resource manager and HalixTexture for the rest.
     static Hooks& GetHooks();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "ui/CUIBase.h"
 
 class CUIFlexibleSizeWindow;
@@ -89,7 +90,7 @@ public:
     std::unique_ptr<CUIFlexibleSizeWindow> m_pFrame;
     // Called once when the box is deleted, with its answer (kNotAnswered when it expired or was
     // closed), so an owner learns of the end without holding a pointer that the manager deletes.
-    std::function<void(int answer)> m_OnEnd;
+    Hook<std::function<void(int answer)>> m_OnEnd{"CUIMsgBox.m_OnEnd"};
 
 protected:
     void Answer(int answer);

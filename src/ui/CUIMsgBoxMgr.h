@@ -13,17 +13,19 @@
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "net/NetMessageBoxes.h"
 
 class CUIMsgBox;
 
 struct CUIMsgBoxMgrHooks {
     // Asks the main loop to end the client (its quit counter to 1 when below 1).
-    std::function<void()> requestQuit;
+    Hook<std::function<void()>> requestQuit{"CUIMsgBoxMgrHooks.requestQuit"};
     // A nearby player by serial id: its key and its name as the local player sees it.
-    std::function<bool(uint32_t playerId, HalixID2* key, std::string* name)> findPlayer;
+    Hook<std::function<bool(uint32_t playerId, HalixID2* key, std::string* name)>> findPlayer{
+        "CUIMsgBoxMgrHooks.findPlayer"};
     // The chosen server's kind is 1 and the current document frame is the gate frame.
-    std::function<bool()> gateFrameWithKindOneServer;
+    Hook<std::function<bool()>> gateFrameWithKindOneServer{"CUIMsgBoxMgrHooks.gateFrameWithKindOneServer"};
 };
 
 // A party-matching invitation.
@@ -59,7 +61,8 @@ public:
     void ShowNumberedError(const HalixID2& key, int32_t errorCode, int32_t errorType, CUIMsgBox* box);
     CUIMsgBox* ShowWebError(int32_t errorCode);
     void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) override;
-    void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text, float lifetime) override;
+    void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text,
+                     float lifetime) override;
 
     // Finding and closing.
     bool IsKindOpen(int kind) const override;

@@ -15,27 +15,29 @@
 #include <string>
 #include <utility>
 
+#include "core/Hook.h"
 #include "platform/win32/WinDefs.h"
 
 class CUIBase;
 class CUIWindowMgr;
 
 struct CUIWindowMgrHooks {
-    std::function<bool()> localPlayerExists;
+    Hook<std::function<bool()>> localPlayerExists{"CUIWindowMgrHooks.localPlayerExists"};
     // The local player's item slot manager recomputes the carried weight.
-    std::function<void()> updateCarriedWeight;
-    std::function<int()> getCursorKind;
-    std::function<void(int kind)> setCursorKind;
+    Hook<std::function<void()>> updateCarriedWeight{"CUIWindowMgrHooks.updateCarriedWeight"};
+    Hook<std::function<int()>> getCursorKind{"CUIWindowMgrHooks.getCursorKind"};
+    Hook<std::function<void(int kind)>> setCursorKind{"CUIWindowMgrHooks.setCursorKind"};
     // The baccarat game data exists and reports a running game.
-    std::function<bool()> baccaratRunning;
+    Hook<std::function<bool()>> baccaratRunning{"CUIWindowMgrHooks.baccaratRunning"};
     // The chat windows' own re-layout (main chat window 2) and placement (system chat window 6).
-    std::function<void(CUIBase& chatWindow)> relayoutChatWindow;
-    std::function<void(CUIBase& systemChatWindow)> placeSystemChatWindow;
+    Hook<std::function<void(CUIBase& chatWindow)>> relayoutChatWindow{"CUIWindowMgrHooks.relayoutChatWindow"};
+    Hook<std::function<void(CUIBase& systemChatWindow)>> placeSystemChatWindow{
+        "CUIWindowMgrHooks.placeSystemChatWindow"};
     // The chat subsystem creates its windows container before the table is built and its
     // slash-command processor after it, and deletes both once the windows are gone.
-    std::function<void(CUIWindowMgr& manager)> createChatWindows;
-    std::function<void(CUIWindowMgr& manager)> created;
-    std::function<void(CUIWindowMgr& manager)> destroying;
+    Hook<std::function<void(CUIWindowMgr& manager)>> createChatWindows{"CUIWindowMgrHooks.createChatWindows"};
+    Hook<std::function<void(CUIWindowMgr& manager)>> created{"CUIWindowMgrHooks.created"};
+    Hook<std::function<void(CUIWindowMgr& manager)>> destroying{"CUIWindowMgrHooks.destroying"};
 };
 
 class CUIWindowMgr {

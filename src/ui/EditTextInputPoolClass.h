@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Hook.h"
 #include "platform/win32/WinDefs.h"
 #include "ui/EditTextInputClass.h"
 
@@ -14,20 +15,21 @@ public:
     // come later and install these; unset ones are skipped.
     struct Hooks {
         // Enter in a single-line input (CUIWindowMgr::DispatchEditReturn).
-        std::function<void(HWND window)> dispatchEditReturn;
+        Hook<std::function<void(HWND window)>> dispatchEditReturn{"EditTextInputPoolClass.Hooks.dispatchEditReturn"};
         // After Enter, Tab or Escape in an input: when the game frame exists and the window is the
         // input line of the chat window (window 2), that window's SubmitEditText.
-        std::function<void(HWND window)> submitChatEditText;
+        Hook<std::function<void(HWND window)>> submitChatEditText{"EditTextInputPoolClass.Hooks.submitChatEditText"};
         // Up / Down in the chat input: the previous (true) or next line of window 2's sent lines.
-        std::function<void(bool previous)> chatHistory;
+        Hook<std::function<void(bool previous)>> chatHistory{"EditTextInputPoolClass.Hooks.chatHistory"};
         // The owner window's handler of the activate (backslash, true) or Space key by the owner's
         // window id; false when the input has no owner or the owner has no such handler.
-        std::function<bool(EditTextInputClass* input, bool activateKey)> ownerKeyHandler;
+        Hook<std::function<bool(EditTextInputClass* input, bool activateKey)>> ownerKeyHandler{
+            "Hooks.ownerKeyHandler"};
         // Wheel steps (delta / 120) for the frame manager's current frame.
-        std::function<void(int steps)> mouseWheel;
+        Hook<std::function<void(int steps)>> mouseWheel{"EditTextInputPoolClass.Hooks.mouseWheel"};
         // The font object's GDI font for WM_SETFONT, and whether it measures at half size.
-        std::function<WPARAM()> fontHandle;
-        std::function<bool()> fontHalfSize;
+        Hook<std::function<WPARAM()>> fontHandle{"EditTextInputPoolClass.Hooks.fontHandle"};
+        Hook<std::function<bool()>> fontHalfSize{"EditTextInputPoolClass.Hooks.fontHalfSize"};
     };
     static Hooks& GetHooks();
 

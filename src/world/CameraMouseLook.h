@@ -4,19 +4,21 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Hook.h"
+
 // The mouse state the turning reads; the UI layer installs it (the mouse handler's cursor and buttons,
 // the user-control settings and the shell's input hook).
 struct CameraMouseLookInput {
-    std::function<void(int32_t* x, int32_t* y)> getCursor;
-    std::function<void(int32_t x, int32_t y)> setCursor;
-    std::function<bool()> rightHeld;
-    std::function<bool()> leftHeld;
+    Hook<std::function<void(int32_t* x, int32_t* y)>> getCursor{"CameraMouseLookInput.getCursor"};
+    Hook<std::function<void(int32_t x, int32_t y)>> setCursor{"CameraMouseLookInput.setCursor"};
+    Hook<std::function<bool()>> rightHeld{"CameraMouseLookInput.rightHeld"};
+    Hook<std::function<bool()>> leftHeld{"CameraMouseLookInput.leftHeld"};
     // The user-control settings exist and turn the camera with the left button too.
-    std::function<bool()> leftButtonTurns;
+    Hook<std::function<bool()>> leftButtonTurns{"CameraMouseLookInput.leftButtonTurns"};
     // Mode of the shell's input hook object; 0 when there is none.
-    std::function<int()> inputHookMode;
+    Hook<std::function<int()>> inputHookMode{"CameraMouseLookInput.inputHookMode"};
     // Puts the system cursor on this point of the mouse handler's client area.
-    std::function<void(int32_t x, int32_t y)> warpCursor;
+    Hook<std::function<void(int32_t x, int32_t y)>> warpCursor{"CameraMouseLookInput.warpCursor"};
 };
 
 class CameraMouseLook {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "world/SceneGraphClass.h"
 
@@ -25,16 +26,18 @@ struct HCameraHit {
 // What the camera asks of the world. Unset entries fall back to the physics queries and the terrain.
 struct HCameraWorld {
     // Ground under `at` (ray length `ray`); false when there is no ground there.
-    std::function<bool(const D3DXVECTOR3& at, int ray, float* height)> groundHeight;
+    Hook<std::function<bool(const D3DXVECTOR3& at, int ray, float* height)>> groundHeight{
+        "HCameraWorld.groundHeight"};
     // The first object on the segment, the camera itself skipped.
-    std::function<bool(const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit)> traceObjects;
-    std::function<bool(float x, float z, float* height)> terrainHeight;
+    Hook<std::function<bool(const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit)>> traceObjects{
+        "HCameraWorld.traceObjects"};
+    Hook<std::function<bool(float x, float z, float* height)>> terrainHeight{"HCameraWorld.terrainHeight"};
     // Set while the world stands in its special area (camera collision applies however far from ground).
-    std::function<bool()> specialArea;
+    Hook<std::function<bool()>> specialArea{"HCameraWorld.specialArea"};
     // Seconds of the system clock.
-    std::function<double()> now;
+    Hook<std::function<double()>> now{"HCameraWorld.now"};
     // Virtual-key state of the keys test mode and the free camera poll.
-    std::function<bool(unsigned key)> keyHeld;
+    Hook<std::function<bool(unsigned key)>> keyHeld{"HCameraWorld.keyHeld"};
 };
 
 class HCamera : public SceneGraphEntity {

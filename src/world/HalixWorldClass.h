@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "world/CMapPreference.h"
 
@@ -74,20 +75,21 @@ struct WorldPageHeader {
 
 // What the world needs of the entity layer and the actor cache (installed by the game client).
 struct WorldStreamingHooks {
-    std::function<uint32_t(int32_t x, int32_t z)> requestTerrainPage;
-    std::function<void(uint32_t handle)> releaseTerrainPage;
-    std::function<void(bool on, bool wait)> suspendLoading;
-    std::function<bool()> isLoadingSuspended;
-    std::function<double()> getResumeTime;
+    Hook<std::function<uint32_t(int32_t x, int32_t z)>> requestTerrainPage{
+        "WorldStreamingHooks.requestTerrainPage"};
+    Hook<std::function<void(uint32_t handle)>> releaseTerrainPage{"WorldStreamingHooks.releaseTerrainPage"};
+    Hook<std::function<void(bool on, bool wait)>> suspendLoading{"WorldStreamingHooks.suspendLoading"};
+    Hook<std::function<bool()>> isLoadingSuspended{"WorldStreamingHooks.isLoadingSuspended"};
+    Hook<std::function<double()>> getResumeTime{"WorldStreamingHooks.getResumeTime"};
     // Creates and registers a placed object; null when it cannot be made.
-    std::function<SceneGraphEntity*(const HalixID2& key, const D3DXVECTOR3& position,
-                                    const D3DXVECTOR3& rotation, const D3DXVECTOR3& scale)>
-        createPlacedEntity;
-    std::function<void(SceneGraphEntity*)> releaseEntity;
+    Hook<std::function<SceneGraphEntity*(const HalixID2& key, const D3DXVECTOR3& position,
+                                         const D3DXVECTOR3& rotation, const D3DXVECTOR3& scale)>>
+        createPlacedEntity{"WorldStreamingHooks.createPlacedEntity"};
+    Hook<std::function<void(SceneGraphEntity*)>> releaseEntity{"WorldStreamingHooks.releaseEntity"};
     // The NPC and statue placement managers reload.
-    std::function<void()> reloadPlacements;
-    std::function<bool()> decorationsOn;
-    std::function<float(uint32_t typeWord)> scriptRadius;
+    Hook<std::function<void()>> reloadPlacements{"WorldStreamingHooks.reloadPlacements"};
+    Hook<std::function<bool()>> decorationsOn{"WorldStreamingHooks.decorationsOn"};
+    Hook<std::function<float(uint32_t typeWord)>> scriptRadius{"WorldStreamingHooks.scriptRadius"};
 };
 
 class HalixWorldClass {

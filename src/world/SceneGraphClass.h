@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "world/SpherePackFactory.h"
 
@@ -118,43 +119,52 @@ struct GR_NewEntityItem;
 // Services of the layers above the world; each installs its entries. Unset entries are skipped.
 struct SceneGraphHooks {
     // Entity side: the record's key and position, and creation (which registers through AddEntity).
-    std::function<HalixID2(const EntityCreateInfo&)> recordKey;
-    std::function<D3DXVECTOR3*(EntityCreateInfo&)> recordPosition;
-    std::function<SceneGraphEntity*(EntityCreateInfo&, const GR_NewEntityItem*)> createFromServerRecord;
-    std::function<SceneGraphEntity*(EntityCreateInfo&)> createLocalPlayer;
+    Hook<std::function<HalixID2(const EntityCreateInfo&)>> recordKey{"SceneGraphHooks.recordKey"};
+    Hook<std::function<D3DXVECTOR3*(EntityCreateInfo&)>> recordPosition{"SceneGraphHooks.recordPosition"};
+    Hook<std::function<SceneGraphEntity*(EntityCreateInfo&, const GR_NewEntityItem*)>> createFromServerRecord{
+        "SceneGraphHooks.createFromServerRecord"};
+    Hook<std::function<SceneGraphEntity*(EntityCreateInfo&)>> createLocalPlayer{
+        "SceneGraphHooks.createLocalPlayer"};
     // Entities waiting for delayed removal, taken out of that list.
-    std::function<std::vector<SceneGraphEntity*>()> takeDelayedRemovals;
+    Hook<std::function<std::vector<SceneGraphEntity*>()>> takeDelayedRemovals{
+        "SceneGraphHooks.takeDelayedRemovals"};
     // Owner number of a kind-76 entity's script; false without a script.
-    std::function<bool(uint32_t typeWord, uint32_t* owner)> markerOwner;
+    Hook<std::function<bool(uint32_t typeWord, uint32_t* owner)>> markerOwner{"SceneGraphHooks.markerOwner"};
     // The local player's number set by the server.
-    std::function<uint32_t()> localPlayerNumber;
+    Hook<std::function<uint32_t()>> localPlayerNumber{"SceneGraphHooks.localPlayerNumber"};
     // Effects: false when the table has no such entry.
-    std::function<bool(SceneGraphEntity*, uint32_t id, uint32_t subtype)> startEntityEffect;
-    std::function<bool(const D3DXVECTOR3&, uint32_t id, uint32_t subtype)> startPositionEffect;
-    std::function<void(SceneGraphEntity*, uint32_t effectKey)> stopEntityEffect;
-    std::function<void()> updateProjectiles;
-    std::function<void()> renderProjectiles;
-    std::function<void()> renderEffects;
+    Hook<std::function<bool(SceneGraphEntity*, uint32_t id, uint32_t subtype)>> startEntityEffect{
+        "SceneGraphHooks.startEntityEffect"};
+    Hook<std::function<bool(const D3DXVECTOR3&, uint32_t id, uint32_t subtype)>> startPositionEffect{
+        "SceneGraphHooks.startPositionEffect"};
+    Hook<std::function<void(SceneGraphEntity*, uint32_t effectKey)>> stopEntityEffect{
+        "SceneGraphHooks.stopEntityEffect"};
+    Hook<std::function<void()>> updateProjectiles{"SceneGraphHooks.updateProjectiles"};
+    Hook<std::function<void()>> renderProjectiles{"SceneGraphHooks.renderProjectiles"};
+    Hook<std::function<void()>> renderEffects{"SceneGraphHooks.renderEffects"};
     // Skills: battle-mode effects and effects that hide an entity.
-    std::function<bool(const SceneGraphEntity*)> hasBattleModeEffect;
-    std::function<bool(const SceneGraphEntity*)> hiddenByEffect;
+    Hook<std::function<bool(const SceneGraphEntity*)>> hasBattleModeEffect{
+        "SceneGraphHooks.hasBattleModeEffect"};
+    Hook<std::function<bool(const SceneGraphEntity*)>> hiddenByEffect{"SceneGraphHooks.hiddenByEffect"};
     // Items: a nonzero code when the local player cannot take an item now.
-    std::function<int()> checkCanObtainItem;
+    Hook<std::function<int()>> checkCanObtainItem{"SceneGraphHooks.checkCanObtainItem"};
     // Minimap markers of kinds 49 and 76.
-    std::function<void(const SceneGraphEntity&, bool add)> minimapMarker;
+    Hook<std::function<void(const SceneGraphEntity&, bool add)>> minimapMarker{
+        "SceneGraphHooks.minimapMarker"};
     // Renderer: mode (2 projected shadows), queued-object flush (the 3D system's own when unset), actor
     // shadows.
-    std::function<int()> renderMode;
-    std::function<void(bool withWater)> flushSceneObjects;
-    std::function<void(SceneGraphEntity*)> renderShadow;
+    Hook<std::function<int()>> renderMode{"SceneGraphHooks.renderMode"};
+    Hook<std::function<void(bool withWater)>> flushSceneObjects{"SceneGraphHooks.flushSceneObjects"};
+    Hook<std::function<void(SceneGraphEntity*)>> renderShadow{"SceneGraphHooks.renderShadow"};
     // Static projected shadows: rebuilt from the visible list, then drawn.
-    std::function<void(const std::vector<SceneGraphEntity*>&)> registerStaticShadows;
-    std::function<void()> drawStaticShadows;
+    Hook<std::function<void(const std::vector<SceneGraphEntity*>&)>> registerStaticShadows{
+        "SceneGraphHooks.registerStaticShadows"};
+    Hook<std::function<void()>> drawStaticShadows{"SceneGraphHooks.drawStaticShadows"};
     // HUD: how many other players are drawn and whether the rest are hidden; the info sprite instead.
-    std::function<void(int* cap, bool* hide)> playerDrawCap;
-    std::function<void(SceneGraphEntity*)> drawInfoSprite;
+    Hook<std::function<void(int* cap, bool* hide)>> playerDrawCap{"SceneGraphHooks.playerDrawCap"};
+    Hook<std::function<void(SceneGraphEntity*)>> drawInfoSprite{"SceneGraphHooks.drawInfoSprite"};
     // Mouse handler frame bracket.
-    std::function<void(bool begin)> mouseFrame;
+    Hook<std::function<void(bool begin)>> mouseFrame{"SceneGraphHooks.mouseFrame"};
 };
 
 class SceneGraphClass : public SpherePackCallback {
@@ -293,6 +303,6 @@ private:
     std::unique_ptr<SpherePackFactory> m_pSolidTree;
     std::unique_ptr<SpherePackFactory> m_pPlainTree;
     std::unique_ptr<SpherePackFactory> m_pNetTree;
-    std::function<void(SceneGraphEntity*)> m_Releaser;
+    Hook<std::function<void(SceneGraphEntity*)>> m_Releaser{"SceneGraphClass.m_Releaser"};
     HalixID2 m_LocalPlayerKey;
 };

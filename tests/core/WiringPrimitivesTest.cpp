@@ -52,7 +52,8 @@ TEST_F(WiringPrimitivesTest, AnEmptyHookSaysItsNameOnceAndTheCensusSeesEveryLive
         hooks = copy;  // assignment copies the callable, not the registration
         EXPECT_EQ(hooks.add(2), 3);
     }
-    EXPECT_EQ(Find(HookBase::Census(), "WiringPrimitivesTest.add"), nullptr) << "destroyed hooks leave the census";
+    EXPECT_EQ(Find(HookBase::Census(), "WiringPrimitivesTest.add"), nullptr)
+        << "destroyed hooks leave the census";
 }
 
 TEST_F(WiringPrimitivesTest, AnEmptyServiceSlotAnswersNothingAndSaysItsNameOnce) {

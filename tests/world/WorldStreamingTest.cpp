@@ -86,7 +86,10 @@ struct WorldStreamingFixture : ::testing::Test {
             live.erase(static_cast<PlacedObject*>(e));
         };
         hooks.decorationsOn = [this] { return decorations; };
-        SetClientLogSink([this](std::string_view line) { logs.emplace_back(line); });
+        // Empty-hook notices are the wiring check's business, not this fixture's.
+        SetClientLogSink([this](std::string_view line) {
+            if (line.rfind("hook ", 0) != 0) logs.emplace_back(line);
+        });
     }
     ~WorldStreamingFixture() override {
         Stop();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
 #include "net/CPacketWriter.h"
 #include "net/EntityRecords.h"
 #include "net/messages/MapLoginHooks.h"
@@ -97,8 +98,8 @@ struct GroundItemAppearance {
 };
 
 struct EntityAppearanceHooks {
-    std::function<void(const GroundItemAppearance&)> groundItem;
-    std::function<void(EntityAppearance&)> entity;
+    Hook<std::function<void(const GroundItemAppearance&)>> groundItem{"EntityAppearanceHooks.groundItem"};
+    Hook<std::function<void(EntityAppearance&)>> entity{"EntityAppearanceHooks.entity"};
 };
 
 EntityAppearanceHooks& GetEntityAppearanceHooks();

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/Hook.h"
+
 inline constexpr int32_t kGateFrameId = 5;
 inline constexpr int32_t kGameFrameId = 3;
 inline constexpr int32_t kSelectSheetId = 6;
@@ -76,13 +78,14 @@ public:
 };
 
 struct GateMessageHooks {
-    std::function<int32_t()> currentFrameId;
-    std::function<int32_t()> currentSheetId;  // the current frame's current sheet; 0 for none
-    std::function<bool()> gameFrameExists;
-    std::function<GateSelectSheetLink*()> selectSheet;
-    std::function<GateCreateSheetLink*()> createSheet;
-    std::function<void(int32_t code)> showLoginErrorBox;
-    std::function<void(int32_t step)> setLoginStep;
+    Hook<std::function<int32_t()>> currentFrameId{"GateMessageHooks.currentFrameId"};
+    Hook<std::function<int32_t()>> currentSheetId{
+        "GateMessageHooks.currentSheetId"};  // the current frame's current sheet; 0 for none
+    Hook<std::function<bool()>> gameFrameExists{"GateMessageHooks.gameFrameExists"};
+    Hook<std::function<GateSelectSheetLink*()>> selectSheet{"GateMessageHooks.selectSheet"};
+    Hook<std::function<GateCreateSheetLink*()>> createSheet{"GateMessageHooks.createSheet"};
+    Hook<std::function<void(int32_t code)>> showLoginErrorBox{"GateMessageHooks.showLoginErrorBox"};
+    Hook<std::function<void(int32_t step)>> setLoginStep{"GateMessageHooks.setLoginStep"};
 };
 
 GateMessageHooks& GetGateMessageHooks();

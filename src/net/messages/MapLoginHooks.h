@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/Hook.h"
+
 // The local character from the character reply, as the scene graph creates the local player from it.
 struct MapLoginCharacter {
     static constexpr int kNameSize = 21;
@@ -120,27 +122,32 @@ struct MapLoginStartGame {
 struct MapLoginHooks {
     // Loads the world, sets the clock, creates the local player and applies the rest of the
     // character; false when no local player resulted.
-    std::function<bool(const MapLoginCharacter&)> createLocalPlayer;
+    Hook<std::function<bool(const MapLoginCharacter&)>> createLocalPlayer{"MapLoginHooks.createLocalPlayer"};
     // A 55-byte item record of the local player.
-    std::function<void(const uint8_t* record)> addItem;
-    std::function<void()> itemPartApplied;
-    std::function<void(const MapLoginSkillSlot&)> addSkillSlot;
-    std::function<void(const std::vector<MapLoginEffect>&)> activeEffects;
-    std::function<void(const std::vector<MapLoginFinishedQuest>&)> finishedQuests;
-    std::function<void(uint32_t value)> questSystemValue;
+    Hook<std::function<void(const uint8_t* record)>> addItem{"MapLoginHooks.addItem"};
+    Hook<std::function<void()>> itemPartApplied{"MapLoginHooks.itemPartApplied"};
+    Hook<std::function<void(const MapLoginSkillSlot&)>> addSkillSlot{"MapLoginHooks.addSkillSlot"};
+    Hook<std::function<void(const std::vector<MapLoginEffect>&)>> activeEffects{
+        "MapLoginHooks.activeEffects"};
+    Hook<std::function<void(const std::vector<MapLoginFinishedQuest>&)>> finishedQuests{
+        "MapLoginHooks.finishedQuests"};
+    Hook<std::function<void(uint32_t value)>> questSystemValue{"MapLoginHooks.questSystemValue"};
     // A running-quest record: 95 bytes of the current list, 58 of the older one.
-    std::function<void(const uint8_t* record, int size)> addRunningQuest;
-    std::function<void()> refreshTimedQuests;
-    std::function<void(const MapLoginGuild&)> applyGuild;
-    std::function<void(const MapLoginCastle&)> createCastle;
-    std::function<void()> divorce;
+    Hook<std::function<void(const uint8_t* record, int size)>> addRunningQuest{
+        "MapLoginHooks.addRunningQuest"};
+    Hook<std::function<void()>> refreshTimedQuests{"MapLoginHooks.refreshTimedQuests"};
+    Hook<std::function<void(const MapLoginGuild&)>> applyGuild{"MapLoginHooks.applyGuild"};
+    Hook<std::function<void(const MapLoginCastle&)>> createCastle{"MapLoginHooks.createCastle"};
+    Hook<std::function<void()>> divorce{"MapLoginHooks.divorce"};
     // The server time value and the millisecond clock when it arrived.
-    std::function<void(uint32_t serverTime, uint32_t receivedAtMs)> serverTime;
-    std::function<void(const MapLoginStartGame&)> startGame;
+    Hook<std::function<void(uint32_t serverTime, uint32_t receivedAtMs)>> serverTime{
+        "MapLoginHooks.serverTime"};
+    Hook<std::function<void(const MapLoginStartGame&)>> startGame{"MapLoginHooks.startGame"};
     // The loading sheet's login failure: protocol 100 is the step time-out.
-    std::function<void(int32_t protocol, int32_t result, uint32_t itemPart)> loginFail;
+    Hook<std::function<void(int32_t protocol, int32_t result, uint32_t itemPart)>> loginFail{
+        "MapLoginHooks.loginFail"};
     // Sets the main loop's quit flag.
-    std::function<void()> quit;
+    Hook<std::function<void()>> quit{"MapLoginHooks.quit"};
 };
 
 MapLoginHooks& GetMapLoginHooks();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/Hook.h"
 #include "net/CProtocol.h"
 
 // Appends `size` bytes of payload: 0, or 1 (nothing written) without payload or room.
@@ -82,8 +83,9 @@ int Flat_144E(CPacketWriter* writer, const void* payload);  // 8 bytes
 // What the state-setting writers below change in the layers above; the item and world layers install
 // them. A state is set only after its request was written, so a refused request leaves nothing waiting.
 struct SharedWriterHooks {
-    std::function<void(int32_t state)> setItemBusyState;  // the local player's item slot manager
-    std::function<void()> setTeleportPending;
+    Hook<std::function<void(int32_t state)>> setItemBusyState{
+        "SharedWriterHooks.setItemBusyState"};  // the local player's item slot manager
+    Hook<std::function<void()>> setTeleportPending{"SharedWriterHooks.setTeleportPending"};
 };
 SharedWriterHooks& GetSharedWriterHooks();
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Hook.h"
+
 struct FriendEntry {
     static constexpr int kSize = 40;
     uint32_t id = 0;
@@ -216,16 +218,16 @@ public:
 };
 
 struct SocialMessageHooks {
-    std::function<PlayerFinderLink*()> playerFinder;
-    std::function<PvPStateLink*()> pvpState;
-    std::function<GuildLink*()> guild;
-    std::function<PlayerStateLink*()> playerState;
+    Hook<std::function<PlayerFinderLink*()>> playerFinder{"SocialMessageHooks.playerFinder"};
+    Hook<std::function<PvPStateLink*()>> pvpState{"SocialMessageHooks.pvpState"};
+    Hook<std::function<GuildLink*()>> guild{"SocialMessageHooks.guild"};
+    Hook<std::function<PlayerStateLink*()>> playerState{"SocialMessageHooks.playerState"};
     // A chain reply arrived: the loading sheet, when it is current, stops waiting for its step.
     void MarkSocialChainStepAnswered();
     // The next request of the map login chain; without it the chain's step is sent from here.
-    std::function<void()> sendMapLoginStep;
+    Hook<std::function<void()>> sendMapLoginStep{"SocialMessageHooks.sendMapLoginStep"};
     // Local hour 0..23 for the play-time notice; without it the C library's local time.
-    std::function<int()> localHour;
+    Hook<std::function<int()>> localHour{"SocialMessageHooks.localHour"};
 };
 
 SocialMessageHooks& GetSocialMessageHooks();

@@ -1,0 +1,166 @@
+#include "shell/WiringCheck.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <unordered_set>
+
+#include "core/Hook.h"
+#include "core/ServiceHub.h"
+#include "net/CDisposer.h"
+#include "net/CProtocol.h"
+#include "net/messages/PendingMessageFunctions.h"
+#include "net/messages/ProtocolCatalogue.h"
+
+namespace {
+
+const std::unordered_set<ProtocolReadFn>& PendingReaders() {
+    static const std::unordered_set<ProtocolReadFn> readers = {
+#define ZERAV_PENDING_READER_ADDRESS(fn) &fn,
+        ZERAV_PENDING_READERS(ZERAV_PENDING_READER_ADDRESS)
+#undef ZERAV_PENDING_READER_ADDRESS
+    };
+    return readers;
+}
+
+const std::unordered_set<ProtocolWriteFn>& PendingWriters() {
+    static const std::unordered_set<ProtocolWriteFn> writers = {
+#define ZERAV_PENDING_WRITER_ADDRESS(fn) &fn,
+        ZERAV_PENDING_WRITERS(ZERAV_PENDING_WRITER_ADDRESS)
+#undef ZERAV_PENDING_WRITER_ADDRESS
+    };
+    return writers;
+}
+
+bool IsFrameEntry(const std::string& subsystem) {
+    return subsystem == "gate frame" || subsystem == "game frame";
+}
+
+const char* CurrentFrameName(WiringStage stage) {
+    switch (stage) {
+        case WiringStage::GateFrame:
+            return "gate frame";
+        case WiringStage::GameFrame:
+            return "game frame";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+std::string MessageFamilyName(uint16_t id) {
+    char name[24];
+    std::snprintf(name, sizeof(name), "message 0x%02X", id >> 8);
+    return name;
+}
+
+std::vector<uint16_t> PlaceholderMessageIds() {
+    std::vector<uint16_t> ids;
+    const CDisposer* disposer = CDisposer::GetInstance();
+    for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue()) {
+        ProtocolReadFn read = entry.read;
+        ProtocolWriteFn write = entry.write;
+        if (const CProtocol* protocol = disposer ? disposer->FindProtocol(entry.id) : nullptr) {
+            read = protocol->m_pRead;
+            write = protocol->m_pWrite;
+        }
+        if ((read && PendingReaders().count(read)) || (write && PendingWriters().count(write)))
+            ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+WiringReport BuildWiringReport(WiringStage stage) {
+    WiringReport report;
+    std::map<std::string, std::string> listed;
+    for (const WiringListEntry& entry : WiringList()) listed[entry.name] = entry.subsystem;
+    std::set<std::string> empty;
+    auto installedButListed = [&](const std::string& name) {
+        auto it = listed.find(name);
+        if (it != listed.end() && !IsFrameEntry(it->second)) report.installedButListed.push_back(name);
+    };
+
+    for (const HookBase::Entry& hook : HookBase::Census()) {
+        ++report.hooksDeclared;
+        if (hook.set)
+            ++report.hooksInstalled;
+        else
+            empty.insert(hook.name);
+        if (hook.set) installedButListed(hook.name);
+    }
+    for (const ServiceHub::Slot& slot : Services().Census()) {
+        ++report.servicesDeclared;
+        std::string name = "service " + slot.name;
+        if (!slot.installed) {
+            empty.insert(name);
+            continue;
+        }
+        ++report.servicesInstalled;
+        if (slot.standIn) {
+            ++report.servicesOnStandIns;
+            report.standIns.push_back(slot.name);
+        }
+        installedButListed(name);
+    }
+
+    std::vector<uint16_t> placeholders = PlaceholderMessageIds();
+    report.messageIds = static_cast<int>(ProtocolCatalogue().size());
+    report.messageIdsOnPlaceholder = static_cast<int>(placeholders.size());
+    report.messageIdsWithReader = report.messageIds - report.messageIdsOnPlaceholder;
+    std::set<std::string> waitingFamilies;
+    for (uint16_t id : placeholders) {
+        std::string family = MessageFamilyName(id);
+        if (!listed.count(family)) {
+            char text[64];
+            std::snprintf(text, sizeof(text), "message 0x%04X (placeholder)", id);
+            report.unlisted.push_back(text);
+        } else {
+            waitingFamilies.insert(family);
+        }
+    }
+    for (const auto& [name, subsystem] : listed)
+        if (name.rfind("message ", 0) == 0 && !waitingFamilies.count(name))
+            report.installedButListed.push_back(name + " (no id of it is on a placeholder)");
+
+    for (const std::string& name : empty) {
+        auto it = listed.find(name);
+        if (it == listed.end())
+            report.unlisted.push_back(name);
+        else if (it->second == CurrentFrameName(stage))
+            report.unlisted.push_back(name + " (its frame is current)");
+        else
+            report.waiting.push_back({name, it->second});
+    }
+    for (const std::string& family : waitingFamilies) report.waiting.push_back({family, listed[family]});
+    return report;
+}
+
+std::string FormatWiringReport(const WiringReport& report) {
+    std::string text;
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "hooks: %d declared, %d installed, %d empty\n"
+                  "service slots: %d declared, %d installed (%d on stand-ins), %d empty\n"
+                  "message ids: %d in the catalogue, %d with their owner's functions, %d on a placeholder\n",
+                  report.hooksDeclared, report.hooksInstalled, report.hooksDeclared - report.hooksInstalled,
+                  report.servicesDeclared, report.servicesInstalled, report.servicesOnStandIns,
+                  report.servicesDeclared - report.servicesInstalled, report.messageIds,
+                  report.messageIdsWithReader, report.messageIdsOnPlaceholder);
+    text += line;
+    for (const std::string& slot : report.standIns) text += "stand-in: service " + slot + "\n";
+
+    std::map<std::string, std::vector<std::string>> bySubsystem;
+    for (const WiringReport::Wait& wait : report.waiting) bySubsystem[wait.subsystem].push_back(wait.name);
+    for (const auto& [subsystem, names] : bySubsystem) {
+        std::snprintf(line, sizeof(line), "waiting for %s: %zu\n", subsystem.c_str(), names.size());
+        text += line;
+        for (const std::string& name : names) text += "  " + name + "\n";
+    }
+    for (const std::string& name : report.unlisted)
+        text += "EMPTY AND NOT ON THE WIRING LIST: " + name + "\n";
+    for (const std::string& name : report.installedButListed)
+        text += "INSTALLED BUT STILL ON THE WIRING LIST: " + name + "\n";
+    text += report.Passes() ? "wiring: ok\n" : "wiring: FAILED\n";
+    return text;
+}

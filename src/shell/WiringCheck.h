@@ -1,0 +1,52 @@
+#pragma once
+// The wiring check: what the running client left empty (hook slots, service slots, message ids on their
+// placeholder) against the wiring list, on which every entry names the later subsystem that will
+// install it. The list lives in WiringList.cpp and may only shrink as subsystems land.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct WiringListEntry {
+    const char* name;       // a hook ("Struct.member"), a service slot ("service sound") or a message
+                            // family ("message 0x14")
+    const char* subsystem;  // the subsystem that installs it; "gate frame" or "game frame" when that
+                            // frame installs it while it is current
+};
+
+// Where the check runs: right after start-up, or inside a frame (whose own entries must then be set).
+enum class WiringStage { StartUp, GateFrame, GameFrame };
+
+// The hooks, service slots and message families still waiting, each with its subsystem.
+const std::vector<WiringListEntry>& WiringList();
+
+struct WiringReport {
+    int hooksDeclared = 0;  // hook names alive in the client
+    int hooksInstalled = 0;
+    int servicesDeclared = 0;
+    int servicesInstalled = 0;
+    int servicesOnStandIns = 0;
+    int messageIds = 0;
+    int messageIdsWithReader = 0;  // with their owner's functions
+    int messageIdsOnPlaceholder = 0;
+
+    struct Wait {
+        std::string name;
+        std::string subsystem;  // from the list; empty when the list does not name it
+    };
+    std::vector<Wait> waiting;                    // empty and on the list
+    std::vector<std::string> unlisted;            // empty but not on the list
+    std::vector<std::string> installedButListed;  // on the list but installed: take it off
+    std::vector<std::string> standIns;            // service slots held by a stand-in
+
+    bool Passes() const { return unlisted.empty() && installedButListed.empty(); }
+};
+
+// Takes the census of the running client at the given stage.
+WiringReport BuildWiringReport(WiringStage stage = WiringStage::StartUp);
+// The report as text: counts, waiting per subsystem, then every problem.
+std::string FormatWiringReport(const WiringReport& report);
+
+// The catalogue ids still on their placeholder, as the dispatcher holds them now.
+std::vector<uint16_t> PlaceholderMessageIds();
+// "message 0x14" for 0x14xx.
+std::string MessageFamilyName(uint16_t id);
