@@ -61,5 +61,6 @@ int CProtocol::SerializeWithId(CPacketWriter*& out, const void* data, int& held)
 
 int CProtocol::Deserialize(CPacketReader* reader) {
     if (!m_pRead) return 1;
+    if (reader) reader->m_pProtocol = this;
     return m_pRead(reader);
 }

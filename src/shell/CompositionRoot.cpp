@@ -4,6 +4,8 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
+#include "entity/EntityAppearanceMessages.h"
+#include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
 #include "net/EntityRecords.h"
 #include "world/HalixWorldClass.h"
@@ -69,3 +71,8 @@ void InstallWorldWiring() {
 void InstallEntityWiring() {}
 
 void InstallInterfaceWiring() {}
+
+void InstallMessageReaders() {
+    RegisterEntityAppearanceMessages();
+    RegisterEntityMovementMessages();
+}

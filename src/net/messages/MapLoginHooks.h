@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "net/messages/SkillEffectRecords.h"
+
 // The local character from the character reply, as the scene graph creates the local player from it.
 struct MapLoginCharacter {
     static constexpr int kNameSize = 21;
@@ -51,32 +53,6 @@ struct MapLoginCharacter {
     uint32_t openNoticeWindow = 0;  // 1 opens window 285 (with features 113 on, 153 off)
     const uint8_t* body = nullptr;  // the whole 186-byte reply, for the stat record at 44-59
 };
-
-// One skill slot of the skill list (14 bytes on the wire).
-struct MapLoginSkillSlot {
-    uint16_t skillId = 0;
-    uint8_t kept1 = 0;
-    uint8_t perSkill = 0;
-    uint8_t state = 0;  // 1 arrives as 0; 4 is cooling down
-    uint32_t coolDownMs = 0;
-    uint8_t kept2 = 0;
-    uint32_t expiry = 0;  // server clock seconds, 0 = none
-};
-
-// One active effect (32 bytes on the wire).
-struct MapLoginEffect {
-    uint16_t skillId = 0;
-    uint8_t level = 0;
-    float elapsed = 0.0f;
-    uint8_t kind = 5;
-    uint32_t durationMs = 0;
-    uint32_t causerSerial = 0;
-};
-
-class ByteReader;
-// Both read one record from its start; the entity appearance lists carry the same records.
-MapLoginSkillSlot ReadMapLoginSkillSlot(ByteReader& r);
-MapLoginEffect ReadMapLoginEffect(ByteReader& r);
 
 struct MapLoginFinishedQuest {
     uint32_t questId = 0;

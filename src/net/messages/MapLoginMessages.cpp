@@ -410,31 +410,6 @@ int Unflat_RCM_MAP_GETITEMOFCHARACTER(CPacketReader* reader) {
     return 0;
 }
 
-MapLoginSkillSlot ReadMapLoginSkillSlot(ByteReader& r) {
-    MapLoginSkillSlot s;
-    s.skillId = r.U16();
-    s.kept1 = r.U8();
-    s.perSkill = r.U8();
-    s.state = r.U8();
-    if (s.state == 1) s.state = 0;
-    s.coolDownMs = r.U32();
-    s.kept2 = r.U8();
-    s.expiry = r.U32();
-    return s;
-}
-
-MapLoginEffect ReadMapLoginEffect(ByteReader& r) {
-    MapLoginEffect e;
-    e.skillId = r.U16();
-    e.level = r.U8();
-    e.elapsed = r.F32();
-    r.Seek(11);
-    e.kind = r.U8();
-    e.durationMs = r.U32();
-    e.causerSerial = r.U32();
-    return e;
-}
-
 int Unflat_RCM_SKILL_GETSKILLLIST(CPacketReader* reader) {
     int failure = 0;
     if (!MapLoginAnswered("recv RCM_SKILL_GETSKILLLIST ", &failure)) return failure;
