@@ -8,6 +8,7 @@
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
 #include "net/EntityRecords.h"
+#include "shell/MapLoginMessages.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -75,4 +76,5 @@ void InstallInterfaceWiring() {}
 void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();
     RegisterEntityMovementMessages();
+    RegisterMapLoginMessages();
 }

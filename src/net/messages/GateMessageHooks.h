@@ -83,6 +83,8 @@ struct GateMessageHooks {
     std::function<GateCreateSheetLink*()> createSheet;
     std::function<void(int32_t code)> showLoginErrorBox;
     std::function<void(int32_t step)> setLoginStep;
+    // The loading sheet's login failure: protocol 100 is the step time-out.
+    std::function<void(int32_t protocol, int32_t result, uint32_t itemPart)> loginFail;
 };
 
 GateMessageHooks& GetGateMessageHooks();
