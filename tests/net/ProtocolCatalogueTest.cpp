@@ -217,12 +217,7 @@ TEST_F(CatalogueTest, OwnersReplaceTheirPlaceholders) {
     EXPECT_FALSE(placeholder(0x1207));
     EXPECT_TRUE(placeholder(0x1202));
 
-    const MessageFunctions restore[] = {
-        {0x1201, nullptr, nullptr, "Unflat_1201", UnregisteredMessageRead},
-        {0x1207, "Flat_1207", UnregisteredMessageWrite, nullptr, nullptr},
-        {0x1B0D, nullptr, nullptr, "Unflat_1B0D", UnregisteredMessageRead},
-    };
-    EXPECT_EQ(RegisterMessageFunctions(restore), 3);
+    ResetMessageFunctions();
     EXPECT_TRUE(placeholder(0x1201));
 }
 

@@ -158,7 +158,7 @@ std::string U32Body(uint32_t v) {
     return s;
 }
 
-TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToItsHook) {
+TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToTheReceivers) {
     Start();
     ASSERT_TRUE(Pump([] { return g_bGameStarted != 0; }));
 

@@ -817,6 +817,10 @@ int RegisterMessageFunctions(std::span<const MessageFunctions> functions) {
     return taken;
 }
 
+void ResetMessageFunctions() {
+    CatalogueEntries().assign(std::begin(kCatalogueRows), std::end(kCatalogueRows));
+}
+
 bool IsPlaceholderReader(ProtocolReadFn read) {
     return read == &UnregisteredMessageRead || IsPendingMessageReader(read);
 }

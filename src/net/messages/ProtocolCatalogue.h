@@ -43,6 +43,10 @@ struct MessageFunctions {
 // id the catalogue does not list or a name other than the catalogue's is logged and skipped.
 int RegisterMessageFunctions(std::span<const MessageFunctions> functions);
 
+// Every id back on the functions the catalogue lists itself, as before any owner registered (a test
+// that checks the start-up's registration starts from here).
+void ResetMessageFunctions();
+
 // True for the unregistered-owner placeholders and the functions of families not built yet.
 bool IsPlaceholderReader(ProtocolReadFn read);
 bool IsPlaceholderWriter(ProtocolWriteFn write);
