@@ -221,8 +221,9 @@ TEST_F(CatalogueTest, OwnersReplaceTheirPlaceholders) {
     EXPECT_TRUE(placeholder(0x1201));
 }
 
-// A message whose owner never registered is taken off the connection whole and named once in the log.
-TEST_F(CatalogueTest, AnUnregisteredReaderSkipsTheBodyAndNamesTheId) {
+// A message whose owner never registered is taken off the connection whole, or not sent, and named
+// once in the log.
+TEST_F(CatalogueTest, UnregisteredFunctionsSkipOrRefuseAndNameTheId) {
     CProtocol protocol(0x1205, 1, 1, nullptr, &UnregisteredMessageRead, 1, 0, 1, 1023, 3600.0f);
     std::vector<std::string> lines;
     ResetClientLogOnceForTesting();
@@ -233,9 +234,16 @@ TEST_F(CatalogueTest, AnUnregisteredReaderSkipsTheBodyAndNamesTheId) {
         EXPECT_EQ(protocol.Deserialize(&reader), 0);
         EXPECT_EQ(reader.Remaining(), 0);
     }
+    CProtocol sender(0x1207, 1, 1, &UnregisteredMessageWrite, nullptr, 1, 0, 1, 1023, 3600.0f);
+    CPacketWriter* w = nullptr;
+    int held = 0;
+    uint16_t length = 0;
+    EXPECT_EQ(sender.Serialize(w, nullptr, held, length), 1);
+    EXPECT_EQ(w, nullptr);
     SetClientLogSink(nullptr);
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find("0x1205"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("0x1207"), std::string::npos) << lines[1];
 }
 
 }  // namespace
