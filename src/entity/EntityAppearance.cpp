@@ -192,24 +192,6 @@ EntityAppearanceServices& GetEntityAppearanceServices() {
     return services;
 }
 
-void InstallEntityAppearanceHooks() {
-    EntityAppearanceHooks& hooks = GetEntityAppearanceHooks();
-    hooks.groundItem = AppearGroundItem;
-    hooks.entity = AppearEntity;
-    EntityRecordHooks& records = GetEntityRecordHooks();
-    records.applyMove = ApplyEntityMoveInfo;
-    records.applyRelocate = ApplyEntityRelocate;
-    records.applyStatUpdate = ApplyEntityStatUpdate;
-}
-
-void RemoveEntityAppearanceHooks() {
-    GetEntityAppearanceHooks() = EntityAppearanceHooks();
-    EntityRecordHooks& records = GetEntityRecordHooks();
-    records.applyMove = nullptr;
-    records.applyRelocate = nullptr;
-    records.applyStatUpdate = nullptr;
-}
-
 void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& r) {
     auto* e = dynamic_cast<NetEntityClass2*>(entity);
     if (e == nullptr) return;

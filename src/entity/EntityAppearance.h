@@ -11,7 +11,7 @@
 
 #include "core/HalixID2.h"
 #include "core/Hook.h"
-#include "net/messages/EntityAppearanceMessages.h"
+#include "entity/EntityAppearanceMessages.h"
 
 class EntityObjectClass;
 class NetEntityClass2;
@@ -50,20 +50,16 @@ struct EntityAppearanceServices {
 
 EntityAppearanceServices& GetEntityAppearanceServices();
 
-// Installs the appearance hooks and the record hooks of the network layer.
-void InstallEntityAppearanceHooks();
-void RemoveEntityAppearanceHooks();
-
 // The creation path's part of a server record: life and mana, level, player style values, NPC and
 // trap values. Called by the factory after the entity is set up.
 void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& record);
 
-// Message handlers, as the installed hooks run them.
+// Message handlers, as the appearance readers run them.
 void AppearEntity(EntityAppearance& appearance);
 void AppearGroundItem(const GroundItemAppearance& item);
 // Money is named with text 205, an item with its template's name.
 std::string GroundItemName(const GroundItemAppearance& item);
-// The body of EntityMoveInfo::Apply: finds the entity (not the local player, not dead) and grounds
+// A server movement: finds the entity (not the local player, not dead) and grounds
 // the position.
 void ApplyEntityMoveInfo(const EntityMoveInfo& info);
 // The rest of it for a found entity and a grounded position; the movement messages reach it through

@@ -10,7 +10,7 @@
 #include "frontend/FrontEndWindow.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
-#include "net/messages/MapLoginMessages.h"
+#include "net/messages/MapLoginChain.h"
 #include "platform/win32/Time.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/DebugTrace.h"
 #include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
-#include "net/messages/MapLoginMessages.h"
+#include "net/messages/MapLoginChain.h"
 
 CDisposer* CDisposer::s_pInstance = nullptr;
 

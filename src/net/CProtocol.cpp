@@ -30,6 +30,7 @@ int CProtocol::Serialize(CPacketWriter*& out, const void* data, int& held, uint1
     if (!m_pWrite || !pool) return 1;
     CPacketWriter* w = pool->Acquire();
     out = w;
+    w->m_pProtocol = this;
     int start = w->m_nLength;
     int r = m_pWrite(w, data);
     if (r == 1) {
@@ -61,5 +62,6 @@ int CProtocol::SerializeWithId(CPacketWriter*& out, const void* data, int& held)
 
 int CProtocol::Deserialize(CPacketReader* reader) {
     if (!m_pRead) return 1;
+    if (reader) reader->m_pProtocol = this;
     return m_pRead(reader);
 }

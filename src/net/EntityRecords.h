@@ -1,15 +1,13 @@
 #pragma once
 // The records between the entity messages and the world's entities: what an appearing entity is made
 // from, the display-only player look, the server movement and relocation, the character stat update
-// and the ground item. Applying them needs the world and the entities, which lie above the network:
-// those layers install EntityRecordHooks; without them an apply does nothing.
+// and the ground item. The entity library applies them (entity/EntityAppearance.h), with the readers
+// of the messages that carry them.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/HalixID2.h"
-#include "core/Hook.h"
 #include "core/StateID.h"
 #include "platform/d3d9/D3DXMath.h"
 
@@ -64,8 +62,6 @@ struct EntityMoveInfo {
     StateID m_MoveState;
     int32_t m_nMoveMode = 0;
     float m_fHeading = 0.0f;
-
-    void Apply() const;
 };
 
 // An entity placed again with new hit and mana points.
@@ -76,8 +72,6 @@ struct EntityRelocateInfo {
     uint32_t m_nValue = 0;
     int32_t m_nHP = 0;
     int32_t m_nMP = 0;
-
-    void Apply() const;
 };
 
 // A ground item or money drop as the ground-item buffer keeps it.
@@ -92,18 +86,6 @@ struct GroundItemRecord {
 // The character stat update body: key, u16 value, 2 bytes, the 50-byte stat block.
 inline constexpr size_t kCharacterStatUpdateSize = 62;
 inline constexpr size_t kStatBlockOffset = 12;
-// Short bodies are read zero-padded.
-void ApplyCharacterStatUpdate(const uint8_t* body, size_t size);
 
 // True when some component differs by 0.0001 or more.
 bool AreVectorsDifferent(const D3DXVECTOR3& a, const D3DXVECTOR3& b);
-
-struct EntityRecordHooks {
-    Hook<std::function<void(const EntityMoveInfo&)>> applyMove{"EntityRecordHooks.applyMove"};
-    Hook<std::function<void(const EntityRelocateInfo&)>> applyRelocate{"EntityRecordHooks.applyRelocate"};
-    // key, the u16 value, the 50-byte stat block
-    Hook<std::function<void(const HalixID2&, uint16_t, const uint8_t*)>> applyStatUpdate{
-        "EntityRecordHooks.applyStatUpdate"};
-};
-
-EntityRecordHooks& GetEntityRecordHooks();

@@ -5,8 +5,11 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
+#include "entity/EntityAppearanceMessages.h"
+#include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
 #include "net/EntityRecords.h"
+#include "shell/MapLoginMessages.h"
 #include "sound/MinimalSoundServices.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "world/HalixWorldClass.h"
@@ -80,3 +83,9 @@ void InstallWorldWiring() {
 void InstallEntityWiring() {}
 
 void InstallInterfaceWiring() {}
+
+void InstallMessageReaders() {
+    RegisterEntityAppearanceMessages();
+    RegisterEntityMovementMessages();
+    RegisterMapLoginMessages();
+}

@@ -14,3 +14,6 @@ void InstallWorldWiring();
 void InstallEntityWiring();
 // Interface: cursor, fonts, message boxes, web errors, window manager reach-backs.
 void InstallInterfaceWiring();
+// Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
+// over the placeholders. Runs right after the catalogue is registered.
+void InstallMessageReaders();

@@ -495,6 +495,7 @@ void GameClientManagerClass::Construct() {
 
     g_pTerrainSystem = nullptr;
     RegisterAllProtocols();
+    InstallMessageReaders();
     GateDocFrameClass2::InstallGateMessageHooks();
     // The game frame builds the window manager later; a display-mode change re-centres its windows then.
     if (!Hooks().relayoutWindows)
@@ -545,9 +546,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CStatueInfoManager);
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
-        if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
-            InstallSceneGraphEntityHooks(*factory, *graph);
-    InstallEntityAppearanceHooks();
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityWiring();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
         const HalixItemManager* items = HalixItemManager::GetInstance();

@@ -33,8 +33,7 @@
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
 #include "net/messages/GateMessageHooks.h"
-#include "net/messages/MapLoginHooks.h"
-#include "net/messages/MapLoginMessages.h"
+#include "net/messages/MapLoginChain.h"
 #include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
@@ -471,7 +470,7 @@ void GateDocFrameClass2::InstallLoadingSheetHooks() {
     hooks.extraValue = [] { return GetMapLoginItemPart(); };
     // The map login chain: the game frame sends its first step, failures reach the loading sheet.
     GameDocFrameClass::MapLoginStepSender() = [] { SendMapLoginStep(); };
-    GetMapLoginHooks().loginFail = [](int32_t protocol, int32_t result, uint32_t) {
+    GetGateMessageHooks().loginFail = [](int32_t protocol, int32_t result, uint32_t) {
         DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
         if (auto* sheet = frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
             sheet->OnLoginFail(protocol, result);

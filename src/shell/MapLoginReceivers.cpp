@@ -31,11 +31,6 @@ MapLoginReceivers::MapLoginReceivers()
 }
 
 MapLoginReceivers::~MapLoginReceivers() {
-    // The loading sheet's failure report belongs to the gate frame and stays.
-    MapLoginHooks& hooks = GetMapLoginHooks();
-    auto loginFail = std::move(hooks.loginFail);
-    hooks = MapLoginHooks();
-    hooks.loginFail = std::move(loginFail);
     SocialMessageHooks& social = GetSocialMessageHooks();
     social.playerFinder = nullptr;
     social.pvpState = nullptr;
@@ -58,30 +53,39 @@ CSkillSlotManager& MapLoginReceivers::GetSkills() {
     return *m_pSkills;
 }
 
-void MapLoginReceivers::Install() {
-    MapLoginHooks& h = GetMapLoginHooks();
-    h.createLocalPlayer = [this](const MapLoginCharacter& c) { return CreateLocalPlayer(c); };
-    h.addItem = [this](const uint8_t* record) { AddItem(record); };
-    h.itemPartApplied = [this] { ++m_Record.itemParts; };
-    h.addSkillSlot = [this](const MapLoginSkillSlot& slot) { AddSkillSlot(slot); };
-    h.activeEffects = [this](const std::vector<MapLoginEffect>& effects) { m_Record.effects = effects; };
-    h.finishedQuests = [this](const std::vector<MapLoginFinishedQuest>& quests) {
-        m_Record.finishedQuests.insert(m_Record.finishedQuests.end(), quests.begin(), quests.end());
-    };
-    h.questSystemValue = [this](uint32_t value) { m_Record.questSystemValue = value; };
-    h.addRunningQuest = [this](const uint8_t* record, int size) {
-        m_Record.runningQuests.emplace_back(record, record + size);
-    };
-    h.refreshTimedQuests = [this] { ++m_Record.timedQuestRefreshes; };
-    h.applyGuild = [this](const MapLoginGuild& guild) { ApplyGuild(guild); };
-    h.createCastle = [this](const MapLoginCastle& castle) { m_Record.castles.push_back(castle); };
-    h.divorce = [this] { Divorce(); };
-    h.serverTime = [](uint32_t serverTime, uint32_t receivedAtMs) {
-        if (CTimer* timer = CTimer::GetInstance()) timer->SetServerClock(receivedAtMs, serverTime);
-    };
-    h.startGame = [this](const MapLoginStartGame& start) { StartGame(start); };
-    h.quit = [] { g_bQuitGame = true; };
+void MapLoginReceivers::ItemPartApplied() {
+    ++m_Record.itemParts;
+}
 
+void MapLoginReceivers::SetActiveEffects(const std::vector<MapLoginEffect>& effects) {
+    m_Record.effects = effects;
+}
+
+void MapLoginReceivers::AddFinishedQuests(const std::vector<MapLoginFinishedQuest>& quests) {
+    m_Record.finishedQuests.insert(m_Record.finishedQuests.end(), quests.begin(), quests.end());
+}
+
+void MapLoginReceivers::SetQuestSystemValue(uint32_t value) {
+    m_Record.questSystemValue = value;
+}
+
+void MapLoginReceivers::AddRunningQuest(const uint8_t* record, int size) {
+    m_Record.runningQuests.emplace_back(record, record + size);
+}
+
+void MapLoginReceivers::RefreshTimedQuests() {
+    ++m_Record.timedQuestRefreshes;
+}
+
+void MapLoginReceivers::CreateCastle(const MapLoginCastle& castle) {
+    m_Record.castles.push_back(castle);
+}
+
+void MapLoginReceivers::SetServerTime(uint32_t serverTime, uint32_t receivedAtMs) {
+    if (CTimer* timer = CTimer::GetInstance()) timer->SetServerClock(receivedAtMs, serverTime);
+}
+
+void MapLoginReceivers::Install() {
     SocialMessageHooks& social = GetSocialMessageHooks();
     social.playerFinder = [this]() -> PlayerFinderLink* { return &m_Finder; };
     social.pvpState = [this]() -> PvPStateLink* { return &m_PvP; };

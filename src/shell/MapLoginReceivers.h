@@ -2,8 +2,8 @@
 // Where the map login chain's replies land in the client: the game frame loads the world and makes the
 // keyboard devices, the scene graph creates the local player, the item and skill managers take the
 // player's items and skills, the loading sheet enters the game, and the main loop quits when no player
-// could be made. The game client manager owns one; it installs the chain's hooks and the social links
-// for as long as it lives.
+// could be made. The game client manager owns one; the chain's readers (shell/MapLoginMessages.h) hand
+// their records to it, and it installs the social links for as long as it lives.
 // Minimal for now: the quest system, the guild windows, the siege castles, the stat record and the
 // status windows are not built. What the replies bring for them (quests, guild, castles, effects, the
 // start-game values) is kept here as it arrived until those subsystems take it over; the social links
@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "net/messages/MapLoginHooks.h"
 #include "net/messages/MinimalSocialReceivers.h"
+#include "shell/MapLoginMessages.h"
 
 class CSkillSlotManager;
 class HalixItemSlotManager;
@@ -46,7 +46,7 @@ public:
     static constexpr int32_t kRingKind = 130;
 
     MapLoginReceivers();
-    ~MapLoginReceivers();
+    virtual ~MapLoginReceivers();
     MapLoginReceivers(const MapLoginReceivers&) = delete;
     MapLoginReceivers& operator=(const MapLoginReceivers&) = delete;
 
@@ -65,14 +65,28 @@ public:
     MinimalGuildData& GetGuildData() { return m_Guild; }
     MinimalPlayerState& GetPlayerState() { return m_PlayerState; }
 
+    // What the chain's replies bring, in the order they arrive.
+    // Loads the world, sets the clock and creates the local player; false when no player resulted.
+    virtual bool CreateLocalPlayer(const MapLoginCharacter& c);
+    // A 55-byte item record of the local player.
+    virtual void AddItem(const uint8_t* record);
+    virtual void ItemPartApplied();
+    virtual void AddSkillSlot(const MapLoginSkillSlot& slot);
+    virtual void SetActiveEffects(const std::vector<MapLoginEffect>& effects);
+    virtual void AddFinishedQuests(const std::vector<MapLoginFinishedQuest>& quests);
+    virtual void SetQuestSystemValue(uint32_t value);
+    // A running-quest record: 95 bytes of the current list, 58 of the older one.
+    virtual void AddRunningQuest(const uint8_t* record, int size);
+    virtual void RefreshTimedQuests();
+    virtual void ApplyGuild(const MapLoginGuild& guild);
+    virtual void CreateCastle(const MapLoginCastle& castle);
+    virtual void Divorce();
+    // The server time value and the millisecond clock when it arrived.
+    virtual void SetServerTime(uint32_t serverTime, uint32_t receivedAtMs);
+    virtual void StartGame(const MapLoginStartGame& start);
+
 private:
     void Install();
-    bool CreateLocalPlayer(const MapLoginCharacter& c);
-    void AddItem(const uint8_t* record);
-    void AddSkillSlot(const MapLoginSkillSlot& slot);
-    void ApplyGuild(const MapLoginGuild& guild);
-    void Divorce();
-    void StartGame(const MapLoginStartGame& start);
 
     inline static MapLoginReceivers* s_pInstance = nullptr;
     MapLoginPlayerRecord m_Record;

@@ -53,8 +53,8 @@ EntityHeaderFields AppearAt(uint32_t type, uint32_t id, float x) {
     return h;
 }
 
-// A scene graph with the real factory and both hook sets installed; messages arrive through the
-// real packet manager and catalogue.
+// A scene graph with the real factory and its hooks; messages arrive through the real packet manager
+// and the catalogue with the entity library's readers registered.
 struct EntityAppearanceWorld : ::testing::Test, testsupport::EntityModelBase {
     EntityAppearanceWorld() {
         for (auto [type, name] : std::vector<std::pair<uint32_t, const char*>>{{kGuard, "Guard"},
@@ -67,8 +67,8 @@ struct EntityAppearanceWorld : ::testing::Test, testsupport::EntityModelBase {
         UseScripts();
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(factory, graph);
-        InstallEntityAppearanceHooks();
         RegisterAllProtocols();
+        RegisterEntityAppearanceMessages();
         EntityAppearanceServices& s = GetEntityAppearanceServices();
         s.addRemoteSkill = [this](NetEntityClass2* e, const MapLoginSkillSlot& slot) {
             calls.push_back("skill " + std::to_string(e->GetID().m_ID) + " " + std::to_string(slot.skillId));
@@ -95,7 +95,6 @@ struct EntityAppearanceWorld : ::testing::Test, testsupport::EntityModelBase {
     }
     ~EntityAppearanceWorld() override {
         GetEntityAppearanceServices() = EntityAppearanceServices();
-        RemoveEntityAppearanceHooks();
         SceneGraphClass::Hooks() = SceneGraphHooks{};
         SceneGraphClass::SetInstance(nullptr);
         EntityTemplateDb::SetScriptTable(nullptr);
@@ -306,7 +305,7 @@ TEST_F(EntityAppearanceWorld, ServerMovesFollowTheirKindsStateTable) {
         m.m_MoveState = StateID(state);
         m.m_nMoveMode = 2;
         m.m_fHeading = 1.25f;
-        m.Apply();
+        ApplyEntityMoveInfo(m);
     };
     const StateID stateBefore = wolf->GetNetworkState();
     const D3DXVECTOR3 serverBefore = wolf->GetServerPosition();

@@ -16,7 +16,7 @@
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
-#include "net/messages/EntityMovementMessages.h"
+#include "entity/EntityMovementMessages.h"
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"

@@ -7,7 +7,6 @@
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
-#include "net/EntityDispatch.h"
 #include "net/FakeNetEntityLink.h"
 
 namespace {
@@ -59,7 +58,12 @@ protected:
     CEntityMessageRouter router{messagePool};
     RecordingReceivers receivers{router};
     nettest::FakeNetEntityLink link;
-    nettest::EntityDispatch dispatch;
+
+    // What the attack result reader (entity library) does with a 0x1301 body.
+    static void QueueAttackResult(const std::string& body) {
+        AttackResultInfo info;
+        info.QueueFromMessage(reinterpret_cast<const uint8_t*>(body.data()), static_cast<int>(body.size()));
+    }
 };
 
 HitFields Hit(const HalixID2& target, uint32_t result, int32_t base, int32_t hp, int32_t extra = 0) {
@@ -93,7 +97,7 @@ TEST_F(NetCommandManagerTest, AttackResultBodyBecomesAQueuedCommandFieldByField)
     AttackFields f = Attack(kWolf, 0x0401, {Hit(kMe, 0x101, 30, 0, -5), Hit(kBear, 0x101, 12, 80, 9)}, 3);
     f.aidItem = 0xCAFE;
     f.aidCount = 6;
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(f));
+    QueueAttackResult(fixtures::AttackResultBody(f));
 
     ASSERT_EQ(manager.CountCommands(kWolf), 1);
     NetCommandRecord* c = manager.GetFrontCommand(kWolf);
@@ -135,7 +139,7 @@ TEST_F(NetCommandManagerTest, AttackResultEdgesOfTheBody) {
     for (int i = 0; i < 10; ++i) hits.push_back(Hit(kBear, 0x101, i, 50, 4));
     AttackFields many = Attack(kRival, 0, hits);
     many.count = 200;
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(many));
+    QueueAttackResult(fixtures::AttackResultBody(many));
     SetClientLogSink(nullptr);
     NetCommandRecord* c = manager.GetFrontCommand(kRival);
     ASSERT_NE(c, nullptr);
@@ -145,11 +149,11 @@ TEST_F(NetCommandManagerTest, AttackResultEdgesOfTheBody) {
     EXPECT_EQ(logged.size(), 1u);
 
     // A short body reads as zeros; without a local player nothing is queued.
-    dispatch.Deliver(0x1301,
+    QueueAttackResult(
                      fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x101, 1, 5)})).substr(0, 30));
     EXPECT_EQ(manager.CountCommands(kWolf), 1);
     link.local = HalixID2();
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kBear, 0x101, 1, 5)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kBear, 0x101, 1, 5)})));
     EXPECT_EQ(manager.CountCommands(kWolf), 1);
 }
 
@@ -158,24 +162,24 @@ TEST_F(NetCommandManagerTest, LocalAttackerSpendsAidItemsAndReselectsItsMarkOnAM
     AttackFields aid = Attack(kMe, 0, {Hit(kWolf, 0x101, 1, 9), Hit(kBear, 0x001, 1, 9)}, 2);
     aid.aidItem = 0x70;
     aid.aidCount = 3;
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(aid));
+    QueueAttackResult(fixtures::AttackResultBody(aid));
     EXPECT_EQ(link.Take(), std::vector<std::string>{"SetAidItemCount 112 3"});  // only the 0x100 target
     aid.aidItem = 0x71;  // an item of another kind is left alone
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(aid));
+    QueueAttackResult(fixtures::AttackResultBody(aid));
     EXPECT_TRUE(link.Take().empty());
 
     link.markTarget = kBear;
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kMe, 0, {Hit(kWolf, 0x202, 0, 9)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kMe, 0, {Hit(kWolf, 0x202, 0, 9)})));
     EXPECT_EQ(link.Take(), (std::vector<std::string>{"ClearTargets", "SelectTargetChecked 40002:51"}));
     link.scene[kMe].state = StateID(0x20001);  // state family 2 keeps the target
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kMe, 0, {Hit(kWolf, 0x202, 0, 9)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kMe, 0, {Hit(kWolf, 0x202, 0, 9)})));
     EXPECT_TRUE(link.Take().empty());
 }
 
 TEST_F(NetCommandManagerTest, FrontCommandKeepsArrivalOrderAndDropsWhatHasNothingToShow) {
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x201, 0, 9)})));
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x101, 11, 9)})));
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x101, 22, 9)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x201, 0, 9)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x101, 11, 9)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x101, 22, 9)})));
     ASSERT_EQ(manager.CountCommands(kWolf), 3);
     const int freeBefore = pool.FreeCount();
     NetCommandRecord* first = manager.GetFrontCommand(kWolf);
@@ -215,8 +219,8 @@ TEST_F(NetCommandManagerTest, FrontCommandKeepsArrivalOrderAndDropsWhatHasNothin
 
 TEST_F(NetCommandManagerTest, LeftoverCommandsWithAnUnlistedSkillStayAtTheFront) {
     // Not presentable, but a skill outside the list still has to be played.
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kWolf, 0x4A81, {Hit(kMe, 0x203, 0, 9)})));
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kWolf, 0x0123, {Hit(kMe, 0x203, 0, 9)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0x4A81, {Hit(kMe, 0x203, 0, 9)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0x0123, {Hit(kMe, 0x203, 0, 9)})));
     NetCommandRecord* front = manager.GetFrontCommand(kWolf);
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(front->m_ActionId, 0x0123);
@@ -336,7 +340,7 @@ TEST_F(NetCommandManagerTest, ShowHitResultIndexAndShownFlag) {
 }
 
 TEST_F(NetCommandManagerTest, ApplyingAKillSendsTheDeathStateAndExecutesTheSkill) {
-    dispatch.Deliver(0x1301,
+    QueueAttackResult(
                      fixtures::AttackResultBody(Attack(
                          kWolf, 0x0123, {Hit(kBear, 0x101, 50, 0), Hit(HalixID2(0x40009, 9), 0x101, 1, 0)})));
     NetCommandRecord* c = manager.GetFrontCommand(kWolf);
@@ -363,7 +367,7 @@ TEST_F(NetCommandManagerTest, ApplyAllCommandsRunsEveryKindInOrder) {
         return r;
     };
     action(0x0301, NetCommandAction::kAttackAction);
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kRival, 0, {Hit(kWolf, 0x101, 3, 60)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kRival, 0, {Hit(kWolf, 0x101, 3, 60)})));
     action(0x0302, NetCommandAction::kSkillEnd);
     action(0x0303, NetCommandAction::kSkillCommand);
     link.Take();
@@ -398,7 +402,7 @@ TEST_F(NetCommandManagerTest, CancelSkillCommandWithdrawsTheFirstMatchingSkillCo
 }
 
 TEST_F(NetCommandManagerTest, PendingKillOnEffectTarget) {
-    dispatch.Deliver(0x1301, fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kBear, 0x101, 3, 0)})));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kBear, 0x101, 3, 0)})));
     EXPECT_FALSE(manager.HasPendingKillOnEffectTarget(kWolf));
     link.effectTargets.insert({kWolf, kBear});
     EXPECT_TRUE(manager.HasPendingKillOnEffectTarget(kWolf));

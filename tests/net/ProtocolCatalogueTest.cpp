@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -66,8 +67,12 @@ TEST_F(CatalogueTest, EachNameIsOneFunction) {
     std::map<std::string, const void*> byName;
     std::map<const void*, std::string> byFunction;
     // ReturnZero has a write and a read form, so names are told apart by direction.
+    // Placeholders stand in for many names until each owner registers its own function.
     auto check = [&](const char* direction, const char* name, const void* fn) {
         if (!name) return;
+        if (fn == reinterpret_cast<const void*>(&UnregisteredMessageRead) ||
+            fn == reinterpret_cast<const void*>(&UnregisteredMessageWrite))
+            return;
         const std::string key = std::string(direction) + name;
         auto [it, fresh] = byName.emplace(key, fn);
         EXPECT_EQ(it->second, fn) << key;
@@ -154,6 +159,91 @@ TEST_F(CatalogueTest, ReceiveOnlyIdCannotBeSentButIsDispatched) {
     // An id only received has no writer; an id only sent has no reader.
     EXPECT_EQ(disposer.FindProtocol(0x00FF)->m_pWrite, nullptr);
     EXPECT_EQ(disposer.FindProtocol(0x0118)->m_pRead, nullptr);
+}
+
+// Stand-ins for an owner library's functions (the net tests link no owner).
+int g_OwnerReads = 0;
+int OwnerRead(CPacketReader* reader) {
+    ++g_OwnerReads;
+    if (reader) reader->m_nReadPos = reader->m_nLength;
+    return 0;
+}
+int OwnerWrite(CPacketWriter*, const void*) {
+    return 0;
+}
+
+// Owned ids start on their placeholder and take the owner's functions, in the catalogue and in a
+// dispatcher that registered them already; what does not match the catalogue is refused.
+TEST_F(CatalogueTest, OwnersReplaceTheirPlaceholders) {
+    const auto entry = [](uint16_t id) {
+        for (const auto& e : ProtocolCatalogue())
+            if (e.id == id) return e;
+        return ProtocolCatalogueEntry{};
+    };
+    const auto placeholder = [](uint16_t id) {
+        const std::vector<uint16_t> ids = PlaceholderCatalogueIds();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    ASSERT_EQ(entry(0x1201).read, &UnregisteredMessageRead);
+    ASSERT_EQ(entry(0x1207).write, &UnregisteredMessageWrite);
+    EXPECT_TRUE(placeholder(0x1201));
+    EXPECT_TRUE(placeholder(0x00FF));   // a family not built yet
+    EXPECT_FALSE(placeholder(0x2001));  // the gate's own reader
+    ASSERT_EQ(RegisterAllProtocols(), 712);
+
+    const MessageFunctions wrong[] = {
+        {0x1201, nullptr, nullptr, "Unflat_1202", OwnerRead},  // not the catalogue's name
+        {0x1201, "Flat_1201", OwnerWrite, nullptr, nullptr},   // the id has no writer
+        {0x7777, nullptr, nullptr, "Unflat_7777", OwnerRead},  // no such id
+        {0x1201, nullptr, nullptr, "Unflat_1201", nullptr},
+    };
+    EXPECT_EQ(RegisterMessageFunctions(wrong), 0);
+    EXPECT_EQ(entry(0x1201).read, &UnregisteredMessageRead);
+
+    const MessageFunctions owner[] = {
+        {0x1201, nullptr, nullptr, "Unflat_1201", OwnerRead},
+        {0x1207, "Flat_1207", OwnerWrite, nullptr, nullptr},
+        {0x1B0D, nullptr, nullptr, "Unflat_1B0D", OwnerRead},  // its writer stays net's
+    };
+    const ProtocolWriteFn netWriter = entry(0x1B0D).write;
+    EXPECT_EQ(RegisterMessageFunctions(owner), 3);
+    EXPECT_EQ(entry(0x1201).read, &OwnerRead);
+    EXPECT_EQ(entry(0x1207).write, &OwnerWrite);
+    EXPECT_EQ(entry(0x1B0D).write, netWriter);
+    EXPECT_EQ(disposer.FindProtocol(0x1201)->m_pRead, &OwnerRead);
+    EXPECT_EQ(disposer.FindProtocol(0x1207)->m_pWrite, &OwnerWrite);
+    EXPECT_EQ(disposer.FindProtocol(0x1B0D)->m_pWrite, netWriter);
+    EXPECT_FALSE(placeholder(0x1201));
+    EXPECT_FALSE(placeholder(0x1207));
+    EXPECT_TRUE(placeholder(0x1202));
+
+    ResetMessageFunctions();
+    EXPECT_TRUE(placeholder(0x1201));
+}
+
+// A message whose owner never registered is taken off the connection whole, or not sent, and named
+// once in the log.
+TEST_F(CatalogueTest, UnregisteredFunctionsSkipOrRefuseAndNameTheId) {
+    CProtocol protocol(0x1205, 1, 1, nullptr, &UnregisteredMessageRead, 1, 0, 1, 1023, 3600.0f);
+    std::vector<std::string> lines;
+    ResetClientLogOnceForTesting();
+    SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    const uint8_t body[44] = {};
+    for (int i = 0; i < 2; ++i) {
+        CPacketReader reader(sizeof(body), body);
+        EXPECT_EQ(protocol.Deserialize(&reader), 0);
+        EXPECT_EQ(reader.Remaining(), 0);
+    }
+    CProtocol sender(0x1207, 1, 1, &UnregisteredMessageWrite, nullptr, 1, 0, 1, 1023, 3600.0f);
+    CPacketWriter* w = nullptr;
+    int held = 0;
+    uint16_t length = 0;
+    EXPECT_EQ(sender.Serialize(w, nullptr, held, length), 1);
+    EXPECT_EQ(w, nullptr);
+    SetClientLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("0x1205"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("0x1207"), std::string::npos) << lines[1];
 }
 
 }  // namespace

@@ -19,11 +19,15 @@
 #include "core/ObjectPool.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
+#include "entity/EntityAppearanceMessages.h"
+#include "entity/EntityMovementMessages.h"
 #include "entity/PlayerPredictionClass.h"
+#include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
 #include "net/messages/GateMessageHooks.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/DisplaySettings.h"
@@ -42,6 +46,7 @@
 #include "shell/GameClientManagerClass.h"
 #include "shell/GateDocFrameClass2.h"
 #include "shell/MainWindowProc.h"
+#include "shell/MapLoginMessages.h"
 #include "shell/WinMain.h"
 #include "support/FakeGateServer.h"
 #include "support/TempDir.h"
@@ -135,6 +140,7 @@ protected:
 
 TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     Machine(768 * kClientMB, 64 * kClientMB);
+    ResetMessageFunctions();
     Create();
     ASSERT_TRUE(m_Manager->IsReady());
     const std::vector<std::string> expected = {"GameClientMgr constructor start",
@@ -205,6 +211,20 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     EXPECT_FALSE(ActorCacheManager::GetInstance()->HasExtraCaches());
     // The defaults are registered.
     EXPECT_EQ(m_Variables->GetString("rate"), "2500");
+    // Every message family kept above the network registered its functions with the start-up, and the
+    // dispatcher runs them.
+    for (const ProtocolCatalogueEntry& e : ProtocolCatalogue()) {
+        EXPECT_NE(e.read, &UnregisteredMessageRead) << std::hex << e.id << " " << e.readName;
+        EXPECT_NE(e.write, &UnregisteredMessageWrite) << std::hex << e.id << " " << e.writeName;
+    }
+    ASSERT_NE(CDisposer::GetInstance(), nullptr);
+    const CProtocol* appear = CDisposer::GetInstance()->FindProtocol(0x1209);
+    const CProtocol* move = CDisposer::GetInstance()->FindProtocol(0x1211);
+    const CProtocol* character = CDisposer::GetInstance()->FindProtocol(0xD101);
+    ASSERT_TRUE(appear && move && character);
+    EXPECT_EQ(appear->m_pRead, &Unflat_1209);
+    EXPECT_EQ(move->m_pWrite, &Flat_1211);
+    EXPECT_EQ(character->m_pRead, &Unflat_RCM_MAP_GETCHARACTER);
 
     m_Manager.reset();
     EXPECT_EQ(CD3DTextureDeleter::GetInstance(), nullptr);

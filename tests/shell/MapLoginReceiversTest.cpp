@@ -1,4 +1,4 @@
-// What the map login chain's hooks do to the client's state once the shell has installed them.
+// What the map login receivers do to the client's state with the records the chain's readers hand them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
-#include "net/messages/MapLoginHooks.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/MapLoginReceivers.h"
 #include "skill/CSkillSlotManager.h"
@@ -25,9 +24,9 @@ protected:
     }
     void TearDown() override { g_bQuitGame = false; }
 
-    static void AddItem(const GrItemBuilder& builder) {
+    void AddItem(const GrItemBuilder& builder) {
         const std::string bytes = builder.Bytes();
-        GetMapLoginHooks().addItem(reinterpret_cast<const uint8_t*>(bytes.data()));
+        receivers.AddItem(reinterpret_cast<const uint8_t*>(bytes.data()));
     }
 
     static constexpr uint32_t kPotion = 0x50001;
@@ -37,8 +36,6 @@ protected:
 };
 
 TEST_F(MapLoginReceiversTest, ItemsAndSkillsReachTheLocalPlayersManagersAndDivorceTakesTheRing) {
-    const MapLoginHooks& hooks = GetMapLoginHooks();
-    ASSERT_TRUE(hooks.addItem && hooks.addSkillSlot && hooks.divorce && hooks.createLocalPlayer);
     EXPECT_EQ(HalixItemSlotManager::GetLocal(), &receivers.GetItems());
     AddItem(GrItemBuilder(kPotion, 31).Inven(1).Slot(2).Stack(3));
     AddItem(GrItemBuilder(kRing, 32).Inven(1).Slot(3).Stack(1));
@@ -53,11 +50,11 @@ TEST_F(MapLoginReceiversTest, ItemsAndSkillsReachTheLocalPlayersManagersAndDivor
     slot.kept1 = 3;
     slot.coolDownMs = 900;
     slot.expiry = 12345;
-    hooks.addSkillSlot(slot);
+    receivers.AddSkillSlot(slot);
     LearnedSkill* skill = receivers.GetSkills().FindSkill(0x101);
     ASSERT_NE(skill, nullptr);
 
-    hooks.divorce();
+    receivers.Divorce();
     EXPECT_EQ(items.FindItemByID(32), nullptr) << "the ring goes";
     EXPECT_NE(items.FindItemByID(31), nullptr);
     EXPECT_TRUE(receivers.GetRecord().divorced);
@@ -68,10 +65,10 @@ TEST_F(MapLoginReceiversTest, ItemsAndSkillsReachTheLocalPlayersManagersAndDivor
     EXPECT_EQ(receivers.GetSkills().FindSkill(0x101), nullptr);
 }
 
-TEST_F(MapLoginReceiversTest, WithoutASceneGraphNoPlayerIsMadeAndTheChainIsToldSo) {
+TEST_F(MapLoginReceiversTest, WithoutASceneGraphNoPlayerIsMade) {
     MapLoginCharacter character;
     character.serialId = 7;
-    EXPECT_FALSE(GetMapLoginHooks().createLocalPlayer(character));
+    EXPECT_FALSE(receivers.CreateLocalPlayer(character));
     EXPECT_TRUE(receivers.GetRecord().hasCharacter);
     EXPECT_EQ(receivers.GetRecord().character.serialId, 7u);
     // The social messages reach the same keepers.

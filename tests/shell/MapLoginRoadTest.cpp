@@ -23,10 +23,11 @@
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
-#include "net/messages/MapLoginMessages.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GateDocFrameClass2.h"
+#include "shell/MapLoginMessages.h"
 #include "shell/MapLoginReceivers.h"
 #include "support/BugReportCapture.h"
 #include "support/FakeGateServer.h"
@@ -57,6 +58,7 @@ protected:
         g_SelectedCharacterNumber = 0;
         ResetMapLoginState();
         ASSERT_GT(RegisterAllProtocols(), 0);
+        InstallMessageReaders();
         g_LoginState.gateAddress = "127.0.0.1";
         g_LoginState.gatePort = gate.Port();
         g_LoginState.accountNumber = 1000;
@@ -71,6 +73,8 @@ protected:
 
         SceneGraphClass::SetInstance(&graph);
         savedSceneHooks = SceneGraphClass::Hooks();
+        // Only the local player is made here: the other entities the map server shows are not.
+        SceneGraphClass::Hooks() = SceneGraphHooks{};
         SceneGraphHooks& hooks = SceneGraphClass::Hooks();
         hooks.recordKey = [](const EntityCreateInfo& info) { return info.m_ID; };
         hooks.recordPosition = [](EntityCreateInfo& info) { return &info.m_Position; };

@@ -86,6 +86,9 @@ struct GateMessageHooks {
     Hook<std::function<GateCreateSheetLink*()>> createSheet{"GateMessageHooks.createSheet"};
     Hook<std::function<void(int32_t code)>> showLoginErrorBox{"GateMessageHooks.showLoginErrorBox"};
     Hook<std::function<void(int32_t step)>> setLoginStep{"GateMessageHooks.setLoginStep"};
+    // The loading sheet's login failure: protocol 100 is the step time-out.
+    Hook<std::function<void(int32_t protocol, int32_t result, uint32_t itemPart)>> loginFail{
+        "GateMessageHooks.loginFail"};
 };
 
 GateMessageHooks& GetGateMessageHooks();

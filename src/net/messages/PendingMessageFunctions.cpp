@@ -26,3 +26,22 @@ ZERAV_PENDING_WRITERS(ZERAV_DEFINE_PENDING_WRITER)
 ZERAV_PENDING_READERS(ZERAV_DEFINE_PENDING_READER)
 #undef ZERAV_DEFINE_PENDING_WRITER
 #undef ZERAV_DEFINE_PENDING_READER
+
+bool IsPendingMessageReader(int (*read)(CPacketReader*)) {
+#define ZERAV_PENDING_READER_ADDRESS(fn) &fn,
+    static constexpr int (*kReaders[])(CPacketReader*) = {ZERAV_PENDING_READERS(ZERAV_PENDING_READER_ADDRESS)};
+#undef ZERAV_PENDING_READER_ADDRESS
+    for (auto fn : kReaders)
+        if (fn == read) return true;
+    return false;
+}
+
+bool IsPendingMessageWriter(int (*write)(CPacketWriter*, const void*)) {
+#define ZERAV_PENDING_WRITER_ADDRESS(fn) &fn,
+    static constexpr int (*kWriters[])(CPacketWriter*, const void*) = {
+        ZERAV_PENDING_WRITERS(ZERAV_PENDING_WRITER_ADDRESS)};
+#undef ZERAV_PENDING_WRITER_ADDRESS
+    for (auto fn : kWriters)
+        if (fn == write) return true;
+    return false;
+}

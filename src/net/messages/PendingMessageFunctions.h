@@ -171,6 +171,10 @@ ZERAV_PENDING_READERS(ZERAV_DECLARE_PENDING_READER)
 #undef ZERAV_DECLARE_PENDING_WRITER
 #undef ZERAV_DECLARE_PENDING_READER
 
+// True when the function is one of the lists above.
+bool IsPendingMessageReader(int (*read)(CPacketReader*));
+bool IsPendingMessageWriter(int (*write)(CPacketWriter*, const void*));
+
 // The shared bodies: log the first use of each function and refuse (writer) or ignore (reader).
 int PendingMessageWrite(const char* name);
 int PendingMessageRead(CPacketReader* reader, const char* name);

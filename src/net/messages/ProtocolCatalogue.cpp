@@ -1,11 +1,15 @@
 #include "net/messages/ProtocolCatalogue.h"
 
-#include "net/messages/EntityAppearanceMessages.h"
-#include "net/messages/EntityMovementMessages.h"
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "core/ClientLog.h"
+#include "net/CDisposer.h"
 #include "net/messages/GateMessages.h"
 #include "net/messages/GuildMessages.h"
 #include "net/messages/KeepAliveMessage.h"
-#include "net/messages/MapLoginMessages.h"
 #include "net/messages/PendingMessageFunctions.h"
 #include "net/messages/PlayerStateMessages.h"
 #include "net/messages/SharedWriters.h"
@@ -16,8 +20,11 @@ namespace {
 // clang-format off
 #define ZERAV_CAT_WRITE(fn) #fn, static_cast<ProtocolWriteFn>(fn)
 #define ZERAV_CAT_READ(fn) #fn, static_cast<ProtocolReadFn>(fn)
+// A function of a family that lives in a higher library: its name, and the placeholder until it registers.
+#define ZERAV_CAT_OWNED_WRITE(fn) #fn, UnregisteredMessageWrite
+#define ZERAV_CAT_OWNED_READ(fn) #fn, UnregisteredMessageRead
 
-const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
+const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x00FE, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(ReturnZero)},
     {0x00FF, ProtocolSet::Gate, nullptr, nullptr, ZERAV_CAT_READ(Unflat_00FF)},
     {0x0101, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0101), ZERAV_CAT_READ(Unflat_0101)},
@@ -146,25 +153,25 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x100A, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_READ(Unflat_100A)},
     {0x100B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_READ(Unflat_100B)},
     {0x100C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_100C), ZERAV_CAT_READ(Unflat_100C)},
-    {0x1201, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1201)},
-    {0x1202, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1202)},
-    {0x1203, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1203)},
-    {0x1204, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1204)},
-    {0x1205, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1205)},
-    {0x1206, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1206)},
-    {0x1207, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1207), nullptr, nullptr},
-    {0x1208, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1208)},
-    {0x1209, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1209)},
-    {0x120A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_120A)},
-    {0x120B, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_120B)},
-    {0x120C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_120C)},
-    {0x120D, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_120D)},
-    {0x120E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_120E)},
-    {0x120F, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_120F), nullptr, nullptr},
-    {0x1210, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1210)},
-    {0x1211, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1211), nullptr, nullptr},
-    {0x1212, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1212)},
-    {0x1301, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1301)},
+    {0x1201, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1201)},
+    {0x1202, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1202)},
+    {0x1203, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1203)},
+    {0x1204, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1204)},
+    {0x1205, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1205)},
+    {0x1206, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1206)},
+    {0x1207, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_1207), nullptr, nullptr},
+    {0x1208, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1208)},
+    {0x1209, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1209)},
+    {0x120A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_120A)},
+    {0x120B, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_120B)},
+    {0x120C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_120C)},
+    {0x120D, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_120D)},
+    {0x120E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_120E)},
+    {0x120F, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_120F), nullptr, nullptr},
+    {0x1210, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1210)},
+    {0x1211, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_1211), nullptr, nullptr},
+    {0x1212, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1212)},
+    {0x1301, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1301)},
     {0x1302, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_0342)},
     {0x1303, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_1303)},
     {0x1304, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1304)},
@@ -172,9 +179,9 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x1306, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_1306)},
     {0x1307, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1307), nullptr, nullptr},
     {0x1308, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), nullptr, nullptr},
-    {0x1309, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1309)},
+    {0x1309, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1309)},
     {0x130A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_130A)},
-    {0x130B, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_130B)},
+    {0x130B, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_130B)},
     {0x130C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_130C)},
     {0x130D, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_130D)},
     {0x130E, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_130E), ZERAV_CAT_READ(Unflat_130E)},
@@ -188,12 +195,12 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x1404, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1404)},
     {0x1405, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1405)},
     {0x1406, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1406)},
-    {0x1407, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_1407)},
-    {0x1408, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1408)},
+    {0x1407, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1407)},
+    {0x1408, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1408)},
     {0x1409, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_1409)},
-    {0x140A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_140A)},
+    {0x140A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_140A)},
     {0x140B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_140B)},
-    {0x140C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_140C)},
+    {0x140C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_140C)},
     {0x140D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_140D)},
     {0x140E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_140E)},
     {0x140F, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0350), ZERAV_CAT_READ(Unflat_140F)},
@@ -259,7 +266,7 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x1502, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0122), ZERAV_CAT_READ(Unflat_1502)},
     {0x1503, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_1503)},
     {0x1504, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_1504)},
-    {0x1505, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1505)},
+    {0x1505, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1505)},
     {0x1506, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_1506)},
     {0x1507, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1507), ZERAV_CAT_READ(Unflat_1507)},
     {0x1508, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1508), ZERAV_CAT_READ(Unflat_1508)},
@@ -318,27 +325,27 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x1713, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_READ(Unflat_1713)},
     {0x1714, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), nullptr, nullptr},
     {0x1715, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1715)},
-    {0x1801, ProtocolSet::Gate, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1801)},
+    {0x1801, ProtocolSet::Gate, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1801)},
     {0x1802, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), nullptr, nullptr},
-    {0x1803, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1803)},
+    {0x1803, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1803)},
     {0x1804, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), nullptr, nullptr},
-    {0x1805, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1805)},
-    {0x1806, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(unflat_lifemana)},
+    {0x1805, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1805)},
+    {0x1806, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(unflat_lifemana)},
     {0x1807, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), nullptr, nullptr},
     {0x1808, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1808)},
-    {0x1809, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1809)},
+    {0x1809, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1809)},
     {0x180A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_180A)},
-    {0x180B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_READ(Unflat_180B)},
-    {0x180C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_180C)},
+    {0x180B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_OWNED_READ(Unflat_180B)},
+    {0x180C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_180C)},
     {0x180D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_180D)},
     {0x180E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_READ(Unflat_180E)},
-    {0x180F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_180F)},
+    {0x180F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_180F)},
     {0x1810, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1810), ZERAV_CAT_READ(Unflat_1810)},
     {0x1812, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1812)},
     {0x1813, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1813)},
     {0x1814, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1814), ZERAV_CAT_READ(Unflat_1814)},
     {0x1815, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1815)},
-    {0x1816, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_READ(Unflat_1816)},
+    {0x1816, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_OWNED_READ(Unflat_1816)},
     {0x1817, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1508), ZERAV_CAT_READ(Unflat_1817)},
     {0x1818, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), nullptr, nullptr},
     {0x1819, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1819)},
@@ -406,8 +413,8 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x1B0A, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), nullptr, nullptr},
     {0x1B0B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), nullptr, nullptr},
     {0x1B0C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), nullptr, nullptr},
-    {0x1B0D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_1B0D)},
-    {0x1B0E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_1B0E)},
+    {0x1B0D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_1B0D)},
+    {0x1B0E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_1B0E)},
     {0x1B0F, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_032B), nullptr, nullptr},
     {0x1B10, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1B10)},
     {0x1B12, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1B12), ZERAV_CAT_READ(Unflat_1B12)},
@@ -423,7 +430,7 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x1B1C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1B01), ZERAV_CAT_READ(Unflat_1B1A)},
     {0x1B1D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1B01), ZERAV_CAT_READ(Unflat_1B1A)},
     {0x1B1E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_READ(Unflat_1B1A)},
-    {0x1B1F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1B1F)},
+    {0x1B1F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1B1F)},
     {0x1B20, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1B01), ZERAV_CAT_READ(Unflat_1B20)},
     {0x1B21, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_1002), ZERAV_CAT_READ(Unflat_1B21)},
     {0x1B22, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_1307), ZERAV_CAT_READ(Unflat_0342)},
@@ -530,8 +537,8 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0x1E07, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1E07)},
     {0x1E08, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1E08)},
     {0x1E0B, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1E0B)},
-    {0x1E0D, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1E0D)},
-    {0x1E0E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1E0E)},
+    {0x1E0D, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1E0D)},
+    {0x1E0E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1E0E)},
     {0x1F01, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_1F01), ZERAV_CAT_READ(Unflat_1F01)},
     {0x1F02, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_READ(ReturnZero)},
     {0x1F03, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_1F03), ZERAV_CAT_READ(Unflat_1F03)},
@@ -705,24 +712,24 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
     {0xA004, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_A004)},
     {0xA005, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(ReturnZero)},
     {0xA006, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(ReturnZero)},
-    {0xD101, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_RCM_MAP_GETCHARACTER), ZERAV_CAT_READ(Unflat_RCM_MAP_GETCHARACTER)},
-    {0xD102, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_RCM_MAP_GETITEMOFCHARACTER), ZERAV_CAT_READ(Unflat_RCM_MAP_GETITEMOFCHARACTER)},
-    {0xD103, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_RCM_SKILL_GETSKILLLIST), ZERAV_CAT_READ(Unflat_RCM_SKILL_GETSKILLLIST)},
-    {0xD104, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_RCM_SKILL_GETAFFECTSKILLLIST), ZERAV_CAT_READ(Unflat_RCM_SKILL_GETAFFECTSKILLLIST)},
-    {0xD105, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_RCM_MAP_COMPLETION_QUEST_LIST), ZERAV_CAT_READ(Unflat_RCM_MAP_COMPLETION_QUEST_LIST)},
-    {0xD106, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_RCM_MAP_CHAR_QUEST_LIST), ZERAV_CAT_READ(Unflat_RCM_MAP_CHAR_QUEST_LIST)},
-    {0xD107, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_D107), ZERAV_CAT_READ(Unflat_D107)},
-    {0xD108, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_D108), ZERAV_CAT_READ(Unflat_D108)},
-    {0xD109, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_RCM_MAP_GETGUILD), ZERAV_CAT_READ(Unflat_RCM_MAP_GETGUILD)},
-    {0xD10A, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_RCM_MAP_GETCASTLEINFO), ZERAV_CAT_READ(Unflat_RCM_MAP_GETCASTLEINFO)},
+    {0xD101, ProtocolSet::Gate, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_GETCHARACTER), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_GETCHARACTER)},
+    {0xD102, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_GETITEMOFCHARACTER), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_GETITEMOFCHARACTER)},
+    {0xD103, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_RCM_SKILL_GETSKILLLIST), ZERAV_CAT_OWNED_READ(Unflat_RCM_SKILL_GETSKILLLIST)},
+    {0xD104, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_RCM_SKILL_GETAFFECTSKILLLIST), ZERAV_CAT_OWNED_READ(Unflat_RCM_SKILL_GETAFFECTSKILLLIST)},
+    {0xD105, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_COMPLETION_QUEST_LIST), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_COMPLETION_QUEST_LIST)},
+    {0xD106, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_CHAR_QUEST_LIST), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_CHAR_QUEST_LIST)},
+    {0xD107, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_D107), ZERAV_CAT_OWNED_READ(Unflat_D107)},
+    {0xD108, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_D108), ZERAV_CAT_OWNED_READ(Unflat_D108)},
+    {0xD109, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_GETGUILD), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_GETGUILD)},
+    {0xD10A, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_GETCASTLEINFO), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_GETCASTLEINFO)},
     {0xD10B, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_D10B)},
     {0xD10C, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_D10C)},
     {0xD10D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_D10D), ZERAV_CAT_READ(Unflat_D10D)},
-    {0xD10E, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_RCM_MAP_STARTGAME), ZERAV_CAT_READ(Unflat_RCM_MAP_STARTGAME)},
+    {0xD10E, ProtocolSet::Gate, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_STARTGAME), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_STARTGAME)},
     {0xD10F, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_D10F)},
-    {0xD110, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_D110), ZERAV_CAT_READ(Unflat_RCM_MAP_LOGIN)},
-    {0xD111, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_D111)},
-    {0xD112, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_D112)},
+    {0xD110, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_D110), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_LOGIN)},
+    {0xD111, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_OWNED_READ(Unflat_D111)},
+    {0xD112, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_OWNED_READ(Unflat_D112)},
     {0xE001, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_E001), ZERAV_CAT_READ(Unflat_E001)},
     {0xE002, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_E002)},
     {0xE003, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_1D17), ZERAV_CAT_READ(Unflat_E003)},
@@ -735,9 +742,97 @@ const ProtocolCatalogueEntry kProtocolCatalogueRows[] = {
 
 #undef ZERAV_CAT_WRITE
 #undef ZERAV_CAT_READ
+#undef ZERAV_CAT_OWNED_WRITE
+#undef ZERAV_CAT_OWNED_READ
+
+}  // namespace
+
+namespace {
+
+// Filled from the rows once; owners overwrite their entries at start-up.
+std::vector<ProtocolCatalogueEntry>& CatalogueEntries() {
+    static std::vector<ProtocolCatalogueEntry> entries(std::begin(kCatalogueRows), std::end(kCatalogueRows));
+    return entries;
+}
+
+ProtocolCatalogueEntry* FindCatalogueEntry(uint16_t id) {
+    for (ProtocolCatalogueEntry& e : CatalogueEntries())
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+bool SameName(const char* listed, const char* given) {
+    return listed && given && std::strcmp(listed, given) == 0;
+}
+
+uint32_t ProtocolIdOf(const CPacketWriter* stream) {
+    return stream && stream->m_pProtocol ? stream->m_pProtocol->m_nId : 0;
+}
 
 }  // namespace
 
 std::span<const ProtocolCatalogueEntry> ProtocolCatalogue() {
-    return kProtocolCatalogueRows;
+    return CatalogueEntries();
+}
+
+int UnregisteredMessageRead(CPacketReader* reader) {
+    const uint32_t id = ProtocolIdOf(reader);
+    // Taken off the connection whole, so nothing of it is read as the next message.
+    if (reader) reader->m_nReadPos = reader->m_nLength;
+    char key[48];
+    std::snprintf(key, sizeof(key), "catalogue.unregistered-read.%04X", id);
+    ClientLogOnce(key, "message 0x%04X arrived but its owner registered no reader; ignored", id);
+    return 0;
+}
+
+int UnregisteredMessageWrite(CPacketWriter* writer, const void*) {
+    const uint32_t id = ProtocolIdOf(writer);
+    char key[48];
+    std::snprintf(key, sizeof(key), "catalogue.unregistered-write.%04X", id);
+    ClientLogOnce(key, "message 0x%04X has no writer registered by its owner; not sent", id);
+    return 1;
+}
+
+int RegisterMessageFunctions(std::span<const MessageFunctions> functions) {
+    CDisposer* disposer = CDisposer::GetInstance();
+    int taken = 0;
+    for (const MessageFunctions& f : functions) {
+        ProtocolCatalogueEntry* e = FindCatalogueEntry(f.id);
+        // A direction the owner leaves out (no name) keeps what the catalogue has.
+        const bool writeOk = !f.writeName || (e && f.write && SameName(e->writeName, f.writeName));
+        const bool readOk = !f.readName || (e && f.read && SameName(e->readName, f.readName));
+        if (!e || !writeOk || !readOk || (!f.writeName && !f.readName)) {
+            ClientLog("catalogue: functions for 0x%04X (%s, %s) do not match the catalogue; not registered",
+                      f.id, f.writeName ? f.writeName : "-", f.readName ? f.readName : "-");
+            continue;
+        }
+        if (f.writeName) e->write = f.write;
+        if (f.readName) e->read = f.read;
+        if (CProtocol* protocol = disposer ? disposer->FindProtocol(f.id) : nullptr) {
+            protocol->m_pWrite = e->write;
+            protocol->m_pRead = e->read;
+        }
+        ++taken;
+    }
+    return taken;
+}
+
+void ResetMessageFunctions() {
+    CatalogueEntries().assign(std::begin(kCatalogueRows), std::end(kCatalogueRows));
+}
+
+bool IsPlaceholderReader(ProtocolReadFn read) {
+    return read == &UnregisteredMessageRead || IsPendingMessageReader(read);
+}
+
+bool IsPlaceholderWriter(ProtocolWriteFn write) {
+    return write == &UnregisteredMessageWrite || IsPendingMessageWriter(write);
+}
+
+std::vector<uint16_t> PlaceholderCatalogueIds() {
+    std::vector<uint16_t> ids;
+    for (const ProtocolCatalogueEntry& e : CatalogueEntries())
+        if ((e.read && IsPlaceholderReader(e.read)) || (e.write && IsPlaceholderWriter(e.write)))
+            ids.push_back(e.id);
+    return ids;
 }

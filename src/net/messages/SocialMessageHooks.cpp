@@ -8,7 +8,7 @@
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/GateMessageHooks.h"
-#include "net/messages/MapLoginMessages.h"
+#include "net/messages/MapLoginChain.h"
 
 SocialMessageHooks& GetSocialMessageHooks() {
     static SocialMessageHooks hooks;

@@ -1,4 +1,4 @@
-#include "net/messages/MapLoginMessages.h"
+#include "shell/MapLoginMessages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,17 +8,18 @@
 #include "core/ByteReader.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
+#include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
-#include "core/InitialRequestChain.h"
 #include "core/PerformanceTime.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
 #include "net/messages/GateMessageHooks.h"
 #include "net/messages/KeepAliveMessage.h"
-#include "net/messages/MapLoginHooks.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
+#include "shell/MapLoginReceivers.h"
 
 namespace {
 
@@ -30,16 +31,11 @@ constexpr uint32_t kMapLoginEmptyQuest = 0xFFFFFFFFu;
 
 using MapSizes = MapLoginSizes;
 
-struct MapLoginState {
-    uint32_t itemPart = 0;
-    int32_t waitStep = 0;
-    uint32_t waitSinceMs = 0;
-    uint8_t level = 0;  // of the character reply, for the timed-quest refresh
-};
-
-MapLoginState& MapLogin() {
-    static MapLoginState s_State;
-    return s_State;
+// Where the replies land; without receivers (no game client manager) they are dropped, logged once.
+MapLoginReceivers* Receivers() {
+    MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
+    if (!receivers) ClientLogOnce("map-login.no-receivers", "map login: no receivers; the replies are dropped");
+    return receivers;
 }
 
 bool MapLoginSheetPresent() {
@@ -48,9 +44,7 @@ bool MapLoginSheetPresent() {
 }
 
 void MapLoginSetStep(int32_t step) {
-    MapLoginState& s = MapLogin();
-    s.waitStep = step;
-    s.waitSinceMs = win32::timeGetTime();
+    SetMapLoginWaitStep(step);
     const GateMessageHooks& hooks = GetGateMessageHooks();
     if (hooks.setLoginStep) hooks.setLoginStep(step);
 }
@@ -59,7 +53,7 @@ void MapLoginSetStep(int32_t step) {
 int MapLoginNoSheet(const char* subject) {
     SendBugReport(kMapLoginProtocolError, subject, "loading sheet must valid!");
     HalixException(10, "connect to server failed!", "no function info", kMapLoginSource, 0);
-    if (const auto& quit = GetMapLoginHooks().quit) quit();
+    g_bQuitGame = true;
     return 1;
 }
 
@@ -94,7 +88,7 @@ bool MapLoginAnswered(const char* subject, int* failure) {
 bool MapLoginResultOk(int32_t id, int32_t result) {
     if (result == 0) return true;
     if (!CFeatureSwitch::Instance().IsEnabled(kMapLoginFeatureNoFailBox))
-        if (const auto& fail = GetMapLoginHooks().loginFail) fail(id, result, MapLogin().itemPart);
+        if (const auto& fail = GetGateMessageHooks().loginFail) fail(id, result, GetMapLoginItemPart());
     return false;
 }
 
@@ -129,7 +123,7 @@ int ReadFinishedQuestList(CPacketReader* reader, int32_t id, const char* subject
         q.questId = r.U32();
         q.value = r.U32();
     }
-    if (const auto& apply = GetMapLoginHooks().finishedQuests) apply(quests);
+    if (MapLoginReceivers* receivers = Receivers()) receivers->AddFinishedQuests(quests);
     SendMapLoginStep();
     return 0;
 }
@@ -147,16 +141,19 @@ int ReadRunningQuestList(CPacketReader* reader, int32_t id, const char* subject,
     const int n =
         BoundMapLoginCount(r.I32(), older ? MapSizes::kMaxOldRunningQuests : MapSizes::kMaxRunningQuests,
                            arrived, header, record, "map-login.running-quests");
-    const MapLoginHooks& hooks = GetMapLoginHooks();
-    if (!older && hooks.questSystemValue) hooks.questSystemValue(r.U32());
+    MapLoginReceivers* receivers = Receivers();
+    if (!older) {
+        const uint32_t questValue = r.U32();
+        if (receivers) receivers->SetQuestSystemValue(questValue);
+    }
     for (int i = 0; i < n; ++i) {
         const uint8_t* rec = block.data() + header + i * record;
         ByteReader q(rec, static_cast<size_t>(record));
         const uint32_t questId = q.U32();
         if (questId == kMapLoginEmptyQuest || q.U8() != 0) continue;
-        if (hooks.addRunningQuest) hooks.addRunningQuest(rec, record);
+        if (receivers) receivers->AddRunningQuest(rec, record);
     }
-    if (MapLogin().level == 1 && hooks.refreshTimedQuests) hooks.refreshTimedQuests();
+    if (GetMapLoginLevel() == 1 && receivers) receivers->RefreshTimedQuests();
     SendMapLoginStep();
     return 0;
 }
@@ -171,80 +168,6 @@ MapLoginCastleBuilding ReadCastleBuilding(ByteReader& r) {
 }
 
 }  // namespace
-
-MapLoginHooks& GetMapLoginHooks() {
-    static MapLoginHooks s_Hooks;
-    return s_Hooks;
-}
-
-uint32_t GetMapLoginItemPart() {
-    return MapLogin().itemPart;
-}
-
-void SetMapLoginItemPart(uint32_t part) {
-    MapLogin().itemPart = part;
-}
-
-int32_t GetMapLoginWaitStep() {
-    return MapLogin().waitStep;
-}
-
-bool MapLoginPollTimeout() {
-    MapLoginState& s = MapLogin();
-    if (s.waitStep == 0) return false;
-    if (win32::timeGetTime() - s.waitSinceMs < kMapLoginStepTimeoutMs) return false;
-    const int32_t step = s.waitStep;
-    s.waitStep = 0;
-    const GateMessageHooks& gate = GetGateMessageHooks();
-    if (gate.setLoginStep) gate.setLoginStep(0);
-    if (const auto& fail = GetMapLoginHooks().loginFail) fail(kMapLoginTimeoutProtocol, step, s.itemPart);
-    return true;
-}
-
-void ClearMapLoginWait() {
-    MapLogin().waitStep = 0;
-}
-
-void ResetMapLoginState() {
-    MapLogin() = MapLoginState();
-    g_bGameStarted = 0;
-    ResetKeepAlive();
-}
-
-int SendMapLoginStep() {
-    const uint32_t id = GetInitialRequestId(GetInitialRequestStep());
-    AdvanceInitialRequestStep();
-    CDisposer* disposer = CDisposer::GetInstance();
-    if (!disposer) return 1;
-    uint32_t value = 0;
-    switch (id) {
-        case 0xD101:
-            value = static_cast<uint32_t>(g_SelectedCharacterNumber);
-            return disposer->SendProtocol(0xD101, &value);
-        case 0xD102:
-            value = MapLogin().itemPart;
-            return disposer->SendProtocol(0xD102, &value);
-        case 0xD10F:
-            return disposer->SendProtocol(0xD10F, &value);
-        case 0xD103:
-        case 0xD104:
-        case 0xD105:
-        case 0xD106:
-        case 0xD107:
-        case 0xD108:
-        case 0xD109:
-        case 0xD10A:
-        case 0xD10B:
-        case 0xD10C:
-        case 0xD10D:
-        case 0xD10E:
-        case 0xD111:
-        case 0xD112:
-            return disposer->SendProtocol(static_cast<uint16_t>(id), nullptr);
-        default:
-            return 1;
-    }
-}
 
 int Flat_RCM_MAP_GETCHARACTER(CPacketWriter* writer, const void* payload) {
     if (!payload) return 1;
@@ -366,7 +289,7 @@ int Unflat_RCM_MAP_GETCHARACTER(CPacketReader* reader) {
     c.miniGameCounter1 = r.U32();
     c.miniGameCounter2 = r.U32();
     c.openNoticeWindow = r.U32();
-    MapLogin().level = c.level;
+    SetMapLoginLevel(c.level);
 
     if (CDisposer* disposer = CDisposer::GetInstance())
         if (CServerPacketManager* current = disposer->Current())
@@ -376,13 +299,12 @@ int Unflat_RCM_MAP_GETCHARACTER(CPacketReader* reader) {
     CBugReport& reports = CBugReport::Current();
     reports.SetServerName(reports.GetServerName() + "\t" + c.name);
 
-    const MapLoginHooks& hooks = GetMapLoginHooks();
-    const bool created = hooks.createLocalPlayer && hooks.createLocalPlayer(c);
-    if (!created && hooks.quit) hooks.quit();
+    MapLoginReceivers* receivers = Receivers();
+    if (!receivers || !receivers->CreateLocalPlayer(c)) g_bQuitGame = true;
 
     if (CDisposer* disposer = CDisposer::GetInstance())
         if (CServerPacketManager* current = disposer->Current()) current->m_nMode = 1;
-    MapLogin().itemPart = 0;
+    SetMapLoginItemPart(0);
     SendMapLoginStep();
     return 0;
 }
@@ -397,42 +319,18 @@ int Unflat_RCM_MAP_GETITEMOFCHARACTER(CPacketReader* reader) {
     const uint32_t part = r.U32();
     const int n = BoundMapLoginCount(r.U8(), MapSizes::kMaxItems, arrived, MapSizes::kItemHeader,
                                      MapSizes::kItemRecord, "map-login.items");
-    const MapLoginHooks& hooks = GetMapLoginHooks();
-    for (int i = 0; i < n; ++i)
-        if (hooks.addItem) hooks.addItem(block.data() + MapSizes::kItemHeader + i * MapSizes::kItemRecord);
-    if (hooks.itemPartApplied) hooks.itemPartApplied();
+    if (MapLoginReceivers* receivers = Receivers()) {
+        for (int i = 0; i < n; ++i)
+            receivers->AddItem(block.data() + MapSizes::kItemHeader + i * MapSizes::kItemRecord);
+        receivers->ItemPartApplied();
+    }
     if (part > 4) {
         ClientLogOnce("map-login.item-part", "item part %u is not 0..4; the map login stops", part);
         return 0;
     }
-    if (part < 4) MapLogin().itemPart = part + 1;
+    if (part < 4) SetMapLoginItemPart(part + 1);
     SendMapLoginStep();
     return 0;
-}
-
-MapLoginSkillSlot ReadMapLoginSkillSlot(ByteReader& r) {
-    MapLoginSkillSlot s;
-    s.skillId = r.U16();
-    s.kept1 = r.U8();
-    s.perSkill = r.U8();
-    s.state = r.U8();
-    if (s.state == 1) s.state = 0;
-    s.coolDownMs = r.U32();
-    s.kept2 = r.U8();
-    s.expiry = r.U32();
-    return s;
-}
-
-MapLoginEffect ReadMapLoginEffect(ByteReader& r) {
-    MapLoginEffect e;
-    e.skillId = r.U16();
-    e.level = r.U8();
-    e.elapsed = r.F32();
-    r.Seek(11);
-    e.kind = r.U8();
-    e.durationMs = r.U32();
-    e.causerSerial = r.U32();
-    return e;
 }
 
 int Unflat_RCM_SKILL_GETSKILLLIST(CPacketReader* reader) {
@@ -448,13 +346,13 @@ int Unflat_RCM_SKILL_GETSKILLLIST(CPacketReader* reader) {
                        "no function info");
     const int n = BoundMapLoginCount(count, MapSizes::kMaxSkills, arrived, 8, MapSizes::kSkillRecord,
                                      "map-login.skills");
-    const MapLoginHooks& hooks = GetMapLoginHooks();
+    MapLoginReceivers* receivers = Receivers();
     for (int i = 0; i < n; ++i) {
         const MapLoginSkillSlot s = ReadMapLoginSkillSlot(r);
         if (s.skillId == 0)
             HalixException(10, "접속에 문제가 있습니다. 버그리포트로 신고해 주세요. skill kind",
                            "no function info");
-        if (hooks.addSkillSlot) hooks.addSkillSlot(s);
+        if (receivers) receivers->AddSkillSlot(s);
     }
     SendMapLoginStep();
     return 0;
@@ -474,7 +372,7 @@ int Unflat_RCM_SKILL_GETAFFECTSKILLLIST(CPacketReader* reader) {
         ByteReader e(block.data() + 8 + i * MapSizes::kEffectRecord, MapSizes::kEffectRecord);
         effects[static_cast<size_t>(i)] = ReadMapLoginEffect(e);
     }
-    if (const auto& apply = GetMapLoginHooks().activeEffects) apply(effects);
+    if (MapLoginReceivers* receivers = Receivers()) receivers->SetActiveEffects(effects);
     SendMapLoginStep();
     return 0;
 }
@@ -509,7 +407,7 @@ int Unflat_RCM_MAP_GETGUILD(CPacketReader* reader) {
     g.guildId = r.U32();
     g.allianceId = r.U32();
     MapLoginName(g.name, sizeof(g.name), block.data() + 15, MapLoginGuild::kNameSize);
-    if (const auto& apply = GetMapLoginHooks().applyGuild) apply(g);
+    if (MapLoginReceivers* receivers = Receivers()) receivers->ApplyGuild(g);
     SendMapLoginStep();
     return 0;
 }
@@ -521,7 +419,7 @@ int Unflat_RCM_MAP_GETCASTLEINFO(CPacketReader* reader) {
     const int arrived = ReadMapLoginBlock(reader, block, MapSizes::kCastles);
     const int n = BoundMapLoginCount(block[0], MapSizes::kMaxCastles, arrived, 1, MapSizes::kCastleRecord,
                                      "map-login.castles");
-    const MapLoginHooks& hooks = GetMapLoginHooks();
+    MapLoginReceivers* receivers = Receivers();
     for (int i = 0; i < n; ++i) {
         ByteReader r(block.data() + 1 + i * MapSizes::kCastleRecord, MapSizes::kCastleRecord);
         MapLoginCastle c;
@@ -533,7 +431,7 @@ int Unflat_RCM_MAP_GETCASTLEINFO(CPacketReader* reader) {
         if (c.mainStatus == 0 || c.mainStatus == 7) continue;
         for (MapLoginCastleBuilding& d : c.doors) d = ReadCastleBuilding(r);
         for (MapLoginCastleBuilding& a : c.addons) a = ReadCastleBuilding(r);
-        if (hooks.createCastle) hooks.createCastle(c);
+        if (receivers) receivers->CreateCastle(c);
     }
     SendMapLoginStep();
     return 0;
@@ -544,7 +442,7 @@ int Unflat_D111(CPacketReader* reader) {
     ReadMapLoginBlock(reader, block, MapSizes::kServerTime);
     ByteReader r(block.data(), block.size());
     if (r.U8() == 0)
-        if (const auto& time = GetMapLoginHooks().serverTime) time(r.U32(), win32::timeGetTime());
+        if (MapLoginReceivers* receivers = Receivers()) receivers->SetServerTime(r.U32(), win32::timeGetTime());
     SendMapLoginStep();
     return 0;
 }
@@ -553,7 +451,7 @@ int Unflat_D112(CPacketReader* reader) {
     uint8_t state = 0;
     if (reader) reader->ReadU8(&state);
     if (state == kMapLoginDivorced)
-        if (const auto& divorce = GetMapLoginHooks().divorce) divorce();
+        if (MapLoginReceivers* receivers = Receivers()) receivers->Divorce();
     SendMapLoginStep();
     return 0;
 }
@@ -577,6 +475,29 @@ int Unflat_RCM_MAP_STARTGAME(CPacketReader* reader) {
     s.skillPoints = r.U16();
     g_bGameStarted = 1;
     disposer->m_bStartGameWait = 0;
-    if (const auto& start = GetMapLoginHooks().startGame) start(s);
+    if (MapLoginReceivers* receivers = Receivers()) receivers->StartGame(s);
     return 0;
+}
+
+int RegisterMapLoginMessages() {
+#define ZERAV_MAP_LOGIN(id, write, read) MessageFunctions{id, #write, write, #read, read}
+    static const MessageFunctions kFunctions[] = {
+        ZERAV_MAP_LOGIN(0xD101, Flat_RCM_MAP_GETCHARACTER, Unflat_RCM_MAP_GETCHARACTER),
+        ZERAV_MAP_LOGIN(0xD102, Flat_RCM_MAP_GETITEMOFCHARACTER, Unflat_RCM_MAP_GETITEMOFCHARACTER),
+        ZERAV_MAP_LOGIN(0xD103, Flat_RCM_SKILL_GETSKILLLIST, Unflat_RCM_SKILL_GETSKILLLIST),
+        ZERAV_MAP_LOGIN(0xD104, Flat_RCM_SKILL_GETAFFECTSKILLLIST, Unflat_RCM_SKILL_GETAFFECTSKILLLIST),
+        ZERAV_MAP_LOGIN(0xD105, Flat_RCM_MAP_COMPLETION_QUEST_LIST, Unflat_RCM_MAP_COMPLETION_QUEST_LIST),
+        ZERAV_MAP_LOGIN(0xD106, Flat_RCM_MAP_CHAR_QUEST_LIST, Unflat_RCM_MAP_CHAR_QUEST_LIST),
+        ZERAV_MAP_LOGIN(0xD107, Flat_D107, Unflat_D107),
+        ZERAV_MAP_LOGIN(0xD108, Flat_D108, Unflat_D108),
+        ZERAV_MAP_LOGIN(0xD109, Flat_RCM_MAP_GETGUILD, Unflat_RCM_MAP_GETGUILD),
+        ZERAV_MAP_LOGIN(0xD10A, Flat_RCM_MAP_GETCASTLEINFO, Unflat_RCM_MAP_GETCASTLEINFO),
+        ZERAV_MAP_LOGIN(0xD10E, Flat_RCM_MAP_STARTGAME, Unflat_RCM_MAP_STARTGAME),
+        // The writers of these three are the network layer's own.
+        MessageFunctions{0xD110, nullptr, nullptr, "Unflat_RCM_MAP_LOGIN", Unflat_RCM_MAP_LOGIN},
+        MessageFunctions{0xD111, nullptr, nullptr, "Unflat_D111", Unflat_D111},
+        MessageFunctions{0xD112, nullptr, nullptr, "Unflat_D112", Unflat_D112},
+    };
+#undef ZERAV_MAP_LOGIN
+    return RegisterMessageFunctions(kFunctions);
 }

@@ -1,4 +1,4 @@
-#include "net/messages/EntityAppearanceMessages.h"
+#include "entity/EntityAppearanceMessages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
+#include "entity/EntityAppearance.h"
+#include "net/messages/ProtocolCatalogue.h"
 
 namespace {
 
@@ -69,32 +71,78 @@ void ReadAppearanceEffects(CPacketReader* reader, int count, EntityAppearance& o
                           [&](ByteReader& r) { out.m_Effects.push_back(ReadMapLoginEffect(r)); });
 }
 
-int HandAppearance(EntityAppearance& appearance) {
-    if (const auto& entity = GetEntityAppearanceHooks().entity) entity(appearance);
-    return 0;
-}
-
 // The common shape: the header, then what the message adds at 49 and beyond.
 template <typename Extra>
-int ReadHeaderAppearance(CPacketReader* reader, uint16_t message, int size, Extra extra) {
+bool ReadHeaderAppearance(CPacketReader* reader, int size, EntityAppearance& appearance, Extra extra) {
     std::vector<uint8_t> block = ReadAppearanceBlock(reader, size);
     ByteReader r(block.data(), block.size());
-    EntityAppearance appearance;
-    appearance.m_nMessage = message;
     ReadAppearanceHeader(r, appearance.m_Record);
     r.Seek(AppearSizes::kHeader + 1);
     extra(r, appearance);
-    return HandAppearance(appearance);
+    return true;
+}
+
+bool ReadMonsterWithSkills(CPacketReader* reader, EntityAppearance& appearance) {
+    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kMonsterWithSkills);
+    ByteReader r(block.data(), block.size());
+    ReadAppearanceHeader(r, appearance.m_Record);
+    r.Seek(AppearSizes::kHeader + 1);
+    appearance.m_MonsterValue16 = r.U16();
+    appearance.m_MonsterValue32 = r.U32();
+    const int skills = r.U8();
+    const int effects = r.U8();
+    ReadAppearanceSkills(reader, skills, appearance);
+    ReadAppearanceEffects(reader, effects, appearance);
+    return true;
+}
+
+bool ReadPlayerAppearance(CPacketReader* reader, EntityAppearance& appearance);
+bool ReadTrapAppearance(CPacketReader* reader, EntityAppearance& appearance);
+
+int AppearFromMessage(uint16_t message, CPacketReader* reader) {
+    EntityAppearance appearance;
+    if (ReadEntityAppearance(message, reader, appearance)) AppearEntity(appearance);
+    return 0;
 }
 
 }  // namespace
 
-EntityAppearanceHooks& GetEntityAppearanceHooks() {
-    static EntityAppearanceHooks hooks;
-    return hooks;
+bool ReadEntityAppearance(uint16_t message, CPacketReader* reader, EntityAppearance& out) {
+    out = EntityAppearance();
+    out.m_nMessage = message;
+    switch (message) {
+        case 0x1202:
+            return ReadHeaderAppearance(reader, AppearSizes::kNpc, out, [](ByteReader&, EntityAppearance&) {});
+        case 0x1203:
+            return ReadMonsterWithSkills(reader, out);
+        case 0x1208:
+            return ReadHeaderAppearance(reader, AppearSizes::kEnvironment, out,
+                                        [](ByteReader& r, EntityAppearance& a) {
+                                            if (r.U8() != 0)
+                                                a.m_Record.m_InitialState = StateID(kEnvironmentStartState);
+                                        });
+        case 0x1209:
+            return ReadPlayerAppearance(reader, out);
+        case 0x120B:
+            return ReadTrapAppearance(reader, out);
+        case 0x120C:
+            return ReadHeaderAppearance(reader, AppearSizes::kStatue, out, [](ByteReader& r, EntityAppearance& a) {
+                a.m_StatueValue = r.U32();
+                a.m_StatueFlag = r.U8();
+                a.m_StatueKind = r.U32();
+            });
+        case 0x120D:
+            return ReadHeaderAppearance(reader, AppearSizes::kMonster, out, [](ByteReader& r, EntityAppearance& a) {
+                a.m_Record.m_NpcValues[2] = r.U32();
+                a.m_Record.m_NpcValues[0] = r.U8();
+                a.m_Record.m_NpcValues[1] = r.U8();
+            });
+        default:
+            return false;
+    }
 }
 
-int Unflat_1201(CPacketReader* reader) {
+GroundItemAppearance ReadGroundItemAppearance(CPacketReader* reader) {
     std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kGroundItem);
     ByteReader r(block.data(), block.size());
     GroundItemAppearance item;
@@ -109,31 +157,10 @@ int Unflat_1201(CPacketReader* reader) {
     const uint32_t ownerId = r.U32();
     item.m_Owner = HalixID2(ownerType, ownerId);
     item.m_ItemType = r.U32();
-    if (const auto& ground = GetEntityAppearanceHooks().groundItem) ground(item);
-    return 0;
+    return item;
 }
 
-int Unflat_1202(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x1202, AppearSizes::kNpc, [](ByteReader&, EntityAppearance&) {});
-}
-
-int Unflat_1203(CPacketReader* reader) {
-    std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kMonsterWithSkills);
-    ByteReader r(block.data(), block.size());
-    EntityAppearance appearance;
-    appearance.m_nMessage = 0x1203;
-    ReadAppearanceHeader(r, appearance.m_Record);
-    r.Seek(AppearSizes::kHeader + 1);
-    appearance.m_MonsterValue16 = r.U16();
-    appearance.m_MonsterValue32 = r.U32();
-    const int skills = r.U8();
-    const int effects = r.U8();
-    ReadAppearanceSkills(reader, skills, appearance);
-    ReadAppearanceEffects(reader, effects, appearance);
-    return HandAppearance(appearance);
-}
-
-int Unflat_1206(CPacketReader* reader) {
+EntityRelocateInfo ReadEntityRelocate(CPacketReader* reader) {
     std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kPlacedAgain);
     ByteReader r(block.data(), block.size());
     EntityRelocateInfo info;
@@ -147,23 +174,14 @@ int Unflat_1206(CPacketReader* reader) {
     info.m_Position.x = r.F32();
     info.m_Position.y = r.F32();
     info.m_Position.z = r.F32();
-    info.Apply();
-    return 0;
+    return info;
 }
 
-int Unflat_1208(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x1208, AppearSizes::kEnvironment,
-                                [](ByteReader& r, EntityAppearance& a) {
-                                    if (r.U8() != 0)
-                                        a.m_Record.m_InitialState = StateID(kEnvironmentStartState);
-                                });
-}
+namespace {
 
-int Unflat_1209(CPacketReader* reader) {
+bool ReadPlayerAppearance(CPacketReader* reader, EntityAppearance& appearance) {
     std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kPlayer);
     ByteReader r(block.data(), block.size());
-    EntityAppearance appearance;
-    appearance.m_nMessage = 0x1209;
     EntityCreateInfo& record = appearance.m_Record;
     PlayerAppearanceFields& player = appearance.m_Player;
     ReadAppearanceHeader(r, record);
@@ -236,23 +254,21 @@ int Unflat_1209(CPacketReader* reader) {
         snprintf(subject, sizeof(subject), "id:%d, hair:%d", static_cast<int>(record.m_ID.m_ID),
                  static_cast<int>(record.m_StyleNumber));
         SendBugReport(1111, subject, "new entity player");
-        return 0;
+        return false;
     }
-    return HandAppearance(appearance);
+    return true;
 }
 
-int Unflat_120B(CPacketReader* reader) {
+bool ReadTrapAppearance(CPacketReader* reader, EntityAppearance& appearance) {
     std::vector<uint8_t> block = ReadAppearanceBlock(reader, AppearSizes::kTrap);
     ByteReader r(block.data(), block.size());
-    EntityAppearance appearance;
-    appearance.m_nMessage = 0x120B;
     EntityCreateInfo& record = appearance.m_Record;
     const uint32_t type = r.U32();
     const uint32_t id = r.U32();
     record.m_ID = HalixID2(type, id);
     if ((type >> 16) != kTrapKind) {
         HalixException(10, "Not Trap!", "no function info", "Network/NetGameFunction", 0);
-        return 0;
+        return false;
     }
     record.m_Position.x = r.F32();
     record.m_Position.y = r.F32();
@@ -264,22 +280,68 @@ int Unflat_120B(CPacketReader* reader) {
     record.m_nMP = r.I32();
     record.m_nMaxMP = r.I32();
     record.m_Level = r.U8();
-    return HandAppearance(appearance);
+    return true;
+}
+
+}  // namespace
+
+void ApplyCharacterStatUpdate(const uint8_t* body, size_t size) {
+    uint8_t block[kCharacterStatUpdateSize] = {};
+    if (body != nullptr) std::memcpy(block, body, size < sizeof(block) ? size : sizeof(block));
+    ByteReader r(block, sizeof(block));
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    const uint16_t value = r.U16();
+    ApplyEntityStatUpdate(HalixID2(type, id), value, block + kStatBlockOffset);
+}
+
+int Unflat_1201(CPacketReader* reader) {
+    AppearGroundItem(ReadGroundItemAppearance(reader));
+    return 0;
+}
+
+int Unflat_1202(CPacketReader* reader) {
+    return AppearFromMessage(0x1202, reader);
+}
+
+int Unflat_1203(CPacketReader* reader) {
+    return AppearFromMessage(0x1203, reader);
+}
+
+int Unflat_1206(CPacketReader* reader) {
+    ApplyEntityRelocate(ReadEntityRelocate(reader));
+    return 0;
+}
+
+int Unflat_1208(CPacketReader* reader) {
+    return AppearFromMessage(0x1208, reader);
+}
+
+int Unflat_1209(CPacketReader* reader) {
+    return AppearFromMessage(0x1209, reader);
+}
+
+int Unflat_120B(CPacketReader* reader) {
+    return AppearFromMessage(0x120B, reader);
 }
 
 int Unflat_120C(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x120C, AppearSizes::kStatue, [](ByteReader& r, EntityAppearance& a) {
-        a.m_StatueValue = r.U32();
-        a.m_StatueFlag = r.U8();
-        a.m_StatueKind = r.U32();
-    });
+    return AppearFromMessage(0x120C, reader);
 }
 
 int Unflat_120D(CPacketReader* reader) {
-    return ReadHeaderAppearance(reader, 0x120D, AppearSizes::kMonster,
-                                [](ByteReader& r, EntityAppearance& a) {
-                                    a.m_Record.m_NpcValues[2] = r.U32();
-                                    a.m_Record.m_NpcValues[0] = r.U8();
-                                    a.m_Record.m_NpcValues[1] = r.U8();
-                                });
+    return AppearFromMessage(0x120D, reader);
+}
+
+int RegisterEntityAppearanceMessages() {
+#define ZERAV_ENTITY_READ(id, fn) MessageFunctions{id, nullptr, nullptr, #fn, fn}
+    static const MessageFunctions kFunctions[] = {
+        ZERAV_ENTITY_READ(0x1201, Unflat_1201), ZERAV_ENTITY_READ(0x1202, Unflat_1202),
+        ZERAV_ENTITY_READ(0x1203, Unflat_1203), ZERAV_ENTITY_READ(0x1206, Unflat_1206),
+        ZERAV_ENTITY_READ(0x1208, Unflat_1208), ZERAV_ENTITY_READ(0x1209, Unflat_1209),
+        ZERAV_ENTITY_READ(0x120B, Unflat_120B), ZERAV_ENTITY_READ(0x120C, Unflat_120C),
+        ZERAV_ENTITY_READ(0x120D, Unflat_120D),
+    };
+#undef ZERAV_ENTITY_READ
+    return RegisterMessageFunctions(kFunctions);
 }

@@ -1,18 +1,16 @@
 #pragma once
 // The entity appearance messages of family 0x12: a ground item, an NPC or monster, a monster with
 // its skills, another player, an environment object, a trap or a guild-war statue comes into view,
-// or an entity is placed again. The readers take the body apart into the records below and hand
-// them to EntityAppearanceHooks, which the entity layer installs (it creates the entities in the
-// scene graph); without hooks a message changes nothing.
+// or an entity is placed again. The readers take the body apart into the records below and hand them
+// to the entity code (entity/EntityAppearance.h), which creates the entities in the scene graph.
+// RegisterEntityAppearanceMessages puts the readers into the message catalogue.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/Hook.h"
 #include "net/CPacketWriter.h"
 #include "net/EntityRecords.h"
-#include "net/messages/MapLoginHooks.h"
+#include "net/messages/SkillEffectRecords.h"
 
 struct EntityAppearanceSizes {
     static constexpr int kGroundItem = 48;
@@ -97,12 +95,17 @@ struct GroundItemAppearance {
     uint32_t m_ItemType = 0;
 };
 
-struct EntityAppearanceHooks {
-    Hook<std::function<void(const GroundItemAppearance&)>> groundItem{"EntityAppearanceHooks.groundItem"};
-    Hook<std::function<void(EntityAppearance&)>> entity{"EntityAppearanceHooks.entity"};
-};
+// The parsing halves of the readers below, for one body. False when the message drops the entity
+// (a 0x120B that is no trap, a 0x1209 hair style of 20 or more) or the id is not one of these.
+bool ReadEntityAppearance(uint16_t message, CPacketReader* reader, EntityAppearance& out);
+GroundItemAppearance ReadGroundItemAppearance(CPacketReader* reader);
+EntityRelocateInfo ReadEntityRelocate(CPacketReader* reader);
+// The character stat update (kCharacterStatUpdateSize bytes, short bodies zero-padded), applied to
+// its entity.
+void ApplyCharacterStatUpdate(const uint8_t* body, size_t size);
 
-EntityAppearanceHooks& GetEntityAppearanceHooks();
+// Puts the readers below into the message catalogue; returns how many ids took them.
+int RegisterEntityAppearanceMessages();
 
 int Unflat_1201(CPacketReader* reader);
 int Unflat_1202(CPacketReader* reader);

@@ -6,7 +6,6 @@
 #include <thread>
 #include <vector>
 
-#include "NetTestUtil.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/InitialRequestChain.h"
@@ -17,16 +16,17 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
+#include "net/NetTestUtil.h"
 #include "net/messages/GateMessageHooks.h"
-#include "net/messages/MapLoginHooks.h"
-#include "net/messages/MapLoginMessages.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
 #include "platform/crypto/LibCrypto.h"
+#include "shell/MapLoginMessages.h"
+#include "shell/MapLoginReceivers.h"
 #include "support/FakeMapServer.h"
 #include "support/ManualClock.h"
 
-namespace {
+namespace map_login_chain_test {
 
 using testsupport::FakeMapServer;
 using testsupport::GrItemBuilder;
@@ -38,8 +38,10 @@ struct LoginFail {
     bool operator==(const LoginFail&) const = default;
 };
 
-// Everything the chain hands upwards, as the shell's hooks would receive it.
-struct MapLoginRecorder {
+// Everything the chain hands upwards, recorded in the receivers' place: the chain is tested apart
+// from the items, skills and world the real receivers fill (MapLoginReceiversTest and the road test).
+// Failures and steps go to the loading sheet's side of the gate hooks, recorded too.
+struct MapLoginRecorder : MapLoginReceivers {
     std::vector<MapLoginCharacter> characters;
     std::vector<std::string> items;
     std::vector<MapLoginSkillSlot> skills;
@@ -56,39 +58,36 @@ struct MapLoginRecorder {
     std::string startStatBlock;
     std::vector<LoginFail> fails;
     std::vector<int32_t> steps;
-    int quits = 0;
     bool playerCreated = true;
 
-    void Install() {
-        MapLoginHooks& h = GetMapLoginHooks();
-        h = MapLoginHooks();
-        h.createLocalPlayer = [this](const MapLoginCharacter& c) {
-            characters.push_back(c);
-            return playerCreated;
-        };
-        h.addItem = [this](const uint8_t* r) { items.emplace_back(reinterpret_cast<const char*>(r), 55); };
-        h.addSkillSlot = [this](const MapLoginSkillSlot& s) { skills.push_back(s); };
-        h.activeEffects = [this](const std::vector<MapLoginEffect>& e) { effects.push_back(e); };
-        h.finishedQuests = [this](const std::vector<MapLoginFinishedQuest>& q) { finished.push_back(q); };
-        h.questSystemValue = [this](uint32_t v) { questValues.push_back(v); };
-        h.addRunningQuest = [this](const uint8_t* r, int size) {
-            running.emplace_back(reinterpret_cast<const char*>(r), static_cast<size_t>(size));
-        };
-        h.refreshTimedQuests = [this] { ++timedRefreshes; };
-        h.applyGuild = [this](const MapLoginGuild& g) { guilds.push_back(g); };
-        h.createCastle = [this](const MapLoginCastle& c) { castles.push_back(c); };
-        h.divorce = [this] { ++divorces; };
-        h.serverTime = [this](uint32_t v, uint32_t) { serverTimes.push_back(v); };
-        h.startGame = [this](const MapLoginStartGame& s) {
-            starts.push_back(s);
-            startStatBlock.assign(reinterpret_cast<const char*>(s.statBlock), 50);
-        };
-        h.loginFail = [this](int32_t p, int32_t r, uint32_t part) { fails.push_back({p, r, part}); };
-        h.quit = [this] { ++quits; };
+    bool CreateLocalPlayer(const MapLoginCharacter& c) override {
+        characters.push_back(c);
+        return playerCreated;
+    }
+    void AddItem(const uint8_t* r) override { items.emplace_back(reinterpret_cast<const char*>(r), 55); }
+    void AddSkillSlot(const MapLoginSkillSlot& s) override { skills.push_back(s); }
+    void SetActiveEffects(const std::vector<MapLoginEffect>& e) override { effects.push_back(e); }
+    void AddFinishedQuests(const std::vector<MapLoginFinishedQuest>& q) override { finished.push_back(q); }
+    void SetQuestSystemValue(uint32_t v) override { questValues.push_back(v); }
+    void AddRunningQuest(const uint8_t* r, int size) override {
+        running.emplace_back(reinterpret_cast<const char*>(r), static_cast<size_t>(size));
+    }
+    void RefreshTimedQuests() override { ++timedRefreshes; }
+    void ApplyGuild(const MapLoginGuild& g) override { guilds.push_back(g); }
+    void CreateCastle(const MapLoginCastle& c) override { castles.push_back(c); }
+    void Divorce() override { ++divorces; }
+    void SetServerTime(uint32_t v, uint32_t) override { serverTimes.push_back(v); }
+    void StartGame(const MapLoginStartGame& s) override {
+        starts.push_back(s);
+        startStatBlock.assign(reinterpret_cast<const char*>(s.statBlock), 50);
+    }
+
+    void InstallSheetSide() {
         GateMessageHooks& g = GetGateMessageHooks();
         g = GateMessageHooks();
         g.currentSheetId = [] { return kLoadingSheetId; };
         g.setLoginStep = [this](int32_t step) { steps.push_back(step); };
+        g.loginFail = [this](int32_t p, int32_t r, uint32_t part) { fails.push_back({p, r, part}); };
     }
 };
 
@@ -109,12 +108,13 @@ protected:
         previous = CVariableManagerClass::GetInstance();
         CVariableManagerClass::SetInstance(&variables);
         savedGate = GetGateMessageHooks();
-        recorder.Install();
+        recorder.InstallSheetSide();
         for (uint16_t id : {0xD10B, 0xD10C, 0xD10D, 0xD10F})
             disposer.RegisterProtocol(id, 1, 1,
                                       id == 0xD10F ? Flat_0310 : static_cast<ProtocolWriteFn>(ReturnZero),
                                       MapLoginListStandIn, 1, 0, 1, 1023, 3600.0f);
         ASSERT_EQ(RegisterAllProtocols(), 712 - 4);
+        RegisterMapLoginMessages();
         CServerPacketManager::SetMessageCipherKey(kKey, sizeof(kKey) - 1);
         server.Wire().SetCipherKey(std::string(kKey, sizeof(kKey) - 1));
         MapLoginChain::Build();
@@ -123,7 +123,6 @@ protected:
         g_SelectedCharacterNumber = 4242;
     }
     void TearDown() override {
-        GetMapLoginHooks() = MapLoginHooks();
         GetGateMessageHooks() = savedGate;
         ResetMapLoginState();
         CServerPacketManager::ResetMessageCipher();
@@ -159,7 +158,7 @@ std::string U32Body(uint32_t v) {
     return s;
 }
 
-TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToItsHook) {
+TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToTheReceivers) {
     Start();
     ASSERT_TRUE(Pump([] { return g_bGameStarted != 0; }));
 
@@ -268,4 +267,4 @@ TEST_F(MapLoginChainTest, AFailedStepStopsTheChainAndReportsUnlessTheFeatureSile
     }
 }
 
-}  // namespace
+}  // namespace map_login_chain_test

@@ -1,4 +1,4 @@
-#include "net/messages/EntityMovementMessages.h"
+#include "entity/EntityMovementMessages.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -13,6 +13,7 @@
 #include "net/CNetCommandManager.h"
 #include "net/CPendingProtocolList.h"
 #include "net/NetEntityLink.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 
 namespace {
@@ -521,4 +522,30 @@ int Flat_1211(CPacketWriter* writer, const void* payload) {
     w.U32(m.targetPair.m_Type).U32(m.targetPair.m_ID);
     w.I32(m.moveMode).F32(m.facing);
     return writer->WriteBytes(MovementBodySizes::kMoveReport1211, w.Bytes().data());
+}
+
+int RegisterEntityMovementMessages() {
+#define ZERAV_MOVE_READ(id, fn) MessageFunctions{id, nullptr, nullptr, #fn, fn}
+#define ZERAV_MOVE_WRITE(id, fn) MessageFunctions{id, #fn, fn, nullptr, nullptr}
+    static const MessageFunctions kFunctions[] = {
+        ZERAV_MOVE_READ(0x1204, Unflat_1204), ZERAV_MOVE_READ(0x1205, Unflat_1205),
+        ZERAV_MOVE_READ(0x120A, Unflat_120A), ZERAV_MOVE_READ(0x120E, Unflat_120E),
+        ZERAV_MOVE_READ(0x1210, Unflat_1210), ZERAV_MOVE_READ(0x1212, Unflat_1212),
+        ZERAV_MOVE_READ(0x1301, Unflat_1301), ZERAV_MOVE_READ(0x1309, Unflat_1309),
+        ZERAV_MOVE_READ(0x130B, Unflat_130B), ZERAV_MOVE_READ(0x1407, Unflat_1407),
+        ZERAV_MOVE_READ(0x1408, Unflat_1408), ZERAV_MOVE_READ(0x140A, Unflat_140A),
+        ZERAV_MOVE_READ(0x140C, Unflat_140C), ZERAV_MOVE_READ(0x1505, Unflat_1505),
+        ZERAV_MOVE_READ(0x1801, Unflat_1801), ZERAV_MOVE_READ(0x1803, Unflat_1803),
+        ZERAV_MOVE_READ(0x1805, Unflat_1805), ZERAV_MOVE_READ(0x1806, unflat_lifemana),
+        ZERAV_MOVE_READ(0x1809, Unflat_1809), ZERAV_MOVE_READ(0x180B, Unflat_180B),
+        ZERAV_MOVE_READ(0x180C, Unflat_180C), ZERAV_MOVE_READ(0x180F, Unflat_180F),
+        ZERAV_MOVE_READ(0x1816, Unflat_1816), ZERAV_MOVE_READ(0x1B0D, Unflat_1B0D),
+        ZERAV_MOVE_READ(0x1B0E, Unflat_1B0E), ZERAV_MOVE_READ(0x1B1F, Unflat_1B1F),
+        ZERAV_MOVE_READ(0x1E0D, Unflat_1E0D), ZERAV_MOVE_READ(0x1E0E, Unflat_1E0E),
+        ZERAV_MOVE_WRITE(0x1207, Flat_1207), ZERAV_MOVE_WRITE(0x120F, Flat_120F),
+        ZERAV_MOVE_WRITE(0x1211, Flat_1211),
+    };
+#undef ZERAV_MOVE_READ
+#undef ZERAV_MOVE_WRITE
+    return RegisterMessageFunctions(kFunctions);
 }

@@ -3,15 +3,43 @@
 #include <string>
 #include <vector>
 
+#include "core/ClientGlobals.h"
 #include "core/InitialRequestChain.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/MapLoginBuilders.h"
 #include "net/CDisposer.h"
 #include "net/messages/GateMessageHooks.h"
-#include "net/messages/MapLoginHooks.h"
-#include "net/messages/MapLoginMessages.h"
+#include "shell/MapLoginMessages.h"
+#include "shell/MapLoginReceivers.h"
 
-namespace {
+namespace map_login_replies_test {
+
+// The chain's readers in front of a recorder in the receivers' place: what the real receivers make of
+// the records is MapLoginReceiversTest's and the road test's.
+struct RepliesRecorder : MapLoginReceivers {
+    bool CreateLocalPlayer(const MapLoginCharacter& c) override {
+        character = c;
+        return true;
+    }
+    void AddItem(const uint8_t*) override { ++items; }
+    void AddSkillSlot(const MapLoginSkillSlot& s) override { skills.push_back(s); }
+    void SetActiveEffects(const std::vector<MapLoginEffect>& e) override { effects = e.size(); }
+    void AddFinishedQuests(const std::vector<MapLoginFinishedQuest>& q) override { finished = q.size(); }
+    void AddRunningQuest(const uint8_t* r, int) override { running.push_back(r[0]); }
+    void RefreshTimedQuests() override { ++timedRefreshes; }
+    void CreateCastle(const MapLoginCastle& c) override { castles.push_back(c); }
+    void StartGame(const MapLoginStartGame&) override { ++starts; }
+
+    MapLoginCharacter character;
+    int items = 0;
+    std::vector<MapLoginSkillSlot> skills;
+    size_t effects = 0;
+    size_t finished = 0;
+    std::vector<uint8_t> running;
+    int timedRefreshes = 0;
+    std::vector<MapLoginCastle> castles;
+    int starts = 0;
+};
 
 // Replies fed straight to their readers; no connection, so each "next step" only moves the index.
 class MapLoginRepliesTest : public ::testing::Test {
@@ -22,28 +50,14 @@ protected:
         g = GateMessageHooks();
         g.currentSheetId = [this] { return sheet; };
         g.setLoginStep = [](int32_t) {};
-        MapLoginHooks& h = GetMapLoginHooks();
-        h = MapLoginHooks();
-        h.createLocalPlayer = [this](const MapLoginCharacter& c) {
-            character = c;
-            return true;
-        };
-        h.addItem = [this](const uint8_t*) { ++items; };
-        h.addSkillSlot = [this](const MapLoginSkillSlot& s) { skills.push_back(s); };
-        h.activeEffects = [this](const std::vector<MapLoginEffect>& e) { effects = e.size(); };
-        h.finishedQuests = [this](const std::vector<MapLoginFinishedQuest>& q) { finished = q.size(); };
-        h.addRunningQuest = [this](const uint8_t* r, int) { running.push_back(r[0]); };
-        h.refreshTimedQuests = [this] { ++timedRefreshes; };
-        h.createCastle = [this](const MapLoginCastle& c) { castles.push_back(c); };
-        h.startGame = [this](const MapLoginStartGame&) { ++starts; };
-        h.quit = [this] { ++quits; };
+        g_bQuitGame = false;
         MapLoginChain::Build();
         MapLoginChain::Reset();
         ResetMapLoginState();
     }
     void TearDown() override {
-        GetMapLoginHooks() = MapLoginHooks();
         GetGateMessageHooks() = savedGate;
+        g_bQuitGame = false;
         ResetMapLoginState();
         MapLoginChain::Reset();
     }
@@ -55,16 +69,16 @@ protected:
 
     GateMessageHooks savedGate;
     int32_t sheet = kLoadingSheetId;
-    MapLoginCharacter character;
-    int items = 0;
-    std::vector<MapLoginSkillSlot> skills;
-    size_t effects = 0;
-    size_t finished = 0;
-    std::vector<uint8_t> running;
-    int timedRefreshes = 0;
-    std::vector<MapLoginCastle> castles;
-    int starts = 0;
-    int quits = 0;
+    RepliesRecorder recorder;
+    MapLoginCharacter& character = recorder.character;
+    int& items = recorder.items;
+    std::vector<MapLoginSkillSlot>& skills = recorder.skills;
+    size_t& effects = recorder.effects;
+    size_t& finished = recorder.finished;
+    std::vector<uint8_t>& running = recorder.running;
+    int& timedRefreshes = recorder.timedRefreshes;
+    std::vector<MapLoginCastle>& castles = recorder.castles;
+    int& starts = recorder.starts;
 };
 
 TEST_F(MapLoginRepliesTest, CharacterReplyFillsTheLocalCharacter) {
@@ -212,8 +226,10 @@ TEST_F(MapLoginRepliesTest, WithoutTheLoadingSheetChainFunctionsFailAndQuit) {
     CPacketWriter writer(CPacketWriter::kPoolCapacity);
     const uint32_t id = 5;
     EXPECT_EQ(Flat_RCM_MAP_GETCHARACTER(&writer, &id), 1);
+    EXPECT_TRUE(g_bQuitGame);
+    g_bQuitGame = false;
     EXPECT_EQ(Feed(Unflat_RCM_MAP_GETGUILD, fixtures::GuildBody(1, 2, 3, 4, 5, "G")), 1);
-    EXPECT_EQ(quits, 2);
+    EXPECT_TRUE(g_bQuitGame);
     EXPECT_EQ(GetInitialRequestStep(), 0);
     // These two do without the sheet.
     EXPECT_EQ(Feed(Unflat_D111, fixtures::ServerTimeBody(0, 1)), 0);
@@ -233,4 +249,4 @@ TEST_F(MapLoginRepliesTest, ChainRequestsWriteTheirLayouts) {
     EXPECT_EQ(Flat_RCM_MAP_GETCHARACTER(&full, &id), 1);  // no room: not sent as if written
 }
 
-}  // namespace
+}  // namespace map_login_replies_test

@@ -1,7 +1,8 @@
 #pragma once
 // Entity removal, state, movement, facing, life and status messages, the attack result that queues a
 // network command, and the local player's movement and heading reports. Entities are reached through
-// NetEntityLink; a message about an entity that is not there is dropped.
+// NetEntityLink; a message about an entity that is not there is dropped. RegisterEntityMovementMessages
+// puts them into the message catalogue.
 #include "core/HalixID2.h"
 #include "net/CPacketWriter.h"
 #include "net/NetEntityLink.h"
@@ -90,6 +91,9 @@ int Unflat_1B0E(CPacketReader* reader);
 int Unflat_1B1F(CPacketReader* reader);
 int Unflat_1E0D(CPacketReader* reader);
 int Unflat_1E0E(CPacketReader* reader);
+
+// Puts the readers and writers of this file into the message catalogue; returns how many ids took them.
+int RegisterEntityMovementMessages();
 
 // The payload of these writers is the moving entity; for any other than the local player the body
 // stays empty.

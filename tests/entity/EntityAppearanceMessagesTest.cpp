@@ -3,18 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "NetTestUtil.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "entity/EntityAppearanceMessages.h"
 #include "fixtures/EntityAppearanceBuilders.h"
-#include "net/CDisposer.h"
-#include "net/CServerPacketManager.h"
 #include "net/EntityRecords.h"
-#include "net/messages/EntityAppearanceMessages.h"
-#include "net/messages/ProtocolCatalogue.h"
 #include "support/BugReportCapture.h"
 
-namespace {
+namespace entity_appearance_messages_test {
 
 using fixtures::EntityHeaderFields;
 
@@ -34,35 +30,24 @@ EntityHeaderFields AppearHeader(uint32_t type, uint32_t id) {
     return h;
 }
 
-// Messages go through the real packet manager: framed into a connection's queue and dispatched to
-// the catalogue's readers, whose hand-overs are recorded here.
+// The parsing half of each reader, on the body as it arrives; what the entity code makes of the
+// records (and the dispatch through the catalogue) is tested in EntityAppearanceTest.
 class EntityAppearanceMessagesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_GT(RegisterAllProtocols(), 0);
-        EntityAppearanceHooks& hooks = GetEntityAppearanceHooks();
-        hooks.entity = [this](EntityAppearance& a) { entities.push_back(a); };
-        hooks.groundItem = [this](const GroundItemAppearance& g) { items.push_back(g); };
-        GetEntityRecordHooks().applyRelocate = [this](const EntityRelocateInfo& r) {
-            relocations.push_back(r);
-        };
-        ResetClientLogOnceForTesting();
-    }
-    void TearDown() override {
-        GetEntityAppearanceHooks() = EntityAppearanceHooks();
-        GetEntityRecordHooks() = EntityRecordHooks();
-    }
+    void SetUp() override { ResetClientLogOnceForTesting(); }
 
     void Deliver(uint16_t id, const std::string& body) {
-        std::string bytes =
-            nettest::U32(static_cast<uint32_t>(id) | static_cast<uint32_t>(body.size()) << 16);
-        ASSERT_EQ(base.Feed(0, bytes + body), 1);
-        manager.DispatchMessages(base, 3);
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        if (id == 0x1201) {
+            items.push_back(ReadGroundItemAppearance(&reader));
+        } else if (id == 0x1206) {
+            relocations.push_back(ReadEntityRelocate(&reader));
+        } else {
+            EntityAppearance appearance;
+            if (ReadEntityAppearance(id, &reader, appearance)) entities.push_back(appearance);
+        }
     }
 
-    CDisposer disposer{0};
-    nettest::LocalBase base{1, 16};
-    CServerPacketManager manager;
     std::vector<EntityAppearance> entities;
     std::vector<GroundItemAppearance> items;
     std::vector<EntityRelocateInfo> relocations;
@@ -276,9 +261,10 @@ TEST_F(EntityAppearanceMessagesTest, PlayerBodyAndItsVariablePart) {
 }
 
 TEST_F(EntityAppearanceMessagesTest, PlayerReadsOnlyWhatItsCountsAndLengthsAllow) {
-    auto Read = [](const std::string& body) {
+    auto Read = [this](const std::string& body) {
         CPacketReader reader(static_cast<int>(body.size()), body.data());
-        Unflat_1209(&reader);
+        EntityAppearance appearance;
+        if (ReadEntityAppearance(0x1209, &reader, appearance)) entities.push_back(appearance);
         return reader.ReadPosition();
     };
     fixtures::PlayerFields bare;
@@ -334,17 +320,4 @@ TEST(EntityRecordsTest, VectorsDifferFromATenThousandthOn) {
     }
 }
 
-TEST(EntityRecordsTest, StatUpdateHandsKeyValueAndBlockOnZeroPaddingShortBodies) {
-    std::vector<std::string> seen;
-    GetEntityRecordHooks().applyStatUpdate = [&](const HalixID2& key, uint16_t value, const uint8_t* block) {
-        seen.push_back(std::to_string(key.m_Type) + "/" + std::to_string(key.m_ID) + " " +
-                       std::to_string(value) + " " + std::string(reinterpret_cast<const char*>(block), 50));
-    };
-    std::string body = nettest::U32(0x30104) + nettest::U32(7) + std::string("\x05\x01\0\0", 4) + "ABC";
-    ApplyCharacterStatUpdate(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-    GetEntityRecordHooks() = EntityRecordHooks();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], "196868/7 261 ABC" + std::string(47, '\0'));
-}
-
-}  // namespace
+}  // namespace entity_appearance_messages_test

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "entity/EntityDispatch.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CPendingProtocolList.h"
-#include "net/EntityDispatch.h"
 #include "net/FakeNetEntityLink.h"
 #include "support/BugReportScope.h"
 
-namespace {
+namespace entity_movement_messages_test {
 
 using fixtures::MoveFields;
 using fixtures::ReportFields;
@@ -422,4 +422,4 @@ TEST_F(MovementReportTest, NoReportForOthersAndNoDirectionlessTarget) {
     EXPECT_EQ(sent, fixtures::MoveReport1211Body(still));
 }
 
-}  // namespace
+}  // namespace entity_movement_messages_test

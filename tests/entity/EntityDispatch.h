@@ -1,8 +1,10 @@
 #pragma once
 // Delivers message bodies the way the game frame does: framed on a connection, drained by the real
-// CServerPacketManager and handed to the read function the catalogue registered for the id.
+// CServerPacketManager and handed to the read function the catalogue holds for the id, with the entity
+// library's movement functions registered.
 #include <string>
 
+#include "entity/EntityMovementMessages.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
@@ -16,7 +18,10 @@ class EntityDispatch {
 public:
     static constexpr int kGameFrame = 3;
 
-    EntityDispatch() { RegisterAllProtocols(); }
+    EntityDispatch() {
+        RegisterAllProtocols();
+        RegisterEntityMovementMessages();
+    }
 
     void Deliver(uint16_t id, const std::string& body) {
         base.Feed(0, fixtures::WireMessage(id, body));
