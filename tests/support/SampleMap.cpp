@@ -84,6 +84,7 @@ std::vector<PlacementFields> SamplePagePlacements(int px, int pz) {
         f.position[0] = x - originX;
         f.position[1] = SampleGroundHeight(x, z);
         f.position[2] = z - originZ;
+        f.rotation[1] = o.heading;
         records.push_back(f);
     }
     return records;
