@@ -21,6 +21,7 @@
 #include "support/EntityModelBase.h"
 #include "support/TempDir.h"
 #include "world/HalixWorldClass.h"
+#include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -112,7 +113,13 @@ TEST_F(WorldObjectsWiring, PlacedObjectsStandWhereTheWorldPutsThemAndComeBackFro
     graph.Update();
     building->SceneRender(1, 0, 0, 0);
     EXPECT_EQ(Model(building)->renders, 1) << "drawn without a per-frame actor update";
-    ASSERT_NE(building->GetCollisionBase(), nullptr) << "and solid where it is drawn";
+    // And solid where it is drawn: a walk through it meets its box.
+    D3DXVECTOR3 hit, normal;
+    float distance = 0.0f;
+    const D3DXVECTOR3 up(0.0f, 60.0f, 0.0f);
+    EXPECT_EQ(TraceCollisionObjects(nullptr, at + up + D3DXVECTOR3(-400.0f, 0.0f, 0.0f),
+                                    at + up + D3DXVECTOR3(400.0f, 0.0f, 0.0f), &hit, &distance, &normal),
+              building);
 
     // The world lets go of its cell: the object goes back to the pool after the deleter's wait...
     graph.RemoveEntity(building);
