@@ -113,7 +113,8 @@ EntityObjectClass* CEntityFactory::AllocFromPool(uint32_t kind) {
     return m_Pools[pool]->Alloc();
 }
 
-EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r, const GR_NewEntityItem* items) {
+EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r,
+                                                     const GR_NewEntityItem* items) {
     EntityObjectClass* e = Build(r, items);
     if (e) ApplyServerRecord(e, *r);
     if (e && (r->m_ID.m_Type >> 16) != 13 && m_Registrar) m_Registrar(e);

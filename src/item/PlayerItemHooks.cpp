@@ -78,7 +78,8 @@ void InstallPlayerItemHooks() {
     // The meshes follow when the model is built and dressed from the slots.
     hooks.addEntityItem = [](CPlayer* player, const GR_NewEntityItem& entry) {
         HalixItemManager* items = HalixItemManager::GetInstance();
-        if (items && player->GetItemSlots()) items->CreateAndAddNewEntityItem(entry, *player->GetItemSlots(), false);
+        if (items && player->GetItemSlots())
+            items->CreateAndAddNewEntityItem(entry, *player->GetItemSlots(), false);
     };
     hooks.dressInstance = DressPlayerModel;
     // A change on a model still loading is left to its dressing.

@@ -5,6 +5,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/EntityObjectClass.h"
+#include "item/PlayerItemHooks.h"
 #include "net/EntityRecords.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -64,6 +65,10 @@ void InstallWorldStreamingHooks() {
 
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();
+}
+
+void InstallItemWiring() {
+    InstallPlayerItemHooks();
 }
 
 void InstallEntityWiring() {}

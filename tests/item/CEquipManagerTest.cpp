@@ -354,10 +354,10 @@ TEST_F(EquipWorld, StyleColourPartsOutsideZeroToThreeAreRejected) {
 TEST_F(EquipWorld, TemplatePartMeshSwapsTheStageOfAnObjectWhoseTemplateNamesAPartTable) {
     testsupport::BugReportCapture reports;
     IefFile stages;
-    stages.lists.push_back(IefList{0,
-                                   {IefRecordWithMesh(1, 0, "statue_whole.gmf"),
-                                    IefRecordWithMesh(2, 0, "statue_cracked.gmf"),
-                                    IefRecordWithMesh(3, 0, "statue_broken.gmf")}});
+    stages.lists.push_back(
+        IefList{0,
+                {IefRecordWithMesh(1, 0, "statue_whole.gmf"), IefRecordWithMesh(2, 0, "statue_cracked.gmf"),
+                 IefRecordWithMesh(3, 0, "statue_broken.gmf")}});
     dir.Write("model/player/ief/m_etc_brine_A.ief", fixtures::WriteIef(stages));  // object table 3
     CEquipManager objects(dir.Path());
     CEntityScriptTable templates{""};

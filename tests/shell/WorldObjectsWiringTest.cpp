@@ -16,7 +16,6 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTestKit.h"
-#include "item/PlayerItemHooks.h"
 #include "shell/CompositionRoot.h"
 #include "support/EntityModelBase.h"
 #include "support/TempDir.h"
@@ -57,7 +56,7 @@ protected:
         UseScripts();
         // As the client manager does: the player hooks before the factory, whose pooled players take
         // their item slots when they are built.
-        InstallPlayerItemHooks();
+        InstallItemWiring();
         factory = std::make_unique<CEntityFactory>(0.01f);
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(*factory, graph);
@@ -102,8 +101,8 @@ TEST_F(WorldObjectsWiring, PlacedObjectsStandWhereTheWorldPutsThemAndComeBackFro
     const WorldStreamingHooks& world = HalixWorldClass::Hooks();
     ASSERT_TRUE(world.createPlacedEntity);
     const D3DXVECTOR3 at(1200.0f, 40.0f, 1700.0f), turned(0.0f, 1.5f, 0.0f), one(1.0f, 1.0f, 1.0f);
-    auto* building = dynamic_cast<EntityObjectClass*>(world.createPlacedEntity(HalixID2(kBuilding, 5), at,
-                                                                                turned, one));
+    auto* building =
+        dynamic_cast<EntityObjectClass*>(world.createPlacedEntity(HalixID2(kBuilding, 5), at, turned, one));
     ASSERT_NE(building, nullptr);
     EXPECT_NE(building->GetSceneNode(), nullptr) << "in the scene graph's sphere tree";
     ASSERT_TRUE(building->IsActorReady());

@@ -61,11 +61,11 @@ struct SamplePlacedObject {
     float halfWidth, height;
 };
 struct SamplePlacedObjects {
-    static constexpr SamplePlacedObject kHouse = {0x60001, "b_sample_house.gbf", 0xFFD02060, {-480.0f, 640.0f},
-                                                  0.6f, 150.0f, 260.0f};
+    static constexpr SamplePlacedObject kHouse = {
+        0x60001, "b_sample_house.gbf", 0xFFD02060, {-480.0f, 640.0f}, 0.6f, 150.0f, 260.0f};
     // A blossom tree: pale pink, far from the greens of the ground.
-    static constexpr SamplePlacedObject kTree = {0x70001, "t_sample_tree.gbf", 0xFFE0A0C0, {420.0f, 600.0f},
-                                                 -0.6f, 45.0f, 300.0f};
+    static constexpr SamplePlacedObject kTree = {
+        0x70001, "t_sample_tree.gbf", 0xFFE0A0C0, {420.0f, 600.0f}, -0.6f, 45.0f, 300.0f};
 };
 
 // Starting places (portal ids) the sample's portal table lists for the creation window; the first
