@@ -174,10 +174,28 @@ void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {
     holder->AddInstance(key.m_ID, inst);
 }
 
+void ActorCache::BuildStaticPart(const ActorCacheRequest& r) {
+    if (g_bQuitGame) return;
+    ActorCoreHolder* holder = FindOrCreateHolder(r);
+    ActorModelPort* port = ActorModelPort::Get();
+    if (!port) return;
+    if (EntityTemplateDb* db = EntityTemplateDb::GetInstance())
+        db->RegisterModelBounds(r.m_ModelKey.m_Type, port->GetCoreBounds(holder->GetCore()));
+    HalixActorInst* inst = port->CreateInstance(holder->GetCore(), r.m_ModelKey.m_Type, false);
+    if (!inst) return;
+    port->SetMixerEnabled(inst, false);
+    // Placed objects never move: their one placement is made here, before anyone can draw them.
+    port->Update(inst, r.m_Position, r.m_Rotation, true, 1.0f, 0.0f, 1.0f);
+    holder->AddInstance(r.m_ModelKey.m_ID, inst);
+}
+
 void ActorCache::Execute(const ActorCacheRequest& r) {
     switch (r.m_Kind) {
         case kBuildPart:
-            BuildActorPart(r, false);
+            if (r.m_bStatic)
+                BuildStaticPart(r);
+            else
+                BuildActorPart(r, false);
             break;
         case kReleasePart:
             if (g_bQuitGame) break;
@@ -231,6 +249,8 @@ HalixID2 ActorCache::RequestActorPart(const HalixID2& entity, bool isStatic, int
     r.m_Part = part;
     if (!immediate && !m_bSuspended)
         Push(r);
+    else if (isStatic)
+        BuildStaticPart(r);
     else
         BuildActorPart(r, true);
     return r.m_ModelKey;

@@ -109,6 +109,8 @@ private:
     void RunLoader();
     void Execute(const ActorCacheRequest& r);
     void BuildActorPart(const ActorCacheRequest& r, bool now);
+    // A placed object's part: no projected shadow, placed once at the request's position.
+    void BuildStaticPart(const ActorCacheRequest& r);
     void BuildTerrainPage(const ActorCacheRequest& r);
     void FreeTerrainPage(uint32_t serial);
     ActorCoreHolder* FindOrCreateHolder(const ActorCacheRequest& r);

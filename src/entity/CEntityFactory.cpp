@@ -44,6 +44,7 @@ EntityObjectClass* CEntityPoolBase::Alloc() {
     EntityObjectClass* e = m_Free.back();
     m_Free.pop_back();
     --m_nFreeCount;
+    e->MarkReused();
     return e;
 }
 
@@ -112,19 +113,30 @@ EntityObjectClass* CEntityFactory::AllocFromPool(uint32_t kind) {
     return m_Pools[pool]->Alloc();
 }
 
-EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r, const GR_NewEntityItem*) {
-    EntityObjectClass* e = CreateNetEntity(r);
+EntityObjectClass* CEntityFactory::CreateWorldEntity(const EntityCreateInfo* r,
+                                                     const GR_NewEntityItem* items) {
+    EntityObjectClass* e = Build(r, items);
     if (e) ApplyServerRecord(e, *r);
     if (e && (r->m_ID.m_Type >> 16) != 13 && m_Registrar) m_Registrar(e);
     return e;
 }
 
 EntityObjectClass* CEntityFactory::CreateNetEntity(const EntityCreateInfo* r) {
+    return Build(r, nullptr);
+}
+
+EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_NewEntityItem* items) {
     if (!r) return nullptr;
     uint32_t kind = r->m_ID.m_Type >> 16;
     if (kind == 28) return nullptr;
     EntityObjectClass* e = EntityTemplateDb::AllocEntityObject(&r->m_ID);
     if (!e) return nullptr;
+    // Worn items go into the player's slots before the set-up: a model built at once is dressed from them.
+    auto* player = dynamic_cast<CPlayer*>(e);
+    const auto& addItem = GetPlayerHooks().addEntityItem;
+    if (player && items && addItem)
+        for (int i = 0; i < kNewEntityItemCount; ++i)
+            if (items[i].id != 0) addItem(player, items[i]);
     D3DXVECTOR3 one(1, 1, 1);
     if (kind == 30)
         e->Setup(&r->m_ID, r->m_Name.c_str(), &r->m_Position, &r->m_Rotation, &r->m_Scale, 0,

@@ -1,10 +1,10 @@
 #pragma once
 // Creates entities from server records through the class pools of their kinds, and releases them
 // to the deferred deleter.
-// Players take their item slots from the item library's pool through PlayerHooks.
-// Minimal for now: no player appearance, vehicles, projectiles or command queues (the player and
-// command issues add them); registration goes to an installable registrar until the scene graph
-// exists.
+// Players take their item slots from the item library's pool through PlayerHooks, and the items
+// the server says they wear go into those slots through the same hooks.
+// Minimal for now: no vehicles, projectiles or command queues (the player and command issues add
+// them); registration goes to an installable registrar until the scene graph exists.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -59,6 +59,9 @@ public:
     }
 
 private:
+    // Takes the object of the record's kind, puts a player's worn items into its slots, sets it up.
+    EntityObjectClass* Build(const EntityCreateInfo* record, const GR_NewEntityItem* items);
+
     inline static CEntityFactory* s_pInstance = nullptr;
     std::array<std::unique_ptr<CEntityPoolBase>, kPoolCount> m_Pools;
     Hook<std::function<void(EntityObjectClass*)>> m_Registrar{"CEntityFactory.m_Registrar"};

@@ -399,6 +399,13 @@ void CPlayer::SelectWeaponAnimations() {
     if (hooks.selectWeaponAnimations) hooks.selectWeaponAnimations(this);
 }
 
+void CPlayer::SetupInstance(HalixActorInst* model) {
+    const PlayerHooks& hooks = GetPlayerHooks();
+    if (hooks.dressInstance) hooks.dressInstance(this, model);
+    SelectWeaponAnimations();
+    m_bVehicleRefreshPending = 1;
+}
+
 void CPlayer::SetCharacterOptions(int32_t word) {
     m_bOptionFlagB = (word >> 4) & 1;
     m_nOptionWord = word;

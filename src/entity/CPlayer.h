@@ -15,6 +15,7 @@
 
 class CPlayer;
 class HalixActorInst;
+struct GR_NewEntityItem;
 class HalixItemSlotManager;
 
 struct EquipChange {
@@ -41,6 +42,12 @@ struct PlayerHooks {
     // Equipment of other players: create and equip an item, remove a slot's item.
     Hook<std::function<void(CPlayer*, const HalixID2& item)>> createAndEquip{"PlayerHooks.createAndEquip"};
     Hook<std::function<void(CPlayer*, int32_t slot)>> removeEquip{"PlayerHooks.removeEquip"};
+    // An item the server says the player wears: created into the player's item slots (the meshes
+    // follow when the model is dressed).
+    Hook<std::function<void(CPlayer*, const GR_NewEntityItem& item)>> addEntityItem{
+        "PlayerHooks.addEntityItem"};
+    // Dresses a freshly built model of the player: styles, then the worn items, slot by slot.
+    Hook<std::function<void(CPlayer*, HalixActorInst*)>> dressInstance{"PlayerHooks.dressInstance"};
     // Weapon type and attack animations from the equipped weapon.
     Hook<std::function<void(CPlayer*)>> selectWeaponAnimations{"PlayerHooks.selectWeaponAnimations"};
     // Style changes on a model instance (previous, current).
@@ -133,6 +140,9 @@ public:
     void ClearShortText() { m_ShortText.clear(); }
     void SetTitleText(const char* text);
     void SelectWeaponAnimations();
+    // The player's part of preparing a freshly built model: its look and worn items, its weapon
+    // animations, and the vehicle again on the next update.
+    void SetupInstance(HalixActorInst* model);
     // Upper-body yaw and body-turn excess (degrees) of a twist: beyond +-90 the yaw is held at
     // +-80 and the rest turns the body.
     static void SplitTwist(float twist, float* yaw, float* excess);
@@ -158,6 +168,9 @@ public:
     int32_t GetLookValueA() const { return m_nLookValueA; }
     int32_t GetLookValueB() const { return m_nLookValueB; }
     int32_t GetLookValueBPrevious() const { return m_nLookValueBPrevious; }
+    // The style colour pair now and before its last change.
+    const int32_t (&GetStyleColour() const)[2] { return m_StyleColour; }
+    const int32_t (&GetStyleColourPrevious() const)[2] { return m_StyleColourPrevious; }
     void SetGuild(int32_t id, const std::string& name) {
         m_nGuildId = id;
         m_GuildName = name;

@@ -84,6 +84,8 @@ public:
         m_bReleased = 1;
         m_fReleaseTime = when;
     }
+    // A pooled object handed out again is no longer a released one.
+    void MarkReused() { m_bReleased = 0; }
     double GetReleaseTime() const { return m_fReleaseTime; }
     bool IsActorUpdated() const { return m_bActorUpdated != 0; }
     bool IsHiddenInScene() const { return m_bHiddenInScene != 0; }

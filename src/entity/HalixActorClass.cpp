@@ -5,6 +5,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CBiotic.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "tables/AnimationNameTable.h"
@@ -113,8 +114,9 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     return ok;
 }
 
-void HalixActorClass::SetupInstance(HalixActorInst*) {
+void HalixActorClass::SetupInstance(HalixActorInst* inst) {
     if (!m_pOwner || m_pOwner->IsReleased()) return;
+    if (auto* player = dynamic_cast<CPlayer*>(m_pOwner)) player->SetupInstance(inst);
     m_pOwner->ChangeAnimation(m_pOwner->GetState().Get(), 0);
 }
 
@@ -127,6 +129,15 @@ int HalixActorClass::UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& r
 
 void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded() || !entity->IsActorUpdated()) return;
+    Draw(pass, mount);
+}
+
+void StaticActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
+    if (!entity || entity->IsReleased() || !CheckLoaded()) return;
+    Draw(pass, mount);
+}
+
+void HalixActorClass::Draw(int pass, HalixActorInst* mount) {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return;

@@ -57,6 +57,9 @@ public:
     int GetDrawCount() const { return m_nDrawCount; }
 
 protected:
+    // Draws the current instance (and the mount) with the fade's alpha.
+    void Draw(int pass, HalixActorInst* mount);
+
     int32_t m_nPartCount = 1;
     uint32_t m_nCurrentPart = 0;
     std::vector<HalixActorInst*> m_Parts;
@@ -74,9 +77,12 @@ public:
     using HalixActorClass::HalixActorClass;
 };
 
+// Placed once by the cache when its part is built: drawn without waiting for a per-frame update.
 class StaticActorClass : public HalixActorClass {
 public:
     using HalixActorClass::HalixActorClass;
+
+    void Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) override;
 
 private:
     [[maybe_unused]] uint32_t m_StaticShadow = 0;

@@ -6,6 +6,7 @@
 #include "core/GemFileSystem.h"
 #include "core/HalixResourceManager.h"
 #include "entity/ActorModelPort.h"
+#include "entity/EntityTemplateDb.h"
 #include "item/CInventorySlotManager.h"
 #include "item/HalixItem.h"
 #include "item/EquipEntity.h"
@@ -593,6 +594,20 @@ void CEquipManager::ApplyUniformLook(EquipEntity* entity, HalixActorInst* actor)
         RemovePart(DefaultLook(modelCode, part), actor);
         ApplyPart(m_Definitions.GetPlayerPart(modelCode, 1, 10, part), actor);
     }
+}
+
+void CEquipManager::ChangeTemplatePartMesh(uint32_t typeWord, HalixActorInst* actor, int from, int to) {
+    const int32_t key = GetTemplatePartTableKey(EntityTemplateDb::FindScript(typeWord));
+    if (key < 0 || !actor) return;
+    std::lock_guard lock(m_Lock);
+    if (from != to) RemovePart(m_Definitions.GetEtcPart(key, from + 1, 0, 0), actor);
+    ApplyPart(m_Definitions.GetEtcPart(key, to + 1, 0, 0), actor);
+}
+
+int32_t CEquipManager::GetTemplatePartTableKey(const EntityScript* script) {
+    // Only the statues' templates carry a part table; its key is their first kept word.
+    const auto* statue = dynamic_cast<const StatueScript*>(script);
+    return statue ? static_cast<int32_t>(statue->m_Word108) : -1;
 }
 
 void CEquipManager::AttachHandMesh(EquipEntity* entity, HalixActorInst* actor, int slot, bool attach) {

@@ -10,6 +10,7 @@
 #include "item/EquipDef.h"
 
 class CItemScript;
+class EntityScript;
 class EquipEntity;
 class HalixActorInst;
 class HalixItemBase;
@@ -41,6 +42,11 @@ public:
     void ChangePetStyle(int32_t petKey, HalixActorInst* actor, int b, int c, int d, int e);
     void ChangePetLook(int32_t petKey, HalixActorInst* actor, int from, int to, const CItemScript* petScript);
     void ApplyUniformLook(EquipEntity* entity, HalixActorInst* actor);
+    // An object whose template has a part table (the war statues): part 0 of record from + 1 off,
+    // part 0 of record to + 1 on, from the object definitions of that table.
+    void ChangeTemplatePartMesh(uint32_t typeWord, HalixActorInst* actor, int from, int to);
+    // The key of the object definitions a template names; -1 when it names none.
+    static int32_t GetTemplatePartTableKey(const EntityScript* script);
     void UpdateWeaponAttachment(EquipEntity* entity, HalixActorInst* actor, bool toAlternate);
     void RefreshHandItems(EquipEntity* player, HalixActorInst* actor);
     void ReattachHandItems(EquipEntity* entity, HalixActorInst* actor);

@@ -1,8 +1,6 @@
 #pragma once
-// What the equipment code reads of an entity and the few calls it makes on it.
-// Minimal for now: the entity classes do not carry these fields yet (costume flag, appearance
-// mode, styles, player state, fishing item, item slot manager); the player entity supplies them
-// through an implementation of this interface when the entity and item issues join them.
+// What the equipment code reads of an entity and the few calls it makes on it. World players and
+// the gate's previews are read through item/EntityEquipSide.
 #include <cstdint>
 
 class CInventorySlotManager;

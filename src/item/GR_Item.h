@@ -2,6 +2,9 @@
 // Item records of the server protocol.
 #include <cstdint>
 
+// GR_NewEntityItem, the item entry of an entity-creation record, is one of the shared records.
+#include "net/EntityRecords.h"
+
 #pragma pack(push, 1)
 struct GR_ItemOption {
     uint8_t id;  // 0: empty slot
@@ -34,15 +37,7 @@ struct GR_Item {
     }
 };
 
-// The item entry of an entity-creation record.
-struct GR_NewEntityItem {
-    uint32_t type;
-    uint32_t id;
-    uint8_t inven;
-    uint8_t slot;
-};
 #pragma pack(pop)
 
 static_assert(sizeof(GR_ItemOption) == 3);
 static_assert(sizeof(GR_Item) == 55);
-static_assert(sizeof(GR_NewEntityItem) == 10);

@@ -3,8 +3,12 @@
 #include <memory>
 
 #include "entity/CPlayer.h"
+#include "entity/HalixActorClass.h"
+#include "item/CEquipManager.h"
+#include "item/EntityEquipSide.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemSlotHooks.h"
 
 namespace {
 
@@ -13,7 +17,50 @@ HalixItemSlotManagerPool& PlayerItemSlotPool() {
     return s_Pool;
 }
 
+// The style colour index of the equipment definitions for a stored colour value.
+int MapStyleColorIndex(int32_t value) {
+    switch (value) {
+        case 1:
+        case 5:
+        case 6:
+            return 0;
+        case 2:
+            return 1;
+        case 3:
+            return 2;
+        case 4:
+            return 3;
+        default:
+            return -1;
+    }
+}
+
+constexpr int kDressedSlots[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 14, 28};
+
 }  // namespace
+
+void DressPlayerModel(CPlayer* player, HalixActorInst* model) {
+    CEquipManager* equip = CEquipManager::GetInstance();
+    if (!equip || !player || !model) return;
+    EntityEquipSide side(player);
+    equip->ChangeSecondStyle(&side, model, 0, player->GetLookValueB());
+    equip->ChangeFirstStyle(&side, model, 0, player->GetLookValueA());
+    const int32_t(&before)[2] = player->GetStyleColourPrevious();
+    const int32_t(&now)[2] = player->GetStyleColour();
+    equip->ChangeStyleColor(&side, model, before[1], MapStyleColorIndex(before[0]), now[1],
+                            MapStyleColorIndex(now[0]));
+    const uint32_t modelCode = (player->GetID().m_Type & ~0x7Fu) | 0x170000u;
+    const uint8_t grade = player->GetGrade();
+    if (grade >= 11 && grade <= 199 && (modelCode == 0x170180 || modelCode == 0x170200)) {
+        equip->ApplyUniformLook(&side, model);
+        return;
+    }
+    const HalixItemSlotManager* slots = player->GetItemSlots();
+    if (!slots) return;
+    for (int slot : kDressedSlots)
+        if (HalixItem* item = slots->GetItem(HalixItemSlotManager::kEquipInven, slot))
+            equip->EquipItem(&side, model, item, nullptr, slot, false);
+}
 
 void InstallPlayerItemHooks() {
     PlayerHooks& hooks = GetPlayerHooks();
@@ -27,5 +74,21 @@ void InstallPlayerItemHooks() {
     };
     hooks.removeEquip = [](CPlayer* player, int32_t slot) {
         if (HalixItemSlotManager* slots = player->GetItemSlots()) slots->DeleteEquippedItem(slot);
+    };
+    // The meshes follow when the model is built and dressed from the slots.
+    hooks.addEntityItem = [](CPlayer* player, const GR_NewEntityItem& entry) {
+        HalixItemManager* items = HalixItemManager::GetInstance();
+        if (items && player->GetItemSlots())
+            items->CreateAndAddNewEntityItem(entry, *player->GetItemSlots(), false);
+    };
+    hooks.dressInstance = DressPlayerModel;
+    // A change on a model still loading is left to its dressing.
+    GetItemSlotHooks().equipMeshes = [](NetEntityClass2* owner, HalixItem* newItem, HalixItem* oldItem,
+                                        int slot) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        HalixActorClass* actor = owner ? owner->GetActor() : nullptr;
+        if (!equip || !actor || !actor->CheckLoaded()) return;
+        EntityEquipSide side(owner);
+        equip->EquipItem(&side, actor->GetActorInstance(), newItem, oldItem, slot, false);
     };
 }

@@ -11,6 +11,18 @@
 #include "core/StateID.h"
 #include "platform/d3d9/D3DXMath.h"
 
+// The item entry of an entity-creation record: an item another player wears (ten per player).
+#pragma pack(push, 1)
+struct GR_NewEntityItem {
+    uint32_t type;
+    uint32_t id;
+    uint8_t inven;
+    uint8_t slot;
+};
+#pragma pack(pop)
+static_assert(sizeof(GR_NewEntityItem) == 10);
+inline constexpr int kNewEntityItemCount = 10;
+
 // One appearing entity. Player fields are used for kind 3 only.
 struct EntityCreateInfo {
     HalixID2 m_ID;

@@ -8,6 +8,7 @@
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
+#include "item/PlayerItemHooks.h"
 #include "net/EntityRecords.h"
 #include "shell/MapLoginMessages.h"
 #include "sound/MinimalSoundServices.h"
@@ -78,6 +79,10 @@ void InstallServices() {
 
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();
+}
+
+void InstallItemWiring() {
+    InstallPlayerItemHooks();
 }
 
 void InstallEntityWiring() {}

@@ -10,6 +10,9 @@ void InstallServices();
 // World streaming (actor cache, entity factory, placements), water, sky and lights. Runs once the world's
 // managers exist.
 void InstallWorldWiring();
+// Items: players' item slots, the items other players wear, dressing a built player model and the
+// meshes of equipment changes. Runs before the entity factory builds its pooled players.
+void InstallItemWiring();
 // Entities: the scene graph's lookups, state machines, appearance and equipment.
 void InstallEntityWiring();
 // Interface: cursor, fonts, message boxes, web errors, window manager reach-backs.

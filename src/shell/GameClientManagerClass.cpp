@@ -43,7 +43,6 @@
 #include "item/CCraftSystem.h"
 #include "item/CEquipManager.h"
 #include "item/HalixItemManager.h"
-#include "item/PlayerItemHooks.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
@@ -436,7 +435,7 @@ void GameClientManagerClass::Construct() {
     EntityTemplateDb::SetProgramFolder(m_ProgramFolder);
     Step("entity templatedbclass");
     // Before the factory: its pooled players take their item slots at construction.
-    InstallPlayerItemHooks();
+    InstallItemWiring();
     Own(new (std::nothrow) CEntityFactory);
     Step("entity factory");
 

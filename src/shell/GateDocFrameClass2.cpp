@@ -24,7 +24,7 @@
 #include "frontend/SelectPlayerSheetClass3.h"
 #include "item/CEquipManager.h"
 #include "item/CNpcTradeShopSlot.h"
-#include "item/EquipEntity.h"
+#include "item/EntityEquipSide.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "net/CDisposer.h"
@@ -108,34 +108,6 @@ constexpr int kGateLoginBoxWindow = 253;
 constexpr int kGateLoginBoxKind = 9;
 constexpr float kGateLoginBoxLifetime = 4.0f;
 constexpr int kGateConnectReport = 33;
-
-// What the equipment manager reads of a character preview: its look and template, and nothing worn
-// beyond what the preview puts on (no inventory, costume, mount, effects or skills).
-class GatePreviewEquipSide : public EquipEntity {
-public:
-    explicit GatePreviewEquipSide(EntityObjectClass* entity) : m_pEntity(entity) {}
-
-    uint32_t GetTypeWord() const override { return m_pEntity->GetID().m_Type; }
-    const EntityScript* GetTemplate() const override { return EntityTemplateDb::FindScript(GetTypeWord()); }
-    const CInventorySlotManager* GetItemSlots() const override { return nullptr; }
-    bool IsCostumeShown() const override { return false; }
-    uint8_t GetAppearanceMode() const override { return 0; }
-    int32_t GetSecondStyle() const override { return 0; }
-    int32_t GetEntityEffectId() const override { return 0; }
-    int32_t GetPlayerState() const override { return 0; }
-    uint32_t GetStateId() const override { return m_pEntity->GetState().Get(); }
-    const HalixItemBase* GetFishingItem() const override { return nullptr; }
-    bool IsActorLoaded() const override { return m_pEntity->IsActorReady(); }
-    bool IsUseItemIdle() const override { return true; }
-    bool HasSkillEffect(int32_t) const override { return false; }
-    void StartEntityEffect(int32_t, int32_t) override {}
-    void StopEntityEffect(int32_t, int32_t) override {}
-    void SelectWeaponAnimations() override {}
-    void SetWeaponEffects(bool) override {}
-
-private:
-    EntityObjectClass* m_pEntity;
-};
 
 bool GateLocalMode() {
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
@@ -389,7 +361,7 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
         CEquipManager* equip = CEquipManager::GetInstance();
         HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
         if (!equip || !actor) return;
-        GatePreviewEquipSide side(entity);
+        EntityEquipSide side(entity);
         if (part == 0)
             equip->ChangeFirstStyle(&side, actor->GetActorInstance(), from, to);
         else
@@ -409,7 +381,7 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
                           type, slot);
             return;
         }
-        GatePreviewEquipSide side(entity);
+        EntityEquipSide side(entity);
         equip->EquipItem(&side, actor->GetActorInstance(), item.get(), nullptr, itemSlot, true);
     };
     sheets.changeFirstStyle = [changeStyle](EntityObjectClass* e, int from, int to) {
@@ -422,7 +394,7 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
         CEquipManager* equip = CEquipManager::GetInstance();
         HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
         if (!equip || !actor) return;
-        GatePreviewEquipSide side(entity);
+        EntityEquipSide side(entity);
         equip->ChangeStyleColor(&side, actor->GetActorInstance(), a, b, c, d);
     };
     sheets.stylePartIndex = StylePartIndex;

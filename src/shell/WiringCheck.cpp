@@ -3,34 +3,14 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <unordered_set>
 
 #include "core/Hook.h"
 #include "core/ServiceHub.h"
 #include "net/CDisposer.h"
 #include "net/CProtocol.h"
-#include "net/messages/PendingMessageFunctions.h"
 #include "net/messages/ProtocolCatalogue.h"
 
 namespace {
-
-const std::unordered_set<ProtocolReadFn>& PendingReaders() {
-    static const std::unordered_set<ProtocolReadFn> readers = {
-#define ZERAV_PENDING_READER_ADDRESS(fn) &fn,
-        ZERAV_PENDING_READERS(ZERAV_PENDING_READER_ADDRESS)
-#undef ZERAV_PENDING_READER_ADDRESS
-    };
-    return readers;
-}
-
-const std::unordered_set<ProtocolWriteFn>& PendingWriters() {
-    static const std::unordered_set<ProtocolWriteFn> writers = {
-#define ZERAV_PENDING_WRITER_ADDRESS(fn) &fn,
-        ZERAV_PENDING_WRITERS(ZERAV_PENDING_WRITER_ADDRESS)
-#undef ZERAV_PENDING_WRITER_ADDRESS
-    };
-    return writers;
-}
 
 bool IsFrameEntry(const std::string& subsystem) {
     return subsystem == "gate frame" || subsystem == "game frame";
@@ -65,7 +45,7 @@ std::vector<uint16_t> PlaceholderMessageIds() {
             read = protocol->m_pRead;
             write = protocol->m_pWrite;
         }
-        if ((read && PendingReaders().count(read)) || (write && PendingWriters().count(write)))
+        if ((read && IsPlaceholderReader(read)) || (write && IsPlaceholderWriter(write)))
             ids.push_back(entry.id);
     }
     return ids;

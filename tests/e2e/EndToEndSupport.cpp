@@ -120,7 +120,7 @@ std::string GateBody(testsupport::FakeGateServer& gate, uint16_t id) {
     return body;
 }
 
-ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb) {
+ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb, float minShade) {
     const int colour[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                            static_cast<int>(argb & 0xFF)};
     int brightest = 0;
@@ -135,7 +135,7 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
                                             static_cast<size_t>(x)) *
                                            4];
             const float k = static_cast<float>(p[brightest]) / static_cast<float>(colour[brightest]);
-            if (k < 0.3f || k > 1.25f) continue;
+            if (k < minShade || k > 1.25f) continue;
             bool like = true;
             for (int c = 0; c < 3 && like; ++c)
                 like = std::abs(static_cast<float>(p[c]) - k * static_cast<float>(colour[c])) <= 20.0f;

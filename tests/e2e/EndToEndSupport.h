@@ -82,7 +82,8 @@ struct ColourBlob {
     int left = 0, top = 0, right = -1, bottom = -1;
     std::pair<int, int> Middle() const { return {(left + right) / 2, (top + bottom) / 2}; }
 };
-ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb);
+// minShade: the darkest shade counted, as a share of the colour (placed objects are lit more dimly).
+ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb, float minShade = 0.3f);
 
 // The client started against a fresh sample, with its window found.
 class EndToEnd : public ::testing::Test {

@@ -1,6 +1,6 @@
 // The real client from the character selection into the world: the scripted gate plays the whole map
 // login chain, the game frame takes over, keeps the connection alive and draws the world, where the
-// gate's world script places others who walk about.
+// gate's world script places others who walk about, among the objects the map places.
 #include <cstdlib>
 #include <vector>
 
@@ -68,9 +68,20 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     const uint32_t wolf = testsupport::SampleCreatures::kGuardWolf.argb;
     const uint32_t boar = testsupport::SampleCreatures::kWanderingBoar.argb;
     const uint32_t innkeeper = testsupport::SampleCreatures::kInnkeeper.argb;
+    // The map's placed building and tree near the start, and the other player's sword and shield
+    // (the character wears none: the sample's models show them only when an item puts them on).
+    const uint32_t house = testsupport::SamplePlacedObjects::kHouse.argb;
+    const uint32_t tree = testsupport::SamplePlacedObjects::kTree.argb;
+    const uint32_t sword = testsupport::SampleItems::kSwordColour;
+    const uint32_t shield = testsupport::SampleItems::kShieldColour;
     auto allDrawn = [&](const testsupport::WindowImage& image) {
         for (uint32_t colour : {me, other, wolf, boar, innkeeper})
             if (FindShadedColour(image, colour).count < 40u) return false;
+        // Static meshes take only the sun's direct light: their lit sides are dim shades.
+        for (uint32_t colour : {house, tree})
+            if (FindShadedColour(image, colour, 0.15f).count < 40u) return false;
+        for (uint32_t colour : {sword, shield})
+            if (FindShadedColour(image, colour).count < 10u) return false;
         return true;
     };
     const bool drawn = WaitUntil(

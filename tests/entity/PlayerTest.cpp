@@ -179,6 +179,8 @@ TEST_F(KindWorld, EquipChangesOfOtherPlayersWaitForTheModel) {
     hooks.removeEquip = [&](CPlayer*, int32_t slot) { calls.push_back("remove " + std::to_string(slot)); };
     hooks.selectWeaponAnimations = [&](CPlayer*) { calls.push_back("weapons"); };
     CPlayer* me = AddLocalPlayer();
+    EXPECT_EQ(calls, (std::vector<std::string>{"weapons"})) << "a model chooses its weapons when it is built";
+    calls.clear();
     me->QueueOrApplyEquipChange({HalixID2(0x10001, 1), 0, 5});
     EXPECT_TRUE(calls.empty()) << "the local player's equipment is its own";
 
@@ -201,7 +203,8 @@ TEST_F(KindWorld, EquipChangesOfOtherPlayersWaitForTheModel) {
     other->SetActor(db.AllocHalixActor(other, 0));
     ASSERT_TRUE(other->IsActorReady());
     other->Update();
-    EXPECT_EQ(calls, (std::vector<std::string>{"equip 7", "remove 3", "equip 8", "remove 4", "weapons"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"weapons", "equip 7", "remove 3", "equip 8", "remove 4", "weapons"}));
     EXPECT_TRUE(other->GetPendingEquipChanges().empty());
 
     testsupport::BugReportCapture reports;

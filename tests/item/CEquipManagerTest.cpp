@@ -7,6 +7,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "entity/EntityTemplateDb.h"
 #include "fixtures/IefWriter.h"
 #include "item/CEquipManager.h"
 #include "item/CInventorySlotManager.h"
@@ -16,6 +17,7 @@
 #include "support/BugReportCapture.h"
 #include "support/FakeActorModel.h"
 #include "support/TempDir.h"
+#include "tables/CEntityScriptTable.h"
 #include "tables/CItemScript.h"
 #include "tables/EntityScript.h"
 
@@ -347,6 +349,40 @@ TEST_F(EquipWorld, StyleColourPartsOutsideZeroToThreeAreRejected) {
     EXPECT_EQ(reports.Count("Equip Fault!"), 2u);
     manager->ChangeStyleColor(&knight, actor, 0x80, 0, 0, 0);
     EXPECT_EQ(TakeCalls(), (Calls{"attach C_KM_COLOR.GMF", "load C_KM_COLOR.GMF"}));
+}
+
+TEST_F(EquipWorld, TemplatePartMeshSwapsTheStageOfAnObjectWhoseTemplateNamesAPartTable) {
+    testsupport::BugReportCapture reports;
+    IefFile stages;
+    stages.lists.push_back(
+        IefList{0,
+                {IefRecordWithMesh(1, 0, "statue_whole.gmf"), IefRecordWithMesh(2, 0, "statue_cracked.gmf"),
+                 IefRecordWithMesh(3, 0, "statue_broken.gmf")}});
+    dir.Write("model/player/ief/m_etc_brine_A.ief", fixtures::WriteIef(stages));  // object table 3
+    CEquipManager objects(dir.Path());
+    CEntityScriptTable templates{""};
+    auto statue = std::make_unique<StatueScript>();
+    statue->m_Word108 = 3;
+    templates.RegisterScript(0x470002, std::move(statue));
+    templates.RegisterScript(0x40001, std::make_unique<EntityScript>());
+    EntityTemplateDb::SetScriptTable(&templates);
+
+    objects.ChangeTemplatePartMesh(0x470002, actor, 0, 1);
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"detach STATUE_WHOLE.GMF", "attach STATUE_CRACKED.GMF", "load STATUE_CRACKED.GMF"}));
+    // The same stage again is only put on again.
+    objects.ChangeTemplatePartMesh(0x470002, actor, 1, 1);
+    EXPECT_EQ(TakeCalls(), (Calls{"attach STATUE_CRACKED.GMF", "load STATUE_CRACKED.GMF"}));
+    // No part table, or no template at all: nothing changes and nothing is reported.
+    objects.ChangeTemplatePartMesh(0x40001, actor, 0, 1);
+    objects.ChangeTemplatePartMesh(0x470099, actor, 0, 1);
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_EQ(reports.Count("Equip Fault!"), 0u);
+    // A stage the table lacks is reported; the old one still comes off.
+    objects.ChangeTemplatePartMesh(0x470002, actor, 1, 7);
+    EXPECT_EQ(TakeCalls(), (Calls{"detach STATUE_CRACKED.GMF"}));
+    EXPECT_EQ(reports.Count("Equip Fault!"), 1u);
+    EntityTemplateDb::SetScriptTable(nullptr);
 }
 
 TEST_F(EquipWorld, HandMeshesFollowTheTemplateModel) {

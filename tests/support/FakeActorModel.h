@@ -26,6 +26,9 @@ public:
         bool mixer = false;
         int updates = 0;
         int renders = 0;
+        // Where the last update placed it.
+        D3DXVECTOR3 position{0, 0, 0};
+        D3DXVECTOR3 rotation{0, 0, 0};
         // Attached meshes with their current material names, and every mesh or material call in
         // order: "attach NAME", "load NAME", "detach NAME", "material OLD>NEW".
         std::map<std::string, std::vector<std::string>> meshes;
@@ -58,9 +61,11 @@ public:
     float GetAnimationProgress(HalixActorInst*, const std::string&) override { return m_Progress; }
     bool FindAnimationEvent(HalixActorInst*, const std::string&, const std::string& event,
                             std::vector<float>& values) override;
-    int Update(HalixActorInst* inst, const D3DXVECTOR3&, const D3DXVECTOR3&, bool, float, float,
+    int Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool, float, float,
                float) override {
         ++I(inst)->updates;
+        I(inst)->position = pos;
+        I(inst)->rotation = rot;
         return m_UpdateResult;
     }
     void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }

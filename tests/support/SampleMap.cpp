@@ -10,6 +10,7 @@
 #include "fixtures/WorldFileWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/MapLoginScript.h"
+#include "support/SampleModels.h"
 
 namespace testsupport {
 namespace {
@@ -65,6 +66,30 @@ std::string SampleMapPreference() {
     return BuildPrf(prf, 1.3f);
 }
 
+// The placed objects standing on page (px, pz), in the page's own coordinates.
+std::vector<PlacementFields> SamplePagePlacements(int px, int pz) {
+    std::vector<PlacementFields> records;
+    uint32_t serial = 1;
+    for (const SamplePlacedObject& o : {SamplePlacedObjects::kHouse, SamplePlacedObjects::kTree}) {
+        const float x = MapLoginScript::kDefaultPosition[0] + o.offset[0];
+        const float z = MapLoginScript::kDefaultPosition[2] + o.offset[1];
+        const float originX = static_cast<float>(px) * SampleMap::kPageSize;
+        const float originZ = static_cast<float>(pz) * SampleMap::kPageSize;
+        if (x < originX || x >= originX + SampleMap::kPageSize || z < originZ ||
+            z >= originZ + SampleMap::kPageSize)
+            continue;
+        PlacementFields f;
+        f.typeWord = o.typeWord;
+        f.serial = serial++;
+        f.position[0] = x - originX;
+        f.position[1] = SampleGroundHeight(x, z);
+        f.position[2] = z - originZ;
+        f.rotation[1] = o.heading;
+        records.push_back(f);
+    }
+    return records;
+}
+
 }  // namespace
 
 float SampleGroundHeight(float x, float z) {
@@ -89,6 +114,11 @@ void WriteSampleMap(const std::string& folder) {
             page.names[0] = "height.hmp";
             page.names[1] = "ground.lay";
             page.names[2] = "colour.cmp";
+            const std::vector<PlacementFields> placed = SamplePagePlacements(px, pz);
+            if (!placed.empty()) {
+                page.names[3] = "objects.eti";
+                WriteSampleMapFile(pageFolder + "/objects.eti", BuildPlacementFile(placed, true));
+            }
             WriteSampleMapFile(pageFolder + "/" + name + ".map", BuildWorldPageFile(page));
             WriteSampleMapFile(pageFolder + "/height.hmp", BuildHeaderHeightmap([px, pz](int x, int z) {
                                    return SampleMapHeight(px, pz, x, z);

@@ -210,9 +210,10 @@ void AppendSampleRecords(const std::string& data, std::string_view name, size_t 
 void WriteSampleItemTables(const std::string& folder) {
     const std::string data = folder + "/data";
     std::vector<TableRecordBuilder> swords, shields;
-    for (uint32_t type : SampleItems::kSwords) {
+    for (uint32_t type : {SampleItems::kSwords[0], SampleItems::kSwords[1], SampleItems::kSwords[2],
+                          SampleItems::kMainHandSword}) {
         TableRecordBuilder r = items::ItemRecord(ItemFile::Weapon, type, "sample_sword", "Sample sword");
-        r.I32(108, 1);
+        r.I32(108, 1).I32(244, type == SampleItems::kMainHandSword ? 1 : 0);
         for (size_t i = 0; i < 20; ++i) r.Text(248 + 50 * i, 50, kSampleSwordMesh);
         swords.push_back(r);
     }
@@ -274,6 +275,33 @@ void WriteSampleCreatures(const std::string& folder) {
     }
     items::WriteRecords(data, "Monster.bin", 744, monsters);
     items::WriteRecords(data, "NPC.bin", 492, npcs);
+}
+
+// ETC.bin lists the placed objects; their blocks stand under model\building and model\tree.
+void WriteSamplePlacedObjects(const std::string& folder) {
+    std::vector<TableRecordBuilder> records;
+    for (const SamplePlacedObject& o : {SamplePlacedObjects::kHouse, SamplePlacedObjects::kTree}) {
+        const bool house = (o.typeWord >> 16) == 6;
+        TableRecordBuilder r(348);
+        r.U32(0, o.typeWord).Text(4, 50, "sample").Text(54, 50, house ? "Sample house" : "Sample tree");
+        r.Text(104, 50, o.model).I32(156, 1).F32(160, o.halfWidth).F32(164, o.height);
+        records.push_back(r);
+        const std::string kindFolder = folder + (house ? "/model/building" : "/model/tree");
+        std::string name = o.model;
+        name = name.substr(2, name.size() - 6);  // "b_sample_house.gbf" -> "sample_house"
+        const std::string mesh = name + ".gmf";
+        const SampleBox box = {{-o.halfWidth, -o.halfWidth, 0}, {o.halfWidth, o.halfWidth, o.height}};
+        fixtures::GbfModel model;
+        model.box1 = {box.low[0], 0, box.low[1], box.high[0], o.height, box.high[1]};
+        model.box2 = model.box1;
+        model.bounds = {{mesh, box.low, box.high}};
+        model.lines = {"skeleton = sample.gsf", "mesh = " + mesh, "material = " + name + ".crf"};
+        WriteSampleModelFile(kindFolder + "/bin/" + o.model, fixtures::WriteGbf(model, kSampleModelKey));
+        WriteSampleModelFile(kindFolder + "/Skeleton/sample.gsf", SampleSkeleton());
+        WriteSampleModelFile(kindFolder + "/Mesh/" + mesh, SampleBlockMesh(name, box));
+        WriteSampleMaterial(kindFolder, name, o.argb);
+    }
+    items::WriteRecords(folder + "/data/", "ETC.bin", 348, records);
 }
 
 // The world scripts the gate frame loads for its portal table, written only where the sample has
@@ -380,6 +408,7 @@ const SampleLook* FindSampleLook(uint32_t lookId) {
 void WriteSampleModels(const std::string& folder) {
     WriteSamplePlayerTable(folder);
     WriteSampleCreatures(folder);
+    WriteSamplePlacedObjects(folder);
     WriteSampleWorldScripts(folder);
     WriteSampleItemTables(folder);
     WriteSampleScenePreference(folder);

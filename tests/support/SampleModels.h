@@ -21,6 +21,9 @@ struct SampleLook {
 struct SampleItems {
     static constexpr uint32_t kSwords[3] = {0x10001, 0x10002, 0x10003};
     static constexpr uint32_t kShields[3] = {0x20001, 0x20002, 0x20003};
+    // The sword as a worn main-hand weapon (the weapon slot takes kind-40 type words), paired with a
+    // shield in the off hand.
+    static constexpr uint32_t kMainHandSword = 0x280001;
     static constexpr uint32_t kSwordColour = 0xFFF08020;
     static constexpr uint32_t kShieldColour = 0xFF3050F0;
 };
@@ -45,6 +48,24 @@ struct SampleCreatures {
                                                   0xFFE0E020};
     // Template move speed of the monsters (units per second in the walking state, divided by 5).
     static constexpr uint16_t kMonsterSpeed = 40;
+};
+
+// The objects the sample's map places near the character's start: a building and a tree, each a
+// solid block in its own colour with a box collision, listed in ETC.bin with its model.
+struct SamplePlacedObject {
+    uint32_t typeWord;  // kind 6 building, kind 7 tree
+    const char* model;  // file under model\building\bin or model\tree\bin
+    uint32_t argb;
+    float offset[2];  // (x, z) from the character's start
+    float heading;    // turned so that a lit side faces the character
+    float halfWidth, height;
+};
+struct SamplePlacedObjects {
+    static constexpr SamplePlacedObject kHouse = {
+        0x60001, "b_sample_house.gbf", 0xFFD02060, {-480.0f, 640.0f}, 0.6f, 150.0f, 260.0f};
+    // A blossom tree: pale pink, far from the greens of the ground.
+    static constexpr SamplePlacedObject kTree = {
+        0x70001, "t_sample_tree.gbf", 0xFFE0A0C0, {420.0f, 600.0f}, -0.6f, 45.0f, 300.0f};
 };
 
 // Starting places (portal ids) the sample's portal table lists for the creation window; the first

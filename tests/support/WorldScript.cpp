@@ -61,6 +61,9 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     player.name = "Wanderer";
     player.appearance1 = 1;
     player.appearance2 = 1;
+    // Armed: the sample's sword in the weapon slot and its shield in the off-hand slot.
+    player.items = {{SampleItems::kMainHandSword, kPlayerSwordId, 0, 5},
+                    {SampleItems::kShields[0], kPlayerShieldId, 0, 6}};
     out.push_back({0x1209, fixtures::PlayerBody(player)});
 
     const float wx = cx + kWolfOffset[0], wz = cz + kWolfOffset[1];

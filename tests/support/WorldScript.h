@@ -1,9 +1,9 @@
 #pragma once
 // The map server's life around the character once it is in the world: at the game frame's first
-// keep-alive (0x8004) it places another player, two monsters and an NPC near the character's
-// position; at every later keep-alive the wandering monster and the other player walk on to the
-// next corner of their rounds (0x1205). Attachable to any FakeGameServer (the sample's gates attach
-// it beside the map login script).
+// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and an NPC
+// near the character's position; at every later keep-alive the wandering monster and the other
+// player walk on to the next corner of their rounds (0x1205). Attachable to any FakeGameServer (the
+// sample's gates attach it beside the map login script).
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -18,6 +18,9 @@ public:
     // Who is placed: the player's look is one of the sample's looks, the others sample creatures.
     static constexpr uint32_t kPlayerType = 0x30288;
     static constexpr uint32_t kPlayerId = 8001;
+    // The items the other player wears.
+    static constexpr uint32_t kPlayerSwordId = 8101;
+    static constexpr uint32_t kPlayerShieldId = 8102;
     static constexpr uint32_t kWolfId = 6001;
     static constexpr uint32_t kBoarId = 6002;
     static constexpr uint32_t kInnkeeperId = 7001;

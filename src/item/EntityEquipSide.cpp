@@ -1,0 +1,40 @@
+#include "item/EntityEquipSide.h"
+
+#include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
+#include "item/HalixItemSlotManager.h"
+
+EntityEquipSide::EntityEquipSide(EntityObjectClass* entity)
+    : m_pEntity(entity), m_pPlayer(dynamic_cast<CPlayer*>(entity)) {}
+
+uint32_t EntityEquipSide::GetTypeWord() const {
+    return m_pEntity->GetID().m_Type;
+}
+
+const EntityScript* EntityEquipSide::GetTemplate() const {
+    return EntityTemplateDb::FindScript(GetTypeWord());
+}
+
+const CInventorySlotManager* EntityEquipSide::GetItemSlots() const {
+    return m_pPlayer ? m_pPlayer->GetItemSlots() : nullptr;
+}
+
+uint8_t EntityEquipSide::GetAppearanceMode() const {
+    return m_pPlayer ? m_pPlayer->GetGrade() : 0;
+}
+
+int32_t EntityEquipSide::GetSecondStyle() const {
+    return m_pPlayer ? m_pPlayer->GetLookValueB() : 0;
+}
+
+uint32_t EntityEquipSide::GetStateId() const {
+    return m_pEntity->GetState().Get();
+}
+
+bool EntityEquipSide::IsActorLoaded() const {
+    return m_pEntity->IsActorReady();
+}
+
+void EntityEquipSide::SelectWeaponAnimations() {
+    if (m_pPlayer) m_pPlayer->SelectWeaponAnimations();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// What the equipment manager reads of an entity of the world or of a character preview: its type and
+// template, a player's item slots, grade, styles and state, and the player calls it makes back.
+// Minimal for now: no costume-shown flag, entity effects, skill effects or fishing item (the player
+// fields they read come with the costume, effect and fishing issues), so costumes and hats show only
+// when forced.
+#include "item/EquipEntity.h"
+
+class CPlayer;
+class EntityObjectClass;
+
+class EntityEquipSide : public EquipEntity {
+public:
+    explicit EntityEquipSide(EntityObjectClass* entity);
+
+    uint32_t GetTypeWord() const override;
+    const EntityScript* GetTemplate() const override;
+    const CInventorySlotManager* GetItemSlots() const override;
+    bool IsCostumeShown() const override { return false; }
+    uint8_t GetAppearanceMode() const override;
+    int32_t GetSecondStyle() const override;
+    int32_t GetEntityEffectId() const override { return 0; }
+    int32_t GetPlayerState() const override { return 0; }
+    uint32_t GetStateId() const override;
+    const HalixItemBase* GetFishingItem() const override { return nullptr; }
+    bool IsActorLoaded() const override;
+    bool IsUseItemIdle() const override { return true; }
+    bool HasSkillEffect(int32_t) const override { return false; }
+    void StartEntityEffect(int32_t, int32_t) override {}
+    void StopEntityEffect(int32_t, int32_t) override {}
+    void SelectWeaponAnimations() override;
+    void SetWeaponEffects(bool) override {}
+
+private:
+    EntityObjectClass* m_pEntity;
+    CPlayer* m_pPlayer;
+};

@@ -1,0 +1,179 @@
+// Placed objects of the world and other players' equipment as the client wires them: the composition
+// root's world wiring, the item library's player hooks, the entity appearance path, and the real
+// factory, template store, actor cache (loading suspended), scene graph and equipment manager. Fakes:
+// the model layer (the one neighbour isolated) and the clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "entity/CEntityFactory.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityAppearance.h"
+#include "entity/HalixActorClass.h"
+#include "entity/SceneGraphEntityHooks.h"
+#include "item/CEquipManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemSlotHooks.h"
+#include "item/ItemTestKit.h"
+#include "shell/CompositionRoot.h"
+#include "support/EntityModelBase.h"
+#include "support/TempDir.h"
+#include "world/HalixWorldClass.h"
+#include "world/PhysicsClass.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr uint32_t kBuilding = 0x60001;
+constexpr uint32_t kTree = 0x70001;
+constexpr uint32_t kLocalLook = 0x30104;
+constexpr uint32_t kOtherLook = 0x30288;
+constexpr uint32_t kOtherModelCode = 0x170280;
+constexpr uint32_t kSword = 0x280001;  // the weapon slot takes kind-40 type words
+constexpr uint32_t kShield = 0x20001;
+
+class WorldObjectsWiring : public ::testing::Test, public testsupport::EntityModelBase {
+protected:
+    WorldObjectsWiring() {
+        for (uint32_t type : {kBuilding, kTree}) {
+            auto s = std::make_unique<EntityScript>();
+            s->m_Text4 = "placed_" + std::to_string(type >> 16) + ".gbf";
+            s->m_Value1 = EntityCollisionBase::kBox;
+            s->m_Value2 = 120.0f;
+            scripts.RegisterScript(type, std::move(s));
+        }
+        for (uint32_t look : {kLocalLook, kOtherLook}) {
+            auto p = std::make_unique<PlayerScript>();
+            p->m_Text4 = "look.gbf";
+            p->m_ModelCode = static_cast<int32_t>((look & ~0x7Fu) | 0x170000u);
+            scripts.RegisterScript(look, std::move(p));
+        }
+        CItemScript& sword = items.AddScript(kSword, 1);
+        sword.m_MeshByModel[kOtherModelCode] = "w_sample_sword.gmf";
+        sword.m_EquipFlag = 1;  // pairs with a shield
+        items.AddScript(kShield, 18).m_MeshByModel[kOtherModelCode] = "w_sample_shield.gmf";
+        UseScripts();
+        // As the client manager does: the player hooks before the factory, whose pooled players take
+        // their item slots when they are built.
+        InstallItemWiring();
+        factory = std::make_unique<CEntityFactory>(0.01f);
+        SceneGraphClass::SetInstance(&graph);
+        InstallSceneGraphEntityHooks(*factory, graph);
+        InstallWorldWiring();
+        InstallEntityAppearanceHooks();
+        InstallEntityWiring();
+    }
+    ~WorldObjectsWiring() override {
+        graph.ClearAll();
+        graph.SetEntityReleaser(nullptr);
+        SceneGraphClass::SetInstance(nullptr);
+        SceneGraphClass::Hooks() = SceneGraphHooks{};
+        HalixWorldClass::Hooks() = WorldStreamingHooks{};
+        ActorCache::SetPageBuilder(nullptr);
+        RemoveEntityAppearanceHooks();
+        GetItemSlotHooks() = ItemSlotHooks{};
+        // Whatever the deleter still holds goes while the factory's pools exist.
+        clock.Advance(10.0);
+        deleter.ProcessPass();
+        factory.reset();
+        GetPlayerHooks() = PlayerHooks{};
+        EntityTemplateDb::SetScriptTable(nullptr);
+    }
+
+    static testsupport::FakeActorModel::Inst* Model(EntityObjectClass* e) {
+        return testsupport::FakeActorModel::I(e->GetActor()->GetActorInstance());
+    }
+    static bool Called(EntityObjectClass* e, const std::string& call) {
+        const auto& calls = Model(e)->calls;
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+
+    testsupport::TempDir dir;
+    CEquipManager equip{dir.Path()};
+    itemtest::ItemTestKit items;
+    std::unique_ptr<CEntityFactory> factory;
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+};
+
+TEST_F(WorldObjectsWiring, PlacedObjectsStandWhereTheWorldPutsThemAndComeBackFromThePoolDrawable) {
+    const WorldStreamingHooks& world = HalixWorldClass::Hooks();
+    ASSERT_TRUE(world.createPlacedEntity);
+    const D3DXVECTOR3 at(1200.0f, 40.0f, 1700.0f), turned(0.0f, 1.5f, 0.0f), one(1.0f, 1.0f, 1.0f);
+    auto* building =
+        dynamic_cast<EntityObjectClass*>(world.createPlacedEntity(HalixID2(kBuilding, 5), at, turned, one));
+    ASSERT_NE(building, nullptr);
+    EXPECT_NE(building->GetSceneNode(), nullptr) << "in the scene graph's sphere tree";
+    ASSERT_TRUE(building->IsActorReady());
+    // Placed once, when the cache built it: no per-frame update ever moves a static object.
+    EXPECT_EQ(Model(building)->position, at);
+    EXPECT_EQ(Model(building)->rotation, turned);
+    graph.Update();
+    building->SceneRender(1, 0, 0, 0);
+    EXPECT_EQ(Model(building)->renders, 1) << "drawn without a per-frame actor update";
+    // And solid where it is drawn: a walk through it meets its box.
+    D3DXVECTOR3 hit, normal;
+    float distance = 0.0f;
+    const D3DXVECTOR3 up(0.0f, 60.0f, 0.0f);
+    EXPECT_EQ(TraceCollisionObjects(nullptr, at + up + D3DXVECTOR3(-400.0f, 0.0f, 0.0f),
+                                    at + up + D3DXVECTOR3(400.0f, 0.0f, 0.0f), &hit, &distance, &normal),
+              building);
+
+    // The world lets go of its cell: the object goes back to the pool after the deleter's wait...
+    graph.RemoveEntity(building);
+    world.releaseEntity(building);
+    clock.Advance(CD3DTextureDeleter::kMinAge + 1.0);
+    EXPECT_EQ(deleter.ProcessPass(), 1);
+    // ...and the next placed object of the pool is that one again, drawn like a new one.
+    const D3DXVECTOR3 elsewhere(1500.0f, 42.0f, 1300.0f);
+    auto* tree =
+        dynamic_cast<EntityObjectClass*>(world.createPlacedEntity(HalixID2(kTree, 9), elsewhere, {}, one));
+    ASSERT_EQ(tree, building) << "the base pool hands out the object it got back";
+    EXPECT_FALSE(tree->IsReleased());
+    ASSERT_TRUE(tree->IsActorReady());
+    EXPECT_EQ(Model(tree)->position, elsewhere);
+    tree->SceneRender(1, 0, 0, 0);
+    EXPECT_EQ(Model(tree)->renders, 1);
+    graph.RemoveEntity(tree);
+    world.releaseEntity(tree);
+}
+
+TEST_F(WorldObjectsWiring, AnotherPlayerAppearsWearingTheItemsTheServerListsAndChangesThemLater) {
+    EntityCreateInfo me;
+    me.m_ID = HalixID2(kLocalLook, 1);
+    me.m_Name = "me";
+    ASSERT_NE(graph.AddLocalPlayer(me), nullptr);
+    graph.SetLocalPlayerKey(me.m_ID);
+
+    EntityAppearance other;
+    other.m_nMessage = 0x1209;
+    other.m_Record.m_ID = HalixID2(kOtherLook, 77);
+    other.m_Record.m_Name = "Wanderer";
+    other.m_Record.m_Position = D3DXVECTOR3(300.0f, 0.0f, 300.0f);
+    other.m_Player.m_Items[0] = {kSword, 501, 0, 5};
+    other.m_Player.m_Items[3] = {kShield, 502, 0, 6};
+    other.m_Player.m_Items[4] = {0x99999, 0, 0, 7};  // an empty entry: no item
+    AppearEntity(other);
+
+    auto* player = dynamic_cast<CPlayer*>(graph.FindEntity(other.m_Record.m_ID));
+    ASSERT_NE(player, nullptr);
+    HalixItemSlotManager* slots = player->GetItemSlots();
+    ASSERT_NE(slots, nullptr);
+    ASSERT_NE(slots->GetItem(HalixItemSlotManager::kEquipInven, 5), nullptr);
+    EXPECT_EQ(slots->GetItem(HalixItemSlotManager::kEquipInven, 5)->GetID(), HalixID2(kSword, 501));
+    ASSERT_NE(slots->GetItem(HalixItemSlotManager::kEquipInven, 6), nullptr);
+    EXPECT_EQ(slots->GetItem(HalixItemSlotManager::kEquipInven, 7), nullptr);
+
+    // The model was dressed from the slots when it was built.
+    ASSERT_TRUE(player->IsActorReady());
+    EXPECT_TRUE(Called(player, "attach W_SAMPLE_SWORD.GMF"));
+    EXPECT_TRUE(Called(player, "attach W_SAMPLE_SHIELD.GMF"));
+
+    // A later change of a loaded model's equipment changes its meshes at once.
+    slots->DeleteEquippedItem(5);
+    EXPECT_TRUE(Called(player, "detach W_SAMPLE_SWORD.GMF"));
+    EXPECT_EQ(slots->GetItem(HalixItemSlotManager::kEquipInven, 5), nullptr);
+}
+
+}  // namespace
