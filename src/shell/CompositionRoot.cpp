@@ -1,11 +1,19 @@
 #include "shell/CompositionRoot.h"
 
 #include "core/HalixID2.h"
+#include "core/HalixResourceManager.h"
+#include "core/LoginState.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/EntityObjectClass.h"
+#include "frontend/WebLogin.h"
 #include "net/EntityRecords.h"
+#include "ui/CIconBase.h"
+#include "ui/CMouseCursor.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/FontClass.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -68,4 +76,36 @@ void InstallWorldWiring() {
 
 void InstallEntityWiring() {}
 
-void InstallInterfaceWiring() {}
+namespace {
+
+int CursorKindNow() {
+    CMouseCursor* cursor = CMouseCursor::GetInstance();
+    return cursor ? cursor->GetKind() : CMouseCursor::kNoKind;
+}
+
+void SetCursorKindNow(int kind) {
+    if (CMouseCursor* cursor = CMouseCursor::GetInstance()) cursor->SetCursorKind(kind);
+}
+
+}  // namespace
+
+void InstallInterfaceWiring() {
+    // The login screens' failed posts (login, code request, console-variable login) show the box.
+    weblogin::SetWebErrorHook([](int result) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowWebError(result);
+    });
+    CUIWindowMgrHooks& windows = CUIWindowMgr::Hooks();
+    windows.getCursorKind = &CursorKindNow;
+    windows.setCursorKind = &SetCursorKindNow;
+    CIconHooks& icons = CIconBase::Hooks();
+    icons.setCursorKind = &SetCursorKindNow;
+    // The cursor takes its own reference on the picture.
+    icons.setCursorImage = [](const ResHandle& image) {
+        CMouseCursor* cursor = CMouseCursor::GetInstance();
+        HalixResourceManager* resources = HalixResourceManager::GetInstance();
+        if (cursor && resources && !image.IsNull()) cursor->SetCursorImage(resources->FindOrReloadResource(image));
+    };
+    // A channel (a server other than its group's own record) lets names carry an "@server" suffix.
+    FontClass::SetChannelServerCheck(
+        [] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
+}

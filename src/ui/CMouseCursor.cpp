@@ -4,6 +4,7 @@
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/Cursor.h"
 #include "render/HalixTexture.h"
+#include "ui/CUITextureMgr.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ bool CursorPixelsOfTexture(HalixResource* resource, std::vector<uint32_t>& argb,
 CMouseCursor::Hooks& CMouseCursor::GetHooks() {
     static Hooks s_Hooks = [] {
         Hooks hooks;
+        hooks.textureHandle = [](int32_t textureId) {
+            CUITextureMgr* textures = CUITextureMgr::GetInstance();
+            return textures ? textures->GetTexture(textureId) : ResHandle::Null();
+        };
         hooks.acquire = [](ResHandle handle) -> HalixResource* {
             HalixResourceManager* manager = HalixResourceManager::GetInstance();
             return manager && !handle.IsNull() ? manager->AddRefResource(handle) : nullptr;

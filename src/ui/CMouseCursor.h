@@ -35,7 +35,7 @@ public:
         // Level 0 of the resource's texture as ARGB pixels; false without a texture.
         std::function<bool(HalixResource*, std::vector<uint32_t>& argb, int& width, int& height)> readPixels;
     };
-    // Defaults: no interface textures; the resource manager and HalixTexture for the rest.
+    // Defaults: the interface texture manager's ids, the resource manager and HalixTexture's pixels.
     static Hooks& GetHooks();
 
     CMouseCursor();

@@ -7,17 +7,22 @@
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "net/CDisposer.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Window.h"
 #include "shell/GameDocFrameClass.h"
 #include "support/BugReportScope.h"
 #include "support/FakeGameServer.h"
 #include "support/ManualClock.h"
 #include "support/PlainSceneEntity.h"
+#include "ui/InputDeviceClass.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -126,6 +131,46 @@ TEST_F(GameFrameTest, ANetworkErrorDropsTheConnections) {
     frame.Update(2.0);
     EXPECT_EQ(disposer.Current(), nullptr);
     EXPECT_EQ(frame.GetKeepAliveTimer(), 0.0f);
+}
+
+// Entering the world draws the loading window while it works, makes both keyboard devices for the main
+// window and starts the clock's rate afresh. A close request that destroyed the main window in the same
+// pass leaves the devices unmade without a box that nobody could answer.
+TEST_F(GameFrameTest, EnteringTheWorldDrawsTheLoadingWindowAndMakesTheKeyboardsForALiveWindowOnly) {
+    win32::SetHeadless(true);
+    win32::ClearMessageBoxHistory();
+    static const bool registered = [] {
+        win32::WNDCLASS windowClass;
+        windowClass.lpfnWndProc = win32::DefWindowProc;
+        windowClass.lpszClassName = "GameFrameTestWindow";
+        return win32::RegisterClass(windowClass) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND window = win32::CreateWindowEx(0, "GameFrameTestWindow", "Zerav", WS_CAPTION, 0, 0, 1024, 768,
+                                        nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    g_hWnd = window;
+    InputDeviceClass input;
+    HalixSystemClass system;
+    system.Update(2.0);
+    ASSERT_NE(system.GetFrameRate(), 20.0f);
+    {
+        GameDocFrameClass frame(3);
+        frame.EnterWorld(D3DXVECTOR3(1000, 10, 1000));
+        EXPECT_GE(frame.GetLoadingFramesDrawn(), 1);
+        EXPECT_TRUE(frame.GetKeyboardInput().HasDevice());
+        EXPECT_TRUE(frame.GetKeyStateMap().HasDevice());
+        EXPECT_EQ(system.GetFrameRate(), 20.0f);
+        EXPECT_TRUE(win32::MessageBoxHistory().empty());
+    }
+    win32::DestroyWindow(window);
+    {
+        GameDocFrameClass frame(3);
+        frame.EnterWorld(D3DXVECTOR3(1000, 10, 1000));
+        EXPECT_FALSE(frame.GetKeyboardInput().HasDevice());
+        EXPECT_TRUE(win32::MessageBoxHistory().empty());
+    }
+    g_hWnd = nullptr;
 }
 
 TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
