@@ -272,7 +272,7 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
     ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "sendcode3.asp"); }, 10000)) << client.Log();
     if (codeRequestFailsFirst) {
         // The server error shows the web-error box, centred on a quarter of the screen's height, above
-        // the login window; Enter tries again.
+        // the login window; the login button tries again.
         EXPECT_TRUE(WaitUntil(
             [&] {
                 screen = display.Capture(window);
@@ -287,7 +287,7 @@ void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
                 count += request.target.find("sendcode3.asp") != std::string::npos ? 1 : 0;
             return count;
         };
-        display.PressKey("Return");
+        Click(loginAt, login.controls[1]);
         ASSERT_TRUE(WaitUntil([&] { return codeRequests() >= 2; }, 10000)) << client.Log();
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
