@@ -6,6 +6,7 @@
 
 #include "core/ByteReader.h"
 #include "core/PerformanceTime.h"
+#include "frontend/CUICreateChar.h"
 #include "frontend/CVideoTexture.h"
 #include "frontend/FrontEndWindow.h"
 #include "frontend/GateSceneAccess.h"
@@ -23,7 +24,6 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "world/HalixWorldClass.h"
-#include "frontend/CUICreateChar.h"
 
 namespace {
 

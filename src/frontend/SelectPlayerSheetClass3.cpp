@@ -7,6 +7,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "frontend/CUISelectCharacter.h"
 #include "frontend/FrontEndWindow.h"
 #include "frontend/GateSceneAccess.h"
 #include "frontend/GateSheetHooks.h"
@@ -25,7 +26,6 @@
 #include "world/CMapPreference.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/HalixWorldClass.h"
-#include "frontend/CUISelectCharacter.h"
 
 namespace {
 

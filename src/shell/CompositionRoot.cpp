@@ -103,9 +103,9 @@ void InstallInterfaceWiring() {
     icons.setCursorImage = [](const ResHandle& image) {
         CMouseCursor* cursor = CMouseCursor::GetInstance();
         HalixResourceManager* resources = HalixResourceManager::GetInstance();
-        if (cursor && resources && !image.IsNull()) cursor->SetCursorImage(resources->FindOrReloadResource(image));
+        if (cursor && resources && !image.IsNull())
+            cursor->SetCursorImage(resources->FindOrReloadResource(image));
     };
     // A channel (a server other than its group's own record) lets names carry an "@server" suffix.
-    FontClass::SetChannelServerCheck(
-        [] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
+    FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
 }

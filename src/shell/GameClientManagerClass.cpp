@@ -27,15 +27,15 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
-#include "entity/EntityAppearance.h"
-#include "entity/SceneGraphEntityHooks.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CSnapShot.h"
+#include "entity/EntityAppearance.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorModelPort.h"
 #include "entity/PlayerPredictionClass.h"
+#include "entity/SceneGraphEntityHooks.h"
 #include "entity/SceneNetEntityLink.h"
 #include "entity/TransformedActorInstManager.h"
 #include "frontend/InitScreenSheet.h"
@@ -107,7 +107,6 @@
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/npc/WarpLocalPlayer.h"
 #include "windows/siege/CSiegeCastleMgr.h"
-#include "world/TerrainSystemClass.h"
 #include "world/AngleHelper.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/CClientProjectShadow.h"
@@ -120,6 +119,7 @@
 #include "world/PlayerCommandHandlerClass.h"
 #include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -519,7 +519,8 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CStatueInfoManager);
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
-        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+            InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityAppearanceHooks();
     InstallEntityWiring();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {

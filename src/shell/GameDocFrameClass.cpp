@@ -1,6 +1,7 @@
 #include "shell/GameDocFrameClass.h"
 
 #include "core/CFeatureSwitch.h"
+#include "core/CMessageToken.h"
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
@@ -8,7 +9,6 @@
 #include "core/DebugTrace.h"
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
-#include "core/CMessageToken.h"
 #include "core/PerformanceTime.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"

@@ -115,7 +115,8 @@ void CMouseCursor::SetCursorKind(int32_t kind) {
     int32_t image = (kind == 13) ? 11 : (kind == 14) ? 12 : kind;
     if (!HandOver(m_Textures[image], m_HotSpots[image][0], m_HotSpots[image][1])) {
         if (m_bEnabled)
-            ClientLogOnce("cursor.no-image", "cursor: kind %d has no image to show (%s); the last cursor stays",
+            ClientLogOnce("cursor.no-image",
+                          "cursor: kind %d has no image to show (%s); the last cursor stays",
                           static_cast<int>(kind), m_Textures[image] ? "no pixels" : "no texture");
         return;
     }

@@ -81,7 +81,8 @@ std::string ClientProcess::UnexpectedBox() const {
         if (at == std::string::npos) continue;
         const std::string box = line.substr(at + kMark.size());
         bool expected = false;
-        for (const std::string& part : m_ExpectedBoxes) expected = expected || box.find(part) != std::string::npos;
+        for (const std::string& part : m_ExpectedBoxes)
+            expected = expected || box.find(part) != std::string::npos;
         if (!expected) return box;
     }
     return {};
@@ -362,8 +363,8 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
                         shown = i;
                 if (shown >= 0 && (loadingFrames->empty() || loadingFrames->back() != shown)) {
                     loadingFrames->push_back(shown);
-                    screen.SavePng(ScreenFolder() + (loadingFrames->size() == 1 ? "/10-loading-a.png"
-                                                                                 : "/10-loading-b.png"));
+                    screen.SavePng(ScreenFolder() +
+                                   (loadingFrames->size() == 1 ? "/10-loading-a.png" : "/10-loading-b.png"));
                 }
                 return loadingFrames->size() >= 2;
             },

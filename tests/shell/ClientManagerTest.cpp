@@ -20,6 +20,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/PlayerPredictionClass.h"
+#include "frontend/WebLogin.h"
 #include "net/CServerPacketManager.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
@@ -47,13 +48,12 @@
 #include "support/TempDir.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
-#include "frontend/WebLogin.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
-#include "ui/CUIWindowMgr.h"
 #include "ui/CUITextureMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
@@ -465,7 +465,8 @@ TEST_F(ClientManagerTest, StartUpConnectsTheWebErrorBoxTheChannelCheckAndTheCurs
     Create();
     ASSERT_TRUE(m_Manager->IsReady());
     const LoginState savedLogin = g_LoginState;
-    weblogin::SetPostFunction([](const std::string&, const std::string*, std::string&, size_t) { return -3; });
+    weblogin::SetPostFunction(
+        [](const std::string&, const std::string*, std::string&, size_t) { return -3; });
     EXPECT_EQ(SendLoginCodeRequest(), -100001);
     weblogin::SetPostFunction(nullptr);
     CUIMsgBox* box = CUIMsgBoxMgr::GetInstance()->FindBoxByKind(CUIMsgBoxMgr::kWebErrorKind);

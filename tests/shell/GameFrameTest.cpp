@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
+#include "core/CMessageToken.h"
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
@@ -204,15 +205,27 @@ TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
     ResetPerformanceTime();
 }
 
+// Leaving takes the local player out of the scene graph and drops the frame's message token.
 TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     variables.SetString("LOCALMODE", "1");
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass::SetInstance(&graph);
+    graph.AddEntity(&player);
+    graph.SetLocalPlayerKey(player.m_Key);
     {
         GameDocFrameClass frame(3);
         g_InWorldFlag = true;
+        ASSERT_NE(GameDocFrameClass::GetMessageToken(), nullptr);
+        EXPECT_EQ(GameDocFrameClass::GetMessageToken()->GetValue(), 0u);
     }
     EXPECT_EQ(chainSteps, 0);
     EXPECT_FALSE(g_InWorldFlag);
     EXPECT_EQ(GameDocFrameClass::GetInstance(), nullptr);
+    EXPECT_EQ(GameDocFrameClass::GetMessageToken(), nullptr);
+    EXPECT_EQ(graph.GetLocalPlayer(), nullptr);
+    EXPECT_EQ(graph.FindEntity(player.m_Key), nullptr);
+    SceneGraphClass::SetInstance(nullptr);
 }
 
 }  // namespace

@@ -230,7 +230,8 @@ fixtures::UiLayout LoadingSheetLayout() {
     layout.width = 1024;
     layout.height = 768;
     layout.background.push_back(FrontEndImage(0, 0, 1024, 768, Ids::kLoadingBackground));
-    for (int i = 0; i < 16; ++i) layout.controls.push_back(FrontEndImage(312, 600, 400, 40, Ids::kLoadingFrames[i % 4]));
+    for (int i = 0; i < 16; ++i)
+        layout.controls.push_back(FrontEndImage(312, 600, 400, 40, Ids::kLoadingFrames[i % 4]));
     layout.controls.push_back(FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8));
     layout.controls.push_back(FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8));
     layout.controls.push_back(FrontEndText(0, 212, 660, 600, ""));
@@ -292,7 +293,8 @@ void WriteFrontEndTextures(const std::string& folder) {
             for (int x = 32 - y; x < 32; ++x) pixels[static_cast<size_t>(y * 32 + x)] = 0;
         const std::string file = "cursor" + std::to_string(kind) + ".gtx";
         list.Texture(static_cast<uint32_t>(Ids::kFirstCursor + kind), file);
-        WriteFrontEndFile(folder + "/bitmaps/cursor/" + file, fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
+        WriteFrontEndFile(folder + "/bitmaps/cursor/" + file,
+                          fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
     WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }
