@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
@@ -10,6 +12,7 @@
 #include "core/ClientGlobals.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "net/CDisposer.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
@@ -23,7 +26,11 @@
 #include "support/FakeGameServer.h"
 #include "support/ManualClock.h"
 #include "support/PlainSceneEntity.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/InputDeviceClass.h"
+#include "ui/UIScreen.h"
+#include "ui/UiControlTestEnv.h"
+#include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -172,6 +179,50 @@ TEST_F(GameFrameTest, EnteringTheWorldDrawsTheLoadingWindowAndMakesTheKeyboardsF
         EXPECT_TRUE(win32::MessageBoxHistory().empty());
     }
     g_hWnd = nullptr;
+}
+
+// The server goes away while the player is in the world: the network layer's box comes up, the next update
+// drops the connections, and the display draws the box over the world (fonts, interface textures and the
+// screen are the recording neighbours).
+TEST_F(GameFrameTest, ADisconnectShowsTheNetworkErrorBoxOverTheWorld) {
+    uitest::UiEnv ui;
+    g_UIScreenWidth = 1024;
+    g_UIScreenHeight = 768;
+    fixtures::UiLayout layout;
+    for (int i = 0; i < 9; ++i) {
+        fixtures::UiRecord piece = fixtures::UiImageRecord(0, 0, 0, 8, 8, 120 + i);
+        piece.width2 = piece.height2 = 8;
+        layout.background.push_back(piece);
+    }
+    fixtures::UiRecord spare;
+    spare.type = fixtures::kUiBox;
+    layout.controls = {fixtures::UiButtonRecord(1, 0, 0, "OK"), fixtures::UiButtonRecord(2, 0, 0, "Cancel"),
+                       spare};
+    ui.dir.Write("bitmaps/interface4/UI/MSGBOX.UI", fixtures::WriteUiLayout(layout));
+    CUIMsgBoxMgr boxes;
+    HalixWorldClass world(nullptr, nullptr);
+    GameDocFrameClass frame(3);
+    g_InWorldFlag = true;
+
+    server.CloseClient();
+    for (int i = 0; i < 200 && !NetMessageBoxes::Instance().IsBusy(); ++i) {
+        frame.Update(0.03);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(NetMessageBoxes::Instance().IsBusy());
+    frame.Update(0.03);
+    EXPECT_EQ(disposer.Current(), nullptr);
+
+    ui.batcher.Clear();
+    frame.Display(0.03);
+    size_t framePieces = 0;
+    for (const auto& sprite : ui.batcher.sprites) framePieces += ui.IdOf(sprite.texture) >= 120 ? 1 : 0;
+    EXPECT_GE(framePieces, 9u);
+    bool codeDrawn = false;
+    for (const auto& text : ui.batcher.texts)
+        codeDrawn = codeDrawn || text.text.find("101") != std::string::npos;
+    EXPECT_TRUE(codeDrawn);
+    g_InWorldFlag = false;
 }
 
 TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
