@@ -45,7 +45,13 @@ bool HalixClientThread::IsRunning() {
 bool HalixClientThread::DrawPendingFrame() {
     if (!m_FramePending.exchange(false)) return false;
     DrawFrame();
+    ++m_FramesDrawn;
     return true;
+}
+
+void HalixClientThread::DrawFirstFrame() {
+    DrawFrame();
+    ++m_FramesDrawn;
 }
 
 int HalixClientThread::RunFrameLoop() {

@@ -34,7 +34,11 @@ public:
 
     // Main thread: draws the frame the thread asked for since the last call, if any; true when drawn.
     bool DrawPendingFrame();
+    // Main thread: the frame the thread would draw as it starts, drawn at once (a long step's first
+    // stretch would otherwise show the previous screen).
+    void DrawFirstFrame();
     int FramesRequested() const { return m_FramesRequested.load(); }
+    int FramesDrawn() const { return m_FramesDrawn; }
 
     // Tests: every Start fails as when no thread can be made.
     static void SetStartFailsForTesting(bool fails) { s_StartFails = fails; }
@@ -60,5 +64,6 @@ private:
     std::unique_ptr<win32::Event> m_StopEvent;
     std::atomic<int> m_FramesRequested{0};
     std::atomic<bool> m_FramePending{false};
+    int m_FramesDrawn = 0;
     inline static std::atomic<bool> s_StartFails{false};
 };

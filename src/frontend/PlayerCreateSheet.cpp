@@ -6,6 +6,7 @@
 
 #include "core/ByteReader.h"
 #include "core/PerformanceTime.h"
+#include "frontend/CUICreateChar.h"
 #include "frontend/CVideoTexture.h"
 #include "frontend/FrontEndWindow.h"
 #include "frontend/GateSceneAccess.h"
@@ -23,9 +24,6 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "world/HalixWorldClass.h"
-#if __has_include("frontend/CUICreateChar.h")
-#include "frontend/CUICreateChar.h"
-#endif
 
 namespace {
 
@@ -72,17 +70,13 @@ std::array<uint8_t, PlayerCreateSheet::kRecordSize> PlayerCreateSheet::BuildCrea
 
 PlayerCreateSheet::PlayerCreateSheet(int32_t id, DocFrameClass* frame, GateSceneAccess* scene)
     : SheetClass(id, frame), m_pScene(scene) {
-#if __has_include("frontend/CUICreateChar.h")
     m_pWindow = new CUICreateChar(this);
-#endif
     m_pPreview = std::make_unique<PlayerDisplayClass>(D3DXVECTOR3(0, 0, 0), scene);
 }
 
 PlayerCreateSheet::~PlayerCreateSheet() {
     DeleteVideo();
-#if __has_include("frontend/CUICreateChar.h")
     delete m_pWindow;
-#endif
 }
 
 uint32_t PlayerCreateSheet::GetChosenType() const {
@@ -112,9 +106,7 @@ void PlayerCreateSheet::Enter() {
     g_ScreenChangeRequest.Clear();
     PlayIntroVideo();
     const uint32_t look = PlayerCreateSheet2::GetChosenLook();
-#if __has_include("frontend/CUICreateChar.h")
     if (m_pWindow) m_pWindow->Prepare();
-#endif
     m_pPreview->UpdatePlayer(HalixID2(look, 0), nullptr);
     const int setting = RaceSettingOf(look);
     if (setting && m_pScene) {
@@ -263,14 +255,10 @@ void PlayerCreateSheet::GoToClassChoice() {
 }
 
 void PlayerCreateSheet::Update(double elapsed) {
-#if __has_include("frontend/CUICreateChar.h")
     if (m_pWindow) {
         m_pWindow->Update(static_cast<float>(elapsed));
         if (m_bBusy) m_pWindow->Update(static_cast<float>(elapsed));
     }
-#else
-    (void)elapsed;
-#endif
     // The end of the video closes it as a click would.
     if (m_pVideo && m_pVideo->Update() == 0) DeleteVideo();
 }
@@ -295,9 +283,7 @@ void PlayerCreateSheet::Render(double) {
     if (m_pScene) m_pScene->SetSceneHidden(false);
     m_pPreview->ShowAt(0.0f, 0.0f, 0.0f, m_Pitch, m_Yaw, m_Roll);
     if (Halix3DClass* system = Halix3DClass::Get()) system->RenderSceneObjects(false, 0.0f, nullptr);
-#if __has_include("frontend/CUICreateChar.h")
     if (m_pWindow) m_pWindow->Draw();
-#endif
 }
 
 bool PlayerCreateSheet::MouseButton(int button) {
@@ -306,7 +292,6 @@ bool PlayerCreateSheet::MouseButton(int button) {
         DeleteVideo();
         return false;
     }
-#if __has_include("frontend/CUICreateChar.h")
     if (!m_pWindow) return false;
     switch (button) {
         case 0:
@@ -323,17 +308,11 @@ bool PlayerCreateSheet::MouseButton(int button) {
             m_bDragging = 0;
             return true;
     }
-#else
-    (void)button;
-    return false;
-#endif
 }
 
 void PlayerCreateSheet::OnMouseMove() {
     if (m_pVideo) return;
-#if __has_include("frontend/CUICreateChar.h")
     if (m_pWindow) m_pWindow->OnMouseMove();
-#endif
     if (!m_bDragging) return;
     InputDeviceClass* input = InputDeviceClass::GetInstance();
     if (!input) return;
@@ -349,9 +328,7 @@ void PlayerCreateSheet::OnMouseWheel(int32_t delta) {
         ZoomOut();
     else
         ZoomIn();
-#if __has_include("frontend/CUICreateChar.h")
     if (m_pWindow) m_pWindow->OnMouseWheel(delta);
-#endif
 }
 
 uint32_t PlayerCreateSheet::GetChosenLookId() const {

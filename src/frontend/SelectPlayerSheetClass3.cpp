@@ -7,6 +7,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "frontend/CUISelectCharacter.h"
 #include "frontend/FrontEndWindow.h"
 #include "frontend/GateSceneAccess.h"
 #include "frontend/GateSheetHooks.h"
@@ -25,9 +26,6 @@
 #include "world/CMapPreference.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/HalixWorldClass.h"
-#if __has_include("frontend/CUISelectCharacter.h")
-#include "frontend/CUISelectCharacter.h"
-#endif
 
 namespace {
 
@@ -59,9 +57,7 @@ const GateCharacterSlot kSelectEmptySlot{};
 
 SelectPlayerSheetClass3::SelectPlayerSheetClass3(int32_t id, DocFrameClass* frame, GateSceneAccess* scene)
     : SheetClass(id, frame), m_pScene(scene) {
-#if __has_include("frontend/CUISelectCharacter.h")
     m_pWindow = new CUISelectCharacter(this);
-#endif
     ComputeSpots();
     for (int i = 0; i < kGateCharacterSlots; ++i)
         m_Previews[static_cast<size_t>(i)] =
@@ -81,9 +77,7 @@ SelectPlayerSheetClass3::~SelectPlayerSheetClass3() {
     CloseWaitBox();
     // The slot message stays with the box manager until it ends; it must not call back into us.
     if (m_pLastMessageBox) m_pLastMessageBox->m_OnEnd = nullptr;
-#if __has_include("frontend/CUISelectCharacter.h")
     delete m_pWindow;
-#endif
 }
 
 GateCharacterSlot& SelectPlayerSheetClass3::Slot(int32_t index) {
@@ -136,9 +130,7 @@ void SelectPlayerSheetClass3::ComputeSpots() {
 }
 
 void SelectPlayerSheetClass3::RefreshWindowButtons() {
-#if __has_include("frontend/CUISelectCharacter.h")
     if (m_pWindow) m_pWindow->RefreshButtons();
-#endif
 }
 
 void SelectPlayerSheetClass3::Enter() {
@@ -271,9 +263,7 @@ void SelectPlayerSheetClass3::Select(int32_t slot, int32_t previewState) {
     m_nSelected = slot;
     m_Previews[static_cast<size_t>(slot)]->SetState(previewState);
     if (SelectNameNeedsChange(Slot(slot))) OpenNameChangeDialog();
-#if __has_include("frontend/CUISelectCharacter.h")
     if (m_pWindow) m_pWindow->EnablePickButtons();
-#endif
 }
 
 void SelectPlayerSheetClass3::SelectSlotById(uint32_t characterId, int32_t previewState) {
@@ -291,9 +281,7 @@ bool SelectPlayerSheetClass3::LButtonDown() {
     if (m_pNoticeDialog) return m_pNoticeDialog->OnLButtonDown();
     if (m_pNameDialog) return m_pNameDialog->OnLButtonDown();
     if (m_bBusy) return false;
-#if __has_include("frontend/CUISelectCharacter.h")
     if (m_pWindow && m_pWindow->OnLButtonDown()) return true;
-#endif
     for (int i = 0; i < kGateCharacterSlots; ++i)
         if (i != m_nSelected && m_ClickAreas[static_cast<size_t>(i)] &&
             m_ClickAreas[static_cast<size_t>(i)]->OnLButtonDown())
@@ -306,9 +294,7 @@ bool SelectPlayerSheetClass3::ClickSlot() {
     if (m_pNoticeDialog) return m_pNoticeDialog->OnLButtonUp();
     if (m_pNameDialog) return m_pNameDialog->OnLButtonUp();
     if (m_bBusy) return false;
-#if __has_include("frontend/CUISelectCharacter.h")
     if (m_pWindow && m_pWindow->OnLButtonUp()) return true;
-#endif
     for (int i = 0; i < kGateCharacterSlots; ++i) {
         CUIControlButton* area = m_ClickAreas[static_cast<size_t>(i)].get();
         if (i == m_nSelected || !area || !area->OnLButtonUpInside()) continue;
@@ -323,9 +309,7 @@ bool SelectPlayerSheetClass3::MouseMove() {
     if (m_pWaitBox) return false;
     if (m_pNoticeDialog) return m_pNoticeDialog->OnMouseMove();
     if (m_pNameDialog) return m_pNameDialog->OnMouseMove();
-#if __has_include("frontend/CUISelectCharacter.h")
     if (m_pWindow) m_pWindow->OnMouseMove();
-#endif
     return false;
 }
 
@@ -385,9 +369,7 @@ void SelectPlayerSheetClass3::Update(double elapsed) {
             variables->SetFloat("CharacterIndex", 0.0f);
         }
     }
-#if __has_include("frontend/CUISelectCharacter.h")
     if (m_pWindow) m_pWindow->Update(dt);
-#endif
 }
 
 bool SelectPlayerSheetClass3::ValidateNewName(const char* name) {
@@ -551,9 +533,7 @@ void SelectPlayerSheetClass3::OnSealStartAnswer(int32_t result, uint32_t charact
     } else if (result == kSealPendingResult) {
         m_SealPendingId = characterId;
         m_SealPendingValue = value;
-#if __has_include("frontend/CUISelectCharacter.h")
         if (m_pWindow) m_pWindow->ShowSealDialog();
-#endif
     } else {
         OnSealAnswer(result, characterId);
     }
@@ -602,9 +582,7 @@ void SelectPlayerSheetClass3::Render(double elapsed) {
         preview.DrawLabel(label.c_str(), timer, static_cast<int32_t>(slot.furtherNumber1));
     }
     if (Halix3DClass* system = Halix3DClass::Get()) system->RenderSceneObjects(false, 0.0f, nullptr);
-#if __has_include("frontend/CUISelectCharacter.h")
     if (m_pWindow) m_pWindow->Draw();
-#endif
     if (m_pNameDialog) m_pNameDialog->Draw();
     if (m_pNoticeDialog) m_pNoticeDialog->Draw();
 }

@@ -1,6 +1,8 @@
 #include "shell/CompositionRoot.h"
 
 #include "core/HalixID2.h"
+#include "core/HalixResourceManager.h"
+#include "core/LoginState.h"
 #include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
@@ -8,10 +10,16 @@
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
+#include "frontend/WebLogin.h"
 #include "item/PlayerItemHooks.h"
 #include "net/EntityRecords.h"
 #include "shell/MapLoginMessages.h"
 #include "sound/MinimalSoundServices.h"
+#include "ui/CIconBase.h"
+#include "ui/CMouseCursor.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/FontClass.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -87,7 +95,39 @@ void InstallItemWiring() {
 
 void InstallEntityWiring() {}
 
-void InstallInterfaceWiring() {}
+namespace {
+
+int CursorKindNow() {
+    CMouseCursor* cursor = CMouseCursor::GetInstance();
+    return cursor ? cursor->GetKind() : CMouseCursor::kNoKind;
+}
+
+void SetCursorKindNow(int kind) {
+    if (CMouseCursor* cursor = CMouseCursor::GetInstance()) cursor->SetCursorKind(kind);
+}
+
+}  // namespace
+
+void InstallInterfaceWiring() {
+    // The login screens' failed posts (login, code request, console-variable login) show the box.
+    weblogin::SetWebErrorHook([](int result) {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowWebError(result);
+    });
+    CUIWindowMgrHooks& windows = CUIWindowMgr::Hooks();
+    windows.getCursorKind = &CursorKindNow;
+    windows.setCursorKind = &SetCursorKindNow;
+    CIconHooks& icons = CIconBase::Hooks();
+    icons.setCursorKind = &SetCursorKindNow;
+    // The cursor takes its own reference on the picture.
+    icons.setCursorImage = [](const ResHandle& image) {
+        CMouseCursor* cursor = CMouseCursor::GetInstance();
+        HalixResourceManager* resources = HalixResourceManager::GetInstance();
+        if (cursor && resources && !image.IsNull())
+            cursor->SetCursorImage(resources->FindOrReloadResource(image));
+    };
+    // A channel (a server other than its group's own record) lets names carry an "@server" suffix.
+    FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
+}
 
 void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();

@@ -1,13 +1,18 @@
 #include "shell/GameDocFrameClass.h"
 
 #include "core/CFeatureSwitch.h"
+#include "core/CMessageToken.h"
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/HalixException.h"
+#include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/EntityObjectClass.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
 #include "net/CDisposer.h"
@@ -20,7 +25,13 @@
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixSpriteQueue.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/MapLoginReceivers.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIIMEManager.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -53,9 +64,10 @@ SceneGraphEntity* GameDocFrameClass::GetLocalPlayer() {
     return source ? source() : nullptr;
 }
 
-GameDocFrameClass::GameDocFrameClass(int32_t frameId) {
+GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::make_unique<CMessageToken>()) {
     m_nFrameId = frameId;
     s_pInstance = this;
+    m_pMessageToken->Seed(0, 0);
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;
     // Each entry into the world fills the local player anew.
@@ -68,22 +80,50 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) {
 
 GameDocFrameClass::~GameDocFrameClass() {
     g_InWorldFlag = false;
+    // The local player leaves the scene with the frame and goes back to the factory's pool.
+    if (SceneGraphClass* scene = SceneGraphClass::GetInstance())
+        if (SceneGraphEntity* player = scene->GetLocalPlayer()) {
+            scene->RemoveEntity(player);
+            scene->SetLocalPlayerKey(HalixID2());
+            CEntityFactory* factory = CEntityFactory::GetInstance();
+            if (auto* entity = dynamic_cast<EntityObjectClass*>(player); entity && factory)
+                factory->ReleaseEntity(entity);
+        }
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
+CMessageToken* GameDocFrameClass::GetMessageToken() {
+    return s_pInstance ? s_pInstance->m_pMessageToken.get() : nullptr;
+}
+
 void GameDocFrameClass::CreateKeyboardDevices() {
+    // A close request destroys the main window during the pass that may still bring the character:
+    // the devices have no window to belong to, and a box would wait for an answer nobody gives.
+    if (!g_hWnd || !win32::IsWindow(g_hWnd)) {
+        ClientLog("game frame: the main window is gone; no keyboard devices are made");
+        return;
+    }
     if (FAILED(m_Keyboard.Create())) win32::MessageBox(g_hWnd, "DirectInput Creation Error", "Error", MB_OK);
     if (FAILED(m_KeyStates.Create()))
         win32::MessageBox(g_hWnd, "DirectInput(KeyStateMap) Creation Error", "Error", MB_OK);
 }
 
 void GameDocFrameClass::EnterWorld(const D3DXVECTOR3& position) {
+    // The loading window's thread paces its frames; they are drawn here, between the steps.
     HalixLoadingSheet loading;
     loading.Start();
+    loading.DrawFirstFrame();
     if (HalixWorldClass* world = HalixWorldClass::GetInstance())
         world->ReloadAreaAt(position.x, position.y, position.z);
+    loading.DrawPendingFrame();
     CreateKeyboardDevices();
+    loading.DrawPendingFrame();
     loading.Stop();
+    m_LoadingFramesDrawn = loading.FramesDrawn();
+    if (HalixSystemClass* clock = HalixSystemClass::GetInstance()) clock->Init();
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    if (IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr) d3d->EvictManagedResources();
 }
 
 void GameDocFrameClass::ProcessInput(double /*elapsed*/) {
@@ -126,9 +166,24 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
+    // The main interface's update; only its message boxes exist so far.
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(static_cast<float>(elapsed));
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
     AdvanceGameClockWatch();
+}
+
+void GameDocFrameClass::OnLButtonDown() {
+    if (!GetLocalPlayer()) return;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
+    if (boxes) boxes->RouteMouseDown();
+}
+
+void GameDocFrameClass::OnLButtonUp() {
+    if (!GetLocalPlayer()) return;
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteClick();
 }
 
 void GameDocFrameClass::AdvanceGameClockWatch() {
@@ -167,4 +222,30 @@ void GameDocFrameClass::Display(double elapsed) {
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
     world->DrawWaterAndSky();
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 1);
+    DrawInterfaceTail();
+}
+
+void GameDocFrameClass::DrawInterfaceTail() {
+    // The main interface's draw: only its message boxes exist so far.
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->DrawAll();
+    RefreshImeWindow();
+    FontClass* fonts = FontClass::GetInstance();
+    if (fonts) fonts->FlushQueuedStrings();
+    CGameOptionStore* options = CGameOptionStore::GetInstance();
+    HalixSystemClass* clock = HalixSystemClass::GetInstance();
+    if (fonts && options && options->m_ShowFrameRate && clock)
+        fonts->PrintfAt(4, 100, 60, "framerate: %.2f", static_cast<double>(clock->GetFrameRate()));
+    Halix3DClass* system = Halix3DClass::Get();
+    if (!system) return;
+    HalixD3DDevice* device = system->GetDevice();
+    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+    if (device) device->EnableZBuffer(false);
+    if (d3d) d3d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    if (HalixSpriteQueue* sprites = system->GetSpriteQueue()) {
+        sprites->FlushLayer1();
+        sprites->FlushLayer2();
+        sprites->FlushLayer3();
+    }
+    if (device) device->EnableZBuffer(true);
+    if (d3d) d3d->SetRenderState(D3DRS_ZWRITEENABLE, 1);
 }

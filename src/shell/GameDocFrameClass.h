@@ -6,16 +6,18 @@
 // keyboard; the display draws the terrain, the scene and the water and sky. Without a local player
 // the update and display do nothing.
 // Minimal for now: the interface, guild, quest, tutorial, sound-listener, timed-item and position
-// repair steps come with their subsystems (the clock watch refreshes no watch window yet); EnterWorld reloads
-// the world and makes the keyboard devices, and local mode builds no character.
+// repair steps come with their subsystems (the clock watch refreshes no watch window yet); of the main
+// interface only the message boxes are updated, clicked and drawn; local mode builds no character.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "core/HalixID2.h"
 #include "shell/DocFrameClass.h"
 #include "ui/CKeyboardInput.h"
 #include "ui/KeyStateMap.h"
 
+class CMessageToken;
 class SceneGraphEntity;
 struct D3DXVECTOR3;
 
@@ -44,6 +46,11 @@ public:
     void ProcessInput(double elapsed) override;
     void Update(double elapsed) override;
     void Display(double elapsed) override;
+    void OnLButtonDown() override;
+    void OnLButtonUp() override;
+
+    // The rolling token of the current game frame (owner and value 0 until the server seeds it).
+    static CMessageToken* GetMessageToken();
 
     // Entry into the world at a character's position: the world around it and the keyboard devices,
     // while the loading window draws from its thread.
@@ -63,6 +70,8 @@ public:
     // The main interface's chat flag (Enter opens the chat input line while it is set).
     bool IsChatFlagSet() const { return false; }
     float GetKeepAliveTimer() const { return m_KeepAliveTimer; }
+    // Loading-window frames drawn by the last EnterWorld.
+    int GetLoadingFramesDrawn() const { return m_LoadingFramesDrawn; }
     const HalixID2& GetHoverTarget() const { return m_HoverTarget; }
 
     int m_KeyStateClears = 0;
@@ -71,6 +80,8 @@ private:
     void SendKeepAliveIfDue(double elapsed);
     // Feature 166: the game clock moves on by a minute for each minute of performance time.
     void AdvanceGameClockWatch();
+    // Message boxes, IME, queued texts, the frame rate, then the sprite layers with the Z buffer off.
+    void DrawInterfaceTail();
 
     CKeyboardInput m_Keyboard;
     KeyStateMap m_KeyStates;
@@ -79,5 +90,7 @@ private:
     double m_WatchDueTime = 0.0;
     uint8_t m_bWatchRestart = 1;
     uint8_t m_bNoPlayerReported = 0;
+    int m_LoadingFramesDrawn = 0;
+    std::unique_ptr<CMessageToken> m_pMessageToken;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "ui/CMouseCursor.h"
 
+#include "core/ClientLog.h"
 #include "core/HalixResourceManager.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/Cursor.h"
 #include "render/HalixTexture.h"
+#include "ui/CUITextureMgr.h"
 
 namespace {
 
@@ -33,9 +35,17 @@ bool CursorPixelsOfTexture(HalixResource* resource, std::vector<uint32_t>& argb,
 CMouseCursor::Hooks& CMouseCursor::GetHooks() {
     static Hooks s_Hooks = [] {
         Hooks hooks;
+        hooks.textureHandle = [](int32_t textureId) {
+            CUITextureMgr* textures = CUITextureMgr::GetInstance();
+            return textures ? textures->GetTexture(textureId) : ResHandle::Null();
+        };
         hooks.acquire = [](ResHandle handle) -> HalixResource* {
             HalixResourceManager* manager = HalixResourceManager::GetInstance();
-            return manager && !handle.IsNull() ? manager->AddRefResource(handle) : nullptr;
+            if (!manager || handle.IsNull()) return nullptr;
+            HalixResource* resource = manager->AddRefResource(handle);
+            // Textures load on first use; the cursor reads the pixels at once.
+            if (resource && resource->IsUnloaded()) manager->FindOrReloadResource(handle);
+            return resource;
         };
         hooks.release = [](HalixResource* resource) {
             if (HalixResourceManager* manager = HalixResourceManager::GetInstance())
@@ -103,7 +113,13 @@ void CMouseCursor::SetCursorKind(int32_t kind) {
     m_bSurface = false;
     ReleaseCustomImage();
     int32_t image = (kind == 13) ? 11 : (kind == 14) ? 12 : kind;
-    if (!HandOver(m_Textures[image], m_HotSpots[image][0], m_HotSpots[image][1])) return;
+    if (!HandOver(m_Textures[image], m_HotSpots[image][0], m_HotSpots[image][1])) {
+        if (m_bEnabled)
+            ClientLogOnce("cursor.no-image",
+                          "cursor: kind %d has no image to show (%s); the last cursor stays",
+                          static_cast<int>(kind), m_Textures[image] ? "no pixels" : "no texture");
+        return;
+    }
     m_Kind = kind;
     m_DecalPlane.m_bVisible = kind >= 11 && kind <= 14;
 }

@@ -37,7 +37,7 @@ public:
         Hook<std::function<bool(HalixResource*, std::vector<uint32_t>& argb, int& width, int& height)>>
             readPixels{"CMouseCursor.Hooks.readPixels"};
     };
-    // Defaults: no interface textures; the resource manager and HalixTexture for the rest.
+    // Defaults: the interface texture manager's ids, the resource manager and HalixTexture's pixels.
     static Hooks& GetHooks();
 
     CMouseCursor();

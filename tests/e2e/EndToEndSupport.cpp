@@ -62,9 +62,50 @@ int ClientProcess::WaitForExit(int timeoutMs) {
             m_Exited = true;
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
+        const std::string box = UnexpectedBox();
+        if (!box.empty()) {
+            ADD_FAILURE() << "the client waits on a message box: " << box;
+            return -1;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
+}
+
+std::string ClientProcess::UnexpectedBox() const {
+    static const std::string kMark = "[message box] ";
+    std::ifstream in(m_Log);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find(kMark);
+        if (at == std::string::npos) continue;
+        const std::string box = line.substr(at + kMark.size());
+        bool expected = false;
+        for (const std::string& part : m_ExpectedBoxes)
+            expected = expected || box.find(part) != std::string::npos;
+        if (!expected) return box;
+    }
+    return {};
+}
+
+namespace {
+const ClientProcess* g_WatchedClient = nullptr;
+}  // namespace
+
+const ClientProcess* WatchedClient() {
+    return g_WatchedClient;
+}
+
+void SetWatchedClient(const ClientProcess* client) {
+    g_WatchedClient = client;
+}
+
+bool FailOnUnexpectedBox() {
+    if (!g_WatchedClient) return false;
+    const std::string box = g_WatchedClient->UnexpectedBox();
+    if (box.empty()) return false;
+    ADD_FAILURE() << "the client shows a message box the test did not expect: " << box;
+    return true;
 }
 
 std::string ClientProcess::Log() const {
@@ -157,6 +198,7 @@ void EndToEnd::SetUp() {
     ASSERT_TRUE(m_Display->Opened());
     m_World = std::make_unique<testsupport::SampleWorld>(m_Dir.Path());
     m_Client = std::make_unique<ClientProcess>(*m_World, program);
+    SetWatchedClient(m_Client.get());
     m_Window = m_Display->WaitForWindow("Zerav", 60000);
     ASSERT_NE(m_Window, 0u) << m_Client->Log();
     // A few frames of the first screen.
@@ -174,7 +216,20 @@ void EndToEnd::CloseAndExpectCleanExit() {
     EXPECT_EQ(m_Client->WaitForExit(60000), 0) << m_Client->Log();
 }
 
-void EndToEnd::LoginToGate() {
+size_t EndToEnd::BoxFramePixels(const testsupport::WindowImage& image, int top, int bottom) const {
+    const uint32_t argb = testsupport::FrontEndColours::kMsgBoxFrame;
+    size_t count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            count += p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
+        }
+    return count;
+}
+
+void EndToEnd::LoginToGate(bool codeRequestFailsFirst) {
     testsupport::XDisplayDriver& display = *m_Display;
     testsupport::SampleWorld& world = *m_World;
     ClientProcess& client = *m_Client;
@@ -198,6 +253,16 @@ void EndToEnd::LoginToGate() {
 
     // Tab moves from the id box to the password box; Enter there asks for the code.
     Click(loginAt, login.controls[3]);
+    // Over the window the pointer is the game's cursor (kind 1), not the system arrow.
+    testsupport::WindowImage cursor;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            cursor = display.CursorImage();
+            return CountColour(cursor, testsupport::FrontEndColours::kCursor) > 200u;
+        },
+        5000))
+        << "cursor " << cursor.width << " x " << cursor.height;
+    if (codeRequestFailsFirst) world.Login().FailCodeRequests(1);
     display.Type(testsupport::SampleAccount::kId);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     display.PressKey("Tab");
@@ -206,6 +271,26 @@ void EndToEnd::LoginToGate() {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     display.PressKey("Return");
     ASSERT_TRUE(WaitUntil([&] { return HasRequest(world.Login(), "sendcode3.asp"); }, 10000)) << client.Log();
+    if (codeRequestFailsFirst) {
+        // The server error shows the web-error box, centred on a quarter of the screen's height, above
+        // the login window; the login button tries again.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                screen = display.Capture(window);
+                return BoxFramePixels(screen, 100, 260) > 200u;
+            },
+            10000))
+            << client.Log();
+        EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/02-web-error.png"));
+        auto codeRequests = [&] {
+            size_t count = 0;
+            for (const auto& request : world.Login().Requests())
+                count += request.target.find("sendcode3.asp") != std::string::npos ? 1 : 0;
+            return count;
+        };
+        Click(loginAt, login.controls[1]);
+        ASSERT_TRUE(WaitUntil([&] { return codeRequests() >= 2; }, 10000)) << client.Log();
+    }
     std::this_thread::sleep_for(std::chrono::seconds(1));
     screen = display.Capture(window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/02-code.png"));
@@ -246,7 +331,7 @@ void EndToEnd::LoginToGate() {
     EXPECT_GT(CountColour(screen, 0xFF6080B0), 1000u);
 }
 
-void EndToEnd::StartGameWithFirstCharacter() {
+void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     const std::vector<fixtures::CharacterEntryFields> characters = gate.Characters();
     ASSERT_FALSE(characters.empty());
@@ -265,6 +350,26 @@ void EndToEnd::StartGameWithFirstCharacter() {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
     Click(WindowOrigin::Centred(panel), panel.controls[0]);
+    if (loadingFrames) {
+        // The loading window's bar shows one of the four pictures; it moves on while the world loads.
+        const fixtures::UiRecord bar = testsupport::LoadingSheetLayout().controls[0];
+        WaitUntil(
+            [&] {
+                const testsupport::WindowImage screen = m_Display->Capture(m_Window);
+                int shown = -1;
+                for (int i = 0; i < 4; ++i)
+                    if (CountColour(screen, testsupport::FrontEndColours::kLoadingFrames[i]) >
+                        static_cast<size_t>(bar.width * bar.height / 2))
+                        shown = i;
+                if (shown >= 0 && (loadingFrames->empty() || loadingFrames->back() != shown)) {
+                    loadingFrames->push_back(shown);
+                    screen.SavePng(ScreenFolder() +
+                                   (loadingFrames->size() == 1 ? "/10-loading-a.png" : "/10-loading-b.png"));
+                }
+                return loadingFrames->size() >= 2;
+            },
+            20000);
+    }
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F01); }, 30000)) << m_Client->Log();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "e2e/XDisplayDriver.h"
 #include "support/FrontEndLayouts.h"
@@ -26,16 +27,26 @@ public:
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
 
-    // The exit code, or -1 when it did not end in time (it is then killed).
+    // The exit code, or -1 when it did not end in time or a box nobody expected waits for an answer.
     int WaitForExit(int timeoutMs);
     std::string Log() const;
+
+    // A system message box the client logged ("[message box] caption: text") whose text holds none of
+    // the expected parts; empty when there is none. Such a box waits for an answer the test never gives.
+    std::string UnexpectedBox() const;
+    void ExpectBox(const std::string& part) { m_ExpectedBoxes.push_back(part); }
 
 private:
     std::string m_Program;
     std::string m_Log;
     pid_t m_Pid = -1;
     bool m_Exited = false;
+    std::vector<std::string> m_ExpectedBoxes;
 };
+
+// The client the waits below watch for unexpected boxes (set by the fixture).
+const ClientProcess* WatchedClient();
+void SetWatchedClient(const ClientProcess* client);
 
 // The client built beside the tests, or empty.
 std::string ClientProgram();
@@ -60,12 +71,17 @@ size_t CountColour(const testsupport::WindowImage& image, uint32_t argb);
 
 bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page);
 
-// Waits until the condition holds, up to timeoutMs.
+// A failure naming the box when the watched client shows one the test did not expect.
+bool FailOnUnexpectedBox();
+
+// Waits until the condition holds, up to timeoutMs; gives up at once (with a failure naming the box)
+// when the client shows a message box the test did not expect.
 template <class Condition>
 bool WaitUntil(Condition condition, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
+        if (FailOnUnexpectedBox()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return condition();
@@ -89,18 +105,25 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override { SetWatchedClient(nullptr); }
 
     // Clicks the middle of a control of a centred layout and lets a few frames pass.
     void Click(const WindowOrigin& origin, const fixtures::UiRecord& control);
     // Logs in through the code and the server list to the first gate, and waits for the selection
-    // window over the gate scene (saves 01-login to 04-gate). Use with ASSERT_NO_FATAL_FAILURE.
-    void LoginToGate();
+    // window over the gate scene (saves 01-login to 04-gate). On the login screen the pointer shows the
+    // game cursor. When the code request fails first, the web-error box appears in the upper quarter of
+    // the screen (02-web-error) and a second try goes on. Use with ASSERT_NO_FATAL_FAILURE.
+    void LoginToGate(bool codeRequestFailsFirst = false);
     // Asks the client to close as a desktop would and expects a clean exit.
     void CloseAndExpectCleanExit();
     // On the selection screen: clicks the character of the gate's first list entry (it runs to the
     // front), then the start button, and waits until the game frame's first request (0x1F01, which
-    // names the chosen character) reaches the gate. Use with ASSERT_NO_FATAL_FAILURE.
-    void StartGameWithFirstCharacter();
+    // names the chosen character) reaches the gate. With `loadingFrames`, the world-load screen's
+    // frame pictures seen in captures after the start (indexes into the sample's four, in the order
+    // seen; 10-loading-a/b.png). Use with ASSERT_NO_FATAL_FAILURE.
+    void StartGameWithFirstCharacter(std::vector<int>* loadingFrames = nullptr);
+    // Pixels of the sample's message-box frame between two rows of the window.
+    size_t BoxFramePixels(const testsupport::WindowImage& image, int top, int bottom) const;
 
     testsupport::TempDir m_Dir;
     std::unique_ptr<testsupport::XDisplayDriver> m_Display;

@@ -72,7 +72,7 @@ uint32_t ColourOf(uint32_t lookId) {
 // the list stand in the scene, a picked one runs to the front, one is deleted, one created, and the
 // first one starts the game.
 TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
-    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(LoginToGate(true));
     testsupport::FakeGateServer& gate = m_World->Gate(0);
     const std::vector<fixtures::CharacterEntryFields> listed = gate.Characters();
     ASSERT_EQ(listed.size(), 4u);

@@ -36,7 +36,9 @@ size_t GreenGroundPixels(const testsupport::WindowImage& image) {
 
 TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
-    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    std::vector<int> loadingFrames;
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter(&loadingFrames));
+    EXPECT_GE(loadingFrames.size(), 2u) << "the world-load screen animates";
     testsupport::FakeGateServer& gate = m_World->Gate(0);
 
     // Every step of the chain, in order, each sent once its predecessor was answered.
@@ -106,6 +108,17 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     };
     EXPECT_TRUE(movesAcross(boar)) << m_Client->Log();
     EXPECT_TRUE(movesAcross(other)) << m_Client->Log();
+
+    // The server goes away: the network-error box stands over the world.
+    gate.Wire().CloseClient();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return BoxFramePixels(screen, 0, screen.height) > 500u;
+        },
+        10000))
+        << m_Client->Log();
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/12-network-error.png"));
 
     CloseAndExpectCleanExit();
 }

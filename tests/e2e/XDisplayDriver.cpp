@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -100,6 +101,28 @@ WindowImage XDisplayDriver::Capture(unsigned long window) {
             out[3] = 255;
         }
     XDestroyImage(x);
+    return image;
+}
+
+WindowImage XDisplayDriver::CursorImage() {
+    WindowImage image;
+    Display* display = AsDisplay(m_Display);
+    int eventBase = 0, errorBase = 0;
+    if (!display || !XFixesQueryExtension(display, &eventBase, &errorBase)) return image;
+    XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+    if (!cursor) return image;
+    image.width = cursor->width;
+    image.height = cursor->height;
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    for (size_t i = 0; i < static_cast<size_t>(image.width) * image.height; ++i) {
+        // Premultiplied ARGB in a long.
+        const unsigned long argb = cursor->pixels[i];
+        image.rgba[i * 4 + 0] = static_cast<uint8_t>(argb >> 16);
+        image.rgba[i * 4 + 1] = static_cast<uint8_t>(argb >> 8);
+        image.rgba[i * 4 + 2] = static_cast<uint8_t>(argb);
+        image.rgba[i * 4 + 3] = static_cast<uint8_t>(argb >> 24);
+    }
+    XFree(cursor);
     return image;
 }
 

@@ -28,6 +28,8 @@ public:
     // Waits up to timeoutMs for a viewable top-level window with that title; 0 when none came.
     unsigned long WaitForWindow(const std::string& title, int timeoutMs);
     WindowImage Capture(unsigned long window);
+    // The pointer's current image as the X server shows it (captures of a window leave it out).
+    WindowImage CursorImage();
     void Click(unsigned long window, int x, int y);
     // ASCII text, one key press each.
     void Type(const std::string& text);

@@ -22,6 +22,7 @@
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/PlayerPredictionClass.h"
+#include "frontend/WebLogin.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
 #include "net/NetMessageBoxes.h"
@@ -52,8 +53,12 @@
 #include "support/TempDir.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
+#include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
@@ -471,6 +476,37 @@ TEST_F(ClientManagerTest, GemConfigThatIsNotAFileIsMissing) {
     Create();
     EXPECT_TRUE(m_Manager->IsReady());
     EXPECT_FALSE(m_Manager->IsGemConfigFound());
+}
+
+// What start-up connects for the interface: a failed code request shows the web-error box, a channel
+// server lets names carry a server suffix in the world, and the window manager's and icons' cursor calls
+// reach the cursor. Only the login server's transport is replaced.
+TEST_F(ClientManagerTest, StartUpConnectsTheWebErrorBoxTheChannelCheckAndTheCursorCalls) {
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    const LoginState savedLogin = g_LoginState;
+    weblogin::SetPostFunction(
+        [](const std::string&, const std::string*, std::string&, size_t) { return -3; });
+    EXPECT_EQ(SendLoginCodeRequest(), -100001);
+    weblogin::SetPostFunction(nullptr);
+    CUIMsgBox* box = CUIMsgBoxMgr::GetInstance()->FindBoxByKind(CUIMsgBoxMgr::kWebErrorKind);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetLines().size(), 1u);
+    EXPECT_EQ(box->GetLines()[0]->text, "HTTP_STATUS_SERVER_ERROR");
+
+    g_InWorldFlag = true;
+    g_LoginState.groupNumber = 3;
+    g_LoginState.serverNumber = 3;
+    EXPECT_TRUE(FontClass::HasBadSingleByteChar("Aldric@Rivermoor"));
+    g_LoginState.serverNumber = 31;
+    EXPECT_FALSE(FontClass::HasBadSingleByteChar("Aldric@Rivermoor")) << "a channel of group 3";
+    g_InWorldFlag = false;
+    g_LoginState = savedLogin;
+
+    ASSERT_NE(CMouseCursor::GetInstance(), nullptr);
+    ASSERT_TRUE(CUIWindowMgr::Hooks().getCursorKind && CIconBase::Hooks().setCursorKind &&
+                CIconBase::Hooks().setCursorImage);
+    EXPECT_EQ(CUIWindowMgr::Hooks().getCursorKind(), CMouseCursor::GetInstance()->GetKind());
 }
 
 TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles) {

@@ -1,23 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
+#include "core/CMessageToken.h"
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "fixtures/UiLayoutWriter.h"
 #include "net/CDisposer.h"
 #include "net/CProtocol.h"
 #include "net/CProtocolDataPool.h"
 #include "net/NetMessageBoxes.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Window.h"
 #include "shell/GameDocFrameClass.h"
 #include "support/BugReportScope.h"
 #include "support/FakeGameServer.h"
 #include "support/ManualClock.h"
 #include "support/PlainSceneEntity.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/InputDeviceClass.h"
+#include "ui/UIScreen.h"
+#include "ui/UiControlTestEnv.h"
+#include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -128,6 +141,90 @@ TEST_F(GameFrameTest, ANetworkErrorDropsTheConnections) {
     EXPECT_EQ(frame.GetKeepAliveTimer(), 0.0f);
 }
 
+// Entering the world draws the loading window while it works, makes both keyboard devices for the main
+// window and starts the clock's rate afresh. A close request that destroyed the main window in the same
+// pass leaves the devices unmade without a box that nobody could answer.
+TEST_F(GameFrameTest, EnteringTheWorldDrawsTheLoadingWindowAndMakesTheKeyboardsForALiveWindowOnly) {
+    win32::SetHeadless(true);
+    win32::ClearMessageBoxHistory();
+    static const bool registered = [] {
+        win32::WNDCLASS windowClass;
+        windowClass.lpfnWndProc = win32::DefWindowProc;
+        windowClass.lpszClassName = "GameFrameTestWindow";
+        return win32::RegisterClass(windowClass) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND window = win32::CreateWindowEx(0, "GameFrameTestWindow", "Zerav", WS_CAPTION, 0, 0, 1024, 768,
+                                        nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    g_hWnd = window;
+    InputDeviceClass input;
+    HalixSystemClass system;
+    system.Update(2.0);
+    ASSERT_NE(system.GetFrameRate(), 20.0f);
+    {
+        GameDocFrameClass frame(3);
+        frame.EnterWorld(D3DXVECTOR3(1000, 10, 1000));
+        EXPECT_GE(frame.GetLoadingFramesDrawn(), 1);
+        EXPECT_TRUE(frame.GetKeyboardInput().HasDevice());
+        EXPECT_TRUE(frame.GetKeyStateMap().HasDevice());
+        EXPECT_EQ(system.GetFrameRate(), 20.0f);
+        EXPECT_TRUE(win32::MessageBoxHistory().empty());
+    }
+    win32::DestroyWindow(window);
+    {
+        GameDocFrameClass frame(3);
+        frame.EnterWorld(D3DXVECTOR3(1000, 10, 1000));
+        EXPECT_FALSE(frame.GetKeyboardInput().HasDevice());
+        EXPECT_TRUE(win32::MessageBoxHistory().empty());
+    }
+    g_hWnd = nullptr;
+}
+
+// The server goes away while the player is in the world: the network layer's box comes up, the next update
+// drops the connections, and the display draws the box over the world (fonts, interface textures and the
+// screen are the recording neighbours).
+TEST_F(GameFrameTest, ADisconnectShowsTheNetworkErrorBoxOverTheWorld) {
+    uitest::UiEnv ui;
+    g_UIScreenWidth = 1024;
+    g_UIScreenHeight = 768;
+    fixtures::UiLayout layout;
+    for (int i = 0; i < 9; ++i) {
+        fixtures::UiRecord piece = fixtures::UiImageRecord(0, 0, 0, 8, 8, 120 + i);
+        piece.width2 = piece.height2 = 8;
+        layout.background.push_back(piece);
+    }
+    fixtures::UiRecord spare;
+    spare.type = fixtures::kUiBox;
+    layout.controls = {fixtures::UiButtonRecord(1, 0, 0, "OK"), fixtures::UiButtonRecord(2, 0, 0, "Cancel"),
+                       spare};
+    ui.dir.Write("bitmaps/interface4/UI/MSGBOX.UI", fixtures::WriteUiLayout(layout));
+    CUIMsgBoxMgr boxes;
+    HalixWorldClass world(nullptr, nullptr);
+    GameDocFrameClass frame(3);
+    g_InWorldFlag = true;
+
+    server.CloseClient();
+    for (int i = 0; i < 200 && !NetMessageBoxes::Instance().IsBusy(); ++i) {
+        frame.Update(0.03);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(NetMessageBoxes::Instance().IsBusy());
+    frame.Update(0.03);
+    EXPECT_EQ(disposer.Current(), nullptr);
+
+    ui.batcher.Clear();
+    frame.Display(0.03);
+    size_t framePieces = 0;
+    for (const auto& sprite : ui.batcher.sprites) framePieces += ui.IdOf(sprite.texture) >= 120 ? 1 : 0;
+    EXPECT_GE(framePieces, 9u);
+    bool codeDrawn = false;
+    for (const auto& text : ui.batcher.texts)
+        codeDrawn = codeDrawn || text.text.find("101") != std::string::npos;
+    EXPECT_TRUE(codeDrawn);
+    g_InWorldFlag = false;
+}
+
 TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
     ResetPerformanceTime();
     CTimer timer;
@@ -159,15 +256,27 @@ TEST_F(GameFrameTest, TheClockWatchAddsAMinuteForEachMinutePassed) {
     ResetPerformanceTime();
 }
 
+// Leaving takes the local player out of the scene graph and drops the frame's message token.
 TEST_F(GameFrameTest, LocalModeStartsNoChainAndDestructionLeavesTheWorld) {
     variables.SetString("LOCALMODE", "1");
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass::SetInstance(&graph);
+    graph.AddEntity(&player);
+    graph.SetLocalPlayerKey(player.m_Key);
     {
         GameDocFrameClass frame(3);
         g_InWorldFlag = true;
+        ASSERT_NE(GameDocFrameClass::GetMessageToken(), nullptr);
+        EXPECT_EQ(GameDocFrameClass::GetMessageToken()->GetValue(), 0u);
     }
     EXPECT_EQ(chainSteps, 0);
     EXPECT_FALSE(g_InWorldFlag);
     EXPECT_EQ(GameDocFrameClass::GetInstance(), nullptr);
+    EXPECT_EQ(GameDocFrameClass::GetMessageToken(), nullptr);
+    EXPECT_EQ(graph.GetLocalPlayer(), nullptr);
+    EXPECT_EQ(graph.FindEntity(player.m_Key), nullptr);
+    SceneGraphClass::SetInstance(nullptr);
 }
 
 }  // namespace

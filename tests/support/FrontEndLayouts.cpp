@@ -213,6 +213,31 @@ fixtures::UiLayout CreateCharacterZoomLayout() {
     return layout;
 }
 
+fixtures::UiLayout MessageBoxLayout() {
+    fixtures::UiLayout layout;
+    for (int i = 0; i < 9; ++i) {
+        UiRecord piece = FrontEndImage(0, 0, 8, 8, Ids::kMsgBoxFrame);
+        piece.width2 = piece.height2 = 8;
+        layout.background.push_back(piece);
+    }
+    layout.controls = {FrontEndButton(1, 0, 0, "OK"), FrontEndButton(2, 0, 0, "Cancel"),
+                       FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8)};
+    return layout;
+}
+
+fixtures::UiLayout LoadingSheetLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 1024;
+    layout.height = 768;
+    layout.background.push_back(FrontEndImage(0, 0, 1024, 768, Ids::kLoadingBackground));
+    for (int i = 0; i < 16; ++i)
+        layout.controls.push_back(FrontEndImage(312, 600, 400, 40, Ids::kLoadingFrames[i % 4]));
+    layout.controls.push_back(FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8));
+    layout.controls.push_back(FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8));
+    layout.controls.push_back(FrontEndText(0, 212, 660, 600, ""));
+    return layout;
+}
+
 void WriteFrontEndLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -224,6 +249,8 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/SelectPlayer_1.ui", fixtures::WriteUiLayout(SelectPlayerLayout()));
     WriteFrontEndFile(ui + "/CreateCharacter4.ui", fixtures::WriteUiLayout(CreateCharacterLooksLayout()));
     WriteFrontEndFile(ui + "/CreateCharacter1_Zoom.ui", fixtures::WriteUiLayout(CreateCharacterZoomLayout()));
+    WriteFrontEndFile(ui + "/MSGBOX.UI", fixtures::WriteUiLayout(MessageBoxLayout()));
+    WriteFrontEndFile(ui + "/LoadingSheet.ui", fixtures::WriteUiLayout(LoadingSheetLayout()));
 }
 
 void WriteFrontEndTextures(const std::string& folder) {
@@ -239,6 +266,12 @@ void WriteFrontEndTextures(const std::string& folder) {
         {Ids::kButtonHover, "button_hover.gtx", 0xFF80A0D0},
         {Ids::kField, "field.gtx", 0xFF101820},
         {Ids::kCheck, "check.gtx", 0xFFD0D0D0},
+        {Ids::kMsgBoxFrame, "msgbox.gtx", FrontEndColours::kMsgBoxFrame},
+        {Ids::kLoadingBackground, "loading_back.gtx", FrontEndColours::kLoadingBackground},
+        {Ids::kLoadingFrames[0], "loading_1.gtx", FrontEndColours::kLoadingFrames[0]},
+        {Ids::kLoadingFrames[1], "loading_2.gtx", FrontEndColours::kLoadingFrames[1]},
+        {Ids::kLoadingFrames[2], "loading_3.gtx", FrontEndColours::kLoadingFrames[2]},
+        {Ids::kLoadingFrames[3], "loading_4.gtx", FrontEndColours::kLoadingFrames[3]},
     };
     win32::CreateDirectories(folder + "/data");
     win32::CreateDirectories(folder + "/bitmaps/frontend");
@@ -249,6 +282,19 @@ void WriteFrontEndTextures(const std::string& folder) {
         const std::vector<uint32_t> pixels(16 * 16, solid.argb);
         WriteFrontEndFile(folder + "/bitmaps/frontend/" + solid.file,
                           fixtures::GtxFromTga(fixtures::Tga32(16, 16, pixels)));
+    }
+    // The cursor images: 32 x 32, a solid square with a transparent lower right half.
+    win32::CreateDirectories(folder + "/bitmaps/cursor");
+    list.Folder("cursor");
+    for (int kind = 0; kind < 14; ++kind) {
+        const uint32_t colour = kind == 1 ? FrontEndColours::kCursor : FrontEndColours::kOtherCursor;
+        std::vector<uint32_t> pixels(32 * 32, colour);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 32 - y; x < 32; ++x) pixels[static_cast<size_t>(y * 32 + x)] = 0;
+        const std::string file = "cursor" + std::to_string(kind) + ".gtx";
+        list.Texture(static_cast<uint32_t>(Ids::kFirstCursor + kind), file);
+        WriteFrontEndFile(folder + "/bitmaps/cursor/" + file,
+                          fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
     WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }

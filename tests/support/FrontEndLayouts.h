@@ -18,6 +18,22 @@ struct FrontEndTextureIds {
     static constexpr int32_t kField = 0x5005;
     static constexpr int32_t kCheck = 0x5006;
     static constexpr int32_t kSelection = 0x5007;
+    static constexpr int32_t kMsgBoxFrame = 0x5008;
+    static constexpr int32_t kLoadingBackground = 0x5009;
+    // Four frame pictures of the world-load animation, shown in turn.
+    static constexpr int32_t kLoadingFrames[4] = {0x500A, 0x500B, 0x500C, 0x500D};
+    // The game cursor's sixteen images start here (the image of kind k is 0xF201 + k).
+    static constexpr int32_t kFirstCursor = 0xF201;
+};
+
+// The colours the sample's textures give them (solid, so captures can count them).
+struct FrontEndColours {
+    static constexpr uint32_t kMsgBoxFrame = 0xFF783048;
+    static constexpr uint32_t kLoadingBackground = 0xFF101010;
+    static constexpr uint32_t kLoadingFrames[4] = {0xFFD04040, 0xFF40D040, 0xFF4040D0, 0xFFD0D040};
+    // The normal cursor (kind 1) and every other kind.
+    static constexpr uint32_t kCursor = 0xFFF0A000;
+    static constexpr uint32_t kOtherCursor = 0xFF00C0C0;
 };
 
 fixtures::UiLayout LoginLayout();
@@ -32,6 +48,12 @@ fixtures::UiLayout SelectPlayerLayout();
 fixtures::UiLayout CreateCharacterLooksLayout();
 // Appearance and name: face and hair steps, back, create, name, description, places, turn and zoom.
 fixtures::UiLayout CreateCharacterZoomLayout();
+
+// MSGBOX.UI: OK, Cancel and a spare control; nine frame pieces.
+fixtures::UiLayout MessageBoxLayout();
+// LoadingSheet.ui: a background, sixteen animation frames (the four pictures in turn), two spare
+// controls and the tip's text box (control 18).
+fixtures::UiLayout LoadingSheetLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteFrontEndLayouts(const std::string& folder);

@@ -45,6 +45,12 @@ LoopbackHttpServer::Response ScriptedLoginServer::Answer(const LoopbackHttpServe
     const auto account = m_Accounts.find(id);
     const bool known = account != m_Accounts.end() && account->second == FormValue(form, "passwd");
     if (path == "/ZeravAuth/sendcode3.asp") {
+        if (m_CodeFailures.load() > 0) {
+            --m_CodeFailures;
+            response.status = 500;
+            response.reason = "Internal Server Error";
+            return response;
+        }
         response.body = known ? "0" : "-2";
     } else if (path == "/ZeravAuth/Login3.asp") {
         if (!known) {

@@ -2,6 +2,7 @@
 // The login web server of the sample and the end-to-end tests: HTTPS on 127.0.0.1 with a test
 // authority, answering the code request, the login (one step without a code, one with it), the
 // remove-login request and the server lists from a script of accounts and servers.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     // id -> password; the one-time code every account must type is Code().
     void AddAccount(const std::string& id, const std::string& password);
     void AddServer(const Server& server);
+    // The next `count` code requests fail with a server error (status 500).
+    void FailCodeRequests(int count) { m_CodeFailures = count; }
     // The version key sent with a successful login (empty: none).
     void SetVersionKey(const std::string& key) { m_VersionKey = key; }
 
@@ -54,6 +57,7 @@ private:
     std::map<std::string, std::string> m_Accounts;
     std::vector<Server> m_Servers;
     std::string m_VersionKey = "ZV_9.9.9.9";
+    std::atomic<int> m_CodeFailures{0};
 };
 
 }  // namespace testsupport

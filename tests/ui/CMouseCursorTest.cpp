@@ -2,11 +2,15 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/HalixResource.h"
+#include "fixtures/CitWriter.h"
 #include "platform/win32/Cursor.h"
+#include "support/TempDir.h"
 #include "ui/CMouseCursor.h"
+#include "ui/CUITextureMgr.h"
 
 namespace {
 
@@ -79,6 +83,31 @@ TEST_F(CMouseCursorTest, KindsShowTheirImagesAndHotSpots) {
     EXPECT_EQ(win32::ColorCursorHistory().handOvers, handOvers) << "the same kind again is not handed over";
     cursor.SetCursorKind(40);
     EXPECT_EQ(cursor.GetKind(), 15);
+}
+
+// The program installs no texture source: the cursor reads the interface texture list itself. Only the
+// resource manager's registration is replaced (handles 1, 2, 3... in list order).
+TEST_F(CMouseCursorTest, TheImagesComeFromTheInterfaceTextureList) {
+    CMouseCursor::GetHooks().textureHandle = m_Saved.textureHandle;
+    testsupport::TempDir folder;
+    fixtures::CitWriter list;
+    list.Folder("interface4\\cursor");
+    for (uint32_t id = 0xF201; id <= 0xF20E; ++id) list.Texture(id, "cursor" + std::to_string(id) + ".dds");
+    folder.Write("data/InterfaceTexture.cit", list.Bytes());
+    uint32_t registered = 0;
+    CUITextureMgr::SetTextureRegistrar([&registered](const ResourceRequest&) {
+        return ResHandle{0x320000, ++registered};
+    });
+    {
+        CUITextureMgr textures(folder.Path());
+        CMouseCursor cursor;
+        ASSERT_TRUE(cursor.IsEnabled());
+        EXPECT_EQ(cursor.GetKind(), 1);
+        EXPECT_EQ(ShownTexture(), 2u) << "kind 1 is the list's 0xF202";
+        cursor.SetCursorKind(15);
+        EXPECT_EQ(ShownTexture(), 14u) << "kind 15 is the list's 0xF20E";
+    }
+    CUITextureMgr::SetTextureRegistrar(nullptr);
 }
 
 TEST_F(CMouseCursorTest, CustomImageThenTheSameKindAgain) {

@@ -194,7 +194,13 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
             utf8Caption.c_str(), AnswerName(answer));
         answer = DefaultMessageBoxAnswer(type);
     }
-    if (!scripted && !IsHeadless()) answer = ShowOnDisplay(owner, utf8Text, utf8Caption, type);
+    if (!scripted && !IsHeadless()) {
+        // Logged before it waits, so whoever watches the client sees what it waits on.
+        std::fprintf(stderr, "[message box] %s: %s (waiting for an answer)\n", utf8Caption.c_str(),
+                     utf8Text.c_str());
+        std::fflush(stderr);
+        answer = ShowOnDisplay(owner, utf8Text, utf8Caption, type);
+    }
     if (answer == 0) answer = DefaultMessageBoxAnswer(type);
     if (scripted || IsHeadless()) {
         std::fprintf(stderr, "[message box] %s: %s -> %s\n", utf8Caption.c_str(), utf8Text.c_str(),

@@ -4,8 +4,9 @@
 // converted only to be shown.
 //
 // An answer queued in advance (by a test, or from ZERAV_MSGBOX_ANSWERS, e.g. "yes,no") answers
-// the next box without showing it. Otherwise the box is shown on the display; without one
-// (headless, see Display.h) caption and text go to standard error and the default button answers.
+// the next box without showing it. Otherwise the box is shown on the display (caption and text
+// first go to standard error as "[message box] caption: text"); without one (headless, see
+// Display.h) they go to standard error and the default button answers.
 #include <string>
 #include <string_view>
 #include <vector>
