@@ -31,7 +31,6 @@ struct EntityAppearanceServices {
     std::function<void(const GroundItemRecord&)> addGroundItem;
     // Relocation of the local player: message boxes 21 and 22, windows 82 and 83.
     std::function<void()> closeRelocationBoxes;
-    std::function<void(NetEntityClass2*)> applyQueuedCommands;
     // The status window's six primary values of a stat update.
     std::function<void(const int16_t (&stats)[6])> showStatusStats;
 };

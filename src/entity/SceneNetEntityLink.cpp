@@ -16,8 +16,7 @@ void SceneNetEntityLink::Install() {
     NetEntityLink::Install(this);
     m_bInstalled = true;
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
-        router->SetFinder(
-            [](const HalixID2& key) -> EntityMessageReceiver* { return FindStateMachineByID(key); });
+        DeliverEntityMessagesToScene(*router);
 }
 
 SceneGraphClass* SceneNetEntityLink::Graph() {

@@ -4,8 +4,11 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
+#include "entity/EntityAppearance.h"
 #include "entity/EntityObjectClass.h"
 #include "net/EntityRecords.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -60,12 +63,27 @@ void InstallWorldStreamingHooks() {
     ActorCache::SetPageBuilder(&HalixWorldClass::BuildTerrainPage);
 }
 
+// The local player relocated by the server: the boxes and windows of the place it left close.
+void InstallEntityRelocationLinks() {
+    GetEntityAppearanceServices().closeRelocationBoxes = [] {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+            boxes->CloseBoxes(0, 21, false);
+            boxes->CloseBoxes(0, 22, false);
+        }
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            for (int32_t id : {82, 83})
+                if (windows->IsWindowOpen(id)) windows->CloseWindowById(id);
+    };
+}
+
 }  // namespace
 
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();
 }
 
-void InstallEntityWiring() {}
+void InstallEntityWiring() {
+    InstallEntityRelocationLinks();
+}
 
 void InstallInterfaceWiring() {}
