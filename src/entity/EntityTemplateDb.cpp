@@ -275,6 +275,8 @@ void EntityTemplateDb::FinalizeCollisionLoading(EntityObjectClass* e) {
     if (graph == nullptr || node == nullptr) return;
     SpherePackFactory* tree = graph->GetSpherePackFor(e);
     tree->ReleaseSphere(node);
-    e->SetSceneNode(tree->CreateSphere(e->GetPosition(), bound, e, SphereNode::kLeafTree));
+    // The trees' user data is the scene graph's view of the entity.
+    SceneGraphEntity* scene = e;
+    e->SetSceneNode(tree->CreateSphere(e->GetPosition(), bound, scene, SphereNode::kLeafTree));
     tree->ProcessQueues();
 }

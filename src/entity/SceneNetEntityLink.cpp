@@ -98,6 +98,27 @@ void SceneNetEntityLink::ApplyStatBlock(const uint8_t* block) {
         local->ApplyStatBlock(block, 50);
 }
 
+void SceneNetEntityLink::SetExperience(float percent) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_ExperiencePercent = percent;
+}
+
+void SceneNetEntityLink::SetMoney(uint32_t low, uint32_t high) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr)
+        stats->m_Money = (static_cast<uint64_t>(high) << 32) | low;
+}
+
+void SceneNetEntityLink::SetStatPoints(uint16_t points) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_StatPoints = points;
+}
+
+void SceneNetEntityLink::SetSkillPoints(uint16_t points) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_SkillPoints = points;
+}
+
 void SceneNetEntityLink::SetLocalPosition(const float* p) {
     SceneGraphClass* graph = Graph();
     if (SceneGraphEntity* local = graph ? graph->GetLocalPlayer() : nullptr)

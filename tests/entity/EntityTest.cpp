@@ -208,6 +208,7 @@ TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
 
 TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere) {
     cache.SuspendLoading(false, false);  // the loader thread loads the model after set-up
+    model.m_CoreDelay = std::chrono::milliseconds(300);
     SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
     SceneGraphClass::SetInstance(&graph);
     factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });
@@ -224,6 +225,9 @@ TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere
     EXPECT_NEAR(e->GetSceneNode()->GetRadius(), diagonal, 0.01f);
     graph.CollectInRangeAll(D3DXVECTOR4(100.0f, 0, 250.0f, 1.0f));
     EXPECT_TRUE(graph.GetRangeResults().empty()) << "the old sphere is gone from the tree";
+    graph.CollectInRangeAll(D3DXVECTOR4(100.0f, 0, 150.0f, 1.0f));
+    ASSERT_EQ(graph.GetRangeResults().size(), 1u);
+    EXPECT_EQ(graph.GetRangeResults()[0], static_cast<SceneGraphEntity*>(e)) << "the new one finds the entity";
     graph.RemoveEntity(e);
     factory.ReleaseEntity(e);
     SceneGraphClass::SetInstance(nullptr);
