@@ -131,8 +131,8 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
     player.SetStyleNumber(static_cast<uint8_t>(c.appearance1));
     player.SetStyleNumber2(static_cast<uint8_t>(c.appearance2));
     if (c.style1 >= 1 && c.style1 <= 254 && g_pStyleTable != nullptr &&
-        g_pStyleTable->GetRaceValue(c.typeWord, static_cast<uint8_t>(c.style1), static_cast<uint8_t>(c.style2)) !=
-            0)
+        g_pStyleTable->GetRaceValue(c.typeWord, static_cast<uint8_t>(c.style1),
+                                    static_cast<uint8_t>(c.style2)) != 0)
         player.SetStyleBytes(static_cast<uint8_t>(c.style1), static_cast<uint8_t>(c.style2));
     player.SetDisplayState(static_cast<uint8_t>(c.presence));
     player.SetDisplayFlags(c.displayFlags);

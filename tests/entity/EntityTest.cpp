@@ -227,7 +227,8 @@ TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere
     EXPECT_TRUE(graph.GetRangeResults().empty()) << "the old sphere is gone from the tree";
     graph.CollectInRangeAll(D3DXVECTOR4(100.0f, 0, 150.0f, 1.0f));
     ASSERT_EQ(graph.GetRangeResults().size(), 1u);
-    EXPECT_EQ(graph.GetRangeResults()[0], static_cast<SceneGraphEntity*>(e)) << "the new one finds the entity";
+    EXPECT_EQ(graph.GetRangeResults()[0], static_cast<SceneGraphEntity*>(e))
+        << "the new one finds the entity";
     graph.RemoveEntity(e);
     factory.ReleaseEntity(e);
     SceneGraphClass::SetInstance(nullptr);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/ClientLog.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/MinimalSocialReceivers.h"
 #include "net/messages/PlayerStateMessages.h"
-#include "core/ClientLog.h"
 #include "support/BugReportScope.h"
 
 namespace {
@@ -202,7 +202,8 @@ TEST_F(PlayerStateMessagesTest, TheStandInKeepsOnlyItsLatestCallsAndLogsItsFirst
     ASSERT_EQ(state.m_Calls.size(), kStandInRecentCalls) << "a session's worth of messages adds nothing";
     EXPECT_EQ(state.m_Calls.back(), "PrintChat 12 0 Other<2338> 199 <2339>");
     size_t uses = 0;
-    for (const std::string& line : log) uses += line.find("MinimalPlayerState: stand-in") != std::string::npos;
+    for (const std::string& line : log)
+        uses += line.find("MinimalPlayerState: stand-in") != std::string::npos;
     EXPECT_EQ(uses, 1u);
 }
 

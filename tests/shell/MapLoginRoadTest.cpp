@@ -71,6 +71,8 @@ protected:
 
         SceneGraphClass::SetInstance(&graph);
         savedSceneHooks = SceneGraphClass::Hooks();
+        // Only this test's player creation: an earlier client manager's entity hooks name a factory gone.
+        SceneGraphClass::Hooks() = SceneGraphHooks{};
         SceneGraphHooks& hooks = SceneGraphClass::Hooks();
         hooks.recordKey = [](const EntityCreateInfo& info) { return info.m_ID; };
         hooks.recordPosition = [](EntityCreateInfo& info) { return &info.m_Position; };
