@@ -3,8 +3,9 @@
 // scene graph: names from the templates, duplicate and type checks, grounding, creation through
 // SceneGraphClass::AddNetEntity, and what each message sets on the new entity afterwards.
 // Minimal for now: skill slots and effects, game effects, guild relations, party members, PK
-// states, item names, message boxes, windows and queued commands belong to layers above the
-// entities; they arrive through EntityAppearanceServices, and an entry nobody installed is skipped.
+// states, item names, message boxes and windows belong to layers above the entities; they arrive
+// through EntityAppearanceServices, and an entry nobody installed is skipped. A relocated entity's
+// queued commands are applied through the command manager directly.
 #include <cstdint>
 #include <functional>
 #include <string>
