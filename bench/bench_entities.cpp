@@ -99,14 +99,10 @@ struct BenchEntityWorld {
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(factory, graph);
         InstallEntityAppearanceHooks();
-        SetStateMachineLookup([this](const HalixID2& id) -> StateMachine* {
-            return dynamic_cast<StateMachine*>(graph.FindEntity(id));
-        });
         link.m_GameFrameCurrent = [] { return true; };
         link.Install();
     }
     ~BenchEntityWorld() {
-        SetStateMachineLookup(nullptr);
         graph.ClearAll();
         RemoveEntityAppearanceHooks();
         SceneGraphClass::Hooks() = SceneGraphHooks{};

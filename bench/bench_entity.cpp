@@ -11,11 +11,11 @@
 #include "core/HalixSystemClass.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
-#include "entity/EntityManagerClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
 #include "support/FakeActorModel.h"
 #include "tables/CEntityScriptTable.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -36,10 +36,13 @@ void BM_EntityFrame(benchmark::State& state) {
     cache.SuspendLoading(true, false);
     EntityTemplateDb db(nullptr);
     CEntityFactory factory(0.0f);
-    EntityManagerClass manager;
-    factory.SetRegistrar([&](EntityObjectClass* e) { manager.AddEntity(e); });
-    SetStateMachineLookup([&](const HalixID2& id) -> StateMachine* { return manager.FindEntity(id); });
-    router.SetFinder([](const HalixID2& id) { return FindStateMachineByID(id); });
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f,
+                          500.0f);
+    SceneGraphClass::SetInstance(&graph);
+    graph.SetEntityReleaser(
+        [&factory](SceneGraphEntity* e) { factory.ReleaseEntity(dynamic_cast<EntityObjectClass*>(e)); });
+    factory.SetRegistrar([&](EntityObjectClass* e) { graph.AddEntity(e); });
+    DeliverEntityMessagesToScene(router);
     std::vector<HalixID2> ids;
     for (int i = 0; i < kEntities; ++i) {
         EntityCreateInfo r;
@@ -55,13 +58,13 @@ void BM_EntityFrame(benchmark::State& state) {
         StateID next(kStates[frame++ & 1]);
         for (const HalixID2& id : ids) router.SendEntityMessage(513, id, id, next);
         router.DeliverDueMessages();
-        manager.UpdateAll(false);
-        for (const HalixID2& id : ids) manager.FindEntity(id)->Render(1, 0, 0, 0);
+        graph.Update();
+        for (const HalixID2& id : ids) graph.FindEntity(id)->SceneRender(1, 0, 0, 0);
     }
     state.counters["budget_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrameBudget,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    SetStateMachineLookup(nullptr);
+    SceneGraphClass::SetInstance(nullptr);
     EntityTemplateDb::SetScriptTable(nullptr);
 }
 BENCHMARK(BM_EntityFrame)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,11 @@ struct EntityStatRecord {
     int32_t m_W3 = 1;
     int32_t m_X1 = 0, m_X2 = 0;
     uint8_t m_F[4] = {};
+    // The local player's own: experience, points left to spend and money.
+    float m_ExperiencePercent = 0.0f;
+    uint16_t m_StatPoints = 0;
+    uint16_t m_SkillPoints = 0;
+    uint64_t m_Money = 0;
 };
 
 struct TimedFlag {

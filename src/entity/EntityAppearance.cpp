@@ -14,6 +14,7 @@
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
 #include "net/CEntityMessageRouter.h"
+#include "net/CNetCommandManager.h"
 #include "tables/CStyleTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
@@ -321,7 +322,8 @@ void ApplyEntityRelocate(const EntityRelocateInfo& info) {
             e->SetMoveTarget(position, 0, 1);
         }
     } else {
-        if (services.applyQueuedCommands) services.applyQueuedCommands(e);
+        if (CNetCommandManager* commands = CNetCommandManager::GetInstance())
+            commands->ApplyAllCommands(info.m_Entity);
         GroundAppearPosition(info.m_Entity, position);
         graph->SetEntityPosition(e, position.x, position.y, position.z);
         e->SetMoveTarget(position, 0, 1);

@@ -3,8 +3,9 @@
 // scene graph: names from the templates, duplicate and type checks, grounding, creation through
 // SceneGraphClass::AddNetEntity, and what each message sets on the new entity afterwards.
 // Minimal for now: skill slots and effects, game effects, guild relations, party members, PK
-// states, item names, message boxes, windows and queued commands belong to layers above the
-// entities; they arrive through EntityAppearanceServices, and an entry nobody installed is skipped.
+// states, item names, message boxes and windows belong to layers above the entities; they arrive
+// through EntityAppearanceServices, and an entry nobody installed is skipped. A relocated entity's
+// queued commands are applied through the command manager directly.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,8 +42,6 @@ struct EntityAppearanceServices {
         "EntityAppearanceServices.addGroundItem"};
     // Relocation of the local player: message boxes 21 and 22, windows 82 and 83.
     Hook<std::function<void()>> closeRelocationBoxes{"EntityAppearanceServices.closeRelocationBoxes"};
-    Hook<std::function<void(NetEntityClass2*)>> applyQueuedCommands{
-        "EntityAppearanceServices.applyQueuedCommands"};
     // The status window's six primary values of a stat update.
     Hook<std::function<void(const int16_t (&stats)[6])>> showStatusStats{
         "EntityAppearanceServices.showStatusStats"};

@@ -47,6 +47,7 @@ public:
 
     // What the scene graph reads and writes.
     const HalixID2& GetSceneKey() const override { return GetID(); }
+    const char* GetSceneName() const override { return m_Name.c_str(); }
     const D3DXVECTOR3& GetScenePosition() const override { return m_Position; }
     void SetScenePosition(const D3DXVECTOR3& p) override { m_Position = p; }
     D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {

@@ -12,6 +12,7 @@
 #include "platform/win32/Module.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/EntityCollisionBase.h"
+#include "world/SceneGraphClass.h"
 
 EntityTemplateDb::EntityTemplateDb(Halix3DClass* owner) : m_pOwner(owner) {
     s_pInstance = this;
@@ -268,4 +269,14 @@ void EntityTemplateDb::FinalizeCollisionLoading(EntityObjectClass* e) {
     if (auto* box = dynamic_cast<CBoxCollisionBase*>(base)) box->Rebuild(mn, mx, e);
     base->m_fCollisionRadius = coll;
     base->m_fBoundingRadius = bound;
+    // The scene's sphere was made with the pending radius.
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    SphereNode* node = e->GetSceneNode();
+    if (graph == nullptr || node == nullptr) return;
+    SpherePackFactory* tree = graph->GetSpherePackFor(e);
+    tree->ReleaseSphere(node);
+    // The trees' user data is the scene graph's view of the entity.
+    SceneGraphEntity* scene = e;
+    e->SetSceneNode(tree->CreateSphere(e->GetPosition(), bound, scene, SphereNode::kLeafTree));
+    tree->ProcessQueues();
 }

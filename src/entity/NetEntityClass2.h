@@ -33,6 +33,8 @@ public:
 
     bool HandleGeneralState(int event, EntityMessage* message, StateID* state);
     bool HandleStruckState(int event, EntityMessage* message, StateID* state);
+    static constexpr uint32_t kDyingState = 0x80001;
+    static constexpr float kDeadLingerSeconds = 15.0f;
     bool HandleNetCommandState(int event, EntityMessage* message, StateID* state);
     bool HandleRidingState(int event, EntityMessage* message, StateID* state);
     static int GetStateHandlerGroup(StateID state);

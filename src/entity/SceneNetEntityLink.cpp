@@ -16,8 +16,7 @@ void SceneNetEntityLink::Install() {
     NetEntityLink::Install(this);
     m_bInstalled = true;
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
-        router->SetFinder(
-            [](const HalixID2& key) -> EntityMessageReceiver* { return FindStateMachineByID(key); });
+        DeliverEntityMessagesToScene(*router);
 }
 
 SceneGraphClass* SceneNetEntityLink::Graph() {
@@ -97,6 +96,27 @@ void SceneNetEntityLink::SetMaxMP(const HalixID2& key, int32_t value) {
 void SceneNetEntityLink::ApplyStatBlock(const uint8_t* block) {
     if (auto* local = dynamic_cast<NetEntityClass2*>(Find(LocalPlayerKey())))
         local->ApplyStatBlock(block, 50);
+}
+
+void SceneNetEntityLink::SetExperience(float percent) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_ExperiencePercent = percent;
+}
+
+void SceneNetEntityLink::SetMoney(uint32_t low, uint32_t high) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr)
+        stats->m_Money = (static_cast<uint64_t>(high) << 32) | low;
+}
+
+void SceneNetEntityLink::SetStatPoints(uint16_t points) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_StatPoints = points;
+}
+
+void SceneNetEntityLink::SetSkillPoints(uint16_t points) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_SkillPoints = points;
 }
 
 void SceneNetEntityLink::SetLocalPosition(const float* p) {

@@ -2,8 +2,8 @@
 // The network side's view of the scene: entities by key through the scene graph, the local player,
 // life, movement targets, positions and headings of `NetEntityClass2` entities. The movement writers'
 // payload is the moving entity as a `NetEntityClass2*`.
-// Minimal for now: targets, skills, items, windows, chat, the damage font, effects, experience, money,
-// points and display flags stay with the link's defaults (their subsystems install nothing here yet); the
+// Minimal for now: targets, skills, items, windows, chat, the damage font, effects and display flags
+// stay with the link's defaults (their subsystems install nothing here yet); the
 // ground-item buffer keeps nothing; teleporting the local player only places it.
 #include <functional>
 
@@ -45,6 +45,10 @@ public:
     void SetMaxHP(const HalixID2& key, int32_t value) override;
     void SetMaxMP(const HalixID2& key, int32_t value) override;
     void ApplyStatBlock(const uint8_t* block) override;
+    void SetExperience(float percent) override;
+    void SetMoney(uint32_t low, uint32_t high) override;
+    void SetStatPoints(uint16_t points) override;
+    void SetSkillPoints(uint16_t points) override;
 
     void SetLocalPosition(const float* position) override;
     float LastHeading() override { return m_fLastHeading; }

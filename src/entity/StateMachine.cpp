@@ -4,13 +4,7 @@
 
 #include "core/CBugReport.h"
 #include "core/HalixSystemClass.h"
-
-namespace {
-std::function<StateMachine*(const HalixID2&)>& StateMachineLookup() {
-    static std::function<StateMachine*(const HalixID2&)> lookup;
-    return lookup;
-}
-}  // namespace
+#include "world/SceneGraphClass.h"
 
 float StateMachine::Now() {
     HalixSystemClass* system = HalixSystemClass::GetInstance();
@@ -67,10 +61,10 @@ float StateMachine::GetTimeInState() const {
 
 StateMachine* FindStateMachineByID(HalixID2 id) {
     if (id.IsNull()) return nullptr;
-    auto& lookup = StateMachineLookup();
-    return lookup ? lookup(id) : nullptr;
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    return graph ? dynamic_cast<StateMachine*>(graph->FindEntity(id)) : nullptr;
 }
 
-void SetStateMachineLookup(std::function<StateMachine*(const HalixID2&)> lookup) {
-    StateMachineLookup() = std::move(lookup);
+void DeliverEntityMessagesToScene(CEntityMessageRouter& router) {
+    router.SetFinder([](const HalixID2& key) -> EntityMessageReceiver* { return FindStateMachineByID(key); });
 }

@@ -2,7 +2,6 @@
 // The root of every world object: an identity, a current and a pending state, and one event entry
 // point that applies requested changes only after the handler has returned.
 #include <cstdint>
-#include <functional>
 
 #include "core/HalixID2.h"
 #include "core/StateID.h"
@@ -62,7 +61,7 @@ protected:
     float m_fStateTime = 0.0f;
 };
 
-// The registered state machine of an identity; null for {0, 0} or while nothing can look it up.
+// The scene graph's entity of an identity; null for {0, 0}, without a scene graph or when not registered.
 StateMachine* FindStateMachineByID(HalixID2 id);
-// Installed by the scene graph (or a test): how registered entities are found.
-void SetStateMachineLookup(std::function<StateMachine*(const HalixID2&)> lookup);
+// Makes the router deliver to the scene graph's entities (through FindStateMachineByID).
+void DeliverEntityMessagesToScene(CEntityMessageRouter& router);

@@ -7,6 +7,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
+#include "entity/EntityAppearance.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
@@ -75,6 +76,19 @@ void InstallWorldStreamingHooks() {
     ActorCache::SetPageBuilder(&HalixWorldClass::BuildTerrainPage);
 }
 
+// The local player relocated by the server: the boxes and windows of the place it left close.
+void InstallEntityRelocationLinks() {
+    GetEntityAppearanceServices().closeRelocationBoxes = [] {
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+            boxes->CloseBoxes(0, 21, false);
+            boxes->CloseBoxes(0, 22, false);
+        }
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            for (int32_t id : {82, 83})
+                if (windows->IsWindowOpen(id)) windows->CloseWindowById(id);
+    };
+}
+
 }  // namespace
 
 void InstallServices() {
@@ -93,7 +107,9 @@ void InstallItemWiring() {
     InstallPlayerItemHooks();
 }
 
-void InstallEntityWiring() {}
+void InstallEntityWiring() {
+    InstallEntityRelocationLinks();
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/ClientLog.h"
 #include "entity/CBiotic.h"
 #include "entity/CEntityFactory.h"
+#include "entity/NetEntityClass2.h"
 #include "frontend/CLoadingSheet.h"
 #include "item/GR_Item.h"
 #include "item/HalixItemBase.h"
@@ -19,6 +20,7 @@
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
+#include "tables/CStyleTable.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -112,7 +114,32 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
     info.m_ID = HalixID2(c.typeWord, c.serialId);
     info.m_Name = c.name;
     info.m_Position = position;
-    return graph->AddLocalPlayer(info) != nullptr;
+    SceneGraphEntity* created = graph->AddLocalPlayer(info);
+    if (auto* player = dynamic_cast<NetEntityClass2*>(created)) ApplyCharacter(c, *player);
+    return created != nullptr;
+}
+
+// What the character reply says of the player beyond its name and place.
+void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClass2& player) {
+    player.SetMaxHP(static_cast<int32_t>(c.maxHp));
+    player.SetHP(static_cast<int32_t>(c.hp));
+    player.SetMaxMP(static_cast<int32_t>(c.maxMp));
+    player.SetMP(static_cast<int32_t>(c.mp));
+    if (EntityStatRecord* stats = player.GetStats()) {
+        stats->m_Level = c.level;
+        stats->m_StatPoints = c.statPoints;
+        stats->m_SkillPoints = c.skillPoints;
+        stats->m_Money = c.money;
+    }
+    // Face and hair; the style pair only when the style table knows it for the race.
+    player.SetStyleNumber(static_cast<uint8_t>(c.appearance1));
+    player.SetStyleNumber2(static_cast<uint8_t>(c.appearance2));
+    if (c.style1 >= 1 && c.style1 <= 254 && g_pStyleTable != nullptr &&
+        g_pStyleTable->GetRaceValue(c.typeWord, static_cast<uint8_t>(c.style1),
+                                    static_cast<uint8_t>(c.style2)) != 0)
+        player.SetStyleBytes(static_cast<uint8_t>(c.style1), static_cast<uint8_t>(c.style2));
+    player.SetDisplayState(static_cast<uint8_t>(c.presence));
+    player.SetDisplayFlags(c.displayFlags);
 }
 
 void MapLoginReceivers::AddItem(const uint8_t* record) {
@@ -168,5 +195,15 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
     m_Record.experiencePercent = start.experiencePercent;
     m_Record.statPoints = start.statPoints;
     m_Record.skillPoints = start.skillPoints;
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (auto* player = dynamic_cast<NetEntityClass2*>(graph ? graph->GetLocalPlayer() : nullptr)) {
+        player->AcceptLifeManaSequence(start.lifeManaSequence);
+        if (start.statBlock) player->ApplyStatBlock(start.statBlock, m_Record.statBlock.size());
+        if (EntityStatRecord* stats = player->GetStats()) {
+            stats->m_ExperiencePercent = start.experiencePercent;
+            stats->m_StatPoints = start.statPoints;
+            stats->m_SkillPoints = start.skillPoints;
+        }
+    }
     m_pItems->UpdateWeight();
 }

@@ -28,7 +28,6 @@ constexpr uint32_t kSceneKindMarker49 = 49;
 constexpr uint32_t kSceneKindStatue = 71;
 constexpr uint32_t kSceneKindMarker76 = 76;
 constexpr uint32_t kSceneKind10SerialLimit = 655759;
-constexpr uint32_t kSceneStateExpired = 0x80003;
 constexpr uint32_t kSceneMoneyType = 0xB0000;
 constexpr uint16_t kSceneBattleModeMessage = 0x1827;
 
@@ -41,12 +40,6 @@ float SceneGraphDistance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     float dy = a.y - b.y;
     float dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-SceneGraphEntity* SceneGraphFindIn(const std::map<HalixID2, SceneGraphEntity*>& manager,
-                                   const HalixID2& key) {
-    auto it = manager.find(key);
-    return it == manager.end() ? nullptr : it->second;
 }
 
 }  // namespace
@@ -70,11 +63,11 @@ SceneGraphClass::SceneGraphClass(Halix3DClass* system, HalixWorldClass* world, v
 SceneGraphClass::~SceneGraphClass() {
     if (s_pInstance == this) s_pInstance = nullptr;
     for (auto& manager : m_Managers) {
-        for (auto& [key, entity] : manager) {
+        for (auto& [key, entity] : manager.Entities()) {
             entity->SetSceneNode(nullptr);
             if (m_Releaser) m_Releaser(entity);
         }
-        manager.clear();
+        manager.Clear();
     }
 }
 
@@ -85,33 +78,27 @@ SceneGraphEntity* SceneGraphClass::GetLocalPlayer() const {
 SceneGraphEntity* SceneGraphClass::FindEntity(const HalixID2& key) const {
     switch (SceneGraphEntity::KindOf(key)) {
         case kSceneKindPlayer:
-            return SceneGraphFindIn(m_Managers[kPlayerManager], key);
+            return m_Managers[kPlayerManager].FindEntity(key);
         case 50:
-            return SceneGraphFindIn(m_Managers[kKind50], key);
+            return m_Managers[kKind50].FindEntity(key);
         case 62:
-            return SceneGraphFindIn(m_Managers[kKind62], key);
+            return m_Managers[kKind62].FindEntity(key);
         default:
             // Only server-driven kinds ever enter the net-entity manager.
-            return SceneGraphFindIn(m_Managers[kNetManager], key);
+            return m_Managers[kNetManager].FindEntity(key);
     }
 }
 
 SceneGraphEntity* SceneGraphClass::FindNetEntityByType(uint32_t typeWord) const {
-    for (const auto& [key, entity] : m_Managers[kNetManager])
-        if (key.m_Type == typeWord) return entity;
-    return nullptr;
+    return m_Managers[kNetManager].FindByTypeWord(typeWord);
 }
 
 SceneGraphEntity* SceneGraphClass::FindNetEntityById(uint32_t id) const {
-    for (const auto& [key, entity] : m_Managers[kNetManager])
-        if (key.m_ID == id) return entity;
-    return nullptr;
+    return m_Managers[kNetManager].FindBySerial(id);
 }
 
 SceneGraphEntity* SceneGraphClass::FindPlayerById(uint32_t id) const {
-    for (const auto& [key, entity] : m_Managers[kPlayerManager])
-        if (key.m_ID == id) return entity;
-    return nullptr;
+    return m_Managers[kPlayerManager].FindBySerial(id);
 }
 
 SceneGraphClass::Manager SceneGraphClass::GetEntityManagerFor(const SceneGraphEntity* entity) const {
@@ -167,7 +154,12 @@ void SceneGraphClass::SortByDistance(std::vector<HalixID2>& keys) const {
 void SceneGraphClass::AddEntity(SceneGraphEntity* entity) {
     if (entity == nullptr) return;
     Manager manager = GetEntityManagerFor(entity);
-    if (manager != kManagerCount) m_Managers[manager].emplace(entity->GetSceneKey(), entity);
+    if (manager != kManagerCount) {
+        // A second entity under a registered identity is reported and stays out of the scene.
+        SceneGraphEntity* holder = m_Managers[manager].FindEntity(entity->GetSceneKey());
+        m_Managers[manager].AddEntity(entity);
+        if (holder != nullptr) return;
+    }
     if (entity->GetSceneNode() == nullptr) {
         SpherePackFactory* tree = GetSpherePackFor(entity);
         const EntityCollisionBase* collision = entity->GetSceneCollision();
@@ -219,8 +211,10 @@ void SceneGraphClass::RemoveEntity(SceneGraphEntity* entity) {
     }
     Manager manager = GetEntityManagerFor(entity);
     if (manager != kManagerCount) {
-        auto it = m_Managers[manager].find(key);
-        if (it != m_Managers[manager].end() && it->second == entity) m_Managers[manager].erase(it);
+        // The first of two entities under one identity keeps its entry when the second leaves; an
+        // identity that is not registered is reported.
+        SceneGraphEntity* holder = m_Managers[manager].FindEntity(key);
+        if (holder == entity || holder == nullptr) m_Managers[manager].RemoveEntity(key);
     }
     for (auto* list : {&m_Visible, &m_RangeResults, &m_RayResults, &m_AlwaysDrawn}) {
         size_t erased = std::erase(*list, entity);
@@ -269,7 +263,7 @@ void SceneGraphClass::PurgeExpiredEntities(const std::vector<SceneGraphEntity*>&
 void SceneGraphClass::ClearAll() {
     for (Manager manager : {kNetManager, kPlayerManager}) {
         std::vector<HalixID2> keys;
-        for (const auto& [key, entity] : m_Managers[manager]) keys.push_back(key);
+        for (const auto& [key, entity] : m_Managers[manager].Entities()) keys.push_back(key);
         for (const HalixID2& key : keys) DeleteNetEntity(key);
     }
     if (Hooks().takeDelayedRemovals) {
@@ -482,10 +476,10 @@ SceneGraphEntity* SceneGraphClass::AddLocalPlayer(EntityCreateInfo& record) {
 }
 
 void SceneGraphClass::CountAttackers() {
-    for (const auto& [key, e] : m_Managers[kNetManager])
+    for (const auto& [key, e] : m_Managers[kNetManager].Entities())
         if (SceneGraphEntity::KindOf(key) == kSceneKindMonster) e->SetSceneAttackerCount(0);
     std::map<SceneGraphEntity*, int32_t> counts;
-    for (const auto& [key, player] : m_Managers[kPlayerManager]) {
+    for (const auto& [key, player] : m_Managers[kPlayerManager].Entities()) {
         HalixID2 target = player->GetSceneTargetKey();
         if (target.IsNull() || SceneGraphEntity::KindOf(target) != kSceneKindMonster) continue;
         if (SceneGraphEntity* monster = FindEntity(target)) ++counts[monster];
@@ -493,27 +487,15 @@ void SceneGraphClass::CountAttackers() {
     for (const auto& [monster, count] : counts) monster->SetSceneAttackerCount(count);
 }
 
-void SceneGraphClass::UpdateManager(Manager manager, std::vector<SceneGraphEntity*>* expired) {
-    // An update may register or remove others, so walk a snapshot of keys.
-    std::vector<HalixID2> keys;
-    keys.reserve(m_Managers[manager].size());
-    for (const auto& [key, e] : m_Managers[manager]) keys.push_back(key);
-    for (const HalixID2& key : keys) {
-        auto it = m_Managers[manager].find(key);
-        if (it == m_Managers[manager].end()) continue;
-        SceneGraphEntity* e = it->second;
-        e->SceneFrameUpdate();
-        if (expired != nullptr && e->GetSceneState() == kSceneStateExpired) expired->push_back(e);
-    }
-}
-
 void SceneGraphClass::Update() {
     CountAttackers();
-    std::vector<SceneGraphEntity*> expiredPlayers, expiredNet;
-    UpdateManager(kPlayerManager, &expiredPlayers);
-    UpdateManager(kNetManager, &expiredNet);
-    for (Manager m : {kKind17, kKind12, kKind10, kKind30, kKind50, kKind62}) UpdateManager(m, nullptr);
+    m_Managers[kPlayerManager].UpdateAll(true);
+    m_Managers[kNetManager].UpdateAll(false);
+    for (Manager m : {kKind17, kKind12, kKind10, kKind30, kKind50, kKind62}) m_Managers[m].UpdateAll(false);
     if (Hooks().updateProjectiles) Hooks().updateProjectiles();
+    // Copies: purging may run handlers that touch the managers.
+    const std::vector<SceneGraphEntity*> expiredPlayers = m_Managers[kPlayerManager].GetRemovalList();
+    const std::vector<SceneGraphEntity*> expiredNet = m_Managers[kNetManager].GetRemovalList();
     PurgeExpiredEntities(expiredPlayers);
     PurgeExpiredEntities(expiredNet);
 }
@@ -777,11 +759,11 @@ bool SceneGraphClass::UpdateBattleModeSafeZones() {
 }
 
 void SceneGraphClass::UpdateNpcQuestStates() {
-    for (const auto& [key, e] : m_Managers[kNetManager])
+    for (const auto& [key, e] : m_Managers[kNetManager].Entities())
         if (SceneGraphEntity::KindOf(key) == kSceneKindNpc) e->UpdateSceneQuestState();
 }
 
 void SceneGraphClass::SetStatueValue(uint32_t value) {
-    for (const auto& [key, e] : m_Managers[kNetManager])
+    for (const auto& [key, e] : m_Managers[kNetManager].Entities())
         if (SceneGraphEntity::KindOf(key) == kSceneKindStatue) e->SetSceneStatueValue(value);
 }

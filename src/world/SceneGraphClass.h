@@ -13,6 +13,7 @@
 #include "core/HalixID2.h"
 #include "core/Hook.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "world/EntityManagerClass.h"
 #include "world/SpherePackFactory.h"
 
 class CollisionWalker;
@@ -28,6 +29,8 @@ class SceneGraphEntity {
 public:
     virtual ~SceneGraphEntity() = default;
     virtual const HalixID2& GetSceneKey() const = 0;
+    // The display name, for reports.
+    virtual const char* GetSceneName() const { return ""; }
     virtual const D3DXVECTOR3& GetScenePosition() const = 0;
     virtual void SetScenePosition(const D3DXVECTOR3& position) = 0;
     virtual D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& rotation) = 0;
@@ -259,7 +262,7 @@ public:
     const std::vector<SceneGraphEntity*>& GetRayResults() const { return m_RayResults; }
     const std::vector<HalixID2>& GetPlayerNpcKeys() const { return m_PlayerNpcKeys; }
     const std::vector<HalixID2>& GetMonsterKeys() const { return m_MonsterKeys; }
-    size_t GetManagerCount(Manager manager) const { return m_Managers[manager].size(); }
+    size_t GetManagerCount(Manager manager) const { return m_Managers[manager].Count(); }
     SpherePackFactory& GetNetTree() { return *m_pNetTree; }
     SpherePackFactory& GetSolidTree() { return *m_pSolidTree; }
     SpherePackFactory& GetPlainTree() { return *m_pPlainTree; }
@@ -273,7 +276,6 @@ private:
     void RemoveFromPlayerNpcList(const HalixID2& key);
     void RemoveFromMonsterList(const HalixID2& key);
     void Release(SceneGraphEntity* entity);
-    void UpdateManager(Manager manager, std::vector<SceneGraphEntity*>* expired);
     void EndFrustumTest();
     bool Outside(const SceneGraphEntity& entity) const;
     void SendBattleMode(uint8_t inRange, const SceneGraphEntity& other, const SceneGraphEntity& local);
@@ -281,7 +283,7 @@ private:
 
     inline static SceneGraphClass* s_pInstance = nullptr;
 
-    std::map<HalixID2, SceneGraphEntity*> m_Managers[kManagerCount];
+    EntityManagerClass m_Managers[kManagerCount];
     std::vector<HalixID2> m_MonsterKeys;
     std::vector<HalixID2> m_PlayerNpcKeys;
     uint32_t m_nNearbyMonsterIndex = 0;

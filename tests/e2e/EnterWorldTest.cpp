@@ -1,6 +1,7 @@
 // The real client from the character selection into the world: the scripted gate plays the whole map
 // login chain, the game frame takes over, keeps the connection alive and draws the world, where the
-// gate's world script places others who walk about, among the objects the map places.
+// gate's world script places others who walk about among the objects the map places, then has the
+// other player sit down and kill the wolf.
 #include <cstdlib>
 #include <vector>
 
@@ -109,6 +110,40 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     EXPECT_TRUE(movesAcross(boar)) << m_Client->Log();
     EXPECT_TRUE(movesAcross(other)) << m_Client->Log();
 
+    // The scene: the other player sits down where it stands, and its blow kills the wolf, which sinks
+    // into its death, lies there and is taken away once it has lain dead for its time.
+    auto height = [](const ColourBlob& blob) { return blob.bottom - blob.top; };
+    const testsupport::WindowImage beforeScene = m_Display->Capture(m_Window);
+    const ColourBlob standing = FindShadedColour(beforeScene, other);
+    const ColourBlob wolfStanding = FindShadedColour(beforeScene, wolf);
+    gate.World().PlayScene();
+    ASSERT_TRUE(WaitUntil([&] { return gate.World().ScenePlayed(); }, 10000)) << m_Client->Log();
+    const bool seated = WaitUntil(
+        [&] {
+            const ColourBlob now = FindShadedColour(m_Display->Capture(m_Window), other);
+            return now.count > 0u && height(now) < height(standing) * 3 / 4;
+        },
+        15000);
+    EXPECT_TRUE(seated) << m_Client->Log();
+    const bool lying = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            const ColourBlob now = FindShadedColour(screen, wolf);
+            return now.count > 0u && height(now) < height(wolfStanding) / 2;
+        },
+        15000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/12-sitting-and-dead.png"));
+    EXPECT_TRUE(lying) << m_Client->Log();
+    const bool taken = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return FindShadedColour(screen, wolf).count == 0u;
+        },
+        40000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/13-wolf-taken-away.png"));
+    EXPECT_TRUE(taken) << m_Client->Log();
+    EXPECT_GE(FindShadedColour(screen, other).count, 40u) << "the other player stays, seated";
+
     // The server goes away: the network-error box stands over the world.
     gate.Wire().CloseClient();
     EXPECT_TRUE(WaitUntil(
@@ -118,7 +153,7 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
         },
         10000))
         << m_Client->Log();
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/12-network-error.png"));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/14-network-error.png"));
 
     CloseAndExpectCleanExit();
 }

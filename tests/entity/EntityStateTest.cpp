@@ -69,9 +69,7 @@ struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
         UseScripts();
         SceneGraphClass::SetInstance(&graph);
         graph.SetEntityReleaser([](SceneGraphEntity* e) { delete e; });
-        SetStateMachineLookup(
-            [this](const HalixID2& id) { return dynamic_cast<StateMachine*>(graph.FindEntity(id)); });
-        router.SetFinder([](const HalixID2& id) { return FindStateMachineByID(id); });
+        DeliverEntityMessagesToScene(router);
 
         NetEntityStateHooks& h = GetNetEntityStateHooks();
         h.send = [this](uint16_t id, const void* payload) {
@@ -106,7 +104,6 @@ struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
     }
     ~StateWorld() override {
         GetNetEntityStateHooks() = NetEntityStateHooks{};
-        SetStateMachineLookup(nullptr);
         EntityTemplateDb::SetScriptTable(nullptr);
         ResetPerformanceTime();
     }

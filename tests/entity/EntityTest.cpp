@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -11,7 +14,6 @@
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
 #include "entity/EntityKinds.h"
-#include "entity/EntityManagerClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
@@ -22,6 +24,7 @@
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/EntityCollisionBase.h"
+#include "world/EntityManagerClass.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -43,6 +46,10 @@ struct EntityWorld : ::testing::Test, testsupport::EntityModelBase {
         factory.SetRegistrar([this](EntityObjectClass* e) { manager.AddEntity(e); });
     }
     ~EntityWorld() override {
+        // The scene graph releases what its managers still hold; this one stands alone.
+        for (const auto& [id, e] : manager.Entities())
+            factory.ReleaseEntity(dynamic_cast<EntityObjectClass*>(e));
+        manager.Clear();
         EntityTemplateDb::SetScriptTable(nullptr);
         ResetPerformanceTime();
     }
@@ -199,6 +206,34 @@ TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
     EXPECT_EQ(deleter.PendingCount(), 0u);
 }
 
+TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere) {
+    cache.SuspendLoading(false, false);  // the loader thread loads the model after set-up
+    model.m_CoreDelay = std::chrono::milliseconds(300);
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
+    SceneGraphClass::SetInstance(&graph);
+    factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });
+    EntityObjectClass* e = Create(0x40001, 1);
+    ASSERT_NE(e->GetSceneNode(), nullptr);
+    EXPECT_EQ(e->GetSceneNode()->GetRadius(), 400.0f) << "the pending radius";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!e->GetActor()->CheckLoaded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(e->IsActorReady());
+    const float diagonal = std::sqrt(60.0f * 60.0f + 180.0f * 180.0f + 60.0f * 60.0f);
+    EXPECT_NEAR(e->GetCollisionBase()->GetBoundingRadius(), diagonal, 0.01f);
+    ASSERT_NE(e->GetSceneNode(), nullptr);
+    EXPECT_NEAR(e->GetSceneNode()->GetRadius(), diagonal, 0.01f);
+    graph.CollectInRangeAll(D3DXVECTOR4(100.0f, 0, 250.0f, 1.0f));
+    EXPECT_TRUE(graph.GetRangeResults().empty()) << "the old sphere is gone from the tree";
+    graph.CollectInRangeAll(D3DXVECTOR4(100.0f, 0, 150.0f, 1.0f));
+    ASSERT_EQ(graph.GetRangeResults().size(), 1u);
+    EXPECT_EQ(graph.GetRangeResults()[0], static_cast<SceneGraphEntity*>(e))
+        << "the new one finds the entity";
+    graph.RemoveEntity(e);
+    factory.ReleaseEntity(e);
+    SceneGraphClass::SetInstance(nullptr);
+}
+
 TEST_F(EntityWorld, PoolsGrowByThirtyAndPetsAreNeverPooled) {
     CEntityPoolBase* players = factory.GetPool(CEntityFactory::kPlayerPool);
     while (players->FreeCount() > 0) delete players->Alloc();
@@ -284,15 +319,16 @@ TEST_F(EntityWorld, RenderDistanceAndAnimationEndMessage) {
     auto* w = new EndWatcher;
     HalixID2 id(0x40001, 50);
     w->Setup(&id, "w", nullptr, nullptr, nullptr, 0, StateID(0x60006));
-    manager.AddEntity(w);
-    SetStateMachineLookup([this](const HalixID2& i) -> StateMachine* { return manager.FindEntity(i); });
-    router.SetFinder([](const HalixID2& i) { return FindStateMachineByID(i); });
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
+    SceneGraphClass::SetInstance(&graph);
+    graph.AddEntity(w);
+    DeliverEntityMessagesToScene(router);
     model.m_UpdateResult = 1;
     w->Update();
     model.m_UpdateResult = 0;
     EXPECT_EQ(w->ends, 1);
-    SetStateMachineLookup(nullptr);
-    manager.RemoveEntity(id);
+    graph.RemoveEntity(w);
+    SceneGraphClass::SetInstance(nullptr);
     delete w;
 }
 

@@ -64,17 +64,13 @@ struct KindWorld : ::testing::Test, EntityModelBase {
         UseScripts();
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(factory, graph);
-        SetStateMachineLookup([this](const HalixID2& id) -> StateMachine* {
-            return dynamic_cast<StateMachine*>(graph.FindEntity(id));
-        });
-        router.SetFinder([](const HalixID2& id) { return FindStateMachineByID(id); });
+        DeliverEntityMessagesToScene(router);
         oldFeatureKey = CFeatureSwitch::Instance().GetVersionKey();
         CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
     }
     ~KindWorld() override {
         for (uint32_t f : features) CFeatureSwitch::Instance().SetFeatureForVersions(f, 0, {0});
         CFeatureSwitch::Instance().SetVersionKey(oldFeatureKey);
-        SetStateMachineLookup(nullptr);
         graph.ClearAll();
         SceneGraphClass::Hooks() = SceneGraphHooks{};
         graph.SetEntityReleaser(nullptr);

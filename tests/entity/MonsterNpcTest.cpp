@@ -129,6 +129,32 @@ TEST_F(KindWorld, SceneFramePassRunsStatesAndMovement) {
     EXPECT_EQ(graph.FindEntity(HalixID2(0x40001, 3)), nullptr);
 }
 
+TEST_F(KindWorld, AKilledMonsterPlaysItsDeathLiesDeadAndLeavesTheSceneAfterFifteenSeconds) {
+    auto* m = Add<HalixMonsterClass>(0x40001, 4, {1000, testsupport::FlatGround::kGround, 1000}, 0x60006);
+    ASSERT_NE(m, nullptr);
+    const HalixID2 id = m->GetID();
+    router.SendDelayedEntityMessage(0.0f, kMsgStateChange, id, HalixID2(0x30100, 9), StateID(0x80001));
+    router.DeliverDueMessages();
+    EXPECT_EQ(m->GetState().Get(), 0x80001u);
+    EXPECT_EQ(Playing(m), "ani_die1");
+    EXPECT_FALSE(Looping(m));
+
+    model.m_UpdateResult = 1;  // the death animation has run to its end
+    graph.Update();
+    model.m_UpdateResult = 0;
+    EXPECT_EQ(m->GetState().Get(), 0x80002u);
+    EXPECT_EQ(Playing(m), "ani_died1");
+
+    clock.Advance(14.0);
+    graph.Update();
+    ASSERT_EQ(graph.FindEntity(id), m) << "still lying there";
+    clock.Advance(1.5);
+    graph.Update();
+    EXPECT_EQ(m->GetState().Get(), StateMachine::kRemovalState);
+    graph.Update();
+    EXPECT_EQ(graph.FindEntity(id), nullptr);
+}
+
 TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
     auto* m = Add<HalixMonsterClass>(0x40001, 2);
     int sprites = 0;

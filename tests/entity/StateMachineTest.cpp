@@ -8,6 +8,8 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
 #include "support/ManualClock.h"
+#include "support/PlainSceneEntity.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -131,43 +133,48 @@ TEST(NetEntityState, DeadTestsAndHandlerGroups) {
     EXPECT_EQ(e.GetNextState().Get(), 0x80001u);
 }
 
-TEST(EntityMessages, DelayedMessagesWaitTheirDelayAndHandlersMayQueueMore) {
+// A scripted state machine registered in the scene graph as a server-driven entity.
+struct SceneScripted : Scripted, testsupport::PlainSceneEntity {
+    explicit SceneScripted(HalixID2 id) : PlainSceneEntity(id, D3DXVECTOR3(0, 0, 0)) { SetId(id); }
+    uint32_t GetSceneKindClass() const override { return SceneGraphClass::kNetEntityBit; }
+};
+
+TEST(EntityMessages, DelayedMessagesReachTheSceneGraphsEntitiesAfterTheirDelay) {
     testsupport::ManualClock clock;
     ResetPerformanceTime();  // count from this clock
     HalixSystemClass system;
     system.GetElapsedTime();
     EntityMessagePool pool(4);
     CEntityMessageRouter router(pool);
-    std::map<HalixID2, Scripted*> live;
-    Scripted a, b;
-    a.SetId({0x40001, 1});
-    b.SetId({0x40001, 2});
-    live[a.GetID()] = &a;
-    live[b.GetID()] = &b;
-    SetStateMachineLookup([&](const HalixID2& id) -> StateMachine* {
-        auto it = live.find(id);
-        return it == live.end() ? nullptr : it->second;
-    });
-    router.SetFinder([](const HalixID2& id) { return FindStateMachineByID(id); });
-    EXPECT_EQ(FindStateMachineByID({0, 0}), nullptr);
+    DeliverEntityMessagesToScene(router);
+    SceneScripted a({0x40001, 1}), b({0x40001, 2}), gone({0x40001, 9}), zero({0, 0});
+    EXPECT_EQ(FindStateMachineByID(a.GetID()), nullptr) << "no scene graph yet";
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
+    SceneGraphClass::SetInstance(&graph);
+    for (SceneScripted* e : {&a, &b, &gone, &zero}) graph.AddEntity(e);
+    EXPECT_EQ(FindStateMachineByID(a.GetID()), static_cast<StateMachine*>(&a));
+    EXPECT_EQ(FindStateMachineByID({0, 0}), nullptr) << "even with an entity registered under it";
 
     a.requeue = true;
     router.SendDelayedEntityMessage(0.5f, kMsgStateChange, a.GetID(), a.GetID(), StateID(0x60001));
-    router.SendDelayedEntityMessage(0.5f, kMsgStateChange, {0x40001, 9}, a.GetID(), StateID(0x60001));
+    router.SendDelayedEntityMessage(0.5f, kMsgStateChange, gone.GetID(), a.GetID(), StateID(0x60001));
     router.SendDelayedEntityMessage(0.5f, kMsgStateChange, b.GetID(), a.GetID(), StateID(0x60008));
+    graph.RemoveEntity(&gone);
     clock.Advance(0.3);
     router.DeliverDueMessages();
     EXPECT_TRUE(a.calls.empty()) << "not due yet";
     clock.Advance(0.3);
     router.DeliverDueMessages();
     EXPECT_EQ(a.GetState().Get(), 0x60001u);
+    EXPECT_TRUE(gone.calls.empty()) << "removed from the scene before the pass";
     EXPECT_EQ(b.GetState().Get(), 0x60008u) << "a record after a dropped one is still delivered";
     EXPECT_EQ(router.PendingCount(), 1u) << "the message a handler queued mid-pass waits for its own delay";
     clock.Advance(0.6);
     router.DeliverDueMessages();
     EXPECT_EQ(router.PendingCount(), 0u);
     EXPECT_EQ(a.calls.back().event, kStateEventMessage);
-    SetStateMachineLookup(nullptr);
+    for (SceneScripted* e : {&a, &b, &zero}) graph.RemoveEntity(e);
+    SceneGraphClass::SetInstance(nullptr);
 }
 
 }  // namespace

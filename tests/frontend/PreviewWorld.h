@@ -14,7 +14,6 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
-#include "entity/EntityManagerClass.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
@@ -25,6 +24,7 @@
 #include "support/FakeActorModel.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
+#include "world/EntityManagerClass.h"
 
 namespace frontendtest {
 
@@ -95,6 +95,10 @@ public:
         GetGateSheetHooks() = GateSheetHooks();
         PlayerDisplayClass::SetLoadWait(nullptr);
         EntityTemplateDb::SetScriptTable(nullptr);
+        // What is still registered goes back to the factory, as the scene graph's releaser does.
+        for (const auto& [id, e] : manager.Entities())
+            factory.ReleaseEntity(dynamic_cast<EntityObjectClass*>(e));
+        manager.Clear();
     }
     PreviewWorld(const PreviewWorld&) = delete;
     PreviewWorld& operator=(const PreviewWorld&) = delete;

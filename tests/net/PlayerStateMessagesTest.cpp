@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ClientLog.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
@@ -190,6 +191,20 @@ TEST_F(PlayerStateMessagesTest, CostumeBroadcastForAMissingPlayerIsReported) {
     EXPECT_EQ(reports.reporter.GetReportCount(), 0);
     Feed(Unflat_CharOptionBroadCast, std::string("\x06\0\0\0\x10\0\0\0", 8));
     EXPECT_EQ(reports.reporter.GetReportCount(), 1);
+}
+
+TEST_F(PlayerStateMessagesTest, TheStandInKeepsOnlyItsLatestCallsAndLogsItsFirstUse) {
+    std::vector<std::string> log;
+    ResetClientLogOnceForTesting();
+    SetClientLogSink([&](std::string_view line) { log.emplace_back(line); });
+    for (int i = 0; i < 200; ++i) Feed(Unflat_1B16, fixtures::TimedPenaltyBody(0, i, "Other"));
+    SetClientLogSink(nullptr);
+    ASSERT_EQ(state.m_Calls.size(), kStandInRecentCalls) << "a session's worth of messages adds nothing";
+    EXPECT_EQ(state.m_Calls.back(), "PrintChat 12 0 Other<2338> 199 <2339>");
+    size_t uses = 0;
+    for (const std::string& line : log)
+        uses += line.find("MinimalPlayerState: stand-in") != std::string::npos;
+    EXPECT_EQ(uses, 1u);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ protected:
 
         SceneGraphClass::SetInstance(&graph);
         savedSceneHooks = SceneGraphClass::Hooks();
-        // Only the local player is made here: the other entities the map server shows are not.
+        // Only this test's player creation: an earlier client manager's entity hooks name a factory gone.
         SceneGraphClass::Hooks() = SceneGraphHooks{};
         SceneGraphHooks& hooks = SceneGraphClass::Hooks();
         hooks.recordKey = [](const EntityCreateInfo& info) { return info.m_ID; };

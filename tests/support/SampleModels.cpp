@@ -113,7 +113,10 @@ std::string SampleBlockMesh(const std::string& material, const SampleBox& box) {
     return fixtures::WriteCmf(1100, {block});
 }
 
-// Stand keeps still, idle nods the head, run bobs the body; one second each.
+// Stand keeps still, idle nods the head, run bobs the body; sitting down sinks the body to its sitting
+// depth and dying to its lying depth, where sit and died hold it; one second each.
+constexpr float kSampleSitDepth = 70.0f;
+constexpr float kSampleLieDepth = 130.0f;
 std::string SampleAnimation(const std::string& kind) {
     auto key = [](float time, std::array<float, 3> t) {
         fixtures::CafKey k;
@@ -123,7 +126,12 @@ std::string SampleAnimation(const std::string& kind) {
     };
     const float bob = kind == "run" ? 8.0f : 0.0f;
     const float nod = kind == "idle" ? 6.0f : 0.0f;
-    fixtures::CafTrack root{"Bip01", {key(0, {0, 0, 0}), key(0.5f, {0, 0, bob}), key(1, {0, 0, 0})}};
+    const float from = kind == "sit" ? -kSampleSitDepth : kind == "died" ? -kSampleLieDepth : 0.0f;
+    const float to = kind == "sit" || kind == "sitdown" ? -kSampleSitDepth
+                     : kind == "died" || kind == "die"  ? -kSampleLieDepth
+                                                        : 0.0f;
+    fixtures::CafTrack root{
+        "Bip01", {key(0, {0, 0, from}), key(0.5f, {0, 0, (from + to) / 2 + bob}), key(1, {0, 0, to})}};
     fixtures::CafTrack head{"Bip01 Head",
                             {key(0, {0, 0, kSampleHeadHeight}), key(0.5f, {0, nod, kSampleHeadHeight}),
                              key(1, {0, 0, kSampleHeadHeight})}};
@@ -153,7 +161,9 @@ std::string SampleCreatureModel(const std::string& name, const std::string& body
                    "material = " + name + ".crf",
                    "animation = sample_stand.gaf : ani_char_stand",
                    "animation = sample_idle.gaf : ani_char_idle",
-                   "animation = sample_run.gaf : ani_char_run"};
+                   "animation = sample_run.gaf : ani_char_run",
+                   "animation = sample_die.gaf : ani_die1",
+                   "animation = sample_died.gaf : ani_died1"};
     return fixtures::WriteGbf(model, kSampleModelKey);
 }
 
@@ -174,7 +184,9 @@ std::string SampleModel(const std::string& name, const std::string& body) {
                    "material = sample_shield.crf",
                    "animation = sample_stand.gaf : ani_char_stand",
                    "animation = sample_idle.gaf : ani_char_idle",
-                   "animation = sample_run.gaf : ani_char_run"};
+                   "animation = sample_run.gaf : ani_char_run",
+                   "animation = sample_sitdown.gaf : ani_char_sitdown",
+                   "animation = sample_sit.gaf : ani_char_set"};
     return fixtures::WriteGbf(model, kSampleModelKey);
 }
 
@@ -267,7 +279,7 @@ void WriteSampleCreatures(const std::string& folder) {
         name = name.substr(2, name.size() - 6);  // "m_sample_wolf.gbf" -> "sample_wolf"
         const std::string body = "c_" + name + "_body.gmf";
         WriteSampleModelFile(kindFolder + "/Skeleton/sample.gsf", SampleSkeleton());
-        for (const char* kind : {"stand", "idle", "run"})
+        for (const char* kind : {"stand", "idle", "run", "die", "died"})
             WriteSampleModelFile(kindFolder + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
         WriteSampleModelFile(kindFolder + "/bin/" + c.model, SampleCreatureModel(name, body));
         WriteSampleModelFile(kindFolder + "/Mesh/" + body, SampleBlockMesh(name, kSampleBody));
@@ -416,7 +428,7 @@ void WriteSampleModels(const std::string& folder) {
     WriteSampleGateOptions(folder);
     const std::string player = folder + "/model/player";
     WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
-    for (const char* kind : {"stand", "idle", "run"})
+    for (const char* kind : {"stand", "idle", "run", "sitdown", "sit"})
         WriteSampleModelFile(player + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
     WriteSampleModelFile(player + "/Mesh/" + kSampleSwordMesh, SampleBlockMesh("sample_sword", kSampleSword));
     WriteSampleModelFile(player + "/Mesh/" + kSampleShieldMesh,

@@ -42,13 +42,44 @@ float WorldScript::Ground(float x, float z) const {
     return SampleGroundHeight(x, z);
 }
 
+void WorldScript::PlayScene() {
+    std::lock_guard lock(m_Lock);
+    m_SceneWanted = true;
+}
+
+bool WorldScript::ScenePlayed() const {
+    std::lock_guard lock(m_Lock);
+    return m_ScenePlayed;
+}
+
 std::vector<FakeMessage> WorldScript::NextMessages() {
     int step = 0;
+    bool scene = false, seated = false;
     {
         std::lock_guard lock(m_Lock);
         step = m_Steps++;
+        seated = m_ScenePlayed;
+        scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || step >= kSceneStep);
+        m_ScenePlayed = m_ScenePlayed || scene;
     }
-    return step == 0 ? Appearances() : RoundStep(step);
+    if (step == 0) return Appearances();
+    return scene ? Scene() : RoundStep(step, seated);
+}
+
+// The other player sits down where it stands and strikes the wolf a last blow.
+std::vector<FakeMessage> WorldScript::Scene() const {
+    fixtures::AttackFields blow;
+    blow.type = kPlayerType;
+    blow.id = kPlayerId;
+    fixtures::HitFields hit;
+    hit.sequence = 1;
+    hit.type = SampleCreatures::kGuardWolf.typeWord;
+    hit.id = kWolfId;
+    hit.result = 1;
+    hit.base = 100;
+    hit.hp = 0;
+    blow.hits = {hit};
+    return {{0x1803, fixtures::KeyBody(kPlayerType, kPlayerId)}, {0x1301, fixtures::AttackResultBody(blow)}};
 }
 
 std::vector<FakeMessage> WorldScript::Appearances() const {
@@ -84,7 +115,7 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
 
 // Walkers go from the corner they reached to the other one.
 constexpr float kServerLead = 0.1f;
-std::vector<FakeMessage> WorldScript::RoundStep(int step) const {
+std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated) const {
     const float cx = m_Centre[0], cz = m_Centre[2];
     const int from = (step + 1) % 2, to = step % 2;
     auto move = [&](uint32_t type, uint32_t id, const float(&round)[2][2]) {
@@ -101,8 +132,10 @@ std::vector<FakeMessage> WorldScript::RoundStep(int step) const {
         f.target[1] = Ground(f.target[0], f.target[2]);
         return fixtures::MoveBody(f);
     };
-    return {{0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound)},
-            {0x1205, move(kPlayerType, kPlayerId, kPlayerRound)}};
+    std::vector<FakeMessage> out = {
+        {0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound)}};
+    if (!othersSeated) out.push_back({0x1205, move(kPlayerType, kPlayerId, kPlayerRound)});
+    return out;
 }
 
 }  // namespace testsupport

@@ -1,9 +1,11 @@
 #pragma once
 // The map server's life around the character once it is in the world: at the game frame's first
-// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and an NPC
-// near the character's position; at every later keep-alive the wandering monster and the other
-// player walk on to the next corner of their rounds (0x1205). Attachable to any FakeGameServer (the
-// sample's gates attach it beside the map login script).
+// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and an NPC near the character's
+// position; at every later keep-alive the wandering monster and the other player walk on to the
+// next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its
+// blow kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks.
+// The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
+// any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -30,6 +32,7 @@ public:
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
     static constexpr float kBoarRound[2][2] = {{-125.0f, 450.0f}, {125.0f, 450.0f}};
     static constexpr float kPlayerRound[2][2] = {{40.0f, 360.0f}, {300.0f, 360.0f}};
+    static constexpr int kSceneStep = 20;
 
     explicit WorldScript(const float* centre);
 
@@ -39,15 +42,21 @@ public:
     std::vector<FakeMessage> NextMessages();
     // How many keep-alives it has answered.
     int Steps() const;
+    // The scene comes with the next keep-alive's answer.
+    void PlayScene();
+    bool ScenePlayed() const;
 
 private:
     std::vector<FakeMessage> Appearances() const;
-    std::vector<FakeMessage> RoundStep(int step) const;
+    std::vector<FakeMessage> RoundStep(int step, bool othersSeated) const;
+    std::vector<FakeMessage> Scene() const;
     float Ground(float x, float z) const;
 
     float m_Centre[3];
     mutable std::mutex m_Lock;
     int m_Steps = 0;
+    bool m_SceneWanted = false;
+    bool m_ScenePlayed = false;
 };
 
 }  // namespace testsupport

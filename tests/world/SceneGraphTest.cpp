@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/HalixFrustum.h"
+#include "support/BugReportCapture.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
@@ -88,6 +89,26 @@ TEST_F(SceneGraphFixture, FindChoosesManagerByKind) {
     EXPECT_EQ(graph.FindNetEntityById(2), owned[1].get());
     EXPECT_EQ(graph.FindNetEntityByType(4u << 16), owned[1].get());
     EXPECT_EQ(graph.FindNetEntityById(99), nullptr);
+}
+
+TEST_F(SceneGraphFixture, OneEntityPerIdentityAndRemovalsOfUnknownOnesAreReported) {
+    testsupport::BugReportCapture capture;
+    FakeSceneEntity* first = Make(4, 7, {0, 0, 0}, 0x34);
+    FakeSceneEntity* second = Make(4, 7, {5, 0, 0}, 0x34);
+    graph.AddEntity(first);
+    graph.AddEntity(second);
+    EXPECT_EQ(graph.FindEntity(first->GetSceneKey()), first) << "the first keeps the identity";
+    EXPECT_EQ(second->GetSceneNode(), nullptr) << "the second stays out of the scene";
+    graph.RemoveEntity(second);
+    EXPECT_EQ(graph.FindEntity(first->GetSceneKey()), first);
+    graph.RemoveEntity(first);
+    graph.RemoveEntity(first);                        // no longer registered
+    graph.RemoveEntity(Make(7, 8, {0, 0, 0}, 0x22));  // a kind no manager holds: nothing to report
+    // Each case: the manager's report and the engine error's.
+    EXPECT_EQ(capture.Count("Entity Duplicate!"), 2u);
+    EXPECT_EQ(capture.Count("Type:40000, Id:7"), 1u);
+    EXPECT_EQ(capture.Count("RemoveEntity Error 262144 : 7"), 1u);
+    EXPECT_EQ(capture.Count("Entity Not Exist!"), 1u);
 }
 
 TEST_F(SceneGraphFixture, TreesByKindAndCollision) {

@@ -2,21 +2,33 @@
 
 #include <algorithm>
 
+#include "core/ClientLog.h"
+#include "net/NetEntityLink.h"
+
 namespace {
 
 std::string SocialCall(const char* name, long long a = 0, long long b = 0) {
     return std::string(name) + " " + std::to_string(a) + " " + std::to_string(b);
 }
 
+// Keeps the latest calls only, so a whole session adds nothing; the first call is logged once.
+void StandInRecord(std::vector<std::string>& calls, const char* standIn, std::string line) {
+    ClientLogOnce(std::string("stand-in.") + standIn, "%s: stand-in in use (first call: %s)", standIn,
+                  line.c_str());
+    if (calls.size() >= kStandInRecentCalls) calls.erase(calls.begin());
+    calls.push_back(std::move(line));
+}
+
 }  // namespace
 
 void MinimalPlayerFinder::PrintError(uint8_t code) {
-    m_Calls.push_back(SocialCall("PrintError", code));
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("PrintError", code));
 }
 
 void MinimalPlayerFinder::SetFriendList(const std::vector<FriendEntry>& friends) {
     m_Friends.assign(friends.begin(), friends.begin() + std::min<size_t>(friends.size(), kMaxFriends));
-    m_Calls.push_back(SocialCall("SetFriendList", static_cast<long long>(m_Friends.size())));
+    StandInRecord(m_Calls, "MinimalPlayerFinder",
+                  SocialCall("SetFriendList", static_cast<long long>(m_Friends.size())));
 }
 
 void MinimalPlayerFinder::AddFriend(const FriendEntry& entry) {
@@ -25,25 +37,26 @@ void MinimalPlayerFinder::AddFriend(const FriendEntry& entry) {
         return;
     }
     m_Friends.push_back(entry);
-    m_Calls.push_back(SocialCall("AddFriend", entry.id));
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("AddFriend", entry.id));
 }
 
 void MinimalPlayerFinder::RemoveFriend(uint32_t id) {
     std::erase_if(m_Friends, [id](const FriendEntry& f) { return f.id == id; });
-    m_Calls.push_back(SocialCall("RemoveFriend", id));
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("RemoveFriend", id));
 }
 
 void MinimalPlayerFinder::CloseFriendInviteBox() {
-    m_Calls.push_back(SocialCall("CloseFriendInviteBox"));
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("CloseFriendInviteBox"));
 }
 
 void MinimalPlayerFinder::ShowFriendInvite(uint32_t id, const std::string& name) {
-    m_Calls.push_back(SocialCall("ShowFriendInvite", id) + " " + name);
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("ShowFriendInvite", id) + " " + name);
 }
 
 void MinimalPlayerFinder::SetBlockList(const std::vector<BlockEntry>& blocks) {
     m_Blocks.assign(blocks.begin(), blocks.begin() + std::min<size_t>(blocks.size(), kMaxBlocks));
-    m_Calls.push_back(SocialCall("SetBlockList", static_cast<long long>(m_Blocks.size())));
+    StandInRecord(m_Calls, "MinimalPlayerFinder",
+                  SocialCall("SetBlockList", static_cast<long long>(m_Blocks.size())));
 }
 
 void MinimalPlayerFinder::AddBlock(const BlockEntry& entry) {
@@ -52,125 +65,129 @@ void MinimalPlayerFinder::AddBlock(const BlockEntry& entry) {
         return;
     }
     m_Blocks.push_back(entry);
-    m_Calls.push_back(SocialCall("AddBlock", entry.id));
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("AddBlock", entry.id));
 }
 
 void MinimalPlayerFinder::RemoveBlock(uint32_t id) {
     std::erase_if(m_Blocks, [id](const BlockEntry& b) { return b.id == id; });
-    m_Calls.push_back(SocialCall("RemoveBlock", id));
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("RemoveBlock", id));
 }
 
 void MinimalPlayerFinder::SetSearchOption(uint8_t flag, bool announce) {
     m_SearchOption = flag;
-    m_Calls.push_back(SocialCall("SetSearchOption", flag, announce));
+    StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("SetSearchOption", flag, announce));
 }
 
 void MinimalPlayerFinder::SetSearchResults(uint32_t value, const std::vector<SearchResultEntry>& results) {
     m_SearchValue = value;
     m_Results = results;
-    m_Calls.push_back(SocialCall("SetSearchResults", value, static_cast<long long>(results.size())));
+    StandInRecord(m_Calls, "MinimalPlayerFinder",
+                  SocialCall("SetSearchResults", value, static_cast<long long>(results.size())));
 }
 
 void MinimalPvPState::ReplaceRecords(bool killedList, const std::vector<PvPRecord>& records) {
     (killedList ? m_Killed : m_KilledBy) = records;
-    m_Calls.push_back(SocialCall("ReplaceRecords", killedList, static_cast<long long>(records.size())));
+    StandInRecord(m_Calls, "MinimalPvPState",
+                  SocialCall("ReplaceRecords", killedList, static_cast<long long>(records.size())));
 }
 
 void MinimalPvPState::RefreshWindows() {
     ++m_Refreshes;
-    m_Calls.push_back(SocialCall("RefreshWindows"));
+    StandInRecord(m_Calls, "MinimalPvPState", SocialCall("RefreshWindows"));
 }
 
 void MinimalPvPState::SetPkState(uint32_t points, uint8_t state, uint32_t seconds) {
     m_Points = points;
     m_State = state;
     m_StateSeconds = seconds;
-    m_Calls.push_back(SocialCall("SetPkState", state, seconds));
+    StandInRecord(m_Calls, "MinimalPvPState", SocialCall("SetPkState", state, seconds));
 }
 
 void MinimalPvPState::SetPkStateTime(uint32_t seconds) {
     m_StampedSeconds = seconds;
-    m_Calls.push_back(SocialCall("SetPkStateTime", seconds));
+    StandInRecord(m_Calls, "MinimalPvPState", SocialCall("SetPkStateTime", seconds));
 }
 
 void MinimalGuildData::ShowResultMessage(uint8_t code) {
-    m_Calls.push_back(SocialCall("ShowResultMessage", code));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ShowResultMessage", code));
 }
 
 void MinimalGuildData::PrintText(int32_t textId) {
-    m_Calls.push_back(SocialCall("PrintText", textId));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("PrintText", textId));
 }
 
 void MinimalGuildData::PrintMoneyLine(int32_t firstText, uint64_t amount, int32_t secondText) {
-    m_Calls.push_back(SocialCall("PrintMoneyLine", firstText, static_cast<long long>(amount)) + " " +
+    StandInRecord(m_Calls, "MinimalGuildData",
+                  SocialCall("PrintMoneyLine", firstText, static_cast<long long>(amount)) + " " +
                       std::to_string(secondText));
 }
 
 void MinimalGuildData::PrintAllianceLine(int32_t textId) {
-    m_Calls.push_back(SocialCall("PrintAllianceLine", textId));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("PrintAllianceLine", textId));
 }
 
 void MinimalGuildData::SetMyGuildValue(uint32_t value) {
     m_MyGuildValue = value;
-    m_Calls.push_back(SocialCall("SetMyGuildValue", value));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("SetMyGuildValue", value));
 }
 
 void MinimalGuildData::ClearAlliance() {
     m_Alliances.clear();
-    m_Calls.push_back(SocialCall("ClearAlliance"));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ClearAlliance"));
 }
 
 void MinimalGuildData::CloseFirstBox(int32_t kind) {
-    m_Calls.push_back(SocialCall("CloseFirstBox", kind));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("CloseFirstBox", kind));
 }
 
 void MinimalGuildData::ShowInfoPage(const GuildInfoPage& page) {
     m_InfoPages[page.page & 1] = page;
-    m_Calls.push_back(SocialCall("ShowInfoPage", page.page, page.guildId));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ShowInfoPage", page.page, page.guildId));
 }
 
 void MinimalGuildData::ShowInvitation(uint32_t inviterId) {
-    m_Calls.push_back(SocialCall("ShowInvitation", inviterId));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ShowInvitation", inviterId));
 }
 
 void MinimalGuildData::ClearInvitationPending() {
-    m_Calls.push_back(SocialCall("ClearInvitationPending"));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ClearInvitationPending"));
 }
 
 bool MinimalGuildData::OnInvitationAnswer(uint32_t invitedId, bool accepted) {
-    m_Calls.push_back(SocialCall("OnInvitationAnswer", invitedId, accepted));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("OnInvitationAnswer", invitedId, accepted));
     return true;
 }
 
 void MinimalGuildData::OnGuildCreated() {
-    m_Calls.push_back(SocialCall("OnGuildCreated"));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("OnGuildCreated"));
 }
 
 void MinimalGuildData::OnGuildJoined() {
-    m_Calls.push_back(SocialCall("OnGuildJoined"));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("OnGuildJoined"));
 }
 
 void MinimalGuildData::UpdateMemberRank(uint32_t memberId, uint8_t rank) {
-    m_Calls.push_back(SocialCall("UpdateMemberRank", memberId, rank));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("UpdateMemberRank", memberId, rank));
 }
 
 void MinimalGuildData::OnMemberResult(uint8_t result, uint32_t memberId, uint8_t value) {
-    m_Calls.push_back(SocialCall("OnMemberResult", result, memberId) + " " + std::to_string(value));
+    StandInRecord(m_Calls, "MinimalGuildData",
+                  SocialCall("OnMemberResult", result, memberId) + " " + std::to_string(value));
 }
 
 void MinimalGuildData::SetLocalGuildRank(uint8_t rank) {
-    m_Calls.push_back(SocialCall("SetLocalGuildRank", rank));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("SetLocalGuildRank", rank));
 }
 
 void MinimalGuildData::AddGuildMark(uint32_t guildId, const uint8_t* image, int size) {
     if (m_Marks.count(guildId)) return;
     m_Marks[guildId].assign(image, image + size);
-    m_Calls.push_back(SocialCall("AddGuildMark", guildId, size));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("AddGuildMark", guildId, size));
 }
 
 void MinimalGuildData::ClearMembers(GuildMemberList list) {
     m_Members[static_cast<int>(list)].clear();
-    m_Calls.push_back(SocialCall("ClearMembers", static_cast<int>(list)));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ClearMembers", static_cast<int>(list)));
 }
 
 void MinimalGuildData::SetMemberValues(GuildMemberList list, uint16_t a, uint16_t b) {
@@ -181,117 +198,133 @@ void MinimalGuildData::SetMemberValues(GuildMemberList list, uint16_t a, uint16_
 void MinimalGuildData::AppendMembers(GuildMemberList list, const std::vector<GuildMember>& members) {
     auto& target = m_Members[static_cast<int>(list)];
     target.insert(target.end(), members.begin(), members.end());
-    m_Calls.push_back(
+    StandInRecord(
+        m_Calls, "MinimalGuildData",
         SocialCall("AppendMembers", static_cast<int>(list), static_cast<long long>(members.size())));
 }
 
 void MinimalGuildData::RefreshMembers(GuildMemberList list) {
-    m_Calls.push_back(SocialCall("RefreshMembers", static_cast<int>(list)));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("RefreshMembers", static_cast<int>(list)));
 }
 
 void MinimalGuildData::ClearGuildPageWaiting() {
-    m_Calls.push_back(SocialCall("ClearGuildPageWaiting"));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ClearGuildPageWaiting"));
 }
 
 void MinimalGuildData::ShowGuildPage(int which, const uint8_t*, int size) {
-    m_Calls.push_back(SocialCall("ShowGuildPage", which, size));
+    StandInRecord(m_Calls, "MinimalGuildData", SocialCall("ShowGuildPage", which, size));
 }
 
 void MinimalGuildData::SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) {
     if (page == 1) m_Directory.clear();
     for (const GuildDirectoryEntry& e : entries) m_Directory[e.guildId] = e;
-    m_Calls.push_back(SocialCall("SetGuildList", page, static_cast<long long>(entries.size())));
+    StandInRecord(m_Calls, "MinimalGuildData",
+                  SocialCall("SetGuildList", page, static_cast<long long>(entries.size())));
 }
 
 void MinimalGuildData::UpdateGuilds(int which, uint8_t flag,
                                     const std::vector<std::vector<uint8_t>>& entries) {
-    m_Calls.push_back(SocialCall("UpdateGuilds", which, flag) + " " + std::to_string(entries.size()));
+    StandInRecord(m_Calls, "MinimalGuildData",
+                  SocialCall("UpdateGuilds", which, flag) + " " + std::to_string(entries.size()));
 }
 
 void MinimalGuildData::SetAlliances(const std::vector<std::pair<uint32_t, uint32_t>>& guildValues) {
     m_Alliances = guildValues;
-    m_Calls.push_back(SocialCall("SetAlliances", static_cast<long long>(guildValues.size())));
+    StandInRecord(m_Calls, "MinimalGuildData",
+                  SocialCall("SetAlliances", static_cast<long long>(guildValues.size())));
 }
 
 bool MinimalPlayerState::SetCharOptions(uint32_t serialId, uint32_t optionWord) {
+    // A player the scene shows takes the word; what it changes on the player waits for the player's code.
     auto it = m_PlayerOptions.find(serialId);
-    if (it == m_PlayerOptions.end()) return false;
-    it->second = optionWord;
-    m_Calls.push_back(SocialCall("SetCharOptions", serialId, optionWord));
+    if (it != m_PlayerOptions.end())
+        it->second = optionWord;
+    else if (!NetEntityLink::Get().FindPlayerById(serialId))
+        return false;
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("SetCharOptions", serialId, optionWord));
     return true;
 }
 
+std::string MinimalPlayerState::LocalPlayerName() const {
+    NetEntityLink& link = NetEntityLink::Get();
+    const HalixID2 local = link.LocalPlayerKey();
+    return local.IsNull() ? m_LocalName : link.DisplayName(local);
+}
+
 void MinimalPlayerState::OnPvPEvent(uint32_t playerId, uint32_t kind, const uint8_t*, int) {
-    m_Calls.push_back(SocialCall("OnPvPEvent", playerId, kind));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("OnPvPEvent", playerId, kind));
 }
 
 void MinimalPlayerState::SetEntityStates(uint32_t typeWord, uint32_t id, uint8_t stateA, uint8_t stateB) {
-    m_Calls.push_back(SocialCall("SetEntityStates", typeWord, id) + " " + std::to_string(stateA) + " " +
+    StandInRecord(m_Calls, "MinimalPlayerState",
+                  SocialCall("SetEntityStates", typeWord, id) + " " + std::to_string(stateA) + " " +
                       std::to_string(stateB));
 }
 
 void MinimalPlayerState::SetKillPoints(uint32_t kept, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    m_Calls.push_back(SocialCall("SetKillPoints", kept, a) + " " + std::to_string(b) + " " +
-                      std::to_string(c) + " " + std::to_string(d));
+    StandInRecord(m_Calls, "MinimalPlayerState",
+                  SocialCall("SetKillPoints", kept, a) + " " + std::to_string(b) + " " + std::to_string(c) +
+                      " " + std::to_string(d));
 }
 
 void MinimalPlayerState::SetKillRanking(const std::array<KillRankingSlot, 3>& slots) {
     m_Ranking = slots;
-    m_Calls.push_back(SocialCall("SetKillRanking"));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("SetKillRanking"));
 }
 
 void MinimalPlayerState::ShowRankNotice(uint32_t rankedId, uint32_t namedId) {
-    m_Calls.push_back(SocialCall("ShowRankNotice", rankedId, namedId));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("ShowRankNotice", rankedId, namedId));
 }
 
 void MinimalPlayerState::OnWaterTempleAnswer(uint8_t code) {
-    m_Calls.push_back(SocialCall("OnWaterTempleAnswer", code));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("OnWaterTempleAnswer", code));
 }
 
 void MinimalPlayerState::SetServerTime(uint32_t time) {
     m_ServerTime = time;
-    m_Calls.push_back(SocialCall("SetServerTime", time));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("SetServerTime", time));
 }
 
 void MinimalPlayerState::ShowPartyMatchingError(uint8_t result) {
-    m_Calls.push_back(SocialCall("ShowPartyMatchingError", result));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("ShowPartyMatchingError", result));
 }
 
 void MinimalPlayerState::SetPartyMatchingList(const PartyMatchingList& list) {
     m_PartyMatching = list;
-    m_Calls.push_back(
+    StandInRecord(
+        m_Calls, "MinimalPlayerState",
         SocialCall("SetPartyMatchingList", list.pageCount, static_cast<long long>(list.records.size())));
 }
 
 void MinimalPlayerState::SetTimedPenalty(uint32_t minutes) {
     m_PenaltySeconds = minutes * 60;
-    m_Calls.push_back(SocialCall("SetTimedPenalty", minutes));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("SetTimedPenalty", minutes));
 }
 
 void MinimalPlayerState::SetPenaltyFlag(bool set) {
     m_PenaltyFlag = set;
-    m_Calls.push_back(SocialCall("SetPenaltyFlag", set));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("SetPenaltyFlag", set));
 }
 
 void MinimalPlayerState::StartMute(uint32_t minutes) {
-    m_Calls.push_back(SocialCall("StartMute", minutes));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("StartMute", minutes));
 }
 
 void MinimalPlayerState::ShowCharacterInfo(const GmCharacterInfo& info) {
     m_CharacterInfo = info;
-    m_Calls.push_back(SocialCall("ShowCharacterInfo") + info.name);
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("ShowCharacterInfo") + info.name);
 }
 
 void MinimalPlayerState::ShowDemeritPoints(uint32_t points) {
-    m_Calls.push_back(SocialCall("ShowDemeritPoints", points));
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("ShowDemeritPoints", points));
 }
 
 void MinimalPlayerState::PrintChat(int32_t kind, const std::string& line) {
-    m_Calls.push_back(SocialCall("PrintChat", kind) + " " + line);
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("PrintChat", kind) + " " + line);
 }
 
 void MinimalPlayerState::ShowNoticeBox(const std::string& text, int32_t code) {
-    m_Calls.push_back(SocialCall("ShowNoticeBox", code) + " " + text);
+    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("ShowNoticeBox", code) + " " + text);
 }
 
 void MinimalPlayerState::SetPlayTimeNoticeFlag(bool set) {

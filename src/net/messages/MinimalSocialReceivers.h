@@ -1,13 +1,18 @@
 #pragma once
 // Minimal for now: stand-ins of the player-finder window's pages, the local player's PvP state, the
 // guild data manager with its windows and the player-state targets. Each keeps what the messages gave
-// it (lists, values) and records every call as a line in m_Calls; nothing is drawn or printed. The
-// chat and social, entity, guild and guild-war subsystems replace them with their own classes.
+// it (lists, values) and the latest calls as lines in m_Calls (at most kStandInRecentCalls); nothing is
+// drawn or printed, and the first call of each is logged. The player-state stand-in knows the scene's
+// players and the local player (through the network's entity link), so GM penalties land on the local
+// player's values here. The chat and social, entity, guild and guild-war subsystems replace them with
+// their own classes.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "net/messages/SocialMessageHooks.h"
+
+inline constexpr size_t kStandInRecentCalls = 32;
 
 class MinimalPlayerFinder : public PlayerFinderLink {
 public:
@@ -102,7 +107,8 @@ public:
     void SetServerTime(uint32_t time) override;
     void ShowPartyMatchingError(uint8_t result) override;
     void SetPartyMatchingList(const PartyMatchingList& list) override;
-    std::string LocalPlayerName() const override { return m_LocalName; }
+    // The scene's local player; m_LocalName while there is none.
+    std::string LocalPlayerName() const override;
     void SetTimedPenalty(uint32_t minutes) override;
     void SetPenaltyFlag(bool set) override;
     void StartMute(uint32_t minutes) override;
@@ -112,7 +118,7 @@ public:
     void ShowNoticeBox(const std::string& text, int32_t code) override;
     void SetPlayTimeNoticeFlag(bool set) override;
 
-    std::map<uint32_t, uint32_t> m_PlayerOptions;  // players known by serial id, with their option word
+    std::map<uint32_t, uint32_t> m_PlayerOptions;  // players told here by serial id, with their option word
     std::string m_LocalName;
     std::array<KillRankingSlot, 3> m_Ranking{};
     PartyMatchingList m_PartyMatching;

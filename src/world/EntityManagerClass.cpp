@@ -1,29 +1,21 @@
-#include "entity/EntityManagerClass.h"
+#include "world/EntityManagerClass.h"
 
 #include <cstdio>
 
 #include "core/CBugReport.h"
 #include "core/HalixException.h"
-#include "entity/CEntityFactory.h"
-#include "entity/EntityObjectClass.h"
+#include "world/SceneGraphClass.h"
 
-EntityManagerClass::~EntityManagerClass() {
-    CEntityFactory* factory = CEntityFactory::GetInstance();
-    for (auto& [id, e] : m_Entities) {
-        if (factory) factory->ReleaseEntity(e);
-    }
-    m_Entities.clear();
-}
-
-void EntityManagerClass::AddEntity(EntityObjectClass* e) {
+void EntityManagerClass::AddEntity(SceneGraphEntity* e) {
     if (!e) return;
-    auto [it, inserted] = m_Entities.emplace(e->GetID(), e);
+    auto [it, inserted] = m_Entities.emplace(e->GetSceneKey(), e);
     if (inserted) return;
     char body[512];
-    const D3DXVECTOR3& p = e->GetPosition();
+    const D3DXVECTOR3& p = e->GetScenePosition();
+    const HalixID2& id = e->GetSceneKey();
     // The name is data, never a format.
-    std::snprintf(body, sizeof(body), "Type:%x, Id:%x,  Name:%s,   x:%f,  y:%f,  z:%f", e->GetID().m_Type,
-                  e->GetID().m_ID, e->GetName().c_str(), p.x, p.y, p.z);
+    std::snprintf(body, sizeof(body), "Type:%x, Id:%x,  Name:%s,   x:%f,  y:%f,  z:%f", id.m_Type, id.m_ID,
+                  e->GetSceneName(), p.x, p.y, p.z);
     SendBugReport(302, "Entity Duplicate!", body);
     HalixException error(10, "Entity Duplicate!", "no function info");
 }
@@ -36,18 +28,18 @@ void EntityManagerClass::RemoveEntity(HalixID2 id) {
     HalixException error(10, "Entity Not Exist!", "no function info");
 }
 
-EntityObjectClass* EntityManagerClass::FindEntity(const HalixID2& id) const {
+SceneGraphEntity* EntityManagerClass::FindEntity(const HalixID2& id) const {
     auto it = m_Entities.find(id);
     return it == m_Entities.end() ? nullptr : it->second;
 }
 
-EntityObjectClass* EntityManagerClass::FindByTypeWord(uint32_t typeWord) const {
+SceneGraphEntity* EntityManagerClass::FindByTypeWord(uint32_t typeWord) const {
     for (const auto& [id, e] : m_Entities)
         if (id.m_Type == typeWord) return e;
     return nullptr;
 }
 
-EntityObjectClass* EntityManagerClass::FindBySerial(uint32_t serial) const {
+SceneGraphEntity* EntityManagerClass::FindBySerial(uint32_t serial) const {
     for (const auto& [id, e] : m_Entities)
         if (id.m_ID == serial) return e;
     return nullptr;
@@ -55,17 +47,18 @@ EntityObjectClass* EntityManagerClass::FindBySerial(uint32_t serial) const {
 
 void EntityManagerClass::UpdateAll(bool) {
     m_Removal.clear();
+    m_Removal.shrink_to_fit();
     // Handlers may add or remove entities while they run: walk a snapshot of the identities.
     std::vector<HalixID2> ids;
     ids.reserve(m_Entities.size());
     for (const auto& [id, e] : m_Entities) ids.push_back(id);
     for (const HalixID2& id : ids) {
-        EntityObjectClass* e = FindEntity(id);
+        SceneGraphEntity* e = FindEntity(id);
         if (!e) continue;
-        if (e->GetState().Get() == StateMachine::kRemovalState) {
+        if (e->GetSceneState() == kRemovalState) {
             m_Removal.push_back(e);
             continue;
         }
-        e->RunFrameUpdate();
+        e->SceneFrameUpdate();
     }
 }

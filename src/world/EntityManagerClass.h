@@ -1,0 +1,42 @@
+#pragma once
+// The live entities of one group of the scene graph: lookups by identity, type word or serial, the
+// per-frame update in map order and the collection of entities that reached the removal state. The
+// scene graph owns eight and is the only registry of entities.
+// Minimal for now: no aura pass, quest marks, statue status or guild names (the skill, NPC,
+// statue and guild issues add them).
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "core/HalixID2.h"
+
+class SceneGraphEntity;
+
+class EntityManagerClass {
+public:
+    static constexpr uint32_t kRemovalState = 0x80003;
+    using Map = std::map<HalixID2, SceneGraphEntity*>;
+
+    EntityManagerClass() = default;
+    EntityManagerClass(const EntityManagerClass&) = delete;
+    EntityManagerClass& operator=(const EntityManagerClass&) = delete;
+
+    // A second entity under a registered identity is reported and left out.
+    void AddEntity(SceneGraphEntity* entity);
+    // Reports an identity that is not registered.
+    void RemoveEntity(HalixID2 id);
+    SceneGraphEntity* FindEntity(const HalixID2& id) const;
+    SceneGraphEntity* FindByTypeWord(uint32_t typeWord) const;
+    SceneGraphEntity* FindBySerial(uint32_t serial) const;
+    // Entities already in the removal state are only collected; the others run their frame update.
+    void UpdateAll(bool auraPass);
+    const std::vector<SceneGraphEntity*>& GetRemovalList() const { return m_Removal; }
+    size_t Count() const { return m_Entities.size(); }
+    const Map& Entities() const { return m_Entities; }
+    // Forgets every entity without releasing any (their owner does).
+    void Clear() { m_Entities.clear(); }
+
+private:
+    Map m_Entities;
+    std::vector<SceneGraphEntity*> m_Removal;
+};

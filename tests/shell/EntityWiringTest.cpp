@@ -1,0 +1,243 @@
+// The entity behaviour the client manager wires: messages to the scene's entities, the character reply
+// on the local player, relocation and the social stand-ins, all through the real managers the client
+// creates. Only the entity scripts stand in for the data folder (files), and the models never load.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/ClientLog.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "entity/CBiotic.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/NetEntityClass2.h"
+#include "fixtures/EntityAppearanceBuilders.h"
+#include "fixtures/EntityMovementBuilders.h"
+#include "fixtures/SocialMessageBuilders.h"
+#include "net/CEntityMessageRouter.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/EntityAppearanceMessages.h"
+#include "net/messages/EntityMovementMessages.h"
+#include "net/messages/MapLoginHooks.h"
+#include "net/messages/PlayerStateMessages.h"
+#include "platform/d3d9/DXUT.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Window.h"
+#include "shell/GameClientManagerClass.h"
+#include "shell/MapLoginReceivers.h"
+#include "support/BugReportCapture.h"
+#include "support/ManualClock.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr uint32_t kHeroType = 0x30104;
+constexpr uint32_t kHeroId = 77;
+constexpr uint32_t kWolfType = 0x40001;
+
+class EntityWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::SetHeadless(true);
+        win32::ResetMessageQueue();
+        CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+        DXUTForceNullDevice(true);
+        GameClientManagerClass::SetDisposerPort(0);
+        g_hWnd = nullptr;
+        g_bQuitGame = false;
+        CVariableManagerClass::SetInstance(&m_Variables);
+        SetClientLogToStderr(false);
+        win32::SetExitProcessHook([](UINT) {});
+        ResetPerformanceTime();  // count from the manual clock
+        m_System.GetElapsedTime();
+        m_Manager = std::make_unique<GameClientManagerClass>();
+        GameClientManagerClass::SetInstance(m_Manager.get());
+        ASSERT_TRUE(m_Manager->IsReady());
+        for (uint32_t type : {kHeroType, kWolfType}) {
+            auto script = std::make_unique<EntityScript>();
+            script->m_Text4 = "model_" + std::to_string(type >> 16);
+            script->m_Value2 = 40.0f;
+            script->m_Value3 = 300.0f;
+            m_Scripts.RegisterScript(type, std::move(script));
+        }
+        EntityTemplateDb::SetScriptTable(&m_Scripts);
+        m_Graph = SceneGraphClass::GetInstance();
+        ASSERT_NE(m_Graph, nullptr);
+    }
+    void TearDown() override {
+        m_Manager.reset();
+        EntityTemplateDb::SetScriptTable(nullptr);
+        GameClientManagerClass::Hooks() = {};
+        if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
+        g_hWnd = nullptr;
+        DXUTShutdown();
+        DXUTForceNullDevice(false);
+        CVariableManagerClass::SetInstance(nullptr);
+        win32::SetExitProcessHook(nullptr);
+        GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
+        SetClientLogToStderr(true);
+        win32::ResetMessageQueue();
+        g_bQuitGame = false;
+        ResetPerformanceTime();
+    }
+
+    NetEntityClass2* AddWolf(uint32_t serial) {
+        EntityCreateInfo r;
+        r.m_ID = HalixID2(kWolfType, serial);
+        r.m_Name = "wolf";
+        r.m_Position = D3DXVECTOR3(1000.0f, 0.0f, 1000.0f);
+        m_Graph->AddNetEntity(r, nullptr);
+        return dynamic_cast<NetEntityClass2*>(m_Graph->FindEntity(r.m_ID));
+    }
+    NetEntityClass2* EnterAsHero() {
+        MapLoginCharacter c;
+        c.typeWord = kHeroType;
+        c.serialId = kHeroId;
+        std::strcpy(c.name, "Aldric");
+        c.position[0] = 2000.0f;
+        c.position[2] = 2000.0f;
+        c.hp = 80;
+        c.mp = 30;
+        c.level = 12;
+        c.appearance1 = 3;
+        c.appearance2 = 5;
+        c.presence = 2;
+        c.displayFlags = 9;
+        c.statPoints = 4;
+        c.skillPoints = 6;
+        c.money = 123456789012ull;
+        if (!GetMapLoginHooks().createLocalPlayer || !GetMapLoginHooks().createLocalPlayer(c)) return nullptr;
+        return dynamic_cast<NetEntityClass2*>(m_Graph->GetLocalPlayer());
+    }
+    static void Feed(int (*fn)(CPacketReader*), const std::string& body) {
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        fn(&reader);
+    }
+
+    testsupport::ManualClock m_Clock;
+    HalixSystemClass m_System;
+    CVariableManagerClass m_Variables;
+    CEntityScriptTable m_Scripts{""};
+    std::unique_ptr<GameClientManagerClass> m_Manager;
+    SceneGraphClass* m_Graph = nullptr;
+};
+
+TEST_F(EntityWiringTest, TheClientsRouterDeliversStateMessagesToTheScenesEntities) {
+    NetEntityClass2* wolf = AddWolf(5);
+    ASSERT_NE(wolf, nullptr);
+    CEntityMessageRouter* router = CEntityMessageRouter::GetInstance();
+    ASSERT_NE(router, nullptr);
+    router->SendEntityMessage(kMsgStateChange, wolf->GetID(), wolf->GetID(), StateID(0x80001));
+    EXPECT_EQ(wolf->GetState().Get(), 0x80001u) << "delivered at once";
+    router->SendDelayedEntityMessage(0.5f, kMsgStateChange, wolf->GetID(), wolf->GetID(), StateID(0xC0001));
+    router->DeliverDueMessages();
+    EXPECT_EQ(wolf->GetState().Get(), 0x80001u) << "not due yet";
+    m_Clock.Advance(0.6);
+    router->DeliverDueMessages();
+    EXPECT_EQ(wolf->GetState().Get(), 0xC0001u) << "queued, then delivered";
+}
+
+TEST_F(EntityWiringTest, TheCharacterAndStartGameRepliesFillTheLocalPlayer) {
+    NetEntityClass2* hero = EnterAsHero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->GetHP(), 80);
+    EXPECT_EQ(hero->GetMaxHP(), 100) << "until the start-game reply";
+    EXPECT_EQ(hero->GetMP(), 30);
+    EXPECT_EQ(hero->GetStyleNumber(), 3);
+    EXPECT_EQ(hero->GetStyleNumber2(), 5);
+    ASSERT_NE(hero->GetStats(), nullptr);
+    EXPECT_EQ(hero->GetStats()->m_Level, 12);
+    EXPECT_EQ(hero->GetStats()->m_StatPoints, 4);
+    EXPECT_EQ(hero->GetStats()->m_SkillPoints, 6);
+    EXPECT_EQ(hero->GetStats()->m_Money, 123456789012ull);
+
+    uint8_t block[50] = {};
+    const int32_t maxHp = 500, maxMp = 200;
+    std::memcpy(block + 26, &maxHp, 4);
+    std::memcpy(block + 32, &maxMp, 4);
+    MapLoginStartGame start;
+    start.lifeManaSequence = 9;
+    start.statBlock = block;
+    start.experiencePercent = 42.5f;
+    start.statPoints = 7;
+    start.skillPoints = 8;
+    ASSERT_TRUE(GetMapLoginHooks().startGame);
+    GetMapLoginHooks().startGame(start);
+    EXPECT_EQ(hero->GetMaxHP(), 500);
+    EXPECT_EQ(hero->GetMaxMP(), 200);
+    EXPECT_EQ(hero->GetHP(), 80);
+    EXPECT_FALSE(hero->AcceptLifeManaSequence(8)) << "the start's sequence number is the player's";
+    EXPECT_FLOAT_EQ(hero->GetStats()->m_ExperiencePercent, 42.5f);
+    EXPECT_EQ(hero->GetStats()->m_StatPoints, 7);
+    EXPECT_EQ(hero->GetStats()->m_SkillPoints, 8);
+}
+
+TEST_F(EntityWiringTest, RelocationAppliesAnotherEntitysCommandsAndClosesTheLocalPlayersBoxes) {
+    NetEntityClass2* hero = EnterAsHero();
+    NetEntityClass2* wolf = AddWolf(5);
+    ASSERT_TRUE(hero && wolf);
+    // The wolf's blow waits in its queue until the wolf is relocated.
+    fixtures::AttackFields blow;
+    blow.type = kWolfType;
+    blow.id = 5;
+    fixtures::HitFields hit;
+    hit.sequence = 3;
+    hit.type = kHeroType;
+    hit.id = kHeroId;
+    hit.result = 1;
+    hit.hp = 40;
+    hit.mp = 30;
+    blow.hits = {hit};
+    Feed(Unflat_1301, fixtures::AttackResultBody(blow));
+    EXPECT_EQ(hero->GetHP(), 80);
+    Feed(Unflat_1206, fixtures::PlacedAgainBody(1, kWolfType, 5, 90, 10, 1500.0f, 0.0f, 1500.0f));
+    EXPECT_EQ(hero->GetHP(), 40) << "the queued blow landed";
+    EXPECT_FLOAT_EQ(wolf->GetScenePosition().x, 1500.0f);
+
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    ASSERT_NE(boxes, nullptr);
+    boxes->ShowMessageBox(0, 21, HalixID2(), 0, 0, 100, 100, "revive?", true, false, 0.0f);
+    boxes->ShowMessageBox(0, 22, HalixID2(), 0, 0, 100, 100, "return?", true, false, 0.0f);
+    ASSERT_TRUE(boxes->IsKindOpen(21) && boxes->IsKindOpen(22));
+    Feed(Unflat_1206, fixtures::PlacedAgainBody(0, kHeroType, kHeroId, 70, 20, 2500.0f, 0.0f, 2500.0f));
+    EXPECT_FALSE(boxes->IsKindOpen(21));
+    EXPECT_FALSE(boxes->IsKindOpen(22));
+    EXPECT_FLOAT_EQ(hero->GetScenePosition().x, 2500.0f);
+}
+
+TEST_F(EntityWiringTest, TheSocialStandInsKnowTheScenesPlayersAndTheLocalPlayer) {
+    NetEntityClass2* hero = EnterAsHero();
+    ASSERT_NE(hero, nullptr);
+    MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
+    ASSERT_NE(receivers, nullptr);
+    MinimalPlayerState& state = receivers->GetPlayerState();
+    EXPECT_EQ(state.LocalPlayerName(), "Aldric");
+
+    testsupport::BugReportCapture reports;
+    // Costume broadcasts: for a player in the scene, none is reported; a player nowhere is.
+    std::string body(8, '\0');
+    std::memcpy(body.data(), &kHeroId, 4);
+    for (int i = 0; i < 150; ++i) Feed(Unflat_CharOptionBroadCast, body);
+    body[0] = 99;
+    Feed(Unflat_CharOptionBroadCast, body);
+    EXPECT_EQ(reports.Count("Player Not Found"), 1u);
+    EXPECT_LE(state.m_Calls.size(), kStandInRecentCalls);
+
+    // A GM penalty naming the local player is the local player's, not a chat line.
+    Feed(Unflat_1B16, fixtures::TimedPenaltyBody(0, 3, "Aldric"));
+    EXPECT_EQ(state.m_PenaltySeconds, 180u);
+}
+
+}  // namespace
