@@ -6,8 +6,10 @@
 #include "entity/CNpcInfoManager.h"
 #include "entity/EntityObjectClass.h"
 #include "net/EntityRecords.h"
+#include "render/Halix3DClass.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -60,10 +62,16 @@ void InstallWorldStreamingHooks() {
     ActorCache::SetPageBuilder(&HalixWorldClass::BuildTerrainPage);
 }
 
+// The 3D system's scene flush draws the terrain's water between the opaque and the alpha meshes.
+void InstallWorldDrawHooks() {
+    Halix3DClass::Hooks().drawWater = [](TerrainSystemClass* terrain, float step) { terrain->RenderWater(step); };
+}
+
 }  // namespace
 
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();
+    InstallWorldDrawHooks();
 }
 
 void InstallEntityWiring() {}

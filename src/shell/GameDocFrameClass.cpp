@@ -8,6 +8,7 @@
 #include "core/HalixException.h"
 #include "core/PerformanceTime.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
 #include "net/CDisposer.h"
@@ -19,9 +20,11 @@
 #include "platform/win32/Time.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "shell/MapLoginReceivers.h"
 #include "ui/InputDeviceClass.h"
+#include "world/CRegionAttrMap.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -34,6 +37,11 @@ bool GameFrameLocalMode() {
 }
 
 }  // namespace
+
+void SetEntityViewer(Halix3DClass* system) {
+    if (HalixCamera* camera = system ? system->GetCamera() : nullptr)
+        NetEntityClass2::SetViewerPosition(*camera->GetEyePosition());
+}
 
 std::function<void()>& GameDocFrameClass::MapLoginStepSender() {
     static std::function<void()> sender;
@@ -109,6 +117,7 @@ void GameDocFrameClass::Update(double elapsed) {
         if (disposer) disposer->DeleteConnections();
         return;
     }
+    if (CRegionAttrMap* regions = GetRegionAttrMap()) regions->AgeTiles(static_cast<float>(elapsed));
     if (disposer) disposer->ReceivePackets(kNetworkMode);
     // A message may have removed the player.
     player = GetLocalPlayer();
@@ -126,6 +135,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
+    if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
     AdvanceGameClockWatch();
@@ -162,9 +172,10 @@ void GameDocFrameClass::Display(double elapsed) {
     if (device && device->IsLost()) return;
     world->PrepareTerrain();
     world->RenderTerrain(elapsed);
+    SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
-    world->DrawWaterAndSky();
+    world->DrawSky();
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 1);
 }
