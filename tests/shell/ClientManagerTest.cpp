@@ -33,6 +33,7 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixCloudDome.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixHDRPostProcess.h"
 #include "render/HalixRenderResources.h"
@@ -53,6 +54,8 @@
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
+#include "world/HalixWaterSurface.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -205,6 +208,17 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     EXPECT_FALSE(ActorCacheManager::GetInstance()->HasExtraCaches());
     // The defaults are registered.
     EXPECT_EQ(m_Variables->GetString("rate"), "2500");
+    // The scene flush draws the world's water on the frame's step (its waves move), and the cloud dome
+    // got its model from the model layer when the 3D system started.
+    Halix3DClass* engine = m_Manager->GetEngine();
+    TerrainSystemClass* terrain = HalixWorldClass::GetInstance() ? HalixWorldClass::GetInstance()->GetTerrain()
+                                                                 : nullptr;
+    ASSERT_NE(terrain, nullptr);
+    const float phase = terrain->GetWaterSurface()->GetWavePhase(1);
+    engine->RenderSceneObjects(false, 0.5f, terrain);
+    EXPECT_NE(terrain->GetWaterSurface()->GetWavePhase(1), phase);
+    ASSERT_NE(engine->GetRenderResources(), nullptr);
+    EXPECT_NE(engine->GetRenderResources()->GetCloudDome()->GetModel(), nullptr);
 
     m_Manager.reset();
     EXPECT_EQ(CD3DTextureDeleter::GetInstance(), nullptr);
