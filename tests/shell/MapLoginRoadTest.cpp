@@ -71,6 +71,8 @@ protected:
 
         SceneGraphClass::SetInstance(&graph);
         savedSceneHooks = SceneGraphClass::Hooks();
+        // Earlier tests that ran the whole client leave hooks on their freed entity factory.
+        SceneGraphClass::Hooks() = SceneGraphHooks();
         SceneGraphHooks& hooks = SceneGraphClass::Hooks();
         hooks.recordKey = [](const EntityCreateInfo& info) { return info.m_ID; };
         hooks.recordPosition = [](EntityCreateInfo& info) { return &info.m_Position; };
