@@ -1,5 +1,5 @@
-// The game frame over the sample's world through the composition root's world wiring. Faked: the actor
-// cache's loader thread (pages are built at once on request) and the local player (a plain entity).
+// The game and gate frames over the sample's world through the composition root's world wiring. Faked:
+// the actor cache's loader thread (pages are built at once on request) and the local player (a plain entity).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,14 +7,18 @@
 #include <set>
 
 #include "entity/NetEntityClass2.h"
+#include "net/LoginValues.h"
 #include "render/HalixCamera.h"
 #include "render/HalixLightManager.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/GateDocFrameClass2.h"
 #include "support/MapLoginScript.h"
 #include "support/PlainSceneEntity.h"
 #include "support/SampleMap.h"
 #include "support/TempDir.h"
+#include "world/EntityCollisionBase.h"
+#include "world/SceneGraphClass.h"
 #include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
 #include "world/TerrainPage.h"
@@ -26,6 +30,23 @@ namespace {
 
 using testsupport::MapLoginScript;
 using testsupport::SampleMap;
+
+// A world entity that counts its updates and draws.
+class CountedSceneEntity : public testsupport::PlainSceneEntity {
+public:
+    CountedSceneEntity(const HalixID2& key, const D3DXVECTOR3& position)
+        : PlainSceneEntity(key, position), m_Collision(0) {
+        m_Collision.m_fBoundingRadius = 60.0f;
+    }
+    uint32_t GetSceneKindClass() const override { return 0x34; }
+    EntityCollisionBase* GetSceneCollision() const override { return &m_Collision; }
+    void SceneUpdate() override { ++updates; }
+    void SceneRender(uint32_t, uint32_t, uint32_t, uint32_t) override { ++draws; }
+
+    mutable EntityCollisionBase m_Collision;
+    int updates = 0;
+    int draws = 0;
+};
 
 class GameFrameWorldTest : public ::testing::Test {
 protected:
@@ -126,6 +147,31 @@ TEST_F(GameFrameWorldTest, TheFrameStreamsDrawsAndReleasesTheWorldAroundThePlaye
     frame.Update(0.05);
     EXPECT_EQ(released.count(SampleMap::kWaterPageX * 100 + SampleMap::kWaterPageZ), 1u);
     EXPECT_EQ(world->GetTerrain()->PeekPage(SampleMap::kWaterPageX, SampleMap::kWaterPageZ), nullptr);
+}
+
+// The gate frame's scene over the same world: the scene graph's entities are culled, updated and drawn
+// with the character stage (its own preview characters are the sheets' and stay out of the graph).
+TEST_F(GameFrameWorldTest, TheGateSceneCullsUpdatesAndDrawsTheWorldsEntities) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    ASSERT_NE(graph, nullptr);
+    // An open gate connection is kept, so the frame connects nowhere.
+    g_bGateRestart = 1;
+    {
+        GateDocFrameClass2 frame(5);
+        frame.Update(1.0);  // the selection sheet comes up and places the scene's camera
+        HalixCamera* camera = scene.headless.system->GetCamera();
+        const D3DXVECTOR3 eye = *camera->GetEyePosition();
+        D3DXVECTOR3 ahead = *camera->GetTarget() - eye;
+        D3DXVec3Normalize(&ahead, &ahead);
+        CountedSceneEntity wolf(HalixID2(0x40001, 9), eye + ahead * 800.0f);
+        graph->AddEntity(&wolf);
+        for (int i = 0; i < 3; ++i) frame.Update(1.0);
+        EXPECT_GT(wolf.updates, 0);
+        frame.Display(0.05);
+        EXPECT_EQ(wolf.draws, 1);
+        graph->RemoveEntity(&wolf);
+    }
+    g_bGateRestart = 0;
 }
 
 }  // namespace
