@@ -43,9 +43,9 @@ public:
     }
     void Render(int red, int green, int blue, int alpha, int flag, int shaderType, int f1, int f2,
                 int f3) override {
-        m_Instance.Render(static_cast<uint32_t>(alpha), static_cast<uint32_t>(red), static_cast<uint32_t>(green),
-                          static_cast<uint32_t>(blue), static_cast<uint8_t>(flag), shaderType, f1,
-                          static_cast<uint8_t>(f2), f3 != 0);
+        m_Instance.Render(static_cast<uint32_t>(alpha), static_cast<uint32_t>(red),
+                          static_cast<uint32_t>(green), static_cast<uint32_t>(blue),
+                          static_cast<uint8_t>(flag), shaderType, f1, static_cast<uint8_t>(f2), f3 != 0);
     }
 
 private:
@@ -94,8 +94,9 @@ void HalixModelLayer::Install() {
     Halix3DClass::Hooks().drawAlphaMeshes = [] {
         if (HalixShaderMesh* meshes = HalixShaderMesh::GetInstance()) meshes->RenderAlpha();
     };
-    Halix3DClass::Hooks().createCloudModel = [](Halix3DClass& system, const char* name,
-                                                const std::string& folder) -> std::unique_ptr<HalixCloudModel> {
+    Halix3DClass::Hooks().createCloudModel =
+        [](Halix3DClass& system, const char* name,
+           const std::string& folder) -> std::unique_ptr<HalixCloudModel> {
         return std::make_unique<HalixActorCloudModel>(system, name, folder);
     };
 }

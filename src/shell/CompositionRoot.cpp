@@ -64,7 +64,9 @@ void InstallWorldStreamingHooks() {
 
 // The 3D system's scene flush draws the terrain's water between the opaque and the alpha meshes.
 void InstallWorldDrawHooks() {
-    Halix3DClass::Hooks().drawWater = [](TerrainSystemClass* terrain, float step) { terrain->RenderWater(step); };
+    Halix3DClass::Hooks().drawWater = [](TerrainSystemClass* terrain, float step) {
+        terrain->RenderWater(step);
+    };
 }
 
 }  // namespace

@@ -53,8 +53,8 @@
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
-#include "world/HalixWorldClass.h"
 #include "world/HalixWaterSurface.h"
+#include "world/HalixWorldClass.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
@@ -211,8 +211,8 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     // The scene flush draws the world's water on the frame's step (its waves move), and the cloud dome
     // got its model from the model layer when the 3D system started.
     Halix3DClass* engine = m_Manager->GetEngine();
-    TerrainSystemClass* terrain = HalixWorldClass::GetInstance() ? HalixWorldClass::GetInstance()->GetTerrain()
-                                                                 : nullptr;
+    TerrainSystemClass* terrain =
+        HalixWorldClass::GetInstance() ? HalixWorldClass::GetInstance()->GetTerrain() : nullptr;
     ASSERT_NE(terrain, nullptr);
     const float phase = terrain->GetWaterSurface()->GetWavePhase(1);
     engine->RenderSceneObjects(false, 0.5f, terrain);

@@ -1,5 +1,5 @@
-// The game and gate frames over the sample's world through the composition root's world wiring. Faked:
-// the actor cache's loader thread (pages are built at once on request) and the local player (a plain entity).
+// The game and gate frames over the sample's world through the composition root's world wiring.
+// Faked: the actor cache's loader thread (pages are built at once on request) and the local player.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,9 +18,9 @@
 #include "support/SampleMap.h"
 #include "support/TempDir.h"
 #include "world/EntityCollisionBase.h"
-#include "world/SceneGraphClass.h"
 #include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
+#include "world/SceneGraphClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 #include "world/WaterSurfaceMesh.h"
@@ -94,8 +94,8 @@ protected:
     uint32_t lastHandle = 0;
     std::set<int> released;
     testsupport::PlainSceneEntity player{
-        HalixID2(0x30180, 77), D3DXVECTOR3(MapLoginScript::kDefaultPosition[0], 30.0f,
-                                           MapLoginScript::kDefaultPosition[2])};
+        HalixID2(0x30180, 77),
+        D3DXVECTOR3(MapLoginScript::kDefaultPosition[0], 30.0f, MapLoginScript::kDefaultPosition[2])};
     std::function<SceneGraphEntity*()> savedSource;
 };
 

@@ -16,7 +16,8 @@ namespace {
 
 constexpr float kSampleLow = SampleMap::kPageSize * SampleMap::kFirstPage;
 constexpr float kSampleHigh = SampleMap::kPageSize * (SampleMap::kFirstPage + SampleMap::kPagesPerSide);
-static_assert(MapLoginScript::kDefaultPosition[0] >= kSampleLow && MapLoginScript::kDefaultPosition[0] < kSampleHigh &&
+static_assert(MapLoginScript::kDefaultPosition[0] >= kSampleLow &&
+                  MapLoginScript::kDefaultPosition[0] < kSampleHigh &&
                   MapLoginScript::kDefaultPosition[2] >= kSampleLow &&
                   MapLoginScript::kDefaultPosition[2] < kSampleHigh,
               "the scripted character must stand on the sample's pages");
@@ -80,7 +81,8 @@ void WriteSampleMap(const std::string& folder) {
     win32::CreateDirectories(folder + "/world/pref");
     win32::CreateDirectories(folder + "/world/texture");
     WriteSampleMapFile(folder + "/world/texture/sample_water.emp", BuildWaterImage(4, 4, 40, 90, 200));
-    WriteSampleMapFile(folder + "/world/texture/sample_water_alpha.emp", BuildWaterImage(4, 4, 220, 220, 220));
+    WriteSampleMapFile(folder + "/world/texture/sample_water_alpha.emp",
+                       BuildWaterImage(4, 4, 220, 220, 220));
     WriteSampleMapFile(
         folder + "/world/texture/sample_grass.gtx",
         fixtures::GtxFromDds(fixtures::DdsArgb(4, 4, std::vector<uint32_t>(16, kSampleGrassArgb))));
@@ -115,9 +117,10 @@ void WriteSampleMap(const std::string& folder) {
             grass.texture = "sample_grass.tga";
             WriteSampleMapFile(pageFolder + "/ground.lay", BuildLayerFile(1.0f, {grass}));
             // Each page its own shade of green, so the screen shows where pages meet.
-            WriteSampleMapFile(pageFolder + "/colour.cmp",
-                               BuildColorMap(64, 64, static_cast<uint8_t>(70 + 30 * (px - SampleMap::kFirstPage)), 140,
-                                             static_cast<uint8_t>(60 + 30 * (pz - SampleMap::kFirstPage))));
+            WriteSampleMapFile(
+                pageFolder + "/colour.cmp",
+                BuildColorMap(64, 64, static_cast<uint8_t>(70 + 30 * (px - SampleMap::kFirstPage)), 140,
+                              static_cast<uint8_t>(60 + 30 * (pz - SampleMap::kFirstPage))));
         }
 }
 
