@@ -7,6 +7,7 @@
 #include <set>
 
 #include "entity/NetEntityClass2.h"
+#include "fixtures/RegionFileWriter.h"
 #include "net/LoginValues.h"
 #include "render/HalixCamera.h"
 #include "render/HalixLightManager.h"
@@ -17,12 +18,14 @@
 #include "support/PlainSceneEntity.h"
 #include "support/SampleMap.h"
 #include "support/TempDir.h"
+#include "world/CRegionAttrMap.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
+#include "world/RegionSystem.h"
 #include "world/WaterSurfaceMesh.h"
 #include "world/WorldTestScene.h"
 
@@ -147,6 +150,25 @@ TEST_F(GameFrameWorldTest, TheFrameStreamsDrawsAndReleasesTheWorldAroundThePlaye
     frame.Update(0.05);
     EXPECT_EQ(released.count(SampleMap::kWaterPageX * 100 + SampleMap::kWaterPageZ), 1u);
     EXPECT_EQ(world->GetTerrain()->PeekPage(SampleMap::kWaterPageX, SampleMap::kWaterPageZ), nullptr);
+}
+
+// The region tiles' blocks the player's position read age with the frames (every 15 s of them).
+TEST_F(GameFrameWorldTest, TheFrameAgesTheRegionBlocksItRead) {
+    dir.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return uint16_t{7}; }));
+    CreateRegionSystem("", dir.Path().c_str());
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    ASSERT_NE(regions, nullptr);
+    // Region tile (4, 0), away from the sample's pages.
+    player.SetScenePosition(D3DXVECTOR3(4.0f * 262144.0f + 1000.0f, 30.0f, 1000.0f));
+    const D3DXVECTOR3 at = player.GetScenePosition();
+    EXPECT_EQ(regions->GetAreaCodeAt(at.x, at.z), 7);
+    EXPECT_EQ(regions->GetBlockAge(4, 0, 0, 0), 1);
+    {
+        GameDocFrameClass frame(3);
+        for (int i = 0; i < 30; ++i) frame.Update(1.0);
+    }
+    EXPECT_GT(regions->GetBlockAge(4, 0, 0, 0), 1);
+    DestroyRegionSystem();
 }
 
 // The gate frame's scene over the same world: the scene graph's entities are culled, updated and drawn
