@@ -125,6 +125,7 @@ public:
 
     // Camera position for the draw-distance test (no camera subsystem reaches here yet).
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
+    static const D3DXVECTOR3& GetViewerPosition() { return s_Viewer; }
     // Network messages
     void SetMoveMode(int32_t mode) { m_nMoveMode = mode; }
 

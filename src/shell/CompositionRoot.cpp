@@ -14,6 +14,7 @@
 #include "frontend/WebLogin.h"
 #include "item/PlayerItemHooks.h"
 #include "net/EntityRecords.h"
+#include "render/Halix3DClass.h"
 #include "shell/MapLoginMessages.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
@@ -24,6 +25,7 @@
 #include "windows/chat/MinimalChatServices.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -89,6 +91,13 @@ void InstallEntityRelocationLinks() {
     };
 }
 
+// The 3D system's scene flush draws the terrain's water between the opaque and the alpha meshes.
+void InstallWorldDrawHooks() {
+    Halix3DClass::Hooks().drawWater = [](TerrainSystemClass* terrain, float step) {
+        terrain->RenderWater(step);
+    };
+}
+
 }  // namespace
 
 void InstallServices() {
@@ -101,6 +110,7 @@ void InstallServices() {
 
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();
+    InstallWorldDrawHooks();
 }
 
 void InstallItemWiring() {

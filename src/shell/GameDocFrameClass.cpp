@@ -13,6 +13,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "frontend/HalixLoadingSheet.h"
 #include "net/CDisposer.h"
@@ -24,6 +25,7 @@
 #include "platform/win32/Time.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixSpriteQueue.h"
 #include "shell/CGameOptionStore.h"
@@ -33,6 +35,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
+#include "world/CRegionAttrMap.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -45,6 +48,11 @@ bool GameFrameLocalMode() {
 }
 
 }  // namespace
+
+void SetEntityViewer(Halix3DClass* system) {
+    if (HalixCamera* camera = system ? system->GetCamera() : nullptr)
+        NetEntityClass2::SetViewerPosition(*camera->GetEyePosition());
+}
 
 std::function<void()>& GameDocFrameClass::MapLoginStepSender() {
     static std::function<void()> sender;
@@ -149,6 +157,7 @@ void GameDocFrameClass::Update(double elapsed) {
         if (disposer) disposer->DeleteConnections();
         return;
     }
+    if (CRegionAttrMap* regions = GetRegionAttrMap()) regions->AgeTiles(static_cast<float>(elapsed));
     if (disposer) disposer->ReceivePackets(kNetworkMode);
     // A message may have removed the player.
     player = GetLocalPlayer();
@@ -168,6 +177,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->Update();
     // The main interface's update; only its message boxes exist so far.
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(static_cast<float>(elapsed));
+    if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
     AdvanceGameClockWatch();
@@ -217,10 +227,11 @@ void GameDocFrameClass::Display(double elapsed) {
     if (device && device->IsLost()) return;
     world->PrepareTerrain();
     world->RenderTerrain(elapsed);
+    SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
-    world->DrawWaterAndSky();
+    world->DrawSky();
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 1);
     DrawInterfaceTail();
 }

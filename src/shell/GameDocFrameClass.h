@@ -18,8 +18,12 @@
 #include "ui/KeyStateMap.h"
 
 class CMessageToken;
+class Halix3DClass;
 class SceneGraphEntity;
 struct D3DXVECTOR3;
+
+// Before a scene draw: server-driven entities measure their draw distance from the camera's eye.
+void SetEntityViewer(Halix3DClass* system);
 
 class GameDocFrameClass : public DocFrameClass {
 public:

@@ -48,6 +48,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "world/HalixWorldClass.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -266,7 +267,13 @@ void GateDocFrameClass2::UpdateScene(double elapsed) {
     for (auto& object : m_SceneA)
         if (object) object->Update(elapsed);
     AdvanceNetTickAccumulator(elapsed);
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    if (scene) scene->FrustumTest();
     if (HalixWorldClass* world = HalixWorldClass::GetInstance()) world->Update(elapsed);
+    if (scene) {
+        scene->Update();
+        DebugTrace("i am end of entity update");
+    }
 }
 
 void GateDocFrameClass2::Display(double elapsed) {
@@ -281,7 +288,7 @@ void GateDocFrameClass2::Display(double elapsed) {
     DrawCommonUITail();
 }
 
-void GateDocFrameClass2::DrawScene(double) {
+void GateDocFrameClass2::DrawScene(double elapsed) {
     if (m_bSceneHidden) return;
     Halix3DClass* system = Halix3DClass::Get();
     for (auto* objects : {&m_SceneB, &m_SceneA})
@@ -292,7 +299,12 @@ void GateDocFrameClass2::DrawScene(double) {
         }
     HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     if (device && device->IsLost()) return;
-    if (HalixWorldClass* world = HalixWorldClass::GetInstance()) world->PrepareTerrain();
+    HalixWorldClass* world = HalixWorldClass::GetInstance();
+    if (!world) return;
+    world->PrepareTerrain();
+    world->RenderTerrain(elapsed);
+    SetEntityViewer(system);
+    if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
 }
 
 void GateDocFrameClass2::ReleaseScene() {

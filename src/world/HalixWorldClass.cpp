@@ -17,6 +17,7 @@
 #include "render/HalixCamera.h"
 #include "render/HalixCloudDome.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixLightManager.h"
 #include "render/HalixRenderResources.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
@@ -410,8 +411,7 @@ void HalixWorldClass::UpdateCells(float x, float y, float z, int flag) {
             terrain->GetPageOrigin(px, pz, &ox, &oz);
             if (record->m_LoadRequest != 0) UpdatePageCells(GetPageSlot(px, pz), x - ox, z - oz, blockSize);
             if (TerrainPage* page = terrain->PeekPage(px, pz))
-                if (TerrainQuadTree* tree = page->GetQuadTree())
-                    tree->UpdateNearBlocks(x - ox, y, z - oz, blockSize, detail, flag != 0);
+                page->UpdateNearBlocks(x - ox, y, z - oz, blockSize, detail, flag != 0);
         }
 }
 
@@ -537,9 +537,7 @@ void HalixWorldClass::RenderTerrain(double /*elapsed*/) {
     if (TerrainSystemClass* terrain = GetTerrain()) terrain->RenderPages(0, 0, 0, 0);
 }
 
-void HalixWorldClass::DrawWaterAndSky() {
-    if (TerrainSystemClass* terrain = GetTerrain(); terrain && terrain->IsWaterVisible())
-        terrain->RenderWater(0.05f);
+void HalixWorldClass::DrawSky() {
     HalixRenderResources* resources = m_pOwner ? m_pOwner->GetRenderResources() : nullptr;
     if (HalixCloudDome* sky = resources ? resources->GetCloudDome() : nullptr) sky->Render();
 }
@@ -552,9 +550,12 @@ void HalixWorldClass::Update(double elapsed) {
         if (WorldConsoleFloat("LOCALMODE") != 0.0f) environment->AdvanceClock(0.5f);
         environment->UpdateWeather(static_cast<float>(elapsed));
     }
+    if (HalixLightManager* lights = m_pOwner ? m_pOwner->GetLightManager() : nullptr) lights->UpdateLights();
     TerrainSystemClass* terrain = GetTerrain();
     if (!terrain) return;
     terrain->UnlinkRetiredPages();
     terrain->ReportPageFailures();
+    // Builds each water mesh's draw list for this frame's camera; the scene flush draws them.
+    terrain->IsWaterVisible();
     DebugTrace("process ter4 %f", elapsed);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The world: the map preference, the terrain holder and sky, the scene graph, and the streaming of
 // terrain pages and pre-placed world objects (placement files) around the viewer.
-// Minimal for now: the per-frame update runs the clock, weather and page-failure reports only; the
-// water reflection pass and shadow casters come with the terrain water and shadow issues.
+// Minimal for now: the per-frame update runs the clock, weather, lights, page-failure reports and the
+// water's visibility; the water reflection pass and shadow casters come with the shadow issues.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -134,8 +134,8 @@ public:
     void PrepareTerrain() {}
     // The terrain's per-frame draw: every loaded page around the camera.
     void RenderTerrain(double elapsed);
-    // The water of the loaded pages, then the sky layer around the eye.
-    void DrawWaterAndSky();
+    // The sky layer around the eye (water is drawn with the scene's flush).
+    void DrawSky();
     // Reads one placement file into the slot's cells; false when it cannot be read.
     bool ReadPlacementFile(const std::string& path, WorldPageSlot& slot, float originX, float originY,
                            float originZ, float cellSize);

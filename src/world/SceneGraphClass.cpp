@@ -7,6 +7,7 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/HalixSystemClass.h"
 #include "net/CDisposer.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -513,8 +514,11 @@ void SceneGraphClass::FlushSceneObjects(bool withWater) {
     if (Hooks().flushSceneObjects) return Hooks().flushSceneObjects(withWater);
     // What the entities queued is drawn only when the 3D system flushes.
     if (m_pSystem == nullptr) return;
-    m_pSystem->RenderSceneObjects(false, 0.0f,
-                                  withWater && m_pWorld ? TerrainSystemClass::GetInstance() : nullptr);
+    if (!withWater || m_pWorld == nullptr) return m_pSystem->RenderSceneObjects(false, 0.0f, nullptr);
+    // The water's waves run on the frame's step.
+    HalixSystemClass* clock = HalixSystemClass::GetInstance();
+    const float step = clock ? static_cast<float>(clock->GetStep()) : 0.0f;
+    m_pSystem->RenderSceneObjects(false, step, TerrainSystemClass::GetInstance());
 }
 
 void SceneGraphClass::Render() {

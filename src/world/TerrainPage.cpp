@@ -295,5 +295,6 @@ void TerrainPage::Render(int, float lx, float lz, int a, int b) {
 
 void TerrainPage::UpdateNearBlocks(float lx, float y, float lz, float blockSize, int radius,
                                    bool oneAtATime) {
+    if (m_pWaterMesh) m_pWaterMesh->StreamBlocks(lx, y, lz, blockSize, radius, oneAtATime);
     if (m_pQuadTree) m_pQuadTree->UpdateNearBlocks(lx, y, lz, blockSize, radius, oneAtATime);
 }

@@ -26,7 +26,9 @@
 #include "fixtures/GbfWriter.h"
 #include "fixtures/RiggedTestModel.h"
 #include "fixtures/TextureWriter.h"
+#include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixCloudDome.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
 #include "render/RenderTestSupport.h"
@@ -236,3 +238,41 @@ TEST(RenderControlTest, TextureScrollFollowsTheEngineTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Restores the 3D system's hooks a test installs through the model layer.
+struct SavedRenderHooks {
+    SavedRenderHooks() : saved(Halix3DClass::Hooks()) {}
+    ~SavedRenderHooks() { Halix3DClass::Hooks() = saved; }
+    Halix3DHooks saved;
+};
+
+}  // namespace
+
+TEST(CloudModelTest, TheModelLayerGivesTheCloudDomeADrawableModel) {
+    SavedRenderHooks hooks;
+    DrawWorld w;
+    HalixModelLayer::Install();
+    auto& create = Halix3DClass::Hooks().createCloudModel;
+    ASSERT_TRUE(create);
+    const std::string cloudFolder = fixtures::WriteRiggedTestModel(w.dir, 3, "cloud.gbf");
+    std::unique_ptr<HalixCloudModel> cloud = create(*w.system(), "cloud.gbf", cloudFolder);
+    ASSERT_NE(cloud, nullptr);
+    // The dome's own sequence: placed once, its scroll cleared, queued with the cloud shader, flushed.
+    cloud->Update(0.0f, 120.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, -1.0f, 1.0f, 1.0f);
+    cloud->ApplyTextureToMeshes("", 0.001f, 0.0f);
+    cloud->Render(255, 255, 255, 255, 1, 29, 0, 1, 0);
+    EXPECT_FALSE(w.meshes->IsOpaqueQueueEmpty());
+    w.system()->RenderSceneObjects(false, 0.0f, nullptr);
+    EXPECT_TRUE(w.meshes->IsOpaqueQueueEmpty()) << "flushed by the model layer's draw";
+
+    // A missing model leaves a model that queues nothing, reported by the core.
+    testsupport::BugReportCapture reports;
+    std::unique_ptr<HalixCloudModel> missing = create(*w.system(), "none.gbf", cloudFolder);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_GT(reports.Count("none.gbf is not exist!"), 0u);
+    missing->Update(0.0f, 120.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1, -1.0f, 1.0f, 1.0f);
+    missing->Render(255, 255, 255, 255, 1, 29, 0, 1, 0);
+    EXPECT_TRUE(w.meshes->IsOpaqueQueueEmpty());
+}

@@ -1,7 +1,7 @@
 // The real client from the character selection into the world: the scripted gate plays the whole map
-// login chain, the game frame takes over, keeps the connection alive and draws the world, where the
-// gate's world script places others who walk about among the objects the map places, then has the
-// other player sit down and kill the wolf.
+// login chain, the game frame takes over, keeps the connection alive and draws the world (far from the
+// world's origin, with a lake beside the start), where the gate's world script places others who walk
+// about among the objects the map places, then has the other player sit down and kill the wolf.
 #include <cstdlib>
 #include <vector>
 
@@ -31,6 +31,16 @@ size_t GreenGroundPixels(const testsupport::WindowImage& image) {
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
         const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
         count += g > r + 20 && g > b + 20 ? 1 : 0;
+    }
+    return count;
+}
+
+// The lake of the start's page: a dark blue surface, bluer than the pale sky behind the hills.
+size_t WaterPixels(const testsupport::WindowImage& image) {
+    size_t count = 0;
+    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
+        const int r = image.rgba[i], g = image.rgba[i + 1], b = image.rgba[i + 2];
+        count += r < 100 && b > g + 25 && b > r + 40 ? 1 : 0;
     }
     return count;
 }
@@ -96,6 +106,9 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/11-entities.png"));
     ASSERT_TRUE(drawn) << m_Client->Log();
     EXPECT_GT(GreenGroundPixels(screen), screen.rgba.size() / 4 / 10);
+    // The character stands more than 9000 units from the world's origin and is drawn all the same (the
+    // draw distance runs from the camera); the lake of its page is drawn with the scene.
+    EXPECT_GT(WaterPixels(screen), screen.rgba.size() / 4 / 100);
 
     // The boar and the other player walk their rounds: their blobs move between captures.
     auto movesAcross = [&](uint32_t colour) {

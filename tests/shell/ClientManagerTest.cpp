@@ -38,6 +38,7 @@
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixCloudDome.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixHDRPostProcess.h"
 #include "render/HalixRenderResources.h"
@@ -62,7 +63,9 @@
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
+#include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -230,6 +233,18 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     EXPECT_EQ(appear->m_pRead, &Unflat_1209);
     EXPECT_EQ(move->m_pWrite, &Flat_1211);
     EXPECT_EQ(character->m_pRead, &Unflat_RCM_MAP_GETCHARACTER);
+
+    // The scene flush draws the world's water on the frame's step (its waves move), and the cloud dome
+    // got its model from the model layer when the 3D system started.
+    Halix3DClass* engine = m_Manager->GetEngine();
+    TerrainSystemClass* terrain =
+        HalixWorldClass::GetInstance() ? HalixWorldClass::GetInstance()->GetTerrain() : nullptr;
+    ASSERT_NE(terrain, nullptr);
+    const float phase = terrain->GetWaterSurface()->GetWavePhase(1);
+    engine->RenderSceneObjects(false, 0.5f, terrain);
+    EXPECT_NE(terrain->GetWaterSurface()->GetWavePhase(1), phase);
+    ASSERT_NE(engine->GetRenderResources(), nullptr);
+    EXPECT_NE(engine->GetRenderResources()->GetCloudDome()->GetModel(), nullptr);
 
     m_Manager.reset();
     EXPECT_EQ(CD3DTextureDeleter::GetInstance(), nullptr);

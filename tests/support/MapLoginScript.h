@@ -20,8 +20,9 @@ public:
     static constexpr uint16_t kChainIds[] = {0xD101, 0xD102, 0xD103, 0xD104, 0xD105, 0xD106,
                                              0xD107, 0xD108, 0xD109, 0xD10A, 0xD10B, 0xD10C,
                                              0xD10D, 0xD10E, 0xD10F, 0xD111, 0xD112};
-    // Where the default character stands (the sample's map is written around it).
-    static constexpr float kDefaultPosition[3] = {1500.0f, 0.0f, 1500.0f};
+    // Where the default character stands (the sample's map is written around it; the sample's other
+    // objects are placed relative to it).
+    static constexpr float kDefaultPosition[3] = {7644.0f, 0.0f, 7644.0f};
 
     MapLoginScript();
 

@@ -15,11 +15,17 @@
 namespace testsupport {
 namespace {
 
-static_assert(MapLoginScript::kDefaultPosition[0] >= 0.0f &&
-                  MapLoginScript::kDefaultPosition[0] < SampleMap::kPageSize * SampleMap::kPagesPerSide &&
-                  MapLoginScript::kDefaultPosition[2] >= 0.0f &&
-                  MapLoginScript::kDefaultPosition[2] < SampleMap::kPageSize * SampleMap::kPagesPerSide,
+constexpr float kSampleLow = SampleMap::kPageSize * SampleMap::kFirstPage;
+constexpr float kSampleHigh = SampleMap::kPageSize * (SampleMap::kFirstPage + SampleMap::kPagesPerSide);
+static_assert(MapLoginScript::kDefaultPosition[0] >= kSampleLow &&
+                  MapLoginScript::kDefaultPosition[0] < kSampleHigh &&
+                  MapLoginScript::kDefaultPosition[2] >= kSampleLow &&
+                  MapLoginScript::kDefaultPosition[2] < kSampleHigh,
               "the scripted character must stand on the sample's pages");
+static_assert(MapLoginScript::kDefaultPosition[0] * MapLoginScript::kDefaultPosition[0] +
+                      MapLoginScript::kDefaultPosition[2] * MapLoginScript::kDefaultPosition[2] >
+                  9000.0f * 9000.0f,
+              "the character starts beyond the entity draw distance from the world's origin");
 
 constexpr uint32_t kSampleGrassArgb = 0xFFE8F0D8;
 
@@ -99,12 +105,16 @@ float SampleGroundHeight(float x, float z) {
 void WriteSampleMap(const std::string& folder) {
     win32::CreateDirectories(folder + "/world/pref");
     win32::CreateDirectories(folder + "/world/texture");
+    WriteSampleMapFile(folder + "/world/texture/sample_water.emp", BuildWaterImage(4, 4, 40, 90, 200));
+    WriteSampleMapFile(folder + "/world/texture/sample_water_alpha.emp",
+                       BuildWaterImage(4, 4, 220, 220, 220));
     WriteSampleMapFile(
         folder + "/world/texture/sample_grass.gtx",
         fixtures::GtxFromDds(fixtures::DdsArgb(4, 4, std::vector<uint32_t>(16, kSampleGrassArgb))));
     WriteSampleMapFile(folder + "/world/pref/base.prf", SampleMapPreference());
-    for (int px = 0; px < SampleMap::kPagesPerSide; ++px)
-        for (int pz = 0; pz < SampleMap::kPagesPerSide; ++pz) {
+    const int last = SampleMap::kFirstPage + SampleMap::kPagesPerSide;
+    for (int px = SampleMap::kFirstPage; px < last; ++px)
+        for (int pz = SampleMap::kFirstPage; pz < last; ++pz) {
             const std::string name = std::to_string(px) + "-" + std::to_string(pz);
             const std::string pageFolder = folder + "/world/" + name;
             win32::CreateDirectories(pageFolder);
@@ -119,6 +129,14 @@ void WriteSampleMap(const std::string& folder) {
                 page.names[3] = "objects.eti";
                 WriteSampleMapFile(pageFolder + "/objects.eti", BuildPlacementFile(placed, true));
             }
+            if (px == SampleMap::kWaterPageX && pz == SampleMap::kWaterPageZ) {
+                page.ints[0] = 1.0f;
+                for (int i = 0; i < 4; ++i)
+                    page.ints[1 + i] = static_cast<float>((SampleMap::kWaterArgb >> (24 - 8 * i)) & 0xFF);
+                page.waterLevel = SampleMap::kWaterLevel;
+                page.waterTexture[0] = "sample_water.emp";
+                page.waterTexture[1] = "sample_water_alpha.emp";
+            }
             WriteSampleMapFile(pageFolder + "/" + name + ".map", BuildWorldPageFile(page));
             WriteSampleMapFile(pageFolder + "/height.hmp", BuildHeaderHeightmap([px, pz](int x, int z) {
                                    return SampleMapHeight(px, pz, x, z);
@@ -129,9 +147,10 @@ void WriteSampleMap(const std::string& folder) {
             grass.texture = "sample_grass.tga";
             WriteSampleMapFile(pageFolder + "/ground.lay", BuildLayerFile(1.0f, {grass}));
             // Each page its own shade of green, so the screen shows where pages meet.
-            WriteSampleMapFile(pageFolder + "/colour.cmp",
-                               BuildColorMap(64, 64, static_cast<uint8_t>(70 + 30 * px), 140,
-                                             static_cast<uint8_t>(60 + 30 * pz)));
+            WriteSampleMapFile(
+                pageFolder + "/colour.cmp",
+                BuildColorMap(64, 64, static_cast<uint8_t>(70 + 30 * (px - SampleMap::kFirstPage)), 140,
+                              static_cast<uint8_t>(60 + 30 * (pz - SampleMap::kFirstPage))));
         }
 }
 

@@ -95,6 +95,23 @@ TEST_F(WaterSurfaceFixture, WrittenPageWithWaterAnswersTheWaterQueries) {
     EXPECT_FLOAT_EQ(level, kPageWaterLevel);
 }
 
+TEST_F(WaterSurfaceFixture, ThePagesBlockUpdateStreamsItsWaterWhichThenShowsNearTheCamera) {
+    TerrainPage* page = terrain.LoadPage(WriteWaterPage(dir, kPageWaterLevel, 0, 0));
+    ASSERT_NE(page, nullptr);
+    terrain.SetPageInSlot(0, page);
+    TerrainWaterMesh* water = page->GetWaterMesh();
+    ASSERT_NE(water, nullptr);
+    water->SetCamera(&camera);
+    camera.SetProjection(0.8f, 640.0f, 480.0f, 1.0f, 100000.0f);
+    camera.SetLookAt(320.0f, 300.0f, -200.0f, 320.0f, 0.0f, 320.0f);
+    EXPECT_FALSE(terrain.IsWaterVisible()) << "no block built yet";
+    // The world streams through the page: the water's blocks come with the terrain's.
+    page->UpdateNearBlocks(320.0f, 0.0f, 320.0f, 640.0f, 1, false);
+    EXPECT_TRUE(water->GetBlock(0, 0)->HasChildren());
+    EXPECT_FALSE(water->GetBlock(3, 3)->HasChildren());
+    EXPECT_TRUE(terrain.IsWaterVisible());
+}
+
 TEST_F(WaterSurfaceFixture, PageWithoutWaterIsOutOfTheWaterEverywhere) {
     TerrainPageDesc d = WriteWaterPage(dir, kPageWaterLevel, 0, 0);
     d.m_bHasWater = 0;

@@ -49,9 +49,11 @@ TEST(WorldDrawGLTest, TheWorldDrawsItsLoadedPagesWithTheirLayers) {
         HalixCamera* camera = gl.system->GetCamera();
         camera->SetProjection(0.9f, static_cast<float>(kWorldDrawSide), static_cast<float>(kWorldDrawSide),
                               10.0f, 12000.0f);
-        world->LoadAreaAt(1500.0f, 40.0f, 1500.0f, 0);
+        // 1500 units into the sample's first page, beside its lake.
+        const float o = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage;
+        world->LoadAreaAt(o + 1500.0f, 40.0f, o + 1500.0f, 0);
         ASSERT_FALSE(pages.empty());
-        camera->SetLookAt(1500.0f, 250.0f, 1000.0f, 1500.0f, 60.0f, 1800.0f);
+        camera->SetLookAt(o + 1500.0f, 250.0f, o + 1000.0f, o + 1500.0f, 60.0f, o + 1800.0f);
 
         IDirect3DDevice9* d3d = device->GetD3DDevice();
         d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
