@@ -22,9 +22,8 @@
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CPacketWriter.h"
-#include "net/messages/EntityAppearanceMessages.h"
-#include "net/messages/EntityMovementMessages.h"
-#include "net/messages/MapLoginHooks.h"
+#include "entity/EntityAppearanceMessages.h"
+#include "entity/EntityMovementMessages.h"
 #include "net/messages/PlayerStateMessages.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
@@ -118,7 +117,8 @@ protected:
         c.statPoints = 4;
         c.skillPoints = 6;
         c.money = 123456789012ull;
-        if (!GetMapLoginHooks().createLocalPlayer || !GetMapLoginHooks().createLocalPlayer(c)) return nullptr;
+        MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
+        if (!receivers || !receivers->CreateLocalPlayer(c)) return nullptr;
         return dynamic_cast<NetEntityClass2*>(m_Graph->GetLocalPlayer());
     }
     static void Feed(int (*fn)(CPacketReader*), const std::string& body) {
@@ -173,8 +173,8 @@ TEST_F(EntityWiringTest, TheCharacterAndStartGameRepliesFillTheLocalPlayer) {
     start.experiencePercent = 42.5f;
     start.statPoints = 7;
     start.skillPoints = 8;
-    ASSERT_TRUE(GetMapLoginHooks().startGame);
-    GetMapLoginHooks().startGame(start);
+    ASSERT_NE(MapLoginReceivers::GetInstance(), nullptr);
+    MapLoginReceivers::GetInstance()->StartGame(start);
     EXPECT_EQ(hero->GetMaxHP(), 500);
     EXPECT_EQ(hero->GetMaxMP(), 200);
     EXPECT_EQ(hero->GetHP(), 80);

@@ -61,7 +61,6 @@ protected:
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(*factory, graph);
         InstallWorldWiring();
-        InstallEntityAppearanceHooks();
         InstallEntityWiring();
     }
     ~WorldObjectsWiring() override {
@@ -71,7 +70,6 @@ protected:
         SceneGraphClass::Hooks() = SceneGraphHooks{};
         HalixWorldClass::Hooks() = WorldStreamingHooks{};
         ActorCache::SetPageBuilder(nullptr);
-        RemoveEntityAppearanceHooks();
         GetItemSlotHooks() = ItemSlotHooks{};
         // Whatever the deleter still holds goes while the factory's pools exist.
         clock.Advance(10.0);
