@@ -32,12 +32,17 @@ public:
         hook->m_Prev = hook->m_Next = nullptr;
     }
     std::vector<HookBase::Entry> Census() {
-        std::map<std::string, bool> byName;
+        std::map<std::string, HookBase::Entry> byName;
         std::lock_guard lock(m_Lock);
-        for (HookBase* hook = m_Head; hook; hook = hook->m_Next) byName[hook->Name()] |= hook->IsSet();
+        for (HookBase* hook = m_Head; hook; hook = hook->m_Next) {
+            HookBase::Entry& entry = byName[hook->Name()];
+            entry.name = hook->Name();
+            entry.set |= hook->IsSet();
+            entry.seam |= hook->IsSeam();
+        }
         std::vector<HookBase::Entry> entries;
         entries.reserve(byName.size());
-        for (auto& [name, set] : byName) entries.push_back({name, set});
+        for (auto& [name, entry] : byName) entries.push_back(entry);
         return entries;
     }
 
@@ -46,11 +51,11 @@ private:
     HookBase* m_Head = nullptr;
 };
 
-HookBase::HookBase(const char* name) : m_Name(name) {
+HookBase::HookBase(const char* name, bool seam) : m_Name(name), m_Seam(seam) {
     HookRegistry::Get().Add(this);
 }
 
-HookBase::HookBase(const HookBase& other) : m_Name(other.m_Name) {
+HookBase::HookBase(const HookBase& other) : m_Name(other.m_Name), m_Seam(other.m_Seam) {
     HookRegistry::Get().Add(this);
 }
 

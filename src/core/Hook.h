@@ -8,9 +8,14 @@
 #include <utility>
 #include <vector>
 
+// Marks a seam: a hook whose empty state is the production behaviour (the caller's own default, such as
+// sending through the dispatcher or reading the system clock) and which only tests fill, to stand in
+// for what lies outside the process. An empty seam is not reported and not waited for.
+struct HookSeam {};
+
 class HookBase {
 public:
-    explicit HookBase(const char* name);
+    explicit HookBase(const char* name, bool seam = false);
     HookBase(const HookBase& other);
     HookBase& operator=(const HookBase&) { return *this; }  // a copy keeps its own name and registration
     virtual ~HookBase();
@@ -26,9 +31,12 @@ protected:
     void Unregister();
 
 public:
+    bool IsSeam() const { return m_Seam; }
+
     struct Entry {
         std::string name;
         bool set = false;
+        bool seam = false;
     };
     // Every live hook by name; a name counts as set when any live instance of it is set.
     static std::vector<Entry> Census();
@@ -39,6 +47,7 @@ private:
     HookBase* m_Prev = nullptr;
     HookBase* m_Next = nullptr;
     bool m_Registered = false;
+    bool m_Seam = false;
 };
 
 template <class F>
@@ -50,6 +59,7 @@ public:
     using Function = std::function<R(Args...)>;
 
     explicit Hook(const char* name) : HookBase(name) {}
+    Hook(const char* name, HookSeam) : HookBase(name, true) {}
     template <class G>
     requires(!std::is_base_of_v<HookBase, std::remove_cvref_t<G>>) Hook(const char* name, G&& initial)
         : HookBase(name), Function(std::forward<G>(initial)) {}
@@ -69,7 +79,7 @@ public:
     // Whether a caller may call it; an empty hook reports its name once.
     explicit operator bool() const {
         if (IsSet()) return true;
-        ReportEmpty();
+        if (!IsSeam()) ReportEmpty();
         return false;
     }
 };

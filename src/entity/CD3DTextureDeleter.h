@@ -15,7 +15,7 @@ class EntityObjectClass;
 
 struct DeleterItem {
     uint32_t m_Type = 0;  // 0 device object, 1 entity
-    Hook<std::function<void()>> m_Release{"DeleterItem.m_Release"};
+    std::function<void()> m_Release;
     EntityObjectClass* m_pEntity = nullptr;
 };
 

@@ -50,7 +50,7 @@ struct NetEntityStateHooks {
     Hook<std::function<void(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg)>> notice{
         "NetEntityStateHooks.notice"};
     // Sends one message; default: the dispatcher's SendProtocol with the empty peer.
-    Hook<std::function<int(uint16_t id, const void* payload)>> send{"NetEntityStateHooks.send"};
+    Hook<std::function<int(uint16_t id, const void* payload)>> send{"NetEntityStateHooks.send", HookSeam{}};
 
     // Skill state of the entity.
     Hook<std::function<bool(const NetEntityClass2* entity, uint32_t skill)>> hasSkillEffect{

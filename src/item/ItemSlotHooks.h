@@ -13,7 +13,7 @@ class NetEntityClass2;
 
 struct ItemSlotHooks {
     // Default: the window manager's answer.
-    Hook<std::function<bool(int32_t windowId)>> isWindowOpen{"ItemSlotHooks.isWindowOpen"};
+    Hook<std::function<bool(int32_t windowId)>> isWindowOpen{"ItemSlotHooks.isWindowOpen", HookSeam{}};
     // The local player's state word (0xD0006: own shop).
     Hook<std::function<uint32_t()>> localPlayerState{"ItemSlotHooks.localPlayerState"};
     // The guild message page holds attached entries while its attach mode is on.
@@ -38,7 +38,7 @@ struct ItemSlotHooks {
     // The local player's maximum carried weight (0: unknown, no weight limit applies).
     Hook<std::function<int32_t()>> localMaxCarryWeight{"ItemSlotHooks.localMaxCarryWeight"};
     // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.
-    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"ItemSlotHooks.send"};
+    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"ItemSlotHooks.send", HookSeam{}};
 };
 
 ItemSlotHooks& GetItemSlotHooks();

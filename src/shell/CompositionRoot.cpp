@@ -9,20 +9,28 @@
 #include "entity/CNpcInfoManager.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityAppearanceMessages.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
 #include "frontend/WebLogin.h"
 #include "item/PlayerItemHooks.h"
+#include "net/CDisposer.h"
 #include "net/EntityRecords.h"
+#include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/DocFrameManagerClass.h"
+#include "shell/GameClientManagerClass.h"
+#include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "windows/chat/MinimalChatServices.h"
+#include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
@@ -119,6 +127,9 @@ void InstallItemWiring() {
 
 void InstallEntityWiring() {
     InstallEntityRelocationLinks();
+    // Made now, though nothing above the entities fills them yet, so that the wiring check sees them
+    // from the start and not only once the first entity asks.
+    GetEntityKindHooks();
 }
 
 namespace {
@@ -134,7 +145,52 @@ void SetCursorKindNow(int kind) {
 
 }  // namespace
 
+namespace {
+
+bool LocalPlayerExists() {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    return graph && graph->GetLocalPlayer();
+}
+
+// The local player, the chosen server and the camera as the shell, the interface and the dispatcher
+// ask for them.
+void InstallLocalPlayerLinks() {
+    GameClientManagerClass::Hooks().clearLocalPlayer = [] {
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->SetLocalPlayerKey(HalixID2());
+    };
+    WindowProcHooks().localPlayerExists = &LocalPlayerExists;
+    WindowProcHooks().swingCamera = [] {
+        if (HCamera* camera = HCamera::GetInstance()) camera->TurnBehindPlayer();
+    };
+    CUIWindowMgr::Hooks().localPlayerExists = &LocalPlayerExists;
+    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SetLocalPlayerCheck(&LocalPlayerExists);
+    CUIMsgBoxMgrHooks& boxes = CUIMsgBoxMgr::Hooks();
+    boxes.findPlayer = [](uint32_t playerId, HalixID2* key, std::string* name) {
+        SceneGraphClass* graph = SceneGraphClass::GetInstance();
+        auto* player = dynamic_cast<EntityObjectClass*>(graph ? graph->FindPlayerById(playerId) : nullptr);
+        if (!player) return false;
+        if (key) *key = player->GetID();
+        if (name) *name = player->GetName();
+        return true;
+    };
+    boxes.gateFrameWithKindOneServer = [] {
+        const DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
+        return g_LoginState.serverType == 1 && frames && frames->HasCurrentFrame() &&
+               frames->GetFrameId() == DocFrameManagerClass::kGateFrame;
+    };
+    EditTextInputPoolClass::GetHooks().dispatchEditReturn = [](HWND window) {
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->DispatchEditReturn(window);
+    };
+    // The camera's test mode and free camera poll keys as the window messages left them.
+    HCamera::World().keyHeld = [](unsigned key) {
+        return (win32::GetKeyState(static_cast<int>(key)) & 0x8000) != 0;
+    };
+}
+
+}  // namespace
+
 void InstallInterfaceWiring() {
+    InstallLocalPlayerLinks();
     // The login screens' failed posts (login, code request, console-variable login) show the box.
     weblogin::SetWebErrorHook([](int result) {
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowWebError(result);
@@ -159,4 +215,8 @@ void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();
     RegisterEntityMovementMessages();
     RegisterMapLoginMessages();
+}
+
+void RemoveWiring() {
+    SceneGraphClass::Hooks() = SceneGraphHooks{};
 }

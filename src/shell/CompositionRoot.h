@@ -20,3 +20,6 @@ void InstallInterfaceWiring();
 // Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
 // over the placeholders. Runs right after the catalogue is registered.
 void InstallMessageReaders();
+// Takes back what holds on to the manager's own objects (the scene graph's creation hooks name its
+// entity factory), so nothing points at them once the game client manager is gone.
+void RemoveWiring();

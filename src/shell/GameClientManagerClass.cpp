@@ -253,6 +253,7 @@ GameClientManagerClass::GameClientManagerClass() {
 GameClientManagerClass::~GameClientManagerClass() {
     // Start-up's failure paths and tests free everything, pooled objects included.
     g_ObjectPoolsLeftToExit = false;
+    RemoveWiring();
     if (m_pInitScreen) m_pInitScreen->Stop();
     if (g_pStartUpPicture == m_pInitScreen.get()) g_pStartUpPicture = nullptr;
     m_pInitScreen.reset();

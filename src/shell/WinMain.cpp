@@ -204,6 +204,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
         if (manager->IsReady() && g_bWiringReportOnly) {
             WiringReport report = BuildWiringReport();
             std::fputs(FormatWiringReport(report).c_str(), stdout);
+            std::fflush(stdout);
+            // Ends as the client's own shutdown does: the managers are left to the process's end.
+            win32::ExitProcess(report.Passes() ? 0 : kStartUpFailed);
             exitCode = report.Passes() ? 0 : kStartUpFailed;
         } else if (manager->IsReady()) {
             manager->Run();

@@ -62,6 +62,10 @@ WiringReport BuildWiringReport(WiringStage stage) {
     };
 
     for (const HookBase::Entry& hook : HookBase::Census()) {
+        if (hook.seam) {
+            ++report.seams;
+            continue;
+        }
         ++report.hooksDeclared;
         if (hook.set)
             ++report.hooksInstalled;
@@ -120,11 +124,11 @@ std::string FormatWiringReport(const WiringReport& report) {
     std::string text;
     char line[256];
     std::snprintf(line, sizeof(line),
-                  "hooks: %d declared, %d installed, %d empty\n"
+                  "hooks: %d declared, %d installed, %d empty (and %d test seams, empty in the client)\n"
                   "service slots: %d declared, %d installed (%d on stand-ins), %d empty\n"
                   "message ids: %d in the catalogue, %d with their owner's functions, %d on a placeholder\n",
                   report.hooksDeclared, report.hooksInstalled, report.hooksDeclared - report.hooksInstalled,
-                  report.servicesDeclared, report.servicesInstalled, report.servicesOnStandIns,
+                  report.seams, report.servicesDeclared, report.servicesInstalled, report.servicesOnStandIns,
                   report.servicesDeclared - report.servicesInstalled, report.messageIds,
                   report.messageIdsWithReader, report.messageIdsOnPlaceholder);
     text += line;

@@ -22,6 +22,7 @@ const std::vector<WiringListEntry>& WiringList();
 struct WiringReport {
     int hooksDeclared = 0;  // hook names alive in the client
     int hooksInstalled = 0;
+    int seams = 0;  // hooks whose empty state is the production default (HookSeam)
     int servicesDeclared = 0;
     int servicesInstalled = 0;
     int servicesOnStandIns = 0;

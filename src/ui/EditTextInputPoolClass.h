@@ -24,7 +24,7 @@ public:
         // The owner window's handler of the activate (backslash, true) or Space key by the owner's
         // window id; false when the input has no owner or the owner has no such handler.
         Hook<std::function<bool(EditTextInputClass* input, bool activateKey)>> ownerKeyHandler{
-            "Hooks.ownerKeyHandler"};
+            "EditTextInputPoolClass.Hooks.ownerKeyHandler"};
         // Wheel steps (delta / 120) for the frame manager's current frame.
         Hook<std::function<void(int steps)>> mouseWheel{"EditTextInputPoolClass.Hooks.mouseWheel"};
         // The font object's GDI font for WM_SETFONT, and whether it measures at half size.

@@ -27,15 +27,16 @@ struct HCameraHit {
 struct HCameraWorld {
     // Ground under `at` (ray length `ray`); false when there is no ground there.
     Hook<std::function<bool(const D3DXVECTOR3& at, int ray, float* height)>> groundHeight{
-        "HCameraWorld.groundHeight"};
+        "HCameraWorld.groundHeight", HookSeam{}};
     // The first object on the segment, the camera itself skipped.
     Hook<std::function<bool(const D3DXVECTOR3& from, const D3DXVECTOR3& to, HCameraHit* hit)>> traceObjects{
-        "HCameraWorld.traceObjects"};
-    Hook<std::function<bool(float x, float z, float* height)>> terrainHeight{"HCameraWorld.terrainHeight"};
+        "HCameraWorld.traceObjects", HookSeam{}};
+    Hook<std::function<bool(float x, float z, float* height)>> terrainHeight{"HCameraWorld.terrainHeight",
+                                                                             HookSeam{}};
     // Set while the world stands in its special area (camera collision applies however far from ground).
     Hook<std::function<bool()>> specialArea{"HCameraWorld.specialArea"};
     // Seconds of the system clock.
-    Hook<std::function<double()>> now{"HCameraWorld.now"};
+    Hook<std::function<double()>> now{"HCameraWorld.now", HookSeam{}};
     // Virtual-key state of the keys test mode and the free camera poll.
     Hook<std::function<bool(unsigned key)>> keyHeld{"HCameraWorld.keyHeld"};
 };

@@ -29,6 +29,8 @@ ClientProcess::ClientProcess(const testsupport::SampleWorld& world, const std::s
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     environment.push_back("ZERAV_CA_FILE=" + world.CaFile());
     environment.push_back("ZERAV_DRIVE_ROOT=" + world.Folder() + "/drive");
+    // The client logs its wiring report once it has been in the game frame for a second.
+    environment.push_back("ZERAV_WIRING_REPORT=1");
     const std::string argument = world.LauncherArgument();
     m_Pid = fork();
     if (m_Pid == 0) {

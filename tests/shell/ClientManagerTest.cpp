@@ -50,6 +50,7 @@
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/WinMain.h"
+#include "shell/WiringCheck.h"
 #include "support/FakeGateServer.h"
 #include "support/TempDir.h"
 #include "tables/CPortalTable.h"
@@ -65,6 +66,7 @@
 #include "world/HCamera.h"
 #include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
+#include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
@@ -145,6 +147,27 @@ protected:
     std::vector<std::string> m_Log;
     std::vector<UINT> m_ExitCodes;
 };
+
+// The wiring check on the real start-up: every empty hook, service slot and placeholder message is on
+// the wiring list, and nothing on it is installed; the shell's links to the local player answer.
+TEST_F(ClientManagerTest, StartUpWiringMatchesTheWiringList) {
+    Machine(768 * kClientMB, 64 * kClientMB);
+    ResetMessageFunctions();
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    const WiringReport report = BuildWiringReport(WiringStage::StartUp);
+    EXPECT_TRUE(report.Passes()) << FormatWiringReport(report);
+    EXPECT_GT(report.hooksInstalled, 0);
+    EXPECT_EQ(report.servicesInstalled, report.servicesDeclared);
+    ASSERT_NE(CDisposer::GetInstance(), nullptr);
+    EXPECT_FALSE(CDisposer::GetInstance()->HasLocalPlayer());
+    EXPECT_TRUE(WindowProcHooks().localPlayerExists.IsSet());
+    EXPECT_FALSE(WindowProcHooks().localPlayerExists());
+
+    // What the manager installed on its own objects goes with it.
+    m_Manager.reset();
+    EXPECT_FALSE(SceneGraphClass::Hooks().createFromServerRecord.IsSet());
+}
 
 TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     Machine(768 * kClientMB, 64 * kClientMB);
