@@ -89,6 +89,18 @@ TEST_F(TextBoxTest, TextIndexOverlayOnlyForTextsFromTheTable) {
     CVariableManagerClass::SetInstance(nullptr);
 }
 
+TEST_F(TextBoxTest, ARectangleBeyondTheIntRangeIsDrawnClamped) {
+    box.SetText("far");
+    box.SetRect(INT32_MAX - 5, INT32_MAX - 5, 100, 100);
+    box.Draw();
+    box.DrawAt(INT32_MIN + 5, 0, -100, 16);
+    ASSERT_EQ(env.batcher.texts.size(), 2u);
+    EXPECT_EQ(env.batcher.texts[0].rect.left, INT32_MAX - 5);
+    EXPECT_EQ(env.batcher.texts[0].rect.right, INT32_MAX);
+    EXPECT_EQ(env.batcher.texts[0].rect.bottom, INT32_MAX);
+    EXPECT_EQ(env.batcher.texts[1].rect.right, INT32_MIN);
+}
+
 TEST_F(TextBoxTest, CopyKeepsTheLookButNotTheFit) {
     CUIControlTextBox& b = Box(100);
     b.SetText("abcdefghijklmnop");
