@@ -1,6 +1,7 @@
 #include "ui/CUIBase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "render/HalixTexture.h"
 #include "ui/CUIControlBase.h"

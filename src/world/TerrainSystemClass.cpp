@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
