@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "anim/AnimTestSupport.h"
 #include "anim/HalixBone.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
 #include "ui/CUIControlScrollBar.h"
