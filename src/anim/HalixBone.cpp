@@ -1,5 +1,7 @@
 #include "anim/HalixBone.h"
 
+#include <vector>
+
 #include "anim/HalixAnimCommon.h"
 #include "anim/HalixCoreBone.h"
 #include "anim/HalixSkeleton.h"
@@ -60,20 +62,45 @@ void HalixBone::lockState() {
 }
 
 void HalixBone::calculateState() {
-    HalixCoreBone* core = m_Skeleton ? m_Skeleton->getCoreBone(m_Id) : nullptr;
-    if (!core) {
-        // Without its core bone the bone keeps its previous state.
-        HalixException(10, "CoreBone Null!", "no function info", "Actor/bone", __LINE__);
-        return;
+    // Depth first with a stack of its own (a file may chain thousands of bones); a bone already on
+    // the path is skipped, so child lists that loop back end.
+    struct Frame {
+        HalixBone* bone;
+        HalixCoreBone* core;
+        size_t next;
+    };
+    std::vector<Frame> path;
+    auto enter = [&path](HalixBone* bone) {
+        HalixCoreBone* core = bone->m_Skeleton ? bone->m_Skeleton->getCoreBone(bone->m_Id) : nullptr;
+        if (!core) {
+            // Without its core bone the bone keeps its previous state.
+            HalixException(10, "CoreBone Null!", "no function info", "Actor/bone", __LINE__);
+            return;
+        }
+        if (bone->m_Calculating) return;
+        bone->m_Calculating = 1;
+        bone->calculateOwnState(*core);
+        path.push_back({bone, core, 0});
+    };
+    enter(this);
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next >= top.core->m_ChildIds.size()) {
+            top.bone->m_Calculating = 0;
+            path.pop_back();
+            continue;
+        }
+        HalixBone* child = top.bone->m_Skeleton->getBone(top.core->m_ChildIds[top.next++]);
+        if (child) enter(child);
     }
-    // A damaged file whose child lists loop back must not recurse forever.
-    if (m_Calculating) return;
-    m_Calculating = 1;
+}
+
+void HalixBone::calculateOwnState(const HalixCoreBone& core) {
     if (m_AccumulatedWeight == 0.0f) {
-        m_Translation = core->m_Translation;
-        m_Rotation = core->m_Rotation;
+        m_Translation = core.m_Translation;
+        m_Rotation = core.m_Rotation;
     }
-    HalixBone* parent = core->m_ParentId == -1 ? nullptr : m_Skeleton->getBone(core->m_ParentId);
+    HalixBone* parent = core.m_ParentId == -1 ? nullptr : m_Skeleton->getBone(core.m_ParentId);
     if (!parent) {
         m_AbsoluteTranslation = m_Translation;
         m_AbsoluteRotation = m_Rotation;
@@ -83,9 +110,6 @@ void HalixBone::calculateState() {
         m_AbsoluteRotation = AnimQuatMultiply(m_Rotation, parent->m_AbsoluteRotation);
     }
     m_BoneSpaceTranslation =
-        AnimQuatRotate(m_AbsoluteRotation, core->m_BoneSpaceTranslation) + m_AbsoluteTranslation;
-    m_BoneSpaceRotation = AnimQuatMultiply(core->m_BoneSpaceRotation, m_AbsoluteRotation);
-    for (int16_t child : core->m_ChildIds)
-        if (HalixBone* bone = m_Skeleton->getBone(child)) bone->calculateState();
-    m_Calculating = 0;
+        AnimQuatRotate(m_AbsoluteRotation, core.m_BoneSpaceTranslation) + m_AbsoluteTranslation;
+    m_BoneSpaceRotation = AnimQuatMultiply(core.m_BoneSpaceRotation, m_AbsoluteRotation);
 }

@@ -43,6 +43,8 @@ public:
     D3DXMATRIX m_SkinningMatrix;
 
 private:
+    void calculateOwnState(const HalixCoreBone& core);
+
     HalixSkeleton* m_Skeleton = nullptr;
     float m_AccumulatedWeight = 0.0f;
     float m_AccumulatedAbsoluteWeight = 0.0f;

@@ -19,8 +19,22 @@ void HalixCoreBone::reserveChildren(int count) {
 }
 
 void HalixCoreBone::calculateState(std::vector<uint8_t>& visited) {
-    if (m_Id >= visited.size() || visited[m_Id]) return;
-    visited[m_Id] = 1;
+    // Depth first with a stack of its own: a file may chain thousands of bones.
+    std::vector<HalixCoreBone*> pending{this};
+    while (!pending.empty()) {
+        HalixCoreBone* bone = pending.back();
+        pending.pop_back();
+        if (bone->m_Id >= visited.size() || visited[bone->m_Id]) continue;
+        visited[bone->m_Id] = 1;
+        bone->calculateOwnState();
+        if (!bone->m_Skeleton) continue;
+        // Reversed, so the first child is taken first.
+        for (auto it = bone->m_ChildNames.rbegin(); it != bone->m_ChildNames.rend(); ++it)
+            if (HalixCoreBone* child = bone->m_Skeleton->getCoreBoneByName(*it)) pending.push_back(child);
+    }
+}
+
+void HalixCoreBone::calculateOwnState() {
     HalixCoreBone* parent =
         (m_ParentName == kNoParent || !m_Skeleton) ? nullptr : m_Skeleton->getCoreBoneByName(m_ParentName);
     if (!parent || parent == this) {
@@ -32,7 +46,4 @@ void HalixCoreBone::calculateState(std::vector<uint8_t>& visited) {
             AnimQuatRotate(parent->m_AbsoluteRotation, m_Translation) + parent->m_AbsoluteTranslation;
         m_AbsoluteRotation = AnimQuatMultiply(parent->m_AbsoluteRotation, m_Rotation);
     }
-    if (!m_Skeleton) return;
-    for (const std::string& name : m_ChildNames)
-        if (HalixCoreBone* child = m_Skeleton->getCoreBoneByName(name)) child->calculateState(visited);
 }

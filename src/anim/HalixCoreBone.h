@@ -19,7 +19,7 @@ public:
     // Child names and ids for count children (none for 0).
     void reserveChildren(int count);
     // Absolute state from the parent's, then the children's; each bone once per pass (visited is
-    // indexed by id), so a file whose children loop back cannot recurse forever.
+    // indexed by id), so a file whose children loop back cannot loop forever.
     void calculateState(std::vector<uint8_t>& visited);
 
     HalixCoreSkeleton* m_Skeleton = nullptr;
@@ -39,4 +39,7 @@ public:
     int32_t m_LowerBodyMark = -1;
 
     static constexpr const char* kNoParent = "NoParent";
+
+private:
+    void calculateOwnState();
 };

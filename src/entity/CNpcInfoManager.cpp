@@ -6,6 +6,7 @@
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
+#include "core/FloatToInt.h"
 #include "entity/EntityTemplateDb.h"
 #include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
@@ -43,8 +44,8 @@ uint32_t MakePlacementSerial(int32_t localId, float worldX, float worldZ) {
     float cell = terrain ? terrain->GetCellSize() : 0.0f;
     int px = 0, pz = 0;
     if (cell > 0.0f) {
-        px = static_cast<int>(worldX / cell) / kPlacementCellsPerPage;
-        pz = static_cast<int>(worldZ / cell) / kPlacementCellsPerPage;
+        px = FloatToCell(worldX / cell) / kPlacementCellsPerPage;
+        pz = FloatToCell(worldZ / cell) / kPlacementCellsPerPage;
     } else {
         ClientLogOnce("placement-cell-size", "placement: no terrain cell size, serials keep page 0");
     }

@@ -1,6 +1,7 @@
 #include "entity/EntityAppearanceMessages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -43,6 +44,24 @@ void ReadAppearanceHeader(ByteReader& r, EntityCreateInfo& record) {
     record.m_nMP = r.I32();
     record.m_nMaxMP = r.I32();
     record.m_Level = r.U8();
+}
+
+// A position that is no number would corrupt the scene's sphere trees: such a message is dropped.
+bool AppearanceValuesFinite(std::initializer_list<float> values, uint16_t message) {
+    for (float v : values) {
+        if (std::isfinite(v)) continue;
+        char key[40];
+        std::snprintf(key, sizeof key, "entity-appearance.nonfinite.%04X", message);
+        ClientLogOnce(key, "entity appearance 0x%04X with a position that is no number; dropped", message);
+        return false;
+    }
+    return true;
+}
+
+bool AppearanceRecordFinite(const EntityCreateInfo& r, uint16_t message) {
+    return AppearanceValuesFinite({r.m_Position.x, r.m_Position.y, r.m_Position.z, r.m_Rotation.x,
+                                   r.m_Rotation.y, r.m_Rotation.z},
+                                  message);
 }
 
 // Fixed-size records that follow the body one by one; a short body ends the list.
@@ -107,9 +126,9 @@ int AppearFromMessage(uint16_t message, CPacketReader* reader) {
 
 }  // namespace
 
-bool ReadEntityAppearance(uint16_t message, CPacketReader* reader, EntityAppearance& out) {
-    out = EntityAppearance();
-    out.m_nMessage = message;
+namespace {
+
+bool ReadEntityAppearanceBody(uint16_t message, CPacketReader* reader, EntityAppearance& out) {
     switch (message) {
         case 0x1202:
             return ReadHeaderAppearance(reader, AppearSizes::kNpc, out, [](ByteReader&, EntityAppearance&) {});
@@ -140,6 +159,15 @@ bool ReadEntityAppearance(uint16_t message, CPacketReader* reader, EntityAppeara
         default:
             return false;
     }
+}
+
+}  // namespace
+
+bool ReadEntityAppearance(uint16_t message, CPacketReader* reader, EntityAppearance& out) {
+    out = EntityAppearance();
+    out.m_nMessage = message;
+    // The whole body comes off the message before a position is judged.
+    return ReadEntityAppearanceBody(message, reader, out) && AppearanceRecordFinite(out.m_Record, message);
 }
 
 GroundItemAppearance ReadGroundItemAppearance(CPacketReader* reader) {
@@ -296,7 +324,11 @@ void ApplyCharacterStatUpdate(const uint8_t* body, size_t size) {
 }
 
 int Unflat_1201(CPacketReader* reader) {
-    AppearGroundItem(ReadGroundItemAppearance(reader));
+    const GroundItemAppearance item = ReadGroundItemAppearance(reader);
+    if (AppearanceValuesFinite({item.m_Position.x, item.m_Position.y, item.m_Position.z, item.m_Further[0],
+                                item.m_Further[1], item.m_Further[2]},
+                               0x1201))
+        AppearGroundItem(item);
     return 0;
 }
 
@@ -309,7 +341,9 @@ int Unflat_1203(CPacketReader* reader) {
 }
 
 int Unflat_1206(CPacketReader* reader) {
-    ApplyEntityRelocate(ReadEntityRelocate(reader));
+    const EntityRelocateInfo info = ReadEntityRelocate(reader);
+    if (AppearanceValuesFinite({info.m_Position.x, info.m_Position.y, info.m_Position.z}, 0x1206))
+        ApplyEntityRelocate(info);
     return 0;
 }
 

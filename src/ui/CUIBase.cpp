@@ -1,6 +1,7 @@
 #include "ui/CUIBase.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "render/HalixTexture.h"
 #include "ui/CUIControlBase.h"
@@ -286,19 +287,21 @@ void CUIBase::DrawTextureById(int32_t textureId, int x, int y) {
         batcher.DrawTexture(texture, x, y, 2);
 }
 
-void DrawUITexture(int x, int y, int width, int height, HalixTexture* texture, int sourceX, int sourceY,
-                   float transparency, uint32_t flags, const RECT* clip) {
+void DrawUITexture(int x32, int y32, int width32, int height32, HalixTexture* texture, int sourceX32,
+                   int sourceY32, float transparency, uint32_t flags, const RECT* clip) {
     if (!texture) return;
-    const int textureWidth = texture->GetWidth();
-    const int textureHeight = texture->GetHeight();
+    // Layout values can be any int: the cuts are made in 64 bits, and what is drawn lies on the screen.
+    int64_t x = x32, y = y32, width = width32, height = height32, sourceX = sourceX32, sourceY = sourceY32;
+    const int64_t textureWidth = texture->GetWidth();
+    const int64_t textureHeight = texture->GetHeight();
     if (width == -1) width = textureWidth;
     if (height == -1) height = textureHeight;
     if (flags & 1) x -= textureWidth / 2;
     if (flags & 2) y -= textureHeight / 2;
 
     UI2DBatcher& batcher = GetUI2DBatcher();
-    const int screenWidth = batcher.GetScreenWidth();
-    const int screenHeight = batcher.GetScreenHeight();
+    const int64_t screenWidth = batcher.GetScreenWidth();
+    const int64_t screenHeight = batcher.GetScreenHeight();
     if (x > screenWidth || y > screenHeight) return;
     if (x < 0) {
         width += x;
@@ -316,23 +319,27 @@ void DrawUITexture(int x, int y, int width, int height, HalixTexture* texture, i
     if (clip) {
         if (x > clip->right || y > clip->bottom) return;
         if (x < clip->left) {
-            const int cut = clip->left - x;
+            const int64_t cut = clip->left - x;
             width -= cut;
             sourceX += cut;
             x = clip->left;
         }
         if (y < clip->top) {
-            const int cut = clip->top - y;
+            const int64_t cut = clip->top - y;
             height -= cut;
             sourceY += cut;
             y = clip->top;
         }
-        width = std::min({width, static_cast<int>(clip->right) - x, textureWidth - sourceX});
-        height = std::min({height, static_cast<int>(clip->bottom) - y, textureHeight - sourceY});
+        width = std::min({width, int64_t{clip->right} - x, textureWidth - sourceX});
+        height = std::min({height, int64_t{clip->bottom} - y, textureHeight - sourceY});
     }
     if (width <= 0 || height <= 0) return;
+    // A source outside the texture draws nothing rather than wrap.
+    if (sourceX < 0 || sourceY < 0) return;
 
-    RECT source{sourceX, sourceY, sourceX + width, sourceY + height};
+    RECT source{static_cast<int32_t>(sourceX), static_cast<int32_t>(sourceY),
+                static_cast<int32_t>(sourceX + width), static_cast<int32_t>(sourceY + height)};
     const int alpha = static_cast<int>((1.0f - transparency) * 255.0f);
-    batcher.DrawTextureRectColorEx(texture, &source, x, y, alpha, 255, 255, 255, 2, 0.0f, 1.0f);
+    batcher.DrawTextureRectColorEx(texture, &source, static_cast<int>(x), static_cast<int>(y), alpha, 255, 255,
+                                   255, 2, 0.0f, 1.0f);
 }

@@ -25,9 +25,15 @@ enum UIControlType : uint16_t {
     kUIControlItemListBox = 11,
 };
 
+// Layout files can hold any int: the far edge of a span is summed in 64 bits and clamped to an int.
+constexpr int32_t UIFarEdge(int64_t start, int64_t length) {
+    const int64_t edge = start + length;
+    return edge < INT32_MIN ? INT32_MIN : edge > INT32_MAX ? INT32_MAX : static_cast<int32_t>(edge);
+}
+
 // The interface's hit rule: left and top edges inside, right and bottom edges outside.
 constexpr bool IsPointInRect(int px, int py, int x, int y, int width, int height) {
-    return x <= px && px < x + width && y <= py && py < y + height;
+    return x <= px && px < int64_t{x} + width && y <= py && py < int64_t{y} + height;
 }
 
 class CUIControlBase {

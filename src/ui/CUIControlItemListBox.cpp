@@ -14,6 +14,7 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UIControlDraw.h"
+#include "ui/UIScreen.h"
 
 int32_t CUIControlItemListBox::s_SortColumn = 0;
 bool CUIControlItemListBox::s_Ascending = true;
@@ -72,9 +73,10 @@ CUIControlButton* CUIControlItemListBox::GetCell(int index) const {
 }
 
 int CUIControlItemListBox::GetVisibleRowCount() const {
-    const int step = m_RowGap + m_RowHeight;
+    const int64_t step = int64_t{m_RowGap} + m_RowHeight;
     if (step <= 0) return 0;
-    return std::max(0, (m_Height + m_RowGap - m_HeaderHeight - m_TopOffset) / step);
+    const int64_t rows = (int64_t{m_Height} + m_RowGap - m_HeaderHeight - m_TopOffset) / step;
+    return static_cast<int>(std::clamp<int64_t>(rows, 0, INT32_MAX));
 }
 
 void CUIControlItemListBox::SetSelectedIndex(int index) {
@@ -84,7 +86,7 @@ void CUIControlItemListBox::SetSelectedIndex(int index) {
 void CUIControlItemListBox::ScrollToRow(int row) {
     if (row < 0 || row > GetRowCount()) return;
     m_TopRow = row;
-    if (row + GetVisibleRowCount() > GetRowCount()) m_TopRow = std::max(0, row - GetVisibleRowCount());
+    if (int64_t{row} + GetVisibleRowCount() > GetRowCount()) m_TopRow = std::max(0, row - GetVisibleRowCount());
     if (m_pScrollBar) m_pScrollBar->SetPosition(row);
 }
 
@@ -115,7 +117,11 @@ void CUIControlItemListBox::SetRect(int x, int y, int width, int height) {
 }
 
 void CUIControlItemListBox::LayoutCells() {
-    const size_t visible = static_cast<size_t>(GetVisibleRowCount());
+    // A click cell below the screen's bottom can never be clicked: a box taller than the screen gets
+    // no more cells than the screen has rows.
+    const int64_t step = std::max<int64_t>(int64_t{m_RowGap} + m_RowHeight, 1);
+    const int64_t screenRows = std::max({g_UIScreenHeight, g_UIReferenceScreenHeight, 0}) / step + 1;
+    const size_t visible = static_cast<size_t>(std::min<int64_t>(GetVisibleRowCount(), screenRows));
     if (m_Cells.size() != visible) {
         for (CUIControlButton* cell : m_Cells) delete cell;
         m_Cells.clear();
@@ -124,13 +130,13 @@ void CUIControlItemListBox::LayoutCells() {
     int x = m_X;
     int width = m_Width;
     if (m_pScrollBar) {
-        if (m_pScrollBar->m_Orientation == 0) x += m_pScrollBar->m_Width;
-        width -= m_pScrollBar->GetTrackWidth();
+        if (m_pScrollBar->m_Orientation == 0) x = UIFarEdge(x, m_pScrollBar->m_Width);
+        width = UIFarEdge(width, -int64_t{m_pScrollBar->GetTrackWidth()});
     }
-    int y = m_Y + m_HeaderHeight + m_ColumnOffsetY + m_TopOffset;
+    int64_t y = int64_t{m_Y} + m_HeaderHeight + m_ColumnOffsetY + m_TopOffset;
     for (CUIControlButton* cell : m_Cells) {
-        cell->SetRect(x, y, width, m_RowHeight);
-        y += m_RowGap + m_RowHeight;
+        cell->SetRect(x, UIFarEdge(y, 0), width, m_RowHeight);
+        y += int64_t{m_RowGap} + m_RowHeight;
     }
 }
 
@@ -219,7 +225,7 @@ bool CUIControlItemListBox::OnLButtonDown() {
 }
 
 bool CUIControlItemListBox::ClickCells(bool doubleClick) {
-    const int last = std::min(m_TopRow + GetVisibleRowCount(), GetRowCount());
+    const int last = static_cast<int>(std::min<int64_t>(int64_t{m_TopRow} + GetVisibleRowCount(), GetRowCount()));
     for (int row = m_TopRow, i = 0; row < last && i < GetCellCount(); ++row, ++i) {
         CUIControlButton* cell = m_Cells[static_cast<size_t>(i)];
         if (!(doubleClick ? cell->OnLButtonDblClk() : cell->OnLButtonUp())) continue;
@@ -286,7 +292,7 @@ void CUIControlItemListBox::Draw() {
     if (m_pFrame) m_pFrame->Draw();
     for (CUIControlButton* header : m_Headers) header->Draw();
     FontClass* font = FontClass::GetInstance();
-    const int last = std::min(m_TopRow + GetVisibleRowCount(), GetRowCount());
+    const int last = static_cast<int>(std::min<int64_t>(int64_t{m_TopRow} + GetVisibleRowCount(), GetRowCount()));
     for (int row = m_TopRow, i = 0; font && row >= 0 && row < last && i < GetCellCount(); ++row, ++i) {
         const CUIListBoxItem2& item = *m_Rows[static_cast<size_t>(row)];
         const CUIControlButton& cell = *m_Cells[static_cast<size_t>(i)];

@@ -1,6 +1,7 @@
 #include "ui/CUIControlScrollBar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ui/InputDeviceClass.h"
 #include "ui/UIControlDraw.h"
@@ -14,7 +15,7 @@ bool ScrollBarMouseOn(const CUIControlBase* c) {
 CUIControlScrollBar::CUIControlScrollBar() : CUIControlBase(kUIControlScrollBar) {}
 
 void CUIControlScrollBar::ClampPosition() {
-    m_MaxPosition = std::max(0, m_Maximum - m_Page);
+    m_MaxPosition = static_cast<int32_t>(std::clamp<int64_t>(int64_t{m_Maximum} - m_Page, 0, INT32_MAX));
     if (m_Position < m_Minimum) m_Position = m_Minimum;
     if (m_Position > m_MaxPosition) m_Position = m_MaxPosition;
     UpdateThumb();
@@ -82,12 +83,12 @@ void CUIControlScrollBar::UpdateThumb() {
     }
     SetEnable(true);
     if (!m_pThumb) return;
-    int thumb = m_MaxPosition < 1 ? usable : usable / (m_MaxPosition + 1);
+    int thumb = m_MaxPosition < 1 ? usable : static_cast<int>(usable / (int64_t{m_MaxPosition} + 1));
     thumb = std::max(thumb, minimum);
     int at;
-    if (m_Position + m_Page >= m_Maximum)
+    if (int64_t{m_Position} + m_Page >= m_Maximum)
         at = barStart + barLength - second - thumb - 1;
-    else if (m_Position == 0)
+    else if (m_Position <= 0 || m_MaxPosition <= 0)  // a negative minimum allows positions below 0
         at = barStart + first;
     else if (vertical)  // m_MaxPosition > m_Position > 0 here
         at = barStart + first +

@@ -94,8 +94,8 @@ void CUIControlTextBox::DrawHoverFrame() {
     const CUIControlBase& r = *m_pFrameRight;
     UIDrawTexturePart(UIGetTexture(l.GetImageTextureId()), l.m_Width2, l.m_Height2, m_X, m_Y);
     UIDrawTexturePart(UIGetTexture(r.GetImageTextureId()), r.m_Width2, r.m_Height2,
-                      m_X + m_Width - r.m_Width2, m_Y);
-    DrawFrameMiddle(m_X + l.m_Width2, m_Y, m_Width - r.m_Width2 - l.m_Width2);
+                      UIFarEdge(m_X, int64_t{m_Width} - r.m_Width2), m_Y);
+    DrawFrameMiddle(UIFarEdge(m_X, l.m_Width2), m_Y, UIFarEdge(m_Width, -int64_t{r.m_Width2} - l.m_Width2));
 }
 
 void CUIControlTextBox::DrawInRect(const RECT& rect) {
@@ -106,16 +106,16 @@ void CUIControlTextBox::DrawInRect(const RECT& rect) {
     if (m_TextId == 0 || !TextBoxShowsTextIndex()) return;
     char index[16];
     std::snprintf(index, sizeof index, "[%d]", m_TextId);
-    RECT above{rect.left, rect.top - 12, rect.right, rect.top};
+    RECT above{rect.left, UIFarEdge(rect.top, -12), rect.right, rect.top};
     font->DrawTextInRect(2, above, m_AlignKey, 0xB4FF0000, 2, m_Style, index);
 }
 
 void CUIControlTextBox::DrawAt(int x, int y, int width, int height) {
     if (!m_Visible) return;
-    DrawInRect(RECT{x, y, x + width, y + height});
+    DrawInRect(RECT{x, y, UIFarEdge(x, width), UIFarEdge(y, height)});
 }
 
 void CUIControlTextBox::Draw() {
     if (!m_Visible) return;
-    DrawInRect(RECT{m_X, m_Y, m_X + m_Width, m_Y + m_Height});
+    DrawInRect(RECT{m_X, m_Y, UIFarEdge(m_X, m_Width), UIFarEdge(m_Y, m_Height)});
 }

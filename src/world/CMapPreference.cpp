@@ -5,6 +5,7 @@
 
 #include "core/ByteReader.h"
 #include "core/EngineMemoryFile.h"
+#include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -45,7 +46,7 @@ public:
         for (int i = 0; i < n; ++i) {
             float f = 0.0f;
             Float(&f);
-            if (m_Ok) v[i] = static_cast<int32_t>(f);
+            if (m_Ok) v[i] = FloatToInt(f);
         }
     }
 

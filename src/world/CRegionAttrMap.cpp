@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
 #include "platform/win32/Paths.h"
 #include "tables/CRegionTable.h"
@@ -84,16 +85,16 @@ void CRegionAttrMap::LoadRegionFiles(const std::string& worldFolder) {
 }
 
 void CRegionAttrMap::WorldToTile(float x, float z, int* tx, int* tz) {
-    *tx = static_cast<int>(x / kTileSize);
-    *tz = static_cast<int>(z / kTileSize);
+    *tx = FloatToCell(x / kTileSize);
+    *tz = FloatToCell(z / kTileSize);
 }
 
 bool CRegionAttrMap::WorldToTileCell(float x, float z, int* tile, int* cellX, int* cellZ) {
     int tx = 0, tz = 0;
     WorldToTile(x, z, &tx, &tz);
     *tile = tx + tz * 8;
-    *cellX = static_cast<int>((x - static_cast<float>(tx) * kTileSize) / kCellSize);
-    *cellZ = static_cast<int>((z - static_cast<float>(tz) * kTileSize) / kCellSize);
+    *cellX = FloatToCell((x - static_cast<float>(tx) * kTileSize) / kCellSize);
+    *cellZ = FloatToCell((z - static_cast<float>(tz) * kTileSize) / kCellSize);
     // Coordinates just below 0 truncate into tile 0 with negative cells: outside every tile.
     return tx >= 0 && tz >= 0 && tx < 8 && tz < 8 && *cellX >= 0 && *cellZ >= 0;
 }

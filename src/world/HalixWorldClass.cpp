@@ -10,6 +10,7 @@
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
+#include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
 #include "core/PerformanceTime.h"
 #include "platform/d3d9/D3D9.h"
@@ -100,7 +101,7 @@ bool WorldPageHeader::Load(int32_t x, int32_t z) {
     const int32_t fileX = in.I32(), fileZ = in.I32();
     for (std::string& name : m_Names) ReadWorldString(in, name);
     if (in.Ok() && version >= 1.1f) {
-        for (int32_t& value : m_Ints) value = static_cast<int32_t>(in.F32());
+        for (int32_t& value : m_Ints) value = FloatToInt(in.F32());
         m_WaterLevel = in.F32();
         for (std::string& texture : m_WaterTexture) {
             ReadWorldString(in, texture);
@@ -259,7 +260,7 @@ bool HalixWorldClass::ReadPlacementFile(const std::string& path, WorldPageSlot& 
     }
     TerrainSystemClass* terrain = GetTerrain();
     const float pageSize =
-        terrain ? static_cast<float>(static_cast<int>(terrain->GetCellSize() * 512.0f)) : 0.0f;
+        terrain ? static_cast<float>(FloatToInt(terrain->GetCellSize() * 512.0f)) : 0.0f;
     const size_t recordSize = version >= 1.0f ? 68 : 52;
     const bool showPortals = WorldConsoleFloat("SHOW_POTAL") != 0.0f;
     while (in.Ok() && in.Remaining() > 0) {
@@ -278,15 +279,14 @@ bool HalixWorldClass::ReadPlacementFile(const std::string& path, WorldPageSlot& 
         if (cellSize <= 0.0f || pageSize <= 0.0f) continue;
         const float cx = record.m_Position.x / cellSize, cz = record.m_Position.z / cellSize;
         record.m_Position += D3DXVECTOR3(originX, originY, originZ);
-        const int tileX = static_cast<int>(record.m_Position.x / pageSize) / kPageSlots;
-        const int tileZ = static_cast<int>(record.m_Position.z / pageSize) / kPageSlots;
+        const int tileX = FloatToCell(record.m_Position.x / pageSize) / kPageSlots;
+        const int tileZ = FloatToCell(record.m_Position.z / pageSize) / kPageSlots;
         record.m_Key = HalixID2(type, serial + (static_cast<uint32_t>(tileZ * 100 + tileX) << 16));
         const uint32_t kind = type >> 16;
         if (kind == 5 || kind == 50 || kind == 51) continue;
         if (kind == 29 && !showPortals) continue;
-        // Checked as floats first: a position far outside must not overflow the int conversion.
         if (!(cx >= 0.0f && cx < WorldPageSlot::kCells && cz >= 0.0f && cz < WorldPageSlot::kCells)) continue;
-        const int cellX = static_cast<int>(cx), cellZ = static_cast<int>(cz);
+        const int cellX = FloatToCell(cx), cellZ = FloatToCell(cz);
         slot.m_Cells[static_cast<size_t>(cellX * WorldPageSlot::kCells + cellZ)].m_Records.push_back(record);
     }
     slot.m_Loaded = 1;
@@ -303,7 +303,7 @@ void HalixWorldClass::MapTileOf(float x, float z, int* tileX, int* tileZ) const 
 
 float HalixWorldClass::BlockSize() const {
     TerrainSystemClass* terrain = GetTerrain();
-    return terrain ? static_cast<float>(static_cast<int>(terrain->GetCellSize() * 64.0f)) : 0.0f;
+    return terrain ? static_cast<float>(FloatToInt(terrain->GetCellSize() * 64.0f)) : 0.0f;
 }
 
 int HalixWorldClass::DetailLevel(float blockSize) const {
@@ -312,7 +312,7 @@ int HalixWorldClass::DetailLevel(float blockSize) const {
     if (hooks.getResumeTime && WorldNow() - hooks.getResumeTime() < 5.0) return 1;
     HalixCamera* camera = m_pOwner ? m_pOwner->GetCamera() : nullptr;
     const float farPlane = camera ? camera->GetFarPlane() : 80000.0f;
-    const int level = blockSize > 0.0f ? static_cast<int>(farPlane / blockSize) : 1;
+    const int level = blockSize > 0.0f ? FloatToCell(farPlane / blockSize) : 1;
     return std::clamp(level, 1, 3);
 }
 
@@ -351,7 +351,7 @@ void HalixWorldClass::LoadAreaAt(float x, float y, float z, int flag) {
     }
     const float blockSize = BlockSize();
     const int detail = DetailLevel(blockSize);
-    const float cellSize = static_cast<float>(static_cast<int>(terrain->GetCellSize() * 32.0f));
+    const float cellSize = static_cast<float>(FloatToInt(terrain->GetCellSize() * 32.0f));
     const bool loadPlacements = WorldConsoleFloat("NOT_LOAD_WORLD_ETI") == 0.0f;
     WorldStreamingHooks& hooks = Hooks();
     for (int px = minX; px <= maxX; ++px)
@@ -423,7 +423,7 @@ bool HalixWorldClass::IsCellNear(int cx, int cz, int cellX, int cellZ) const {
 void HalixWorldClass::UpdatePageCells(WorldPageSlot& slot, float relX, float relZ, float blockSize) {
     if (blockSize <= 0.0f) return;
     const float half = blockSize / 2.0f;
-    const int cx = static_cast<int>(relX / half), cz = static_cast<int>(relZ / half);
+    const int cx = FloatToCell(relX / half), cz = FloatToCell(relZ / half);
     const double now = WorldNow();
     std::vector<PlacementRecord*> pending;
     for (int i = 0; i < WorldPageSlot::kCells; ++i)

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
+#include "core/FloatToInt.h"
 #include "core/HalixResourceManager.h"
 #include "core/PerformanceTime.h"
 #include "render/HalixCamera.h"
@@ -62,12 +64,12 @@ TerrainSystemClass::~TerrainSystemClass() {
 
 void TerrainSystemClass::SetCellSize(float s) {
     m_fCellSize = s;
-    m_nPageSizeX = m_nPageSizeZ = static_cast<int>(512.0f * s);
+    m_nPageSizeX = m_nPageSizeZ = FloatToInt(512.0f * s);
 }
 
 void TerrainSystemClass::WorldToPage(float x, float z, int* px, int* pz) const {
-    *px = m_nPageSizeX ? static_cast<int>(x / static_cast<float>(m_nPageSizeX)) : 0;
-    *pz = m_nPageSizeZ ? static_cast<int>(z / static_cast<float>(m_nPageSizeZ)) : 0;
+    *px = m_nPageSizeX ? FloatToCell(x / static_cast<float>(m_nPageSizeX)) : 0;
+    *pz = m_nPageSizeZ ? FloatToCell(z / static_cast<float>(m_nPageSizeZ)) : 0;
 }
 
 void TerrainSystemClass::WorldToPageLocal(float x, float z, float* lx, float* lz) const {
@@ -78,21 +80,36 @@ void TerrainSystemClass::WorldToPageLocal(float x, float z, float* lx, float* lz
 }
 
 void TerrainSystemClass::GetPageOrigin(int px, int pz, float* x, float* z) const {
-    *x = static_cast<float>(px * m_nPageSizeX);
-    *z = static_cast<float>(pz * m_nPageSizeZ);
+    *x = static_cast<float>(static_cast<int64_t>(px) * m_nPageSizeX);
+    *z = static_cast<float>(static_cast<int64_t>(pz) * m_nPageSizeZ);
 }
 
+namespace {
+
+// Pages live in a row of 16: an index outside it would alias another page's key.
+bool TerrainPageKey(int px, int pz, int* key) {
+    if (px < 0 || pz < 0 || px >= 16 || pz >= 16) return false;
+    *key = px + pz * 16;
+    return true;
+}
+
+}  // namespace
+
 TerrainPageSlot* TerrainSystemClass::FindPage(int px, int pz) {
+    int key = 0;
+    if (!TerrainPageKey(px, pz, &key)) return nullptr;
     std::lock_guard lock(m_PageLock);
-    auto it = m_Pages.find(px + pz * 16);
+    auto it = m_Pages.find(key);
     return it == m_Pages.end() ? nullptr : it->second.get();
 }
 
 TerrainPage* TerrainSystemClass::GetPage(int px, int pz) {
     // The page is read under the lock; only the main thread unlinks pages, so the pointer stays
     // valid for the caller's query on that thread.
+    int key = 0;
+    if (!TerrainPageKey(px, pz, &key)) return nullptr;
     std::lock_guard lock(m_PageLock);
-    auto it = m_Pages.find(px + pz * 16);
+    auto it = m_Pages.find(key);
     if (it == m_Pages.end() || !it->second->m_pPage) return nullptr;
     TerrainPage* page = it->second->m_pPage;
     page->SetLastUse(GetPerformanceTime() + 30.0);
@@ -100,8 +117,10 @@ TerrainPage* TerrainSystemClass::GetPage(int px, int pz) {
 }
 
 TerrainPage* TerrainSystemClass::PeekPage(int px, int pz) {
+    int key = 0;
+    if (!TerrainPageKey(px, pz, &key)) return nullptr;
     std::lock_guard lock(m_PageLock);
-    auto it = m_Pages.find(px + pz * 16);
+    auto it = m_Pages.find(key);
     return it == m_Pages.end() ? nullptr : it->second->m_pPage;
 }
 
@@ -150,8 +169,8 @@ bool TerrainSystemClass::TestAttribute(uint32_t bit, float x, float, float z) {
 
 bool TerrainSystemClass::ComputePageRange(int* minPx, int* maxPx, int* minPz, int* maxPz,
                                           const D3DXVECTOR3& pos) const {
-    int cx = m_fCellSize ? static_cast<int>(pos.x / m_fCellSize) : 0;
-    int cz = m_fCellSize ? static_cast<int>(pos.z / m_fCellSize) : 0;
+    int cx = m_fCellSize ? FloatToCell(pos.x / m_fCellSize) : 0;
+    int cz = m_fCellSize ? FloatToCell(pos.z / m_fCellSize) : 0;
     *minPx = std::max(0, (cx - 32 * m_nViewRange) / 512);
     *maxPx = std::min(m_nPagesX - 1, (cx + 32 * m_nViewRange) / 512);
     *minPz = std::max(0, (cz - 32 * m_nViewRange) / 512);
@@ -161,10 +180,10 @@ bool TerrainSystemClass::ComputePageRange(int* minPx, int* maxPx, int* minPz, in
 
 bool TerrainSystemClass::IsPageInRange(float dx, float, float dz, float blockSize, int radius) const {
     if (blockSize == 0.0f) return false;
-    int bx = static_cast<int>(dx / blockSize), bz = static_cast<int>(dz / blockSize);
+    const double bx = FloatToCell(dx / blockSize), bz = FloatToCell(dz / blockSize);
     for (int j = 0; j < 8; ++j)
         for (int i = 0; i < 8; ++i) {
-            double d = std::sqrt(static_cast<double>((i - bx) * (i - bx) + (j - bz) * (j - bz)));
+            double d = std::sqrt((i - bx) * (i - bx) + (j - bz) * (j - bz));
             if (static_cast<int>(d) <= radius) return true;
         }
     return false;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/FloatToInt.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCloudDome.h"
 #include "render/HalixRenderResources.h"
@@ -26,7 +27,7 @@ void WorldTerrainHolder::ConfigureTerrain(const CMapPreference& preference, cons
     TerrainSystemClass* terrain = GetTerrain();
     if (!terrain) return;
     terrain->SetCellSize(preference.GetTerrainScale());
-    terrain->SetViewRange(static_cast<int>(preference.GetTerrainDetail()));
+    terrain->SetViewRange(FloatToCell(preference.GetTerrainDetail()));
     terrain->SetHeightRange(preference.m_Floats[7], preference.m_Floats[8]);
     terrain->SetFolders(header.m_DataFolder, header.m_DevelopTextureFolder, header.m_TextureFolder);
     // The layer textures are looked up under the third of these.

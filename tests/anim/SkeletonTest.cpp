@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "anim/AnimTestSupport.h"
+#include "anim/HalixBone.h"
 #include "anim/HalixCoreBone.h"
 #include "anim/HalixCoreSkeleton.h"
+#include "anim/HalixSkeleton.h"
 #include "core/EngineMemoryFile.h"
 #include "fixtures/CsfWriter.h"
 #include "support/BugReportCapture.h"
@@ -153,6 +157,33 @@ TEST(CoreSkeletonTest, UnresolvedNamesLoopsAndDuplicates) {
     EXPECT_EQ(skeleton.GetRootCount(), 1);
     EXPECT_EQ(skeleton.GetBones()[0]->m_LowerBodyMark, -1) << "no kind for a base name of qq";
     EXPECT_EQ(reports.Count("Bone Name Invalid"), 1u);
+}
+
+// A chain of 20,000 bones (inside the 32,767 cap) is walked without a frame per bone, by the core
+// skeleton at load and by an instance's skeleton every frame.
+TEST(CoreSkeletonTest, ADeepChainIsWalkedWithoutExhaustingTheStack) {
+    constexpr int kDepth = 20000;
+    std::vector<CsfBone> bones;
+    bones.reserve(kDepth);
+    for (int i = 0; i < kDepth; ++i) {
+        CsfBone bone{"b" + std::to_string(i), {1, 0, 0}, {0, 0, 0, 1}};
+        if (i > 0) bone.parent = "b" + std::to_string(i - 1);
+        if (i + 1 < kDepth) bone.children = {"b" + std::to_string(i + 1)};
+        bones.push_back(bone);
+    }
+    AnimWorld world;
+    HalixCoreSkeleton core;
+    ASSERT_TRUE(LoadSkeleton(core, world, "chain.gsf", fixtures::WriteCsf(900, bones)));
+    ASSERT_EQ(core.GetBones().size(), static_cast<size_t>(kDepth));
+    EXPECT_FLOAT_EQ(core.GetBones().back()->m_AbsoluteTranslation.x, static_cast<float>(kDepth));
+
+    HalixSkeleton instance;
+    ASSERT_TRUE(instance.create(&core));
+    instance.clearState();
+    instance.calculateState();
+    EXPECT_FLOAT_EQ(instance.getBone(kDepth - 1)->m_AbsoluteTranslation.x, static_cast<float>(kDepth));
+    EXPECT_FLOAT_EQ(instance.getBone(kDepth / 2)->m_AbsoluteTranslation.x, static_cast<float>(kDepth / 2 + 1));
+    instance.clear();
 }
 
 TEST(CoreSkeletonTest, KindsAndLowerBodyTables) {

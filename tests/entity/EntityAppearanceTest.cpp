@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CGroundItemBufferManager.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
@@ -248,6 +250,58 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     Deliver(0x1209, fixtures::PlayerBody(me));
     EXPECT_EQ(reports.Count("garbage entity recv"), 1u);
     EXPECT_EQ(graph.GetManagerCount(SceneGraphClass::kPlayerManager), 2u);
+}
+
+// A position or direction that is no number never reaches the scene's sphere trees: the message is dropped.
+TEST_F(EntityAppearanceWorld, PositionsThatAreNoNumberAreDropped) {
+    CGroundItemBufferManager buffer;
+    AddLocalPlayer();
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
+    NetEntityClass2* wolf = Find(kWolf, 12);
+    ASSERT_NE(wolf, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    uint32_t id = 20;
+    for (float bad : {nan, inf, -inf}) {
+        for (int field = 0; field < 4; ++field) {
+            EntityHeaderFields h = AppearAt(kGuard, id, 100);
+            if (field < 3)
+                h.pos[field] = bad;
+            else
+                h.dir[1] = bad;
+            Deliver(0x1202, fixtures::NpcBody(h));
+            h.type = kWolf;
+            Deliver(0x1203, fixtures::MonsterSkillsBody(h, 1, 2, 0, 0, {}, {}));
+            h.type = kProp;
+            Deliver(0x1208, fixtures::EnvironmentBody(h, 0));
+            h.type = kStatue;
+            Deliver(0x120C, fixtures::StatueBody(h, 900, 2, 4097));
+            h.type = kWolf;
+            Deliver(0x120D, fixtures::MonsterBody(h, 1, 2, 3));
+            fixtures::PlayerFields stranger = AppearingStranger(id);
+            stranger.header.pos[field % 3] = bad;
+            Deliver(0x1209, fixtures::PlayerBody(stranger));
+            fixtures::TrapFields trap{.type = kTrap, .id = id, .hp = 5, .maxHp = 6};
+            trap.pos[field % 3] = bad;
+            Deliver(0x120B, fixtures::TrapBody(trap));
+            fixtures::GroundItemFields item{.type = 0xB0001, .id = id};
+            (field < 3 ? item.pos[field] : item.further[1]) = bad;
+            Deliver(0x1201, fixtures::GroundItemBody(item));
+            for (uint32_t type : {kGuard, kWolf, kProp, kStatue, kHero, kTrap, 0xB0001u})
+                EXPECT_EQ(graph.FindEntity(HalixID2(type, id)), nullptr) << std::hex << type << " " << bad;
+            ++id;
+        }
+        Deliver(0x1206, fixtures::PlacedAgainBody(1, kWolf, 12, 33, 4, bad, 9.0f, 40.0f));
+        Deliver(0x1206, fixtures::PlacedAgainBody(1, kWolf, 12, 33, 4, 250.0f, 9.0f, bad));
+        EXPECT_FLOAT_EQ(wolf->GetScenePosition().x, 100.0f);
+        EXPECT_EQ(wolf->GetHP(), 70) << "the whole message is dropped";
+    }
+    EXPECT_EQ(buffer.GetItemCount(), 0u);
+    EXPECT_EQ(buffer.GetDropperCount(), 0u);
+    // The same messages with numbers still appear.
+    Deliver(0x1202, fixtures::NpcBody(AppearAt(kGuard, 99, 100)));
+    EXPECT_NE(Find(kGuard, 99), nullptr);
+    Deliver(0x1201, fixtures::GroundItemBody({.type = 0xB0001, .id = 99}));
+    EXPECT_EQ(buffer.GetItemCount() + (graph.FindEntity(HalixID2(0xB0001, 99)) != nullptr), 1u);
 }
 
 TEST_F(EntityAppearanceWorld, PlacedAgainMovesAnotherEntityAndSetsItsLifeAndMana) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "core/ClientLog.h"
+#include "core/FloatToInt.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/EntityTemplateDb.h"
 #include "fixtures/NpcFileWriter.h"
@@ -135,6 +137,12 @@ TEST_F(PlacementFiles, WorldPositionAndSerialFromTileAndPage) {
     EXPECT_EQ(got[0].m_ID.m_ID, 4u + (3 * 100 + 2) * 65536u);
     // Page (3, 1) with local id 7.
     EXPECT_EQ(MakePlacementSerial(7, 3 * kPlacementTestTile + 10, kPlacementTestTile + 10), 6750215u);
+    // Far and non-finite positions: pages past every map, beyond the right (or left) edge.
+    const uint32_t farPage = kCellLimit / 512;
+    EXPECT_EQ(MakePlacementSerial(7, 1e30f, 0), 7u + farPage * 65536u);
+    EXPECT_EQ(MakePlacementSerial(7, 0, std::numeric_limits<float>::infinity()), 7u + farPage * 100 * 65536u);
+    EXPECT_EQ(MakePlacementSerial(7, std::numeric_limits<float>::quiet_NaN(), 0), 7u - farPage * 65536u);
+    EXPECT_EQ(MakePlacementSerial(7, -3e12f, 0), 7u - farPage * 65536u);
 }
 
 TEST_F(PlacementFiles, NpcManagerKeepsNpcsWithScriptOrDefaultName) {

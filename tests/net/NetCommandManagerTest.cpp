@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,20 @@ TEST_F(NetCommandManagerTest, AttackResultEdgesOfTheBody) {
     link.local = HalixID2();
     QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kBear, 0x101, 1, 5)})));
     EXPECT_EQ(manager.CountCommands(kWolf), 1);
+}
+
+TEST_F(NetCommandManagerTest, BaseAndExtraDamageSaturateInsteadOfWrapping) {
+    QueueAttackResult(fixtures::AttackResultBody(
+        Attack(kWolf, 0x0401,
+               {Hit(kBear, 0x101, INT32_MAX, 80, 9), Hit(kBear, 0x101, 9, 80, INT32_MAX),
+                Hit(kBear, 0x101, INT32_MAX, 80, INT32_MAX), Hit(kBear, 0x101, INT32_MIN, 80, INT32_MAX)})));
+    NetCommandRecord* c = manager.GetFrontCommand(kWolf);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->m_TargetCount, 4);
+    EXPECT_EQ(c->m_Targets[0].m_TotalDamage, INT32_MAX);
+    EXPECT_EQ(c->m_Targets[1].m_TotalDamage, INT32_MAX);
+    EXPECT_EQ(c->m_Targets[2].m_TotalDamage, INT32_MAX);
+    EXPECT_EQ(c->m_Targets[3].m_TotalDamage, -1);
 }
 
 TEST_F(NetCommandManagerTest, LocalAttackerSpendsAidItemsAndReselectsItsMarkOnAMiss) {

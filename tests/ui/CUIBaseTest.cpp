@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "render/HalixTexture.h"
@@ -282,6 +283,31 @@ TEST_F(DrawUITextureTest, FlagsCentreOnThePoint) {
     EXPECT_EQ(sprite.source.left, 4);
     EXPECT_EQ(sprite.source.right, 20);
     EXPECT_EQ(sprite.source.bottom, 10);
+}
+
+// Positions, sizes and source offsets from a layout file can be any int.
+TEST_F(DrawUITextureTest, RectanglesAtTheEndsOfTheIntRangeDrawOnlyWhatIsOnScreen) {
+    m_Batcher.SetScreenSize(100, 100);
+    DrawUITexture(INT32_MIN, INT32_MIN, -1, -1, &m_Texture, 0, 0, 0.0f, 3, nullptr);
+    DrawUITexture(INT32_MIN + 5, 0, INT32_MAX, 10, &m_Texture, 0, 0, 0.0f, 0, nullptr);
+    DrawUITexture(0, 0, INT32_MAX, INT32_MAX, &m_Texture, INT32_MIN, INT32_MIN, 0.0f, 0, nullptr);
+    DrawUITexture(INT32_MAX, INT32_MAX, -1, -1, &m_Texture, 0, 0, 0.0f, 0, nullptr);
+    EXPECT_TRUE(m_Batcher.sprites.empty());
+
+    DrawUITexture(-20, 0, INT32_MAX, INT32_MAX, &m_Texture, 0, 0, 0.0f, 0, nullptr);
+    const auto& sprite = Only();
+    EXPECT_EQ(sprite.x, 0);
+    EXPECT_EQ(sprite.source.left, 20);
+    EXPECT_EQ(sprite.source.right, 64);
+    EXPECT_EQ(sprite.source.bottom, 32);
+}
+
+TEST_F(CUIBaseTest, HitTestsAtTheEndsOfTheIntRange) {
+    EXPECT_TRUE(IsPointInRect(INT32_MAX - 1, 5, INT32_MAX - 10, 0, 100, 10));
+    EXPECT_FALSE(IsPointInRect(5, 5, INT32_MAX - 10, 0, 100, 10));
+    EXPECT_FALSE(IsPointInRect(0, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+    EXPECT_TRUE(IsPointInRect(-2, -2, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+    EXPECT_TRUE(IsPointInRect(0, INT32_MAX - 1, 0, 1, 10, INT32_MAX));
 }
 
 TEST_F(CUIBaseTest, TextureByIdDrawsMappedTexturesOnly) {

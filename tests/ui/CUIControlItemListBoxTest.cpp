@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,25 @@ protected:
 
     uitest::UiEnv env;
 };
+
+// A layout's box of huge height with rows one pixel apart: no more click cells than rows the screen
+// can show, and the rows still answer clicks.
+TEST_F(ItemListBoxTest, AHugeBoxMakesNoMoreCellsThanTheScreenShows) {
+    uitest::UiEnv env;
+    auto list = MakeList(20 + 5 * 20);
+    for (CUIControlBase* c : list->GetChild(3)->m_Children) c->m_Height = 0;
+    list->m_RowGap = 1;
+    for (int height : {INT32_MAX, INT32_MAX - 3, 1 << 30}) {
+        list->SetRect(0, 0, 172, height);
+        EXPECT_GT(list->GetVisibleRowCount(), 1000000) << height;
+        EXPECT_GT(list->GetCellCount(), 0) << height;
+        EXPECT_LE(list->GetCellCount(), 2 * 1080) << height;
+    }
+    list->AddRow("first");
+    list->AddRow("second");
+    ASSERT_NE(list->GetCell(1), nullptr);
+    EXPECT_EQ(list->GetCell(1)->m_Y, list->GetCell(0)->m_Y + 1);
+}
 
 TEST_F(ItemListBoxTest, HeaderPressesSortAndFlipTheSharedDirection) {
     auto list = MakeList(20 + 5 * 20);

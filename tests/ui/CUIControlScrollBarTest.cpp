@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
 #include "ui/CUIControlScrollBar.h"
@@ -64,6 +66,22 @@ TEST_F(ScrollBarTest, ThumbPlacement) {
     vertical->SetRange(0, 7, 1, 2);  // maximum position 6, thumb 100 / 7 = 14
     EXPECT_EQ(vertical->m_pThumb->m_Height, 14);
     EXPECT_EQ(vertical->m_pThumb->m_Y, 40 + 10 + static_cast<int>(86.0f / 6 * 2));
+}
+
+// A negative minimum lets the position fall below 0 while the maximum position is 0 (or above it).
+TEST_F(ScrollBarTest, PositionsBelowZeroPutTheThumbAtTheStart) {
+    const struct {
+        int minimum, maximum, page, position;
+    } cases[] = {{-5, 3, 3, -2}, {-5, 3, 4, -3}, {-10, 20, 5, -5}, {INT32_MIN, 1, 2, INT32_MIN + 1}};
+    for (bool horizontal : {true, false}) {
+        auto bar = MakeBar(horizontal, 120);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << horizontal << " " << c.minimum << " " << c.position);
+            bar->SetRange(c.minimum, c.maximum, c.page, c.position);
+            EXPECT_EQ(bar->m_Position, c.position);
+            EXPECT_EQ(horizontal ? bar->m_pThumb->m_X : bar->m_pThumb->m_Y, (horizontal ? 50 : 40) + 10);
+        }
+    }
 }
 
 TEST_F(ScrollBarTest, ABarTooShortForItsThumbDisablesItself) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -87,6 +88,18 @@ TEST_F(TextBoxTest, TextIndexOverlayOnlyForTextsFromTheTable) {
     b.Draw();
     EXPECT_EQ(env.batcher.texts.size(), 1u);
     CVariableManagerClass::SetInstance(nullptr);
+}
+
+TEST_F(TextBoxTest, ARectangleBeyondTheIntRangeIsDrawnClamped) {
+    box.SetText("far");
+    box.SetRect(INT32_MAX - 5, INT32_MAX - 5, 100, 100);
+    box.Draw();
+    box.DrawAt(INT32_MIN + 5, 0, -100, 16);
+    ASSERT_EQ(env.batcher.texts.size(), 2u);
+    EXPECT_EQ(env.batcher.texts[0].rect.left, INT32_MAX - 5);
+    EXPECT_EQ(env.batcher.texts[0].rect.right, INT32_MAX);
+    EXPECT_EQ(env.batcher.texts[0].rect.bottom, INT32_MAX);
+    EXPECT_EQ(env.batcher.texts[1].rect.right, INT32_MIN);
 }
 
 TEST_F(TextBoxTest, CopyKeepsTheLookButNotTheFit) {

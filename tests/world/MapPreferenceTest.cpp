@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "fixtures/PrfWriter.h"
@@ -137,6 +139,20 @@ TEST_F(MapPreferenceFixture, FilesBelowVersionOneTruncateColoursAndSpreadTheFloa
         EXPECT_EQ(p.m_Floats[0], 2.5f) << tagged;
         EXPECT_EQ(p.m_Floats[18], 20.5f) << tagged;
     }
+}
+
+TEST_F(MapPreferenceFixture, ColoursBeyondAnIntSaturateAndNaNReadsZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float sun[3] = {0, 0, 0};
+    const float colours[9] = {nan, 3e9f, -3e9f, inf, -inf, 2147483520.0f, -2147483648.0f, 1e30f, 7.9f};
+    float floats[21] = {};
+    CMapPreference p;
+    ASSERT_TRUE(p.Load(Write(testsupport::BuildOldPrf(sun, colours, floats, true))));
+    const int32_t want[9] = {0, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 2147483520, INT32_MIN, INT32_MAX, 7};
+    const int32_t got[9] = {p.m_SunColour[0],     p.m_SunColour[1],     p.m_SunColour[2],
+                            p.m_AmbientColour[0], p.m_AmbientColour[1], p.m_AmbientColour[2],
+                            p.m_ThirdColour[0],   p.m_ThirdColour[1],   p.m_ThirdColour[2]};
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], want[i]) << i;
 }
 
 TEST_F(MapPreferenceFixture, MissingEmptyAndShortFilesKeepWhatTheRecordHas) {

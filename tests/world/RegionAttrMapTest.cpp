@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fixtures/RegionFileWriter.h"
 #include "support/TempDir.h"
 #include "world/CRegionAttrMap.h"
@@ -73,6 +75,20 @@ TEST_F(RegionFixture, MissingTilesBadHeadersAndNegativePositions) {
     // The world map's flipped z: z = 0 asks for row 512, which is outside.
     EXPECT_EQ(map->GetAreaCodeInTile(4, 0, 0), 0u);
     EXPECT_EQ(map->GetAreaCodeInTile(4, 0, 500), 12u);
+}
+
+TEST_F(RegionFixture, FarAndNonFinitePositionsAreOutsideEveryTile) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float x : {nan, inf, -inf, 1e30f, -1e30f, 3e12f, -3e12f})
+        for (float z : {x, 1000.0f}) {
+            SCOPED_TRACE(testing::Message() << x << "," << z);
+            int tile = 0, cx = 0, cz = 0;
+            EXPECT_FALSE(CRegionAttrMap::WorldToTileCell(x, z, &tile, &cx, &cz));
+            EXPECT_FALSE(CRegionAttrMap::WorldToTileCellFlipped(x, z, &tile, &cx, &cz));
+            EXPECT_EQ(map->GetAreaCodeAt(x, z), 0);
+            EXPECT_EQ(map->GetRegionAt(x, z), nullptr);
+            EXPECT_EQ(map->GetServerCellAt(x, z, nullptr), 0);
+        }
 }
 
 TEST_F(RegionFixture, ZoneTests) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "support/ManualClock.h"
 #include "support/SyntheticTerrain.h"
@@ -114,6 +115,33 @@ TEST_F(TerrainFixture, PageRangeAndBlockRange) {
     EXPECT_FALSE(terrain.IsPageInRange(-70.0f, 0, 70.0f, 64.0f, 0));
     EXPECT_FALSE(terrain.IsPageInRange(64.0f * 9, 0, 0, 64.0f, 1));
     EXPECT_TRUE(terrain.IsPageInRange(64.0f * 8, 0, 0, 64.0f, 1));
+}
+
+// Positions from messages and files: far and non-finite ones find no page, whatever the cast would make of them.
+TEST_F(TerrainFixture, FarAndNonFinitePositionsFindNoPage) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float far[] = {nan, inf, -inf, 1e30f, -1e30f, 3e10f, -3e10f};
+    for (float x : far)
+        for (float z : {x, 100.0f}) {
+            SCOPED_TRACE(testing::Message() << x << "," << z);
+            int px = 0, pz = 0;
+            terrain.WorldToPage(x, z, &px, &pz);
+            EXPECT_EQ(terrain.FindPage(px, pz), nullptr);
+            float h = 5;
+            EXPECT_FALSE(terrain.GetHeight(x, z, &h));
+            D3DXVECTOR3 n;
+            EXPECT_FALSE(terrain.GetNormal(x, z, &n));
+            int a, b, c, d;
+            terrain.ComputePageRange(&a, &b, &c, &d, D3DXVECTOR3(x, 0, z));
+            EXPECT_TRUE(a > b || c > d) << "no page is in range";
+            terrain.IsPageInRange(x, 0, z, 64.0f, 3);
+        }
+    // An index outside the row must not alias another page's key (px + pz * 16).
+    ASSERT_NE(terrain.FindPage(3, 3), nullptr);
+    EXPECT_EQ(terrain.FindPage(3 - 16, 4), nullptr);
+    ASSERT_EQ(terrain.GetPage(0, 1), bumpy);
+    EXPECT_EQ(terrain.GetPage(16, 0), nullptr);
+    EXPECT_EQ(terrain.PeekPage(16, 0), nullptr);
 }
 
 TEST_F(TerrainFixture, UnlinkedPagesAreFreedLinkedOnesWaitForTheMainThread) {

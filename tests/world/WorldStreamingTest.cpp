@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -239,6 +241,41 @@ TEST_F(WorldStreamingFixture, PlacementRecordsAreFilteredPlacedAndScaledByKind) 
         EXPECT_EQ(LiveBySerial(6)->Scale(), D3DXVECTOR3(2.0f, 2.0f, 2.0f));
         Stop();
         EXPECT_TRUE(live.empty());
+    }
+}
+
+TEST_F(WorldStreamingFixture, FarAndNonFinitePlacementsAreSkipped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    std::vector<PlacementFields> records = {At(7, 1, 0, 0)};
+    uint32_t serial = 2;
+    for (float v : {nan, inf, -inf, 1e30f, -1e30f, 3e12f})
+        for (int axis : {0, 2}) {
+            PlacementFields r = At(7, serial++, 1, 1);
+            r.position[axis] = v;
+            r.position[2 - axis] = v;
+            records.push_back(r);
+            r = At(7, serial++, 1, 1);
+            r.position[axis] = v;
+            records.push_back(r);
+        }
+    WritePage(0, 0, testsupport::BuildPlacementFile(records, true));
+    Start();
+    world->LoadAreaAt(16.0f, 0.0f, 16.0f, 0);
+    EXPECT_EQ(LiveSerials(), (std::set<uint32_t>{1}));
+}
+
+TEST_F(WorldStreamingFixture, ANonFiniteViewRangeInThePreferenceLoadsNothingAroundTheViewer) {
+    for (float detail : {std::numeric_limits<float>::quiet_NaN(), -1e30f}) {
+        testsupport::PrfFields prf;
+        prf.terrainScale = 1.0f;
+        prf.terrainDetail = detail;
+        dir.Write("world/pref/base.prf", testsupport::BuildPrf(prf, 1.3f));
+        WritePage(0, 0, testsupport::BuildPlacementFile({At(7, 1, 0, 0)}, true));
+        Start();
+        EXPECT_LT(Terrain()->GetViewRange(), 0) << detail;
+        world->LoadAreaAt(16.0f, 0.0f, 16.0f, 0);
+        EXPECT_TRUE(pages.empty()) << detail;
+        Stop();
     }
 }
 
