@@ -3,6 +3,7 @@
 // same entries from memory, and pack reads are printed against it too.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -32,6 +33,15 @@ struct Corpus {
 Corpus* g_Corpus = nullptr;
 // Every timed pass counts, the first ones too: a pack is mapped once per run and each file is read cold.
 double g_PackSeconds = 0, g_UnmappedSeconds = 0, g_LooseSeconds = 0, g_MemorySeconds = 0;
+// The same passes in CPU time of the reading thread (the kernel's copying included): the machine's other
+// load does not count there.
+double g_PackCpu = 0, g_MemoryCpu = 0;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 uint64_t g_PackBytes = 0, g_UnmappedBytes = 0, g_LooseBytes = 0, g_MemoryBytes = 0;
 
 bool Generate(Corpus& c) {
@@ -89,6 +99,7 @@ void ReadPack(benchmark::State& state, bool mapped) {
     std::vector<char> buf(1 << 20);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         uint64_t bytes = 0;
         for (const std::string& path : g_Corpus->packPaths) {
             GemFile* f = fs.Open(path);
@@ -103,6 +114,7 @@ void ReadPack(benchmark::State& state, bool mapped) {
             fs.Close(f);
         }
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (mapped) g_PackCpu += ThreadCpuSeconds() - c0;
         (mapped ? g_PackSeconds : g_UnmappedSeconds) += s;
         (mapped ? g_PackBytes : g_UnmappedBytes) += bytes;
     }
@@ -163,6 +175,7 @@ void BM_MemoryCopy(benchmark::State& state) {
     std::vector<char> buf(1 << 20);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         uint64_t bytes = 0;
         for (const auto& [offset, n] : g_Corpus->entries) {
             std::memcpy(buf.data(), pack.data() + offset, n);
@@ -171,6 +184,7 @@ void BM_MemoryCopy(benchmark::State& state) {
             bytes += n;
         }
         g_MemorySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_MemoryCpu += ThreadCpuSeconds() - c0;
         g_MemoryBytes += bytes;
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_Corpus->totalBytes));
@@ -208,7 +222,11 @@ int main(int argc, char** argv) {
     double memory = mbps(g_MemoryBytes, g_MemorySeconds);
     printf("loose files throughput: %.1f MB/s\npack/loose ratio: %.2f (file reads: %.2f)\n", loose,
            pack / loose, unmapped / loose);
-    printf("memory copy throughput: %.1f MB/s\npack (mapped) reads take %.2f times the memory copy\n", memory,
+    printf("memory copy throughput: %.1f MB/s\npack (mapped) reads take %.2f times the memory copy", memory,
            memory / pack);
+    if (g_MemoryCpu > 0 && g_MemoryBytes > 0 && g_PackBytes > 0)
+        printf(" (in CPU time: %.2f)", (g_PackCpu / static_cast<double>(g_PackBytes)) /
+                                           (g_MemoryCpu / static_cast<double>(g_MemoryBytes)));
+    printf("\n");
     return 0;
 }
