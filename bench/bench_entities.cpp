@@ -2,9 +2,11 @@
 // gets a movement message and a few get attack results, framed on a connection and dispatched through
 // the real packet manager and catalogue into the scene's entity link, the command manager and the
 // states; the frame then delivers due entity messages and updates the scene graph (entity updates
-// and movement over a flat page with physics). The 3D system runs on the null device and the model
-// layer is the test one that draws nothing. The frame's time includes framing the bytes (the receive
-// thread's work in the client). Prints the mean CPU time of a frame against the 30 ms budget.
+// and movement with physics). The 3D system runs on the null device and the model layer is the test one
+// that draws nothing. The frame's time includes framing the bytes (the receive thread's work in the
+// client). Two runs: on a flat page of 100-unit cells, and on the sample's own hills (4-unit cells, the
+// ground a player walks on), where every step crosses many triangles. Prints the mean CPU time of a
+// frame against the 30 ms budget for each.
 #include <time.h>
 
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
 #include "entity/EntityAppearance.h"
+#include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
@@ -29,13 +32,17 @@
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
-#include "net/EntityDispatch.h"
+#include "entity/EntityDispatch.h"
 #include "render/RenderTestSupport.h"
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
+#include "support/SampleMap.h"
+#include "support/SyntheticTerrain.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainPage.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -48,10 +55,14 @@ constexpr double kBenchFrameBudget = 0.030;
 constexpr uint32_t kBenchMonster = 0x40001;
 constexpr uint32_t kBenchPlayer = 0x30104;
 constexpr uint32_t kBenchLocalPlayer = 0x30100;
+// Where the entities walk: their grid and circles, and how far a monster must have got.
+struct BenchLayout {
+    float origin, spacing, circle, walked;
+};
 // Well inside the flat page (0 .. 51200), away from its edges.
-constexpr float kBenchOrigin = 2000.0f;
-constexpr float kBenchSpacing = 1500.0f;
-constexpr float kBenchCircle = 600.0f;
+constexpr BenchLayout kFlatLayout{2000.0f, 1500.0f, 600.0f, 100.0f};
+// Inside the sample's square of pages (6144 .. 10240 on both axes).
+constexpr BenchLayout kSampleLayout{6400.0f, 110.0f, 45.0f, 40.0f};
 // The receive ring holds 32 KB: the frame's bytes are framed and dispatched in slices.
 constexpr size_t kBenchSlice = 16 * 1024;
 
@@ -66,16 +77,43 @@ struct BenchEntity {
     float homeX = 0, homeZ = 0, phase = 0;
 };
 
+// The sample's hills under the entities: its four pages of 4-unit cells, with physics and the shared
+// movement query, as FlatGround has them for its flat page.
+struct SampleHills {
+    SampleHills() {
+        using testsupport::SampleMap;
+        terrain.SetCellSize(SampleMap::kCellSize);
+        terrain.SetViewRange(16);
+        terrain.SetPageCounts(16, 16);
+        for (int pz = SampleMap::kFirstPage; pz < SampleMap::kFirstPage + SampleMap::kPagesPerSide; ++pz)
+            for (int px = SampleMap::kFirstPage; px < SampleMap::kFirstPage + SampleMap::kPagesPerSide; ++px)
+                terrain.SetPageInSlot(px + pz * 16,
+                                      new TerrainPage(px, pz, SampleMap::kCellSize,
+                                                      testsupport::SyntheticPageHeights([px, pz](int i, int j) {
+                                                          return static_cast<float>(testsupport::SampleHillHeight(
+                                                              px * 512 + i, pz * 512 + j));
+                                                      })));
+    }
+
+    TerrainSystemClass terrain{10};
+    PhysicsClass physics;
+    PlayerPredictionClass prediction;
+};
+
+float BenchGroundHeight(bool hills, float x, float z) {
+    return hills ? testsupport::SampleGroundHeight(x, z) : testsupport::FlatGround::kGround;
+}
+
 // Where the server has the entity at time t, walking a circle around its home (under half of it in the run).
-void BenchCirclePoint(const BenchEntity& e, double t, float* out) {
+void BenchCirclePoint(const BenchLayout& layout, bool hills, const BenchEntity& e, double t, float* out) {
     const float a = e.phase + static_cast<float>(t) * 0.4f;
-    out[0] = e.homeX + std::cos(a) * kBenchCircle;
-    out[1] = testsupport::FlatGround::kGround;
-    out[2] = e.homeZ + std::sin(a) * kBenchCircle;
+    out[0] = e.homeX + std::cos(a) * layout.circle;
+    out[2] = e.homeZ + std::sin(a) * layout.circle;
+    out[1] = BenchGroundHeight(hills, out[0], out[2]);
 }
 
 struct BenchEntityWorld {
-    BenchEntityWorld() {
+    explicit BenchEntityWorld(bool onHills) : hills(onHills), layout(onHills ? kSampleLayout : kFlatLayout) {
         ResetPerformanceTime();
         system.GetElapsedTime();
         system.SetStep(kBenchFrameStep);
@@ -98,13 +136,12 @@ struct BenchEntityWorld {
         cache.SuspendLoading(true, false);
         SceneGraphClass::SetInstance(&graph);
         InstallSceneGraphEntityHooks(factory, graph);
-        InstallEntityAppearanceHooks();
         link.m_GameFrameCurrent = [] { return true; };
         link.Install();
+        RegisterEntityAppearanceMessages();
     }
     ~BenchEntityWorld() {
         graph.ClearAll();
-        RemoveEntityAppearanceHooks();
         SceneGraphClass::Hooks() = SceneGraphHooks{};
         graph.SetEntityReleaser(nullptr);
         SceneGraphClass::SetInstance(nullptr);
@@ -137,8 +174,8 @@ struct BenchEntityWorld {
         EntityCreateInfo me;
         me.m_ID = HalixID2(kBenchLocalPlayer, 1);
         me.m_Name = "me";
-        me.m_Position =
-            D3DXVECTOR3(kBenchOrigin - 500.0f, testsupport::FlatGround::kGround, kBenchOrigin - 500.0f);
+        const float at = layout.origin - layout.spacing * 0.5f;
+        me.m_Position = D3DXVECTOR3(at, BenchGroundHeight(hills, at, at), at);
         graph.AddLocalPlayer(me);
         graph.SetLocalPlayerKey(me.m_ID);
     }
@@ -149,12 +186,12 @@ struct BenchEntityWorld {
             BenchEntity e;
             const bool player = i % (kBenchEntities / kBenchPlayers) == 0;
             e.key = HalixID2(player ? kBenchPlayer : kBenchMonster, static_cast<uint32_t>(100 + i));
-            e.homeX = kBenchOrigin + static_cast<float>(i % 32) * kBenchSpacing;
-            e.homeZ = kBenchOrigin + static_cast<float>(i / 32) * kBenchSpacing;
+            e.homeX = layout.origin + static_cast<float>(i % 32) * layout.spacing;
+            e.homeZ = layout.origin + static_cast<float>(i / 32) * layout.spacing;
             e.phase = static_cast<float>(i) * 0.37f;
             entities.push_back(e);
             float at[3];
-            BenchCirclePoint(e, 0.0, at);
+            BenchCirclePoint(layout, hills, e, 0.0, at);
             fixtures::EntityHeaderFields h;
             h.type = e.key.m_Type;
             h.id = e.key.m_ID;
@@ -182,8 +219,8 @@ struct BenchEntityWorld {
             f.type = e.key.m_Type;
             f.id = e.key.m_ID;
             f.state = 0x60001;
-            BenchCirclePoint(e, now, f.position);
-            BenchCirclePoint(e, now + 1.0, f.target);
+            BenchCirclePoint(layout, hills, e, now, f.position);
+            BenchCirclePoint(layout, hills, e, now + 1.0, f.target);
             out.emplace_back(0x1205, fixtures::MoveBody(f));
         }
         // Entities strike the one after them; the hits leave the target standing.
@@ -214,6 +251,8 @@ struct BenchEntityWorld {
         graph.Update();
     }
 
+    const bool hills;
+    const BenchLayout layout;
     rendertest::Headless3D device;
     testsupport::ManualClock clock;
     HalixSystemClass system;
@@ -225,7 +264,9 @@ struct BenchEntityWorld {
     ActorCacheManager cache{false};
     EntityTemplateDb db{nullptr};
     CD3DTextureDeleter deleter;
-    testsupport::FlatGround ground;
+    std::unique_ptr<testsupport::FlatGround> flat =
+        hills ? nullptr : std::make_unique<testsupport::FlatGround>();
+    std::unique_ptr<SampleHills> sample = hills ? std::make_unique<SampleHills>() : nullptr;
     CEntityFactory factory{0.01f};
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           10000.0f, 108140.0f, 15000.0f, 500.0f};
@@ -236,21 +277,21 @@ struct BenchEntityWorld {
     std::vector<std::string> frameSlices;
 };
 
-}  // namespace
-
-int main() {
-    auto world = std::make_unique<BenchEntityWorld>();
+// One run of the frames; false when the work measured was not the work meant.
+bool RunBench(bool hills) {
+    const char* what = hills ? "on the sample's hills, 4-unit cells" : "on a flat page";
+    auto world = std::make_unique<BenchEntityWorld>(hills);
     if (!world->device.created) {
         std::fprintf(stderr, "bench_entities: the null device was not created\n");
-        return 1;
+        return false;
     }
     world->AddLocalPlayer();
     world->Deliver(BenchEntityWorld::WireSlices(world->AppearanceMessages()));
     int present = 0;
     for (const BenchEntity& e : world->entities) present += world->graph.FindEntity(e.key) != nullptr;
     if (present != kBenchEntities) {
-        std::fprintf(stderr, "bench_entities: %d of %d entities appeared\n", present, kBenchEntities);
-        return 1;
+        std::fprintf(stderr, "bench_entities (%s): %d of %d entities appeared\n", what, present, kBenchEntities);
+        return false;
     }
     std::vector<D3DXVECTOR3> start;
     for (const BenchEntity& e : world->entities)
@@ -265,27 +306,43 @@ int main() {
         cpu += ThreadCpuSeconds() - before;
     }
 
-    // The work measured must be the work meant: everyone still there, and the monsters walked.
-    int monsters = 0, walked = 0;
+    // The work measured must be the work meant: everyone still there, the monsters walked, and on the
+    // hills they stand on the ground.
+    int monsters = 0, walked = 0, grounded = 0;
     for (size_t i = 0; i < world->entities.size(); ++i) {
         SceneGraphEntity* e = world->graph.FindEntity(world->entities[i].key);
         if (!e) {
-            std::fprintf(stderr, "bench_entities: an entity went missing\n");
-            return 1;
+            std::fprintf(stderr, "bench_entities (%s): an entity went missing\n", what);
+            return false;
         }
         if (world->entities[i].key.m_Type != kBenchMonster) continue;
         ++monsters;
-        const D3DXVECTOR3 d = e->GetScenePosition() - start[i];
-        walked += d.x * d.x + d.z * d.z > 100.0f * 100.0f;
+        const D3DXVECTOR3 p = e->GetScenePosition();
+        const D3DXVECTOR3 d = p - start[i];
+        walked += d.x * d.x + d.z * d.z > world->layout.walked * world->layout.walked;
+        grounded += std::fabs(p.y - BenchGroundHeight(hills, p.x, p.z)) < 1.0f;
     }
     if (walked * 10 < monsters * 9) {
-        std::fprintf(stderr, "bench_entities: only %d of %d monsters walked\n", walked, monsters);
-        return 1;
+        std::fprintf(stderr, "bench_entities (%s): only %d of %d monsters walked\n", what, walked, monsters);
+        return false;
+    }
+    if (grounded * 10 < monsters * 9) {
+        std::fprintf(stderr, "bench_entities (%s): only %d of %d monsters are on the ground\n", what, grounded,
+                     monsters);
+        return false;
     }
     const double perFrame = cpu / kBenchFrames;
     std::printf(
-        "entities frame (%d entities, messages, states and movement, null device): %.3f ms CPU, %.3f of "
-        "the 30 ms frame budget\n",
-        kBenchEntities, perFrame * 1e3, perFrame / kBenchFrameBudget);
-    return 0;
+        "entities frame (%d entities, messages, states and movement %s, null device): %.3f ms CPU, %.3f "
+        "of the 30 ms frame budget\n",
+        kBenchEntities, what, perFrame * 1e3, perFrame / kBenchFrameBudget);
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    const bool flat = RunBench(false);
+    const bool hills = RunBench(true);
+    return flat && hills ? 0 : 1;
 }

@@ -1,14 +1,18 @@
 // Reads every entry of a generated pack of 10,000 files (1 KB to 1 MB) through GemFileSystem and
-// the same bytes from loose files, and prints both throughputs and their ratio.
+// the same bytes from loose files, and prints both throughputs and their ratio; the floor is copying the
+// same entries from memory, and pack reads are printed against it too.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GemFileSystem.h"
@@ -22,13 +26,23 @@ struct Corpus {
     std::string root;
     std::vector<std::string> packPaths;
     std::vector<std::string> loosePaths;
+    std::vector<std::pair<size_t, size_t>> entries;  // offset and size of each entry in the pack
     uint64_t totalBytes = 0;
 };
 
 Corpus* g_Corpus = nullptr;
 // Every timed pass counts, the first ones too: a pack is mapped once per run and each file is read cold.
-double g_PackSeconds = 0, g_UnmappedSeconds = 0, g_LooseSeconds = 0;
-uint64_t g_PackBytes = 0, g_UnmappedBytes = 0, g_LooseBytes = 0;
+double g_PackSeconds = 0, g_UnmappedSeconds = 0, g_LooseSeconds = 0, g_MemorySeconds = 0;
+// The same passes in CPU time of the reading thread (the kernel's copying included): the machine's other
+// load does not count there.
+double g_PackCpu = 0, g_MemoryCpu = 0;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+uint64_t g_PackBytes = 0, g_UnmappedBytes = 0, g_LooseBytes = 0, g_MemoryBytes = 0;
 
 bool Generate(Corpus& c) {
     char templ[] = "/tmp/zerav-bench-packs-XXXXXX";
@@ -51,6 +65,7 @@ bool Generate(Corpus& c) {
         char name[64];
         snprintf(name, sizeof name, "d%02d\\f%05d.bin", i % 100, i);
         index.AddEntry(name, static_cast<uint32_t>(offset), static_cast<uint32_t>(size));
+        c.entries.emplace_back(static_cast<size_t>(offset), size);
         fwrite(bytes.data(), 1, size, data);
         offset += size;
         std::string dir = c.root + "/loose/" + std::string(name, 3);
@@ -84,6 +99,7 @@ void ReadPack(benchmark::State& state, bool mapped) {
     std::vector<char> buf(1 << 20);
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         uint64_t bytes = 0;
         for (const std::string& path : g_Corpus->packPaths) {
             GemFile* f = fs.Open(path);
@@ -98,6 +114,7 @@ void ReadPack(benchmark::State& state, bool mapped) {
             fs.Close(f);
         }
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (mapped) g_PackCpu += ThreadCpuSeconds() - c0;
         (mapped ? g_PackSeconds : g_UnmappedSeconds) += s;
         (mapped ? g_PackBytes : g_UnmappedBytes) += bytes;
     }
@@ -136,6 +153,44 @@ void BM_LooseFiles(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_Corpus->totalBytes));
 }
 
+// The physical floor: the pack's bytes already in memory, each entry copied out as a read would.
+void BM_MemoryCopy(benchmark::State& state) {
+    std::vector<char> pack;
+    {
+        FILE* f = fopen((g_Corpus->root + "/bench.pak").c_str(), "rb");
+        if (!f) {
+            state.SkipWithError("pack missing");
+            return;
+        }
+        fseek(f, 0, SEEK_END);
+        pack.resize(static_cast<size_t>(ftell(f)));
+        fseek(f, 0, SEEK_SET);
+        const size_t got = fread(pack.data(), 1, pack.size(), f);
+        fclose(f);
+        if (got != pack.size()) {
+            state.SkipWithError("pack read failed");
+            return;
+        }
+    }
+    std::vector<char> buf(1 << 20);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
+        uint64_t bytes = 0;
+        for (const auto& [offset, n] : g_Corpus->entries) {
+            std::memcpy(buf.data(), pack.data() + offset, n);
+            benchmark::DoNotOptimize(buf[n - 1]);
+            benchmark::ClobberMemory();
+            bytes += n;
+        }
+        g_MemorySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_MemoryCpu += ThreadCpuSeconds() - c0;
+        g_MemoryBytes += bytes;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_Corpus->totalBytes));
+}
+
+BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PackMapped)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PackUnmapped)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -156,7 +211,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (!corpus.root.empty()) std::filesystem::remove_all(corpus.root, ec);
     benchmark::Shutdown();
-    if (!ok || g_PackSeconds <= 0 || g_LooseSeconds <= 0) return 1;
+    if (!ok || g_PackSeconds <= 0 || g_LooseSeconds <= 0 || g_MemorySeconds <= 0) return 1;
     auto mbps = [](uint64_t bytes, double seconds) {
         return static_cast<double>(bytes) / seconds / (1 << 20);
     };
@@ -164,7 +219,14 @@ int main(int argc, char** argv) {
     double unmapped = g_UnmappedSeconds > 0 ? mbps(g_UnmappedBytes, g_UnmappedSeconds) : 0;
     double loose = mbps(g_LooseBytes, g_LooseSeconds);
     printf("pack (mapped) throughput: %.1f MB/s\npack (file reads) throughput: %.1f MB/s\n", pack, unmapped);
+    double memory = mbps(g_MemoryBytes, g_MemorySeconds);
     printf("loose files throughput: %.1f MB/s\npack/loose ratio: %.2f (file reads: %.2f)\n", loose,
            pack / loose, unmapped / loose);
+    printf("memory copy throughput: %.1f MB/s\npack (mapped) reads take %.2f times the memory copy", memory,
+           memory / pack);
+    if (g_MemoryCpu > 0 && g_MemoryBytes > 0 && g_PackBytes > 0)
+        printf(" (in CPU time: %.2f)", (g_PackCpu / static_cast<double>(g_PackBytes)) /
+                                           (g_MemoryCpu / static_cast<double>(g_MemoryBytes)));
+    printf("\n");
     return 0;
 }

@@ -1,11 +1,17 @@
 // One terrain frame on the offscreen GL device: nine pages around the viewer (three texture layers
 // each, from old-style alpha maps), the per-page block streaming update and the layer draw of every
-// page. Prints the frame CPU time against the 30 ms budget.
+// page. Prints the frame CPU time against the 30 ms budget. The floor beside it, in the same run: as many
+// triangles of the same ground, from the same camera, drawn through raw GL by one program (a layer texture
+// times an alpha texture, lit and fogged), a patch of 16 x 16 cells per draw with its textures and values
+// set; the patches nearest the viewer first, again blended when the frame drew more triangles than there
+// are patches in view.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -107,6 +113,9 @@ void UpdateBenchPages(TerrainScene& scene, bool oneAtATime) {
                                        kBenchViewerZ - 5120.0f * static_cast<float>(pz), size, 3, oneAtATime);
 }
 
+// Triangles our frame sends to GL, counted by GL itself.
+GLuint g_FrameTriangles = 0;
+
 void BM_TerrainFrame(benchmark::State& state) {
     TerrainScene& scene = TheTerrainScene();
     if (!scene.ok) {
@@ -114,6 +123,17 @@ void BM_TerrainFrame(benchmark::State& state) {
         return;
     }
     UpdateBenchPages(scene, false);
+    {
+        GLuint query = 0;
+        glGenQueries(1, &query);
+        scene.d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+        scene.terrain->RenderPages(0, 0, 0, 0);
+        glEndQuery(GL_PRIMITIVES_GENERATED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &g_FrameTriangles);
+        glDeleteQueries(1, &query);
+        scene.d3d->FlushGarbage();
+    }
     for (auto _ : state) {
         scene.d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         UpdateBenchPages(scene, true);
@@ -123,25 +143,246 @@ void BM_TerrainFrame(benchmark::State& state) {
     }
 }
 
+const char* kTerrainFloorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj, uView;
+uniform vec4 uFog, uLightDir;
+out vec2 vUv; out vec2 vAlphaUv; out float vLight; out float vFog;
+void main() {
+    vec4 p = vec4(aPosition, 1.0);
+    vUv = aUv;
+    vAlphaUv = aPosition.xz / 5120.0;
+    vLight = max(dot(normalize(aNormal), -uLightDir.xyz), 0.0);
+    float z = (uView * p).z;
+    vFog = clamp((uFog.y - z) / (uFog.y - uFog.x), 0.0, 1.0);
+    vec4 clip = uViewProj * p;
+    clip.z = 2.0 * clip.z - clip.w;
+    gl_Position = clip;
+})";
+
+const char* kTerrainFloorFragment = R"(#version 330 core
+in vec2 vUv; in vec2 vAlphaUv; in float vLight; in float vFog;
+uniform sampler2D uLayer, uAlpha;
+uniform vec4 uLightDiffuse, uAmbient, uFogColour;
+out vec4 oColour;
+void main() {
+    vec3 lit = clamp(uAmbient.rgb + uLightDiffuse.rgb * vLight, 0.0, 1.0);
+    vec4 t = texture(uLayer, vUv);
+    oColour = vec4(mix(uFogColour.rgb, t.rgb * lit, vFog), texture(uAlpha, vAlphaUv).r);
+})";
+
+GLuint TerrainFloorProgram() {
+    auto compile = [](GLenum kind, const char* source) {
+        GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &source, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, kTerrainFloorVertex));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kTerrainFloorFragment));
+    glLinkProgram(program);
+    return program;
+}
+
+struct TerrainFloorVertex {
+    float position[3], normal[3], uv[2];
+};
+
+constexpr int kPatchCells = 16;
+constexpr int kPatchTriangles = kPatchCells * kPatchCells * 2;
+constexpr int kPatchVertices = (kPatchCells + 1) * (kPatchCells + 1);
+
+void BM_RawGLTerrainFloor(benchmark::State& state) {
+    TerrainScene& scene = TheTerrainScene();
+    if (!scene.ok || g_FrameTriangles == 0) {
+        state.SkipWithError("no offscreen GL device here, or no terrain frame to match");
+        return;
+    }
+    // The ground of the nine pages in patches, with the terrain's own heights and normals, nearest the
+    // viewer first among those in front of the camera.
+    const float patchSize = kPatchCells * kBenchCell;
+    const int patchesPerSide = static_cast<int>(3 * 512 / kPatchCells);
+    struct Patch {
+        int x, z;
+        float distance;
+    };
+    std::vector<Patch> patches;
+    for (int pz = 0; pz < patchesPerSide; ++pz)
+        for (int px = 0; px < patchesPerSide; ++px) {
+            const float cx = (static_cast<float>(px) + 0.5f) * patchSize - kBenchViewerX;
+            const float cz = (static_cast<float>(pz) + 0.5f) * patchSize - kBenchViewerZ;
+            if (cz < -patchSize) continue;  // behind the camera, which looks along +z
+            patches.push_back({px, pz, std::sqrt(cx * cx + cz * cz)});
+        }
+    std::sort(patches.begin(), patches.end(),
+              [](const Patch& a, const Patch& b) { return a.distance < b.distance; });
+    const int draws = static_cast<int>((g_FrameTriangles + kPatchTriangles - 1) / kPatchTriangles);
+    if (patches.size() > static_cast<size_t>(draws)) patches.resize(static_cast<size_t>(draws));
+    std::vector<TerrainFloorVertex> vertices;
+    vertices.reserve(patches.size() * kPatchVertices);
+    for (const Patch& p : patches)
+        for (int j = 0; j <= kPatchCells; ++j)
+            for (int i = 0; i <= kPatchCells; ++i) {
+                const float x = static_cast<float>(p.x * kPatchCells + i) * kBenchCell;
+                const float z = static_cast<float>(p.z * kPatchCells + j) * kBenchCell;
+                float h = 0.0f;
+                D3DXVECTOR3 n(0, 1, 0);
+                scene.terrain->GetHeight(x, z, &h);
+                scene.terrain->GetNormal(x, z, &n);
+                vertices.push_back({{x, h, z}, {n.x, n.y, n.z}, {x / 160.0f, z / 160.0f}});
+            }
+    std::vector<uint16_t> indices;
+    for (int j = 0; j < kPatchCells; ++j)
+        for (int i = 0; i < kPatchCells; ++i) {
+            const auto a = static_cast<uint16_t>(j * (kPatchCells + 1) + i);
+            const auto b = static_cast<uint16_t>(a + 1), c = static_cast<uint16_t>(a + kPatchCells + 1),
+                       d = static_cast<uint16_t>(c + 1);
+            indices.insert(indices.end(), {a, c, b, b, c, d});
+        }
+
+    GLuint program = TerrainFloorProgram();
+    GLuint vao = 0, vbo = 0, ibo = 0, fbo = 0, colour = 0, depth = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(TerrainFloorVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainFloorVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(TerrainFloorVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(TerrainFloorVertex), reinterpret_cast<void*>(24));
+    // Three layer textures and two alpha maps, as the pages have.
+    GLuint layers[3] = {}, alphas[2] = {};
+    glGenTextures(3, layers);
+    const uint32_t layerColours[3] = {0xFF806040u, 0xFF40A040u, 0xFF909090u};
+    for (int k = 0; k < 3; ++k) {
+        std::vector<uint32_t> pixels(64 * 64, layerColours[k]);
+        glBindTexture(GL_TEXTURE_2D, layers[k]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    glGenTextures(2, alphas);
+    for (int k = 0; k < 2; ++k) {
+        std::vector<uint8_t> alpha(512 * 512);
+        for (int z = 0; z < 512; ++z)
+            for (int x = 0; x < 512; ++x)
+                alpha[static_cast<size_t>(z * 512 + x)] =
+                    k == 0 ? static_cast<uint8_t>(((x / 40 + z / 40) % 2) * 200)
+                           : static_cast<uint8_t>((x * x + z * z) % 9000 < 3000 ? 255 : 0);
+        glBindTexture(GL_TEXTURE_2D, alphas[k]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 512, 512, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 320, 240);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 320, 240);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glViewport(0, 0, 320, 240);
+    const GLint uViewProj = glGetUniformLocation(program, "uViewProj"),
+                uView = glGetUniformLocation(program, "uView"), uFog = glGetUniformLocation(program, "uFog"),
+                uLightDir = glGetUniformLocation(program, "uLightDir"),
+                uLightDiffuse = glGetUniformLocation(program, "uLightDiffuse"),
+                uAmbient = glGetUniformLocation(program, "uAmbient"),
+                uFogColour = glGetUniformLocation(program, "uFogColour"),
+                uLayer = glGetUniformLocation(program, "uLayer"), uAlpha = glGetUniformLocation(program, "uAlpha");
+    HalixCamera* camera = scene.system->system->GetCamera();
+    const D3DXMATRIX view = camera->GetView();
+    const D3DXMATRIX viewProj = view * camera->GetProjection();
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glUseProgram(program);
+        glBindVertexArray(vao);
+        glUniform1i(uLayer, 0);
+        glUniform1i(uAlpha, 1);
+        for (int n = 0; n < draws; ++n) {
+            const size_t patch = static_cast<size_t>(n) % patches.size();
+            const int pass = n / static_cast<int>(patches.size());
+            if (pass == 1 && patch == 0) {
+                // Later passes lay layers over what is drawn, as the layer passes do.
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glUniformMatrix4fv(uViewProj, 1, GL_FALSE, &viewProj._11);
+            glUniformMatrix4fv(uView, 1, GL_FALSE, &view._11);
+            glUniform4f(uFog, 180.0f, 12000.0f, 0.0f, 0.0f);
+            glUniform4f(uLightDir, 0.3f, -1.0f, 0.2f, 0.0f);
+            glUniform4f(uLightDiffuse, 0.8f, 0.8f, 0.8f, 1.0f);
+            glUniform4f(uAmbient, 0.63f, 0.63f, 0.63f, 0.0f);
+            glUniform4f(uFogColour, 0.7f, 0.75f, 0.78f, 1.0f);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, layers[pass % 3]);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, alphas[pass % 2]);
+            glDrawElementsBaseVertex(GL_TRIANGLES, kPatchTriangles * 3, GL_UNSIGNED_SHORT, nullptr,
+                                     static_cast<GLint>(patch * kPatchVertices));
+        }
+        glFinish();
+    }
+    glDisable(GL_BLEND);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteTextures(3, layers);
+    glDeleteTextures(2, alphas);
+    glDeleteBuffers(1, &ibo);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    state.counters["triangles"] = static_cast<double>(draws) * kPatchTriangles;
+}
+
 BENCHMARK(BM_TerrainFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RawGLTerrainFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 class TerrainFrameReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.iterations != 0 && !r.error_occurred) m_Cpu = r.GetAdjustedCPUTime() / 1000.0;
+        for (const Run& r : runs) {
+            if (r.iterations == 0 || r.error_occurred) continue;
+            const double cpu = r.GetAdjustedCPUTime() / 1000.0;
+            if (r.benchmark_name().find("RawGLTerrainFloor") != std::string::npos)
+                m_Floor = cpu;
+            else if (r.benchmark_name().find("TerrainFrame") != std::string::npos)
+                m_Cpu = cpu;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Print() const {
         if (m_Cpu > 0)
             std::printf(
-                "terrain frame (9 pages, 3 layers, block streaming and layer draw): %.3f ms CPU, %.3f of "
-                "the 30 ms frame budget\n",
-                m_Cpu * 1000.0, m_Cpu / kFrameBudget);
+                "terrain frame (9 pages, 3 layers, block streaming and layer draw, %u triangles): %.3f ms CPU, "
+                "%.3f of the 30 ms frame budget\n",
+                g_FrameTriangles, m_Cpu * 1000.0, m_Cpu / kFrameBudget);
+        if (m_Floor > 0)
+            std::printf("same triangles of the same ground through raw GL (floor): %.3f ms CPU, %.3f of the budget\n",
+                        m_Floor * 1000.0, m_Floor / kFrameBudget);
+        if (m_Cpu > 0 && m_Floor > 0) std::printf("ratio ours / floor: %.2f\n", m_Cpu / m_Floor);
     }
 
 private:
-    double m_Cpu = 0;
+    double m_Cpu = 0, m_Floor = 0;
 };
 
 }  // namespace

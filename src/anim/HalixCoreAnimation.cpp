@@ -136,35 +136,23 @@ HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
         return nullptr;
     }
     std::vector<HalixCoreKeyframe>& keys = track->keyframes();
-    keys.clear();
-    keys.reserve(static_cast<size_t>(count));
     // Eight little-endian floats each (time, translation, rotation), checked above as one run.
-    static_assert(std::endian::native == std::endian::little);
-    const uint8_t* source = r.Current();
-    for (int32_t i = 0; i < count; ++i) {
-        HalixCoreKeyframe& key = keys.emplace_back();
-        float values[8];
-        std::memcpy(values, source, sizeof values);
-        source += kCoreKeyframeBytes;
-        key.m_Time = values[0];
-        key.m_Translation = D3DXVECTOR3(values[1], values[2], values[3]);
-        key.m_Rotation = D3DXQUATERNION(values[4], values[5], values[6], values[7]);
-    }
+    static_assert(std::endian::native == std::endian::little && sizeof(HalixCoreKeyframe) == kCoreKeyframeBytes);
+    keys.resize(static_cast<size_t>(count));
+    std::memcpy(static_cast<void*>(keys.data()), r.Current(), static_cast<size_t>(count) * kCoreKeyframeBytes);
     r.Skip(static_cast<size_t>(count) * kCoreKeyframeBytes);
     track->setKeyframes(std::move(keys));
     return track;
 }
 
 bool HalixCoreAnimation::addCoreTrack(HalixCoreTrack* track) {
-    auto it = m_Tracks.find(track->getBoneName());
-    if (it != m_Tracks.end()) {
+    auto [it, added] = m_Tracks.try_emplace(track->getBoneName(), track);
+    if (!added) {
         HalixException(6, HalixResource::GetName() + " failed to load!", "HalixCoreAnimation::addCoreTrack",
                        kCoreAnimationSource, __LINE__);
         // The later track is used; the earlier one is not leaked.
         delete it->second;
         it->second = track;
-    } else {
-        m_Tracks.emplace(track->getBoneName(), track);
     }
     if (track->getKeyframeCount() > m_MaxKeyframes) m_MaxKeyframes = track->getKeyframeCount();
     return true;

@@ -171,8 +171,12 @@ bool HalixCoreMesh::ReleaseData() {
 
 bool HalixCoreMesh::Load(EngineMemoryFile* file, int /*flag*/) {
     SetSize(0);
-    if (!LoadSubmeshes(file, false)) return false;
-    if (!(m_Skinned ? SetSkinBuffer(1) : SetStaticBuffer(1))) return false;
+    bool built = LoadSubmeshes(file, false) && (m_Skinned ? SetSkinBuffer(1) : SetStaticBuffer(1));
+    // The chunks point into the file's bytes only while it is open.
+    for (HalixCoreSubmesh* submesh : m_Submeshes)
+        for (const auto& level : submesh->m_Chunks)
+            for (HalixMeshChunk* chunk : level) chunk->m_FileVertices = nullptr;
+    if (!built) return false;
     for (HalixCoreSubmesh* submesh : m_Submeshes) submesh->freeLoadData();
     return true;
 }
@@ -385,18 +389,9 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
             return failChunk();
         chunk->m_VertexCount = vertexCount;
         chunk->m_IndexCount = indexCount;
-        // The whole run was checked against the bytes left above.
-        const uint8_t* source = r.Current();
-        if (m_Device.shaderPath) {
-            chunk->m_ShaderVertices.reserve(static_cast<size_t>(vertexCount));
-            for (int32_t i = 0; i < vertexCount; ++i, source += vertexBytes)
-                chunk->m_ShaderVertices.push_back(CopyCoreMeshChunkVertex(source, extraFields));
-        } else {
-            chunk->m_CompactVertices.reserve(static_cast<size_t>(vertexCount));
-            for (int32_t i = 0; i < vertexCount; ++i, source += vertexBytes)
-                chunk->m_CompactVertices.push_back(
-                    CompactCoreMeshVertex(CopyCoreMeshChunkVertex(source, extraFields)));
-        }
+        // The whole run was checked against the bytes left above; the buffer build reads it from the file.
+        chunk->m_FileVertices = r.Current();
+        chunk->m_FileVerticesExtra = extraFields;
         r.Skip(static_cast<size_t>(vertexCount) * vertexBytes);
         submesh->m_Chunks[level].push_back(chunk);
     }
@@ -469,16 +464,24 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
                 i += chunk->m_IndexCount;
                 v += chunk->m_VertexCount;
             }
-        // The chunks' vertices go straight into the buffer, each at its first vertex.
+        // The chunks' vertices go from the file's bytes straight into the buffer, each at its first vertex.
         auto fill = [this, level, shader, vertexSize](void* vertices) {
             auto* out = static_cast<uint8_t*>(vertices);
             for (HalixCoreSubmesh* submesh : m_Submeshes)
                 for (HalixMeshChunk* chunk : submesh->m_Chunks[level]) {
-                    const void* source = shader ? static_cast<const void*>(chunk->m_ShaderVertices.data())
-                                                : chunk->m_CompactVertices.data();
-                    if (chunk->m_VertexCount > 0)
-                        std::memcpy(out + static_cast<size_t>(chunk->m_FirstVertex) * vertexSize, source,
-                                    static_cast<size_t>(chunk->m_VertexCount) * vertexSize);
+                    const uint8_t* source = chunk->m_FileVertices;
+                    if (source == nullptr) continue;
+                    const size_t stride = chunk->m_FileVerticesExtra ? 80 : 68;
+                    uint8_t* to = out + static_cast<size_t>(chunk->m_FirstVertex) * vertexSize;
+                    for (int32_t k = 0; k < chunk->m_VertexCount; ++k, source += stride, to += vertexSize) {
+                        const HalixSkinVertex68 v = CopyCoreMeshChunkVertex(source, chunk->m_FileVerticesExtra);
+                        if (shader) {
+                            std::memcpy(to, &v, sizeof v);
+                        } else {
+                            const HalixSkinVertex52 c = CompactCoreMeshVertex(v);
+                            std::memcpy(to, &c, sizeof c);
+                        }
+                    }
                 }
         };
         HalixVertexBuffer*& vertexBuffer = shader ? m_SkinBuffers68[level] : m_SkinBuffers52[level];

@@ -15,8 +15,7 @@ HalixMeshChunk::HalixMeshChunk(int boneCapacity) : m_BoneCapacity(boneCapacity >
 }
 
 void HalixMeshChunk::freeArrays() {
-    m_ShaderVertices = {};
-    m_CompactVertices = {};
+    m_FileVertices = nullptr;
     m_Indices = {};
 }
 

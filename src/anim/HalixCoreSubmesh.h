@@ -75,8 +75,10 @@ public:
     int32_t m_BoneCount = 0;
     std::vector<std::string> m_BoneNames;  // capacity entries, "NoParent" until read
     std::vector<int32_t> m_BoneIds;        // -1 until bound
-    std::vector<HalixSkinVertex68> m_ShaderVertices;
-    std::vector<HalixSkinVertex52> m_CompactVertices;
+    // While the mesh loads: the chunk's vertices in the file's bytes (checked to lie inside them), which the
+    // buffer build converts straight into the vertex buffer; null once the buffers are built.
+    const uint8_t* m_FileVertices = nullptr;
+    bool m_FileVerticesExtra = false;  // the 80-byte vertices of 1100 files
     std::vector<uint16_t> m_Indices;
     // The mesh's buffer the chunk draws from (not owned; one is set).
     HalixVertexBuffer* m_CompactBuffer = nullptr;

@@ -2,21 +2,21 @@
 // One animated bone of a core animation: its keyframes in time order and their interpolation.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/d3d9/D3DXMath.h"
 
+// Plain values laid out as a keyframe is in the file (time, translation, rotation), so a track's keyframes
+// are copied from it in one run.
 class HalixCoreKeyframe {
 public:
-    HalixCoreKeyframe() = default;
-    virtual ~HalixCoreKeyframe() = default;
-    HalixCoreKeyframe(const HalixCoreKeyframe&) = default;
-    HalixCoreKeyframe& operator=(const HalixCoreKeyframe&) = default;
-
     float m_Time = 0.0f;
     D3DXVECTOR3 m_Translation{0, 0, 0};
     D3DXQUATERNION m_Rotation{0, 0, 0, 0};
 };
+static_assert(sizeof(HalixCoreKeyframe) == 32 && std::is_trivially_copyable_v<HalixCoreKeyframe> &&
+              std::is_standard_layout_v<HalixCoreKeyframe>);
 
 class HalixCoreTrack {
 public:

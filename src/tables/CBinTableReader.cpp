@@ -129,13 +129,17 @@ bool CBinTableReader::ReadRecords(FILE* file, int count) {
 
 bool CBinTableReader::ReadStream(FILE* file, size_t limit) {
     if (!file || std::feof(file)) return false;
-    // Large blocks instead of one read per record; the file is cut into records afterwards. A block
-    // of a regular file is no larger than what is left of it (one record more, to meet its end).
+    // A regular file is read in one go into room for what is left of it (one record more, to meet its
+    // end); anything else in blocks of about a megabyte. The file's size only sizes the room: what counts
+    // is what the reads return.
     size_t perBlock = std::max<size_t>(1, (1u << 20) / m_RecordSize);
     struct stat st {};
     const off_t here = ftello(file);
-    if (here >= 0 && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= here)
-        perBlock = std::min(perBlock, static_cast<size_t>(st.st_size - here) / m_RecordSize + 1);
+    if (here >= 0 && fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= here &&
+        st.st_size - here <= INT32_MAX) {
+        perBlock = std::min(limit, static_cast<size_t>(st.st_size - here) / m_RecordSize + 1);
+        m_Data.reserve(m_Data.size() + perBlock * m_RecordSize);
+    }
     size_t read = 0;
     while (read < limit) {
         const size_t want = std::min(perBlock, limit - read);

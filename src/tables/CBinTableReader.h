@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // One record's bytes; valid while its reader lives and is not loaded again.
@@ -94,9 +95,29 @@ protected:
     bool ReadWholeFile(const std::string& path, size_t limit);
     bool ReadStream(FILE* file, size_t limit);
 
+    // Grows without zero-filling: every byte kept was read from the file first.
+    template <class T>
+    struct UninitAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitAllocator<U>;
+        };
+        UninitAllocator() = default;
+        template <class U>
+        UninitAllocator(const UninitAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+
     size_t m_RecordSize;
     size_t m_Count = 0;
-    std::vector<uint8_t> m_Data;
+    std::vector<uint8_t, UninitAllocator<uint8_t>> m_Data;
 };
 
 // Player.bin: each record is followed by a signed 32-bit count and that many sub-records.

@@ -55,28 +55,80 @@ float WalkerHorizontalLength(const D3DXVECTOR3& a) {
     return std::sqrt(a.x * a.x + a.z * a.z);
 }
 
-// Links every unlinked edge to the reversed unlinked edge of another triangle.
+// An edge without a neighbour, filed by the x of its second vertex: the x the first vertex of an edge
+// running the other way along it has.
+struct WalkerOpenEdge {
+    float key;
+    uint32_t index;
+    int edge;
+};
+
+// Links every unlinked edge to the reversed unlinked edge of another triangle: the first such edge in list
+// order, as a scan of the whole list would find it, but looked up among the open edges sorted by x.
 void WalkerLinkEdges(std::vector<CollisionTriangle*>& list) {
+    std::vector<WalkerOpenEdge> open;
+    for (size_t i = 0; i < list.size(); ++i)
+        for (int e = 0; e < 3; ++e) {
+            if (list[i]->neighbour[e].triangle != nullptr) continue;
+            const float key = list[i]->Vertex((e + 1) % 3).x;
+            // A NaN vertex is near nothing.
+            if (!std::isnan(key)) open.push_back({key, static_cast<uint32_t>(i), e});
+        }
+    if (open.size() < 2) return;
+    std::sort(open.begin(), open.end(),
+              [](const WalkerOpenEdge& a, const WalkerOpenEdge& b) { return a.key < b.key; });
     for (size_t i = 0; i < list.size(); ++i) {
         CollisionTriangle* t = list[i];
         for (int e = 0; e < 3; ++e) {
             if (t->neighbour[e].triangle != nullptr) continue;
             const D3DXVECTOR3& a = t->Vertex(e);
             const D3DXVECTOR3& b = t->Vertex((e + 1) % 3);
-            for (size_t j = 0; j < list.size() && t->neighbour[e].triangle == nullptr; ++j) {
-                if (j == i) continue;
-                CollisionTriangle* u = list[j];
-                for (int f = 0; f < 3; ++f) {
-                    if (u->neighbour[f].triangle != nullptr) continue;
-                    if (WalkerNear(a, u->Vertex((f + 1) % 3)) && WalkerNear(b, u->Vertex(f))) {
-                        t->neighbour[e] = {u, f};
-                        u->neighbour[f] = {t, e};
-                        break;
-                    }
-                }
+            if (std::isnan(a.x)) continue;
+            // Wider than the nearness test, which decides.
+            const float margin = 0.0002f + std::fabs(a.x) * 1e-6f;
+            auto it = std::lower_bound(open.begin(), open.end(), a.x - margin,
+                                       [](const WalkerOpenEdge& o, float x) { return o.key < x; });
+            const WalkerOpenEdge* match = nullptr;
+            for (; it != open.end() && it->key <= a.x + margin; ++it) {
+                if (it->index == i) continue;
+                if (match != nullptr && (it->index > match->index ||
+                                         (it->index == match->index && it->edge > match->edge)))
+                    continue;
+                CollisionTriangle* u = list[it->index];
+                if (u->neighbour[it->edge].triangle != nullptr) continue;
+                if (WalkerNear(a, u->Vertex((it->edge + 1) % 3)) && WalkerNear(b, u->Vertex(it->edge)))
+                    match = &*it;
+            }
+            if (match != nullptr) {
+                CollisionTriangle* u = list[match->index];
+                t->neighbour[e] = {u, match->edge};
+                u->neighbour[match->edge] = {t, e};
             }
         }
     }
+}
+
+// A box around every point a segment test can report: a hit lies no farther from the segment's start than
+// its end (with room for rounding), so a triangle wholly outside the box cannot be hit.
+struct WalkerBox {
+    D3DXVECTOR3 low, high;
+};
+WalkerBox WalkerSegmentBox(const D3DXVECTOR3& start, const D3DXVECTOR3& end) {
+    const D3DXVECTOR3 d = end - start;
+    const float reach = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z);
+    const float size = std::fmax(std::fabs(start.x), std::fmax(std::fabs(start.y), std::fabs(start.z)));
+    const float r = reach + 0.01f + 1e-5f * (size + reach);
+    return {start - D3DXVECTOR3(r, r, r), start + D3DXVECTOR3(r, r, r)};
+}
+bool WalkerMissesBox(const WalkerBox& box, const CollisionTriangle* t) {
+    const D3DXVECTOR3 &p = t->v0, &q = t->v1, &r = t->v2;
+    // Written so that NaN never rejects: the exact test decides then.
+    return (p.x < box.low.x && q.x < box.low.x && r.x < box.low.x) ||
+           (p.x > box.high.x && q.x > box.high.x && r.x > box.high.x) ||
+           (p.y < box.low.y && q.y < box.low.y && r.y < box.low.y) ||
+           (p.y > box.high.y && q.y > box.high.y && r.y > box.high.y) ||
+           (p.z < box.low.z && q.z < box.low.z && r.z < box.low.z) ||
+           (p.z > box.high.z && q.z > box.high.z && r.z > box.high.z);
 }
 
 }  // namespace
@@ -269,7 +321,9 @@ CollisionTriangle* CollisionWalker::FindObstacle(const D3DXVECTOR3& pos, const D
     CollisionTriangle* best = nullptr;
     float bestDistance = 0.0f;
     D3DXVECTOR3 bestPoint;
+    const WalkerBox box = WalkerSegmentBox(pos, target);
     for (CollisionTriangle* t : list) {
+        if (WalkerMissesBox(box, t)) continue;
         if (t == m_pGround || t == m_pWall || InCorner(t) || InSkip(t)) continue;
         if (!(WalkerDot(WalkerNormal(t), dir) < 0.0f)) continue;
         D3DXVECTOR3 h;
@@ -430,8 +484,10 @@ int CollisionWalker::SolveSteps(D3DXVECTOR3& pos, const D3DXVECTOR3& goal, float
     CollisionTriangle* found = nullptr;
     D3DXVECTOR3 foundPoint;
     float best = 1000000.0f;
+    const WalkerBox probe = WalkerSegmentBox(above, below);
     for (CollisionTriangle* t : list) {
         if (t->kind & CollisionTriangle::kObjectMask) continue;
+        if (WalkerMissesBox(probe, t)) continue;
         D3DXVECTOR3 h;
         float d = 0.0f;
         if (!t->IntersectSegment(above, below, &h, &d)) continue;

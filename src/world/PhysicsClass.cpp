@@ -9,6 +9,7 @@
 #include "world/CollisionWalker.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
@@ -289,13 +290,25 @@ CollisionTriangle* BuildTerrainTriangleGrid(std::vector<CollisionTriangle*>* lis
         return samples[static_cast<size_t>(j - j0) * static_cast<size_t>(columns) +
                        static_cast<size_t>(i - i0)];
     };
+    // The terrain's own height query per sample, with the page looked up once per page instead of once
+    // per sample (pages are only unlinked on this thread, between frames).
+    TerrainPage* page = nullptr;
+    int pageX = 0, pageZ = 0;
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
             float x = static_cast<float>(i) * fc;
             float z = static_cast<float>(j) * fc;
-            float h = 0.0f;
-            if (!terrain->GetHeight(x, z, &h)) return nullptr;
-            sampleAt(i, j) = D3DXVECTOR3(x, h, z);
+            int px = 0, pz = 0;
+            terrain->WorldToPage(x, z, &px, &pz);
+            if (page == nullptr || px != pageX || pz != pageZ) {
+                page = terrain->GetPage(px, pz);
+                pageX = px;
+                pageZ = pz;
+            }
+            if (page == nullptr) return nullptr;
+            float lx = 0.0f, lz = 0.0f;
+            terrain->WorldToPageLocal(x, z, &lx, &lz);
+            sampleAt(i, j) = D3DXVECTOR3(x, page->GetHeight(lx, lz), z);
         }
     }
     CollisionTrianglePool& pool = GetQueryTrianglePool();
@@ -409,7 +422,29 @@ bool PhysicsClass::MoveEntity(PhysicsMoveRequest* request, void* /*unused*/, dou
     std::vector<CollisionTriangle*> working;
     CollectMoverObjectTriangles(*request, &working, minimum, maximum, false);
     const size_t objectTriangles = working.size();
-    CollisionTriangle* start = BuildTerrainTriangleGrid(&working, *request, minimum, maximum);
+    // The ground grid covers what the walk can reach, not the whole box: the walk goes no farther than its
+    // distance, and over bare ground (no object near) it keeps to the line towards the goal. A falling
+    // walker keeps the box.
+    D3DXVECTOR3 groundMinimum = minimum, groundMaximum = maximum;
+    if (!walker->IsFalling()) {
+        const float step = std::fabs(request->speed) * static_cast<float>(dt);
+        const float cell = terrain->GetCellSize();
+        D3DXVECTOR3 end = request->position;
+        float margin = step + cell;
+        if (objectTriangles == 0) {
+            D3DXVECTOR3 flat(request->goal.x - end.x, 0.0f, request->goal.z - end.z);
+            const float length = std::sqrt(flat.x * flat.x + flat.z * flat.z);
+            if (length > step) flat = flat * (step / length);
+            end = end + flat;
+            margin = cell;
+        }
+        const D3DXVECTOR3& p = request->position;
+        groundMinimum = D3DXVECTOR3(std::fmax(minimum.x, std::fmin(p.x, end.x) - margin), minimum.y,
+                                    std::fmax(minimum.z, std::fmin(p.z, end.z) - margin));
+        groundMaximum = D3DXVECTOR3(std::fmin(maximum.x, std::fmax(p.x, end.x) + margin), maximum.y,
+                                    std::fmin(maximum.z, std::fmax(p.z, end.z) + margin));
+    }
+    CollisionTriangle* start = BuildTerrainTriangleGrid(&working, *request, groundMinimum, groundMaximum);
 
     walker->SetSpeed(request->speed);
     D3DXVECTOR3 out = request->position;

@@ -254,7 +254,7 @@ TEST(CoreMeshTest, SkinnedMeshConcatenatesItsChunks) {
             EXPECT_EQ(b->m_StartIndex, shader ? 6 : 3);
             EXPECT_EQ(a->m_IndexBuffer, mesh->GetIndexBuffer(0));
             EXPECT_EQ(shader ? b->m_ShaderBuffer : b->m_CompactBuffer, buffer);
-            EXPECT_TRUE(a->m_ShaderVertices.empty() && a->m_CompactVertices.empty() && a->m_Indices.empty());
+            EXPECT_TRUE(a->m_FileVertices == nullptr && a->m_Indices.empty());
             const std::vector<uint16_t> expected = shader ? std::vector<uint16_t>{0, 1, 2, 1, 2, 3, 6, 5, 4}
                                                           : std::vector<uint16_t>{0, 1, 2, 3, 4, 4};
             EXPECT_EQ(Indices(mesh->GetIndexBuffer(0)), expected);

@@ -36,10 +36,6 @@ bool WriteSampleMapFile(const std::string& path, const std::string& bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
-double SampleHillHeight(double cellX, double cellZ) {
-    return 40.0 + 25.0 * std::sin(cellX / 90.0) * std::cos(cellZ / 120.0);
-}
-
 // Gentle hills over the whole square, continuous across page borders.
 uint16_t SampleMapHeight(int pageX, int pageZ, int x, int z) {
     const double metres = SampleHillHeight(pageX * 512 + x, pageZ * 512 + z);
@@ -97,10 +93,6 @@ std::vector<PlacementFields> SamplePagePlacements(int px, int pz) {
 }
 
 }  // namespace
-
-float SampleGroundHeight(float x, float z) {
-    return static_cast<float>(SampleHillHeight(x / SampleMap::kCellSize, z / SampleMap::kCellSize));
-}
 
 void WriteSampleMap(const std::string& folder) {
     win32::CreateDirectories(folder + "/world/pref");

@@ -20,7 +20,9 @@ struct SampleMap {
     static constexpr uint32_t kWaterArgb = 0xFF2050C0;
 };
 
-// The ground's height at a world point (the hills the pages are written from, between grid points).
+// The hills the pages are written from, by grid point (fractions between them), and at a world point.
+// In SampleGround.cpp, which needs nothing else, so the benchmarks can walk on the same ground.
+double SampleHillHeight(double cellX, double cellZ);
 float SampleGroundHeight(float x, float z);
 
 // Writes folder/world/pref/base.prf and the pages' files under folder/world/<x>-<z>/.

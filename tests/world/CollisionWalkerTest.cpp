@@ -213,6 +213,53 @@ TEST(CollisionWalkerTest, LinksEdgesOnlyWithinTolerance) {
     }
 }
 
+// Every open edge joins the first reversed open edge in list order within the tolerance, as a scan of the
+// whole list finds it; far from the origin (where floats are coarse) and with a face given twice.
+TEST(CollisionWalkerTest, LinksEdgesAsAScanOfTheWholeListWould) {
+    auto build = [](WalkerMesh& mesh) {
+        mesh.Floor(12000, 12400, 9000, 9300, 40, 100, CollisionTriangle::kModel);
+        mesh.Box({12100, 40, 9100}, {12200, 140, 9200}, CollisionTriangle::kStaticBox);
+        mesh.Triangle({12000, 40, 9000}, {12000, 40, 9100}, {12100, 40, 9100}, CollisionTriangle::kModel);
+        // A near-miss copy of an edge, inside the tolerance.
+        mesh.Triangle({12300.00003f, 40, 9200}, {12300, 40, 9300}, {12250, 80, 9250}, CollisionTriangle::kModel);
+    };
+    auto near = [](const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+        return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
+    };
+    WalkerMesh walked, scanned;
+    build(walked);
+    build(scanned);
+    for (size_t i = 0; i < scanned.list.size(); ++i)
+        for (int e = 0; e < 3; ++e)
+            for (size_t j = 0; j < scanned.list.size() && !scanned.list[i]->neighbour[e].triangle; ++j) {
+                if (j == i) continue;
+                CollisionTriangle *t = scanned.list[i], *u = scanned.list[j];
+                for (int f = 0; f < 3; ++f)
+                    if (!u->neighbour[f].triangle && near(t->Vertex(e), u->Vertex((f + 1) % 3)) &&
+                        near(t->Vertex((e + 1) % 3), u->Vertex(f))) {
+                        t->neighbour[e] = {u, f};
+                        u->neighbour[f] = {t, e};
+                        break;
+                    }
+            }
+    CollisionWalker walker;
+    D3DXVECTOR3 out;
+    walker.Solve(12050, 40, 9250, D3DXVECTOR3(12060, 40, 9250), &out, 5, walked.list, nullptr);
+    int linked = 0;
+    for (size_t i = 0; i < walked.list.size(); ++i)
+        for (int e = 0; e < 3; ++e) {
+            const CollisionTriangle::Neighbour& w = walked.list[i]->neighbour[e];
+            const CollisionTriangle::Neighbour& s = scanned.list[i]->neighbour[e];
+            const auto index = [](const WalkerMesh& m, const CollisionTriangle* t) {
+                return std::find(m.list.begin(), m.list.end(), t) - m.list.begin();
+            };
+            EXPECT_EQ(index(walked, w.triangle), index(scanned, s.triangle)) << i << " edge " << e;
+            EXPECT_EQ(w.edge, s.edge) << i << " edge " << e;
+            linked += s.triangle != nullptr;
+        }
+    EXPECT_GT(linked, 80) << "the floor's cells and the box's faces join up";
+}
+
 TEST(CollisionWalkerTest, FailureLeavesTheOutputAlone) {
     WalkerMesh mesh;  // nothing to stand on
     CollisionWalker walker;
