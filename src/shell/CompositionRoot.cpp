@@ -15,6 +15,7 @@
 #include "item/PlayerItemHooks.h"
 #include "net/EntityRecords.h"
 #include "render/Halix3DClass.h"
+#include "shell/DocFrameManagerClass.h"
 #include "shell/MapLoginMessages.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
@@ -117,8 +118,16 @@ void InstallItemWiring() {
     InstallPlayerItemHooks();
 }
 
+// A suspension of loading that waits fades the screen out first, through the document frames.
+static void InstallActorCacheFade() {
+    ActorCache::FadeOut() = [] {
+        if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->WaitForFadeOut();
+    };
+}
+
 void InstallEntityWiring() {
     InstallEntityRelocationLinks();
+    InstallActorCacheFade();
 }
 
 namespace {
