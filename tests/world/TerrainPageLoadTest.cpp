@@ -140,9 +140,10 @@ TEST_F(TerrainPageLoadFixture, HeaderHeightmapOfAnyShapeWithTheRightCountLoads) 
     EXPECT_EQ(terrain.ReportPageFailures(), 0);
     const std::vector<float>& heights = page->GetHeights();
     ASSERT_EQ(heights.size(), 513u * 513u);
-    // File value i (x = i % 27, z = i / 27 of the written shape) is grid cell i.
+    // The writer lays the values out as the 513 x 513 grid whatever the header says: file value i is
+    // grid cell i.
     for (size_t i : {size_t{0}, size_t{26}, size_t{27}, size_t{513}, size_t{513 * 513 - 1}})
-        EXPECT_FLOAT_EQ(heights[i], Want(static_cast<int>(i % 27), static_cast<int>(i / 27))) << i;
+        EXPECT_FLOAT_EQ(heights[i], Want(static_cast<int>(i % 513), static_cast<int>(i / 513))) << i;
 }
 
 TEST_F(TerrainPageLoadFixture, AttributeMapBitsByCell) {
