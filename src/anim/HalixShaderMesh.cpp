@@ -206,6 +206,7 @@ int HalixShaderMesh::DrawChunks(HalixRenderItem& item, HalixCoreSubmesh& submesh
                 g_ShaderMeshPalette[i] = ShaderMeshTypeIn(item.shaderType, {5, 6, 19, 20}) ? m : m * relative;
             }
             shaders->SetBoneMatrices(g_ShaderMeshPalette, count);
+            m_LastPaletteCount = count;
         }
         float u = 0.0f, v = 0.0f;
         if (CRenderControl* control = instance ? instance->getRenderControl() : nullptr)

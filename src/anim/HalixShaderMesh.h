@@ -38,6 +38,8 @@ public:
     void RenderAlpha();
 
     int GetTriangleCount() const { return m_TriangleCount; }
+    // Matrices the last skinned chunk wrote into the shared palette.
+    int GetLastPaletteCount() const { return m_LastPaletteCount; }
     size_t GetAlphaCount() const { return m_AlphaList.size(); }
     bool IsOpaqueQueueEmpty() const { return m_OpaqueQueue.empty(); }
 
@@ -54,5 +56,6 @@ private:
     std::map<int32_t, SubmeshQueue> m_OpaqueQueue;
     std::list<HalixRenderItem*> m_AlphaList;
     int32_t m_TriangleCount = 0;
+    int m_LastPaletteCount = 0;
     Halix3DClass* m_3D;
 };

@@ -353,7 +353,15 @@ TerrainPage* ActorCache::FindTerrainPage(uint32_t serial) {
     return it == m_Pages.end() ? nullptr : it->second;
 }
 
-void ActorCache::SetSuspended(bool on, bool) {
+Hook<std::function<void()>>& ActorCache::FadeOut() {
+    static Hook<std::function<void()>> hook{"ActorCache.fadeOut"};
+    return hook;
+}
+
+void ActorCache::SetSuspended(bool on, bool wait) {
     if (m_bSuspended && !on) m_ResumeTime = GetPerformanceTime();
     m_bSuspended = on;
+    // Whatever loads while suspended stalls the frame: the player sees a dark screen, not a frozen one.
+    if (on && wait)
+        if (const auto& fade = FadeOut()) fade();
 }

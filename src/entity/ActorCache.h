@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class EntityObjectClass;
@@ -104,6 +105,9 @@ public:
 
     static std::string GetModelName(uint32_t typeWord);
     static void SetPageBuilder(PageBuilder builder);
+    // Fades the screen out and draws until the fade has darkened it; run when loading is suspended
+    // with a wait (the document frames own the drawing).
+    static Hook<std::function<void()>>& FadeOut();
 
 private:
     void RunLoader();

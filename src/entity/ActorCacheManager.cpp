@@ -14,18 +14,18 @@ ActorCacheManager::ActorCacheManager(bool extraCaches)
 CollisionMeshHandle ActorCacheManager::RequestCollisionMesh(const std::string& fileName,
                                                             const D3DXVECTOR3& position,
                                                             const D3DXVECTOR3& rotation) {
-    ActorCache* cache = m_Caches[m_Count > 1 ? 1 : 0].get();
+    ActorCache* cache = WorldCache();
     return CollisionMeshHandle{reinterpret_cast<uintptr_t>(cache),
                                cache->RequestCollision(fileName, position, rotation)};
 }
 
 CollisionQuadTree* ActorCacheManager::FindCollisionMesh(uint32_t requestId) {
-    return m_Caches[m_Count > 1 ? 1 : 0]->FindCollision(requestId);
+    return WorldCache()->FindCollision(requestId);
 }
 
 void ActorCacheManager::ReleaseCollisionMesh(const CollisionMeshHandle& handle) {
     if (handle.IsNull()) return;
-    m_Caches[m_Count > 1 ? 1 : 0]->QueueCollisionRelease(handle.id);
+    WorldCache()->QueueCollisionRelease(handle.id);
 }
 
 ActorCacheManager::~ActorCacheManager() {
@@ -40,10 +40,12 @@ ActorCache* ActorCacheManager::CacheForKind(uint32_t kind) const {
         case 3:
         case 4:
         case 5:
+        case 11:
         case 27:
+        case 49:
         case 51:
-        case 62:
         case 71:
+        case 76:
             return m_Caches[0].get();
         default:
             return m_Caches[1].get();
@@ -73,11 +75,11 @@ ActorCoreHolder* ActorCacheManager::FindCoreHolder(uint32_t typeWord, int32_t pa
 }
 
 uint32_t ActorCacheManager::RequestTerrainPage(int32_t x, int32_t z) {
-    return m_Caches[m_Count - 1]->RequestTerrainPage(x, z);
+    return WorldCache()->RequestTerrainPage(x, z);
 }
 
 void ActorCacheManager::ReleaseTerrainPage(uint32_t serial) {
-    m_Caches[m_Count - 1]->QueueTerrainRelease(serial);
+    WorldCache()->QueueTerrainRelease(serial);
 }
 
 void ActorCacheManager::SuspendLoading(bool on, bool wait) {

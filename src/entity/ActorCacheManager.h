@@ -44,6 +44,8 @@ public:
     int32_t GetPreloadSteps() const { return m_PreloadSteps; }
     ActorCache* GetCache(int index) const { return index < m_Count ? m_Caches[index].get() : nullptr; }
     ActorCache* CacheForKind(uint32_t kind) const;
+    // Collision models and terrain pages: cache 3, or the only cache.
+    ActorCache* WorldCache() const { return m_Caches[static_cast<size_t>(m_Count - 1)].get(); }
 
 private:
     inline static ActorCacheManager* s_pInstance = nullptr;

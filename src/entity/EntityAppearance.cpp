@@ -333,7 +333,7 @@ void ApplyEntityRelocate(const EntityRelocateInfo& info) {
     if (const auto& effect = SceneGraphClass::Hooks().startEntityEffect) effect(e, 0, 113);
 }
 
-void ApplyEntityStatUpdate(const HalixID2& key, uint16_t /*value*/, const uint8_t* block) {
+void ApplyEntityStatUpdate(const HalixID2& key, uint16_t value, const uint8_t* block) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (graph == nullptr || block == nullptr) return;
     constexpr size_t kBlockSize = 50;
@@ -341,7 +341,11 @@ void ApplyEntityStatUpdate(const HalixID2& key, uint16_t /*value*/, const uint8_
     SceneGraphEntity* local = graph->GetLocalPlayer();
     if (local != nullptr && local->GetSceneKey() == key) {
         auto* player = dynamic_cast<NetEntityClass2*>(local);
-        if (player != nullptr) player->ApplyStatBlock(block, kBlockSize);
+        if (player != nullptr) {
+            // The update's own word: the points the player has left to spend.
+            if (EntityStatRecord* stats = player->GetStats()) stats->m_StatPoints = value;
+            player->ApplyStatBlock(block, kBlockSize);
+        }
         if (const auto& show = GetEntityAppearanceServices().showStatusStats) {
             int16_t primary[6];
             for (int16_t& v : primary) v = r.I16();

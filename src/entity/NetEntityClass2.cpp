@@ -1,5 +1,7 @@
 #include "entity/NetEntityClass2.h"
 
+#include "net/CNetCommandManager.h"
+
 #include <cmath>
 
 #include "core/HalixException.h"
@@ -13,7 +15,13 @@ bool NetEntityNearlySame(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
 }  // namespace
 
 NetEntityClass2::NetEntityClass2() = default;
-NetEntityClass2::~NetEntityClass2() = default;
+NetEntityClass2::~NetEntityClass2() {
+    // The command being played goes back to its queue's owner; left there it would replay on the next
+    // entity that gets this identity.
+    CNetCommandManager* commands = CNetCommandManager::GetInstance();
+    if (m_pCurrentCommand && commands) commands->RemoveCommand(m_pCurrentCommand);
+    m_pCurrentCommand = nullptr;
+}
 
 int NetEntityClass2::GetStateHandlerGroup(StateID state) {
     uint32_t s = state.Get();

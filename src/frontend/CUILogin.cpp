@@ -1,12 +1,14 @@
 #include "core/ServiceHub.h"
 #include "frontend/CUILogin.h"
 
+#include "core/ClientGlobals.h"
 #include "core/CVariableManagerClass.h"
 #include "frontend/FrontEndWindow.h"
 #include "frontend/LoginEditFields.h"
 #include "frontend/LoginSheetClass3.h"
 #include "frontend/WebLogin.h"
 #include "net/ScreenChangeRequest.h"
+#include "platform/win32/Window.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIMsgBoxMgr.h"
@@ -185,6 +187,11 @@ void CUILogin::Update(float /*elapsedSeconds*/) {
             m_Password = passwordVariable;
             variables->SetString("ID", "");
             variables->SetString("PASSWORD", "");
+            // Nobody typed: the hidden edit fields must not keep the keyboard, or the next screen
+            // (Return on the server list) never hears a key.
+            if (EditControlClass* field = login_edit::Field(IdBox())) field->KillFocus();
+            if (password) password->KillFocus();
+            win32::SetFocus(g_hWnd);
             SendLoginRequest();
         }
     }

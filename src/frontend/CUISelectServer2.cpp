@@ -43,7 +43,9 @@ void CUISelectServer2::FillList() {
                 state = FrontEndText(75);
                 colour = kSelectServer2Crowded;
                 if (server.load > 99) server.state = 0;
-            } else if (row == recommended) {
+            }
+            // When every server is 60-99% full the least crowded one is still the recommended one.
+            if (row == recommended) {
                 m_Recommended = 1;
                 m_RecommendedRow = row;
                 state = FrontEndText(123);

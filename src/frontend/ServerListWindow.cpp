@@ -1,5 +1,6 @@
 #include "frontend/ServerListWindow.h"
 
+#include "core/CBugReport.h"
 #include "frontend/FrontEndWindow.h"
 #include "net/ScreenChangeRequest.h"
 #include "ui/CUIControlBase.h"
@@ -107,6 +108,7 @@ void ServerListWindow::ChooseServer(int row) {
     g_LoginState.serverNumber = server->serverNumber;
     if (server->load > 60) g_LoginState.crowded = 1;
     g_LoginState.serverName = server->name;
+    CBugReport::Current().SetServerName(server->name);
     g_LoginState.serverType = server->type;
     g_LoginState.lastServerNumber = server->serverNumber;
     g_ScreenChangeRequest.RequestFrame(ScreenChangeRequest::kChangeFrameKeep, ScreenChangeRequest::kGate);

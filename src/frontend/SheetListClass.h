@@ -47,3 +47,6 @@ private:
     std::vector<std::unique_ptr<SheetClass>> m_Sheets;
     SheetClass* m_pCurrent = nullptr;
 };
+
+// The name the frames' code uses for a frame's sheet container.
+using SheetList = SheetListClass;

@@ -10,6 +10,7 @@
 #include "platform/inet/Inet.h"
 #include "platform/win32/Crt.h"
 #include "platform/win32/Paths.h"
+#include "tables/CDebugChannelSet.h"
 
 namespace weblogin {
 namespace {
@@ -95,7 +96,10 @@ LoginReply ParseLoginReply(std::string_view reply, bool codeStep) {
 void ApplyLoginReply(const LoginReply& reply, LoginState& state) {
     if (reply.hasSessionKey) state.sessionKey = reply.sessionKey;
     if (reply.hasAccountNumber) state.accountNumber = reply.accountNumber;
-    if (reply.hasVersionKey) CFeatureSwitch::Instance().SetVersionKey(reply.versionKey);
+    if (reply.hasVersionKey) {
+        CFeatureSwitch::Instance().SetVersionKey(reply.versionKey);
+        CDebugChannelSet::Rebuild(&reply.versionKey);
+    }
 }
 
 std::string LoginUrl(const LoginState& state) {

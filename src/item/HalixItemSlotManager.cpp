@@ -347,6 +347,10 @@ void HalixItemSlotManager::ActivateDefaultInvens() {
     ActivateInven(kMainBag, kMainBagSlots);
 }
 
+void HalixItemSlotManager::RearmDuplicateReport() {
+    g_SlotDuplicateCode = kDuplicateReport;
+}
+
 void HalixItemSlotManager::ReportDuplicate(int inven, int slot, const HalixItem* old, const HalixItem* item,
                                            const char* label) {
     if (g_SlotDuplicateCode != kDuplicateReport) return;

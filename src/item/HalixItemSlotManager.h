@@ -33,6 +33,8 @@ public:
     // The local player's manager: the only one that sends requests and writes log lines.
     static HalixItemSlotManager* GetLocal() { return s_pLocal; }
     static void SetLocal(HalixItemSlotManager* manager) { s_pLocal = manager; }
+    // The slot duplicate is reported once per run; a new run (or a test) re-arms the report.
+    static void RearmDuplicateReport();
     bool IsLocal() const { return s_pLocal == this; }
 
     void Reset(NetEntityClass2* owner);
@@ -155,9 +157,14 @@ public:
     // Reset with the owner; the most recently returned first.
     std::unique_ptr<HalixItemSlotManager> Take(NetEntityClass2* owner);
     void Return(std::unique_ptr<HalixItemSlotManager> manager);
+    // The entity factory's names for the same two operations.
+    std::unique_ptr<HalixItemSlotManager> Alloc(NetEntityClass2* owner) { return Take(owner); }
+    void Free(std::unique_ptr<HalixItemSlotManager> manager) { Return(std::move(manager)); }
     size_t Available() const;
 
 private:
     mutable std::mutex m_Lock;
     std::vector<std::unique_ptr<HalixItemSlotManager>> m_Free;
 };
+
+using ItemSlotPool = HalixItemSlotManagerPool;

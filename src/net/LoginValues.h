@@ -10,5 +10,3 @@ inline int32_t g_SelectedCharacterNumber = 0;
 inline uint8_t g_bGateRestart = 0;
 // The gate's server id from its login answer; the GM web-request window sends it as "&serverid=".
 inline uint8_t g_GateServerId = 0;
-// A front-end word that a successful 0xE005 answer clears.
-inline uint32_t g_GateCheckWord = 0;

@@ -37,7 +37,8 @@ public:
     virtual void ShowNetworkError(const HalixID2& key, int extra) = 0;
     // The dispatcher's protocol-error box, without those two checks; sets the busy flag.
     virtual void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) = 0;
-    // An ordinary box with an OK button that closes itself after `lifetime` seconds; not busy.
+    // An ordinary box with an OK button that closes itself after `lifetime` seconds, centred across the
+    // screen a quarter of the way down; not busy.
     virtual void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text,
                              float lifetime) = 0;
     virtual bool IsBusy() const = 0;

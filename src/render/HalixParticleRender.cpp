@@ -93,7 +93,8 @@ void HalixParticleRender::DrawBatch(int indexCount, int vertexCount, unsigned pa
     d3d->SetStreamSource(0, batch->GetVertexBuffer()->GetVertexBuffer(), 0, 32);
     const int indexStart = batch->WriteIndices(indexCount, g_ParticleIndices);
     for (unsigned pass = 0; pass < passes; ++pass) {
-        shaders->BeginPass(pass, pass == 0 ? 1 : 0);
+        // Every batch begins each pass again: a batch after the first follows the technique's last pass.
+        shaders->BeginPass(pass, 0);
         d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, vertexStart, 0, static_cast<UINT>(vertexCount),
                                   static_cast<UINT>(indexStart), static_cast<UINT>(indexCount / 3));
     }

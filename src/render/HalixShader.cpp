@@ -204,9 +204,12 @@ unsigned HalixShader::SetTechnique(const char* name) {
     auto it = m_HandlesByName.find(name);
     D3DXHANDLE technique = it != m_HandlesByName.end() ? it->second : nullptr;
     if (!technique || FAILED(m_Effect->SetTechnique(technique))) {
+        // The first technique that is valid and that the device takes.
         technique = nullptr;
         m_Effect->FindNextValidTechnique(nullptr, &technique);
-        if (!technique || FAILED(m_Effect->SetTechnique(technique))) return 0;
+        while (technique && FAILED(m_Effect->SetTechnique(technique)))
+            m_Effect->FindNextValidTechnique(technique, &technique);
+        if (!technique) return 0;
     }
     m_TechniqueName = name;
     UINT passes = 0;

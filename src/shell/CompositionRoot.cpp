@@ -125,11 +125,19 @@ void InstallItemWiring() {
     InstallPlayerItemHooks();
 }
 
+// A suspension of loading that waits fades the screen out first, through the document frames.
+static void InstallActorCacheFade() {
+    ActorCache::FadeOut() = [] {
+        if (DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance()) frames->WaitForFadeOut();
+    };
+}
+
 void InstallEntityWiring() {
     InstallEntityRelocationLinks();
     // Made now, though nothing above the entities fills them yet, so that the wiring check sees them
     // from the start and not only once the first entity asks.
     GetEntityKindHooks();
+    InstallActorCacheFade();
 }
 
 namespace {

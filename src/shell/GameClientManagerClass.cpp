@@ -259,6 +259,9 @@ GameClientManagerClass::~GameClientManagerClass() {
     m_pInitScreen.reset();
     ReleaseUserCtrlManager();
     m_pMouseCursor.reset();
+    // The deleter's worker frees entities through the actor cache, the template database and the
+    // factory, which go before the deleter itself: it stops and joins first.
+    if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->Stop();
     for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it) (*it)();
     m_Owned.clear();
     if (g_pGameClientManager == this) g_pGameClientManager = nullptr;

@@ -21,8 +21,9 @@ int32_t CItemScript::GetOption(int32_t id) const {
 int32_t CItemScript::GetPackedDigit(int n) const {
     const int32_t* packed = PackedDigits();
     if (!packed || n < 1 || n > 10) return 0;
-    int64_t v = *packed;
-    if (v < 0) v = -v;
+    // A negative field carries no digits.
+    int32_t v = *packed;
+    if (v <= 0) return 0;
     for (int i = 1; i < n; ++i) v /= 10;
     return static_cast<int32_t>(v % 10);
 }

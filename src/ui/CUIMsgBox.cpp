@@ -259,7 +259,7 @@ void CUIMsgBox::Draw() {
             const uint32_t colour = StyleColour(line->style);
             if (!line->isInline) {
                 const RECT rect{m_X, lineTop, m_X + m_Width, lineTop + pitch};
-                fonts->DrawTextInRect(kFont, rect, 3, colour, 2, 0, line->text.c_str());
+                fonts->DrawTextInRect(kFont, rect, 3, colour, 2, kTextShadow, line->text.c_str());
                 lineTop += pitch;
                 continue;
             }
@@ -269,7 +269,7 @@ void CUIMsgBox::Draw() {
             }
             const int y = top + line->row * pitch;
             const RECT rect{rowX, y, rowX + line->width, y + pitch};
-            fonts->DrawTextInRect(kFont, rect, 1, colour, 2, 0, line->text.c_str());
+            fonts->DrawTextInRect(kFont, rect, 1, colour, 2, kTextShadow, line->text.c_str());
             rowX += line->width;
         }
     }

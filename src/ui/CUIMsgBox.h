@@ -29,6 +29,7 @@ public:
     static constexpr int kMaxWidth = 400;
     static constexpr int kFont = 2;
     static constexpr int32_t kWhite = 13;
+    static constexpr uint32_t kTextShadow = 1;  // draw flags of the box's lines: drop shadow
 
     struct Line {
         int32_t style = kWhite;

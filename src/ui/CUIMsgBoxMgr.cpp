@@ -227,7 +227,8 @@ CUIMsgBox* CUIMsgBoxMgr::ShowWebError(int32_t errorCode) {
 
 void CUIMsgBoxMgr::ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text,
                                float lifetime) {
-    ShowMessageBox(windowId, kind, key, 0, 0, 0, 0, text.c_str(), true, false, lifetime);
+    if (CUIMsgBox* box = ShowMessageBox(windowId, kind, key, 0, 0, 0, 0, text.c_str(), true, false, lifetime))
+        box->CenterOnUpperScreen();
 }
 
 void CUIMsgBoxMgr::ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) {

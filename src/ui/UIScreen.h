@@ -5,5 +5,6 @@
 
 inline int32_t g_UIScreenWidth = 1024;
 inline int32_t g_UIScreenHeight = 768;
-inline int32_t g_UIReferenceScreenWidth = 1024;
-inline int32_t g_UIReferenceScreenHeight = 768;
+// 0 until the first window manager adopts the screen size of its day.
+inline int32_t g_UIReferenceScreenWidth = 0;
+inline int32_t g_UIReferenceScreenHeight = 0;

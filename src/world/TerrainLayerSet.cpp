@@ -336,15 +336,20 @@ std::string TerrainLayerTextureManager::ResourcePath(const std::string& name) co
     return LayerLowerCase(path + ".gtx");
 }
 
+void TerrainLayerTexture::Load(const std::string& resourcePath) {
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    m_Handle = manager && LayerFileExists(resourcePath) ? manager->FindHandle({resourcePath, 20, {}, 1})
+                                                        : ResHandle::Null();
+    if (m_Handle.IsNull()) SendBugReport(0, "terraintex ", "terrain tex failed");
+}
+
 void TerrainLayerTextureManager::Add(const std::string& name) {
     std::lock_guard lock(m_Lock);
     if (m_Textures.count(name)) return;
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    const std::string path = ResourcePath(name);
-    ResHandle handle =
-        manager && LayerFileExists(path) ? manager->FindHandle({path, 20, {}, 1}) : ResHandle::Null();
-    if (handle.IsNull()) SendBugReport(0, "terraintex ", "terrain tex failed");
-    m_Textures.emplace(name, handle);
+    TerrainLayerTexture texture;
+    texture.m_Name = name;
+    texture.Load(ResourcePath(name));
+    m_Textures.emplace(name, std::move(texture));
 }
 
 IDirect3DBaseTexture9* TerrainLayerTextureManager::Find(const std::string& name) {
@@ -353,7 +358,7 @@ IDirect3DBaseTexture9* TerrainLayerTextureManager::Find(const std::string& name)
         std::lock_guard lock(m_Lock);
         auto it = m_Textures.find(name);
         if (it == m_Textures.end()) return nullptr;
-        handle = it->second;
+        handle = it->second.m_Handle;
     }
     return LayerResourceTexture(handle);
 }

@@ -118,6 +118,14 @@ private:
     TerrainPatchIndexLists m_Whole;
 };
 
+// One layer texture: its file name and the handle of its .gtx resource.
+struct TerrainLayerTexture {
+    std::string m_Name;
+    ResHandle m_Handle = ResHandle::Null();
+    // Finds the resource at the given lower-cased path; a missing one is reported and stays null.
+    void Load(const std::string& resourcePath);
+};
+
 // Layer textures shared by file name across pages.
 class TerrainLayerTextureManager {
 public:
@@ -129,7 +137,7 @@ public:
 
 private:
     std::mutex m_Lock;
-    std::map<std::string, ResHandle> m_Textures;
+    std::map<std::string, TerrainLayerTexture> m_Textures;
     TerrainSystemClass* m_pOwner;
 };
 

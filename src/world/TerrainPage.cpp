@@ -102,8 +102,10 @@ bool TerrainPage::ReadHeightmapFile(const std::string& path, std::vector<uint16_
         if (w <= 0 || h <= 0 || int64_t{w} * h * 2 != size - 8) return false;
         values->resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         for (uint16_t& v : *values) v = in.U16();
-        *width = w;
-        *height = h;
+        // Only the count matters: the heights are a square grid in row order whatever the two sizes say.
+        const auto side = static_cast<int32_t>(std::sqrt(static_cast<double>(values->size())));
+        *width = side;
+        *height = side;
         return in.Ok();
     }
     auto side = static_cast<int32_t>(std::sqrt(static_cast<double>(size / 2)));

@@ -155,6 +155,7 @@ public:
     const std::vector<TerrainQuadNode*>& GetDrawList() const { return m_DrawList; }
     int GetBlockDepth() const { return m_BlockDepth; }
     int GetPatchDepth() const { return m_PatchDepth; }
+    const D3DXMATRIX& GetOcclusionViewProjection() const { return m_OcclusionViewProj; }
 
     // Horizon occlusion of the sorted draw list (defined in TerrainHorizonOcclusion.cpp).
     // BeginOcclusion stores the view state and resets the horizon to the viewport.

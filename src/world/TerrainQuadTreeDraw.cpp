@@ -70,14 +70,15 @@ void TerrainQuadTree::Render(int cx, int cz, int, int) {
     m_EyeY = camera->GetEyePosition()->y;
     CollectVisiblePatches(m_pRoot);
     SortDrawList();
-    camera->SetProjection(fov, w, h, nearPlane, farPlane);
-    // Front to back, patches hidden behind nearer ground are dropped before drawing.
+    // Front to back, patches hidden behind nearer ground are dropped before drawing; the horizon is
+    // projected with the same widened frustum, so it never hides what the culling kept at the edges.
     if (TerrainSystemClass* owner = TerrainDrawOwner(m_pPage); owner && owner->GetHorizon()) {
         D3DXMATRIX viewProj;
         D3DXMatrixMultiply(&viewProj, &camera->GetView(), &camera->GetProjection());
         BeginOcclusion(viewProj, w, h, owner->GetHorizon());
         RemoveOccludedPatches(&m_DrawList);
     }
+    camera->SetProjection(fov, w, h, nearPlane, farPlane);
     DrawPatches();
 }
 

@@ -17,6 +17,7 @@
 #include "anim/HalixRenderer.h"
 #include "anim/HalixSkeleton.h"
 #include "anim/HalixSubmesh.h"
+#include "core/HalixResourceManager.h"
 #include "support/BugReportCapture.h"
 
 namespace {
@@ -308,7 +309,18 @@ TEST(ActorInstTest, MeshesAttachDetachAndMaterials) {
     actor->DetachAllMeshes();
     EXPECT_EQ(renderer->getMeshCount(), 0);
     EXPECT_TRUE(actor->AttachMesh(std::string("Body.gmf"))) << "the renderer keeps its model";
+
+    // Touching renews the last use of the mesh and leaves its reference count (the fixture's texture
+    // files do not exist, so only the mesh is a resource here).
+    ASSERT_EQ(renderer->getMeshCount(), 1);
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    HalixResource* coreMesh = manager->FindResource(renderer->getMeshes()[0]->getCoreMeshHandle());
+    ASSERT_NE(coreMesh, nullptr);
+    const int32_t meshRefs = coreMesh->GetRefCount();
+    coreMesh->SetLastAccess(0);
     actor->TouchResources();
+    EXPECT_EQ(coreMesh->GetRefCount(), meshRefs);
+    EXPECT_GT(coreMesh->GetLastAccess(), 0);
 }
 
 TEST(MixerTest, TrackTimingAndEvents) {

@@ -159,15 +159,20 @@ TEST(ShaderMeshTest, DamagedPaletteCountsAreCapped) {
     ResHandle handle;
     HalixCoreSubmesh* core = mesh->getCoreSubmesh(0, &handle);
     ASSERT_NE(core, nullptr);
-    for (HalixMeshChunk* chunk : core->m_Chunks[0]) {
-        chunk->m_BoneCount = 250;
-        chunk->m_BoneIds.assign(3, 7000);  // ids no skeleton has
+    // The uploaded uniform is clamped by the effect anyway, so the count written into the shared
+    // palette is what tells the cap.
+    for (const int damaged : {250, -3}) {
+        for (HalixMeshChunk* chunk : core->m_Chunks[0]) {
+            chunk->m_BoneCount = damaged;
+            chunk->m_BoneIds.assign(3, 7000);  // ids no skeleton has
+        }
+        EXPECT_TRUE(actor->Render());
+        const size_t before = w.Draws();
+        w.meshes->RenderOpaque();
+        ASSERT_EQ(w.Draws() - before, 1u);
+        EXPECT_EQ(w.meshes->GetLastPaletteCount(), damaged < 0 ? 0 : w.meshes->GetMaxBones()) << damaged;
+        EXPECT_EQ(DrawUniform(w.d3d()->NullControl().draws.back(), "Bones").size() % 16, 0u);
     }
-    EXPECT_TRUE(actor->Render());
-    const size_t before = w.Draws();
-    w.meshes->RenderOpaque();
-    ASSERT_EQ(w.Draws() - before, 1u);
-    EXPECT_EQ(DrawUniform(w.d3d()->NullControl().draws.back(), "Bones").size() % 16, 0u);
     HalixResourceManager::GetInstance()->ReleaseResource(handle);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -186,31 +188,89 @@ TEST(CoreSkeletonTest, ADeepChainIsWalkedWithoutExhaustingTheStack) {
     instance.clear();
 }
 
+// A kind's lower-body names: the common fourteen and the kind's own list, spelt out from the table of
+// names so a wrong or missing name fails, not only a wrong count.
+std::vector<std::string> LowerBodyNames(const std::string& kind) {
+    std::vector<std::string> names = {"Bip01 Pelvis",  "Bip01 L Thigh", "Bip01 L Calf",    "Bip01 L Foot",
+                                      "Bip01 L Toe0",  "Bip01 L Toe0Nub", "Bip01 R Thigh", "Bip01 R Calf",
+                                      "Bip01 R Foot",  "Bip01 R Toe0",  "Bip01 R Toe0Nub", "E_Etc_bone04",
+                                      "E_Etc_bone05",  "Bip01"};
+    auto run = [&](const char* prefix, int first, int last, const char* suffix = "") {
+        for (int i = first; i <= last; ++i) {
+            char text[64];
+            std::snprintf(text, sizeof(text), "%s%02d%s", prefix, i, suffix);
+            names.emplace_back(text);
+        }
+    };
+    auto add = [&](std::initializer_list<const char*> list) { names.insert(names.end(), list.begin(), list.end()); };
+    // The am list is its twenty skirt bones alone: the spine stays with the upper body there too.
+    const bool withSpine = kind != "am" && kind != "em" && kind != "wm" && kind != "zm" && kind != "zw";
+    if (kind == "am") run("am_skirtbone", 0, 19);
+    if (kind == "aw")
+        for (const char* side : {"f", "k", "l", "r"}) run((std::string("Bone_skirt_") + side + "_").c_str(), 1, 3);
+    if (kind == "dd")
+        add({"Bip01 L HorseLink", "pinna_Lleg_bone01", "pinna_Lleg_bone02", "Bip01 R HorseLink", "Bip01 R Toe01",
+             "pinna_Rleg_bone01", "pinna_Rleg_bone02", "tail_bone01", "tail_bone02", "tail_bone03", "tail_bone04"});
+    if (kind == "dm") {
+        run("sk_B", 1, 3);
+        run("sk_FL", 1, 4);
+        run("sk_FR", 1, 4);
+        run("sk_L", 1, 3);
+        run("sk_R", 1, 3);
+    }
+    if (kind == "dw") run("sk_Bone", 1, 17);
+    if (kind == "ew") {
+        run("Bone_skirt_L", 1, 6);
+        run("Bone_skirt_R", 1, 6);
+        run("Dummy", 1, 12, "_skirt");
+    }
+    if (kind == "km")
+        for (const char* side : {"sk_B", "sk_L", "sk_R"}) run(side, 0, 3);
+    if (kind == "km") run("sk_f", 0, 2);
+    if (kind == "zm") {
+        for (const char* side : {"sk_B", "sk_L", "sk_R", "sk_f"}) run(side, 0, 2);
+    }
+    if (kind == "kw" || kind == "zw")
+        for (const char* side : {"F", "L", "R", "k"}) run((std::string("Bone_skirt_") + side).c_str(), 1, 3);
+    if (kind == "nm") run("Bone_skirt", 0, 5);
+    if (kind == "nw") {
+        add({"Bone_skirt_F01"});
+        run("Bone_skirt_L", 1, 3);
+        run("Bone_skirt_R", 1, 3);
+        run("Bone_skirt_k", 1, 2);
+    }
+    if (kind == "ww") run("Bone_skirt", 0, 35);
+    if (withSpine) names.emplace_back("Bip01 Spine");
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(CoreSkeletonTest, KindsAndLowerBodyTables) {
     const struct {
         const char* path;
         int32_t kind;
+        const char* name;  // the kind's base name, "" for none
         size_t entries;
     } cases[] = {
-        {"c:\\m\\am.gsf", 0x616D0000, 34},
-        {"AW.gsf", 0x61770000, 27},
-        {"x/dd.gsf", 0x64640000, 26},
-        {"dm.gsf", 0x646D0000, 32},
-        {"dw.gsf", 0x64770000, 32},
-        {"em.gsf", 0x656D0000, 14},
-        {"ew.gsf", 0x65770000, 39},
-        {"km.gsf", 0x6B6D0000, 30},
-        {"kw.gsf", 0x6B770000, 27},
-        {"nm.gsf", 0x6E6D0000, 21},
-        {"nw.gsf", 0x6E770000, 24},
-        {"wm.gsf", 0x776D0000, 14},
-        {"ww.gsf", 0x77770000, 51},
-        {"zm.gsf", 0x7A6D0000, 26},
-        {"zw.gsf", 0x7A770000, 26},
-        {"a.gsf", -1, 0},
-        {"amx.gsf", -1, 0},
-        {"xy.gsf", -1, 0},
-        {"am", 0x616D0000, 34},
+        {"c:\\m\\am.gsf", 0x616D0000, "am", 34},
+        {"AW.gsf", 0x61770000, "aw", 27},
+        {"x/dd.gsf", 0x64640000, "dd", 26},
+        {"dm.gsf", 0x646D0000, "dm", 32},
+        {"dw.gsf", 0x64770000, "dw", 32},
+        {"em.gsf", 0x656D0000, "em", 14},
+        {"ew.gsf", 0x65770000, "ew", 39},
+        {"km.gsf", 0x6B6D0000, "km", 30},
+        {"kw.gsf", 0x6B770000, "kw", 27},
+        {"nm.gsf", 0x6E6D0000, "nm", 21},
+        {"nw.gsf", 0x6E770000, "nw", 24},
+        {"wm.gsf", 0x776D0000, "wm", 14},
+        {"ww.gsf", 0x77770000, "ww", 51},
+        {"zm.gsf", 0x7A6D0000, "zm", 26},
+        {"zw.gsf", 0x7A770000, "zw", 26},
+        {"a.gsf", -1, "", 0},
+        {"amx.gsf", -1, "", 0},
+        {"xy.gsf", -1, "", 0},
+        {"am", 0x616D0000, "am", 34},
     };
     size_t total = 0;
     for (const auto& c : cases) {
@@ -218,17 +278,22 @@ TEST(CoreSkeletonTest, KindsAndLowerBodyTables) {
         HalixCoreSkeleton skeleton;
         skeleton.buildLowerBodyTable(c.kind);
         skeleton.buildLowerBodyTable(c.kind);  // once per object
-        EXPECT_EQ(skeleton.GetLowerBodyTable().size(), c.entries) << c.path;
-        if (c.kind != -1 && std::string(c.path) != "am") total += c.entries - 14;
+        std::vector<std::string> names;
+        for (const auto& [name, value] : skeleton.GetLowerBodyTable()) {
+            names.push_back(name);
+            EXPECT_EQ(value, 0) << name;
+        }
+        EXPECT_EQ(names.size(), c.entries) << c.path;
+        if (c.kind == -1) {
+            EXPECT_TRUE(names.empty()) << c.path;
+            continue;
+        }
+        EXPECT_EQ(names, LowerBodyNames(c.name)) << c.path;
+        if (std::string(c.path) != "am") total += c.entries - 14;
     }
     EXPECT_EQ(total + 14, 227u);
-    HalixCoreSkeleton zm;
-    zm.buildLowerBodyTable(0x7A6D0000);
-    EXPECT_EQ(zm.GetLowerBodyTable().count("Bip01 Spine"), 0u);
-    EXPECT_EQ(zm.GetLowerBodyTable().count("sk_f02"), 1u);
     HalixCoreSkeleton kw;
     kw.buildLowerBodyTable(0x6B770000);
-    EXPECT_EQ(kw.GetLowerBodyTable().count("Bone_skirt_k01"), 1u);
     EXPECT_EQ(kw.GetLowerBodyTable().count("Bone_skirt_K01"), 0u) << "case-sensitive";
 }
 

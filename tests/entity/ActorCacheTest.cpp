@@ -70,6 +70,21 @@ TEST_F(CacheFixture, TheLoaderBuildsACoreOnceAndASecondInstanceSharesIt) {
     EXPECT_EQ(model.m_InstancesLive, 1);
 }
 
+TEST_F(CacheFixture, SuspendingWithAWaitFadesTheScreenOutOnce) {
+    // The document frames that run the fade are outside the entity library: counted here.
+    int fades = 0;
+    ActorCache::FadeOut() = [&] { ++fades; };
+    ActorCacheManager cache(true);
+    cache.SuspendLoading(true, false);
+    EXPECT_EQ(fades, 0);
+    cache.SuspendLoading(false, true);
+    EXPECT_EQ(fades, 0) << "resuming never fades";
+    cache.SuspendLoading(true, true);
+    EXPECT_EQ(fades, 1) << "only the first cache waits";
+    cache.SuspendLoading(false, false);
+    ActorCache::FadeOut() = nullptr;
+}
+
 TEST_F(CacheFixture, SuspendedLoadingBuildsBeforeTheRequestReturns) {
     ActorCacheManager cache(true);
     cache.SuspendLoading(true, false);
@@ -98,8 +113,15 @@ TEST_F(CacheFixture, ConcurrentBuildersOfOneModelShareOneCore) {
 
 TEST_F(CacheFixture, ThreeCachesRouteByKindAndAllThreadsJoin) {
     auto cache = std::make_unique<ActorCacheManager>(true);
-    EXPECT_EQ(cache->CacheForKind(3), cache->GetCache(0));
-    EXPECT_EQ(cache->CacheForKind(6), cache->GetCache(1));
+    // Character kinds on cache 1, every other kind (mounts, objects) on cache 2.
+    for (uint32_t kind : {3u, 4u, 5u, 11u, 27u, 49u, 51u, 71u, 76u})
+        EXPECT_EQ(cache->CacheForKind(kind), cache->GetCache(0)) << kind;
+    for (uint32_t kind : {0u, 6u, 50u, 62u, 75u})
+        EXPECT_EQ(cache->CacheForKind(kind), cache->GetCache(1)) << kind;
+    // Collision models load beside the terrain pages on the world cache.
+    const CollisionMeshHandle mesh = cache->RequestCollisionMesh("nothing.ncl", {0, 0, 0}, {0, 0, 0});
+    EXPECT_EQ(mesh.owner, reinterpret_cast<uintptr_t>(cache->GetCache(2)));
+    cache->ReleaseCollisionMesh(mesh);
     cache->RequestActorPart(HalixID2(0x30104, 1), false, 20, "p_warrior.gbf", "f", {0, 0, 0}, {0, 0, 0},
                             false, nullptr, 0);
     ASSERT_TRUE(WaitFor([&] { return cache->FindCoreHolder(0x30104, 0) != nullptr; }));

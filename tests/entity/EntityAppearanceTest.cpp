@@ -402,6 +402,19 @@ TEST_F(EntityAppearanceWorld, StatUpdateLowersLifeAndSetsMaximumMana) {
     ApplyCharacterStatUpdate(body.Bytes().data(), body.Size());
     EXPECT_EQ(wolf->GetHP(), 50);
     EXPECT_EQ(wolf->GetMaxMP(), 400);
+
+    // The local player's update also keeps its 16-bit word: the stat points left.
+    AddLocalPlayer();
+    auto* me = dynamic_cast<NetEntityClass2*>(graph.GetLocalPlayer());
+    ASSERT_NE(me, nullptr);
+    ASSERT_NE(me->GetStats(), nullptr);
+    ByteWriter mine;
+    mine.U32(kHero).U32(1).U16(7).Zeros(2);
+    mine.Zeros(26).I32(500).Zeros(2).I32(300).Zeros(14);
+    ApplyCharacterStatUpdate(mine.Bytes().data(), mine.Size());
+    EXPECT_EQ(me->GetStats()->m_StatPoints, 7);
+    ApplyCharacterStatUpdate(body.Bytes().data(), body.Size());  // another entity's: not the player's points
+    EXPECT_EQ(me->GetStats()->m_StatPoints, 7);
 }
 
 TEST(GroundItemNameTest, MoneyTakesItsTextAndItemsTheirTemplateName) {

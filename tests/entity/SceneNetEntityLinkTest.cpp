@@ -180,4 +180,23 @@ TEST_F(SceneNetEntityLinkTest, QueuedAttackResultsAreAppliedWhenTheEntityAsksFor
     EXPECT_EQ(wolf->GetHP(), 40);
 }
 
+TEST_F(SceneNetEntityLinkTest, AFreedEntityHandsBackTheCommandItWasPlaying) {
+    CNetCommandManager manager;
+    const HalixID2 key(0x40001, 9);
+    NetEntityClass2* bat = Add(key, D3DXVECTOR3(80, 0, 80));
+    ASSERT_NE(bat, nullptr);
+    NetCommandRecord* command = manager.Pool().Acquire();
+    ASSERT_NE(command, nullptr);
+    command->m_FirstWord = NetCommandRecord::kAction;
+    command->m_Entity = key;
+    manager.AddCommand(command);
+    bat->SetCurrentCommand(manager.GetFrontCommand(key));
+    ASSERT_EQ(manager.CountCommands(key), 1);
+    graph.DeleteNetEntity(key);
+    clock.Advance(5.5);
+    deleter.ProcessPass();
+    // Nothing is left to replay on the next entity that gets the identity.
+    EXPECT_EQ(manager.CountCommands(key), 0);
+}
+
 }  // namespace

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
 #include "frontend/CUILogin.h"
 #include "frontend/CUILoginSafe.h"
 #include "frontend/FrontEndTestEnv.h"
+#include "frontend/LoginEditFields.h"
 #include "frontend/LoginSheetClass3.h"
+#include "platform/win32/Window.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/EditControlClass.h"
 
 namespace {
 
@@ -218,8 +222,16 @@ TEST_F(LoginSheetTest, ConsoleVariableLoginRunsOnce) {
     variables.SetString("ID", "tester");
     variables.SetString("PASSWORD", "secret");
     Env().answer = [](const std::string&) { return std::string(40, 'K') + "|77|ZV_1.0.0.0"; };
+    EditControlClass* idField = login_edit::Field(Login().IdBox());
+    ASSERT_NE(idField, nullptr);
+    const HWND idWindow = win32::GetFocus();
+    ASSERT_TRUE(idField->IsFocused()) << "the login window starts in its id field";
     sheet->Update(0.1);
     sheet->Update(0.1);
+    // The keyboard is handed back to the main window, so Return reaches the server list.
+    EXPECT_FALSE(idField->IsFocused());
+    EXPECT_NE(win32::GetFocus(), idWindow);
+    EXPECT_EQ(win32::GetFocus(), g_hWnd);
     ASSERT_EQ(Env().posts.size(), 1u);
     EXPECT_NE(Env().posts[0].url.find("Login3.asp"), std::string::npos);
     EXPECT_EQ(g_LoginState.accountNumber, 77);

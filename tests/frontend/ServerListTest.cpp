@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/CBugReport.h"
 #include "frontend/CUISelectServer.h"
 #include "frontend/CUISelectServer2.h"
 #include "frontend/FrontEndTestEnv.h"
@@ -148,11 +149,25 @@ TEST_F(ServerListTest, DefaultChoiceAndClosedLists) {
     EXPECT_EQ(Active().GetRowCount(), 0);
 }
 
+TEST_F(ServerListTest, NewerListRecommendsTheLeastCrowdedWhenAllAreCrowded) {
+    UseNewer(true);
+    if (!CFeatureSwitch::Instance().IsEnabled(SelectServerSheetClass2::kNewerListFeature)) GTEST_SKIP();
+    g_LoginState.lastServerNumber = 0;
+    Enter({{"A", 1, 1, 1, 80, 0, ""}, {"B", 2, 2, 1, 65, 0, ""}, {"C", 3, 3, 1, 99, 0, ""}});
+    EXPECT_TRUE(Active().HasRecommended());
+    EXPECT_EQ(Active().GetRecommendedRow(), 1);
+    EXPECT_EQ(Active().GetSelectedRow(), 1);
+}
+
 TEST_F(ServerListTest, ReturnChoosesTheServerAndAsksForTheGateFrame) {
+    CBugReport reporter;
+    CBugReport* previous = CBugReport::SetCurrent(&reporter);
     UseNewer(false);
     Enter({{"A", 1, 1, 1, 61, 2, ""}, {"B", 2, 2, 0, 70, 0, ""}});
     g_LoginState.crowded = 0;
     EXPECT_FALSE(sheet->KeyDown(13, 0));
+    EXPECT_EQ(reporter.GetServerName(), "A") << "crash reports name the chosen server";
+    CBugReport::SetCurrent(previous);
     EXPECT_EQ(g_LoginState.gateAddress, "127.0.0.1");
     EXPECT_EQ(g_LoginState.gatePort, 7001);
     EXPECT_EQ(g_LoginState.groupNumber, 1);

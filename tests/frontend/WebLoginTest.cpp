@@ -10,6 +10,7 @@
 #include "support/ScriptedLoginServer.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
+#include "tables/CDebugChannelSet.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ TEST(WebLoginReplyTest, ApplyingAReplySetsTheVersionKey) {
     EXPECT_EQ(state.accountNumber, 9);
     EXPECT_EQ(state.sessionKey, std::string(32, 'a'));
     EXPECT_EQ(CFeatureSwitch::Instance().GetVersionKey(), "ZV_9.9.9.9");
+    ASSERT_NE(CDebugChannelSet::GetInstance(), nullptr) << "the debug channels follow the same key";
+    EXPECT_EQ(CDebugChannelSet::GetInstance()->GetVersionKey(), "ZV_9.9.9.9");
+    CDebugChannelSet::Rebuild(nullptr);
     CFeatureSwitch::Instance().SetVersionKey(before);
 }
 

@@ -36,6 +36,8 @@ protected:
         hooks.isWindowOpen = [this](int32_t id) { return openWindows.count(id) != 0; };
         kit.AddScript(kSword, 15, {{2, 4}});
         items.Reset(nullptr);
+        // Once per run: each test is a run of its own, whatever ran before it.
+        HalixItemSlotManager::RearmDuplicateReport();
     }
     void TearDown() override { GetItemSlotHooks() = ItemSlotHooks{}; }
 
@@ -165,6 +167,15 @@ TEST_F(ItemSlotManagerTest, SlotDuplicateIsReportedOnceAndNothingIsOverwritten) 
     EXPECT_EQ(items.SetItem(1, 4, c, "third"), 0);
     EXPECT_EQ(items.GetItem(1, 4), a);
     EXPECT_EQ(reports.Count("set item slot duplicate"), 1u);
+    // The report stays spent for the rest of the run, even for another manager's slot.
+    HalixItemSlotManager otherManager;
+    otherManager.Reset(nullptr);
+    HalixItem* d = kit.Item(kSword, 4);
+    HalixItem* e = kit.Item(kSword, 5);
+    ASSERT_EQ(otherManager.SetItem(1, 4, d, "first"), 1);
+    EXPECT_EQ(otherManager.SetItem(1, 4, e, "second"), 0);
+    EXPECT_EQ(reports.Count("set item slot duplicate"), 1u);
+    delete e;
     EXPECT_EQ(b->GetInven(), -1);
     delete b;
     delete c;

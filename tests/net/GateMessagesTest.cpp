@@ -298,9 +298,12 @@ TEST_F(GateMessagesTest, SelectSheetAnswers) {
     EXPECT_EQ(sheet.results.back(), (std::pair<int32_t, uint32_t>{0, 501}));
     EXPECT_EQ(Read(Unflat_E004, fixtures::ResultValueBody(0, 0x55)), 0);
     EXPECT_EQ(sheet.loginValue, 0x55u);
-    g_GateCheckWord = 5;
+    // 0xE005: a failed answer keeps the server the list pre-selects, a zero result forgets it.
+    g_LoginState.lastServerNumber = 5;
+    EXPECT_EQ(Read(Unflat_E005, fixtures::ResultValueBody(3, 0)), 0);
+    EXPECT_EQ(g_LoginState.lastServerNumber, 5);
     EXPECT_EQ(Read(Unflat_E005, fixtures::ResultValueBody(0, 0)), 0);
-    EXPECT_EQ(g_GateCheckWord, 0u);
+    EXPECT_EQ(g_LoginState.lastServerNumber, 0);
     sheet.listFlag = false;
     EXPECT_EQ(Read(Unflat_E006, ""), 0);
     EXPECT_TRUE(sheet.listFlag);

@@ -105,6 +105,12 @@ TEST_F(D3DXEffectTest, CompileErrorsNameTheEffectAndTechnique) {
     EXPECT_EQ(effect->ValidateTechnique(effect->GetTechniqueByName("DS2020")), D3DERR_INVALIDCALL);
     EXPECT_EQ(effect->SetTechnique(effect->GetTechniqueByName("DS2020")), D3DERR_INVALIDCALL);
     effect->Release();
+    // Not validated first: choosing the technique compiles it and refuses it.
+    effect = ID3DXEffect::Create(device, "test", kEffectSource, &why);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->SetTechnique(effect->GetTechniqueByName("DST2020")), D3DERR_INVALIDCALL);
+    EXPECT_EQ(effect->SetTechnique(effect->GetTechniqueByName("DT2020")), D3D_OK);
+    effect->Release();
     device->NullControl().failProgramContaining = "VERTEX_SHADER";
     EXPECT_EQ(ID3DXEffect::Create(device, "broken", kEffectSource, &why), nullptr);
     EXPECT_NE(why.find("technique D2020"), std::string::npos) << why;

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/CBugReport.h"
 #include "core/HalixResourceManager.h"
 #include "render/HalixCamera.h"
 #include "render/HalixCloudDome.h"
 #include "render/HalixLightManager.h"
+#include "render/HalixPixelTexture.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
+#include "render/HalixTexture.h"
 #include "render/HalixTextureSet.h"
 #include "render/RenderTestSupport.h"
 
@@ -192,6 +196,18 @@ TEST_F(ShaderSystemTest, TechniqueBeginsOnceAndFallsBackToTheFirst) {
     EXPECT_EQ(fogVertexMode, static_cast<DWORD>(Device()->GetFogMode()));
 }
 
+TEST_F(ShaderSystemTest, ATechniqueThatDoesNotCompileFallsBackToTheFirstValidOne) {
+    shaders->SelectShader(8);
+    HalixShader* shader = shaders->GetCurrent();
+    IDirect3DDevice9* d3d = headless.D3D();
+    d3d->NullControl().failProgramContaining = "T_S 1";  // the device refuses every specular technique
+    EXPECT_EQ(shader->SetTechnique("DS2020"), 1u);
+    ASSERT_NE(d3d->GetShaderProgram(), nullptr);
+    EXPECT_EQ(d3d->GetShaderProgram()->Label(), "diffusespecularreflectionlights:D2020");
+    shaders->EndShader();
+    d3d->NullControl().failProgramContaining.clear();
+}
+
 TEST_F(ShaderSystemTest, SettersRefuseUnknownParametersAndNullTextures) {
     shaders->SelectShader(8);
     HalixShader* shader = shaders->GetCurrent();
@@ -294,17 +310,20 @@ TEST_F(ShaderSystemTest, TypeParametersFollowTheirType) {
     EXPECT_FLOAT_EQ(palette[16 + 12], 1.0f);
     EXPECT_FLOAT_EQ(palette[16 + 14], 3.0f);
 
-    // Type 2 halves the specular on a device without shaders instead of applying the brightness.
+    // Type 2 scales the specular by the brightness, but halves it on a device without shaders; a
+    // brightness other than 0.5 tells the two apart.
     Device()->SetShaderMaterialSpecular(0.8f, 0.6f, 0.4f, 10);
-    Device()->SetAmbientLevel(0.5f);
+    Device()->SetAmbientLevel(0.25f);
     shaders->SelectShader(2);
     shaders->SetTypeParameters();
     ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
     float spec[4];
     effect->GetFloatArray(effect->GetParameterByName(nullptr, "material.specular"), spec, 4);
-    EXPECT_FLOAT_EQ(spec[0], 0.4f);
+    EXPECT_FLOAT_EQ(spec[0], 0.2f);
+    EXPECT_FLOAT_EQ(spec[1], 0.15f);
     Configure({0, 0});  // the created step resets the shader material
     Device()->SetShaderMaterialSpecular(0.8f, 0.6f, 0.4f, 10);
+    Device()->SetAmbientLevel(0.25f);
     shaders->SetTypeParameters();
     effect->GetFloatArray(effect->GetParameterByName(nullptr, "material.specular"), spec, 4);
     EXPECT_FLOAT_EQ(spec[0], 0.4f);
@@ -325,6 +344,113 @@ TEST_F(ShaderSystemTest, MissingMaterialTextureBindsTheNeutralOneAndReportsOnce)
     shaders->SetMaterial(&material);
     EXPECT_EQ(reporter.GetReportCount(), before + 1);
     CBugReport::SetCurrent(previous);
+}
+
+// Each material slot lands on the effect texture its type names.
+TEST_F(ShaderSystemTest, MaterialTexturesGoToTheSlotsOfTheirType) {
+    HalixResourceManager* manager = HalixResourceManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    auto add = [&](uint32_t id) {
+        auto* texture = new HalixTexture;
+        EXPECT_TRUE(texture->CreateEmpty(4, 4, 1));
+        const ResHandle handle{0x00320000u | 50u, id};
+        EXPECT_TRUE(manager->AddLoadedResource(handle, texture));
+        return std::make_pair(handle, static_cast<IDirect3DBaseTexture9*>(texture->GetTexture()));
+    };
+    const auto [h0, t0] = add(9001);
+    const auto [h1, t1] = add(9002);
+    const auto [h3, t3] = add(9003);  // the manager deletes them with the fixture
+    auto slot = [&](const char* name) {
+        ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
+        return effect->GetTexture(effect->GetParameterByName(nullptr, name));
+    };
+    HalixRenderResources* resources = headless.system->GetRenderResources();
+    IDirect3DBaseTexture9* neutral = resources->GetNeutralTexture();
+
+    // Types 5 and 6: texture3 goes to Tex1 only when texture0 is missing.
+    for (int type : {5, 6}) {
+        HalixTextureSet lightMapped;
+        lightMapped.texture3 = h3;
+        shaders->SelectShader(type);
+        shaders->GetCurrent()->SetTexture(12, neutral);  // Tex1
+        shaders->SetMaterial(&lightMapped);
+        EXPECT_EQ(slot("Tex1"), t3) << type;
+        lightMapped.texture0 = h0;
+        shaders->GetCurrent()->SetTexture(12, neutral);
+        shaders->SetMaterial(&lightMapped);
+        EXPECT_EQ(slot("Tex0"), t0) << type;
+        EXPECT_EQ(slot("Tex1"), neutral) << type;
+    }
+
+    // Types 8 and 2: texture1 on Tex3, and the cube map on Tex2 once a reflective material bound it.
+    resources->SetCubeMapSupported(true);
+    HalixTextureSet reflective;
+    reflective.useR = 1;
+    EXPECT_EQ(Name(3, &reflective), "DR2020");
+    ASSERT_TRUE(shaders->IsReflectionBound());
+    HalixTextureSet mesh;
+    mesh.texture0 = h0;
+    mesh.texture1 = h1;
+    for (int type : {8, 2}) {
+        shaders->SelectShader(type);
+        shaders->SetMaterial(&mesh);
+        EXPECT_EQ(slot("Tex0"), t0) << type;
+        EXPECT_EQ(slot("Tex3"), t1) << type;
+        EXPECT_EQ(slot("Tex2"), static_cast<IDirect3DBaseTexture9*>(resources->GetLobbyCube())) << type;
+    }
+
+    // Type 29 swaps its own layer and the cloudy sky between Tex0 and Tex4 with the layer switch.
+    ASSERT_TRUE(resources->GetCloudySky()->CreateArgb(4, 4, 1));  // no cloudysky.gtx beside the tests
+    IDirect3DBaseTexture9* cloudy = resources->GetCloudySky()->GetTexture();
+    HalixCloudDome* dome = resources->GetCloudDome();
+    HalixTextureSet sky;
+    sky.texture0 = h0;
+    shaders->SelectShader(29);
+    dome->SetLayer(true, 40.0f);
+    shaders->SetMaterial(&sky);
+    EXPECT_EQ(slot("Tex0"), cloudy);
+    EXPECT_EQ(slot("Tex4"), t0);
+    dome->SetLayer(false, 40.0f);
+    shaders->SetMaterial(&sky);
+    EXPECT_EQ(slot("Tex0"), t0);
+    EXPECT_EQ(slot("Tex4"), cloudy);
+    dome->SetLayer(false, 0.0f);
+    shaders->SetMaterial(&sky);
+    EXPECT_EQ(slot("Tex0"), cloudy);
+    EXPECT_EQ(slot("Tex3"), static_cast<IDirect3DBaseTexture9*>(resources->GetNoiseVolume()));
+
+}
+
+// The sky type uploads the light manager's sun and the daylight model's values.
+TEST_F(ShaderSystemTest, SkyTypeUploadsTheSunAndTheDaylightModel) {
+    HalixLightManager lights(headless.system.get());
+    headless.system->SetLightManager(&lights);
+    lights.SetSunAngle(0.7f);
+    shaders->SelectShader(10);
+    shaders->SetTypeParameters();
+    ID3DXEffect* effect = shaders->GetCurrent()->GetEffect();
+    auto read = [&](const char* name) {
+        std::vector<float> v(4, -99.0f);
+        effect->GetFloatArray(effect->GetParameterByName(nullptr, name), v.data(), 4);
+        return v;
+    };
+    const D3DXVECTOR4& sun = lights.GetSunDirection();
+    EXPECT_EQ(read("gPreetham.a_sunDirection"), (std::vector<float>{sun.x, sun.y, sun.z, 0.0f}));
+    const HalixDaylightModel& model = *lights.GetModel();
+    const float theta = model.GetSunTheta();
+    const std::vector<float> thetaSun = read("gPreetham.a_thetaSun");
+    EXPECT_FLOAT_EQ(thetaSun[0], theta);
+    EXPECT_FLOAT_EQ(thetaSun[1], std::cos(theta) * std::cos(theta));
+    EXPECT_EQ(read("gPreetham.a_zenithDirection"), (std::vector<float>{0.0f, 1.0f, 0.0f, 0.0f}));
+    const std::vector<float> zenith = read("gPreetham.a_zenithColor");
+    EXPECT_FLOAT_EQ(zenith[2], model.GetZenithLuminance());
+    const double* c = model.GetCoefficients();
+    const std::vector<float> e = read("gPreetham.a_E");
+    EXPECT_FLOAT_EQ(e[0], static_cast<float>(c[4]));
+    EXPECT_FLOAT_EQ(e[1], static_cast<float>(c[9]));
+    EXPECT_FLOAT_EQ(e[2], static_cast<float>(c[14]));
+    EXPECT_FLOAT_EQ(read("gPreetham.a_exposure")[0], model.GetExposure());
+    headless.system->SetLightManager(nullptr);
 }
 
 }  // namespace

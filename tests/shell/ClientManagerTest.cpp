@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchProgramFolder.h"
 #include "FailingProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
@@ -146,6 +147,8 @@ protected:
     std::unique_ptr<GameClientManagerClass> m_Manager;
     std::vector<std::string> m_Log;
     std::vector<UINT> m_ExitCodes;
+    // What the client writes into its program folder (ID.dat) stays out of the test binary's folder.
+    shelltest::ScratchProgramFolder m_ScratchProgram;
 };
 
 // The wiring check on the real start-up: every empty hook, service slot and placeholder message is on

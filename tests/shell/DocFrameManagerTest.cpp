@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DocFrameTestSupport.h"
+#include "ScratchProgramFolder.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
@@ -29,6 +30,7 @@ protected:
         SetClientLogToStderr(false);
     }
     void TearDown() override {
+
         SetClientLogSink(nullptr);
         SetClientLogToStderr(true);
         CVariableManagerClass::SetInstance(nullptr);
@@ -44,6 +46,8 @@ protected:
     CVariableManagerClass m_Variables;
     std::vector<std::string> m_LogLines;
     CallLog m_Calls;
+    // The login window keeps its ID.dat in the program folder: a scratch one, not the test binary's.
+    shelltest::ScratchProgramFolder m_Program;
 };
 
 TEST_F(DocFrameManagerTest, FirstPassBuildsTheSystemFrameAndEntersTheLoginSheet) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchProgramFolder.h"
 #include "DocFrameTestSupport.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
@@ -66,6 +67,8 @@ protected:
     testsupport::ManualClock m_Clock;
     std::unique_ptr<rendertest::Headless3D> m_3D;
     CallLog m_Calls;
+    // What the client writes into its program folder (ID.dat) stays out of the test binary's folder.
+    shelltest::ScratchProgramFolder m_ScratchProgram;
 };
 
 TEST_F(ScreenChangeTest, FrameChangeFadesOutForSevenTenthsOfASecond) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ScratchProgramFolder.h"
 #include "FailingProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
@@ -103,6 +104,8 @@ protected:
     std::vector<std::string> m_Log;
     std::vector<UINT> m_ExitCodes;
     testsupport::TempDir m_Dir;
+    // What the client writes into its program folder (ID.dat) stays out of the test binary's folder.
+    shelltest::ScratchProgramFolder m_ScratchProgram;
 };
 
 TEST_F(StartUpTest, ForeignNationStopsBeforeAnythingIsCreated) {
@@ -319,8 +322,8 @@ TEST_F(StartUpTest, ErrorReporterGetsTheReportAsItsOneArgument) {
 
 // The program itself: exit codes of its failures, and answers from ZERAV_MSGBOX_ANSWERS.
 TEST_F(StartUpTest, ProgramExitCodes) {
-    std::string program = win32::GetModuleFolder() + "/../zerav";
-    if (!win32::FileExists(program)) program = win32::GetModuleFolder() + "/../src/zerav";
+    std::string program = m_ScratchProgram.BinaryFolder() + "/../zerav";
+    if (!win32::FileExists(program)) program = m_ScratchProgram.BinaryFolder() + "/../src/zerav";
     if (!win32::FileExists(program)) GTEST_SKIP() << "the client is not built beside the tests";
     const struct {
         const char* environment;

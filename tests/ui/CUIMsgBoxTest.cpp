@@ -287,6 +287,18 @@ TEST_F(CUIMsgBoxTest, NetworkErrorsShowOneCriticalBoxThatEndsTheClient) {
     EXPECT_TRUE(NetMessageBoxes::Recorder().IsBusy());
 }
 
+// The network code's plain text box (the gate's login errors) opens centred a quarter down the screen.
+TEST_F(CUIMsgBoxTest, TextBoxOpensCentredInTheUpperScreen) {
+    NetMessageBoxes& boxes = *manager;
+    boxes.ShowTextBox(253, 9, HalixID2(), "name taken", 4.0f);
+    ASSERT_EQ(manager->GetBoxes().size(), 1u);
+    const CUIMsgBox* box = manager->GetBoxes()[0];
+    EXPECT_GT(box->m_Width, 0);
+    EXPECT_EQ(box->m_X, 1024 / 2 - box->m_Width / 2);
+    EXPECT_EQ(box->m_Y, 768 / 4 - box->m_Height / 2);
+    EXPECT_EQ(Texts(box), std::vector<std::string>{"name taken"});
+}
+
 TEST_F(CUIMsgBoxTest, TextsAreDrawnAsPlainTextInTheirColours) {
     CUIMsgBox* box =
         manager->ShowMessageBox(253, 9, HalixID2(), 400, 100, 100, 100, "100% %s %n done", true, true, 0);
@@ -295,7 +307,10 @@ TEST_F(CUIMsgBoxTest, TextsAreDrawnAsPlainTextInTheirColours) {
     manager->DrawAll();
     std::vector<std::pair<std::string, uint32_t>> drawn;
     for (const auto& text : env.batcher.texts)
-        if (text.text != "OK" && text.text != "Cancel") drawn.push_back({text.text, text.colour});
+        if (text.text != "OK" && text.text != "Cancel") {
+            drawn.push_back({text.text, text.colour});
+            EXPECT_EQ(text.effects, 1u) << text.text << ": drawn with its drop shadow";
+        }
     EXPECT_EQ(drawn, (std::vector<std::pair<std::string, uint32_t>>{
                          {"100% %s %n done", 0xFFFFFFFFu}, {"red", 0xFFFF0000u}, {"odd", 0xFFFFFFFFu}}));
     EXPECT_FALSE(env.batcher.sprites.empty()) << "the frame is drawn";
@@ -333,10 +348,18 @@ TEST_F(CUIMsgBoxTest, InvitationBoxes) {
     EXPECT_STREQ(byName->m_InviterName, "a-very-long-inviter");
 
     EXPECT_EQ(manager->ShowTradeRequest(HalixID2(0, 9)), nullptr);
+    // A new request replaces the open one; the freed box's address may come back for the new box, so
+    // the old one is told by its end report and the kind count, not by its pointer.
     CUIMsgBox* first = manager->ShowTradeRequest(HalixID2(0, 77));
+    ASSERT_NE(first, nullptr);
+    int firstEnded = 0;
+    first->m_OnEnd = [&](int) { ++firstEnded; };
     CUIMsgBox* second = manager->ShowTradeRequest(HalixID2(0, 77));
     EXPECT_EQ(Texts(second), (std::vector<std::string>{"Mira", "trade?"}));
-    EXPECT_EQ(std::count(manager->GetBoxes().begin(), manager->GetBoxes().end(), first), 0);
+    EXPECT_EQ(firstEnded, 1);
+    EXPECT_EQ(std::count_if(manager->GetBoxes().begin(), manager->GetBoxes().end(),
+                            [](CUIMsgBox* box) { return box->GetKind() == 8; }),
+              1);
     EXPECT_EQ(manager->ShowFriendInvite(HalixID2(0, 3), ""), nullptr);
     auto* friendBox = dynamic_cast<CUIFriendInviteMsgBox*>(manager->ShowFriendInvite(HalixID2(0, 3), "Kai"));
     ASSERT_NE(friendBox, nullptr);

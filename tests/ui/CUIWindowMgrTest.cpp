@@ -301,6 +301,8 @@ protected:
         m_OldKey = CFeatureSwitch::Instance().GetVersionKey();
         g_UIScreenWidth = 1024;
         g_UIScreenHeight = 768;
+        g_UIReferenceScreenWidth = 0;  // as at start-up
+        g_UIReferenceScreenHeight = 0;
         size_t count = 0;
         const CUIWindowTableRow* rows = GetWindowTable(&count);
         for (size_t i = 0; i < count; ++i) {
@@ -327,8 +329,8 @@ protected:
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
         CFeatureSwitch::Instance().SetVersionKey(m_OldKey);
-        g_UIReferenceScreenWidth = 1024;
-        g_UIReferenceScreenHeight = 768;
+        g_UIReferenceScreenWidth = 0;  // as at start-up
+        g_UIReferenceScreenHeight = 0;
     }
 
     static void SetFeatures(const std::set<int>& on) {
@@ -701,6 +703,21 @@ TEST_F(CUIWindowMgrTest, RunningGamesTakeTheLeftButtonExclusively) {
         baccarat = false;
         manager.reset();
     }
+}
+
+TEST_F(CUIWindowMgrTest, TheFirstManagerAdoptsTheScreenAsItsReference) {
+    g_UIScreenWidth = 1600;
+    g_UIScreenHeight = 1200;
+    Build();
+    EXPECT_EQ(g_UIReferenceScreenWidth, 1600);
+    EXPECT_EQ(g_UIReferenceScreenHeight, 1200);
+    // A later manager keeps the size the windows were laid out at.
+    manager.reset();
+    g_UIScreenWidth = 800;
+    g_UIScreenHeight = 600;
+    Build();
+    EXPECT_EQ(g_UIReferenceScreenWidth, 1600);
+    EXPECT_EQ(g_UIReferenceScreenHeight, 1200);
 }
 
 TEST_F(CUIWindowMgrTest, QueriesAndScreenChanges) {

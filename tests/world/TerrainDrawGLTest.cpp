@@ -134,6 +134,18 @@ struct DrawScene {
         d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         terrain->RenderPages(0, 0, 0, 0);
         EXPECT_FALSE(page->GetQuadTree()->GetDrawList().empty());
+        {
+            // The horizon used the widened culling projection, which the draw then put back.
+            HalixCamera* camera = system.GetCamera();
+            const float fov = camera->GetFov(), nearPlane = camera->GetNearPlane();
+            const float vw = camera->GetViewportWidth(), vh = camera->GetViewportHeight();
+            camera->SetProjection(fov + 0.3f, vw, vh, 300.0f, camera->GetFarPlane());
+            D3DXMATRIX widened;
+            D3DXMatrixMultiply(&widened, &camera->GetView(), &camera->GetProjection());
+            camera->SetProjection(fov, vw, vh, nearPlane, camera->GetFarPlane());
+            const D3DXMATRIX& used = page->GetQuadTree()->GetOcclusionViewProjection();
+            for (int i = 0; i < 16; ++i) EXPECT_NEAR((&used._11)[i], (&widened._11)[i], 1e-5f) << i;
+        }
         UINT w = 0, h = 0;
         EXPECT_TRUE(d3d->ReadRenderTarget(argb, w, h));
         EXPECT_EQ(terrain->ReportPageFailures(), 0);

@@ -104,7 +104,6 @@ TEST_F(TerrainPageLoadFixture, BadPageDataFailsThePageWithOneReport) {
     badHeader[0] = '\xFF';  // width -255 + ...: not a positive size
     dir.Write("good.map", good);
     dir.Write("h512.map", testsupport::BuildHeaderHeightmap(PageLoadSample, 512, 512));
-    dir.Write("hwide.map", testsupport::BuildHeaderHeightmap(PageLoadSample, 27, 9747));
     dir.Write("hneg.map", badHeader);
     dir.Write("r512.raw", testsupport::BuildRawHeightmap(PageLoadSample, 512));
     dir.Write("rodd.raw", testsupport::BuildRawHeightmap(PageLoadSample) + "x");
@@ -119,7 +118,7 @@ TEST_F(TerrainPageLoadFixture, BadPageDataFailsThePageWithOneReport) {
         const char* heightmap;
         const char* color;
         const std::string& report;
-    } cases[] = {{"h512.map", "", height},      {"hwide.map", "", height},    {"hneg.map", "", height},
+    } cases[] = {{"h512.map", "", height},      {"hneg.map", "", height},
                  {"r512.raw", "", height},      {"rodd.raw", "", height},     {"short.raw", "", height},
                  {"empty.raw", "", height},     {"nothing.map", "", height},  {"good.map", "cwide", color},
                  {"good.map", "cshort", color}, {"good.map", "chuge", color}, {"good.map", "cneg", color}};
@@ -128,8 +127,23 @@ TEST_F(TerrainPageLoadFixture, BadPageDataFailsThePageWithOneReport) {
         EXPECT_EQ(terrain.LoadPage(Desc(c.heightmap, c.color)), nullptr) << c.heightmap << " " << c.color;
         EXPECT_EQ(terrain.ReportPageFailures(), 1) << c.heightmap << " " << c.color;
     }
-    EXPECT_EQ(capture.Count(height), 8u);
+    EXPECT_EQ(capture.Count(height), 7u);
     EXPECT_EQ(capture.Count(color), 4u);
+}
+
+// The header form needs width x height = 513 squared, not both sides 513: the heights are read as
+// 513 rows of 513 in file order.
+TEST_F(TerrainPageLoadFixture, HeaderHeightmapOfAnyShapeWithTheRightCountLoads) {
+    dir.Write("hwide.map", testsupport::BuildHeaderHeightmap(PageLoadSample, 27, 9747));
+    std::unique_ptr<TerrainPage> page(terrain.LoadPage(Desc("hwide.map", "")));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(terrain.ReportPageFailures(), 0);
+    const std::vector<float>& heights = page->GetHeights();
+    ASSERT_EQ(heights.size(), 513u * 513u);
+    // The writer lays the values out as the 513 x 513 grid whatever the header says: file value i is
+    // grid cell i.
+    for (size_t i : {size_t{0}, size_t{26}, size_t{27}, size_t{513}, size_t{513 * 513 - 1}})
+        EXPECT_FLOAT_EQ(heights[i], Want(static_cast<int>(i % 513), static_cast<int>(i / 513))) << i;
 }
 
 TEST_F(TerrainPageLoadFixture, AttributeMapBitsByCell) {

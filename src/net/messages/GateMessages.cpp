@@ -265,7 +265,7 @@ int Unflat_E004(CPacketReader* reader) {
 
 int Unflat_E005(CPacketReader* reader) {
     uint8_t block[8];
-    if (ReadGateBlock(reader, block).I32() == 0) g_GateCheckWord = 0;
+    if (ReadGateBlock(reader, block).I32() == 0) g_LoginState.lastServerNumber = 0;
     return 0;
 }
 

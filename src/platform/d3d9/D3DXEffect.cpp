@@ -502,7 +502,8 @@ HRESULT ID3DXEffect::GetTechniqueDesc(D3DXHANDLE technique, D3DXTECHNIQUE_DESC* 
 
 HRESULT ID3DXEffect::SetTechnique(D3DXHANDLE technique) {
     int i = TechniqueIndex(technique);
-    if (i < 0 || m_Techniques[static_cast<size_t>(i)].compileState < 0) return D3DERR_INVALIDCALL;
+    // Compiled here rather than at Begin, so a caller can still fall back to another technique.
+    if (i < 0 || !CompileTechnique(m_Techniques[static_cast<size_t>(i)], nullptr)) return D3DERR_INVALIDCALL;
     m_Current = i;
     return D3D_OK;
 }
