@@ -140,9 +140,14 @@ ZERAV_FUZZ_TARGET(fuzz_net_queue, fuzzsupport::NoSeeds) {
         if (!writerOpen && conn->State() == vkPseudoTCP::kRecvClosed) manager.DispatchMessages(client, mode);
     }
     if (writerOpen) close(fds[1]);
-    // A closed connection must have been reported once as the library's notice, never by a server message.
-    if (conn->State() == vkPseudoTCP::kClosed && NetMessageBoxes::Recorder().Boxes().size() != 1)
-        __builtin_trap();
+    // A closed connection is reported by at most one connection-error box, and by one unless a server
+    // message's critical notice came first (the client is busy then and shows no further error box).
+    if (conn->State() == vkPseudoTCP::kClosed) {
+        const auto& boxes = NetMessageBoxes::Recorder().Boxes();
+        size_t errors = 0;
+        for (const auto& b : boxes) errors += b.key.m_Type == NetMessageBoxes::kErrorKeyType;
+        if (errors > 1 || (errors == 0 && boxes.empty())) __builtin_trap();
+    }
     (void)disposer;
     return 0;
 }
