@@ -39,7 +39,7 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_TESTS=OFF
+		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_TESTS=OFF -DZERAV_SAMPLE=ON -DZERAV_UNITY=ON
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
 	fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 

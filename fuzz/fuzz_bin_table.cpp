@@ -1,9 +1,10 @@
 // The table reader: the first input byte picks record and sub-record sizes, the rest is the file,
 // read as plain records and as records followed by counted sub-records.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "tables/CBinTableReader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_bin_table, fuzzsupport::NoSeeds) {
     if (size == 0) return 0;
     size_t recordSize = 1 + (data[0] & 0x0F);
     size_t subSize = 1 + (data[0] >> 4);

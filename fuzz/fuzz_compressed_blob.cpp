@@ -2,10 +2,11 @@
 // time on the flag, the unpacked size and the zlib stream.
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "core/ByteReader.h"
 #include "core/CompressedBlob.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_compressed_blob, fuzzsupport::NoSeeds) {
     if (size == 0) return 0;
     std::vector<uint8_t> blob(data + 1, data + size);
     if ((data[0] & 1) && blob.size() >= CompressedBlob::kHeaderSize) {

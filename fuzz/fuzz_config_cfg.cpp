@@ -2,9 +2,10 @@
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "core/CVariableManagerClass.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_config_cfg, fuzzsupport::NoSeeds) {
     std::string path = fuzzsupport::WriteFile("config.cfg", data, size);
     CVariableManagerClass manager;
     manager.RegisterVariable(std::make_unique<CVariable>("rate", "10000"));

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "core/ByteReader.h"
 #include "core/GemPackIndex.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_gel_index, fuzzsupport::NoSeeds) {
     ByteReader r(data, size);
     r.U32();
     uint32_t stamp = r.U32();

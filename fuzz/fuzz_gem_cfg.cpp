@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "core/EngineMemoryFile.h"
 #include "core/GemFileSystem.h"
 
@@ -52,7 +53,7 @@ void FuzzGemReadEntry(GemFileSystem& fs, const std::string& path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_gem_cfg, fuzzsupport::NoSeeds) {
     if (size == 0) return 0;
     const uint8_t modes = data[size - 1];
     std::string_view cfg, rest, packData, index;

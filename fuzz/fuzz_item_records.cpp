@@ -3,10 +3,11 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "tables/CItemScriptTable.h"
 #include "tables/ItemFileRecords.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_item_records, fuzzsupport::NoSeeds) {
     if (size == 0) return 0;
     static CItemScriptTable* table = [] {
         fuzzsupport::ScratchDir();

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "core/EngineMemoryFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_memory_file, fuzzsupport::NoSeeds) {
     std::string_view ops, file;
     fuzzsupport::Split(data, size, ops, file);
     std::string path = fuzzsupport::WriteFile("memory.bin", file.data(), file.size());

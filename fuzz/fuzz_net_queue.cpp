@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
-#include "net/CUIMsgBoxMgr.h"
-#include "net/ProtocolHandlers.h"
+#include "net/NetMessageBoxes.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "net/vkTCPBase.h"
 
 namespace {
@@ -74,7 +75,7 @@ CDisposer& FuzzNetDisposer() {
         fuzzsupport::ScratchDir();
         static CProtocolDataPool pool(300, 50);
         auto* d = new CDisposer(0);
-        RegisterProtocolHandlers();
+        RegisterAllProtocols();
         // Ids of every family bit; the rest stay unknown and take the unknown-id path.
         for (uint32_t id : {0x0102u, 0x0501u, 0x1201u, 0x2002u, 0x4101u, 0x4401u, 0x8001u, 0xC107u})
             if (!d->FindProtocol(id))
@@ -86,7 +87,7 @@ CDisposer& FuzzNetDisposer() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_net_queue, fuzzsupport::NoSeeds) {
     if (size < 4) return 0;
     CDisposer& disposer = FuzzNetDisposer();
     vkClientGroup group;
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     CServerPacketManager::ResetMessageCipher();
     if (ciphered) CServerPacketManager::SetMessageCipherKey("fuzz-key", 8);
-    CUIMsgBoxMgr::Instance().Reset();
+    NetMessageBoxes::Recorder().Reset();
 
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) return 0;
@@ -139,9 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!writerOpen && conn->State() == vkPseudoTCP::kRecvClosed) manager.DispatchMessages(client, mode);
     }
     if (writerOpen) close(fds[1]);
-    // A closed connection must have been reported once as the library's notice, never by a server message.
-    if (conn->State() == vkPseudoTCP::kClosed && CUIMsgBoxMgr::Instance().Boxes().size() != 1)
-        __builtin_trap();
+    // A closed connection is reported by at most one connection-error box, and by one unless a server
+    // message's critical notice came first (the client is busy then and shows no further error box).
+    if (conn->State() == vkPseudoTCP::kClosed) {
+        const auto& boxes = NetMessageBoxes::Recorder().Boxes();
+        size_t errors = 0;
+        for (const auto& b : boxes) errors += b.key.m_Type == NetMessageBoxes::kErrorKeyType;
+        if (errors > 1 || (errors == 0 && boxes.empty())) __builtin_trap();
+    }
     (void)disposer;
     return 0;
 }

@@ -1,9 +1,10 @@
 // portals.ptl through the table's loader, then the look-ups by name and id.
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "core/GemFileSystem.h"
 #include "tables/CPortalTable.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_portal_table, fuzzsupport::NoSeeds) {
     std::string path = fuzzsupport::WriteFile("portals.ptl", data, size);
     CPortalTable::ClearPortalIds();
     CPortalTable table(nullptr);

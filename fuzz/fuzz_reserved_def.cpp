@@ -3,8 +3,9 @@
 
 #include "FuzzSupport.h"
 #include "tables/CReservedDefTable.h"
+#include "FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_reserved_def, fuzzsupport::NoSeeds) {
     std::string text(reinterpret_cast<const char*>(data), size);
     fuzzsupport::WriteFile("ReservedDef.bin", data, size);
     CReservedDefTable table(fuzzsupport::ScratchDir().c_str());

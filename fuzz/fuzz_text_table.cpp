@@ -2,9 +2,10 @@
 #include <map>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "tables/CTextTable.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_text_table, fuzzsupport::NoSeeds) {
     std::string_view text, ui;
     fuzzsupport::Split(data, size, text, ui);
     fuzzsupport::WriteFile("Text.bin", text.data(), text.size());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "FuzzTarget.h"
 #include "platform/d3d9/D3DXTexture.h"
 
 namespace {
@@ -39,7 +40,7 @@ void FromMemory(const uint8_t* data, size_t size, UINT mipLevels) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+ZERAV_FUZZ_TARGET(fuzz_texture, fuzzsupport::NoSeeds) {
     if (!Device()) return 0;
     D3D9DdsImage dds;
     D3D9ParseDds(data, size, dds);

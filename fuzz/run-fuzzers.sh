@@ -1,10 +1,11 @@
 #!/bin/sh
-# Runs every fuzz target of a build for a while: run-fuzzers.sh <build dir> [seconds] [parallel].
+# Runs every fuzz target of a build for a while, one at a time unless asked: run-fuzzers.sh <build dir>
+# [seconds] [parallel].
 # Corpora and crash files go under ${ZERAV_FUZZ_WORK:-/tmp/zerav-fuzz}, never into the tree.
 set -eu
 build=${1:?build dir}
 seconds=${2:-60}
-parallel=${3:-4}
+parallel=${3:-1}
 work=${ZERAV_FUZZ_WORK:-/tmp/zerav-fuzz}
 mkdir -p "$work"
 status=0

@@ -19,6 +19,17 @@ TEST(Win32TextTest, CodePage949ConvertsBothWays) {
     EXPECT_EQ(win32::CodePageToUtf8("plain", 12345), "plain");
 }
 
+// An unmapped pair at the very end of the text (the converter steps over it itself): one '?', and no
+// step past the end (a read of the whole address space under the old code).
+TEST(Win32TextTest, AnUnmappedPairAtTheEndIsOneQuestionMark) {
+    EXPECT_EQ(win32::CodePageToUtf8("a\xA2\xE8"), "a?");
+    EXPECT_EQ(win32::CodePageToUtf8("\xA2\xE8"), "?");
+    wchar_t wide[8] = {};
+    ASSERT_EQ(win32::MultiByteToWideChar(win32::CP_KOREAN, 0, "a\xA2\xE8", 3, wide, 8), 2);
+    EXPECT_EQ(wide[0], L'a');
+    EXPECT_EQ(wide[1], L'?');
+}
+
 TEST(Win32TextTest, CrtHelpersBehaveAsTheWindowsRuntime) {
     const struct {
         const char* text;

@@ -524,8 +524,9 @@ HRESULT ID3DXEffect::Begin(UINT* passes, DWORD /*flags*/) {
     if (!CompileTechnique(t, nullptr)) return D3DERR_INVALIDCALL;
     m_Saved.clear();
     for (const PassStates& p : t.passes)
-        for (const auto& [state, value] : p.states) {
-            (void)value;
+        for (const auto& entry : p.states) {
+            // Not a structured binding: clang 14 cannot capture one in the lambda.
+            const auto state = entry.first;
             if (std::any_of(m_Saved.begin(), m_Saved.end(), [&](const auto& s) { return s.first == state; }))
                 continue;
             DWORD old = 0;

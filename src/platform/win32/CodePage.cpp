@@ -63,8 +63,10 @@ std::string Convert(std::string_view text, const char* from, const char* to) {
         out.append(buffer, sizeof(buffer) - outLeft);
         if (r == static_cast<size_t>(-1)) {
             if (errno == E2BIG) continue;
-            // EILSEQ or a cut multibyte sequence (EINVAL): one '?' for the character.
+            // EILSEQ or a cut multibyte sequence (EINVAL): one '?' for the character. Some converters
+            // (CP949's unmapped pairs) have already stepped over it, up to the end of the input.
             out.push_back('?');
+            if (inLeft == 0) break;
             ++in;
             --inLeft;
             if (fromUtf8) {
@@ -107,6 +109,7 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, const char* text, int by
         std::memcpy(outPtr, &question, sizeof(question));
         outPtr += sizeof(wchar_t);
         outLeft -= sizeof(wchar_t);
+        if (inLeft == 0) break;  // the converter stepped over the bad character itself
         ++in;
         --inLeft;
     }

@@ -1,0 +1,184 @@
+// Every message id the catalogue can read, through the client's own dispatcher, into a client set up as
+// the program sets it up: the real client manager (null device, no window) with its scene graph, world
+// and readers installed, a local player in the world and another entity beside it. The first two bytes
+// pick the id among the readable ones, the third the frame's mode; the rest is the body.
+#include <cstring>
+#include <memory>
+
+#include "FuzzSupport.h"
+#include "FuzzTarget.h"
+#include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
+#include "entity/EntityTemplateDb.h"
+#include "fixtures/EntityAppearanceBuilders.h"
+#include "fixtures/EntityMovementBuilders.h"
+#include "fixtures/GateMessageBuilders.h"
+#include "fixtures/MapLoginBuilders.h"
+#include "fixtures/SocialMessageBuilders.h"
+#include "net/CDisposer.h"
+#include "net/CServerPacketManager.h"
+#include "net/EntityRecords.h"
+#include "net/NetMessageBoxes.h"
+#include "net/NetTestUtil.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "platform/d3d9/DXUT.h"
+#include "platform/win32/Display.h"
+#include "platform/win32/Process.h"
+#include "platform/win32/Window.h"
+#include "shell/GameClientManagerClass.h"
+#include "shell/MapLoginReceivers.h"
+#include "support/ManualClock.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr uint32_t kHeroType = 0x30104;
+constexpr uint32_t kHeroId = 77;
+constexpr uint32_t kWolfType = 0x40001;
+constexpr uint32_t kWolfId = 5;
+constexpr int kGameFrameMode = 3;
+
+const std::vector<uint16_t>& ReadableIds() {
+    static const std::vector<uint16_t> ids = [] {
+        std::vector<uint16_t> v;
+        for (const ProtocolCatalogueEntry& e : ProtocolCatalogue())
+            if (e.read) v.push_back(e.id);
+        return v;
+    }();
+    return ids;
+}
+
+struct MessageClient {
+    MessageClient() {
+        fuzzsupport::ScratchDir();
+        win32::SetHeadless(true);
+        CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+        DXUTForceNullDevice(true);
+        GameClientManagerClass::SetDisposerPort(0);
+        CVariableManagerClass::SetInstance(&variables);
+        win32::SetExitProcessHook([](UINT) {});
+        ResetPerformanceTime();
+        system.GetElapsedTime();
+        manager = std::make_unique<GameClientManagerClass>();
+        GameClientManagerClass::SetInstance(manager.get());
+        for (uint32_t type : {kHeroType, kWolfType}) {
+            auto script = std::make_unique<EntityScript>();
+            script->m_Text4 = "model_" + std::to_string(type >> 16);
+            script->m_Value2 = 40.0f;
+            script->m_Value3 = 300.0f;
+            scripts.RegisterScript(type, std::move(script));
+        }
+        EntityTemplateDb::SetScriptTable(&scripts);
+        ReadableIds();
+        Populate();
+    }
+
+    // The local player and a wolf, again whenever a message removed them.
+    void Populate() {
+        SceneGraphClass* graph = SceneGraphClass::GetInstance();
+        if (!graph) return;
+        if (!graph->GetLocalPlayer())
+            if (MapLoginReceivers* receivers = MapLoginReceivers::GetInstance()) {
+                MapLoginCharacter c;
+                c.typeWord = kHeroType;
+                c.serialId = kHeroId;
+                std::strcpy(c.name, "Aldric");
+                c.position[0] = 2000.0f;
+                c.position[2] = 2000.0f;
+                c.hp = 80;
+                c.level = 12;
+                receivers->CreateLocalPlayer(c);
+            }
+        if (!graph->FindEntity(HalixID2(kWolfType, kWolfId))) {
+            EntityCreateInfo r;
+            r.m_ID = HalixID2(kWolfType, kWolfId);
+            r.m_Name = "wolf";
+            r.m_Position = D3DXVECTOR3(2100.0f, 0.0f, 2000.0f);
+            graph->AddNetEntity(r, nullptr);
+        }
+    }
+
+    testsupport::ManualClock clock;
+    HalixSystemClass system;
+    CVariableManagerClass variables;
+    CEntityScriptTable scripts{""};
+    std::unique_ptr<GameClientManagerClass> manager;
+    nettest::LocalBase base{1, 20};
+    CServerPacketManager connection;
+};
+
+MessageClient& Client() {
+    static MessageClient* client = new MessageClient();
+    return *client;
+}
+
+std::string Input(uint16_t id, const std::string& body, bool gate = false) {
+    const std::vector<uint16_t>& ids = ReadableIds();
+    uint16_t index = 0;
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) index = static_cast<uint16_t>(i);
+    std::string s(3, '\0');
+    std::memcpy(&s[0], &index, 2);
+    s[2] = gate ? 1 : 0;
+    return s + body;
+}
+
+std::vector<std::string> Seeds() {
+    std::vector<std::string> seeds;
+    // Every readable id with a body of zeros, then the fixtures' bodies.
+    for (uint16_t id : ReadableIds()) seeds.push_back(Input(id, std::string(64, '\0')));
+    fixtures::EntityHeaderFields wolf;
+    wolf.type = kWolfType;
+    wolf.id = kWolfId;
+    wolf.pos[0] = 2050.0f;
+    wolf.hp = wolf.maxHp = 100;
+    seeds.push_back(Input(0x1202, fixtures::NpcBody(wolf)));
+    fixtures::MoveFields move;
+    move.type = kWolfType;
+    move.id = kWolfId;
+    move.position[0] = 2000.0f;
+    move.target[0] = 2100.0f;
+    seeds.push_back(Input(0x1205, fixtures::MoveBody(move)));
+    seeds.push_back(Input(0x1212, fixtures::CorrectionBody(move)));
+    seeds.push_back(Input(0x1210, fixtures::TurnBody(kWolfType, kWolfId, 1.5f)));
+    seeds.push_back(Input(0x1204, fixtures::KeyBody(kWolfType, kWolfId)));
+    seeds.push_back(Input(0x1206, fixtures::PlacedAgainBody(1, kWolfType, kWolfId, 90, 10, 1500.0f, 0.0f, 1500.0f)));
+    fixtures::CharacterReplyFields hero;
+    hero.serialId = kHeroId;
+    hero.name = "Aldric";
+    seeds.push_back(Input(0xD101, fixtures::CharacterReplyBody(hero)));
+    seeds.push_back(Input(0xD103, fixtures::SkillListBody(0, 1, {fixtures::SkillSlotFields{}})));
+    seeds.push_back(Input(0xE001, fixtures::GateLoginAnswerBody(0, 1), true));
+    fixtures::CharacterEntryFields entry;
+    entry.id = 9;
+    seeds.push_back(Input(0xE002, fixtures::CharacterListBody(0, 1, {entry}), true));
+    fixtures::FriendFields f;
+    f.id = 4;
+    f.name = "Brannoc";
+    seeds.push_back(Input(0x3202, fixtures::FriendListBody(0, 1, {f})));
+    return seeds;
+}
+
+}  // namespace
+
+ZERAV_FUZZ_TARGET(fuzz_messages, Seeds) {
+    if (size < 3) return 0;
+    MessageClient& client = Client();
+    const std::vector<uint16_t>& ids = ReadableIds();
+    if (ids.empty()) return 0;
+    uint16_t index;
+    std::memcpy(&index, data, 2);
+    const uint16_t id = ids[index % ids.size()];
+    const int mode = data[2] & 1 ? CServerPacketManager::kGateMode : kGameFrameMode;
+    std::string body(reinterpret_cast<const char*>(data) + 3, std::min<size_t>(size - 3, 8000));
+    NetMessageBoxes::Recorder().Reset();
+    client.base.Feed(0, fixtures::WireMessage(id, body));
+    client.connection.DispatchMessages(client.base, mode);
+    client.Populate();
+    return 0;
+}
