@@ -114,11 +114,15 @@ void DocFrameClass::DrawCommonUITail() {
     if (HalixBillboardRenderer* billboards = system->GetBillboards()) billboards->Render();
     // The console overlay joins here when its subsystem is built.
     RefreshImeWindow();
-    HalixD3DDevice* device = system->GetDevice();
+    FlushSpriteLayers(*system);
+}
+
+void DocFrameClass::FlushSpriteLayers(Halix3DClass& system) {
+    HalixD3DDevice* device = system.GetDevice();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (device) device->EnableZBuffer(false);
     if (d3d) d3d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-    if (HalixSpriteQueue* sprites = system->GetSpriteQueue()) {
+    if (HalixSpriteQueue* sprites = system.GetSpriteQueue()) {
         sprites->FlushLayer1();
         sprites->FlushLayer2();
         sprites->FlushLayer3();

@@ -9,6 +9,8 @@
 
 class SheetListClass;
 
+class Halix3DClass;
+
 class DocFrameClass {
 public:
     DocFrameClass() = default;
@@ -43,6 +45,8 @@ public:
     static double GetNetTickRate();
 
 protected:
+    // The sprite queue's three layers, drawn over everything with the Z buffer off.
+    static void FlushSpriteLayers(Halix3DClass& system);
     // Carries out a pending sheet change (kind 23) on the list, fading out first when a sheet is current.
     void ChangeSheetIfRequested(SheetListClass& sheets);
 

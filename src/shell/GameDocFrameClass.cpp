@@ -248,15 +248,5 @@ void GameDocFrameClass::DrawInterfaceTail() {
         fonts->PrintfAt(4, 100, 60, "framerate: %.2f", static_cast<double>(clock->GetFrameRate()));
     Halix3DClass* system = Halix3DClass::Get();
     if (!system) return;
-    HalixD3DDevice* device = system->GetDevice();
-    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
-    if (device) device->EnableZBuffer(false);
-    if (d3d) d3d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
-    if (HalixSpriteQueue* sprites = system->GetSpriteQueue()) {
-        sprites->FlushLayer1();
-        sprites->FlushLayer2();
-        sprites->FlushLayer3();
-    }
-    if (device) device->EnableZBuffer(true);
-    if (d3d) d3d->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+    FlushSpriteLayers(*system);
 }

@@ -153,8 +153,11 @@ TEST(EquipDefTest, ListsNumberedOutsideTheRangeAreDroppedAndTheRestKept) {
     ASSERT_TRUE(LoadIefBytes(lists, fixtures::WriteIef(file)));
     EXPECT_EQ(lists.GetRecordCount(3), 1);
     EXPECT_EQ(lists.GetRecord(3, 1)->m_Id, 3);
-    for (int list = 0; list < EquipSlotLists::kListCount; ++list)
-        if (list != 3) EXPECT_EQ(lists.GetRecordCount(list), 0) << list;
+    for (int list = 0; list < EquipSlotLists::kListCount; ++list) {
+        if (list != 3) {
+            EXPECT_EQ(lists.GetRecordCount(list), 0) << list;
+        }
+    }
     EXPECT_EQ(reports.Count("Wrong Container Size!"), 1u);
 }
 
