@@ -7,15 +7,18 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
 #include "frontend/WebLogin.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/PlayerItemHooks.h"
 #include "net/CDisposer.h"
 #include "net/EntityRecords.h"
+#include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/DocFrameManagerClass.h"
@@ -123,6 +126,12 @@ void InstallWorldWiring() {
 
 void InstallItemWiring() {
     InstallPlayerItemHooks();
+    // An item request written by the shared writers marks the local player's slots busy.
+    GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
+        CPlayer* player = CPlayer::GetLocalPlayer();
+        if (HalixItemSlotManager* items = player ? player->GetItemSlots() : nullptr)
+            items->SetBusyState(state);
+    };
 }
 
 // A suspension of loading that waits fades the screen out first, through the document frames.

@@ -133,6 +133,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"PlayerHooks.swingTrails", "skills and combat effects (14)"},
         {"PlayerHooks.updateSubsystems", "pets (25)"},
         {"PlayerHooks.upperBody", "model animation: mixing control values (5)"},
+        {"SharedWriterHooks.setTeleportPending", "NPC services and trading (18): warps"},
         {"SceneGraphHooks.checkCanObtainItem", "item windows and market (19)"},
         {"SceneGraphHooks.drawInfoSprite", "HUD and common windows (15)"},
         {"SceneGraphHooks.drawStaticShadows", "shadows and reflections (renderer, 3)"},

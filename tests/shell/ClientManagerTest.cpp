@@ -28,6 +28,7 @@
 #include "net/CServerPacketManager.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
+#include "net/messages/SharedWriters.h"
 #include "net/messages/GateMessageHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/d3d9/DXUT.h"
@@ -165,6 +166,7 @@ TEST_F(ClientManagerTest, StartUpWiringMatchesTheWiringList) {
     ASSERT_NE(CDisposer::GetInstance(), nullptr);
     EXPECT_FALSE(CDisposer::GetInstance()->HasLocalPlayer());
     EXPECT_TRUE(WindowProcHooks().localPlayerExists.IsSet());
+    EXPECT_TRUE(GetSharedWriterHooks().setItemBusyState.IsSet());
     EXPECT_FALSE(WindowProcHooks().localPlayerExists());
 
     // What the manager installed on its own objects goes with it.
