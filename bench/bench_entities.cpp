@@ -23,6 +23,7 @@
 #include "entity/CEntityFactory.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityAppearanceMessages.h"
+#include "entity/EntityDispatch.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
@@ -32,7 +33,6 @@
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
-#include "entity/EntityDispatch.h"
 #include "render/RenderTestSupport.h"
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
@@ -87,12 +87,12 @@ struct SampleHills {
         terrain.SetPageCounts(16, 16);
         for (int pz = SampleMap::kFirstPage; pz < SampleMap::kFirstPage + SampleMap::kPagesPerSide; ++pz)
             for (int px = SampleMap::kFirstPage; px < SampleMap::kFirstPage + SampleMap::kPagesPerSide; ++px)
-                terrain.SetPageInSlot(px + pz * 16,
-                                      new TerrainPage(px, pz, SampleMap::kCellSize,
-                                                      testsupport::SyntheticPageHeights([px, pz](int i, int j) {
-                                                          return static_cast<float>(testsupport::SampleHillHeight(
-                                                              px * 512 + i, pz * 512 + j));
-                                                      })));
+                terrain.SetPageInSlot(
+                    px + pz * 16, new TerrainPage(px, pz, SampleMap::kCellSize,
+                                                  testsupport::SyntheticPageHeights([px, pz](int i, int j) {
+                                                      return static_cast<float>(testsupport::SampleHillHeight(
+                                                          px * 512 + i, pz * 512 + j));
+                                                  })));
     }
 
     TerrainSystemClass terrain{10};
@@ -290,7 +290,8 @@ bool RunBench(bool hills) {
     int present = 0;
     for (const BenchEntity& e : world->entities) present += world->graph.FindEntity(e.key) != nullptr;
     if (present != kBenchEntities) {
-        std::fprintf(stderr, "bench_entities (%s): %d of %d entities appeared\n", what, present, kBenchEntities);
+        std::fprintf(stderr, "bench_entities (%s): %d of %d entities appeared\n", what, present,
+                     kBenchEntities);
         return false;
     }
     std::vector<D3DXVECTOR3> start;
@@ -327,8 +328,8 @@ bool RunBench(bool hills) {
         return false;
     }
     if (grounded * 10 < monsters * 9) {
-        std::fprintf(stderr, "bench_entities (%s): only %d of %d monsters are on the ground\n", what, grounded,
-                     monsters);
+        std::fprintf(stderr, "bench_entities (%s): only %d of %d monsters are on the ground\n", what,
+                     grounded, monsters);
         return false;
     }
     const double perFrame = cpu / kBenchFrames;

@@ -9,9 +9,9 @@
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -268,7 +268,8 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
     for (int k = 0; k < 3; ++k) {
         std::vector<uint32_t> pixels(64 * 64, layerColours[k]);
         glBindTexture(GL_TEXTURE_2D, layers[k]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     pixels.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     glGenTextures(2, alphas);
@@ -300,7 +301,8 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
                 uLightDiffuse = glGetUniformLocation(program, "uLightDiffuse"),
                 uAmbient = glGetUniformLocation(program, "uAmbient"),
                 uFogColour = glGetUniformLocation(program, "uFogColour"),
-                uLayer = glGetUniformLocation(program, "uLayer"), uAlpha = glGetUniformLocation(program, "uAlpha");
+                uLayer = glGetUniformLocation(program, "uLayer"),
+                uAlpha = glGetUniformLocation(program, "uAlpha");
     HalixCamera* camera = scene.system->system->GetCamera();
     const D3DXMATRIX view = camera->GetView();
     const D3DXMATRIX viewProj = view * camera->GetProjection();
@@ -372,12 +374,14 @@ public:
     void Print() const {
         if (m_Cpu > 0)
             std::printf(
-                "terrain frame (9 pages, 3 layers, block streaming and layer draw, %u triangles): %.3f ms CPU, "
+                "terrain frame (9 pages, 3 layers, block streaming and layer draw, %u triangles): %.3f ms "
+                "CPU, "
                 "%.3f of the 30 ms frame budget\n",
                 g_FrameTriangles, m_Cpu * 1000.0, m_Cpu / kFrameBudget);
         if (m_Floor > 0)
-            std::printf("same triangles of the same ground through raw GL (floor): %.3f ms CPU, %.3f of the budget\n",
-                        m_Floor * 1000.0, m_Floor / kFrameBudget);
+            std::printf(
+                "same triangles of the same ground through raw GL (floor): %.3f ms CPU, %.3f of the budget\n",
+                m_Floor * 1000.0, m_Floor / kFrameBudget);
         if (m_Cpu > 0 && m_Floor > 0) std::printf("ratio ours / floor: %.2f\n", m_Cpu / m_Floor);
     }
 

@@ -26,7 +26,9 @@ struct FuzzRegistration {
     }
 };
 
-inline std::vector<std::string> NoSeeds() { return {}; }
+inline std::vector<std::string> NoSeeds() {
+    return {};
+}
 
 inline std::vector<FuzzTarget>& FuzzTargets() {
     static std::vector<FuzzTarget> targets;
@@ -35,7 +37,7 @@ inline std::vector<FuzzTarget>& FuzzTargets() {
 
 }  // namespace fuzzsupport
 
-#define ZERAV_FUZZ_TARGET(name, seedsFn)                                                  \
-    static int FuzzOne_##name(const uint8_t* data, size_t size);                          \
+#define ZERAV_FUZZ_TARGET(name, seedsFn)                                                                  \
+    static int FuzzOne_##name(const uint8_t* data, size_t size);                                          \
     static const ::fuzzsupport::FuzzRegistration fuzzRegistration_##name(#name, FuzzOne_##name, seedsFn); \
     static int FuzzOne_##name(const uint8_t* data, size_t size)

@@ -30,7 +30,9 @@ const std::string& Folder(const char* name) {
     return f;
 }
 
-std::string Tagged(Kind kind, const std::string& bytes) { return std::string(1, static_cast<char>(kind)) + bytes; }
+std::string Tagged(Kind kind, const std::string& bytes) {
+    return std::string(1, static_cast<char>(kind)) + bytes;
+}
 
 // The bytes WriteIdFile leaves in a folder of its own.
 std::string IdFileBytes() {
@@ -46,13 +48,15 @@ std::string IdFileBytes() {
 std::vector<std::string> Seeds() {
     fixtures::IefFile ief;
     fixtures::IefList bare{0, {fixtures::IefRecordWithMesh(100, 0, "c_km_body01.gmf", {"Material #01010"})}};
-    fixtures::IefList styles{4, {fixtures::IefRecordWithMesh(7, 1, "c_km_hair01.gmf"),
-                                 fixtures::IefRecordWithMesh(8, 1, "c_km_hair02.gmf")}};
+    fixtures::IefList styles{4,
+                             {fixtures::IefRecordWithMesh(7, 1, "c_km_hair01.gmf"),
+                              fixtures::IefRecordWithMesh(8, 1, "c_km_hair02.gmf")}};
     styles.records[1].parts[3].meshes.push_back({"c_km_boots.gmf", {"A", "B"}});
     ief.lists = {bare, styles};
     return {
         Tagged(kEquipment, fixtures::WriteIef(ief)),
-        Tagged(kOptions, testsupport::WriteOptionFile(CGameOptionStore::kFileVersion, testsupport::OptionFileValues{})),
+        Tagged(kOptions,
+               testsupport::WriteOptionFile(CGameOptionStore::kFileVersion, testsupport::OptionFileValues{})),
         Tagged(kIdFile, IdFileBytes()),
         Tagged(kCurseList, testsupport::WriteCurseFile({"bad", "worse", "\xB0\xA1\xB0\xA2"}, ",\r\n",
                                                        CCurseFilter::kScrambleShift)),

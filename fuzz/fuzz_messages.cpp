@@ -147,7 +147,8 @@ std::vector<std::string> Seeds() {
     seeds.push_back(Input(0x1212, fixtures::CorrectionBody(move)));
     seeds.push_back(Input(0x1210, fixtures::TurnBody(kWolfType, kWolfId, 1.5f)));
     seeds.push_back(Input(0x1204, fixtures::KeyBody(kWolfType, kWolfId)));
-    seeds.push_back(Input(0x1206, fixtures::PlacedAgainBody(1, kWolfType, kWolfId, 90, 10, 1500.0f, 0.0f, 1500.0f)));
+    seeds.push_back(
+        Input(0x1206, fixtures::PlacedAgainBody(1, kWolfType, kWolfId, 90, 10, 1500.0f, 0.0f, 1500.0f)));
     fixtures::CharacterReplyFields hero;
     hero.serialId = kHeroId;
     hero.name = "Aldric";

@@ -66,7 +66,8 @@ std::string Material() {
 std::string Model() {
     fixtures::GbfModel m;
     m.flags = 0x10000000u | 0xFu;
-    m.lines = {"skeleton = am.gsf", "mesh = body.gmf", "material = skin.crf", "animation = walk.gaf : ani_walk"};
+    m.lines = {"skeleton = am.gsf", "mesh = body.gmf", "material = skin.crf",
+               "animation = walk.gaf : ani_walk"};
     m.events = {{"walk.gaf", {fixtures::GbfEvent{}}}};
     m.replacements = {"skin", "cloth"};
     m.animationKinds = {{"walk.gaf", 1}};
@@ -89,10 +90,12 @@ animtest::AnimWorld& World() {
     return *world;
 }
 
-std::string Tagged(Kind kind, const std::string& bytes) { return std::string(1, static_cast<char>(kind)) + bytes; }
+std::string Tagged(Kind kind, const std::string& bytes) {
+    return std::string(1, static_cast<char>(kind)) + bytes;
+}
 
 std::vector<std::string> Seeds() {
-    return {Tagged(kSkeleton, Skeleton()), Tagged(kSkinnedMesh, Mesh()), Tagged(kStaticMesh, Mesh()),
+    return {Tagged(kSkeleton, Skeleton()),   Tagged(kSkinnedMesh, Mesh()),  Tagged(kStaticMesh, Mesh()),
             Tagged(kAnimation, Animation()), Tagged(kMaterial, Material()), Tagged(kModel, Model())};
 }
 
@@ -137,8 +140,8 @@ ZERAV_FUZZ_TARGET(fuzz_model_files, Seeds) {
         }
         default: {
             world.dir.Write("bin/f.gbf", bytes);
-            HalixActorCoreClass core("f.gbf", world.dir.Path(), HalixActorCoreClass::TextureList{}, nullptr, 10,
-                                     false, 1);
+            HalixActorCoreClass core("f.gbf", world.dir.Path(), HalixActorCoreClass::TextureList{}, nullptr,
+                                     10, false, 1);
             break;
         }
     }

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "tables/CReservedDefTable.h"
 #include "FuzzTarget.h"
+#include "tables/CReservedDefTable.h"
 
 ZERAV_FUZZ_TARGET(fuzz_reserved_def, fuzzsupport::NoSeeds) {
     std::string text(reinterpret_cast<const char*>(data), size);

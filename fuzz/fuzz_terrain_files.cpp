@@ -20,7 +20,9 @@ namespace {
 
 enum Kind : uint8_t { kHeaderHeightmap, kRawHeightmap, kLayer, kIndexList, kAttrMap, kColorMap, kKinds };
 
-uint16_t Height(int x, int z) { return static_cast<uint16_t>((x * 3 + z * 5) & 0xFFF); }
+uint16_t Height(int x, int z) {
+    return static_cast<uint16_t>((x * 3 + z * 5) & 0xFFF);
+}
 
 testsupport::TerrainLayerFields Layer() {
     testsupport::TerrainLayerFields base;
@@ -31,7 +33,8 @@ testsupport::TerrainLayerFields Layer() {
 std::string IndexLists() {
     return testsupport::BuildIndexListFile(0, 0, [](int col, int row) {
         testsupport::TerrainPatchListsFields s;
-        s.lists[0] = testsupport::PatchCellIndices([col, row](int q, int r) { return q == col % 4 && r == row % 4; });
+        s.lists[0] =
+            testsupport::PatchCellIndices([col, row](int q, int r) { return q == col % 4 && r == row % 4; });
         return s;
     });
 }
@@ -87,7 +90,9 @@ TerrainWorld& World() {
     return *world;
 }
 
-std::string Tagged(Kind kind, const std::string& bytes) { return std::string(1, static_cast<char>(kind)) + bytes; }
+std::string Tagged(Kind kind, const std::string& bytes) {
+    return std::string(1, static_cast<char>(kind)) + bytes;
+}
 
 std::vector<std::string> Seeds() {
     return {
@@ -95,7 +100,8 @@ std::vector<std::string> Seeds() {
         Tagged(kRawHeightmap, testsupport::BuildRawHeightmap(Height)),
         Tagged(kLayer, testsupport::BuildLayerFile(1.5f, {Layer()})),
         Tagged(kIndexList, IndexLists()),
-        Tagged(kAttrMap, testsupport::BuildTerrainAttrMap([](int x, int z) { return static_cast<uint8_t>(x ^ z); })),
+        Tagged(kAttrMap,
+               testsupport::BuildTerrainAttrMap([](int x, int z) { return static_cast<uint8_t>(x ^ z); })),
         Tagged(kColorMap, testsupport::BuildColorMap(256, 256, 10, 20, 30)),
     };
 }

@@ -41,8 +41,10 @@ std::vector<std::string> Seeds() {
             if (type == fixtures::kUiBox) r.children = {fixtures::UiButtonRecord(90, 2, 2, "ok", 1.5f)};
             layout.controls.push_back(r);
         }
-        if (fileVersion < 1.4f) layout.images.push_back({7, 10, 10, 1, 1, 10, 10, 121});
-        else layout.background.push_back(fixtures::UiImageRecord(8, 0, 0, 300, 200, 122));
+        if (fileVersion < 1.4f)
+            layout.images.push_back({7, 10, 10, 1, 1, 10, 10, 121});
+        else
+            layout.background.push_back(fixtures::UiImageRecord(8, 0, 0, 300, 200, 122));
         seeds.push_back(fixtures::WriteUiLayout(layout));
     }
     return seeds;

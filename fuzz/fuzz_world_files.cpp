@@ -21,7 +21,9 @@ namespace {
 enum Kind : uint8_t { kRdf, kNrd, kPrf, kCollision, kNpcPlacement, kKinds };
 constexpr float kTile = 262144.0f;
 
-std::string Tagged(Kind kind, const std::string& bytes) { return std::string(1, static_cast<char>(kind)) + bytes; }
+std::string Tagged(Kind kind, const std::string& bytes) {
+    return std::string(1, static_cast<char>(kind)) + bytes;
+}
 
 std::vector<std::string> Seeds() {
     testsupport::PrfFields prf;
@@ -38,7 +40,8 @@ std::vector<std::string> Seeds() {
         testsupport::CollisionFace{{{-100, -100, 10}, {100, 100, 10}, {-100, 100, 10}}},
     };
     return {
-        Tagged(kRdf, testsupport::BuildRdf([](int x, int z) { return static_cast<uint16_t>((x / 8) << 8 | z % 256); })),
+        Tagged(kRdf, testsupport::BuildRdf(
+                         [](int x, int z) { return static_cast<uint16_t>((x / 8) << 8 | z % 256); })),
         Tagged(kNrd, testsupport::BuildNrd([](int x, int z) { return static_cast<uint16_t>(x * 3 + z); })),
         Tagged(kPrf, testsupport::BuildPrf(prf, 2.0f)),
         Tagged(kCollision, testsupport::BuildCollisionFile(floor)),

@@ -137,9 +137,11 @@ HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
     }
     std::vector<HalixCoreKeyframe>& keys = track->keyframes();
     // Eight little-endian floats each (time, translation, rotation), checked above as one run.
-    static_assert(std::endian::native == std::endian::little && sizeof(HalixCoreKeyframe) == kCoreKeyframeBytes);
+    static_assert(std::endian::native == std::endian::little &&
+                  sizeof(HalixCoreKeyframe) == kCoreKeyframeBytes);
     keys.resize(static_cast<size_t>(count));
-    std::memcpy(static_cast<void*>(keys.data()), r.Current(), static_cast<size_t>(count) * kCoreKeyframeBytes);
+    std::memcpy(static_cast<void*>(keys.data()), r.Current(),
+                static_cast<size_t>(count) * kCoreKeyframeBytes);
     r.Skip(static_cast<size_t>(count) * kCoreKeyframeBytes);
     track->setKeyframes(std::move(keys));
     return track;

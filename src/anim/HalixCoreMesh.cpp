@@ -474,7 +474,8 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
                     const size_t stride = chunk->m_FileVerticesExtra ? 80 : 68;
                     uint8_t* to = out + static_cast<size_t>(chunk->m_FirstVertex) * vertexSize;
                     for (int32_t k = 0; k < chunk->m_VertexCount; ++k, source += stride, to += vertexSize) {
-                        const HalixSkinVertex68 v = CopyCoreMeshChunkVertex(source, chunk->m_FileVerticesExtra);
+                        const HalixSkinVertex68 v =
+                            CopyCoreMeshChunkVertex(source, chunk->m_FileVerticesExtra);
                         if (shader) {
                             std::memcpy(to, &v, sizeof v);
                         } else {

@@ -59,9 +59,9 @@ bool AppearanceValuesFinite(std::initializer_list<float> values, uint16_t messag
 }
 
 bool AppearanceRecordFinite(const EntityCreateInfo& r, uint16_t message) {
-    return AppearanceValuesFinite({r.m_Position.x, r.m_Position.y, r.m_Position.z, r.m_Rotation.x,
-                                   r.m_Rotation.y, r.m_Rotation.z},
-                                  message);
+    return AppearanceValuesFinite(
+        {r.m_Position.x, r.m_Position.y, r.m_Position.z, r.m_Rotation.x, r.m_Rotation.y, r.m_Rotation.z},
+        message);
 }
 
 // Fixed-size records that follow the body one by one; a short body ends the list.
@@ -131,7 +131,8 @@ namespace {
 bool ReadEntityAppearanceBody(uint16_t message, CPacketReader* reader, EntityAppearance& out) {
     switch (message) {
         case 0x1202:
-            return ReadHeaderAppearance(reader, AppearSizes::kNpc, out, [](ByteReader&, EntityAppearance&) {});
+            return ReadHeaderAppearance(reader, AppearSizes::kNpc, out,
+                                        [](ByteReader&, EntityAppearance&) {});
         case 0x1203:
             return ReadMonsterWithSkills(reader, out);
         case 0x1208:
@@ -145,17 +146,19 @@ bool ReadEntityAppearanceBody(uint16_t message, CPacketReader* reader, EntityApp
         case 0x120B:
             return ReadTrapAppearance(reader, out);
         case 0x120C:
-            return ReadHeaderAppearance(reader, AppearSizes::kStatue, out, [](ByteReader& r, EntityAppearance& a) {
-                a.m_StatueValue = r.U32();
-                a.m_StatueFlag = r.U8();
-                a.m_StatueKind = r.U32();
-            });
+            return ReadHeaderAppearance(reader, AppearSizes::kStatue, out,
+                                        [](ByteReader& r, EntityAppearance& a) {
+                                            a.m_StatueValue = r.U32();
+                                            a.m_StatueFlag = r.U8();
+                                            a.m_StatueKind = r.U32();
+                                        });
         case 0x120D:
-            return ReadHeaderAppearance(reader, AppearSizes::kMonster, out, [](ByteReader& r, EntityAppearance& a) {
-                a.m_Record.m_NpcValues[2] = r.U32();
-                a.m_Record.m_NpcValues[0] = r.U8();
-                a.m_Record.m_NpcValues[1] = r.U8();
-            });
+            return ReadHeaderAppearance(reader, AppearSizes::kMonster, out,
+                                        [](ByteReader& r, EntityAppearance& a) {
+                                            a.m_Record.m_NpcValues[2] = r.U32();
+                                            a.m_Record.m_NpcValues[0] = r.U8();
+                                            a.m_Record.m_NpcValues[1] = r.U8();
+                                        });
         default:
             return false;
     }
@@ -368,7 +371,10 @@ int Unflat_120D(CPacketReader* reader) {
 }
 
 int RegisterEntityAppearanceMessages() {
-#define ZERAV_ENTITY_READ(id, fn) MessageFunctions{id, nullptr, nullptr, #fn, fn}
+#define ZERAV_ENTITY_READ(id, fn)     \
+    MessageFunctions {                \
+        id, nullptr, nullptr, #fn, fn \
+    }
     static const MessageFunctions kFunctions[] = {
         ZERAV_ENTITY_READ(0x1201, Unflat_1201), ZERAV_ENTITY_READ(0x1202, Unflat_1202),
         ZERAV_ENTITY_READ(0x1203, Unflat_1203), ZERAV_ENTITY_READ(0x1206, Unflat_1206),

@@ -525,8 +525,14 @@ int Flat_1211(CPacketWriter* writer, const void* payload) {
 }
 
 int RegisterEntityMovementMessages() {
-#define ZERAV_MOVE_READ(id, fn) MessageFunctions{id, nullptr, nullptr, #fn, fn}
-#define ZERAV_MOVE_WRITE(id, fn) MessageFunctions{id, #fn, fn, nullptr, nullptr}
+#define ZERAV_MOVE_READ(id, fn)       \
+    MessageFunctions {                \
+        id, nullptr, nullptr, #fn, fn \
+    }
+#define ZERAV_MOVE_WRITE(id, fn)      \
+    MessageFunctions {                \
+        id, #fn, fn, nullptr, nullptr \
+    }
     static const MessageFunctions kFunctions[] = {
         ZERAV_MOVE_READ(0x1204, Unflat_1204), ZERAV_MOVE_READ(0x1205, Unflat_1205),
         ZERAV_MOVE_READ(0x120A, Unflat_120A), ZERAV_MOVE_READ(0x120E, Unflat_120E),
@@ -542,7 +548,7 @@ int RegisterEntityMovementMessages() {
         ZERAV_MOVE_READ(0x1816, Unflat_1816), ZERAV_MOVE_READ(0x1B0D, Unflat_1B0D),
         ZERAV_MOVE_READ(0x1B0E, Unflat_1B0E), ZERAV_MOVE_READ(0x1B1F, Unflat_1B1F),
         ZERAV_MOVE_READ(0x1E0D, Unflat_1E0D), ZERAV_MOVE_READ(0x1E0E, Unflat_1E0E),
-        ZERAV_MOVE_WRITE(0x1207, Flat_1207), ZERAV_MOVE_WRITE(0x120F, Flat_120F),
+        ZERAV_MOVE_WRITE(0x1207, Flat_1207),  ZERAV_MOVE_WRITE(0x120F, Flat_120F),
         ZERAV_MOVE_WRITE(0x1211, Flat_1211),
     };
 #undef ZERAV_MOVE_READ

@@ -1,12 +1,11 @@
 #include "entity/NetEntityClass2.h"
 
-#include "net/CNetCommandManager.h"
-
 #include <cmath>
 
 #include "core/HalixException.h"
 #include "entity/ActorModelPort.h"
 #include "entity/HalixActorClass.h"
+#include "net/CNetCommandManager.h"
 
 namespace {
 bool NetEntityNearlySame(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {

@@ -16,7 +16,8 @@ public:
         return instance;
     }
     // The record of (type word, animation id, key), null when there is none.
-    const ZeravAniMixingRecord* FindTwist(uint32_t /*typeWord*/, int32_t /*animationId*/, int32_t /*key*/) const {
+    const ZeravAniMixingRecord* FindTwist(uint32_t /*typeWord*/, int32_t /*animationId*/,
+                                          int32_t /*key*/) const {
         return nullptr;
     }
 };

@@ -1,4 +1,3 @@
-#include "core/ServiceHub.h"
 #include "frontend/CLoadingSheet.h"
 
 #include <cstdio>
@@ -6,6 +5,7 @@
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "core/ServiceHub.h"
 #include "frontend/CUILoading.h"
 #include "frontend/FrontEndWindow.h"
 #include "net/NetMessageBoxes.h"

@@ -1,8 +1,8 @@
-#include "core/ServiceHub.h"
 #include "frontend/CUILogin.h"
 
-#include "core/ClientGlobals.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientGlobals.h"
+#include "core/ServiceHub.h"
 #include "frontend/FrontEndWindow.h"
 #include "frontend/LoginEditFields.h"
 #include "frontend/LoginSheetClass3.h"

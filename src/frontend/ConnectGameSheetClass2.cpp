@@ -1,7 +1,7 @@
-#include "core/ServiceHub.h"
 #include "frontend/ConnectGameSheetClass2.h"
 
 #include "core/CVariableManagerClass.h"
+#include "core/ServiceHub.h"
 #include "frontend/FrontEndWindow.h"
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"

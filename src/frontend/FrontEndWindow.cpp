@@ -1,6 +1,6 @@
-#include "core/ServiceHub.h"
 #include "frontend/FrontEndWindow.h"
 
+#include "core/ServiceHub.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
 #include "tables/CTextTable.h"

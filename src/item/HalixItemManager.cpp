@@ -1,4 +1,3 @@
-#include "core/ServiceHub.h"
 #include "item/HalixItemManager.h"
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/HalixResourceManager.h"
+#include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
@@ -237,7 +237,8 @@ HalixItem* HalixItemManager::CreateAndAddItem(const GR_Item& record, HalixItemSl
         HalixItemSlotManager& flags = local ? *local : owner;
         const int bagInven = record.slot - HalixItemSlotManager::kBagInvenOffset;
         const bool bagSlot = HalixItemSlotManager::IsBagSlot(record.slot);
-        if (!bagSlot && (item->GetAttribute(kCatalogueBagFlagAAttr) || item->GetAttribute(kCatalogueBagFlagBAttr)))
+        if (!bagSlot &&
+            (item->GetAttribute(kCatalogueBagFlagAAttr) || item->GetAttribute(kCatalogueBagFlagBAttr)))
             ClientLogOnce("item-bag-flags", "bag flags of item %u cleared outside a bag slot (slot %u)",
                           record.id, record.slot);
         if (item->GetAttribute(kCatalogueBagFlagAAttr) != 0) {
@@ -473,7 +474,8 @@ void HalixItemManager::ShowItemTryError(int32_t code) const {
 void HalixItemManager::ShowUseCheckError(int32_t code) const {
     static constexpr int32_t kTexts[] = {3301, 3302, 3303, 3304, 103, 9901, 1900020};
     if (code >= 1 && code <= 4)
-        Services().Sound().PlayInterfaceSound(code % 2 ? "SystemVoice\\sys_voice12.wav" : "SystemVoice\\sys_voice13.wav");
+        Services().Sound().PlayInterfaceSound(code % 2 ? "SystemVoice\\sys_voice12.wav"
+                                                       : "SystemVoice\\sys_voice13.wav");
     ShowItemChatText(code >= 1 && code <= 7 ? kTexts[code - 1] : 3305);
 }
 
@@ -544,7 +546,8 @@ ResHandle HalixItemManager::SelectAltIconHandle(const HalixItem* item) const {
     if (!item) return ResHandle::Null();
     const uint32_t type = item->GetID().m_Type;
     if (!m_Icons[1].count(type)) return ResHandle::Null();
-    if (!CFeatureSwitch::Instance().IsEnabled(kVariantIconFeature) || !IsVariantIconKind(CatalogueKindOf(item)))
+    if (!CFeatureSwitch::Instance().IsEnabled(kVariantIconFeature) ||
+        !IsVariantIconKind(CatalogueKindOf(item)))
         return FindIcon(1, type);
     switch (item->GetOption(kOptionIconVariant)) {
         case 1:

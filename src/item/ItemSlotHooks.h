@@ -38,7 +38,8 @@ struct ItemSlotHooks {
     // The local player's maximum carried weight (0: unknown, no weight limit applies).
     Hook<std::function<int32_t()>> localMaxCarryWeight{"ItemSlotHooks.localMaxCarryWeight"};
     // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.
-    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"ItemSlotHooks.send", HookSeam{}};
+    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"ItemSlotHooks.send",
+                                                                                 HookSeam{}};
 };
 
 ItemSlotHooks& GetItemSlotHooks();

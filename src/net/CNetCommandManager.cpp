@@ -305,7 +305,8 @@ void AttackResultInfo::QueueFromMessage(const uint8_t* body, int length) {
         h.m_Flag = e.U8() != 0 ? 1 : 0;
         h.m_ExtraDamage = actionCode == 0 ? 0 : std::max(extra, 0);
         // The extra part is never negative: only the top can be passed.
-        h.m_TotalDamage = static_cast<int32_t>(std::min<int64_t>(int64_t{h.m_BaseDamage} + h.m_ExtraDamage, INT32_MAX));
+        h.m_TotalDamage =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{h.m_BaseDamage} + h.m_ExtraDamage, INT32_MAX));
     }
 
     const bool attackerLocal = link.IsLocalPlayer(m_Attacker);

@@ -61,7 +61,8 @@ public:
 
     void ShowNetworkError(const HalixID2& key, int extra) override;
     void ShowCriticalBox(const HalixID2& key, const std::vector<std::string>& texts) override;
-    void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text, float lifetime) override;
+    void ShowTextBox(int windowId, int kind, const HalixID2& key, const std::string& text,
+                     float lifetime) override;
     bool IsBusy() const override { return m_bBusy; }
     bool IsKindOpen(int kind) const override { return FindRecordByKind(kind) != nullptr; }
     CUIMsgBox* FindBoxByKind(int) override { return nullptr; }

@@ -27,7 +27,8 @@ class HalixCloudModel;
 class Halix3DClass;
 
 // What Create and the frame need of subsystems built on top of the renderer (the model layer, the
-// sound system, the terrain). They install these when they start; unset ones are skipped.
+// sound system, the terrain). They install these when they start; an unset one logs its name once and is
+// skipped.
 struct Halix3DHooks {
     Hook<std::function<void(Halix3DClass&)>> createModelLayer{
         "Halix3DHooks.createModelLayer"};  // material table, mesh queue, loader event

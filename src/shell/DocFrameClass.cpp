@@ -4,6 +4,7 @@
 
 #include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
+#include "frontend/SheetListClass.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
 #include "render/Halix3DClass.h"
@@ -15,7 +16,6 @@
 #include "ui/CUIIMEManager.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditTextInputPoolClass.h"
-#include "frontend/SheetListClass.h"
 
 namespace {
 

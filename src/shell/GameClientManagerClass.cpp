@@ -549,7 +549,8 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CStatueInfoManager);
     Own(new (std::nothrow) HalixWorldClass(m_pEngine, m_pEntityTables));
     if (CEntityFactory* factory = CEntityFactory::GetInstance())
-        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) InstallSceneGraphEntityHooks(*factory, *graph);
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+            InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityWiring();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
         const HalixItemManager* items = HalixItemManager::GetInstance();

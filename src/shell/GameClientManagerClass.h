@@ -20,7 +20,7 @@ class Halix3DClass;
 class InitScreenSheet;
 
 // What the manager needs of subsystems built after the shell; each installs its part when it
-// starts, and unset hooks are skipped.
+// starts, and an unset hook logs its name once and is skipped.
 struct GameClientManagerHooks {
     // The window manager re-lays out its windows for a new screen size.
     Hook<std::function<void(int width, int height)>> relayoutWindows{

@@ -456,7 +456,8 @@ void GateDocFrameClass2::InstallLoadingSheetHooks() {
     GameDocFrameClass::MapLoginStepSender() = [] { SendMapLoginStep(); };
     GetGateMessageHooks().loginFail = [](int32_t protocol, int32_t result, uint32_t) {
         DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        if (auto* sheet = frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
+        if (auto* sheet =
+                frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
             sheet->OnLoginFail(protocol, result);
     };
 }

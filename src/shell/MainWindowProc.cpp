@@ -1,10 +1,10 @@
-#include "core/ServiceHub.h"
 #include "shell/MainWindowProc.h"
 
 #include <cstdlib>
 
 #include "core/ClientGlobals.h"
 #include "core/HalixID2.h"
+#include "core/ServiceHub.h"
 #include "net/NetMessageBoxes.h"
 #include "platform/ime/Imm.h"
 #include "platform/win32/Window.h"

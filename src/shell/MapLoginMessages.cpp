@@ -34,7 +34,8 @@ using MapSizes = MapLoginSizes;
 // Where the replies land; without receivers (no game client manager) they are dropped, logged once.
 MapLoginReceivers* Receivers() {
     MapLoginReceivers* receivers = MapLoginReceivers::GetInstance();
-    if (!receivers) ClientLogOnce("map-login.no-receivers", "map login: no receivers; the replies are dropped");
+    if (!receivers)
+        ClientLogOnce("map-login.no-receivers", "map login: no receivers; the replies are dropped");
     return receivers;
 }
 
@@ -442,7 +443,8 @@ int Unflat_D111(CPacketReader* reader) {
     ReadMapLoginBlock(reader, block, MapSizes::kServerTime);
     ByteReader r(block.data(), block.size());
     if (r.U8() == 0)
-        if (MapLoginReceivers* receivers = Receivers()) receivers->SetServerTime(r.U32(), win32::timeGetTime());
+        if (MapLoginReceivers* receivers = Receivers())
+            receivers->SetServerTime(r.U32(), win32::timeGetTime());
     SendMapLoginStep();
     return 0;
 }
@@ -480,7 +482,10 @@ int Unflat_RCM_MAP_STARTGAME(CPacketReader* reader) {
 }
 
 int RegisterMapLoginMessages() {
-#define ZERAV_MAP_LOGIN(id, write, read) MessageFunctions{id, #write, write, #read, read}
+#define ZERAV_MAP_LOGIN(id, write, read) \
+    MessageFunctions {                   \
+        id, #write, write, #read, read   \
+    }
     static const MessageFunctions kFunctions[] = {
         ZERAV_MAP_LOGIN(0xD101, Flat_RCM_MAP_GETCHARACTER, Unflat_RCM_MAP_GETCHARACTER),
         ZERAV_MAP_LOGIN(0xD102, Flat_RCM_MAP_GETITEMOFCHARACTER, Unflat_RCM_MAP_GETITEMOFCHARACTER),

@@ -5,8 +5,8 @@
 // folder. Owners construct one on the stack, load once, convert the records and let it go.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -64,7 +64,8 @@ void CDebugChannelSet::ToggleChannel(const std::string& text) {
 }
 
 void CDebugChannelSet::ListChannels() const {
-    for (const auto& [id, text] : m_Channels) Services().Chat().AddSystemMessage(text.c_str(), kDebugLineKind);
+    for (const auto& [id, text] : m_Channels)
+        Services().Chat().AddSystemMessage(text.c_str(), kDebugLineKind);
 }
 
 bool CDebugChannelSet::IsEnabled(int32_t id) const {

@@ -340,6 +340,6 @@ void DrawUITexture(int x32, int y32, int width32, int height32, HalixTexture* te
     RECT source{static_cast<int32_t>(sourceX), static_cast<int32_t>(sourceY),
                 static_cast<int32_t>(sourceX + width), static_cast<int32_t>(sourceY + height)};
     const int alpha = static_cast<int>((1.0f - transparency) * 255.0f);
-    batcher.DrawTextureRectColorEx(texture, &source, static_cast<int>(x), static_cast<int>(y), alpha, 255, 255,
-                                   255, 2, 0.0f, 1.0f);
+    batcher.DrawTextureRectColorEx(texture, &source, static_cast<int>(x), static_cast<int>(y), alpha, 255,
+                                   255, 255, 2, 0.0f, 1.0f);
 }

@@ -1,9 +1,9 @@
-#include "core/ServiceHub.h"
 #include "ui/CUIChildDlg.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "core/ServiceHub.h"
 #include "ui/CHorizontalSizeWindow.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIFlexibleSizeWindow.h"

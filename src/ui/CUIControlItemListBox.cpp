@@ -86,7 +86,8 @@ void CUIControlItemListBox::SetSelectedIndex(int index) {
 void CUIControlItemListBox::ScrollToRow(int row) {
     if (row < 0 || row > GetRowCount()) return;
     m_TopRow = row;
-    if (int64_t{row} + GetVisibleRowCount() > GetRowCount()) m_TopRow = std::max(0, row - GetVisibleRowCount());
+    if (int64_t{row} + GetVisibleRowCount() > GetRowCount())
+        m_TopRow = std::max(0, row - GetVisibleRowCount());
     if (m_pScrollBar) m_pScrollBar->SetPosition(row);
 }
 
@@ -225,7 +226,8 @@ bool CUIControlItemListBox::OnLButtonDown() {
 }
 
 bool CUIControlItemListBox::ClickCells(bool doubleClick) {
-    const int last = static_cast<int>(std::min<int64_t>(int64_t{m_TopRow} + GetVisibleRowCount(), GetRowCount()));
+    const int last =
+        static_cast<int>(std::min<int64_t>(int64_t{m_TopRow} + GetVisibleRowCount(), GetRowCount()));
     for (int row = m_TopRow, i = 0; row < last && i < GetCellCount(); ++row, ++i) {
         CUIControlButton* cell = m_Cells[static_cast<size_t>(i)];
         if (!(doubleClick ? cell->OnLButtonDblClk() : cell->OnLButtonUp())) continue;
@@ -292,7 +294,8 @@ void CUIControlItemListBox::Draw() {
     if (m_pFrame) m_pFrame->Draw();
     for (CUIControlButton* header : m_Headers) header->Draw();
     FontClass* font = FontClass::GetInstance();
-    const int last = static_cast<int>(std::min<int64_t>(int64_t{m_TopRow} + GetVisibleRowCount(), GetRowCount()));
+    const int last =
+        static_cast<int>(std::min<int64_t>(int64_t{m_TopRow} + GetVisibleRowCount(), GetRowCount()));
     for (int row = m_TopRow, i = 0; font && row >= 0 && row < last && i < GetCellCount(); ++row, ++i) {
         const CUIListBoxItem2& item = *m_Rows[static_cast<size_t>(row)];
         const CUIControlButton& cell = *m_Cells[static_cast<size_t>(i)];

@@ -1,4 +1,3 @@
-#include "core/ServiceHub.h"
 #include "ui/CUIMsgBox.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "core/ServiceHub.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIFlexibleSizeWindow.h"

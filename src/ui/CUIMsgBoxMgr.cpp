@@ -1,10 +1,10 @@
-#include "core/ServiceHub.h"
 #include "ui/CUIMsgBoxMgr.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "core/ServiceHub.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/UIScreen.h"

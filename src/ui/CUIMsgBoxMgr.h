@@ -5,8 +5,9 @@
 // critical flag, which is also the busy ("network-error") flag the frames and the network code
 // read. The manager installs itself as the network code's NetMessageBoxes.
 //
-// What it needs from subsystems above the interface (sounds, the scene graph's players, the server
-// list and frame, ending the client) comes through CUIMsgBoxMgrHooks; unset hooks do nothing.
+// What it needs from subsystems above the interface (the scene graph's players, the server list and
+// frame, ending the client) comes through CUIMsgBoxMgrHooks, an unset one logging its name once; sounds
+// go through the service hub.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,10 +1,10 @@
-#include "core/ServiceHub.h"
 #include "ui/CUIWindowMgr.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "core/CFeatureSwitch.h"
+#include "core/ServiceHub.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIGameWindow.h"

@@ -12,13 +12,15 @@
 class EditTextInputPoolClass {
 public:
     // What the inputs need of the window manager, the chat windows, the frames and the fonts, which
-    // come later and install these; unset ones are skipped.
+    // come later and install these; an unset one logs its name once and is skipped.
     struct Hooks {
         // Enter in a single-line input (CUIWindowMgr::DispatchEditReturn).
-        Hook<std::function<void(HWND window)>> dispatchEditReturn{"EditTextInputPoolClass.Hooks.dispatchEditReturn"};
+        Hook<std::function<void(HWND window)>> dispatchEditReturn{
+            "EditTextInputPoolClass.Hooks.dispatchEditReturn"};
         // After Enter, Tab or Escape in an input: when the game frame exists and the window is the
         // input line of the chat window (window 2), that window's SubmitEditText.
-        Hook<std::function<void(HWND window)>> submitChatEditText{"EditTextInputPoolClass.Hooks.submitChatEditText"};
+        Hook<std::function<void(HWND window)>> submitChatEditText{
+            "EditTextInputPoolClass.Hooks.submitChatEditText"};
         // Up / Down in the chat input: the previous (true) or next line of window 2's sent lines.
         Hook<std::function<void(bool previous)>> chatHistory{"EditTextInputPoolClass.Hooks.chatHistory"};
         // The owner window's handler of the activate (backslash, true) or Space key by the owner's

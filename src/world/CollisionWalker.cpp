@@ -91,8 +91,8 @@ void WalkerLinkEdges(std::vector<CollisionTriangle*>& list) {
             const WalkerOpenEdge* match = nullptr;
             for (; it != open.end() && it->key <= a.x + margin; ++it) {
                 if (it->index == i) continue;
-                if (match != nullptr && (it->index > match->index ||
-                                         (it->index == match->index && it->edge > match->edge)))
+                if (match != nullptr &&
+                    (it->index > match->index || (it->index == match->index && it->edge > match->edge)))
                     continue;
                 CollisionTriangle* u = list[it->index];
                 if (u->neighbour[it->edge].triangle != nullptr) continue;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-
 // The runtime rand() helpers that live with the environment (0..32767 draws).
 int RandomInRange(int a, int b);
 int RandomIntBetween(int a, int b);

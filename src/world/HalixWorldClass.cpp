@@ -259,8 +259,7 @@ bool HalixWorldClass::ReadPlacementFile(const std::string& path, WorldPageSlot& 
         in = ByteReader(bytes.data(), bytes.size());
     }
     TerrainSystemClass* terrain = GetTerrain();
-    const float pageSize =
-        terrain ? static_cast<float>(FloatToInt(terrain->GetCellSize() * 512.0f)) : 0.0f;
+    const float pageSize = terrain ? static_cast<float>(FloatToInt(terrain->GetCellSize() * 512.0f)) : 0.0f;
     const size_t recordSize = version >= 1.0f ? 68 : 52;
     const bool showPortals = WorldConsoleFloat("SHOW_POTAL") != 0.0f;
     while (in.Ok() && in.Remaining() > 0) {

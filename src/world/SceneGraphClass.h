@@ -157,7 +157,8 @@ struct SceneGraphHooks {
     // Renderer: mode (2 projected shadows), queued-object flush (the 3D system's own when unset), actor
     // shadows.
     Hook<std::function<int()>> renderMode{"SceneGraphHooks.renderMode"};
-    Hook<std::function<void(bool withWater)>> flushSceneObjects{"SceneGraphHooks.flushSceneObjects", HookSeam{}};
+    Hook<std::function<void(bool withWater)>> flushSceneObjects{"SceneGraphHooks.flushSceneObjects",
+                                                                HookSeam{}};
     Hook<std::function<void(SceneGraphEntity*)>> renderShadow{"SceneGraphHooks.renderShadow"};
     // Static projected shadows: rebuilt from the visible list, then drawn.
     Hook<std::function<void(const std::vector<SceneGraphEntity*>&)>> registerStaticShadows{

@@ -10,11 +10,11 @@
 #include "core/FloatToInt.h"
 #include "core/HalixResourceManager.h"
 #include "core/PerformanceTime.h"
-#include "render/HalixCamera.h"
-#include "world/HalixWaterSurface.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixVertexBuffer.h"
+#include "world/HalixWaterSurface.h"
 #include "world/RegionSystem.h"
 #include "world/TerrainHorizonOcclusion.h"
 #include "world/TerrainPage.h"
@@ -25,7 +25,8 @@ void TerrainSystemClass::ReleaseDeviceObjects() {
 }
 
 void TerrainSystemClass::RestoreDeviceObjects() {
-    if (m_pWater && !m_pWater->RestoreDeviceObjects()) SendBugReport(0, "failed", "fail to create watersurface");
+    if (m_pWater && !m_pWater->RestoreDeviceObjects())
+        SendBugReport(0, "failed", "fail to create watersurface");
 }
 
 TerrainSystemClass::TerrainSystemClass(int pageCount)

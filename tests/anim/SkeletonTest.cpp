@@ -184,17 +184,18 @@ TEST(CoreSkeletonTest, ADeepChainIsWalkedWithoutExhaustingTheStack) {
     instance.clearState();
     instance.calculateState();
     EXPECT_FLOAT_EQ(instance.getBone(kDepth - 1)->m_AbsoluteTranslation.x, static_cast<float>(kDepth));
-    EXPECT_FLOAT_EQ(instance.getBone(kDepth / 2)->m_AbsoluteTranslation.x, static_cast<float>(kDepth / 2 + 1));
+    EXPECT_FLOAT_EQ(instance.getBone(kDepth / 2)->m_AbsoluteTranslation.x,
+                    static_cast<float>(kDepth / 2 + 1));
     instance.clear();
 }
 
 // A kind's lower-body names: the common fourteen and the kind's own list, spelt out from the table of
 // names so a wrong or missing name fails, not only a wrong count.
 std::vector<std::string> LowerBodyNames(const std::string& kind) {
-    std::vector<std::string> names = {"Bip01 Pelvis",  "Bip01 L Thigh", "Bip01 L Calf",    "Bip01 L Foot",
-                                      "Bip01 L Toe0",  "Bip01 L Toe0Nub", "Bip01 R Thigh", "Bip01 R Calf",
-                                      "Bip01 R Foot",  "Bip01 R Toe0",  "Bip01 R Toe0Nub", "E_Etc_bone04",
-                                      "E_Etc_bone05",  "Bip01"};
+    std::vector<std::string> names = {
+        "Bip01 Pelvis",    "Bip01 L Thigh", "Bip01 L Calf", "Bip01 L Foot", "Bip01 L Toe0",
+        "Bip01 L Toe0Nub", "Bip01 R Thigh", "Bip01 R Calf", "Bip01 R Foot", "Bip01 R Toe0",
+        "Bip01 R Toe0Nub", "E_Etc_bone04",  "E_Etc_bone05", "Bip01"};
     auto run = [&](const char* prefix, int first, int last, const char* suffix = "") {
         for (int i = first; i <= last; ++i) {
             char text[64];
@@ -202,15 +203,19 @@ std::vector<std::string> LowerBodyNames(const std::string& kind) {
             names.emplace_back(text);
         }
     };
-    auto add = [&](std::initializer_list<const char*> list) { names.insert(names.end(), list.begin(), list.end()); };
+    auto add = [&](std::initializer_list<const char*> list) {
+        names.insert(names.end(), list.begin(), list.end());
+    };
     // The am list is its twenty skirt bones alone: the spine stays with the upper body there too.
     const bool withSpine = kind != "am" && kind != "em" && kind != "wm" && kind != "zm" && kind != "zw";
     if (kind == "am") run("am_skirtbone", 0, 19);
     if (kind == "aw")
-        for (const char* side : {"f", "k", "l", "r"}) run((std::string("Bone_skirt_") + side + "_").c_str(), 1, 3);
+        for (const char* side : {"f", "k", "l", "r"})
+            run((std::string("Bone_skirt_") + side + "_").c_str(), 1, 3);
     if (kind == "dd")
-        add({"Bip01 L HorseLink", "pinna_Lleg_bone01", "pinna_Lleg_bone02", "Bip01 R HorseLink", "Bip01 R Toe01",
-             "pinna_Rleg_bone01", "pinna_Rleg_bone02", "tail_bone01", "tail_bone02", "tail_bone03", "tail_bone04"});
+        add({"Bip01 L HorseLink", "pinna_Lleg_bone01", "pinna_Lleg_bone02", "Bip01 R HorseLink",
+             "Bip01 R Toe01", "pinna_Rleg_bone01", "pinna_Rleg_bone02", "tail_bone01", "tail_bone02",
+             "tail_bone03", "tail_bone04"});
     if (kind == "dm") {
         run("sk_B", 1, 3);
         run("sk_FL", 1, 4);

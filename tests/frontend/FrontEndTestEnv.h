@@ -15,13 +15,13 @@
 #include "platform/win32/Process.h"
 #include "support/FrontEndLayouts.h"
 #include "support/ManualClock.h"
+#include "support/RecordingServices.h"
 #include "support/SampleWorld.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "ui/UiInputTestSupport.h"
-#include "support/RecordingServices.h"
 
 namespace frontendtest {
 

@@ -15,8 +15,8 @@
 #include "shell/DocFrameClass.h"
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
-#include "ui/CUIMsgBoxMgr.h"
 #include "support/RecordingServices.h"
+#include "ui/CUIMsgBoxMgr.h"
 
 namespace {
 

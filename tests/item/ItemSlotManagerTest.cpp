@@ -12,8 +12,8 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "support/BugReportCapture.h"
-#include "support/TempDir.h"
 #include "support/RecordingServices.h"
+#include "support/TempDir.h"
 
 using itemtest::ItemTestKit;
 

@@ -150,8 +150,7 @@ TEST_F(NetCommandManagerTest, AttackResultEdgesOfTheBody) {
     EXPECT_EQ(logged.size(), 1u);
 
     // A short body reads as zeros; without a local player nothing is queued.
-    QueueAttackResult(
-                     fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x101, 1, 5)})).substr(0, 30));
+    QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kMe, 0x101, 1, 5)})).substr(0, 30));
     EXPECT_EQ(manager.CountCommands(kWolf), 1);
     link.local = HalixID2();
     QueueAttackResult(fixtures::AttackResultBody(Attack(kWolf, 0, {Hit(kBear, 0x101, 1, 5)})));
@@ -355,9 +354,8 @@ TEST_F(NetCommandManagerTest, ShowHitResultIndexAndShownFlag) {
 }
 
 TEST_F(NetCommandManagerTest, ApplyingAKillSendsTheDeathStateAndExecutesTheSkill) {
-    QueueAttackResult(
-                     fixtures::AttackResultBody(Attack(
-                         kWolf, 0x0123, {Hit(kBear, 0x101, 50, 0), Hit(HalixID2(0x40009, 9), 0x101, 1, 0)})));
+    QueueAttackResult(fixtures::AttackResultBody(
+        Attack(kWolf, 0x0123, {Hit(kBear, 0x101, 50, 0), Hit(HalixID2(0x40009, 9), 0x101, 1, 0)})));
     NetCommandRecord* c = manager.GetFrontCommand(kWolf);
     ASSERT_NE(c, nullptr);
     link.Take();

@@ -418,7 +418,6 @@ TEST_F(ShaderSystemTest, MaterialTexturesGoToTheSlotsOfTheirType) {
     shaders->SetMaterial(&sky);
     EXPECT_EQ(slot("Tex0"), cloudy);
     EXPECT_EQ(slot("Tex3"), static_cast<IDirect3DBaseTexture9*>(resources->GetNoiseVolume()));
-
 }
 
 // The sky type uploads the light manager's sun and the daylight model's values.

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "ScratchProgramFolder.h"
 #include "FailingProgramFolder.h"
+#include "ScratchProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
@@ -28,9 +28,9 @@
 #include "net/CServerPacketManager.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
-#include "net/messages/SharedWriters.h"
 #include "net/messages/GateMessageHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/SharedWriters.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/DisplaySettings.h"

@@ -30,7 +30,6 @@ protected:
         SetClientLogToStderr(false);
     }
     void TearDown() override {
-
         SetClientLogSink(nullptr);
         SetClientLogToStderr(true);
         CVariableManagerClass::SetInstance(nullptr);

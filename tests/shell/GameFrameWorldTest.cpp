@@ -22,10 +22,10 @@
 #include "world/EntityCollisionBase.h"
 #include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
+#include "world/RegionSystem.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
-#include "world/RegionSystem.h"
 #include "world/WaterSurfaceMesh.h"
 #include "world/WorldTestScene.h"
 

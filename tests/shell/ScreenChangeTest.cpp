@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ScratchProgramFolder.h"
 #include "DocFrameTestSupport.h"
+#include "ScratchProgramFolder.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"

@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
-
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "ScratchProgramFolder.h"
 #include "FailingProgramFolder.h"
+#include "ScratchProgramFolder.h"
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
@@ -343,7 +342,8 @@ TEST_F(StartUpTest, ProgramExitCodes) {
         for (int seconds : {3, 10, 30}) {
             std::string command = "cd '" + m_Dir.Path() + "' && env ZERAV_HEADLESS=1 ZERAV_D3D9=null " +
                                   c.environment + " timeout --preserve-status -k 20 -s TERM " +
-                                  std::to_string(seconds) + " '" + program + "' " + c.argument + " >/dev/null 2>&1";
+                                  std::to_string(seconds) + " '" + program + "' " + c.argument +
+                                  " >/dev/null 2>&1";
             status = std::system(command.c_str());
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 128 + SIGTERM) break;
         }

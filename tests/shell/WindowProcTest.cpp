@@ -11,9 +11,9 @@
 #include "platform/win32/Window.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/MainWindowProc.h"
+#include "support/RecordingServices.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/InputDeviceClass.h"
-#include "support/RecordingServices.h"
 
 using frametest::CallLog;
 using frametest::RecordingFrame;

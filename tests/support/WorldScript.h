@@ -1,7 +1,7 @@
 #pragma once
 // The map server's life around the character once it is in the world: at the game frame's first
-// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and an NPC near the character's
-// position; at every later keep-alive the wandering monster and the other player walk on to the
+// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and an NPC near the
+// character's position; at every later keep-alive the wandering monster and the other player walk on to the
 // next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its
 // blow kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks.
 // The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to

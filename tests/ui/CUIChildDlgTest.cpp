@@ -5,12 +5,12 @@
 
 #include "EditControlTestEnv.h"
 #include "fixtures/UiLayoutWriter.h"
+#include "support/RecordingServices.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/UIScreen.h"
-#include "support/RecordingServices.h"
 
 namespace {
 

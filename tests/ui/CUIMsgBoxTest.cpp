@@ -9,12 +9,12 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "net/NetMessageBoxes.h"
+#include "support/RecordingServices.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/UIScreen.h"
-#include "support/RecordingServices.h"
 
 namespace {
 

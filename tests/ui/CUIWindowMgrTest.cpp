@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
+#include "support/RecordingServices.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIGameWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/CUIWindowTable.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
-#include "support/RecordingServices.h"
 
 namespace {
 

@@ -221,10 +221,12 @@ TEST(CollisionWalkerTest, LinksEdgesAsAScanOfTheWholeListWould) {
         mesh.Box({12100, 40, 9100}, {12200, 140, 9200}, CollisionTriangle::kStaticBox);
         mesh.Triangle({12000, 40, 9000}, {12000, 40, 9100}, {12100, 40, 9100}, CollisionTriangle::kModel);
         // A near-miss copy of an edge, inside the tolerance.
-        mesh.Triangle({12300.00003f, 40, 9200}, {12300, 40, 9300}, {12250, 80, 9250}, CollisionTriangle::kModel);
+        mesh.Triangle({12300.00003f, 40, 9200}, {12300, 40, 9300}, {12250, 80, 9250},
+                      CollisionTriangle::kModel);
     };
     auto near = [](const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-        return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
+        return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f &&
+               std::fabs(a.z - b.z) < 0.0001f;
     };
     WalkerMesh walked, scanned;
     build(walked);

@@ -148,7 +148,8 @@ TEST_F(MapPreferenceFixture, ColoursBeyondAnIntSaturateAndNaNReadsZero) {
     float floats[21] = {};
     CMapPreference p;
     ASSERT_TRUE(p.Load(Write(testsupport::BuildOldPrf(sun, colours, floats, true))));
-    const int32_t want[9] = {0, INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN, 2147483520, INT32_MIN, INT32_MAX, 7};
+    const int32_t want[9] = {0,          INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN,
+                             2147483520, INT32_MIN, INT32_MAX, 7};
     const int32_t got[9] = {p.m_SunColour[0],     p.m_SunColour[1],     p.m_SunColour[2],
                             p.m_AmbientColour[0], p.m_AmbientColour[1], p.m_AmbientColour[2],
                             p.m_ThirdColour[0],   p.m_ThirdColour[1],   p.m_ThirdColour[2]};

@@ -118,10 +118,10 @@ TEST_F(TerrainPageLoadFixture, BadPageDataFailsThePageWithOneReport) {
         const char* heightmap;
         const char* color;
         const std::string& report;
-    } cases[] = {{"h512.map", "", height},      {"hneg.map", "", height},
-                 {"r512.raw", "", height},      {"rodd.raw", "", height},     {"short.raw", "", height},
-                 {"empty.raw", "", height},     {"nothing.map", "", height},  {"good.map", "cwide", color},
-                 {"good.map", "cshort", color}, {"good.map", "chuge", color}, {"good.map", "cneg", color}};
+    } cases[] = {{"h512.map", "", height},     {"hneg.map", "", height},     {"r512.raw", "", height},
+                 {"rodd.raw", "", height},     {"short.raw", "", height},    {"empty.raw", "", height},
+                 {"nothing.map", "", height},  {"good.map", "cwide", color}, {"good.map", "cshort", color},
+                 {"good.map", "chuge", color}, {"good.map", "cneg", color}};
     testsupport::BugReportCapture capture;
     for (const Case& c : cases) {
         EXPECT_EQ(terrain.LoadPage(Desc(c.heightmap, c.color)), nullptr) << c.heightmap << " " << c.color;

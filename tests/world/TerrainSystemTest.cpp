@@ -117,7 +117,8 @@ TEST_F(TerrainFixture, PageRangeAndBlockRange) {
     EXPECT_TRUE(terrain.IsPageInRange(64.0f * 8, 0, 0, 64.0f, 1));
 }
 
-// Positions from messages and files: far and non-finite ones find no page, whatever the cast would make of them.
+// Positions from messages and files: far and non-finite ones find no page, whatever the cast would make of
+// them.
 TEST_F(TerrainFixture, FarAndNonFinitePositionsFindNoPage) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const float far[] = {nan, inf, -inf, 1e30f, -1e30f, 3e10f, -3e10f};

@@ -29,7 +29,8 @@ ZERAV_PENDING_READERS(ZERAV_DEFINE_PENDING_READER)
 
 bool IsPendingMessageReader(int (*read)(CPacketReader*)) {
 #define ZERAV_PENDING_READER_ADDRESS(fn) &fn,
-    static constexpr int (*kReaders[])(CPacketReader*) = {ZERAV_PENDING_READERS(ZERAV_PENDING_READER_ADDRESS)};
+    static constexpr int (*kReaders[])(CPacketReader*) = {
+        ZERAV_PENDING_READERS(ZERAV_PENDING_READER_ADDRESS)};
 #undef ZERAV_PENDING_READER_ADDRESS
     for (auto fn : kReaders)
         if (fn == read) return true;
@@ -38,8 +39,8 @@ bool IsPendingMessageReader(int (*read)(CPacketReader*)) {
 
 bool IsPendingMessageWriter(int (*write)(CPacketWriter*, const void*)) {
 #define ZERAV_PENDING_WRITER_ADDRESS(fn) &fn,
-    static constexpr int (*kWriters[])(CPacketWriter*, const void*) = {
-        ZERAV_PENDING_WRITERS(ZERAV_PENDING_WRITER_ADDRESS)};
+    static constexpr int (*kWriters[])(CPacketWriter*,
+                                       const void*) = {ZERAV_PENDING_WRITERS(ZERAV_PENDING_WRITER_ADDRESS)};
 #undef ZERAV_PENDING_WRITER_ADDRESS
     for (auto fn : kWriters)
         if (fn == write) return true;
