@@ -14,7 +14,10 @@ public:
     void StopInterfaceSound(int, float) override { Empty(); }
     void PlaySystemVoice(const char*) override { Empty(); }
     void PlayMusic(const char*) override { Empty(); }
-    bool IsMusicPlaying(const char*) override { return Empty() != -1; }
+    bool IsMusicPlaying(const char*) override {
+        Empty();
+        return false;
+    }
     void StopMusic(const char*) override { Empty(); }
     void StopAllSounds() override { Empty(); }
     void ChangeBackgroundMusic(const char*) override { Empty(); }

@@ -6,8 +6,6 @@
 
 #include "core/Hook.h"
 #include "core/ServiceHub.h"
-#include "net/CDisposer.h"
-#include "net/CProtocol.h"
 #include "net/messages/ProtocolCatalogue.h"
 
 namespace {
@@ -35,22 +33,6 @@ std::string MessageFamilyName(uint16_t id) {
     return name;
 }
 
-std::vector<uint16_t> PlaceholderMessageIds() {
-    std::vector<uint16_t> ids;
-    const CDisposer* disposer = CDisposer::GetInstance();
-    for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue()) {
-        ProtocolReadFn read = entry.read;
-        ProtocolWriteFn write = entry.write;
-        if (const CProtocol* protocol = disposer ? disposer->FindProtocol(entry.id) : nullptr) {
-            read = protocol->m_pRead;
-            write = protocol->m_pWrite;
-        }
-        if ((read && IsPlaceholderReader(read)) || (write && IsPlaceholderWriter(write)))
-            ids.push_back(entry.id);
-    }
-    return ids;
-}
-
 WiringReport BuildWiringReport(WiringStage stage) {
     WiringReport report;
     std::map<std::string, std::string> listed;
@@ -67,11 +49,12 @@ WiringReport BuildWiringReport(WiringStage stage) {
             continue;
         }
         ++report.hooksDeclared;
-        if (hook.set)
+        if (hook.set) {
             ++report.hooksInstalled;
-        else
+            installedButListed(hook.name);
+        } else {
             empty.insert(hook.name);
-        if (hook.set) installedButListed(hook.name);
+        }
     }
     for (const ServiceHub::Slot& slot : Services().Census()) {
         ++report.servicesDeclared;
@@ -88,7 +71,7 @@ WiringReport BuildWiringReport(WiringStage stage) {
         installedButListed(name);
     }
 
-    std::vector<uint16_t> placeholders = PlaceholderMessageIds();
+    std::vector<uint16_t> placeholders = PlaceholderCatalogueIds();
     report.messageIds = static_cast<int>(ProtocolCatalogue().size());
     report.messageIdsOnPlaceholder = static_cast<int>(placeholders.size());
     report.messageIdsWithReader = report.messageIds - report.messageIdsOnPlaceholder;

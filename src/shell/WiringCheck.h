@@ -47,7 +47,5 @@ WiringReport BuildWiringReport(WiringStage stage = WiringStage::StartUp);
 // The report as text: counts, waiting per subsystem, then every problem.
 std::string FormatWiringReport(const WiringReport& report);
 
-// The catalogue ids still on their placeholder, as the dispatcher holds them now.
-std::vector<uint16_t> PlaceholderMessageIds();
 // "message 0x14" for 0x14xx.
 std::string MessageFamilyName(uint16_t id);
