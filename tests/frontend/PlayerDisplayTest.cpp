@@ -56,8 +56,9 @@ TEST_F(PlayerDisplayTest, UpdatePlayerBuildsALoadedEntityAndDressesEveryUsedSlot
 }
 
 TEST_F(PlayerDisplayTest, TheLoadIsWaitedForOnlyWhileTheLoaderWorks) {
-    // A loader still building: the preview polls until the model is there.
-    world.model.m_CoreDelay = std::chrono::milliseconds(100);
+    // A loader still building: the preview polls until the model is there. Long enough that a loaded
+    // machine still starts polling before the model arrives; short of the 1000 polls of about 1 ms.
+    world.model.m_CoreDelay = std::chrono::milliseconds(500);
     world.cache.SuspendLoading(false, false);
     preview.UpdatePlayer(HalixID2(0x30104, 0), nullptr);
     ASSERT_NE(preview.GetEntity(), nullptr);
