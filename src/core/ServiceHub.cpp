@@ -1,6 +1,7 @@
 #include "core/ServiceHub.h"
 
 #include "core/ClientLog.h"
+#include "core/NeutralServices.h"
 
 namespace {
 
@@ -39,6 +40,22 @@ public:
     }
 };
 
+class EmptySkills final : public NeutralSkillServices {
+    void Unserved(const char*) override { EmptySlot("skills"); }
+};
+
+class EmptyEffects final : public NeutralEffectServices {
+    void Unserved(const char*) override { EmptySlot("effects"); }
+};
+
+class EmptyTargeting final : public NeutralTargetingServices {
+    void Unserved(const char*) override { EmptySlot("targeting"); }
+};
+
+class EmptyItemWindows final : public NeutralItemWindowServices {
+    void Unserved(const char*) override { EmptySlot("item windows"); }
+};
+
 }  // namespace
 
 ServiceHub& ServiceHub::Get() {
@@ -56,9 +73,34 @@ ChatServices& ServiceHub::Chat() {
     return m_pChat ? *m_pChat : empty;
 }
 
+SkillServices& ServiceHub::Skills() {
+    static EmptySkills empty;
+    return m_pSkills ? *m_pSkills : empty;
+}
+
+EffectServices& ServiceHub::Effects() {
+    static EmptyEffects empty;
+    return m_pEffects ? *m_pEffects : empty;
+}
+
+TargetingServices& ServiceHub::Targeting() {
+    static EmptyTargeting empty;
+    return m_pTargeting ? *m_pTargeting : empty;
+}
+
+ItemWindowServices& ServiceHub::ItemWindows() {
+    static EmptyItemWindows empty;
+    return m_pItemWindows ? *m_pItemWindows : empty;
+}
+
 std::vector<ServiceHub::Slot> ServiceHub::Census() const {
-    auto slot = [](const char* name, const ServiceBase* service) {
-        return Slot{name, service != nullptr, service != nullptr && service->IsStandIn()};
+    auto slot = [](const char* name, const char* subsystem, const ServiceBase* service) {
+        return Slot{name, subsystem, service != nullptr, service != nullptr && service->IsStandIn()};
     };
-    return {slot("sound", m_pSound), slot("chat", m_pChat)};
+    return {slot("sound", "sound (4)", m_pSound),
+            slot("chat", "chat and social (16)", m_pChat),
+            slot("skills", "skills and combat effects (14)", m_pSkills),
+            slot("effects", "effect engine (13)", m_pEffects),
+            slot("targeting", "mouse handler, picking and targeting (UI, 10)", m_pTargeting),
+            slot("item windows", "item windows and market (19)", m_pItemWindows)};
 }

@@ -3,8 +3,27 @@
 // libraries make into subsystems above them. Each slot holds an abstract interface listing what the
 // callers need; the composition root installs the subsystem (or its stand-in) at start-up. A slot
 // asked for while empty answers with a null service that logs the slot's name once and does nothing.
+// The interfaces name the callers' types only by pointer or reference, so the hub stays at the bottom.
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/HalixID2.h"
+
+class CItemIcon;
+class CPlayer;
+class CSkillIcon;
+class EntityObjectClass;
+class HalixItem;
+class NetEntityClass2;
+class SceneGraphEntity;
+struct D3DXVECTOR3;
+struct MapLoginEffect;
+struct MapLoginSkillSlot;
+struct NetCommandRecord;
+struct PlayerUseItem;
+struct ResHandle;
+enum class EntityStateNotice;
 
 // What every service says of itself: a stand-in is a minimal body for a subsystem not built yet.
 class ServiceBase {
@@ -44,20 +63,190 @@ public:
     virtual bool ProcessInputText(const char* text) = 0;
 };
 
+// The skills, actions and combat effects (the skill slot managers, game effects, projectiles, fences
+// and the skill queue) as the entities, the world, the items and the icons reach them.
+class SkillServices : public ServiceBase {
+public:
+    // The local player's use of a skill from its icon; the checked form runs the precondition checks.
+    virtual void UseSkill(int32_t skillId) = 0;
+    virtual void UseSkillChecked(int32_t skillId) = 0;
+    // A skill icon: the skill lock is set or the local player is using this skill; the skill's state
+    // (1 drawn dark, 4 cooling; 0 when unknown); the cooling overlay.
+    virtual bool IsSkillLocked(const CSkillIcon& icon) = 0;
+    virtual int SkillState(const CSkillIcon& icon) = 0;
+    virtual void DrawSkillCoolDown(const CSkillIcon& icon) = 0;
+
+    // Another entity's skill slots and skill effects from its appearance record.
+    virtual void AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) = 0;
+    virtual void AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) = 0;
+    // Re-selects the entity's state effect (after an equipment change).
+    virtual void RefreshEntityStateEffect(NetEntityClass2* entity) = 0;
+
+    // Game effects of the tables; a start answers false when the table has no such entry.
+    // The statue's effect (type word, 8), an NPC's (code, subtype), an ETC effect on a player.
+    virtual bool PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) = 0;
+    virtual bool PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) = 0;
+    virtual void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) = 0;
+    virtual bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) = 0;
+    virtual bool StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) = 0;
+    virtual void StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) = 0;
+    // A monster's animation for a skill step; -1 when it has none.
+    virtual int32_t MonsterSkillAnimation(uint32_t typeWord, int32_t skillId, int32_t step) = 0;
+
+    // The local player's skill queue: its first entry (false when empty), whether it is busy, a learned
+    // skill's reach before the 50-unit margin and whether it takes a target (false when not learned),
+    // and the use of the first entry on its target (true when the use started).
+    virtual bool FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) = 0;
+    virtual bool IsSkillQueueBusy(NetEntityClass2& entity) = 0;
+    virtual bool QueuedSkillInfo(NetEntityClass2& entity, uint16_t skillId, float* reach,
+                                 bool* takesTarget) = 0;
+    virtual bool UseQueuedSkill(NetEntityClass2& entity) = 0;
+    // The actor's motion flag that, with a set-A effect, makes the entity face its walking direction.
+    virtual bool ActorMotionFlag(NetEntityClass2& entity) = 0;
+    // A player's speed with the additions of equipment, vehicle and item pet: the first speed rule
+    // (v in, v out) and the second (v and the run speed in, v out).
+    virtual float PlayerSpeedFirstRule(NetEntityClass2& entity, float v) = 0;
+    virtual float PlayerSpeedSecondRule(NetEntityClass2& entity, float v, float runSpeed) = 0;
+    // Circle fences: a player held in place; the local player's movement goal clamped to its fence
+    // circle (left as it is when no fence holds it).
+    virtual bool IsHoldingPlayer(NetEntityClass2& entity) = 0;
+    virtual void ClampMoveTarget(D3DXVECTOR3* goal) = 0;
+
+    // What the state handlers of server-driven entities ask and tell.
+    virtual void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) = 0;
+    // The active hiding effect's id, -1 when none.
+    virtual int GetHidingEffect(const NetEntityClass2* entity) = 0;
+    // False for attack skills; an unknown skill counts as a support skill.
+    virtual bool IsSupportSkill(const NetEntityClass2* entity, uint32_t skill) = 0;
+    // The skill being cast and the serial of its target; false when none.
+    virtual bool CastingSkill(const NetEntityClass2* entity, uint16_t* skill, uint32_t* targetSerial) = 0;
+    // Skill table: kind (5 or 0x80000003 aim at the ground) and target flag (0: takes no target).
+    virtual uint32_t SkillKind(uint16_t skill) = 0;
+    virtual uint32_t SkillTargetFlag(uint16_t skill) = 0;
+    // Whether a melee skill hit of a player may push the monster (effects, action code, fences).
+    virtual bool MayPush(const NetEntityClass2* attacker, const NetEntityClass2* target) = 0;
+    // The projectile controller's hold on a command's projectiles.
+    virtual bool HasProjectile(const NetCommandRecord* command) = 0;
+    virtual void DropCommandProjectiles(const NetCommandRecord* command) = 0;
+    // The local player's hiding allowance: reset, and whether its second float is above the first.
+    virtual void ResetHidingAllowance(NetEntityClass2* entity) = 0;
+    virtual bool HidingAllowanceOver(const NetEntityClass2* entity) = 0;
+
+    // A player's swing trails: stop (state 0x20001) or restart when an attack animation starts; the
+    // drawing of what the player owns (swing trails near the camera, the fishing line).
+    virtual void SwingTrails(CPlayer* player, bool restart) = 0;
+    virtual void RenderSubsystems(CPlayer* player) = 0;
+
+    // The scene graph's questions: battle-mode effects, an entity kept out of the local player's scene
+    // by its effects, the projectiles' frame, and the entities waiting for their delayed removal
+    // (taken out of that list).
+    virtual bool HasBattleModeEffect(const SceneGraphEntity* entity) = 0;
+    virtual bool ShouldHideEntity(const SceneGraphEntity* entity) = 0;
+    virtual void UpdateProjectiles() = 0;
+    virtual void RenderProjectiles() = 0;
+    virtual std::vector<SceneGraphEntity*> TakeDelayedRemovals() = 0;
+};
+
+// The effect engine as the entities and the scene graph reach it.
+class EffectServices : public ServiceBase {
+public:
+    // Starts the effect of that name on the entity, into its effect list.
+    virtual void CreateNamedEffect(EntityObjectClass* entity, const char* name) = 0;
+    // Stops every effect of the entity's effect list.
+    virtual void StopAllEffects(EntityObjectClass* entity) = 0;
+    // Draws the queued effect lists (after the scene's objects).
+    virtual void RenderEffects() = 0;
+};
+
+// The mouse handler, picking and the targeting state of the entities (with the user-control manager
+// that moves the local player), as the entities, the scene graph and the icons reach them.
+class TargetingServices : public ServiceBase {
+public:
+    // The entity under the mouse and the selected entity; the empty id when none.
+    virtual HalixID2 PickedEntity() = 0;
+    virtual HalixID2 SelectedEntity() = 0;
+    // Action 0 while the basic-action manager has a target: its picture and the distance to the target
+    // in metres (negative when the target is gone). False without a target.
+    virtual bool ActionTarget(ResHandle* picture, int* metres) = 0;
+
+    // An entity's targeting state: its current, attackable and selected target (the empty id when
+    // none), a new current target, and the clearing of its targets, its selected target and its
+    // interaction mode.
+    virtual HalixID2 GetTarget(const NetEntityClass2* entity) = 0;
+    virtual HalixID2 GetAttackableTarget(const NetEntityClass2* entity) = 0;
+    virtual HalixID2 GetSelectedTarget(const NetEntityClass2* entity) = 0;
+    virtual void SetTarget(NetEntityClass2* entity, const HalixID2& id) = 0;
+    virtual void ClearTargets(NetEntityClass2* entity) = 0;
+    virtual void ClearSelectedTarget(NetEntityClass2* entity) = 0;
+    virtual void ResetInteractionMode(NetEntityClass2* entity) = 0;
+    // The player walks instead of running.
+    virtual bool IsWalkMode(const NetEntityClass2* entity) = 0;
+
+    // The user-control manager: whether it exists, its keyboard-control, follow and camera modes, its
+    // camera-hold flag (refreshed from the input devices on each ask), its keyboard-movement flag, and
+    // whether its movement controller is active.
+    virtual bool HasUserControl() = 0;
+    virtual bool IsKeyboardControl() = 0;
+    virtual bool IsFollowing() = 0;
+    virtual bool IsCameraMode() = 0;
+    virtual bool IsCameraHeld() = 0;
+    virtual bool IsKeyboardMoving() = 0;
+    virtual bool MovementActive() = 0;
+    // The mouse handler's frame bracket around the scene graph's drawing.
+    virtual void MouseFrame(bool begin) = 0;
+};
+
+// The item windows (inventory, cool-downs, use items) as the entities, the scene graph, the window
+// manager and the icons reach them.
+class ItemWindowServices : public ServiceBase {
+public:
+    // Stack count (attribute 9) of the item with the key, or -1 when no inventory holds it.
+    virtual int ItemStackCount(const HalixID2& item) = 0;
+    virtual void UseItem(HalixItem* item) = 0;
+    // An item icon's cool-down overlay, drawn while one runs; true once the cool-down is over.
+    virtual void DrawItemCoolDown(const CItemIcon& icon) = 0;
+    virtual bool IsCoolDownOver(const CItemIcon& icon) = 0;
+    // The local player's item slot manager recomputes the carried weight.
+    virtual void UpdateCarriedWeight() = 0;
+    // The item error text of a code.
+    virtual void ShowItemError(int32_t code) = 0;
+    // The player's vehicle use-item (false when none); whether the use item is being cast; the local
+    // player casting it moved into a safe zone or onto a dungeon tile (the item side checks its cast
+    // flags and pending request and sends the use).
+    virtual bool GetUseItem(CPlayer* player, PlayerUseItem* use) = 0;
+    virtual bool IsUseItemCasting(const NetEntityClass2* entity) = 0;
+    virtual void UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) = 0;
+    // A nonzero code when the local player cannot take an item now.
+    virtual int CheckCanObtainItem() = 0;
+};
+
 class ServiceHub {
 public:
     static ServiceHub& Get();
 
     SoundServices& Sound();
     ChatServices& Chat();
+    SkillServices& Skills();
+    EffectServices& Effects();
+    TargetingServices& Targeting();
+    ItemWindowServices& ItemWindows();
     // The installed services (null when empty); a test's fake puts the previous one back with them.
     SoundServices* InstalledSound() const { return m_pSound; }
     ChatServices* InstalledChat() const { return m_pChat; }
+    SkillServices* InstalledSkills() const { return m_pSkills; }
+    EffectServices* InstalledEffects() const { return m_pEffects; }
+    TargetingServices* InstalledTargeting() const { return m_pTargeting; }
+    ItemWindowServices* InstalledItemWindows() const { return m_pItemWindows; }
     void SetSound(SoundServices* service) { m_pSound = service; }
     void SetChat(ChatServices* service) { m_pChat = service; }
+    void SetSkills(SkillServices* service) { m_pSkills = service; }
+    void SetEffects(EffectServices* service) { m_pEffects = service; }
+    void SetTargeting(TargetingServices* service) { m_pTargeting = service; }
+    void SetItemWindows(ItemWindowServices* service) { m_pItemWindows = service; }
 
     struct Slot {
         std::string name;
+        std::string subsystem;  // the subsystem whose top-level manager fills the slot
         bool installed = false;
         bool standIn = false;
     };
@@ -67,6 +256,10 @@ public:
 private:
     SoundServices* m_pSound = nullptr;
     ChatServices* m_pChat = nullptr;
+    SkillServices* m_pSkills = nullptr;
+    EffectServices* m_pEffects = nullptr;
+    TargetingServices* m_pTargeting = nullptr;
+    ItemWindowServices* m_pItemWindows = nullptr;
 };
 
 inline ServiceHub& Services() {

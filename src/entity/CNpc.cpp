@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ServiceHub.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
@@ -77,10 +78,12 @@ void CNpc::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, u
     }
     const EntityKindHooks& hooks = GetEntityKindHooks();
     bool selected = false;
-    if (hooks.nameDisplayFlag && hooks.nameDisplayFlag())
+    if (hooks.nameDisplayFlag && hooks.nameDisplayFlag()) {
         selected = first != 0;
-    else
-        selected = hooks.selectedEntity && hooks.selectedEntity() == m_ID;
+    } else {
+        const HalixID2 selectedId = Services().Targeting().SelectedEntity();
+        selected = !selectedId.IsNull() && selectedId == m_ID;
+    }
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     SceneGraphEntity* local = scene ? scene->GetLocalPlayer() : nullptr;
     if (selected && local && hooks.drawInfoSprite) {
@@ -102,19 +105,19 @@ void CNpc::RefreshQuestMark() {
 }
 
 void CNpc::SetQuestMark(int32_t mark) {
-    const EntityKindHooks& hooks = GetEntityKindHooks();
-    if (hooks.stopAllEffects) hooks.stopAllEffects(this);
+    Services().Effects().StopAllEffects(this);
     const auto* npc = dynamic_cast<const NpcScript*>(EntityTemplateDb::FindScript(m_ID.m_Type));
-    if (npc && hooks.playNpcEffect) {
-        hooks.playNpcEffect(this, npc->GetFunctionCode(), 56);
-        if (GetKind() == 5) hooks.playNpcEffect(this, static_cast<int32_t>(m_ID.m_Type & 0xFFFF), 55);
+    if (npc) {
+        SkillServices& skills = Services().Skills();
+        skills.PlayNpcEffect(this, npc->GetFunctionCode(), 56);
+        if (GetKind() == 5) skills.PlayNpcEffect(this, static_cast<int32_t>(m_ID.m_Type & 0xFFFF), 55);
     }
     m_nQuestMark = mark;
     const char* name = mark == 0   ? "Quest_Open"
                        : mark == 1 ? "Quest_Success"
                        : mark == 3 ? "Quest_Ing"
                                    : nullptr;
-    if (name && hooks.startNamedEffect) hooks.startNamedEffect(this, name);
+    if (name) Services().Effects().CreateNamedEffect(this, name);
 }
 
 CNpcShopPages* CNpc::GetShop() {

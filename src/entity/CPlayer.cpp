@@ -5,6 +5,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/HalixException.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/EntityKindHooks.h"
@@ -119,7 +120,7 @@ void CPlayer::Update() {
     const PlayerHooks& hooks = GetPlayerHooks();
     if (m_bVehicleRefreshPending && IsActorReady()) {
         PlayerUseItem use;
-        if (hooks.getUseItem && hooks.getUseItem(this, &use) && use.m_UseState == 2 &&
+        if (Services().ItemWindows().GetUseItem(this, &use) && use.m_UseState == 2 &&
             MountVehicle(use.m_IdentityWord, m_pActor->GetActorInstance()) && hooks.equipVehicle)
             hooks.equipVehicle(this, m_pVehicleModel);
         m_bVehicleRefreshPending = 0;
@@ -166,15 +167,13 @@ void CPlayer::CheckDeathWait() {
 void CPlayer::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) {
     bool local = IsLocalPlayer();
     if (!m_bVisible || (!local && m_Grade == 2) || !IsActorReady()) return;
-    const SceneGraphHooks& scene = SceneGraphClass::Hooks();
     CPlayer* localPlayer = GetLocalPlayer();
     if (!local && localPlayer && !localPlayer->m_bShowHiddenPlayers && m_pActor->GetFade().m_bLocked &&
-        scene.hiddenByEffect && scene.hiddenByEffect(this)) {
+        Services().Skills().ShouldHideEntity(this)) {
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->ReleaseTargetReference(m_ID);
         return;
     }
-    const PlayerHooks& hooks = GetPlayerHooks();
-    if (hooks.renderSubsystems) hooks.renderSubsystems(this);
+    Services().Skills().RenderSubsystems(this);
     if (!IsExtraPass() && first) {
         const EntityKindHooks& kinds = GetEntityKindHooks();
         if (kinds.drawInfoSprite) kinds.drawInfoSprite(this);
@@ -186,14 +185,12 @@ void CPlayer::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType
 
 void CPlayer::StopEffects() {
     uint32_t state = m_CurState.Get();
-    const PlayerHooks& hooks = GetPlayerHooks();
-    if (state == 0x20001 && hooks.swingTrails) hooks.swingTrails(this, false);
+    if (state == 0x20001) Services().Skills().SwingTrails(this, false);
     NetEntityClass2::StopEffects();
 }
 
 void CPlayer::OnAnimationChanged() {
-    const PlayerHooks& hooks = GetPlayerHooks();
-    if (IsActorReady() && m_CurState.Get() == 0x20001 && hooks.swingTrails) hooks.swingTrails(this, true);
+    if (IsActorReady() && m_CurState.Get() == 0x20001) Services().Skills().SwingTrails(this, true);
 }
 
 void CPlayer::SplitTwist(float twist, float* yaw, float* excess) {
@@ -211,7 +208,7 @@ void CPlayer::SendMovementReport() {
 
 void CPlayer::UpdateAutoAction() {
     const PlayerHooks& hooks = GetPlayerHooks();
-    if (!hooks.movementActive || !hooks.movementActive()) return;
+    if (!Services().Targeting().MovementActive()) return;
     auto stopOverlay = [&] {
         if (hooks.upperBody) hooks.upperBody(this, false, 0.0f);
     };
@@ -245,7 +242,7 @@ bool CPlayer::MountVehicle(uint32_t identityWord, HalixActorInst* model) {
     if (!m_pActor) return false;
     const PlayerHooks& hooks = GetPlayerHooks();
     PlayerUseItem use;
-    if (!hooks.getUseItem || !hooks.getUseItem(this, &use)) {
+    if (!Services().ItemWindows().GetUseItem(this, &use)) {
         PlayerEngineError("Vehicle Item is Deactivated!");
         return false;
     }
@@ -301,7 +298,7 @@ bool CPlayer::MountVehicle(uint32_t identityWord, HalixActorInst* model) {
 bool CPlayer::DismountVehicle() {
     if (!m_pVehicleModel) return true;
     const PlayerHooks& hooks = GetPlayerHooks();
-    if (hooks.playEtcEffect) hooks.playEtcEffect(this, 8, 75);
+    Services().Skills().PlayEtcEffect(this, 8, 75);
     if (hooks.destroyVehicleModel) hooks.destroyVehicleModel(m_pVehicleModel);
     m_pVehicleModel = nullptr;
     if (hooks.restoreHandItems) hooks.restoreHandItems(this);
@@ -347,7 +344,7 @@ void CPlayer::ApplyVisibility() {
     const PlayerHooks& hooks = GetPlayerHooks();
     bool on = (m_PvpFlags & kPvpOn) != 0;
     if (hooks.chatText) hooks.chatText(on ? 400020 : 400019, 6);
-    if (hooks.playEtcEffect) hooks.playEtcEffect(this, 0, on ? 120 : 121);
+    Services().Skills().PlayEtcEffect(this, 0, on ? 120 : 121);
     if (hooks.showWindow && (!on || CFeatureSwitch::Instance().IsEnabled(194))) hooks.showWindow(349, on);
 }
 

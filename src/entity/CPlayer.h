@@ -3,8 +3,8 @@
 // equipment changes that wait for the model, vehicles, PvP and visibility flags, guild identity,
 // the battle-zone protection clock, the death wait and the upper-body twist while moving.
 // Minimal for now: swing trails, fishing, party, PvP system, item pet, footprints and the player's
-// light live in subsystems not built yet; they are reached through PlayerHooks, and an unset hook
-// does nothing.
+// light live in subsystems not built yet; they are reached through PlayerHooks and the service hub,
+// and an unset hook does nothing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,9 +32,10 @@ struct PlayerUseItem {
     std::string m_ScriptName;
 };
 
-// Services of the libraries above the entities (items, equipment, effects, chat, windows, PvP,
-// guilds, fishing, item pets, game options). The item library installs the item entries, the shell
-// the rest.
+// Services of the libraries above the entities (items, equipment, chat, windows, PvP, guilds,
+// fishing, item pets, game options). The item library installs the item entries, the shell the
+// rest. Effects, swing trails and the drawing of the owned subsystems are the skill services', the
+// movement controller the targeting services' and the use item the item window services'.
 struct PlayerHooks {
     // Item slots: taken from the item library's pool for the player, given back at destruction.
     Hook<std::function<HalixItemSlotManager*(CPlayer*)>> allocItemSlots{"PlayerHooks.allocItemSlots"};
@@ -55,9 +56,8 @@ struct PlayerHooks {
         "PlayerHooks.changeSecondStyle"};
     Hook<std::function<void(CPlayer*, HalixActorInst*, int32_t a, int32_t b, int32_t c, int32_t d)>>
         changeStyleColour{"PlayerHooks.changeStyleColour"};
-    // Vehicles: the pending use-item (false when none), the vehicle model of an id (null when
-    // missing) and its release, putting the vehicle on the actor, hand items.
-    Hook<std::function<bool(CPlayer*, PlayerUseItem*)>> getUseItem{"PlayerHooks.getUseItem"};
+    // Vehicles (the pending use-item is the item window services'): the vehicle model of an id (null
+    // when missing) and its release, putting the vehicle on the actor, hand items.
     Hook<std::function<HalixActorInst*(int32_t modelId)>> createVehicleModel{
         "PlayerHooks.createVehicleModel"};
     Hook<std::function<void(HalixActorInst*)>> destroyVehicleModel{"PlayerHooks.destroyVehicleModel"};
@@ -65,9 +65,6 @@ struct PlayerHooks {
     Hook<std::function<void(CPlayer*, HalixActorInst* model)>> refreshHandItems{
         "PlayerHooks.refreshHandItems"};
     Hook<std::function<void(CPlayer*)>> restoreHandItems{"PlayerHooks.restoreHandItems"};
-    // Effects: an ETC game effect on the player.
-    Hook<std::function<void(CPlayer*, int32_t id, int32_t subtype)>> playEtcEffect{
-        "PlayerHooks.playEtcEffect"};
     // Chat line of a text id and kind; windows by id.
     Hook<std::function<void(int32_t textId, int32_t kind)>> chatText{"PlayerHooks.chatText"};
     Hook<std::function<void(int32_t windowId, bool open)>> showWindow{"PlayerHooks.showWindow"};
@@ -77,15 +74,9 @@ struct PlayerHooks {
     // The per-frame work of the owned subsystems (swing trails, PvP expiry and mode timer, item
     // pet follow, guild record request, fishing).
     Hook<std::function<void(CPlayer*)>> updateSubsystems{"PlayerHooks.updateSubsystems"};
-    // Swing trails: stop (state 0x20001), restart when an attack animation starts.
-    Hook<std::function<void(CPlayer*, bool restart)>> swingTrails{"PlayerHooks.swingTrails"};
     // The mixing table's twist in degrees for (race-sex index, animation key); false when none.
     Hook<std::function<bool(int32_t raceSexIndex, uint32_t key, float* twist)>> findTwist{
         "PlayerHooks.findTwist"};
-    // Drawing of the owned subsystems (swing trails near the camera, the fishing line).
-    Hook<std::function<void(CPlayer*)>> renderSubsystems{"PlayerHooks.renderSubsystems"};
-    // The movement controller exists and is active.
-    Hook<std::function<bool()>> movementActive{"PlayerHooks.movementActive"};
     // The upper-body overlay: play with a yaw in degrees, or stop.
     Hook<std::function<void(CPlayer*, bool play, float yaw)>> upperBody{"PlayerHooks.upperBody"};
     // Destruction: detach the item pet, remove the light.

@@ -4,6 +4,7 @@
 // are only announced to the layers above.
 #include <cmath>
 
+#include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 #include "world/SceneGraphClass.h"
@@ -44,26 +45,23 @@ void NetEntityClass2::StartRunEffects(int flag) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
     if (h.footprintsOn && h.footprintsOn(this)) return;
     m_bRunEffectShown = 1;
-    if (h.notice) h.notice(this, EntityStateNotice::kRunEffectStart, static_cast<uint32_t>(flag));
+    Services().Skills().Notice(this, EntityStateNotice::kRunEffectStart, static_cast<uint32_t>(flag));
 }
 
 void NetEntityClass2::StopRunEffects(int flag) {
     if (!IsPlayer() || !m_bRunEffectShown) return;
     m_bRunEffectShown = 0;
-    if (auto& notice = GetNetEntityStateHooks().notice)
-        notice(this, EntityStateNotice::kRunEffectStop, static_cast<uint32_t>(flag));
+    Services().Skills().Notice(this, EntityStateNotice::kRunEffectStop, static_cast<uint32_t>(flag));
 }
 
 void NetEntityClass2::StartSocialMotionEffect() {
     if (!IsPlayer()) return;
-    if (auto& notice = GetNetEntityStateHooks().notice)
-        notice(this, EntityStateNotice::kSocialMotionEffectStart, 0);
+    Services().Skills().Notice(this, EntityStateNotice::kSocialMotionEffectStart, 0);
 }
 
 void NetEntityClass2::StopSocialMotionEffect() {
     if (!IsPlayer()) return;
-    if (auto& notice = GetNetEntityStateHooks().notice)
-        notice(this, EntityStateNotice::kSocialMotionEffectStop, 0);
+    Services().Skills().Notice(this, EntityStateNotice::kSocialMotionEffectStop, 0);
 }
 
 void NetEntityClass2::UpdateFishingTool() {}

@@ -9,6 +9,7 @@
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/EntityTemplateDb.h"
@@ -72,11 +73,9 @@ std::string AppearTemplateName(uint32_t typeWord) {
 }
 
 void AddAppearSkills(NetEntityClass2* e, const EntityAppearance& a) {
-    const EntityAppearanceServices& services = GetEntityAppearanceServices();
-    if (services.addRemoteSkill)
-        for (const MapLoginSkillSlot& s : a.m_Skills) services.addRemoteSkill(e, s);
-    if (services.addSkillEffect)
-        for (const MapLoginEffect& x : a.m_Effects) services.addSkillEffect(e, x);
+    SkillServices& skills = Services().Skills();
+    for (const MapLoginSkillSlot& s : a.m_Skills) skills.AddRemoteSkill(e, s);
+    for (const MapLoginEffect& x : a.m_Effects) skills.AddSkillEffect(e, x);
 }
 
 float AppearProtectionStartTime(const D3DXVECTOR3& position, uint8_t elapsed) {
@@ -264,8 +263,7 @@ void AppearEntity(EntityAppearance& a) {
     } else if (message == 0x120C) {
         e->SetStatueValue(a.m_StatueKind == kStatueNoValueKind ? 0 : a.m_StatueValue);
         e->SetStatueKindAndFlag(a.m_StatueKind, a.m_StatueFlag);
-        const auto& play = GetEntityAppearanceServices().playStatueEffect;
-        if (a.m_StatueKind == kStatueEffectKind && play) play(e, r.m_ID.m_Type);
+        if (a.m_StatueKind == kStatueEffectKind) Services().Skills().PlayStatueEffect(e, r.m_ID.m_Type);
     }
 }
 
@@ -330,7 +328,7 @@ void ApplyEntityRelocate(const EntityRelocateInfo& info) {
     }
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
         router->SendEntityMessage(513, info.m_Entity, info.m_Entity, StateID(0xC0001));
-    if (const auto& effect = SceneGraphClass::Hooks().startEntityEffect) effect(e, 0, 113);
+    Services().Skills().StartEntityEffect(e, 0, 113);
 }
 
 void ApplyEntityStatUpdate(const HalixID2& key, uint16_t value, const uint8_t* block) {

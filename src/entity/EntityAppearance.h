@@ -2,10 +2,10 @@
 // Turns the appearance messages and the entity records of the network layer into entities of the
 // scene graph: names from the templates, duplicate and type checks, grounding, creation through
 // SceneGraphClass::AddNetEntity, and what each message sets on the new entity afterwards.
-// Minimal for now: skill slots and effects, game effects, guild relations, party members, PK
-// states, item names, message boxes and windows belong to layers above the entities; they arrive
-// through EntityAppearanceServices, and an entry nobody installed is skipped. A relocated entity's
-// queued commands are applied through the command manager directly.
+// Skill slots, skill effects and game effects come from the skill services of the service hub. Guild
+// relations, party members, PK states, item names, message boxes and windows belong to layers above
+// the entities; they arrive through EntityAppearanceServices, and an entry nobody installed is
+// skipped. A relocated entity's queued commands are applied through the command manager directly.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,13 +18,6 @@ class EntityObjectClass;
 class NetEntityClass2;
 
 struct EntityAppearanceServices {
-    Hook<std::function<void(NetEntityClass2*, const MapLoginSkillSlot&)>> addRemoteSkill{
-        "EntityAppearanceServices.addRemoteSkill"};
-    Hook<std::function<void(NetEntityClass2*, const MapLoginEffect&)>> addSkillEffect{
-        "EntityAppearanceServices.addSkillEffect"};
-    // The statue's game effect for (type word, 8), played on it; false when the table has none.
-    Hook<std::function<bool(NetEntityClass2*, uint32_t typeWord)>> playStatueEffect{
-        "EntityAppearanceServices.playStatueEffect"};
     Hook<std::function<void(NetEntityClass2*)>> showGuildRelationMark{
         "EntityAppearanceServices.showGuildRelationMark"};
     Hook<std::function<bool(uint32_t guildId)>> isAlliedWithMyGuild{
@@ -38,8 +31,6 @@ struct EntityAppearanceServices {
         "EntityAppearanceServices.setPkStateTime"};
     // The item template's name; empty when unknown.
     Hook<std::function<std::string(uint32_t itemType)>> itemName{"EntityAppearanceServices.itemName"};
-    Hook<std::function<void(const GroundItemRecord&)>> addGroundItem{
-        "EntityAppearanceServices.addGroundItem"};
     // Relocation of the local player: message boxes 21 and 22, windows 82 and 83.
     Hook<std::function<void()>> closeRelocationBoxes{"EntityAppearanceServices.closeRelocationBoxes"};
     // The status window's six primary values of a stat update.

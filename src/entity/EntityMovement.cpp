@@ -5,6 +5,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
@@ -233,14 +234,14 @@ float NetEntityClass2::GetMoveSpeed() {
         const NetEntityStateHooks& skills = GetNetEntityStateHooks();
         int restriction = skills.sendEffectStateMessage ? skills.sendEffectStateMessage(this) : 0;
         if (restriction == 4) {
-            bool casting = GetKind() == 3 && skills.isUseItemCasting && skills.isUseItemCasting(this);
+            bool casting = GetKind() == 3 && Services().ItemWindows().IsUseItemCasting(this);
             SetNextState(StateID(casting ? 0x12000A : 0x120001));
         } else if (restriction == 0) {
             SetNextState(StateID(kMovementStateIdle));
         }
     }
     if (GetKind() == 3) {
-        if (hooks.playerSpeedFirstRule) v = hooks.playerSpeedFirstRule(*this, v);
+        v = Services().Skills().PlayerSpeedFirstRule(*this, v);
         if (hooks.playerGrade && hooks.playerGrade(*this) > 10) v *= m_fSpeedScale;
     }
     return v;
@@ -256,7 +257,7 @@ float NetEntityClass2::ComputeMoveSpeed(bool byState) {
     if (v <= 0.0f) return 0.0f;
     if (state == 0x60007) return v;
     const bool player = GetKind() == 3;
-    if (player && hooks.playerSpeedSecondRule) v = hooks.playerSpeedSecondRule(*this, v, s.forward);
+    if (player) v = Services().Skills().PlayerSpeedSecondRule(*this, v, s.forward);
     v *= hooks.skillMoveBonus ? hooks.skillMoveBonus(*this) : 1.0f;
     if (player && hooks.playerGrade && hooks.playerGrade(*this) > 10) v *= m_fSpeedScale;
     return v;
@@ -278,7 +279,7 @@ bool NetEntityClass2::MoveStep(float factor) {
 bool NetEntityClass2::StepToward(float speed, double frameTime) {
     EntityMovementHooks& hooks = GetEntityMovementHooks();
     const bool local = IsLocalPlayer();
-    if (GetKind() == 3 && hooks.isHeldByFence && hooks.isHeldByFence(*this)) {
+    if (GetKind() == 3 && Services().Skills().IsHoldingPlayer(*this)) {
         StopMoving();
         return true;
     }
@@ -287,7 +288,7 @@ bool NetEntityClass2::StepToward(float speed, double frameTime) {
         if (MovementFindEntity(GetSceneTarget())) ClearSceneTargets();
     };
     if (m_nWeightLevel == 3) {
-        if (local && hooks.showItemError) hooks.showItemError(46);
+        if (local) Services().ItemWindows().ShowItemError(46);
         stopAndDropTarget();
         return true;
     }
@@ -353,11 +354,11 @@ bool NetEntityClass2::StepToward(float speed, double frameTime) {
     else
         m_Position = end;
 
-    const auto& casting = GetNetEntityStateHooks().isUseItemCasting;
-    if (local && casting && hooks.useItemMoved && casting(this)) {
+    ItemWindowServices& items = Services().ItemWindows();
+    if (local && items.IsUseItemCasting(this)) {
         const int tileX = static_cast<int>(std::floor(m_Position.x / CRegionAttrMap::kTileSize));
         const int tileZ = static_cast<int>(std::floor(m_Position.z / CRegionAttrMap::kTileSize));
-        hooks.useItemMoved(*this, MovementTerrainAttribute(1, m_Position),
+        items.UseItemMoved(*this, MovementTerrainAttribute(1, m_Position),
                            CRegionAttrMap::IsDungeonTile(tileX, tileZ));
     }
     m_MoveDirection = query.m_Direction;
@@ -399,6 +400,7 @@ bool NetEntityClass2::CheckStuckStep(float x, float y, float z) {
 
 bool NetEntityClass2::UpdateRoute(float factor) {
     EntityMovementHooks& hooks = GetEntityMovementHooks();
+    SkillServices& skills = Services().Skills();
     const bool local = IsLocalPlayer();
     const bool autoMode = local && hooks.isAutoMode && hooks.isAutoMode();
     if (autoMode) {
@@ -406,8 +408,8 @@ bool NetEntityClass2::UpdateRoute(float factor) {
         HalixID2 skillTarget;
         float reach = 0.0f;
         bool takesTarget = false;
-        if (hooks.firstQueuedSkill && hooks.firstQueuedSkill(*this, &skillId, &skillTarget) &&
-            hooks.queuedSkillInfo && hooks.queuedSkillInfo(*this, skillId, &reach, &takesTarget)) {
+        if (skills.FirstQueuedSkill(*this, &skillId, &skillTarget) &&
+            skills.QueuedSkillInfo(*this, skillId, &reach, &takesTarget)) {
             NetEntityClass2* target = MovementFindEntity(skillTarget);
             reach -= 50.0f;
             if (target != nullptr) {
@@ -448,15 +450,14 @@ bool NetEntityClass2::UpdateRoute(float factor) {
     NetEntityClass2* target = nullptr;
     uint16_t skillId = 0;
     HalixID2 skillTarget;
-    const bool queued = hooks.firstQueuedSkill && hooks.firstQueuedSkill(*this, &skillId, &skillTarget);
-    if (!queued || (hooks.isSkillQueueBusy && hooks.isSkillQueueBusy(*this))) {
+    const bool queued = skills.FirstQueuedSkill(*this, &skillId, &skillTarget);
+    if (!queued || skills.IsSkillQueueBusy(*this)) {
         UpdateTargetPursuit();
         target = MovementFindEntity(GetSceneTarget());
     } else {
         float reach = 0.0f;
         bool takesTarget = false;
-        if (!hooks.queuedSkillInfo || !hooks.queuedSkillInfo(*this, skillId, &reach, &takesTarget))
-            return false;
+        if (!skills.QueuedSkillInfo(*this, skillId, &reach, &takesTarget)) return false;
         if (!takesTarget) {
             StopMoving();
         } else {
@@ -490,9 +491,8 @@ bool NetEntityClass2::UpdateRoute(float factor) {
 
 void NetEntityClass2::ApproachEntity(EntityObjectClass* other, float range) {
     if (other == nullptr) return;
-    EntityMovementHooks& hooks = GetEntityMovementHooks();
-    if (hooks.isKeyboardControl && hooks.isKeyboardControl() && !(hooks.isFollowing && hooks.isFollowing()))
-        return;
+    TargetingServices& control = Services().Targeting();
+    if (control.IsKeyboardControl() && !control.IsFollowing()) return;
     const D3DXVECTOR3 toOther = other->GetPosition() - m_Position;
     if (MovementLength(toOther) < range) {
         StopMoving();
@@ -500,7 +500,7 @@ void NetEntityClass2::ApproachEntity(EntityObjectClass* other, float range) {
     }
     const D3DXVECTOR3 u = MovementNormalised(toOther);
     D3DXVECTOR3 goal = other->GetPosition() - u * range;
-    if (hooks.clampMoveTarget) goal = hooks.clampMoveTarget(goal);
+    Services().Skills().ClampMoveTarget(&goal);
     SetMoveTarget(goal.x, goal.y, goal.z, 0, 1);
     const D3DXVECTOR3 ahead = m_MoveTarget - m_Position;
     if (ahead.x * u.x + ahead.z * u.z < 0.0f) StopMoving();
@@ -538,11 +538,11 @@ void NetEntityClass2::TurnTowardTarget() {
 }
 
 void NetEntityClass2::UpdateHeading(bool send) {
-    EntityMovementHooks& hooks = GetEntityMovementHooks();
     const NetEntityStateHooks& skills = GetNetEntityStateHooks();
     auto has = [&](uint32_t id) { return skills.hasSkillEffect && skills.hasSkillEffect(this, id); };
     const bool setA = skills.hasEffectFromSetA && skills.hasEffectFromSetA(this);
-    const bool motion = hooks.actorMotionFlag && hooks.actorMotionFlag(*this);
+    const bool motion = Services().Skills().ActorMotionFlag(*this);
+    TargetingServices& control = Services().Targeting();
     if (GetKind() == 3 && (m_ID.m_Type & (0x800 | 0x400 | 0x8000))) {
         if ((setA && !has(566) && motion) || has(1032) || has(576) || has(516)) {
             TurnTowardTarget();
@@ -553,7 +553,7 @@ void NetEntityClass2::UpdateHeading(bool send) {
         return;
     }
 
-    if (MovementLocalPlayer() == nullptr || !(hooks.hasUserControl && hooks.hasUserControl())) return;
+    if (MovementLocalPlayer() == nullptr || !control.HasUserControl()) return;
     const uint32_t state = m_CurState.Get();
     const float serverHeading = m_ServerRotation.y;
     if (!IsLocalPlayer()) {
@@ -570,7 +570,7 @@ void NetEntityClass2::UpdateHeading(bool send) {
     }
 
     EntityMovementState& moduleState = MovementState();
-    if (!(hooks.isCameraMode && hooks.isCameraMode())) {
+    if (!control.IsCameraMode()) {
         if (!send || std::fabs(m_Rotation.y - serverHeading) < 0.034f) return;
         const int32_t now = MovementElapsedSeconds();
         if (now - moduleState.m_nLastHeadingReport <= 5) return;
@@ -581,7 +581,7 @@ void NetEntityClass2::UpdateHeading(bool send) {
 
     HCamera* camera = HCamera::GetInstance();
     if (camera == nullptr || camera->GetCamera() == nullptr) return;
-    const bool held = hooks.isCameraHeld && hooks.isCameraHeld();
+    const bool held = control.IsCameraHeld();
     if (!held) {
         MovementSetHeading(*this, DirectionToYaw(*camera->GetCamera()->GetViewDirection()));
         const float turned = std::fabs(m_Rotation.y - m_ServerRotation.y);

@@ -6,6 +6,7 @@
 
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
@@ -98,9 +99,8 @@ bool NetEntityClass2::ApplyMessageRule(EntityMessage* message, uint32_t next) {
 
 void NetEntityClass2::RefreshHands(bool refresh) {
     if (!IsPlayer()) return;
-    if (auto& notice = GetNetEntityStateHooks().notice)
-        notice(this, refresh ? EntityStateNotice::kHandItemsRefresh : EntityStateNotice::kHandItemsRestore,
-               0);
+    Services().Skills().Notice(
+        this, refresh ? EntityStateNotice::kHandItemsRefresh : EntityStateNotice::kHandItemsRestore, 0);
 }
 
 int NetEntityClass2::RestrictionCheck(uint32_t pullState) {
@@ -111,8 +111,7 @@ int NetEntityClass2::RestrictionCheck(uint32_t pullState) {
 }
 
 void NetEntityClass2::ApplyHeading() {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
-    bool keyboard = h.keyboardMoving && h.keyboardMoving();
+    bool keyboard = Services().Targeting().IsKeyboardMoving();
     if ((IsLocalPlayer() && keyboard) || (IsPlayer() && m_bMoveTargetFlag))
         UpdateHeading(true);
     else
@@ -138,8 +137,7 @@ void NetEntityClass2::ReportMove(int32_t mode) {
 
 void NetEntityClass2::ReportStop(bool useMoveTargetFlag) {
     if (!PositionsDiffer(m_ServerPosition, m_Position)) return;
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
-    bool flag = useMoveTargetFlag ? m_bMoveTargetFlag != 0 : (h.keyboardMoving && h.keyboardMoving());
+    bool flag = useMoveTargetFlag ? m_bMoveTargetFlag != 0 : (Services().Targeting().IsKeyboardMoving());
     if (flag)
         ReportMove(1);
     else
@@ -171,7 +169,7 @@ void NetEntityClass2::SelectRestState() {
         if (cur != 0x60014) SetNextState(StateID(0x60014));
         return;
     }
-    if (!GeneralStatesId(h.attackableTarget, this).IsNull()) {
+    if (!Services().Targeting().GetAttackableTarget(this).IsNull()) {
         if (cur != 0x50003) SetNextState(StateID(0x50003));
     } else if (cur != 0x60006) {
         SetNextState(StateID(0x60006));
@@ -183,7 +181,7 @@ void NetEntityClass2::ResumeMovementState() {
     auto playerChoice = [&] {
         if (GeneralStatesAsk(h.isRiding, this))
             SetNextState(StateID(0x60015));
-        else if (GeneralStatesAsk(h.isWalkMode, this))
+        else if (Services().Targeting().IsWalkMode(this))
             SetNextState(StateID(0x60007));
         else
             SetNextState(StateID(0x60001));
@@ -204,9 +202,8 @@ void NetEntityClass2::ResumeMovementState() {
 
 void NetEntityClass2::EnterCombatStance() {
     if (GeneralStatesHas(this, 1056)) return;
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
-    if (h.clearTargets) h.clearTargets(this);
-    bool mounted = IsPlayer() && GeneralStatesAsk(h.isUseItemCasting, this);
+    Services().Targeting().ClearTargets(this);
+    bool mounted = IsPlayer() && Services().ItemWindows().IsUseItemCasting(this);
     SetNextState(StateID(mounted ? 0x60014 : 0x50003));
 }
 
@@ -253,7 +250,6 @@ bool NetEntityClass2::FaceCommandTarget() {
 bool NetEntityClass2::HandleGeneralState(int event, EntityMessage* message, StateID* state) {
     if (event < kStateEventUpdate || event > kStateEventExit) return false;
     const uint32_t s = state->Get();
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     switch (s) {
         case 0x60001:
             return HandleRunState(event, message);
@@ -312,7 +308,7 @@ bool NetEntityClass2::HandleGeneralState(int event, EntityMessage* message, Stat
                         StopSocialMotionEffect();
                         RefreshHands(false);
                     }
-                    if (IsLocalPlayer() && h.notice) h.notice(this, EntityStateNotice::kJukeboxStop, 0);
+                    if (IsLocalPlayer()) Services().Skills().Notice(this, EntityStateNotice::kJukeboxStop, 0);
                     ClearSoundActions();
                     return true;
                 default:
@@ -335,10 +331,8 @@ bool NetEntityClass2::HandleGeneralState(int event, EntityMessage* message, Stat
         case 0xC0001:  // resurrection
             switch (event) {
                 case kStateEventEnter:
-                    if (h.notice) {
-                        h.notice(this, EntityStateNotice::kEntityEffectsClear, 0);
-                        if (IsPlayer()) h.notice(this, EntityStateNotice::kEquipEffect, 0);
-                    }
+                    Services().Skills().Notice(this, EntityStateNotice::kEntityEffectsClear, 0);
+                    if (IsPlayer()) Services().Skills().Notice(this, EntityStateNotice::kEquipEffect, 0);
                     ChangeAnimation(0x80009, 0);
                     LoadSoundActions();
                     OnAnimationChanged();
@@ -401,7 +395,7 @@ void NetEntityClass2::RunMoveReports(float lagThreshold, bool flag) {
 
 bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
-    bool keyboard = h.keyboardMoving && h.keyboardMoving();
+    bool keyboard = Services().Targeting().IsKeyboardMoving();
     switch (event) {
         case kStateEventEnter:
             ApplyHeading();
@@ -413,14 +407,15 @@ bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
                     else
                         SendEntityReport(0x1207);
                 }
-                if (GeneralStatesAsk(h.hidingAllowanceOver, this) &&
+                if (Services().Skills().HidingAllowanceOver(this) &&
                     GeneralStatesAsk(h.hasEffectFromSetA, this)) {
-                    int hiding = h.hidingEffect ? h.hidingEffect(this) : -1;
-                    if (hiding != -1 && h.notice)
-                        h.notice(this, EntityStateNotice::kHidingEffectEnd, static_cast<uint32_t>(hiding));
+                    int hiding = Services().Skills().GetHidingEffect(this);
+                    if (hiding != -1)
+                        Services().Skills().Notice(this, EntityStateNotice::kHidingEffectEnd,
+                                                   static_cast<uint32_t>(hiding));
                 }
-                if (GeneralStatesHas(this, 566) && h.notice)
-                    h.notice(this, EntityStateNotice::kSkillUseReplay, 566);
+                if (GeneralStatesHas(this, 566))
+                    Services().Skills().Notice(this, EntityStateNotice::kSkillUseReplay, 566);
             }
             StartRunEffects(0);
             return true;
@@ -546,14 +541,13 @@ bool NetEntityClass2::HandleChaseState(int event, EntityMessage* message) {
 }
 
 bool NetEntityClass2::HandleStandState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     switch (event) {
         case kStateEventEnter:
             StartState(0x60006);
             if (SceneGraphClass::GetInstance())
-                FaceEntity(GeneralStatesFind(GeneralStatesId(h.attackableTarget, this)));
+                FaceEntity(GeneralStatesFind(Services().Targeting().GetAttackableTarget(this)));
             if (IsPlayer()) {
-                if (h.notice) h.notice(this, EntityStateNotice::kFishingEffectsStop, 0);
+                Services().Skills().Notice(this, EntityStateNotice::kFishingEffectsStop, 0);
                 UpdateHeading(true);
             }
             return true;
@@ -581,7 +575,6 @@ bool NetEntityClass2::HandleStandState(int event, EntityMessage* message) {
 }
 
 bool NetEntityClass2::HandleSeatedState(int event, EntityMessage* message, uint32_t state) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     const bool seated = state == 0xD0002 || state == 0xD0005 || state == 0xD0006;
     switch (event) {
         case kStateEventEnter:
@@ -590,7 +583,7 @@ bool NetEntityClass2::HandleSeatedState(int event, EntityMessage* message, uint3
                 StartState(state);
                 SetMoveTarget(m_Position.x, m_Position.y, m_Position.z, 0, 1);
                 CompleteQueuedCommands();
-                if (h.clearTargets) h.clearTargets(this);
+                Services().Targeting().ClearTargets(this);
             } else if (seated) {
                 RefreshHands(true);
                 ChangeAnimation(0xD0002, 0);
@@ -618,7 +611,8 @@ bool NetEntityClass2::HandleSeatedState(int event, EntityMessage* message, uint3
             if (state == 0xD0006) {
                 FinishState();
                 RefreshHands(false);
-                if (IsLocalPlayer() && h.notice) h.notice(this, EntityStateNotice::kPlayerStoreClose, 0);
+                if (IsLocalPlayer())
+                    Services().Skills().Notice(this, EntityStateNotice::kPlayerStoreClose, 0);
                 return true;
             }
             if (state == 0xD0001 || seated) RefreshHands(false);
@@ -630,24 +624,25 @@ bool NetEntityClass2::HandleSeatedState(int event, EntityMessage* message, uint3
 }
 
 bool NetEntityClass2::HandleUseState(int event, EntityMessage* message, uint32_t state) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     switch (event) {
         case kStateEventEnter:
             if (state == 0x110001) {
-                if (h.resetInteractionMode) h.resetInteractionMode(this);
-                if (h.clearTargets) h.clearTargets(this);
+                Services().Targeting().ResetInteractionMode(this);
+                Services().Targeting().ClearTargets(this);
                 ChangeAnimation(state, 0);
                 LoadSoundActions();
-                if (IsPlayer() && h.notice) {
-                    if (m_ID.m_Type & 0x200) h.notice(this, EntityStateNotice::kPickupEffect, 123);
-                    if (m_ID.m_Type & 0x2000) h.notice(this, EntityStateNotice::kPickupEffect, 125);
+                if (IsPlayer()) {
+                    if (m_ID.m_Type & 0x200)
+                        Services().Skills().Notice(this, EntityStateNotice::kPickupEffect, 123);
+                    if (m_ID.m_Type & 0x2000)
+                        Services().Skills().Notice(this, EntityStateNotice::kPickupEffect, 125);
                 }
                 OnAnimationChanged();
-                FaceEntity(GeneralStatesFind(GeneralStatesId(h.target, this)));
+                FaceEntity(GeneralStatesFind(Services().Targeting().GetTarget(this)));
             } else {
                 ChangeAnimation(state, 0);
-                FaceEntity(GeneralStatesFind(GeneralStatesId(h.target, this)));
-                if (h.resetInteractionMode) h.resetInteractionMode(this);
+                FaceEntity(GeneralStatesFind(Services().Targeting().GetTarget(this)));
+                Services().Targeting().ResetInteractionMode(this);
             }
             return true;
         case kStateEventUpdate:
@@ -658,9 +653,9 @@ bool NetEntityClass2::HandleUseState(int event, EntityMessage* message, uint32_t
         default:
             if (state == 0x110002) {
                 if (IsLocalPlayer()) {
-                    if (NetEntityClass2* used = GeneralStatesFind(GeneralStatesId(h.target, this))) {
-                        if (h.notice) h.notice(this, EntityStateNotice::kUseEntity, used->GetID().m_ID);
-                        if (h.clearTargets) h.clearTargets(this);
+                    if (NetEntityClass2* used = GeneralStatesFind(Services().Targeting().GetTarget(this))) {
+                        Services().Skills().Notice(this, EntityStateNotice::kUseEntity, used->GetID().m_ID);
+                        Services().Targeting().ClearTargets(this);
                     }
                 }
                 RestrictionCheck(0x6001C);
@@ -674,9 +669,7 @@ bool NetEntityClass2::HandleUseState(int event, EntityMessage* message, uint32_t
 
 bool NetEntityClass2::HandleFishingState(int event, EntityMessage* message, uint32_t state) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
-    auto notify = [&](EntityStateNotice n, uint32_t arg) {
-        if (h.notice) h.notice(this, n, arg);
-    };
+    auto notify = [&](EntityStateNotice n, uint32_t arg) { Services().Skills().Notice(this, n, arg); };
     const bool fisher = IsPlayer() && GeneralStatesAsk(h.hasFishingManager, this);
     const bool local = IsLocalPlayer();
     switch (event) {
@@ -779,9 +772,9 @@ bool NetEntityClass2::HandleGatheringState(int event, EntityMessage* message, ui
                     }
                 }
             } else {
-                FaceEntity(GeneralStatesFind(GeneralStatesId(h.target, this)));
+                FaceEntity(GeneralStatesFind(Services().Targeting().GetTarget(this)));
             }
-            if (h.resetInteractionMode) h.resetInteractionMode(this);
+            Services().Targeting().ResetInteractionMode(this);
             return true;
         case kStateEventUpdate:
             UpdateSoundActions();

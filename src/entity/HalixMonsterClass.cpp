@@ -2,6 +2,7 @@
 
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
+#include "core/ServiceHub.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
@@ -22,9 +23,8 @@ float HalixMonsterClass::GetMoveSpeed() {
 
 int32_t HalixMonsterClass::MonsterAnimationForState(uint32_t state, bool* loop) {
     *loop = true;
-    const EntityKindHooks& hooks = GetEntityKindHooks();
     auto skillAnimation = [&](int32_t skillId, int32_t step) {
-        return hooks.monsterSkillAnimation ? hooks.monsterSkillAnimation(m_ID.m_Type, skillId, step) : -1;
+        return Services().Skills().MonsterSkillAnimation(m_ID.m_Type, skillId, step);
     };
     switch (state) {
         case 0x20001:
@@ -39,8 +39,7 @@ int32_t HalixMonsterClass::MonsterAnimationForState(uint32_t state, bool* loop) 
             *loop = false;
             return 0;
         case 0x50002:
-            if (const auto& attackable = GetNetEntityStateHooks().attackableTarget)
-                if (!attackable(this).IsNull()) return 9;
+            if (!Services().Targeting().GetAttackableTarget(this).IsNull()) return 9;
             if (CFeatureSwitch::Instance().IsEnabled(33) && HasAnimation(3)) return 3;
             return 0;
         case 0x50003:
@@ -109,7 +108,8 @@ void HalixMonsterClass::Render(uint32_t first, uint32_t collisionFlag, uint32_t 
     const EntityKindHooks& hooks = GetEntityKindHooks();
     if (first && hooks.drawInfoSprite) {
         bool all = hooks.showAllMonsterInfo && hooks.showAllMonsterInfo();
-        bool picked = hooks.pickedEntity && hooks.pickedEntity() == m_ID;
+        const HalixID2 pickedId = Services().Targeting().PickedEntity();
+        bool picked = !pickedId.IsNull() && pickedId == m_ID;
         if (all || picked) hooks.drawInfoSprite(this);
     }
     NetEntityClass2::Render(0, collisionFlag, renderType, 0);

@@ -5,6 +5,7 @@
 #include "core/ByteReader.h"
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
@@ -31,7 +32,7 @@ bool CommandStatesHas(const NetEntityClass2* e, uint32_t skill) {
 }
 
 void CommandStatesNotify(NetEntityClass2* e, EntityStateNotice notice, uint32_t arg) {
-    if (auto& n = GetNetEntityStateHooks().notice) n(e, notice, arg);
+    Services().Skills().Notice(e, notice, arg);
 }
 
 bool CommandStatesIsDeadTargetSkill(uint32_t skill) {
@@ -39,9 +40,8 @@ bool CommandStatesIsDeadTargetSkill(uint32_t skill) {
 }
 
 bool CommandStatesIsAttackSkill(const NetEntityClass2* e, uint32_t skill) {
-    auto& support = GetNetEntityStateHooks().isSupportSkill;
     // Unknown ids count as support skills, so nothing is recorded without a skill state.
-    return support && !support(e, skill);
+    return !Services().Skills().IsSupportSkill(e, skill);
 }
 
 double CommandStatesFrameStep() {
@@ -88,14 +88,12 @@ void NetEntityClass2::StopHere() {
 }
 
 void NetEntityClass2::CheckMounted() {
-    auto& casting = GetNetEntityStateHooks().isUseItemCasting;
-    if (IsPlayer() && casting && casting(this))
+    if (IsPlayer() && Services().ItemWindows().IsUseItemCasting(this))
         HalixException report(10, "Abnormal State!", "no function info", "NetEntity2", __LINE__);
 }
 
 void NetEntityClass2::ResetHidingAllowance() {
-    auto& reset = GetNetEntityStateHooks().resetHidingAllowance;
-    if (IsLocalPlayer() && reset) reset(this);
+    if (IsLocalPlayer()) Services().Skills().ResetHidingAllowance(this);
 }
 
 NetEntityClass2* NetEntityClass2::FindCommandTarget() const {
@@ -108,15 +106,14 @@ NetEntityClass2* NetEntityClass2::FindSkillTarget() const {
 
 // The melee and multi-target hit states start alike: face and mark the target, push a monster.
 void NetEntityClass2::EnterCommandHitState(uint32_t state) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     NetCommandRecord* cmd = m_pCurrentCommand;
     CheckMounted();
     CountMonsterKills(cmd);
     NetEntityClass2* target = FindCommandTarget();
     if (target) {
         FaceEntity(target);
-        if (h.setTarget) h.setTarget(this, target->GetID());
-        if (IsPlayer() && target->GetKind() == 4 && h.mayPush && h.mayPush(this, target)) {
+        Services().Targeting().SetTarget(this, target->GetID());
+        if (IsPlayer() && target->GetKind() == 4 && Services().Skills().MayPush(this, target)) {
             ComputePushes(1, target);
             ApplyPushes(target);
         }
@@ -130,17 +127,16 @@ void NetEntityClass2::EnterCommandHitState(uint32_t state) {
 void NetEntityClass2::FaceCommandTargetOrClear() {
     if (NetEntityClass2* target = FindCommandTarget())
         FaceEntity(target);
-    else if (auto& clear = GetNetEntityStateHooks().clearTargets)
-        clear(this);
+    else
+        Services().Targeting().ClearTargets(this);
 }
 
 void NetEntityClass2::ContinueAttack() {
     if (!IsLocalPlayer() || !m_pCurrentCommand) return;
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
-    HalixID2 selected = h.selectedTarget ? h.selectedTarget(this) : HalixID2();
+    HalixID2 selected = Services().Targeting().GetSelectedTarget(this);
     if (selected.IsNull()) return;
     uint16_t skill = m_pCurrentCommand->m_SkillId;
-    bool takesNoTarget = h.skillTargetFlag ? h.skillTargetFlag(skill) == 0 : false;
+    bool takesNoTarget = Services().Skills().SkillTargetFlag(skill) == 0;
     if (!(selected == m_pCurrentCommand->m_SkillTargets[0]) && !takesNoTarget) return;
     NetEntityClass2* target = CommandStatesFind(selected);
     if (target && !target->IsDead())
@@ -196,10 +192,9 @@ bool NetEntityClass2::HandleNetCommandState(int event, EntityMessage* message, S
 }
 
 bool NetEntityClass2::HandleCastState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     uint16_t castSkill = 0;
     uint32_t castSerial = 0;
-    auto casting = [&] { return h.castingSkill && h.castingSkill(this, &castSkill, &castSerial); };
+    auto casting = [&] { return Services().Skills().CastingSkill(this, &castSkill, &castSerial); };
     switch (event) {
         case kStateEventEnter: {
             m_dCastStartTime = Now();
@@ -252,7 +247,6 @@ bool NetEntityClass2::HandleCastState(int event, EntityMessage* message) {
 }
 
 bool NetEntityClass2::HandleFireState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     NetCommandRecord* cmd = m_pCurrentCommand;
     const int32_t phase = GetAniSF()->GetSwingPhase();
     switch (event) {
@@ -267,7 +261,7 @@ bool NetEntityClass2::HandleFireState(int event, EntityMessage* message) {
                     RecordPvPSkillAttack(cmd, target);
                 ResetHidingAllowance();
             } else {
-                uint32_t kind = h.skillKind ? h.skillKind(skill) : 0;
+                uint32_t kind = Services().Skills().SkillKind(skill);
                 if (kind == 5 || kind == 0x80000003) {
                     D3DXVECTOR3 rot = DirectionToYawRotation(D3DXVECTOR3(
                         cmd->m_GroundPoint.x - m_Position.x, 0.0f, cmd->m_GroundPoint.z - m_Position.z));
@@ -322,7 +316,7 @@ bool NetEntityClass2::HandleFireState(int event, EntityMessage* message) {
                 if (kind == 0 || kind == 2) ContinueAttack();
             }
             ReleaseCommand();
-            if (h.clearSelectedTarget) h.clearSelectedTarget(this);
+            Services().Targeting().ClearSelectedTarget(this);
             FinishState();
             return true;
         }
@@ -368,9 +362,8 @@ bool NetEntityClass2::HandleMeleeSkillState(int event, EntityMessage* message) {
 }
 
 bool NetEntityClass2::HandleProjectileSkillState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     NetCommandRecord* cmd = m_pCurrentCommand;
-    auto holdsProjectile = [&] { return cmd && h.hasCommandProjectile && h.hasCommandProjectile(cmd); };
+    auto holdsProjectile = [&] { return cmd && Services().Skills().HasProjectile(cmd); };
     switch (event) {
         case kStateEventEnter: {
             if (!cmd) return true;
@@ -379,7 +372,7 @@ bool NetEntityClass2::HandleProjectileSkillState(int event, EntityMessage* messa
             NetEntityClass2* target = FindCommandTarget();
             if (target) {
                 FaceEntity(target);
-                if (h.setTarget) h.setTarget(this, target->GetID());
+                Services().Targeting().SetTarget(this, target->GetID());
             }
             RecordPvPAttack(cmd, target);
             ResetHidingAllowance();
@@ -400,14 +393,14 @@ bool NetEntityClass2::HandleProjectileSkillState(int event, EntityMessage* messa
             if (message && message->m_nMessage == kMsgAnimationEnd) {
                 if (holdsProjectile()) LaunchCommandProjectile();
                 ContinueAttack();
-                if (IsLocalPlayer() && h.clearSelectedTarget) h.clearSelectedTarget(this);
+                if (IsLocalPlayer()) Services().Targeting().ClearSelectedTarget(this);
                 SetNextState(StateID(0x50003));
                 return true;
             }
             return ApplyCommandMessageRule(message);
         default:
             if (GetHP() <= 0) {
-                if (cmd && h.dropCommandProjectiles) h.dropCommandProjectiles(cmd);
+                if (cmd) Services().Skills().DropCommandProjectiles(cmd);
             } else {
                 if (RestrictionCheck(0x6001C) == 0) ContinueAttack();
                 if (holdsProjectile()) LaunchCommandProjectile();
@@ -457,7 +450,7 @@ bool NetEntityClass2::HandleChargeState(int event, EntityMessage* message) {
             bool restricted = h.hasRestrictingEffect && h.hasRestrictingEffect(this);
             if (!restricted && IsInAttackRange(target, 50.0f)) {
                 StopHere();
-                if (IsLocalPlayer() && h.selectedTarget && h.selectedTarget(this) == target->GetID())
+                if (IsLocalPlayer() && Services().Targeting().GetSelectedTarget(this) == target->GetID())
                     CommandStatesNotify(this, EntityStateNotice::kAttackAgain, target->GetID().m_ID);
                 if (cmd->m_SkillId != 2060) ReleaseCommand();
                 SetNextState(StateID(0x50003));
@@ -487,7 +480,6 @@ bool NetEntityClass2::HandleChargeState(int event, EntityMessage* message) {
 }
 
 bool NetEntityClass2::HandlePullState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     NetCommandRecord* cmd = m_pCurrentCommand;
     switch (event) {
         case kStateEventEnter: {
@@ -527,7 +519,7 @@ bool NetEntityClass2::HandlePullState(int event, EntityMessage* message) {
         case kStateEventMessage:
             return ApplyCommandMessageRule(message);
         default: {
-            HalixID2 selected = h.selectedTarget ? h.selectedTarget(this) : HalixID2();
+            HalixID2 selected = Services().Targeting().GetSelectedTarget(this);
             NetEntityClass2* target = FindSkillTarget();
             bool skipRelease = false;
             if (GetHP() > 0) {
@@ -543,7 +535,7 @@ bool NetEntityClass2::HandlePullState(int event, EntityMessage* message) {
             if (!skipRelease && target && CommandStatesPulled(target))
                 target->SetNextState(StateID(CommandStatesHas(target, 1072) ? 0x120001 : 0x60006));
             ReleaseCommand();
-            if (h.clearSelectedTarget) h.clearSelectedTarget(this);
+            Services().Targeting().ClearSelectedTarget(this);
             FinishState();
             return true;
         }
@@ -600,14 +592,13 @@ bool NetEntityClass2::HandleMultiTargetState(int event, EntityMessage* message) 
 }
 
 bool NetEntityClass2::HandleKnockedBackState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     switch (event) {
         case kStateEventEnter:
             ChangeAnimation(0x6000A, 0);
             CompleteQueuedCommands();
             if (IsLocalPlayer()) {
-                if (h.clearTargets) h.clearTargets(this);
-                if (h.clearSelectedTarget) h.clearSelectedTarget(this);
+                Services().Targeting().ClearTargets(this);
+                Services().Targeting().ClearSelectedTarget(this);
             }
             return true;
         case kStateEventUpdate:
@@ -644,8 +635,8 @@ bool NetEntityClass2::HandlePulledState(int event, EntityMessage* message, uint3
             ChangeAnimation(state, 0);
             CompleteQueuedCommands();
             if (IsLocalPlayer()) {
-                if (h.clearTargets) h.clearTargets(this);
-                if (h.clearSelectedTarget) h.clearSelectedTarget(this);
+                Services().Targeting().ClearTargets(this);
+                Services().Targeting().ClearSelectedTarget(this);
             }
             LoadSoundActions();
             OnAnimationChanged();

@@ -3,6 +3,7 @@
 // the touching of the two collision radii, and a queued skill is used through the installed hook.
 #include <cmath>
 
+#include "core/ServiceHub.h"
 #include "entity/EntityMovement.h"
 #include "entity/NetEntityClass2.h"
 #include "world/EntityCollisionBase.h"
@@ -29,6 +30,5 @@ bool NetEntityClass2::IsInAttackRange(NetEntityClass2* target, float margin) {
 }
 
 bool NetEntityClass2::RunQueuedSkill() {
-    EntityMovementHooks& hooks = GetEntityMovementHooks();
-    return hooks.useQueuedSkill && hooks.useQueuedSkill(*this);
+    return Services().Skills().UseQueuedSkill(*this);
 }

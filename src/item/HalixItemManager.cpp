@@ -313,7 +313,7 @@ HalixItem* HalixItemManager::CreateAndEquipPreviewItem(const HalixID2& id, Halix
     if (!PlaceEquipped(item, owner, slot, "Create And Equip HalixItem")) return nullptr;
     const ItemSlotHooks& hooks = GetItemSlotHooks();
     if (hooks.equipMeshes) hooks.equipMeshes(owner.GetOwner(), item, nullptr, slot);
-    if (hooks.refreshStateEffect) hooks.refreshStateEffect(owner.GetOwner());
+    Services().Skills().RefreshEntityStateEffect(owner.GetOwner());
     return item;
 }
 

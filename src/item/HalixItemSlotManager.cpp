@@ -7,6 +7,7 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/DebugTrace.h"
+#include "core/ServiceHub.h"
 #include "item/HalixItemManager.h"
 #include "item/ItemSlotHooks.h"
 #include "net/CDisposer.h"
@@ -437,7 +438,7 @@ bool HalixItemSlotManager::ClearSlotItem(HalixItem* item, int line, const char* 
     if (held) RemoveItem(inven, slot);
     // An empty bag inventory closes with its bag, so no inventory keeps pointing at a deleted bag.
     if (held && inven == kEquipInven && IsBagSlot(slot)) DeactivateInven(slot - kBagInvenOffset);
-    if (hooks.refreshStateEffect) hooks.refreshStateEffect(m_pOwner);
+    Services().Skills().RefreshEntityStateEffect(m_pOwner);
     if (hooks.selectWeaponAnimations) hooks.selectWeaponAnimations(m_pOwner);
     UpdateWeight();
     return true;
@@ -540,7 +541,7 @@ void HalixItemSlotManager::DeleteEquippedItem(int equipSlot) {
     if (hooks.equipMeshes) hooks.equipMeshes(m_pOwner, nullptr, item, equipSlot);
     if (IsBagSlot(equipSlot)) ResetInven(equipSlot - kBagInvenOffset);
     RemoveItem(kEquipInven, equipSlot);
-    if (hooks.refreshStateEffect) hooks.refreshStateEffect(m_pOwner);
+    Services().Skills().RefreshEntityStateEffect(m_pOwner);
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->ForgetItem(item);
     delete item;
 }

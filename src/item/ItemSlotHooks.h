@@ -1,8 +1,8 @@
 #pragma once
-// What the slot managers need from windows, quests, skills and equipment meshes, installed by the
-// shell. Minimal for now: each hook left empty does nothing (the window test answers "closed");
-// the quick-slot, automatic-hunting, guild and pet windows, the quest system, the state effects and
-// the equipment manager install theirs when they are built.
+// What the slot managers need from windows, quests and equipment meshes, installed by the shell (the
+// state effects are the skill services'). Minimal for now: each hook left empty does nothing (the
+// window test answers "closed"); the quick-slot, automatic-hunting, guild and pet windows, the quest
+// system and the equipment manager install theirs when they are built.
 #include <cstdint>
 #include <functional>
 
@@ -26,7 +26,6 @@ struct ItemSlotHooks {
     // Puts an item's meshes on (newItem) or takes them off (oldItem) the owner's actor.
     Hook<std::function<void(NetEntityClass2* owner, HalixItem* newItem, HalixItem* oldItem, int equipSlot)>>
         equipMeshes{"ItemSlotHooks.equipMeshes"};
-    Hook<std::function<void(NetEntityClass2* owner)>> refreshStateEffect{"ItemSlotHooks.refreshStateEffect"};
     Hook<std::function<void(NetEntityClass2* owner)>> selectWeaponAnimations{
         "ItemSlotHooks.selectWeaponAnimations"};
     // Re-checks weight-dependent sub-quests.

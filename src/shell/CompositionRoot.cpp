@@ -4,6 +4,7 @@
 #include "core/HalixResourceManager.h"
 #include "core/LoginState.h"
 #include "core/ServiceHub.h"
+#include "effect/MinimalEffectServices.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
@@ -25,6 +26,7 @@
 #include "shell/GameClientManagerClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "skill/MinimalSkillServices.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
@@ -32,7 +34,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
+#include "ui/MinimalTargetingServices.h"
 #include "windows/chat/MinimalChatServices.h"
+#include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -115,8 +119,16 @@ void InstallServices() {
     // Stand-ins live for the whole process: services may be asked for during the exit.
     static MinimalSoundServices* sound = new MinimalSoundServices;
     static MinimalChatServices* chat = new MinimalChatServices;
+    static MinimalSkillServices* skills = new MinimalSkillServices;
+    static MinimalEffectServices* effects = new MinimalEffectServices;
+    static MinimalTargetingServices* targeting = new MinimalTargetingServices;
+    static MinimalItemWindowServices* itemWindows = new MinimalItemWindowServices;
     Services().SetSound(sound);
     Services().SetChat(chat);
+    Services().SetSkills(skills);
+    Services().SetEffects(effects);
+    Services().SetTargeting(targeting);
+    Services().SetItemWindows(itemWindows);
 }
 
 void InstallWorldWiring() {

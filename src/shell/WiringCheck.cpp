@@ -66,7 +66,7 @@ WiringReport BuildWiringReport(WiringStage stage) {
         ++report.servicesInstalled;
         if (slot.standIn) {
             ++report.servicesOnStandIns;
-            report.standIns.push_back(slot.name);
+            report.standIns.push_back(slot.name + ", waiting for " + slot.subsystem);
         }
         installedButListed(name);
     }

@@ -37,7 +37,7 @@ struct WiringReport {
     std::vector<Wait> waiting;                    // empty and on the list
     std::vector<std::string> unlisted;            // empty but not on the list
     std::vector<std::string> installedButListed;  // on the list but installed: take it off
-    std::vector<std::string> standIns;            // service slots held by a stand-in
+    std::vector<std::string> standIns;            // service slots held by a stand-in, with their subsystem
 
     bool Passes() const { return unlisted.empty() && installedButListed.empty(); }
 };

@@ -1,6 +1,7 @@
 #include "ui/CIconBase.h"
 
 #include "core/CFeatureSwitch.h"
+#include "core/ServiceHub.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
@@ -66,9 +67,7 @@ void CIconBase::DrawPicture(HalixTexture* picture) {
 }
 
 void CIconBase::DrawStackCount() const {
-    const CIconHooks& hooks = Hooks();
-    if (!hooks.itemStackCount) return;
-    const int count = hooks.itemStackCount(GetKey());
+    const int count = Services().ItemWindows().ItemStackCount(GetKey());
     if (count >= 2) IconPrintNumber(m_X, m_Y, 0xFFFFFFFF, "%d", count);
 }
 
@@ -90,17 +89,17 @@ CItemIcon::CItemIcon(CIconList* owner, int x, int y, int width, int height, uint
     : CIconBase(owner, x, y, width, height, keyWord1, keyWord2), m_pItem(item) {}
 
 void CItemIcon::Use() {
-    if (Hooks().useItem) Hooks().useItem(m_pItem);
+    Services().ItemWindows().UseItem(m_pItem);
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->ResetHeld();
 }
 
 void CItemIcon::DrawIcon(bool hover) {
     CIconBase::DrawIcon(hover);
-    if (m_pItem && Hooks().drawItemCoolDown) Hooks().drawItemCoolDown(*this);
+    if (m_pItem) Services().ItemWindows().DrawItemCoolDown(*this);
 }
 
 bool CItemIcon::IsCoolDownOver() {
-    return !Hooks().isItemCoolDownOver || Hooks().isItemCoolDownOver(*this);
+    return Services().ItemWindows().IsCoolDownOver(*this);
 }
 
 CSkillIcon::CSkillIcon(CIconList* owner, int x, int y, int width, int height, uint32_t keyWord1,
@@ -113,21 +112,22 @@ void CSkillIcon::Use() {
         return;
     }
     if (CFeatureSwitch::Instance().IsEnabled(98) && m_SkillId >= 0x9001 && m_SkillId <= 36939) {
-        if (Hooks().useSkillChecked) Hooks().useSkillChecked(m_SkillId);
+        Services().Skills().UseSkillChecked(m_SkillId);
         return;
     }
-    if (Hooks().useSkill) Hooks().useSkill(m_SkillId);
+    Services().Skills().UseSkill(m_SkillId);
 }
 
 void CSkillIcon::DrawIcon(bool hover) {
     UI2DBatcher& batcher = GetUI2DBatcher();
     HalixTexture* normal = Resolve(m_NormalImage);
-    const bool locked = Hooks().isSkillLocked && Hooks().isSkillLocked(*this);
+    SkillServices& skills = Services().Skills();
+    const bool locked = skills.IsSkillLocked(*this);
     if (locked) {
         if (normal) batcher.DrawTextureColorEx(normal, m_X, m_Y, 170, 100, 100, 100, 2, 0.0f, 1.0f);
         return;
     }
-    const int state = Hooks().skillState ? Hooks().skillState(*this) : 0;
+    const int state = skills.SkillState(*this);
     if (m_Pressed || hover) {
         if (HalixTexture* pressed = Resolve(m_PressedImage))
             batcher.DrawTexture(pressed, m_X, m_Y, 2);
@@ -139,7 +139,7 @@ void CSkillIcon::DrawIcon(bool hover) {
         else
             batcher.DrawTexture(normal, m_X, m_Y, 2);
     }
-    if (state == 4 && Hooks().drawSkillCoolDown) Hooks().drawSkillCoolDown(*this);
+    if (state == 4) skills.DrawSkillCoolDown(*this);
 }
 
 CActionIcon::CActionIcon(CIconList* owner, int x, int y, int width, int height, uint32_t keyWord1,
@@ -154,7 +154,7 @@ void CActionIcon::DrawIcon(bool) {
     UI2DBatcher& batcher = GetUI2DBatcher();
     ResHandle picture;
     int metres = -1;
-    if (m_Action == 0 && Hooks().actionTarget && Hooks().actionTarget(&picture, &metres)) {
+    if (m_Action == 0 && Services().Targeting().ActionTarget(&picture, &metres)) {
         if (HalixTexture* texture = Resolve(picture)) batcher.DrawTexture(texture, m_X, m_Y, 2);
         if (metres >= 0) IconPrintNumber(m_X, m_Y, 0xFFFFFF00, "%dm", metres);
         return;

@@ -4,10 +4,9 @@
 // what it stands for when clicked (Use). Key word 1 is a type code (item class in its high 16
 // bits for item icons), key word 2 the icon's id.
 //
-// What the icons need from the item, skill and action subsystems and the cursor (using an item or
-// skill, stack counts, cool-down overlays, the skill and action states) comes through CIconHooks.
-// Minimal for now: with those hooks unset, item icons show no count or cool-down, skill icons
-// draw as ready, and using an item, a skill or an action does nothing.
+// Items (use, stack counts, cool-downs) come from the item window services, skills (use, states,
+// cool-downs) from the skill services and the basic-action target from the targeting services; the
+// basic actions and the cursor come through CIconHooks.
 #include <cstdint>
 #include <functional>
 
@@ -24,23 +23,7 @@ class HalixTexture;
 struct LearnedSkill;
 
 struct CIconHooks {
-    // Stack count (attribute 9) of the item with the key, or -1 when no inventory holds it.
-    Hook<std::function<int(const HalixID2& item)>> itemStackCount{"CIconHooks.itemStackCount"};
-    Hook<std::function<void(HalixItem* item)>> useItem{"CIconHooks.useItem"};
-    // Draws the item's cool-down overlay at the icon when one runs; true once the cool-down is over.
-    Hook<std::function<void(const CItemIcon& icon)>> drawItemCoolDown{"CIconHooks.drawItemCoolDown"};
-    Hook<std::function<bool(const CItemIcon& icon)>> isItemCoolDownOver{"CIconHooks.isItemCoolDownOver"};
-    Hook<std::function<void(int32_t skillId)>> useSkill{"CIconHooks.useSkill"};
-    Hook<std::function<void(int32_t skillId)>> useSkillChecked{"CIconHooks.useSkillChecked"};
-    // The local player's skill lock is set or it is using this skill; the skill's state (1 drawn dark,
-    // 4 cooling); the cooling overlay.
-    Hook<std::function<bool(const CSkillIcon& icon)>> isSkillLocked{"CIconHooks.isSkillLocked"};
-    Hook<std::function<int(const CSkillIcon& icon)>> skillState{"CIconHooks.skillState"};
-    Hook<std::function<void(const CSkillIcon& icon)>> drawSkillCoolDown{"CIconHooks.drawSkillCoolDown"};
     Hook<std::function<void(int32_t action)>> doAction{"CIconHooks.doAction"};
-    // Action 0 while the basic-action manager has a target: its picture and the distance to the
-    // target in metres (negative when the target is gone). False without a target.
-    Hook<std::function<bool(ResHandle* picture, int* metres)>> actionTarget{"CIconHooks.actionTarget"};
     Hook<std::function<void(int kind)>> setCursorKind{"CIconHooks.setCursorKind"};
     Hook<std::function<void(const ResHandle& image)>> setCursorImage{"CIconHooks.setCursorImage"};
 };

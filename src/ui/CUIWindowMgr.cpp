@@ -323,8 +323,8 @@ int CUIWindowMgr::ApplyExclusiveRules(bool (CUIBase::*operation)(), bool takeMou
 }
 
 void CUIWindowMgr::UpdateWeightIfPlayer() const {
-    if (Hooks().localPlayerExists && Hooks().localPlayerExists() && Hooks().updateCarriedWeight)
-        Hooks().updateCarriedWeight();
+    if (Hooks().localPlayerExists && Hooks().localPlayerExists())
+        Services().ItemWindows().UpdateCarriedWeight();
 }
 
 bool CUIWindowMgr::PressWindow(CUIBase* clicked, bool (CUIBase::*operation)()) {

@@ -6,8 +6,8 @@
 //
 // The window classes of the later window subsystems register factories by class name; until one is
 // registered a class is built as a CUIGameWindow stub under its id. What the manager needs from
-// subsystems above the interface (sound, the local player, the carried weight, the cursor kind, the
-// baccarat game, the chat windows) comes through CUIWindowMgrHooks.
+// subsystems above the interface (the local player, the cursor kind, the baccarat game, the chat
+// windows) comes through CUIWindowMgrHooks; sound and the carried weight through the service hub.
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -23,8 +23,6 @@ class CUIWindowMgr;
 
 struct CUIWindowMgrHooks {
     Hook<std::function<bool()>> localPlayerExists{"CUIWindowMgrHooks.localPlayerExists"};
-    // The local player's item slot manager recomputes the carried weight.
-    Hook<std::function<void()>> updateCarriedWeight{"CUIWindowMgrHooks.updateCarriedWeight"};
     Hook<std::function<int()>> getCursorKind{"CUIWindowMgrHooks.getCursorKind"};
     Hook<std::function<void(int kind)>> setCursorKind{"CUIWindowMgrHooks.setCursorKind"};
     // The baccarat game data exists and reports a running game.

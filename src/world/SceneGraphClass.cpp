@@ -8,6 +8,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/HalixSystemClass.h"
+#include "core/ServiceHub.h"
 #include "net/CDisposer.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -241,8 +242,8 @@ void SceneGraphClass::DeleteNetEntity(const HalixID2& key) {
         bool dead = state == 0x80001 || state == 0x80002;
         if (!dead && e->GetSceneHitPoints() > 0 &&
             SceneGraphDistance(e->GetScenePosition(), player->GetScenePosition()) < 1500.0f &&
-            player->HasSceneEffectHolder() && Hooks().startPositionEffect)
-            Hooks().startPositionEffect(e->GetScenePosition(), 4, 71);
+            player->HasSceneEffectHolder())
+            Services().Skills().StartPositionEffect(e->GetScenePosition(), 4, 71);
     }
     if (kind == kSceneKindPet && player != nullptr) {
         if (std::vector<HalixID2>* pets = player->GetScenePetKeys()) std::erase(*pets, key);
@@ -267,12 +268,10 @@ void SceneGraphClass::ClearAll() {
         for (const auto& [key, entity] : m_Managers[manager].Entities()) keys.push_back(key);
         for (const HalixID2& key : keys) DeleteNetEntity(key);
     }
-    if (Hooks().takeDelayedRemovals) {
-        for (SceneGraphEntity* e : Hooks().takeDelayedRemovals()) {
-            if (e == nullptr) continue;
-            RemoveEntity(e);
-            Release(e);
-        }
+    for (SceneGraphEntity* e : Services().Skills().TakeDelayedRemovals()) {
+        if (e == nullptr) continue;
+        RemoveEntity(e);
+        Release(e);
     }
     m_AlwaysDrawn.clear();
     m_PlayerNpcKeys.clear();
@@ -395,7 +394,7 @@ SceneGraphEntity* SceneGraphClass::GetNextTabTarget() {
         }
         ++m_nTabIndex;
         if (SceneKindOf(*e) != kSceneKindPlayer) return e;
-        bool hidden = e != player && Hooks().hiddenByEffect && Hooks().hiddenByEffect(e);
+        bool hidden = e != player && Services().Skills().ShouldHideEntity(e);
         if (!hidden && (e->GetScenePlayerFlags() & 0x80) == 0) return e;
     }
 }
@@ -450,9 +449,8 @@ void SceneGraphClass::AddNetEntity(EntityCreateInfo& record, const GR_NewEntityI
     SceneGraphEntity* player = GetLocalPlayer();
     uint32_t owner = 0;
     if (player != nullptr && hooks.markerOwner && hooks.markerOwner(key.m_Type, &owner) &&
-        hooks.localPlayerNumber && owner == hooks.localPlayerNumber() && e->HasSceneEffectHolder() &&
-        hooks.startEntityEffect)
-        hooks.startEntityEffect(e, 14, 111);
+        hooks.localPlayerNumber && owner == hooks.localPlayerNumber() && e->HasSceneEffectHolder())
+        Services().Skills().StartEntityEffect(e, 14, 111);
 }
 
 SceneGraphEntity* SceneGraphClass::AddLocalPlayer(EntityCreateInfo& record) {
@@ -493,7 +491,7 @@ void SceneGraphClass::Update() {
     m_Managers[kPlayerManager].UpdateAll(true);
     m_Managers[kNetManager].UpdateAll(false);
     for (Manager m : {kKind17, kKind12, kKind10, kKind30, kKind50, kKind62}) m_Managers[m].UpdateAll(false);
-    if (Hooks().updateProjectiles) Hooks().updateProjectiles();
+    Services().Skills().UpdateProjectiles();
     // Copies: purging may run handlers that touch the managers.
     const std::vector<SceneGraphEntity*> expiredPlayers = m_Managers[kPlayerManager].GetRemovalList();
     const std::vector<SceneGraphEntity*> expiredNet = m_Managers[kNetManager].GetRemovalList();
@@ -523,7 +521,9 @@ void SceneGraphClass::FlushSceneObjects(bool withWater) {
 
 void SceneGraphClass::Render() {
     const SceneGraphHooks& hooks = Hooks();
-    if (hooks.mouseFrame) hooks.mouseFrame(true);
+    SkillServices& skills = Services().Skills();
+    TargetingServices& mouse = Services().Targeting();
+    mouse.MouseFrame(true);
     for (auto* list : {&m_AlwaysDrawn, &m_Visible})
         for (SceneGraphEntity* e : *list)
             if (SceneKindOf(*e) == kSceneKindRider) e->ResetSceneDrawnFlags();
@@ -532,7 +532,7 @@ void SceneGraphClass::Render() {
         FlushSceneObjects(false);
     }
     if (!m_bDrawWorldEntities) {
-        if (hooks.mouseFrame) hooks.mouseFrame(false);
+        mouse.MouseFrame(false);
         return;
     }
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
@@ -578,7 +578,7 @@ void SceneGraphClass::Render() {
                 continue;
             if (kind == kSceneKindPlayer && e != player && shadowPlayers >= cap) continue;
             if (SceneGraphDistance(eye, e->GetScenePosition()) >= 3000.0f) continue;
-            if (hooks.hiddenByEffect && hooks.hiddenByEffect(e)) continue;
+            if (skills.ShouldHideEntity(e)) continue;
             if (e->GetSceneCollision() == nullptr || Outside(*e)) continue;
             if (kind == kSceneKindPlayer && e != player) ++shadowPlayers;
             e->SetSceneRenderMode(2);
@@ -586,15 +586,15 @@ void SceneGraphClass::Render() {
             e->SetSceneRenderMode(0);
         }
     }
-    if (hooks.renderProjectiles) hooks.renderProjectiles();
+    skills.RenderProjectiles();
     if (m_bDecorationsOn) {
         for (SceneGraphEntity* e : m_Visible)
             if (e->IsSceneDrawnLast() && e->GetSceneCollision() != nullptr && !Outside(*e))
                 e->SceneRender(0, 0, 0, 0);
     }
     FlushSceneObjects(false);
-    if (hooks.renderEffects) hooks.renderEffects();
-    if (hooks.mouseFrame) hooks.mouseFrame(false);
+    Services().Effects().RenderEffects();
+    mouse.MouseFrame(false);
 }
 
 void SceneGraphClass::RenderReflections() {
@@ -643,7 +643,7 @@ SceneGraphEntity* SceneGraphClass::FindNearestGroundItem() {
             money = e;
         }
     }
-    bool blocked = Hooks().checkCanObtainItem && Hooks().checkCanObtainItem() != 0;
+    bool blocked = Services().ItemWindows().CheckCanObtainItem() != 0;
     if (blocked && nearest != nullptr && money != nullptr && nearest != money) return money;
     return nearest;
 }
@@ -669,7 +669,7 @@ void SceneGraphClass::UpdateGroupMarker(const HalixID2& key) {
         return;
     }
     if (!e->IsGroupMarkerShown()) {
-        if (Hooks().startEntityEffect) Hooks().startEntityEffect(e, 0, 58);
+        Services().Skills().StartEntityEffect(e, 0, 58);
         e->SetGroupMarkerShown(true);
     }
 }
@@ -677,8 +677,8 @@ void SceneGraphClass::UpdateGroupMarker(const HalixID2& key) {
 void SceneGraphClass::ClearGroupMarker(const HalixID2& key) {
     SceneGraphEntity* e = FindEntity(key);
     if (e == nullptr || !e->IsGroupMarkerShown()) return;
-    if (e->HasSceneEffectHolder() && Hooks().stopEntityEffect)
-        Hooks().stopEntityEffect(e, static_cast<uint32_t>(m_nGroupMarkerEffect) << 16);
+    if (e->HasSceneEffectHolder())
+        Services().Skills().StopEntityGameEffect(e, static_cast<uint32_t>(m_nGroupMarkerEffect) << 16);
     e->SetGroupMarkerShown(false);
 }
 
@@ -708,21 +708,22 @@ void SceneGraphClass::SendBattleMode(uint8_t inRange, const SceneGraphEntity& ot
 void SceneGraphClass::SendBattleModeNotice(SceneGraphEntity* entity) {
     SceneGraphEntity* player = GetLocalPlayer();
     if (entity == nullptr || player == nullptr || SceneKindOf(*entity) != kSceneKindPlayer) return;
-    const auto& battle = Hooks().hasBattleModeEffect;
-    if (battle && (battle(entity) || battle(player))) SendBattleMode(0, *entity, *player);
+    SkillServices& skills = Services().Skills();
+    if (skills.HasBattleModeEffect(entity) || skills.HasBattleModeEffect(player))
+        SendBattleMode(0, *entity, *player);
 }
 
 bool SceneGraphClass::CheckBattleModeRange() {
     SceneGraphEntity* player = GetLocalPlayer();
     if (player == nullptr) return false;
-    const auto& battle = Hooks().hasBattleModeEffect;
+    SkillServices& skills = Services().Skills();
     bool found = false;
     std::vector<HalixID2> keys = m_PlayerNpcKeys;  // sending may not change the list, but stay safe
     for (size_t i = 1; i < keys.size(); ++i) {
         SceneGraphEntity* p = FindEntity(keys[i]);
         if (p == nullptr || SceneKindOf(*p) != kSceneKindPlayer) continue;
-        bool pBattle = battle && battle(p);
-        bool meBattle = battle && battle(player);
+        bool pBattle = skills.HasBattleModeEffect(p);
+        bool meBattle = skills.HasBattleModeEffect(player);
         if (SceneGraphDistance(p->GetScenePosition(), player->GetScenePosition()) <= 6000.0f &&
             !p->IsSceneDead() && !player->IsSceneDead() && pBattle && meBattle) {
             SendBattleMode(1, *p, *player);
@@ -745,8 +746,8 @@ bool SceneGraphClass::UpdateBattleModeSafeZones() {
     SceneGraphEntity* player = GetLocalPlayer();
     TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
     if (player == nullptr || terrain == nullptr) return false;
-    const auto& battle = Hooks().hasBattleModeEffect;
-    if (!battle) return false;
+    SkillServices& skills = Services().Skills();
+    auto battle = [&](const SceneGraphEntity* e) { return skills.HasBattleModeEffect(e); };
     auto inside = [&](const SceneGraphEntity* e) {
         const D3DXVECTOR3& p = e->GetScenePosition();
         return terrain->TestAttribute(1, p.x, p.y, p.z);

@@ -120,6 +120,7 @@ struct EntityCreateInfo;
 struct GR_NewEntityItem;
 
 // Services of the layers above the world; each installs its entries. Unset entries are skipped.
+// Effects, skills, projectiles, the mouse frame and item taking are services of the hub.
 struct SceneGraphHooks {
     // Entity side: the record's key and position, and creation (which registers through AddEntity).
     Hook<std::function<HalixID2(const EntityCreateInfo&)>> recordKey{"SceneGraphHooks.recordKey"};
@@ -128,29 +129,10 @@ struct SceneGraphHooks {
         "SceneGraphHooks.createFromServerRecord"};
     Hook<std::function<SceneGraphEntity*(EntityCreateInfo&)>> createLocalPlayer{
         "SceneGraphHooks.createLocalPlayer"};
-    // Entities waiting for delayed removal, taken out of that list.
-    Hook<std::function<std::vector<SceneGraphEntity*>()>> takeDelayedRemovals{
-        "SceneGraphHooks.takeDelayedRemovals"};
     // Owner number of a kind-76 entity's script; false without a script.
     Hook<std::function<bool(uint32_t typeWord, uint32_t* owner)>> markerOwner{"SceneGraphHooks.markerOwner"};
     // The local player's number set by the server.
     Hook<std::function<uint32_t()>> localPlayerNumber{"SceneGraphHooks.localPlayerNumber"};
-    // Effects: false when the table has no such entry.
-    Hook<std::function<bool(SceneGraphEntity*, uint32_t id, uint32_t subtype)>> startEntityEffect{
-        "SceneGraphHooks.startEntityEffect"};
-    Hook<std::function<bool(const D3DXVECTOR3&, uint32_t id, uint32_t subtype)>> startPositionEffect{
-        "SceneGraphHooks.startPositionEffect"};
-    Hook<std::function<void(SceneGraphEntity*, uint32_t effectKey)>> stopEntityEffect{
-        "SceneGraphHooks.stopEntityEffect"};
-    Hook<std::function<void()>> updateProjectiles{"SceneGraphHooks.updateProjectiles"};
-    Hook<std::function<void()>> renderProjectiles{"SceneGraphHooks.renderProjectiles"};
-    Hook<std::function<void()>> renderEffects{"SceneGraphHooks.renderEffects"};
-    // Skills: battle-mode effects and effects that hide an entity.
-    Hook<std::function<bool(const SceneGraphEntity*)>> hasBattleModeEffect{
-        "SceneGraphHooks.hasBattleModeEffect"};
-    Hook<std::function<bool(const SceneGraphEntity*)>> hiddenByEffect{"SceneGraphHooks.hiddenByEffect"};
-    // Items: a nonzero code when the local player cannot take an item now.
-    Hook<std::function<int()>> checkCanObtainItem{"SceneGraphHooks.checkCanObtainItem"};
     // Minimap markers of kinds 49 and 76.
     Hook<std::function<void(const SceneGraphEntity&, bool add)>> minimapMarker{
         "SceneGraphHooks.minimapMarker"};
@@ -167,8 +149,6 @@ struct SceneGraphHooks {
     // HUD: how many other players are drawn and whether the rest are hidden; the info sprite instead.
     Hook<std::function<void(int* cap, bool* hide)>> playerDrawCap{"SceneGraphHooks.playerDrawCap"};
     Hook<std::function<void(SceneGraphEntity*)>> drawInfoSprite{"SceneGraphHooks.drawInfoSprite"};
-    // Mouse handler frame bracket.
-    Hook<std::function<void(bool begin)>> mouseFrame{"SceneGraphHooks.mouseFrame"};
 };
 
 class SceneGraphClass : public SpherePackCallback {

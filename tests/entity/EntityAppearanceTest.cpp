@@ -26,6 +26,7 @@
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
+#include "support/RecordingServices.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
 #include "world/SceneGraphClass.h"
@@ -72,17 +73,6 @@ struct EntityAppearanceWorld : ::testing::Test, testsupport::EntityModelBase {
         RegisterAllProtocols();
         RegisterEntityAppearanceMessages();
         EntityAppearanceServices& s = GetEntityAppearanceServices();
-        s.addRemoteSkill = [this](NetEntityClass2* e, const MapLoginSkillSlot& slot) {
-            calls.push_back("skill " + std::to_string(e->GetID().m_ID) + " " + std::to_string(slot.skillId));
-        };
-        s.addSkillEffect = [this](NetEntityClass2* e, const MapLoginEffect& effect) {
-            calls.push_back("effect " + std::to_string(e->GetID().m_ID) + " " +
-                            std::to_string(effect.skillId));
-        };
-        s.playStatueEffect = [this](NetEntityClass2* e, uint32_t type) {
-            calls.push_back("statue effect " + std::to_string(e->GetID().m_ID) + " " + std::to_string(type));
-            return true;
-        };
         s.isAlliedWithMyGuild = [](uint32_t guild) { return guild == 4445; };
         s.showGuildRelationMark = [this](NetEntityClass2* e) {
             calls.push_back("guild mark " + std::to_string(e->GetID().m_ID));
@@ -128,6 +118,22 @@ struct EntityAppearanceWorld : ::testing::Test, testsupport::EntityModelBase {
     nettest::LocalBase base{1, 16};
     CServerPacketManager manager;
     std::vector<std::string> calls;
+    // Stands in for the skill slot managers and the statue effect table, recording among the calls.
+    struct Skills : testsupport::FakeSkills {
+        explicit Skills(std::vector<std::string>& c) : calls(c) {}
+        void AddRemoteSkill(NetEntityClass2* e, const MapLoginSkillSlot& slot) override {
+            calls.push_back("skill " + std::to_string(e->GetID().m_ID) + " " + std::to_string(slot.skillId));
+        }
+        void AddSkillEffect(NetEntityClass2* e, const MapLoginEffect& effect) override {
+            calls.push_back("effect " + std::to_string(e->GetID().m_ID) + " " +
+                            std::to_string(effect.skillId));
+        }
+        bool PlayStatueEffect(NetEntityClass2* e, uint32_t type) override {
+            calls.push_back("statue effect " + std::to_string(e->GetID().m_ID) + " " + std::to_string(type));
+            return true;
+        }
+        std::vector<std::string>& calls;
+    } skills{calls};
 };
 
 TEST_F(EntityAppearanceWorld, AppearingEntitiesJoinTheSceneOnceWithTheirMessagesValues) {

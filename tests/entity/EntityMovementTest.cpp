@@ -9,6 +9,7 @@
 #include "net/CProtocolDataPool.h"
 #include "render/HalixCamera.h"
 #include "support/FlatEntityWorld.h"
+#include "support/RecordingServices.h"
 #include "world/HCamera.h"
 
 namespace {
@@ -57,6 +58,14 @@ struct MovementTest : ::testing::Test {
     testsupport::FlatEntityWorld world;
     CProtocolDataPool pool{300, 50};
     CDisposer disposer{0};
+    // Stands in for the user-control manager.
+    struct Control : testsupport::FakeTargeting {
+        bool HasUserControl() override { return userControl; }
+        bool IsKeyboardControl() override { return keyboardControl; }
+        bool IsCameraMode() override { return cameraMode; }
+        bool IsCameraHeld() override { return cameraHeld; }
+        bool userControl = false, keyboardControl = false, cameraMode = false, cameraHeld = false;
+    } control;
 };
 
 TEST_F(MovementTest, StateSpeedsFollowTheConsoleSpeeds) {
@@ -191,15 +200,21 @@ TEST_F(MovementTest, StepRefusalsStopTheEntity) {
     FlatWorldEntity* remote = AddRunner(kMovePlayer, 2, 0x60001);
     FlatWorldEntity* prey = world.Add(kMoveMonster, 3, {1503, 50, 1005});
     world.SetLocalPlayer(local);
-    std::vector<int> itemErrors;
+    // Stands in for the inventory's item error texts.
+    struct ItemErrors : testsupport::FakeItemWindows {
+        void ShowItemError(int32_t code) override { codes.push_back(code); }
+        std::vector<int> codes;
+    } itemErrors;
+    // Stands in for the circle fences.
+    struct Fences : testsupport::FakeSkills {
+        bool IsHoldingPlayer(NetEntityClass2&) override { return fenced; }
+        bool fenced = false;
+    } fences;
     std::vector<int> texts;
     bool bankOpen = false;
-    bool fenced = false;
     EntityMovementHooks& hooks = GetEntityMovementHooks();
-    hooks.showItemError = [&](int32_t code) { itemErrors.push_back(code); };
     GetPlayerHooks().chatText = [&](int32_t id, int32_t) { texts.push_back(id); };
     hooks.isRemoteBankOpen = [&] { return bankOpen; };
-    hooks.isHeldByFence = [&](NetEntityClass2&) { return fenced; };
     auto aim = [&](FlatWorldEntity* e) {
         e->SetMoveTarget(e->GetPosition().x, 50, 2005, 0, 1);
         e->target = prey->GetID();
@@ -208,7 +223,7 @@ TEST_F(MovementTest, StepRefusalsStopTheEntity) {
     aim(local);
     local->SetWeightLevel(3);
     EXPECT_TRUE(local->StepToward(600.0f, 0.1));
-    EXPECT_EQ(itemErrors, std::vector<int>{46});
+    EXPECT_EQ(itemErrors.codes, std::vector<int>{46});
     EXPECT_EQ(local->targetClears, 1);
     EXPECT_EQ(local->GetMoveTarget(), local->GetPosition());
     local->SetWeightLevel(0);
@@ -223,7 +238,7 @@ TEST_F(MovementTest, StepRefusalsStopTheEntity) {
     EXPECT_GT(remote->GetPosition().z, 1005.0f);
     bankOpen = false;
 
-    fenced = true;
+    fences.fenced = true;
     aim(remote);
     const D3DXVECTOR3 before = remote->GetPosition();
     EXPECT_TRUE(remote->StepToward(600.0f, 0.1));
@@ -279,7 +294,7 @@ TEST_F(MovementTest, ApproachStopsRangeUnitsShortOfTheOther) {
     e->ApproachEntity(other, 600.0f);  // already within range
     EXPECT_EQ(e->GetMoveTarget(), e->GetPosition());
     // Keyboard control without following leaves the target alone.
-    GetEntityMovementHooks().isKeyboardControl = [] { return true; };
+    control.keyboardControl = true;
     e->ApproachEntity(other, 100.0f);
     EXPECT_EQ(e->GetMoveTarget(), e->GetPosition());
 }
@@ -300,7 +315,7 @@ TEST_F(MovementTest, TurningFacesTheTargetOrTheWay) {
 TEST_F(MovementTest, RemotePlayersTakeTheServerHeadingOrTheirWay) {
     FlatWorldEntity* local = world.Add(kMovePlayer, 1, {1003, 50, 1005});
     world.SetLocalPlayer(local);
-    GetEntityMovementHooks().hasUserControl = [] { return true; };
+    control.userControl = true;
     // The way heads 0.3 radians off +z.
     struct Case {
         float server;
@@ -328,7 +343,7 @@ TEST_F(MovementTest, RemotePlayersTakeTheServerHeadingOrTheirWay) {
 TEST_F(MovementTest, LocalHeadingReportsAreThrottled) {
     FlatWorldEntity* local = world.Add(kMovePlayer, 1, {1003, 50, 1005});
     world.SetLocalPlayer(local);
-    GetEntityMovementHooks().hasUserControl = [] { return true; };
+    control.userControl = true;
     world.clock.Advance(10.0);
     local->SetRotation({0, 0.03f, 0});
     local->UpdateHeading(true);
@@ -351,9 +366,8 @@ TEST_F(MovementTest, LocalHeadingReportsAreThrottled) {
 TEST_F(MovementTest, CameraModeTurnsWithTheCameraAndReportsPastTheRunThreshold) {
     FlatWorldEntity* local = world.Add(kMovePlayer, 1, {1003, 50, 1005}, 0x60001);
     world.SetLocalPlayer(local);
-    EntityMovementHooks& hooks = GetEntityMovementHooks();
-    hooks.hasUserControl = [] { return true; };
-    hooks.isCameraMode = [] { return true; };
+    control.userControl = true;
+    control.cameraMode = true;
     HalixCamera engine;
     HCamera camera(HalixID2(0x10000, 1), &engine);
     auto look = [&](float heading) { engine.SetLookAt(0, 0, 0, std::sin(heading), 0, std::cos(heading)); };
@@ -365,7 +379,7 @@ TEST_F(MovementTest, CameraModeTurnsWithTheCameraAndReportsPastTheRunThreshold) 
     local->UpdateHeading(true);
     EXPECT_EQ(g_MovementReports, std::vector<uint16_t>{0x120F});
     // Held camera: the player keeps its heading.
-    hooks.isCameraHeld = [] { return true; };
+    control.cameraHeld = true;
     look(2.0f);
     local->UpdateHeading(true);
     EXPECT_NEAR(local->GetRotation().y, 0.53f, 1e-4f);
@@ -375,21 +389,27 @@ TEST_F(MovementTest, AutomaticModeReportsThePositionBeforeUsingAQueuedSkillInRea
     FlatWorldEntity* local = world.Add(kMovePlayer, 1, {1003, 50, 1005}, 0x60001);
     FlatWorldEntity* prey = world.Add(kMoveMonster, 2, {1003, 50, 1305});
     world.SetLocalPlayer(local);
-    int used = 0;
-    EntityMovementHooks& hooks = GetEntityMovementHooks();
-    hooks.isAutoMode = [] { return true; };
-    hooks.firstQueuedSkill = [&](NetEntityClass2&, uint16_t* id, HalixID2* target) {
-        *id = 101;
-        *target = prey->GetID();
-        return true;
-    };
-    float reach = 200.0f;
-    hooks.queuedSkillInfo = [&](NetEntityClass2&, uint16_t, float* r, bool* takesTarget) {
-        *r = reach;
-        *takesTarget = true;
-        return true;
-    };
-    hooks.useQueuedSkill = [&](NetEntityClass2&) { return ++used > 0; };
+    GetEntityMovementHooks().isAutoMode = [] { return true; };
+    // Stands in for the local player's skill queue: skill 101 on the prey, within `reach`.
+    struct Queue : testsupport::FakeSkills {
+        bool FirstQueuedSkill(NetEntityClass2&, uint16_t* id, HalixID2* target) override {
+            *id = 101;
+            *target = prey;
+            return true;
+        }
+        bool QueuedSkillInfo(NetEntityClass2&, uint16_t, float* r, bool* takesTarget) override {
+            *r = reach;
+            *takesTarget = true;
+            return true;
+        }
+        bool UseQueuedSkill(NetEntityClass2&) override { return ++used > 0; }
+        HalixID2 prey;
+        float reach = 200.0f;
+        int used = 0;
+    } queue;
+    queue.prey = prey->GetID();
+    int& used = queue.used;
+    float& reach = queue.reach;
     local->SetMoveTarget(1003, 50, 1305, 1, 2);
     local->UpdateRoute(1.0f);
     EXPECT_EQ(used, 0) << "300 units away, reach 150";

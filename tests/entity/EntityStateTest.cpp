@@ -21,6 +21,7 @@
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
+#include "support/RecordingServices.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/SceneGraphClass.h"
@@ -86,18 +87,10 @@ struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
             sent.push_back(s);
             return 0;
         };
-        h.notice = [this](NetEntityClass2*, EntityStateNotice n, uint32_t arg) {
-            notices.push_back({n, arg});
-        };
-        h.keyboardMoving = [this] { return keyboard; };
-        h.isWalkMode = [this](const NetEntityClass2*) { return walkMode; };
         h.hasSkillEffect = [this](const NetEntityClass2* e, uint32_t skill) {
             for (auto& [who, id] : effects)
                 if (who == e && id == skill) return true;
             return false;
-        };
-        h.attackableTarget = [this](const NetEntityClass2* e) {
-            return e == attacker ? attackable : HalixID2();
         };
         // A restriction is reported once, as the skill state does when it requests its state.
         h.sendEffectStateMessage = [this](NetEntityClass2*) { return std::exchange(restriction, 0); };
@@ -150,6 +143,25 @@ struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
     const NetEntityClass2* attacker = nullptr;
     HalixID2 attackable;
     int restriction = 0;
+
+    // Stands in for the skill layer, which takes the side effects the handlers ask for.
+    struct Notices : testsupport::FakeSkills {
+        explicit Notices(StateWorld& w) : world(w) {}
+        void Notice(NetEntityClass2*, EntityStateNotice n, uint32_t arg) override {
+            world.notices.push_back({n, arg});
+        }
+        StateWorld& world;
+    } noticeTaker{*this};
+    // Stands in for the targeting state and the user-control manager.
+    struct Targeting : testsupport::FakeTargeting {
+        explicit Targeting(StateWorld& w) : world(w) {}
+        bool IsKeyboardMoving() override { return world.keyboard; }
+        bool IsWalkMode(const NetEntityClass2*) override { return world.walkMode; }
+        HalixID2 GetAttackableTarget(const NetEntityClass2* e) override {
+            return e == world.attacker ? world.attackable : HalixID2();
+        }
+        StateWorld& world;
+    } targeting{*this};
 };
 
 TEST_F(StateWorld, AMovementTargetMakesTheEntityGoAndRestWhereItArrives) {

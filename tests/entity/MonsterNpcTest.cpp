@@ -10,6 +10,7 @@
 #include "entity/KindWorld.h"
 #include "platform/win32/Crt.h"
 #include "support/BugReportCapture.h"
+#include "support/RecordingServices.h"
 #include "tables/EntityScript.h"
 
 namespace {
@@ -67,7 +68,10 @@ TEST_F(KindWorld, MonsterAnimationByState) {
     ExpectStateAnimations(*this, m, {{0x50002, "ani_idle1", true}});
     model.m_Animations = {"ani_stand"};
     ExpectStateAnimations(*this, m, {{0x50002, "ani_stand", true}});
-    GetNetEntityStateHooks().attackableTarget = [](const NetEntityClass2*) { return HalixID2(0x30100, 7); };
+    // Stands in for the monster's targeting state: it now holds an attackable target.
+    struct Targeting : testsupport::FakeTargeting {
+        HalixID2 GetAttackableTarget(const NetEntityClass2*) override { return HalixID2(0x30100, 7); }
+    } targeting;
     model.m_Animations.clear();
     ExpectStateAnimations(*this, m, {{0x50002, "ani_attackmode", true}});
 }
@@ -79,14 +83,17 @@ TEST_F(KindWorld, MonsterWithoutActorReportsAndSkillStatesAskTheSkillTables) {
     EXPECT_EQ(reports.Count("HalixMonsterClass::ChangeAnimation"), 1u);
 
     auto* m = Add<HalixMonsterClass>(0x40001, 2);
-    std::vector<int32_t> asked;
-    GetEntityKindHooks().monsterSkillAnimation = [&](uint32_t type, int32_t skill, int32_t step) {
-        asked.push_back(step);
-        return type == 0x40001 && skill == 0 ? 77 : -1;
-    };
+    // Stands in for the skill animation tables, recording the steps asked.
+    struct SkillTables : testsupport::FakeSkills {
+        int32_t MonsterSkillAnimation(uint32_t type, int32_t skill, int32_t step) override {
+            asked.push_back(step);
+            return type == 0x40001 && skill == 0 ? 77 : -1;
+        }
+        std::vector<int32_t> asked;
+    } tables;
     m->ChangeAnimation(0x80001, 0);
     m->ChangeAnimation(0xE0001, 0);
-    EXPECT_TRUE(asked.empty()) << "no command, no lookup";
+    EXPECT_TRUE(tables.asked.empty()) << "no command, no lookup";
     EXPECT_EQ(Playing(m), "ani_die1") << "nothing to play: the animation stays";
 }
 
@@ -159,11 +166,14 @@ TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
     auto* m = Add<HalixMonsterClass>(0x40001, 2);
     int sprites = 0;
     bool all = false;
-    HalixID2 picked;
+    // Stands in for the mouse handler's pick.
+    struct Picking : testsupport::FakeTargeting {
+        HalixID2 PickedEntity() override { return picked; }
+        HalixID2 picked;
+    } picking;
     EntityKindHooks& hooks = GetEntityKindHooks();
     hooks.drawInfoSprite = [&](EntityObjectClass*) { ++sprites; };
     hooks.showAllMonsterInfo = [&] { return all; };
-    hooks.pickedEntity = [&] { return picked; };
     m->Render(1, 0, 0, 0);
     EXPECT_EQ(sprites, 0);
     all = true;
@@ -171,7 +181,7 @@ TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
     EXPECT_EQ(sprites, 0) << "only with the flag";
     m->Render(1, 0, 0, 0);
     all = false;
-    picked = m->GetID();
+    picking.picked = m->GetID();
     m->Render(1, 0, 0, 0);
     m->SetSceneRenderMode(3);
     m->Render(1, 0, 0, 0);
@@ -200,13 +210,22 @@ TEST_F(KindWorld, NpcAnimationByState) {
 TEST_F(KindWorld, NpcQuestMarkReplacesEffects) {
     auto* n = Add<CNpc>(0x50001, 2);
     std::vector<std::string> calls;
+    // Stand in for the effect engine and the NPC game-effect table, recording in call order.
+    struct Effects : testsupport::FakeEffects {
+        explicit Effects(std::vector<std::string>& c) : calls(c) {}
+        void StopAllEffects(EntityObjectClass*) override { calls.push_back("stop"); }
+        void CreateNamedEffect(EntityObjectClass*, const char* name) override { calls.push_back(name); }
+        std::vector<std::string>& calls;
+    } effects{calls};
+    struct EffectTable : testsupport::FakeSkills {
+        explicit EffectTable(std::vector<std::string>& c) : calls(c) {}
+        bool PlayNpcEffect(EntityObjectClass*, int32_t code, int32_t subtype) override {
+            calls.push_back(std::to_string(code) + "/" + std::to_string(subtype));
+            return true;
+        }
+        std::vector<std::string>& calls;
+    } table{calls};
     EntityKindHooks& hooks = GetEntityKindHooks();
-    hooks.stopAllEffects = [&](EntityObjectClass*) { calls.push_back("stop"); };
-    hooks.playNpcEffect = [&](EntityObjectClass*, int32_t code, int32_t subtype) {
-        calls.push_back(std::to_string(code) + "/" + std::to_string(subtype));
-        return true;
-    };
-    hooks.startNamedEffect = [&](EntityObjectClass*, const char* name) { calls.push_back(name); };
     struct Case {
         int32_t mark;
         const char* named;
@@ -263,15 +282,19 @@ TEST_F(KindWorld, SelectedNpcShowsItsNamePlateWithin9000Units) {
     auto* far = Add<CNpc>(0x50001, 3, {5400, 0, 7200.4f});
     ASSERT_TRUE(near && far);
     std::vector<const EntityObjectClass*> drawn;
-    HalixID2 selected = near->GetID();
+    // Stands in for the mouse handler's selection.
+    struct Selection : testsupport::FakeTargeting {
+        HalixID2 SelectedEntity() override { return selected; }
+        HalixID2 selected;
+    } selection;
+    selection.selected = near->GetID();
     bool nameFlag = false;
     EntityKindHooks& hooks = GetEntityKindHooks();
     hooks.drawInfoSprite = [&](EntityObjectClass* e) { drawn.push_back(e); };
-    hooks.selectedEntity = [&] { return selected; };
     hooks.nameDisplayFlag = [&] { return nameFlag; };
     near->Render(0, 0, 0, 0);
     far->Render(0, 0, 0, 0);
-    selected = far->GetID();
+    selection.selected = far->GetID();
     far->Render(0, 0, 0, 0);
     EXPECT_EQ(drawn, (std::vector<const EntityObjectClass*>{near}));
     // With the name-display flag on, the pass argument selects.

@@ -9,6 +9,7 @@
 #include "entity/KindWorld.h"
 #include "fixtures/RegionFileWriter.h"
 #include "support/BugReportCapture.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "world/RegionSystem.h"
 
@@ -39,11 +40,14 @@ TEST_F(KindWorld, MovingPlayerTwistsItsUpperBodyAndTurnsTheRest) {
     auto* p = Add<CPlayer>(0x30880, 2, {1000, testsupport::FlatGround::kGround, 1000});
     ASSERT_NE(p, nullptr);
     PlayerHooks& hooks = GetPlayerHooks();
-    bool active = false;
+    // Stands in for the user-control manager's movement controller.
+    struct Control : testsupport::FakeTargeting {
+        bool MovementActive() override { return active; }
+        bool active = false;
+    } control;
     std::vector<float> overlay;  // NAN: stopped
     uint32_t askedKey = 0;
     int32_t askedIndex = 0;
-    hooks.movementActive = [&] { return active; };
     hooks.upperBody = [&](CPlayer*, bool play, float yaw) { overlay.push_back(play ? yaw : NAN); };
     hooks.findTwist = [&](int32_t index, uint32_t key, float* twist) {
         askedIndex = index;
@@ -54,7 +58,7 @@ TEST_F(KindWorld, MovingPlayerTwistsItsUpperBodyAndTurnsTheRest) {
     p->SetMoveTarget(D3DXVECTOR3(1500, testsupport::FlatGround::kGround, 1000), 0, 1);
     p->UpdateAutoAction();
     EXPECT_TRUE(overlay.empty()) << "no movement controller";
-    active = true;
+    control.active = true;
     float heading = p->GetRotation().y;
     p->UpdateAutoAction();
     ASSERT_EQ(overlay.size(), 1u);
@@ -100,9 +104,14 @@ TEST_F(KindWorld, PlayerFlagsHideOthersAndMakeTheLocalPlayerTranslucent) {
     hooks.chatText = [&](int32_t text, int32_t kind) {
         calls.push_back("text " + std::to_string(text) + "/" + std::to_string(kind));
     };
-    hooks.playEtcEffect = [&](CPlayer*, int32_t id, int32_t sub) {
-        calls.push_back("effect " + std::to_string(id) + "/" + std::to_string(sub));
-    };
+    // Stands in for the ETC game-effect table, recording among the other calls.
+    struct Effects : testsupport::FakeSkills {
+        explicit Effects(std::vector<std::string>& c) : calls(c) {}
+        void PlayEtcEffect(CPlayer*, int32_t id, int32_t sub) override {
+            calls.push_back("effect " + std::to_string(id) + "/" + std::to_string(sub));
+        }
+        std::vector<std::string>& calls;
+    } effects{calls};
     hooks.showWindow = [&](int32_t id, bool open) {
         calls.push_back("window " + std::to_string(id) + (open ? " open" : " close"));
     };
@@ -288,10 +297,16 @@ TEST_F(KindWorld, VehicleModelFollowsRaceAndUseItem) {
     int destroyed = 0, restored = 0;
     HalixActorInst* vehicleInst = model.CreateInstance(model.CreateCore(ActorCoreLoadArgs{}), 0, false);
     PlayerHooks& hooks = GetPlayerHooks();
-    hooks.getUseItem = [&](CPlayer*, PlayerUseItem* out) {
-        *out = use;
-        return hasUse;
-    };
+    // Stands in for the item slots' vehicle use item.
+    struct UseItem : testsupport::FakeItemWindows {
+        UseItem(const PlayerUseItem& u, const bool& h) : use(u), hasUse(h) {}
+        bool GetUseItem(CPlayer*, PlayerUseItem* out) override {
+            *out = use;
+            return hasUse;
+        }
+        const PlayerUseItem& use;
+        const bool& hasUse;
+    } useItem{use, hasUse};
     hooks.createVehicleModel = [&](int32_t id) -> HalixActorInst* {
         created.push_back(id);
         return id == 58 ? nullptr : vehicleInst;

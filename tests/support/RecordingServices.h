@@ -4,9 +4,35 @@
 #include <string>
 #include <vector>
 
+#include "core/NeutralServices.h"
 #include "core/ServiceHub.h"
 
 namespace testsupport {
+
+// A fake service in its hub slot while it lives, the previous one back after. It answers like an
+// empty slot (nothing held, nothing shown) until a test's subclass overrides what it records or
+// answers; the subclass says which neighbour it stands in for.
+template <class Neutral, class Interface, Interface* (ServiceHub::*Installed)() const,
+          void (ServiceHub::*Install)(Interface*)>
+class ScopedService : public Neutral {
+public:
+    ScopedService() : m_Previous((Services().*Installed)()) { (Services().*Install)(this); }
+    ~ScopedService() override { (Services().*Install)(m_Previous); }
+    ScopedService(const ScopedService&) = delete;
+    ScopedService& operator=(const ScopedService&) = delete;
+
+private:
+    Interface* m_Previous;
+};
+
+using FakeSkills =
+    ScopedService<NeutralSkillServices, SkillServices, &ServiceHub::InstalledSkills, &ServiceHub::SetSkills>;
+using FakeEffects = ScopedService<NeutralEffectServices, EffectServices, &ServiceHub::InstalledEffects,
+                                  &ServiceHub::SetEffects>;
+using FakeTargeting = ScopedService<NeutralTargetingServices, TargetingServices,
+                                    &ServiceHub::InstalledTargeting, &ServiceHub::SetTargeting>;
+using FakeItemWindows = ScopedService<NeutralItemWindowServices, ItemWindowServices,
+                                      &ServiceHub::InstalledItemWindows, &ServiceHub::SetItemWindows>;
 
 class RecordingSound final : public SoundServices {
 public:

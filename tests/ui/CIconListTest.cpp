@@ -7,6 +7,7 @@
 
 #include "UiControlTestEnv.h"
 #include "core/CFeatureSwitch.h"
+#include "support/RecordingServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CIconList.h"
 #include "ui/CUIBase.h"
@@ -23,7 +24,6 @@ protected:
     void SetUp() override {
         CIconBase::Hooks() = {};
         CIconBase::Hooks().setCursorKind = [this](int kind) { cursorKind = kind; };
-        CIconBase::Hooks().useSkill = [this](int32_t id) { used.push_back("skill " + std::to_string(id)); };
         CIconBase::Hooks().doAction = [this](int32_t n) { used.push_back("action " + std::to_string(n)); };
     }
     void TearDown() override { CIconBase::Hooks() = {}; }
@@ -51,6 +51,19 @@ protected:
     CIconList list;
     int cursorKind = 0;
     std::vector<std::string> used;
+    bool skillLocked = false;
+    // Stands in for the local player's skill slot manager: uses are recorded, the lock is skillLocked.
+    struct Skills : testsupport::FakeSkills {
+        explicit Skills(CIconListTest& t) : test(t) {}
+        void UseSkill(int32_t id) override { test.used.push_back("skill " + std::to_string(id)); }
+        bool IsSkillLocked(const CSkillIcon&) override { return test.skillLocked; }
+        CIconListTest& test;
+    } skills{*this};
+    // Stands in for the inventory: the stack count of item (0x2B0001, 9).
+    struct Items : testsupport::FakeItemWindows {
+        int ItemStackCount(const HalixID2& key) override { return key == HalixID2(0x2B0001, 9) ? stack : -1; }
+        int stack = -1;
+    } items;
 };
 
 TEST_F(CIconListTest, PicturesFollowPressAndHover) {
@@ -99,15 +112,12 @@ TEST_F(CIconListTest, BlinkCyclesEvery38DrawingsUpTo245) {
 }
 
 TEST_F(CIconListTest, ItemStackCountsFromTwo) {
-    int stack = 1;
-    CIconBase::Hooks().itemStackCount = [&](const HalixID2& key) {
-        return key == HalixID2(0x2B0001, 9) ? stack : -1;
-    };
+    items.stack = 1;
     auto* icon = new CItemIcon(&list, 10, 10, 32, 32, 0x2B0001, 9, nullptr);
     list.AddIcon(icon);
     icon->DrawIcon(false);
     EXPECT_TRUE(env.batcher.texts.empty());
-    stack = 2;
+    items.stack = 2;
     icon->DrawIcon(false);
     ASSERT_EQ(env.batcher.texts.size(), 1u);
     EXPECT_EQ(env.batcher.texts[0].text, "2");
@@ -116,8 +126,7 @@ TEST_F(CIconListTest, ItemStackCountsFromTwo) {
 }
 
 TEST_F(CIconListTest, SkillInUseIsDarkWhateverTheMouse) {
-    bool inUse = true;
-    CIconBase::Hooks().isSkillLocked = [&](const CSkillIcon&) { return inUse; };
+    skillLocked = true;
     auto* icon = new CSkillIcon(&list, 0, 0, 32, 32, 0, 7, nullptr, 77);
     icon->SetImages(kNormal, kPressed);
     list.AddIcon(icon);
@@ -130,7 +139,7 @@ TEST_F(CIconListTest, SkillInUseIsDarkWhateverTheMouse) {
         EXPECT_EQ(env.batcher.sprites[0].alpha, 170);
         EXPECT_EQ(env.batcher.sprites[0].red, 100);
     }
-    inUse = false;
+    skillLocked = false;
     env.batcher.Clear();
     icon->DrawIcon(true);
     EXPECT_EQ(env.IdOf(env.batcher.sprites[0].texture), 102);

@@ -319,7 +319,6 @@ protected:
                 });
         CUIWindowMgr::Hooks() = {};
         CUIWindowMgr::Hooks().localPlayerExists = [this] { return playerExists; };
-        CUIWindowMgr::Hooks().updateCarriedWeight = [this] { ++weightUpdates; };
         CUIWindowMgr::Hooks().baccaratRunning = [this] { return baccarat; };
         CUIWindowMgr::Hooks().getCursorKind = [this] { return cursorKind; };
         CUIWindowMgr::Hooks().setCursorKind = [this](int kind) { cursorKind = kind; };
@@ -366,6 +365,12 @@ protected:
     bool baccarat = false;
     int cursorKind = 0;
     int weightUpdates = 0;
+    // Stands in for the inventory window, which recounts the carried weight.
+    struct CarriedWeight : testsupport::FakeItemWindows {
+        explicit CarriedWeight(int& n) : updates(n) {}
+        void UpdateCarriedWeight() override { ++updates; }
+        int& updates;
+    } carriedWeight{weightUpdates};
     testsupport::RecordingSound sound;
     std::vector<std::string>& sounds = sound.sounds;
 

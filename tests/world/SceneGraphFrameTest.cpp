@@ -9,6 +9,7 @@
 
 #include "net/EntityRecords.h"
 #include "render/HalixFrustum.h"
+#include "support/RecordingServices.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 
@@ -174,14 +175,17 @@ TEST_F(FrameFixture, UpdateCountsAttackersAndPurgesTheExpired) {
     other->target = wolf->GetSceneKey();
     gone->state = 0x80003;
     SeeEverything();
-    int projectiles = 0;
-    SceneGraphClass::Hooks().updateProjectiles = [&] { ++projectiles; };
+    // Stands in for the projectile controller.
+    struct Projectiles : testsupport::FakeSkills {
+        void UpdateProjectiles() override { ++updates; }
+        int updates = 0;
+    } projectiles;
     graph.Update();
     EXPECT_EQ(wolf->attackers, 2);
     EXPECT_EQ(bear->attackers, 0);
     EXPECT_EQ(me->updates, 1);
     EXPECT_EQ(bear->updates, 1);
-    EXPECT_EQ(projectiles, 1);
+    EXPECT_EQ(projectiles.updates, 1);
     EXPECT_EQ(released, std::vector<SceneGraphEntity*>{gone});
     EXPECT_EQ(graph.FindEntity(gone->GetSceneKey()), nullptr);
     EXPECT_EQ(std::count(graph.GetVisibleList().begin(), graph.GetVisibleList().end(), gone), 0);
@@ -199,11 +203,15 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
         graph.AddEntity(owned.back().get());
         return owned.back().get();
     };
-    std::vector<std::pair<SceneGraphEntity*, uint32_t>> effects;
-    hooks.startEntityEffect = [&](SceneGraphEntity* e, uint32_t id, uint32_t sub) {
-        effects.emplace_back(e, id << 16 | sub);
-        return true;
-    };
+    // Stands in for the game-effect table, recording (entity, id << 16 | subtype).
+    struct Effects : testsupport::FakeSkills {
+        bool StartEntityEffect(SceneGraphEntity* e, uint32_t id, uint32_t sub) override {
+            started.emplace_back(e, id << 16 | sub);
+            return true;
+        }
+        std::vector<std::pair<SceneGraphEntity*, uint32_t>> started;
+    } table;
+    const auto& effects = table.started;
     hooks.markerOwner = [](uint32_t type, uint32_t* owner) {
         *owner = type & 0xFF;
         return true;
@@ -231,12 +239,16 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
 
 TEST_F(FrameFixture, DeletingAMonsterNearbyPlaysTheDespawnEffect) {
     AddLocal({0, 0, 0});
-    int effects = 0;
-    SceneGraphClass::Hooks().startPositionEffect = [&](const D3DXVECTOR3&, uint32_t id, uint32_t sub) {
-        EXPECT_EQ(id << 16 | sub, 4u << 16 | 71);
-        ++effects;
-        return true;
-    };
+    // Stands in for the game-effect table, counting the despawn effects.
+    struct Effects : testsupport::FakeSkills {
+        bool StartPositionEffect(const D3DXVECTOR3&, uint32_t id, uint32_t sub) override {
+            EXPECT_EQ(id << 16 | sub, 4u << 16 | 71);
+            ++count;
+            return true;
+        }
+        int count = 0;
+    } table;
+    const int& effects = table.count;
     struct Case {
         float distance;
         int32_t hp;
@@ -269,7 +281,10 @@ TEST_F(FrameFixture, GroundItemPrefersMoneyWhenTheBagIsFull) {
     Add(11, 4, {0, 0, 1000});  // at the limit: never a candidate
     SeeEverything();
     EXPECT_EQ(graph.FindNearestGroundItem(), item);
-    SceneGraphClass::Hooks().checkCanObtainItem = [] { return 3; };
+    // Stands in for the inventory: the bag is full.
+    struct FullBag : testsupport::FakeItemWindows {
+        int CheckCanObtainItem() override { return 3; }
+    } fullBag;
     EXPECT_EQ(graph.FindNearestGroundItem(), money);
 }
 
@@ -279,9 +294,13 @@ TEST_F(FrameFixture, TabSkipsHiddenAndFlaggedPlayers) {
     FrameSceneEntity* flagged = Add(3, 3, {200, 0, 0});
     FrameSceneEntity* npc = Add(5, 4, {300, 0, 0});
     flagged->flags = 0x80;
-    SceneGraphClass::Hooks().hiddenByEffect = [&](const SceneGraphEntity* e) {
-        return e == hidden || e == me;
-    };
+    // Stands in for the skill state that hides players.
+    struct Hiding : testsupport::FakeSkills {
+        Hiding(const SceneGraphEntity* a, const SceneGraphEntity* b) : first(a), second(b) {}
+        bool ShouldHideEntity(const SceneGraphEntity* e) override { return e == first || e == second; }
+        const SceneGraphEntity* first;
+        const SceneGraphEntity* second;
+    } hiding{hidden, me};
     std::vector<SceneGraphEntity*> walk;
     for (int i = 0; i < 4; ++i) walk.push_back(graph.GetNextTabTarget());
     EXPECT_EQ(walk, (std::vector<SceneGraphEntity*>{me, npc, nullptr, me}));
@@ -294,15 +313,18 @@ TEST_F(FrameFixture, GroupMarkerFollowsThePendingTargetsGroup) {
     FrameSceneEntity* stranger = Add(4, 4, {30, 0, 0});
     leader->group = member->group = 7;
     stranger->group = 8;
-    int started = 0;
-    std::vector<uint32_t> stopped;
-    SceneGraphClass::Hooks().startEntityEffect = [&](SceneGraphEntity*, uint32_t, uint32_t) {
-        ++started;
-        return true;
-    };
-    SceneGraphClass::Hooks().stopEntityEffect = [&](SceneGraphEntity*, uint32_t key) {
-        stopped.push_back(key);
-    };
+    // Stands in for the game-effect layer, counting starts and recording stopped keys.
+    struct Effects : testsupport::FakeSkills {
+        bool StartEntityEffect(SceneGraphEntity*, uint32_t, uint32_t) override {
+            ++started;
+            return true;
+        }
+        void StopEntityGameEffect(SceneGraphEntity*, uint32_t key) override { stopped.push_back(key); }
+        int started = 0;
+        std::vector<uint32_t> stopped;
+    } marker;
+    const int& started = marker.started;
+    const std::vector<uint32_t>& stopped = marker.stopped;
 
     me->pending = leader->GetSceneKey();
     graph.UpdateGroupMarker(member->GetSceneKey());  // no marker entry yet
