@@ -7,6 +7,7 @@
 #include "core/ClientLog.h"
 #include "core/Hook.h"
 #include "core/ServiceHub.h"
+#include "platform/d3d9/D3DXMath.h"
 
 namespace {
 
@@ -65,6 +66,59 @@ TEST_F(WiringPrimitivesTest, AnEmptyServiceSlotAnswersNothingAndSaysItsNameOnce)
     hub.SetSound(saved);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("sound"), std::string::npos) << lines[0];
+}
+
+// The callers rely on these answers of an empty slot: they are what an unset hook used to mean there.
+TEST_F(WiringPrimitivesTest, EmptySkillTargetingAndItemSlotsAnswerAsIfNothingWereHeld) {
+    ServiceHub& hub = Services();
+    SkillServices* savedSkills = hub.InstalledSkills();
+    EffectServices* savedEffects = hub.InstalledEffects();
+    TargetingServices* savedTargeting = hub.InstalledTargeting();
+    ItemWindowServices* savedItems = hub.InstalledItemWindows();
+    hub.SetSkills(nullptr);
+    hub.SetEffects(nullptr);
+    hub.SetTargeting(nullptr);
+    hub.SetItemWindows(nullptr);
+
+    SkillServices& skills = hub.Skills();
+    EXPECT_NE(skills.SkillTargetFlag(101), 0u) << "an unknown skill needs its target";
+    EXPECT_TRUE(skills.IsSupportSkill(nullptr, 101)) << "no attack is recorded without a skill table";
+    EXPECT_EQ(skills.SkillKind(101), 0u);
+    EXPECT_EQ(skills.GetHidingEffect(nullptr), -1);
+    EXPECT_EQ(skills.MonsterSkillAnimation(0x40001, 7, 0), -1);
+    uint16_t skill = 5;
+    HalixID2 target(3, 4);
+    // The entity is never looked at; core cannot build one.
+    alignas(16) unsigned char storage[64] = {};
+    NetEntityClass2& nobody = *reinterpret_cast<NetEntityClass2*>(storage);
+    EXPECT_FALSE(skills.FirstQueuedSkill(nobody, &skill, &target));
+    EXPECT_EQ(skill, 5) << "outputs untouched";
+    EXPECT_FLOAT_EQ(skills.PlayerSpeedFirstRule(nobody, 350.0f), 350.0f);
+    EXPECT_FLOAT_EQ(skills.PlayerSpeedSecondRule(nobody, 350.0f, 400.0f), 350.0f);
+    D3DXVECTOR3 goal(1, 2, 3);
+    skills.ClampMoveTarget(&goal);
+    EXPECT_FLOAT_EQ(goal.z, 3.0f);
+    EXPECT_TRUE(skills.TakeDelayedRemovals().empty());
+    hub.Effects().RenderEffects();
+
+    TargetingServices& targeting = hub.Targeting();
+    EXPECT_TRUE(targeting.PickedEntity().IsNull());
+    EXPECT_TRUE(targeting.GetAttackableTarget(nullptr).IsNull());
+    EXPECT_FALSE(targeting.HasUserControl());
+
+    ItemWindowServices& items = hub.ItemWindows();
+    EXPECT_EQ(items.ItemStackCount(HalixID2(0x2B0001, 9)), -1);
+    EXPECT_EQ(items.CheckCanObtainItem(), 0);
+    EXPECT_FALSE(items.IsUseItemCasting(nullptr));
+
+    hub.SetSkills(savedSkills);
+    hub.SetEffects(savedEffects);
+    hub.SetTargeting(savedTargeting);
+    hub.SetItemWindows(savedItems);
+    std::vector<std::string> named;
+    for (const char* slot : {"skills", "effects", "targeting", "item windows"})
+        named.push_back(std::string("service slot ") + slot + " is empty: nothing installed it");
+    EXPECT_EQ(lines, named) << "each empty slot says its name once, whatever is asked of it";
 }
 
 }  // namespace

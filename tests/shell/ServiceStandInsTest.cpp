@@ -1,0 +1,50 @@
+// The composition root's stand-ins for the subsystems not built yet: installed in every slot, each says
+// it is a stand-in, answers as if nothing were held, and logs the first use of each operation once.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "shell/CompositionRoot.h"
+
+namespace {
+
+class ServiceStandInsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetClientLogOnceForTesting();
+        SetClientLogSink([this](std::string_view line) { lines.emplace_back(line); });
+    }
+    void TearDown() override { SetClientLogSink(nullptr); }
+
+    std::vector<std::string> lines;
+};
+
+TEST_F(ServiceStandInsTest, EverySlotHoldsAStandInThatLogsEachOperationOnce) {
+    InstallServices();
+    for (const ServiceHub::Slot& slot : Services().Census()) {
+        EXPECT_TRUE(slot.installed) << slot.name;
+        EXPECT_TRUE(slot.standIn) << slot.name;
+        EXPECT_FALSE(slot.subsystem.empty()) << slot.name;
+    }
+    ServiceHub& hub = Services();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hub.Skills().SkillKind(301), 0u);
+        hub.Skills().UpdateProjectiles();
+        hub.Effects().RenderEffects();
+        EXPECT_TRUE(hub.Targeting().PickedEntity().IsNull());
+        EXPECT_EQ(hub.ItemWindows().CheckCanObtainItem(), 0);
+    }
+    const std::vector<std::string> named = {"SkillKind", "UpdateProjectiles", "RenderEffects", "PickedEntity",
+                                            "CheckCanObtainItem"};
+    ASSERT_EQ(lines.size(), named.size());
+    for (size_t i = 0; i < named.size(); ++i) {
+        EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].find("is empty"), std::string::npos)
+            << "a stand-in, not an empty slot: " << lines[i];
+    }
+}
+
+}  // namespace
