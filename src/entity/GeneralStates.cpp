@@ -137,7 +137,7 @@ void NetEntityClass2::ReportMove(int32_t mode) {
 
 void NetEntityClass2::ReportStop(bool useMoveTargetFlag) {
     if (!PositionsDiffer(m_ServerPosition, m_Position)) return;
-    bool flag = useMoveTargetFlag ? m_bMoveTargetFlag != 0 : (Services().Targeting().IsKeyboardMoving());
+    bool flag = useMoveTargetFlag ? m_bMoveTargetFlag != 0 : Services().Targeting().IsKeyboardMoving();
     if (flag)
         ReportMove(1);
     else
