@@ -39,6 +39,26 @@ public:
     }
 };
 
+class EmptyScreens final : public ScreenServices {
+public:
+    int32_t CurrentFrameId() override { return Empty(); }
+    int32_t CurrentSheetId() override { return Empty(); }
+    SheetClass* FindSheet(int32_t) override {
+        Empty();
+        return nullptr;
+    }
+    bool GameFrameExists() override { return Empty() != 0; }
+    void ShowLoginErrorBox(int32_t) override { Empty(); }
+    void SetLoginStep(int32_t) override { Empty(); }
+    void ReportLoginFail(int32_t, int32_t) override { Empty(); }
+
+private:
+    static int32_t Empty() {
+        EmptySlot("screens");
+        return 0;
+    }
+};
+
 }  // namespace
 
 ServiceHub& ServiceHub::Get() {
@@ -56,9 +76,14 @@ ChatServices& ServiceHub::Chat() {
     return m_pChat ? *m_pChat : empty;
 }
 
+ScreenServices& ServiceHub::Screens() {
+    static EmptyScreens empty;
+    return m_pScreens ? *m_pScreens : empty;
+}
+
 std::vector<ServiceHub::Slot> ServiceHub::Census() const {
     auto slot = [](const char* name, const ServiceBase* service) {
         return Slot{name, service != nullptr, service != nullptr && service->IsStandIn()};
     };
-    return {slot("sound", m_pSound), slot("chat", m_pChat)};
+    return {slot("sound", m_pSound), slot("chat", m_pChat), slot("screens", m_pScreens)};
 }

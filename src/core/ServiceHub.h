@@ -3,8 +3,11 @@
 // libraries make into subsystems above them. Each slot holds an abstract interface listing what the
 // callers need; the composition root installs the subsystem (or its stand-in) at start-up. A slot
 // asked for while empty answers with a null service that logs the slot's name once and does nothing.
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class SheetClass;
 
 // What every service says of itself: a stand-in is a minimal body for a subsystem not built yet.
 class ServiceBase {
@@ -44,17 +47,39 @@ public:
     virtual bool ProcessInputText(const char* text) = 0;
 };
 
+// The frame manager's screens as the network and the front end reach them: the current frame and
+// sheet, the sheets of the current front-end frame, and the gate frame's login error box and loading
+// sheet (the step the map-login chain waits for, and its failure).
+class ScreenServices : public ServiceBase {
+public:
+    // 0 when there is none.
+    virtual int32_t CurrentFrameId() = 0;
+    virtual int32_t CurrentSheetId() = 0;
+    // A sheet of the current system or gate frame by id, current or not; null when there is none.
+    virtual SheetClass* FindSheet(int32_t sheetId) = 0;
+    virtual bool GameFrameExists() = 0;
+    // The gate's login error box for a gate error code; codes without a text show nothing.
+    virtual void ShowLoginErrorBox(int32_t code) = 0;
+    // The loading sheet, when the current frame has one: waits for `step` (0: answered) ...
+    virtual void SetLoginStep(int32_t step) = 0;
+    // ... or reports a failed login step (protocol 100: the step's time-out).
+    virtual void ReportLoginFail(int32_t protocol, int32_t result) = 0;
+};
+
 class ServiceHub {
 public:
     static ServiceHub& Get();
 
     SoundServices& Sound();
     ChatServices& Chat();
+    ScreenServices& Screens();
     // The installed services (null when empty); a test's fake puts the previous one back with them.
     SoundServices* InstalledSound() const { return m_pSound; }
     ChatServices* InstalledChat() const { return m_pChat; }
+    ScreenServices* InstalledScreens() const { return m_pScreens; }
     void SetSound(SoundServices* service) { m_pSound = service; }
     void SetChat(ChatServices* service) { m_pChat = service; }
+    void SetScreens(ScreenServices* service) { m_pScreens = service; }
 
     struct Slot {
         std::string name;
@@ -67,6 +92,7 @@ public:
 private:
     SoundServices* m_pSound = nullptr;
     ChatServices* m_pChat = nullptr;
+    ScreenServices* m_pScreens = nullptr;
 };
 
 inline ServiceHub& Services() {

@@ -13,6 +13,7 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
+#include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/PlayerItemHooks.h"
@@ -22,6 +23,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/DocFrameManagerClass.h"
+#include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
@@ -117,6 +119,7 @@ void InstallServices() {
     static MinimalChatServices* chat = new MinimalChatServices;
     Services().SetSound(sound);
     Services().SetChat(chat);
+    Services().SetScreens(&FrameScreens::Instance());
 }
 
 void InstallWorldWiring() {
@@ -232,6 +235,7 @@ void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();
     RegisterEntityMovementMessages();
     RegisterMapLoginMessages();
+    RegisterGateMessages();
 }
 
 void RemoveWiring() {

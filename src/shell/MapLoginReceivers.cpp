@@ -15,7 +15,7 @@
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
-#include "net/messages/GateMessageHooks.h"
+#include "net/messages/MapLoginChain.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
