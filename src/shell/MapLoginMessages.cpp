@@ -26,6 +26,8 @@ namespace {
 constexpr const char* kMapLoginSource = "Network/NetGameFunction";
 constexpr int32_t kMapLoginProtocolError = 33;
 constexpr uint32_t kMapLoginFeatureNoFailBox = 157;
+constexpr uint32_t kMapLoginFeatureGuildSkillPoints = 98;
+constexpr uint16_t kGuildSkillPointsRequest = 0x160C;
 constexpr uint8_t kMapLoginDivorced = 0x20;
 constexpr uint32_t kMapLoginEmptyQuest = 0xFFFFFFFFu;
 
@@ -476,6 +478,10 @@ int Unflat_RCM_MAP_STARTGAME(CPacketReader* reader) {
     g_bGameStarted = 1;
     disposer->m_bStartGameWait = 0;
     if (MapLoginReceivers* receivers = Receivers()) receivers->StartGame(s);
+    if (CFeatureSwitch::Instance().IsEnabled(kMapLoginFeatureGuildSkillPoints)) {
+        const uint32_t body = 0;
+        disposer->SendProtocol(kGuildSkillPointsRequest, &body);
+    }
     return 0;
 }
 

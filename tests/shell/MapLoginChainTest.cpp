@@ -188,6 +188,28 @@ TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToTheReceivers) {
     EXPECT_EQ(SendMapLoginStep(), 1);
 }
 
+// With feature 98 the start-game reply is followed by the guild skill points request, a u32 0 (without
+// it the chain ends on 0xD10E: the test above).
+TEST_F(MapLoginChainTest, StartGameAsksForTheGuildSkillPointsUnderItsFeature) {
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const std::string oldKey = features.GetVersionKey();
+    features.SetFeatureForVersions(98, 1, {0});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+    Start();
+    const bool sent = Pump([&] {
+        const std::vector<uint16_t> ids = server.RequestIds();
+        return !ids.empty() && ids.back() == 0x160C;
+    });
+    features.SetFeatureForVersions(98, 0, {0});
+    features.SetVersionKey(oldKey);
+    ASSERT_TRUE(sent);
+    EXPECT_NE(g_bGameStarted, 0);
+    const auto received = server.Wire().Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[received.size() - 2].id, 0xD10E);
+    EXPECT_EQ(received.back().body, U32Body(0));
+}
+
 TEST_F(MapLoginChainTest, AStalledStepReportsTheLoginFailureAfterFortySeconds) {
     testsupport::ManualClock clock;
     server.SetSilent(0xD103);
