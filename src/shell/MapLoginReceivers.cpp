@@ -9,6 +9,7 @@
 #include "core/ClientLog.h"
 #include "entity/CBiotic.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "frontend/CLoadingSheet.h"
 #include "item/GR_Item.h"
@@ -57,6 +58,8 @@ CSkillSlotManager& MapLoginReceivers::GetSkills() {
 
 void MapLoginReceivers::ItemPartApplied() {
     ++m_Record.itemParts;
+    // The weapon among the new items decides the player's attack animations.
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SelectWeaponAnimations();
 }
 
 void MapLoginReceivers::SetActiveEffects(const std::vector<MapLoginEffect>& effects) {
