@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
 #include "support/BugReportScope.h"
 #include "support/RecordingServices.h"
@@ -291,6 +293,28 @@ TEST_F(GateMessagesTest, LoginStepWriterTellsOnlyTheLoadingSheet) {
     EXPECT_EQ(Flat_D110(&writer, nullptr), 0);
     EXPECT_EQ(writer.Length(), 0);
     EXPECT_EQ(screens.steps, std::vector<int32_t>{kMapLoginStep});
+}
+
+// The family takes over its placeholders in the catalogue under the catalogue's own names.
+TEST_F(GateMessagesTest, RegistrationPutsEveryGateFunctionIntoTheCatalogue) {
+    const std::vector<uint16_t> gateIds = {0x2001, 0xE001, 0xE002, 0xE003, 0xE004, 0xE005, 0xE006,
+                                           0xE007, 0xA001, 0xA002, 0xA003, 0xA004, 0xD110};
+    const auto onPlaceholder = [&] {
+        std::vector<uint16_t> left;
+        const std::vector<uint16_t> ids = PlaceholderCatalogueIds();
+        for (uint16_t id : gateIds)
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) left.push_back(id);
+        return left;
+    };
+    ResetMessageFunctions();
+    EXPECT_EQ(onPlaceholder(), gateIds);
+    EXPECT_EQ(RegisterGateMessages(), static_cast<int>(gateIds.size()));
+    // 0xD110's reader is the shell's map login, so the id stays listed until the shell registers it.
+    EXPECT_EQ(onPlaceholder(), std::vector<uint16_t>{0xD110});
+    for (const ProtocolCatalogueEntry& e : ProtocolCatalogue()) {
+        if (e.id == 0xE002) EXPECT_EQ(e.read, &Unflat_E002);
+        if (e.id == 0xD110) EXPECT_EQ(e.write, &Flat_D110);
+    }
 }
 
 // The keystream after the key message equals one keyed with the MD5 of the text up to its first NUL.
