@@ -14,6 +14,7 @@
 #include "core/InitialRequestChain.h"
 #include "core/LoginState.h"
 #include "core/ServiceHub.h"
+#include "frontend/SheetClass.h"
 #include "net/CDisposer.h"
 #include "net/CPendingProtocolList.h"
 #include "net/CServerPacketManager.h"

@@ -13,6 +13,7 @@
 #include "core/PerformanceTime.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/MapLoginBuilders.h"
+#include "frontend/GateMessages.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
