@@ -56,6 +56,26 @@ class EmptyItemWindows final : public NeutralItemWindowServices {
     void Unserved(const char*) override { EmptySlot("item windows"); }
 };
 
+class EmptyScreens final : public ScreenServices {
+public:
+    int32_t CurrentFrameId() override { return Empty(); }
+    int32_t CurrentSheetId() override { return Empty(); }
+    SheetClass* FindSheet(int32_t) override {
+        Empty();
+        return nullptr;
+    }
+    bool GameFrameExists() override { return Empty() != 0; }
+    void ShowLoginErrorBox(int32_t) override { Empty(); }
+    void SetLoginStep(int32_t) override { Empty(); }
+    void ReportLoginFail(int32_t, int32_t) override { Empty(); }
+
+private:
+    static int32_t Empty() {
+        EmptySlot("screens");
+        return 0;
+    }
+};
+
 }  // namespace
 
 ServiceHub& ServiceHub::Get() {
@@ -93,6 +113,11 @@ ItemWindowServices& ServiceHub::ItemWindows() {
     return m_pItemWindows ? *m_pItemWindows : empty;
 }
 
+ScreenServices& ServiceHub::Screens() {
+    static EmptyScreens empty;
+    return m_pScreens ? *m_pScreens : empty;
+}
+
 std::vector<ServiceHub::Slot> ServiceHub::Census() const {
     auto slot = [](const char* name, const char* subsystem, const ServiceBase* service) {
         return Slot{name, subsystem, service != nullptr, service != nullptr && service->IsStandIn()};
@@ -102,5 +127,6 @@ std::vector<ServiceHub::Slot> ServiceHub::Census() const {
             slot("skills", "skills and combat effects (14)", m_pSkills),
             slot("effects", "effect engine (13)", m_pEffects),
             slot("targeting", "mouse handler, picking and targeting (UI, 10)", m_pTargeting),
-            slot("item windows", "item windows and market (19)", m_pItemWindows)};
+            slot("item windows", "item windows and market (19)", m_pItemWindows),
+            slot("screens", "application shell: frame manager (1)", m_pScreens)};
 }

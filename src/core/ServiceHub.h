@@ -24,6 +24,7 @@ struct NetCommandRecord;
 struct PlayerUseItem;
 struct ResHandle;
 enum class EntityStateNotice;
+class SheetClass;
 
 // What every service says of itself: a stand-in is a minimal body for a subsystem not built yet.
 class ServiceBase {
@@ -220,6 +221,25 @@ public:
     virtual int CheckCanObtainItem() = 0;
 };
 
+// The frame manager's screens as the network and the front end reach them: the current frame and
+// sheet, the sheets of the current front-end frame, and the gate frame's login error box and loading
+// sheet (the step the map-login chain waits for, and its failure).
+class ScreenServices : public ServiceBase {
+public:
+    // 0 when there is none.
+    virtual int32_t CurrentFrameId() = 0;
+    virtual int32_t CurrentSheetId() = 0;
+    // A sheet of the current system or gate frame by id, current or not; null when there is none.
+    virtual SheetClass* FindSheet(int32_t sheetId) = 0;
+    virtual bool GameFrameExists() = 0;
+    // The gate's login error box for a gate error code; codes without a text show nothing.
+    virtual void ShowLoginErrorBox(int32_t code) = 0;
+    // The loading sheet, when the current frame has one: waits for `step` (0: answered) ...
+    virtual void SetLoginStep(int32_t step) = 0;
+    // ... or reports a failed login step (protocol 100: the step's time-out).
+    virtual void ReportLoginFail(int32_t protocol, int32_t result) = 0;
+};
+
 class ServiceHub {
 public:
     static ServiceHub& Get();
@@ -243,6 +263,9 @@ public:
     void SetEffects(EffectServices* service) { m_pEffects = service; }
     void SetTargeting(TargetingServices* service) { m_pTargeting = service; }
     void SetItemWindows(ItemWindowServices* service) { m_pItemWindows = service; }
+    ScreenServices& Screens();
+    ScreenServices* InstalledScreens() const { return m_pScreens; }
+    void SetScreens(ScreenServices* service) { m_pScreens = service; }
 
     struct Slot {
         std::string name;
@@ -260,6 +283,7 @@ private:
     EffectServices* m_pEffects = nullptr;
     TargetingServices* m_pTargeting = nullptr;
     ItemWindowServices* m_pItemWindows = nullptr;
+    ScreenServices* m_pScreens = nullptr;
 };
 
 inline ServiceHub& Services() {

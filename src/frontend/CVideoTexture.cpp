@@ -10,6 +10,7 @@
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
+#include "ui/UI2DBatcher.h"
 
 CVideoTexture::CVideoTexture(Halix3DClass* system) : m_p3D(system) {
     CoInitialize(nullptr);
@@ -139,6 +140,14 @@ bool CVideoTexture::CopyFrameToTexture() {
     if (FAILED(texture->UnlockRect(0))) return false;
     m_pPendingFrame = nullptr;
     return true;
+}
+
+bool CVideoTexture::DrawCentred(float viewportWidth, float viewportHeight) {
+    if (!m_pTexture) return false;
+    const RECT frame{0, 0, m_Width, m_Height};
+    const int x = static_cast<int>(viewportWidth / 2.0f - static_cast<float>(m_Width) / 2.0f);
+    const int y = static_cast<int>(viewportHeight / 2.0f - static_cast<float>(m_Height) / 2.0f);
+    return GetUI2DBatcher().DrawTextureRectEx(m_pTexture.get(), &frame, x, y, 2, 0.0f, GetFitScale());
 }
 
 float CVideoTexture::GetFitScale() const {

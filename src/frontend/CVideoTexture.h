@@ -27,6 +27,9 @@ public:
     int Update();
     bool CopyFrameToTexture();
     float GetFitScale() const;
+    // Draws the frame, the texture's top-left width x height pixels and nothing of the rest of the
+    // texture, centred on the viewport at the fit scale (layer 2). Call it inside the lock.
+    bool DrawCentred(float viewportWidth, float viewportHeight);
 
     HalixTexture* GetTexture() const { return m_pTexture.get(); }
     std::recursive_mutex& GetLock() { return m_Lock; }

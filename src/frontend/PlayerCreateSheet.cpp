@@ -18,11 +18,9 @@
 #include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
-#include "render/HalixTexture.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/InputDeviceClass.h"
-#include "ui/UI2DBatcher.h"
 #include "world/HalixWorldClass.h"
 
 namespace {
@@ -271,10 +269,7 @@ void PlayerCreateSheet::Render(double) {
         HalixCamera* camera = CreateSheetCamera();
         const float width = camera ? camera->GetViewportWidth() : 1024.0f;
         const float height = camera ? camera->GetViewportHeight() : 768.0f;
-        const int x = static_cast<int>(width / 2.0f - static_cast<float>(m_pVideo->GetWidth()) / 2.0f);
-        const int y = static_cast<int>(height / 2.0f - static_cast<float>(m_pVideo->GetHeight()) / 2.0f);
-        if (HalixTexture* texture = m_pVideo->GetTexture())
-            GetUI2DBatcher().DrawTextureRectEx(texture, nullptr, x, y, 2, 0.0f, m_pVideo->GetFitScale());
+        m_pVideo->DrawCentred(width, height);
         m_bVideoShown = 1;
         if (m_pScene) m_pScene->SetSceneHidden(true);
         return;

@@ -1,8 +1,9 @@
 #include "frontend/PlayerCreateSheet2.h"
 
 #include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
+#include "frontend/GateMessages.h"
 #include "net/ScreenChangeRequest.h"
-#include "net/messages/GateMessageHooks.h"
 #if __has_include("frontend/CUICreateCharSel.h")
 #include "frontend/CUICreateCharSel.h"
 #endif
@@ -30,8 +31,7 @@ void PlayerCreateSheet2::GoToAppearance() {
 }
 
 void PlayerCreateSheet2::GoToCharacterSelect() {
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    if (!hooks.selectSheet || !hooks.selectSheet()) return;
+    if (!dynamic_cast<GateSelectSheetLink*>(Services().Screens().FindSheet(kSelectSheetId))) return;
     g_ScreenChangeRequest.RequestSheet(ScreenChangeRequest::kSelectPlayer, true);
 }
 

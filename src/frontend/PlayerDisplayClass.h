@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/HalixID2.h"
-#include "net/messages/GateMessageHooks.h"
+#include "frontend/GateMessages.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class EntityObjectClass;

@@ -7,6 +7,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "core/ServiceHub.h"
 #include "frontend/CUISelectCharacter.h"
 #include "frontend/FrontEndWindow.h"
 #include "frontend/GateSceneAccess.h"
@@ -430,8 +431,7 @@ void SelectPlayerSheetClass3::EnterGame() {
     }
     if (slot.state != 0) return;
     g_SelectedCharacterNumber = static_cast<int32_t>(slot.id);
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    if (hooks.setLoginStep) hooks.setLoginStep(kMapLoginStep);
+    Services().Screens().SetLoginStep(kMapLoginStep);
     g_ScreenChangeRequest.Clear();
     if (SelectLocalMode()) g_SelectedCharacterNumber = kSelectLocalCharacter;
     g_ScreenChangeRequest.RequestSheet(ScreenChangeRequest::kConnectGame, true);
@@ -480,9 +480,8 @@ uint64_t SelectPlayerSheetClass3::GetSealPendingValue() const {
 }
 
 void SelectPlayerSheetClass3::ShowGateError(int32_t code) {
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    if (!hooks.currentFrameId || hooks.currentFrameId() != kGateFrameId) return;
-    if (hooks.showLoginErrorBox) hooks.showLoginErrorBox(code);
+    ScreenServices& screens = Services().Screens();
+    if (screens.CurrentFrameId() == kGateFrameId) screens.ShowLoginErrorBox(code);
 }
 
 void SelectPlayerSheetClass3::ShowNotice(int32_t textId) {

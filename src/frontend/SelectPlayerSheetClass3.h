@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "frontend/GateMessages.h"
 #include "frontend/SheetClass.h"
-#include "net/messages/GateMessageHooks.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class CUIChildDlg;

@@ -88,6 +88,7 @@ void NetCommandRecord::ResetForPool() {
     m_SkillId = 0;
     m_SkillPhase = 0;
     m_SkillLevel = 0;
+    m_SkillState = kEmptySkillState;
     m_bCancel = 0;
     m_GroundPoint = D3DXVECTOR3(0, 0, 0);
     m_SkillTargetCount = 0;

@@ -63,6 +63,7 @@ struct NetCommandRecord {
     static constexpr int32_t kAttackResult = 1;
     static constexpr int32_t kEmpty = 2;
     static constexpr int kActionBodySize = 2094;
+    static constexpr uint8_t kEmptySkillState = 5;
 
     int32_t m_FirstWord = kAction;  // kind
     int32_t m_ActionId = 0;         // action code (skill id; 0 for a plain attack)
@@ -83,6 +84,8 @@ struct NetCommandRecord {
     uint16_t m_SkillId = 0;
     uint8_t m_SkillPhase = 0;
     uint8_t m_SkillLevel = 0;
+    // The skill-use record's state byte: 5 in an empty record, until a skill message fills it.
+    uint8_t m_SkillState = kEmptySkillState;
     uint8_t m_bCancel = 0;  // set when the client gives the skill up
     D3DXVECTOR3 m_GroundPoint{0, 0, 0};
     // The skill target first, then its extra targets; the count covers both.

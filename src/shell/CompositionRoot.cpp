@@ -14,6 +14,7 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
+#include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/PlayerItemHooks.h"
@@ -23,6 +24,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/DocFrameManagerClass.h"
+#include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
@@ -129,6 +131,7 @@ void InstallServices() {
     Services().SetEffects(effects);
     Services().SetTargeting(targeting);
     Services().SetItemWindows(itemWindows);
+    Services().SetScreens(&FrameScreens::Instance());
 }
 
 void InstallWorldWiring() {
@@ -244,6 +247,7 @@ void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();
     RegisterEntityMovementMessages();
     RegisterMapLoginMessages();
+    RegisterGateMessages();
 }
 
 void RemoveWiring() {

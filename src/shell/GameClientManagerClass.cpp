@@ -499,7 +499,7 @@ void GameClientManagerClass::Construct() {
     g_pTerrainSystem = nullptr;
     RegisterAllProtocols();
     InstallMessageReaders();
-    GateDocFrameClass2::InstallGateMessageHooks();
+    GateDocFrameClass2::InstallGateSheetHooks();
     // The game frame builds the window manager later; a display-mode change re-centres its windows then.
     if (!Hooks().relayoutWindows)
         Hooks().relayoutWindows = [](int, int) {

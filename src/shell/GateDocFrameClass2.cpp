@@ -32,7 +32,6 @@
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
 #include "net/ScreenChangeRequest.h"
-#include "net/messages/GateMessageHooks.h"
 #include "net/messages/MapLoginChain.h"
 #include "platform/win32/Time.h"
 #include "render/Halix3DClass.h"
@@ -346,27 +345,7 @@ void GateDocFrameClass2::ShowLoginErrorBox(int32_t code) {
                                             kGateLoginBoxLifetime);
 }
 
-void GateDocFrameClass2::InstallGateMessageHooks() {
-    GateMessageHooks& hooks = GetGateMessageHooks();
-    hooks.currentFrameId = [] {
-        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        DocFrameClass* frame = frames ? frames->GetCurrentFrame() : nullptr;
-        return frame ? frame->GetFrameId() : 0;
-    };
-    hooks.currentSheetId = []() -> int32_t {
-        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        DocFrameClass* frame = frames ? frames->GetCurrentFrame() : nullptr;
-        SheetListClass* sheets = frame ? frame->GetSheetList() : nullptr;
-        SheetClass* sheet = sheets ? sheets->GetCurrent() : nullptr;
-        return sheet ? sheet->GetId() : 0;
-    };
-    hooks.gameFrameExists = [] { return GameDocFrameClass::GetInstance() != nullptr; };
-    hooks.showLoginErrorBox = [](int32_t code) { ShowLoginErrorBox(code); };
-    hooks.setLoginStep = [](int32_t step) {
-        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        SheetClass* sheet = frames ? frames->GetCurrentSheet(kLoadingSheet) : nullptr;
-        if (auto* loading = dynamic_cast<CLoadingSheet*>(sheet)) loading->SetLoginStep(step);
-    };
+void GateDocFrameClass2::InstallGateSheetHooks() {
     // The previews' items and styles go through the equipment manager, with the preview's equipment side.
     GateSheetHooks& sheets = GetGateSheetHooks();
     const auto changeStyle = [](EntityObjectClass* entity, int part, int from, int to) {
@@ -423,16 +402,6 @@ void GateDocFrameClass2::InstallGateMessageHooks() {
         return true;
     };
     sheets.setVolumes = SetGateVolumes;
-    hooks.selectSheet = []() -> GateSelectSheetLink* {
-        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        SheetClass* sheet = frames ? frames->GetCurrentSheet(kSelectPlayerSheet) : nullptr;
-        return dynamic_cast<SelectPlayerSheetClass3*>(sheet);
-    };
-    hooks.createSheet = []() -> GateCreateSheetLink* {
-        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        SheetClass* sheet = frames ? frames->GetCurrentSheet(kCreatePlayerSheet) : nullptr;
-        return dynamic_cast<PlayerCreateSheet*>(sheet);
-    };
     InstallLoadingSheetHooks();
 }
 
@@ -454,12 +423,6 @@ void GateDocFrameClass2::InstallLoadingSheetHooks() {
     hooks.extraValue = [] { return GetMapLoginItemPart(); };
     // The map login chain: the game frame sends its first step, failures reach the loading sheet.
     GameDocFrameClass::MapLoginStepSender() = [] { SendMapLoginStep(); };
-    GetGateMessageHooks().loginFail = [](int32_t protocol, int32_t result, uint32_t) {
-        DocFrameManagerClass* frames = DocFrameManagerClass::GetInstance();
-        if (auto* sheet =
-                frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
-            sheet->OnLoginFail(protocol, result);
-    };
 }
 
 CPortalTable* GateDocFrameClass2::GetPortalTable() {

@@ -66,9 +66,9 @@ public:
     // The text id of a gate error code, 0 for none.
     static int32_t LoginErrorTextId(int32_t code);
 
-    // Gives the gate messages the current frame and sheet, the Game frame's existence and the login
-    // error box; the game client manager calls it at start-up.
-    static void InstallGateMessageHooks();
+    // What the character sheets need of the shell (the previews' equipment and styles, the launcher
+    // token, the volumes), then the loading sheet's hooks; the game client manager calls it at start-up.
+    static void InstallGateSheetHooks();
     // What the loading sheet needs of the shell: the scene release, the display mode, the game frame.
     static void InstallLoadingSheetHooks();
 

@@ -12,10 +12,10 @@
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
-#include "net/messages/GateMessageHooks.h"
 #include "net/messages/KeepAliveMessage.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
@@ -26,6 +26,8 @@ namespace {
 constexpr const char* kMapLoginSource = "Network/NetGameFunction";
 constexpr int32_t kMapLoginProtocolError = 33;
 constexpr uint32_t kMapLoginFeatureNoFailBox = 157;
+constexpr uint32_t kMapLoginFeatureGuildSkillPoints = 98;
+constexpr uint16_t kGuildSkillPointsRequest = 0x160C;
 constexpr uint8_t kMapLoginDivorced = 0x20;
 constexpr uint32_t kMapLoginEmptyQuest = 0xFFFFFFFFu;
 
@@ -40,14 +42,12 @@ MapLoginReceivers* Receivers() {
 }
 
 bool MapLoginSheetPresent() {
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    return hooks.currentSheetId && hooks.currentSheetId() == kLoadingSheetId;
+    return Services().Screens().CurrentSheetId() == kLoadingSheetId;
 }
 
 void MapLoginSetStep(int32_t step) {
     SetMapLoginWaitStep(step);
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    if (hooks.setLoginStep) hooks.setLoginStep(step);
+    Services().Screens().SetLoginStep(step);
 }
 
 // Without a loading sheet the chain cannot go on: report, quit, fail.
@@ -89,7 +89,7 @@ bool MapLoginAnswered(const char* subject, int* failure) {
 bool MapLoginResultOk(int32_t id, int32_t result) {
     if (result == 0) return true;
     if (!CFeatureSwitch::Instance().IsEnabled(kMapLoginFeatureNoFailBox))
-        if (const auto& fail = GetGateMessageHooks().loginFail) fail(id, result, GetMapLoginItemPart());
+        Services().Screens().ReportLoginFail(id, result);
     return false;
 }
 
@@ -478,6 +478,10 @@ int Unflat_RCM_MAP_STARTGAME(CPacketReader* reader) {
     g_bGameStarted = 1;
     disposer->m_bStartGameWait = 0;
     if (MapLoginReceivers* receivers = Receivers()) receivers->StartGame(s);
+    if (CFeatureSwitch::Instance().IsEnabled(kMapLoginFeatureGuildSkillPoints)) {
+        const uint32_t body = 0;
+        disposer->SendProtocol(kGuildSkillPointsRequest, &body);
+    }
     return 0;
 }
 

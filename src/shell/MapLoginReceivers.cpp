@@ -9,13 +9,14 @@
 #include "core/ClientLog.h"
 #include "entity/CBiotic.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "frontend/CLoadingSheet.h"
 #include "item/GR_Item.h"
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
-#include "net/messages/GateMessageHooks.h"
+#include "net/messages/MapLoginChain.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
@@ -57,6 +58,8 @@ CSkillSlotManager& MapLoginReceivers::GetSkills() {
 
 void MapLoginReceivers::ItemPartApplied() {
     ++m_Record.itemParts;
+    // The weapon among the new items decides the player's attack animations.
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SelectWeaponAnimations();
 }
 
 void MapLoginReceivers::SetActiveEffects(const std::vector<MapLoginEffect>& effects) {

@@ -11,6 +11,7 @@
 #include "core/CVariableManagerClass.h"
 #include "fixtures/GateMessageBuilders.h"
 #include "frontend/FrontEndTestEnv.h"
+#include "frontend/GateMessages.h"
 #include "frontend/PlayerCreateSheet.h"
 #include "frontend/PlayerCreateSheet2.h"
 #include "frontend/PreviewWorld.h"
@@ -22,6 +23,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
 #include "support/FakeGateServer.h"
+#include "support/RecordingServices.h"
 #include "ui/CUIChildDlg.h"
 
 namespace {
@@ -42,35 +44,30 @@ protected:
         if (!crypto::Available()) GTEST_SKIP() << "libcrypto.so.3 is not available";
         previousVariables = CVariableManagerClass::GetInstance();
         CVariableManagerClass::SetInstance(&variables);
-        savedHooks = GetGateMessageHooks();
         CServerPacketManager::ResetMessageCipher();
         ClearGateCharacterSlots();
         ASSERT_GT(RegisterAllProtocols(), 0);
+        RegisterGateMessages();
         g_LoginState.accountNumber = 7001;
         g_LoginState.sessionKey = kSheetTicket;
         g_LoginState.accountId = "tester";
         g_SelectedCharacterNumber = 0;
 
-        GateMessageHooks& hooks = GetGateMessageHooks();
-        hooks = GateMessageHooks();
-        hooks.currentFrameId = [] { return kGateFrameId; };
-        hooks.currentSheetId = [this] { return currentSheet; };
-        hooks.selectSheet = [this]() -> GateSelectSheetLink* { return select.get(); };
-        hooks.createSheet = [this]() -> GateCreateSheetLink* { return create.get(); };
-        hooks.showLoginErrorBox = [this](int32_t code) { gateErrors.push_back(code); };
-        hooks.setLoginStep = [this](int32_t step) { loginStep = step; };
-
         gate.AddTicket(7001, kSheetTicket);
         select = std::make_unique<SelectPlayerSheetClass3>(6, nullptr, &world.scene);
         choice = std::make_unique<PlayerCreateSheet2>(10, nullptr);
         create = std::make_unique<PlayerCreateSheet>(9, nullptr, &world.scene);
+        // The frame manager stands in: a gate frame holding these sheets, the selection current.
+        screens.frameId = kGateFrameId;
+        screens.sheetId = kSelectSheetId;
+        screens.sheets = {{6, select.get()}, {9, create.get()}, {10, choice.get()}};
     }
     void TearDown() override {
         if (!previousVariablesSaved()) return;
         create.reset();
         choice.reset();
         select.reset();
-        GetGateMessageHooks() = savedHooks;
+        screens.sheets.clear();
         CServerPacketManager::ResetMessageCipher();
         CVariableManagerClass::SetInstance(previousVariables);
         PlayerCreateSheet2::SetChosenLook(0);
@@ -133,7 +130,7 @@ protected:
 
     CVariableManagerClass variables;
     CVariableManagerClass* previousVariables = nullptr;
-    GateMessageHooks savedHooks;
+    testsupport::RecordingScreens screens;
     PreviewWorld world;
     FakeGateServer gate;
     CProtocolDataPool pool{300, 50};
@@ -141,9 +138,6 @@ protected:
     std::unique_ptr<SelectPlayerSheetClass3> select;
     std::unique_ptr<PlayerCreateSheet2> choice;
     std::unique_ptr<PlayerCreateSheet> create;
-    int32_t currentSheet = 6;
-    std::vector<int32_t> gateErrors;
-    int32_t loginStep = 0;
 };
 
 TEST_F(CharacterSheetTest, TheListPutsFourDressedCharactersOnTheirSpots) {
@@ -226,9 +220,9 @@ TEST_F(CharacterSheetTest, SealAnswersShowTheirGateErrors) {
         {-1114, 999, 20},    {0, 999, 20},        {0, 0, 20},
     };
     for (const Case& c : cases) {
-        gateErrors.clear();
+        screens.loginErrors.clear();
         select->OnSealAnswer(c.result, c.id);
-        EXPECT_EQ(gateErrors, std::vector<int32_t>{c.code}) << c.result << " " << c.id;
+        EXPECT_EQ(screens.loginErrors, std::vector<int32_t>{c.code}) << c.result << " " << c.id;
     }
     EXPECT_EQ(GetGateCharacterSlots()[0].state, 0u) << "errors leave the slots";
 
@@ -254,7 +248,7 @@ TEST_F(CharacterSheetTest, CharacterIndexStartsTheGameOnceTheListHasCome) {
     select->Update(0.0);
     EXPECT_EQ(select->GetSelectedSlot(), 1);
     EXPECT_EQ(g_SelectedCharacterNumber, 101);
-    EXPECT_EQ(loginStep, kMapLoginStep);
+    EXPECT_EQ(screens.steps, std::vector<int32_t>{kMapLoginStep});
     EXPECT_EQ(g_ScreenChangeRequest.m_nKind, ScreenChangeRequest::kChangeSheet);
     EXPECT_EQ(g_ScreenChangeRequest.m_nSheetId, ScreenChangeRequest::kConnectGame);
     EXPECT_EQ(variables.GetFloat("CharacterIndex"), 0.0f);
@@ -268,7 +262,7 @@ TEST_F(CharacterSheetTest, CharacterIndexStartsTheGameOnceTheListHasCome) {
 
 TEST_F(CharacterSheetTest, CreationSendsThirtyOneBytesAndTheAnswerFillsTheFirstFreeSlot) {
     EnterWithCharacters(3);
-    currentSheet = 9;
+    screens.sheetId = kCreateSheetId;
     choice->SetLook(0x30414);
     create->Enter();
     create->SetFace(-1);

@@ -9,6 +9,7 @@
 #include "render/HalixTexture.h"
 #include "render/RenderTestSupport.h"
 #include "support/ManualClock.h"
+#include "support/Recording2DBatcher.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -188,6 +189,32 @@ TEST(CVideoTextureTest, PlaysOnceIntoTheTextureWithoutShear) {
         EXPECT_EQ(frameShown, 3) << width;
         EXPECT_EQ(video.Update(), 0);
     }
+}
+
+// The texture is 1024 x 1024; only the frame's own rectangle in its top-left corner is drawn.
+TEST(CVideoTextureTest, DrawsOnlyTheFrameRectangleCentred) {
+    rendertest::Headless3D engine;
+    ASSERT_TRUE(engine.created);
+    TempDir dir;
+    AviVideoSpec spec;
+    spec.width = 6;
+    spec.height = 5;
+    CVideoTexture video(engine.system.get());
+    ASSERT_TRUE(video.Open(dir.Write("v.avi", WriteAviFile(spec)).c_str()));
+    testsupport::Recording2DBatcher batcher;
+    ASSERT_TRUE(video.DrawCentred(800.0f, 600.0f));
+    ASSERT_EQ(batcher.sprites.size(), 1u);
+    const testsupport::Recording2DBatcher::Sprite& s = batcher.sprites[0];
+    EXPECT_EQ(s.texture, video.GetTexture());
+    ASSERT_TRUE(s.hasSource);
+    EXPECT_EQ(s.source.left, 0);
+    EXPECT_EQ(s.source.top, 0);
+    EXPECT_EQ(s.source.right, 6);
+    EXPECT_EQ(s.source.bottom, 5);
+    EXPECT_EQ(s.x, 397);  // 400 - 3
+    EXPECT_EQ(s.y, 297);  // 300 - 2.5, truncated
+    EXPECT_EQ(s.layer, 2);
+    EXPECT_FLOAT_EQ(s.scale, video.GetFitScale());
 }
 
 TEST(CVideoTextureTest, FitScale) {

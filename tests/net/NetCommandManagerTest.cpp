@@ -429,11 +429,21 @@ TEST(NetCommandPoolTest, HandsOutTheLastReleasedRecordResetAndGrowsByThirty) {
     EXPECT_EQ(pool.FreeCount(), 0);
     NetCommandRecord* b = pool.Acquire();
     EXPECT_EQ(pool.FreeCount(), NetCommandPool::kGrowCount - 1);
+    // An empty record: kind 2, no owner, no targets, the flag byte 0 and the state byte 5.
+    for (const NetCommandRecord* r : {a, b}) {
+        EXPECT_EQ(r->Kind(), NetCommandRecord::kEmpty);
+        EXPECT_TRUE(r->m_Entity.IsNull());
+        EXPECT_EQ(r->m_TargetCount, 0);
+        EXPECT_EQ(r->m_Spare, 0);
+        EXPECT_EQ(r->m_SkillState, 5);
+    }
+    EXPECT_EQ(NetCommandRecord().m_SkillState, 5) << "a record is built empty";
     a->m_FirstWord = NetCommandRecord::kAttackResult;
     a->m_Entity = kWolf;
     a->m_TargetCount = 3;
     a->m_Targets[0].m_State = HitResult::kAlwaysShown;
     a->m_bShown = 1;
+    a->m_SkillState = 1;
     pool.Release(a);
     NetCommandRecord* again = pool.Acquire();
     EXPECT_EQ(again, a);
@@ -442,6 +452,7 @@ TEST(NetCommandPoolTest, HandsOutTheLastReleasedRecordResetAndGrowsByThirty) {
     EXPECT_EQ(again->m_TargetCount, 0);
     EXPECT_EQ(again->m_Targets[0].m_State, 0u);
     EXPECT_EQ(again->m_bShown, 0);
+    EXPECT_EQ(again->m_SkillState, 5);
     pool.Release(again);
     pool.Release(b);
 }

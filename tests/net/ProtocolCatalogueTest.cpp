@@ -188,7 +188,8 @@ TEST_F(CatalogueTest, OwnersReplaceTheirPlaceholders) {
     ASSERT_EQ(entry(0x1207).write, &UnregisteredMessageWrite);
     EXPECT_TRUE(placeholder(0x1201));
     EXPECT_TRUE(placeholder(0x00FF));   // a family not built yet
-    EXPECT_FALSE(placeholder(0x2001));  // the gate's own reader
+    EXPECT_FALSE(placeholder(0x0342));  // a reader the network layer keeps
+    EXPECT_TRUE(placeholder(0x2001));   // the gate family, which the front end registers
     ASSERT_EQ(RegisterAllProtocols(), 712);
 
     const MessageFunctions wrong[] = {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/CVariableManagerClass.h"
+#include "core/LoginState.h"
 #include "net/CDisposer.h"
 #include "net/CPendingProtocolList.h"
 #include "net/CProtocolDataPool.h"
 #include "net/LoginValues.h"
-#include "net/messages/GateMessageHooks.h"
 #include "net/messages/PendingMessageFunctions.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
@@ -111,19 +111,29 @@ TEST(SharedWriters, StateSettingWritersSetTheirStateOnlyWhenWritten) {
     GetSharedWriterHooks() = saved;
 }
 
-TEST(SharedWriters, LoginStepWriterTellsOnlyTheLoadingSheet) {
-    GateMessageHooks saved = GetGateMessageHooks();
-    int32_t sheet = 6;
-    std::vector<int32_t> steps;
-    GetGateMessageHooks().currentSheetId = [&] { return sheet; };
-    GetGateMessageHooks().setLoginStep = [&](int32_t step) { steps.push_back(step); };
+TEST(SharedWriters, ChatLoginBodyIsTheFortyFiveBytesOfTheLayout) {
+    const LoginState savedLogin = g_LoginState;
+    g_LoginState.accountNumber = 0x01020304;
+    for (const std::string& key : {std::string("session-key"), std::string(50, 'K')}) {
+        g_LoginState.sessionKey = key;
+        const uint32_t character = 0xA0B0C0D0;
+        CPacketWriter writer(CPacketWriter::kPoolCapacity);
+        ASSERT_EQ(Flat_1F01(&writer, &character), 0);
+        // Account number, character number, then the key in 37 bytes with room for its terminator.
+        std::string expected = {'\x04', '\x03', '\x02', '\x01', '\xD0', '\xC0', '\xB0', '\xA0'};
+        std::string field = key.substr(0, 36);
+        field.resize(37, '\0');
+        expected += field;
+        EXPECT_EQ(
+            std::string(reinterpret_cast<const char*>(writer.Buffer()), static_cast<size_t>(writer.Length())),
+            expected);
+    }
     CPacketWriter writer(CPacketWriter::kPoolCapacity);
-    EXPECT_EQ(Flat_D110(&writer, nullptr), 0);
-    sheet = kLoadingSheetId;
-    EXPECT_EQ(Flat_D110(&writer, nullptr), 0);
-    EXPECT_EQ(writer.Length(), 0);
-    EXPECT_EQ(steps, std::vector<int32_t>{53520});
-    GetGateMessageHooks() = saved;
+    EXPECT_EQ(Flat_1F01(&writer, nullptr), 1);
+    CPacketWriter tight(44);
+    const uint32_t character = 1;
+    EXPECT_EQ(Flat_1F01(&tight, &character), 1);
+    g_LoginState = savedLogin;
 }
 
 class SharedWritersWireTest : public ::testing::Test {

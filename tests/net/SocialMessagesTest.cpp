@@ -6,9 +6,10 @@
 #include "core/InitialRequestChain.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CPacketWriter.h"
-#include "net/messages/GateMessageHooks.h"
+#include "net/messages/MapLoginChain.h"
 #include "net/messages/MinimalSocialReceivers.h"
 #include "net/messages/SocialMessages.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
@@ -90,18 +91,14 @@ TEST_F(SocialMessagesTest, ChainRepliesContinueTheLoginEvenOnErrorOrWithoutTheWi
 }
 
 TEST_F(SocialMessagesTest, ChainRepliesAnswerTheLoadingSheetAndAdvanceTheChainWithoutItsSender) {
-    std::vector<int32_t> steps;
-    GateMessageHooks& gate = GetGateMessageHooks();
-    GateMessageHooks saved = gate;
-    gate.currentSheetId = [] { return kLoadingSheetId; };
-    gate.setLoginStep = [&](int32_t step) { steps.push_back(step); };
+    testsupport::RecordingScreens screens;  // the frame manager, with the loading sheet current
+    screens.sheetId = kLoadingSheetId;
     GetSocialMessageHooks().sendMapLoginStep = nullptr;
     BuildInitialRequestChain();
     int32_t before = GetInitialRequestStep();
     Feed(Unflat_D10F, std::string(1, '\0'));
     Feed(Unflat_D10C, std::string());
-    gate = saved;
-    EXPECT_EQ(steps, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(screens.steps, (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(GetInitialRequestStep(), before + 2);
     ResetInitialRequestStep();
 }

@@ -184,6 +184,24 @@ TEST_F(EntityWiringTest, TheCharacterAndStartGameRepliesFillTheLocalPlayer) {
     EXPECT_EQ(hero->GetStats()->m_SkillPoints, 8);
 }
 
+// After each item part of the map login the local player's weapon animations are chosen again. The
+// weapon-animation tables are not built: the call reaches their hook, which is empty and says so.
+TEST_F(EntityWiringTest, ItemPartsOfTheMapLoginReselectTheLocalPlayersWeaponAnimations) {
+    ASSERT_NE(EnterAsHero(), nullptr);
+    std::vector<std::string> lines;
+    ResetClientLogOnceForTesting();
+    SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    MapLoginReceivers::GetInstance()->ItemPartApplied();
+    SetClientLogSink(nullptr);
+    const auto asked = [&] {
+        for (const std::string& line : lines)
+            if (line.find("hook PlayerHooks.selectWeaponAnimations is empty") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asked()) << "the item reply asks the local player to choose its weapon animations";
+}
+
 TEST_F(EntityWiringTest, RelocationAppliesAnotherEntitysCommandsAndClosesTheLocalPlayersBoxes) {
     NetEntityClass2* hero = EnterAsHero();
     NetEntityClass2* wolf = AddWolf(5);

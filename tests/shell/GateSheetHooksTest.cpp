@@ -40,7 +40,7 @@ struct GateHookWorld {
         items = std::make_unique<HalixItemManager>(dir.Path(), std::string(),
                                                    [](const std::string&) { return ResHandle::Null(); });
         equip = std::make_unique<CEquipManager>(dir.Path());
-        GateDocFrameClass2::InstallGateMessageHooks();
+        GateDocFrameClass2::InstallGateSheetHooks();
     }
 
     frontendtest::PreviewWorld world;

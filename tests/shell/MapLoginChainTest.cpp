@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
@@ -12,12 +13,12 @@
 #include "core/PerformanceTime.h"
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/MapLoginBuilders.h"
+#include "frontend/GateMessages.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
 #include "net/NetTestUtil.h"
-#include "net/messages/GateMessageHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
 #include "platform/crypto/LibCrypto.h"
@@ -25,22 +26,18 @@
 #include "shell/MapLoginReceivers.h"
 #include "support/FakeMapServer.h"
 #include "support/ManualClock.h"
+#include "support/RecordingServices.h"
 
 namespace map_login_chain_test {
 
 using testsupport::FakeMapServer;
 using testsupport::GrItemBuilder;
 
-struct LoginFail {
-    int32_t protocol;
-    int32_t result;
-    uint32_t part;
-    bool operator==(const LoginFail&) const = default;
-};
+using LoginFail = std::pair<int32_t, int32_t>;  // protocol, result
 
 // Everything the chain hands upwards, recorded in the receivers' place: the chain is tested apart
 // from the items, skills and world the real receivers fill (MapLoginReceiversTest and the road test).
-// Failures and steps go to the loading sheet's side of the gate hooks, recorded too.
+// Failures and steps go to the loading sheet through the screens service, recorded by the fixture.
 struct MapLoginRecorder : MapLoginReceivers {
     std::vector<MapLoginCharacter> characters;
     std::vector<std::string> items;
@@ -56,8 +53,6 @@ struct MapLoginRecorder : MapLoginReceivers {
     std::vector<uint32_t> serverTimes;
     std::vector<MapLoginStartGame> starts;
     std::string startStatBlock;
-    std::vector<LoginFail> fails;
-    std::vector<int32_t> steps;
     bool playerCreated = true;
 
     bool CreateLocalPlayer(const MapLoginCharacter& c) override {
@@ -81,14 +76,6 @@ struct MapLoginRecorder : MapLoginReceivers {
         starts.push_back(s);
         startStatBlock.assign(reinterpret_cast<const char*>(s.statBlock), 50);
     }
-
-    void InstallSheetSide() {
-        GateMessageHooks& g = GetGateMessageHooks();
-        g = GateMessageHooks();
-        g.currentSheetId = [] { return kLoadingSheetId; };
-        g.setLoginStep = [this](int32_t step) { steps.push_back(step); };
-        g.loginFail = [this](int32_t p, int32_t r, uint32_t part) { fails.push_back({p, r, part}); };
-    }
 };
 
 // Stand-in for the friend, block and guild-list readers of the chain, which only need to take their
@@ -107,8 +94,7 @@ protected:
         if (!crypto::Available()) GTEST_SKIP() << "libcrypto.so.3 is not available";
         previous = CVariableManagerClass::GetInstance();
         CVariableManagerClass::SetInstance(&variables);
-        savedGate = GetGateMessageHooks();
-        recorder.InstallSheetSide();
+        screens.sheetId = kLoadingSheetId;  // the frame manager stands in, the loading sheet current
         for (uint16_t id : {0xD10B, 0xD10C, 0xD10D, 0xD10F})
             disposer.RegisterProtocol(id, 1, 1,
                                       id == 0xD10F ? Flat_0310 : static_cast<ProtocolWriteFn>(ReturnZero),
@@ -123,7 +109,6 @@ protected:
         g_SelectedCharacterNumber = 4242;
     }
     void TearDown() override {
-        GetGateMessageHooks() = savedGate;
         ResetMapLoginState();
         CServerPacketManager::ResetMessageCipher();
         CVariableManagerClass::SetInstance(previous);
@@ -145,7 +130,7 @@ protected:
 
     CVariableManagerClass variables;
     CVariableManagerClass* previous = nullptr;
-    GateMessageHooks savedGate;
+    testsupport::RecordingScreens screens;
     MapLoginRecorder recorder;
     CProtocolDataPool pool{300, 50};
     CDisposer disposer{0};
@@ -198,10 +183,32 @@ TEST_F(MapLoginChainTest, RunsEveryStepInOrderAndHandsEachReplyToTheReceivers) {
     EXPECT_EQ(recorder.starts.size(), 1u);
     EXPECT_EQ(disposer.m_bStartGameWait, 0);
     EXPECT_EQ(disposer.Current()->m_LocalId, HalixID2(0x30101, 4242));
-    EXPECT_TRUE(recorder.fails.empty());
+    EXPECT_TRUE(screens.fails.empty());
     EXPECT_EQ(GetMapLoginWaitStep(), 0);
     // Past the end nothing more goes out.
     EXPECT_EQ(SendMapLoginStep(), 1);
+}
+
+// With feature 98 the start-game reply is followed by the guild skill points request, a u32 0 (without
+// it the chain ends on 0xD10E: the test above).
+TEST_F(MapLoginChainTest, StartGameAsksForTheGuildSkillPointsUnderItsFeature) {
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const std::string oldKey = features.GetVersionKey();
+    features.SetFeatureForVersions(98, 1, {0});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+    Start();
+    const bool sent = Pump([&] {
+        const std::vector<uint16_t> ids = server.RequestIds();
+        return !ids.empty() && ids.back() == 0x160C;
+    });
+    features.SetFeatureForVersions(98, 0, {0});
+    features.SetVersionKey(oldKey);
+    ASSERT_TRUE(sent);
+    EXPECT_NE(g_bGameStarted, 0);
+    const auto received = server.Wire().Received();
+    ASSERT_GE(received.size(), 2u);
+    EXPECT_EQ(received[received.size() - 2].id, 0xD10E);
+    EXPECT_EQ(received.back().body, U32Body(0));
 }
 
 TEST_F(MapLoginChainTest, AStalledStepReportsTheLoginFailureAfterFortySeconds) {
@@ -211,14 +218,15 @@ TEST_F(MapLoginChainTest, AStalledStepReportsTheLoginFailureAfterFortySeconds) {
     ASSERT_TRUE(Pump([] { return GetMapLoginWaitStep() == 0xD103; }));
     clock.Advance(39.9);
     disposer.ReceivePackets(kGateFrameId);
-    EXPECT_TRUE(recorder.fails.empty());
+    EXPECT_TRUE(screens.fails.empty());
     clock.Advance(0.2);
     disposer.ReceivePackets(kGateFrameId);
-    EXPECT_EQ(recorder.fails, (std::vector<LoginFail>{{kMapLoginTimeoutProtocol, 0xD103, 4}}));
+    EXPECT_EQ(screens.fails, (std::vector<LoginFail>{{kMapLoginTimeoutProtocol, 0xD103}}));
+    EXPECT_EQ(GetMapLoginItemPart(), 4u) << "the failure report's extra value";
     EXPECT_EQ(GetMapLoginWaitStep(), 0);
     clock.Advance(100.0);
     disposer.ReceivePackets(kGateFrameId);
-    EXPECT_EQ(recorder.fails.size(), 1u);
+    EXPECT_EQ(screens.fails.size(), 1u);
 }
 
 TEST_F(MapLoginChainTest, AHeldReplyThatArrivesInTimeKeepsTheChainGoing) {
@@ -230,7 +238,7 @@ TEST_F(MapLoginChainTest, AHeldReplyThatArrivesInTimeKeepsTheChainGoing) {
     ASSERT_TRUE(server.ReleaseHeld(0xD104));
     clock.Advance(5.0);
     ASSERT_TRUE(Pump([] { return g_bGameStarted != 0; }));
-    EXPECT_TRUE(recorder.fails.empty());
+    EXPECT_TRUE(screens.fails.empty());
 }
 
 TEST_F(MapLoginChainTest, AFailedStepStopsTheChainAndReportsUnlessTheFeatureSilencesIt) {
@@ -244,7 +252,7 @@ TEST_F(MapLoginChainTest, AFailedStepStopsTheChainAndReportsUnlessTheFeatureSile
         failing.SetReply(0xD103, fixtures::SkillListBody(5, 0, {}));
         MapLoginChain::Reset();
         ResetMapLoginState();
-        recorder.fails.clear();
+        screens.fails.clear();
         const std::string address =
             std::string(testsupport::FakeGameServer::Host()) + ":" + std::to_string(failing.Port());
         CServerPacketManager::SetMessageCipherKey(kKey, sizeof(kKey) - 1);
@@ -261,9 +269,10 @@ TEST_F(MapLoginChainTest, AFailedStepStopsTheChainAndReportsUnlessTheFeatureSile
         EXPECT_EQ(failing.RequestIds().back(), 0xD103);
         EXPECT_EQ(failing.RequestIds().size(), 8u);
         if (silenced)
-            EXPECT_TRUE(recorder.fails.empty());
+            EXPECT_TRUE(screens.fails.empty());
         else
-            EXPECT_EQ(recorder.fails, (std::vector<LoginFail>{{0xD103, 5, 4}}));
+            EXPECT_EQ(screens.fails, (std::vector<LoginFail>{{0xD103, 5}}));
+        EXPECT_EQ(GetMapLoginItemPart(), 4u);
     }
 }
 

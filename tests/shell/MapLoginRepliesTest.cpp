@@ -8,9 +8,9 @@
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/MapLoginBuilders.h"
 #include "net/CDisposer.h"
-#include "net/messages/GateMessageHooks.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/MapLoginReceivers.h"
+#include "support/RecordingServices.h"
 
 namespace map_login_replies_test {
 
@@ -45,18 +45,13 @@ struct RepliesRecorder : MapLoginReceivers {
 class MapLoginRepliesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedGate = GetGateMessageHooks();
-        GateMessageHooks& g = GetGateMessageHooks();
-        g = GateMessageHooks();
-        g.currentSheetId = [this] { return sheet; };
-        g.setLoginStep = [](int32_t) {};
+        screens.sheetId = kLoadingSheetId;  // the frame manager stands in, the loading sheet current
         g_bQuitGame = false;
         MapLoginChain::Build();
         MapLoginChain::Reset();
         ResetMapLoginState();
     }
     void TearDown() override {
-        GetGateMessageHooks() = savedGate;
         g_bQuitGame = false;
         ResetMapLoginState();
         MapLoginChain::Reset();
@@ -67,8 +62,7 @@ protected:
         return reader(&r);
     }
 
-    GateMessageHooks savedGate;
-    int32_t sheet = kLoadingSheetId;
+    testsupport::RecordingScreens screens;
     RepliesRecorder recorder;
     MapLoginCharacter& character = recorder.character;
     int& items = recorder.items;
@@ -222,7 +216,7 @@ TEST_F(MapLoginRepliesTest, StartGameWithoutAnOutstandingRequestChangesNothing) 
 }
 
 TEST_F(MapLoginRepliesTest, WithoutTheLoadingSheetChainFunctionsFailAndQuit) {
-    sheet = 0;
+    screens.sheetId = 0;
     CPacketWriter writer(CPacketWriter::kPoolCapacity);
     const uint32_t id = 5;
     EXPECT_EQ(Flat_RCM_MAP_GETCHARACTER(&writer, &id), 1);

@@ -58,6 +58,7 @@ protected:
         g_SelectedCharacterNumber = 0;
         ResetMapLoginState();
         ASSERT_GT(RegisterAllProtocols(), 0);
+        InstallServices();
         InstallMessageReaders();
         g_LoginState.gateAddress = "127.0.0.1";
         g_LoginState.gatePort = gate.Port();
@@ -82,7 +83,7 @@ protected:
             players.push_back(std::make_unique<RoadPlayer>(info));
             return players.back().get();
         };
-        GateDocFrameClass2::InstallGateMessageHooks();
+        GateDocFrameClass2::InstallGateSheetHooks();
         receivers = std::make_unique<MapLoginReceivers>();
         manager.SetFadeWaitLimit(0.0);
     }

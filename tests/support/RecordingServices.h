@@ -1,7 +1,10 @@
 #pragma once
 // A sound subsystem that records what it was asked to play, installed in the service hub
 // while it lives (the previous service comes back after it).
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/NeutralServices.h"
@@ -88,6 +91,37 @@ public:
 
 private:
     ChatServices* m_Previous;
+};
+
+// The frame manager's screens as a test sets them: the frame and sheet ids it names, the sheets it was
+// given, and what was asked of the login error box and the loading sheet.
+class RecordingScreens final : public ScreenServices {
+public:
+    RecordingScreens() : m_Previous(Services().InstalledScreens()) { Services().SetScreens(this); }
+    ~RecordingScreens() override { Services().SetScreens(m_Previous); }
+    RecordingScreens(const RecordingScreens&) = delete;
+    RecordingScreens& operator=(const RecordingScreens&) = delete;
+
+    int32_t CurrentFrameId() override { return frameId; }
+    int32_t CurrentSheetId() override { return sheetId; }
+    SheetClass* FindSheet(int32_t id) override {
+        auto it = sheets.find(id);
+        return it == sheets.end() ? nullptr : it->second;
+    }
+    bool GameFrameExists() override { return gameFrame; }
+    void ShowLoginErrorBox(int32_t code) override { loginErrors.push_back(code); }
+    void SetLoginStep(int32_t step) override { steps.push_back(step); }
+    void ReportLoginFail(int32_t protocol, int32_t result) override { fails.emplace_back(protocol, result); }
+
+    int32_t frameId = 0;
+    int32_t sheetId = 0;
+    bool gameFrame = false;
+    std::map<int32_t, SheetClass*> sheets;
+    std::vector<int32_t> loginErrors, steps;
+    std::vector<std::pair<int32_t, int32_t>> fails;
+
+private:
+    ScreenServices* m_Previous;
 };
 
 }  // namespace testsupport

@@ -1,9 +1,9 @@
 #include "net/messages/MapLoginChain.h"
 
 #include "core/InitialRequestChain.h"
+#include "core/ServiceHub.h"
 #include "net/CDisposer.h"
 #include "net/LoginValues.h"
-#include "net/messages/GateMessageHooks.h"
 #include "net/messages/KeepAliveMessage.h"
 #include "platform/win32/Time.h"
 
@@ -55,9 +55,9 @@ bool MapLoginPollTimeout() {
     if (win32::timeGetTime() - s.waitSinceMs < kMapLoginStepTimeoutMs) return false;
     const int32_t step = s.waitStep;
     s.waitStep = 0;
-    const GateMessageHooks& gate = GetGateMessageHooks();
-    if (gate.setLoginStep) gate.setLoginStep(0);
-    if (gate.loginFail) gate.loginFail(kMapLoginTimeoutProtocol, step, s.itemPart);
+    ScreenServices& screens = Services().Screens();
+    screens.SetLoginStep(0);
+    screens.ReportLoginFail(kMapLoginTimeoutProtocol, step);
     return true;
 }
 

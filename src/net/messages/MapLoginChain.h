@@ -7,6 +7,9 @@
 
 inline constexpr uint32_t kMapLoginStepTimeoutMs = 40000;
 inline constexpr int32_t kMapLoginTimeoutProtocol = 100;
+// The gate frame's loading sheet, which shows the step; the step it shows while the map login is awaited.
+inline constexpr int32_t kLoadingSheetId = 11;
+inline constexpr int32_t kMapLoginStep = 53520;
 
 // Set by the start-game reply; most chat and guild readers do nothing while it is clear.
 inline uint8_t g_bGameStarted = 0;

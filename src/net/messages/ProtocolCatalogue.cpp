@@ -7,7 +7,6 @@
 
 #include "core/ClientLog.h"
 #include "net/CDisposer.h"
-#include "net/messages/GateMessages.h"
 #include "net/messages/GuildMessages.h"
 #include "net/messages/KeepAliveMessage.h"
 #include "net/messages/PendingMessageFunctions.h"
@@ -577,7 +576,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1F25, ProtocolSet::Chat, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1F25)},
     {0x1F29, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_1F03), ZERAV_CAT_READ(Unflat_1F29)},
     {0x1F2A, ProtocolSet::Chat, ZERAV_CAT_WRITE(Flat_1F2A), ZERAV_CAT_READ(Unflat_1F2A)},
-    {0x2001, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_2001)},
+    {0x2001, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_OWNED_READ(Unflat_2001)},
     {0x2101, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_142E), ZERAV_CAT_READ(Unflat_2101)},
     {0x2102, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_2102)},
     {0x2103, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_2103)},
@@ -706,10 +705,10 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x8004, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_8004), nullptr, nullptr},
     {0x8005, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1B2A), ZERAV_CAT_READ(Unflat_8005)},
     {0x8006, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_8006), ZERAV_CAT_READ(Unflat_8006)},
-    {0xA001, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_A001), ZERAV_CAT_READ(Unflat_A001)},
-    {0xA002, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_A002), ZERAV_CAT_READ(Unflat_A002)},
-    {0xA003, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_A003)},
-    {0xA004, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_A004)},
+    {0xA001, ProtocolSet::Gate, ZERAV_CAT_OWNED_WRITE(Flat_A001), ZERAV_CAT_OWNED_READ(Unflat_A001)},
+    {0xA002, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_A002), ZERAV_CAT_OWNED_READ(Unflat_A002)},
+    {0xA003, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_A003)},
+    {0xA004, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_A004)},
     {0xA005, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(ReturnZero)},
     {0xA006, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(ReturnZero)},
     {0xD101, ProtocolSet::Gate, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_GETCHARACTER), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_GETCHARACTER)},
@@ -727,16 +726,16 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0xD10D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_D10D), ZERAV_CAT_READ(Unflat_D10D)},
     {0xD10E, ProtocolSet::Gate, ZERAV_CAT_OWNED_WRITE(Flat_RCM_MAP_STARTGAME), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_STARTGAME)},
     {0xD10F, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_D10F)},
-    {0xD110, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_D110), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_LOGIN)},
+    {0xD110, ProtocolSet::Gate, ZERAV_CAT_OWNED_WRITE(Flat_D110), ZERAV_CAT_OWNED_READ(Unflat_RCM_MAP_LOGIN)},
     {0xD111, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_OWNED_READ(Unflat_D111)},
     {0xD112, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_OWNED_READ(Unflat_D112)},
-    {0xE001, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_E001), ZERAV_CAT_READ(Unflat_E001)},
-    {0xE002, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_E002)},
-    {0xE003, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_1D17), ZERAV_CAT_READ(Unflat_E003)},
-    {0xE004, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_E004)},
-    {0xE005, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_1D17), ZERAV_CAT_READ(Unflat_E005)},
-    {0xE006, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(Unflat_E006)},
-    {0xE007, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_1307), ZERAV_CAT_READ(Unflat_E007)},
+    {0xE001, ProtocolSet::Gate, ZERAV_CAT_OWNED_WRITE(Flat_E001), ZERAV_CAT_OWNED_READ(Unflat_E001)},
+    {0xE002, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_OWNED_READ(Unflat_E002)},
+    {0xE003, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_1D17), ZERAV_CAT_OWNED_READ(Unflat_E003)},
+    {0xE004, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_E004)},
+    {0xE005, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_1D17), ZERAV_CAT_OWNED_READ(Unflat_E005)},
+    {0xE006, ProtocolSet::Gate, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_OWNED_READ(Unflat_E006)},
+    {0xE007, ProtocolSet::Gate, ZERAV_CAT_WRITE(Flat_1307), ZERAV_CAT_OWNED_READ(Unflat_E007)},
 };
 // clang-format on
 

@@ -1,8 +1,11 @@
 #include "net/messages/SharedWriters.h"
 
+#include <cstring>
+
+#include "core/ByteReader.h"
+#include "core/LoginState.h"
 #include "net/CPendingProtocolList.h"
 #include "net/LoginValues.h"
-#include "net/messages/GateMessageHooks.h"
 
 int WriteFixedPayload(CPacketWriter* writer, const void* payload, int size) {
     if (!writer || !payload) return 1;
@@ -15,10 +18,20 @@ int Flat_181D(CPacketWriter*, const void*) {
     return 0;
 }
 
-int Flat_D110(CPacketWriter*, const void*) {
-    GateMessageHooks& hooks = GetGateMessageHooks();
-    if (hooks.currentSheetId && hooks.currentSheetId() == kLoadingSheetId && hooks.setLoginStep)
-        hooks.setLoginStep(kMapLoginStep);
+int Flat_1F01(CPacketWriter* writer, const void* payload) {
+    constexpr int kChatLogin = 45;
+    constexpr int kLoginTicket = 37;
+    if (!writer || !payload) return 1;
+    uint32_t character = 0;
+    std::memcpy(&character, payload, sizeof(character));
+    ByteWriter body;
+    body.I32(g_LoginState.accountNumber).U32(character).FixedString(g_LoginState.sessionKey, kLoginTicket);
+    return writer->WriteBytes(kChatLogin, body.Bytes().data());
+}
+
+int Unflat_0342(CPacketReader* reader) {
+    uint8_t discarded = 0;
+    if (reader) reader->ReadU8(&discarded);
     return 0;
 }
 

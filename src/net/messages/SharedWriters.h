@@ -72,8 +72,11 @@ inline constexpr ProtocolWriteFn Flat_144D = &CopyWriter<0x144D, 563>;
 // Back to character selection: forgets the character chosen for the game and sets the gate-restart
 // flag, so that the next Gate frame keeps its connection.
 int Flat_181D(CPacketWriter* writer, const void* payload);
-// Tells the loading sheet, when it is current, that the map login began.
-int Flat_D110(CPacketWriter* writer, const void* payload);
+// The chat login: account number, the chosen character's number (the payload, 32 bits) and the session
+// key in 37 bytes, terminated; 45 bytes.
+int Flat_1F01(CPacketWriter* writer, const void* payload);
+// Takes one byte off the body and ignores it (the reader several acknowledgements share).
+int Unflat_0342(CPacketReader* reader);
 
 // Copy writers whose request then waits in the pending list for its answer.
 int Flat_1450(CPacketWriter* writer, const void* payload);  // 1 byte

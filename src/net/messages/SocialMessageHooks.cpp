@@ -5,9 +5,9 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/ServiceHub.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
-#include "net/messages/GateMessageHooks.h"
 #include "net/messages/MapLoginChain.h"
 
 SocialMessageHooks& GetSocialMessageHooks() {
@@ -57,9 +57,8 @@ int BoundSocialCount(int count, int capacity, size_t received, size_t header, si
 }
 
 void MarkSocialChainStepAnswered() {
-    const GateMessageHooks& gate = GetGateMessageHooks();
-    if (gate.currentSheetId && gate.currentSheetId() == kLoadingSheetId && gate.setLoginStep)
-        gate.setLoginStep(0);
+    ScreenServices& screens = Services().Screens();
+    if (screens.CurrentSheetId() == kLoadingSheetId) screens.SetLoginStep(0);
 }
 
 void SendSocialMapLoginStep() {

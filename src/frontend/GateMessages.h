@@ -1,19 +1,20 @@
 #pragma once
-// What the login and gate messages need of the layers above the network: the current frame and sheet
-// (shell), the character-select and character-create sheets (front end) and the login error box. The
-// layers install these when they start; a hook that is not installed counts as "absent".
+// The login and gate messages: the message-key exchange (0x2001), the gate login with the web login's
+// ticket (0xE001), the adapter address (0xE003), the character list (0xE002) and the character
+// select, create, remove and rename requests and answers (0xA001-0xA004, 0xE004-0xE007), and the
+// loading sheet's map-login step (0xD110's writer). They change the gate frame's sheets, so they live
+// with them and register with the message catalogue at start-up (RegisterGateMessages). The sheets are
+// found through the screens service (core/ServiceHub.h).
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "core/Hook.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/MapLoginChain.h"
 
 inline constexpr int32_t kGateFrameId = 5;
 inline constexpr int32_t kGameFrameId = 3;
 inline constexpr int32_t kSelectSheetId = 6;
 inline constexpr int32_t kCreateSheetId = 9;
-inline constexpr int32_t kLoadingSheetId = 11;
-inline constexpr int32_t kMapLoginStep = 53520;
 
 // One character of the gate's character list, as the select sheet shows it.
 struct GateCharacterSlot {
@@ -45,7 +46,7 @@ inline constexpr int kGateCharacterSlots = 4;
 GateCharacterSlot* GetGateCharacterSlots();
 void ClearGateCharacterSlots();
 
-// The character-select sheet's side of the gate messages.
+// The character-select sheet as the gate messages reach it (SelectPlayerSheetClass3).
 class GateSelectSheetLink {
 public:
     virtual ~GateSelectSheetLink() = default;
@@ -65,7 +66,7 @@ public:
     virtual void RememberNewCharacter(uint32_t characterId) = 0;
 };
 
-// The character-create sheet's side.
+// The character-create sheet as the gate messages reach it (PlayerCreateSheet).
 class GateCreateSheetLink {
 public:
     virtual ~GateCreateSheetLink() = default;
@@ -77,18 +78,39 @@ public:
     virtual void ReturnToSelect() = 0;
 };
 
-struct GateMessageHooks {
-    Hook<std::function<int32_t()>> currentFrameId{"GateMessageHooks.currentFrameId"};
-    Hook<std::function<int32_t()>> currentSheetId{
-        "GateMessageHooks.currentSheetId"};  // the current frame's current sheet; 0 for none
-    Hook<std::function<bool()>> gameFrameExists{"GateMessageHooks.gameFrameExists"};
-    Hook<std::function<GateSelectSheetLink*()>> selectSheet{"GateMessageHooks.selectSheet"};
-    Hook<std::function<GateCreateSheetLink*()>> createSheet{"GateMessageHooks.createSheet"};
-    Hook<std::function<void(int32_t code)>> showLoginErrorBox{"GateMessageHooks.showLoginErrorBox"};
-    Hook<std::function<void(int32_t step)>> setLoginStep{"GateMessageHooks.setLoginStep"};
-    // The loading sheet's login failure: protocol 100 is the step time-out.
-    Hook<std::function<void(int32_t protocol, int32_t result, uint32_t itemPart)>> loginFail{
-        "GateMessageHooks.loginFail"};
+struct GateMessageSizes {
+    static constexpr int kKeyText = 172;
+    static constexpr int kLogin = 71;
+    static constexpr int kLoginTicket = 37;
+    static constexpr int kAccountName = 21;
+    static constexpr int kNationCode = 3;
+    static constexpr int kLoginAnswer = 5;
+    static constexpr int kCharacterList = 1352;
+    static constexpr int kCharacterEntry = 335;
+    static constexpr int kCharacterListHeader = 12;
+    static constexpr int kEquipmentEntry = 10;
+    static constexpr int kMaxEquipmentEntries = 26;
+    static constexpr int kCreate = 31;
+    static constexpr int kAdapterAddress = 6;
 };
 
-GateMessageHooks& GetGateMessageHooks();
+int Flat_E001(CPacketWriter* writer, const void* payload);
+int Flat_A001(CPacketWriter* writer, const void* payload);
+// The loading sheet, when it is the current sheet, waits for the map login (0xD110); nothing is written.
+int Flat_D110(CPacketWriter* writer, const void* payload);
+
+int Unflat_2001(CPacketReader* reader);
+int Unflat_E001(CPacketReader* reader);
+int Unflat_E002(CPacketReader* reader);
+int Unflat_E003(CPacketReader* reader);
+int Unflat_E004(CPacketReader* reader);
+int Unflat_E005(CPacketReader* reader);
+int Unflat_E006(CPacketReader* reader);
+int Unflat_E007(CPacketReader* reader);
+int Unflat_A001(CPacketReader* reader);
+int Unflat_A002(CPacketReader* reader);
+int Unflat_A003(CPacketReader* reader);
+int Unflat_A004(CPacketReader* reader);
+
+// Puts the gate family's functions into the message catalogue (the composition root calls it).
+int RegisterGateMessages();

@@ -5,21 +5,22 @@
 #include <thread>
 #include <vector>
 
-#include "NetTestUtil.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/LoginState.h"
 #include "fixtures/GateMessageBuilders.h"
+#include "frontend/GateMessages.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
-#include "net/messages/GateMessageHooks.h"
+#include "net/NetTestUtil.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
 #include "platform/net/AdapterInfo.h"
 #include "support/FakeGateServer.h"
+#include "support/RecordingServices.h"
 #include "support/SampleWorld.h"
 #include "support/TempDir.h"
 
@@ -38,11 +39,11 @@ protected:
         previous = CVariableManagerClass::GetInstance();
         CVariableManagerClass::SetInstance(&variables);
         savedLogin = g_LoginState;
-        savedHooks = GetGateMessageHooks();
         NetMessageBoxes::Recorder().Reset();
         CServerPacketManager::ResetMessageCipher();
         ClearGateCharacterSlots();
         ASSERT_EQ(RegisterAllProtocols(), 712);
+        RegisterGateMessages();
 
         g_LoginState.accountNumber = 7001;
         g_LoginState.sessionKey = kGateTicket;
@@ -50,8 +51,7 @@ protected:
         g_LoginState.serverNumber = 2;
         g_LoginState.accountId = "tester";
         g_LoginState.nationCode = "KR";
-        GetGateMessageHooks() = GateMessageHooks();
-        GetGateMessageHooks().currentFrameId = [] { return kGateFrameId; };
+        screens.frameId = kGateFrameId;  // the frame manager stands in, with no sheets
 
         gate.AddTicket(7001, kGateTicket);
         gate.SetServerId(9);
@@ -66,7 +66,6 @@ protected:
     }
     void TearDown() override {
         g_LoginState = savedLogin;
-        GetGateMessageHooks() = savedHooks;
         platformnet::SetAdaptersForTesting(nullptr);
         CServerPacketManager::ResetMessageCipher();
         CVariableManagerClass::SetInstance(previous);
@@ -87,7 +86,7 @@ protected:
     CVariableManagerClass variables;
     CVariableManagerClass* previous = nullptr;
     LoginState savedLogin;
-    GateMessageHooks savedHooks;
+    testsupport::RecordingScreens screens;
     FakeGateServer gate{kGateKeyText};
     CProtocolDataPool pool{300, 50};
     CDisposer disposer{0};

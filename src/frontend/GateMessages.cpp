@@ -1,4 +1,4 @@
-#include "net/messages/GateMessages.h"
+#include "frontend/GateMessages.h"
 
 #include <algorithm>
 #include <array>
@@ -13,12 +13,14 @@
 #include "core/HalixException.h"
 #include "core/InitialRequestChain.h"
 #include "core/LoginState.h"
+#include "core/ServiceHub.h"
+#include "frontend/SheetClass.h"
 #include "net/CDisposer.h"
 #include "net/CPendingProtocolList.h"
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
-#include "net/messages/GateMessageHooks.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
 #include "platform/net/AdapterInfo.h"
 
@@ -41,23 +43,17 @@ ByteReader ReadGateBlock(CPacketReader* reader, uint8_t (&block)[N]) {
     return ByteReader(block, N);
 }
 
-int32_t GateCurrentFrame() {
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    return hooks.currentFrameId ? hooks.currentFrameId() : 0;
-}
-
 bool InGateFrame() {
-    return GateCurrentFrame() == kGateFrameId;
+    return Services().Screens().CurrentFrameId() == kGateFrameId;
 }
 
+// The sheets by their interfaces: a sheet of another kind under the id counts as absent.
 GateSelectSheetLink* GateSelectSheet() {
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    return hooks.selectSheet ? hooks.selectSheet() : nullptr;
+    return dynamic_cast<GateSelectSheetLink*>(Services().Screens().FindSheet(kSelectSheetId));
 }
 
 GateCreateSheetLink* GateCreateSheet() {
-    const GateMessageHooks& hooks = GetGateMessageHooks();
-    return hooks.createSheet ? hooks.createSheet() : nullptr;
+    return dynamic_cast<GateCreateSheetLink*>(Services().Screens().FindSheet(kCreateSheetId));
 }
 
 void SendGateMessage(uint16_t id, const void* payload) {
@@ -152,18 +148,6 @@ int Flat_E001(CPacketWriter* writer, const void*) {
     PutGateText(body + 64, GateSizes::kNationCode, login.nationCode, false);
     if (!writer) return 1;
     return writer->WriteBytes(GateSizes::kLogin, body);
-}
-
-// The chat login: account number, the chosen character's number (the payload) and the session key.
-int Flat_1F01(CPacketWriter* writer, const void* payload) {
-    if (!writer || !payload) return 1;
-    uint32_t character = 0;
-    std::memcpy(&character, payload, sizeof(character));
-    ByteWriter body;
-    body.I32(g_LoginState.accountNumber)
-        .U32(character)
-        .FixedString(g_LoginState.sessionKey, GateSizes::kLoginTicket);
-    return writer->WriteBytes(GateSizes::kChatLogin, body.Bytes().data());
 }
 
 int Flat_A001(CPacketWriter* writer, const void* payload) {
@@ -270,9 +254,8 @@ int Unflat_E005(CPacketReader* reader) {
 }
 
 int Unflat_E006(CPacketReader*) {
-    const GateMessageHooks& hooks = GetGateMessageHooks();
     GateSelectSheetLink* sheet = GateSelectSheet();
-    if (sheet && !(hooks.gameFrameExists && hooks.gameFrameExists())) sheet->SetListFlag(true);
+    if (sheet && !Services().Screens().GameFrameExists()) sheet->SetListFlag(true);
     return 0;
 }
 
@@ -283,8 +266,7 @@ int Unflat_E007(CPacketReader* reader) {
     if (!sheet) return 0;
     sheet->ClearRequestFlag();
     if (result != 0) {
-        const GateMessageHooks& hooks = GetGateMessageHooks();
-        if (InGateFrame() && hooks.showLoginErrorBox) hooks.showLoginErrorBox(result);
+        if (InGateFrame()) Services().Screens().ShowLoginErrorBox(result);
         return 0;
     }
     int32_t index = sheet->GetPendingNameSlot();
@@ -307,9 +289,8 @@ int Unflat_A001(CPacketReader* reader) {
     ByteReader r = ReadGateBlock(reader, block);
     int32_t result = r.I32();
     uint32_t id = r.U32();
-    const GateMessageHooks& hooks = GetGateMessageHooks();
     GateCreateSheetLink* create = GateCreateSheet();
-    if (!hooks.currentSheetId || hooks.currentSheetId() != kCreateSheetId || !create) {
+    if (Services().Screens().CurrentSheetId() != kCreateSheetId || !create) {
         HalixException(10, "current sheet is wrong", "no function info", kGateSource, 239);
         return 1;
     }
@@ -383,9 +364,9 @@ int Unflat_A004(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_0342(CPacketReader* reader) {
-    uint8_t discarded = 0;
-    if (reader) reader->ReadU8(&discarded);
+int Flat_D110(CPacketWriter*, const void*) {
+    ScreenServices& screens = Services().Screens();
+    if (screens.CurrentSheetId() == kLoadingSheetId) screens.SetLoginStep(kMapLoginStep);
     return 0;
 }
 
@@ -399,7 +380,32 @@ void ClearGateCharacterSlots() {
     for (int i = 0; i < kGateCharacterSlots; ++i) slots[i] = GateCharacterSlot();
 }
 
-GateMessageHooks& GetGateMessageHooks() {
-    static GateMessageHooks s_Hooks;
-    return s_Hooks;
+int RegisterGateMessages() {
+#define ZERAV_GATE(id, write, read)    \
+    MessageFunctions {                 \
+        id, #write, write, #read, read \
+    }
+#define ZERAV_GATE_READ(id, read)         \
+    MessageFunctions {                    \
+        id, nullptr, nullptr, #read, read \
+    }
+    static const MessageFunctions kFunctions[] = {
+        ZERAV_GATE_READ(0x2001, Unflat_2001),
+        ZERAV_GATE(0xE001, Flat_E001, Unflat_E001),
+        ZERAV_GATE_READ(0xE002, Unflat_E002),
+        ZERAV_GATE_READ(0xE003, Unflat_E003),
+        ZERAV_GATE_READ(0xE004, Unflat_E004),
+        ZERAV_GATE_READ(0xE005, Unflat_E005),
+        ZERAV_GATE_READ(0xE006, Unflat_E006),
+        ZERAV_GATE_READ(0xE007, Unflat_E007),
+        ZERAV_GATE(0xA001, Flat_A001, Unflat_A001),
+        ZERAV_GATE_READ(0xA002, Unflat_A002),
+        ZERAV_GATE_READ(0xA003, Unflat_A003),
+        ZERAV_GATE_READ(0xA004, Unflat_A004),
+        // The map login's reader is the shell's; its writer only tells the loading sheet.
+        MessageFunctions{0xD110, "Flat_D110", Flat_D110, nullptr, nullptr},
+    };
+#undef ZERAV_GATE
+#undef ZERAV_GATE_READ
+    return RegisterMessageFunctions(kFunctions);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,20 +9,24 @@
 #include "core/InitialRequestChain.h"
 #include "core/LoginState.h"
 #include "fixtures/GateMessageBuilders.h"
+#include "frontend/GateMessages.h"
+#include "frontend/SheetClass.h"
 #include "net/CServerPacketManager.h"
 #include "net/LoginValues.h"
 #include "net/NetMessageBoxes.h"
-#include "net/messages/GateMessageHooks.h"
-#include "net/messages/GateMessages.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
 #include "support/BugReportScope.h"
+#include "support/RecordingServices.h"
 
 namespace {
 
 using fixtures::CharacterEntryFields;
 
-class RecordingSelectSheet : public GateSelectSheetLink {
+// The select sheet, the one neighbour these readers act on.
+class RecordingSelectSheet : public SheetClass, public GateSelectSheetLink {
 public:
+    RecordingSelectSheet() : SheetClass(kSelectSheetId, nullptr) {}
     void SetListFlag(bool set) override { listFlag = set; }
     void UpdateCharacterSlots() override { ++slotUpdates; }
     void SetSelectionStage(int32_t stage) override { this->stage = stage; }
@@ -54,30 +59,22 @@ public:
 class GateMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = GetGateMessageHooks();
         savedLogin = g_LoginState;
         ClearGateCharacterSlots();
         NetMessageBoxes::Recorder().Reset();
-        GateMessageHooks& hooks = GetGateMessageHooks();
-        hooks = GateMessageHooks();
-        hooks.currentFrameId = [this] { return frame; };
-        hooks.selectSheet = [this]() -> GateSelectSheetLink* { return &sheet; };
-        hooks.showLoginErrorBox = [this](int32_t code) { loginErrors.push_back(code); };
+        // The frame manager stands in: the gate frame is current and holds the select sheet.
+        screens.frameId = kGateFrameId;
+        screens.sheets[kSelectSheetId] = &sheet;
     }
-    void TearDown() override {
-        GetGateMessageHooks() = saved;
-        g_LoginState = savedLogin;
-    }
+    void TearDown() override { g_LoginState = savedLogin; }
 
     static int Read(int (*fn)(CPacketReader*), const std::string& body) {
         CPacketReader reader(static_cast<int>(body.size()), body.data());
         return fn(&reader);
     }
 
-    int32_t frame = kGateFrameId;
     RecordingSelectSheet sheet;
-    std::vector<int32_t> loginErrors;
-    GateMessageHooks saved;
+    testsupport::RecordingScreens screens;
     LoginState savedLogin;
 };
 
@@ -111,29 +108,6 @@ TEST_F(GateMessagesTest, GateLoginBodyIsTheSeventyOneBytesOfTheLayout) {
     CPacketWriter tight(70);
     EXPECT_EQ(Flat_E001(&tight, nullptr), 1);
     EXPECT_EQ(tight.Length(), 0);
-}
-
-TEST_F(GateMessagesTest, ChatLoginBodyIsTheFortyFiveBytesOfTheLayout) {
-    g_LoginState.accountNumber = 0x01020304;
-    for (const std::string& key : {std::string("session-key"), std::string(50, 'K')}) {
-        g_LoginState.sessionKey = key;
-        const uint32_t character = 0xA0B0C0D0;
-        CPacketWriter writer(CPacketWriter::kPoolCapacity);
-        ASSERT_EQ(Flat_1F01(&writer, &character), 0);
-        // Account number, character number, then the key in 37 bytes with room for its terminator.
-        std::string expected = {'\x04', '\x03', '\x02', '\x01', '\xD0', '\xC0', '\xB0', '\xA0'};
-        std::string field = key.substr(0, 36);
-        field.resize(37, '\0');
-        expected += field;
-        EXPECT_EQ(
-            std::string(reinterpret_cast<const char*>(writer.Buffer()), static_cast<size_t>(writer.Length())),
-            expected);
-    }
-    CPacketWriter writer(CPacketWriter::kPoolCapacity);
-    EXPECT_EQ(Flat_1F01(&writer, nullptr), 1);
-    CPacketWriter tight(44);
-    const uint32_t character = 1;
-    EXPECT_EQ(Flat_1F01(&tight, &character), 1);
 }
 
 TEST_F(GateMessagesTest, CharacterListFillsTheSlotsFromTheirRecords) {
@@ -245,7 +219,7 @@ TEST_F(GateMessagesTest, ShortOrLongCharacterListsAndRefusals) {
 
     testsupport::BugReportScope reports;
     EXPECT_EQ(Read(Unflat_E002, fixtures::CharacterListBody(-2, 1, {c})), 1);
-    frame = kGameFrameId;
+    screens.frameId = kGameFrameId;
     EXPECT_EQ(Read(Unflat_E002, body), 1);
     EXPECT_EQ(reports.reporter.GetReportCount(), 2);
 }
@@ -266,7 +240,7 @@ TEST_F(GateMessagesTest, GateLoginFailureShowsTheNetworkErrorBoxUnlessSilenced) 
     features.SetVersionKey(oldKey);
 
     // Outside the Gate frame the answer is ignored.
-    frame = kGameFrameId;
+    screens.frameId = kGameFrameId;
     EXPECT_EQ(Read(Unflat_E001, fixtures::GateLoginAnswerBody(5, 0)), 0);
     EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());
 }
@@ -277,7 +251,7 @@ TEST_F(GateMessagesTest, NameChangeAnswers) {
     sheet.pendingSlot = 2;
     sheet.pendingName = std::string(40, 'Z');
     EXPECT_EQ(Read(Unflat_E007, fixtures::ResultBody(26)), 0);
-    EXPECT_EQ(loginErrors, std::vector<int32_t>{26});
+    EXPECT_EQ(screens.loginErrors, std::vector<int32_t>{26});
     EXPECT_STREQ(GetGateCharacterSlots()[2].name, "Old");
     EXPECT_EQ(Read(Unflat_E007, fixtures::ResultBody(0)), 0);
     EXPECT_EQ(std::string(GetGateCharacterSlots()[2].name), std::string(20, 'Z'));
@@ -307,8 +281,40 @@ TEST_F(GateMessagesTest, SelectSheetAnswers) {
     sheet.listFlag = false;
     EXPECT_EQ(Read(Unflat_E006, ""), 0);
     EXPECT_TRUE(sheet.listFlag);
-    GetGateMessageHooks().selectSheet = nullptr;
+    screens.sheets.erase(kSelectSheetId);
     EXPECT_EQ(Read(Unflat_A003, fixtures::ResultValueBody(0, 1)), 1);
+}
+
+TEST_F(GateMessagesTest, LoginStepWriterTellsOnlyTheLoadingSheet) {
+    screens.sheetId = kSelectSheetId;
+    CPacketWriter writer(CPacketWriter::kPoolCapacity);
+    EXPECT_EQ(Flat_D110(&writer, nullptr), 0);
+    screens.sheetId = kLoadingSheetId;
+    EXPECT_EQ(Flat_D110(&writer, nullptr), 0);
+    EXPECT_EQ(writer.Length(), 0);
+    EXPECT_EQ(screens.steps, std::vector<int32_t>{kMapLoginStep});
+}
+
+// The family takes over its placeholders in the catalogue under the catalogue's own names.
+TEST_F(GateMessagesTest, RegistrationPutsEveryGateFunctionIntoTheCatalogue) {
+    const std::vector<uint16_t> gateIds = {0x2001, 0xE001, 0xE002, 0xE003, 0xE004, 0xE005, 0xE006,
+                                           0xE007, 0xA001, 0xA002, 0xA003, 0xA004, 0xD110};
+    const auto onPlaceholder = [&] {
+        std::vector<uint16_t> left;
+        const std::vector<uint16_t> ids = PlaceholderCatalogueIds();
+        for (uint16_t id : gateIds)
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) left.push_back(id);
+        return left;
+    };
+    ResetMessageFunctions();
+    EXPECT_EQ(onPlaceholder(), gateIds);
+    EXPECT_EQ(RegisterGateMessages(), static_cast<int>(gateIds.size()));
+    // 0xD110's reader is the shell's map login, so the id stays listed until the shell registers it.
+    EXPECT_EQ(onPlaceholder(), std::vector<uint16_t>{0xD110});
+    for (const ProtocolCatalogueEntry& e : ProtocolCatalogue()) {
+        if (e.id == 0xE002) EXPECT_EQ(e.read, &Unflat_E002);
+        if (e.id == 0xD110) EXPECT_EQ(e.write, &Flat_D110);
+    }
 }
 
 // The keystream after the key message equals one keyed with the MD5 of the text up to its first NUL.
