@@ -208,13 +208,14 @@ TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
 
 TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere) {
     cache.SuspendLoading(false, false);  // the loader thread loads the model after set-up
-    model.m_CoreDelay = std::chrono::milliseconds(300);
+    model.HoldCores(true);                // ... and only once the test lets it
     SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
     SceneGraphClass::SetInstance(&graph);
     factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });
     EntityObjectClass* e = Create(0x40001, 1);
-    ASSERT_NE(e->GetSceneNode(), nullptr);
-    EXPECT_EQ(e->GetSceneNode()->GetRadius(), 400.0f) << "the pending radius";
+    const bool pending = e->GetSceneNode() != nullptr && e->GetSceneNode()->GetRadius() == 400.0f;
+    model.HoldCores(false);
+    EXPECT_TRUE(pending) << "the sphere starts with the pending radius";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!e->GetActor()->CheckLoaded() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -3,6 +3,7 @@
 // slowed down to widen races; animations, their events and progress are set by the test.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,6 +40,10 @@ public:
     ~FakeActorModel() override;
 
     std::chrono::milliseconds m_CoreDelay{0};
+    // While held, core builds wait (the loader stays busy with the model until the test lets it go).
+    void HoldCores(bool hold);
+    // Core builds started and waiting on the hold.
+    std::atomic<int> m_CoresWaiting{0};
     std::atomic<int> m_CoresBuilt{0};
     std::atomic<int> m_InstancesLive{0};
     // Progress of the playing animation (percent) and the events every animation carries.
@@ -80,6 +85,8 @@ public:
 
 private:
     std::mutex m_Lock;
+    std::condition_variable m_HoldChanged;
+    bool m_bHoldCores = false;
     std::vector<Core*> m_Cores;
 };
 
