@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -21,11 +22,15 @@
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
+#include "support/SyntheticTerrain.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/EntityCollisionBase.h"
 #include "world/EntityManagerClass.h"
+#include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainPage.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -246,6 +251,56 @@ TEST_F(EntityWorld, PoolsGrowByThirtyAndPetsAreNeverPooled) {
     EntityObjectClass* p = EntityTemplateDb::AllocEntityObject(&pet);
     EXPECT_EQ(factory.GetPool(CEntityFactory::kMonsterPool)->FreeCount(), monsters);
     delete p;
+}
+
+TEST_F(EntityWorld, TheLivingUpdateLaysTheDeadAndGroundAlignedMonstersAlongTheSlope) {
+    // Ground rising along x up to x = 25600 and flat beyond, under physics.
+    TerrainSystemClass terrain{10};
+    terrain.SetCellSize(100.0f);
+    terrain.SetViewRange(16);
+    terrain.SetPageCounts(16, 16);
+    terrain.SetPageInSlot(0, new TerrainPage(0, 0, 100.0f, testsupport::SyntheticPageHeights([](int i, int) {
+                                                 return 50.0f * static_cast<float>(std::min(i, 256));
+                                             })));
+    PhysicsClass physics;
+    const D3DXVECTOR3 onSlope(5000.0f, 2500.0f, 5000.0f), onFlat(40000.0f, 12800.0f, 5000.0f);
+    for (uint32_t type : {0x40002u, 0x50002u}) {
+        AddScript(type);
+        const_cast<EntityScript*>(EntityTemplateDb::FindScript(type))->m_Value4 = 2;  // align to the ground
+    }
+    struct Case {
+        uint32_t type, state;
+        bool slope;
+    } cases[] = {{0x40001, 0x80002, true},    // a dead monster
+                 {0x50001, 0x80002, true},    // a dead NPC
+                 {0x40002, 0x60006, true},    // a living monster whose script asks for it
+                 {0x40001, 0x60006, false},   // a living monster whose script does not
+                 {0x50002, 0x60006, false}};  // only monsters and pets take the script's word
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        EntityObjectClass* e = Create(c.type, serial++, c.state);
+        e->SetPosition(onSlope);
+        e->Update();
+        const auto* inst = testsupport::FakeActorModel::I(e->GetActor()->GetActorInstance());
+        EXPECT_EQ(inst->groundUpdates, c.slope ? 1 : 0) << std::hex << c.type << " in " << c.state;
+        EXPECT_EQ(inst->updates, 1);
+        if (c.slope) EXPECT_LT(inst->groundNormal.x, -0.3f) << "tilted along the slope";
+    }
+
+    // The ground is probed on one update in ten: off the slope the old normal stays for nine updates.
+    EntityObjectClass* dead = Create(0x40001, serial++, 0x80002);
+    dead->SetPosition(onSlope);
+    dead->Update();
+    dead->SetPosition(onFlat);
+    const auto* inst = testsupport::FakeActorModel::I(dead->GetActor()->GetActorInstance());
+    for (int i = 0; i < 9; ++i) {
+        dead->Update();
+        EXPECT_LT(inst->groundNormal.x, -0.3f) << "update " << i + 2;
+    }
+    dead->Update();
+    EXPECT_NEAR(inst->groundNormal.x, 0.0f, 1e-4f) << "the tenth update probes again";
+    EXPECT_NEAR(inst->groundNormal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(inst->groundUpdates, 11);
 }
 
 TEST_F(EntityWorld, LifeManaSequenceDisplayScaleAndStatBlock) {

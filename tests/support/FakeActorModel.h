@@ -30,6 +30,9 @@ public:
         // Where the last update placed it.
         D3DXVECTOR3 position{0, 0, 0};
         D3DXVECTOR3 rotation{0, 0, 0};
+        // The ground normal of the last update in the slope form, and how many updates took that form.
+        D3DXVECTOR3 groundNormal{0, 0, 0};
+        int groundUpdates = 0;
         // Attached meshes with their current material names, and every mesh or material call in
         // order: "attach NAME", "load NAME", "detach NAME", "material OLD>NEW".
         std::map<std::string, std::vector<std::string>> meshes;
@@ -72,6 +75,12 @@ public:
         I(inst)->position = pos;
         I(inst)->rotation = rot;
         return m_UpdateResult;
+    }
+    int UpdateOnGround(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                       const D3DXVECTOR3& normal, bool visible, float dt, float rate, float scale) override {
+        ++I(inst)->groundUpdates;
+        I(inst)->groundNormal = normal;
+        return Update(inst, pos, rot, visible, dt, rate, scale);
     }
     void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }
     bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
