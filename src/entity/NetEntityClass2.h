@@ -134,6 +134,8 @@ public:
     void SelectRestState();
     void ResumeMovementState();
     void EnterCombatStance();
+    // Whether a hit may play the struck reaction now.
+    bool CanShowStruck() const;
     bool IsIdleActionDue();
     void FaceEntity(const EntityObjectClass* other);
     bool FaceCommandTarget();
