@@ -303,6 +303,32 @@ TEST_F(EntityWorld, TheLivingUpdateLaysTheDeadAndGroundAlignedMonstersAlongTheSl
     EXPECT_EQ(inst->groundUpdates, 11);
 }
 
+TEST_F(EntityWorld, TheCreationRecordFillsLevelPointsAndAttributes) {
+    auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    EntityCreateInfo r;
+    r.m_Level = 41;
+    r.m_nHP = 150;
+    r.m_nMaxHP = 100;
+    r.m_nMP = -3;
+    r.m_nMaxMP = 60;
+    r.m_StatX1 = 7;
+    r.m_StatX2 = -8;
+    r.m_StatA7 = 17;
+    r.m_StatA8 = 18;
+    for (int i = 0; i < 6; ++i) r.m_StatA[i] = static_cast<int16_t>(11 + i);
+    e->FillStatsFromCreateRecord(&r);
+    const EntityStatRecord& s = *e->GetStats();
+    EXPECT_EQ(s.m_Level, 41);
+    EXPECT_EQ(e->GetEffectiveLevel(), 41) << "no skill state, no bonus";
+    EXPECT_EQ(e->GetHP(), 150) << "not brought under the maximum";
+    EXPECT_EQ(e->GetMaxHP(), 100);
+    EXPECT_EQ(e->GetMP(), 0);
+    EXPECT_EQ(e->GetMaxMP(), 60);
+    EXPECT_EQ(s.m_X1, 7);
+    EXPECT_EQ(s.m_X2, -8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(s.m_A[i], 11 + i) << "A" << i + 1;
+}
+
 TEST_F(EntityWorld, LifeManaSequenceDisplayScaleAndStatBlock) {
     auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
     e->ApplyLifeMana(2, 10, 50, 40);
