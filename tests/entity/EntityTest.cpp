@@ -240,6 +240,32 @@ TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere
     SceneGraphClass::SetInstance(nullptr);
 }
 
+TEST_F(EntityWorld, KindsWithoutAnActorCarryTheDefaultRadiiUntilAModelOfTheirTypeIsKnown) {
+    for (uint32_t type : {0xC0001u, 0x110001u}) AddScript(type, "", 40.0f, 300.0f);  // effect, ambient sound
+    auto setUp = [](EntityObjectClass& e, uint32_t type) {
+        const HalixID2 id(type, 1);
+        const D3DXVECTOR3 zero(0, 0, 0), one(1, 1, 1);
+        e.Setup(&id, "object", &zero, &zero, &one, 0, StateID(0x60006));
+        return e.GetCollisionBase();
+    };
+    for (uint32_t type : {0xC0001u, 0x110001u, 0xD0001u}) {
+        EntityObjectClass e;
+        const EntityCollisionBase* base = setUp(e, type);
+        ASSERT_NE(base, nullptr) << std::hex << type;
+        EXPECT_TRUE(base->m_bPending) << std::hex << type;
+        EXPECT_EQ(base->GetCollisionRadius(), 1000.0f) << std::hex << type;
+        EXPECT_EQ(base->GetBoundingRadius(), 2000.0f) << std::hex << type;
+    }
+    // Once a model of the type has loaded, the script's extents apply.
+    db.RegisterModelBounds(0xC0001, ActorBounds{{-1, 0, -1}, {1, 2, 1}, {-1, 0, -1}, {1, 2, 1}});
+    EntityObjectClass later;
+    const EntityCollisionBase* base = setUp(later, 0xC0001);
+    ASSERT_NE(base, nullptr);
+    EXPECT_FALSE(base->m_bPending);
+    EXPECT_EQ(base->GetCollisionRadius(), 40.0f);
+    EXPECT_EQ(base->GetBoundingRadius(), 300.0f);
+}
+
 TEST_F(EntityWorld, PoolsGrowByThirtyAndPetsAreNeverPooled) {
     CEntityPoolBase* players = factory.GetPool(CEntityFactory::kPlayerPool);
     while (players->FreeCount() > 0) delete players->Alloc();
