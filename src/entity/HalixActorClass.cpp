@@ -128,8 +128,8 @@ int HalixActorClass::UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& r
 }
 
 int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
-                                            const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
-                                            float scale) {
+                                            const D3DXVECTOR3& groundNormal, bool visible, float dt,
+                                            float rate, float scale) {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
     return port && inst ? port->UpdateOnGround(inst, pos, rot, groundNormal, visible, dt, rate, scale) : 0;

@@ -213,7 +213,7 @@ TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
 
 TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere) {
     cache.SuspendLoading(false, false);  // the loader thread loads the model after set-up
-    model.HoldCores(true);                // ... and only once the test lets it
+    model.HoldCores(true);               // ... and only once the test lets it
     SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
     SceneGraphClass::SetInstance(&graph);
     factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });

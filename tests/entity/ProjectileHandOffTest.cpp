@@ -322,18 +322,18 @@ TEST_F(HandOffTest, ProjectileArrivalShowsTheResultAndRestoresTheHitPhase) {
 TEST_F(HandOffTest, AHitMayShowTheStruckReactionOnlyInTheRestingStatesAndAfterASwing) {
     struct Case {
         uint32_t state;
-        int32_t swingPhase;  // -1: leave it
+        int32_t swingPhase;   // -1: leave it
         int32_t commandKind;  // -1: no command in hand
         uint16_t skill;
         bool can;
     } cases[] = {
-        {0x60006, -1, -1, 0, true},       {0x50002, -1, -1, 0, true},
-        {0x50003, -1, -1, 0, true},       {0x60001, -1, -1, 0, false},  // running
-        {0x20001, 3, -1, 0, true},        {0x20001, 2, -1, 0, false},   // swing not finished
-        {0x60006, -1, 0, 0, false},       // a skill command in hand
-        {0x60006, -1, 1, 0, true},        // a plain attack result
-        {0x60006, -1, 1, 0x4001, true},   // a listed action code
-        {0x60006, -1, 1, 0x1234, false},  // any other skill
+        {0x60006, -1, -1, 0, true},      {0x50002, -1, -1, 0, true},
+        {0x50003, -1, -1, 0, true},      {0x60001, -1, -1, 0, false},  // running
+        {0x20001, 3, -1, 0, true},       {0x20001, 2, -1, 0, false},   // swing not finished
+        {0x60006, -1, 0, 0, false},                                    // a skill command in hand
+        {0x60006, -1, 1, 0, true},                                     // a plain attack result
+        {0x60006, -1, 1, 0x4001, true},                                // a listed action code
+        {0x60006, -1, 1, 0x1234, false},                               // any other skill
     };
     for (const Case& c : cases) {
         FlatWorldEntity* e = Target();
@@ -344,8 +344,8 @@ TEST_F(HandOffTest, AHitMayShowTheStruckReactionOnlyInTheRestingStatesAndAfterAS
         command.m_FirstWord = c.commandKind;
         command.m_ActionId = c.skill;
         if (c.commandKind >= 0) e->SetCurrentCommand(&command);
-        EXPECT_EQ(e->CanShowStruck(), c.can) << std::hex << c.state << " kind " << c.commandKind << " skill "
-                                             << c.skill;
+        EXPECT_EQ(e->CanShowStruck(), c.can)
+            << std::hex << c.state << " kind " << c.commandKind << " skill " << c.skill;
         e->SetCurrentCommand(nullptr);
     }
 }
