@@ -310,7 +310,9 @@ TEST_F(EntityWorld, TheLivingUpdateLaysTheDeadAndGroundAlignedMonstersAlongTheSl
         const auto* inst = testsupport::FakeActorModel::I(e->GetActor()->GetActorInstance());
         EXPECT_EQ(inst->groundUpdates, c.slope ? 1 : 0) << std::hex << c.type << " in " << c.state;
         EXPECT_EQ(inst->updates, 1);
-        if (c.slope) EXPECT_LT(inst->groundNormal.x, -0.3f) << "tilted along the slope";
+        if (c.slope) {
+            EXPECT_LT(inst->groundNormal.x, -0.3f) << "tilted along the slope";
+        }
     }
 
     // The ground is probed on one update in ten: off the slope the old normal stays for nine updates.

@@ -132,7 +132,10 @@ protected:
         slow15.values[2] = 15;
         add(19074, 1, slow15);
         // The level-raising effect: level record n raises the level by n + 2.
-        skills.push_back(SkillRecord(SkillFields{.id = 1099, .kind = 1}));
+        SkillFields raiseSkill;
+        raiseSkill.id = 1099;
+        raiseSkill.kind = 1;
+        skills.push_back(SkillRecord(raiseSkill));
         TableRecordBuilder raise = SkillLevelRecord(1099);
         for (int level = 0; level < 7; ++level) {
             SkillLevelFields f;
