@@ -144,17 +144,21 @@ ActorCoreHolder* ActorCache::FindCoreHolder(uint32_t typeWord, int32_t part) {
 
 ActorCoreHolder* ActorCache::FindOrCreateHolder(const ActorCacheRequest& r) {
     std::string name = HolderName(r.m_ModelKey.m_Type, r.m_Part);
-    // One step under the name lock, so two builders of one model share one core.
-    std::lock_guard lock(m_NameLock);
-    auto it = m_Holders.find(name);
-    if (it != m_Holders.end()) return it->second.get();
-    ActorModelPort* port = ActorModelPort::Get();
-    ActorCoreLoadArgs args{r.m_ModelName, r.m_Folder, r.m_TemplateCategory, r.m_bStatic != 0};
-    HalixActorCoreClass* core = port ? port->CreateCore(args) : nullptr;
-    auto holder = std::make_unique<ActorCoreHolder>(core);
-    ActorCoreHolder* raw = holder.get();
-    m_Holders.emplace(name, std::move(holder));
-    return raw;
+    ActorCoreHolder* holder = nullptr;
+    {
+        // Two builders of one model find one holder and so share one core.
+        std::lock_guard lock(m_NameLock);
+        std::unique_ptr<ActorCoreHolder>& slot = m_Holders[name];
+        if (!slot) slot = std::make_unique<ActorCoreHolder>();
+        holder = slot.get();
+    }
+    // The model is read outside the name lock: lookups of other models, and of this one, go on meanwhile.
+    holder->EnsureCore([&]() -> HalixActorCoreClass* {
+        ActorModelPort* port = ActorModelPort::Get();
+        ActorCoreLoadArgs args{r.m_ModelName, r.m_Folder, r.m_TemplateCategory, r.m_bStatic != 0};
+        return port ? port->CreateCore(args) : nullptr;
+    });
+    return holder;
 }
 
 void ActorCache::BuildActorPart(const ActorCacheRequest& r, bool now) {

@@ -39,21 +39,35 @@ struct ActorCacheRequest {
     int32_t m_Part = 0;
 };
 
+// One model core and its instances. The holder is listed under its name before its core is built, so
+// a lookup (the main thread asking whether an actor has arrived) never waits for a model being read;
+// only a second builder of the same model waits for the first one's core.
 class ActorCoreHolder {
 public:
-    explicit ActorCoreHolder(HalixActorCoreClass* core) : m_pCore(core) {}
+    ActorCoreHolder() = default;
+    explicit ActorCoreHolder(HalixActorCoreClass* core) {
+        EnsureCore([core] { return core; });
+    }
     ~ActorCoreHolder();
     ActorCoreHolder(const ActorCoreHolder&) = delete;
     ActorCoreHolder& operator=(const ActorCoreHolder&) = delete;
 
-    HalixActorCoreClass* GetCore() const { return m_pCore; }
+    // The first caller builds the core; later callers wait until it is there.
+    template <class Build>
+    HalixActorCoreClass* EnsureCore(Build build) {
+        std::call_once(m_Built, [&] { m_pCore.store(build()); });
+        return m_pCore.load();
+    }
+    // Null while the core is still being built.
+    HalixActorCoreClass* GetCore() const { return m_pCore.load(); }
     HalixActorInst* FindInstance(uint32_t serial);
     void AddInstance(uint32_t serial, HalixActorInst* inst);
     void RemoveInstance(uint32_t serial);
     size_t InstanceCount();
 
 private:
-    HalixActorCoreClass* m_pCore;
+    std::once_flag m_Built;
+    std::atomic<HalixActorCoreClass*> m_pCore{nullptr};
     std::mutex m_Lock;
     std::map<uint32_t, HalixActorInst*> m_Instances;
 };

@@ -46,6 +46,10 @@ public:
     // Places and animates; 1 when the animation being played has run to its end.
     virtual int Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible,
                        float dt, float rate, float scale) = 0;
+    // The same, with the model tilted to lie along the ground of the given normal.
+    virtual int UpdateOnGround(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                               const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
+                               float scale) = 0;
     virtual void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) = 0;
 
     // Mesh parts and their materials (main thread). Attach fails when the model has no such mesh;

@@ -37,6 +37,11 @@ void CBiotic::UpdateSkillSlots() {
     if (m_pSkillSlots && hooks.update) hooks.update(m_pSkillSlots);
 }
 
+int32_t CBiotic::GetSkillLevelBonus() const {
+    const SkillSlotHooks& hooks = BioticSkillSlotHooks();
+    return m_pSkillSlots && hooks.levelBonus ? hooks.levelBonus(m_pSkillSlots) : 0;
+}
+
 void TimedFlag::Update(float now) {
     if (!m_bActive || m_bCancel) {
         m_bActive = 0;

@@ -46,6 +46,8 @@ struct SkillSlotHooks {
     CSkillSlotManager* (*create)(CBiotic* owner) = nullptr;
     void (*destroy)(CSkillSlotManager* manager) = nullptr;
     void (*update)(CSkillSlotManager* manager) = nullptr;
+    // The level the manager's level-raising effect adds (0 without one).
+    int32_t (*levelBonus)(const CSkillSlotManager* manager) = nullptr;
 };
 
 class CBiotic : public EntityObjectClass {
@@ -57,6 +59,8 @@ public:
     CSkillSlotManager* GetSkillSlotManager() const { return m_pSkillSlots; }
     // The per-frame skill work (effect expiry, request time-outs).
     void UpdateSkillSlots();
+    // What the skill state adds to the level; 0 without a skill state.
+    int32_t GetSkillLevelBonus() const;
 
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
 

@@ -195,11 +195,7 @@ EntityAppearanceServices& GetEntityAppearanceServices() {
 void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& r) {
     auto* e = dynamic_cast<NetEntityClass2*>(entity);
     if (e == nullptr) return;
-    e->SetMaxHP(r.m_nMaxHP);
-    e->SetHP(r.m_nHP);
-    e->SetMaxMP(r.m_nMaxMP);
-    e->SetMP(r.m_nMP);
-    if (EntityStatRecord* stats = e->GetStats()) stats->m_Level = r.m_Level;
+    e->FillStatsFromCreateRecord(&r);
     const uint32_t kind = r.m_ID.m_Type >> 16;
     if (kind == kAppearPlayerKind) {
         e->SetStyleNumber(r.m_StyleNumber);

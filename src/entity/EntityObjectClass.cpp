@@ -7,7 +7,14 @@
 #include "entity/CEntityFactory.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "tables/EntityScript.h"
 #include "world/EntityCollisionBase.h"
+#include "world/PhysicsClass.h"
+
+namespace {
+constexpr uint16_t kDeathStateGroup = 8;
+constexpr int32_t kAlignToGround = 2;
+}  // namespace
 
 float RandomFloatBetween(float a, float b) {
     float lo = a < b ? a : b, hi = a < b ? b : a;
@@ -120,14 +127,35 @@ void EntityObjectClass::StepDisplayScale() {
     m_fDisplayScale += gap > 0 ? 0.05f : -0.05f;
 }
 
+bool EntityObjectClass::UsesSlopeAlignment() const {
+    if (GetState().Family() == kDeathStateGroup) return true;
+    const uint32_t kind = GetKind();
+    if (kind != 4 && kind != 27) return false;
+    const EntityScript* script = m_pActor ? m_pActor->GetScript() : nullptr;
+    return script != nullptr && script->m_Value4 == kAlignToGround;
+}
+
 void EntityObjectClass::UpdateAnimatedActor(bool visible) {
     if (!(m_KindFlags & kFlagActor) || !m_pActor || !m_pActor->CheckLoaded()) return;
     m_nGroundProbeCounter = (m_nGroundProbeCounter + 1) % 10;
     StepDisplayScale();
     HalixSystemClass* system = HalixSystemClass::GetInstance();
     float dt = system ? static_cast<float>(system->GetStep()) : 0.0f;
-    int result =
-        m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
+    int result = 0;
+    if (UsesSlopeAlignment()) {
+        // The ground is probed on one update in ten; the others reuse its normal.
+        if (m_nGroundProbeCounter == 1) {
+            if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
+                D3DXVECTOR3 probe = m_Position;
+                physics->GetGroundHeight(m_ID, &probe, &m_GroundNormal, 100);
+            }
+        }
+        result = m_pActor->UpdateInstanceOnGround(m_Position, m_Rotation, m_GroundNormal, visible, dt,
+                                                  m_fAnimationRate, m_fDisplayScale);
+    } else {
+        result =
+            m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
+    }
     m_bActorUpdated = 1;
     if (result == 1) {
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())

@@ -44,6 +44,10 @@ public:
     void StepDisplayScale();
     void ResetForReuse();
     void UpdateAnimatedActor(bool visible);
+    // Whether the living update lays the model along the ground (the dead of every kind, and monsters
+    // and pets whose script asks for it).
+    bool UsesSlopeAlignment() const;
+    const D3DXVECTOR3& GetGroundNormal() const { return m_GroundNormal; }
 
     // What the scene graph reads and writes.
     const HalixID2& GetSceneKey() const override { return GetID(); }

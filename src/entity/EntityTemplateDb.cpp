@@ -241,8 +241,9 @@ void EntityTemplateDb::GetCollisionBase(EntityObjectClass* e) {
     e->SetCollisionBase(base);
     D3DXVECTOR3 mn, mx;
     float coll = 0, bound = 0;
-    if (!((e->GetFlags() & EntityObjectClass::kFlagActor) ? FindModelBounds(e->GetID().m_Type) != nullptr
-                                                          : true) ||
+    // Every kind waits for its model's bounds, even one that takes its extents from the script: until a
+    // model of its type has loaded it carries the defaults.
+    if (FindModelBounds(e->GetID().m_Type) == nullptr ||
         !ComputeCollisionExtents(e, &mn, &mx, &coll, &bound)) {
         base->m_bPending = 1;
         bool small = kind == 3 || kind == 4 || kind == 5 || kind == 9 || kind == 27;

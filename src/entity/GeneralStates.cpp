@@ -207,6 +207,28 @@ void NetEntityClass2::EnterCombatStance() {
     SetNextState(StateID(mounted ? 0x60014 : 0x50003));
 }
 
+bool NetEntityClass2::CanShowStruck() const {
+    // A player busy with a use item is not interrupted by a hit; an empty hook counts as idle.
+    const auto& idle = GetNetEntityStateHooks().isUseItemIdle;
+    if (IsPlayer() && idle && !idle(this)) return false;
+    if (m_pCurrentCommand != nullptr) {
+        if (m_pCurrentCommand->Kind() == NetCommandRecord::kAction) return false;
+        const uint16_t skill = m_pCurrentCommand->GetSkillId();
+        if (skill != 0 && !ActionInfo::IsListedCode(skill)) return false;
+    }
+    switch (m_CurState.Get()) {
+        case 0x60006:
+        case 0x50002:
+        case 0x50003:
+            return true;
+        case 0x20001:
+            // A melee swing takes the reaction only once its blows are done.
+            return GetAniSF()->GetSwingPhase() == 3;
+        default:
+            return false;
+    }
+}
+
 bool NetEntityClass2::IsIdleActionDue() {
     double now = GetPerformanceTime();
     double r = static_cast<double>(std::rand() % 32768) / 32767.0;

@@ -127,6 +127,14 @@ int HalixActorClass::UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& r
     return port && inst ? port->Update(inst, pos, rot, visible, dt, rate, scale) : 0;
 }
 
+int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                                            const D3DXVECTOR3& groundNormal, bool visible, float dt,
+                                            float rate, float scale) {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = GetActorInstance();
+    return port && inst ? port->UpdateOnGround(inst, pos, rot, groundNormal, visible, dt, rate, scale) : 0;
+}
+
 void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded() || !entity->IsActorUpdated()) return;
     Draw(pass, mount);

@@ -46,6 +46,10 @@ public:
     void SetupInstance(HalixActorInst* inst);
     int UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible, float dt, float rate,
                        float scale);
+    // The slope form: the model lies along the ground of the normal.
+    int UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                               const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
+                               float scale);
 
     int32_t GetPartCount() const { return m_nPartCount; }
     const HalixID2& GetPartKey(int part) const { return m_PartKeys[part]; }

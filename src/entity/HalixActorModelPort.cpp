@@ -83,6 +83,16 @@ int HalixActorModelPort::Update(HalixActorInst* inst, const D3DXVECTOR3& pos, co
     return inst->Update(pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, visible, dt, rate, scale) ? 1 : 0;
 }
 
+int HalixActorModelPort::UpdateOnGround(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                                        const D3DXVECTOR3& n, bool visible, float dt, float rate,
+                                        float scale) {
+    if (!inst) return 0;
+    return inst->UpdateOnGround(pos.x, pos.y, pos.z, rot.x, rot.y, rot.z, n.x, n.y, n.z, visible, dt, rate,
+                                scale)
+               ? 1
+               : 0;
+}
+
 void HalixActorModelPort::Render(HalixActorInst* inst, int renderType, int alpha, int brightness) {
     if (!inst) return;
     // Special passes (any other render type than the plain and the highlight ones) draw unlit.

@@ -29,6 +29,9 @@ public:
                             std::vector<float>& values) override;
     int Update(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible, float dt,
                float rate, float scale) override;
+    int UpdateOnGround(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                       const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
+                       float scale) override;
     void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) override;
     bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;

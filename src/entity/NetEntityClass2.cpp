@@ -1,11 +1,14 @@
 #include "entity/NetEntityClass2.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/HalixException.h"
 #include "entity/ActorModelPort.h"
 #include "entity/HalixActorClass.h"
 #include "net/CNetCommandManager.h"
+#include "net/EntityRecords.h"
 
 namespace {
 bool NetEntityNearlySame(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
@@ -169,6 +172,29 @@ void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t re
     uint32_t kind = GetKind();
     bool always = (kind == 4 && (m_ID.m_Type & 0xFFFF) == 20003) || kind == 71;
     if (distance < 9000.0f || always) EntityObjectClass::Render(first, collisionFlag, renderType, mountFlag);
+}
+
+void NetEntityClass2::FillStatsFromCreateRecord(const EntityCreateInfo* r) {
+    if (r == nullptr) return;
+    EntityStatRecord* stats = GetStats();
+    if (stats != nullptr) stats->m_Level = r->m_Level;
+    // As the record says, not brought under the maxima.
+    SetMaxHP(r->m_nMaxHP);
+    SetHP(r->m_nHP);
+    SetMaxMP(r->m_nMaxMP);
+    SetMP(r->m_nMP);
+    if (stats == nullptr) return;
+    stats->m_X1 = r->m_StatX1;
+    stats->m_X2 = r->m_StatX2;
+    stats->m_A[6] = r->m_StatA7;
+    stats->m_A[7] = r->m_StatA8;
+    std::copy(std::begin(r->m_StatA), std::end(r->m_StatA), stats->m_A);
+}
+
+int32_t NetEntityClass2::GetEffectiveLevel() const {
+    const EntityStatRecord* stats = GetStats();
+    const int32_t level = stats != nullptr ? stats->m_Level : 0;
+    return level + GetSkillLevelBonus();
 }
 
 bool NetEntityClass2::AcceptLifeManaSequence(uint32_t sequence) {

@@ -14,6 +14,7 @@
 #include "entity/CBiotic.h"
 #include "world/CollisionWalker.h"
 
+struct EntityCreateInfo;
 struct NetCommandRecord;
 
 class NetEntityClass2 : public CBiotic {
@@ -39,6 +40,10 @@ public:
     bool HandleRidingState(int event, EntityMessage* message, StateID* state);
     static int GetStateHandlerGroup(StateID state);
 
+    // Level, points and attributes from the server's creation record.
+    void FillStatsFromCreateRecord(const EntityCreateInfo* record);
+    // The level with the bonus of the level-raising effect (skill 1099) while it lasts.
+    int32_t GetEffectiveLevel() const;
     bool AcceptLifeManaSequence(uint32_t sequence);
     void ApplyLifeMana(uint32_t kind, uint32_t sequence, int32_t hp, int32_t mp);
     bool IsDead() const;
@@ -134,6 +139,8 @@ public:
     void SelectRestState();
     void ResumeMovementState();
     void EnterCombatStance();
+    // Whether a hit may play the struck reaction now.
+    bool CanShowStruck() const;
     bool IsIdleActionDue();
     void FaceEntity(const EntityObjectClass* other);
     bool FaceCommandTarget();

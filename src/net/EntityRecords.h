@@ -37,6 +37,12 @@ struct EntityCreateInfo {
     int32_t m_nMP = 0;
     int32_t m_nMaxMP = 0;
     uint8_t m_Level = 0;  // the first byte of the entity's stat record
+    // The rest of the stat record a creation record fills (no appearance message carries them: 0).
+    int32_t m_StatX1 = 0;
+    int32_t m_StatX2 = 0;
+    int16_t m_StatA7 = 0;
+    int16_t m_StatA8 = 0;
+    int16_t m_StatA[6] = {};  // A1 to A6
     uint8_t m_StyleNumber = 0;
     uint8_t m_StyleNumber2 = 0;
     StateID m_InitialState{0x60006};

@@ -6,7 +6,12 @@
 #include "entity/EntityMovement.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
+#include "item/SkillTables.h"
 #include "skill/CSkillSlotManager.h"
+
+namespace {
+constexpr uint32_t kLevelRaisingSkill = 1099;
+}  // namespace
 
 void InstallSkillSlotHooks() {
     SkillSlotHooks hooks;
@@ -15,6 +20,12 @@ void InstallSkillSlotHooks() {
     };
     hooks.destroy = [](CSkillSlotManager* manager) { delete manager; };
     hooks.update = [](CSkillSlotManager* manager) { manager->Update(); };
+    hooks.levelBonus = [](const CSkillSlotManager* manager) -> int32_t {
+        // The effect's level picks one of the skill's seven level records; none beyond them.
+        const SkillEffectRecord* effect = manager->FindSkillEffect(kLevelRaisingSkill);
+        const SkillLevelInfo* level = effect ? GetSkillLevelInfo(effect->skillId, effect->level) : nullptr;
+        return level ? static_cast<int32_t>(level->Value(1)) : 0;
+    };
     CBiotic::SetSkillSlotHooks(hooks);
 
     // What the entity state handlers ask of an entity's skill state.

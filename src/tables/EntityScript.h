@@ -25,7 +25,7 @@ public:
     int32_t m_Value1 = 0;   // collision shape
     float m_Value2 = 0.0f;  // collision radius
     float m_Value3 = 0.0f;
-    int32_t m_Value4 = 4;
+    int32_t m_Value4 = 4;  // ground alignment: 2 lays a monster's or pet's model along the ground
     int32_t m_Value5 = 0;
     std::string m_Text6;
     float m_Value6 = 100000.0f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "entity/ActorCacheManager.h"
@@ -108,6 +109,24 @@ TEST_F(CacheFixture, ConcurrentBuildersOfOneModelShareOneCore) {
                                           {0, 0, 0}, true, nullptr, 0);
     ASSERT_TRUE(WaitFor([&] { return cache.GetPartInstance(queued, 0) != nullptr; }));
     EXPECT_NE(cache.GetPartInstance(now, 0), nullptr) << "both instances are found under the one name";
+    EXPECT_EQ(model.m_CoresBuilt, 1);
+}
+
+TEST_F(CacheFixture, AskingForAPartNeverWaitsForAModelBeingRead) {
+    ActorCacheManager cache(false);
+    model.HoldCores(true);
+    HalixID2 key = cache.RequestActorPart(HalixID2(0x40007, 1), false, 30, "m_goblin.gbf", "f", {0, 0, 0},
+                                          {0, 0, 0}, false, nullptr, 0);
+    ASSERT_TRUE(WaitFor([&] { return model.m_CoresWaiting == 1; })) << "the loader is reading the model";
+    // The main thread asks each frame whether the actor has arrived: the answer must come at once.
+    auto asked = std::async(std::launch::async, [&] {
+        return cache.GetPartInstance(key, 0) == nullptr && cache.FindCoreHolder(0x40007, 0) != nullptr;
+    });
+    const bool answered = asked.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    model.HoldCores(false);
+    EXPECT_TRUE(answered) << "a lookup waited for the model";
+    EXPECT_TRUE(asked.get()) << "not there yet, its holder listed";
+    ASSERT_TRUE(WaitFor([&] { return cache.GetPartInstance(key, 0) != nullptr; }));
     EXPECT_EQ(model.m_CoresBuilt, 1);
 }
 

@@ -160,6 +160,7 @@ TEST_F(EntityAppearanceWorld, AppearingEntitiesJoinTheSceneOnceWithTheirMessages
     EXPECT_EQ(guard->GetMP(), 20);
     EXPECT_EQ(guard->GetMaxMP(), 40);
     EXPECT_EQ(guard->GetStats()->m_Level, 12);
+    EXPECT_EQ(guard->GetStats()->m_A[0], 0) << "the whole stat record comes from the creation record";
     EXPECT_EQ(reports.Count("double entitynpc ID : type50001, idb"), 1u);
 
     NetEntityClass2* wolf = Find(kWolf, 12);

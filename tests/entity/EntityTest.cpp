@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -21,11 +22,15 @@
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
+#include "support/SyntheticTerrain.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/EntityCollisionBase.h"
 #include "world/EntityManagerClass.h"
+#include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
+#include "world/TerrainPage.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -208,13 +213,14 @@ TEST_F(EntityWorld, AnEntityWhoseActorNeverLoadsIsFreedAfterTheTimeOut) {
 
 TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere) {
     cache.SuspendLoading(false, false);  // the loader thread loads the model after set-up
-    model.m_CoreDelay = std::chrono::milliseconds(300);
+    model.HoldCores(true);               // ... and only once the test lets it
     SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 10000.0f, 1000.0f, 50.0f);
     SceneGraphClass::SetInstance(&graph);
     factory.SetRegistrar([&graph](EntityObjectClass* e) { graph.AddEntity(e); });
     EntityObjectClass* e = Create(0x40001, 1);
-    ASSERT_NE(e->GetSceneNode(), nullptr);
-    EXPECT_EQ(e->GetSceneNode()->GetRadius(), 400.0f) << "the pending radius";
+    const bool pending = e->GetSceneNode() != nullptr && e->GetSceneNode()->GetRadius() == 400.0f;
+    model.HoldCores(false);
+    EXPECT_TRUE(pending) << "the sphere starts with the pending radius";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!e->GetActor()->CheckLoaded() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -234,6 +240,32 @@ TEST_F(EntityWorld, AModelThatLoadsAfterRegistrationResizesTheEntitysSceneSphere
     SceneGraphClass::SetInstance(nullptr);
 }
 
+TEST_F(EntityWorld, KindsWithoutAnActorCarryTheDefaultRadiiUntilAModelOfTheirTypeIsKnown) {
+    for (uint32_t type : {0xC0001u, 0x110001u}) AddScript(type, "", 40.0f, 300.0f);  // effect, ambient sound
+    auto setUp = [](EntityObjectClass& e, uint32_t type) {
+        const HalixID2 id(type, 1);
+        const D3DXVECTOR3 zero(0, 0, 0), one(1, 1, 1);
+        e.Setup(&id, "object", &zero, &zero, &one, 0, StateID(0x60006));
+        return e.GetCollisionBase();
+    };
+    for (uint32_t type : {0xC0001u, 0x110001u, 0xD0001u}) {
+        EntityObjectClass e;
+        const EntityCollisionBase* base = setUp(e, type);
+        ASSERT_NE(base, nullptr) << std::hex << type;
+        EXPECT_TRUE(base->m_bPending) << std::hex << type;
+        EXPECT_EQ(base->GetCollisionRadius(), 1000.0f) << std::hex << type;
+        EXPECT_EQ(base->GetBoundingRadius(), 2000.0f) << std::hex << type;
+    }
+    // Once a model of the type has loaded, the script's extents apply.
+    db.RegisterModelBounds(0xC0001, ActorBounds{{-1, 0, -1}, {1, 2, 1}, {-1, 0, -1}, {1, 2, 1}});
+    EntityObjectClass later;
+    const EntityCollisionBase* base = setUp(later, 0xC0001);
+    ASSERT_NE(base, nullptr);
+    EXPECT_FALSE(base->m_bPending);
+    EXPECT_EQ(base->GetCollisionRadius(), 40.0f);
+    EXPECT_EQ(base->GetBoundingRadius(), 300.0f);
+}
+
 TEST_F(EntityWorld, PoolsGrowByThirtyAndPetsAreNeverPooled) {
     CEntityPoolBase* players = factory.GetPool(CEntityFactory::kPlayerPool);
     while (players->FreeCount() > 0) delete players->Alloc();
@@ -245,6 +277,84 @@ TEST_F(EntityWorld, PoolsGrowByThirtyAndPetsAreNeverPooled) {
     EntityObjectClass* p = EntityTemplateDb::AllocEntityObject(&pet);
     EXPECT_EQ(factory.GetPool(CEntityFactory::kMonsterPool)->FreeCount(), monsters);
     delete p;
+}
+
+TEST_F(EntityWorld, TheLivingUpdateLaysTheDeadAndGroundAlignedMonstersAlongTheSlope) {
+    // Ground rising along x up to x = 25600 and flat beyond, under physics.
+    TerrainSystemClass terrain{10};
+    terrain.SetCellSize(100.0f);
+    terrain.SetViewRange(16);
+    terrain.SetPageCounts(16, 16);
+    terrain.SetPageInSlot(0, new TerrainPage(0, 0, 100.0f, testsupport::SyntheticPageHeights([](int i, int) {
+                                                 return 50.0f * static_cast<float>(std::min(i, 256));
+                                             })));
+    PhysicsClass physics;
+    const D3DXVECTOR3 onSlope(5000.0f, 2500.0f, 5000.0f), onFlat(40000.0f, 12800.0f, 5000.0f);
+    for (uint32_t type : {0x40002u, 0x50002u}) {
+        AddScript(type);
+        const_cast<EntityScript*>(EntityTemplateDb::FindScript(type))->m_Value4 = 2;  // align to the ground
+    }
+    struct Case {
+        uint32_t type, state;
+        bool slope;
+    } cases[] = {{0x40001, 0x80002, true},    // a dead monster
+                 {0x50001, 0x80002, true},    // a dead NPC
+                 {0x40002, 0x60006, true},    // a living monster whose script asks for it
+                 {0x40001, 0x60006, false},   // a living monster whose script does not
+                 {0x50002, 0x60006, false}};  // only monsters and pets take the script's word
+    uint32_t serial = 1;
+    for (const Case& c : cases) {
+        EntityObjectClass* e = Create(c.type, serial++, c.state);
+        e->SetPosition(onSlope);
+        e->Update();
+        const auto* inst = testsupport::FakeActorModel::I(e->GetActor()->GetActorInstance());
+        EXPECT_EQ(inst->groundUpdates, c.slope ? 1 : 0) << std::hex << c.type << " in " << c.state;
+        EXPECT_EQ(inst->updates, 1);
+        if (c.slope) {
+            EXPECT_LT(inst->groundNormal.x, -0.3f) << "tilted along the slope";
+        }
+    }
+
+    // The ground is probed on one update in ten: off the slope the old normal stays for nine updates.
+    EntityObjectClass* dead = Create(0x40001, serial++, 0x80002);
+    dead->SetPosition(onSlope);
+    dead->Update();
+    dead->SetPosition(onFlat);
+    const auto* inst = testsupport::FakeActorModel::I(dead->GetActor()->GetActorInstance());
+    for (int i = 0; i < 9; ++i) {
+        dead->Update();
+        EXPECT_LT(inst->groundNormal.x, -0.3f) << "update " << i + 2;
+    }
+    dead->Update();
+    EXPECT_NEAR(inst->groundNormal.x, 0.0f, 1e-4f) << "the tenth update probes again";
+    EXPECT_NEAR(inst->groundNormal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(inst->groundUpdates, 11);
+}
+
+TEST_F(EntityWorld, TheCreationRecordFillsLevelPointsAndAttributes) {
+    auto* e = static_cast<NetEntityClass2*>(Create(0x40001, 1));
+    EntityCreateInfo r;
+    r.m_Level = 41;
+    r.m_nHP = 150;
+    r.m_nMaxHP = 100;
+    r.m_nMP = -3;
+    r.m_nMaxMP = 60;
+    r.m_StatX1 = 7;
+    r.m_StatX2 = -8;
+    r.m_StatA7 = 17;
+    r.m_StatA8 = 18;
+    for (int i = 0; i < 6; ++i) r.m_StatA[i] = static_cast<int16_t>(11 + i);
+    e->FillStatsFromCreateRecord(&r);
+    const EntityStatRecord& s = *e->GetStats();
+    EXPECT_EQ(s.m_Level, 41);
+    EXPECT_EQ(e->GetEffectiveLevel(), 41) << "no skill state, no bonus";
+    EXPECT_EQ(e->GetHP(), 150) << "not brought under the maximum";
+    EXPECT_EQ(e->GetMaxHP(), 100);
+    EXPECT_EQ(e->GetMP(), 0);
+    EXPECT_EQ(e->GetMaxMP(), 60);
+    EXPECT_EQ(s.m_X1, 7);
+    EXPECT_EQ(s.m_X2, -8);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(s.m_A[i], 11 + i) << "A" << i + 1;
 }
 
 TEST_F(EntityWorld, LifeManaSequenceDisplayScaleAndStatBlock) {

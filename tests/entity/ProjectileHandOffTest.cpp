@@ -319,4 +319,62 @@ TEST_F(HandOffTest, ProjectileArrivalShowsTheResultAndRestoresTheHitPhase) {
     EXPECT_FALSE(archer->OnProjectileHit(&late, 1, dead)) << "index outside the targets";
 }
 
+TEST_F(HandOffTest, AHitMayShowTheStruckReactionOnlyInTheRestingStatesAndAfterASwing) {
+    struct Case {
+        uint32_t state;
+        int32_t swingPhase;   // -1: leave it
+        int32_t commandKind;  // -1: no command in hand
+        uint16_t skill;
+        bool can;
+    } cases[] = {
+        {0x60006, -1, -1, 0, true},      {0x50002, -1, -1, 0, true},
+        {0x50003, -1, -1, 0, true},      {0x60001, -1, -1, 0, false},  // running
+        {0x20001, 3, -1, 0, true},       {0x20001, 2, -1, 0, false},   // swing not finished
+        {0x60006, -1, 0, 0, false},                                    // a skill command in hand
+        {0x60006, -1, 1, 0, true},                                     // a plain attack result
+        {0x60006, -1, 1, 0x4001, true},                                // a listed action code
+        {0x60006, -1, 1, 0x1234, false},                               // any other skill
+    };
+    for (const Case& c : cases) {
+        FlatWorldEntity* e = Target();
+        e->Enter(c.state);
+        ASSERT_EQ(e->GetState().Get(), c.state);
+        if (c.swingPhase >= 0) e->GetAniSF()->SetSwingPhase(c.swingPhase);
+        NetCommandRecord command;
+        command.m_FirstWord = c.commandKind;
+        command.m_ActionId = c.skill;
+        if (c.commandKind >= 0) e->SetCurrentCommand(&command);
+        EXPECT_EQ(e->CanShowStruck(), c.can)
+            << std::hex << c.state << " kind " << c.commandKind << " skill " << c.skill;
+        e->SetCurrentCommand(nullptr);
+    }
+}
+
+TEST_F(HandOffTest, AMissMakesATargetThatCanShowItFlinch) {
+    // State messages reach the scene's entities as the program delivers them.
+    EntityMessagePool pool(8);
+    CEntityMessageRouter router(pool);
+    DeliverEntityMessagesToScene(router);
+    FlatWorldEntity* attacker = Attacker(kHandOffMonster);
+    FlatWorldEntity* standing = Target();
+    FlatWorldEntity* running = Target();
+    running->Enter(0x60001);
+    NetCommandRecord command = Attack(attacker, {standing, running});
+    for (HitResult& hit : command.m_Targets) hit.m_State = HitResult::kSuppressed;
+    attacker->SetCurrentCommand(&command);
+    EXPECT_EQ(attacker->ApplyTargetResult(0, standing), 2);
+    EXPECT_EQ(attacker->ApplyTargetResult(1, running), 2);
+    EXPECT_EQ(standing->GetState().Get(), 0xA0001u);
+    EXPECT_EQ(running->GetState().Get(), 0x60001u) << "a runner does not flinch";
+    EXPECT_EQ(standing->GetHP(), 100) << "a miss changes no points";
+    attacker->SetCurrentCommand(nullptr);
+
+    // The same for a projectile's miss.
+    FlatWorldEntity* archerTarget = Target();
+    NetCommandRecord arrow = Attack(attacker, {archerTarget});
+    arrow.m_Targets[0].m_State = HitResult::kSuppressed;
+    EXPECT_FALSE(attacker->ApplyProjectileResult(&arrow, 0, archerTarget));
+    EXPECT_EQ(archerTarget->GetState().Get(), 0xA0001u);
+}
+
 }  // namespace

@@ -131,6 +131,18 @@ protected:
         SkillLevelFields slow15;
         slow15.values[2] = 15;
         add(19074, 1, slow15);
+        // The level-raising effect: level record n raises the level by n + 2.
+        SkillFields raiseSkill;
+        raiseSkill.id = 1099;
+        raiseSkill.kind = 1;
+        skills.push_back(SkillRecord(raiseSkill));
+        TableRecordBuilder raise = SkillLevelRecord(1099);
+        for (int level = 0; level < 7; ++level) {
+            SkillLevelFields f;
+            f.values[0] = static_cast<uint32_t>(level + 2);
+            SetLevel(raise, level, f);
+        }
+        levels.push_back(raise);
         ASSERT_TRUE(LoadSkillTables(
             WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize, skills).c_str(),
             WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels).c_str()));
@@ -508,6 +520,22 @@ TEST(SkillSetTest, GuildLevelTiers) {
     for (int level = 0; level < 12; ++level)
         EXPECT_EQ(CSkillSlotManager::GetGuildLevelTier(level), expected[level]);
     EXPECT_EQ(CSkillSlotManager::GetGuildLevelTier(-1), 0);
+}
+
+TEST_F(SkillSlotTest, TheLevelRaisingEffectAddsItsLevelsBonusToTheEffectiveLevel) {
+    InstallSkillSlotHooks();
+    {
+        NetEntityClass2 e;
+        ASSERT_NE(e.GetSkillSlotManager(), nullptr);
+        e.GetStats()->m_Level = 30;
+        EXPECT_EQ(e.GetEffectiveLevel(), 30);
+        e.GetSkillSlotManager()->InsertSkillEffect(Effect(1099, 3));
+        EXPECT_EQ(e.GetEffectiveLevel(), 35);
+        e.GetSkillSlotManager()->InsertSkillEffect(Effect(1099, 7));
+        EXPECT_EQ(e.GetEffectiveLevel(), 30) << "no eighth level record";
+        EXPECT_EQ(e.GetStats()->m_Level, 30) << "the stored level stays";
+    }
+    CBiotic::SetSkillSlotHooks({});
 }
 
 TEST(SkillSlotHookTest, LivingEntitiesMadeAfterTheInstallOwnAManager) {

@@ -10,8 +10,22 @@ FakeActorModel::~FakeActorModel() {
     for (Core* c : m_Cores) delete c;
 }
 
+void FakeActorModel::HoldCores(bool hold) {
+    {
+        std::lock_guard lock(m_Lock);
+        m_bHoldCores = hold;
+    }
+    m_HoldChanged.notify_all();
+}
+
 HalixActorCoreClass* FakeActorModel::CreateCore(const ActorCoreLoadArgs& args) {
     if (m_CoreDelay.count() > 0) std::this_thread::sleep_for(m_CoreDelay);
+    {
+        std::unique_lock lock(m_Lock);
+        ++m_CoresWaiting;
+        m_HoldChanged.wait(lock, [this] { return !m_bHoldCores; });
+        --m_CoresWaiting;
+    }
     auto* core = new Core{args.m_ModelName};
     {
         std::lock_guard lock(m_Lock);

@@ -3,6 +3,7 @@
 // slowed down to widen races; animations, their events and progress are set by the test.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +30,9 @@ public:
         // Where the last update placed it.
         D3DXVECTOR3 position{0, 0, 0};
         D3DXVECTOR3 rotation{0, 0, 0};
+        // The ground normal of the last update in the slope form, and how many updates took that form.
+        D3DXVECTOR3 groundNormal{0, 0, 0};
+        int groundUpdates = 0;
         // Attached meshes with their current material names, and every mesh or material call in
         // order: "attach NAME", "load NAME", "detach NAME", "material OLD>NEW".
         std::map<std::string, std::vector<std::string>> meshes;
@@ -39,6 +43,10 @@ public:
     ~FakeActorModel() override;
 
     std::chrono::milliseconds m_CoreDelay{0};
+    // While held, core builds wait (the loader stays busy with the model until the test lets it go).
+    void HoldCores(bool hold);
+    // Core builds started and waiting on the hold.
+    std::atomic<int> m_CoresWaiting{0};
     std::atomic<int> m_CoresBuilt{0};
     std::atomic<int> m_InstancesLive{0};
     // Progress of the playing animation (percent) and the events every animation carries.
@@ -68,6 +76,12 @@ public:
         I(inst)->rotation = rot;
         return m_UpdateResult;
     }
+    int UpdateOnGround(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
+                       const D3DXVECTOR3& normal, bool visible, float dt, float rate, float scale) override {
+        ++I(inst)->groundUpdates;
+        I(inst)->groundNormal = normal;
+        return Update(inst, pos, rot, visible, dt, rate, scale);
+    }
     void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }
     bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;
@@ -80,6 +94,8 @@ public:
 
 private:
     std::mutex m_Lock;
+    std::condition_variable m_HoldChanged;
+    bool m_bHoldCores = false;
     std::vector<Core*> m_Cores;
 };
 
