@@ -273,6 +273,10 @@ bool NeutralItemWindowServices::IsUseItemCasting(const NetEntityClass2*) {
     Unserved("IsUseItemCasting");
     return false;
 }
+bool NeutralItemWindowServices::IsUseItemIdle(const NetEntityClass2*) {
+    Unserved("IsUseItemIdle");
+    return true;
+}
 void NeutralItemWindowServices::UseItemMoved(NetEntityClass2&, bool, bool) {
     Unserved("UseItemMoved");
 }

@@ -100,6 +100,7 @@ public:
     void ShowItemError(int32_t code) override;
     bool GetUseItem(CPlayer* player, PlayerUseItem* use) override;
     bool IsUseItemCasting(const NetEntityClass2* entity) override;
+    bool IsUseItemIdle(const NetEntityClass2* entity) override;
     void UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) override;
     int CheckCanObtainItem() override;
 

@@ -208,9 +208,8 @@ void NetEntityClass2::EnterCombatStance() {
 }
 
 bool NetEntityClass2::CanShowStruck() const {
-    // A player busy with a use item is not interrupted by a hit; an empty hook counts as idle.
-    const auto& idle = GetNetEntityStateHooks().isUseItemIdle;
-    if (IsPlayer() && idle && !idle(this)) return false;
+    // A player busy with a use item is not interrupted by a hit.
+    if (IsPlayer() && !Services().ItemWindows().IsUseItemIdle(this)) return false;
     if (m_pCurrentCommand != nullptr) {
         if (m_pCurrentCommand->Kind() == NetCommandRecord::kAction) return false;
         const uint16_t skill = m_pCurrentCommand->GetSkillId();

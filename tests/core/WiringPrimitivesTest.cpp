@@ -110,6 +110,7 @@ TEST_F(WiringPrimitivesTest, EmptySkillTargetingAndItemSlotsAnswerAsIfNothingWer
     EXPECT_EQ(items.ItemStackCount(HalixID2(0x2B0001, 9)), -1);
     EXPECT_EQ(items.CheckCanObtainItem(), 0);
     EXPECT_FALSE(items.IsUseItemCasting(nullptr));
+    EXPECT_TRUE(items.IsUseItemIdle(nullptr));
 
     hub.SetSkills(savedSkills);
     hub.SetEffects(savedEffects);
