@@ -312,8 +312,12 @@ TEST_F(GateMessagesTest, RegistrationPutsEveryGateFunctionIntoTheCatalogue) {
     // 0xD110's reader is the shell's map login, so the id stays listed until the shell registers it.
     EXPECT_EQ(onPlaceholder(), std::vector<uint16_t>{0xD110});
     for (const ProtocolCatalogueEntry& e : ProtocolCatalogue()) {
-        if (e.id == 0xE002) EXPECT_EQ(e.read, &Unflat_E002);
-        if (e.id == 0xD110) EXPECT_EQ(e.write, &Flat_D110);
+        if (e.id == 0xE002) {
+            EXPECT_EQ(e.read, &Unflat_E002);
+        }
+        if (e.id == 0xD110) {
+            EXPECT_EQ(e.write, &Flat_D110);
+        }
     }
 }
 

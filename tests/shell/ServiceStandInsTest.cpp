@@ -22,11 +22,12 @@ protected:
     std::vector<std::string> lines;
 };
 
-TEST_F(ServiceStandInsTest, EverySlotHoldsAStandInThatLogsEachOperationOnce) {
+TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationOnce) {
     InstallServices();
     for (const ServiceHub::Slot& slot : Services().Census()) {
         EXPECT_TRUE(slot.installed) << slot.name;
-        EXPECT_TRUE(slot.standIn) << slot.name;
+        // The frame manager's screens are the shell's own; every other slot waits for its subsystem.
+        EXPECT_EQ(slot.standIn, slot.name != "screens") << slot.name;
         EXPECT_FALSE(slot.subsystem.empty()) << slot.name;
     }
     ServiceHub& hub = Services();
