@@ -59,6 +59,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
@@ -550,6 +551,26 @@ TEST_F(ClientManagerTest, StartUpConnectsTheWebErrorBoxTheChannelCheckAndTheCurs
     ASSERT_TRUE(CUIWindowMgr::Hooks().getCursorKind && CIconBase::Hooks().setCursorKind &&
                 CIconBase::Hooks().setCursorImage);
     EXPECT_EQ(CUIWindowMgr::Hooks().getCursorKind(), CMouseCursor::GetInstance()->GetKind());
+}
+
+// The start-up wiring makes window 84 of any window manager the info box, which lives one frame: the
+// manager draws it and closes it, and closing empties it. (The manager itself is the main interface's;
+// until that is built the test makes one.)
+TEST_F(ClientManagerTest, StartUpMakesWindow84TheInfoBoxThatLivesOneFrame) {
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    CUIWindowMgr windows;
+    auto* box = dynamic_cast<CUIInfoBox*>(windows.FindWindowById(CUIInfoBox::kWindowId));
+    ASSERT_NE(box, nullptr);
+    windows.OpenWindowById(CUIInfoBox::kWindowId, 0);
+    box->SetPosition(200, 300);
+    EXPECT_EQ(box->AddLine("Short Sword", 13, false), 1);
+    EXPECT_EQ(box->AddLine("Requires level 10", 14, false), 1);
+    EXPECT_TRUE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
+    windows.Draw();
+    EXPECT_FALSE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
+    EXPECT_TRUE(box->GetLines().empty());
+    EXPECT_EQ(box->m_Width, 0);
 }
 
 TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles) {
