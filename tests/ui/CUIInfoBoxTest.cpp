@@ -5,6 +5,7 @@
 #include "UiControlTestEnv.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "support/BugReportCapture.h"
+#include "support/FrontEndLayouts.h"
 #include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/CUIInfoBox.h"
 
@@ -137,6 +138,13 @@ TEST_F(CUIInfoBoxTest, ABoxWithoutFrameReportsOnceAndDrawsNothing) {
     bare.Draw();
     EXPECT_TRUE(env.batcher.texts.empty());
     EXPECT_EQ(reports.Count("m_pBackground"), 1u);
+}
+
+TEST_F(CUIInfoBoxTest, TheSamplesFrameLayoutGivesTheBoxItsFrame) {
+    testsupport::WriteFrontEndLayouts(env.dir.Path());
+    CUIInfoBox sample(nullptr, 100, 100, 100, 100);
+    ASSERT_NE(sample.GetFrame(), nullptr);
+    EXPECT_EQ(sample.GetFrame()->m_PieceWidth[0], 8);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "fixtures/UiLayoutWriter.h"
 #include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/hud/CUIGauge.h"
@@ -137,6 +138,14 @@ TEST_F(CUIGaugeTest, ALayoutWithAnotherControlCountIsNeverOpenable) {
     gauge.Show();
     gauge.Draw();
     EXPECT_TRUE(SpritesOf(kBarA).empty()) << "no bar from a layout the gauge was not written for";
+}
+
+TEST_F(CUIGaugeTest, TheSamplesLayoutMakesAWorkingGauge) {
+    testsupport::WriteFrontEndLayouts(env.dir.Path());
+    CUIGauge gauge(nullptr);
+    EXPECT_TRUE(gauge.m_Openable);
+    EXPECT_EQ(gauge.GetControl(0)->m_Width, 200);
+    EXPECT_NE(dynamic_cast<CUIControlTextBox*>(gauge.GetControl(CUIGauge::kRemainingTimeText)), nullptr);
 }
 
 }  // namespace
