@@ -62,6 +62,8 @@ TEST_F(WorldLabelFixture, LabelsDrawBackToFrontWithDepthOnAtTheirAnchorsDepth) {
     queue->AddWorldSprite({4, 4, 4, 8}, 0xFFFFFFFF, 400, 300, &skipped, zero, {0, 0, 30}, 0, 1);
     queue->AddWorldSprite({0, 0, 8, 8}, 0xFFFFFFFF, 400, 300, &farLabel, zero, {0, 0, 50}, 0, 1);
     Draws().clear();
+    h.system->GetDevice()->EnableZBuffer(false);  // as the display step leaves it
+    h.D3D()->SetRenderState(D3DRS_ZWRITEENABLE, 0);
     queue->FlushLayer1();
 
     EXPECT_EQ(sprite->GetCounters().quads, 2);
@@ -158,6 +160,9 @@ TEST(WorldLabelGLTest, DepthDecidesWhatShowsOfALabel) {
             for (const auto& [texture, distance] : labels)
                 queue->AddWorldSprite({0, 0, 8, 8}, 0xFFFFFFFF, 32, 32, texture, zero, {0, 0, distance}, 0,
                                       1);
+            // As the display step leaves it: the passes turn depth testing on for themselves.
+            system.GetDevice()->EnableZBuffer(false);
+            d3d->SetRenderState(D3DRS_ZWRITEENABLE, 0);
             queue->FlushLayer1();
             argb.clear();
             return d3d->ReadRenderTarget(argb, w, h);
