@@ -49,6 +49,16 @@ CUIInfoBox::CUIInfoBox(CUIWindowMgr* windows, int x, int y, int width, int heigh
 
 CUIInfoBox::~CUIInfoBox() = default;
 
+CUIInfoBox* CUIInfoBox::OpenAtMouse(CUIWindowMgr* windows) {
+    if (!windows) return nullptr;
+    auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(kWindowId));
+    if (!box) return nullptr;
+    windows->OpenWindowById(kWindowId, 0);
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    box->SetPosition(input ? input->GetMouseX() : 0, input ? input->GetMouseY() : 0);
+    return box;
+}
+
 uint32_t CUIInfoBox::GetColour(int32_t index) {
     if (index < 0 || index >= kColourCount) {
         ClientLogOnce("infobox.colour", "info box: colour index %d is outside the table; drawn white",

@@ -34,6 +34,10 @@ public:
     CUIInfoBox(CUIWindowMgr* windows, int x, int y, int width, int height);
     ~CUIInfoBox() override;
 
+    // What a window wanting the box does each frame before adding its lines: opens window 84 on top
+    // and places it at the mouse. Null when the manager has no information box.
+    static CUIInfoBox* OpenAtMouse(CUIWindowMgr* windows);
+
     // The ARGB colour of a table index; an index outside the table gives the plain white.
     static uint32_t GetColour(int32_t index);
 

@@ -560,10 +560,9 @@ TEST_F(ClientManagerTest, StartUpMakesWindow84TheInfoBoxThatLivesOneFrame) {
     Create();
     ASSERT_TRUE(m_Manager->IsReady());
     CUIWindowMgr windows;
-    auto* box = dynamic_cast<CUIInfoBox*>(windows.FindWindowById(CUIInfoBox::kWindowId));
+    CUIInfoBox* box = CUIInfoBox::OpenAtMouse(&windows);
     ASSERT_NE(box, nullptr);
-    windows.OpenWindowById(CUIInfoBox::kWindowId, 0);
-    box->SetPosition(200, 300);
+    EXPECT_EQ(box, windows.FindWindowById(CUIInfoBox::kWindowId));
     EXPECT_EQ(box->AddLine("Short Sword", 13, false), 1);
     EXPECT_EQ(box->AddLine("Requires level 10", 14, false), 1);
     EXPECT_TRUE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
@@ -571,6 +570,12 @@ TEST_F(ClientManagerTest, StartUpMakesWindow84TheInfoBoxThatLivesOneFrame) {
     EXPECT_FALSE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
     EXPECT_TRUE(box->GetLines().empty());
     EXPECT_EQ(box->m_Width, 0);
+    // The next frame's box starts anew.
+    ASSERT_EQ(CUIInfoBox::OpenAtMouse(&windows), box);
+    box->AddLine("Long Bow", 13, false);
+    ASSERT_EQ(box->GetLines().size(), 1u);
+    EXPECT_EQ(box->GetLines()[0]->text, "Long Bow");
+    EXPECT_TRUE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
 }
 
 TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles) {
