@@ -242,6 +242,10 @@ public:
     uint8_t GetStateVariant() const { return m_StateVariant; }
     bool IsGuildRelationMarkShown() const { return m_bGuildRelationMark != 0; }
     void SetGuildRelationMarkShown() { m_bGuildRelationMark = 1; }
+    // 0 while no timed action (a cast, a crafting step) runs; the gauges show their remaining time
+    // only while it is set.
+    int32_t GetTimedActionState() const { return m_TimedActionState; }
+    void SetTimedActionState(int32_t state) { m_TimedActionState = state; }
 
     // Server movement
     void SetNetworkState(StateID state) { m_NetworkState = state; }
@@ -277,6 +281,7 @@ protected:
     float m_fSpeedScale = 1.0f;
     uint8_t m_bMoveTargetFlag = 0;
     int32_t m_nMoveMode = 0;
+    int32_t m_TimedActionState = 0;
     CollisionWalker m_Walker;
     int m_nSolverResult = 0;
     inline static D3DXVECTOR3 s_Viewer{0, 0, 0};

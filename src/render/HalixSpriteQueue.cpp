@@ -1,5 +1,8 @@
 #include "render/HalixSpriteQueue.h"
 
+#include <cstdio>
+
+#include "core/CBugReport.h"
 #include "core/ClientLog.h"
 #include "platform/d3d9/D3DXFont.h"
 #include "platform/d3d9/D3DXSprite.h"
@@ -193,12 +196,186 @@ void HalixSpriteQueue::ReleaseWorldTexts() {
     m_WorldTexts.clear();
 }
 
-// The world-anchored passes are not built yet: their records are taken and given back undrawn.
+// The camera and matrices one world pass places its records with.
+struct HalixSpriteQueue::WorldPass {
+    float width = 0.0f, height = 0.0f, farPlane = 0.0f;
+    float projection11 = 1.0f, projection22 = 1.0f;
+    D3DXVECTOR3 eye{0.0f, 0.0f, 0.0f};
+    D3DXMATRIX view, viewInverse, viewProjection, viewProjectionInverse;
+};
+
+bool HalixSpriteQueue::BeginWorldPass(bool textPass, WorldPass& pass) {
+    const char* what = textPass ? "Text" : "Sprite";
+    ID3DXSprite* sprite = Sprite();
+    if (!sprite) {
+        SendBugReport(5101, "sprite begin", std::string("Render World Space ") + what + " GetSprite Fail");
+        return false;
+    }
+    HalixCamera* camera = m_Owner ? m_Owner->GetCamera() : nullptr;
+    if (!camera || camera->GetViewportWidth() <= 0.0f || camera->GetViewportHeight() <= 0.0f) {
+        ClientLogOnce("sprite-queue-world-camera",
+                      "sprite queue: world labels need a camera with a viewport");
+        return false;
+    }
+    pass.width = camera->GetViewportWidth();
+    pass.height = camera->GetViewportHeight();
+    pass.farPlane = camera->GetFarPlane();
+    pass.eye = *camera->GetEyePosition();
+    const D3DXMATRIX& cameraProjection = camera->GetProjection();
+    pass.projection11 = cameraProjection._11;
+    pass.projection22 = cameraProjection._22;
+    const D3DXVECTOR3 origin(0.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    // The sprite pass places in the camera's rotation without its translation; the text pass in view space.
+    const D3DXVECTOR3 at = textPass ? D3DXVECTOR3(0.0f, 0.0f, 1.0f) : *camera->GetTarget() - pass.eye;
+    D3DXMatrixLookAtLH(&pass.view, &origin, &at, &up);
+    D3DXMATRIX identity;
+    D3DXMatrixIdentity(&identity);
+    sprite->SetWorldViewLH(&identity, &pass.view);
+    D3DXMATRIX projection;
+    D3DXMatrixOrthoLH(&projection, pass.width, pass.height, camera->GetNearPlane(), pass.farPlane);
+    HalixD3DDevice* device = m_Owner->GetDevice();
+    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+    if (d3d) d3d->SetTransform(D3DTS_PROJECTION, &projection);
+    D3DXMatrixMultiply(&pass.viewProjection, &pass.view, &projection);
+    if (!D3DXMatrixInverse(&pass.viewInverse, nullptr, &pass.view) ||
+        !D3DXMatrixInverse(&pass.viewProjectionInverse, nullptr, &pass.viewProjection)) {
+        ClientLogOnce("sprite-queue-world-matrix",
+                      "sprite queue: the camera gives no invertible label matrix");
+        return false;
+    }
+    const HRESULT begun =
+        sprite->Begin(D3DXSPRITE_BILLBOARD | D3DXSPRITE_ALPHABLEND | D3DXSPRITE_SORT_DEPTH_BACKTOFRONT);
+    if (FAILED(begun)) {
+        char body[96];
+        std::snprintf(body, sizeof body, "Render World Space %s Begin Ret:%d", what, static_cast<int>(begun));
+        SendBugReport(5101, "sprite begin", body);
+        return false;
+    }
+    if (device) device->EnableZBuffer(true);
+    if (d3d) {
+        d3d->SetRenderState(D3DRS_ZWRITEENABLE, 1);
+        SetLabelFilters(D3DTEXF_NONE);
+    }
+    return true;
+}
+
+void HalixSpriteQueue::SetLabelFilters(DWORD filter) {
+    HalixD3DDevice* device = m_Owner ? m_Owner->GetDevice() : nullptr;
+    IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
+    if (!d3d) return;
+    d3d->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+    d3d->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+    d3d->SetSamplerState(0, D3DSAMP_MIPFILTER, filter);
+}
+
+bool HalixSpriteQueue::PlaceWorldRecord(const WorldPass& pass, int x, int y, const D3DXVECTOR3& anchor,
+                                        float scale, D3DXMATRIX& transform) {
+    const D3DXVECTOR3 fromEye = anchor - pass.eye;
+    const float distance = D3DXVec3Length(&fromEye);
+    // The pick ray through (x, y), as a view-space direction.
+    const float vx = (2.0f * static_cast<float>(x) / pass.width - 1.0f) / pass.projection11;
+    const float vy = -(2.0f * static_cast<float>(y) / pass.height - 1.0f) / pass.projection22;
+    const D3DXMATRIX& vi = pass.viewInverse;
+    D3DXVECTOR3 direction(vx * vi._11 + vy * vi._21 + vi._31, vx * vi._12 + vy * vi._22 + vi._32,
+                          vx * vi._13 + vy * vi._23 + vi._33);
+    D3DXVec3Normalize(&direction, &direction);
+    const D3DXVECTOR3 onRay = direction * distance;
+    D3DXVECTOR4 inView, projected;
+    D3DXVec3Transform(&inView, &onRay, &pass.view);
+    D3DXVec3Transform(&projected, &onRay, &pass.viewProjection);
+    // An anchor at the eye has no depth to give: the label is left out rather than divided by zero.
+    if (!(inView.z > 1e-6f)) return false;
+    const D3DXVECTOR3 scaled(projected.x * pass.width / inView.z, projected.y * pass.width / inView.z,
+                             projected.z * pass.farPlane / inView.z);
+    D3DXVECTOR4 placed;
+    D3DXVec3Transform(&placed, &scaled, &pass.viewProjectionInverse);
+    D3DXMatrixScaling(&transform, scale, -scale, scale);
+    transform._41 = placed.x;
+    transform._42 = placed.y;
+    transform._43 = placed.z;
+    return true;
+}
+
 void HalixSpriteQueue::DrawWorldSprites() {
+    WorldPass pass;
+    if (m_WorldSprites.empty() || !BeginWorldPass(false, pass)) {
+        ReleaseWorldSprites();
+        return;
+    }
+    ID3DXSprite* sprite = Sprite();
+    for (HalixQueueRecord* queued : m_WorldSprites) {
+        const auto& record = *static_cast<const HalixWorldSpriteRecord*>(queued);
+        const RECT& r = record.m_Source;
+        if (r.left >= r.right || r.top >= r.bottom) continue;
+        // The texture may have been unloaded since the record was queued.
+        IDirect3DTexture9* texture = record.m_Texture ? record.m_Texture->GetTexture() : nullptr;
+        D3DXMATRIX transform;
+        if (!texture || !PlaceWorldRecord(pass, record.m_X, record.m_Y, record.m_Anchor, 1.0f, transform))
+            continue;
+        sprite->SetTransform(&transform);
+        sprite->Draw(texture, &r, nullptr, nullptr, record.m_Colour);
+    }
+    sprite->End();
+    SetLabelFilters(D3DTEXF_LINEAR);
     ReleaseWorldSprites();
 }
 
 void HalixSpriteQueue::DrawWorldTexts() {
+    WorldPass pass;
+    if (m_WorldTexts.empty() || !BeginWorldPass(true, pass)) {
+        ReleaseWorldTexts();
+        return;
+    }
+    ID3DXSprite* sprite = Sprite();
+    bool linear = false;
+    for (HalixQueueRecord* queued : m_WorldTexts) {
+        const auto& record = *static_cast<const HalixWorldTextRecord*>(queued);
+        ID3DXFont* font = record.m_Font;
+        if (!font) continue;
+        IDirect3DDevice9* fontDevice = nullptr;
+        if (FAILED(font->GetDevice(&fontDevice)) || !fontDevice) continue;
+        fontDevice->Release();
+        if (win32::MultiByteToWideChar(m_TextCodePage, 0, record.m_Text.c_str(),
+                                       static_cast<int>(record.m_Text.size()) + 1, m_Wide.data(),
+                                       kTextUnits) == 0)
+            continue;
+        RECT rect = record.m_Rect;
+        float scale = record.m_Scale;
+        if (record.m_Effects & kTextHalfSize) {
+            // Laid out at twice the size and drawn at half: smoother small text.
+            rect.right = 2 * rect.right - rect.left;
+            rect.bottom = 2 * rect.bottom - rect.top;
+            scale *= 0.5f;
+            if (!linear) SetLabelFilters(D3DTEXF_LINEAR);
+            linear = true;
+        } else if (linear) {
+            SetLabelFilters(D3DTEXF_NONE);
+            linear = false;
+        }
+        if (rect.left >= rect.right || rect.top >= rect.bottom) continue;
+        D3DXMATRIX transform;
+        if (!PlaceWorldRecord(pass, record.m_X, record.m_Y, record.m_Anchor, scale, transform)) continue;
+        sprite->SetTransform(&transform);
+        const LONG width = rect.right - rect.left, height = rect.bottom - rect.top;
+        if (record.m_Background)
+            if (IDirect3DTexture9* background = record.m_Background->GetTexture()) {
+                const RECT source{0, 0, width, height};
+                sprite->Draw(background, &source, nullptr, nullptr, 0xFFFFFFFF);
+            }
+        const wchar_t* text = m_Wide.data();
+        auto drawAt = [&](LONG left, LONG top, uint32_t colour) {
+            RECT at{left, top, left + width, top + height};
+            font->DrawTextW(sprite, text, -1, &at, record.m_Format, colour);
+        };
+        if (record.m_Effects & kTextOutline) {
+            drawAt(-1, -1, 0x88000000u);
+            drawAt(1, -1, 0x88000000u);
+            drawAt(-1, 1, 0x88000000u);
+            drawAt(1, 1, 0x88000000u);
+        }
+        drawAt(0, 0, record.m_Colour);
+    }
+    sprite->End();
     ReleaseWorldTexts();
 }
 

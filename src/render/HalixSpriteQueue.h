@@ -136,6 +136,8 @@ public:
     void FlushLayer1();
     void FlushLayer2();
     void FlushLayer3();
+    // The world-anchored labels: each at its screen position but at its anchor's depth, depth-tested
+    // and depth-written, back to front. Both passes empty their lists whatever happens.
     void DrawWorldSprites();
     void DrawWorldTexts();
 
@@ -151,6 +153,14 @@ public:
     size_t GetWorldTextCount() const { return m_WorldTexts.size(); }
 
 private:
+    struct WorldPass;
+    // Set-up of a world pass (view, orthographic projection, sprite begun, depth on); false when the
+    // pass cannot run, its records then to be dropped.
+    bool BeginWorldPass(bool textPass, WorldPass& pass);
+    // The sprite transform that puts a label's top-left corner at screen (x, y) at the anchor's depth.
+    static bool PlaceWorldRecord(const WorldPass& pass, int x, int y, const D3DXVECTOR3& anchor, float scale,
+                                 D3DXMATRIX& transform);
+    void SetLabelFilters(DWORD filter);
     void FlushLayer(std::vector<HalixQueueRecord*>& list);
     void DrawSpriteRecord(ID3DXSprite* sprite, const HalixSpriteRecord& record);
     void DrawTextRecord(ID3DXSprite* sprite, const HalixTextRecord& record);

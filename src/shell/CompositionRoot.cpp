@@ -32,6 +32,7 @@
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditTextInputPoolClass.h"
@@ -241,6 +242,13 @@ void InstallInterfaceWiring() {
     };
     // A channel (a server other than its group's own record) lets names carry an "@server" suffix.
     FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
+}
+
+void InstallHudWiring() {
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
 }
 
 void InstallMessageReaders() {

@@ -17,6 +17,9 @@ void InstallItemWiring();
 void InstallEntityWiring();
 // Interface: cursor, fonts, message boxes, web errors, window manager reach-backs.
 void InstallInterfaceWiring();
+// The HUD and common windows: the window classes the window manager builds by table row (the info
+// box). Runs with the interface wiring, before any window manager is built.
+void InstallHudWiring();
 // Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
 // over the placeholders. Runs right after the catalogue is registered.
 void InstallMessageReaders();

@@ -599,6 +599,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CTimer);
 
     InstallInterfaceWiring();
+    InstallHudWiring();
     Step("");
     if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
     new (std::nothrow) CUserCtrlManager;

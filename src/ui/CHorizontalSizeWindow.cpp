@@ -1,7 +1,5 @@
 #include "ui/CHorizontalSizeWindow.h"
 
-#include <algorithm>
-
 #include "ui/UI2DBatcher.h"
 #include "ui/UIControlDraw.h"
 
@@ -27,11 +25,16 @@ void CHorizontalSizeWindow::Draw() {
         return handle.IsNull() ? nullptr : batcher.GetTexture(handle);
     };
     if (HalixTexture* left = texture(m_LeftImage)) UIDrawTexture(left, m_X, m_Y);
+    // A tile width of 0 could never advance: the middle is then left out.
     if (HalixTexture* middle = texture(m_MiddleImage); middle && m_TileWidth > 0) {
-        const int span = m_Width - m_LeftWidth - m_RightWidth;
-        for (int x = 0; x < span; x += m_TileWidth)
-            UIDrawTexturePart(middle, std::min(m_TileWidth, span - x), m_LeftHeight, m_X + m_LeftWidth + x,
-                              m_Y);
+        int span = m_Width - m_LeftWidth - m_RightWidth;
+        int x = m_X + m_LeftWidth;
+        while (span > m_TileWidth) {
+            UIDrawTexture(middle, x, m_Y);
+            x += m_TileWidth;
+            span -= m_TileWidth;
+        }
+        UIDrawTexturePart(middle, span, m_LeftHeight, x, m_Y);
     }
     if (HalixTexture* right = texture(m_RightImage)) UIDrawTexture(right, m_X + m_Width - m_RightWidth, m_Y);
 }

@@ -108,12 +108,39 @@ void CMouseCursor::ReleaseCustomImage() {
     m_pCustomImage = nullptr;
 }
 
+// The arrow and the resize kinds of window frames have system shapes to fall back on when the
+// game's image of them is missing.
+bool CMouseCursor::ShowSystemShape(int32_t kind) {
+    if (!m_bEnabled) return false;
+    win32::SystemCursorShape shape;
+    switch (kind) {
+        case 1:
+            shape = win32::SystemCursorShape::kArrow;
+            break;
+        case 6:
+            shape = win32::SystemCursorShape::kSizeNWSE;
+            break;
+        case 7:
+            shape = win32::SystemCursorShape::kSizeWE;
+            break;
+        case 8:
+            shape = win32::SystemCursorShape::kSizeNS;
+            break;
+        case 10:
+            shape = win32::SystemCursorShape::kSizeNESW;
+            break;
+        default:
+            return false;
+    }
+    return win32::SetSystemCursorShape(shape);
+}
+
 void CMouseCursor::SetCursorKind(int32_t kind) {
     if (kind == m_Kind || !m_bEnabled || kind < 0 || kind >= kKindCount) return;
     m_bSurface = false;
     ReleaseCustomImage();
     int32_t image = (kind == 13) ? 11 : (kind == 14) ? 12 : kind;
-    if (!HandOver(m_Textures[image], m_HotSpots[image][0], m_HotSpots[image][1])) {
+    if (!HandOver(m_Textures[image], m_HotSpots[image][0], m_HotSpots[image][1]) && !ShowSystemShape(kind)) {
         if (m_bEnabled)
             ClientLogOnce("cursor.no-image",
                           "cursor: kind %d has no image to show (%s); the last cursor stays",

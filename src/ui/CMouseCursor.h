@@ -67,6 +67,7 @@ public:
 
 private:
     bool HandOver(HalixResource* texture, int hotX, int hotY);
+    bool ShowSystemShape(int32_t kind);
     void ReleaseCustomImage();
 
     inline static CMouseCursor* s_pInstance = nullptr;

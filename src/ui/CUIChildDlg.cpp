@@ -258,7 +258,8 @@ void CUIChildDlg::Draw() {
         int top = m_TextRect.top;
         for (const auto& line : m_Lines) {
             const RECT rect{m_TextRect.left, top, m_TextRect.right, top + pitch};
-            fonts->DrawTextInRect(kFont, rect, 3, 0xFFFFFFFF, 2, 0, line->text.c_str());
+            // Lines are always white, whatever colour they were given.
+            fonts->DrawTextInRect(kFont, rect, 3, 0xFFFFFFFF, 2, FontClass::kDrawShadow, line->text.c_str());
             top += pitch;
         }
     }

@@ -23,16 +23,26 @@ std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window) 
     return frame;
 }
 
-std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const char* fileName,
-                                                        int controlCount) {
+void LoadWindowLayout(CUIBase& window, const char* fileName) {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     const std::string folder = textures ? textures->GetProgramFolder() : win32::GetModuleFolder();
     window.LoadUIFile((folder + "\\bitmaps\\interface4\\UI\\" + fileName).c_str());
-    std::unique_ptr<CUIFlexibleSizeWindow> frame;
-    if (window.GetControlCount() == controlCount) {
-        window.ArrangeControls();
-        frame = CreateWindowFrame(window);
+}
+
+bool LoadCountedLayout(CUIBase& window, const char* fileName, int controlCount) {
+    LoadWindowLayout(window, fileName);
+    if (window.GetControlCount() != controlCount) {
+        window.m_Openable = 0;
+        return false;
     }
+    window.ArrangeControls();
+    return true;
+}
+
+std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const char* fileName,
+                                                        int controlCount) {
+    std::unique_ptr<CUIFlexibleSizeWindow> frame;
+    if (LoadCountedLayout(window, fileName, controlCount)) frame = CreateWindowFrame(window);
     if (!frame) window.m_Openable = 0;
     return frame;
 }

@@ -10,6 +10,13 @@ class CUIBase;
 
 std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window);
 
+// Loads "\bitmaps\interface4\UI\<fileName>" under the program folder into the window.
+void LoadWindowLayout(CUIBase& window, const char* fileName);
+
+// The same, then arranges its controls. Without exactly controlCount controls the window is left
+// unopenable (false).
+bool LoadCountedLayout(CUIBase& window, const char* fileName, int controlCount);
+
 // Loads "\bitmaps\interface4\UI\<fileName>" under the program folder into the window and builds its
 // frame. Without exactly controlCount controls or without the pieces the window is left unopenable
 // and frameless (it is then never drawn).

@@ -59,6 +59,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
@@ -550,6 +551,31 @@ TEST_F(ClientManagerTest, StartUpConnectsTheWebErrorBoxTheChannelCheckAndTheCurs
     ASSERT_TRUE(CUIWindowMgr::Hooks().getCursorKind && CIconBase::Hooks().setCursorKind &&
                 CIconBase::Hooks().setCursorImage);
     EXPECT_EQ(CUIWindowMgr::Hooks().getCursorKind(), CMouseCursor::GetInstance()->GetKind());
+}
+
+// The start-up wiring makes window 84 of any window manager the info box, which lives one frame: the
+// manager draws it and closes it, and closing empties it. (The manager itself is the main interface's;
+// until that is built the test makes one.)
+TEST_F(ClientManagerTest, StartUpMakesWindow84TheInfoBoxThatLivesOneFrame) {
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    CUIWindowMgr windows;
+    CUIInfoBox* box = CUIInfoBox::OpenAtMouse(&windows);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box, windows.FindWindowById(CUIInfoBox::kWindowId));
+    EXPECT_EQ(box->AddLine("Short Sword", 13, false), 1);
+    EXPECT_EQ(box->AddLine("Requires level 10", 14, false), 1);
+    EXPECT_TRUE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
+    windows.Draw();
+    EXPECT_FALSE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
+    EXPECT_TRUE(box->GetLines().empty());
+    EXPECT_EQ(box->m_Width, 0);
+    // The next frame's box starts anew.
+    ASSERT_EQ(CUIInfoBox::OpenAtMouse(&windows), box);
+    box->AddLine("Long Bow", 13, false);
+    ASSERT_EQ(box->GetLines().size(), 1u);
+    EXPECT_EQ(box->GetLines()[0]->text, "Long Bow");
+    EXPECT_TRUE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
 }
 
 TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles) {

@@ -238,6 +238,20 @@ fixtures::UiLayout LoadingSheetLayout() {
     return layout;
 }
 
+fixtures::UiLayout InfoFrameLayout() {
+    fixtures::UiLayout layout = MessageBoxLayout();
+    layout.controls = {FrontEndOfType(fixtures::kUiBox, 0, 0, 0, 8, 8)};
+    return layout;
+}
+
+fixtures::UiLayout GaugeLayout() {
+    fixtures::UiLayout layout = FrontEndWindow(220, 40);
+    UiRecord bar = FrontEndImage(10, 8, 200, 10, Ids::kSelection);
+    bar.width2 = 20;
+    layout.controls = {bar, bar, FrontEndText(0, 10, 20, 200, "")};
+    return layout;
+}
+
 void WriteFrontEndLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -251,6 +265,8 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/CreateCharacter1_Zoom.ui", fixtures::WriteUiLayout(CreateCharacterZoomLayout()));
     WriteFrontEndFile(ui + "/MSGBOX.UI", fixtures::WriteUiLayout(MessageBoxLayout()));
     WriteFrontEndFile(ui + "/LoadingSheet.ui", fixtures::WriteUiLayout(LoadingSheetLayout()));
+    WriteFrontEndFile(ui + "/ChildDlg.ui", fixtures::WriteUiLayout(InfoFrameLayout()));
+    WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
 }
 
 void WriteFrontEndTextures(const std::string& folder) {

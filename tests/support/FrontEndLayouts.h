@@ -1,6 +1,6 @@
 #pragma once
 // The front-end windows' layouts as the sample ships them (login, code, server lists, character
-// selection and creation), and the
+// selection and creation, and the common frames and gauge of the game screen), and the
 // interface textures they name, written under a program folder.
 #include <cstdint>
 #include <string>
@@ -54,6 +54,11 @@ fixtures::UiLayout MessageBoxLayout();
 // LoadingSheet.ui: a background, sixteen animation frames (the four pictures in turn), two spare
 // controls and the tip's text box (control 18).
 fixtures::UiLayout LoadingSheetLayout();
+
+// ChildDlg.ui: the frame of the tooltip and information boxes (one control, nine frame pieces).
+fixtures::UiLayout InfoFrameLayout();
+// Center_Bar_Collate.ui: the timed-action gauge's two bars (200 wide, 20-pixel steps) and its time text.
+fixtures::UiLayout GaugeLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteFrontEndLayouts(const std::string& folder);

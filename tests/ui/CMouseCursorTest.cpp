@@ -141,6 +141,30 @@ TEST_F(CMouseCursorTest, FailuresKeepOrDropTheCursor) {
     EXPECT_FALSE(cursor.ShowDeviceCursor());
 }
 
+TEST_F(CMouseCursorTest, ResizeKindsWithoutImagesShowTheSystemShapes) {
+    CMouseCursor cursor;
+    m_NoSurface = true;
+    const struct {
+        int32_t kind;
+        win32::SystemCursorShape shape;
+    } cases[] = {{6, win32::SystemCursorShape::kSizeNWSE},
+                 {7, win32::SystemCursorShape::kSizeWE},
+                 {8, win32::SystemCursorShape::kSizeNS},
+                 {10, win32::SystemCursorShape::kSizeNESW},
+                 {1, win32::SystemCursorShape::kArrow}};
+    for (const auto& c : cases) {
+        cursor.SetCursorKind(c.kind);
+        EXPECT_EQ(cursor.GetKind(), c.kind);
+        EXPECT_EQ(win32::ColorCursorHistory().lastSystemShape, static_cast<int>(c.shape)) << c.kind;
+        EXPECT_FALSE(win32::ColorCursorHistory().shown);
+    }
+    cursor.SetCursorKind(11);
+    EXPECT_EQ(cursor.GetKind(), 1) << "a kind without a system shape keeps the cursor";
+    m_NoSurface = false;
+    cursor.SetCursorKind(6);
+    EXPECT_TRUE(win32::ColorCursorHistory().shown) << "the game's image wins when it is there";
+}
+
 TEST_F(CMouseCursorTest, ReleaseGivesEverythingBack) {
     {
         CMouseCursor cursor;

@@ -175,6 +175,31 @@ TEST_F(CUIChildDlgTest, AnswersByButtonsEnterAndTheMaxButton) {
     EXPECT_FALSE(ClickControl(*dlg, 0));
 }
 
+TEST_F(CUIChildDlgTest, LinesDrawWhiteOneUnderTheOtherInsideTheFrame) {
+    auto dlg = Make("first", true, false, false);
+    dlg->SetMessage("second", 14);
+    dlg->SetPosition(100, 120);
+    env.batcher.Clear();
+    dlg->Draw();
+    std::vector<uitest::RecordedText> lines;
+    for (const auto& text : env.batcher.texts)
+        if (text.text == "first" || text.text == "second") lines.push_back(text);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& text : lines) {
+        EXPECT_EQ(text.colour, 0xFFFFFFFFu) << "a line's colour index does not colour it";
+        EXPECT_NE(text.effects & 1u, 0u) << "shadowed";
+        EXPECT_EQ(text.rect.left, dlg->m_X + 8);
+        EXPECT_EQ(text.rect.bottom - text.rect.top, Pitch());
+    }
+    EXPECT_EQ(lines[0].text, "first");
+    EXPECT_EQ(lines[0].rect.top, dlg->m_Y + 8);
+    EXPECT_EQ(lines[1].rect.top, dlg->m_Y + 8 + Pitch());
+    int framePieces = 0;
+    for (const auto& sprite : env.batcher.sprites)
+        framePieces += env.IdOf(sprite.texture) >= 120 && env.IdOf(sprite.texture) <= 128 ? 1 : 0;
+    EXPECT_GE(framePieces, 4) << "at least the frame's corners";
+}
+
 TEST_F(CUIChildDlgTest, MessagesAppendOrResetAndBadLayoutsAreUnopenable) {
     auto dlg = Make("first", true, false, false);
     dlg->SetMessage("second", 13);

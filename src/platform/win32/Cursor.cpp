@@ -13,6 +13,7 @@ struct CursorState {
     int failures = 0;
     int showCount = 0;
     SDL_Cursor* current = nullptr;
+    SDL_Cursor* shapes[5] = {};  // made on first use, kept for the process
 };
 
 CursorState& CursorStateOf() {
@@ -58,6 +59,24 @@ bool SetColorCursor(const uint32_t* argb, int width, int height, int pitch, int 
     record.pixels.clear();
     for (int y = 0; y < height; ++y)
         record.pixels.insert(record.pixels.end(), argb + y * pitch, argb + y * pitch + width);
+    return true;
+}
+
+bool SetSystemCursorShape(SystemCursorShape shape) {
+    CursorState& state = CursorStateOf();
+    const int index = static_cast<int>(shape);
+    if (!ColorCursorAvailable() || index < 0 || index >= 5) return false;
+    if (CursorSdlVideo()) {
+        static constexpr SDL_SystemCursor kSdlShapes[5] = {
+            SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENESW,
+            SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENS};
+        if (!state.shapes[index]) state.shapes[index] = SDL_CreateSystemCursor(kSdlShapes[index]);
+        if (!state.shapes[index]) return false;
+        SDL_SetCursor(state.shapes[index]);
+    }
+    state.record.shown = false;
+    ++state.record.systemShapes;
+    state.record.lastSystemShape = index;
     return true;
 }
 
