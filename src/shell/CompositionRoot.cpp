@@ -13,6 +13,7 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/ZeravAniMixingControlValueManager.h"
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/PlayerItemHooks.h"
@@ -109,6 +110,15 @@ void InstallWorldDrawHooks() {
     };
 }
 
+// The camera keeps its collision near the ground however high it is while the world stands in its
+// special map tile.
+void InstallCameraWorldLinks() {
+    HCamera::World().specialArea = [] {
+        const HalixWorldClass* world = HalixWorldClass::GetInstance();
+        return world && world->IsInSpecialTile();
+    };
+}
+
 }  // namespace
 
 void InstallServices() {
@@ -122,6 +132,7 @@ void InstallServices() {
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();
     InstallWorldDrawHooks();
+    InstallCameraWorldLinks();
 }
 
 void InstallItemWiring() {
@@ -141,12 +152,23 @@ static void InstallActorCacheFade() {
     };
 }
 
+// A player's automatic action turns its upper body by the mixing table's twist.
+static void InstallPlayerAnimationLinks() {
+    GetPlayerHooks().findTwist = [](int32_t raceSexIndex, uint32_t key, float* twist) {
+        const ZeravAniMixingRecord* record =
+            ZeravAniMixingControlValueManager::Instance().Find(raceSexIndex, key);
+        if (record && twist) *twist = record->twistDegrees;
+        return record != nullptr;
+    };
+}
+
 void InstallEntityWiring() {
     InstallEntityRelocationLinks();
     // Made now, though nothing above the entities fills them yet, so that the wiring check sees them
     // from the start and not only once the first entity asks.
     GetEntityKindHooks();
     InstallActorCacheFade();
+    InstallPlayerAnimationLinks();
 }
 
 namespace {
@@ -223,6 +245,16 @@ void InstallInterfaceWiring() {
         HalixResourceManager* resources = HalixResourceManager::GetInstance();
         if (cursor && resources && !image.IsNull())
             cursor->SetCursorImage(resources->FindOrReloadResource(image));
+    };
+    // The hidden edit windows measure with the font object's GDI font, doubled in its half-size mode.
+    EditTextInputPoolClass::Hooks& edits = EditTextInputPoolClass::GetHooks();
+    edits.fontHandle = [] {
+        const FontClass* fonts = FontClass::GetInstance();
+        return fonts ? fonts->GetSmallGdiFont() : WPARAM{0};
+    };
+    edits.fontHalfSize = [] {
+        const FontClass* fonts = FontClass::GetInstance();
+        return fonts && fonts->IsDoubleSize();
     };
     // A channel (a server other than its group's own record) lets names carry an "@server" suffix.
     FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
