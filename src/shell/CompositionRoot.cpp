@@ -13,6 +13,7 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/HalixActorClass.h"
 #include "entity/ZeravAniMixingControlValueManager.h"
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
@@ -159,6 +160,12 @@ static void InstallPlayerAnimationLinks() {
             ZeravAniMixingControlValueManager::Instance().Find(raceSexIndex, key);
         if (record && twist) *twist = record->twistDegrees;
         return record != nullptr;
+    };
+    // The automatic action's overlay goes through id -1, so a twist found above is not applied: the
+    // turn is switched off whether the action plays or stops.
+    GetPlayerHooks().upperBody = [](CPlayer* player, bool play, float yaw) {
+        if (HalixActorClass* actor = player ? player->GetActor() : nullptr)
+            actor->PlayUpperBodyAnimation(-1, play ? yaw : 0.0f);
     };
 }
 

@@ -124,7 +124,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"PlayerHooks.storeCharacterOptions", "options window (HUD, 15)"},
         {"PlayerHooks.swingTrails", "skills and combat effects (14)"},
         {"PlayerHooks.updateSubsystems", "pets (25)"},
-        {"PlayerHooks.upperBody", "model animation: the mixer's overlay animation, for the actor's upper-body overlay (5)"},
         {"SharedWriterHooks.setTeleportPending", "NPC services and trading (18): warps"},
         {"SceneGraphHooks.checkCanObtainItem", "item windows and market (19)"},
         {"SceneGraphHooks.drawInfoSprite", "HUD and common windows (15)"},

@@ -228,4 +228,31 @@ TEST_F(WorldObjectsWiring, ABuiltPlayerChangesStyleAndColourAndFreesItsHandsToRi
     EXPECT_EQ(Count(player, "attach W_SAMPLE_SWORD.GMF"), swordOn + 1);
 }
 
+// The upper-body overlay turns the spine by its angle and stops with -1; the automatic action's
+// overlay, played or stopped, goes through -1 and leaves the spine straight.
+TEST_F(WorldObjectsWiring, TheUpperBodyOverlayTurnsTheSpineAndTheAutomaticActionKeepsItStraight) {
+    CPlayer* player = AppearArmedPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->IsActorReady());
+    HalixActorClass* actor = player->GetActor();
+    auto bones = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : Model(player)->calls)
+            if (call.rfind("bone ", 0) == 0) out.push_back(call);
+        return out;
+    };
+    actor->PlayUpperBodyAnimation(620, 45.0f);
+    actor->PlayUpperBodyAnimation(620, 10.0f);  // the same overlay again: nothing
+    actor->PlayUpperBodyAnimation(621, 0.0f);
+    EXPECT_EQ(bones(), (std::vector<std::string>{"bone Bip01 Spine1 yaw 45", "bone Bip01 Spine1 off"}));
+
+    const PlayerHooks& hooks = GetPlayerHooks();
+    ASSERT_TRUE(hooks.upperBody);
+    hooks.upperBody(player, true, 30.0f);
+    EXPECT_EQ(actor->GetUpperBodyAnimation(), -1);
+    hooks.upperBody(player, false, 0.0f);
+    EXPECT_EQ(bones().size(), 4u);
+    EXPECT_EQ(bones().back(), "bone Bip01 Spine1 off");
+}
+
 }  // namespace
