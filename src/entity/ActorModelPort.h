@@ -51,6 +51,12 @@ public:
                                const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
                                float scale) = 0;
     virtual void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) = 0;
+    // Turns a named bone about the vertical axis by yaw radians over its animation, or switches the
+    // turn off; false when the model has no such bone.
+    virtual bool SetBoneYaw(HalixActorInst* /*inst*/, const std::string& /*bone*/, bool /*on*/,
+                            float /*yaw*/) {
+        return false;
+    }
 
     // Mesh parts and their materials (main thread). Attach fails when the model has no such mesh;
     // LoadMesh attaches it from its file.

@@ -69,6 +69,17 @@ void HalixActorClass::EnableAnimation(bool on) {
         if (m_PartKeys[i].m_ID != 0 && m_Parts[i]) port->SetMixerEnabled(m_Parts[i], on);
 }
 
+void HalixActorClass::PlayUpperBodyAnimation(int32_t id, float angleDegrees) {
+    if (!CheckLoaded()) return;
+    if (id != -1 && id == m_nUpperBodyAnimation) return;
+    m_nUpperBodyAnimation = id;
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = GetActorInstance();
+    if (!port || !inst) return;
+    const bool turn = id != -1 && angleDegrees != 0.0f;
+    port->SetBoneYaw(inst, "Bip01 Spine1", turn, turn ? angleDegrees * 0.017453292f : 0.0f);
+}
+
 bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount) {
     if (!CheckLoaded()) return false;
     if (loop && id == m_nCurrentAnimation) return true;

@@ -42,6 +42,10 @@ public:
     void SetInstanceIndex(uint32_t index) { m_nCurrentPart = index; }
     void EnableAnimation(bool on);
     bool PlayAnimation(int32_t id, bool loop, HalixActorInst* mount);
+    // Twists the upper body ("Bip01 Spine1") about the vertical axis by angle degrees under an overlay
+    // animation; -1 stops it. The model layer has no overlay track yet: only the twist is applied.
+    void PlayUpperBodyAnimation(int32_t id, float angleDegrees);
+    int32_t GetUpperBodyAnimation() const { return m_nUpperBodyAnimation; }
     // Prepares a freshly built instance for the owner; runs on the main thread from CheckLoaded.
     void SetupInstance(HalixActorInst* inst);
     int UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot, bool visible, float dt, float rate,

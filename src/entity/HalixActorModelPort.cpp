@@ -52,6 +52,13 @@ void HalixActorModelPort::SetMixerEnabled(HalixActorInst* inst, bool on) {
     if (inst) inst->SetMixerResourceMode(on ? 1 : 0);
 }
 
+bool HalixActorModelPort::SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) {
+    if (!inst) return false;
+    D3DXQUATERNION rotation(0.0f, 0.0f, 0.0f, 1.0f);
+    if (on) D3DXQuaternionRotationYawPitchRoll(&rotation, yaw, 0.0f, 0.0f);
+    return inst->SetBoneRotationOverride(on, bone, rotation);
+}
+
 bool HalixActorModelPort::HasAnimation(HalixActorInst* inst, const std::string& name) {
     HalixActorCoreClass* core = inst ? inst->GetCore() : nullptr;
     HalixCoreModel* model = core ? core->GetCoreModel() : nullptr;

@@ -82,6 +82,34 @@ void InstallPlayerItemHooks() {
             items->CreateAndAddNewEntityItem(entry, *player->GetItemSlots(), false);
     };
     hooks.dressInstance = DressPlayerModel;
+    // Style and colour changes of a built model, and the hand items around riding.
+    hooks.changeSecondStyle = [](CPlayer* player, HalixActorInst* model, int32_t from, int32_t to) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        if (!equip || !player) return;
+        EntityEquipSide side(player);
+        equip->ChangeSecondStyle(&side, model, from, to);
+    };
+    hooks.changeStyleColour = [](CPlayer* player, HalixActorInst* model, int32_t before0, int32_t before1,
+                                 int32_t now0, int32_t now1) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        if (!equip || !player) return;
+        EntityEquipSide side(player);
+        equip->ChangeStyleColor(&side, model, before1, MapStyleColorIndex(before0), now1,
+                                MapStyleColorIndex(now0));
+    };
+    hooks.refreshHandItems = [](CPlayer* player, HalixActorInst* model) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        if (!equip || !player) return;
+        EntityEquipSide side(player);
+        equip->RefreshHandItems(&side, model);
+    };
+    hooks.restoreHandItems = [](CPlayer* player) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        HalixActorClass* actor = player ? player->GetActor() : nullptr;
+        if (!equip || !actor) return;
+        EntityEquipSide side(player);
+        equip->ReattachHandItems(&side, actor->GetActorInstance());
+    };
     // A change on a model still loading is left to its dressing.
     GetItemSlotHooks().equipMeshes = [](NetEntityClass2* owner, HalixItem* newItem, HalixItem* oldItem,
                                         int slot) {

@@ -11,9 +11,11 @@
 #include "platform/win32/DisplaySettings.h"
 #include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MemoryBudgets.h"
 #include "tables/CTextTable.h"
+#include "world/HalixWorldClass.h"
 
 namespace {
 
@@ -181,6 +183,28 @@ void CGameOptionStore::CommitDisplayMode() {
 void CGameOptionStore::SetVoicesOn(bool on) {
     m_VoicesOn = on ? 1 : 0;
     if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance()) manager->SetVoicesOn(on);
+}
+
+void CGameOptionStore::SetDetailLevel(int32_t level) {
+    m_DetailLevel = level;
+    Halix3DClass* system = Halix3DClass::Get();
+    if (system && level >= 0 && level <= 2) system->SetDetailLevel(level);
+}
+
+void CGameOptionStore::SetViewRange(int32_t range) {
+    m_ViewRange = range;
+    static constexpr float kFarPlanes[3] = {30000.0f, 50000.0f, 80000.0f};
+    if (range < 0 || range > 2) return;
+    Halix3DClass* system = Halix3DClass::Get();
+    if (HalixCamera* camera = system ? system->GetCamera() : nullptr) camera->SetFarPlane(kFarPlanes[range]);
+    // The fog distances follow the far plane; this is also what brings the world's own light back
+    // after the character selection scene lit the scene with its own preference.
+    if (HalixWorldClass* world = HalixWorldClass::GetInstance()) world->ReapplyPreference();
+}
+
+void CGameOptionStore::ApplyVideoOptions() {
+    SetDetailLevel(m_DetailLevel);
+    SetViewRange(m_ViewRange);
 }
 
 bool CGameOptionStore::ReadFile(std::string_view path) {

@@ -73,6 +73,16 @@ public:
     bool GetVoicesOn() const { return m_VoicesOn != 0; }
     void SetVoicesOn(bool on);
 
+    // Video settings: the value is stored, then applied. Detail level 0-2 goes to the 3D system; view
+    // range 0-2 sets the camera's far plane (30000, 50000, 80000) and makes the world's map preference
+    // the scene's lighting and fog again. Other values are only stored.
+    void SetDetailLevel(int32_t level);
+    void SetViewRange(int32_t range);
+    // The stored video settings applied in one go when the game starts. The shadow, render-to-texture,
+    // bloom, texture-detail, actor-range, gamma, extra-range and player-limit settings are not applied
+    // here yet: their receivers are not built.
+    void ApplyVideoOptions();
+
     void SetWidth(int32_t width) { m_Width = width; }
     void SetHeight(int32_t height) { m_Height = height; }
     void SetDepth(int32_t depth) { m_Depth = depth; }

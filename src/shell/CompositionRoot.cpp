@@ -14,6 +14,8 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/HalixActorClass.h"
+#include "entity/ZeravAniMixingControlValueManager.h"
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
@@ -116,6 +118,15 @@ void InstallWorldDrawHooks() {
     };
 }
 
+// The camera keeps its collision near the ground however high it is while the world stands in its
+// special map tile.
+void InstallCameraWorldLinks() {
+    HCamera::World().specialArea = [] {
+        const HalixWorldClass* world = HalixWorldClass::GetInstance();
+        return world && world->IsInSpecialTile();
+    };
+}
+
 }  // namespace
 
 void InstallServices() {
@@ -138,6 +149,7 @@ void InstallServices() {
 void InstallWorldWiring() {
     InstallWorldStreamingHooks();
     InstallWorldDrawHooks();
+    InstallCameraWorldLinks();
 }
 
 void InstallItemWiring() {
@@ -157,12 +169,29 @@ static void InstallActorCacheFade() {
     };
 }
 
+// A player's automatic action turns its upper body by the mixing table's twist.
+static void InstallPlayerAnimationLinks() {
+    GetPlayerHooks().findTwist = [](int32_t raceSexIndex, uint32_t key, float* twist) {
+        const ZeravAniMixingRecord* record =
+            ZeravAniMixingControlValueManager::Instance().Find(raceSexIndex, key);
+        if (record && twist) *twist = record->twistDegrees;
+        return record != nullptr;
+    };
+    // The automatic action's overlay goes through id -1, so a twist found above is not applied: the
+    // turn is switched off whether the action plays or stops.
+    GetPlayerHooks().upperBody = [](CPlayer* player, bool play, float yaw) {
+        if (HalixActorClass* actor = player ? player->GetActor() : nullptr)
+            actor->PlayUpperBodyAnimation(-1, play ? yaw : 0.0f);
+    };
+}
+
 void InstallEntityWiring() {
     InstallEntityRelocationLinks();
     // Made now, though nothing above the entities fills them yet, so that the wiring check sees them
     // from the start and not only once the first entity asks.
     GetEntityKindHooks();
     InstallActorCacheFade();
+    InstallPlayerAnimationLinks();
 }
 
 namespace {
@@ -239,6 +268,16 @@ void InstallInterfaceWiring() {
         HalixResourceManager* resources = HalixResourceManager::GetInstance();
         if (cursor && resources && !image.IsNull())
             cursor->SetCursorImage(resources->FindOrReloadResource(image));
+    };
+    // The hidden edit windows measure with the font object's GDI font, doubled in its half-size mode.
+    EditTextInputPoolClass::Hooks& edits = EditTextInputPoolClass::GetHooks();
+    edits.fontHandle = [] {
+        const FontClass* fonts = FontClass::GetInstance();
+        return fonts ? fonts->GetSmallGdiFont() : WPARAM{0};
+    };
+    edits.fontHalfSize = [] {
+        const FontClass* fonts = FontClass::GetInstance();
+        return fonts && fonts->IsDoubleSize();
     };
     // A channel (a server other than its group's own record) lets names carry an "@server" suffix.
     FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });

@@ -18,6 +18,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/SocialMessageHooks.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
@@ -193,6 +194,7 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
             frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
         sheet->EnterGameFrame();
     m_Record.gameStarted = true;
+    if (CGameOptionStore* options = CGameOptionStore::GetInstance()) options->ApplyVideoOptions();
     m_Record.lifeManaSequence = start.lifeManaSequence;
     if (start.statBlock) std::memcpy(m_Record.statBlock.data(), start.statBlock, m_Record.statBlock.size());
     m_Record.experiencePercent = start.experiencePercent;

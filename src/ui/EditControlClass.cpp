@@ -107,7 +107,7 @@ EditControlClass::EditControlClass(int fontIndex, int x, int y, int width, int h
     InstallEditFontMetrics();
     FontClass* fonts = FontClass::GetInstance();
     if (m_hWnd && fonts && fonts->GetFace(fontIndex))
-        win32::SendMessage(m_hWnd, WM_SETFONT, static_cast<WPARAM>(fontIndex + 1), 0);
+        win32::SendMessage(m_hWnd, WM_SETFONT, FontClass::EditWindowFont(fontIndex), 0);
 }
 
 EditControlClass::~EditControlClass() = default;

@@ -57,6 +57,7 @@ public:
     static constexpr int kFontCount = 14;
     static constexpr int kFontSlots = 15;  // indexes 0 to 14; 5 has no font
     static constexpr int kNoFontIndex = 5;
+    static constexpr int kSmallGdiFontIndex = 2;
     static constexpr size_t kTextBufferSize = 1024;
     static constexpr size_t kMaxTextBytes = 1023;
     static constexpr size_t kMaxMeasureBytes = 2048;
@@ -114,6 +115,14 @@ public:
     // 949 when the system's ANSI code page differs, else 0 (the system's, then 949).
     UINT GetCodePage() const { return m_CodePage; }
     const FontSmallGdiDesc& GetSmallFontDesc() const { return m_SmallFont; }
+    // A font as the hidden edit windows take it with WM_SETFONT: they measure with the drawing fonts,
+    // so the handle is the font index + 1 (0 measures every byte 6 pixels wide).
+    static WPARAM EditWindowFont(int fontIndex) { return static_cast<WPARAM>(fontIndex + 1); }
+    // The GDI font of the hidden edit windows: the height-11 drawing font in the same face stands for
+    // it; 0 when that font was not made.
+    WPARAM GetSmallGdiFont() const {
+        return GetFace(kSmallGdiFontIndex) ? EditWindowFont(kSmallGdiFontIndex) : 0;
+    }
     int32_t GetLanguageIndex() const { return m_LanguageIndex; }
 
     bool IsEnabled() const { return m_Enabled; }

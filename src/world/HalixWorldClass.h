@@ -145,6 +145,8 @@ public:
     WorldTerrainHolder* GetTerrainHolder() const { return m_pHolder.get(); }
     SceneGraphClass* GetSceneGraph() const { return m_pSceneGraph.get(); }
     const CMapPreference& GetPreference() const { return m_Preference; }
+    // The world's own map preference made the scene's lighting and fog again.
+    void ReapplyPreference() { m_Preference.ApplyLightingAndFog(true); }
     WorldPageSlot& GetPageSlot(int32_t x, int32_t z) {
         return *m_Slots[static_cast<size_t>(x * kPageSlots + z)];
     }

@@ -13,6 +13,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
+#include "render/HalixIndexBufferPool.h"
 #include "render/HalixVertexBuffer.h"
 #include "world/HalixWaterSurface.h"
 #include "world/RegionSystem.h"
@@ -330,6 +331,7 @@ bool TerrainSystemClass::EnsureRenderResources() {
         m_pVertexPool = std::make_shared<TerrainVertexBufferPool>(4624, 44, 0x252u, 64);
         m_pNodePool->SetVertexPool(m_pVertexPool);
     }
+    if (!m_pIndexPool) m_pIndexPool = std::make_unique<HalixIndexBufferPool>(device, kIndexPoolCapacity);
     if (!m_pStripBuffer) {
         std::vector<uint16_t> strips = BuildPatchStrips(16);
         m_StripBase = HalixIndexBufferFactory(device).CreateStaticIndexBuffer(static_cast<int>(strips.size()),

@@ -23,6 +23,7 @@ class IDirect3DIndexBuffer9;
 class TerrainPage;
 class TerrainQuadNodePool;
 class TerrainVertexBufferPool;
+class HalixIndexBufferPool;
 
 // What the loader thread copies in before it constructs a page.
 struct TerrainPageDesc {
@@ -49,6 +50,8 @@ struct TerrainPageSlot {
 
 class TerrainSystemClass {
 public:
+    // Indices of every buffer of the index-buffer pool.
+    static constexpr int kIndexPoolCapacity = 1536;
     TerrainSystemClass(int pageCount = 10);
     virtual ~TerrainSystemClass();
     TerrainSystemClass(const TerrainSystemClass&) = delete;
@@ -102,6 +105,8 @@ public:
     // Device resources; false (and nothing drawn) without a device.
     bool EnsureRenderResources();
     TerrainVertexBufferPool* GetVertexPool() const { return m_pVertexPool.get(); }
+    // The index buffers of one patch size, made once with the render resources.
+    HalixIndexBufferPool* GetIndexPool() const { return m_pIndexPool.get(); }
     const std::shared_ptr<TerrainVertexBufferPool>& GetVertexPoolShared() const { return m_pVertexPool; }
     IDirect3DIndexBuffer9* GetStripBuffer() const { return m_pStripBuffer; }
     int GetStripBase() const { return m_StripBase; }
@@ -181,6 +186,7 @@ private:
     std::mutex m_AlphaLock;
     std::map<std::string, ResHandle> m_AlphaHandles;
     std::shared_ptr<TerrainVertexBufferPool> m_pVertexPool;
+    std::unique_ptr<HalixIndexBufferPool> m_pIndexPool;
     IDirect3DIndexBuffer9* m_pStripBuffer = nullptr;
     int m_StripBase = 0;
     IDirect3DIndexBuffer9* m_pListBuffer = nullptr;

@@ -88,11 +88,10 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     const uint32_t sword = testsupport::SampleItems::kSwordColour;
     const uint32_t shield = testsupport::SampleItems::kShieldColour;
     auto allDrawn = [&](const testsupport::WindowImage& image) {
-        for (uint32_t colour : {me, other, wolf, boar, innkeeper})
+        // Static meshes as well as actors: the world's map preference lights them once the game
+        // starts, its ambient keeping their sides away from the sun out of the dark.
+        for (uint32_t colour : {me, other, wolf, boar, innkeeper, house, tree})
             if (FindShadedColour(image, colour).count < 40u) return false;
-        // Static meshes take only the sun's direct light: their lit sides are dim shades.
-        for (uint32_t colour : {house, tree})
-            if (FindShadedColour(image, colour, 0.15f).count < 40u) return false;
         for (uint32_t colour : {sword, shield})
             if (FindShadedColour(image, colour).count < 10u) return false;
         return true;

@@ -20,9 +20,11 @@
 #include "core/ObjectPool.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/PlayerPredictionClass.h"
+#include "entity/ZeravAniMixingControlValueManager.h"
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "net/CDisposer.h"
@@ -64,6 +66,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditTextInputClass.h"
 #include "ui/FontClass.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
@@ -576,6 +579,41 @@ TEST_F(ClientManagerTest, StartUpMakesWindow84TheInfoBoxThatLivesOneFrame) {
     ASSERT_EQ(box->GetLines().size(), 1u);
     EXPECT_EQ(box->GetLines()[0]->text, "Long Bow");
     EXPECT_TRUE(windows.IsWindowOpen(CUIInfoBox::kWindowId));
+}
+
+// A hidden edit window measures with the font object's GDI font, at its own size while the fonts work
+// at full size; a player's automatic action finds its twist in the mixing table.
+TEST_F(ClientManagerTest, StartUpGivesEditWindowsTheGdiFontAndPlayersTheMixingTable) {
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    FontClass* fonts = FontClass::GetInstance();
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(fonts->GetSmallGdiFont(), 0u);
+    // The hidden edit windows' parent: this start-up makes no main window.
+    g_hWnd = win32::CreateWindowEx(0, "EDIT", "main", 0, 0, 0, 1024, 768, nullptr, nullptr);
+    ASSERT_NE(g_hWnd, nullptr);
+    {
+        EditTextInputClass input(0, 0, 100, 18, 64, 0);
+        ASSERT_NE(input.GetWindow(), nullptr);
+        EXPECT_EQ(static_cast<WPARAM>(win32::SendMessage(input.GetWindow(), WM_GETFONT, 0, 0)),
+                  fonts->GetSmallGdiFont());
+        RECT rect{};
+        ASSERT_TRUE(win32::GetWindowRect(input.GetWindow(), &rect));
+        EXPECT_EQ(rect.right - rect.left, 100);
+    }
+
+    ZeravAniMixingControlValueManager& table = ZeravAniMixingControlValueManager::Instance();
+    const int32_t raceSex = GetTypeRaceSexIndex(0x30104);
+    const uint32_t key = ZeravAniMixingControlValueManager::KeyOf(620, -1);
+    table.Supply(raceSex, key, ZeravAniMixingRecord{100.0f});
+    float twist = 0.0f;
+    ASSERT_TRUE(GetPlayerHooks().findTwist);
+    EXPECT_TRUE(GetPlayerHooks().findTwist(raceSex, key, &twist));
+    EXPECT_EQ(twist, 100.0f);
+    EXPECT_FALSE(GetPlayerHooks().findTwist(raceSex + 1, key, &twist));
+    EXPECT_FALSE(
+        GetPlayerHooks().findTwist(raceSex, ZeravAniMixingControlValueManager::KeyOf(621, -1), &twist));
+    table.Clear();
 }
 
 TEST_F(ClientManagerTest, RegisterCVariableRegistersTheDefaultsWithTheirHandles) {

@@ -31,6 +31,10 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MapLoginReceivers.h"
 #include "support/BugReportCapture.h"
@@ -200,6 +204,35 @@ TEST_F(EntityWiringTest, ItemPartsOfTheMapLoginReselectTheLocalPlayersWeaponAnim
         return false;
     };
     EXPECT_TRUE(asked()) << "the item reply asks the local player to choose its weapon animations";
+}
+
+// The character selection scene lights the scene with its own preference and shortens the far plane;
+// the start of the game applies the video options, whose view range brings back the far plane and the
+// world's own preference (here the empty one of a client without a data folder).
+TEST_F(EntityWiringTest, TheStartGameReplyBringsBackTheWorldsLightAndViewRange) {
+    Halix3DClass* system = Halix3DClass::Get();
+    ASSERT_TRUE(system && system->GetDevice() && system->GetCamera());
+    HalixD3DDevice* device = system->GetDevice();
+    CGameOptionStore* options = CGameOptionStore::GetInstance();
+    ASSERT_NE(options, nullptr);
+    options->m_ViewRange = 2;
+    options->m_DetailLevel = 0;
+    system->GetCamera()->SetFarPlane(8000.0f);
+    device->SetAmbientColor(1.0f, 1.0f, 1.0f);
+    device->Material().Diffuse = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
+
+    ASSERT_NE(MapLoginReceivers::GetInstance(), nullptr);
+    MapLoginReceivers::GetInstance()->StartGame(MapLoginStartGame{});
+    EXPECT_EQ(system->GetCamera()->GetFarPlane(), 80000.0f);
+    EXPECT_EQ(system->GetDetailLevel(), 0);
+    float r = -1.0f, g = -1.0f, b = -1.0f;
+    device->GetAmbientColour(&r, &g, &b);
+    EXPECT_EQ(r + g + b, 0.0f);
+    EXPECT_EQ(device->GetMaterial().Diffuse.r, 0.0f);
+
+    options->SetViewRange(7);
+    EXPECT_EQ(options->m_ViewRange, 7);
+    EXPECT_EQ(system->GetCamera()->GetFarPlane(), 80000.0f) << "an unknown range is only stored";
 }
 
 TEST_F(EntityWiringTest, RelocationAppliesAnotherEntitysCommandsAndClosesTheLocalPlayersBoxes) {

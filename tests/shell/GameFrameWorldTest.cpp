@@ -20,6 +20,7 @@
 #include "support/TempDir.h"
 #include "world/CRegionAttrMap.h"
 #include "world/EntityCollisionBase.h"
+#include "world/HCamera.h"
 #include "world/HalixWaterSurface.h"
 #include "world/HalixWorldClass.h"
 #include "world/RegionSystem.h"
@@ -197,3 +198,24 @@ TEST_F(GameFrameWorldTest, TheGateSceneCullsUpdatesAndDrawsTheWorldsEntities) {
 }
 
 }  // namespace
+
+// The camera's collision near the ground applies however high it is while the world stands in its
+// special map tile.
+TEST_F(GameFrameWorldTest, TheCameraKnowsWhenTheWorldStandsInItsSpecialTile) {
+    const HCameraWorld& camera = HCamera::World();
+    ASSERT_TRUE(camera.specialArea);
+    float x = 0.0f, z = 0.0f;
+    world->GetTerrain()->GetPageOrigin(HalixWorldClass::kSpecialTileX * HalixWorldClass::kPageSlots,
+                                       HalixWorldClass::kSpecialTileZ * HalixWorldClass::kPageSlots, &x, &z);
+    ASSERT_GT(x, 0.0f);
+    EXPECT_FALSE(camera.specialArea());
+    world->UpdateRegionPreference(x + 10.0f, 0.0f, z + 10.0f);
+    ASSERT_TRUE(world->IsInSpecialTile());
+    EXPECT_TRUE(camera.specialArea());
+    world->UpdateRegionPreference(MapLoginScript::kDefaultPosition[0], 0.0f,
+                                  MapLoginScript::kDefaultPosition[2]);
+    EXPECT_FALSE(camera.specialArea());
+    HalixWorldClass::SetInstance(nullptr);
+    EXPECT_FALSE(camera.specialArea()) << "no world, no special area";
+    HalixWorldClass::SetInstance(world.get());
+}

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/CFeatureSwitch.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/HalixActorClass.h"
 #include "entity/SceneGraphEntityHooks.h"
+#include "fixtures/IefWriter.h"
 #include "item/CEquipManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
@@ -87,8 +89,41 @@ protected:
         return std::find(calls.begin(), calls.end(), call) != calls.end();
     }
 
+    // The other look's equipment definitions: two hair styles and a colour part.
+    static std::string OtherLookDefinitions(const testsupport::TempDir& folder) {
+        fixtures::IefFile f;
+        f.lists.push_back(fixtures::IefList{4,
+                                            {fixtures::IefRecordWithMesh(1, 1, "c_wm_hair01.gmf"),
+                                             fixtures::IefRecordWithMesh(2, 1, "c_wm_hair02.gmf")}});
+        f.lists.push_back(fixtures::IefList{5, {fixtures::IefRecordWithMesh(1, 0, "c_wm_color.gmf")}});
+        folder.Write("model/player/ief/wm.ief", fixtures::WriteIef(f));
+        return folder.Path();
+    }
+    // Another player wearing a sword and a shield, beside the local player.
+    CPlayer* AppearArmedPlayer() {
+        EntityCreateInfo me;
+        me.m_ID = HalixID2(kLocalLook, 1);
+        me.m_Name = "me";
+        if (!graph.AddLocalPlayer(me)) return nullptr;
+        graph.SetLocalPlayerKey(me.m_ID);
+        EntityAppearance other;
+        other.m_nMessage = 0x1209;
+        other.m_Record.m_ID = HalixID2(kOtherLook, 77);
+        other.m_Record.m_Name = "Wanderer";
+        other.m_Record.m_Position = D3DXVECTOR3(300.0f, 0.0f, 300.0f);
+        other.m_Player.m_Items[0] = {kSword, 501, 0, 5};
+        other.m_Player.m_Items[3] = {kShield, 502, 0, 6};
+        other.m_Player.m_Items[4] = {0x99999, 0, 0, 7};  // an empty entry: no item
+        AppearEntity(other);
+        return dynamic_cast<CPlayer*>(graph.FindEntity(other.m_Record.m_ID));
+    }
+    static size_t Count(EntityObjectClass* e, const std::string& call) {
+        const auto& calls = Model(e)->calls;
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+    }
+
     testsupport::TempDir dir;
-    CEquipManager equip{dir.Path()};
+    CEquipManager equip{OtherLookDefinitions(dir)};
     itemtest::ItemTestKit items;
     std::unique_ptr<CEntityFactory> factory;
     SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
@@ -138,23 +173,7 @@ TEST_F(WorldObjectsWiring, PlacedObjectsStandWhereTheWorldPutsThemAndComeBackFro
 }
 
 TEST_F(WorldObjectsWiring, AnotherPlayerAppearsWearingTheItemsTheServerListsAndChangesThemLater) {
-    EntityCreateInfo me;
-    me.m_ID = HalixID2(kLocalLook, 1);
-    me.m_Name = "me";
-    ASSERT_NE(graph.AddLocalPlayer(me), nullptr);
-    graph.SetLocalPlayerKey(me.m_ID);
-
-    EntityAppearance other;
-    other.m_nMessage = 0x1209;
-    other.m_Record.m_ID = HalixID2(kOtherLook, 77);
-    other.m_Record.m_Name = "Wanderer";
-    other.m_Record.m_Position = D3DXVECTOR3(300.0f, 0.0f, 300.0f);
-    other.m_Player.m_Items[0] = {kSword, 501, 0, 5};
-    other.m_Player.m_Items[3] = {kShield, 502, 0, 6};
-    other.m_Player.m_Items[4] = {0x99999, 0, 0, 7};  // an empty entry: no item
-    AppearEntity(other);
-
-    auto* player = dynamic_cast<CPlayer*>(graph.FindEntity(other.m_Record.m_ID));
+    CPlayer* player = AppearArmedPlayer();
     ASSERT_NE(player, nullptr);
     HalixItemSlotManager* slots = player->GetItemSlots();
     ASSERT_NE(slots, nullptr);
@@ -172,6 +191,68 @@ TEST_F(WorldObjectsWiring, AnotherPlayerAppearsWearingTheItemsTheServerListsAndC
     slots->DeleteEquippedItem(5);
     EXPECT_TRUE(Called(player, "detach W_SAMPLE_SWORD.GMF"));
     EXPECT_EQ(slots->GetItem(HalixItemSlotManager::kEquipInven, 5), nullptr);
+}
+
+// A built model's style and colour change through the equipment manager; mounting frees the hands
+// and getting down gives the weapon and shield back.
+TEST_F(WorldObjectsWiring, ABuiltPlayerChangesStyleAndColourAndFreesItsHandsToRide) {
+    CPlayer* player = AppearArmedPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->IsActorReady());
+    HalixActorInst* model = player->GetActor()->GetActorInstance();
+    const PlayerHooks& hooks = GetPlayerHooks();
+
+    player->SetLookValueB(0);
+    player->SetLookValueB(1);
+    player->ApplyLookValueB(nullptr);
+    EXPECT_EQ(Count(player, "detach C_WM_HAIR01.GMF"), 1u);
+    EXPECT_EQ(Count(player, "attach C_WM_HAIR02.GMF"), 1u);
+
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const std::string savedKey = features.GetVersionKey();
+    features.SetFeatureForVersions(43, 1, {0});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+    player->SetStyleColour(0, 0x80);  // no colour part before
+    player->SetStyleColour(1, 0);     // colour 1: part 0 of the first record
+    player->ApplyStyleColour(nullptr);
+    features.SetFeatureForVersions(43, 0, {0});
+    features.SetVersionKey(savedKey);
+    EXPECT_EQ(Count(player, "attach C_WM_COLOR.GMF"), 1u);
+
+    ASSERT_TRUE(hooks.refreshHandItems && hooks.restoreHandItems);
+    const size_t swordOn = Count(player, "attach W_SAMPLE_SWORD.GMF");
+    hooks.refreshHandItems(player, model);
+    EXPECT_EQ(Count(player, "detach W_SAMPLE_SWORD.GMF"), 1u);
+    EXPECT_EQ(Count(player, "detach W_SAMPLE_SHIELD.GMF"), 1u);
+    hooks.restoreHandItems(player);
+    EXPECT_EQ(Count(player, "attach W_SAMPLE_SWORD.GMF"), swordOn + 1);
+}
+
+// The upper-body overlay turns the spine by its angle and stops with -1; the automatic action's
+// overlay, played or stopped, goes through -1 and leaves the spine straight.
+TEST_F(WorldObjectsWiring, TheUpperBodyOverlayTurnsTheSpineAndTheAutomaticActionKeepsItStraight) {
+    CPlayer* player = AppearArmedPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->IsActorReady());
+    HalixActorClass* actor = player->GetActor();
+    auto bones = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : Model(player)->calls)
+            if (call.rfind("bone ", 0) == 0) out.push_back(call);
+        return out;
+    };
+    actor->PlayUpperBodyAnimation(620, 45.0f);
+    actor->PlayUpperBodyAnimation(620, 10.0f);  // the same overlay again: nothing
+    actor->PlayUpperBodyAnimation(621, 0.0f);
+    EXPECT_EQ(bones(), (std::vector<std::string>{"bone Bip01 Spine1 yaw 45", "bone Bip01 Spine1 off"}));
+
+    const PlayerHooks& hooks = GetPlayerHooks();
+    ASSERT_TRUE(hooks.upperBody);
+    hooks.upperBody(player, true, 30.0f);
+    EXPECT_EQ(actor->GetUpperBodyAnimation(), -1);
+    hooks.upperBody(player, false, 0.0f);
+    EXPECT_EQ(bones().size(), 4u);
+    EXPECT_EQ(bones().back(), "bone Bip01 Spine1 off");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // slowed down to widen races; animations, their events and progress are set by the test.
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -83,6 +84,14 @@ public:
         return Update(inst, pos, rot, visible, dt, rate, scale);
     }
     void Render(HalixActorInst* inst, int, int, int) override { ++I(inst)->renders; }
+    // Recorded as "bone NAME off" or "bone NAME yaw DEGREES" (rounded).
+    bool SetBoneYaw(HalixActorInst* inst, const std::string& bone, bool on, float yaw) override {
+        I(inst)->calls.push_back(
+            "bone " + bone +
+            (on ? " yaw " + std::to_string(static_cast<int>(std::lround(yaw * 57.29578f)))
+                : std::string(" off")));
+        return true;
+    }
     bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool DetachMesh(HalixActorInst* inst, const std::string& mesh) override;

@@ -60,7 +60,11 @@ std::string SampleMapPreference() {
         prf.sunColour[i] = 200;
         prf.ambientColour[i] = 110;
         prf.light1Colour[i] = 60;
+        // The scene's material: full diffuse and ambient response, no emission or highlight.
+        prf.material[i] = 255;
+        prf.material[3 + i] = 255;
     }
+    prf.material[12] = 16;
     prf.fogColour[0] = 150;
     prf.fogColour[1] = 170;
     prf.fogColour[2] = 200;

@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "core/CVariableManagerClass.h"
+#include "core/HalixResourceManager.h"
 #include "fixtures/TerrainPageWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "render/HalixCamera.h"
+#include "render/HalixIndexBufferPool.h"
 #include "render/RenderGLSupport.h"
 #include "support/TempDir.h"
 #include "world/TerrainPage.h"
@@ -208,6 +210,30 @@ TEST(TerrainDrawGLTest, SinglePassAndIndexListDrawsAgree) {
             CVariableManagerClass::SetInstance(nullptr);
         });
     }
+}
+
+// The terrain's index-buffer pool comes with its render resources and goes with the terrain, its
+// bytes counted against the geometry budget meanwhile.
+TEST(TerrainDrawGLTest, TheTerrainMakesItsIndexBufferPoolWithItsRenderResources) {
+    rendertest::RunWithGL3D(64, 64, [](rendertest::Headless3D&, std::string&) {
+        const int64_t before = StaticIndexBufferBytes.load();
+        int64_t during = 0;
+        {
+            TerrainSystemClass terrain(1);
+            EXPECT_EQ(terrain.GetIndexPool(), nullptr);
+            ASSERT_TRUE(terrain.EnsureRenderResources());
+            HalixIndexBufferPool* pool = terrain.GetIndexPool();
+            ASSERT_NE(pool, nullptr);
+            EXPECT_EQ(pool->GetCount(), HalixIndexBufferPool::kBufferCount);
+            EXPECT_EQ(pool->GetCapacity(), TerrainSystemClass::kIndexPoolCapacity);
+            during = StaticIndexBufferBytes.load() - before;
+            EXPECT_GE(during, int64_t{HalixIndexBufferPool::kBufferCount} *
+                                  TerrainSystemClass::kIndexPoolCapacity * 2);
+            ASSERT_TRUE(terrain.EnsureRenderResources());
+            EXPECT_EQ(terrain.GetIndexPool(), pool) << "made once";
+        }
+        EXPECT_EQ(StaticIndexBufferBytes.load(), before);
+    });
 }
 
 }  // namespace

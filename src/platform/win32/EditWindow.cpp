@@ -213,6 +213,8 @@ LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         case WM_SETFONT:
             state.font = wParam;
             break;
+        case WM_GETFONT:
+            return static_cast<LRESULT>(state.font);
         case EM_GETSEL: {
             DWORD a = static_cast<DWORD>(std::min(state.selStart, state.selEnd));
             DWORD b = static_cast<DWORD>(std::max(state.selStart, state.selEnd));

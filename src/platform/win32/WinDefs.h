@@ -119,6 +119,7 @@ constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_ACTIVATEAPP = 0x001C;
 constexpr UINT WM_SETCURSOR = 0x0020;
 constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_INPUTLANGCHANGE = 0x0051;
 constexpr UINT WM_NCDESTROY = 0x0082;
 // Edit-control messages.
