@@ -204,7 +204,8 @@ void BM_KernelCopy(benchmark::State& state) {
         return;
     }
     const off_t size = lseek(fd, 0, SEEK_END);
-    void* map = size > 0 ? mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+    void* map =
+        size > 0 ? mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
     if (map == MAP_FAILED) {
         close(fd);
         state.SkipWithError("pack cannot be mapped");
@@ -277,10 +278,12 @@ int main(int argc, char** argv) {
     printf("\n");
     if (g_KernelSeconds > 0 && g_KernelBytes > 0) {
         const double kernel = mbps(g_KernelBytes, g_KernelSeconds);
-        printf("pread floor (entries of 64 KB and more read by the kernel, the rest copied from the mapping) "
-               "throughput: %.1f MB/s, %.2f times the memory copy\npack (mapped) reads take %.2f times the pread "
-               "floor",
-               kernel, memory / kernel, kernel / pack);
+        printf(
+            "pread floor (entries of 64 KB and more read by the kernel, the rest copied from the mapping) "
+            "throughput: %.1f MB/s, %.2f times the memory copy\npack (mapped) reads take %.2f times the "
+            "pread "
+            "floor",
+            kernel, memory / kernel, kernel / pack);
         if (g_KernelCpu > 0 && g_PackBytes > 0)
             printf(" (in CPU time: %.2f)", (g_PackCpu / static_cast<double>(g_PackBytes)) /
                                                (g_KernelCpu / static_cast<double>(g_KernelBytes)));

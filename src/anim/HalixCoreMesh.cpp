@@ -53,9 +53,10 @@ int32_t LoadI32(const uint8_t* p) {
 
 // Walks over vertices of which nothing is kept, checking what the walk relies on; the fault, or null.
 // One pointer walk: these runs are most of a skinned mesh file.
-const char* SkipLoadVertices(ByteReader& r, int32_t vertexCount, int version, bool secondUv, int32_t setCount) {
-    const size_t fixed = (version >= 800 ? 24u : 0u) + (version >= 701 ? 3u : 0u) + (secondUv ? 8u : 0u) + 8u +
-                         8u * static_cast<size_t>(setCount);
+const char* SkipLoadVertices(ByteReader& r, int32_t vertexCount, int version, bool secondUv,
+                             int32_t setCount) {
+    const size_t fixed = (version >= 800 ? 24u : 0u) + (version >= 701 ? 3u : 0u) + (secondUv ? 8u : 0u) +
+                         8u + 8u * static_cast<size_t>(setCount);
     const uint8_t* p = r.Current();
     const uint8_t* const end = p + r.Remaining();
     for (int32_t i = 0; i < vertexCount; ++i) {
@@ -63,13 +64,15 @@ const char* SkipLoadVertices(ByteReader& r, int32_t vertexCount, int version, bo
         p += fixed;
         const int32_t influences = LoadI32(p);
         p += 4;
-        if (influences < 0 || int64_t{influences} * 32 > end - p) return "influence count does not fit the file";
+        if (influences < 0 || int64_t{influences} * 32 > end - p)
+            return "influence count does not fit the file";
         for (int32_t k = 0; k < influences; ++k) {
             if (end - p < 4) return "bad influence bone name";
             const int32_t length = LoadI32(p);
             p += 4;
             if (length < 0 || length > 1023) return "bad influence bone name";
-            if (static_cast<size_t>(end - p) < static_cast<size_t>(length) + 28u) return "file ends inside a vertex";
+            if (static_cast<size_t>(end - p) < static_cast<size_t>(length) + 28u)
+                return "file ends inside a vertex";
             p += static_cast<size_t>(length) + 28u;
         }
     }
@@ -306,7 +309,8 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
 
     const bool secondUv = version >= 1100 && submesh->HasSecondUv();
     if (!keepLoadData) {
-        if (const char* fault = SkipLoadVertices(r, vertexCount, version, secondUv, setCount)) return fail(fault);
+        if (const char* fault = SkipLoadVertices(r, vertexCount, version, secondUv, setCount))
+            return fail(fault);
     }
     HalixLoadVertex vertex;
     for (int32_t i = 0; i < vertexCount && keepLoadData; ++i) {
@@ -348,7 +352,8 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         vertex.colour = 0xFF000000u | uint32_t{vertex.red} << 16 | uint32_t{vertex.green} << 8 | vertex.blue;
         submesh->setVertex(i, vertex);
     }
-    if (!r.Ok() || int64_t{faceCount} * 12 > int64_t(r.Remaining())) return fail("file ends inside the faces");
+    if (!r.Ok() || int64_t{faceCount} * 12 > int64_t(r.Remaining()))
+        return fail("file ends inside the faces");
     const uint8_t* faces = r.Current();
     const int32_t indexLimit = std::min(vertexCount, 0x10000);
     for (int32_t i = 0; i < faceCount; ++i, faces += 12) {
@@ -511,13 +516,14 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
                     if (source == nullptr) continue;
                     uint8_t* to = out + static_cast<size_t>(chunk->m_FirstVertex) * vertexSize;
                     if (shader) {
-                        CopyCoreMeshChunkVertices(to, source, chunk->m_VertexCount, chunk->m_FileVerticesExtra);
+                        CopyCoreMeshChunkVertices(to, source, chunk->m_VertexCount,
+                                                  chunk->m_FileVerticesExtra);
                         continue;
                     }
                     const size_t stride = chunk->m_FileVerticesExtra ? 80 : 68;
                     for (int32_t k = 0; k < chunk->m_VertexCount; ++k, source += stride, to += vertexSize) {
-                        const HalixSkinVertex52 c =
-                            CompactCoreMeshVertex(CopyCoreMeshChunkVertex(source, chunk->m_FileVerticesExtra));
+                        const HalixSkinVertex52 c = CompactCoreMeshVertex(
+                            CopyCoreMeshChunkVertex(source, chunk->m_FileVerticesExtra));
                         std::memcpy(to, &c, sizeof c);
                     }
                 }

@@ -49,13 +49,14 @@ std::string MainLoop::FormatPassCost(const PassCost& cost) {
     const double passes = cost.passes > 0 ? cost.passes : 1;
     const double busy = cost.messages + cost.input + cost.update + cost.display + cost.rest;
     char text[320];
-    std::snprintf(text, sizeof text,
-                  "frame cost: %d passes in %.2f s (%.1f per second), main thread %.1f%% of a core; CPU ms per "
-                  "pass: messages %.2f, input %.2f, update %.2f, display %.2f, rest %.2f",
-                  cost.passes, cost.wall, cost.wall > 0 ? cost.passes / cost.wall : 0.0,
-                  cost.wall > 0 ? 100.0 * busy / cost.wall : 0.0, 1000.0 * cost.messages / passes,
-                  1000.0 * cost.input / passes, 1000.0 * cost.update / passes, 1000.0 * cost.display / passes,
-                  1000.0 * cost.rest / passes);
+    std::snprintf(
+        text, sizeof text,
+        "frame cost: %d passes in %.2f s (%.1f per second), main thread %.1f%% of a core; CPU ms per "
+        "pass: messages %.2f, input %.2f, update %.2f, display %.2f, rest %.2f",
+        cost.passes, cost.wall, cost.wall > 0 ? cost.passes / cost.wall : 0.0,
+        cost.wall > 0 ? 100.0 * busy / cost.wall : 0.0, 1000.0 * cost.messages / passes,
+        1000.0 * cost.input / passes, 1000.0 * cost.update / passes, 1000.0 * cost.display / passes,
+        1000.0 * cost.rest / passes);
     return text;
 }
 

@@ -101,7 +101,8 @@ TEST_F(MainLoopTest, FrameReportLogsThePassesOfEachFiveSeconds) {
     for (int pass = 0; pass < 130; ++pass) ASSERT_TRUE(m_Loop.RunPass());
     SetClientLogSink(nullptr);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("frame cost: 125 passes in 5.00 s (25.0 per second)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("frame cost: 125 passes in 5.00 s (25.0 per second)"), std::string::npos)
+        << lines[0];
 
     // Without the variable nothing is logged.
     lines.clear();
