@@ -406,10 +406,14 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
             delete chunk;
             return false;
         };
-        std::string name;
+        // The names of a chunk that is not kept are checked as a read would, not copied.
         for (int32_t i = 0; i < bones; ++i) {
-            if (!ReadModelString(r, name)) return failChunk();
-            if (chunk) chunk->m_BoneNames[static_cast<size_t>(i)] = name;
+            if (chunk) {
+                if (!ReadModelString(r, chunk->m_BoneNames[static_cast<size_t>(i)])) return failChunk();
+                continue;
+            }
+            const int32_t length = r.I32();
+            if (!r.Ok() || length < 0 || length > 1023 || !r.Skip(static_cast<size_t>(length))) return false;
         }
         const int32_t indexCount = r.I32();
         if (!r.Ok() || indexCount < 0 || int64_t{indexCount} * 2 > int64_t(r.Remaining())) return failChunk();
