@@ -43,12 +43,19 @@ size_t KeepAlivesSent(testsupport::FakeGateServer& gate) {
     return count;
 }
 
+// Skips before the client is started when nobody asked for the measurement.
+class CpuShare : public EndToEnd {
+protected:
+    void SetUp() override {
+        if (!std::getenv("ZERAV_CPU_SHARE")) GTEST_SKIP() << "measured by scripts/cpu-share";
+        EndToEnd::SetUp();
+    }
+};
+
 }  // namespace
 
-TEST_F(EndToEnd, MainThreadShareInTheWorld) {
-    const char* wanted = std::getenv("ZERAV_CPU_SHARE");
-    if (!wanted) GTEST_SKIP() << "measured by scripts/cpu-share";
-    const int seconds = std::max(1, std::atoi(wanted));
+TEST_F(CpuShare, MainThreadShareInTheWorld) {
+    const int seconds = std::max(1, std::atoi(std::getenv("ZERAV_CPU_SHARE")));
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
