@@ -3,6 +3,7 @@
 // the pack with the memory file, and prints the ratio of the two times.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,6 +36,15 @@ struct AnimCorpus {
 AnimCorpus* g_AnimCorpus = nullptr;
 double g_LoadSeconds = 0, g_ReadSeconds = 0;
 int64_t g_LoadRounds = 0, g_ReadRounds = 0;
+// The same rounds in CPU time of the benchmark's thread (the kernel's copying included): time the machine's
+// other load takes from the thread does not count there.
+double g_LoadCpu = 0, g_ReadCpu = 0;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::string BenchMesh() {
     std::vector<fixtures::CmfSubmesh> submeshes(2);
@@ -112,6 +122,7 @@ void BM_LoadMeshesAndAnimations(benchmark::State& state) {
         manager->SetBudgets(512u << 20, 512u << 20, 512u << 20, 512u << 20);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         int loaded = 0;
         ResourceRequest request;
         request.kind = 10;
@@ -128,6 +139,7 @@ void BM_LoadMeshesAndAnimations(benchmark::State& state) {
             loaded += animation && !animation->IsUnloaded();
         }
         g_LoadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_LoadCpu += ThreadCpuSeconds() - c0;
         ++g_LoadRounds;
         if (loaded != kMeshes + kAnimations) state.SkipWithError("a resource did not load");
         state.PauseTiming();
@@ -141,6 +153,7 @@ void BM_LoadMeshesAndAnimations(benchmark::State& state) {
 void BM_ReadSameBytes(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
         for (const auto* paths : {&g_AnimCorpus->meshPaths, &g_AnimCorpus->animationPaths})
             for (const std::string& path : *paths) {
                 EngineMemoryFile file;
@@ -148,6 +161,7 @@ void BM_ReadSameBytes(benchmark::State& state) {
                 benchmark::DoNotOptimize(file.GetData());
             }
         g_ReadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_ReadCpu += ThreadCpuSeconds() - c0;
         ++g_ReadRounds;
     }
 }
@@ -181,7 +195,11 @@ int main(int argc, char** argv) {
     if (!ok || g_LoadRounds == 0 || g_ReadRounds == 0) return 1;
     const double load = g_LoadSeconds / static_cast<double>(g_LoadRounds) * 1000;
     const double read = g_ReadSeconds / static_cast<double>(g_ReadRounds) * 1000;
-    printf("load 200 meshes + 200 animations: %.2f ms; read the same bytes: %.2f ms; load/read ratio: %.2f\n",
+    printf("load 200 meshes + 200 animations: %.2f ms; read the same bytes: %.2f ms; load/read ratio: %.2f",
            load, read, load / read);
+    if (g_LoadCpu > 0 && g_ReadCpu > 0)
+        printf(" (in CPU time: %.2f)", (g_LoadCpu / static_cast<double>(g_LoadRounds)) /
+                                           (g_ReadCpu / static_cast<double>(g_ReadRounds)));
+    printf("\n");
     return 0;
 }

@@ -1,9 +1,14 @@
 // Reads every entry of a generated pack of 10,000 files (1 KB to 1 MB) through GemFileSystem and
 // the same bytes from loose files, and prints both throughputs and their ratio; the floor is copying the
-// same entries from memory, and pack reads are printed against it too.
+// same entries from memory, and pack reads are printed against it too. Entries of 64 KB and more come
+// through pread by design (the kernel copies them out of the page cache); a second floor does just that
+// on the pack's own descriptor, so what the reader adds on top of the unavoidable copy shows apart.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -32,17 +37,17 @@ struct Corpus {
 
 Corpus* g_Corpus = nullptr;
 // Every timed pass counts, the first ones too: a pack is mapped once per run and each file is read cold.
-double g_PackSeconds = 0, g_UnmappedSeconds = 0, g_LooseSeconds = 0, g_MemorySeconds = 0;
+double g_PackSeconds = 0, g_UnmappedSeconds = 0, g_LooseSeconds = 0, g_MemorySeconds = 0, g_KernelSeconds = 0;
 // The same passes in CPU time of the reading thread (the kernel's copying included): the machine's other
 // load does not count there.
-double g_PackCpu = 0, g_MemoryCpu = 0;
+double g_PackCpu = 0, g_MemoryCpu = 0, g_KernelCpu = 0;
 
 double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-uint64_t g_PackBytes = 0, g_UnmappedBytes = 0, g_LooseBytes = 0, g_MemoryBytes = 0;
+uint64_t g_PackBytes = 0, g_UnmappedBytes = 0, g_LooseBytes = 0, g_MemoryBytes = 0, g_KernelBytes = 0;
 
 bool Generate(Corpus& c) {
     char templ[] = "/tmp/zerav-bench-packs-XXXXXX";
@@ -190,7 +195,50 @@ void BM_MemoryCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_Corpus->totalBytes));
 }
 
+// The floor with the reader's unavoidable step: small entries copied from the pack's mapping, the
+// others read with pread from its descriptor, as the mapped reader does, with nothing around them.
+void BM_KernelCopy(benchmark::State& state) {
+    const int fd = open((g_Corpus->root + "/bench.pak").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        state.SkipWithError("pack missing");
+        return;
+    }
+    const off_t size = lseek(fd, 0, SEEK_END);
+    void* map =
+        size > 0 ? mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (map == MAP_FAILED) {
+        close(fd);
+        state.SkipWithError("pack cannot be mapped");
+        return;
+    }
+    const auto* bytesOfPack = static_cast<const char*>(map);
+    std::vector<char> buf(1 << 20);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadCpuSeconds();
+        uint64_t bytes = 0;
+        for (const auto& [offset, n] : g_Corpus->entries) {
+            if (n < 64 * 1024) {
+                std::memcpy(buf.data(), bytesOfPack + offset, n);
+            } else if (pread(fd, buf.data(), n, static_cast<off_t>(offset)) != static_cast<ssize_t>(n)) {
+                state.SkipWithError("pack read failed");
+                break;
+            }
+            benchmark::DoNotOptimize(buf[n - 1]);
+            benchmark::ClobberMemory();
+            bytes += n;
+        }
+        g_KernelSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        g_KernelCpu += ThreadCpuSeconds() - c0;
+        g_KernelBytes += bytes;
+    }
+    munmap(map, static_cast<size_t>(size));
+    close(fd);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * g_Corpus->totalBytes));
+}
+
 BENCHMARK(BM_MemoryCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_KernelCopy)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_LooseFiles)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PackMapped)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PackUnmapped)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -228,5 +276,18 @@ int main(int argc, char** argv) {
         printf(" (in CPU time: %.2f)", (g_PackCpu / static_cast<double>(g_PackBytes)) /
                                            (g_MemoryCpu / static_cast<double>(g_MemoryBytes)));
     printf("\n");
+    if (g_KernelSeconds > 0 && g_KernelBytes > 0) {
+        const double kernel = mbps(g_KernelBytes, g_KernelSeconds);
+        printf(
+            "pread floor (entries of 64 KB and more read by the kernel, the rest copied from the mapping) "
+            "throughput: %.1f MB/s, %.2f times the memory copy\npack (mapped) reads take %.2f times the "
+            "pread "
+            "floor",
+            kernel, memory / kernel, kernel / pack);
+        if (g_KernelCpu > 0 && g_PackBytes > 0)
+            printf(" (in CPU time: %.2f)", (g_PackCpu / static_cast<double>(g_PackBytes)) /
+                                               (g_KernelCpu / static_cast<double>(g_KernelBytes)));
+        printf("\n");
+    }
     return 0;
 }

@@ -136,12 +136,18 @@ HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
         return nullptr;
     }
     std::vector<HalixCoreKeyframe>& keys = track->keyframes();
-    // Eight little-endian floats each (time, translation, rotation), checked above as one run.
+    // Eight little-endian floats each (time, translation, rotation), checked above as one run. Each is
+    // copied into fresh room as it is appended: a resize would first fill the room with default keys.
     static_assert(std::endian::native == std::endian::little &&
                   sizeof(HalixCoreKeyframe) == kCoreKeyframeBytes);
-    keys.resize(static_cast<size_t>(count));
-    std::memcpy(static_cast<void*>(keys.data()), r.Current(),
-                static_cast<size_t>(count) * kCoreKeyframeBytes);
+    keys.clear();
+    keys.reserve(static_cast<size_t>(count));
+    const uint8_t* from = r.Current();
+    for (int32_t k = 0; k < count; ++k, from += kCoreKeyframeBytes) {
+        HalixCoreKeyframe key;
+        std::memcpy(static_cast<void*>(&key), from, kCoreKeyframeBytes);
+        keys.push_back(key);
+    }
     r.Skip(static_cast<size_t>(count) * kCoreKeyframeBytes);
     track->setKeyframes(std::move(keys));
     return track;

@@ -2,6 +2,7 @@
 // A shared animation clip read from a CAF file (".gaf" resources, category 30): one track per
 // animated bone. Created empty; the first fetch through the resource manager reads the file.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -12,8 +13,28 @@ class HalixCoreSkeleton;
 class HalixCoreTrack;
 class ByteReader;
 
+// std::string's own order (bytes as unsigned, then length), eight bytes at a step: bone names share long
+// prefixes ("Bip01 "), and filing a track cost more in library compare calls than in the rest of its load.
+struct HalixBoneNameLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        const size_t n = a.size() < b.size() ? a.size() : b.size();
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y);
+        }
+        for (; i < n; ++i)
+            if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        return a.size() < b.size();
+    }
+};
+
 class HalixCoreAnimation : public HalixResource {
 public:
+    using TrackMap = std::map<std::string, HalixCoreTrack*, HalixBoneNameLess>;
+
     HalixCoreAnimation() = default;
     ~HalixCoreAnimation() override;
 
@@ -39,7 +60,7 @@ public:
     int32_t GetExtraValue() const { return m_ExtraValue; }
     int32_t GetMaxKeyframeCount() const { return m_MaxKeyframes; }
     uint32_t GetVersion() const { return m_Version; }
-    const std::map<std::string, HalixCoreTrack*>& GetTracks() const { return m_Tracks; }
+    const TrackMap& GetTracks() const { return m_Tracks; }
     HalixCoreSkeleton* GetCoreSkeleton() const { return m_Skeleton; }
     void SetCoreSkeleton(HalixCoreSkeleton* skeleton) { m_Skeleton = skeleton; }
 
@@ -47,7 +68,7 @@ private:
     int32_t m_Kind = 0;
     float m_Duration = 0.0f;
     int32_t m_ExtraValue = 0;
-    std::map<std::string, HalixCoreTrack*> m_Tracks;
+    TrackMap m_Tracks;
     int32_t m_MaxKeyframes = 0;
     std::string m_AnimationName;
     uint32_t m_Version = 0;

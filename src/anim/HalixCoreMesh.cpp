@@ -45,6 +45,54 @@ HalixSkinVertex68 CopyCoreMeshChunkVertex(const uint8_t* p, bool extraFields) {
     return v;
 }
 
+int32_t LoadI32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Walks over vertices of which nothing is kept, checking what the walk relies on; the fault, or null.
+// One pointer walk: these runs are most of a skinned mesh file.
+const char* SkipLoadVertices(ByteReader& r, int32_t vertexCount, int version, bool secondUv,
+                             int32_t setCount) {
+    const size_t fixed = (version >= 800 ? 24u : 0u) + (version >= 701 ? 3u : 0u) + (secondUv ? 8u : 0u) +
+                         8u + 8u * static_cast<size_t>(setCount);
+    const uint8_t* p = r.Current();
+    const uint8_t* const end = p + r.Remaining();
+    for (int32_t i = 0; i < vertexCount; ++i) {
+        if (static_cast<size_t>(end - p) < fixed + 4) return "influence count does not fit the file";
+        p += fixed;
+        const int32_t influences = LoadI32(p);
+        p += 4;
+        if (influences < 0 || int64_t{influences} * 32 > end - p)
+            return "influence count does not fit the file";
+        for (int32_t k = 0; k < influences; ++k) {
+            if (end - p < 4) return "bad influence bone name";
+            const int32_t length = LoadI32(p);
+            p += 4;
+            if (length < 0 || length > 1023) return "bad influence bone name";
+            if (static_cast<size_t>(end - p) < static_cast<size_t>(length) + 28u)
+                return "file ends inside a vertex";
+            p += static_cast<size_t>(length) + 28u;
+        }
+    }
+    r.Skip(static_cast<size_t>(p - r.Current()));
+    return nullptr;
+}
+
+// A run of chunk vertices into the shader layout: the older files hold it as it is.
+void CopyCoreMeshChunkVertices(uint8_t* to, const uint8_t* p, int32_t count, bool extraFields) {
+    if (!extraFields) {
+        std::memcpy(to, p, static_cast<size_t>(count) * sizeof(HalixSkinVertex68));
+        return;
+    }
+    for (int32_t k = 0; k < count; ++k, p += 80, to += sizeof(HalixSkinVertex68)) {
+        std::memcpy(to, p, 40);
+        std::memcpy(to + 40, p + 44, 8);
+        std::memcpy(to + 48, p + 60, 20);
+    }
+}
+
 HalixSkinVertex52 CompactCoreMeshVertex(const HalixSkinVertex68& v) {
     HalixSkinVertex52 c;
     for (int i = 0; i < 3; ++i) {
@@ -260,21 +308,11 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
     submesh->SetSecondUv(version >= 1100 ? r.I32() : 0);
 
     const bool secondUv = version >= 1100 && submesh->HasSecondUv();
-    HalixLoadVertex vertex;
-    for (int32_t i = 0; i < vertexCount && !keepLoadData; ++i) {
-        // Nothing of the vertex is kept: walk over it, checking what the walk relies on.
-        r.Skip((version >= 800 ? 24u : 0u) + (version >= 701 ? 3u : 0u) + (secondUv ? 8u : 0u) + 8u +
-               8u * static_cast<size_t>(setCount));
-        const int32_t influences = r.I32();
-        if (!r.Ok() || influences < 0 || int64_t{influences} * 32 > int64_t(r.Remaining()))
-            return fail("influence count does not fit the file");
-        for (int32_t k = 0; k < influences; ++k) {
-            const int32_t length = r.I32();
-            if (!r.Ok() || length < 0 || length > 1023) return fail("bad influence bone name");
-            r.Skip(static_cast<size_t>(length) + 28u);
-        }
-        if (!r.Ok()) return fail("file ends inside a vertex");
+    if (!keepLoadData) {
+        if (const char* fault = SkipLoadVertices(r, vertexCount, version, secondUv, setCount))
+            return fail(fault);
     }
+    HalixLoadVertex vertex;
     for (int32_t i = 0; i < vertexCount && keepLoadData; ++i) {
         vertex.position = vertex.normal = D3DXVECTOR3(0, 0, 0);
         if (version >= 800) {
@@ -314,17 +352,22 @@ HalixCoreSubmesh* HalixCoreMesh::loadCoreSubmesh(ByteReader& r, int version, boo
         vertex.colour = 0xFF000000u | uint32_t{vertex.red} << 16 | uint32_t{vertex.green} << 8 | vertex.blue;
         submesh->setVertex(i, vertex);
     }
-    for (int32_t i = 0; i < faceCount; ++i) {
-        const int32_t a = r.I32(), b = r.I32(), c = r.I32();
-        if (!r.Ok()) return fail("file ends inside the faces");
-        for (int32_t index : {a, b, c})
-            if (index < 0 || index >= vertexCount || index > 0xFFFF)
-                return fail("face index outside the vertices");
+    if (!r.Ok() || int64_t{faceCount} * 12 > int64_t(r.Remaining()))
+        return fail("file ends inside the faces");
+    const uint8_t* faces = r.Current();
+    const int32_t indexLimit = std::min(vertexCount, 0x10000);
+    for (int32_t i = 0; i < faceCount; ++i, faces += 12) {
+        const int32_t a = LoadI32(faces), b = LoadI32(faces + 4), c = LoadI32(faces + 8);
+        if (static_cast<uint32_t>(a) >= static_cast<uint32_t>(indexLimit) ||
+            static_cast<uint32_t>(b) >= static_cast<uint32_t>(indexLimit) ||
+            static_cast<uint32_t>(c) >= static_cast<uint32_t>(indexLimit))
+            return fail("face index outside the vertices");
         // The winding is reversed.
         const uint16_t face[3] = {static_cast<uint16_t>(a), static_cast<uint16_t>(c),
                                   static_cast<uint16_t>(b)};
         if (keepLoadData) submesh->setFace(i, face);
     }
+    r.Skip(static_cast<size_t>(faceCount) * 12);
     if (version >= 900) {
         const int capacity = m_Device.BoneCapacity();
         const int lastLevel = (version >= 1000 && version <= 1199) ? 2 : 0;
@@ -363,10 +406,14 @@ bool HalixCoreMesh::loadCoreChunks(int version, int level, ByteReader& r, int bo
             delete chunk;
             return false;
         };
-        std::string name;
+        // The names of a chunk that is not kept are checked as a read would, not copied.
         for (int32_t i = 0; i < bones; ++i) {
-            if (!ReadModelString(r, name)) return failChunk();
-            if (chunk) chunk->m_BoneNames[static_cast<size_t>(i)] = name;
+            if (chunk) {
+                if (!ReadModelString(r, chunk->m_BoneNames[static_cast<size_t>(i)])) return failChunk();
+                continue;
+            }
+            const int32_t length = r.I32();
+            if (!r.Ok() || length < 0 || length > 1023 || !r.Skip(static_cast<size_t>(length))) return false;
         }
         const int32_t indexCount = r.I32();
         if (!r.Ok() || indexCount < 0 || int64_t{indexCount} * 2 > int64_t(r.Remaining())) return failChunk();
@@ -471,17 +518,17 @@ bool HalixCoreMesh::SetSkinBuffer(int levels) {
                 for (HalixMeshChunk* chunk : submesh->m_Chunks[level]) {
                     const uint8_t* source = chunk->m_FileVertices;
                     if (source == nullptr) continue;
-                    const size_t stride = chunk->m_FileVerticesExtra ? 80 : 68;
                     uint8_t* to = out + static_cast<size_t>(chunk->m_FirstVertex) * vertexSize;
+                    if (shader) {
+                        CopyCoreMeshChunkVertices(to, source, chunk->m_VertexCount,
+                                                  chunk->m_FileVerticesExtra);
+                        continue;
+                    }
+                    const size_t stride = chunk->m_FileVerticesExtra ? 80 : 68;
                     for (int32_t k = 0; k < chunk->m_VertexCount; ++k, source += stride, to += vertexSize) {
-                        const HalixSkinVertex68 v =
-                            CopyCoreMeshChunkVertex(source, chunk->m_FileVerticesExtra);
-                        if (shader) {
-                            std::memcpy(to, &v, sizeof v);
-                        } else {
-                            const HalixSkinVertex52 c = CompactCoreMeshVertex(v);
-                            std::memcpy(to, &c, sizeof c);
-                        }
+                        const HalixSkinVertex52 c = CompactCoreMeshVertex(
+                            CopyCoreMeshChunkVertex(source, chunk->m_FileVerticesExtra));
+                        std::memcpy(to, &c, sizeof c);
                     }
                 }
         };

@@ -3,6 +3,7 @@
 // update and display stages, each pass taking at least 0.03 seconds.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/WinDefs.h"
 
@@ -50,11 +51,23 @@ public:
     // The step the stages get next: 1 / frame rate, or 0.1 at a rate of 0.
     static double StepForRate(float frameRate);
 
+    // What the passes cost the loop's thread, in CPU seconds by stage (ZERAV_FRAME_REPORT logs it).
+    struct PassCost {
+        int passes = 0;
+        double wall = 0.0, messages = 0.0, input = 0.0, update = 0.0, display = 0.0, rest = 0.0;
+    };
+    // Formats a report line of the passes: their rate and each stage's CPU time per pass.
+    static std::string FormatPassCost(const PassCost& cost);
+
 private:
     // Empties the message queue; false when WM_QUIT was taken.
     static bool DrainMessages();
+    void NotePassCost(const double (&cpu)[5], double wallEnd);
 
     MainLoopStages& m_Stages;
     HalixSystemClass& m_Clock;
     double m_Last = 0.0;
+    bool m_ReportCost = false;
+    PassCost m_Cost;
+    double m_CostSince = 0.0;
 };

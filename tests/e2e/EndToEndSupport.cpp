@@ -118,6 +118,11 @@ std::string ClientProcess::Log() const {
 }
 
 std::string ClientProgram() {
+    // scripts/cpu-share measures a release build of the client with the tests of another build.
+    if (const char* chosen = std::getenv("ZERAV_CLIENT"); chosen && *chosen) {
+        struct stat st;
+        return stat(chosen, &st) == 0 && S_ISREG(st.st_mode) ? std::string(chosen) : std::string();
+    }
     for (const char* relative : {"/../zerav", "/../src/zerav"}) {
         const std::string path = win32::GetModuleFolder() + relative;
         struct stat st;

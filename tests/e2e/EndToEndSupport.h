@@ -30,6 +30,7 @@ public:
     // The exit code, or -1 when it did not end in time or a box nobody expected waits for an answer.
     int WaitForExit(int timeoutMs);
     std::string Log() const;
+    pid_t Pid() const { return m_Pid; }
 
     // A system message box the client logged ("[message box] caption: text") whose text holds none of
     // the expected parts; empty when there is none. Such a box waits for an answer the test never gives.
@@ -48,7 +49,7 @@ private:
 const ClientProcess* WatchedClient();
 void SetWatchedClient(const ClientProcess* client);
 
-// The client built beside the tests, or empty.
+// The client named by ZERAV_CLIENT, else the one built beside the tests, or empty.
 std::string ClientProgram();
 // Screens are kept beside the test binary, one PNG per screen reached.
 std::string ScreenFolder();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/ClientGlobals.h"
+#include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "platform/d3d9/D3D9.h"
@@ -85,6 +87,30 @@ TEST_F(MainLoopTest, PacingSleepsTheRestOfThirtyMilliseconds) {
         before = m_Clock.SleptMilliseconds();
     }
     EXPECT_EQ(MainLoop::SleepMilliseconds(-1.0), 29u);
+}
+
+// scripts/cpu-share reads this line: with ZERAV_FRAME_REPORT set, every five seconds of passes the loop
+// logs their count and rate, once, and starts counting afresh.
+TEST_F(MainLoopTest, FrameReportLogsThePassesOfEachFiveSeconds) {
+    std::vector<std::string> lines;
+    SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    setenv("ZERAV_FRAME_REPORT", "1", 1);
+    m_Loop.Begin();
+    unsetenv("ZERAV_FRAME_REPORT");
+    m_Stages.m_PassSeconds = 0.04;
+    for (int pass = 0; pass < 130; ++pass) ASSERT_TRUE(m_Loop.RunPass());
+    SetClientLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("frame cost: 125 passes in 5.00 s (25.0 per second)"), std::string::npos)
+        << lines[0];
+
+    // Without the variable nothing is logged.
+    lines.clear();
+    SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    m_Loop.Begin();
+    for (int pass = 0; pass < 130; ++pass) ASSERT_TRUE(m_Loop.RunPass());
+    SetClientLogSink(nullptr);
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(MainLoopTest, ARestBelowOneMillisecondYieldsAndReadsTheClockAgain) {

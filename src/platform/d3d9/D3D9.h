@@ -86,8 +86,16 @@ protected:
     D3D9Buffer(IDirect3DDevice9* device, UINT size, DWORD usage, D3DPOOL pool);
     ~D3D9Buffer() override;
 
+    // The bytes, without a vector's zero fill where the creator writes them all first.
+    struct Storage {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t count = 0;
+        uint8_t* data() const { return bytes.get(); }
+        size_t size() const { return count; }
+    };
+
     std::mutex m_Lock;
-    std::vector<uint8_t> m_Data;
+    Storage m_Data;
     // While a lock is open the bytes may be written without m_Lock: the GL device leaves them alone.
     int m_LockCount = 0;
     DWORD m_LastLockFlags = 0;

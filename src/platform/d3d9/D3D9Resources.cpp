@@ -202,8 +202,14 @@ IDirect3DResource9::~IDirect3DResource9() {
     if (m_DefaultPoolCount) --*m_DefaultPoolCount;
 }
 
+// A managed write-only buffer is filled by its creator before any draw (its contents are undefined
+// until then), so it is not zeroed first: model loads would write every vertex twice.
 D3D9Buffer::D3D9Buffer(IDirect3DDevice9* device, UINT size, DWORD usage, D3DPOOL pool)
-    : IDirect3DResource9(device, pool, usage), m_Data(size, 0), m_DirtyEnd(size) {}
+    : IDirect3DResource9(device, pool, usage), m_DirtyEnd(size) {
+    const bool filledByCreator = pool == D3DPOOL_MANAGED && (usage & D3DUSAGE_WRITEONLY);
+    m_Data.bytes.reset(filledByCreator ? new uint8_t[size] : new uint8_t[size]());
+    m_Data.count = size;
+}
 
 D3D9Buffer::~D3D9Buffer() {
     if (m_GLName && m_Garbage) {
