@@ -71,6 +71,7 @@ struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
         graph.SetEntityReleaser([](SceneGraphEntity* e) { delete e; });
         DeliverEntityMessagesToScene(router);
 
+        // What would go to the server is recorded.
         NetEntityStateHooks& h = GetNetEntityStateHooks();
         h.send = [this](uint16_t id, const void* payload) {
             Sent s{id, 0, {}};
@@ -89,6 +90,7 @@ struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
         h.notice = [this](NetEntityClass2*, EntityStateNotice n, uint32_t arg) {
             notices.push_back({n, arg});
         };
+        // The mouse handler's keyboard and walk modes (UI input, not built yet).
         h.keyboardMoving = [this] { return keyboard; };
         h.isWalkMode = [this](const NetEntityClass2*) { return walkMode; };
         h.hasSkillEffect = [this](const NetEntityClass2* e, uint32_t skill) {

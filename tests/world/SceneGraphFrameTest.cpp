@@ -204,6 +204,7 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
         effects.emplace_back(e, id << 16 | sub);
         return true;
     };
+    // The siege marker owners and the local player's number: stand-ins for guild war (not built yet).
     hooks.markerOwner = [](uint32_t type, uint32_t* owner) {
         *owner = type & 0xFF;
         return true;
@@ -269,6 +270,7 @@ TEST_F(FrameFixture, GroundItemPrefersMoneyWhenTheBagIsFull) {
     Add(11, 4, {0, 0, 1000});  // at the limit: never a candidate
     SeeEverything();
     EXPECT_EQ(graph.FindNearestGroundItem(), item);
+    // Stands in for the inventory's room check (item windows, not built yet).
     SceneGraphClass::Hooks().checkCanObtainItem = [] { return 3; };
     EXPECT_EQ(graph.FindNearestGroundItem(), money);
 }
@@ -333,6 +335,7 @@ TEST_F(FrameFixture, RenderDrawsPlayersUpToTheCapAndDecorationsLast) {
     graph.AddAlwaysDrawn(always);
     std::vector<SceneGraphEntity*> sprites;
     SceneGraphHooks& hooks = SceneGraphClass::Hooks();
+    // Stand-ins for the options window's player cap and the HUD's info sprites (not built yet).
     hooks.playerDrawCap = [](int* cap, bool*) { *cap = 1; };
     hooks.drawInfoSprite = [&](SceneGraphEntity* e) { sprites.push_back(e); };
     SeeEverything();
