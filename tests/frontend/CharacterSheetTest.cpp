@@ -51,6 +51,7 @@ protected:
         g_LoginState.accountId = "tester";
         g_SelectedCharacterNumber = 0;
 
+        // The gate frame that owns the sheets: the neighbour left out (it installs these links itself).
         GateMessageHooks& hooks = GetGateMessageHooks();
         hooks = GateMessageHooks();
         hooks.currentFrameId = [] { return kGateFrameId; };

@@ -51,6 +51,7 @@ protected:
         g_LoginState.accountId = "tester";
         g_LoginState.nationCode = "KR";
         GetGateMessageHooks() = GateMessageHooks();
+        // Only the gate frame's id: the frame itself is the neighbour left out.
         GetGateMessageHooks().currentFrameId = [] { return kGateFrameId; };
 
         gate.AddTicket(7001, kGateTicket);

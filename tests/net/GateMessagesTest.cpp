@@ -58,6 +58,8 @@ protected:
         savedLogin = g_LoginState;
         ClearGateCharacterSlots();
         NetMessageBoxes::Recorder().Reset();
+        // The gate frame and its sheets, the neighbour this isolates (the gate frame installs the real
+        // links).
         GateMessageHooks& hooks = GetGateMessageHooks();
         hooks = GateMessageHooks();
         hooks.currentFrameId = [this] { return frame; };

@@ -117,6 +117,7 @@ TEST(SharedWriters, LoginStepWriterTellsOnlyTheLoadingSheet) {
     GateMessageHooks saved = GetGateMessageHooks();
     int32_t sheet = 6;
     std::vector<int32_t> steps;
+    // The gate frame's loading sheet, the neighbour this isolates (the gate frame installs the real one).
     GetGateMessageHooks().currentSheetId = [&] { return sheet; };
     GetGateMessageHooks().setLoginStep = [&](int32_t step) { steps.push_back(step); };
     CPacketWriter writer(CPacketWriter::kPoolCapacity);

@@ -96,6 +96,7 @@ TEST_F(SocialMessagesTest, ChainRepliesAnswerTheLoadingSheetAndAdvanceTheChainWi
     std::vector<int32_t> steps;
     GateMessageHooks& gate = GetGateMessageHooks();
     GateMessageHooks saved = gate;
+    // The gate frame's loading sheet, the neighbour this isolates (the gate frame installs the real one).
     gate.currentSheetId = [] { return kLoadingSheetId; };
     gate.setLoginStep = [&](int32_t step) { steps.push_back(step); };
     GetSocialMessageHooks().sendMapLoginStep = nullptr;

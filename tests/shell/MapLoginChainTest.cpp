@@ -82,6 +82,7 @@ struct MapLoginRecorder : MapLoginReceivers {
         startStatBlock.assign(reinterpret_cast<const char*>(s.statBlock), 50);
     }
 
+    // The gate frame's loading sheet, the neighbour this isolates (the gate frame installs the real one).
     void InstallSheetSide() {
         GateMessageHooks& g = GetGateMessageHooks();
         g = GateMessageHooks();

@@ -46,6 +46,7 @@ class MapLoginRepliesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedGate = GetGateMessageHooks();
+        // The gate frame's loading sheet, the neighbour this isolates (the gate frame installs the real one).
         GateMessageHooks& g = GetGateMessageHooks();
         g = GateMessageHooks();
         g.currentSheetId = [this] { return sheet; };
