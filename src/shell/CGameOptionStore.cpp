@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <set>
 
 #include "core/CBinaryFile.h"
@@ -16,6 +17,7 @@
 #include "shell/MemoryBudgets.h"
 #include "tables/CTextTable.h"
 #include "world/HalixWorldClass.h"
+#include "ui/DefaultKeyBindings.h"
 
 namespace {
 
@@ -28,10 +30,6 @@ std::string& OptionFolderForTesting() {
     static std::string folder;
     return folder;
 }
-
-// The first action id of each binding group and how many actions it holds.
-constexpr std::pair<int32_t, int32_t> kOptionBindingGroups[] = {{0x1000, 20}, {0x2000, 13}, {0x3000, 24},
-                                                                {0x4000, 6},  {0x5000, 9},  {0x6000, 12}};
 
 bool OptionModeKept(const win32::DEVMODE& mode) {
     if (mode.dmBitsPerPel != 16 && mode.dmBitsPerPel != 32) return false;
@@ -130,13 +128,32 @@ int32_t CGameOptionStore::GetMaxRefreshRate(int32_t width, int32_t height) {
 }
 
 void CGameOptionStore::FillDefaultKeyBindings() {
-    // Every action starts unbound: the input layer keeps its own key map.
-    for (const auto& [first, count] : kOptionBindingGroups)
-        for (int32_t i = 0; i < count; ++i) m_KeyBindings[first + i] = {0, 0};
-    std::set<std::pair<int32_t, int32_t>> seen;
-    for (const auto& [action, keys] : m_KeyBindings)
-        if ((keys.first || keys.second) && !seen.insert(keys).second)
-            ClientLog("options: key binding of action 0x%X is used twice", static_cast<unsigned>(action));
+    static_assert(std::size(kDefaultKeyBindings) == kDefaultBindingCount);
+    for (const DefaultKeyBinding& row : kDefaultKeyBindings)
+        m_KeyBindings[row.action] = {row.modifier, row.key};
+    for (int32_t action : KeysUsedTwice(m_KeyBindings))
+        ClientLog("options: key binding of action 0x%X is used twice", static_cast<unsigned>(action));
+}
+
+std::vector<int32_t> CGameOptionStore::KeysUsedTwice(
+    const std::map<int32_t, std::pair<int32_t, int32_t>>& bindings) {
+    std::vector<int32_t> twice;
+    // Movement keys act only in the key-control mode, where the window hotkeys take Ctrl: each mode is
+    // checked with the keys it reads.
+    for (const bool keyControl : {false, true}) {
+        std::set<std::pair<int32_t, int32_t>> seen;
+        for (const auto& [action, keys] : bindings) {
+            if (keys.second == 0) continue;
+            const int32_t group = action & 0xF000;
+            if (group == keylayout::kMovementGroup && !keyControl) continue;
+            std::pair<int32_t, int32_t> used = keys;
+            if (keyControl && group == keylayout::kWindowGroup && used.first == 0)
+                used.first = keylayout::kCtrl;
+            if (!seen.insert(used).second && std::find(twice.begin(), twice.end(), action) == twice.end())
+                twice.push_back(action);
+        }
+    }
+    return twice;
 }
 
 void CGameOptionStore::SetLayoutSaveHook(std::function<void()> hook) {

@@ -95,8 +95,11 @@ public:
     const std::vector<std::unique_ptr<CDisplayInfo>>& GetDisplayModes() const { return m_DisplayModes; }
     const CDisplayInfo* GetDesktopMode() const { return m_pDesktopMode; }
     const std::array<uint16_t, 3 * 256>& GetDesktopGammaRamp() const { return m_DesktopGammaRamp; }
-    // Action id -> (modifier scan code, key scan code).
+    // Action id -> (modifier scan code, key scan code): the default layout (ui/DefaultKeyBindings.h); the
+    // file does not hold it.
     const std::map<int32_t, std::pair<int32_t, int32_t>>& GetKeyBindings() const { return m_KeyBindings; }
+    // The actions whose keys an earlier action of the same mode already uses.
+    static std::vector<int32_t> KeysUsedTwice(const std::map<int32_t, std::pair<int32_t, int32_t>>& bindings);
 
     // Fields in the order the game keeps them; the option windows read and write them directly.
     std::string m_FileName = "Option.cfg";

@@ -73,6 +73,7 @@ struct EntityAppearanceWorld : ::testing::Test, testsupport::EntityModelBase {
         RegisterAllProtocols();
         RegisterEntityAppearanceMessages();
         EntityAppearanceServices& s = GetEntityAppearanceServices();
+        // Guilds, parties and PvP state: recorded in place of those subsystems (not built yet).
         s.isAlliedWithMyGuild = [](uint32_t guild) { return guild == 4445; };
         s.showGuildRelationMark = [this](NetEntityClass2* e) {
             calls.push_back("guild mark " + std::to_string(e->GetID().m_ID));
@@ -329,6 +330,7 @@ TEST_F(EntityAppearanceWorld, PlacedAgainMovesAnotherEntityAndSetsItsLifeAndMana
 TEST_F(EntityAppearanceWorld, RelocatingTheLocalPlayerMovesItOnlyToADifferentPosition) {
     AddLocalPlayer();
     int closed = 0;
+    // The message boxes and windows above the entities (the shell installs the real closing).
     GetEntityAppearanceServices().closeRelocationBoxes = [&] { ++closed; };
     auto* me = dynamic_cast<NetEntityClass2*>(graph.GetLocalPlayer());
     ASSERT_NE(me, nullptr);
@@ -431,6 +433,7 @@ TEST(GroundItemNameTest, MoneyTakesItsTextAndItemsTheirTemplateName) {
     table.AddTextRecord(record.Bytes().data(), record.Size());
     CTextTable* saved = g_pTextTable;
     g_pTextTable = &table;
+    // The item table's names (the client manager installs the real lookup).
     GetEntityAppearanceServices().itemName = [](uint32_t type) {
         return type == 0x10020 ? std::string("Short sword") : std::string();
     };

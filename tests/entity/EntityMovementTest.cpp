@@ -36,6 +36,10 @@ struct MovementTest : ::testing::Test {
     MovementTest() {
         g_MovementReports.clear();
         ResetEntityMovementState();
+        // The movement hooks the cases set stand in for subsystems not built yet: user control, camera
+        // and keyboard modes (the mouse handler, UI), automatic mode and queued skills (automation,
+        // skills), vehicles (items), the remote bank (NPC services), item errors (item windows), fences
+        // (combat effects) and the chat texts (chat).
         GetEntityMovementHooks() = EntityMovementHooks();
         disposer.RegisterProtocol(0x1207, 0, 0, RecordMovementReport<0x1207>, nullptr, 0, 0, 0, 1023,
                                   3600.0f);

@@ -72,6 +72,7 @@ struct StateWorld : ::testing::Test, testsupport::EntityModelBase {
         graph.SetEntityReleaser([](SceneGraphEntity* e) { delete e; });
         DeliverEntityMessagesToScene(router);
 
+        // What would go to the server is recorded.
         NetEntityStateHooks& h = GetNetEntityStateHooks();
         h.send = [this](uint16_t id, const void* payload) {
             Sent s{id, 0, {}};

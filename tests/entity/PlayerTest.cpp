@@ -39,6 +39,8 @@ TEST(PlayerRules, RaceSexIndexAndTwistSplit) {
 TEST_F(KindWorld, MovingPlayerTwistsItsUpperBodyAndTurnsTheRest) {
     auto* p = Add<CPlayer>(0x30880, 2, {1000, testsupport::FlatGround::kGround, 1000});
     ASSERT_NE(p, nullptr);
+    // Stand-ins for the mouse handler's movement state and the animation mixer's twist values (not built
+    // yet).
     PlayerHooks& hooks = GetPlayerHooks();
     // Stands in for the user-control manager's movement controller.
     struct Control : testsupport::FakeTargeting {
@@ -100,6 +102,7 @@ TEST_F(KindWorld, PlayerFlagsHideOthersAndMakeTheLocalPlayerTranslucent) {
     EXPECT_EQ(me->GetPvpFlags(), CPlayer::kPvpOn) << "race 0x800 starts with PvP on";
     EXPECT_EQ(other->GetPvpFlags(), 0u);
     std::vector<std::string> calls;
+    // Stand-ins for the chat, the effect engine and the HUD windows (not built yet).
     PlayerHooks& hooks = GetPlayerHooks();
     hooks.chatText = [&](int32_t text, int32_t kind) {
         calls.push_back("text " + std::to_string(text) + "/" + std::to_string(kind));
@@ -181,6 +184,7 @@ TEST_F(KindWorld, DeathWaitSendsTheDeathStateOnceAfterTenSeconds) {
 
 TEST_F(KindWorld, EquipChangesOfOtherPlayersWaitForTheModel) {
     std::vector<std::string> calls;
+    // The item layer above the entities is the neighbour this isolates (the shell installs it).
     PlayerHooks& hooks = GetPlayerHooks();
     hooks.createAndEquip = [&](CPlayer*, const HalixID2& item) {
         calls.push_back("equip " + std::to_string(item.m_ID));
@@ -225,6 +229,7 @@ TEST_F(KindWorld, EquipChangesOfOtherPlayersWaitForTheModel) {
 
 TEST_F(KindWorld, StyleChangesSkipAMissingModel) {
     std::vector<std::string> calls;
+    // The gate frame's style changes and the items' colour change, recorded.
     PlayerHooks& hooks = GetPlayerHooks();
     hooks.changeSecondStyle = [&](CPlayer*, HalixActorInst* m, int32_t from, int32_t to) {
         calls.push_back((m ? "style " : "style-null ") + std::to_string(from) + ">" + std::to_string(to));
@@ -278,6 +283,7 @@ TEST_F(KindWorld, GradeRankTextsAndOptions) {
     EXPECT_EQ(other->GetTitleText(), "Hero");
 
     std::vector<int32_t> stored;
+    // Stands in for the options window (not built yet).
     GetPlayerHooks().storeCharacterOptions = [&](uint8_t a, int32_t word) {
         stored.push_back(a * 1000 + word);
     };
@@ -296,6 +302,7 @@ TEST_F(KindWorld, VehicleModelFollowsRaceAndUseItem) {
     std::vector<int32_t> created;
     int destroyed = 0, restored = 0;
     HalixActorInst* vehicleInst = model.CreateInstance(model.CreateCore(ActorCoreLoadArgs{}), 0, false);
+    // Stand-ins for the items' use item, vehicles and hand items (not built yet).
     PlayerHooks& hooks = GetPlayerHooks();
     // Stands in for the item slots' vehicle use item.
     struct UseItem : testsupport::FakeItemWindows {

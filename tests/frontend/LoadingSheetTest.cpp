@@ -31,6 +31,7 @@ protected:
         g_InWorldFlag = false;
         savedFrontEnd = GetFrontEndHooks();
         savedLoading = CLoadingSheet::Hooks();
+        // The main loop's quit request (the client manager installs it), counted.
         CUIMsgBoxMgr::Hooks().requestQuit = [this] { ++quits; };
         CLoadingSheet::Hooks() = {};
     }
@@ -121,6 +122,7 @@ TEST_F(LoadingSheetTest, ConnectSheetWithoutACharacterWaitsSecondsNotHours) {
 }
 
 TEST_F(LoadingSheetTest, AStepAnsweredInTimeRestartsItsFortySeconds) {
+    // The gate frame's links are the neighbour left out (GateFrameTest runs the installed ones).
     CLoadingSheet::Hooks().extraValue = [] { return 3u; };
     CLoadingSheet sheet(11, nullptr);
     sheet.SetLoginStep(0xD101);
@@ -181,6 +183,7 @@ TEST_F(LoadingSheetTest, EnterReleasesTheSceneAndBuildsTheGameFrame) {
     DocFrameClass gate;
     DocFrameClass game;
     std::vector<std::string> calls;
+    // The gate frame's links are the neighbour left out (GateFrameTest runs the installed ones).
     LoadingSheetHooks& hooks = CLoadingSheet::Hooks();
     hooks.releaseGateScene = [&](DocFrameClass* frame) {
         calls.push_back(frame == &gate ? "release gate" : "release other");

@@ -17,6 +17,8 @@ using fixtures::MemberFields;
 class GuildMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The guild windows (not built yet) are the neighbour this isolates: a recording guild stands in;
+        // the map login chain's next request is counted instead of sent to a server.
         SocialMessageHooks& hooks = GetSocialMessageHooks();
         hooks.guild = [this] { return guildPresent ? &guild : nullptr; };
         hooks.sendMapLoginStep = [this] { ++chainSteps; };

@@ -17,6 +17,8 @@ namespace {
 class PlayerStateMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A recording target stands in for the player-state messages' neighbours (entities, windows, chat:
+        // the shell installs a minimal one until those land); the local hour replaces the clock.
         SocialMessageHooks& hooks = GetSocialMessageHooks();
         hooks.playerState = [this] { return &state; };
         hooks.localHour = [this] { return hour; };

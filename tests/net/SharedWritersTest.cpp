@@ -91,6 +91,8 @@ TEST(SharedWriters, StateSettingWritersSetTheirStateOnlyWhenWritten) {
     const SharedWriterHooks saved = GetSharedWriterHooks();
     std::vector<int32_t> busy;
     int teleports = 0;
+    // The neighbours the writers reach: the local player's item slots (the shell installs them) and the
+    // NPC warp services (not built yet).
     GetSharedWriterHooks().setItemBusyState = [&](int32_t state) { busy.push_back(state); };
     GetSharedWriterHooks().setTeleportPending = [&] { ++teleports; };
     const std::vector<uint8_t> payload = SharedPattern(600);

@@ -19,6 +19,9 @@ using fixtures::FriendFields;
 class SocialMessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Recording stand-ins for the player-finder pages and the PvP state, the neighbours this isolates
+        // (chat and social, guild war: not built yet); the map login chain's next request is counted
+        // instead of sent to a server.
         SocialMessageHooks& hooks = GetSocialMessageHooks();
         hooks.playerFinder = [this] { return finderPresent ? &finder : nullptr; };
         hooks.pvpState = [this] { return &pvp; };

@@ -45,6 +45,8 @@ TEST(Halix3DClassTest, SceneObjectsDrawInOrderAndSkipExtrasKeepsOnlyOpaqueMeshes
     Headless3D h;
     ASSERT_TRUE(h.created);
     std::vector<std::string> calls;
+    // Probes in place of the model layer's meshes and the terrain's water (both installed above the 3D
+    // system): only the order is looked at here.
     Halix3DHooks& hooks = Halix3DClass::Hooks();
     hooks.drawOpaqueMeshes = [&] { calls.push_back("opaque"); };
     hooks.drawAlphaMeshes = [&] { calls.push_back("alpha"); };

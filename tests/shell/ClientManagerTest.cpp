@@ -361,6 +361,7 @@ TEST_F(ClientManagerTest, FullScreenIsABorderlessWindowOnAChangedDesktop) {
     g_hWnd = CreateMainWindow(nullptr, "Zerav", 1024, 768);
     ASSERT_NE(g_hWnd, nullptr);
     std::vector<std::pair<int, int>> relayouts;
+    // Stands in for the window manager's re-centring: the game frame builds that manager later.
     GameClientManagerClass::Hooks().relayoutWindows = [&](int w, int h) { relayouts.emplace_back(w, h); };
     m_Variables->SetString("WINDOWMODE", "1");
     Create();
@@ -467,10 +468,12 @@ TEST_F(ClientManagerTest, AnOldKernelIsStillTheModernSystem) {
 
 TEST_F(ClientManagerTest, StartUpSwitchesOffWhatLaterManagersMustNotInherit) {
     HalixWorldClass stale(nullptr, nullptr);
+    // Stands in for the sound system's start (sound, not built yet), which turns bloom on here.
     Halix3DClass::Hooks().createSoundSystem = [](Halix3DClass& engine, HWND) {
         engine.GetRenderResources()->GetBloom()->SetEnabled(true);
     };
     int cleared = 0;
+    // A probe in place of the scene graph's clearing: it records where in the start-up the clearing runs.
     GameClientManagerClass::Hooks().clearLocalPlayer = [&] {
         ++cleared;
         // Between the camera and the prediction object, with the world instance already cleared.

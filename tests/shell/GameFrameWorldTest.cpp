@@ -59,6 +59,7 @@ protected:
         HalixWorldClass::SetDataFolder(dir.Path());
         savedHooks = HalixWorldClass::Hooks();
         InstallWorldWiring();
+        // The actor cache's loader threads are the neighbour left out: pages are built at once, here.
         WorldStreamingHooks& hooks = HalixWorldClass::Hooks();
         hooks.requestTerrainPage = [this](int32_t x, int32_t z) -> uint32_t {
             TerrainPage* page = HalixWorldClass::BuildTerrainPage(x, z);

@@ -8,6 +8,7 @@
 #include "platform/win32/Paths.h"
 #include "shell/CGameOptionStore.h"
 #include "support/TempDir.h"
+#include "ui/DefaultKeyBindings.h"
 
 namespace {
 
@@ -237,6 +238,53 @@ TEST_F(OptionStoreTest, ListsTheSelectableModes) {
     EXPECT_EQ(store.GetKeyBindings().size(), static_cast<size_t>(CGameOptionStore::kDefaultBindingCount));
     EXPECT_EQ(CGameOptionStore::DefaultPlayerLimit(2), 50);
     EXPECT_EQ(CGameOptionStore::DefaultPlayerLimit(7), 1000);
+}
+
+TEST_F(OptionStoreTest, KeepsTheDefaultKeyLayoutBesideThePlayersFile) {
+    WriteFile(WriteOptionFile(1.95f, DistinctValues()));
+    CGameOptionStore store(false);
+    const auto layout = store.GetKeyBindings();
+    // Six groups of actions, each numbered from its first id without a gap.
+    const std::pair<int32_t, int32_t> groups[] = {{0x1000, 20}, {0x2000, 13}, {0x3000, 24},
+                                                  {0x4000, 6},  {0x5000, 9},  {0x6000, 12}};
+    size_t listed = 0;
+    for (const auto& [first, count] : groups)
+        for (int32_t i = 0; i < count; ++i, ++listed) EXPECT_TRUE(layout.count(first + i)) << first + i;
+    EXPECT_EQ(layout.size(), listed);
+    int keyed = 0;
+    for (const DefaultKeyBinding& row : kDefaultKeyBindings) {
+        EXPECT_EQ(layout.at(row.action), std::make_pair(row.modifier, row.key));
+        EXPECT_EQ(row.key != 0, row.what != nullptr) << row.action;
+        keyed += row.key != 0;
+    }
+    EXPECT_EQ(keyed, 72);
+    EXPECT_TRUE(CGameOptionStore::KeysUsedTwice(layout).empty());
+
+    // Saving and reading the player's file leaves the layout as it was.
+    const int32_t brightness = store.m_Brightness;
+    ASSERT_TRUE(store.WriteFile(m_Dir.Join("Option.cfg")));
+    ASSERT_TRUE(store.ReadFile(m_Dir.Join("Option.cfg")));
+    EXPECT_EQ(store.GetKeyBindings(), layout);
+    EXPECT_EQ(store.m_Brightness, brightness);
+}
+
+TEST_F(OptionStoreTest, AKeyUsedTwiceInOneModeIsFound) {
+    using Layout = std::map<int32_t, std::pair<int32_t, int32_t>>;
+    struct Case {
+        const char* what;
+        Layout layout;
+        std::vector<int32_t> twice;
+    };
+    const Case cases[] = {
+        {"two window keys", {{0x1000, {0, 23}}, {0x1001, {0, 23}}}, {0x1001}},
+        {"another modifier", {{0x1000, {0, 23}}, {0x1001, {56, 23}}}, {}},
+        {"unbound actions", {{0x1000, {0, 0}}, {0x1001, {0, 0}}}, {}},
+        // Window hotkeys take Ctrl in the key-control mode, the only mode movement keys act in.
+        {"movement beside a window key", {{0x1000, {0, 16}}, {0x4000, {0, 16}}}, {}},
+        {"movement beside a Ctrl window key", {{0x1000, {29, 16}}, {0x4000, {29, 16}}}, {0x4000}},
+        {"movement beside a quick slot", {{0x2000, {0, 2}}, {0x4000, {0, 2}}}, {0x4000}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CGameOptionStore::KeysUsedTwice(c.layout), c.twice) << c.what;
 }
 
 }  // namespace

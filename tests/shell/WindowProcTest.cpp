@@ -9,11 +9,14 @@
 #include "net/NetMessageBoxes.h"
 #include "platform/win32/Display.h"
 #include "platform/win32/Window.h"
+#include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/MainWindowProc.h"
+#include "support/PlainSceneEntity.h"
 #include "support/RecordingServices.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/InputDeviceClass.h"
+#include "world/SceneGraphClass.h"
 
 using frametest::CallLog;
 using frametest::RecordingFrame;
@@ -214,9 +217,13 @@ TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
     testsupport::RecordingSound sound;
     std::vector<std::string>& sounds = sound.sounds;
     std::vector<bool> ownerKeys;
-    bool hasPlayer = false;
-    MainWindowProcHooks& hooks = WindowProcHooks();
-    hooks.localPlayerExists = [&] { return hasPlayer; };
+    // The window procedure asks the scene graph for the local player, as the client wires it.
+    InstallInterfaceWiring();
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass::SetInstance(&graph);
+    testsupport::PlainSceneEntity player(HalixID2(0x30180, 77), D3DXVECTOR3(0, 0, 0));
+    // Stands in for the chat window's key handler (chat and social, not built yet).
     EditTextInputPoolClass::GetHooks().ownerKeyHandler = [&](EditTextInputClass*, bool activate) {
         ownerKeys.push_back(activate);
         return true;
@@ -231,7 +238,8 @@ TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
         EXPECT_TRUE(sounds.empty());
         EXPECT_FALSE(box.HasFocus());
 
-        hasPlayer = true;
+        graph.AddEntity(&player);
+        graph.SetLocalPlayerKey(player.GetSceneKey());
         Send(WM_CHAR, 'a');
         EXPECT_TRUE(sounds.empty());
         Send(WM_CHAR, 92);
@@ -244,6 +252,8 @@ TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
         EXPECT_EQ(m_Log.size(), 5u);
     }
     EditTextInputPoolClass::GetHooks() = EditTextInputPoolClass::Hooks{};
+    graph.RemoveEntity(&player);
+    SceneGraphClass::SetInstance(nullptr);
     g_hWnd = savedMain;
 }
 
@@ -266,6 +276,7 @@ TEST_F(WindowProcTest, DiagnosticChatLineGoesToTheChatWindowWhenSet) {
     testsupport::RecordingChat chat;
     Send(WM_DIAGNOSTIC_CHAT_LINE);  // no callback: nothing
     EXPECT_TRUE(chat.processed.empty());
+    // Stands in for the chat window's diagnostic line (chat and social, not built yet).
     WindowProcHooks().diagnosticMessage = [] { return "/who"; };
     Send(WM_DIAGNOSTIC_CHAT_LINE);
     EXPECT_EQ(chat.processed, std::vector<std::string>{"/who"});

@@ -1,9 +1,12 @@
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/CFeatureSwitch.h"
 #include "ui/CKeyboardGamePartner.h"
 #include "ui/CKeyboardInput.h"
+#include "ui/DefaultKeyBindings.h"
 #include "ui/EditTextInputClass.h"
 #include "ui/KeyStateMap.h"
 #include "ui/UiInputTestSupport.h"
@@ -13,6 +16,7 @@ namespace {
 struct RecordingPartner : CKeyboardGamePartner {
     std::vector<std::string> log;
     bool player = true, world = true, options = true, needCtrl = false, movement = false, prison = false;
+    bool zoneMarked = false;
     std::set<int32_t> open;
     KeyboardMovementState control;
     float position[3] = {100.0f, 0.0f, 200.0f};
@@ -43,6 +47,18 @@ struct RecordingPartner : CKeyboardGamePartner {
     void ChatSetMode(int32_t mode) override { Log("chat " + std::to_string(mode)); }
     void TargetSelf() override { Log("target self"); }
     void TargetPartyMember(int32_t n) override { Log("member " + std::to_string(n)); }
+    void TargetNextNpc() override { Log("next npc"); }
+    void TargetNextTab() override { Log("next tab"); }
+    void ChatInsertCommandPrefix() override { Log("command prefix"); }
+    void ChatScrollPage(int32_t pages) override { Log("scroll " + std::to_string(pages)); }
+    void SendProtocol(uint16_t id) override { Log("send " + std::to_string(id)); }
+    void FlipHoldSwitch() override { Log("hold switch"); }
+    bool CurrentRegionMarked() override { return zoneMarked; }
+    void ToggleZoneSound() override { Log("zone sound"); }
+    void MapScroll(int32_t a, int32_t b, int32_t c, int32_t d) override {
+        Log("map " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
+            std::to_string(d));
+    }
     void DoBasicAction(int32_t n) override { Log("action " + std::to_string(n)); }
     KeyboardMovementState* UserControl() override { return &control; }
     bool GetViewDirection(float* out) override {
@@ -221,6 +237,145 @@ TEST_F(CKeyboardInputTest, KeyStateMapAndKeyboardMovement) {
     // The main window losing the focus clears the map.
     m_KeyStates.Clear();
     EXPECT_FALSE(m_KeyStates.IsHeld(30));
+}
+
+// Every key the option store's default layout names performs that action in the hotkeys.
+TEST_F(CKeyboardInputTest, TheDefaultKeyLayoutIsWhatTheHotkeysDo) {
+    const std::map<int32_t, Log> expected = {
+        {0x1000, {"sound click.wav", "escape"}},
+        {0x1001, {"ui"}},
+        {0x1002, {"toggle 1"}},
+        {0x1003, {"toggle 11"}},
+        {0x1004, {"toggle 13"}},
+        {0x1005, {"toggle 14"}},
+        {0x1006, {"toggle 15"}},
+        {0x1007, {"toggle 16"}},
+        {0x1008, {"toggle 17"}},
+        {0x1009, {"toggle 18"}},
+        {0x100A, {"toggle 25"}},
+        {0x100B, {"toggle 26"}},
+        {0x100C, {"toggle 28"}},
+        {0x100D, {"toggle 40"}},
+        {0x100E, {"toggle 46"}},
+        {0x100F, {"toggle 47"}},
+        {0x1010, {"toggle 287"}},
+        {0x1011, {"toggle 313"}},
+        {0x1012, {"send " + std::to_string(0x1A1C)}},
+        {0x2000, {"slot 0"}},
+        {0x2001, {"slot 1"}},
+        {0x2002, {"slot 2"}},
+        {0x2003, {"slot 3"}},
+        {0x2004, {"slot 4"}},
+        {0x2005, {"slot 5"}},
+        {0x2006, {"slot 6"}},
+        {0x2007, {"slot 7"}},
+        {0x2008, {"slot 8"}},
+        {0x2009, {"slot 9"}},
+        {0x200A, {"next bar"}},
+        {0x200B, {"prev bar"}},
+        {0x200C, {"next bar"}},
+        {0x3000, {"bar 0"}},
+        {0x3001, {"bar 1"}},
+        {0x3002, {"bar 2"}},
+        {0x3003, {"bar 3"}},
+        {0x3004, {"bar 4"}},
+        {0x3005, {"bar 5"}},
+        {0x3006, {"next npc"}},
+        {0x3007, {"next tab"}},
+        {0x3008, {"sound chat_up.wav"}},
+        {0x3009, {"scroll -1"}},
+        {0x300A, {"scroll 1"}},
+        {0x300B, {"chat 2"}},
+        {0x300C, {"action 1"}},
+        {0x300D, {"action 2"}},
+        {0x5000, {"up held"}},
+        {0x5001, {"down held"}},
+        {0x5002, {"left held"}},
+        {0x5003, {"right held"}},
+        {0x5004, {"map 0 0 0 -1"}},
+        {0x5005, {"map 0 0 0 1"}},
+        {0x5006, {"map 0 0 -1 0"}},
+        {0x5007, {"map 0 0 1 0"}},
+        {0x5008, {"hold switch"}},
+        {0x6000, {"target self"}},
+        {0x6001, {"member 1"}},
+        {0x6002, {"member 2"}},
+        {0x6003, {"member 3"}},
+        {0x6004, {"member 4"}},
+        {0x6005, {"member 5"}},
+        {0x6006, {"chat 1"}},
+        {0x6007, {"chat 2"}},
+        {0x6008, {"command prefix"}},
+        {0x6009, {"chat 0"}},
+        {0x600B, {"zone sound"}},
+    };
+    // The keys that hang on an edition's content switch, and their other partners.
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const std::string oldKey = features.GetVersionKey();
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[15]);
+    const std::map<uint32_t, int32_t> wanted = {{1, 1}, {12, 1}, {85, 1}, {93, 0}, {115, 1}, {151, 1}};
+    std::map<uint32_t, int32_t> kept;
+    for (const auto& [feature, on] : wanted) {
+        kept[feature] = features.IsEnabled(feature) ? 1 : 0;
+        features.SetFeatureForVersions(feature, on, {15});
+    }
+    m_Game.zoneMarked = true;
+    m_Keyboard.SetNumpadMapSwitch(true);
+    EditTextInputClass chat(0, 0, 100, 18, 64, 0);
+    m_Pool->SetChatInput(&chat);
+    auto scancodeOf = [](int32_t dik) {
+        for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
+            if (static_cast<int32_t>(input::DikFromSdlScancode(static_cast<SDL_Scancode>(s))) == dik)
+                return static_cast<SDL_Scancode>(s);
+        return SDL_SCANCODE_UNKNOWN;
+    };
+
+    int keyed = 0;
+    for (const DefaultKeyBinding& row : kDefaultKeyBindings) {
+        if (row.key == 0 || (row.action & 0xF000) == keylayout::kMovementGroup) continue;
+        ++keyed;
+        SCOPED_TRACE(row.what);
+        const SDL_Scancode key = scancodeOf(row.key), modifier = scancodeOf(row.modifier);
+        ASSERT_NE(key, SDL_SCANCODE_UNKNOWN);
+        if (row.modifier) m_Input.KeyDown(modifier);
+        m_Input.KeyDown(key);
+        Log seen = Process();
+        if (m_Keyboard.IsUpHeld()) seen.push_back("up held");
+        if (m_Keyboard.IsDownHeld()) seen.push_back("down held");
+        if (m_Keyboard.IsLeftHeld()) seen.push_back("left held");
+        if (m_Keyboard.IsRightHeld()) seen.push_back("right held");
+        m_Input.KeyUp(key);
+        if (row.modifier) m_Input.KeyUp(modifier);
+        for (const std::string& entry : Process()) seen.push_back(entry);
+        const auto want = expected.find(row.action);
+        ASSERT_NE(want, expected.end()) << "no check for this key";
+        EXPECT_EQ(seen, want->second);
+        win32::SetFocus(m_Main);  // the chat key hands the focus to the chat line
+        chat.KillFocus();
+    }
+    EXPECT_EQ(keyed, static_cast<int>(expected.size()));
+    m_Pool->SetChatInput(nullptr);
+    for (const auto& [feature, on] : kept) features.SetFeatureForVersions(feature, on, {15});
+    features.SetVersionKey(oldKey);
+
+    // A fresh device: the movement map reads only the keys pressed from here on.
+    ASSERT_EQ(m_KeyStates.Create(), 0);
+
+    // The movement keys move or turn the player in the key-control mode.
+    m_Game.movement = true;
+    m_Game.control.enabled = true;
+    for (const DefaultKeyBinding& row : kDefaultKeyBindings) {
+        if ((row.action & 0xF000) != keylayout::kMovementGroup) continue;
+        SCOPED_TRACE(row.what);
+        m_Game.cameraYaw = 0.0f;
+        m_Game.control.movingByKeys = false;
+        m_Input.KeyDown(scancodeOf(row.key));
+        ASSERT_TRUE(m_KeyStates.Poll());
+        ApplyKeyboardMovement(0.1f);
+        EXPECT_TRUE(m_Game.control.movingByKeys || m_Game.cameraYaw != 0.0f);
+        m_Input.KeyUp(scancodeOf(row.key));
+        m_KeyStates.Poll();
+    }
 }
 
 }  // namespace

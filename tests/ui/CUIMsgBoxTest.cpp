@@ -63,6 +63,7 @@ protected:
         table = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = table.get();
         CUIMsgBoxMgr::Hooks() = {};
+        // The main loop's quit request (the client manager installs it), counted.
         CUIMsgBoxMgr::Hooks().requestQuit = [this] { ++quits; };
         CUIMsgBox::ClearKindAnswers();
     }
@@ -258,6 +259,7 @@ TEST_F(CUIMsgBoxTest, NetworkErrorsShowOneCriticalBoxThatEndsTheClient) {
     };
     for (const auto& c : cases) {
         manager = std::make_unique<CUIMsgBoxMgr>();
+        // The document frames' answer (the shell installs it).
         CUIMsgBoxMgr::Hooks().gateFrameWithKindOneServer = [&] { return c.gate; };
         NetMessageBoxes& net = NetMessageBoxes::Instance();
         ASSERT_EQ(&net, manager.get()) << "the manager is what the network code reaches";
@@ -327,6 +329,7 @@ TEST_F(CUIMsgBoxTest, TextsAreDrawnAsPlainTextInTheirColours) {
 }
 
 TEST_F(CUIMsgBoxTest, InvitationBoxes) {
+    // The scene graph's players (the shell installs the real lookup).
     CUIMsgBoxMgr::Hooks().findPlayer = [](uint32_t id, HalixID2* key, std::string* name) {
         if (id != 77) return false;
         *key = HalixID2(0x30000, 77);

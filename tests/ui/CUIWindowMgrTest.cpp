@@ -318,6 +318,8 @@ protected:
                     return new RecordingWindow(&m, id, "race", r, code);
                 });
         CUIWindowMgr::Hooks() = {};
+        // The manager's neighbours, recorded: the scene graph's local player and the cursor (the shell
+        // installs both), the inventory's weight (item windows) and the mini-game state (mini-games).
         CUIWindowMgr::Hooks().localPlayerExists = [this] { return playerExists; };
         CUIWindowMgr::Hooks().baccaratRunning = [this] { return baccarat; };
         CUIWindowMgr::Hooks().getCursorKind = [this] { return cursorKind; };
@@ -734,6 +736,7 @@ TEST_F(CUIWindowMgrTest, QueriesAndScreenChanges) {
     EXPECT_EQ(manager->GetNamedControlScreenPos(1, "CO_NONE", false), (std::pair<int, int>{0, 0}));
 
     std::vector<int32_t> chatCalls;
+    // Stand in for the chat windows (chat and social, not built yet).
     CUIWindowMgr::Hooks().relayoutChatWindow = [&](CUIBase& w) { chatCalls.push_back(w.GetId()); };
     CUIWindowMgr::Hooks().placeSystemChatWindow = [&](CUIBase& w) { chatCalls.push_back(w.GetId()); };
     manager->OpenWindowById(3, 0);

@@ -64,6 +64,7 @@ TEST_F(EditTextInputClassTest, NumericFieldTakesDigitsAndBackspaceOnly) {
 
 TEST_F(EditTextInputClassTest, EnterTabAndEscapeBecomeGameEvents) {
     std::vector<HWND> returns, submitted;
+    // The window manager (the shell installs it) and the chat window (not built yet), recorded.
     EditTextInputPoolClass::GetHooks().dispatchEditReturn = [&](HWND w) { returns.push_back(w); };
     EditTextInputPoolClass::GetHooks().submitChatEditText = [&](HWND w) { submitted.push_back(w); };
     EditTextInputClass single(0, 0, 100, 18, 64, 0);
@@ -129,6 +130,7 @@ TEST_F(EditTextInputClassTest, FilteredMessagesNeverReachTheEditControl) {
 
 TEST_F(EditTextInputClassTest, UpAndDownBrowseTheChatHistoryOnlyWithoutCandidates) {
     std::vector<bool> history;
+    // Stands in for the chat window's history (chat and social, not built yet).
     EditTextInputPoolClass::GetHooks().chatHistory = [&](bool previous) { history.push_back(previous); };
     EditTextInputClass chat(0, 0, 100, 18, 64, 0);
     m_Pool->SetChatInput(&chat);
@@ -227,6 +229,7 @@ TEST_F(EditTextInputClassTest, ChatKeysReachTheOwnerHandlers) {
     std::vector<bool> calls;
     EditTextInputClass chat(0, 0, 100, 18, 64, 0);
     EXPECT_FALSE(m_Pool->OnChatActivateKey(chat.GetWindow())) << "no handler installed";
+    // Stands in for the chat window's key handler (chat and social, not built yet).
     EditTextInputPoolClass::GetHooks().ownerKeyHandler = [&](EditTextInputClass* input, bool activate) {
         calls.push_back(activate);
         return input == &chat;

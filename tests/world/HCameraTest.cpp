@@ -64,6 +64,7 @@ struct CameraFixture : ::testing::Test {
         camera.SetScriptTable(&scripts);
         HCameraWorld& world = HCamera::World();
         world = HCameraWorld{};
+        // The clock, and flat ground with a scripted obstacle in place of the physics queries.
         world.now = [this] { return clock; };
         world.groundHeight = [this](const D3DXVECTOR3&, int, float* h) {
             *h = ground;
@@ -343,6 +344,8 @@ TEST_F(CameraFixture, MouseLookTurnsOnlyWhileHeldAndKeepsTheCursor) {
     int32_t cursorX = 100, cursorY = 100;
     bool right = false;
     int warps = 0;
+    // The mouse: stands in for the mouse handler's cursor and buttons (the client does not run mouse
+    // look yet).
     CameraMouseLookInput& in = CameraMouseLook::Input();
     in = CameraMouseLookInput{};
     in.getCursor = [&](int32_t* x, int32_t* y) {

@@ -212,6 +212,7 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
         std::vector<std::pair<SceneGraphEntity*, uint32_t>> started;
     } table;
     const auto& effects = table.started;
+    // The siege marker owners and the local player's number: stand-ins for guild war (not built yet).
     hooks.markerOwner = [](uint32_t type, uint32_t* owner) {
         *owner = type & 0xFF;
         return true;
@@ -355,6 +356,7 @@ TEST_F(FrameFixture, RenderDrawsPlayersUpToTheCapAndDecorationsLast) {
     graph.AddAlwaysDrawn(always);
     std::vector<SceneGraphEntity*> sprites;
     SceneGraphHooks& hooks = SceneGraphClass::Hooks();
+    // Stand-ins for the options window's player cap and the HUD's info sprites (not built yet).
     hooks.playerDrawCap = [](int* cap, bool*) { *cap = 1; };
     hooks.drawInfoSprite = [&](SceneGraphEntity* e) { sprites.push_back(e); };
     SeeEverything();

@@ -61,6 +61,8 @@ struct WorldStreamingFixture : ::testing::Test {
         prf.skyName = "sky07";
         dir.Write("world/pref/base.prf", testsupport::BuildPrf(prf, 1.3f));
         HalixWorldClass::SetDataFolder(dir.Path());
+        // The world's neighbours above it: the actor cache and the entity factory (the shell installs
+        // them; pages are built at once here) and the options window's decoration switch (not built yet).
         WorldStreamingHooks& hooks = HalixWorldClass::Hooks();
         hooks.requestTerrainPage = [this](int32_t x, int32_t z) {
             auto* page =
@@ -391,6 +393,7 @@ TEST_F(WorldStreamingFixture, TheSpecialTileSwitchesFixedTimeAndHoldsItsPages) {
 
 TEST_F(WorldStreamingFixture, ReloadHoldsActorLoadingAroundTheLoad) {
     std::vector<std::string> calls;
+    // Records what the actor cache and the placement managers are asked.
     WorldStreamingHooks& hooks = HalixWorldClass::Hooks();
     hooks.suspendLoading = [&](bool on, bool wait) {
         calls.push_back(std::string(on ? "on" : "off") + (wait ? "+wait" : ""));
