@@ -4,6 +4,7 @@
 
 #include "core/CBugReport.h"
 #include "core/ClientGlobals.h"
+#include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "platform/ime/Imm.h"
 #include "platform/win32/MessageBox.h"
@@ -68,6 +69,12 @@ EditTextInputClass::~EditTextInputClass() {
 }
 
 void EditTextInputClass::CreateEditWindow() {
+    // A close request may destroy the main window before a screen that was starting makes its edit
+    // windows: the process is ending, and a box would wait for an answer nobody gives.
+    if (!g_hWnd || !win32::IsWindow(g_hWnd)) {
+        ClientLog("edit input: the main window is gone; no edit window is made");
+        return;
+    }
     const EditTextInputPoolClass::Hooks& hooks = EditTextInputPoolClass::GetHooks();
     int width = m_WindowWidth, height = m_WindowHeight;
     if (hooks.fontHalfSize && hooks.fontHalfSize()) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/win32/CodePage.h"
+#include "platform/win32/MessageBox.h"
 #include "ui/EditTextInputClass.h"
 #include "ui/UiInputTestSupport.h"
 
@@ -42,6 +43,21 @@ TEST_F(EditTextInputClassTest, ConstructionMakesAHiddenSubclassedChildWindow) {
     EXPECT_EQ(rect.right - rect.left, 120);
     EXPECT_EQ(rect.bottom - rect.top, 18) << "the window keeps its height";
     EXPECT_EQ(a.GetDrawHeight(), 22);
+}
+
+// A close request destroys the main window while a starting screen still makes its edit windows: no
+// window, no box waiting for an answer, and the process is not ended from here.
+TEST_F(EditTextInputClassTest, AnEditMadeAfterTheMainWindowIsGoneMakesNoWindowAndNoBox) {
+    const size_t boxes = win32::MessageBoxHistory().size();
+    HWND closed = win32::CreateWindowEx(0, "UiInputTestMain", "closed", 0, 0, 0, 640, 480, nullptr, nullptr);
+    ASSERT_NE(closed, nullptr);
+    win32::DestroyWindow(closed);
+    g_hWnd = closed;
+    EditTextInputClass input(0, 0, 100, 18, 16, 0);
+    g_hWnd = m_Main;
+    EXPECT_EQ(input.GetWindow(), nullptr);
+    EXPECT_EQ(win32::MessageBoxHistory().size(), boxes);
+    EXPECT_EQ(input.GetText(nullptr), 0);
 }
 
 TEST_F(EditTextInputClassTest, NumericFieldTakesDigitsAndBackspaceOnly) {
