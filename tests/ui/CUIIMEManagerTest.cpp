@@ -24,12 +24,7 @@ std::string KoreanLayout() {
 
 // ChildDlg.ui: one control and the nine frame pieces.
 std::string FramedLayout() {
-    fixtures::UiLayout layout;
-    for (int i = 0; i < 9; ++i) {
-        fixtures::UiRecord piece = fixtures::UiImageRecord(0, 0, 0, 4, 4, 140 + i);
-        piece.width2 = piece.height2 = 4;
-        layout.background.push_back(piece);
-    }
+    fixtures::UiLayout layout = fixtures::UiFramePiecesLayout(140);
     layout.controls.push_back(fixtures::UiRecord{});
     return fixtures::WriteUiLayout(layout);
 }

@@ -13,12 +13,7 @@ namespace {
 
 // ChildDlg.ui: one control and the nine frame pieces (4 x 4); the box reads only the pieces.
 std::string InfoBoxLayout() {
-    fixtures::UiLayout layout;
-    for (int i = 0; i < 9; ++i) {
-        fixtures::UiRecord piece = fixtures::UiImageRecord(0, 0, 0, 4, 4, 140 + i);
-        piece.width2 = piece.height2 = 4;
-        layout.background.push_back(piece);
-    }
+    fixtures::UiLayout layout = fixtures::UiFramePiecesLayout(140);
     fixtures::UiRecord box;
     box.type = fixtures::kUiBox;
     layout.controls.push_back(box);

@@ -11,12 +11,7 @@ namespace {
 
 // ChildDlg.ui: one control and the nine frame pieces.
 std::string ToolTipLayout() {
-    fixtures::UiLayout layout;
-    for (int i = 0; i < 9; ++i) {
-        fixtures::UiRecord piece = fixtures::UiImageRecord(0, 0, 0, 4, 4, 130 + i);
-        piece.width2 = piece.height2 = 4;
-        layout.background.push_back(piece);
-    }
+    fixtures::UiLayout layout = fixtures::UiFramePiecesLayout(130);
     fixtures::UiRecord box;
     box.type = fixtures::kUiBox;
     layout.controls.push_back(box);
