@@ -8,6 +8,7 @@
 #include "platform/win32/CodePage.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
@@ -18,14 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kInfoBoxColors[CUIInfoBox::kColourCount] = {
-    0xFFFF00FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFF80, 0xFF0000FF, 0xFF808080, 0xFF008040, 0xFF0000FF,
-    0xFFFFFFFF, 0xFFFFFF00, 0xFFFF8000, 0xFFFF0000, 0xFF800080, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00,
-    0xFF0000FF, 0xFFFFFF00, 0xFFFF8000, 0xFFFF00FF, 0xFF7F7F7F, 0xFF000000, 0xFFFFC0A4, 0xFFFFFFFF,
-    0xFFBAC9FF, 0xFF42C762, 0xFF5EDBD6, 0xFFFFA5B0, 0xFFE5DF49, 0xFFE863DA, 0xFFFD2F2A, 0xFFF9C1FF,
-    0xFF008F4A, 0xFFAB64F4, 0xFF4080FF, 0xFF909090, 0xFF0F238F, 0xFFA3DCF4, 0xFFEEF87F, 0xFFEEF87F,
-    0xFFFFFFFF, 0x0FFF7320, 0xFFBAC9FF, 0xFF82C0FB, 0xFFFFFF99, 0xFFC8FF0B, 0xFFEE82EE,
-};
+static_assert(CUIInfoBox::kColourCount == CUIControlListBox::kPaletteSize);
 
 constexpr int kInfoBoxWrapAbove = 600;
 constexpr int kInfoBoxNarrowLimit = 300;
@@ -65,7 +59,7 @@ uint32_t CUIInfoBox::GetColour(int32_t index) {
                       static_cast<int>(index));
         index = kPlainColour;
     }
-    return kInfoBoxColors[index];
+    return CUIControlListBox::kPalette[index];
 }
 
 void CUIInfoBox::PlaceFrame() {

@@ -18,6 +18,7 @@ class CUIInfoBox : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 84;
     static constexpr int kFont = 8;
+    // The colours are the list boxes' 47-entry text palette.
     static constexpr int kColourCount = 47;
     static constexpr int32_t kPlainColour = 13;
     static constexpr int kLineSpacing = 5;
