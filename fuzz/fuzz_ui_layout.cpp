@@ -47,6 +47,14 @@ std::vector<std::string> Seeds() {
             layout.background.push_back(fixtures::UiImageRecord(8, 0, 0, 300, 200, 122));
         seeds.push_back(fixtures::WriteUiLayout(layout));
     }
+    // Found by fuzzing: offsets near INT_MAX at every level overflowed the sums of nested positions.
+    fixtures::UiLayout far;
+    far.anchorX = 0x7FFFFF00;
+    far.width = 0x7FFFFFFF;
+    fixtures::UiRecord box = fixtures::UiImageRecord(3, 0x7FFFFFF0, 5, 0x7FFFFFFF, -0x7FFFFFFF, 101);
+    box.children.push_back(fixtures::UiImageRecord(4, 0x7FFFFFF0, -0x7FFFFFF0, 4, 4, 102));
+    far.controls.push_back(box);
+    seeds.push_back(fixtures::WriteUiLayout(far));
     return seeds;
 }
 

@@ -31,6 +31,8 @@ constexpr int kUiLayoutMinRecord = 11 * 4;
 constexpr int kUiLayoutShortImage = 11 * 4;
 constexpr int kUiLayoutMaxDepth = 32;
 constexpr int32_t kUiLayoutMaxString = 1023;
+// Positions and sizes beyond any screen are clamped, so sums of nested offsets stay far inside int.
+constexpr int32_t kUiLayoutMaxCoord = 1 << 16;
 
 void UiLayoutReport(const std::string& message, int line) {
     HalixException(10, message, "no function info", kUiLayoutSource, line);
@@ -70,6 +72,8 @@ private:
     // A count the rest of the file can hold at minBytes per entry.
     bool Count(int32_t& n, int minBytes);
     bool Header();
+    // A position or size from the file, clamped to the coordinate range (logged once per file).
+    int32_t Coord(int32_t v);
     bool VisibilityPair(CUIControlBase& control);
     Result LoadControl(CUIControlBase* parent, bool background, int depth);
     // A count and that many records.
@@ -111,10 +115,18 @@ bool UiLayoutReader::Count(int32_t& n, int minBytes) {
     return true;
 }
 
+int32_t UiLayoutReader::Coord(int32_t v) {
+    if (v >= -kUiLayoutMaxCoord && v <= kUiLayoutMaxCoord) return v;
+    ClientLogOnce(std::string("ui layout coordinate ") + m_Path, "%s: position or size %d clamped", m_Path,
+                  static_cast<int>(v));
+    return v < 0 ? -kUiLayoutMaxCoord : kUiLayoutMaxCoord;
+}
+
 bool UiLayoutReader::Header() {
     int32_t v[6];
     for (int32_t& value : v)
         if (!Int(value)) return false;
+    for (int i = 0; i < 4; ++i) v[i] = Coord(v[i]);
     m_Window.m_X = v[0];
     m_Window.m_Y = v[1];
     m_Window.m_Width = v[2];
@@ -281,8 +293,10 @@ UiLayoutReader::Result UiLayoutReader::LoadControl(CUIControlBase* parent, bool 
     return LoadRecords(placed, false, depth + 1) ? Result::Ok : Result::Stop;
 }
 
-void UiLayoutReader::Place(CUIControlBase& control, const CUIControlBase* parent, const int32_t* f) {
-    // f: id, two unused absolute values, width, height, offsets, second size.
+void UiLayoutReader::Place(CUIControlBase& control, const CUIControlBase* parent, const int32_t* fields) {
+    // fields: id, two unused absolute values, width, height, offsets, second size.
+    int32_t f[9] = {fields[0], fields[1], fields[2]};
+    for (int i = 3; i < 9; ++i) f[i] = Coord(fields[i]);
     control.m_Id = f[0];
     const int baseX = parent ? parent->m_X : m_Window.m_X;
     const int baseY = parent ? parent->m_Y : m_Window.m_Y;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,39 @@ TEST_F(UiLayoutTest, HeaderAnchorsTheWindowAndChildrenFollowTheirParents) {
     ASSERT_NE(c->GetChild(0), nullptr);
     EXPECT_EQ(c->GetChild(0)->m_X, parent->m_X + 6);
     EXPECT_EQ(c->GetChild(0)->m_Y, parent->m_Y + 6 + 2);
+}
+
+TEST_F(UiLayoutTest, PositionsAndSizesBeyondAnyScreenAreClamped) {
+    // Offsets near INT_MAX at every level: adding a child's offset to its parent's position overflowed.
+    constexpr int32_t kMax = 1 << 16;
+    UiLayout layout;
+    layout.anchorX = 0x7FFFFF00;
+    layout.anchorY = -0x7FFFFF00;
+    layout.width = 0x7FFFFFFF;
+    layout.height = 100;
+    UiRecord box = fixtures::UiImageRecord(3, 0x7FFFFFF0, 5, 0x7FFFFFFF, -0x7FFFFFFF, 101);
+    box.children.push_back(fixtures::UiImageRecord(4, 0x7FFFFFF0, -0x7FFFFFF0, 4, 4, 102));
+    layout.controls.push_back(box);
+    CUIBase window(1);
+    ASSERT_TRUE(Load(window, fixtures::WriteUiLayout(layout)));
+    EXPECT_EQ(window.m_X, kMax);
+    EXPECT_EQ(window.m_Y, -kMax);
+    EXPECT_EQ(window.m_Width, kMax);
+    EXPECT_EQ(window.m_Height, 100);
+    CUIControlBase* parent = window.GetControl(0);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->m_OffsetX, kMax);
+    EXPECT_EQ(parent->m_X, 2 * kMax);
+    EXPECT_EQ(parent->m_Width, kMax);
+    EXPECT_EQ(parent->m_Height, -kMax);
+    CUIControlBase* child = parent->GetChild(0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->m_X, 3 * kMax);
+    EXPECT_EQ(child->m_Y, -kMax + 5 - kMax);
+    for (int i = 0; i < window.GetControlCount(); ++i) window.DrawControl(window.GetControl(i));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("clamped") != std::string::npos; }),
+              1);
 }
 
 TEST_F(UiLayoutTest, TextIdsTakeTheirTextsFromTheTable) {
