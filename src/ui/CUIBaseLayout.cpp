@@ -58,6 +58,12 @@ private:
     bool Int(int32_t& v) { return Ok(m_File.ReadInt(&v)); }
     bool UInt(uint32_t& v) { return Ok(m_File.ReadUInt(&v)); }
     bool Float(float& v) { return Ok(m_File.ReadFloat(&v)); }
+    // A gap, offset or margin: read, then clamped like a position.
+    bool Length(int32_t& v) {
+        if (!Int(v)) return false;
+        v = Coord(v);
+        return true;
+    }
     bool Flag(uint8_t& v) {
         int32_t i = 0;
         if (!Int(i)) return false;
@@ -175,8 +181,8 @@ bool UiLayoutReader::TypeData(CUIControlBase& control, float v) {
             if (v >= 1.4f && !VisibilityPair(control)) return false;
             if (v >= 1.2f) {
                 int32_t gap = 0;
-                if (!Int(gap) || !Int(list.m_TopOffset) || !Int(list.m_LeftMargin) ||
-                    !Int(list.m_RightMargin))
+                if (!Length(gap) || !Length(list.m_TopOffset) || !Length(list.m_LeftMargin) ||
+                    !Length(list.m_RightMargin))
                     return false;
                 list.SetRowGap(gap);
             }
@@ -213,7 +219,7 @@ bool UiLayoutReader::TypeData(CUIControlBase& control, float v) {
         case kUIControlItemListBox: {
             auto& list = static_cast<CUIControlItemListBox&>(control);
             int32_t gap = 0;
-            if (!VisibilityPair(control) || !Int(gap) || !Int(list.m_TopOffset) ||
+            if (!VisibilityPair(control) || !Length(gap) || !Length(list.m_TopOffset) ||
                 !Int(list.m_LayoutValue1) || !Int(list.m_LayoutValue2))
                 return false;
             list.SetRowGap(gap);

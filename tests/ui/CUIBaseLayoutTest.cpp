@@ -270,8 +270,28 @@ TEST_F(UiLayoutTest, PositionsAndSizesBeyondAnyScreenAreClamped) {
     UiRecord box = fixtures::UiImageRecord(3, 0x7FFFFFF0, 5, 0x7FFFFFFF, -0x7FFFFFFF, 101);
     box.children.push_back(fixtures::UiImageRecord(4, 0x7FFFFFF0, -0x7FFFFFF0, 4, 4, 102));
     layout.controls.push_back(box);
+    // List boxes whose gap, top offset and margins are near INT_MAX: the visible row count overflowed.
+    for (int32_t type : {fixtures::kUiListBox, fixtures::kUiItemListBox}) {
+        UiRecord list = FullRecord(type, 1.5f);
+        list.rowGap = 0x7FFFFFFF;
+        list.topOffset = 0x7FFFFFFF;
+        list.leftMargin = -0x7FFFFFFF;
+        list.rightMargin = 0x7FFFFFFF;
+        layout.controls.push_back(list);
+    }
     CUIBase window(1);
     ASSERT_TRUE(Load(window, fixtures::WriteUiLayout(layout)));
+    ASSERT_EQ(window.GetControlCount(), 3);
+    auto* list = dynamic_cast<CUIControlListBox*>(window.GetControl(1));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_TopOffset, kMax);
+    EXPECT_EQ(list->m_RowGap, kMax);
+    EXPECT_EQ(list->m_LeftMargin, -kMax);
+    EXPECT_GE(list->GetVisibleRowCount(), 0);
+    auto* items = dynamic_cast<CUIControlItemListBox*>(window.GetControl(2));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->m_TopOffset, kMax);
+    EXPECT_GE(items->GetVisibleRowCount(), 0);
     EXPECT_EQ(window.m_X, kMax);
     EXPECT_EQ(window.m_Y, -kMax);
     EXPECT_EQ(window.m_Width, kMax);
