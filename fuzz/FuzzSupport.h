@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,13 +15,21 @@
 
 namespace fuzzsupport {
 
-// Created once; files in it are rewritten for every input.
+// Created once; files in it are rewritten for every input. Removed when the process exits normally (a
+// fork-mode run starts a process per job, and /dev/shm is memory).
 inline const std::string& ScratchDir() {
     static const std::string dir = [] {
         std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
         std::string d = base + "/zerav-fuzz-" + std::to_string(getpid());
         std::filesystem::create_directories(d);
         SetClientLogToStderr(false);
+        // A copy that outlives the static strings, which are destroyed before this handler runs.
+        static const char* removed = nullptr;
+        removed = strdup(d.c_str());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removed, ec);
+        });
         return d;
     }();
     return dir;

@@ -1,24 +1,42 @@
 // Terrain page files through the terrain system's own page load on a headless 3D system: the first
 // byte picks the heightmap (header or raw form), the layer file, a block's index list file (.ilc, read
 // through the cache for a version 3 layer file), the attribute map or the colour map; the rest is the
-// file. The page's other files are the fixtures' good ones.
+// file. The page's other files are the fixtures' good ones. A page load builds the whole page (about
+// half a second under the sanitizers), so the same readers are also reached directly on a page kept
+// from the start: the heightmap file reader, a layer set, a block's index lists, the attribute map and
+// the colour map of that page.
 #include <filesystem>
 #include <memory>
 
 #include "FuzzSupport.h"
+#include "core/ByteReader.h"
 #include "FuzzTarget.h"
 #include "core/CVariableManagerClass.h"
 #include "fixtures/TerrainPageWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "render/RenderTestSupport.h"
 #include "support/ManualClock.h"
+#include "world/CTerrainAttrMap.h"
 #include "world/TerrainLayerSet.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
 
-enum Kind : uint8_t { kHeaderHeightmap, kRawHeightmap, kLayer, kIndexList, kAttrMap, kColorMap, kKinds };
+enum Kind : uint8_t {
+    kHeaderHeightmap,
+    kRawHeightmap,
+    kLayer,
+    kIndexList,
+    kAttrMap,
+    kColorMap,
+    kHeightmapOnly,
+    kLayerOnly,
+    kIndexListOnly,
+    kAttrMapOnly,
+    kColorMapOnly,
+    kKinds
+};
 
 uint16_t Height(int x, int z) {
     return static_cast<uint16_t>((x * 3 + z * 5) & 0xFFF);
@@ -55,12 +73,18 @@ struct TerrainWorld {
     }
     // A new terrain system: the index list cache keeps what it read (and which blocks failed) by key.
     void Renew() {
+        kept.reset();
         terrain.reset();
         terrain = std::make_unique<TerrainSystemClass>(10);
         terrain->SetCellSize(10.0f);
         terrain->SetHeightRange(0.0f, 655.35f);
         terrain->SetViewRange(8);
         terrain->SetTextureFolders("", "", folder);
+    }
+    // The page the direct readers work on, loaded once per terrain system.
+    TerrainPage* Kept() {
+        if (!kept) kept.reset(Load("h.map", "v1.lay", "", ""));
+        return kept.get();
     }
     void Write(const std::string& name, const std::string& bytes) {
         fuzzsupport::WriteFile("terrain/" + name, bytes.data(), bytes.size());
@@ -82,6 +106,7 @@ struct TerrainWorld {
     rendertest::Headless3D headless{64, 64};
     CVariableManagerClass variables;
     std::unique_ptr<TerrainSystemClass> terrain;
+    std::unique_ptr<TerrainPage> kept;
     std::string folder;
 };
 
@@ -103,6 +128,11 @@ std::vector<std::string> Seeds() {
         Tagged(kAttrMap,
                testsupport::BuildTerrainAttrMap([](int x, int z) { return static_cast<uint8_t>(x ^ z); })),
         Tagged(kColorMap, testsupport::BuildColorMap(256, 256, 10, 20, 30)),
+        Tagged(kLayerOnly, testsupport::BuildLayerFile(1.5f, {Layer()})),
+        Tagged(kIndexListOnly, IndexLists()),
+        Tagged(kAttrMapOnly,
+               testsupport::BuildTerrainAttrMap([](int x, int z) { return static_cast<uint8_t>(x * z); })),
+        Tagged(kColorMapOnly, testsupport::BuildColorMap(64, 64, 10, 20, 30)),
     };
 }
 
@@ -139,9 +169,45 @@ ZERAV_FUZZ_TARGET(fuzz_terrain_files, Seeds) {
             world.Write("f.atr", bytes);
             page.reset(world.Load("h.map", "", "f.atr", ""));
             break;
-        default:
+        case kColorMap:
             world.Write("f.col", bytes);
             page.reset(world.Load("h.map", "", "", "f.col"));
+            break;
+        case kHeightmapOnly: {
+            std::vector<uint16_t> values;
+            int32_t width = 0, height = 0;
+            world.Write("f.hm", bytes);
+            TerrainPage::ReadHeightmapFile(world.folder + "f.hm", &values, &width, &height);
+            break;
+        }
+        case kLayerOnly:
+            if (TerrainPage* kept = world.Kept()) {
+                world.Write("f.lay", bytes);
+                TerrainLayerSet set(kept);
+                if (set.Load(world.folder + "f.lay"))
+                    for (int i = 0; i < 16; ++i) set.GetPatchIndexLists(i % 4, i / 4);
+            }
+            break;
+        case kIndexListOnly: {
+            ByteReader in(bytes.data(), bytes.size());
+            TerrainPatchIndexLists lists;
+            for (int i = 0; i < 64 && ReadTerrainPatchIndexLists(in, &lists); ++i) {
+            }
+            break;
+        }
+        case kAttrMapOnly:
+            if (TerrainPage* kept = world.Kept()) {
+                world.Write("f.atr", bytes);
+                CTerrainAttrMap attr(kept);
+                if (attr.Load(world.folder + "f.atr"))
+                    for (float p : {-10.0f, 0.0f, 2555.0f, 5119.0f, 1e9f}) attr.TestBit(3, p, 5119.0f - p);
+            }
+            break;
+        default:
+            if (TerrainPage* kept = world.Kept()) {
+                world.Write("f.col", bytes);
+                kept->LoadColorMap(world.folder, "f.col");
+            }
             break;
     }
     world.terrain->ReportPageFailures();

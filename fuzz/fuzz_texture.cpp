@@ -1,6 +1,7 @@
 // The texture loaders on the null device: the bytes as any image file, as a ".gtx" of the DDS kind
 // (marker overwritten with "DDS") and of the TGA kind (3-byte marker skipped), plus cube and volume
 // loads of the same bytes from a file.
+#include <string>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -38,9 +39,16 @@ void FromMemory(const uint8_t* data, size_t size, UINT mipLevels) {
     Drop(texture);
 }
 
+std::vector<std::string> Seeds() {
+    // Found by fuzzing: from byte 3 on, an uncompressed TGA claiming 4096 x 4096 in 32 bytes.
+    return {std::string("\x37\x00\x02\x00\x00\x02\xcf\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00"
+                        "\x10\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00\x10\x00\x10\x00\x10",
+                        35)};
+}
+
 }  // namespace
 
-ZERAV_FUZZ_TARGET(fuzz_texture, fuzzsupport::NoSeeds) {
+ZERAV_FUZZ_TARGET(fuzz_texture, Seeds) {
     if (!Device()) return 0;
     D3D9DdsImage dds;
     D3D9ParseDds(data, size, dds);

@@ -47,6 +47,28 @@ std::vector<std::string> Seeds() {
             layout.background.push_back(fixtures::UiImageRecord(8, 0, 0, 300, 200, 122));
         seeds.push_back(fixtures::WriteUiLayout(layout));
     }
+    // Found by fuzzing: offsets near INT_MAX at every level overflowed the sums of nested positions.
+    fixtures::UiLayout far;
+    far.anchorX = 0x7FFFFF00;
+    far.width = 0x7FFFFFFF;
+    fixtures::UiRecord box = fixtures::UiImageRecord(3, 0x7FFFFFF0, 5, 0x7FFFFFFF, -0x7FFFFFFF, 101);
+    box.children.push_back(fixtures::UiImageRecord(4, 0x7FFFFFF0, -0x7FFFFFF0, 4, 4, 102));
+    far.controls.push_back(box);
+    // And list boxes with gaps, top offsets and margins near INT_MAX (the visible row count overflowed).
+    for (int32_t type : {fixtures::kUiListBox, fixtures::kUiItemListBox}) {
+        fixtures::UiRecord list;
+        list.type = type;
+        list.version = 1.5f;
+        list.width = 80;
+        list.height = 60;
+        list.rowGap = 0x7FFFFFFF;
+        list.topOffset = 0x7FFFFFFF;
+        list.leftMargin = -0x7FFFFFFF;
+        list.rightMargin = 0x7FFFFFFF;
+        list.columnFlags = {1, 0};
+        far.controls.push_back(list);
+    }
+    seeds.push_back(fixtures::WriteUiLayout(far));
     return seeds;
 }
 

@@ -162,8 +162,12 @@ void CVariableManagerClass::SetFloat(std::string_view name, float v) {
 void CVariableManagerClass::LoadConfigFile(std::string_view path) {
     FILE* f = win32::OpenRegularFile(path);
     if (!f) return;
-    std::string text(kMaxConfigBytes + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), f));
+    // Read as it comes (a config file is a few hundred bytes), up to one byte past the limit.
+    std::string text;
+    char block[4096];
+    size_t got = 0;
+    while (text.size() <= kMaxConfigBytes && (got = std::fread(block, 1, sizeof block, f)) > 0)
+        text.append(block, got);
     std::fclose(f);
     if (text.size() > kMaxConfigBytes) {
         ClientLogOnce("config.cfg.size", "config file %.*s is larger than %zu bytes; the rest is ignored",

@@ -31,6 +31,8 @@ constexpr int kUiLayoutMinRecord = 11 * 4;
 constexpr int kUiLayoutShortImage = 11 * 4;
 constexpr int kUiLayoutMaxDepth = 32;
 constexpr int32_t kUiLayoutMaxString = 1023;
+// Positions and sizes beyond any screen are clamped, so sums of nested offsets stay far inside int.
+constexpr int32_t kUiLayoutMaxCoord = 1 << 16;
 
 void UiLayoutReport(const std::string& message, int line) {
     HalixException(10, message, "no function info", kUiLayoutSource, line);
@@ -56,6 +58,12 @@ private:
     bool Int(int32_t& v) { return Ok(m_File.ReadInt(&v)); }
     bool UInt(uint32_t& v) { return Ok(m_File.ReadUInt(&v)); }
     bool Float(float& v) { return Ok(m_File.ReadFloat(&v)); }
+    // A gap, offset or margin: read, then clamped like a position.
+    bool Length(int32_t& v) {
+        if (!Int(v)) return false;
+        v = Coord(v);
+        return true;
+    }
     bool Flag(uint8_t& v) {
         int32_t i = 0;
         if (!Int(i)) return false;
@@ -70,6 +78,8 @@ private:
     // A count the rest of the file can hold at minBytes per entry.
     bool Count(int32_t& n, int minBytes);
     bool Header();
+    // A position or size from the file, clamped to the coordinate range (logged once per file).
+    int32_t Coord(int32_t v);
     bool VisibilityPair(CUIControlBase& control);
     Result LoadControl(CUIControlBase* parent, bool background, int depth);
     // A count and that many records.
@@ -111,10 +121,18 @@ bool UiLayoutReader::Count(int32_t& n, int minBytes) {
     return true;
 }
 
+int32_t UiLayoutReader::Coord(int32_t v) {
+    if (v >= -kUiLayoutMaxCoord && v <= kUiLayoutMaxCoord) return v;
+    ClientLogOnce(std::string("ui layout coordinate ") + m_Path, "%s: position or size %d clamped", m_Path,
+                  static_cast<int>(v));
+    return v < 0 ? -kUiLayoutMaxCoord : kUiLayoutMaxCoord;
+}
+
 bool UiLayoutReader::Header() {
     int32_t v[6];
     for (int32_t& value : v)
         if (!Int(value)) return false;
+    for (int i = 0; i < 4; ++i) v[i] = Coord(v[i]);
     m_Window.m_X = v[0];
     m_Window.m_Y = v[1];
     m_Window.m_Width = v[2];
@@ -163,8 +181,8 @@ bool UiLayoutReader::TypeData(CUIControlBase& control, float v) {
             if (v >= 1.4f && !VisibilityPair(control)) return false;
             if (v >= 1.2f) {
                 int32_t gap = 0;
-                if (!Int(gap) || !Int(list.m_TopOffset) || !Int(list.m_LeftMargin) ||
-                    !Int(list.m_RightMargin))
+                if (!Length(gap) || !Length(list.m_TopOffset) || !Length(list.m_LeftMargin) ||
+                    !Length(list.m_RightMargin))
                     return false;
                 list.SetRowGap(gap);
             }
@@ -201,7 +219,7 @@ bool UiLayoutReader::TypeData(CUIControlBase& control, float v) {
         case kUIControlItemListBox: {
             auto& list = static_cast<CUIControlItemListBox&>(control);
             int32_t gap = 0;
-            if (!VisibilityPair(control) || !Int(gap) || !Int(list.m_TopOffset) ||
+            if (!VisibilityPair(control) || !Length(gap) || !Length(list.m_TopOffset) ||
                 !Int(list.m_LayoutValue1) || !Int(list.m_LayoutValue2))
                 return false;
             list.SetRowGap(gap);
@@ -281,8 +299,10 @@ UiLayoutReader::Result UiLayoutReader::LoadControl(CUIControlBase* parent, bool 
     return LoadRecords(placed, false, depth + 1) ? Result::Ok : Result::Stop;
 }
 
-void UiLayoutReader::Place(CUIControlBase& control, const CUIControlBase* parent, const int32_t* f) {
-    // f: id, two unused absolute values, width, height, offsets, second size.
+void UiLayoutReader::Place(CUIControlBase& control, const CUIControlBase* parent, const int32_t* fields) {
+    // fields: id, two unused absolute values, width, height, offsets, second size.
+    int32_t f[9] = {fields[0], fields[1], fields[2]};
+    for (int i = 3; i < 9; ++i) f[i] = Coord(fields[i]);
     control.m_Id = f[0];
     const int baseX = parent ? parent->m_X : m_Window.m_X;
     const int baseY = parent ? parent->m_Y : m_Window.m_Y;

@@ -229,6 +229,46 @@ TEST(D3D9DeviceTest, PictureBeyondTheDeviceLimitIsRefusedBeforeDecoding) {
 #endif
 }
 
+// A run-length TGA (type 10, 32 bits) of one colour: 128 pixels in every 5 bytes.
+std::string RunLengthTga(uint16_t width, uint16_t height, uint32_t bgra) {
+    ByteWriter w;
+    w.U8(0).U8(0).U8(10).Zeros(5).U16(0).U16(0).U16(width).U16(height).U8(32).U8(8);
+    for (uint32_t left = uint32_t{width} * height; left > 0; left -= std::min(left, 128u))
+        w.U8(static_cast<uint8_t>(0x80 | (std::min(left, 128u) - 1))).U32(bgra);
+    return w.Str();
+}
+
+TEST(D3D9DeviceTest, PictureWhoseBytesCannotHoldItsSizeIsRefused) {
+    NullDeviceFixture n;
+    // Found by fuzzing: 32 bytes of an uncompressed 16-bit TGA claiming 4096 x 4096; the decoder made up
+    // the missing pixels as zeros, and the load of 64 MB and its levels took seconds.
+    const std::string claiming("\x00\x00\x02\xcf\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00\x10"
+                               "\x10\x00\x00\x10\x00\x37\x03\x10\x00\x10\x00\x10\x00\x10\x00\x10",
+                               32);
+    const struct {
+        const char* name;
+        std::string file;
+        HRESULT expected;
+    } cases[] = {
+        {"4096 x 4096 in 32 bytes", claiming, D3DXERR_INVALIDDATA},
+        {"run-length 1024 x 1024 in 40 KB", RunLengthTga(1024, 1024, 0xFF204080u), D3D_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IDirect3DTexture9* texture = nullptr;
+        D3DXIMAGE_INFO info{};
+        EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(n.d, c.file.data(), static_cast<UINT>(c.file.size()), 0, 0,
+                                                      1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                      D3DX_DEFAULT, 0, &info, nullptr, &texture),
+                  c.expected);
+        EXPECT_EQ(texture != nullptr, c.expected == D3D_OK);
+        if (texture) {
+            EXPECT_EQ(info.Width, 1024u);
+            texture->Release();
+        }
+    }
+}
+
 // A 24-bit BMP header claiming width x height, followed by only a few pixel bytes.
 std::string ClaimingBmp(int32_t width, int32_t height) {
     ByteWriter w;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,59 @@ TEST_F(UiLayoutTest, HeaderAnchorsTheWindowAndChildrenFollowTheirParents) {
     ASSERT_NE(c->GetChild(0), nullptr);
     EXPECT_EQ(c->GetChild(0)->m_X, parent->m_X + 6);
     EXPECT_EQ(c->GetChild(0)->m_Y, parent->m_Y + 6 + 2);
+}
+
+TEST_F(UiLayoutTest, PositionsAndSizesBeyondAnyScreenAreClamped) {
+    // Offsets near INT_MAX at every level: adding a child's offset to its parent's position overflowed.
+    constexpr int32_t kMax = 1 << 16;
+    UiLayout layout;
+    layout.anchorX = 0x7FFFFF00;
+    layout.anchorY = -0x7FFFFF00;
+    layout.width = 0x7FFFFFFF;
+    layout.height = 100;
+    UiRecord box = fixtures::UiImageRecord(3, 0x7FFFFFF0, 5, 0x7FFFFFFF, -0x7FFFFFFF, 101);
+    box.children.push_back(fixtures::UiImageRecord(4, 0x7FFFFFF0, -0x7FFFFFF0, 4, 4, 102));
+    layout.controls.push_back(box);
+    // List boxes whose gap, top offset and margins are near INT_MAX: the visible row count overflowed.
+    for (int32_t type : {fixtures::kUiListBox, fixtures::kUiItemListBox}) {
+        UiRecord list = FullRecord(type, 1.5f);
+        list.rowGap = 0x7FFFFFFF;
+        list.topOffset = 0x7FFFFFFF;
+        list.leftMargin = -0x7FFFFFFF;
+        list.rightMargin = 0x7FFFFFFF;
+        layout.controls.push_back(list);
+    }
+    CUIBase window(1);
+    ASSERT_TRUE(Load(window, fixtures::WriteUiLayout(layout)));
+    ASSERT_EQ(window.GetControlCount(), 3);
+    auto* list = dynamic_cast<CUIControlListBox*>(window.GetControl(1));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_TopOffset, kMax);
+    EXPECT_EQ(list->m_RowGap, kMax);
+    EXPECT_EQ(list->m_LeftMargin, -kMax);
+    EXPECT_GE(list->GetVisibleRowCount(), 0);
+    auto* items = dynamic_cast<CUIControlItemListBox*>(window.GetControl(2));
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->m_TopOffset, kMax);
+    EXPECT_GE(items->GetVisibleRowCount(), 0);
+    EXPECT_EQ(window.m_X, kMax);
+    EXPECT_EQ(window.m_Y, -kMax);
+    EXPECT_EQ(window.m_Width, kMax);
+    EXPECT_EQ(window.m_Height, 100);
+    CUIControlBase* parent = window.GetControl(0);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->m_OffsetX, kMax);
+    EXPECT_EQ(parent->m_X, 2 * kMax);
+    EXPECT_EQ(parent->m_Width, kMax);
+    EXPECT_EQ(parent->m_Height, -kMax);
+    CUIControlBase* child = parent->GetChild(0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->m_X, 3 * kMax);
+    EXPECT_EQ(child->m_Y, -kMax + 5 - kMax);
+    for (int i = 0; i < window.GetControlCount(); ++i) window.DrawControl(window.GetControl(i));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find("clamped") != std::string::npos; }),
+              1);
 }
 
 TEST_F(UiLayoutTest, TextIdsTakeTheirTextsFromTheTable) {

@@ -25,6 +25,8 @@ constexpr uint32_t DDSCAPS2_VOLUME = 0x200000;
 constexpr uint64_t kDefaultTextureByteLimit = uint64_t{256} << 20;
 
 std::atomic<uint64_t> g_D3DXTextureByteLimit{kDefaultTextureByteLimit};
+// Far beyond the best compression of any picture format (a one-bit PNG reaches about 8,300).
+constexpr uint64_t kMaxPixelsPerFileByte = 65536;
 
 // Refuses a picture claiming a size the device cannot hold (INVALIDCALL) or more decoded bytes
 // than the limit (OUTOFVIDEOMEMORY), from its header alone.
@@ -275,6 +277,10 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice9* device, const void
         HRESULT claim =
             CheckPictureClaim(device, D3DRTYPE_TEXTURE, static_cast<UINT>(iw), static_cast<UINT>(ih), 1, 1);
         if (claim != D3D_OK) return claim;
+        // No picture format packs more pixels than this into one byte; a header claiming more has lost
+        // its pixel data, which the decoder would make up as zeros at the full size.
+        if (uint64_t(uint32_t(iw)) * uint32_t(ih) > uint64_t{size} * kMaxPixelsPerFileByte)
+            return D3DXERR_INVALIDDATA;
         stbi_uc* pixels = stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size),
                                                 &iw, &ih, &channels, 4);
         if (!pixels) return D3DXERR_INVALIDDATA;
