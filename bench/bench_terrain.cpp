@@ -3,8 +3,8 @@
 // page. Prints the frame CPU time against the 30 ms budget. The floor beside it, in the same run: as many
 // triangles of the same ground, from the same camera, drawn through raw GL by one program (a layer texture
 // times an alpha texture, lit and fogged), a patch of 16 x 16 cells per draw with its textures and values
-// set; the patches nearest the viewer first, again blended when the frame drew more triangles than there
-// are patches in view.
+// set; the very patches the frame's culling and occlusion kept, nearest the viewer first, again blended
+// when the frame drew more triangles than there are patches.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@
 #include "render/RenderTestSupport.h"
 #include "support/TempDir.h"
 #include "world/TerrainPage.h"
+#include "world/TerrainQuadTree.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
@@ -116,6 +117,29 @@ void UpdateBenchPages(TerrainScene& scene, bool oneAtATime) {
 // Triangles our frame sends to GL, counted by GL itself.
 GLuint g_FrameTriangles = 0;
 
+// A patch our frame drew: its world corner (the smaller x and z) and its distance from the viewer.
+struct DrawnPatch {
+    float x, z, distance;
+};
+std::vector<DrawnPatch> g_FramePatches;
+
+// The patches the quad trees kept after culling and occlusion, in world space.
+std::vector<DrawnPatch> CollectDrawnPatches(TerrainScene& scene) {
+    std::vector<DrawnPatch> patches;
+    for (int pz = 0; pz < 3; ++pz)
+        for (int px = 0; px < 3; ++px) {
+            TerrainPage* page = scene.terrain->GetPage(px, pz);
+            if (!page || !page->GetQuadTree()) continue;
+            const float ox = 5120.0f * static_cast<float>(px), oz = 5120.0f * static_cast<float>(pz);
+            for (const TerrainQuadNode* n : page->GetQuadTree()->GetDrawList()) {
+                const float x = ox + std::min(n->m_A.x, n->m_D.x), z = oz + std::min(n->m_A.z, n->m_D.z);
+                const float cx = x + 80.0f - kBenchViewerX, cz = z + 80.0f - kBenchViewerZ;
+                patches.push_back({x, z, std::sqrt(cx * cx + cz * cz)});
+            }
+        }
+    return patches;
+}
+
 void BM_TerrainFrame(benchmark::State& state) {
     TerrainScene& scene = TheTerrainScene();
     if (!scene.ok) {
@@ -132,6 +156,7 @@ void BM_TerrainFrame(benchmark::State& state) {
         glEndQuery(GL_PRIMITIVES_GENERATED);
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &g_FrameTriangles);
         glDeleteQueries(1, &query);
+        g_FramePatches = CollectDrawnPatches(scene);
         scene.d3d->FlushGarbage();
     }
     for (auto _ : state) {
@@ -201,33 +226,24 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
         state.SkipWithError("no offscreen GL device here, or no terrain frame to match");
         return;
     }
-    // The ground of the nine pages in patches, with the terrain's own heights and normals, nearest the
-    // viewer first among those in front of the camera.
-    const float patchSize = kPatchCells * kBenchCell;
-    const int patchesPerSide = static_cast<int>(3 * 512 / kPatchCells);
-    struct Patch {
-        int x, z;
-        float distance;
-    };
-    std::vector<Patch> patches;
-    for (int pz = 0; pz < patchesPerSide; ++pz)
-        for (int px = 0; px < patchesPerSide; ++px) {
-            const float cx = (static_cast<float>(px) + 0.5f) * patchSize - kBenchViewerX;
-            const float cz = (static_cast<float>(pz) + 0.5f) * patchSize - kBenchViewerZ;
-            if (cz < -patchSize) continue;  // behind the camera, which looks along +z
-            patches.push_back({px, pz, std::sqrt(cx * cx + cz * cz)});
-        }
+    // The patches our frame drew (kept by its culling and occlusion), with the terrain's own heights
+    // and normals, nearest the viewer first.
+    std::vector<DrawnPatch> patches = g_FramePatches;
+    if (patches.empty()) {
+        state.SkipWithError("the terrain frame drew no patch");
+        return;
+    }
     std::sort(patches.begin(), patches.end(),
-              [](const Patch& a, const Patch& b) { return a.distance < b.distance; });
+              [](const DrawnPatch& a, const DrawnPatch& b) { return a.distance < b.distance; });
     const int draws = static_cast<int>((g_FrameTriangles + kPatchTriangles - 1) / kPatchTriangles);
     if (patches.size() > static_cast<size_t>(draws)) patches.resize(static_cast<size_t>(draws));
     std::vector<TerrainFloorVertex> vertices;
     vertices.reserve(patches.size() * kPatchVertices);
-    for (const Patch& p : patches)
+    for (const DrawnPatch& p : patches)
         for (int j = 0; j <= kPatchCells; ++j)
             for (int i = 0; i <= kPatchCells; ++i) {
-                const float x = static_cast<float>(p.x * kPatchCells + i) * kBenchCell;
-                const float z = static_cast<float>(p.z * kPatchCells + j) * kBenchCell;
+                const float x = p.x + static_cast<float>(i) * kBenchCell;
+                const float z = p.z + static_cast<float>(j) * kBenchCell;
                 float h = 0.0f;
                 D3DXVECTOR3 n(0, 1, 0);
                 scene.terrain->GetHeight(x, z, &h);

@@ -2,6 +2,7 @@
 #include "platform/d3d9/D3D9GLRenderer.h"
 
 #include <EGL/egl.h>
+#include <malloc.h>
 #include <EGL/eglext.h>
 #include <GL/glcorearb.h>
 #include <SDL.h>
@@ -554,6 +555,13 @@ bool D3D9GLRenderer::Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& param
             return false;
         }
     }
+#ifdef M_TRIM_THRESHOLD
+    // A software rasterizer allocates its frame's binned triangles (tens of megabytes) and frees them
+    // every frame; past the allocator's default trim point that memory went back to the system and was
+    // faulted in again on the next frame, which cost more than the drawing. Keep up to 64 MB of it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
     const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     m->vendor = vendor ? vendor : "";
