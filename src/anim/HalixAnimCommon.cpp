@@ -100,13 +100,21 @@ D3DXQUATERNION AnimQuatSlerp(const D3DXQUATERNION& a, const D3DXQUATERNION& b, f
     return out;
 }
 
-bool ReadModelString(ByteReader& reader, std::string& out) {
+bool ReadModelString(ByteReader& reader, std::string_view& out) {
+    out = {};
     const int32_t length = reader.I32();
     if (!reader.Ok() || length < 0 || length > 1023 || static_cast<size_t>(length) > reader.Remaining())
         return reader.Fail();
     const char* text = reinterpret_cast<const char*>(reader.Current());
-    out.assign(text, strnlen(text, static_cast<size_t>(length)));
+    out = std::string_view(text, strnlen(text, static_cast<size_t>(length)));
     return reader.Skip(static_cast<size_t>(length));
+}
+
+bool ReadModelString(ByteReader& reader, std::string& out) {
+    std::string_view text;
+    if (!ReadModelString(reader, text)) return false;
+    out.assign(text);
+    return true;
 }
 
 D3DXVECTOR3 ReadModelVector3(ByteReader& reader) {

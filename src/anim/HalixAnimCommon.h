@@ -3,6 +3,7 @@
 // name lower-casing and the quaternion conventions of the model files.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/HalixResourceManager.h"
 #include "platform/d3d9/D3DXMath.h"
@@ -44,6 +45,8 @@ class ByteReader;
 // A model-file string: an i32 length of 0 to 1023, then the bytes; the text ends at the first zero
 // byte. False (reader failed) for a bad length or a short file.
 bool ReadModelString(ByteReader& reader, std::string& out);
+// The same, as a view into the reader's bytes (empty on failure).
+bool ReadModelString(ByteReader& reader, std::string_view& out);
 // Three floats in file order (never as one call's arguments: their order is unspecified).
 D3DXVECTOR3 ReadModelVector3(ByteReader& reader);
 

@@ -1,8 +1,10 @@
 #include "anim/HalixCoreAnimation.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "anim/HalixAnimCommon.h"
 #include "anim/HalixCoreBone.h"
@@ -63,8 +65,10 @@ bool HalixCoreAnimation::IsUnloaded() {
 }
 
 bool HalixCoreAnimation::ReleaseData() {
-    for (auto& [name, track] : m_Tracks) delete track;
-    m_Tracks.clear();
+    m_Tracks.m_Entries.clear();
+    m_TrackStore.reset();
+    m_KeyStore.reset();
+    m_KeyRoom = m_KeysUsed = 0;
     return true;
 }
 
@@ -104,72 +108,70 @@ bool HalixCoreAnimation::Load(EngineMemoryFile* file, int /*flag*/) {
     m_MaxKeyframes = 0;
     ByteReader reader(file->GetData(), static_cast<size_t>(file->GetSize()));
     reader.Seek(static_cast<size_t>(file->GetPosition()));
+    // Both blocks are bounded by the rest of the file: the track count was checked against it above,
+    // and no track's keyframes can take more than the bytes left.
+    m_TrackStore = std::make_unique<HalixCoreTrack[]>(static_cast<size_t>(count));
+    m_KeyRoom = reader.Remaining() / kCoreKeyframeBytes;
+    m_KeyStore = std::make_unique_for_overwrite<std::byte[]>(m_KeyRoom * kCoreKeyframeBytes);
+    m_Tracks.m_Entries.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        HalixCoreTrack* track = loadCoreTrack(reader);
-        if (!track) {
+        HalixCoreTrack& track = m_TrackStore[static_cast<size_t>(i)];
+        if (!loadCoreTrack(reader, track)) {
             file->Seek(static_cast<int>(reader.Position()));
             Destroy();
             return false;
         }
-        addCoreTrack(track);
+        m_Tracks.m_Entries.emplace_back(track.getBoneName(), &track);
+        if (track.getKeyframeCount() > m_MaxKeyframes) m_MaxKeyframes = track.getKeyframeCount();
     }
     file->Seek(static_cast<int>(reader.Position()));
+
+    // Filed by name; of two tracks of one bone the later in the file is used (reported).
+    std::vector<HalixTrackTable::Entry>& entries = m_Tracks.m_Entries;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return HalixBoneNameLess{}(a.first, b.first); });
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + 1 < entries.size() && entries[i + 1].first == entries[i].first) {
+            HalixException(6, HalixResource::GetName() + " failed to load!",
+                           "HalixCoreAnimation::addCoreTrack", kCoreAnimationSource, __LINE__);
+            continue;
+        }
+        entries[kept++] = entries[i];
+    }
+    entries.resize(kept);
     return true;
 }
 
-HalixCoreTrack* HalixCoreAnimation::loadCoreTrack(ByteReader& r) {
-    std::string name;
+bool HalixCoreAnimation::loadCoreTrack(ByteReader& r, HalixCoreTrack& track) {
+    std::string_view name;
     ReadModelString(r, name);
-    HalixResourceManager* manager = HalixResourceManager::GetInstance();
-    auto* track = manager ? manager->Take<HalixCoreTrack>(HalixResourceManager::kPoolCoreTrack) : nullptr;
-    if (!track) {
-        HalixException(8, "Invalid File Format", "HalixCoreAnimation::loadCoreTrack", kCoreAnimationSource,
-                       __LINE__);
-        return nullptr;
-    }
-    track->setCoreBoneId(name);
+    track.setCoreBoneId(name);
     const int32_t count = r.I32();
-    if (!r.Ok() || count <= 0 || static_cast<uint64_t>(count) * kCoreKeyframeBytes > r.Remaining()) {
+    if (!r.Ok() || count <= 0 || static_cast<uint64_t>(count) * kCoreKeyframeBytes > r.Remaining() ||
+        static_cast<size_t>(count) > m_KeyRoom - m_KeysUsed) {
         HalixException(8, "Invalid File Format", "HalixCoreAnimation::loadCoreTrack", kCoreAnimationSource,
                        __LINE__);
-        delete track;
-        return nullptr;
+        return false;
     }
-    std::vector<HalixCoreKeyframe>& keys = track->keyframes();
-    // Eight little-endian floats each (time, translation, rotation), checked above as one run. Each is
-    // copied into fresh room as it is appended: a resize would first fill the room with default keys.
+    // Eight little-endian floats each (time, translation, rotation), checked above as one run and copied
+    // as one into the animation's block, where they become the track's keyframes.
     static_assert(std::endian::native == std::endian::little &&
                   sizeof(HalixCoreKeyframe) == kCoreKeyframeBytes);
-    keys.clear();
-    keys.reserve(static_cast<size_t>(count));
-    const uint8_t* from = r.Current();
-    for (int32_t k = 0; k < count; ++k, from += kCoreKeyframeBytes) {
-        HalixCoreKeyframe key;
-        std::memcpy(static_cast<void*>(&key), from, kCoreKeyframeBytes);
-        keys.push_back(key);
-    }
-    r.Skip(static_cast<size_t>(count) * kCoreKeyframeBytes);
-    track->setKeyframes(std::move(keys));
-    return track;
-}
-
-bool HalixCoreAnimation::addCoreTrack(HalixCoreTrack* track) {
-    auto [it, added] = m_Tracks.try_emplace(track->getBoneName(), track);
-    if (!added) {
-        HalixException(6, HalixResource::GetName() + " failed to load!", "HalixCoreAnimation::addCoreTrack",
-                       kCoreAnimationSource, __LINE__);
-        // The later track is used; the earlier one is not leaked.
-        delete it->second;
-        it->second = track;
-    }
-    if (track->getKeyframeCount() > m_MaxKeyframes) m_MaxKeyframes = track->getKeyframeCount();
+    const size_t bytes = static_cast<size_t>(count) * kCoreKeyframeBytes;
+    std::byte* to = m_KeyStore.get() + m_KeysUsed * kCoreKeyframeBytes;
+    std::memcpy(to, r.Current(), bytes);
+    r.Skip(bytes);
+    m_KeysUsed += static_cast<size_t>(count);
+    track.setKeyframes(
+        {std::launder(reinterpret_cast<const HalixCoreKeyframe*>(to)), static_cast<size_t>(count)});
     return true;
 }
 
 void HalixCoreAnimation::bindCoreBones() {
     if (!m_Skeleton) return;
-    for (auto& [name, track] : m_Tracks) {
-        if (const HalixCoreBone* bone = m_Skeleton->getCoreBoneByName(name)) {
+    for (auto& [name, track] : m_Tracks.m_Entries) {
+        if (const HalixCoreBone* bone = m_Skeleton->getCoreBoneByName(track->getBoneName())) {
             track->m_BoneId = static_cast<int16_t>(bone->m_Id);
             continue;
         }
@@ -177,9 +179,16 @@ void HalixCoreAnimation::bindCoreBones() {
         track->m_BoneId = -1;
         char body[1024];
         std::snprintf(body, sizeof body, "filename: %s ani:%s bone %s", HalixResource::GetName().c_str(),
-                      m_AnimationName.c_str(), name.c_str());
+                      m_AnimationName.c_str(), track->getBoneName().c_str());
         SendBugReport(0, "coreani setboneindex null", body);
     }
+}
+
+HalixCoreTrack* HalixTrackTable::find(std::string_view name) const {
+    auto it =
+        std::lower_bound(m_Entries.begin(), m_Entries.end(), name,
+                         [](const Entry& e, std::string_view n) { return HalixBoneNameLess{}(e.first, n); });
+    return it != m_Entries.end() && it->first == name ? it->second : nullptr;
 }
 
 float HalixCoreAnimation::getTimeOfFrame(int frame) const {

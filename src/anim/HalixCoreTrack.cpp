@@ -7,7 +7,7 @@
 
 HalixCoreTrack::HalixCoreTrack() : m_BoneName("NoParent") {}
 
-bool HalixCoreTrack::setCoreBoneId(const std::string& name) {
+bool HalixCoreTrack::setCoreBoneId(std::string_view name) {
     if (name == "NoParent") {
         HalixException(9, "Invalid Id", "HalixCoreTrack::setCoreBoneId", "Actor/coretrack", __LINE__);
         return false;
@@ -16,8 +16,8 @@ bool HalixCoreTrack::setCoreBoneId(const std::string& name) {
     return true;
 }
 
-void HalixCoreTrack::setKeyframes(std::vector<HalixCoreKeyframe> keyframes) {
-    m_Keyframes = std::move(keyframes);
+void HalixCoreTrack::setKeyframes(std::span<const HalixCoreKeyframe> keyframes) {
+    m_Keyframes = keyframes;
     m_KeyframeCount = static_cast<int32_t>(m_Keyframes.size());
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // One animated bone of a core animation: its keyframes in time order and their interpolation.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "platform/d3d9/D3DXMath.h"
 
@@ -26,16 +27,16 @@ public:
     HalixCoreTrack& operator=(const HalixCoreTrack&) = delete;
 
     // Stores the bone name; "NoParent" is refused (reported).
-    bool setCoreBoneId(const std::string& name);
+    bool setCoreBoneId(std::string_view name);
     const std::string& getBoneName() const { return m_BoneName; }
     int32_t getKeyframeCount() const { return m_KeyframeCount; }
     // The bone's translation and rotation at time t of an animation of the given duration. Times
     // outside the keyframes' span hold the nearest keyframe. False for a track without keyframes.
     bool evaluate(float time, float duration, D3DXVECTOR3* translation, D3DXQUATERNION* rotation) const;
 
-    void setKeyframes(std::vector<HalixCoreKeyframe> keyframes);
-    const std::vector<HalixCoreKeyframe>& getKeyframes() const { return m_Keyframes; }
-    std::vector<HalixCoreKeyframe>& keyframes() { return m_Keyframes; }
+    // The keyframes stay owned by the caller (the animation's keyframe block) and outlive the track's use.
+    void setKeyframes(std::span<const HalixCoreKeyframe> keyframes);
+    std::span<const HalixCoreKeyframe> getKeyframes() const { return m_Keyframes; }
 
     // The core bone's id once bound; -1 when the skeleton has no bone of the name: the mixer
     // skips such a track.
@@ -43,6 +44,6 @@ public:
 
 private:
     std::string m_BoneName;
-    std::vector<HalixCoreKeyframe> m_Keyframes;
+    std::span<const HalixCoreKeyframe> m_Keyframes;
     int32_t m_KeyframeCount = 0;
 };
