@@ -170,7 +170,8 @@ bool HalixCoreAnimation::loadCoreTrack(ByteReader& r, HalixCoreTrack& track) {
 
 void HalixCoreAnimation::bindCoreBones() {
     if (!m_Skeleton) return;
-    for (auto& [name, track] : m_Tracks.m_Entries) {
+    for (const HalixTrackTable::Entry& entry : m_Tracks) {
+        HalixCoreTrack* track = entry.second;
         if (const HalixCoreBone* bone = m_Skeleton->getCoreBoneByName(track->getBoneName())) {
             track->m_BoneId = static_cast<int16_t>(bone->m_Id);
             continue;
