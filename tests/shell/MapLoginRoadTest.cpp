@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "DocFrameTestSupport.h"
+#include "core/ByteReader.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
 #include "core/LoginState.h"
 #include "entity/CEntityFactory.h"
+#include "frontend/GateMessages.h"
 #include "frontend/SheetListClass.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
@@ -56,6 +58,7 @@ protected:
         g_InWorldFlag = false;
         g_bQuitGame = false;
         g_SelectedCharacterNumber = 0;
+        ClearGateCharacterSlots();
         ResetMapLoginState();
         ASSERT_GT(RegisterAllProtocols(), 0);
         InstallServices();
@@ -136,6 +139,12 @@ protected:
             if (got == id) return true;
         return false;
     }
+    // The character number the client's 0xD101 carried (0 when none was sent).
+    uint32_t AskedCharacter() {
+        for (const auto& m : gate.Wire().Received())
+            if (m.id == 0xD101 && m.body.size() >= 4) return ByteReader(m.body.data(), 4).U32();
+        return 0;
+    }
     std::vector<uint16_t> ChainIds() {
         std::vector<uint16_t> ids;
         for (uint16_t id : GateIds())
@@ -151,6 +160,8 @@ protected:
     void LoginAndStart() {
         frametest::ChangeTo(manager, DocFrameManagerClass::kGateFrame);
         ASSERT_TRUE(PumpUntil([&] { return GateGot(0xE002) && CurrentSheet() == 6; }));
+        // The list must have arrived: its reply may still be on the way when the request is seen.
+        ASSERT_TRUE(PumpUntil([&] { return GetGateCharacterSlots()[0].id == kRoadCharacter; }));
         for (int i = 0; i < 5; ++i) Pass(0.03);
         g_SelectedCharacterNumber = kRoadCharacter;
         g_ScreenChangeRequest.RequestSheet(ScreenChangeRequest::kConnectGame, true);
@@ -174,7 +185,7 @@ protected:
 TEST_F(MapLoginRoadTest, TheChainFillsThePlayerAndTheGameFrameSendsKeepAlives) {
     ASSERT_NO_FATAL_FAILURE(LoginAndStart());
     ASSERT_TRUE(PumpUntil([&] { return manager.GetCurrentFrame() == GameDocFrameClass::GetInstance(); }))
-        << "chain so far: " << ChainIds().size();
+        << "chain so far: " << ChainIds().size() << ", character asked for: " << AskedCharacter();
     const std::vector<uint16_t> chain = {0xD101, 0xD109, 0xD102, 0xD102, 0xD102, 0xD102,
                                          0xD102, 0xD103, 0xD104, 0xD107, 0xD108, 0xD112,
                                          0xD10B, 0xD10C, 0xD10D, 0xD10F, 0xD111, 0xD10E};
