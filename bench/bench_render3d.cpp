@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GLFloor.h"
 #include "render/HalixCamera.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
@@ -168,20 +169,6 @@ void main() {
     oColour = vec4(mix(uFogColour.rgb, t.rgb * lit, vFog), t.a);
 })";
 
-GLuint FloorProgram() {
-    auto compile = [](GLenum kind, const char* source) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kFloorVertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kFloorFragment));
-    glLinkProgram(program);
-    return program;
-}
-
 // The same frame through raw GL: one program, ten vertex buffers, per mesh the matrices, the light
 // and fog values, the texture and one indexed draw.
 void BM_RawGLFloor(benchmark::State& state) {
@@ -191,8 +178,8 @@ void BM_RawGLFloor(benchmark::State& state) {
         return;
     }
     Halix3DClass& s = *scene.system->system;
-    GLuint program = FloorProgram();
-    GLuint vao = 0, ibo = 0, texture = 0, fbo = 0, colour = 0;
+    GLuint program = CompileFloorProgram(kFloorVertex, kFloorFragment);
+    GLuint vao = 0, ibo = 0, texture = 0;
     std::vector<GLuint> vbos(kMeshKinds);
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -208,18 +195,9 @@ void BM_RawGLFloor(benchmark::State& state) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
                  GL_STATIC_DRAW);
-    std::vector<uint32_t> pixels(64 * 64, 0xFF80C040u);
     glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 256, 256);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glViewport(0, 0, 256, 256);
+    UploadSolidTexture(texture, 0xFF80C040u);
+    FloorTarget target(256, 256, false);
     const GLint uWvp = glGetUniformLocation(program, "uWorldViewProj"),
                 uWv = glGetUniformLocation(program, "uWorldView"),
                 uWorld = glGetUniformLocation(program, "uWorld"),
@@ -233,7 +211,7 @@ void BM_RawGLFloor(benchmark::State& state) {
     std::vector<D3DXMATRIX> worlds;
     for (int n = 0; n < kMeshes; ++n) worlds.push_back(MeshWorld(n));
     for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(program);
@@ -263,8 +241,6 @@ void BM_RawGLFloor(benchmark::State& state) {
         }
         glFinish();
     }
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &colour);
     glDeleteTextures(1, &texture);
     glDeleteBuffers(1, &ibo);
     glDeleteBuffers(kMeshKinds, vbos.data());

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "GLFloor.h"
 #include "core/CVariableManagerClass.h"
 #include "fixtures/TerrainPageWriter.h"
 #include "fixtures/TextureWriter.h"
@@ -198,20 +199,6 @@ void main() {
     oColour = vec4(mix(uFogColour.rgb, t.rgb * lit, vFog), texture(uAlpha, vAlphaUv).r);
 })";
 
-GLuint TerrainFloorProgram() {
-    auto compile = [](GLenum kind, const char* source) {
-        GLuint s = glCreateShader(kind);
-        glShaderSource(s, 1, &source, nullptr);
-        glCompileShader(s);
-        return s;
-    };
-    GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, kTerrainFloorVertex));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, kTerrainFloorFragment));
-    glLinkProgram(program);
-    return program;
-}
-
 struct TerrainFloorVertex {
     float position[3], normal[3], uv[2];
 };
@@ -259,8 +246,8 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
             indices.insert(indices.end(), {a, c, b, b, c, d});
         }
 
-    GLuint program = TerrainFloorProgram();
-    GLuint vao = 0, vbo = 0, ibo = 0, fbo = 0, colour = 0, depth = 0;
+    GLuint program = CompileFloorProgram(kTerrainFloorVertex, kTerrainFloorFragment);
+    GLuint vao = 0, vbo = 0, ibo = 0;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
@@ -281,13 +268,7 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
     GLuint layers[3] = {}, alphas[2] = {};
     glGenTextures(3, layers);
     const uint32_t layerColours[3] = {0xFF806040u, 0xFF40A040u, 0xFF909090u};
-    for (int k = 0; k < 3; ++k) {
-        std::vector<uint32_t> pixels(64 * 64, layerColours[k]);
-        glBindTexture(GL_TEXTURE_2D, layers[k]);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     pixels.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    for (int k = 0; k < 3; ++k) UploadSolidTexture(layers[k], layerColours[k]);
     glGenTextures(2, alphas);
     for (int k = 0; k < 2; ++k) {
         std::vector<uint8_t> alpha(512 * 512);
@@ -300,17 +281,7 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 512, 512, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 320, 240);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 320, 240);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
-    glViewport(0, 0, 320, 240);
+    FloorTarget target(320, 240, true);
     const GLint uViewProj = glGetUniformLocation(program, "uViewProj"),
                 uView = glGetUniformLocation(program, "uView"), uFog = glGetUniformLocation(program, "uFog"),
                 uLightDir = glGetUniformLocation(program, "uLightDir"),
@@ -323,7 +294,7 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
     const D3DXMATRIX view = camera->GetView();
     const D3DXMATRIX viewProj = view * camera->GetProjection();
     for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
         glClearColor(0, 0, 0, 1);
         glClearDepth(1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -359,9 +330,6 @@ void BM_RawGLTerrainFloor(benchmark::State& state) {
         glFinish();
     }
     glDisable(GL_BLEND);
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &colour);
-    glDeleteRenderbuffers(1, &depth);
     glDeleteTextures(3, layers);
     glDeleteTextures(2, alphas);
     glDeleteBuffers(1, &ibo);
