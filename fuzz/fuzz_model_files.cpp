@@ -18,50 +18,12 @@
 #include "fixtures/CrfWriter.h"
 #include "fixtures/CsfWriter.h"
 #include "fixtures/GbfWriter.h"
+#include "fixtures/SmallModelFiles.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
 
 enum Kind : uint8_t { kSkeleton, kSkinnedMesh, kStaticMesh, kAnimation, kMaterial, kModel, kKinds };
-
-std::string Skeleton() {
-    fixtures::CsfBone pelvis{"Bip01 Pelvis"};
-    pelvis.children = {"Bip01 Spine"};
-    fixtures::CsfBone spine{"Bip01 Spine", {0, 3, 0}};
-    spine.parent = "Bip01 Pelvis";
-    return fixtures::WriteCsf(1000, {pelvis, spine});
-}
-
-std::string Mesh() {
-    fixtures::CmfSubmesh skin;
-    skin.material = "skin";
-    fixtures::CmfVertex v;
-    fixtures::CmfInfluence i;
-    i.bone = "Bip01 Spine";
-    v.influences = {i};
-    skin.vertices = {v, v, v};
-    skin.faces = {{0, 1, 2}};
-    fixtures::CmfChunk chunk;
-    chunk.bones = {"Bip01 Spine", "Bip01 Pelvis"};
-    chunk.indices = {0, 1, 2};
-    chunk.vertices.resize(3);
-    skin.chunks[0][0] = {chunk};
-    skin.chunks[0][1] = {chunk};
-    return fixtures::WriteCmf(1100, {skin});
-}
-
-std::string Animation() {
-    fixtures::CafTrack track{"Bip01 Spine", {fixtures::CafKey{}, fixtures::CafKey{}}};
-    track.keys[1].time = 1.0f;
-    return fixtures::WriteCaf(1000, 1.0f, 0, {track});
-}
-
-std::string Material() {
-    fixtures::CrfMaterial m;
-    m.name = "skin";
-    m.maps = {{1, "skin.dds"}};
-    return fixtures::WriteCrf(1000, m);
-}
 
 std::string Model() {
     fixtures::GbfModel m;
@@ -81,10 +43,10 @@ animtest::AnimWorld& World() {
         fuzzsupport::ScratchDir();
         auto* w = new animtest::AnimWorld();
         SetModelScrambleKey(fixtures::kTestGbfKey);
-        w->dir.Write("Skeleton/am.gsf", Skeleton());
-        w->dir.Write("Mesh/body.gmf", Mesh());
-        w->dir.Write("Material/skin.crf", Material());
-        w->dir.Write("Animation/walk.gaf", Animation());
+        w->dir.Write("Skeleton/am.gsf", fixtures::SmallModelSkeleton());
+        w->dir.Write("Mesh/body.gmf", fixtures::WriteCmf(1100, {fixtures::SmallModelSkin()}));
+        w->dir.Write("Material/skin.crf", fixtures::SmallModelMaterial());
+        w->dir.Write("Animation/walk.gaf", fixtures::SmallModelAnimation("Bip01 Spine"));
         return w;
     }();
     return *world;
@@ -95,8 +57,13 @@ std::string Tagged(Kind kind, const std::string& bytes) {
 }
 
 std::vector<std::string> Seeds() {
-    return {Tagged(kSkeleton, Skeleton()),   Tagged(kSkinnedMesh, Mesh()),  Tagged(kStaticMesh, Mesh()),
-            Tagged(kAnimation, Animation()), Tagged(kMaterial, Material()), Tagged(kModel, Model())};
+    const std::string mesh = fixtures::WriteCmf(1100, {fixtures::SmallModelSkin()});
+    return {Tagged(kSkeleton, fixtures::SmallModelSkeleton()),
+            Tagged(kSkinnedMesh, mesh),
+            Tagged(kStaticMesh, mesh),
+            Tagged(kAnimation, fixtures::SmallModelAnimation("Bip01 Spine")),
+            Tagged(kMaterial, fixtures::SmallModelMaterial()),
+            Tagged(kModel, Model())};
 }
 
 template <typename Core>

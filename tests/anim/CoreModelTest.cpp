@@ -13,52 +13,19 @@
 #include "fixtures/CmfWriter.h"
 #include "fixtures/CrfWriter.h"
 #include "fixtures/CsfWriter.h"
+#include "fixtures/SmallModelFiles.h"
 #include "support/BugReportCapture.h"
 
 namespace {
 
 using animtest::AnimWorld;
 
-std::string ModelSkeleton() {
-    fixtures::CsfBone pelvis{"Bip01 Pelvis"};
-    pelvis.children = {"Bip01 Spine"};
-    fixtures::CsfBone spine{"Bip01 Spine", {0, 3, 0}};
-    spine.parent = "Bip01 Pelvis";
-    return fixtures::WriteCsf(1000, {pelvis, spine});
-}
-
 std::string ModelMesh(bool withCloth = true) {
-    fixtures::CmfSubmesh skin;
-    skin.material = "skin";
-    fixtures::CmfVertex v;
-    fixtures::CmfInfluence i;
-    i.bone = "Bip01 Spine";
-    v.influences = {i};
-    skin.vertices = {v, v, v};
-    skin.faces = {{0, 1, 2}};
-    fixtures::CmfChunk chunk;
-    chunk.bones = {"Bip01 Spine", "Bip01 Pelvis"};
-    chunk.indices = {0, 1, 2};
-    chunk.vertices.resize(3);
-    skin.chunks[0][0] = {chunk};
-    skin.chunks[0][1] = {chunk};
+    fixtures::CmfSubmesh skin = fixtures::SmallModelSkin();
     fixtures::CmfSubmesh cloth = skin;
     cloth.material = "cloth";
     return fixtures::WriteCmf(1100, withCloth ? std::vector<fixtures::CmfSubmesh>{skin, cloth}
                                               : std::vector<fixtures::CmfSubmesh>{skin});
-}
-
-std::string ModelAnimation(const char* bone) {
-    fixtures::CafTrack track{bone, {fixtures::CafKey{}, fixtures::CafKey{}}};
-    track.keys[1].time = 1.0f;
-    return fixtures::WriteCaf(1000, 1.0f, 0, {track});
-}
-
-std::string ModelMaterial() {
-    fixtures::CrfMaterial m;
-    m.name = "skin";
-    m.maps = {{1, "skin.dds"}};
-    return fixtures::WriteCrf(1000, m);
 }
 
 ResourceRequest Line(AnimWorld& world, const std::string& name, int kind, const std::string& text = {}) {
@@ -71,14 +38,14 @@ ResourceRequest Line(AnimWorld& world, const std::string& name, int kind, const 
 
 TEST(CoreModelTest, LoadCompleteBindsMeshesMaterialsAndAnimations) {
     AnimWorld world;
-    world.dir.Write("am.gsf", ModelSkeleton());
+    world.dir.Write("am.gsf", fixtures::SmallModelSkeleton());
     world.dir.Write("body.gmf", ModelMesh());
     world.dir.Write("c_am_hair01.gmf", ModelMesh(false));
     world.dir.Write("c_am_face01.gmf", ModelMesh(false));
     world.dir.Write("broken.gmf", "CMF\0\x4c\x04\0\0garbage");
-    world.dir.Write("skin.crf", ModelMaterial());
-    world.dir.Write("walk.gaf", ModelAnimation("Bip01 Spine"));
-    world.dir.Write("run.gaf", ModelAnimation("Bip01 Pelvis"));
+    world.dir.Write("skin.crf", fixtures::SmallModelMaterial());
+    world.dir.Write("walk.gaf", fixtures::SmallModelAnimation("Bip01 Spine"));
+    world.dir.Write("run.gaf", fixtures::SmallModelAnimation("Bip01 Pelvis"));
     HalixResourceManager::RegisterPartName("C_AM_HAIR01.GMF");
     testsupport::BugReportCapture reports;
 
@@ -171,7 +138,7 @@ TEST(CoreModelTest, ObjectPoolsHoldTheCoreClasses) {
                  {M::kPoolCoreTrack, 200},    {M::kPoolCoreAnimation, 200}, {M::kPoolCoreMaterial, 1000},
                  {M::kPoolCoreSubmesh, 200}};
     for (const auto& p : pools) EXPECT_EQ(world.manager->PoolAvailable(p.pool), p.count) << p.pool;
-    world.dir.Write("am.gsf", ModelSkeleton());
+    world.dir.Write("am.gsf", fixtures::SmallModelSkeleton());
     ASSERT_FALSE(world.manager->FindHandle(Line(world, "am.gsf", 10)).IsNull());
     EXPECT_EQ(world.manager->PoolAvailable(M::kPoolCoreSkeleton), 199u);
     EXPECT_EQ(world.manager->PoolAvailable(M::kPoolCoreBone), 998u);
@@ -181,14 +148,14 @@ TEST(CoreModelTest, ObjectPoolsHoldTheCoreClasses) {
 // broken one fails without harm.
 TEST(CoreModelTest, LoadsOnTwoLoaderThreads) {
     AnimWorld world;
-    world.dir.Write("skin.crf", ModelMaterial());
+    world.dir.Write("skin.crf", fixtures::SmallModelMaterial());
     constexpr int kModels = 12;
     for (int i = 0; i < kModels; ++i) {
         const std::string n = std::to_string(i);
-        world.dir.Write("am" + n + ".gsf", ModelSkeleton());
+        world.dir.Write("am" + n + ".gsf", fixtures::SmallModelSkeleton());
         world.dir.Write("body" + n + ".gmf", ModelMesh());
         world.dir.Write("flat" + n + ".gmf", ModelMesh(false));
-        world.dir.Write("walk" + n + ".gaf", ModelAnimation("Bip01 Spine"));
+        world.dir.Write("walk" + n + ".gaf", fixtures::SmallModelAnimation("Bip01 Spine"));
     }
     std::atomic<int> ready{0};
     auto build = [&](int first) {
@@ -212,7 +179,7 @@ TEST(CoreModelTest, LoadsOnTwoLoaderThreads) {
         }
     };
     // Broken files fail on a loader thread too: each resource stays registered and empty.
-    const std::string mesh = ModelMesh(), walk = ModelAnimation("Bip01 Spine");
+    const std::string mesh = ModelMesh(), walk = fixtures::SmallModelAnimation("Bip01 Spine");
     world.dir.Write("cutmesh.gmf", mesh.substr(0, mesh.size() / 2));
     world.dir.Write("cutwalk.gaf", walk.substr(0, walk.size() - 5));
     world.dir.Write("magic.gsf", "CSG");
