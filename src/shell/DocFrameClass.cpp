@@ -15,6 +15,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIToolTipBox.h"
 #include "ui/EditTextInputPoolClass.h"
 
 namespace {
@@ -73,6 +74,8 @@ void DocFrameClass::RouteLButtonDown(SheetListClass& sheets) {
     if (NetworkErrorShown()) return;
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->CheckClicks();
     if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonDown();
+    // A click empties the hover text; the owner rebuilds it while the mouse rests.
+    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->OnLButtonDown();
 }
 
 void DocFrameClass::RouteLButtonUp(SheetListClass& sheets) {
@@ -80,6 +83,7 @@ void DocFrameClass::RouteLButtonUp(SheetListClass& sheets) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteClick();
     if (NetworkErrorShown()) return;
     if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnLButtonUp();
+    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->OnLButtonUp();
 }
 
 void DocFrameClass::RouteLButtonDblClk(SheetListClass& sheets) {
@@ -102,6 +106,7 @@ void DocFrameClass::RouteMouseMove(SheetListClass& sheets) {
     ClearMouseTaken();
     if (NetworkErrorShown()) return;
     if (SheetClass* sheet = sheets.GetCurrent()) sheet->OnMouseMove();
+    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->OnMouseMove();
 }
 
 void DocFrameClass::RouteMouseWheel(SheetListClass& sheets, int32_t steps) {
@@ -113,6 +118,8 @@ void DocFrameClass::DrawCommonUITail() {
     if (!system) return;
     if (HalixBillboardRenderer* billboards = system->GetBillboards()) billboards->Render();
     // The console overlay joins here when its subsystem is built.
+    // The hover text the sheets' controls filled while drawing stands over them.
+    if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Draw();
     RefreshImeWindow();
     FlushSpriteLayers(*system);
 }
