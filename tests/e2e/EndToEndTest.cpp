@@ -113,6 +113,19 @@ TEST_F(EndToEnd, LoginThroughTheCodeAndTheServerListToTheGate) {
     // A click on the last character makes it run to the front spot, nearer the camera: it grows.
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
     const WindowOrigin panelAt = WindowOrigin::Centred(panel);
+    {
+        // Resting on the Exit button shows its hover text in a framed box standing on the pointer.
+        const auto [x, y] = panelAt.Middle(panel.controls[3]);
+        m_Display->MoveMouse(m_Window, x, y);
+        const bool tip = WaitUntil(
+            [&] {
+                screen = m_Display->Capture(m_Window);
+                return BoxFramePixels(screen, y - 60, y + 1) > 100u;
+            },
+            5000);
+        EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/05-hover-text.png"));
+        EXPECT_TRUE(tip) << m_Client->Log();
+    }
     const fixtures::CharacterEntryFields& doomed = listed[3];
     {
         const auto [x, y] = blobs[3].Middle();

@@ -138,6 +138,16 @@ void XDisplayDriver::Click(unsigned long window, int x, int y) {
     XFlush(display);
 }
 
+void XDisplayDriver::MoveMouse(unsigned long window, int x, int y) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    Window child = 0;
+    int rootX = 0, rootY = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XFlush(display);
+}
+
 void XDisplayDriver::PressKey(const char* keyName) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;

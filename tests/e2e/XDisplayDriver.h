@@ -31,6 +31,7 @@ public:
     // The pointer's current image as the X server shows it (captures of a window leave it out).
     WindowImage CursorImage();
     void Click(unsigned long window, int x, int y);
+    void MoveMouse(unsigned long window, int x, int y);
     // ASCII text, one key press each.
     void Type(const std::string& text);
     void PressKey(const char* keyName);

@@ -151,8 +151,10 @@ fixtures::UiLayout SelectPlayerLayout() {
     layout.background.push_back(FrontEndText(0, 20, 32, 60, "Level"));
     layout.background.push_back(FrontEndText(0, 20, 54, 60, "Class"));
     layout.background.push_back(FrontEndText(0, 20, 76, 60, "Place"));
+    UiRecord exit = FrontEndButton(4, 540, 88, "Exit");
+    exit.text = "Leave the game";
     layout.controls = {FrontEndButton(1, 540, 10, "Start"),  FrontEndButton(2, 440, 10, "Create"),
-                       FrontEndButton(3, 440, 40, "Delete"), FrontEndButton(4, 540, 88, "Exit"),
+                       FrontEndButton(3, 440, 40, "Delete"), exit,
                        FrontEndText(5, 90, 10, 200, ""),     FrontEndText(6, 90, 32, 200, ""),
                        FrontEndText(7, 90, 54, 200, ""),     FrontEndText(8, 90, 76, 200, ""),
                        FrontEndButton(9, 440, 70, "Seal")};
