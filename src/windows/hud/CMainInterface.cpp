@@ -357,6 +357,9 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
     if (!windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, &fault))
         ClientLogOnce("layout.fault", "window layout %s: %s; the records before it are used", path.c_str(),
                       fault.c_str());
+    if (file.skippedWindows > 0)
+        ClientLogOnce("layout.skipped", "window layout %s: %d records of windows it does not keep are passed over",
+                      path.c_str(), file.skippedWindows);
     MainMenuBarLayout* menuBar = MenuBarLayout();
     for (const windowlayout::WindowRecord& r : file.windows) {
         CUIBase* window = m_pWindowMgr->FindWindowById(r.id);

@@ -83,8 +83,12 @@ bool Read(const uint8_t* data, size_t size, File* out, std::string* fault) {
         in.Int(&w.width);
         in.Int(&w.height);
         in.Int(&w.open);
-        if (w.type != kWindowKeyType || w.id < 0 || w.id > kLastLayoutWindow)
-            return Fail(fault, "bad window record");
+        if (w.type != kWindowKeyType) return Fail(fault, "bad window record");
+        // A window the file does not keep: the record has its fixed size, so the rest still reads.
+        if (w.id < 0 || w.id > kLastLayoutWindow) {
+            ++out->skippedWindows;
+            continue;
+        }
         out->windows.push_back(w);
     }
     if (!in.Count(&count, kBarCount, 6)) return Fail(fault, "bad bar count");
