@@ -262,7 +262,7 @@ void GameDocFrameClass::Display(double elapsed) {
 }
 
 void GameDocFrameClass::DrawInterfaceTail() {
-    m_pMainInterface->Draw();
+    m_pMainInterface->Draw(GetLocalPlayer());
     RefreshImeWindow();
     FontClass* fonts = FontClass::GetInstance();
     if (fonts) fonts->FlushQueuedStrings();

@@ -18,11 +18,13 @@
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/LoginState.h"
+#include "entity/EntityKindHooks.h"
 #include "fixtures/SetLayoutWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "support/FrontEndLayouts.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
 #include "support/PlainSceneEntity.h"
@@ -58,6 +60,7 @@ public:
 class MainInterfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (const char* root = std::getenv("ZERAV_DRIVE_ROOT")) savedRoot = root;
         setenv("ZERAV_DRIVE_ROOT", state.Path().c_str(), 1);
         win32::SetModuleFileNameForTesting(program.Join("zerav"));
         g_UIScreenWidth = 1024;
@@ -69,10 +72,14 @@ protected:
     }
     void TearDown() override {
         SetClientLogSink(nullptr);
+        GetEntityKindHooks().nameDisplayFlag = nullptr;
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
         win32::SetModuleFileNameForTesting("");
-        unsetenv("ZERAV_DRIVE_ROOT");
+        if (savedRoot.empty())
+            unsetenv("ZERAV_DRIVE_ROOT");
+        else
+            setenv("ZERAV_DRIVE_ROOT", savedRoot.c_str(), 1);
     }
 
     static CUIBase* Window(CMainInterface& ui, int32_t id) { return ui.GetWindowMgr()->FindWindowById(id); }
@@ -95,6 +102,7 @@ protected:
     testsupport::TempDir state;
     testsupport::TempDir program;
     std::vector<std::string> log;
+    std::string savedRoot;
 };
 
 // Each layer present at the mouse takes the press before the ones below it: message box, window,
@@ -364,6 +372,16 @@ TEST_F(MainInterfaceTest, ZoneCountdownTextAndColour) {
         if (c.shown) {
             EXPECT_EQ(got.colour, c.colour);
         }
+    }
+}
+
+// NPCs show their info by the option window's NPC name switch.
+TEST_F(MainInterfaceTest, TheNpcNameSwitchIsTheNameDisplayFlag) {
+    CGameOptionStore options(false);
+    for (uint8_t on : {0, 1}) {
+        options.m_ShowFlags[1] = on;
+        options.m_ShowFlags[0] = options.m_ShowFlags[2] = static_cast<uint8_t>(!on);
+        EXPECT_EQ(GetEntityKindHooks().nameDisplayFlag(), on != 0);
     }
 }
 

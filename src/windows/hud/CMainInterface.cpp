@@ -51,11 +51,6 @@ bool IconNotKept(int32_t windowId) {
     return Contains(std::begin(kIconsNotKept), std::end(kIconsNotKept), windowId);
 }
 
-SceneGraphEntity* LocalPlayer() {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    return graph ? graph->GetLocalPlayer() : nullptr;
-}
-
 std::string ProgramFolder() {
     Halix3DClass* system = Halix3DClass::Get();
     return system ? std::string(system->GetModulePath()) : win32::GetModuleFolder();
@@ -194,8 +189,7 @@ void CMainInterface::Update(float elapsedSeconds) {
     m_pEffects->Update(elapsedSeconds);
 }
 
-void CMainInterface::Draw() {
-    SceneGraphEntity* player = LocalPlayer();
+void CMainInterface::Draw(const SceneGraphEntity* player) {
     if (!player) return;
     m_pIconList->DrawAll();
     m_pWindowMgr->Draw();
@@ -211,9 +205,9 @@ void CMainInterface::Draw() {
     if (regions) {
         const D3DXVECTOR3 position = player->GetScenePosition();
         if (features.IsEnabled(kFeatureFreeBattleCountdown) && regions->IsInFreeBattleZone(position))
-            DrawZoneCountdown(60, nullptr, false);
+            DrawZoneCountdown(*player, 60, nullptr, false);
         if (features.IsEnabled(kFeatureGuildWarCountdown) && regions->IsInGuildWarZone(position))
-            DrawZoneCountdown(30, GameText(kGuildWarPrefixText), true);
+            DrawZoneCountdown(*player, 30, GameText(kGuildWarPrefixText), true);
     }
     if (m_bAgeRating) DrawAgeRating();
 }
@@ -239,8 +233,9 @@ CMainInterface::Countdown CMainInterface::ZoneCountdown(float timer, int limit, 
     return out;
 }
 
-void CMainInterface::DrawZoneCountdown(int limit, const char* prefix, bool guildWarZone) {
-    const CPlayer* player = dynamic_cast<const CPlayer*>(LocalPlayer());
+void CMainInterface::DrawZoneCountdown(const SceneGraphEntity& localPlayer, int limit, const char* prefix,
+                                       bool guildWarZone) {
+    const auto* player = dynamic_cast<const CPlayer*>(&localPlayer);
     if (!player) return;
     const Countdown countdown = ZoneCountdown(player->GetProtectionElapsed(), limit, prefix, guildWarZone);
     FontClass* fonts = FontClass::GetInstance();
@@ -272,8 +267,8 @@ void CMainInterface::DrawAgeRating() {
     }
 }
 
-CUIBase* CMainInterface::InitParty() {
-    if (!LocalPlayer()) {
+CUIBase* CMainInterface::InitParty(const SceneGraphEntity* localPlayer) {
+    if (!localPlayer) {
         HalixException(10, "wrong call InitParty", "no function info", "Interface3/MainInterface3", 0);
         return nullptr;
     }

@@ -26,6 +26,7 @@ class CQuestItemDisplayer;
 class CGuildMsgDisplayer;
 class CUIEffectMgr;
 class MainMenuBarLayout;
+class SceneGraphEntity;
 struct CUIIconData;
 
 class CMainInterface {
@@ -65,8 +66,8 @@ public:
     bool OnMouseMove();
 
     void Update(float elapsedSeconds);
-    // Nothing while there is no local player.
-    void Draw();
+    // The frame's local player; nothing is drawn without one.
+    void Draw(const SceneGraphEntity* localPlayer);
 
     // The world is entered: the layout of the server and character (the startup windows when there
     // is none), then the windows are laid out for the screen. The layout is saved for them when the
@@ -80,7 +81,7 @@ public:
 
     // Hands the party data to the party windows and returns the mini party window (80); reports a
     // call without a local player.
-    class CUIBase* InitParty();
+    class CUIBase* InitParty(const SceneGraphEntity* localPlayer);
 
     struct Countdown {
         bool shown = false;
@@ -89,7 +90,7 @@ public:
     };
     // The zone countdown for a zone timer (seconds in the zone, negative when none runs).
     static Countdown ZoneCountdown(float timer, int limit, const char* prefix, bool guildWarZone);
-    void DrawZoneCountdown(int limit, const char* prefix, bool guildWarZone);
+    void DrawZoneCountdown(const SceneGraphEntity& localPlayer, int limit, const char* prefix, bool guildWarZone);
 
     CUIWindowMgr* GetWindowMgr() const { return m_pWindowMgr.get(); }
     CIconList* GetIconList() const { return m_pIconList.get(); }
