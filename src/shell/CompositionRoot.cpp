@@ -25,6 +25,7 @@
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
@@ -283,7 +284,21 @@ void InstallInterfaceWiring() {
     FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
 }
 
+namespace {
+
+// The option window's NPC name switch: while it is on every NPC in range shows its info, not only the
+// selected one.
+void InstallNameDisplayLinks() {
+    GetEntityKindHooks().nameDisplayFlag = [] {
+        const CGameOptionStore* options = CGameOptionStore::GetInstance();
+        return options && options->m_ShowFlags[1] != 0;
+    };
+}
+
+}  // namespace
+
 void InstallHudWiring() {
+    InstallNameDisplayLinks();
     CUIWindowMgr::RegisterWindowClass(
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);

@@ -9,6 +9,7 @@
 #include "core/DebugTrace.h"
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
+#include "core/LoginState.h"
 #include "core/PerformanceTime.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
@@ -30,11 +31,10 @@
 #include "render/HalixSpriteQueue.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/MapLoginReceivers.h"
-#include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
-#include "ui/CUIMsgBoxMgr.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
+#include "windows/hud/CMainInterface.h"
 #include "world/CRegionAttrMap.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -76,6 +76,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     m_nFrameId = frameId;
     s_pInstance = this;
     m_pMessageToken->Seed(0, 0);
+    m_pMainInterface = std::make_unique<CMainInterface>();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;
     // Each entry into the world fills the local player anew.
@@ -87,6 +88,8 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
 }
 
 GameDocFrameClass::~GameDocFrameClass() {
+    // Saves the layout while the character is still known.
+    m_pMainInterface.reset();
     g_InWorldFlag = false;
     // The local player leaves the scene with the frame and goes back to the factory's pool.
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance())
@@ -175,8 +178,11 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
-    // The main interface's update; only its message boxes exist so far.
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(static_cast<float>(elapsed));
+    if (g_InWorldFlag && !m_bLayoutLoaded) {
+        m_bLayoutLoaded = true;
+        m_pMainInterface->EnterWorld(g_LoginState.serverNumber, player->GetSceneKey().m_ID);
+    }
+    m_pMainInterface->Update(static_cast<float>(elapsed));
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
@@ -184,16 +190,35 @@ void GameDocFrameClass::Update(double elapsed) {
 }
 
 void GameDocFrameClass::OnLButtonDown() {
-    if (!GetLocalPlayer()) return;
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
-    if (boxes) boxes->RouteMouseDown();
+    if (GetLocalPlayer()) m_pMainInterface->OnLButtonDown();
 }
 
 void GameDocFrameClass::OnLButtonUp() {
-    if (!GetLocalPlayer()) return;
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->RouteClick();
+    if (GetLocalPlayer()) m_pMainInterface->OnLButtonUp();
+}
+
+void GameDocFrameClass::OnLButtonDblClk() {
+    if (GetLocalPlayer()) m_pMainInterface->OnLButtonDblClk();
+}
+
+void GameDocFrameClass::OnRButtonDown() {
+    if (GetLocalPlayer()) m_pMainInterface->OnRButtonDown();
+}
+
+void GameDocFrameClass::OnRButtonUp() {
+    if (GetLocalPlayer()) m_pMainInterface->OnRButtonUp();
+}
+
+void GameDocFrameClass::OnRButtonDblClk() {
+    if (GetLocalPlayer()) m_pMainInterface->OnRButtonDblClk();
+}
+
+void GameDocFrameClass::OnMouseMove() {
+    if (GetLocalPlayer()) m_pMainInterface->OnMouseMove();
+}
+
+void GameDocFrameClass::OnMouseWheel(int32_t steps) {
+    if (GetLocalPlayer()) m_pMainInterface->OnMouseWheel(steps);
 }
 
 void GameDocFrameClass::AdvanceGameClockWatch() {
@@ -237,8 +262,7 @@ void GameDocFrameClass::Display(double elapsed) {
 }
 
 void GameDocFrameClass::DrawInterfaceTail() {
-    // The main interface's draw: only its message boxes exist so far.
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->DrawAll();
+    m_pMainInterface->Draw(GetLocalPlayer());
     RefreshImeWindow();
     FontClass* fonts = FontClass::GetInstance();
     if (fonts) fonts->FlushQueuedStrings();

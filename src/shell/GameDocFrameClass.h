@@ -5,9 +5,11 @@
 // loaded around the local player, sends the keep-alive and runs the camera, the scene and the
 // keyboard; the display draws the terrain, the scene and the water and sky. Without a local player
 // the update and display do nothing.
-// Minimal for now: the interface, guild, quest, tutorial, sound-listener, timed-item and position
-// repair steps come with their subsystems (the clock watch refreshes no watch window yet); of the main
-// interface only the message boxes are updated, clicked and drawn; local mode builds no character.
+// The frame owns the main interface for its whole life: every mouse event, the update and the display
+// go through it, and the first update in the world loads the character's window layout.
+// Minimal for now: the guild, quest, tutorial, sound-listener, timed-item and position repair steps
+// come with their subsystems (the clock watch refreshes no watch window yet); local mode builds no
+// character.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "ui/CKeyboardInput.h"
 #include "ui/KeyStateMap.h"
 
+class CMainInterface;
 class CMessageToken;
 class Halix3DClass;
 class SceneGraphEntity;
@@ -52,6 +55,14 @@ public:
     void Display(double elapsed) override;
     void OnLButtonDown() override;
     void OnLButtonUp() override;
+    void OnLButtonDblClk() override;
+    void OnRButtonDown() override;
+    void OnRButtonUp() override;
+    void OnRButtonDblClk() override;
+    void OnMouseMove() override;
+    void OnMouseWheel(int32_t steps) override;
+
+    CMainInterface* GetMainInterface() const { return m_pMainInterface.get(); }
 
     // The rolling token of the current game frame (owner and value 0 until the server seeds it).
     static CMessageToken* GetMessageToken();
@@ -96,5 +107,7 @@ private:
     uint8_t m_bNoPlayerReported = 0;
     int m_LoadingFramesDrawn = 0;
     std::unique_ptr<CMessageToken> m_pMessageToken;
+    std::unique_ptr<CMainInterface> m_pMainInterface;
+    bool m_bLayoutLoaded = false;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

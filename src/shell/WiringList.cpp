@@ -25,7 +25,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"EntityKindHooks.destroyShop", "NPC services and trading (18)"},
         {"EntityKindHooks.drawInfoSprite", "HUD and common windows (15)"},
         {"EntityKindHooks.evaluateQuestMark", "quests (17)"},
-        {"EntityKindHooks.nameDisplayFlag", "main interface: its name-display switch (UI, 10)"},
         {"EntityKindHooks.openQuest", "quests (17)"},
         {"EntityKindHooks.showAllMonsterInfo", "options window (HUD, 15)"},
         {"EntityMovementHooks.guildWarPhase", "guild war, siege and PvP (23)"},

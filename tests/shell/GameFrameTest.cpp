@@ -27,6 +27,7 @@
 #include "support/ManualClock.h"
 #include "support/PlainSceneEntity.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
@@ -50,6 +51,9 @@ class GameFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CVariableManagerClass::SetInstance(&variables);
+        // The frame's main interface builds the window table; here every window is a stub, whatever
+        // classes an earlier client manager registered (their missing layouts would be reported).
+        CUIWindowMgr::ClearWindowClasses();
         NetMessageBoxes::Recorder().Reset();
         g_InWorldFlag = false;
         ASSERT_EQ(RegisterAllProtocols(), 712);

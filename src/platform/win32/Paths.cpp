@@ -103,7 +103,7 @@ bool IsWriteMode(const char* mode) {
 
 }  // namespace
 
-std::string DriveRoot(char drive) {
+std::string StateFolder() {
     std::string root;
     if (const char* env = getenv("ZERAV_DRIVE_ROOT"); env && *env) {
         root = env;
@@ -115,7 +115,11 @@ std::string DriveRoot(char drive) {
         root = "/tmp/zerav";
     }
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    return root + "/" + CrtToLower(drive);
+    return root;
+}
+
+std::string DriveRoot(char drive) {
+    return StateFolder() + "/" + CrtToLower(drive);
 }
 
 std::string HostPathSyntax(std::string_view path) {

@@ -19,6 +19,9 @@ std::string HostPathSyntax(std::string_view path);
 // The folder that drive roots ("c:\", "d:\", or a leading backslash) map to:
 // $ZERAV_DRIVE_ROOT, else $XDG_STATE_HOME/zerav, else ~/.local/state/zerav; drive c is "<root>/c".
 std::string DriveRoot(char drive);
+// The user's own state folder the drive roots live in (same choice of root, no drive letter): files
+// the client keeps per user and character, such as the window layouts.
+std::string StateFolder();
 
 // fopen through the layer. Writing modes create missing parent folders and update the index.
 FILE* OpenFile(std::string_view path, const char* mode);

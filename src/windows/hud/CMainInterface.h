@@ -1,0 +1,126 @@
+#pragma once
+// The interface layer of the game frame: owns the window manager (and with it every window of the
+// table), the icon layer of window shortcut icons on the screen and the screen-wide displayers;
+// decides in which order message boxes, windows, the icon layer and the tooltip box see each mouse
+// event; updates and draws them once per frame with the zone countdowns and the age-rating
+// pictures; and keeps the per-character window layout file.
+//
+// The layout file is "<server>_<character>.set" in the user's state folder ("layouts" under it), so
+// server 1 with character 23 and server 12 with character 3 keep files of their own. A file under the
+// older name "<server><character>.set" in the program folder is read only when the new one is missing.
+// The quick-slot manager (window 11) is still a stub: its bars and slots are read and checked but not
+// applied, and the file records none of them.
+// Minimal for now: no player command step, developer overlays, software cursor or tutorial drawing;
+// the chat window's text input is not yet handed to the edit-text input pool.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ResHandle.h"
+
+class CIconList;
+class CUIWindowMgr;
+class CRegionNameDisplayer;
+class CQuestItemDisplayer;
+class CGuildMsgDisplayer;
+class CUIEffectMgr;
+class MainMenuBarLayout;
+class SceneGraphEntity;
+struct CUIIconData;
+
+class CMainInterface {
+public:
+    static constexpr uint32_t kFeatureFreeBattleCountdown = 42;
+    static constexpr uint32_t kFeatureGuildWarCountdown = 102;
+    static constexpr uint32_t kFeatureAgeRating = 147;
+    static constexpr uint32_t kFeatureFourthNotice = 194;
+    static constexpr int32_t kGuildWarPrefixText = 70314;
+    static constexpr int32_t kCountdownOverText = 1800003;
+    static constexpr uint32_t kWhite = 0xFFFFFFFF;
+    static constexpr uint32_t kRed = 0xFFFF0000;
+    static constexpr int32_t kPartyWindow = 15;
+    static constexpr int32_t kMiniPartyWindow = 80;
+    static constexpr int32_t kMinimapWindow = 12;
+    static constexpr int32_t kWorldMapWindow = 13;
+    static constexpr int32_t kQuickSlotWindow = 11;
+    static constexpr int32_t kCardGameWindow = 306;
+    // Largest layout file read: far above the largest the client writes.
+    static constexpr long long kMaxLayoutFileSize = 1 << 20;
+
+    CMainInterface();
+    ~CMainInterface();
+    CMainInterface(const CMainInterface&) = delete;
+    CMainInterface& operator=(const CMainInterface&) = delete;
+
+    static CMainInterface* GetInstance() { return s_pInstance; }
+
+    // Each true when the interface took the event (the mouse position is the input device's).
+    bool OnLButtonDown();
+    bool OnLButtonUp();
+    bool OnLButtonDblClk();
+    bool OnRButtonDown();
+    bool OnRButtonUp();
+    bool OnRButtonDblClk();
+    bool OnMouseWheel(int delta);
+    bool OnMouseMove();
+
+    void Update(float elapsedSeconds);
+    // The frame's local player; nothing is drawn without one.
+    void Draw(const SceneGraphEntity* localPlayer);
+
+    // The world is entered: the layout of the server and character (the startup windows when there
+    // is none), then the windows are laid out for the screen. The layout is saved for them when the
+    // interface ends.
+    void EnterWorld(int32_t serverNumber, uint32_t characterId);
+    bool LoadWindowLayout(int32_t serverNumber, uint32_t characterId);
+    void SaveWindowLayout(int32_t serverNumber, uint32_t characterId);
+    // Where the layout of a server and character is kept, and the older name read as a fallback.
+    static std::string LayoutPath(int32_t serverNumber, uint32_t characterId);
+    static std::string OldLayoutPath(int32_t serverNumber, uint32_t characterId);
+
+    // Hands the party data to the party windows and returns the mini party window (80); reports a
+    // call without a local player.
+    class CUIBase* InitParty(const SceneGraphEntity* localPlayer);
+
+    struct Countdown {
+        bool shown = false;
+        std::string text;
+        uint32_t colour = kWhite;
+    };
+    // The zone countdown for a zone timer (seconds in the zone, negative when none runs).
+    static Countdown ZoneCountdown(float timer, int limit, const char* prefix, bool guildWarZone);
+    void DrawZoneCountdown(const SceneGraphEntity& localPlayer, int limit, const char* prefix, bool guildWarZone);
+
+    CUIWindowMgr* GetWindowMgr() const { return m_pWindowMgr.get(); }
+    CIconList* GetIconList() const { return m_pIconList.get(); }
+    CQuestItemDisplayer* GetNoticeDisplayer(int index) const;
+    uint32_t GetAgeRatingLastShown() const { return m_AgeRatingLastShown; }
+
+private:
+    MainMenuBarLayout* MenuBarLayout() const;
+    void DrawAgeRating();
+
+    std::unique_ptr<CUIWindowMgr> m_pWindowMgr;
+    std::unique_ptr<CIconList> m_pIconList;
+    std::unique_ptr<CRegionNameDisplayer> m_pRegionName;
+    std::unique_ptr<CQuestItemDisplayer> m_pNotices[4];
+    std::unique_ptr<CUIEffectMgr> m_pEffects;
+    std::unique_ptr<CGuildMsgDisplayer> m_pGuildMessages;
+    ResHandle m_AgeRating[3];
+    uint32_t m_AgeRatingLastShown = 0;
+    uint32_t m_AgeRatingShowTime = 0;
+    uint32_t m_AgeRatingInterval = 0;
+    bool m_bFourthNotice = false;
+    bool m_bAgeRating = false;
+    // The restored screen icons' window records; an icon refers to its record for its life.
+    std::vector<std::unique_ptr<CUIIconData>> m_IconData;
+    bool m_bLayoutOwnerKnown = false;
+    int32_t m_LayoutServer = 0;
+    uint32_t m_LayoutCharacter = 0;
+
+    inline static CMainInterface* s_pInstance = nullptr;
+};
+
+// A new string: the first text followed by the second (either may be null).
+std::string JoinStrings(const char* first, const char* second);
