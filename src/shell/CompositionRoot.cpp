@@ -41,6 +41,8 @@
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
 #include "windows/chat/MinimalChatServices.h"
+#include "windows/hud/CMainMenuBar.h"
+#include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -283,11 +285,28 @@ void InstallInterfaceWiring() {
     FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
 }
 
+namespace {
+
+// The main menu bar (window 0) and the exit window it opens (window 40).
+void InstallMenuBarWindows() {
+    CUIWindowMgr::RegisterWindowClass(
+        "CMainMenuBar", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CMainMenuBar(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIExitWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CUIExitWindow(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+}
+
+}  // namespace
+
 void InstallHudWiring() {
     CUIWindowMgr::RegisterWindowClass(
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
         });
+    InstallMenuBarWindows();
 }
 
 void InstallMessageReaders() {
