@@ -262,7 +262,8 @@ fixtures::UiLayout MainMenuBarLayout() {
         r.width = r.width2 = w;
         r.height = r.height2 = h;
         const int32_t textures[] = {normal, hover, hover};
-        for (int i = 0; i < 3; ++i) r.children[static_cast<size_t>(i)] = FrontEndImage(0, 0, w, h, textures[i]);
+        for (int i = 0; i < 3; ++i)
+            r.children[static_cast<size_t>(i)] = FrontEndImage(0, 0, w, h, textures[i]);
         return r;
     };
     layout.controls.push_back(FrontEndImage(40, 0, 484, 36, Ids::kMenuStrip));

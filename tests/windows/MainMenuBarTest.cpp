@@ -7,6 +7,7 @@
 
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
+#include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
 #include "render/HalixTexture.h"
 #include "shell/CompositionRoot.h"
@@ -20,6 +21,8 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CUIExitWindow.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
 
 namespace {
 
@@ -46,9 +49,14 @@ protected:
             env.batcher.AddTexture(handle, m_Textures[id].get());
         }
         testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{
-                 {60, "Bye"}, {61, "!"}, {62, "Closing."}, {63, "Left:"}, {64, "Now."}, {106, "no search"},
-                 {7736, "no guild"}})
+        for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{60, "Bye"},
+                                                                                   {61, "!"},
+                                                                                   {62, "Closing."},
+                                                                                   {63, "Left:"},
+                                                                                   {64, "Now."},
+                                                                                   {106, "no search"},
+                                                                                   {7736, "no guild"},
+                                                                                   {1900091, "in prison"}})
             texts.AppendRecord(testsupport::tables::TextRecord(id, text));
         texts.WriteTo(env.dir.Join("Text.bin"));
         table = std::make_unique<CTextTable>(env.dir.Path().c_str());
@@ -61,6 +69,7 @@ protected:
         windows.reset();
         CUIWindowMgr::ClearWindowClasses();
         if (player) world.graph.RemoveEntity(player.get());
+        DestroyRegionSystem();
         g_pTextTable = nullptr;
         g_QuitCountdown = 0;
     }
@@ -73,10 +82,11 @@ protected:
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(exitWindow, nullptr);
     }
-    void AddLocalPlayer(const char* name) {
+    void AddLocalPlayer(const char* name,
+                        const D3DXVECTOR3& position = {1000, testsupport::FlatGround::kGround, 1000}) {
         player = std::make_unique<CPlayer>();
         const HalixID2 id(0x30000, 77);
-        const D3DXVECTOR3 position(1000, world.kGround, 1000), rotation(0, 0, 0), scale(1, 1, 1);
+        const D3DXVECTOR3 rotation(0, 0, 0), scale(1, 1, 1);
         player->Setup(&id, name, &position, &rotation, &scale, 0, StateID(0x60006));
         world.graph.AddEntity(player.get());
         world.graph.SetLocalPlayerKey(id);
@@ -120,9 +130,9 @@ TEST_F(MainMenuBarTest, StartUpOpensTheBarWhoseWindowButtonsToggleTheirWindows) 
     const struct {
         int button;
         int32_t window;
-    } buttons[] = {{Bar::kCharInfo, 313}, {Bar::kInventory, 1}, {Bar::kSkill, 14},    {Bar::kQuest, 25},
-                   {Bar::kQuickSlot, 11}, {Bar::kParty, 15},    {Bar::kGuild, 18},    {Bar::kAction, 17},
-                   {Bar::kFindFriend, 47}, {Bar::kOption, 16},  {Bar::kRestart, 28},  {Bar::kExit, 40}};
+    } buttons[] = {{Bar::kCharInfo, 313},  {Bar::kInventory, 1}, {Bar::kSkill, 14},   {Bar::kQuest, 25},
+                   {Bar::kQuickSlot, 11},  {Bar::kParty, 15},    {Bar::kGuild, 18},   {Bar::kAction, 17},
+                   {Bar::kFindFriend, 47}, {Bar::kOption, 16},   {Bar::kRestart, 28}, {Bar::kExit, 40}};
     for (const auto& b : buttons) {
         EXPECT_EQ(bar->GetButtonWindowId(b.button), b.window);
         // A window of a later subsystem may not be built in this edition: then nothing opens.
@@ -148,6 +158,17 @@ TEST_F(MainMenuBarTest, StartUpOpensTheBarWhoseWindowButtonsToggleTheirWindows) 
     EXPECT_EQ(windows->GetOpenWindows().size(), open);
     EXPECT_TRUE(sound.sounds.empty());
     EXPECT_TRUE(chat.lines.empty());
+
+    // A right click opens the explanation window once, with one sound; not for the help or chat buttons.
+    for (int button : {Bar::kChatWindow, Bar::kGmRequest, Bar::kSkill}) {
+        const CUIControlBase* control = bar->GetControl(button);
+        env.MoveMouse(control->m_X + 4, control->m_Y + 20);
+        windows->OnRButtonDown();
+        windows->OnRButtonUp();
+        EXPECT_EQ(windows->IsWindowOpen(Bar::kExplainWindow), button == Bar::kSkill)
+            << Bar::kControlNames[button];
+    }
+    EXPECT_EQ(sound.sounds, std::vector<std::string>{"openwindow.wav"});
 }
 
 TEST_F(MainMenuBarTest, RefusedButtonsSayWhyAndOpenNothing) {
@@ -169,6 +190,31 @@ TEST_F(MainMenuBarTest, RefusedButtonsSayWhyAndOpenNothing) {
     bar->GetControl(Bar::kGuild)->m_Pressed = 1;
     EXPECT_TRUE(bar->OnLButtonUp());
     EXPECT_EQ(chat.lines.size(), 3u);
+}
+
+TEST_F(MainMenuBarTest, InPrisonOnlyTheSocialButtonsAreRefused) {
+    // Map tile 5-0 is all prison (area 124).
+    testsupport::TempDir regions;
+    regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
+    CreateRegionSystem("", regions.Path().c_str());
+    AddLocalPlayer("Arden", {5 * CRegionAttrMap::kTileSize + 1000, 0, 1000});
+    ASSERT_TRUE(GetRegionAttrMap()->IsInPrison(player->GetPosition()));
+    Build();
+    world.SetFeature(85, true);
+    for (int button : {Bar::kQuest, Bar::kParty, Bar::kGuild, Bar::kClientStoreSearch, Bar::kFindFriend}) {
+        chat.lines.clear();
+        bar->GetControl(button)->m_Pressed = 1;
+        env.MoveMouse(bar->GetControl(button)->m_X + 4, bar->GetControl(button)->m_Y + 20);
+        EXPECT_FALSE(bar->OnLButtonUp()) << Bar::kControlNames[button];
+        EXPECT_EQ(chat.lines, std::vector<std::string>{"in prison"}) << Bar::kControlNames[button];
+        EXPECT_FALSE(windows->IsWindowOpen(bar->GetButtonWindowId(button)));
+    }
+    chat.lines.clear();
+    for (int button : {Bar::kInventory, Bar::kOption}) {
+        ClickBar(button);
+        EXPECT_TRUE(windows->IsWindowOpen(bar->GetButtonWindowId(button))) << Bar::kControlNames[button];
+    }
+    EXPECT_TRUE(chat.lines.empty());
 }
 
 TEST_F(MainMenuBarTest, SlidesCollapseAndExpandAfterHalfASecond) {

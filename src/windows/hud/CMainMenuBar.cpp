@@ -64,10 +64,10 @@ bool MenuBarFeature(uint32_t feature) {
 }  // namespace
 
 const char* const CMainMenuBar::kControlNames[kControlCount] = {
-    "CO_MOVINGIMAGE", "CO_STARTMENU",        "CO_CLOSE",  "CO_CHARINFO",   "CO_INVENTORY",
-    "CO_SKILL",       "CO_QUEST",            "CO_QUICKSLOT", "CO_PARTY",   "CO_GUILD",
-    "CO_CLIENTSTORESEARCH", "CO_ACTION",     "CO_FINDFRIEND", "CO_GMREQUEST", "CO_CHATWINDOW",
-    "CO_OPTION",      "CO_RESTART",          "CO_EXIT",   "CO_OPEN",
+    "CO_MOVINGIMAGE", "CO_STARTMENU", "CO_CLOSE",      "CO_CHARINFO", "CO_INVENTORY",         "CO_SKILL",
+    "CO_QUEST",       "CO_QUICKSLOT", "CO_PARTY",      "CO_GUILD",    "CO_CLIENTSTORESEARCH", "CO_ACTION",
+    "CO_FINDFRIEND",  "CO_GMREQUEST", "CO_CHATWINDOW", "CO_OPTION",   "CO_RESTART",           "CO_EXIT",
+    "CO_OPEN",
 };
 
 CMainMenuBar::CMainMenuBar(CUIWindowMgr* windows, int x, int y, int width, int height)
@@ -202,7 +202,8 @@ bool CMainMenuBar::OnMouseMove() {
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control) continue;
-        if (m_Expanded && IsWindowButton(i) && mouse && !mouse->GetHeldIcon() && control->m_Pressed && leftDown) {
+        if (m_Expanded && IsWindowButton(i) && mouse && !mouse->GetHeldIcon() && control->m_Pressed &&
+            leftDown) {
             if (CUIIcon* icon = CreateShortcutIcon(i)) {
                 SetCursorToButtonImage(i);
                 mouse->SetHeldIcon(icon);
@@ -229,7 +230,8 @@ bool CMainMenuBar::OnRButtonUp() {
     const int32_t windowId = m_ButtonWindowIds[index];
     if (!IsWindowButton(index) || index == kGmRequest || windowId == kNoWindow || !m_pWindows) return true;
     // The popup's own text waits for the menu explanation window; it opens with nothing to explain.
-    if (m_pWindows->FindWindowById(kExplainWindow) && !ControlImage(index, CUIControlButton::kNormalImage).IsNull()) {
+    if (m_pWindows->FindWindowById(kExplainWindow) &&
+        !ControlImage(index, CUIControlButton::kNormalImage).IsNull()) {
         Services().Sound().PlayInterfaceSound("openwindow.wav");
         m_pWindows->OpenWindowById(kExplainWindow, 0);
     }
@@ -331,9 +333,9 @@ CUIIcon* CMainMenuBar::CreateShortcutIcon(int index) {
     const int32_t windowId = m_ButtonWindowIds[index];
     if (windowId == kNoWindow || !m_pWindows || !m_pWindows->FindWindowById(windowId)) return nullptr;
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    auto* icon = new CUIIcon(nullptr, input ? input->GetMouseX() : 0, input ? input->GetMouseY() : 0,
-                             kShortcutSize, kShortcutSize, kShortcutKind, static_cast<uint32_t>(windowId),
-                             ShortcutData(windowId));
+    auto* icon =
+        new CUIIcon(nullptr, input ? input->GetMouseX() : 0, input ? input->GetMouseY() : 0, kShortcutSize,
+                    kShortcutSize, kShortcutKind, static_cast<uint32_t>(windowId), ShortcutData(windowId));
     icon->SetSlotInfo(ControlImage(index, CUIControlButton::kNormalImage),
                       ControlImage(index, CUIControlButton::kPressedImage),
                       ControlImage(index, CUIControlButton::kHoverImage));

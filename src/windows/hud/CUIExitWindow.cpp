@@ -35,7 +35,8 @@ CUIExitWindow::CUIExitWindow(CUIWindowMgr* windows, int x, int y, int width, int
 CUIExitWindow::~CUIExitWindow() = default;
 
 void CUIExitWindow::CreateDialog() {
-    m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, m_X, m_Y, m_Width, m_Height, "  ", 0, false, true, false);
+    m_pDialog =
+        std::make_unique<CUIChildDlg>(kDialogId, m_X, m_Y, m_Width, m_Height, "  ", 0, false, true, false);
     m_pDialog->SetMessage(ExitWindowText(kExitNotice).c_str(), kLineColour);
     m_pDialog->SetMessage(ExitWindowText(kExitRemaining).c_str(), kLineColour);
 }
@@ -45,12 +46,14 @@ void CUIExitWindow::BuildText() {
     m_pDialog->ClearLines();
     std::string first;
     if (const CPlayer* player = CPlayer::GetLocalPlayer())
-        first = ExitWindowText(kExitNameBefore) + " [" + player->GetName() + "]" + ExitWindowText(kExitNameAfter);
+        first =
+            ExitWindowText(kExitNameBefore) + " [" + player->GetName() + "]" + ExitWindowText(kExitNameAfter);
     std::string third;
     if (m_Counting) {
         if (m_Elapsed < m_CountdownLength) {
             char seconds[32];
-            std::snprintf(seconds, sizeof seconds, "%.0f", static_cast<double>(m_CountdownLength - m_Elapsed));
+            std::snprintf(seconds, sizeof seconds, "%.0f",
+                          static_cast<double>(m_CountdownLength - m_Elapsed));
             third = ExitWindowText(kExitRemaining) + " " + seconds;
         } else {
             third = ExitWindowText(kExitNow);
