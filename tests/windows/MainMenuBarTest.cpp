@@ -290,8 +290,12 @@ TEST_F(MainMenuBarTest, SlideRevealsTheStripFromTheCloseButtonEnd) {
             EXPECT_EQ(drawn[i].second.right, c.drawn[i].second.right);
         }
         // The strip starts right of the start button; the close picture ends where the reveal ends.
-        if (drawn.size() == 2) EXPECT_EQ(xs[1], 40 + 250 - 16);
-        if (drawn.size() == 1) EXPECT_EQ(xs[0], 40);
+        if (drawn.size() == 2) {
+            EXPECT_EQ(xs[0], 40);
+            EXPECT_EQ(xs[1], 40 + 250 - 16);
+        } else if (drawn.size() == 1) {
+            EXPECT_EQ(xs[0], 40);
+        }
         bar->Update(1.0f);
     }
 }
