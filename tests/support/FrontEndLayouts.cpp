@@ -271,7 +271,7 @@ fixtures::UiLayout MainMenuBarLayout() {
     layout.controls.push_back(button(524, 0, 16, 36, Ids::kMenuClose, Ids::kButtonHover));
     for (int i = 0; i < 15; ++i) {
         const bool exit = i == 14;
-        layout.controls.push_back(button(44 + 32 * i, 2, 32, 32, exit ? Ids::kMenuExit : Ids::kMenuButton,
+        layout.controls.push_back(button(45 + 32 * i, 3, 30, 30, exit ? Ids::kMenuExit : Ids::kMenuButton,
                                          exit ? Ids::kMenuExitHover : Ids::kMenuButtonHover));
     }
     layout.controls.push_back(button(40, 0, 16, 36, Ids::kMenuOpen, Ids::kButtonHover));
