@@ -75,8 +75,7 @@ fixtures::UiLayout GaugeLayout();
 
 // MainMenuBar.ui: 540 x 36 at the lower left; the 19 controls of the menu bar (strip image, start
 // button, close button, fifteen 30-pixel window buttons every 32 pixels from x 45, the exit button last
-// of them (centre 508, 750 on a 1024 x 768 screen), and
-// the open button over the strip's start).
+// of them (centre 508, 750 on a 1024 x 768 screen), and the open button over the strip's start).
 fixtures::UiLayout MainMenuBarLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
