@@ -21,6 +21,9 @@ inline std::string g_ModuleFileName;
 // Set by WM_DESTROY, WM_QUIT and the parts of the client that end it; the main loop ends after the
 // pass in which it is set.
 inline std::atomic<bool> g_bQuitGame{false};
+// A message box or window that asks the client to quit sets this to 1 (unless it is already set);
+// each pass of the main loop then adds 1 and posts WM_QUIT once it passes 5.
+inline std::atomic<int32_t> g_QuitCountdown{0};
 // Set by SIGINT/SIGTERM; kept apart so that a signal during start-up outlives the manager's reset of
 // the quit flag.
 inline std::atomic<bool> g_bQuitSignalled{false};

@@ -42,6 +42,8 @@
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
 #include "windows/chat/MinimalChatServices.h"
+#include "windows/hud/CMainMenuBar.h"
+#include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -295,6 +297,18 @@ void InstallNameDisplayLinks() {
     };
 }
 
+// The main menu bar (window 0) and the exit window it opens (window 40).
+void InstallMenuBarWindows() {
+    CUIWindowMgr::RegisterWindowClass(
+        "CMainMenuBar", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CMainMenuBar(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIExitWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CUIExitWindow(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+}
+
 }  // namespace
 
 void InstallHudWiring() {
@@ -303,6 +317,7 @@ void InstallHudWiring() {
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
         });
+    InstallMenuBarWindows();
 }
 
 void InstallMessageReaders() {

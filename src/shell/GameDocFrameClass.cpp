@@ -31,6 +31,7 @@
 #include "render/HalixSpriteQueue.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/MapLoginReceivers.h"
+#include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
@@ -214,7 +215,11 @@ void GameDocFrameClass::OnRButtonDblClk() {
 }
 
 void GameDocFrameClass::OnMouseMove() {
-    if (GetLocalPlayer()) m_pMainInterface->OnMouseMove();
+    if (!GetLocalPlayer()) return;
+    // A press the interface took must not read as taken on the move after it, or the pressed
+    // button forgets it was pressed before its release.
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
+    m_pMainInterface->OnMouseMove();
 }
 
 void GameDocFrameClass::OnMouseWheel(int32_t steps) {

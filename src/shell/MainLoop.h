@@ -5,13 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ClientGlobals.h"
 #include "platform/win32/WinDefs.h"
 
 class HalixSystemClass;
 
-// A message box or window that asks the client to quit sets this to 1; each pass then adds 1 and
-// WM_QUIT is posted once it passes 5.
-inline std::atomic<int32_t> g_QuitCountdown{0};
 // True while the process starts (set by the program's entry); nothing looks at the quit flag until
 // the main loop begins, so a quit signal in that time ends the process itself.
 inline std::atomic<bool> g_bStartUpRunning{false};

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,18 +21,18 @@
 #include "entity/EntityKindHooks.h"
 #include "fixtures/SetLayoutWriter.h"
 #include "fixtures/UiLayoutWriter.h"
-#include "support/FrontEndLayouts.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
+#include "support/FrontEndLayouts.h"
 #include "support/PlainSceneEntity.h"
 #include "support/TempDir.h"
 #include "ui/CIconBase.h"
 #include "ui/CIconList.h"
-#include "ui/CUIGameWindow.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIGameWindow.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIToolTipBox.h"
@@ -67,6 +67,9 @@ protected:
         g_UIScreenHeight = 768;
         InstallInterfaceWiring();
         InstallHudWiring();
+        // The menu bar opens at start-up only with its layout.
+        env.dir.Write("bitmaps/interface4/UI/MainMenuBar.ui",
+                      fixtures::WriteUiLayout(testsupport::MainMenuBarLayout()));
         ResetClientLogOnceForTesting();
         SetClientLogSink([this](std::string_view line) { log.emplace_back(line); });
     }
@@ -110,16 +113,16 @@ protected:
 TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
     PressRecordingWindow* window = nullptr;
     CUIWindowMgr::RegisterWindowClass("CUICharacterInfoWindow",
-                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r, uint32_t) {
-                                          return window = new PressRecordingWindow(&m, id, r);
-                                      });
+                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r,
+                                          uint32_t) { return window = new PressRecordingWindow(&m, id, r); });
     CVariableManagerClass variables;
     variables.SetFloat("LOCALMODE", 1.0f);
     CVariableManagerClass::SetInstance(&variables);
     testsupport::PlainSceneEntity player(HalixID2(0x30180, 23), D3DXVECTOR3(0, 0, 0));
     std::function<SceneGraphEntity*()> savedSource = GameDocFrameClass::LocalPlayerSource();
     GameDocFrameClass::LocalPlayerSource() = [&]() -> SceneGraphEntity* { return &player; };
-    env.dir.Write("bitmaps/interface4/UI/MSGBOX.UI", fixtures::WriteUiLayout(testsupport::MessageBoxLayout()));
+    env.dir.Write("bitmaps/interface4/UI/MSGBOX.UI",
+                  fixtures::WriteUiLayout(testsupport::MessageBoxLayout()));
     CUIToolTipBox tooltip;
     CUIMsgBoxMgr boxes;
 
@@ -128,7 +131,7 @@ TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
         bool box, window, icon;
         Taker taker;
     } cases[] = {
-        {true, true, true, kBox},     {false, true, true, kWindow}, {false, false, true, kIcon},
+        {true, true, true, kBox},       {false, true, true, kWindow}, {false, false, true, kIcon},
         {false, false, false, kNobody}, {true, false, false, kBox},
     };
     for (const auto& c : cases) {
@@ -139,7 +142,8 @@ TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
         std::vector<std::unique_ptr<CUIIconData>> data;
         int x = 100, y = 200;
         if (c.box) {
-            CUIMsgBox* box = boxes.ShowMessageBox(253, 9, HalixID2(), 40, 140, 200, 120, "box", true, true, 0);
+            CUIMsgBox* box =
+                boxes.ShowMessageBox(253, 9, HalixID2(), 40, 140, 200, 120, "box", true, true, 0);
             ASSERT_NE(box, nullptr);
             ASSERT_GT(box->GetControlCount(), 0);
             // A box takes a press on its buttons: the icon goes under the OK button.
@@ -198,7 +202,8 @@ TEST_F(MainInterfaceTest, ASavedLayoutComesBackForItsOwnServerAndCharacterOnly) 
     std::ifstream in(CMainInterface::LayoutPath(1, 23), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     windowlayout::File file;
-    ASSERT_TRUE(windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    ASSERT_TRUE(
+        windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
     EXPECT_EQ(file.version, 0x3FFAE148);
     EXPECT_GE(file.windows.size(), 15u);
     EXPECT_TRUE(file.bars.empty());
@@ -270,7 +275,11 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
     const Case cases[] = {
         {"window count huge", [](fixtures::SetLayout& l) { l.windowCount = 0x7FFFFFFF; }, false},
         {"window count negative", [](fixtures::SetLayout& l) { l.windowCount = -5; }, false},
-        {"window type", [](fixtures::SetLayout& l) { l.windows.push_back({3, 0, 0, 0, 0, 1, 0x1234}); }, true},
+        {"window type",
+         [](fixtures::SetLayout& l) {
+             l.windows.push_back({3, 0, 0, 0, 0, 1, 0x1234});
+         },
+         true},
         {"bar count 7", [](fixtures::SetLayout& l) { l.barCount = 7; }, true},
         {"bar index 6", [](fixtures::SetLayout& l) { l.bars[0].bar = 6; }, true},
         {"slot count past the end", [](fixtures::SetLayout& l) { l.slotCount = 60; }, true},
@@ -292,7 +301,9 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
         EXPECT_TRUE(ui.GetIconList()->GetIcons().empty());
         EXPECT_TRUE(ui.GetWindowMgr()->IsWindowOpen(0));
         EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const std::string& l) { return l.find("the records before it") != std::string::npos; }),
+                                [](const std::string& l) {
+                                    return l.find("the records before it") != std::string::npos;
+                                }),
                   1);
     }
     // A file cut short anywhere reads what fits.
@@ -366,7 +377,8 @@ TEST_F(MainInterfaceTest, ZoneCountdownTextAndColour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.timer);
-        const CMainInterface::Countdown got = CMainInterface::ZoneCountdown(c.timer, c.limit, c.prefix, c.guildWar);
+        const CMainInterface::Countdown got =
+            CMainInterface::ZoneCountdown(c.timer, c.limit, c.prefix, c.guildWar);
         EXPECT_EQ(got.shown, c.shown);
         EXPECT_EQ(got.text, c.text);
         if (c.shown) {

@@ -254,6 +254,32 @@ fixtures::UiLayout GaugeLayout() {
     return layout;
 }
 
+fixtures::UiLayout MainMenuBarLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 540;
+    layout.height = 36;
+    layout.anchorKind = 6;
+    auto button = [](int x, int y, int w, int h, int32_t normal, int32_t hover) {
+        UiRecord r = fixtures::UiButtonRecord(0, x, y, "");
+        r.width = r.width2 = w;
+        r.height = r.height2 = h;
+        const int32_t textures[] = {normal, hover, hover};
+        for (int i = 0; i < 3; ++i)
+            r.children[static_cast<size_t>(i)] = FrontEndImage(0, 0, w, h, textures[i]);
+        return r;
+    };
+    layout.controls.push_back(FrontEndImage(40, 0, 484, 36, Ids::kMenuStrip));
+    layout.controls.push_back(button(0, 0, 40, 36, Ids::kMenuStart, Ids::kButtonHover));
+    layout.controls.push_back(button(524, 0, 16, 36, Ids::kMenuClose, Ids::kButtonHover));
+    for (int i = 0; i < 15; ++i) {
+        const bool exit = i == 14;
+        layout.controls.push_back(button(45 + 32 * i, 3, 30, 30, exit ? Ids::kMenuExit : Ids::kMenuButton,
+                                         exit ? Ids::kMenuExitHover : Ids::kMenuButtonHover));
+    }
+    layout.controls.push_back(button(40, 0, 16, 36, Ids::kMenuOpen, Ids::kButtonHover));
+    return layout;
+}
+
 void WriteFrontEndLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -269,6 +295,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/LoadingSheet.ui", fixtures::WriteUiLayout(LoadingSheetLayout()));
     WriteFrontEndFile(ui + "/ChildDlg.ui", fixtures::WriteUiLayout(InfoFrameLayout()));
     WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
+    WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
 }
 
 void WriteFrontEndTextures(const std::string& folder) {
@@ -290,6 +317,14 @@ void WriteFrontEndTextures(const std::string& folder) {
         {Ids::kLoadingFrames[1], "loading_2.gtx", FrontEndColours::kLoadingFrames[1]},
         {Ids::kLoadingFrames[2], "loading_3.gtx", FrontEndColours::kLoadingFrames[2]},
         {Ids::kLoadingFrames[3], "loading_4.gtx", FrontEndColours::kLoadingFrames[3]},
+        {Ids::kMenuStrip, "menu_strip.gtx", FrontEndColours::kMenuStrip},
+        {Ids::kMenuStart, "menu_start.gtx", 0xFFB08830},
+        {Ids::kMenuClose, "menu_close.gtx", 0xFF806040},
+        {Ids::kMenuOpen, "menu_open.gtx", 0xFF80A060},
+        {Ids::kMenuButton, "menu_button.gtx", 0xFF5A7090},
+        {Ids::kMenuButtonHover, "menu_button_hover.gtx", 0xFF7890B0},
+        {Ids::kMenuExit, "menu_exit.gtx", FrontEndColours::kMenuExit},
+        {Ids::kMenuExitHover, "menu_exit_hover.gtx", FrontEndColours::kMenuExitHover},
     };
     win32::CreateDirectories(folder + "/data");
     win32::CreateDirectories(folder + "/bitmaps/frontend");

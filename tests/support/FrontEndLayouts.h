@@ -22,6 +22,15 @@ struct FrontEndTextureIds {
     static constexpr int32_t kLoadingBackground = 0x5009;
     // Four frame pictures of the world-load animation, shown in turn.
     static constexpr int32_t kLoadingFrames[4] = {0x500A, 0x500B, 0x500C, 0x500D};
+    // The main menu bar: its strip, start, close and open buttons, the window buttons and the exit button.
+    static constexpr int32_t kMenuStrip = 0x5100;
+    static constexpr int32_t kMenuStart = 0x5101;
+    static constexpr int32_t kMenuClose = 0x5102;
+    static constexpr int32_t kMenuOpen = 0x5103;
+    static constexpr int32_t kMenuButton = 0x5104;
+    static constexpr int32_t kMenuButtonHover = 0x5105;
+    static constexpr int32_t kMenuExit = 0x5106;
+    static constexpr int32_t kMenuExitHover = 0x5107;
     // The game cursor's sixteen images start here (the image of kind k is 0xF201 + k).
     static constexpr int32_t kFirstCursor = 0xF201;
 };
@@ -31,6 +40,10 @@ struct FrontEndColours {
     static constexpr uint32_t kMsgBoxFrame = 0xFF783048;
     static constexpr uint32_t kLoadingBackground = 0xFF101010;
     static constexpr uint32_t kLoadingFrames[4] = {0xFFD04040, 0xFF40D040, 0xFF4040D0, 0xFFD0D040};
+    // The menu bar's strip and its exit button (normal and hover).
+    static constexpr uint32_t kMenuStrip = 0xFF3A2A18;
+    static constexpr uint32_t kMenuExit = 0xFFC02020;
+    static constexpr uint32_t kMenuExitHover = 0xFFE06060;
     // The normal cursor (kind 1) and every other kind.
     static constexpr uint32_t kCursor = 0xFFF0A000;
     static constexpr uint32_t kOtherCursor = 0xFF00C0C0;
@@ -59,6 +72,11 @@ fixtures::UiLayout LoadingSheetLayout();
 fixtures::UiLayout InfoFrameLayout();
 // Center_Bar_Collate.ui: the timed-action gauge's two bars (200 wide, 20-pixel steps) and its time text.
 fixtures::UiLayout GaugeLayout();
+
+// MainMenuBar.ui: 540 x 36 at the lower left; the 19 controls of the menu bar (strip image, start
+// button, close button, fifteen 30-pixel window buttons every 32 pixels from x 45, the exit button last
+// of them (centre 508, 750 on a 1024 x 768 screen), and the open button over the strip's start).
+fixtures::UiLayout MainMenuBarLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteFrontEndLayouts(const std::string& folder);

@@ -1,7 +1,7 @@
 #pragma once
 // What the layout file and the restored screen icons need of the main menu bar (window 0). The menu
-// bar implements it; the main interface finds it on the window manager's menu bar and, while the bar
-// is still a stub without it, keeps the collapsed flag 0 and gives restored icons no pictures.
+// bar implements it; the main interface finds it on the window manager's menu bar (a bar whose layout
+// is missing still answers).
 #include <cstdint>
 
 #include "core/ResHandle.h"
