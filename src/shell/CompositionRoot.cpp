@@ -41,6 +41,8 @@
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
 #include "windows/chat/MinimalChatServices.h"
+#include "windows/hud/CCharacterMiniStatus.h"
+#include "windows/hud/CTargetWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -287,6 +289,15 @@ void InstallHudWiring() {
     CUIWindowMgr::RegisterWindowClass(
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    // The local player's panel and the target panel.
+    CUIWindowMgr::RegisterWindowClass(
+        "CCharacterMiniStatus", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CCharacterMiniStatus(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CTargetWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CTargetWindow(&manager, rect.x, rect.y, rect.width, rect.height);
         });
 }
 

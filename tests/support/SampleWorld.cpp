@@ -87,6 +87,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {1000008, "The name is not valid."},
     {1000009, "A name cannot be made of digits only."},
     {1500302, "Confirm the seal of {0} (code {1})."},
+    {1900077, "PvP cannot be used in prison."},
 };
 
 // The sample account's characters on every gate: four players of four looks (each drawn in its own
