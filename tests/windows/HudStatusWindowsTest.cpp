@@ -21,6 +21,7 @@
 #include "tables/CExpTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
@@ -71,6 +72,15 @@ protected:
     }
     ~HudStatusTest() override {
         windows.reset();
+        if (m_SkillsLoaded) {
+            // The skill managers go before the hooks that made them.
+            for (auto& e : world.entities) world.graph.RemoveEntity(e.get());
+            world.entities.clear();
+            CBiotic::SetSkillSlotHooks({});
+            LoadSkillTables(nullptr, nullptr);
+            CUITextureMgr::SetTextureRegistrar(nullptr);
+            CUITextureMgr::SetSkillIconSource(nullptr);
+        }
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
     }
@@ -110,6 +120,31 @@ protected:
             if (t.rect.left == box->m_X && t.rect.top == box->m_Y) return &t;
         return nullptr;
     }
+    // A skill table of these ids and kinds; each level record n of skill 1099 (the level-raising
+    // effect) adds n + 2. The skill managers of entities made afterwards are the skill library's.
+    void LoadSkills(const std::vector<std::pair<uint16_t, uint8_t>>& kinds) {
+        namespace sk = testsupport::skills;
+        std::vector<testsupport::TableRecordBuilder> skills, levels;
+        for (const auto& [id, kind] : kinds) {
+            sk::SkillFields fields;
+            fields.id = id;
+            fields.kind = kind;
+            skills.push_back(sk::SkillRecord(fields));
+            testsupport::TableRecordBuilder level = sk::SkillLevelRecord(id);
+            for (int n = 0; n < 7; ++n) {
+                sk::SkillLevelFields f;
+                f.values[0] = static_cast<uint32_t>(n + 2);
+                sk::SetLevel(level, n, f);
+            }
+            levels.push_back(level);
+        }
+        ASSERT_TRUE(LoadSkillTables(
+            testsupport::items::WriteRecords(env.dir.Path(), "skill.bin", kSkillRecordSize, skills).c_str(),
+            testsupport::items::WriteRecords(env.dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels)
+                .c_str()));
+        InstallSkillSlotHooks();
+        m_SkillsLoaded = true;
+    }
     void DrawOnly(CUIBase* window) {
         env.batcher.Clear();
         window->Draw();
@@ -130,9 +165,11 @@ protected:
     CCharacterMiniStatus* status = nullptr;
     CTargetWindow* target = nullptr;
 
-private:
     std::vector<std::unique_ptr<HalixTexture>> m_Textures;
+
+private:
     std::map<const HalixTexture*, int32_t> m_Ids;
+    bool m_SkillsLoaded = false;
 };
 
 std::vector<uint8_t> ExpRecord(int16_t level, uint32_t at24, uint32_t at28) {
@@ -333,23 +370,7 @@ TEST_F(HudStatusTest, TheHPBarShowsOnePointAtZeroButNothingForTheDead) {
 }
 
 TEST_F(HudStatusTest, TheLevelShowsTheEffectiveLevelInItsOwnColour) {
-    // The level-raising effect's table: level record n adds n + 2.
-    namespace sk = testsupport::skills;
-    sk::SkillFields raise;
-    raise.id = 1099;
-    raise.kind = 1;
-    testsupport::TableRecordBuilder levels = sk::SkillLevelRecord(1099);
-    for (int level = 0; level < 7; ++level) {
-        sk::SkillLevelFields f;
-        f.values[0] = static_cast<uint32_t>(level + 2);
-        sk::SetLevel(levels, level, f);
-    }
-    ASSERT_TRUE(LoadSkillTables(
-        testsupport::items::WriteRecords(env.dir.Path(), "skill.bin", kSkillRecordSize, {sk::SkillRecord(raise)})
-            .c_str(),
-        testsupport::items::WriteRecords(env.dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, {levels})
-            .c_str()));
-    InstallSkillSlotHooks();
+    LoadSkills({{1099, 1}});
     Build();
     player->GetStats()->m_Level = 30;
     const CUIControlBase* box = status->GetControl(CCharacterMiniStatus::kLevelText);
@@ -366,12 +387,55 @@ TEST_F(HudStatusTest, TheLevelShowsTheEffectiveLevelInItsOwnColour) {
     DrawOnly(status);
     EXPECT_EQ(TextAt(box)->text, "35");
     EXPECT_EQ(TextAt(box)->colour, CCharacterMiniStatus::kLevelBonusColour);
+}
 
-    // The skill managers go before the hooks that made them.
-    for (auto& e : world.entities) world.graph.RemoveEntity(e.get());
-    world.entities.clear();
-    CBiotic::SetSkillSlotHooks({});
-    LoadSkillTables(nullptr, nullptr);
+TEST_F(HudStatusTest, EffectIconsFillRowsUnderThePanelAndClassZeroStartsItsOwnRow) {
+    // Kind 3 effects are of display class 0, kind 200 of class 1.
+    std::vector<std::pair<uint16_t, uint8_t>> kinds = {{500, 3}};
+    for (uint16_t id = 600; id < 610; ++id) kinds.push_back({id, 200});
+    LoadSkills(kinds);
+    // The fourth icon of skill n is interface texture n (a registered picture each).
+    CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
+        const size_t digits = request.path.find_last_of('_') + 1;
+        return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(request.path.substr(digits)))};
+    });
+    CUITextureMgr::SetSkillIconSource([&kinds](const CUITextureMgr::SkillIconVisitor& visit) {
+        for (const auto& [id, kind] : kinds) {
+            const std::string n = std::to_string(id);
+            const std::string icons[4] = {"a_0.gtx", "b_0.gtx", "c_0.gtx", "d_" + n};
+            visit(id, icons);
+        }
+    });
+    env.textures->LoadSkillIcons();
+    for (const auto& [id, kind] : kinds) Register(id);
+    Build();
+    FlatWorldEntity* monster = world.Add(kMonsterType, 6001, {1100, FlatEntityWorld::kGround, 1000});
+    targeting.target = monster->GetID();
+    CSkillSlotManager* skills = monster->GetSkillSlotManager();
+    ASSERT_NE(skills, nullptr);
+    auto insert = [&](uint16_t id) {
+        SkillEffectRecord effect;
+        effect.skillId = id;
+        skills->InsertSkillEffect(effect);
+    };
+    auto cellOf = [&](int32_t id) {
+        const auto sprites = Sprites(id);
+        return sprites.size() == 1 ? std::make_pair(sprites[0].x - target->m_X, sprites[0].y - target->m_Y)
+                                   : std::make_pair(-1, -1);
+    };
+    const int top = target->m_Height, cell = CTargetWindow::kIconCell;
+
+    // Only a class-0 effect: it still starts a row of its own below the (empty) first row.
+    insert(500);
+    DrawOnly(target);
+    EXPECT_EQ(cellOf(500), std::make_pair(0, top + cell));
+
+    // Ten class-1 effects: nine fit the panel's width, the tenth wraps; class 0 goes below them.
+    for (uint16_t id = 600; id < 610; ++id) insert(id);
+    DrawOnly(target);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(cellOf(600 + i), std::make_pair(i * cell, top)) << i;
+    EXPECT_EQ(cellOf(609), std::make_pair(0, top + cell));
+    EXPECT_EQ(cellOf(500), std::make_pair(0, top + 2 * cell));
 }
 
 TEST_F(HudStatusTest, ThePortraitLayersFaceAndHairOrFallsBackToTheRacePicture) {
