@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "entity/CPlayer.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
@@ -256,6 +257,22 @@ TEST_F(HudStatusTest, TargetBarsAreClampedToTheirWidthAndNeedAMaximum) {
         EXPECT_EQ(BarLength(Ids::kHPBar), c.length) << c.hp << "/" << c.maxHP;
     }
     EXPECT_EQ(CTargetWindow::BarFill(-5, 100, width), 0);
+
+    // A player of grade 11-199 shows its name and level text only.
+    CPlayer official;
+    const HalixID2 id(0x30104, 8003);
+    const D3DXVECTOR3 at(1100, FlatEntityWorld::kGround, 1100), rotation(0, 0, 0), scale(1, 1, 1);
+    official.Setup(&id, "official", &at, &rotation, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&official);
+    targeting.target = id;
+    for (uint8_t grade : {10, 11, 199, 200}) {
+        official.SetGrade(grade);
+        DrawOnly(target);
+        ASSERT_NE(TextAt(target->GetControl(CTargetWindow::kLevelText)), nullptr);
+        EXPECT_EQ(TextAt(target->GetControl(CTargetWindow::kName))->text, "official");
+        EXPECT_EQ(BarLength(Ids::kHPBar) > 0, grade < 11 || grade > 199) << int{grade};
+    }
+    world.graph.RemoveEntity(&official);
     EXPECT_EQ(CTargetWindow::BarFill(5, -100, width), 0);
 }
 
