@@ -295,8 +295,8 @@ void CCharacterMiniStatus::DrawLevel(const NetEntityClass2& player) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(effective != level ? effective : level));
     const RECT rect{box->m_X, box->m_Y, box->m_X + box->m_Width, box->m_Y + box->m_Height};
-    fonts->DrawTextInRect(box->m_FontIndex, rect, box->m_AlignKey, effective != level ? kLevelBonusColour : box->m_Colour,
-                          2, FontClass::GetFormatFlags(box->m_AlignKey), text);
+    fonts->DrawTextInRect(box->m_FontIndex, rect, box->m_AlignKey,
+                          effective != level ? kLevelBonusColour : box->m_Colour, 2, box->m_Style, text);
 }
 
 void CCharacterMiniStatus::Draw() {
