@@ -103,6 +103,11 @@ void SceneNetEntityLink::SetExperience(float percent) {
     if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_ExperiencePercent = percent;
 }
 
+void SceneNetEntityLink::SetCount(int32_t count) {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_MonsterKills = count;
+}
+
 void SceneNetEntityLink::SetMoney(uint32_t low, uint32_t high) {
     auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
     if (EntityStatRecord* stats = local ? local->GetStats() : nullptr)

@@ -47,6 +47,7 @@ public:
     void ApplyStatBlock(const uint8_t* block) override;
     void SetExperience(float percent) override;
     void SetMoney(uint32_t low, uint32_t high) override;
+    void SetCount(int32_t count) override;
     void SetStatPoints(uint16_t points) override;
     void SetSkillPoints(uint16_t points) override;
 

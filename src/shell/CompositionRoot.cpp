@@ -44,6 +44,8 @@
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CUIExitWindow.h"
+#include "windows/hud/CCharacterMiniStatus.h"
+#include "windows/hud/CTargetWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -318,6 +320,15 @@ void InstallHudWiring() {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
         });
     InstallMenuBarWindows();
+    // The local player's panel and the target panel.
+    CUIWindowMgr::RegisterWindowClass(
+        "CCharacterMiniStatus", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CCharacterMiniStatus(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CTargetWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CTargetWindow(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
 }
 
 void InstallMessageReaders() {

@@ -6,6 +6,7 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/HudStatusLayouts.h"
 
 namespace testsupport {
 namespace {
@@ -296,6 +297,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/ChildDlg.ui", fixtures::WriteUiLayout(InfoFrameLayout()));
     WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
     WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
+    WriteHudStatusLayouts(folder);
 }
 
 void WriteFrontEndTextures(const std::string& folder) {
@@ -349,6 +351,7 @@ void WriteFrontEndTextures(const std::string& folder) {
         WriteFrontEndFile(folder + "/bitmaps/cursor/" + file,
                           fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
+    WriteHudStatusTextures(folder, list);
     WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fixtures/MapLoginBuilders.h"
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
@@ -93,6 +94,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {1000008, "The name is not valid."},
     {1000009, "A name cannot be made of digits only."},
     {1500302, "Confirm the seal of {0} (code {1})."},
+    {1900077, "PvP cannot be used in prison."},
 };
 
 // The sample account's characters on every gate: four players of four looks (each drawn in its own
@@ -151,6 +153,18 @@ void WriteSampleLoadingPictures(const std::string& folder) {
     WriteSampleBytes(folder + "/data/EventLoadingImage.rsi", list);
 }
 
+// The game start: maximum HP 120 and MP 80 in the stat block and 57.3 % experience, so the character's
+// panel shows its bars and markers.
+std::string SampleStartGame() {
+    std::string stats(50, '\0');
+    auto put32 = [&stats](size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) stats[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put32(26, 120);
+    put32(32, 80);
+    return fixtures::StartGameBody(1, 0, stats, 57.3f, 0, 0);
+}
+
 }  // namespace
 
 void WriteSampleData(const std::string& folder) {
@@ -180,6 +194,7 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
                         ScriptedLoginServer::SessionKey(SampleAccount::kAccountNumber));
         gate->SetServerId(static_cast<uint8_t>(i + 1));
         gate->SetCharacters(SampleCharacters());
+        gate->MapLogin().SetReply(0xD10E, SampleStartGame());
         m_Gates.push_back(std::move(gate));
     }
     ScriptedLoginServer::Server first;

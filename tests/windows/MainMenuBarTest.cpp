@@ -30,7 +30,7 @@ ResHandle MenuTexture(int32_t id) {
     return ResHandle{0x320032, static_cast<uint32_t>(id)};
 }
 
-using Ids = testsupport::FrontEndTextureIds;
+using MenuBarIds = testsupport::FrontEndTextureIds;
 using Bar = CMainMenuBar;
 
 // The real window manager with the production window classes, on the sample's menu bar and child
@@ -42,7 +42,7 @@ protected:
         const std::string ui = "bitmaps/interface4/UI/";
         env.dir.Write(ui + "MainMenuBar.ui", fixtures::WriteUiLayout(testsupport::MainMenuBarLayout()));
         env.dir.Write(ui + "Trade_Window.ui", fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        for (int32_t id = Ids::kMenuStrip; id <= Ids::kMenuExitHover; ++id) {
+        for (int32_t id = MenuBarIds::kMenuStrip; id <= MenuBarIds::kMenuExitHover; ++id) {
             const ResHandle handle = MenuTexture(id);
             (*env.textures)[id] = handle;
             m_Textures[id] = std::make_unique<HalixTexture>();
@@ -261,10 +261,10 @@ TEST_F(MainMenuBarTest, SlideRevealsTheStripFromTheCloseButtonEnd) {
         std::vector<std::pair<int32_t, RECT>> drawn;  // texture, source rectangle (none: whole)
     } cases[] = {
         {false, 0.0f, {}},
-        {false, 0.01f, {{Ids::kMenuClose, {6, 0, 16, 36}}}},
-        {false, 0.25f, {{Ids::kMenuStrip, {250, 0, 484, 36}}, {Ids::kMenuClose, {0, 0, 0, 0}}}},
-        {true, 0.25f, {{Ids::kMenuStrip, {250, 0, 484, 36}}, {Ids::kMenuClose, {0, 0, 0, 0}}}},
-        {true, 0.49f, {{Ids::kMenuClose, {6, 0, 16, 36}}}},
+        {false, 0.01f, {{MenuBarIds::kMenuClose, {6, 0, 16, 36}}}},
+        {false, 0.25f, {{MenuBarIds::kMenuStrip, {250, 0, 484, 36}}, {MenuBarIds::kMenuClose, {0, 0, 0, 0}}}},
+        {true, 0.25f, {{MenuBarIds::kMenuStrip, {250, 0, 484, 36}}, {MenuBarIds::kMenuClose, {0, 0, 0, 0}}}},
+        {true, 0.49f, {{MenuBarIds::kMenuClose, {6, 0, 16, 36}}}},
     };
     for (const auto& c : cases) {
         bar->SetExpanded(c.collapsing);
@@ -278,7 +278,7 @@ TEST_F(MainMenuBarTest, SlideRevealsTheStripFromTheCloseButtonEnd) {
             int32_t texture = 0;
             for (const auto& [id, t] : m_Textures)
                 if (t.get() == s.texture) texture = id;
-            if (texture == Ids::kMenuStrip || texture == Ids::kMenuClose) {
+            if (texture == MenuBarIds::kMenuStrip || texture == MenuBarIds::kMenuClose) {
                 drawn.push_back({texture, s.hasSource ? s.source : RECT{0, 0, 0, 0}});
                 xs.push_back(s.x);
             }
@@ -316,14 +316,14 @@ TEST_F(MainMenuBarTest, DraggingAWindowButtonMakesAShortcutOfItsWindow) {
     EXPECT_EQ(icon->m_pData->m_WindowId, 1);
     EXPECT_EQ(icon->m_NormalImage, bar->GetButtonImage(1));
     EXPECT_EQ(icon->m_HoverImage, bar->GetButtonHoverImage(1));
-    EXPECT_EQ(icon->m_NormalImage, MenuTexture(Ids::kMenuButton));
-    EXPECT_EQ(icon->m_PressedImage, MenuTexture(Ids::kMenuButtonHover));
+    EXPECT_EQ(icon->m_NormalImage, MenuTexture(MenuBarIds::kMenuButton));
+    EXPECT_EQ(icon->m_PressedImage, MenuTexture(MenuBarIds::kMenuButtonHover));
     icon->Use();
     EXPECT_TRUE(windows->IsWindowOpen(1));
 
     // The layout loader's names: hover first, normal second; nothing for a window without a button.
-    EXPECT_EQ(bar->GetWindowButtonImage(40), MenuTexture(Ids::kMenuExitHover));
-    EXPECT_EQ(bar->GetWindowButtonImage2(40), MenuTexture(Ids::kMenuExit));
+    EXPECT_EQ(bar->GetWindowButtonImage(40), MenuTexture(MenuBarIds::kMenuExitHover));
+    EXPECT_EQ(bar->GetWindowButtonImage2(40), MenuTexture(MenuBarIds::kMenuExit));
     EXPECT_TRUE(bar->GetButtonImage(-1).IsNull());
     EXPECT_TRUE(bar->GetButtonImage(999).IsNull());
     // No shortcut of the chat button (no window) or of a control that is not a window button.
