@@ -1,5 +1,7 @@
 #include "shell/CompositionRoot.h"
 
+#include <algorithm>
+
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
 #include "core/LoginState.h"
@@ -27,6 +29,7 @@
 #include "render/Halix3DClass.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
+#include "shell/GameDocFrameClass.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
@@ -40,6 +43,9 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
+#include "ui/EditControlClass.h"
+#include "windows/chat/CChatWindow.h"
+#include "windows/chat/CChatWindows.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
@@ -288,6 +294,38 @@ void InstallHudWiring() {
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
         });
+}
+
+void InstallChatWindowClasses() {
+    // The main chat window joins the chat window set as soon as the manager builds it.
+    CUIWindowMgr::RegisterWindowClass(
+        "CChatWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            auto* window = new CChatWindow(&manager, rect.x, rect.y, rect.width, rect.height);
+            if (CChatWindows* chat = CChatWindows::GetInstance();
+                chat && std::find(chat->begin(), chat->end(), window) == chat->end())
+                chat->push_back(window);
+            return window;
+        });
+    CUIWindowMgr::Hooks().relayoutChatWindow = [](CUIBase& window) {
+        if (auto* chat = dynamic_cast<CChatWindow*>(&window)) chat->LayoutTabButtons();
+    };
+    EditTextInputPoolClass::Hooks& edits = EditTextInputPoolClass::GetHooks();
+    edits.submitChatEditText = [](HWND editWindow) {
+        CChatWindow* chat = CChatWindow::Find();
+        const EditControlClass* input = chat ? chat->GetInputControl() : nullptr;
+        if (GameDocFrameClass::GetInstance() && input && input->GetWindow() == editWindow) chat->SubmitEditText();
+    };
+    edits.chatHistory = [](bool previous) {
+        if (CChatWindow* chat = CChatWindow::Find()) previous ? chat->HistoryPrev() : chat->HistoryNext();
+    };
+    edits.ownerKeyHandler = [](EditTextInputClass* input, bool activateKey) {
+        const auto* edit = dynamic_cast<EditControlClass*>(input);
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        if (!edit || edit->GetOwnerWindowId() < 0 || !windows) return false;
+        auto* owner = dynamic_cast<CUIChatBaseWindow*>(windows->FindWindowById(edit->GetOwnerWindowId()));
+        if (!owner) return false;
+        return activateKey ? owner->OnBackslashKey() : owner->OnSpaceKey();
+    };
 }
 
 void InstallMessageReaders() {
