@@ -129,6 +129,17 @@ TEST_F(ChatWindowTest, BuiltByTheManagerJoinsTheSetAndShowsAtTheBottomLeft) {
     EXPECT_GT(chat->m_Y, g_UIScreenHeight / 2);
     EXPECT_EQ(EditTextInputPoolClass::GetInstance()->GetChatInput(), edit)
         << "the shown window's input line is the focused input line";
+
+    // The manager draws it: a line reaches the screen in its kind's colour, inside the chat list.
+    set.BroadcastLine(1, "[P]Ally : hi", 25);
+    env.batcher.Clear();
+    windows->Draw();
+    const uitest::RecordedText* line = Find("[P]Ally : hi");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->colour, CUIControlListBox::kPalette[25]);
+    const CUIControlListBox* list = chat->GetOwnList()->GetListBox();
+    EXPECT_GE(line->rect.top, list->m_Y);
+    EXPECT_LT(line->rect.top, list->m_Y + list->m_Height);
 }
 
 TEST_F(ChatWindowTest, TypedLinesLeaveWithTheWindowsKindAndSlashLinesGoToTheProcessor) {
@@ -309,6 +320,31 @@ TEST_F(ChatWindowTest, LatinAndKoreanTypedThroughTheInputMethodLeaveAsCodePage94
     EXPECT_EQ(sent[0].kind, 0);
     char text[EditTextInputClass::kTextBytes];
     EXPECT_EQ(edit->GetText(text), 0) << "the input line empties after the line leaves";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChatWindowWithoutLayout, StaysClosedAndIgnoresEverything) {
+    uitest::UiEnv env;  // no layout files under the program folder
+    CChatWindow chat(nullptr, 0, 593, 250, 150);
+    EXPECT_FALSE(chat.m_Openable);
+    EXPECT_FALSE(chat.GetSizePopup()->m_Openable);
+    chat.AddChatLine(0, "line", 23);
+    chat.AddChatLine(18, "notice", 36);
+    chat.Update(11.0f);
+    chat.Show();
+    chat.Draw();
+    env.MoveMouse(5, 600);
+    chat.OnMouseMove();
+    chat.OnLButtonDown();
+    chat.OnLButtonUp();
+    chat.OnMouseWheel(1);
+    chat.HistoryPrev();
+    EXPECT_FALSE(chat.OnSpaceKey());
+    EXPECT_FALSE(chat.OnBackslashKey());
+    EXPECT_EQ(chat.GetInputControl(), nullptr);
 }
 
 }  // namespace

@@ -406,6 +406,18 @@ void CChatWindow::ScrollPage(int direction) {
     list->SetTopRow(std::clamp(list->m_TopRow + direction * step, 0, last));
 }
 
+void CChatWindow::KeySelectKind(int32_t kind) {
+    if (CChatWindow* chat = Find(); chat && kind >= 0 && kind <= 2) chat->SelectKind(static_cast<uint16_t>(kind));
+}
+
+void CChatWindow::KeyPrepareWhisper() {
+    if (CChatWindow* chat = Find()) chat->PrepareWhisperCommand();
+}
+
+void CChatWindow::KeyScrollPage(int32_t direction) {
+    if (CChatWindow* chat = Find()) chat->ScrollPage(direction < 0 ? -1 : 1);
+}
+
 // ---- tabs ----
 
 CUIChatBaseWindow* CChatWindow::ChannelWindow(int tab) const {

@@ -107,6 +107,12 @@ public:
     // Page Up (-1) / Page Down (1): the current tab's list by the popup's line count.
     void ScrollPage(int direction);
 
+    // The keyboard reader's chat keys (through its game partner): F10 / F7 / F8 / Alt+G select kinds 0,
+    // 1, 2; F9 prepares the whisper command; Page Up / Down scroll. Nothing without a main window.
+    static void KeySelectKind(int32_t kind);
+    static void KeyPrepareWhisper();
+    static void KeyScrollPage(int32_t direction);
+
     bool SelectTab(int tab);
     int GetCurrentTab() const { return m_CurrentTab; }
     CUIControlListBox* GetTabListBox() const;
