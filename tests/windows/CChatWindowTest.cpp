@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
@@ -16,6 +19,7 @@
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlScrollBar.h"
+#include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/EditControlTestEnv.h"
@@ -31,6 +35,47 @@ namespace {
 
 constexpr const char* kPartyWord = "party";
 constexpr const char* kWhisperWord = "w";
+
+// Switches features on the last edition's table for one test.
+class ScopedFeatures {
+public:
+    explicit ScopedFeatures(std::initializer_list<std::pair<uint32_t, int32_t>> features) {
+        CFeatureSwitch& all = CFeatureSwitch::Instance();
+        m_OldKey = all.GetVersionKey();
+        all.SetVersionKey(CFeatureSwitch::kVersionKeys[15]);
+        for (const auto& [feature, on] : features) {
+            m_Kept.emplace_back(feature, all.IsEnabled(feature) ? 1 : 0);
+            all.SetFeatureForVersions(feature, on, {15});
+        }
+    }
+    ~ScopedFeatures() {
+        CFeatureSwitch& all = CFeatureSwitch::Instance();
+        for (const auto& [feature, on] : m_Kept) all.SetFeatureForVersions(feature, on, {15});
+        all.SetVersionKey(m_OldKey);
+    }
+
+private:
+    std::string m_OldKey;
+    std::vector<std::pair<uint32_t, int32_t>> m_Kept;
+};
+
+// Stands in for the party channel window (its class comes with the channel windows): a chat window
+// with a handle at control 1 that counts the presses it is handed.
+class StandInPartyWindow : public CUIChatBaseWindow {
+public:
+    StandInPartyWindow() : CUIChatBaseWindow(3, 0, 0, 0, 0) {
+        m_Width = 200;
+        m_Height = 120;
+        m_Controls = {new CUIControlButton, new CUIControlButton};
+        m_Controls[1]->m_OffsetX = 30;
+        m_Controls[1]->m_OffsetY = 4;
+    }
+    bool OnLButtonDown() override {
+        ++presses;
+        return true;
+    }
+    int presses = 0;
+};
 
 struct SentLine {
     bool command;
@@ -67,6 +112,10 @@ protected:
         SceneGraphClass::SetInstance(&graph);
 
         InstallChatWindowClasses();
+        CUIWindowMgr::RegisterWindowClass(
+            "CPartyChatWindow", [](CUIWindowMgr&, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) {
+                return new StandInPartyWindow;
+            });
         CChatWindow::GetSeams().lineOut = [this](bool command, uint16_t kind, const std::string& text,
                                                  const std::string& second) {
             sent.push_back({command, kind, text, second});
@@ -102,6 +151,13 @@ protected:
         const CUIControlListBox* list = chat->GetOwnList()->GetListBox();
         for (int i = 0; i < list->GetRowCount(); ++i) rows.emplace_back(list->GetRowText(i));
         return rows;
+    }
+    // Press and release on a control of the main window; the release's answer.
+    bool Click(int index) {
+        const CUIControlBase* control = chat->GetControl(index);
+        MoveMouse(control->m_X + 2, control->m_Y + 2);
+        chat->OnLButtonDown();
+        return chat->OnLButtonUp();
     }
     void ClickControl(CUIBase& window, int index) {
         const CUIControlBase* control = window.GetControl(index);
@@ -304,6 +360,124 @@ TEST_F(ChatWindowTest, ListKeepsSixtyRowsScrollsAndTheLineCountPopupResizesUpwar
     MoveMouse(popup->m_X + popup->m_Width - 1, popup->m_Y + popup->m_Height - 1);
     EXPECT_FALSE(popup->OnLButtonUp());
     EXPECT_EQ(popup->m_LineCount, 10);
+}
+
+TEST_F(ChatWindowTest, TabsSwitchKindsUnderTheirConditionsAndGiveWayToOpenChannelWindows) {
+    ScopedFeatures features({{16, 0}, {51, 0}});
+    EXPECT_TRUE(Click(CChatWindow::kTabParty));
+    EXPECT_EQ(chat->GetChatKind(), 1);
+    EXPECT_EQ(chat->GetCurrentTab(), 1);
+    EXPECT_EQ(sound.sounds.back(), "click.wav");
+    sound.sounds.clear();
+    for (int refused : {CChatWindow::kTabRank, CChatWindow::kTabGuild, CChatWindow::kTabAlliance}) {
+        EXPECT_FALSE(Click(refused)) << "no guild, no alliance; the guild tab is off without feature 16";
+        EXPECT_EQ(chat->GetChatKind(), 1);
+    }
+    EXPECT_TRUE(sound.sounds.empty()) << "a refused click is silent";
+    EXPECT_TRUE(Click(CChatWindow::kTabOwn));
+    EXPECT_EQ(chat->GetChatKind(), 3);
+    {
+        ScopedFeatures guilds({{16, 1}});
+        player.SetGuild(55, "Guild");
+        chat->LayoutTabButtons();
+        EXPECT_TRUE(Click(CChatWindow::kTabGuild));
+        EXPECT_EQ(chat->GetChatKind(), 2);
+        EXPECT_TRUE(Click(CChatWindow::kTabRank));
+        EXPECT_EQ(chat->GetChatKind(), 17);
+    }
+
+    // An open party window takes the party tab out of the row; the rank tab moves into its place.
+    const int partyX = chat->GetControl(CChatWindow::kTabParty)->m_X;
+    windows->OpenWindowById(3, 0);
+    chat->LayoutTabButtons();
+    EXPECT_FALSE(chat->GetControl(CChatWindow::kTabParty)->m_Visible);
+    EXPECT_EQ(chat->GetControl(CChatWindow::kTabRank)->m_X, partyX);
+    // The manager's relayout closes the channel windows and lays the row out through the chat wiring.
+    ASSERT_TRUE(CUIWindowMgr::Hooks().relayoutChatWindow);
+    windows->RelayoutWindows();
+    EXPECT_TRUE(chat->GetControl(CChatWindow::kTabParty)->m_Visible);
+    EXPECT_EQ(chat->GetControl(CChatWindow::kTabParty)->m_X, partyX);
+
+    // Unlocked, a party tab held and dragged off opens the party window under the mouse.
+    chat->GetOptions()->SetLocked(false);
+    const CUIControlBase* party = chat->GetControl(CChatWindow::kTabParty);
+    MoveMouse(party->m_X + 2, party->m_Y + 2);
+    EXPECT_FALSE(chat->OnLButtonDown()) << "tabs act on release";
+    MoveMouse(party->m_X + 2, party->m_Y - 60);
+    chat->OnMouseMove();
+    auto* torn = dynamic_cast<StandInPartyWindow*>(windows->FindWindowById(3));
+    ASSERT_NE(torn, nullptr);
+    EXPECT_TRUE(windows->IsWindowOpen(3));
+    EXPECT_TRUE(torn->m_FollowDrag);
+    EXPECT_EQ(torn->presses, 1) << "the window takes over the held button";
+    EXPECT_EQ(torn->m_X, party->m_X + 2 - 30 - 10);
+    EXPECT_FALSE(party->m_Visible);
+    EXPECT_EQ(chat->GetCurrentTab(), 0);
+}
+
+TEST_F(ChatWindowTest, LockedWindowStaysAndAnUnlockedOneMovesAndResizesWithinItsLimits) {
+    const int x = chat->m_X, y = chat->m_Y;
+    const CUIControlBase* handle = chat->GetControl(CChatWindow::kTabOwn);
+    MoveMouse(handle->m_X + 5, handle->m_Y + 5);
+    EXPECT_TRUE(chat->OnLButtonDown());
+    MoveMouse(handle->m_X + 105, handle->m_Y - 95);
+    chat->OnMouseMove();
+    chat->OnLButtonUp();
+    EXPECT_EQ(chat->m_X, x);
+    EXPECT_EQ(chat->m_Y, y);
+    const CUIControlListBox* list = chat->GetOwnList()->GetListBox();
+    MoveMouse(list->m_X + list->m_Width / 2, list->m_Y + list->m_Height / 2);
+    EXPECT_FALSE(chat->IsMouseOver()) << "locked, a click on the chat list reaches the world";
+
+    // The lock box of the filter popup unlocks the window and its frame.
+    EXPECT_TRUE(Click(CChatWindow::kOptionsButton));
+    CChatOption& options = *chat->GetOptions();
+    ASSERT_TRUE(options.IsVisible());
+    const CUIControlBase* lock = options.GetControl(CChatOption::kBoxLock);
+    MoveMouse(lock->m_X + 2, lock->m_Y + 2);
+    EXPECT_TRUE(chat->OnLButtonDown());
+    EXPECT_TRUE(chat->OnLButtonUp());
+    EXPECT_FALSE(options.IsLocked());
+    EXPECT_TRUE(chat->GetResizeFrame()->IsResizable());
+    MoveMouse(1000, 10);
+    EXPECT_FALSE(chat->OnLButtonDown()) << "a press outside the popup closes it";
+    EXPECT_FALSE(options.IsVisible());
+    MoveMouse(list->m_X + list->m_Width / 2, list->m_Y + list->m_Height / 2);
+    EXPECT_TRUE(chat->IsMouseOver());
+
+    MoveMouse(handle->m_X + 5, handle->m_Y + 5);
+    EXPECT_TRUE(chat->OnLButtonDown());
+    MoveMouse(handle->m_X + 105, handle->m_Y - 95);
+    chat->OnMouseMove();
+    chat->OnLButtonUp();
+    EXPECT_EQ(chat->m_X, x + 100);
+    EXPECT_EQ(chat->m_Y, y - 100);
+
+    // The top-right corner of the frame dragged far out stops at 600 x 400; dragged in, at the layout width.
+    const CUIFlexibleSizeWindow* frame = chat->GetResizeFrame();
+    MoveMouse(frame->m_X + frame->m_Width - 2, frame->m_Y + 1);
+    ASSERT_TRUE(chat->OnLButtonDown());
+    MoveMouse(1000, 5);
+    EXPECT_TRUE(chat->OnMouseMove());
+    EXPECT_EQ(chat->m_Width, CChatWindow::kMaxWidth);
+    EXPECT_EQ(chat->m_Height, CChatWindow::kMaxHeight);
+    MoveMouse(chat->m_X + 20, 600);
+    chat->OnMouseMove();
+    chat->OnLButtonUp();
+    EXPECT_EQ(chat->m_Width, testsupport::ChatCommonLayout().width);
+    EXPECT_EQ(list->m_Width, chat->m_Width - 30) << "the list keeps its layout margins";
+}
+
+TEST_F(ChatWindowTest, BackslashInAnEmptyLineSwitchesToWhispers) {
+    edit->SetFocus();
+    edit->SetText("not empty");
+    EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
+    EXPECT_FALSE(pool->OnChatActivateKey(edit->GetWindow()));
+    EXPECT_EQ(chat->GetChatKind(), 0);
+    edit->ClearText();
+    EXPECT_TRUE(pool->OnChatActivateKey(edit->GetWindow()));
+    EXPECT_EQ(chat->GetChatKind(), 5);
+    EXPECT_TRUE(edit->IsActive());
 }
 
 TEST_F(ChatWindowTest, LatinAndKoreanTypedThroughTheInputMethodLeaveAsCodePage949) {

@@ -559,6 +559,20 @@ void CChatWindow::LayoutTabButtons() {
     place(kSizeButton, 0);
 }
 
+void CChatWindow::TearOffDraggedTab() {
+    for (int control : {kTabParty, kTabRank, kTabGuild, kTabAlliance}) {
+        CUIControlBase* button = GetControl(control);
+        if (!button || !button->m_Pressed || IsMouseOverControl(button)) continue;
+        button->m_Pressed = 0;
+        CUIChatBaseWindow* channel = ChannelWindow(TabOfButton(control));
+        if (!channel || !channel->m_Openable) continue;
+        channel->OpenByDrag(m_pWindowMgr);
+        LayoutTabButtons();
+        SelectTab(0);
+        return;
+    }
+}
+
 // ---- arrangement ----
 
 void CChatWindow::Arrange() {
@@ -790,6 +804,7 @@ bool CChatWindow::OnMouseMove() {
         ReanchorSystemWindow();
         return true;
     }
+    if (!IsLocked()) TearOffDraggedTab();
     if (ChatFeature(51)) {
         bool overTab = false;
         for (int index : {0, 1, 2, 3, 21}) {

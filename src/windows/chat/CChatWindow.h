@@ -122,6 +122,7 @@ public:
     void LayoutTabButtons();
     void Arrange();
     void ReanchorSystemWindow();
+    CUIFlexibleSizeWindow* GetResizeFrame() const { return m_pFrame.get(); }
     const std::string& GetHistorySlot(int slot) const { return m_History[slot]; }
     int GetHistoryWriteIndex() const { return m_HistoryWrite; }
 
@@ -149,6 +150,8 @@ private:
     bool ClickControl(int control);
     void ResetInputLine(bool focus);
     void RunTestCommand(const char* command);
+    // A held channel tab dragged off its button opens that channel's window under the mouse.
+    void TearOffDraggedTab();
 
     CUIWindowMgr* m_pWindowMgr;
     int m_CurrentTab = 0;

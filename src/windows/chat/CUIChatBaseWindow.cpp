@@ -7,6 +7,7 @@
 #include "core/CFeatureSwitch.h"
 #include "entity/CPlayer.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIGameWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
@@ -195,4 +196,20 @@ bool CUIChatBaseWindow::OnChannelSpaceKey() {
     input->ClearText();
     input->SetFocus();
     return true;
+}
+
+void CUIChatBaseWindow::OpenByDrag(CUIWindowMgr* windows) {
+    if (!windows) return;
+    windows->RequestOpenWindow(GetId());
+    windows->OpenWindowById(GetId(), 0);
+    const CUIControlBase* handle = GetControl(1);
+    const int offsetX = handle ? handle->m_OffsetX : 0;
+    const int offsetY = handle ? handle->m_OffsetY : 0;
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    const int mouseX = input ? input->GetMouseX() : 0;
+    const int mouseY = input ? input->GetMouseY() : 0;
+    SetRect(mouseX - offsetX - 10, mouseY + offsetY - m_Height - 5, m_Width, m_Height);
+    OnMouseMove();
+    OnLButtonDown();
+    m_FollowDrag = true;
 }

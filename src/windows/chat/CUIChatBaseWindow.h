@@ -10,6 +10,7 @@ class CChatOption;
 class CUIChatListBox;
 class CUIChatWindowSize;
 class CUIControlEditBox;
+class CUIWindowMgr;
 class EditControlClass;
 
 class CUIChatBaseWindow : public CUIBase {
@@ -41,6 +42,9 @@ public:
     bool OnChannelBackslashKey();
     // A channel word typed before Space switches the kind and empties the line.
     bool OnChannelSpaceKey();
+    // A tab dragged out of the main window: opens this window with its handle (control 1) under the
+    // mouse, hands it the current move and press, and lets it follow the mouse until the release.
+    void OpenByDrag(CUIWindowMgr* windows);
 
     uint16_t GetChatKind() const { return m_ChatKind; }
     void SetChatKind(uint16_t kind) { m_ChatKind = kind; }
