@@ -152,6 +152,9 @@ CChatWindow::CChatWindow(CUIWindowMgr* manager, int x, int y, int width, int hei
 }
 
 CChatWindow::~CChatWindow() {
+    // The set outlives the windows for a moment while the manager winds down: no line may reach a
+    // deleted window.
+    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->remove(this);
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance();
         pool && m_pInput && pool->GetChatInput() == m_pInput->GetEditControl())
         pool->SetChatInput(nullptr);
@@ -233,10 +236,7 @@ void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourInd
             // 19 and 23 belong to the room games' panes; 6, 16, 20 and the rest are not shown here.
             return;
     }
-    if (own) {
-        own->AddText(text, colourIndex, 0, 15, 0, 0, 2);
-        m_pChatList->ScrollToEnd();
-    }
+    if (own) own->AddText(text, colourIndex, 0, 15, 0, 0, 2);
 }
 
 CUIControlListBox* CChatWindow::GetNoticeStrip() const {
