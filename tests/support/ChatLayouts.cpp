@@ -1,15 +1,16 @@
 #include "support/ChatLayouts.h"
 
 #include <fstream>
+#include <vector>
 
+#include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
-#include "support/FrontEndLayouts.h"
 
 namespace testsupport {
 namespace {
 
 using fixtures::UiRecord;
-using Ids = FrontEndTextureIds;
+using Ids = ChatTextureIds;
 
 UiRecord ChatImage(int x, int y, int w, int h, int32_t texture) {
     return fixtures::UiImageRecord(0, x, y, w, h, texture);
@@ -40,15 +41,18 @@ UiRecord ChatOfType(int32_t type, int32_t id, int x, int y, int w, int h) {
 
 UiRecord ChatList(int32_t id, int x, int y, int w, int h, bool scrollBar) {
     UiRecord list = ChatOfType(fixtures::kUiListBox, id, x, y, w, h);
-    list.children = {ChatImage(0, 0, w, 14, Ids::kSelection)};
+    list.children = {ChatImage(0, 0, w, 14, Ids::kField)};
     if (scrollBar) list.children.push_back(fixtures::UiScrollBarRecord(0, 0, 0, h));
     return list;
 }
 
-void WriteChatFile(const std::string& path, const fixtures::UiLayout& layout) {
-    const std::string bytes = fixtures::WriteUiLayout(layout);
+void WriteChatBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void WriteChatFile(const std::string& path, const fixtures::UiLayout& layout) {
+    WriteChatBytes(path, fixtures::WriteUiLayout(layout));
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ fixtures::UiLayout ChatCommonLayout() {
                        ChatButton(11, 4, 2, 50, 18, ""),
                        ChatOfType(fixtures::kUiBox, 12, 2, 22, 326, 156)};
     for (int i = 0; i < 9; ++i) {
-        UiRecord piece = ChatImage(0, 0, 8, 8, Ids::kPanel);
+        UiRecord piece = ChatImage(0, 0, 8, 8, Ids::kFrame);
         piece.width2 = piece.height2 = 8;
         layout.controls.push_back(piece);
     }
@@ -114,6 +118,29 @@ void WriteChatLayouts(const std::string& folder) {
     WriteChatFile(ui + "/Chatting_common.ui", ChatCommonLayout());
     WriteChatFile(ui + "/Chatting_Filter.ui", ChatFilterLayout());
     WriteChatFile(ui + "/SizeWindow.ui", ChatSizeWindowLayout());
+}
+
+void WriteChatTextures(const std::string& folder, fixtures::CitWriter& list) {
+    struct Solid {
+        int32_t id;
+        const char* file;
+        uint32_t argb;
+    };
+    const Solid solids[] = {
+        {Ids::kPanel, "chat_panel.gtx", ChatColours::kPanel},
+        {Ids::kButton, "chat_button.gtx", ChatColours::kButton},
+        {Ids::kButtonHover, "chat_button_hover.gtx", ChatColours::kButtonHover},
+        {Ids::kField, "chat_field.gtx", ChatColours::kField},
+        {Ids::kCheck, "chat_check.gtx", ChatColours::kCheck},
+        {Ids::kFrame, "chat_frame.gtx", ChatColours::kFrame},
+    };
+    win32::CreateDirectories(folder + "/bitmaps/chat");
+    list.Folder("chat");
+    for (const Solid& solid : solids) {
+        list.Texture(static_cast<uint32_t>(solid.id), solid.file);
+        const std::vector<uint32_t> pixels(16 * 16, solid.argb);
+        WriteChatBytes(folder + "/bitmaps/chat/" + solid.file, fixtures::GtxFromTga(fixtures::Tga32(16, 16, pixels)));
+    }
 }
 
 }  // namespace testsupport

@@ -314,6 +314,7 @@ void WriteFrontEndTextures(const std::string& folder) {
         WriteFrontEndFile(folder + "/bitmaps/cursor/" + file,
                           fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
+    WriteChatTextures(folder, list);
     WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }
 
