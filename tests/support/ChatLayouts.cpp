@@ -32,6 +32,19 @@ UiRecord ChatButton(int32_t id, int x, int y, int w, int h, const std::string& c
     return button;
 }
 
+// The docking area lies under the first tab: a button without pictures.
+UiRecord ChatDockArea(int32_t id, int x, int y, int w, int h) {
+    UiRecord dock = fixtures::UiButtonRecord(id, x, y, "");
+    dock.width = dock.width2 = w;
+    dock.height = dock.height2 = h;
+    for (UiRecord& image : dock.children) {
+        image.textureId = 0;
+        image.width = image.width2 = w;
+        image.height = image.height2 = h;
+    }
+    return dock;
+}
+
 UiRecord ChatOfType(int32_t type, int32_t id, int x, int y, int w, int h) {
     UiRecord r = ChatImage(x, y, w, h, 0);
     r.type = type;
@@ -77,7 +90,7 @@ fixtures::UiLayout ChatCommonLayout() {
                        ChatList(8, 24, 26, 300, 128, true),
                        ChatList(9, 0, -20, 330, 18, false),
                        input,
-                       ChatButton(11, 4, 2, 50, 18, ""),
+                       ChatDockArea(11, 4, 2, 50, 18),
                        ChatOfType(fixtures::kUiBox, 12, 2, 22, 326, 156)};
     for (int i = 0; i < 9; ++i) {
         UiRecord piece = ChatImage(0, 0, 8, 8, Ids::kFrame);
