@@ -433,6 +433,7 @@ TEST_F(ChatWindowTest, LockedWindowStaysAndAnUnlockedOneMovesAndResizesWithinIts
     EXPECT_TRUE(Click(CChatWindow::kOptionsButton));
     CChatOption& options = *chat->GetOptions();
     ASSERT_TRUE(options.IsVisible());
+    EXPECT_EQ(options.m_Y + options.m_Height, chat->m_Y) << "no room below the window: the popup goes above it";
     const CUIControlBase* lock = options.GetControl(CChatOption::kBoxLock);
     MoveMouse(lock->m_X + 2, lock->m_Y + 2);
     EXPECT_TRUE(chat->OnLButtonDown());
