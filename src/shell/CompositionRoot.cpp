@@ -30,6 +30,7 @@
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/GameKeyboardPartner.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
@@ -326,6 +327,11 @@ void InstallChatWindowClasses() {
         if (!owner) return false;
         return activateKey ? owner->OnBackslashKey() : owner->OnSpaceKey();
     };
+}
+
+void InstallGameKeyboardPartner() {
+    static GameKeyboardPartner partner;
+    CKeyboardGamePartner::Set(&partner);
 }
 
 void InstallMessageReaders() {

@@ -14,6 +14,8 @@
 #include "support/ChatLayouts.h"
 #include "support/RecordingServices.h"
 #include "tables/CTextTable.h"
+#include "ui/CKeyboardGamePartner.h"
+#include "ui/CKeyboardInput.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlCheckBox.h"
 #include "ui/CUIControlEditBox.h"
@@ -479,6 +481,53 @@ TEST_F(ChatWindowTest, BackslashInAnEmptyLineSwitchesToWhispers) {
     EXPECT_TRUE(pool->OnChatActivateKey(edit->GetWindow()));
     EXPECT_EQ(chat->GetChatKind(), 5);
     EXPECT_TRUE(edit->IsActive());
+}
+
+TEST_F(ChatWindowTest, FunctionKeysAndAltGSelectKindsThroughTheKeyboardReader) {
+    CKeyboardInput keyboard;
+    ASSERT_EQ(keyboard.Create(), 0);
+    InstallGameKeyboardPartner();
+    auto press = [&](std::initializer_list<SDL_Scancode> held, SDL_Scancode key) {
+        for (SDL_Scancode h : held) m_Input.KeyDown(h);
+        m_Input.Tap(key);
+        for (SDL_Scancode h : held) m_Input.KeyUp(h);
+        keyboard.ProcessKeys();
+        return chat->GetChatKind();
+    };
+    EXPECT_EQ(press({}, SDL_SCANCODE_F7), 1);
+    EXPECT_TRUE(edit->IsActive()) << "a kind key hands the input line the focus";
+    win32::SetFocus(m_Main);
+    EXPECT_EQ(press({}, SDL_SCANCODE_F10), 0);
+    win32::SetFocus(m_Main);
+    EXPECT_EQ(press({}, SDL_SCANCODE_F8), 2);
+    win32::SetFocus(m_Main);
+    EXPECT_EQ(press({}, SDL_SCANCODE_F10), 0);
+    win32::SetFocus(m_Main);
+    EXPECT_EQ(press({}, SDL_SCANCODE_G), 0) << "G alone is not a chat key";
+    EXPECT_EQ(press({SDL_SCANCODE_LALT}, SDL_SCANCODE_G), 2);
+
+    // F9 prepares the whisper command in the input line.
+    win32::SetFocus(m_Main);
+    press({}, SDL_SCANCODE_F9);
+    char text[EditTextInputClass::kTextBytes];
+    edit->GetText(text);
+    EXPECT_EQ(std::string(text), "/" + std::string(kWhisperWord) + " ");
+
+    // Page Up (asked of the partner in the game world only) moves the list up by the popup's line
+    // count, never above the first row; Page Down not past the last page.
+    for (int i = 0; i < 40; ++i) chat->AddChatLine(0, "row", 23);
+    CUIControlListBox* list = chat->GetOwnList()->GetListBox();
+    const int last = list->m_TopRow;
+    ASSERT_GT(last, 5);
+    CKeyboardGamePartner& game = CKeyboardGamePartner::Get();
+    game.ChatScrollPage(-1);
+    EXPECT_EQ(list->m_TopRow, last - 5);
+    for (int i = 0; i < 10; ++i) game.ChatScrollPage(-1);
+    EXPECT_EQ(list->m_TopRow, 0);
+    for (int i = 0; i < 10; ++i) game.ChatScrollPage(1);
+    EXPECT_EQ(list->m_TopRow, last);
+    keyboard.Release();
+    CKeyboardGamePartner::Set(nullptr);
 }
 
 TEST_F(ChatWindowTest, LatinAndKoreanTypedThroughTheInputMethodLeaveAsCodePage949) {
