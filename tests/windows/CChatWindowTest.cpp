@@ -11,6 +11,7 @@
 #include "entity/CPlayer.h"
 #include "fixtures/TableWriter.h"
 #include "shell/CompositionRoot.h"
+#include "shell/MainWindowProc.h"
 #include "support/ChatLayouts.h"
 #include "support/RecordingServices.h"
 #include "tables/CTextTable.h"
@@ -528,6 +529,27 @@ TEST_F(ChatWindowTest, FunctionKeysAndAltGSelectKindsThroughTheKeyboardReader) {
     EXPECT_EQ(list->m_TopRow, last);
     keyboard.Release();
     CKeyboardGamePartner::Set(nullptr);
+}
+
+TEST_F(ChatWindowTest, EnterToTheGameWindowFocusesTheLineAndShiftMakesItLabelled) {
+    InstallInterfaceWiring();  // the window procedure asks the scene graph for the local player
+    chat->SelectPartyKind();
+    win32::SetFocus(m_Main);
+    sound.sounds.clear();
+    MainWindowProc(m_Main, WM_CHAR, 13, 0);
+    EXPECT_EQ(chat->GetChatKind(), 1);
+    EXPECT_TRUE(edit->HasFocus());
+    EXPECT_EQ(sound.sounds, std::vector<std::string>{"chat_up.wav"});
+
+    win32::SetFocus(m_Main);
+    m_Input.KeyDown(SDL_SCANCODE_LSHIFT);
+    Pump();
+    MainWindowProc(m_Main, WM_CHAR, 13, 0);
+    m_Input.KeyUp(SDL_SCANCODE_LSHIFT);
+    Pump();
+    EXPECT_EQ(chat->GetChatKind(), 3);
+    EXPECT_TRUE(edit->HasFocus());
+    WindowProcHooks() = MainWindowProcHooks();
 }
 
 TEST_F(ChatWindowTest, LatinAndKoreanTypedThroughTheInputMethodLeaveAsCodePage949) {
