@@ -100,7 +100,8 @@ protected:
         testsupport::TableWriter texts(CTextTable::kTextRecordSize);
         namespace fx = testsupport::tables;
         for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
-                 {100012, kPartyWord}, {100022, kWhisperWord}, {100063, "[Party]"}, {100061, "[All]"}})
+                 {100012, kPartyWord}, {100022, kWhisperWord}, {100063, "[Party]"}, {100061, "[All]"},
+                 {100079, "gnotice"}, {13048, "table"}})
             texts.AppendRecord(fx::TextRecord(id, text));
         texts.WriteTo(env.dir.Join("Text.bin"));
         table = std::make_unique<CTextTable>(env.dir.Path().c_str());
@@ -239,6 +240,33 @@ TEST_F(ChatWindowTest, TypedLinesLeaveWithTheWindowsKindAndSlashLinesGoToTheProc
     Type("");
     Type("!*camera mode 2");
     EXPECT_EQ(sent.size(), before);
+}
+
+TEST_F(ChatWindowTest, ChannelWordsNeedTheirConditions) {
+    const struct {
+        const char* text;
+        int32_t guild;  // the local player's guild id (its character id is 7)
+        int32_t feature28;
+        bool switches;
+        uint16_t kind;
+    } cases[] = {
+        {"/gnotice", 7, 1, true, 18},   // the guild's founder, with guild notices on
+        {"/gnotice", 7, 0, false, 0},   // notices off
+        {"/gnotice", 8, 1, false, 0},   // a member who did not found the guild
+        {"/gnotice", 0, 1, false, 0},   // no guild
+        {"/table", 0, 1, false, 0},     // a room word outside the rooms
+        {"/unknown", 0, 1, false, 0},
+        {"/", 0, 1, false, 0},
+        {"party", 0, 1, false, 0},      // no slash
+        {"/party   ", 0, 1, true, 1},
+    };
+    for (const auto& c : cases) {
+        ScopedFeatures features({{28, c.feature28}});
+        player.SetGuild(c.guild, "Guild");
+        chat->SetChatKind(0);
+        EXPECT_EQ(chat->ParseChannelCommand(c.text), c.switches) << c.text << " " << c.guild;
+        EXPECT_EQ(chat->GetChatKind(), c.kind) << c.text;
+    }
 }
 
 TEST_F(ChatWindowTest, HistoryKeepsTenLinesAndTheArrowKeysWalkIt) {
