@@ -1,5 +1,7 @@
 #include "shell/CompositionRoot.h"
 
+#include <algorithm>
+
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
 #include "core/LoginState.h"
@@ -28,6 +30,8 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
+#include "shell/GameDocFrameClass.h"
+#include "shell/GameKeyboardPartner.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
@@ -41,6 +45,9 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
+#include "ui/EditControlClass.h"
+#include "windows/chat/CChatWindow.h"
+#include "windows/chat/CChatWindows.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CUIExitWindow.h"
@@ -329,6 +336,43 @@ void InstallHudWiring() {
         "CTargetWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CTargetWindow(&manager, rect.x, rect.y, rect.width, rect.height);
         });
+}
+
+void InstallChatWindowClasses() {
+    // The main chat window joins the chat window set as soon as the manager builds it.
+    CUIWindowMgr::RegisterWindowClass(
+        "CChatWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            auto* window = new CChatWindow(&manager, rect.x, rect.y, rect.width, rect.height);
+            if (CChatWindows* chat = CChatWindows::GetInstance();
+                chat && std::find(chat->begin(), chat->end(), window) == chat->end())
+                chat->push_back(window);
+            return window;
+        });
+    CUIWindowMgr::Hooks().relayoutChatWindow = [](CUIBase& window) {
+        if (auto* chat = dynamic_cast<CChatWindow*>(&window)) chat->LayoutTabButtons();
+    };
+    EditTextInputPoolClass::Hooks& edits = EditTextInputPoolClass::GetHooks();
+    edits.submitChatEditText = [](HWND editWindow) {
+        CChatWindow* chat = CChatWindow::Find();
+        const EditControlClass* input = chat ? chat->GetInputControl() : nullptr;
+        if (GameDocFrameClass::GetInstance() && input && input->GetWindow() == editWindow) chat->SubmitEditText();
+    };
+    edits.chatHistory = [](bool previous) {
+        if (CChatWindow* chat = CChatWindow::Find()) previous ? chat->HistoryPrev() : chat->HistoryNext();
+    };
+    edits.ownerKeyHandler = [](EditTextInputClass* input, bool activateKey) {
+        const auto* edit = dynamic_cast<EditControlClass*>(input);
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        if (!edit || edit->GetOwnerWindowId() < 0 || !windows) return false;
+        auto* owner = dynamic_cast<CUIChatBaseWindow*>(windows->FindWindowById(edit->GetOwnerWindowId()));
+        if (!owner) return false;
+        return activateKey ? owner->OnBackslashKey() : owner->OnSpaceKey();
+    };
+}
+
+void InstallGameKeyboardPartner() {
+    static GameKeyboardPartner partner;
+    CKeyboardGamePartner::Set(&partner);
 }
 
 void InstallMessageReaders() {

@@ -20,6 +20,11 @@ void InstallInterfaceWiring();
 // The HUD and common windows: the window classes the window manager builds by table row (the info
 // box). Runs with the interface wiring, before any window manager is built.
 void InstallHudWiring();
+// The chat windows the window manager builds by table row (the main chat window) and their input
+// line's keys. Runs with the HUD wiring, before any window manager is built.
+void InstallChatWindowClasses();
+// The keyboard reader's game partner (the hotkeys' questions to the game, the chat keys among them).
+void InstallGameKeyboardPartner();
 // Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
 // over the placeholders. Runs right after the catalogue is registered.
 void InstallMessageReaders();

@@ -600,6 +600,8 @@ void GameClientManagerClass::Construct() {
 
     InstallInterfaceWiring();
     InstallHudWiring();
+    InstallChatWindowClasses();
+    InstallGameKeyboardPartner();
     Step("");
     if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
     new (std::nothrow) CUserCtrlManager;

@@ -7,6 +7,7 @@
 #include "core/ServiceHub.h"
 #include "net/NetMessageBoxes.h"
 #include "platform/ime/Imm.h"
+#include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
@@ -14,6 +15,7 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/InputLocale.h"
+#include "windows/chat/CChatWindow.h"
 
 namespace {
 
@@ -77,6 +79,9 @@ void ChatKeys(WPARAM character) {
         pool->OnChatActivateKey(box->GetWindow());
         return;
     }
+    // Shift+Enter opens the line in the labelled public kind.
+    if (win32::GetKeyState(VK_SHIFT) & 0x8000)
+        if (CChatWindow* chat = CChatWindow::Find()) chat->SelectLabelledKind();
     GameDocFrameClass* game = GameDocFrameClass::GetInstance();
     if (game && game->IsChatFlagSet()) Services().Chat().OpenInput();
     if (!box->HasFocus()) box->SetFocus();

@@ -223,7 +223,7 @@ TEST_F(WindowProcTest, ChatKeysNeedAChatInputAndALocalPlayer) {
                           10000.0f, 108140.0f, 15000.0f, 500.0f};
     SceneGraphClass::SetInstance(&graph);
     testsupport::PlainSceneEntity player(HalixID2(0x30180, 77), D3DXVECTOR3(0, 0, 0));
-    // Stands in for the chat window's key handler (chat and social, not built yet).
+    // Stands in for the chat window's key handler (the test builds no window manager to find it by).
     EditTextInputPoolClass::GetHooks().ownerKeyHandler = [&](EditTextInputClass*, bool activate) {
         ownerKeys.push_back(activate);
         return true;

@@ -6,6 +6,7 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/ChatLayouts.h"
 #include "support/HudStatusLayouts.h"
 
 namespace testsupport {
@@ -298,6 +299,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
     WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
     WriteHudStatusLayouts(folder);
+    WriteChatLayouts(folder);
 }
 
 void WriteFrontEndTextures(const std::string& folder) {
@@ -352,6 +354,7 @@ void WriteFrontEndTextures(const std::string& folder) {
                           fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
     WriteHudStatusTextures(folder, list);
+    WriteChatTextures(folder, list);
     WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }
 

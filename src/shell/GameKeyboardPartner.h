@@ -1,0 +1,21 @@
+#pragma once
+// What the keyboard reader's hotkeys ask of the game. Minimal for now: the local player, the window
+// manager's modal windows, interface sounds and the chat keys (kind selection, the whisper command,
+// paging the chat list); every other hotkey keeps the do-nothing answer until its subsystem is built.
+#include <cstdint>
+
+#include "ui/CKeyboardGamePartner.h"
+
+class GameKeyboardPartner final : public CKeyboardGamePartner {
+public:
+    bool LocalPlayerExists() override;
+    bool WorldLoaded() override;
+    bool WindowManagerExists() override;
+    bool IsWindowOpen(int32_t id) override;
+    bool WindowExists(int32_t id) override;
+    void PlaySound(const char* fileName) override;
+    void ChatNotice(int32_t textId) override;
+    void ChatSetMode(int32_t kind) override;
+    void ChatInsertCommandPrefix() override;
+    void ChatScrollPage(int32_t direction) override;
+};
