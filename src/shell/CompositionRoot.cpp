@@ -41,6 +41,7 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
+#include "windows/hud/CMainInterface.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
@@ -295,10 +296,18 @@ void InstallNameDisplayLinks() {
     };
 }
 
+// Saving the options saves the window layout of the character in play.
+void InstallLayoutSaveLink() {
+    CGameOptionStore::SetLayoutSaveHook([] {
+        if (CMainInterface* ui = CMainInterface::GetInstance()) ui->SaveCurrentLayout();
+    });
+}
+
 }  // namespace
 
 void InstallHudWiring() {
     InstallNameDisplayLinks();
+    InstallLayoutSaveLink();
     CUIWindowMgr::RegisterWindowClass(
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);

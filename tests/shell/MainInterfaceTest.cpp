@@ -52,9 +52,21 @@ public:
         : CUIGameWindow(manager, id, "CUICharacterInfoWindow", rect.x, rect.y, rect.width, rect.height) {}
     bool OnLButtonDown() override {
         ++presses;
-        return CUIGameWindow::OnLButtonDown();
+        return Log("ldown", CUIGameWindow::OnLButtonDown());
+    }
+    bool OnLButtonUp() override { return Log("lup", true); }
+    bool OnLButtonDblClk() override { return Log("ldbl", true); }
+    bool OnRButtonDown() override { return Log("rdown", true); }
+    bool OnRButtonUp() override { return Log("rup", true); }
+    bool OnRButtonDblClk() override { return Log("rdbl", true); }
+    bool OnMouseWheel(int) override { return Log("wheel", true); }
+    bool OnMouseMove() override { return Log("move", false); }
+    bool Log(const char* what, bool result) {
+        events.push_back(what);
+        return result;
     }
     int presses = 0;
+    std::vector<std::string> events;
 };
 
 class MainInterfaceTest : public ::testing::Test {
@@ -73,6 +85,7 @@ protected:
     void TearDown() override {
         SetClientLogSink(nullptr);
         GetEntityKindHooks().nameDisplayFlag = nullptr;
+        CGameOptionStore::SetLayoutSaveHook(nullptr);
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
         win32::SetModuleFileNameForTesting("");
@@ -161,6 +174,39 @@ TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
         boxes.CloseAll();
         tooltip.Hide();
         window = nullptr;
+    }
+    GameDocFrameClass::LocalPlayerSource() = savedSource;
+    CVariableManagerClass::SetInstance(nullptr);
+}
+
+// Every mouse slot of the game frame reaches the window under the mouse through the main interface.
+TEST_F(MainInterfaceTest, EveryMouseSlotOfTheGameFrameReachesTheWindows) {
+    PressRecordingWindow* window = nullptr;
+    CUIWindowMgr::RegisterWindowClass("CUICharacterInfoWindow",
+                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r, uint32_t) {
+                                          return window = new PressRecordingWindow(&m, id, r);
+                                      });
+    CVariableManagerClass variables;
+    variables.SetFloat("LOCALMODE", 1.0f);
+    CVariableManagerClass::SetInstance(&variables);
+    testsupport::PlainSceneEntity player(HalixID2(0x30180, 23), D3DXVECTOR3(0, 0, 0));
+    std::function<SceneGraphEntity*()> savedSource = GameDocFrameClass::LocalPlayerSource();
+    GameDocFrameClass::LocalPlayerSource() = [&]() -> SceneGraphEntity* { return &player; };
+    {
+        GameDocFrameClass frame(3);
+        ASSERT_NE(window, nullptr);
+        frame.GetMainInterface()->GetWindowMgr()->OpenWindowById(kCharacterWindow, 0);
+        env.MoveMouse(100, 200);
+        frame.OnMouseMove();
+        frame.OnLButtonDown();
+        frame.OnLButtonUp();
+        frame.OnLButtonDblClk();
+        frame.OnRButtonDown();
+        frame.OnRButtonUp();
+        frame.OnRButtonDblClk();
+        frame.OnMouseWheel(1);
+        for (const char* event : {"move", "ldown", "lup", "ldbl", "rdown", "rup", "rdbl", "wheel"})
+            EXPECT_NE(std::find(window->events.begin(), window->events.end(), event), window->events.end()) << event;
     }
     GameDocFrameClass::LocalPlayerSource() = savedSource;
     CVariableManagerClass::SetInstance(nullptr);
@@ -326,11 +372,23 @@ TEST_F(MainInterfaceTest, EnteringTheWorldLoadsTheLayoutAndLeavingSavesIt) {
         EXPECT_TRUE(frame.GetMainInterface()->GetWindowMgr()->IsWindowOpen(kCharacterWindow));
         EXPECT_EQ(window->m_X, 222);
         window->SetRect(250, 34, 300, 510);
+        // Saving the options saves the layout while the character plays.
+        CGameOptionStore options(false);
+        options.Save();
+        std::ifstream in(CMainInterface::LayoutPath(4, 23), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        windowlayout::File file;
+        ASSERT_TRUE(windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+        const auto saved = std::find_if(file.windows.begin(), file.windows.end(),
+                                        [](const windowlayout::WindowRecord& r) { return r.id == kCharacterWindow; });
+        ASSERT_NE(saved, file.windows.end());
+        EXPECT_EQ(saved->x, 250);
+        window->SetRect(260, 34, 300, 510);
     }
     {
         CMainInterface ui;
         ASSERT_TRUE(ui.LoadWindowLayout(4, 23));
-        EXPECT_EQ(Window(ui, kCharacterWindow)->m_X, 250);
+        EXPECT_EQ(Window(ui, kCharacterWindow)->m_X, 260);
     }
     // Without a file the startup windows open.
     g_LoginState.serverNumber = 9;

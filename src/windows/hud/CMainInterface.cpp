@@ -114,7 +114,7 @@ CMainInterface::CMainInterface() {
 }
 
 CMainInterface::~CMainInterface() {
-    if (m_bLayoutOwnerKnown) SaveWindowLayout(m_LayoutServer, m_LayoutCharacter);
+    SaveCurrentLayout();
     // The icons go before the window records they point at, the windows before the rest.
     m_pWindowMgr.reset();
     m_pIconList.reset();
@@ -294,6 +294,10 @@ void CMainInterface::EnterWorld(int32_t serverNumber, uint32_t characterId) {
     m_LayoutCharacter = characterId;
     if (!LoadWindowLayout(serverNumber, characterId)) m_pWindowMgr->OpenStartupWindows();
     m_pWindowMgr->RelayoutWindows();
+}
+
+void CMainInterface::SaveCurrentLayout() {
+    if (m_bLayoutOwnerKnown) SaveWindowLayout(m_LayoutServer, m_LayoutCharacter);
 }
 
 void CMainInterface::SaveWindowLayout(int32_t serverNumber, uint32_t characterId) {

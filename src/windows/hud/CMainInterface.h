@@ -75,6 +75,8 @@ public:
     void EnterWorld(int32_t serverNumber, uint32_t characterId);
     bool LoadWindowLayout(int32_t serverNumber, uint32_t characterId);
     void SaveWindowLayout(int32_t serverNumber, uint32_t characterId);
+    // Saves for the character in play, once the world was entered (the options store saves with it).
+    void SaveCurrentLayout();
     // Where the layout of a server and character is kept, and the older name read as a fallback.
     static std::string LayoutPath(int32_t serverNumber, uint32_t characterId);
     static std::string OldLayoutPath(int32_t serverNumber, uint32_t characterId);
