@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <utility>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -40,6 +42,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
 
 namespace {
@@ -67,6 +70,28 @@ public:
     }
     int presses = 0;
     std::vector<std::string> events;
+};
+
+// Window 11 with four of its six bars, keeping what the layout gives it.
+class FakeQuickSlots : public CUIGameWindow, public QuickSlotLayout {
+public:
+    FakeQuickSlots(CUIWindowMgr* manager, int32_t id) : CUIGameWindow(manager, id, "CUIQuickSlotMgr") {}
+    bool GetBar(int32_t bar, Bar* out) const override {
+        if (bar < 0 || bar >= 4) return false;
+        *out = bars[bar];
+        return true;
+    }
+    void ApplyBar(int32_t bar, const Bar& values, bool) override { bars[bar] = values; }
+    bool GetSlot(int32_t bar, int32_t slot, HalixID2* content) const override {
+        auto it = slots.find({bar, slot});
+        if (it == slots.end()) return false;
+        *content = it->second;
+        return true;
+    }
+    void SetSlot(int32_t bar, int32_t slot, const HalixID2& content) override { slots[{bar, slot}] = content; }
+
+    Bar bars[4];
+    std::map<std::pair<int32_t, int32_t>, HalixID2> slots;
 };
 
 class MainInterfaceTest : public ::testing::Test {
@@ -431,6 +456,44 @@ TEST_F(MainInterfaceTest, ZoneCountdownTextAndColour) {
             EXPECT_EQ(got.colour, c.colour);
         }
     }
+}
+
+// The quick-slot bars and slots go through the file with the bars that exist; bar 0 gets its default
+// slots before the file is read, and a layout variant other than 0 or 1 is left as it was.
+TEST_F(MainInterfaceTest, QuickSlotBarsAndSlotsComeBack) {
+    FakeQuickSlots* quick = nullptr;
+    CUIWindowMgr::RegisterWindowClass("CUIQuickSlotMgr",
+                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) {
+                                          return quick = new FakeQuickSlots(&m, id);
+                                      });
+    {
+        CMainInterface ui;
+        ASSERT_NE(quick, nullptr);
+        quick->bars[2] = {700, 40, 1, true, true};
+        quick->slots[{3, 7}] = HalixID2(0x50000, 44);
+        ui.SaveWindowLayout(1, 1);
+    }
+    std::ifstream in(CMainInterface::LayoutPath(1, 1), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    windowlayout::File file;
+    ASSERT_TRUE(windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    EXPECT_EQ(file.bars.size(), 4u);
+    ASSERT_EQ(file.slots.size(), 1u);
+    file.bars[1].variant = 7;
+    file.bars[1].x = 5;
+    state.Write("layouts/1_1.set", windowlayout::Write(file));
+
+    CMainInterface ui;
+    quick->bars[1].variant = 1;
+    ASSERT_TRUE(ui.LoadWindowLayout(1, 1));
+    EXPECT_EQ(quick->bars[2].x, 700);
+    EXPECT_EQ(quick->bars[2].variant, 1);
+    EXPECT_TRUE(quick->bars[2].visible);
+    EXPECT_TRUE(quick->bars[2].pinned);
+    EXPECT_EQ(quick->bars[1].x, 5);
+    EXPECT_EQ(quick->bars[1].variant, 1);
+    EXPECT_EQ(quick->slots[std::make_pair(3, 7)], HalixID2(0x50000, 44));
+    EXPECT_EQ(quick->slots[std::make_pair(0, 9)], HalixID2(0x210000, 1));
 }
 
 // NPCs show their info by the option window's NPC name switch.
