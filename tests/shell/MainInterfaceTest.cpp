@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
-#include <utility>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CVariableManagerClass.h"
@@ -23,18 +23,18 @@
 #include "entity/EntityKindHooks.h"
 #include "fixtures/SetLayoutWriter.h"
 #include "fixtures/UiLayoutWriter.h"
-#include "support/FrontEndLayouts.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
+#include "support/FrontEndLayouts.h"
 #include "support/PlainSceneEntity.h"
 #include "support/TempDir.h"
 #include "ui/CIconBase.h"
 #include "ui/CIconList.h"
-#include "ui/CUIGameWindow.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIGameWindow.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIToolTipBox.h"
@@ -88,7 +88,9 @@ public:
         *content = it->second;
         return true;
     }
-    void SetSlot(int32_t bar, int32_t slot, const HalixID2& content) override { slots[{bar, slot}] = content; }
+    void SetSlot(int32_t bar, int32_t slot, const HalixID2& content) override {
+        slots[{bar, slot}] = content;
+    }
 
     Bar bars[4];
     std::map<std::pair<int32_t, int32_t>, HalixID2> slots;
@@ -148,16 +150,16 @@ protected:
 TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
     PressRecordingWindow* window = nullptr;
     CUIWindowMgr::RegisterWindowClass("CUICharacterInfoWindow",
-                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r, uint32_t) {
-                                          return window = new PressRecordingWindow(&m, id, r);
-                                      });
+                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r,
+                                          uint32_t) { return window = new PressRecordingWindow(&m, id, r); });
     CVariableManagerClass variables;
     variables.SetFloat("LOCALMODE", 1.0f);
     CVariableManagerClass::SetInstance(&variables);
     testsupport::PlainSceneEntity player(HalixID2(0x30180, 23), D3DXVECTOR3(0, 0, 0));
     std::function<SceneGraphEntity*()> savedSource = GameDocFrameClass::LocalPlayerSource();
     GameDocFrameClass::LocalPlayerSource() = [&]() -> SceneGraphEntity* { return &player; };
-    env.dir.Write("bitmaps/interface4/UI/MSGBOX.UI", fixtures::WriteUiLayout(testsupport::MessageBoxLayout()));
+    env.dir.Write("bitmaps/interface4/UI/MSGBOX.UI",
+                  fixtures::WriteUiLayout(testsupport::MessageBoxLayout()));
     CUIToolTipBox tooltip;
     CUIMsgBoxMgr boxes;
 
@@ -166,7 +168,7 @@ TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
         bool box, window, icon;
         Taker taker;
     } cases[] = {
-        {true, true, true, kBox},     {false, true, true, kWindow}, {false, false, true, kIcon},
+        {true, true, true, kBox},       {false, true, true, kWindow}, {false, false, true, kIcon},
         {false, false, false, kNobody}, {true, false, false, kBox},
     };
     for (const auto& c : cases) {
@@ -177,7 +179,8 @@ TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
         std::vector<std::unique_ptr<CUIIconData>> data;
         int x = 100, y = 200;
         if (c.box) {
-            CUIMsgBox* box = boxes.ShowMessageBox(253, 9, HalixID2(), 40, 140, 200, 120, "box", true, true, 0);
+            CUIMsgBox* box =
+                boxes.ShowMessageBox(253, 9, HalixID2(), 40, 140, 200, 120, "box", true, true, 0);
             ASSERT_NE(box, nullptr);
             ASSERT_GT(box->GetControlCount(), 0);
             // A box takes a press on its buttons: the icon goes under the OK button.
@@ -208,9 +211,8 @@ TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
 TEST_F(MainInterfaceTest, EveryMouseSlotOfTheGameFrameReachesTheWindows) {
     PressRecordingWindow* window = nullptr;
     CUIWindowMgr::RegisterWindowClass("CUICharacterInfoWindow",
-                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r, uint32_t) {
-                                          return window = new PressRecordingWindow(&m, id, r);
-                                      });
+                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r,
+                                          uint32_t) { return window = new PressRecordingWindow(&m, id, r); });
     CVariableManagerClass variables;
     variables.SetFloat("LOCALMODE", 1.0f);
     CVariableManagerClass::SetInstance(&variables);
@@ -231,7 +233,8 @@ TEST_F(MainInterfaceTest, EveryMouseSlotOfTheGameFrameReachesTheWindows) {
         frame.OnRButtonDblClk();
         frame.OnMouseWheel(1);
         for (const char* event : {"move", "ldown", "lup", "ldbl", "rdown", "rup", "rdbl", "wheel"})
-            EXPECT_NE(std::find(window->events.begin(), window->events.end(), event), window->events.end()) << event;
+            EXPECT_NE(std::find(window->events.begin(), window->events.end(), event), window->events.end())
+                << event;
     }
     GameDocFrameClass::LocalPlayerSource() = savedSource;
     CVariableManagerClass::SetInstance(nullptr);
@@ -269,7 +272,8 @@ TEST_F(MainInterfaceTest, ASavedLayoutComesBackForItsOwnServerAndCharacterOnly) 
     std::ifstream in(CMainInterface::LayoutPath(1, 23), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     windowlayout::File file;
-    ASSERT_TRUE(windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    ASSERT_TRUE(
+        windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
     EXPECT_EQ(file.version, 0x3FFAE148);
     EXPECT_GE(file.windows.size(), 15u);
     EXPECT_TRUE(file.bars.empty());
@@ -341,7 +345,11 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
     const Case cases[] = {
         {"window count huge", [](fixtures::SetLayout& l) { l.windowCount = 0x7FFFFFFF; }, false},
         {"window count negative", [](fixtures::SetLayout& l) { l.windowCount = -5; }, false},
-        {"window type", [](fixtures::SetLayout& l) { l.windows.push_back({3, 0, 0, 0, 0, 1, 0x1234}); }, true},
+        {"window type",
+         [](fixtures::SetLayout& l) {
+             l.windows.push_back({3, 0, 0, 0, 0, 1, 0x1234});
+         },
+         true},
         {"bar count 7", [](fixtures::SetLayout& l) { l.barCount = 7; }, true},
         {"bar index 6", [](fixtures::SetLayout& l) { l.bars[0].bar = 6; }, true},
         {"slot count past the end", [](fixtures::SetLayout& l) { l.slotCount = 60; }, true},
@@ -363,7 +371,9 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
         EXPECT_TRUE(ui.GetIconList()->GetIcons().empty());
         EXPECT_TRUE(ui.GetWindowMgr()->IsWindowOpen(0));
         EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const std::string& l) { return l.find("the records before it") != std::string::npos; }),
+                                [](const std::string& l) {
+                                    return l.find("the records before it") != std::string::npos;
+                                }),
                   1);
     }
     // A file cut short anywhere reads what fits.
@@ -403,9 +413,11 @@ TEST_F(MainInterfaceTest, EnteringTheWorldLoadsTheLayoutAndLeavingSavesIt) {
         std::ifstream in(CMainInterface::LayoutPath(4, 23), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         windowlayout::File file;
-        ASSERT_TRUE(windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
-        const auto saved = std::find_if(file.windows.begin(), file.windows.end(),
-                                        [](const windowlayout::WindowRecord& r) { return r.id == kCharacterWindow; });
+        ASSERT_TRUE(
+            windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+        const auto saved =
+            std::find_if(file.windows.begin(), file.windows.end(),
+                         [](const windowlayout::WindowRecord& r) { return r.id == kCharacterWindow; });
         ASSERT_NE(saved, file.windows.end());
         EXPECT_EQ(saved->x, 250);
         window->SetRect(260, 34, 300, 510);
@@ -449,7 +461,8 @@ TEST_F(MainInterfaceTest, ZoneCountdownTextAndColour) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.timer);
-        const CMainInterface::Countdown got = CMainInterface::ZoneCountdown(c.timer, c.limit, c.prefix, c.guildWar);
+        const CMainInterface::Countdown got =
+            CMainInterface::ZoneCountdown(c.timer, c.limit, c.prefix, c.guildWar);
         EXPECT_EQ(got.shown, c.shown);
         EXPECT_EQ(got.text, c.text);
         if (c.shown) {
@@ -462,10 +475,10 @@ TEST_F(MainInterfaceTest, ZoneCountdownTextAndColour) {
 // slots before the file is read, and a layout variant other than 0 or 1 is left as it was.
 TEST_F(MainInterfaceTest, QuickSlotBarsAndSlotsComeBack) {
     FakeQuickSlots* quick = nullptr;
-    CUIWindowMgr::RegisterWindowClass("CUIQuickSlotMgr",
-                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) {
-                                          return quick = new FakeQuickSlots(&m, id);
-                                      });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIQuickSlotMgr", [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) {
+            return quick = new FakeQuickSlots(&m, id);
+        });
     {
         CMainInterface ui;
         ASSERT_NE(quick, nullptr);
@@ -476,7 +489,8 @@ TEST_F(MainInterfaceTest, QuickSlotBarsAndSlotsComeBack) {
     std::ifstream in(CMainInterface::LayoutPath(1, 1), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     windowlayout::File file;
-    ASSERT_TRUE(windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    ASSERT_TRUE(
+        windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
     EXPECT_EQ(file.bars.size(), 4u);
     ASSERT_EQ(file.slots.size(), 1u);
     file.bars[1].variant = 7;

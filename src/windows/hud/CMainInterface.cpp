@@ -109,7 +109,8 @@ CMainInterface::CMainInterface() {
         if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) {
             const std::string folder = ProgramFolder() + "\\bitmaps\\interface4\\etc\\";
             for (int i = 0; i < 3; ++i)
-                m_AgeRating[i] = textures->LoadTexture(folder + kAgeRatingPictures[i], CUITextureMgr::kLoadParameter);
+                m_AgeRating[i] =
+                    textures->LoadTexture(folder + kAgeRatingPictures[i], CUITextureMgr::kLoadParameter);
         }
     }
 }
@@ -152,7 +153,8 @@ bool CMainInterface::OnLButtonUp() {
     }
     if (m_pIconList->HandleClick()) return true;
     if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance(); tip && tip->OnLButtonUp()) return true;
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->GetHeldIcon()) mouse->ResetHeld();
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->GetHeldIcon())
+        mouse->ResetHeld();
     return false;
 }
 
@@ -262,10 +264,11 @@ void CMainInterface::DrawAgeRating() {
         const CUIBase* minimap = m_pWindowMgr->FindWindowById(kMinimapWindow);
         if (!minimap) return;
         for (int i = 0; i < 3; ++i) {
-            HalixTexture* picture = m_AgeRating[i].IsNull() ? nullptr : GetUI2DBatcher().GetTexture(m_AgeRating[i]);
+            HalixTexture* picture =
+                m_AgeRating[i].IsNull() ? nullptr : GetUI2DBatcher().GetTexture(m_AgeRating[i]);
             if (picture)
-                DrawUITexture(minimap->m_X - kAgeRatingLeft + kAgeRatingStep * i, minimap->m_Y, -1, -1, picture, 0, 0,
-                              0.0f, 0, nullptr);
+                DrawUITexture(minimap->m_X - kAgeRatingLeft + kAgeRatingStep * i, minimap->m_Y, -1, -1,
+                              picture, 0, 0, 0.0f, 0, nullptr);
         }
     } else if (now - m_AgeRatingLastShown >= m_AgeRatingInterval) {
         m_AgeRatingLastShown = now;
@@ -329,13 +332,14 @@ void CMainInterface::SaveWindowLayout(int32_t serverNumber, uint32_t characterId
         for (int32_t bar = 0; bar < windowlayout::kBarCount; ++bar) {
             QuickSlotLayout::Bar values;
             if (quickSlots->GetBar(bar, &values))
-                file.bars.push_back({bar, values.x, values.y, values.variant, values.visible ? 1 : 0,
-                                     values.pinned ? 1 : 0});
+                file.bars.push_back(
+                    {bar, values.x, values.y, values.variant, values.visible ? 1 : 0, values.pinned ? 1 : 0});
         }
         for (int32_t bar = 0; bar < windowlayout::kBarCount; ++bar)
             for (int32_t slot = 0; slot < windowlayout::kSlotsPerBar; ++slot) {
                 HalixID2 content;
-                if (quickSlots->GetSlot(bar, slot, &content)) file.slots.push_back({content.m_Type, content.m_ID, bar, slot});
+                if (quickSlots->GetSlot(bar, slot, &content))
+                    file.slots.push_back({content.m_Type, content.m_ID, bar, slot});
             }
     }
     for (const CIconBase* icon : m_pIconList->GetIcons()) {
@@ -381,7 +385,8 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
         ClientLogOnce("layout.fault", "window layout %s: %s; the records before it are used", path.c_str(),
                       fault.c_str());
     if (file.skippedWindows > 0)
-        ClientLogOnce("layout.skipped", "window layout %s: %d records of windows it does not keep are passed over",
+        ClientLogOnce("layout.skipped",
+                      "window layout %s: %d records of windows it does not keep are passed over",
                       path.c_str(), file.skippedWindows);
     MainMenuBarLayout* menuBar = MenuBarLayout();
     for (const windowlayout::WindowRecord& r : file.windows) {
@@ -409,9 +414,11 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
             values.visible = values.visible || r.visible != 0;
             quickSlots->ApplyBar(r.bar, values, positionLast);
         }
-        for (const windowlayout::SlotRecord& r : file.slots) quickSlots->SetSlot(r.bar, r.slot, HalixID2(r.type, r.id));
+        for (const windowlayout::SlotRecord& r : file.slots)
+            quickSlots->SetSlot(r.bar, r.slot, HalixID2(r.type, r.id));
     } else if (!file.bars.empty() || !file.slots.empty()) {
-        ClientLogOnce("layout.quickslots", "window layout: no quick-slot manager; %zu bars and %zu slots are not applied",
+        ClientLogOnce("layout.quickslots",
+                      "window layout: no quick-slot manager; %zu bars and %zu slots are not applied",
                       file.bars.size(), file.slots.size());
     }
     CUIBase* menuBarWindow = m_pWindowMgr->GetMainMenuBar();
@@ -421,10 +428,11 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
         if (!window) continue;
         auto data = std::make_unique<CUIIconData>();
         data->m_WindowId = r.windowId;
-        auto* icon = new CUIIcon(m_pIconList.get(), r.x, r.y, kIconSize, kIconSize, windowlayout::kWindowKeyType,
-                                 static_cast<uint32_t>(r.windowId), data.get());
+        auto* icon = new CUIIcon(m_pIconList.get(), r.x, r.y, kIconSize, kIconSize,
+                                 windowlayout::kWindowKeyType, static_cast<uint32_t>(r.windowId), data.get());
         if (menuBar)
-            icon->SetImages(menuBar->GetWindowButtonImage2(r.windowId), menuBar->GetWindowButtonImage(r.windowId));
+            icon->SetImages(menuBar->GetWindowButtonImage2(r.windowId),
+                            menuBar->GetWindowButtonImage(r.windowId));
         m_IconData.push_back(std::move(data));
         m_pIconList->AddIcon(icon);
     }

@@ -94,7 +94,8 @@ public:
     };
     // The zone countdown for a zone timer (seconds in the zone, negative when none runs).
     static Countdown ZoneCountdown(float timer, int limit, const char* prefix, bool guildWarZone);
-    void DrawZoneCountdown(const SceneGraphEntity& localPlayer, int limit, const char* prefix, bool guildWarZone);
+    void DrawZoneCountdown(const SceneGraphEntity& localPlayer, int limit, const char* prefix,
+                           bool guildWarZone);
 
     CUIWindowMgr* GetWindowMgr() const { return m_pWindowMgr.get(); }
     CIconList* GetIconList() const { return m_pIconList.get(); }
