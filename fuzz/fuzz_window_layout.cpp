@@ -29,7 +29,8 @@ ZERAV_FUZZ_TARGET(fuzz_window_layout, Seeds) {
     const std::string again = windowlayout::Write(file);
     windowlayout::File reread;
     if (!windowlayout::Read(reinterpret_cast<const uint8_t*>(again.data()), again.size(), &reread, nullptr) ||
-        again.size() > size || reread.icons.size() != file.icons.size() || reread.windows.size() != file.windows.size())
+        again.size() > size || reread.icons.size() != file.icons.size() ||
+        reread.windows.size() != file.windows.size())
         std::abort();
     return 0;
 }

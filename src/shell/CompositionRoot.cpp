@@ -53,6 +53,7 @@
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/hud/CCharacterMiniStatus.h"
 #include "windows/hud/CTargetWindow.h"
+#include "windows/hud/CMainInterface.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -306,36 +307,38 @@ void InstallNameDisplayLinks() {
     };
 }
 
+// A window class the manager builds with its table rectangle.
+template <typename Window>
+void RegisterRectWindow(const char* className) {
+    CUIWindowMgr::RegisterWindowClass(
+        className, [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new Window(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+}
+
 // The main menu bar (window 0) and the exit window it opens (window 40).
 void InstallMenuBarWindows() {
-    CUIWindowMgr::RegisterWindowClass(
-        "CMainMenuBar", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
-            return new CMainMenuBar(&manager, rect.x, rect.y, rect.width, rect.height);
-        });
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIExitWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
-            return new CUIExitWindow(&manager, rect.x, rect.y, rect.width, rect.height);
-        });
+    RegisterRectWindow<CMainMenuBar>("CMainMenuBar");
+    RegisterRectWindow<CUIExitWindow>("CUIExitWindow");
+}
+
+// Saving the options saves the window layout of the character in play.
+void InstallLayoutSaveLink() {
+    CGameOptionStore::SetLayoutSaveHook([] {
+        if (CMainInterface* ui = CMainInterface::GetInstance()) ui->SaveCurrentLayout();
+    });
 }
 
 }  // namespace
 
 void InstallHudWiring() {
     InstallNameDisplayLinks();
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
-            return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
-        });
+    InstallLayoutSaveLink();
+    RegisterRectWindow<CUIInfoBox>("CUIInfoBox");
     InstallMenuBarWindows();
     // The local player's panel and the target panel.
-    CUIWindowMgr::RegisterWindowClass(
-        "CCharacterMiniStatus", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
-            return new CCharacterMiniStatus(&manager, rect.x, rect.y, rect.width, rect.height);
-        });
-    CUIWindowMgr::RegisterWindowClass(
-        "CTargetWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
-            return new CTargetWindow(&manager, rect.x, rect.y, rect.width, rect.height);
-        });
+    RegisterRectWindow<CCharacterMiniStatus>("CCharacterMiniStatus");
+    RegisterRectWindow<CTargetWindow>("CTargetWindow");
 }
 
 void InstallChatWindowClasses() {

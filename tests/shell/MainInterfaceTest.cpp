@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CVariableManagerClass.h"
@@ -40,6 +42,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
 
 namespace {
@@ -52,9 +55,45 @@ public:
         : CUIGameWindow(manager, id, "CUICharacterInfoWindow", rect.x, rect.y, rect.width, rect.height) {}
     bool OnLButtonDown() override {
         ++presses;
-        return CUIGameWindow::OnLButtonDown();
+        return Log("ldown", CUIGameWindow::OnLButtonDown());
+    }
+    bool OnLButtonUp() override { return Log("lup", true); }
+    bool OnLButtonDblClk() override { return Log("ldbl", true); }
+    bool OnRButtonDown() override { return Log("rdown", true); }
+    bool OnRButtonUp() override { return Log("rup", true); }
+    bool OnRButtonDblClk() override { return Log("rdbl", true); }
+    bool OnMouseWheel(int) override { return Log("wheel", true); }
+    bool OnMouseMove() override { return Log("move", false); }
+    bool Log(const char* what, bool result) {
+        events.push_back(what);
+        return result;
     }
     int presses = 0;
+    std::vector<std::string> events;
+};
+
+// Window 11 with four of its six bars, keeping what the layout gives it.
+class FakeQuickSlots : public CUIGameWindow, public QuickSlotLayout {
+public:
+    FakeQuickSlots(CUIWindowMgr* manager, int32_t id) : CUIGameWindow(manager, id, "CUIQuickSlotMgr") {}
+    bool GetBar(int32_t bar, Bar* out) const override {
+        if (bar < 0 || bar >= 4) return false;
+        *out = bars[bar];
+        return true;
+    }
+    void ApplyBar(int32_t bar, const Bar& values, bool) override { bars[bar] = values; }
+    bool GetSlot(int32_t bar, int32_t slot, HalixID2* content) const override {
+        auto it = slots.find({bar, slot});
+        if (it == slots.end()) return false;
+        *content = it->second;
+        return true;
+    }
+    void SetSlot(int32_t bar, int32_t slot, const HalixID2& content) override {
+        slots[{bar, slot}] = content;
+    }
+
+    Bar bars[4];
+    std::map<std::pair<int32_t, int32_t>, HalixID2> slots;
 };
 
 class MainInterfaceTest : public ::testing::Test {
@@ -76,6 +115,7 @@ protected:
     void TearDown() override {
         SetClientLogSink(nullptr);
         GetEntityKindHooks().nameDisplayFlag = nullptr;
+        CGameOptionStore::SetLayoutSaveHook(nullptr);
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
         win32::SetModuleFileNameForTesting("");
@@ -165,6 +205,39 @@ TEST_F(MainInterfaceTest, ThePressGoesToTheTopmostLayerUnderTheMouse) {
         boxes.CloseAll();
         tooltip.Hide();
         window = nullptr;
+    }
+    GameDocFrameClass::LocalPlayerSource() = savedSource;
+    CVariableManagerClass::SetInstance(nullptr);
+}
+
+// Every mouse slot of the game frame reaches the window under the mouse through the main interface.
+TEST_F(MainInterfaceTest, EveryMouseSlotOfTheGameFrameReachesTheWindows) {
+    PressRecordingWindow* window = nullptr;
+    CUIWindowMgr::RegisterWindowClass("CUICharacterInfoWindow",
+                                      [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect& r,
+                                          uint32_t) { return window = new PressRecordingWindow(&m, id, r); });
+    CVariableManagerClass variables;
+    variables.SetFloat("LOCALMODE", 1.0f);
+    CVariableManagerClass::SetInstance(&variables);
+    testsupport::PlainSceneEntity player(HalixID2(0x30180, 23), D3DXVECTOR3(0, 0, 0));
+    std::function<SceneGraphEntity*()> savedSource = GameDocFrameClass::LocalPlayerSource();
+    GameDocFrameClass::LocalPlayerSource() = [&]() -> SceneGraphEntity* { return &player; };
+    {
+        GameDocFrameClass frame(3);
+        ASSERT_NE(window, nullptr);
+        frame.GetMainInterface()->GetWindowMgr()->OpenWindowById(kCharacterWindow, 0);
+        env.MoveMouse(100, 200);
+        frame.OnMouseMove();
+        frame.OnLButtonDown();
+        frame.OnLButtonUp();
+        frame.OnLButtonDblClk();
+        frame.OnRButtonDown();
+        frame.OnRButtonUp();
+        frame.OnRButtonDblClk();
+        frame.OnMouseWheel(1);
+        for (const char* event : {"move", "ldown", "lup", "ldbl", "rdown", "rup", "rdbl", "wheel"})
+            EXPECT_NE(std::find(window->events.begin(), window->events.end(), event), window->events.end())
+                << event;
     }
     GameDocFrameClass::LocalPlayerSource() = savedSource;
     CVariableManagerClass::SetInstance(nullptr);
@@ -337,11 +410,25 @@ TEST_F(MainInterfaceTest, EnteringTheWorldLoadsTheLayoutAndLeavingSavesIt) {
         EXPECT_TRUE(frame.GetMainInterface()->GetWindowMgr()->IsWindowOpen(kCharacterWindow));
         EXPECT_EQ(window->m_X, 222);
         window->SetRect(250, 34, 300, 510);
+        // Saving the options saves the layout while the character plays.
+        CGameOptionStore options(false);
+        options.Save();
+        std::ifstream in(CMainInterface::LayoutPath(4, 23), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        windowlayout::File file;
+        ASSERT_TRUE(
+            windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+        const auto saved =
+            std::find_if(file.windows.begin(), file.windows.end(),
+                         [](const windowlayout::WindowRecord& r) { return r.id == kCharacterWindow; });
+        ASSERT_NE(saved, file.windows.end());
+        EXPECT_EQ(saved->x, 250);
+        window->SetRect(260, 34, 300, 510);
     }
     {
         CMainInterface ui;
         ASSERT_TRUE(ui.LoadWindowLayout(4, 23));
-        EXPECT_EQ(Window(ui, kCharacterWindow)->m_X, 250);
+        EXPECT_EQ(Window(ui, kCharacterWindow)->m_X, 260);
     }
     // Without a file the startup windows open.
     g_LoginState.serverNumber = 9;
@@ -385,6 +472,45 @@ TEST_F(MainInterfaceTest, ZoneCountdownTextAndColour) {
             EXPECT_EQ(got.colour, c.colour);
         }
     }
+}
+
+// The quick-slot bars and slots go through the file with the bars that exist; bar 0 gets its default
+// slots before the file is read, and a layout variant other than 0 or 1 is left as it was.
+TEST_F(MainInterfaceTest, QuickSlotBarsAndSlotsComeBack) {
+    FakeQuickSlots* quick = nullptr;
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIQuickSlotMgr", [&](CUIWindowMgr& m, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) {
+            return quick = new FakeQuickSlots(&m, id);
+        });
+    {
+        CMainInterface ui;
+        ASSERT_NE(quick, nullptr);
+        quick->bars[2] = {700, 40, 1, true, true};
+        quick->slots[{3, 7}] = HalixID2(0x50000, 44);
+        ui.SaveWindowLayout(1, 1);
+    }
+    std::ifstream in(CMainInterface::LayoutPath(1, 1), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    windowlayout::File file;
+    ASSERT_TRUE(
+        windowlayout::Read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &file, nullptr));
+    EXPECT_EQ(file.bars.size(), 4u);
+    ASSERT_EQ(file.slots.size(), 1u);
+    file.bars[1].variant = 7;
+    file.bars[1].x = 5;
+    state.Write("layouts/1_1.set", windowlayout::Write(file));
+
+    CMainInterface ui;
+    quick->bars[1].variant = 1;
+    ASSERT_TRUE(ui.LoadWindowLayout(1, 1));
+    EXPECT_EQ(quick->bars[2].x, 700);
+    EXPECT_EQ(quick->bars[2].variant, 1);
+    EXPECT_TRUE(quick->bars[2].visible);
+    EXPECT_TRUE(quick->bars[2].pinned);
+    EXPECT_EQ(quick->bars[1].x, 5);
+    EXPECT_EQ(quick->bars[1].variant, 1);
+    EXPECT_EQ(quick->slots[std::make_pair(3, 7)], HalixID2(0x50000, 44));
+    EXPECT_EQ(quick->slots[std::make_pair(0, 9)], HalixID2(0x210000, 1));
 }
 
 // NPCs show their info by the option window's NPC name switch.

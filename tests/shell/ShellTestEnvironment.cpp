@@ -13,7 +13,8 @@ class ShellOptionFolderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         CGameOptionStore::SetFolderForTesting(m_Dir.Path());
-        if (!std::getenv("ZERAV_DRIVE_ROOT")) setenv("ZERAV_DRIVE_ROOT", (m_Dir.Path() + "/drive").c_str(), 1);
+        if (!std::getenv("ZERAV_DRIVE_ROOT"))
+            setenv("ZERAV_DRIVE_ROOT", (m_Dir.Path() + "/drive").c_str(), 1);
     }
     void TearDown() override { CGameOptionStore::SetFolderForTesting(""); }
 

@@ -26,6 +26,7 @@
 #include "ui/UIScreen.h"
 #include "windows/hud/MainMenuBarLayout.h"
 #include "windows/hud/MinimalHudDisplayers.h"
+#include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -108,13 +109,14 @@ CMainInterface::CMainInterface() {
         if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) {
             const std::string folder = ProgramFolder() + "\\bitmaps\\interface4\\etc\\";
             for (int i = 0; i < 3; ++i)
-                m_AgeRating[i] = textures->LoadTexture(folder + kAgeRatingPictures[i], CUITextureMgr::kLoadParameter);
+                m_AgeRating[i] =
+                    textures->LoadTexture(folder + kAgeRatingPictures[i], CUITextureMgr::kLoadParameter);
         }
     }
 }
 
 CMainInterface::~CMainInterface() {
-    if (m_bLayoutOwnerKnown) SaveWindowLayout(m_LayoutServer, m_LayoutCharacter);
+    SaveCurrentLayout();
     // The icons go before the window records they point at, the windows before the rest.
     m_pWindowMgr.reset();
     m_pIconList.reset();
@@ -128,6 +130,10 @@ CQuestItemDisplayer* CMainInterface::GetNoticeDisplayer(int index) const {
 
 MainMenuBarLayout* CMainInterface::MenuBarLayout() const {
     return dynamic_cast<MainMenuBarLayout*>(m_pWindowMgr->GetMainMenuBar());
+}
+
+QuickSlotLayout* CMainInterface::QuickSlots() const {
+    return dynamic_cast<QuickSlotLayout*>(m_pWindowMgr->FindWindowById(kQuickSlotWindow));
 }
 
 bool CMainInterface::OnLButtonDown() {
@@ -147,7 +153,8 @@ bool CMainInterface::OnLButtonUp() {
     }
     if (m_pIconList->HandleClick()) return true;
     if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance(); tip && tip->OnLButtonUp()) return true;
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->GetHeldIcon()) mouse->ResetHeld();
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->GetHeldIcon())
+        mouse->ResetHeld();
     return false;
 }
 
@@ -257,10 +264,11 @@ void CMainInterface::DrawAgeRating() {
         const CUIBase* minimap = m_pWindowMgr->FindWindowById(kMinimapWindow);
         if (!minimap) return;
         for (int i = 0; i < 3; ++i) {
-            HalixTexture* picture = m_AgeRating[i].IsNull() ? nullptr : GetUI2DBatcher().GetTexture(m_AgeRating[i]);
+            HalixTexture* picture =
+                m_AgeRating[i].IsNull() ? nullptr : GetUI2DBatcher().GetTexture(m_AgeRating[i]);
             if (picture)
-                DrawUITexture(minimap->m_X - kAgeRatingLeft + kAgeRatingStep * i, minimap->m_Y, -1, -1, picture, 0, 0,
-                              0.0f, 0, nullptr);
+                DrawUITexture(minimap->m_X - kAgeRatingLeft + kAgeRatingStep * i, minimap->m_Y, -1, -1,
+                              picture, 0, 0, 0.0f, 0, nullptr);
         }
     } else if (now - m_AgeRatingLastShown >= m_AgeRatingInterval) {
         m_AgeRatingLastShown = now;
@@ -296,6 +304,10 @@ void CMainInterface::EnterWorld(int32_t serverNumber, uint32_t characterId) {
     m_pWindowMgr->RelayoutWindows();
 }
 
+void CMainInterface::SaveCurrentLayout() {
+    if (m_bLayoutOwnerKnown) SaveWindowLayout(m_LayoutServer, m_LayoutCharacter);
+}
+
 void CMainInterface::SaveWindowLayout(int32_t serverNumber, uint32_t characterId) {
     windowlayout::File file;
     MainMenuBarLayout* menuBar = MenuBarLayout();
@@ -314,8 +326,22 @@ void CMainInterface::SaveWindowLayout(int32_t serverNumber, uint32_t characterId
             r.open = m_pWindowMgr->IsWindowOpen(id) ? 1 : 0;
         file.windows.push_back(r);
     }
-    // The quick-slot bars are written once the quick-slot manager keeps them; until then the counts
-    // say that no bar and no slot follow, so the icons that come after are still found.
+    // Without the quick-slot manager the counts say that no bar and no slot follow, so the icons after
+    // them are still found.
+    if (const QuickSlotLayout* quickSlots = QuickSlots()) {
+        for (int32_t bar = 0; bar < windowlayout::kBarCount; ++bar) {
+            QuickSlotLayout::Bar values;
+            if (quickSlots->GetBar(bar, &values))
+                file.bars.push_back(
+                    {bar, values.x, values.y, values.variant, values.visible ? 1 : 0, values.pinned ? 1 : 0});
+        }
+        for (int32_t bar = 0; bar < windowlayout::kBarCount; ++bar)
+            for (int32_t slot = 0; slot < windowlayout::kSlotsPerBar; ++slot) {
+                HalixID2 content;
+                if (quickSlots->GetSlot(bar, slot, &content))
+                    file.slots.push_back({content.m_Type, content.m_ID, bar, slot});
+            }
+    }
     for (const CIconBase* icon : m_pIconList->GetIcons()) {
         const auto* shortcut = dynamic_cast<const CUIIcon*>(icon);
         if (!shortcut || shortcut->m_KeyWord1 != windowlayout::kWindowKeyType) continue;
@@ -343,6 +369,12 @@ void CMainInterface::SaveWindowLayout(int32_t serverNumber, uint32_t characterId
 }
 
 bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId) {
+    QuickSlotLayout* quickSlots = QuickSlots();
+    if (quickSlots) {
+        quickSlots->SetSlot(0, 0, HalixID2(kDefaultSlotType, 0));
+        quickSlots->SetSlot(0, 1, HalixID2(kDefaultSlotType, 2));
+        quickSlots->SetSlot(0, 9, HalixID2(kDefaultSlotType, 1));
+    }
     std::string path = LayoutPath(serverNumber, characterId);
     if (!win32::FileExists(path)) path = OldLayoutPath(serverNumber, characterId);
     const std::string bytes = ReadLayoutBytes(path);
@@ -353,7 +385,8 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
         ClientLogOnce("layout.fault", "window layout %s: %s; the records before it are used", path.c_str(),
                       fault.c_str());
     if (file.skippedWindows > 0)
-        ClientLogOnce("layout.skipped", "window layout %s: %d records of windows it does not keep are passed over",
+        ClientLogOnce("layout.skipped",
+                      "window layout %s: %d records of windows it does not keep are passed over",
                       path.c_str(), file.skippedWindows);
     MainMenuBarLayout* menuBar = MenuBarLayout();
     for (const windowlayout::WindowRecord& r : file.windows) {
@@ -368,9 +401,26 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
             m_pWindowMgr->OpenWindowById(r.id, 0);
         if (r.id == CUIWindowMgr::kMainMenuBar && menuBar) menuBar->SetCollapsed(r.open == 1);
     }
-    if (!file.bars.empty() || !file.slots.empty())
-        ClientLogOnce("layout.quickslots", "window layout: quick-slot bars are not kept yet; %zu bars and %zu "
-                      "slots are not applied", file.bars.size(), file.slots.size());
+    if (quickSlots) {
+        const bool positionLast = CFeatureSwitch::Instance().IsEnabled(kFeatureBarPositionLast);
+        for (const windowlayout::BarRecord& r : file.bars) {
+            QuickSlotLayout::Bar values;
+            if (!quickSlots->GetBar(r.bar, &values)) continue;
+            values.x = r.x;
+            values.y = r.y;
+            // Other variants are left as the bar has them.
+            if (r.variant == 0 || r.variant == 1) values.variant = r.variant;
+            values.pinned = r.pinned != 0;
+            values.visible = values.visible || r.visible != 0;
+            quickSlots->ApplyBar(r.bar, values, positionLast);
+        }
+        for (const windowlayout::SlotRecord& r : file.slots)
+            quickSlots->SetSlot(r.bar, r.slot, HalixID2(r.type, r.id));
+    } else if (!file.bars.empty() || !file.slots.empty()) {
+        ClientLogOnce("layout.quickslots",
+                      "window layout: no quick-slot manager; %zu bars and %zu slots are not applied",
+                      file.bars.size(), file.slots.size());
+    }
     CUIBase* menuBarWindow = m_pWindowMgr->GetMainMenuBar();
     for (const windowlayout::IconRecord& r : file.icons) {
         if (IconNotKept(r.windowId) || r.type != windowlayout::kWindowKeyType || !menuBarWindow) continue;
@@ -378,10 +428,11 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
         if (!window) continue;
         auto data = std::make_unique<CUIIconData>();
         data->m_WindowId = r.windowId;
-        auto* icon = new CUIIcon(m_pIconList.get(), r.x, r.y, kIconSize, kIconSize, windowlayout::kWindowKeyType,
-                                 static_cast<uint32_t>(r.windowId), data.get());
+        auto* icon = new CUIIcon(m_pIconList.get(), r.x, r.y, kIconSize, kIconSize,
+                                 windowlayout::kWindowKeyType, static_cast<uint32_t>(r.windowId), data.get());
         if (menuBar)
-            icon->SetImages(menuBar->GetWindowButtonImage2(r.windowId), menuBar->GetWindowButtonImage(r.windowId));
+            icon->SetImages(menuBar->GetWindowButtonImage2(r.windowId),
+                            menuBar->GetWindowButtonImage(r.windowId));
         m_IconData.push_back(std::move(data));
         m_pIconList->AddIcon(icon);
     }

@@ -8,8 +8,8 @@
 // The layout file is "<server>_<character>.set" in the user's state folder ("layouts" under it), so
 // server 1 with character 23 and server 12 with character 3 keep files of their own. A file under the
 // older name "<server><character>.set" in the program folder is read only when the new one is missing.
-// The quick-slot manager (window 11) is still a stub: its bars and slots are read and checked but not
-// applied, and the file records none of them.
+// The quick-slot bars and slots go through QuickSlotLayout on window 11; while that window is a stub
+// the file records none of them and what a file holds of them is read, checked and left.
 // Minimal for now: no player command step, developer overlays, software cursor or tutorial drawing;
 // the chat window's text input is not yet handed to the edit-text input pool.
 #include <cstdint>
@@ -45,6 +45,8 @@ public:
     static constexpr int32_t kWorldMapWindow = 13;
     static constexpr int32_t kQuickSlotWindow = 11;
     static constexpr int32_t kCardGameWindow = 306;
+    static constexpr uint32_t kFeatureBarPositionLast = 191;
+    static constexpr uint32_t kDefaultSlotType = 0x210000;
     // Largest layout file read: far above the largest the client writes.
     static constexpr long long kMaxLayoutFileSize = 1 << 20;
 
@@ -75,6 +77,8 @@ public:
     void EnterWorld(int32_t serverNumber, uint32_t characterId);
     bool LoadWindowLayout(int32_t serverNumber, uint32_t characterId);
     void SaveWindowLayout(int32_t serverNumber, uint32_t characterId);
+    // Saves for the character in play, once the world was entered (the options store saves with it).
+    void SaveCurrentLayout();
     // Where the layout of a server and character is kept, and the older name read as a fallback.
     static std::string LayoutPath(int32_t serverNumber, uint32_t characterId);
     static std::string OldLayoutPath(int32_t serverNumber, uint32_t characterId);
@@ -90,7 +94,8 @@ public:
     };
     // The zone countdown for a zone timer (seconds in the zone, negative when none runs).
     static Countdown ZoneCountdown(float timer, int limit, const char* prefix, bool guildWarZone);
-    void DrawZoneCountdown(const SceneGraphEntity& localPlayer, int limit, const char* prefix, bool guildWarZone);
+    void DrawZoneCountdown(const SceneGraphEntity& localPlayer, int limit, const char* prefix,
+                           bool guildWarZone);
 
     CUIWindowMgr* GetWindowMgr() const { return m_pWindowMgr.get(); }
     CIconList* GetIconList() const { return m_pIconList.get(); }
@@ -99,6 +104,7 @@ public:
 
 private:
     MainMenuBarLayout* MenuBarLayout() const;
+    class QuickSlotLayout* QuickSlots() const;
     void DrawAgeRating();
 
     std::unique_ptr<CUIWindowMgr> m_pWindowMgr;

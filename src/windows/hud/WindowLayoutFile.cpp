@@ -55,13 +55,15 @@ std::string Write(const File& file) {
     PutInt(out, file.version);
     PutInt(out, static_cast<int32_t>(file.windows.size()));
     for (const WindowRecord& w : file.windows)
-        for (int32_t v : {static_cast<int32_t>(w.type), w.id, w.x, w.y, w.width, w.height, w.open}) PutInt(out, v);
+        for (int32_t v : {static_cast<int32_t>(w.type), w.id, w.x, w.y, w.width, w.height, w.open})
+            PutInt(out, v);
     PutInt(out, static_cast<int32_t>(file.bars.size()));
     for (const BarRecord& b : file.bars)
         for (int32_t v : {b.bar, b.x, b.y, b.variant, b.visible, b.pinned}) PutInt(out, v);
     PutInt(out, static_cast<int32_t>(file.slots.size()));
     for (const SlotRecord& s : file.slots)
-        for (int32_t v : {static_cast<int32_t>(s.type), static_cast<int32_t>(s.id), s.bar, s.slot}) PutInt(out, v);
+        for (int32_t v : {static_cast<int32_t>(s.type), static_cast<int32_t>(s.id), s.bar, s.slot})
+            PutInt(out, v);
     PutInt(out, static_cast<int32_t>(file.icons.size()));
     for (const IconRecord& i : file.icons)
         for (int32_t v : {static_cast<int32_t>(i.type), i.windowId, i.x, i.y}) PutInt(out, v);
