@@ -40,6 +40,10 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
+#include "windows/chat/CChatWindows.h"
+#include "windows/chat/ChatMessages.h"
+#include "windows/chat/ChatWindowServices.h"
+#include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
@@ -290,11 +294,55 @@ void InstallHudWiring() {
         });
 }
 
+namespace {
+
+// The hub's chat slot while no chat window set exists (front-end screens, after the game interface).
+ChatServices* g_pChatStandIn = nullptr;
+ChatWindowServices* g_pChatWindowServices = nullptr;
+
+void DestroyChatWindowSet() {
+    if (g_pChatWindowServices && Services().InstalledChat() == g_pChatWindowServices)
+        Services().SetChat(g_pChatStandIn);
+    delete g_pChatWindowServices;
+    g_pChatWindowServices = nullptr;
+    // The windows are the manager's: the set only lists them.
+    if (CChatWindows* set = CChatWindows::GetInstance()) {
+        set->clear();
+        delete set;
+    }
+}
+
+}  // namespace
+
+void InstallChatWiring() {
+    CUIWindowMgrHooks& windows = CUIWindowMgr::Hooks();
+    windows.createChatWindows = [](CUIWindowMgr&) {
+        DestroyChatWindowSet();
+        auto* set = new CChatWindows;
+        g_pChatWindowServices = new ChatWindowServices(*set);
+        g_pChatStandIn = Services().InstalledChat();
+        Services().SetChat(g_pChatWindowServices);
+    };
+    windows.destroying = [](CUIWindowMgr&) { DestroyChatWindowSet(); };
+}
+
+void RegisterChatWindowClass(const std::string& className, CUIWindowMgr::WindowFactory factory) {
+    CUIWindowMgr::RegisterWindowClass(
+        className, [factory = std::move(factory)](CUIWindowMgr& manager, int32_t id,
+                                                   const CUIWindowMgr::WindowRect& rect, uint32_t flags) {
+            CUIBase* window = factory(manager, id, rect, flags);
+            if (auto* chat = dynamic_cast<CUIChatBaseWindow*>(window))
+                if (CChatWindows* set = CChatWindows::GetInstance()) set->Register(chat);
+            return window;
+        });
+}
+
 void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();
     RegisterEntityMovementMessages();
     RegisterMapLoginMessages();
     RegisterGateMessages();
+    RegisterChatMessages();
 }
 
 void RemoveWiring() {
