@@ -160,7 +160,8 @@ int WriteRecord(CPacketWriter* writer, const void* payload, int lengthAt, int he
     if (!writer || !payload) return 1;
     const auto* p = static_cast<const uint8_t*>(payload);
     const int length = SentLength(p, lengthAt);
-    uint8_t start[ChatSizes::kSentCardGameHead] = {};
+    uint8_t start[ChatSizes::kSentWhisperHead] = {};
+    static_assert(ChatSizes::kSentWhisperHead >= ChatSizes::kSentCardGameHead);
     std::memcpy(start, p, static_cast<size_t>(head));
     start[lengthAt] = static_cast<uint8_t>(length);
     start[lengthAt + 1] = static_cast<uint8_t>(length >> 8);
