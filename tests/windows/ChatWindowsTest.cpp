@@ -7,6 +7,7 @@
 #include "net/messages/MinimalSocialReceivers.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "support/RecordingServices.h"
+#include "support/WorldScript.h"
 #include "windows/ChatTestWorld.h"
 
 namespace {
@@ -212,6 +213,31 @@ TEST_F(ChatWorld, LocalModeShowsTypedLinesAtOnce) {
     ASSERT_EQ(main.lines.size(), 1u);
     EXPECT_EQ(main.lines[0].text, Tx(44) + "Hero : party time");
     world.variables.SetFloat("LOCALMODE", 0.0f);
+}
+
+// The sample's map server greets the player at entry with a notice, a line and a whisper, and sends what
+// the player says back as its own chat line, which the client shows under the player's own name.
+TEST_F(ChatWorld, TheSampleServerGreetsAndEchoesThePlayer) {
+    const float centre[3] = {1000, 50, 1000};
+    testsupport::WorldScript script(centre);
+    script.Attach(server);
+    for (const FakeMessage& m : script.NextMessages())
+        if ((m.id >> 8) == 0x1F) Deliver(m.id, m.body);
+    EXPECT_EQ(Texts(main), (std::vector<std::string>{
+                               Tx(512) + testsupport::WorldScript::kNoticeText,
+                               std::string("Wanderer : ") + testsupport::WorldScript::kChatText,
+                               "Wanderer" + Tx(47) + " : " + testsupport::WorldScript::kWhisperText}));
+
+    main.lines.clear();
+    const std::string korean = "\xBE\xC8\xB3\xE7";
+    set->SendChat(0, korean.c_str(), "Hero", &main);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (main.lines.empty() && std::chrono::steady_clock::now() < end) {
+        disposer.ReceivePackets(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Texts(main), std::vector<std::string>{"Hero : " + korean});
+    EXPECT_EQ(script.Heard(), std::vector<std::string>{korean});
 }
 
 }  // namespace
