@@ -39,7 +39,8 @@ public:
 
 struct ChatClient {
     ChatClient() {
-        for (int32_t id : {35, 36, 43, 44, 45, 46, 47, 49, 67, 87, 512, 513, 1304, 7542, 7564, 60032, 100066, 100078}) {
+        for (int32_t id :
+             {35, 36, 43, 44, 45, 46, 47, 49, 67, 87, 512, 513, 1304, 7542, 7564, 60032, 100066, 100078}) {
             ByteWriter record;
             record.I32(id).FixedString("<" + std::to_string(id) + ">", CTextTable::kTextFieldSize);
             record.Zeros(CTextTable::kTextRecordSize - 260);
@@ -101,8 +102,8 @@ ZERAV_FUZZ_TARGET(fuzz_chat_messages, ChatSeeds) {
     if (state & 0x40) {
         // A typed line on a channel kind, with the flood and mute state left as the runs made it.
         const std::string text(reinterpret_cast<const char*>(data), size);
-        c.set.SendChat(static_cast<uint16_t>(state >> 3 & 7) * 3 % 24, text.c_str(), (state & 0x20) ? "Ann" : "",
-                       &c.window);
+        c.set.SendChat(static_cast<uint16_t>(state >> 3 & 7) * 3 % 24, text.c_str(),
+                       (state & 0x20) ? "Ann" : "", &c.window);
         c.world.clock.Advance(0.5);
     } else if ((state & 0x80) && e.write) {
         std::vector<uint8_t> payload(1024, 0);

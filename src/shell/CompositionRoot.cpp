@@ -41,9 +41,9 @@
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
 #include "windows/chat/ChatWindowServices.h"
-#include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
@@ -329,7 +329,7 @@ void InstallChatWiring() {
 void RegisterChatWindowClass(const std::string& className, CUIWindowMgr::WindowFactory factory) {
     CUIWindowMgr::RegisterWindowClass(
         className, [factory = std::move(factory)](CUIWindowMgr& manager, int32_t id,
-                                                   const CUIWindowMgr::WindowRect& rect, uint32_t flags) {
+                                                  const CUIWindowMgr::WindowRect& rect, uint32_t flags) {
             CUIBase* window = factory(manager, id, rect, flags);
             if (auto* chat = dynamic_cast<CUIChatBaseWindow*>(window))
                 if (CChatWindows* set = CChatWindows::GetInstance()) set->Register(chat);

@@ -83,7 +83,9 @@ TEST_F(ChatWorld, NoticesTakeTheirKindAndBound) {
         uint8_t type;
         std::string line;
         uint16_t kind;
-    } cases[] = {{0, Tx(512) + "maintenance", 13}, {2, Tx(513) + "maintenance", 14}, {7, "maintenance", 15},
+    } cases[] = {{0, Tx(512) + "maintenance", 13},
+                 {2, Tx(513) + "maintenance", 14},
+                 {7, "maintenance", 15},
                  {1, "maintenance", 13}};
     for (const auto& c : cases) {
         main.lines.clear();
@@ -203,7 +205,8 @@ TEST(ChatWriters, RecordsAreWrittenToTheirLengthAndClamped) {
     payload[4] = 3;
     payload[5] = 0;
     ASSERT_EQ(Flat_1F04(&labelled, payload), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(labelled.Buffer()) + 6, 5), std::string("aaa\0\0", 5));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(labelled.Buffer()) + 6, 5),
+              std::string("aaa\0\0", 5));
 }
 
 }  // namespace

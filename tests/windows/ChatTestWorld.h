@@ -57,9 +57,10 @@ protected:
     static constexpr double kClockStart = 1000.0;
 
     void SetUp() override {
-        for (int32_t id : {35, 36, 37, 38, 43, 44, 45, 46, 47, 49, 67, 69, 70, 87, 512, 513, 943, 944, 1304, 1305,
-                           7524, 7525, 7542, 7546, 7547, 7548, 7549, 7564, 7565, 60032, 60033, 100061, 100062,
-                           100063, 100064, 100065, 100066, 100077, 100078})
+        for (int32_t id :
+             {35,   36,   37,   38,    43,    44,     45,     46,     47,     49,     67,     69,     70,
+              87,   512,  513,  943,   944,   1304,   1305,   7524,   7525,   7542,   7546,   7547,   7548,
+              7549, 7564, 7565, 60032, 60033, 100061, 100062, 100063, 100064, 100065, 100066, 100077, 100078})
             AddText(id, Tx(id));
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -79,8 +80,8 @@ protected:
         ResetMessageFunctions();
         RegisterAllProtocols();
         ASSERT_GT(RegisterChatMessages(), 30);
-        const std::string address = std::string(testsupport::FakeGameServer::Host()) + ":" +
-                                    std::to_string(server.Port());
+        const std::string address =
+            std::string(testsupport::FakeGameServer::Host()) + ":" + std::to_string(server.Port());
         ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()) && server.WaitForClients(1));
         g_bGameStarted = 1;
         GuildNoticeData::Instance().Reset();
@@ -125,8 +126,10 @@ protected:
 
     // What reached the server so far; waits a moment for `count` messages.
     std::vector<testsupport::FakeMessage> Sent(size_t count = 0) {
-        if (count) server.WaitForMessages(count);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (count)
+            server.WaitForMessages(count);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
         return server.Received();
     }
 

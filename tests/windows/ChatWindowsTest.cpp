@@ -20,9 +20,9 @@ TEST_F(ChatWorld, FeedbackLinesTakeTheColourOfTheirKind) {
     const struct {
         int kind;
         int32_t colour;  // -1: nothing printed
-    } cases[] = {{0, 23}, {1, 25}, {2, 26}, {3, 24},  {4, 26},  {5, 27},  {6, 28},  {12, 28},
-                 {13, 34}, {14, 30}, {15, 32}, {16, 18}, {17, 31}, {18, 36}, {19, 28}, {20, -1},
-                 {21, 36}, {22, 17}, {23, 28}, {24, -1}, {-1, -1}};
+    } cases[] = {{0, 23},  {1, 25},  {2, 26},  {3, 24},  {4, 26},  {5, 27},  {6, 28},
+                 {12, 28}, {13, 34}, {14, 30}, {15, 32}, {16, 18}, {17, 31}, {18, 36},
+                 {19, 28}, {20, -1}, {21, 36}, {22, 17}, {23, 28}, {24, -1}, {-1, -1}};
     for (const auto& c : cases) {
         main.lines.clear();
         system.lines.clear();
@@ -55,10 +55,18 @@ TEST_F(ChatWorld, ChatLinesCarryTheirChannelLabelAndColour) {
         std::string line;  // empty: dropped
         int32_t colour;
     } cases[] = {
-        {0, "Ann : hi", 23},           {1, Tx(44) + "Ann : hi", 25},  {2, Tx(87) + "Ann : hi", 26},
-        {3, Tx(43) + "Ann : hi", 24},  {4, Tx(49) + "Ann : hi", 33},  {17, Tx(45) + "Ann : hi", 26},
-        {19, "Ann : hi", 13},          {23, "Ann : hi", 13},          {6, "hi", 28},
-        {5, "Ann" + Tx(47) + " : hi", 27}, {7, "", 0},                {20, "", 0},
+        {0, "Ann : hi", 23},
+        {1, Tx(44) + "Ann : hi", 25},
+        {2, Tx(87) + "Ann : hi", 26},
+        {3, Tx(43) + "Ann : hi", 24},
+        {4, Tx(49) + "Ann : hi", 33},
+        {17, Tx(45) + "Ann : hi", 26},
+        {19, "Ann : hi", 13},
+        {23, "Ann : hi", 13},
+        {6, "hi", 28},
+        {5, "Ann" + Tx(47) + " : hi", 27},
+        {7, "", 0},
+        {20, "", 0},
     };
     for (const auto& c : cases) {
         main.lines.clear();

@@ -58,39 +58,63 @@ int ChatNoticeKind() {
 // Colour of a feedback line by kind; -1 prints nothing.
 int32_t FeedbackColour(int kind) {
     switch (kind) {
-        case 0: return 23;
-        case 1: return 25;
+        case 0:
+            return 23;
+        case 1:
+            return 25;
         case 2:
-        case 4: return 26;
-        case 3: return 24;
-        case 5: return 27;
-        case 13: return 34;
-        case 14: return 30;
-        case 15: return 32;
-        case 16: return 18;
-        case 17: return 31;
+        case 4:
+            return 26;
+        case 3:
+            return 24;
+        case 5:
+            return 27;
+        case 13:
+            return 34;
+        case 14:
+            return 30;
+        case 15:
+            return 32;
+        case 16:
+            return 18;
+        case 17:
+            return 31;
         case 18:
-        case 21: return 36;
-        case 22: return 17;
+        case 21:
+            return 36;
+        case 22:
+            return 17;
         case 19:
-        case 23: return 28;
-        default: return kind >= 6 && kind <= 12 ? 28 : -1;
+        case 23:
+            return 28;
+        default:
+            return kind >= 6 && kind <= 12 ? 28 : -1;
     }
 }
 
 // Message id of a channel kind; 0 for kinds that are not sent.
 uint16_t ChannelMessage(int kind) {
     switch (kind) {
-        case 0: return 0x1F03;
-        case 1: return 0x1F06;
-        case 2: return 0x1F07;
-        case 3: return 0x1F04;
-        case 4: return 0x1F08;
-        case 17: return 0x1F1D;
-        case 18: return 0x1F22;
-        case 19: return 0x1F23;
-        case 23: return 0x1F29;
-        default: return 0;
+        case 0:
+            return 0x1F03;
+        case 1:
+            return 0x1F06;
+        case 2:
+            return 0x1F07;
+        case 3:
+            return 0x1F04;
+        case 4:
+            return 0x1F08;
+        case 17:
+            return 0x1F1D;
+        case 18:
+            return 0x1F22;
+        case 19:
+            return 0x1F23;
+        case 23:
+            return 0x1F29;
+        default:
+            return 0;
     }
 }
 
@@ -185,13 +209,26 @@ void CChatWindows::AddSystemMessageF(int kind, const char* format, ...) {
 void CChatWindows::PrintWhisperError(int code) {
     int32_t text = 0;
     switch (code) {
-        case 4: text = 1304; break;
-        case 17: text = 1305; break;
-        case 20: text = 19011; break;
-        case 22: text = 7824; break;
-        case 23: text = 1900075; break;
-        case 24: text = 19103; break;
-        default: break;
+        case 4:
+            text = 1304;
+            break;
+        case 17:
+            text = 1305;
+            break;
+        case 20:
+            text = 19011;
+            break;
+        case 22:
+            text = 7824;
+            break;
+        case 23:
+            text = 1900075;
+            break;
+        case 24:
+            text = 19103;
+            break;
+        default:
+            break;
     }
     AddSystemMessage(text ? ChatWindowText(text) : "", ChatNoticeKind());
 }
@@ -204,22 +241,34 @@ void CChatWindows::PrintActionRefusal(int code) {
         bool withRange;
     };
     static const Refusal kRefusals[] = {
-        {1, 1618, "SystemVoice\\sys_voice08.wav", false}, {2, 1619, "SystemVoice\\sys_voice10.wav", false},
-        {5, 1631, nullptr, false},                        {6, 1620, "SystemVoice\\sys_voice32.wav", false},
-        {10, 1621, nullptr, false},                       {11, 1622, nullptr, true},
-        {12, 1615, "SystemVoice\\sys_voice31.wav", false}, {14, 1623, "SystemVoice\\sys_voice08.wav", false},
-        {15, 1624, nullptr, false},                       {16, 1625, nullptr, false},
-        {17, 1626, "SystemVoice\\sys_voice09.wav", false}, {18, 1617, "SystemVoice\\sys_voice33.wav", false},
-        {19, 1627, nullptr, false},                       {20, 1628, nullptr, true},
-        {21, 1629, nullptr, false},                       {22, 1630, nullptr, false},
-        {25, 1400006, nullptr, false},                    {26, 1400010, nullptr, false},
-        {27, 9064, nullptr, false},                       {30, 70295, nullptr, false},
-        {32, 70302, nullptr, false},                      {33, 70285, nullptr, false},
+        {1, 1618, "SystemVoice\\sys_voice08.wav", false},
+        {2, 1619, "SystemVoice\\sys_voice10.wav", false},
+        {5, 1631, nullptr, false},
+        {6, 1620, "SystemVoice\\sys_voice32.wav", false},
+        {10, 1621, nullptr, false},
+        {11, 1622, nullptr, true},
+        {12, 1615, "SystemVoice\\sys_voice31.wav", false},
+        {14, 1623, "SystemVoice\\sys_voice08.wav", false},
+        {15, 1624, nullptr, false},
+        {16, 1625, nullptr, false},
+        {17, 1626, "SystemVoice\\sys_voice09.wav", false},
+        {18, 1617, "SystemVoice\\sys_voice33.wav", false},
+        {19, 1627, nullptr, false},
+        {20, 1628, nullptr, true},
+        {21, 1629, nullptr, false},
+        {22, 1630, nullptr, false},
+        {25, 1400006, nullptr, false},
+        {26, 1400010, nullptr, false},
+        {27, 9064, nullptr, false},
+        {30, 70295, nullptr, false},
+        {32, 70302, nullptr, false},
+        {33, 70285, nullptr, false},
     };
     for (const Refusal& r : kRefusals) {
         if (r.code != code) continue;
         if (r.voice) PlayChatVoice(r.voice);
-        std::string line = r.withRange ? "30" + std::string(ChatWindowText(r.text)) : std::string(ChatWindowText(r.text));
+        std::string line =
+            r.withRange ? "30" + std::string(ChatWindowText(r.text)) : std::string(ChatWindowText(r.text));
         if (!line.empty()) AddSystemMessage(line.c_str(), 12);
         return;
     }
@@ -227,10 +276,14 @@ void CChatWindows::PrintActionRefusal(int code) {
 
 void CChatWindows::PrintNameCheckResult(int code) {
     int32_t text = 1000008;
-    if (code == 1 || code == 2) text = 1000002;
-    else if (code == 3 || code == 4) text = 1000007;
-    else if (code == 5) text = 1000004;
-    else if (code == 6) text = 1000009;
+    if (code == 1 || code == 2)
+        text = 1000002;
+    else if (code == 3 || code == 4)
+        text = 1000007;
+    else if (code == 5)
+        text = 1000004;
+    else if (code == 6)
+        text = 1000009;
     const char* line = ChatWindowText(text);
     if (line[0]) AddSystemMessage(line, 12);
 }
@@ -242,12 +295,23 @@ void CChatWindows::PrintServerNotice(int code) {
             PlayChatVoice("SystemVoice\\sys_voice23.wav");
             text = 5101;
             break;
-        case 12: text = 5102; break;
-        case 13: text = 5103; break;
-        case 21: text = 1905303; break;
-        case 24: text = 60071; break;
-        case 31: text = 7768; break;
-        default: return;
+        case 12:
+            text = 5102;
+            break;
+        case 13:
+            text = 5103;
+            break;
+        case 21:
+            text = 1905303;
+            break;
+        case 24:
+            text = 60071;
+            break;
+        case 31:
+            text = 7768;
+            break;
+        default:
+            return;
     }
     AddSystemMessage(ChatWindowText(text), 12);
 }
@@ -389,17 +453,25 @@ void CChatWindows::PromoteReplyName() {
 std::string CChatWindows::GetKindPrefix(uint16_t kind) {
     if (kind == 2 && !GuildRanksOn()) kind = 17;
     switch (kind) {
-        case 0: return ChatWindowText(100062);
-        case 1: return ChatWindowText(100063);
-        case 2: return ChatWindowText(100077);
-        case 3: return ChatWindowText(100061);
-        case 4: return ChatWindowText(100065);
-        case 17: return ChatWindowText(100064);
-        case 18: return ChatWindowText(100078);
+        case 0:
+            return ChatWindowText(100062);
+        case 1:
+            return ChatWindowText(100063);
+        case 2:
+            return ChatWindowText(100077);
+        case 3:
+            return ChatWindowText(100061);
+        case 4:
+            return ChatWindowText(100065);
+        case 17:
+            return ChatWindowText(100064);
+        case 18:
+            return ChatWindowText(100078);
         case 5:
             PromoteReplyName();
             return m_WhisperName + ChatWindowText(100066);
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -47,7 +47,8 @@ bool ChatGameStarted() {
 
 // A fixed text field: up to its first NUL, never past its width.
 std::string ChatFieldText(const uint8_t* field, size_t width) {
-    return std::string(reinterpret_cast<const char*>(field), strnlen(reinterpret_cast<const char*>(field), width));
+    return std::string(reinterpret_cast<const char*>(field),
+                       strnlen(reinterpret_cast<const char*>(field), width));
 }
 
 // The fixed head of a body; false (and nothing read) when the body is shorter.
@@ -61,8 +62,9 @@ bool ReadChatHead(CPacketReader* reader, uint8_t (&head)[N]) {
 // the buffer is cut to it. The text ends at its first NUL.
 bool ReadChatText(CPacketReader* reader, int length, int limit, std::string* text, const char* what) {
     if (length < 0 || length > reader->Remaining()) {
-        ClientLogOnce(std::string("chat.length.") + what, "%s: text length %d with %d bytes left; line dropped",
-                      what, length, reader->Remaining());
+        ClientLogOnce(std::string("chat.length.") + what,
+                      "%s: text length %d with %d bytes left; line dropped", what, length,
+                      reader->Remaining());
         return false;
     }
     const int taken = std::min(length, limit);
@@ -118,8 +120,8 @@ int ChatLineReader(CPacketReader* reader, uint16_t kind, ChatNeeds needs, bool t
     if (needs == ChatNeeds::StartedAndPlayer && !CPlayer::GetLocalPlayer()) return 0;
     if (treatName) TreatSenderName(&line);
     if (CChatWindows* chat = ChatSet())
-        chat->AddChatMessage(kind, line.text.c_str(), line.name.c_str(), static_cast<int32_t>(line.senderId), false,
-                             line.mark);
+        chat->AddChatMessage(kind, line.text.c_str(), line.name.c_str(), static_cast<int32_t>(line.senderId),
+                             false, line.mark);
     return 0;
 }
 
@@ -141,7 +143,8 @@ void ShowGmNotice(const std::string& text) {
 
 // A window this family talks to that no subsystem builds yet: the body is read and dropped.
 void AbsentWindow(int32_t id, const char* what) {
-    ClientLogOnce(std::string("chat.absent.") + what, "chat: %s (window %d) is not built; message dropped", what, id);
+    ClientLogOnce(std::string("chat.absent.") + what, "chat: %s (window %d) is not built; message dropped",
+                  what, id);
 }
 
 void WriteTail(CPacketWriter* writer, int count, int* failed) {
@@ -283,10 +286,18 @@ int Unflat_1F0A(CPacketReader* reader) {
     if (!ReadNotice(reader, &type, &text, "0x1F0A")) return 0;
     if (!ChatGameStarted() || !ChatSet()) return 0;
     switch (type) {
-        case 0: SystemLine(std::string(ChatText(512)) + text, 13); break;
-        case 1: ShowGmNotice(text); break;
-        case 2: SystemLine(std::string(ChatText(513)) + text, 14); break;
-        default: SystemLine(text, 15); break;
+        case 0:
+            SystemLine(std::string(ChatText(512)) + text, 13);
+            break;
+        case 1:
+            ShowGmNotice(text);
+            break;
+        case 2:
+            SystemLine(std::string(ChatText(513)) + text, 14);
+            break;
+        default:
+            SystemLine(text, 15);
+            break;
     }
     return 0;
 }
@@ -373,7 +384,8 @@ int Unflat_1F2A(CPacketReader* reader) {
     if (!ReadChatHead(reader, head)) return 0;
     std::string text;
     const int length = static_cast<int16_t>(head[40] | (head[41] << 8));
-    if (!ReadChatText(reader, length, ChatSizes::kMaxReadText, &text, "0x1F2A") || !ChatGameStarted()) return 0;
+    if (!ReadChatText(reader, length, ChatSizes::kMaxReadText, &text, "0x1F2A") || !ChatGameStarted())
+        return 0;
     AbsentWindow(kCardGameWindow, "the card-game room");
     return 0;
 }
@@ -388,8 +400,8 @@ std::string ChatGuildName(const uint8_t* field, size_t width) {
 }
 
 uint32_t ChatU32At(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) | (static_cast<uint32_t>(at[2]) << 16) |
-           (static_cast<uint32_t>(at[3]) << 24);
+    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 8) |
+           (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
 
 // The guild-war announcement display belongs to the HUD, not built yet.
@@ -432,16 +444,16 @@ int Unflat_1F10(CPacketReader* reader) {
 int Unflat_1F11(CPacketReader* reader) {
     uint8_t body[47];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().OnMemberJoined(ChatU32At(body), ChatU32At(body + 25), ChatGuildName(body + 4, 21),
-                                               ChatGuildName(body + 29, 18));
+    GuildNoticeData::Instance().OnMemberJoined(ChatU32At(body), ChatU32At(body + 25),
+                                               ChatGuildName(body + 4, 21), ChatGuildName(body + 29, 18));
     return 0;
 }
 
 static int MemberLeft(CPacketReader* reader, bool removed) {
     uint8_t body[48];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().OnMemberLeft(ChatU32At(body), ChatU32At(body + 25), body[47] != 0, ChatGuildName(body + 4, 21),
-                                             removed);
+    GuildNoticeData::Instance().OnMemberLeft(ChatU32At(body), ChatU32At(body + 25), body[47] != 0,
+                                             ChatGuildName(body + 4, 21), removed);
     return 0;
 }
 
@@ -481,13 +493,26 @@ int Unflat_1F15(CPacketReader* reader) {
     };
     Announcement a{};
     switch (body[44]) {
-        case 0: a = {60033, 60032, 0}; break;
-        case 1: a = {60035, 60036, 1}; break;
-        case 2: a = {60039, 60040, 2}; break;
-        case 4: a = {60097, 60098, 5}; break;
-        case 5: a = {60099, 60099, 6}; break;
-        case 6: a = {60099, 60099, 4}; break;
-        default: return 0;
+        case 0:
+            a = {60033, 60032, 0};
+            break;
+        case 1:
+            a = {60035, 60036, 1};
+            break;
+        case 2:
+            a = {60039, 60040, 2};
+            break;
+        case 4:
+            a = {60097, 60098, 5};
+            break;
+        case 5:
+            a = {60099, 60099, 6};
+            break;
+        case 6:
+            a = {60099, 60099, 4};
+            break;
+        default:
+            return 0;
     }
     ShowGuildWarAnnouncement(name + ChatText(ours ? a.ours : a.theirs), a.display);
     return 0;
@@ -496,7 +521,8 @@ int Unflat_1F15(CPacketReader* reader) {
 static int Relation(CPacketReader* reader, bool add) {
     uint8_t body[16];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().ChangeRelation(ChatU32At(body), ChatU32At(body + 4), ChatU32At(body + 8), ChatU32At(body + 12), add);
+    GuildNoticeData::Instance().ChangeRelation(ChatU32At(body), ChatU32At(body + 4), ChatU32At(body + 8),
+                                               ChatU32At(body + 12), add);
     return 0;
 }
 
@@ -514,7 +540,8 @@ int Unflat_1F21(CPacketReader* reader) {
     CPlayer* local = CPlayer::GetLocalPlayer();
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     if (!local || !windows || static_cast<uint32_t>(local->GetGuildId()) != ChatU32At(body)) return 0;
-    if (CChatWindows* chat = ChatSet()) chat->AddSystemMessageF(2, "%s %d %s", ChatText(944), body[4], ChatText(943));
+    if (CChatWindows* chat = ChatSet())
+        chat->AddSystemMessageF(2, "%s %d %s", ChatText(944), body[4], ChatText(943));
     GuildNoticeData::Instance().SetLevel(body[4]);
     return 0;
 }
@@ -534,48 +561,38 @@ int Unflat_1F25(CPacketReader* reader) {
 }
 
 int RegisterChatMessages() {
-#define ZERAV_CHAT(id, write, read) MessageFunctions{id, #write, write, #read, read}
-#define ZERAV_CHAT_READ(id, read) MessageFunctions{id, nullptr, nullptr, #read, read}
-#define ZERAV_CHAT_WRITE(id, write) MessageFunctions{id, #write, write, nullptr, nullptr}
+#define ZERAV_CHAT(id, write, read)    \
+    MessageFunctions {                 \
+        id, #write, write, #read, read \
+    }
+#define ZERAV_CHAT_READ(id, read)         \
+    MessageFunctions {                    \
+        id, nullptr, nullptr, #read, read \
+    }
+#define ZERAV_CHAT_WRITE(id, write)         \
+    MessageFunctions {                      \
+        id, #write, write, nullptr, nullptr \
+    }
     static const MessageFunctions kFunctions[] = {
-        ZERAV_CHAT_READ(0x1F01, Unflat_1F01),
-        ZERAV_CHAT(0x1F03, Flat_1F03, Unflat_1F03),
-        ZERAV_CHAT(0x1F04, Flat_1F04, Unflat_1F04),
-        ZERAV_CHAT(0x1F05, Flat_1F05, Unflat_1F05),
-        ZERAV_CHAT(0x1F06, Flat_1F03, Unflat_1F06),
-        ZERAV_CHAT(0x1F07, Flat_1F03, Unflat_1F07),
-        ZERAV_CHAT(0x1F08, Flat_1F08, Unflat_1F08),
-        ZERAV_CHAT_WRITE(0x1F09, Flat_1F09),
-        ZERAV_CHAT_READ(0x1F0A, Unflat_1F0A),
-        ZERAV_CHAT_READ(0x1F0C, Unflat_1F0C),
-        ZERAV_CHAT_READ(0x1F0D, Unflat_1F0D),
-        ZERAV_CHAT_READ(0x1F0E, Unflat_1F0E),
-        ZERAV_CHAT_READ(0x1F0F, Unflat_1F0F),
-        ZERAV_CHAT_READ(0x1F10, Unflat_1F10),
-        ZERAV_CHAT_READ(0x1F11, Unflat_1F11),
-        ZERAV_CHAT_READ(0x1F12, Unflat_1F12),
-        ZERAV_CHAT_READ(0x1F13, Unflat_1F13),
-        ZERAV_CHAT_READ(0x1F14, Unflat_1F14),
-        ZERAV_CHAT_READ(0x1F15, Unflat_1F15),
-        ZERAV_CHAT_READ(0x1F16, Unflat_1F16),
-        ZERAV_CHAT_READ(0x1F17, Unflat_1F17),
-        ZERAV_CHAT_READ(0x1F18, Unflat_1F18),
-        ZERAV_CHAT(0x1F19, Flat_1F03, Unflat_1F19),
-        ZERAV_CHAT_READ(0x1F1A, Unflat_1F1A),
-        ZERAV_CHAT_READ(0x1F1B, Unflat_1F1B),
-        ZERAV_CHAT_READ(0x1F1C, Unflat_1F1C),
-        ZERAV_CHAT(0x1F1D, Flat_1F03, Unflat_1F1D),
-        ZERAV_CHAT_READ(0x1F1E, Unflat_1F1E),
-        ZERAV_CHAT_READ(0x1F1F, Unflat_1F1F),
-        ZERAV_CHAT_READ(0x1F20, Unflat_1F20),
-        ZERAV_CHAT_READ(0x1F21, Unflat_1F21),
-        ZERAV_CHAT(0x1F22, Flat_1F03, Unflat_1F22),
-        ZERAV_CHAT(0x1F23, Flat_1F03, Unflat_1F23),
-        ZERAV_CHAT_READ(0x1F24, Unflat_1F24),
-        ZERAV_CHAT_READ(0x1F25, Unflat_1F25),
-        ZERAV_CHAT(0x1F29, Flat_1F03, Unflat_1F29),
-        ZERAV_CHAT(0x1F2A, Flat_1F2A, Unflat_1F2A),
-        ZERAV_CHAT_READ(0x2108, Unflat_1F0F),
+        ZERAV_CHAT_READ(0x1F01, Unflat_1F01),       ZERAV_CHAT(0x1F03, Flat_1F03, Unflat_1F03),
+        ZERAV_CHAT(0x1F04, Flat_1F04, Unflat_1F04), ZERAV_CHAT(0x1F05, Flat_1F05, Unflat_1F05),
+        ZERAV_CHAT(0x1F06, Flat_1F03, Unflat_1F06), ZERAV_CHAT(0x1F07, Flat_1F03, Unflat_1F07),
+        ZERAV_CHAT(0x1F08, Flat_1F08, Unflat_1F08), ZERAV_CHAT_WRITE(0x1F09, Flat_1F09),
+        ZERAV_CHAT_READ(0x1F0A, Unflat_1F0A),       ZERAV_CHAT_READ(0x1F0C, Unflat_1F0C),
+        ZERAV_CHAT_READ(0x1F0D, Unflat_1F0D),       ZERAV_CHAT_READ(0x1F0E, Unflat_1F0E),
+        ZERAV_CHAT_READ(0x1F0F, Unflat_1F0F),       ZERAV_CHAT_READ(0x1F10, Unflat_1F10),
+        ZERAV_CHAT_READ(0x1F11, Unflat_1F11),       ZERAV_CHAT_READ(0x1F12, Unflat_1F12),
+        ZERAV_CHAT_READ(0x1F13, Unflat_1F13),       ZERAV_CHAT_READ(0x1F14, Unflat_1F14),
+        ZERAV_CHAT_READ(0x1F15, Unflat_1F15),       ZERAV_CHAT_READ(0x1F16, Unflat_1F16),
+        ZERAV_CHAT_READ(0x1F17, Unflat_1F17),       ZERAV_CHAT_READ(0x1F18, Unflat_1F18),
+        ZERAV_CHAT(0x1F19, Flat_1F03, Unflat_1F19), ZERAV_CHAT_READ(0x1F1A, Unflat_1F1A),
+        ZERAV_CHAT_READ(0x1F1B, Unflat_1F1B),       ZERAV_CHAT_READ(0x1F1C, Unflat_1F1C),
+        ZERAV_CHAT(0x1F1D, Flat_1F03, Unflat_1F1D), ZERAV_CHAT_READ(0x1F1E, Unflat_1F1E),
+        ZERAV_CHAT_READ(0x1F1F, Unflat_1F1F),       ZERAV_CHAT_READ(0x1F20, Unflat_1F20),
+        ZERAV_CHAT_READ(0x1F21, Unflat_1F21),       ZERAV_CHAT(0x1F22, Flat_1F03, Unflat_1F22),
+        ZERAV_CHAT(0x1F23, Flat_1F03, Unflat_1F23), ZERAV_CHAT_READ(0x1F24, Unflat_1F24),
+        ZERAV_CHAT_READ(0x1F25, Unflat_1F25),       ZERAV_CHAT(0x1F29, Flat_1F03, Unflat_1F29),
+        ZERAV_CHAT(0x1F2A, Flat_1F2A, Unflat_1F2A), ZERAV_CHAT_READ(0x2108, Unflat_1F0F),
     };
 #undef ZERAV_CHAT
 #undef ZERAV_CHAT_READ

@@ -19,7 +19,8 @@ const char* GuildText(int32_t id) {
 }
 
 void GuildPrint(const std::string& line) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddSystemMessage(line.c_str(), kGuildResultKind);
+    if (CChatWindows* chat = CChatWindows::GetInstance())
+        chat->AddSystemMessage(line.c_str(), kGuildResultKind);
 }
 
 CPlayer* PlayerEntity(uint32_t id) {
@@ -120,11 +121,12 @@ void GuildNoticeData::OnMemberJoined(uint32_t memberId, uint32_t guildId, const 
         }
     }
     if (CPlayer* member = PlayerEntity(memberId); member && member != player)
-        member->SetGuild(static_cast<int32_t>(guildId), guildName.empty() ? member->GetGuildName() : guildName);
+        member->SetGuild(static_cast<int32_t>(guildId),
+                         guildName.empty() ? member->GetGuildName() : guildName);
 }
 
-void GuildNoticeData::OnMemberLeft(uint32_t memberId, uint32_t guildId, bool flag, const std::string& memberName,
-                                   bool removed) {
+void GuildNoticeData::OnMemberLeft(uint32_t memberId, uint32_t guildId, bool flag,
+                                   const std::string& memberName, bool removed) {
     GuildLogFirstUse();
     CPlayer* player = CPlayer::GetLocalPlayer();
     const bool local = player && memberId == player->GetID().m_ID;
@@ -163,8 +165,10 @@ void GuildNoticeData::SetAlliance(uint32_t a, uint32_t b) {
     if (Entry* e = Touch(b)) e->partner = a;
     // The alliance name is the one the alliance notice (0x1F13) gave; the directory keeps no names.
     const uint32_t own = PlayerGuildId();
-    if (own != 0 && a == own) m_AllianceId = b;
-    else if (own != 0 && b == own) m_AllianceId = a;
+    if (own != 0 && a == own)
+        m_AllianceId = b;
+    else if (own != 0 && b == own)
+        m_AllianceId = a;
 }
 
 void GuildNoticeData::ClearPartners(uint32_t a, uint32_t b) {
