@@ -9,6 +9,7 @@
 #include "support/RecordingServices.h"
 #include "support/WorldScript.h"
 #include "windows/ChatTestWorld.h"
+#include "windows/chat/ChatWindowServices.h"
 
 namespace {
 
@@ -246,6 +247,20 @@ TEST_F(ChatWorld, TheSampleServerGreetsAndEchoesThePlayer) {
     }
     EXPECT_EQ(Texts(main), std::vector<std::string>{"Hero : " + korean});
     EXPECT_EQ(script.Heard(), std::vector<std::string>{korean});
+}
+
+// The hub's chat services over the set: typed text leaves as chat, system lines reach the windows, and a
+// slash line without a command processor is not taken.
+TEST_F(ChatWorld, ChatServicesSendTypedLinesThroughTheSet) {
+    ChatWindowServices services(*set);
+    EXPECT_FALSE(services.IsStandIn());
+    services.AddSystemMessage("You found 3 gold", 12);
+    EXPECT_EQ(Texts(main), std::vector<std::string>{"You found 3 gold"});
+    EXPECT_TRUE(services.ProcessInputText("hello"));
+    EXPECT_FALSE(services.ProcessInputText("/who"));
+    EXPECT_EQ(Sent(1), (std::vector<FakeMessage>{{0x1F03, fixtures::SentChatLine(kHeroId, "hello")}}));
+    set->clear();
+    EXPECT_FALSE(services.ProcessInputText("nobody hears"));
 }
 
 }  // namespace
