@@ -10,12 +10,12 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityMovement.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CTextTable.h"
-#include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/GuildNoticeData.h"
 #include "world/CRegionAttrMap.h"
@@ -538,8 +538,9 @@ int Unflat_1F21(CPacketReader* reader) {
     uint8_t body[5];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
     CPlayer* local = CPlayer::GetLocalPlayer();
-    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    if (!local || !windows || static_cast<uint32_t>(local->GetGuildId()) != ChatU32At(body)) return 0;
+    if (!local || !Services().Screens().GameFrameExists() ||
+        static_cast<uint32_t>(local->GetGuildId()) != ChatU32At(body))
+        return 0;
     if (CChatWindows* chat = ChatSet())
         chat->AddSystemMessageF(2, "%s %d %s", ChatText(944), body[4], ChatText(943));
     GuildNoticeData::Instance().SetLevel(body[4]);
