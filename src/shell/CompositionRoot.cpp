@@ -30,9 +30,9 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
+#include "shell/GameClientManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GameKeyboardPartner.h"
-#include "shell/GameClientManagerClass.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "skill/MinimalSkillServices.h"
@@ -42,18 +42,21 @@
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
-#include "ui/EditControlClass.h"
 #include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIChatBaseWindow.h"
+#include "windows/chat/ChatMessages.h"
+#include "windows/chat/ChatWindowServices.h"
 #include "windows/chat/MinimalChatServices.h"
-#include "windows/hud/CMainMenuBar.h"
-#include "windows/hud/CUIExitWindow.h"
 #include "windows/hud/CCharacterMiniStatus.h"
-#include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CMainMenuBar.h"
+#include "windows/hud/CTargetWindow.h"
+#include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -331,6 +334,26 @@ void InstallLayoutSaveLink() {
 
 }  // namespace
 
+namespace {
+
+// The hub's chat slot while no chat window set exists (front-end screens, after the game interface).
+ChatServices* g_pChatStandIn = nullptr;
+ChatWindowServices* g_pChatWindowServices = nullptr;
+
+void DestroyChatWindowSet() {
+    if (g_pChatWindowServices && Services().InstalledChat() == g_pChatWindowServices)
+        Services().SetChat(g_pChatStandIn);
+    delete g_pChatWindowServices;
+    g_pChatWindowServices = nullptr;
+    // The windows are the manager's: the set only lists them.
+    if (CChatWindows* set = CChatWindows::GetInstance()) {
+        set->clear();
+        delete set;
+    }
+}
+
+}  // namespace
+
 void InstallHudWiring() {
     InstallNameDisplayLinks();
     InstallLayoutSaveLink();
@@ -342,14 +365,9 @@ void InstallHudWiring() {
 }
 
 void InstallChatWindowClasses() {
-    // The main chat window joins the chat window set as soon as the manager builds it.
-    CUIWindowMgr::RegisterWindowClass(
+    RegisterChatWindowClass(
         "CChatWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
-            auto* window = new CChatWindow(&manager, rect.x, rect.y, rect.width, rect.height);
-            if (CChatWindows* chat = CChatWindows::GetInstance();
-                chat && std::find(chat->begin(), chat->end(), window) == chat->end())
-                chat->push_back(window);
-            return window;
+            return new CChatWindow(&manager, rect.x, rect.y, rect.width, rect.height);
         });
     CUIWindowMgr::Hooks().relayoutChatWindow = [](CUIBase& window) {
         if (auto* chat = dynamic_cast<CChatWindow*>(&window)) chat->LayoutTabButtons();
@@ -358,7 +376,8 @@ void InstallChatWindowClasses() {
     edits.submitChatEditText = [](HWND editWindow) {
         CChatWindow* chat = CChatWindow::Find();
         const EditControlClass* input = chat ? chat->GetInputControl() : nullptr;
-        if (GameDocFrameClass::GetInstance() && input && input->GetWindow() == editWindow) chat->SubmitEditText();
+        if (GameDocFrameClass::GetInstance() && input && input->GetWindow() == editWindow)
+            chat->SubmitEditText();
     };
     edits.chatHistory = [](bool previous) {
         if (CChatWindow* chat = CChatWindow::Find()) previous ? chat->HistoryPrev() : chat->HistoryNext();
@@ -378,11 +397,35 @@ void InstallGameKeyboardPartner() {
     CKeyboardGamePartner::Set(&partner);
 }
 
+void InstallChatWiring() {
+    CUIWindowMgrHooks& windows = CUIWindowMgr::Hooks();
+    windows.createChatWindows = [](CUIWindowMgr&) {
+        DestroyChatWindowSet();
+        auto* set = new CChatWindows;
+        g_pChatWindowServices = new ChatWindowServices(*set);
+        g_pChatStandIn = Services().InstalledChat();
+        Services().SetChat(g_pChatWindowServices);
+    };
+    windows.destroying = [](CUIWindowMgr&) { DestroyChatWindowSet(); };
+}
+
+void RegisterChatWindowClass(const std::string& className, CUIWindowMgr::WindowFactory factory) {
+    CUIWindowMgr::RegisterWindowClass(
+        className, [factory = std::move(factory)](CUIWindowMgr& manager, int32_t id,
+                                                  const CUIWindowMgr::WindowRect& rect, uint32_t flags) {
+            CUIBase* window = factory(manager, id, rect, flags);
+            if (auto* chat = dynamic_cast<CUIChatBaseWindow*>(window))
+                if (CChatWindows* set = CChatWindows::GetInstance()) set->Register(chat);
+            return window;
+        });
+}
+
 void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();
     RegisterEntityMovementMessages();
     RegisterMapLoginMessages();
     RegisterGateMessages();
+    RegisterChatMessages();
 }
 
 void RemoveWiring() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "ui/CUIWindowMgr.h"
 // The composition root: the one place that installs every service and hook of every subsystem, in the
 // game client manager's creation order. A frame installs only what lives and dies with it. Tests that
 // need the real wiring call these same functions and replace only what lies outside the process (or the
@@ -25,6 +28,11 @@ void InstallHudWiring();
 void InstallChatWindowClasses();
 // The keyboard reader's game partner (the hotkeys' questions to the game, the chat keys among them).
 void InstallGameKeyboardPartner();
+// Chat: the chat window set, created by the window manager before its windows and deleted after them,
+// with the chat services over it in the service hub while it exists. Runs with the HUD wiring.
+void InstallChatWiring();
+// A chat window class: the window manager builds it by table row and the chat window set lists it.
+void RegisterChatWindowClass(const std::string& className, CUIWindowMgr::WindowFactory factory);
 // Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
 // over the placeholders. Runs right after the catalogue is registered.
 void InstallMessageReaders();

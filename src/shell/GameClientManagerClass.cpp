@@ -602,6 +602,7 @@ void GameClientManagerClass::Construct() {
     InstallHudWiring();
     InstallChatWindowClasses();
     InstallGameKeyboardPartner();
+    InstallChatWiring();
     Step("");
     if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
     new (std::nothrow) CUserCtrlManager;

@@ -7,9 +7,7 @@ const std::vector<WiringListEntry>& WiringList() {
     static const std::vector<WiringListEntry> list = {
         {"CIconHooks.doAction", "skill windows and automation (20)"},
         {"CUIWindowMgrHooks.baccaratRunning", "mini-games (26)"},
-        {"CUIWindowMgrHooks.createChatWindows", "chat and social (16)"},
         {"CUIWindowMgrHooks.created", "chat and social (16)"},
-        {"CUIWindowMgrHooks.destroying", "chat and social (16)"},
         {"CUIWindowMgrHooks.placeSystemChatWindow", "chat and social (16)"},
         {"EntityAppearanceServices.isAlliedWithMyGuild", "guilds (22)"},
         {"EntityAppearanceServices.partyMemberAppeared", "chat and social (16)"},
@@ -80,7 +78,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x1C", "guilds (22)"},
         {"message 0x1D", "NPC services and trading (18)"},
         {"message 0x1E", "guild war, siege and PvP (23); maps (24)"},
-        {"message 0x1F", "chat and social (16)"},
         {"message 0x21", "guilds (22)"},
         {"message 0x22", "guild war, siege and PvP (23)"},
         {"message 0x23", "crafting and loot (21)"},

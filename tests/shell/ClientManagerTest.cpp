@@ -18,6 +18,7 @@
 #include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "core/ObjectPool.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CPlayer.h"
@@ -48,6 +49,7 @@
 #include "render/HalixRenderResources.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
+#include "shell/CompositionRoot.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/GateDocFrameClass2.h"
@@ -68,6 +70,8 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditTextInputClass.h"
 #include "ui/FontClass.h"
+#include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/HCamera.h"
 #include "world/HalixWaterSurface.h"
@@ -672,3 +676,52 @@ TEST_F(ClientManagerTest, FirstGateFrameMakesTheOneTimeDataAndLogsInThroughTheDi
     CServerPacketManager::ResetMessageCipher();
     g_LoginState = saved;
 }
+
+namespace {
+
+// A chat window built by its table row (the main chat window class is the chat windows' own; the
+// recording one stands in for it here).
+class TableChatWindow : public CUIChatBaseWindow {
+public:
+    explicit TableChatWindow(int32_t id) : CUIChatBaseWindow(id, 0, 0, 0, 0) {}
+    void AddChatLine(uint16_t, const char* text, int32_t) override { lines.emplace_back(text ? text : ""); }
+    std::vector<std::string> lines;
+};
+
+// The start-up wiring gives every window manager its chat window set: made before the windows, listing
+// the chat windows the table builds, holding the hub's chat slot while it lives and handing it back to
+// the stand-in with the manager; the chat family's readers are the chat subsystem's.
+TEST_F(ClientManagerTest, TheWindowManagerOwnsTheChatWindowSetAndItsServices) {
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    ChatServices* standIn = Services().InstalledChat();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(standIn->IsStandIn());
+    for (const ProtocolCatalogueEntry& e : ProtocolCatalogue()) {
+        if ((e.id >> 8) != 0x1F) continue;
+        EXPECT_FALSE((e.read && IsPlaceholderReader(e.read)) || (e.write && IsPlaceholderWriter(e.write)))
+            << std::hex << e.id;
+    }
+
+    TableChatWindow* built = nullptr;
+    RegisterChatWindowClass("CChatWindow", [&built](CUIWindowMgr&, int32_t id, const CUIWindowMgr::WindowRect&,
+                                                    uint32_t) { return built = new TableChatWindow(id); });
+    {
+        CUIWindowMgr windows;
+        CChatWindows* set = CChatWindows::GetInstance();
+        ASSERT_NE(set, nullptr);
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(std::vector<CUIChatBaseWindow*>(set->begin(), set->end()), std::vector<CUIChatBaseWindow*>{built});
+        EXPECT_FALSE(Services().Chat().IsStandIn());
+        Services().Chat().AddSystemMessage("You found 3 gold", 12);
+        EXPECT_EQ(built->lines, std::vector<std::string>{"You found 3 gold"});
+    }
+    EXPECT_EQ(CChatWindows::GetInstance(), nullptr);
+    EXPECT_EQ(Services().InstalledChat(), standIn);
+    // The table's classes as the start-up left them.
+    CUIWindowMgr::ClearWindowClasses();
+    InstallHudWiring();
+    InstallChatWiring();
+}
+
+}  // namespace

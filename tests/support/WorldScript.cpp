@@ -1,5 +1,6 @@
 #include "support/WorldScript.h"
 
+#include "fixtures/ChatMessageBuilders.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "support/SampleMap.h"
@@ -31,6 +32,40 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = NextMessages();
         return reply;
     });
+    // What the player says comes back to it as every player in range hears it.
+    for (uint16_t id : {uint16_t{0x1F03}, uint16_t{0x1F04}})
+        wire.OnReceive(id, [this, id](const FakeMessage& said) {
+            FakeGameServer::Reply reply;
+            if (auto line = EchoLine(said.body)) reply.messages.push_back({id, *line});
+            return reply;
+        });
+}
+
+// The client's line record (u32 own id, u16 length, the text) as the server's chat line.
+std::optional<std::string> WorldScript::EchoLine(const std::string& said) {
+    if (said.size() < 6) return std::nullopt;
+    const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<uint8_t>(said[i])); };
+    const uint32_t sender = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+    const size_t length = byte(4) | byte(5) << 8;
+    if (said.size() < 6 + length) return std::nullopt;
+    {
+        std::lock_guard lock(m_Lock);
+        m_Heard.push_back(said.substr(6, length));
+        if (m_Heard.size() > kHeardKept) m_Heard.erase(m_Heard.begin());
+    }
+    return fixtures::ChatLineBody({sender, "you", 0, said.substr(6, length), {}});
+}
+
+std::vector<std::string> WorldScript::Heard() const {
+    std::lock_guard lock(m_Lock);
+    return m_Heard;
+}
+
+// At entry: a server notice, a line from the other player and its whisper.
+std::vector<FakeMessage> WorldScript::Greetings() const {
+    return {{0x1F0A, fixtures::NoticeBody(0, kNoticeText)},
+            {0x1F03, fixtures::ChatLineBody({kPlayerId, "Wanderer", 0, kChatText, {}})},
+            {0x1F05, fixtures::WhisperBody({0, "Wanderer", kWhisperText, {}})}};
 }
 
 int WorldScript::Steps() const {
@@ -62,7 +97,11 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
         scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || step >= kSceneStep);
         m_ScenePlayed = m_ScenePlayed || scene;
     }
-    if (step == 0) return Appearances();
+    if (step == 0) {
+        std::vector<FakeMessage> out = Appearances();
+        for (FakeMessage& m : Greetings()) out.push_back(std::move(m));
+        return out;
+    }
     return scene ? Scene() : RoundStep(step, seated);
 }
 

@@ -4,10 +4,13 @@
 // character's position; at every later keep-alive the wandering monster and the other player walk on to the
 // next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its
 // blow kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks.
+// At entry the server also sends a notice, a chat line and a whisper from the other player; every line the
+// player says in public (0x1F03, 0x1F04) comes back as the server's chat line of that id.
 // The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
 // any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,10 @@ public:
     static constexpr float kBoarRound[2][2] = {{-125.0f, 450.0f}, {125.0f, 450.0f}};
     static constexpr float kPlayerRound[2][2] = {{40.0f, 360.0f}, {300.0f, 360.0f}};
     static constexpr int kSceneStep = 20;
+    static constexpr const char* kNoticeText = "Welcome to the sample world.";
+    static constexpr const char* kChatText = "Nice day for a walk.";
+    static constexpr const char* kWhisperText = "Psst, the boar is friendly.";
+    static constexpr size_t kHeardKept = 32;
 
     explicit WorldScript(const float* centre);
 
@@ -45,9 +52,13 @@ public:
     // The scene comes with the next keep-alive's answer.
     void PlayScene();
     bool ScenePlayed() const;
+    // The latest lines the player said (the texts of its chat records), oldest first.
+    std::vector<std::string> Heard() const;
 
 private:
     std::vector<FakeMessage> Appearances() const;
+    std::vector<FakeMessage> Greetings() const;
+    std::optional<std::string> EchoLine(const std::string& said);
     std::vector<FakeMessage> RoundStep(int step, bool othersSeated) const;
     std::vector<FakeMessage> Scene() const;
     float Ground(float x, float z) const;
@@ -57,6 +68,7 @@ private:
     int m_Steps = 0;
     bool m_SceneWanted = false;
     bool m_ScenePlayed = false;
+    std::vector<std::string> m_Heard;
 };
 
 }  // namespace testsupport

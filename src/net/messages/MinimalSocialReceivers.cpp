@@ -73,6 +73,12 @@ void MinimalPlayerFinder::RemoveBlock(uint32_t id) {
     StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("RemoveBlock", id));
 }
 
+// Id 0 (an incoming whisper's sender) is never blocked.
+bool MinimalPlayerFinder::IsBlocked(uint32_t id) const {
+    return id != 0 &&
+           std::any_of(m_Blocks.begin(), m_Blocks.end(), [id](const BlockEntry& b) { return b.id == id; });
+}
+
 void MinimalPlayerFinder::SetSearchOption(uint8_t flag, bool announce) {
     m_SearchOption = flag;
     StandInRecord(m_Calls, "MinimalPlayerFinder", SocialCall("SetSearchOption", flag, announce));

@@ -27,6 +27,7 @@ public:
     void RemoveBlock(uint32_t id) override;
     void SetSearchOption(uint8_t flag, bool announce) override;
     void SetSearchResults(uint32_t value, const std::vector<SearchResultEntry>& results) override;
+    bool IsBlocked(uint32_t id) const override;
 
     std::vector<FriendEntry> m_Friends;
     std::vector<BlockEntry> m_Blocks;

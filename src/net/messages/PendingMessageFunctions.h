@@ -13,8 +13,7 @@
     X(Flat_1428) X(Flat_1429) \
     X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
     X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) \
-    X(Flat_1F03) X(Flat_1F04) X(Flat_1F05) X(Flat_1F08) \
-    X(Flat_1F09) X(Flat_1F2A) X(Flat_8001) X(Flat_8002) \
+    X(Flat_8001) X(Flat_8002) \
     \
 
 #define ZERAV_PENDING_READERS(X) \
@@ -122,16 +121,7 @@
     X(Unflat_1D28) X(Unflat_1D29) X(Unflat_1D2A) X(Unflat_1D2B) \
     X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
     X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
-    X(Unflat_1E0B) X(Unflat_1F01) \
-    X(Unflat_1F03) X(Unflat_1F04) X(Unflat_1F05) X(Unflat_1F06) \
-    X(Unflat_1F07) X(Unflat_1F08) X(Unflat_1F0A) X(Unflat_1F0C) \
-    X(Unflat_1F0D) X(Unflat_1F0E) X(Unflat_1F0F) X(Unflat_1F10) \
-    X(Unflat_1F11) X(Unflat_1F12) X(Unflat_1F13) X(Unflat_1F14) \
-    X(Unflat_1F15) X(Unflat_1F16) X(Unflat_1F17) X(Unflat_1F18) \
-    X(Unflat_1F19) X(Unflat_1F1A) X(Unflat_1F1B) X(Unflat_1F1C) \
-    X(Unflat_1F1D) X(Unflat_1F1E) X(Unflat_1F1F) X(Unflat_1F20) \
-    X(Unflat_1F21) X(Unflat_1F22) X(Unflat_1F23) X(Unflat_1F24) \
-    X(Unflat_1F25) X(Unflat_1F29) X(Unflat_1F2A) X(Unflat_2101) \
+    X(Unflat_1E0B) X(Unflat_2101) \
     X(Unflat_2102) X(Unflat_2103) X(Unflat_2104) X(Unflat_2105) \
     X(Unflat_2106) X(Unflat_2107) X(Unflat_2109) X(Unflat_210A) \
     X(Unflat_210B) X(Unflat_210C) X(Unflat_210D) X(Unflat_210E) \

@@ -53,6 +53,11 @@ public:
     virtual void RemoveBlock(uint32_t id) = 0;
     virtual void SetSearchOption(uint8_t flag, bool announce) = 0;
     virtual void SetSearchResults(uint32_t value, const std::vector<SearchResultEntry>& results) = 0;
+    // The block list holds this character id (chat from it is dropped).
+    virtual bool IsBlocked(uint32_t id) const {
+        (void)id;
+        return false;
+    }
 };
 
 struct PvPRecord {

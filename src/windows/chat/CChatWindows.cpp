@@ -1,14 +1,166 @@
 #include "windows/chat/CChatWindows.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
+#include "core/ClientLog.h"
+#include "core/HalixSystemClass.h"
+#include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
+#include "net/CDisposer.h"
+#include "net/messages/SocialMessageHooks.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlEditBox.h"
+#include "ui/CUIWindowMgr.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 
-CChatWindows::CChatWindows() { s_pInstance = this; }
+namespace {
+
+constexpr uint32_t kFeatureGuildRanks = 16;
+constexpr int32_t kEntityInfoSpriteWindow = 78;
+constexpr double kFloodMuteSeconds = 300.0;
+constexpr size_t kChatPayloadSize = 1024;
+
+const char* ChatWindowText(int32_t id) {
+    return g_pTextTable ? g_pTextTable->GetText(id) : "";
+}
+
+bool GuildRanksOn() {
+    return CFeatureSwitch::Instance().IsEnabled(kFeatureGuildRanks);
+}
+
+double ChatClockNow() {
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    return system ? system->GetElapsedTime() : 0.0;
+}
+
+bool ChatLocalMode() {
+    CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
+    return vars && vars->GetFloat("LOCALMODE") != 0.0f;
+}
+
+uint32_t ChatOwnId() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? player->GetID().m_ID : 0;
+}
+
+// The notices of sending and of whisper errors go to the room's pane while the player sits in the
+// card-game room; no room window exists in this client yet, so they always take the result kind.
+int ChatNoticeKind() {
+    return 12;
+}
+
+// Colour of a feedback line by kind; -1 prints nothing.
+int32_t FeedbackColour(int kind) {
+    switch (kind) {
+        case 0:
+            return 23;
+        case 1:
+            return 25;
+        case 2:
+        case 4:
+            return 26;
+        case 3:
+            return 24;
+        case 5:
+            return 27;
+        case 13:
+            return 34;
+        case 14:
+            return 30;
+        case 15:
+            return 32;
+        case 16:
+            return 18;
+        case 17:
+            return 31;
+        case 18:
+        case 21:
+            return 36;
+        case 22:
+            return 17;
+        case 19:
+        case 23:
+            return 28;
+        default:
+            return kind >= 6 && kind <= 12 ? 28 : -1;
+    }
+}
+
+// Message id of a channel kind; 0 for kinds that are not sent.
+uint16_t ChannelMessage(int kind) {
+    switch (kind) {
+        case 0:
+            return 0x1F03;
+        case 1:
+            return 0x1F06;
+        case 2:
+            return 0x1F07;
+        case 3:
+            return 0x1F04;
+        case 4:
+            return 0x1F08;
+        case 17:
+            return 0x1F1D;
+        case 18:
+            return 0x1F22;
+        case 19:
+            return 0x1F23;
+        case 23:
+            return 0x1F29;
+        default:
+            return 0;
+    }
+}
+
+void PutChatU32(uint8_t* at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+void PutChatU16(uint8_t* at, uint32_t v) {
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// The speech bubble over the speaker belongs to the entity info sprite manager (window 78).
+void ShowChatBubble(int kind, int32_t senderId, const char* text) {
+    (void)kind;
+    (void)senderId;
+    (void)text;
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    if (!windows || !windows->FindWindowById(kEntityInfoSpriteWindow))
+        ClientLogOnce("chat.bubble", "chat: the speech bubble window (78) is not there; no bubble is shown");
+    else
+        ClientLogOnce("chat.bubble.class", "chat: window 78 does not show speech bubbles yet");
+}
+
+bool IsBlockedSender(int32_t senderId) {
+    const SocialMessageHooks& hooks = GetSocialMessageHooks();
+    PlayerFinderLink* finder = hooks.playerFinder ? hooks.playerFinder() : nullptr;
+    return finder && finder->IsBlocked(static_cast<uint32_t>(senderId));
+}
+
+void PlayChatVoice(const char* file) {
+    Services().Sound().PlaySystemVoice(file);
+}
+
+}  // namespace
+
+CChatWindows::CChatWindows() {
+    s_pInstance = this;
+}
 
 CChatWindows::~CChatWindows() {
     if (s_pInstance == this) s_pInstance = nullptr;
+}
+
+void CChatWindows::Register(CUIChatBaseWindow* window) {
+    if (window && std::find(begin(), end(), window) == end()) push_back(window);
 }
 
 void CChatWindows::BroadcastLine(uint16_t kind, const char* text, int32_t colourIndex) {
@@ -16,34 +168,321 @@ void CChatWindows::BroadcastLine(uint16_t kind, const char* text, int32_t colour
         if (window) window->AddChatLine(kind, text, colourIndex);
 }
 
-CUIChatBaseWindow* CChatWindows::FindWindowByEditHwnd(const void*) const { return nullptr; }
+CUIChatBaseWindow* CChatWindows::FindWindowByEditHwnd(const void* editWindow) const {
+    if (!editWindow) return nullptr;
+    for (CUIChatBaseWindow* window : *this) {
+        CUIControlEditBox* edit = window ? window->GetInputEditBox() : nullptr;
+        if (edit && static_cast<const void*>(edit->GetEditWindow()) == editWindow) return window;
+    }
+    return nullptr;
+}
 
 void CChatWindows::AddSystemMessage(const char* text, int kind) {
-    if (text) BroadcastLine(static_cast<uint16_t>(kind), text, 28);
+    if (!text || kind < 0) return;
+    const int32_t colour = FeedbackColour(kind);
+    if (colour < 0 || kind == 20) return;
+    if (g_pTextTable) {
+        std::string voice = g_pTextTable->GetVoiceFileByText(text, 0);
+        if (!voice.empty()) PlayChatVoice(voice.c_str());
+    }
+    BroadcastLine(static_cast<uint16_t>(kind), text, colour);
 }
 
 void CChatWindows::AddSystemMessageF(int kind, const char* format, ...) {
     if (!format) return;
-    char line[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
     va_end(args);
-    AddSystemMessage(line, kind);
+    std::string line;
+    if (length > 0) {
+        line.resize(static_cast<size_t>(length) + 1);
+        std::vsnprintf(line.data(), line.size(), format, again);
+        line.resize(static_cast<size_t>(length));
+    }
+    va_end(again);
+    if (length >= 0) AddSystemMessage(line.c_str(), kind);
 }
 
-void CChatWindows::PrintWhisperError(int) {}
-void CChatWindows::PrintActionRefusal(int) {}
-void CChatWindows::PrintNameCheckResult(int) {}
-void CChatWindows::PrintServerNotice(int) {}
+void CChatWindows::PrintWhisperError(int code) {
+    int32_t text = 0;
+    switch (code) {
+        case 4:
+            text = 1304;
+            break;
+        case 17:
+            text = 1305;
+            break;
+        case 20:
+            text = 19011;
+            break;
+        case 22:
+            text = 7824;
+            break;
+        case 23:
+            text = 1900075;
+            break;
+        case 24:
+            text = 19103;
+            break;
+        default:
+            break;
+    }
+    AddSystemMessage(text ? ChatWindowText(text) : "", ChatNoticeKind());
+}
 
-void CChatWindows::AddChatMessage(uint16_t, const char*, const char*, int32_t, bool, bool) {}
+void CChatWindows::PrintActionRefusal(int code) {
+    struct Refusal {
+        int code;
+        int32_t text;
+        const char* voice;
+        bool withRange;
+    };
+    static const Refusal kRefusals[] = {
+        {1, 1618, "SystemVoice\\sys_voice08.wav", false},
+        {2, 1619, "SystemVoice\\sys_voice10.wav", false},
+        {5, 1631, nullptr, false},
+        {6, 1620, "SystemVoice\\sys_voice32.wav", false},
+        {10, 1621, nullptr, false},
+        {11, 1622, nullptr, true},
+        {12, 1615, "SystemVoice\\sys_voice31.wav", false},
+        {14, 1623, "SystemVoice\\sys_voice08.wav", false},
+        {15, 1624, nullptr, false},
+        {16, 1625, nullptr, false},
+        {17, 1626, "SystemVoice\\sys_voice09.wav", false},
+        {18, 1617, "SystemVoice\\sys_voice33.wav", false},
+        {19, 1627, nullptr, false},
+        {20, 1628, nullptr, true},
+        {21, 1629, nullptr, false},
+        {22, 1630, nullptr, false},
+        {25, 1400006, nullptr, false},
+        {26, 1400010, nullptr, false},
+        {27, 9064, nullptr, false},
+        {30, 70295, nullptr, false},
+        {32, 70302, nullptr, false},
+        {33, 70285, nullptr, false},
+    };
+    for (const Refusal& r : kRefusals) {
+        if (r.code != code) continue;
+        if (r.voice) PlayChatVoice(r.voice);
+        std::string line =
+            r.withRange ? "30" + std::string(ChatWindowText(r.text)) : std::string(ChatWindowText(r.text));
+        if (!line.empty()) AddSystemMessage(line.c_str(), 12);
+        return;
+    }
+}
 
-void CChatWindows::SendChat(uint16_t, const char*, const char*, CUIChatBaseWindow*) {}
+void CChatWindows::PrintNameCheckResult(int code) {
+    int32_t text = 1000008;
+    if (code == 1 || code == 2)
+        text = 1000002;
+    else if (code == 3 || code == 4)
+        text = 1000007;
+    else if (code == 5)
+        text = 1000004;
+    else if (code == 6)
+        text = 1000009;
+    const char* line = ChatWindowText(text);
+    if (line[0]) AddSystemMessage(line, 12);
+}
 
-void CChatWindows::SetWhisperName(const char* name) { m_WhisperName = name ? name : ""; }
-void CChatWindows::SetWhisperReplyName(const char* name) { m_ReplyName = name ? name : ""; }
-void CChatWindows::PromoteReplyName() {}
-std::string CChatWindows::GetKindPrefix(uint16_t) { return {}; }
-void CChatWindows::StartMute(int) {}
-void CChatWindows::SetWhispersAccepted(bool accepted) { m_WhispersAccepted = accepted; }
+void CChatWindows::PrintServerNotice(int code) {
+    int32_t text = 0;
+    switch (code) {
+        case 8:
+            PlayChatVoice("SystemVoice\\sys_voice23.wav");
+            text = 5101;
+            break;
+        case 12:
+            text = 5102;
+            break;
+        case 13:
+            text = 5103;
+            break;
+        case 21:
+            text = 1905303;
+            break;
+        case 24:
+            text = 60071;
+            break;
+        case 31:
+            text = 7768;
+            break;
+        default:
+            return;
+    }
+    AddSystemMessage(ChatWindowText(text), 12);
+}
+
+void CChatWindows::AddChatMessage(uint16_t kind, const char* text, const char* sender, int32_t senderId,
+                                  bool ownEcho, bool highlight) {
+    CPlayer* local = CPlayer::GetLocalPlayer();
+    if (!local) return;
+    if (IsBlockedSender(senderId)) return;
+    const std::string body = text ? text : "";
+    const std::string from = sender ? sender : "";
+    std::string line;
+    int32_t colour = 0;
+    switch (kind) {
+        case 0:
+            line = from + " : " + body;
+            colour = 23;
+            break;
+        case 1:
+            line = std::string(ChatWindowText(44)) + from + " : " + body;
+            colour = 25;
+            break;
+        case 2:
+            line = std::string(ChatWindowText(GuildRanksOn() ? 87 : 45)) + from + " : " + body;
+            colour = 26;
+            break;
+        case 3:
+            line = std::string(ChatWindowText(43)) + from + " : " + body;
+            colour = 24;
+            break;
+        case 4:
+            line = std::string(ChatWindowText(49)) + from + " : " + body;
+            colour = 33;
+            break;
+        case 17:
+            line = std::string(ChatWindowText(45)) + from + " : " + body;
+            colour = 26;
+            break;
+        case 19:
+        case 23:
+            line = from + " : " + body;
+            colour = 13;
+            break;
+        case 6:
+            line = body;
+            colour = 28;
+            break;
+        case 5:
+            if (from == local->GetName()) return;
+            if (!m_WhispersAccepted) return;
+            if (ownEcho) {
+                m_WhisperName = from;
+                m_ReplyName = from;
+                line = from + ChatWindowText(46) + " : " + body;
+            } else {
+                m_ReplyName = from;
+                line = from + ChatWindowText(47) + " : " + body;
+            }
+            colour = 27;
+            break;
+        default:
+            return;
+    }
+    if (kind != 19 && kind != 23) ShowChatBubble(kind, senderId, body.c_str());
+    if (highlight) colour = 29;
+    BroadcastLine(kind, line.c_str(), colour);
+}
+
+void CChatWindows::SendChat(uint16_t kind, const char* text, const char* second, CUIChatBaseWindow* window) {
+    if (kind == 17 && !GuildRanksOn()) kind = 2;
+    const double now = ChatClockNow();
+
+    if (m_MuteSeconds > 0.0) {
+        const double passed = now - m_MuteStart;
+        if (passed < m_MuteSeconds) {
+            const int minutes = static_cast<int>((m_MuteSeconds - passed) / 60.0 + 1.0);
+            AddSystemMessageF(ChatNoticeKind(), "%s %d %s", ChatWindowText(35), minutes, ChatWindowText(36));
+            return;
+        }
+        m_MuteSeconds = 0.0;
+    }
+
+    if (now < m_FloodWindowStart + m_FloodInterval) {
+        m_FloodCount += 1.0;
+    } else {
+        m_FloodWindowStart = now;
+        m_FloodCount = 0.0;
+    }
+    if (m_FloodCount > m_FloodMaxCount) {
+        m_FloodCount = 0.0;
+        m_MuteStart = now;
+        m_MuteSeconds = kFloodMuteSeconds;
+        AddSystemMessage(ChatWindowText(67), ChatNoticeKind());
+        return;
+    }
+
+    const std::string body = text ? text : "";
+    const std::string target = second ? second : "";
+    uint8_t payload[kChatPayloadSize] = {};
+    PutChatU32(payload, ChatOwnId());
+    uint16_t id = 0;
+    if (kind == 5) {
+        if (target.empty() || target.size() > static_cast<size_t>(kMaxWhisperName) ||
+            body.size() > static_cast<size_t>(kMaxChatText))
+            return;
+        std::memcpy(payload + 4, target.data(), target.size());
+        PutChatU16(payload + 25, static_cast<uint32_t>(body.size()));
+        std::memcpy(payload + 27, body.data(), body.size());
+        id = 0x1F05;
+    } else if ((id = ChannelMessage(kind)) != 0) {
+        if (window) window->SetChatKind(kind);
+        if (body.size() > static_cast<size_t>(kMaxChatText)) return;
+        PutChatU16(payload + 4, static_cast<uint32_t>(body.size()));
+        std::memcpy(payload + 6, body.data(), body.size());
+    } else {
+        return;
+    }
+    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(id, payload);
+
+    if (kind == 5 || ChatLocalMode())
+        AddChatMessage(kind, body.c_str(), target.c_str(), static_cast<int32_t>(ChatOwnId()), true, false);
+}
+
+void CChatWindows::SetWhisperName(const char* name) {
+    m_WhisperName = name ? name : "";
+}
+
+void CChatWindows::SetWhisperReplyName(const char* name) {
+    m_ReplyName = name ? name : "";
+}
+
+void CChatWindows::PromoteReplyName() {
+    if (!m_ReplyName.empty() && m_ReplyName != m_WhisperName) {
+        m_WhisperName = m_ReplyName;
+        m_ReplyName.clear();
+    }
+}
+
+std::string CChatWindows::GetKindPrefix(uint16_t kind) {
+    if (kind == 2 && !GuildRanksOn()) kind = 17;
+    switch (kind) {
+        case 0:
+            return ChatWindowText(100062);
+        case 1:
+            return ChatWindowText(100063);
+        case 2:
+            return ChatWindowText(100077);
+        case 3:
+            return ChatWindowText(100061);
+        case 4:
+            return ChatWindowText(100065);
+        case 17:
+            return ChatWindowText(100064);
+        case 18:
+            return ChatWindowText(100078);
+        case 5:
+            PromoteReplyName();
+            return m_WhisperName + ChatWindowText(100066);
+        default:
+            return {};
+    }
+}
+
+void CChatWindows::StartMute(int minutes) {
+    m_MuteStart = ChatClockNow();
+    m_MuteSeconds = static_cast<double>(minutes) * 60.0;
+    AddSystemMessageF(12, "%s %d %s", ChatWindowText(35), minutes, ChatWindowText(36));
+}
+
+void CChatWindows::SetWhispersAccepted(bool accepted) {
+    m_WhispersAccepted = accepted;
+    const char* line = ChatWindowText(accepted ? 69 : 70);
+    if (line[0]) AddSystemMessage(line, 12);
+}

@@ -21,6 +21,9 @@ public:
 
     static CChatWindows* GetInstance() { return s_pInstance; }
 
+    // Appends a chat window the window manager has just built (once; a repeated window is ignored).
+    void Register(CUIChatBaseWindow* window);
+
     void BroadcastLine(uint16_t kind, const char* text, int32_t colourIndex);
     CUIChatBaseWindow* FindWindowByEditHwnd(const void* editWindow) const;
 
