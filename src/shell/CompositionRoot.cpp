@@ -1,5 +1,7 @@
 #include "shell/CompositionRoot.h"
 
+#include <functional>
+
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
 #include "core/LoginState.h"
@@ -40,6 +42,9 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
+#include "windows/chat/CChannelChatWindows.h"
+#include "windows/chat/CChatWindows.h"
+#include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
@@ -288,6 +293,63 @@ void InstallHudWiring() {
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
         });
+}
+
+namespace {
+
+using WindowMgrStep = std::function<void(CUIWindowMgr&)>;
+
+// The window manager's creation and deletion steps of the slash-command processor, run around what the
+// chat wiring put in the same hooks (its own step first on creation, last on deletion). A second install
+// finds its own step in place and keeps what that one wraps.
+struct SlashProcessorCreated {
+    WindowMgrStep chat;
+    void operator()(CUIWindowMgr& manager) const {
+        if (chat) chat(manager);
+        if (!CSlashCommandMgr::GetInstance()) new CSlashCommandMgr(&manager);
+    }
+};
+
+struct SlashProcessorDestroying {
+    WindowMgrStep chat;
+    void operator()(CUIWindowMgr& manager) const {
+        delete CSlashCommandMgr::GetInstance();
+        if (chat) chat(manager);
+    }
+};
+
+template <class Step>
+void WrapWindowMgrHook(Hook<WindowMgrStep>& hook) {
+    const WindowMgrStep& current = hook;
+    if (current.target<Step>()) return;
+    hook = Step{current};
+}
+
+// A channel window joins the chat window set as the manager builds it, in table order.
+template <class Window>
+void RegisterChannelWindow(const char* className) {
+    CUIWindowMgr::RegisterWindowClass(
+        className, [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            auto* window = new Window(&manager);
+            if (CChatWindows* chat = CChatWindows::GetInstance()) chat->push_back(window);
+            return window;
+        });
+}
+
+}  // namespace
+
+void InstallSlashWiring() {
+    CUIWindowMgrHooks& hooks = CUIWindowMgr::Hooks();
+    WrapWindowMgrHook<SlashProcessorCreated>(hooks.created);
+    WrapWindowMgrHook<SlashProcessorDestroying>(hooks.destroying);
+    hooks.placeSystemChatWindow = [](CUIBase& window) {
+        if (auto* system = dynamic_cast<CSystemChatWindow*>(&window)) system->SetPlacement(system->IsFree());
+    };
+    RegisterChannelWindow<CSystemChatWindow>("CSystemChatWindow");
+    RegisterChannelWindow<CPartyChatWindow>("CPartyChatWindow");
+    RegisterChannelWindow<CGuildChatWindow>("CGuildChatWindow");
+    RegisterChannelWindow<CAllianceChatWindow>("CAllianceChatWindow");
+    RegisterChannelWindow<CRankChatWindow>("CRankChatWindow");
 }
 
 void InstallMessageReaders() {

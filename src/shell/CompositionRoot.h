@@ -20,6 +20,9 @@ void InstallInterfaceWiring();
 // The HUD and common windows: the window classes the window manager builds by table row (the info
 // box). Runs with the interface wiring, before any window manager is built.
 void InstallHudWiring();
+// The slash-command processor (made after the windows, deleted once they are gone) and the channel
+// chat windows' classes. Runs after the chat wiring, whose window-manager hooks it extends.
+void InstallSlashWiring();
 // Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
 // over the placeholders. Runs right after the catalogue is registered.
 void InstallMessageReaders();

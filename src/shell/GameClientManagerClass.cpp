@@ -600,6 +600,7 @@ void GameClientManagerClass::Construct() {
 
     InstallInterfaceWiring();
     InstallHudWiring();
+    InstallSlashWiring();
     Step("");
     if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
     new (std::nothrow) CUserCtrlManager;

@@ -6,6 +6,7 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/ChatSample.h"
 
 namespace testsupport {
 namespace {
@@ -267,6 +268,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/LoadingSheet.ui", fixtures::WriteUiLayout(LoadingSheetLayout()));
     WriteFrontEndFile(ui + "/ChildDlg.ui", fixtures::WriteUiLayout(InfoFrameLayout()));
     WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
+    WriteChannelChatLayouts(folder);
 }
 
 void WriteFrontEndTextures(const std::string& folder) {
