@@ -13,6 +13,7 @@ using Ids = FrontEndTextureIds;
 
 // The words of the player slash commands (several per command; the last whisper word is in the
 // Korean code page), the channel labels of the input lines and the personal shop's refusals.
+// clang-format off
 constexpr std::pair<int32_t, const char*> kSlashCommandTexts[] = {
     {106, "Personal shops are closed on this server."},
     {100001, "trade"},
@@ -35,10 +36,13 @@ constexpr std::pair<int32_t, const char*> kSlashCommandTexts[] = {
     {100077, "guild"},
     {1500300, "A personal shop needs level {0}."},
 };
+// clang-format on
 constexpr int kWidth = 250, kHeight = 150;
 constexpr int kSystemWidth = 240, kSystemHeight = 493;
 
-UiRecord Picture(int x, int y, int w, int h, int32_t texture) { return fixtures::UiImageRecord(0, x, y, w, h, texture); }
+UiRecord Picture(int x, int y, int w, int h, int32_t texture) {
+    return fixtures::UiImageRecord(0, x, y, w, h, texture);
+}
 
 UiRecord SmallButton(int32_t id, int x, int y, const char* caption) {
     UiRecord button = fixtures::UiButtonRecord(id, x, y, caption);
@@ -58,7 +62,8 @@ UiRecord ChatList(int x, int y, int w, int h) {
     UiRecord list = Picture(x, y, w, h, 0);
     list.type = fixtures::kUiListBox;
     list.id = 3;
-    list.children = {Picture(0, 0, w - 12, 14, Ids::kSelection), fixtures::UiScrollBarRecord(0, w - 12, 0, h)};
+    list.children = {Picture(0, 0, w - 12, 14, Ids::kSelection),
+                     fixtures::UiScrollBarRecord(0, w - 12, 0, h)};
     return list;
 }
 
@@ -95,13 +100,11 @@ fixtures::UiLayout ConversationChatLayout(int controls) {
     layout.anchorKind = 6;  // bottom left, beside the main chat window
     layout.anchorX = 251;
     layout.anchorY = 25;
-    std::vector<UiRecord> all = {SmallButton(0, 4, kHeight - 20, "#"),
-                                 SmallButton(1, 22, kHeight - 20, "="),
-                                 SmallButton(2, kWidth - 20, 4, "*"),
-                                 ChatList(4, 4, kWidth - 28, kHeight - 30),
-                                 InputLine(40, kHeight - 22, kWidth - 44),
-                                 Picture(4, 4, kWidth - 28, kHeight - 30, 0),
-                                 Picture(0, 0, kWidth, kHeight, 0)};
+    std::vector<UiRecord> all = {
+        SmallButton(0, 4, kHeight - 20, "#"),     SmallButton(1, 22, kHeight - 20, "="),
+        SmallButton(2, kWidth - 20, 4, "*"),      ChatList(4, 4, kWidth - 28, kHeight - 30),
+        InputLine(40, kHeight - 22, kWidth - 44), Picture(4, 4, kWidth - 28, kHeight - 30, 0),
+        Picture(0, 0, kWidth, kHeight, 0)};
     AddFramePieces(all, kWidth, kHeight);
     all.resize(static_cast<size_t>(controls), Picture(0, 0, 1, 1, 0));
     layout.controls = all;
@@ -128,7 +131,9 @@ fixtures::UiLayout SystemChatLayout() {
     return layout;
 }
 
-std::span<const std::pair<int32_t, const char*>> SampleSlashCommandTexts() { return kSlashCommandTexts; }
+std::span<const std::pair<int32_t, const char*>> SampleSlashCommandTexts() {
+    return kSlashCommandTexts;
+}
 
 void WriteChannelChatLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";

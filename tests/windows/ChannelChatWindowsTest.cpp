@@ -43,7 +43,8 @@ TEST(ChannelChatWindows, TheManagerBuildsThemIntoTheChatWindowSetInTableOrder) {
 
 TEST(ChannelChatWindows, EachWindowShowsTheKindsItsFiltersAccept) {
     ChatTestWorld chat;
-    // Which windows show a line of the kind with their starting filters: party, guild, alliance, rank, system.
+    // Which windows show a line of the kind with their starting filters: party, guild, alliance, rank,
+    // system.
     const struct {
         uint16_t kind;
         std::vector<int32_t> shownIn;
@@ -95,8 +96,8 @@ TEST(ChannelChatWindows, TypedLinesLeaveOnTheWindowsKindOrRunAsSlashCommands) {
     guild->SetChatKind(5);
     guild->SubmitChannelLine("back to you");
     EXPECT_EQ(chat.sent, (std::vector<SentChat>{{1, "hello all", "Hero", party},
-                                                 {5, "psst", "Bob", guild},
-                                                 {5, "back to you", "Ann", guild}}));
+                                                {5, "psst", "Bob", guild},
+                                                {5, "back to you", "Ann", guild}}));
 
     // Through the input line: the text read when Enter was pressed, then the line is empty again.
     chat.sent.clear();
@@ -125,8 +126,8 @@ TEST(ChannelChatWindows, PartyAndAllianceLabelTheirKindsFromTheirOwnTable) {
 }
 
 TEST(ChannelChatWindows, ALayoutOfTheWrongSizeOrNoneLeavesTheWindowClosed) {
-    for (const chattest::ChatWorldOptions& options :
-         {chattest::ChatWorldOptions{{}, {}, /*layouts=*/false}, chattest::ChatWorldOptions{{}, {}, true, 15}}) {
+    for (const chattest::ChatWorldOptions& options : {chattest::ChatWorldOptions{{}, {}, /*layouts=*/false},
+                                                      chattest::ChatWorldOptions{{}, {}, true, 15}}) {
         ChatTestWorld chat(options);
         for (int32_t id : {kParty, kAlliance, kSystem}) {
             if (options.layouts && id != kParty) continue;

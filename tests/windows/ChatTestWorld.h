@@ -12,9 +12,9 @@
 
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
+#include "fixtures/TableWriter.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
-#include "fixtures/TableWriter.h"
 #include "shell/CompositionRoot.h"
 #include "support/ChatSample.h"
 #include "support/FlatEntityWorld.h"
@@ -92,9 +92,11 @@ public:
         const std::set<uint32_t>& features = options.features;
         g_UIScreenWidth = kScreenWidth;
         g_UIScreenHeight = kScreenHeight;
-        for (uint32_t feature : {16u, 84u, 85u, 189u, 191u}) world.SetFeature(feature, features.count(feature) > 0);
+        for (uint32_t feature : {16u, 84u, 85u, 189u, 191u})
+            world.SetFeature(feature, features.count(feature) > 0);
         testsupport::TableWriter table(CTextTable::kTextRecordSize);
-        for (const auto& [id, text] : options.texts) table.AppendRecord(testsupport::tables::TextRecord(id, text));
+        for (const auto& [id, text] : options.texts)
+            table.AppendRecord(testsupport::tables::TextRecord(id, text));
         for (const auto& [id, text] : testsupport::SampleSlashCommandTexts())
             table.AppendRecord(testsupport::tables::TextRecord(id, text));
         table.WriteTo(env.dir.Path() + "/data/Text.bin");
@@ -103,8 +105,9 @@ public:
         g_pTextTable = m_Texts.get();
         if (options.layouts) testsupport::WriteChannelChatLayouts(env.dir.Path());
         if (options.partyControls != 16)
-            env.dir.Write("bitmaps/interface4/UI/Chatting_Party.ui",
-                          fixtures::WriteUiLayout(testsupport::ConversationChatLayout(options.partyControls)));
+            env.dir.Write(
+                "bitmaps/interface4/UI/Chatting_Party.ui",
+                fixtures::WriteUiLayout(testsupport::ConversationChatLayout(options.partyControls)));
 
         const HalixID2 key(0x30100, 1);
         const D3DXVECTOR3 position(1000, FlatEntityWorld::kGround, 1000), rotation(0, 0, 0), scale(1, 1, 1);

@@ -44,9 +44,10 @@ TEST(SlashCommands, TheAuthorityGradeGatesCommandIds) {
         int32_t id;
         bool allowed;
     } cases[] = {
-        {0, 0, true},    {0, 24, true},   {0, 25, false},  {0, 115, false}, {2, 38, true},   {2, 39, false},
-        {2, 0, false},   {2, 42, true},   {5, 0, false},   {5, 2, false},   {11, 49, true},  {11, 50, false},
-        {250, 115, true}, {250, 117, false}, {251, 0, false}, {200, 98, true}, {200, 99, false},
+        {0, 0, true},    {0, 24, true},    {0, 25, false},   {0, 115, false},   {2, 38, true},
+        {2, 39, false},  {2, 0, false},    {2, 42, true},    {5, 0, false},     {5, 2, false},
+        {11, 49, true},  {11, 50, false},  {250, 115, true}, {250, 117, false}, {251, 0, false},
+        {200, 98, true}, {200, 99, false},
     };
     for (const auto& c : cases) {
         chat.player.SetGrade(c.grade);

@@ -25,16 +25,22 @@ constexpr int kAttachedOverlap = 70;
 // The party and alliance windows' own labels: kind 2 gets the rank label and kinds 17 and 18 none.
 std::string OwnTablePrefix(uint16_t kind) {
     switch (kind) {
-        case 0: return SlashText(100062);
-        case 1: return SlashText(100063);
-        case 2: return SlashText(100064);
-        case 3: return SlashText(100061);
-        case 4: return SlashText(100065);
+        case 0:
+            return SlashText(100062);
+        case 1:
+            return SlashText(100063);
+        case 2:
+            return SlashText(100064);
+        case 3:
+            return SlashText(100061);
+        case 4:
+            return SlashText(100065);
         case 5: {
             const CChatWindows* chat = CChatWindows::GetInstance();
             return (chat ? chat->m_WhisperName : std::string()) + SlashText(100066);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -74,19 +80,28 @@ bool CChannelChatWindow::ShowsKind(uint16_t kind) const {
         case 2:
         case 3:
         case 4:
-        case 5: return m_Filters.test(kind);
-        case 6: return true;
+        case 5:
+            return m_Filters.test(kind);
+        case 6:
+            return true;
         case 7:
         case 8:
-        case 9: return m_Filters.test(kKinds7To9);
-        case 10: return m_Filters.test(kKind10);
+        case 9:
+            return m_Filters.test(kKinds7To9);
+        case 10:
+            return m_Filters.test(kKind10);
         case 11:
-        case 12: return m_Filters.test(kKinds11To12);
-        case 13: return ShowsNotices();
+        case 12:
+            return m_Filters.test(kKinds11To12);
+        case 13:
+            return ShowsNotices();
         case 16:
-        case 21: return ShowsSystemNotices();
-        case 17: return m_Filters.test(kKind17);
-        default: return false;
+        case 21:
+            return ShowsSystemNotices();
+        case 17:
+            return m_Filters.test(kKind17);
+        default:
+            return false;
     }
 }
 
@@ -98,12 +113,14 @@ void CChannelChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t co
 
 std::string CChannelChatWindow::PrefixFor(uint16_t kind) const {
     switch (m_Prefixes) {
-        case Prefixes::kOwnTable: return OwnTablePrefix(kind);
+        case Prefixes::kOwnTable:
+            return OwnTablePrefix(kind);
         case Prefixes::kChatWindowSet: {
             CChatWindows* chat = CChatWindows::GetInstance();
             return chat ? chat->GetKindPrefix(kind) : std::string();
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -159,24 +176,42 @@ void CChannelChatWindow::Hide() {
 }
 
 CPartyChatWindow::CPartyChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId, 1, "Chatting_Party.ui", 16, {kKind1, kWhisper, kLock},
-                                   Prefixes::kOwnTable, true}) {}
+    : CChannelChatWindow(
+          manager,
+          {kWindowId, 1, "Chatting_Party.ui", 16, {kKind1, kWhisper, kLock}, Prefixes::kOwnTable, true}) {}
 
 CGuildChatWindow::CGuildChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId, 2, "Chatting_Guild_2.ui", -1, {kKind2, kWhisper, kLock},
-                                   Prefixes::kChatWindowSet, true}) {}
+    : CChannelChatWindow(manager, {kWindowId,
+                                   2,
+                                   "Chatting_Guild_2.ui",
+                                   -1,
+                                   {kKind2, kWhisper, kLock},
+                                   Prefixes::kChatWindowSet,
+                                   true}) {}
 
 CAllianceChatWindow::CAllianceChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId, 4, "Chatting_Formation.ui", 16, {kKind4, kWhisper, kLock},
-                                   Prefixes::kOwnTable, true}) {}
+    : CChannelChatWindow(
+          manager,
+          {kWindowId, 4, "Chatting_Formation.ui", 16, {kKind4, kWhisper, kLock}, Prefixes::kOwnTable, true}) {
+}
 
 CRankChatWindow::CRankChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId, 17, "Chatting_Guild.ui", -1,
-                                   {kKind2, kKind17, kWhisper, kLock}, Prefixes::kChatWindowSet, true}) {}
+    : CChannelChatWindow(manager, {kWindowId,
+                                   17,
+                                   "Chatting_Guild.ui",
+                                   -1,
+                                   {kKind2, kKind17, kWhisper, kLock},
+                                   Prefixes::kChatWindowSet,
+                                   true}) {}
 
 CSystemChatWindow::CSystemChatWindow(CUIWindowMgr* manager)
-    : CChannelChatWindow(manager, {kWindowId, 0, "Chatting_System.ui", 17,
-                                   {kKinds7To9, kKind10, kKinds11To12, kLock}, Prefixes::kNone, false}) {}
+    : CChannelChatWindow(manager, {kWindowId,
+                                   0,
+                                   "Chatting_System.ui",
+                                   17,
+                                   {kKinds7To9, kKind10, kKinds11To12, kLock},
+                                   Prefixes::kNone,
+                                   false}) {}
 
 void CSystemChatWindow::FitRows(int rows) {
     if (!m_pList) return;

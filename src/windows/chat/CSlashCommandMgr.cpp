@@ -22,10 +22,15 @@ struct SlashRow {
     int32_t command;
 };
 
-constexpr SlashRow T(int32_t textId, int32_t command) { return {textId, nullptr, command}; }
-constexpr SlashRow L(const char* word, int32_t command) { return {0, word, command}; }
+constexpr SlashRow T(int32_t textId, int32_t command) {
+    return {textId, nullptr, command};
+}
+constexpr SlashRow L(const char* word, int32_t command) {
+    return {0, word, command};
+}
 
 // Insertion order matters: a word that two rows give keeps the id of the first.
+// clang-format off
 constexpr SlashRow kSlashRows[] = {
     T(100001, 0),
     T(100058, 1), T(100059, 1), T(100060, 1),
@@ -140,17 +145,23 @@ constexpr SlashRow kSlashRows[] = {
     L("initui", 91),
     L("statuereset", 92),
 };
+// clang-format on
 
 // The command families whose handlers come with later work; their ids are refused until then.
 enum class SlashFamily : uint8_t { Player, Movement, Display, NamedPlayer, Switches, TableDump };
 
 const char* FamilyName(SlashFamily family) {
     switch (family) {
-        case SlashFamily::Movement: return "movement, world and camera test commands";
-        case SlashFamily::Display: return "display, effect and diagnostic commands";
-        case SlashFamily::NamedPlayer: return "game-master commands that name a player";
-        case SlashFamily::Switches: return "game-master switches, values and notices";
-        default: return "player commands";
+        case SlashFamily::Movement:
+            return "movement, world and camera test commands";
+        case SlashFamily::Display:
+            return "display, effect and diagnostic commands";
+        case SlashFamily::NamedPlayer:
+            return "game-master commands that name a player";
+        case SlashFamily::Switches:
+            return "game-master switches, values and notices";
+        default:
+            return "player commands";
     }
 }
 
@@ -159,11 +170,14 @@ SlashFamily FamilyOf(int32_t id) {
         static SlashFamily families[CSlashCommandMgr::kLastCommand + 1];
         for (SlashFamily& f : families) f = SlashFamily::Display;
         for (int32_t id = 0; id <= 15; ++id) families[id] = SlashFamily::Player;
-        for (int32_t id : {16, 19, 22, 23, 24, 32, 35, 38, 43, 53, 54, 55, 56, 57, 67, 82, 83, 110, 111, 112, 113, 114})
+        for (int32_t id :
+             {16, 19, 22, 23, 24, 32, 35, 38, 43, 53, 54, 55, 56, 57, 67, 82, 83, 110, 111, 112, 113, 114})
             families[id] = SlashFamily::Movement;
-        for (int32_t id : {36, 37, 39, 40, 44, 47, 59, 62, 64, 65, 66, 68, 69, 70, 71, 72, 74, 77, 78, 84, 92, 97, 98})
+        for (int32_t id :
+             {36, 37, 39, 40, 44, 47, 59, 62, 64, 65, 66, 68, 69, 70, 71, 72, 74, 77, 78, 84, 92, 97, 98})
             families[id] = SlashFamily::NamedPlayer;
-        for (int32_t id : {33, 34, 41, 42, 48, 49, 75, 76, 79, 80, 81, 86, 87, 90, 94, 95, 101, 102, 103, 104, 105, 106})
+        for (int32_t id :
+             {33, 34, 41, 42, 48, 49, 75, 76, 79, 80, 81, 86, 87, 90, 94, 95, 101, 102, 103, 104, 105, 106})
             families[id] = SlashFamily::Switches;
         families[CSlashCommandMgr::kTableDump] = SlashFamily::TableDump;
         return families;
@@ -178,7 +192,9 @@ CPlayer* SlashLocalPlayer() {
     return graph ? dynamic_cast<CPlayer*>(graph->GetLocalPlayer()) : nullptr;
 }
 
-const char* SlashText(int32_t id) { return g_pTextTable ? g_pTextTable->GetText(id) : ""; }
+const char* SlashText(int32_t id) {
+    return g_pTextTable ? g_pTextTable->GetText(id) : "";
+}
 
 void SlashPrint(const char* text, int kind) {
     if (CChatWindows* chat = CChatWindows::GetInstance())
@@ -229,17 +245,25 @@ const char* CSlashCommandMgr::Arguments::RestOfLine() {
 bool CSlashCommandMgr::IsCommandAllowedForGrade(uint8_t grade, int32_t id) {
     if (id < 0) return false;
     switch (grade) {
-        case 0: return id <= 24;
+        case 0:
+            return id <= 24;
         case 1:
         case 10:
-        case 11: return id <= 49;
-        case 2: return id == 32 || id == 35 || id == 36 || id == 37 || id == 38 || id == 41 || id == 42;
-        case 12: return id <= 92;
+        case 11:
+            return id <= 49;
+        case 2:
+            return id == 32 || id == 35 || id == 36 || id == 37 || id == 38 || id == 41 || id == 42;
+        case 12:
+            return id <= 92;
         case 13:
-        case 14: return id <= 95;
-        case 200: return id <= 98;
-        case 250: return id <= 115;
-        default: return false;
+        case 14:
+            return id <= 95;
+        case 200:
+            return id <= 98;
+        case 250:
+            return id <= 115;
+        default:
+            return false;
     }
 }
 
@@ -261,8 +285,10 @@ bool CSlashCommandMgr::ExecuteCommand(const char* line, CUIChatBaseWindow* windo
 bool CSlashCommandMgr::RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window) {
     const SlashFamily family = FamilyOf(id);
     switch (family) {
-        case SlashFamily::Player: return RunPlayerCommand(id, args, window);
-        case SlashFamily::TableDump: return DumpTable(args);
+        case SlashFamily::Player:
+            return RunPlayerCommand(id, args, window);
+        case SlashFamily::TableDump:
+            return DumpTable(args);
         default: {
             const char* name = FamilyName(family);
             ClientLogOnce(name, "slash commands: the %s are not built yet (command %d refused)", name, id);

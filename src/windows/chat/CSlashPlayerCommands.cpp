@@ -25,17 +25,25 @@ constexpr int32_t kShopClosedText = 106;
 // Emote commands play the basic action of their id plus this.
 constexpr int32_t kEmoteActionOffset = 4;
 
-bool FeatureOn(uint32_t feature) { return CFeatureSwitch::Instance().IsEnabled(feature); }
+bool FeatureOn(uint32_t feature) {
+    return CFeatureSwitch::Instance().IsEnabled(feature);
+}
 
 // Chat kind of the channel commands 2-7.
 uint16_t ChannelKindOf(int32_t id) {
     switch (id) {
-        case 2: return 0;
-        case 3: return 3;
-        case 4: return 1;
-        case 5: return 17;
-        case 6: return 2;
-        default: return 4;
+        case 2:
+            return 0;
+        case 3:
+            return 3;
+        case 4:
+            return 1;
+        case 5:
+            return 17;
+        case 6:
+            return 2;
+        default:
+            return 4;
     }
 }
 
@@ -53,16 +61,20 @@ bool CSlashCommandMgr::RunPlayerCommand(int32_t id, Arguments& args, CUIChatBase
     switch (id) {
         case 0:
             if (m_pWindowMgr && m_pWindowMgr->FindWindowById(kTradeWindow))
-                ClientLogOnce("slash trade", "slash commands: the trade request waits for the trading window");
+                ClientLogOnce("slash trade",
+                              "slash commands: the trade request waits for the trading window");
             return true;
-        case 1: return OpenPersonalShop();
+        case 1:
+            return OpenPersonalShop();
         case 2:
         case 3:
         case 4:
         case 5:
         case 6:
-        case 7: return SendChatLine(ChannelKindOf(id), args, window);
-        case 8: return SendWhisper(args, window);
+        case 7:
+            return SendChatLine(ChannelKindOf(id), args, window);
+        case 8:
+            return SendWhisper(args, window);
         default:
             if (!FeatureOn(kEmotes)) return false;
             CKeyboardGamePartner::Get().DoBasicAction(id + kEmoteActionOffset);
@@ -92,7 +104,8 @@ bool CSlashCommandMgr::OpenPersonalShop() {
     const int32_t level = player->GetStats() ? player->GetStats()->m_Level : 0;
     if (FeatureOn(kShopLevelRule) && level < kShopMinimumLevel) {
         char line[CTextTable::kFormatBufferSize] = "";
-        if (g_pTextTable) g_pTextTable->FormatText(kShopLevelText, line, sizeof line, "%d", kShopMinimumLevel);
+        if (g_pTextTable)
+            g_pTextTable->FormatText(kShopLevelText, line, sizeof line, "%d", kShopMinimumLevel);
         SlashPrint(line, 12);
         return false;
     }
