@@ -144,6 +144,42 @@ TEST(ChannelChatWindows, ALayoutOfTheWrongSizeOrNoneLeavesTheWindowClosed) {
     }
 }
 
+// Presses and releases the left button at the centre of a window's control, moving by (dx, dy) between.
+void ClickControl(ChatTestWorld& chat, CChannelChatWindow& window, int index, int dx = 0, int dy = 0) {
+    const CUIControlBase* control = window.GetControl(index);
+    ASSERT_NE(control, nullptr);
+    const int x = control->m_X + control->m_Width / 2, y = control->m_Y + control->m_Height / 2;
+    chat.env.MoveMouse(x, y);
+    window.OnLButtonDown();
+    if (dx || dy) {
+        chat.env.MoveMouse(x + dx, y + dy);
+        window.OnMouseMove();
+    }
+    window.OnLButtonUp();
+}
+
+TEST(ChannelChatWindows, TheHandleDragsAnUnlockedWindowAndAClickWithoutAMoveDocksIt) {
+    ChatTestWorld chat;
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    chat.manager->OpenWindowById(kParty, 0);
+    ASSERT_TRUE(chat.manager->IsWindowOpen(kParty));
+    const int x = party->m_X, y = party->m_Y;
+    ClickControl(chat, *party, CChannelChatWindow::kHandle, -30, -40);
+    EXPECT_EQ(std::make_pair(party->m_X, party->m_Y), std::make_pair(x, y)) << "locked: the window stays";
+    EXPECT_TRUE(chat.manager->IsWindowOpen(kParty)) << "released away from the handle";
+    ClickControl(chat, *party, CChannelChatWindow::kHandle);
+    EXPECT_FALSE(chat.manager->IsWindowOpen(kParty)) << "a click on the handle docks it";
+    EXPECT_FALSE(party->IsLocked()) << "docking clears the lock";
+
+    chat.manager->OpenWindowById(kParty, 0);
+    ClickControl(chat, *party, CChannelChatWindow::kHandle, -30, -40);
+    EXPECT_EQ(std::make_pair(party->m_X, party->m_Y), std::make_pair(x - 30, y - 40));
+    EXPECT_EQ(party->GetControl(CChannelChatWindow::kHandle)->m_X, party->m_X + 22) << "the controls follow";
+    EXPECT_TRUE(chat.manager->IsWindowOpen(kParty)) << "a drag does not dock";
+    ClickControl(chat, *party, CChannelChatWindow::kHandle);
+    EXPECT_FALSE(chat.manager->IsWindowOpen(kParty));
+}
+
 TEST(ChannelChatWindows, SystemWindowAttachesAboveTheMainChatWindowWithFeature191) {
     for (bool feature : {false, true}) {
         ChatTestWorld chat(feature ? std::set<uint32_t>{191} : std::set<uint32_t>{});
@@ -169,6 +205,17 @@ TEST(ChannelChatWindows, SystemWindowAttachesAboveTheMainChatWindowWithFeature19
         EXPECT_TRUE(system->IsFree());
         EXPECT_GT(system->m_Height, attachedHeight) << "nine rows free, five attached";
         EXPECT_EQ(system->m_X + system->m_Width, ChatTestWorld::kScreenWidth);
+
+        // Its own buttons attach it; a drag by the handle sets it free; a click on the handle never docks it.
+        chat.manager->OpenWindowById(kSystem, 0);
+        ClickControl(chat, *system, 15);
+        EXPECT_FALSE(system->IsFree());
+        EXPECT_EQ(system->m_X, main->m_X);
+        system->SetFilter(CChannelChatWindow::kLock, false);
+        ClickControl(chat, *system, CChannelChatWindow::kHandle, -50, 0);
+        EXPECT_TRUE(system->IsFree());
+        ClickControl(chat, *system, CChannelChatWindow::kHandle);
+        EXPECT_TRUE(chat.manager->IsWindowOpen(kSystem));
     }
 }
 

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "core/CFeatureSwitch.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/FontClass.h"
+#include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"
@@ -56,7 +59,10 @@ CChannelChatWindow::CChannelChatWindow(CUIWindowMgr* manager, const Design& desi
         return;
     }
     ArrangeControls();
-    if ((m_pList = dynamic_cast<CUIControlListBox*>(GetControl(kListControl)))) m_pList->SetMaxRows(kMaxRows);
+    if ((m_pList = dynamic_cast<CUIControlListBox*>(GetControl(kListControl)))) {
+        m_pList->SetMaxRows(kMaxRows);
+        m_ListLayoutHeight = m_pList->m_Height;
+    }
     if (design.hasInput) {
         if ((m_pInput = dynamic_cast<CUIControlEditBox*>(GetControl(kInputControl)))) {
             m_pInput->CreateEditControl(kInputFont, m_pInput->m_X, m_pInput->m_Y, m_pInput->m_Width,
@@ -166,8 +172,113 @@ void CChannelChatWindow::SubmitChannelLine(const char* text) {
 void CChannelChatWindow::Draw() {
     if (!m_Visible) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
-    const int count = std::min(GetControlCount(), kInputControl + 3);
-    for (int i = 0; i < count; ++i) DrawControl(GetControl(i));
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (DrawsControl(i)) DrawControl(GetControl(i));
+}
+
+void CChannelChatWindow::SetRect(int x, int y, int width, int height) {
+    SnapWindowPosToScreen(x, y, width, height);
+    CUIChatBaseWindow::SetRect(x, y, width, height);
+    Arrange();
+}
+
+void CChannelChatWindow::Arrange() {
+    ArrangeControls();
+    const int grow = m_Height - m_LayoutHeight;
+    if (!grow) return;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control || !SitsOnBottomEdge(i)) continue;
+        if (control == m_pInput)
+            m_pInput->SetRect(control->m_X, control->m_Y + grow, control->m_Width, control->m_Height);
+        else
+            control->SetRect(control->m_X, control->m_Y + grow, control->m_Width, control->m_Height);
+    }
+    if (m_pList)
+        m_pList->SetRect(m_pList->m_X, m_pList->m_Y, m_pList->m_Width,
+                         std::max(0, m_ListLayoutHeight + grow));
+}
+
+int CChannelChatWindow::IndexOf(const CUIControlBase* control) const {
+    for (int i = 0; control && i < GetControlCount(); ++i)
+        if (GetControl(i) == control) return i;
+    return -1;
+}
+
+void CChannelChatWindow::PlayClick() {
+    Services().Sound().PlayInterfaceSound("click.wav");
+}
+
+bool CChannelChatWindow::TakesMouseWhenLocked(int index) const {
+    return index == kPopupButton || index == kHandle || index == kOptionsButton || index == kInputControl;
+}
+
+bool CChannelChatWindow::IsMouseOver() {
+    if (!CUIBase::IsMouseOver()) return false;
+    if (!IsLocked()) return true;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        const CUIControlBase* control = GetControl(i);
+        if (control && TakesMouseWhenLocked(i) &&
+            IsMouseInRect(control->m_X, control->m_Y, control->m_Width, control->m_Height))
+            return true;
+    }
+    const CUIControlBase* bar = m_pList ? m_pList->m_pScrollBar : nullptr;
+    return bar && IsMouseInRect(bar->m_X, bar->m_Y, bar->m_Width, bar->m_Height);
+}
+
+bool CChannelChatWindow::OnLButtonDown() {
+    if (!IsMouseOver()) return false;
+    if (EditControlClass* edit = m_pInput ? m_pInput->GetEditControl() : nullptr) edit->SetFocus();
+    CUIControlBase* pressed = nullptr;
+    GetLButtonDownControl(&pressed);
+    if (!pressed) return false;
+    if (IndexOf(pressed) == kHandle) {
+        const InputDeviceClass* input = InputDeviceClass::GetInstance();
+        m_HandleHeld = true;
+        m_Moved = false;
+        m_DragX = (input ? input->GetMouseX() : 0) - m_X;
+        m_DragY = (input ? input->GetMouseY() : 0) - m_Y;
+    }
+    return true;
+}
+
+bool CChannelChatWindow::OnMouseMove() {
+    const bool follow = (m_HandleHeld && !IsLocked()) || m_FollowDrag;
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (!follow || !input) {
+        for (CUIControlBase* control : m_Controls)
+            if (control) control->OnMouseHover();
+        return false;
+    }
+    SetRect(input->GetMouseX() - m_DragX, input->GetMouseY() - m_DragY, m_Width, m_Height);
+    m_Moved = true;
+    OnDragged();
+    return true;
+}
+
+bool CChannelChatWindow::OnLButtonUp() {
+    m_FollowDrag = false;
+    const bool wasHeld = m_HandleHeld;
+    m_HandleHeld = false;
+    CUIControlBase* released = nullptr;
+    if (!GetLButtonUpControl(&released) || !released) return false;
+    const int index = IndexOf(released);
+    if (index == kHandle) {
+        PlayClick();
+        if (wasHeld && !m_Moved) OnHandleClick();
+        return true;
+    }
+    return OnControlClick(index);
+}
+
+void CChannelChatWindow::OnHandleClick() {
+    m_Filters.reset(kLock);
+    if (m_pWindowMgr) m_pWindowMgr->CloseWindowById(m_Id);
+}
+
+bool CChannelChatWindow::OnControlClick(int index) {
+    if (index == kOptionsButton) PlayClick();
+    return true;
 }
 
 void CChannelChatWindow::Hide() {
@@ -213,15 +324,35 @@ CSystemChatWindow::CSystemChatWindow(CUIWindowMgr* manager)
                                    Prefixes::kNone,
                                    false}) {}
 
+bool CSystemChatWindow::TakesMouseWhenLocked(int index) const {
+    return index == kPopupButton || index == kHandle || index == kOptionsButton || index == kAttachButton ||
+           index == kDetachButton;
+}
+
+bool CSystemChatWindow::DrawsControl(int index) const {
+    if (index == kAttachButton || index == kDetachButton)
+        return CFeatureSwitch::Instance().IsEnabled(kAttachableSystemWindow);
+    return index <= 5;
+}
+
+void CSystemChatWindow::OnHandleClick() {}  // never docks into the main chat window
+
+bool CSystemChatWindow::OnControlClick(int index) {
+    if ((index == kAttachButton || index == kDetachButton) &&
+        CFeatureSwitch::Instance().IsEnabled(kAttachableSystemWindow)) {
+        PlayClick();
+        const bool free = index == kDetachButton;
+        if (free != m_Free) SetPlacement(free);
+        return true;
+    }
+    return CChannelChatWindow::OnControlClick(index);
+}
+
 void CSystemChatWindow::FitRows(int rows) {
     if (!m_pList) return;
     const int listHeight = rows * (m_pList->m_FontHeight + m_pList->m_RowGap) + m_pList->m_TopOffset + 3;
-    const int grow = listHeight - m_pList->m_Height;
-    const int bottom = m_Y + m_Height;
-    m_Height = std::max(1, m_Height + grow);
-    m_Y = bottom - m_Height;
-    SetRect(m_X, m_Y, m_Width, m_Height);
-    m_pList->SetRect(m_pList->m_X, m_pList->m_Y, m_pList->m_Width, listHeight);
+    const int height = std::max(1, m_LayoutHeight - m_ListLayoutHeight + listHeight);
+    SetRect(m_X, m_Y + m_Height - height, m_Width, height);
 }
 
 void CSystemChatWindow::SetPlacement(bool free) {

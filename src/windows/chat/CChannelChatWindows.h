@@ -3,8 +3,8 @@
 // (19) conversations, each with its own chat list and input line, and the system window (6), which
 // only shows feedback lines. Each keeps its filter flags and shows a line only when its kind's flag is
 // on; a typed line leaves through the slash-command processor or the chat window set.
-// Minimal for now: no tear-off and docking, resize frame, filter popup or line-count popup; the chat
-// list is the layout's list box (control 3) and keeps the newest rows.
+// Minimal for now: no resize frame, filter popup or line-count popup; the chat list is the layout's
+// list box (control 3) and keeps the newest rows.
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -54,12 +54,24 @@ public:
     CChannelChatWindow(CUIWindowMgr* manager, const Design& design);
     ~CChannelChatWindow() override;
 
+    static constexpr int kPopupButton = 0;
+    static constexpr int kHandle = 1;
+    static constexpr int kOptionsButton = 2;
+
     void AddChatLine(uint16_t kind, const char* text, int32_t colourIndex) override;
+    // The handle drags the window while it is unlocked; a click on it without a move docks the window
+    // back into the main chat window as its tab.
+    bool OnLButtonDown() override;
+    bool OnMouseMove() override;
+    bool OnLButtonUp() override;
+    bool IsMouseOver() override;
     void RefreshChatKind() override;
     CUIControlEditBox* GetInputEditBox() override { return nullptr; }
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Hide() override;
+    // Keeps the window on the screen and its controls with it.
+    void SetRect(int x, int y, int width, int height) override;
     void SubmitEditText() override;
 
     // A typed line: "/" runs a slash command, anything else is sent on the window's chat kind.
@@ -70,6 +82,7 @@ public:
     std::string PrefixFor(uint16_t kind) const;
 
     bool GetFilter(Filter flag) const { return m_Filters.test(flag); }
+    bool IsLocked() const { return m_Filters.test(kLock); }
     void SetFilter(Filter flag, bool on) { m_Filters.set(flag, on); }
     CUIControlListBox* GetChatList() const { return m_pList; }
     CUIControlEditBox* GetInputLine() const { return m_pInput; }
@@ -80,6 +93,22 @@ protected:
     // the system window.
     virtual bool ShowsNotices() const { return true; }
     virtual bool ShowsSystemNotices() const { return false; }
+    // The controls a locked window still answers the mouse over.
+    virtual bool TakesMouseWhenLocked(int index) const;
+    virtual bool DrawsControl(int index) const { return index <= 6; }
+    // The handle was clicked without a move.
+    virtual void OnHandleClick();
+    // A control other than the handle was clicked: true when the window acted on it.
+    virtual bool OnControlClick(int index);
+    virtual void OnDragged() {}
+    // The layout's places, then the controls of the bottom edge follow it and the list takes the height
+    // the window gained or lost.
+    void Arrange();
+    virtual bool SitsOnBottomEdge(int index) const {
+        return index == kPopupButton || index == kHandle || index == kInputControl;
+    }
+    int IndexOf(const CUIControlBase* control) const;
+    static void PlayClick();
 
     CUIWindowMgr* m_pWindowMgr;
     CUIControlListBox* m_pList = nullptr;
@@ -87,6 +116,11 @@ protected:
     std::bitset<kFilterCount> m_Filters;
     Prefixes m_Prefixes;
     std::string m_Prefix;
+    int m_ListLayoutHeight = 0;
+    bool m_HandleHeld = false;
+    bool m_Moved = false;
+    int m_DragX = 0;
+    int m_DragY = 0;
 };
 
 class CPartyChatWindow final : public CChannelChatWindow {
@@ -132,7 +166,18 @@ public:
     bool IsFree() const { return m_Free; }
 
 protected:
+    static constexpr int kAttachButton = 15;
+    static constexpr int kDetachButton = 16;
+
     bool ShowsSystemNotices() const override { return true; }
+    bool TakesMouseWhenLocked(int index) const override;
+    bool DrawsControl(int index) const override;
+    bool SitsOnBottomEdge(int index) const override {
+        return index == kPopupButton || index == kHandle || index == kAttachButton || index == kDetachButton;
+    }
+    void OnHandleClick() override;
+    bool OnControlClick(int index) override;
+    void OnDragged() override { m_Free = true; }
 
 private:
     // The window height that shows that many rows of the chat list, keeping the bottom edge.
