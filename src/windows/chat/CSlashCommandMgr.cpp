@@ -210,7 +210,9 @@ Hook<CSlashCommandMgr::SendChatFunction>& CSlashCommandMgr::SendChatSeam() {
 
 CSlashCommandMgr::CSlashCommandMgr(CUIWindowMgr* manager) : m_pWindowMgr(manager) {
     for (const SlashRow& row : kSlashRows) {
-        std::string word = row.literal ? row.literal : SlashText(row.textId);
+        // Looked up without GetText, which would leave a voiced word's voice to be played.
+        const TextEntry* entry = g_pTextTable && !row.literal ? g_pTextTable->FindEntry(row.textId) : nullptr;
+        std::string word = row.literal ? row.literal : entry ? std::string(entry->text) : std::string();
         m_Commands.emplace(std::move(word), row.command);  // a word met before keeps its first id
     }
     s_pInstance = this;
