@@ -2,7 +2,6 @@
 // grade gate and player commands, and the window's own submit; then the line as a chat line of any
 // kind through the channel windows' filters. The first byte picks the local player's grade (never one
 // that may write the table dump), the second the chat kind; the rest is the line.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,17 @@
 
 namespace {
 
+// Made again now and then: the test fonts keep every measurement they answer. Left to the system at exit,
+// when the window manager's hooks are already gone.
 chattest::ChatTestWorld& World() {
-    static chattest::ChatTestWorld* world = [] {
+    static chattest::ChatTestWorld* world = nullptr;
+    static int uses = 0;
+    if (!world || ++uses % 20000 == 0) {
         fuzzsupport::ScratchDir();
-        auto* w = new chattest::ChatTestWorld(std::set<uint32_t>{84, 85, 189});
-        w->player.GetStats()->m_Level = 20;
-        return w;
-    }();
+        delete world;
+        world = new chattest::ChatTestWorld(std::set<uint32_t>{84, 85, 189});
+        world->player.GetStats()->m_Level = 20;
+    }
     return *world;
 }
 
