@@ -1,6 +1,7 @@
 #include "shell/CompositionRoot.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
@@ -46,8 +47,10 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
+#include "windows/chat/CChannelChatWindows.h"
 #include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
 #include "windows/chat/ChatWindowServices.h"
@@ -418,6 +421,61 @@ void RegisterChatWindowClass(const std::string& className, CUIWindowMgr::WindowF
                 if (CChatWindows* set = CChatWindows::GetInstance()) set->Register(chat);
             return window;
         });
+}
+
+namespace {
+
+using WindowMgrStep = std::function<void(CUIWindowMgr&)>;
+
+// The window manager's creation and deletion steps of the slash-command processor, run around what the
+// chat wiring put in the same hooks (its own step first on creation, last on deletion). A second install
+// finds its own step in place and keeps what that one wraps.
+struct SlashProcessorCreated {
+    WindowMgrStep chat;
+    void operator()(CUIWindowMgr& manager) const {
+        if (chat) chat(manager);
+        if (!CSlashCommandMgr::GetInstance()) new CSlashCommandMgr(&manager);
+    }
+};
+
+struct SlashProcessorDestroying {
+    WindowMgrStep chat;
+    void operator()(CUIWindowMgr& manager) const {
+        delete CSlashCommandMgr::GetInstance();
+        if (chat) chat(manager);
+    }
+};
+
+template <class Step>
+void WrapWindowMgrHook(Hook<WindowMgrStep>& hook) {
+    const WindowMgrStep& current = hook;
+    if (current.target<Step>()) return;
+    hook = Step{current};
+}
+
+// A channel window joins the chat window set as the manager builds it, in table order.
+template <class Window>
+void RegisterChannelWindow(const char* className) {
+    RegisterChatWindowClass(
+        className, [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new Window(&manager);
+        });
+}
+
+}  // namespace
+
+void InstallSlashWiring() {
+    CUIWindowMgrHooks& hooks = CUIWindowMgr::Hooks();
+    WrapWindowMgrHook<SlashProcessorCreated>(hooks.created);
+    WrapWindowMgrHook<SlashProcessorDestroying>(hooks.destroying);
+    hooks.placeSystemChatWindow = [](CUIBase& window) {
+        if (auto* system = dynamic_cast<CSystemChatWindow*>(&window)) system->SetPlacement(system->IsFree());
+    };
+    RegisterChannelWindow<CSystemChatWindow>("CSystemChatWindow");
+    RegisterChannelWindow<CPartyChatWindow>("CPartyChatWindow");
+    RegisterChannelWindow<CGuildChatWindow>("CGuildChatWindow");
+    RegisterChannelWindow<CAllianceChatWindow>("CAllianceChatWindow");
+    RegisterChannelWindow<CRankChatWindow>("CRankChatWindow");
 }
 
 void InstallMessageReaders() {

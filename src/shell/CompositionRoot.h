@@ -33,6 +33,9 @@ void InstallGameKeyboardPartner();
 void InstallChatWiring();
 // A chat window class: the window manager builds it by table row and the chat window set lists it.
 void RegisterChatWindowClass(const std::string& className, CUIWindowMgr::WindowFactory factory);
+// The slash-command processor (made after the windows, deleted once they are gone) and the channel
+// chat windows' classes. Runs after the chat wiring, whose window-manager hooks it extends.
+void InstallSlashWiring();
 // Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
 // over the placeholders. Runs right after the catalogue is registered.
 void InstallMessageReaders();

@@ -603,6 +603,7 @@ void GameClientManagerClass::Construct() {
     InstallChatWindowClasses();
     InstallGameKeyboardPartner();
     InstallChatWiring();
+    InstallSlashWiring();
     Step("");
     if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
     new (std::nothrow) CUserCtrlManager;

@@ -7,8 +7,6 @@ const std::vector<WiringListEntry>& WiringList() {
     static const std::vector<WiringListEntry> list = {
         {"CIconHooks.doAction", "skill windows and automation (20)"},
         {"CUIWindowMgrHooks.baccaratRunning", "mini-games (26)"},
-        {"CUIWindowMgrHooks.created", "chat and social (16)"},
-        {"CUIWindowMgrHooks.placeSystemChatWindow", "chat and social (16)"},
         {"EntityAppearanceServices.isAlliedWithMyGuild", "guilds (22)"},
         {"EntityAppearanceServices.partyMemberAppeared", "chat and social (16)"},
         {"EntityAppearanceServices.setPkState", "guild war, siege and PvP (23)"},

@@ -711,7 +711,9 @@ TEST_F(ClientManagerTest, TheWindowManagerOwnsTheChatWindowSetAndItsServices) {
         CChatWindows* set = CChatWindows::GetInstance();
         ASSERT_NE(set, nullptr);
         ASSERT_NE(built, nullptr);
-        EXPECT_EQ(std::vector<CUIChatBaseWindow*>(set->begin(), set->end()), std::vector<CUIChatBaseWindow*>{built});
+        // The main chat window first, then the system, party, guild, alliance and rank windows.
+        ASSERT_EQ(set->size(), 6u);
+        EXPECT_EQ(set->front(), built);
         EXPECT_FALSE(Services().Chat().IsStandIn());
         Services().Chat().AddSystemMessage("You found 3 gold", 12);
         EXPECT_EQ(built->lines, std::vector<std::string>{"You found 3 gold"});
@@ -721,7 +723,9 @@ TEST_F(ClientManagerTest, TheWindowManagerOwnsTheChatWindowSetAndItsServices) {
     // The table's classes as the start-up left them.
     CUIWindowMgr::ClearWindowClasses();
     InstallHudWiring();
+    InstallChatWindowClasses();
     InstallChatWiring();
+    InstallSlashWiring();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/ChatLayouts.h"
+#include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
 
 namespace testsupport {
@@ -300,6 +301,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
     WriteHudStatusLayouts(folder);
     WriteChatLayouts(folder);
+    WriteChannelChatLayouts(folder);
 }
 
 void WriteFrontEndTextures(const std::string& folder) {

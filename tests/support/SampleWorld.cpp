@@ -6,6 +6,7 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
 #include "support/SampleModels.h"
 #include "support/SampleMap.h"
@@ -197,6 +198,7 @@ void WriteSampleData(const std::string& folder) {
     win32::CreateDirectories(folder + "/data");
     TableWriter texts(CTextTable::kTextRecordSize);
     for (const auto& [id, text] : kSampleTexts) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleSlashCommandTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));

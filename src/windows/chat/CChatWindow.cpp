@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int kChatListFont = 1;
-constexpr int kInputFont = 8;
 constexpr int kTestCommandMaxBytes = 128;
 constexpr uint8_t kTestCommandGrade = 11;
 constexpr int32_t kNoticeColour = 18;

@@ -1,9 +1,13 @@
 #pragma once
 // The slash-command processor: a line typed with a leading "/" runs a command by word, under the
 // local player's authority grade. The window manager creates the one processor after its windows.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+
+#include "core/Hook.h"
 
 class CUIChatBaseWindow;
 class CUIWindowMgr;
@@ -11,19 +15,52 @@ class CUIWindowMgr;
 class CSlashCommandMgr {
 public:
     static constexpr int32_t kUnknownCommand = 117;
+    static constexpr int32_t kLastCommand = 115;
+    static constexpr int32_t kTableDump = 115;
+    static constexpr size_t kLineBufferSize = 1024;
 
     explicit CSlashCommandMgr(CUIWindowMgr* manager);
     ~CSlashCommandMgr();
+    CSlashCommandMgr(const CSlashCommandMgr&) = delete;
+    CSlashCommandMgr& operator=(const CSlashCommandMgr&) = delete;
 
     static CSlashCommandMgr* GetInstance() { return s_pInstance; }
 
     // The line after the slash; window: the chat window it came from, or null.
     bool ExecuteCommand(const char* line, CUIChatBaseWindow* window);
     bool IsCommandAllowed(int32_t commandId) const;
+    static bool IsCommandAllowedForGrade(uint8_t grade, int32_t commandId);
 
     const std::map<std::string, int32_t>& GetCommandMap() const { return m_Commands; }
 
+    // How the chat commands hand their line to the chat window set; empty means CChatWindows::SendChat.
+    using SendChatFunction =
+        std::function<void(uint16_t kind, const char* text, const char* second, CUIChatBaseWindow* window)>;
+    static Hook<SendChatFunction>& SendChatSeam();
+
 private:
+    // A cursor over the work buffer with the argument rules every command shares.
+    class Arguments {
+    public:
+        explicit Arguments(const char* line);
+        // The next blank-separated token; null when the line is used up.
+        const char* NextToken();
+        // All after the separator that ended the previous token, blanks included; null when nothing follows.
+        const char* RestOfLine();
+
+    private:
+        char m_Buffer[kLineBufferSize];
+        size_t m_Length = 0;
+        size_t m_Pos = 0;
+    };
+
+    bool RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window);
+    bool RunPlayerCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window);
+    bool OpenPersonalShop();
+    bool DumpTable(Arguments& args) const;
+    bool SendChatLine(uint16_t kind, Arguments& args, CUIChatBaseWindow* window);
+    bool SendWhisper(Arguments& args, CUIChatBaseWindow* window);
+
     CUIWindowMgr* m_pWindowMgr;
     std::map<std::string, int32_t> m_Commands;
     inline static CSlashCommandMgr* s_pInstance = nullptr;

@@ -15,6 +15,9 @@ class EditControlClass;
 
 class CUIChatBaseWindow : public CUIBase {
 public:
+    // Font of every chat input line.
+    static constexpr int kInputFont = 8;
+
     // The rectangle arguments are not kept: every chat window takes its rectangle from its layout.
     CUIChatBaseWindow(int32_t id, int x, int y, int width, int height);
     ~CUIChatBaseWindow() override;

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ChannelChatWorld.h"
+#include "ui/CUIControlEditBox.h"
+#include "ui/EditControlClass.h"
+
+namespace {
+
+using chattest::ChatTestWorld;
+using chattest::SentChat;
+
+constexpr int32_t kParty = CPartyChatWindow::kWindowId, kGuild = CGuildChatWindow::kWindowId,
+                  kAlliance = CAllianceChatWindow::kWindowId, kRank = CRankChatWindow::kWindowId,
+                  kSystem = CSystemChatWindow::kWindowId;
+
+TEST(ChannelChatWindows, TheManagerBuildsThemIntoTheChatWindowSetInTableOrder) {
+    ChatTestWorld chat;
+    std::vector<int32_t> ids;
+    for (CUIChatBaseWindow* window : *CChatWindows::GetInstance()) ids.push_back(window->GetId());
+    EXPECT_EQ(ids, (std::vector<int32_t>{kSystem, kParty, kGuild, kAlliance, kRank}));
+    EXPECT_NE(chat.Window<CPartyChatWindow>(kParty), nullptr);
+    EXPECT_NE(chat.Window<CGuildChatWindow>(kGuild), nullptr);
+    EXPECT_NE(chat.Window<CAllianceChatWindow>(kAlliance), nullptr);
+    EXPECT_NE(chat.Window<CRankChatWindow>(kRank), nullptr);
+    EXPECT_NE(chat.Window<CSystemChatWindow>(kSystem), nullptr);
+    for (int32_t id : {kParty, kGuild, kAlliance, kRank, kSystem}) {
+        auto* window = chat.Window<CChannelChatWindow>(id);
+        EXPECT_TRUE(window->m_Openable) << id;
+        EXPECT_NE(window->GetChatList(), nullptr) << id;
+        EXPECT_EQ(window->GetInputLine() != nullptr, id != kSystem) << id;
+    }
+    EXPECT_EQ(chat.Window<CChannelChatWindow>(kParty)->GetChatKind(), 1);
+    EXPECT_EQ(chat.Window<CChannelChatWindow>(kRank)->GetChatKind(), 17);
+    EXPECT_NE(CSlashCommandMgr::GetInstance(), nullptr) << "made once the windows are built";
+    chat.manager.reset();
+    EXPECT_EQ(CSlashCommandMgr::GetInstance(), nullptr) << "deleted with the windows";
+}
+
+TEST(ChannelChatWindows, EachWindowShowsTheKindsItsFiltersAccept) {
+    ChatTestWorld chat;
+    // Which windows show a line of the kind with their starting filters: party, guild, alliance, rank,
+    // system.
+    const struct {
+        uint16_t kind;
+        std::vector<int32_t> shownIn;
+    } cases[] = {
+        {0, {}},
+        {1, {kParty}},
+        {2, {kGuild, kRank}},
+        {4, {kAlliance}},
+        {17, {kRank}},
+        {5, {kParty, kGuild, kAlliance, kRank}},
+        {6, {kParty, kGuild, kAlliance, kRank, kSystem}},
+        {7, {kSystem}},
+        {10, {kSystem}},
+        {12, {kSystem}},
+        {13, {kParty, kGuild, kRank, kSystem}},
+        {16, {kSystem}},
+        {21, {kSystem}},
+        {14, {}},
+        {18, {}},
+        {24, {}},
+    };
+    const std::vector<int32_t> all = {kParty, kGuild, kAlliance, kRank, kSystem};
+    for (const auto& c : cases) {
+        std::map<int32_t, size_t> before;
+        for (int32_t id : all) before[id] = chat.Rows(id).size();
+        const std::string text = "line of kind " + std::to_string(c.kind);
+        CChatWindows::GetInstance()->BroadcastLine(c.kind, text.c_str(), 28);
+        for (int32_t id : all) {
+            const std::vector<std::string> rows = chat.Rows(id);
+            const bool shown = rows.size() > before[id];
+            EXPECT_EQ(shown, std::count(c.shownIn.begin(), c.shownIn.end(), id) > 0)
+                << "kind " << c.kind << " window " << id;
+            if (shown) EXPECT_EQ(rows.back(), text);
+        }
+    }
+    auto* alliance = chat.Window<CChannelChatWindow>(kAlliance);
+    alliance->SetFilter(CChannelChatWindow::kKinds11To12, true);
+    CChatWindows::GetInstance()->BroadcastLine(12, "result", 28);
+    EXPECT_EQ(chat.Rows(kAlliance).back(), "result");
+}
+
+TEST(ChannelChatWindows, TypedLinesLeaveOnTheWindowsKindOrRunAsSlashCommands) {
+    ChatTestWorld chat;
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    auto* guild = chat.Window<CChannelChatWindow>(kGuild);
+    party->SubmitChannelLine("hello all");
+    guild->SubmitChannelLine("/w Bob psst");
+    CChatWindows::GetInstance()->SetWhisperName("Ann");
+    guild->SetChatKind(5);
+    guild->SubmitChannelLine("back to you");
+    EXPECT_EQ(chat.sent, (std::vector<SentChat>{{1, "hello all", "Hero", party},
+                                                {5, "psst", "Bob", guild},
+                                                {5, "back to you", "Ann", guild}}));
+
+    // Through the input line: the text read when Enter was pressed, then the line is empty again.
+    chat.sent.clear();
+    EditControlClass* edit = party->GetInputLine() ? party->GetInputLine()->GetEditControl() : nullptr;
+    ASSERT_NE(edit, nullptr);
+    edit->SetText("typed");
+    party->Update(0.0f);
+    EXPECT_TRUE(chat.sent.empty()) << "nothing before Enter";
+    edit->OnKey(13);
+    party->Update(0.0f);
+    EXPECT_EQ(chat.sent, (std::vector<SentChat>{{1, "typed", "Hero", party}}));
+    char left[EditTextInputClass::kTextBytes] = {};
+    edit->GetText(left);
+    EXPECT_STREQ(left, "");
+}
+
+TEST(ChannelChatWindows, PartyAndAllianceLabelTheirKindsFromTheirOwnTable) {
+    ChatTestWorld chat;
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    EXPECT_EQ(party->GetPrefix(), "[Party] ");
+    EXPECT_EQ(party->PrefixFor(2), "[Rank] ") << "kind 2 takes the rank label here";
+    EXPECT_EQ(party->PrefixFor(17), "");
+    CChatWindows::GetInstance()->SetWhisperName("Bob");
+    EXPECT_EQ(chat.Window<CChannelChatWindow>(kAlliance)->PrefixFor(5), "Bob >> ");
+    EXPECT_EQ(chat.Window<CChannelChatWindow>(kAlliance)->GetPrefix(), "[Alliance] ");
+}
+
+TEST(ChannelChatWindows, ALayoutOfTheWrongSizeOrNoneLeavesTheWindowClosed) {
+    for (const chattest::ChatWorldOptions& options : {chattest::ChatWorldOptions{{}, {}, /*layouts=*/false},
+                                                      chattest::ChatWorldOptions{{}, {}, true, 15}}) {
+        ChatTestWorld chat(options);
+        for (int32_t id : {kParty, kAlliance, kSystem}) {
+            if (options.layouts && id != kParty) continue;
+            EXPECT_FALSE(chat.manager->FindWindowById(id)->m_Openable) << id;
+            chat.manager->OpenWindowById(id, 0);
+            EXPECT_FALSE(chat.manager->IsWindowOpen(id)) << id;
+        }
+        CChatWindows::GetInstance()->BroadcastLine(6, "shown where there is a list", 28);
+        chat.Window<CChannelChatWindow>(kParty)->SubmitChannelLine("/p still works");
+        EXPECT_EQ(chat.sent.size(), 1u);
+        chat.manager->OpenWindowById(kGuild, 0);
+        chat.manager->Draw();
+        EXPECT_TRUE(chat.manager->IsWindowOpen(kGuild)) << "the guild window takes any layout";
+    }
+}
+
+// Presses and releases the left button at the centre of a window's control, moving by (dx, dy) between.
+void ClickControl(ChatTestWorld& chat, CChannelChatWindow& window, int index, int dx = 0, int dy = 0) {
+    const CUIControlBase* control = window.GetControl(index);
+    ASSERT_NE(control, nullptr);
+    const int x = control->m_X + control->m_Width / 2, y = control->m_Y + control->m_Height / 2;
+    chat.env.MoveMouse(x, y);
+    window.OnLButtonDown();
+    if (dx || dy) {
+        chat.env.MoveMouse(x + dx, y + dy);
+        window.OnMouseMove();
+    }
+    window.OnLButtonUp();
+}
+
+TEST(ChannelChatWindows, TheHandleDragsAnUnlockedWindowAndAClickWithoutAMoveDocksIt) {
+    ChatTestWorld chat;
+    auto* party = chat.Window<CChannelChatWindow>(kParty);
+    chat.manager->OpenWindowById(kParty, 0);
+    ASSERT_TRUE(chat.manager->IsWindowOpen(kParty));
+    const int x = party->m_X, y = party->m_Y;
+    ClickControl(chat, *party, CChannelChatWindow::kHandle, -30, -40);
+    EXPECT_EQ(std::make_pair(party->m_X, party->m_Y), std::make_pair(x, y)) << "locked: the window stays";
+    EXPECT_TRUE(chat.manager->IsWindowOpen(kParty)) << "released away from the handle";
+    ClickControl(chat, *party, CChannelChatWindow::kHandle);
+    EXPECT_FALSE(chat.manager->IsWindowOpen(kParty)) << "a click on the handle docks it";
+    EXPECT_FALSE(party->IsLocked()) << "docking clears the lock";
+
+    chat.manager->OpenWindowById(kParty, 0);
+    ClickControl(chat, *party, CChannelChatWindow::kHandle, -30, -40);
+    EXPECT_EQ(std::make_pair(party->m_X, party->m_Y), std::make_pair(x - 30, y - 40));
+    EXPECT_EQ(party->GetControl(CChannelChatWindow::kHandle)->m_X, party->m_X + 22) << "the controls follow";
+    EXPECT_TRUE(chat.manager->IsWindowOpen(kParty)) << "a drag does not dock";
+    ClickControl(chat, *party, CChannelChatWindow::kHandle);
+    EXPECT_FALSE(chat.manager->IsWindowOpen(kParty));
+}
+
+TEST(ChannelChatWindows, SystemWindowAttachesAboveTheMainChatWindowWithFeature191) {
+    for (bool feature : {false, true}) {
+        ChatTestWorld chat(feature ? std::set<uint32_t>{191} : std::set<uint32_t>{});
+        auto* system = chat.Window<CSystemChatWindow>(kSystem);
+        const CUIBase* main = chat.manager->FindWindowById(2);
+        ASSERT_NE(main, nullptr);
+        const int x = system->m_X, y = system->m_Y;
+        EXPECT_EQ(x + system->m_Width, ChatTestWorld::kScreenWidth) << "placed in the bottom-right corner";
+        system->SetPlacement(false);
+        if (!feature) {
+            EXPECT_EQ(std::make_pair(system->m_X, system->m_Y), std::make_pair(x, y));
+            EXPECT_TRUE(system->IsFree());
+            continue;
+        }
+        EXPECT_FALSE(system->IsFree());
+        EXPECT_EQ(system->m_X, main->m_X);
+        EXPECT_EQ(system->m_Y + system->m_Height, main->m_Y + 70);
+        const int attachedHeight = system->m_Height;
+        // The manager's relayout keeps it attached (its hook is the production one).
+        chat.manager->RelayoutWindows();
+        EXPECT_EQ(system->m_X, main->m_X);
+        system->SetPlacement(true);
+        EXPECT_TRUE(system->IsFree());
+        EXPECT_GT(system->m_Height, attachedHeight) << "nine rows free, five attached";
+        EXPECT_EQ(system->m_X + system->m_Width, ChatTestWorld::kScreenWidth);
+
+        // Its own buttons attach it; a drag by the handle sets it free; a click on the handle never docks it.
+        chat.manager->OpenWindowById(kSystem, 0);
+        ClickControl(chat, *system, 15);
+        EXPECT_FALSE(system->IsFree());
+        EXPECT_EQ(system->m_X, main->m_X);
+        system->SetFilter(CChannelChatWindow::kLock, false);
+        ClickControl(chat, *system, CChannelChatWindow::kHandle, -50, 0);
+        EXPECT_TRUE(system->IsFree());
+        ClickControl(chat, *system, CChannelChatWindow::kHandle);
+        EXPECT_TRUE(chat.manager->IsWindowOpen(kSystem));
+    }
+}
+
+}  // namespace

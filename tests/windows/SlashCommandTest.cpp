@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ChannelChatWorld.h"
+
+namespace {
+
+using chattest::ChatTestWorld;
+using chattest::SentChat;
+
+TEST(SlashCommands, LinesWithoutAKnownWordAreRefusedSilently) {
+    ChatTestWorld chat;
+    chat.player.SetGrade(250);
+    for (const char* line : {"", " ", "    ", "say\thello", "Say hello", "nosuchword hello"}) {
+        EXPECT_FALSE(chat.Run(line)) << '"' << line << '"';
+    }
+    EXPECT_TRUE(chat.sent.empty());
+    EXPECT_TRUE(chat.Run("   say hi")) << "leading blanks are skipped";
+    ASSERT_EQ(chat.sent.size(), 1u);
+    EXPECT_EQ(chat.sent[0].text, "hi");
+}
+
+TEST(SlashCommands, AWordGivenByTwoRowsKeepsTheIdOfTheFirst) {
+    // Text 100012 (party) reads like text 100002 (say): the say row comes first in the table.
+    ChatTestWorld chat(chattest::ChatWorldOptions{{84, 85}, {{100012, "say"}}});
+    const auto& words = CSlashCommandMgr::GetInstance()->GetCommandMap();
+    EXPECT_EQ(words.at("say"), 2);
+    EXPECT_EQ(words.at("sit"), 14) << "command 15 repeats command 14's words";
+    EXPECT_EQ(words.at("\xB1\xD3\xBC\xD3\xB8\xBB"), 8);
+    EXPECT_EQ(words.at("printf_cmd"), 115);
+    ASSERT_TRUE(chat.Run("say hi"));
+    EXPECT_EQ(chat.sent.at(0).kind, 0);
+}
+
+TEST(SlashCommands, TheAuthorityGradeGatesCommandIds) {
+    ChatTestWorld chat;
+    const struct {
+        uint8_t grade;
+        int32_t id;
+        bool allowed;
+    } cases[] = {
+        {0, 0, true},    {0, 24, true},    {0, 25, false},   {0, 115, false},   {2, 38, true},
+        {2, 39, false},  {2, 0, false},    {2, 42, true},    {5, 0, false},     {5, 2, false},
+        {11, 49, true},  {11, 50, false},  {250, 115, true}, {250, 117, false}, {251, 0, false},
+        {200, 98, true}, {200, 99, false},
+    };
+    for (const auto& c : cases) {
+        chat.player.SetGrade(c.grade);
+        EXPECT_EQ(CSlashCommandMgr::GetInstance()->IsCommandAllowed(c.id), c.allowed)
+            << "grade " << int(c.grade) << " id " << c.id;
+    }
+    chat.player.SetGrade(5);
+    EXPECT_FALSE(chat.Run("say hi")) << "grade 5 may use no command at all";
+    chat.player.SetGrade(0);
+    EXPECT_TRUE(chat.Run("say hi"));
+    EXPECT_EQ(chat.sent.size(), 1u);
+}
+
+TEST(SlashCommands, TableDumpWritesOneLinePerIdWithItsSmallestWord) {
+    ChatTestWorld chat;
+    const std::string file = chat.env.dir.Join("out.txt");
+    chat.player.SetGrade(12);
+    EXPECT_FALSE(chat.Run("printf_cmd " + file));
+    EXPECT_FALSE(std::ifstream(file).good()) << "grade 12 may not dump the table";
+
+    chat.player.SetGrade(250);
+    EXPECT_FALSE(chat.Run("printf_cmd")) << "no file name";
+    EXPECT_FALSE(chat.Run("printf_cmd " + file)) << "the dump itself answers false";
+    std::ifstream in(file);
+    ASSERT_TRUE(in.good());
+    std::map<int32_t, std::string> lines;
+    int32_t last = -1;
+    for (std::string line; std::getline(in, line);) {
+        const size_t colon = line.find(" : ");
+        ASSERT_NE(colon, std::string::npos) << line;
+        const int32_t id = std::stoi(line.substr(0, colon));
+        EXPECT_GT(id, last) << "ascending ids, each once";
+        last = id;
+        lines[id] = line.substr(colon + 3);
+    }
+    EXPECT_EQ(lines.at(2), "all");  // say, s, all, talk, public
+    EXPECT_EQ(lines.at(14), "crouch");
+    EXPECT_EQ(lines.at(115), "printf_cmd");
+    EXPECT_EQ(lines.count(15), 0u) << "command 15 has no word";
+    EXPECT_TRUE(chat.sent.empty());
+}
+
+TEST(SlashCommands, ChannelCommandsSendTheRestOfTheLineAsTyped) {
+    ChatTestWorld chat;
+    auto* party = chat.Window<CChannelChatWindow>(CPartyChatWindow::kWindowId);
+    ASSERT_NE(party, nullptr);
+    const struct {
+        const char* line;
+        SentChat sent;
+    } cases[] = {
+        {"say  hello", {0, " hello", "Hero", party}},  // the first blank separates, the second is text
+        {"shout hey you", {3, "hey you", "Hero", party}},
+        {"p ready?", {1, "ready?", "Hero", party}},
+        {"rank up", {17, "up", "Hero", party}},
+        {"guild gg", {2, "gg", "Hero", party}},
+        {"ally go", {4, "go", "Hero", party}},
+        {"w Bob one two  three", {5, "one two  three", "Bob", party}},
+        {"\xB1\xD3\xBC\xD3\xB8\xBB Bob hi", {5, "hi", "Bob", party}},
+    };
+    for (const auto& c : cases) {
+        chat.sent.clear();
+        EXPECT_TRUE(chat.Run(c.line, party)) << c.line;
+        ASSERT_EQ(chat.sent.size(), 1u) << c.line;
+        EXPECT_EQ(chat.sent[0], c.sent) << c.line;
+    }
+    chat.sent.clear();
+    for (const char* line : {"say", "say ", "w", "w Bob", "w Bob "}) EXPECT_FALSE(chat.Run(line)) << line;
+    EXPECT_TRUE(chat.sent.empty()) << "nothing leaves without a text or a name";
+}
+
+TEST(SlashCommands, PersonalShopWaitsForLevel15WhereThatRuleIsOn) {
+    const struct {
+        std::set<uint32_t> features;
+        int level;
+        bool result, opened;
+        const char* line;
+    } cases[] = {
+        {{85, 189}, 14, false, false, "A personal shop needs level 15."},
+        {{85, 189}, 15, true, true, nullptr},
+        {{85}, 1, true, true, nullptr},
+        {{189}, 15, false, false, "Personal shops are closed on this server."},
+    };
+    for (const auto& c : cases) {
+        ChatTestWorld chat(c.features);
+        ASSERT_NE(chat.player.GetStats(), nullptr);
+        chat.player.GetStats()->m_Level = static_cast<uint8_t>(c.level);
+        EXPECT_EQ(chat.Run("shop"), c.result) << c.level;
+        EXPECT_EQ(chat.manager->IsWindowOpen(31), c.opened) << c.level;
+        std::string system;  // a long line wraps over rows
+        for (const std::string& row : chat.Rows(CSystemChatWindow::kWindowId)) system += row;
+        EXPECT_EQ(system, c.line ? c.line : "") << c.level;
+    }
+}
+
+TEST(SlashCommands, EmotesPlayTheirBasicActionsOnlyWithEmotesOn) {
+    {
+        ChatTestWorld chat(std::set<uint32_t>{84});
+        for (const char* word : {"bow", "laugh", "cry", "angry", "dance", "sit"}) EXPECT_TRUE(chat.Run(word));
+        EXPECT_EQ(chat.partner.actions, (std::vector<int32_t>{13, 14, 15, 16, 17, 18}));
+    }
+    ChatTestWorld chat(std::set<uint32_t>{});
+    EXPECT_FALSE(chat.Run("bow"));
+    EXPECT_TRUE(chat.partner.actions.empty());
+}
+
+TEST(SlashCommands, LaterFamiliesAreRefusedUntilBuilt) {
+    ChatTestWorld chat;
+    chat.player.SetGrade(250);
+    for (const char* line : {"mypos", "createeffect x", "teleportal 1 2", "partyout", "statuereset"})
+        EXPECT_FALSE(chat.Run(line)) << line;
+    EXPECT_TRUE(chat.Run("trade")) << "the trade window's stub takes the request";
+}
+
+}  // namespace
