@@ -25,6 +25,7 @@
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
@@ -41,6 +42,7 @@
 #include "ui/FontClass.h"
 #include "ui/MinimalTargetingServices.h"
 #include "windows/chat/MinimalChatServices.h"
+#include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -283,7 +285,44 @@ void InstallInterfaceWiring() {
     FontClass::SetChannelServerCheck([] { return g_LoginState.serverNumber != g_LoginState.groupNumber; });
 }
 
+namespace {
+
+// Window 78 draws what floats over an entity; the entities and the scene graph ask it as they render.
+void DrawEntityInfoSprite(EntityObjectClass* entity) {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    auto* info = windows ? dynamic_cast<CEntityInfoSpriteInWorldMgr*>(
+                               windows->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId))
+                         : nullptr;
+    if (info) info->DrawForEntity(entity, false);
+}
+
+bool GameOptionShowFlag(size_t flag) {
+    const CGameOptionStore* options = CGameOptionStore::GetInstance();
+    return !options || flag >= options->m_ShowFlags.size() || options->m_ShowFlags[flag] != 0;
+}
+
+// Names, guild tags and bars over the entities: window 78 is built by the window manager and asked by the
+// entities' render operations; its name switches are the game options' display switches.
+void InstallEntityInfoSpriteWiring() {
+    CUIWindowMgr::RegisterWindowClass(
+        "CEntityInfoSpriteInWorldMgr",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CEntityInfoSpriteInWorldMgr(&manager);
+        });
+    SceneGraphClass::Hooks().drawInfoSprite = [](SceneGraphEntity* entity) {
+        DrawEntityInfoSprite(dynamic_cast<EntityObjectClass*>(entity));
+    };
+    GetEntityKindHooks().drawInfoSprite = &DrawEntityInfoSprite;
+    GetEntityKindHooks().showAllMonsterInfo = [] { return GameOptionShowFlag(3); };
+    CEntityInfoSpriteInWorldMgr::Hooks().nameSwitch = [](int flag) {
+        return flag >= 0 && GameOptionShowFlag(static_cast<size_t>(flag));
+    };
+}
+
+}  // namespace
+
 void InstallHudWiring() {
+    InstallEntityInfoSpriteWiring();
     CUIWindowMgr::RegisterWindowClass(
         "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIInfoBox(&manager, rect.x, rect.y, rect.width, rect.height);
