@@ -74,6 +74,11 @@ bool InfoProtectionExpired(const CPlayer& player) {
     return player.GetProtectionElapsed() > limit;
 }
 
+// The guild the server's appearance records gave the entity (0: none).
+int32_t GuildOf(const NetEntityClass2* entity) {
+    return entity ? static_cast<int32_t>(entity->NetEntityClass2::GetGuildId()) : 0;
+}
+
 bool InfoPvPBits(const CPlayer* player) {
     return player && (player->GetPvpFlags() & (CPlayer::kPvpOn | CPlayer::kPvpSecond)) != 0;
 }
@@ -284,7 +289,7 @@ uint32_t CEntityInfoSpriteInWorldMgr::NameColour(const NameColourFacts& f) {
 uint32_t CEntityInfoSpriteInWorldMgr::GetNameColor(const CPlayer* player) const {
     if (!player) return 0xFFFFFFFF;
     const GuildDataManager& guilds = GuildDataManager::Instance();
-    const auto guildId = static_cast<int32_t>(player->GetGuildId());
+    const int32_t guildId = GuildOf(player);
     NameColourFacts facts;
     facts.inGuildWarZone = InfoGuildWarZone(player->GetPosition());
     facts.ownGuild = guilds.IsMyGuild(guildId);
@@ -321,7 +326,7 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
     }
 
     GuildDataManager& guilds = GuildDataManager::Instance();
-    const auto guildId = static_cast<int32_t>(player->GetGuildId());
+    const int32_t guildId = GuildOf(player);
     const bool inWarZone = InfoGuildWarZone(anchor);
     const bool own = guilds.IsMyGuild(guildId), alliance = guilds.IsAllianceGuild(guildId);
     const bool allied = guilds.IsAlliedWithMyGuild(guildId);
@@ -329,7 +334,7 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
     if (tag && !alliance && !own && local && local->GetGuildWarMode() == 4 && inWarZone) tag = false;
     if (tag && (InfoPvPBits(player) || InfoPvPBits(local)) && !alliance && !own && !allied) tag = false;
     HalixTexture* background = ControlTexture(kTextBackground);
-    const std::string& guildName = player->GetGuildName();
+    const std::string& guildName = player->NetEntityClass2::GetGuildName();
     if (tag && (InfoNameSwitch(kOtherPlayers) || force) && !guildName.empty()) {
         uint32_t colour;
         if (inWarZone)
@@ -350,7 +355,7 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
     if (isLocal) {
         showName = InfoNameSwitch(kOwnName) || force;
     } else {
-        const int32_t localGuild = local ? static_cast<int32_t>(local->GetGuildId()) : 0;
+        const int32_t localGuild = GuildOf(local);
         showName = (CPartyData::Instance().HasMemberKey(player->GetID()) && InfoNameSwitch(kPartyMembers)) ||
                    InfoNameSwitch(kOtherPlayers) || (InfoNameSwitch(kGuildMembers) && guildId == localGuild) ||
                    force;
