@@ -22,6 +22,9 @@ struct FrontEndTextureIds {
     static constexpr int32_t kLoadingBackground = 0x5009;
     // Four frame pictures of the world-load animation, shown in turn.
     static constexpr int32_t kLoadingFrames[4] = {0x500A, 0x500B, 0x500C, 0x500D};
+    // The pictures over the entities: bubble frames 0-3 and the long one, bar frame, HP and MP fills,
+    // text and store sign backgrounds (control i of ChatBubble.ui shows kInfoSprite + i).
+    static constexpr int32_t kInfoSprite = 0x5101;
     // The game cursor's sixteen images start here (the image of kind k is 0xF201 + k).
     static constexpr int32_t kFirstCursor = 0xF201;
 };
@@ -34,6 +37,10 @@ struct FrontEndColours {
     // The normal cursor (kind 1) and every other kind.
     static constexpr uint32_t kCursor = 0xFFF0A000;
     static constexpr uint32_t kOtherCursor = 0xFF00C0C0;
+    // The HP and MP fills over the entities and the background of their names.
+    static constexpr uint32_t kHpFill = 0xFFD02020;
+    static constexpr uint32_t kMpFill = 0xFF2040D0;
+    static constexpr uint32_t kNameBackground = 0x80000000;
 };
 
 fixtures::UiLayout LoginLayout();
@@ -59,6 +66,11 @@ fixtures::UiLayout LoadingSheetLayout();
 fixtures::UiLayout InfoFrameLayout();
 // Center_Bar_Collate.ui: the timed-action gauge's two bars (200 wide, 20-pixel steps) and its time text.
 fixtures::UiLayout GaugeLayout();
+
+// ChatBubble.ui: what floats over the entities: four bubble frames of growing width, the long frame,
+// the bar frame, the HP and MP fills (the HP fill's upper half, the MP fill's lower half), the names'
+// background and the store sign's background.
+fixtures::UiLayout ChatBubbleLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteFrontEndLayouts(const std::string& folder);

@@ -13,6 +13,7 @@
 #include "render/HalixCamera.h"
 #include "render/RenderTestSupport.h"
 #include "shell/CompositionRoot.h"
+#include "support/FrontEndLayouts.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/chat/CPartyData.h"
@@ -74,8 +75,12 @@ struct InfoSpriteTest : testsupport::KindWorld {
         CPvPModeTimer::Clear();
     }
 
+    // controls < 0: the sample's layout.
     Mgr* Build(int controls = Mgr::kControlCount) {
-        env.dir.Write("bitmaps/interface4/UI/ChatBubble.ui", BubbleLayout(controls));
+        if (controls < 0)
+            testsupport::WriteFrontEndLayouts(env.dir.Path());
+        else
+            env.dir.Write("bitmaps/interface4/UI/ChatBubble.ui", BubbleLayout(controls));
         InstallInterfaceWiring();
         InstallHudWiring();
         windows = std::make_unique<CUIWindowMgr>();
@@ -230,6 +235,13 @@ TEST_F(InfoSpriteTest, ALayoutWithNineControlsNeverOpens) {
     EXPECT_TRUE(env.batcher.texts.empty());
     EXPECT_TRUE(env.batcher.sprites.empty());
     EXPECT_EQ(info->GetBubbleSizeClass("hello"), 0);
+}
+
+TEST_F(InfoSpriteTest, TheSamplesLayoutOpensAtStart) {
+    Mgr* info = Build(-1);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->m_Openable);
+    EXPECT_TRUE(windows->IsWindowOpen(Mgr::kWindowId));
 }
 
 TEST_F(InfoSpriteTest, BubblesOnePerPlayerAgedAndPurged) {

@@ -10,12 +10,16 @@ CPartyData& CPartyData::Instance() {
 }
 
 bool CPartyData::HasMemberKey(const HalixID2& key) const {
-    ClientLogOnce("party.standin.HasMemberKey", "party: stand-in party data answers HasMemberKey");
+    static bool logged = false;
+    if (!logged) ClientLog("party: stand-in party data answers HasMemberKey");
+    logged = true;
     return std::find(m_Members.begin(), m_Members.end(), key) != m_Members.end();
 }
 
 bool CPartyData::IsPartyMember(uint32_t serial) const {
-    ClientLogOnce("party.standin.IsPartyMember", "party: stand-in party data answers IsPartyMember");
+    static bool logged = false;
+    if (!logged) ClientLog("party: stand-in party data answers IsPartyMember");
+    logged = true;
     return std::any_of(m_Members.begin(), m_Members.end(),
                        [serial](const HalixID2& key) { return key.m_ID == serial; });
 }

@@ -6,8 +6,11 @@
 
 namespace {
 
-void GuildStandInUsed(const char* what) {
-    ClientLogOnce(std::string("guild.standin.") + what, "guilds: stand-in guild data answers %s", what);
+// Logged once per question; asked for every entity in every frame, so the flag is checked first.
+void GuildStandInUsed(bool& logged, const char* what) {
+    if (logged) return;
+    logged = true;
+    ClientLog("guilds: stand-in guild data answers %s", what);
 }
 
 // Inserts into a bounded record map, dropping the oldest entry when it is full.
@@ -37,33 +40,39 @@ int32_t GuildDataManager::MyGuildId() const {
 }
 
 bool GuildDataManager::IsMyGuild(int32_t guildId) const {
-    GuildStandInUsed("IsMyGuild");
+    static bool logged = false;
+    GuildStandInUsed(logged, "IsMyGuild");
     return guildId != 0 && guildId == MyGuildId();
 }
 
 bool GuildDataManager::IsAllianceGuild(int32_t guildId) const {
-    GuildStandInUsed("IsAllianceGuild");
+    static bool logged = false;
+    GuildStandInUsed(logged, "IsAllianceGuild");
     return guildId != 0 && guildId == m_AllianceGuild;
 }
 
 bool GuildDataManager::IsAlliedWithMyGuild(int32_t guildId) const {
-    GuildStandInUsed("IsAlliedWithMyGuild");
+    static bool logged = false;
+    GuildStandInUsed(logged, "IsAlliedWithMyGuild");
     return guildId != 0 && m_Allied.count(guildId) != 0;
 }
 
 bool GuildDataManager::HasGuild() const {
-    GuildStandInUsed("HasGuild");
+    static bool logged = false;
+    GuildStandInUsed(logged, "HasGuild");
     return MyGuildId() != 0;
 }
 
 const GuildRecord* GuildDataManager::FindGuild(int32_t guildId) const {
-    GuildStandInUsed("FindGuild");
+    static bool logged = false;
+    GuildStandInUsed(logged, "FindGuild");
     auto it = m_Directory.find(guildId);
     return it == m_Directory.end() ? nullptr : &it->second;
 }
 
 const GuildMarkRecord* GuildDataManager::FindGuildMark(int32_t guildId) const {
-    GuildStandInUsed("FindGuildMark");
+    static bool logged = false;
+    GuildStandInUsed(logged, "FindGuildMark");
     auto it = m_Marks.find(guildId);
     return it == m_Marks.end() ? nullptr : &it->second;
 }

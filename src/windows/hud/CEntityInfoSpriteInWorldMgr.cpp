@@ -163,8 +163,12 @@ int CEntityInfoSpriteInWorldMgr::ControlHeight(int index) const {
 }
 
 int CEntityInfoSpriteInWorldMgr::LineHeight(int font) const {
+    const bool cached = font >= 0 && font < kCachedFonts;
+    if (cached && m_LineHeights[font] > 0) return m_LineHeights[font];
     const FontClass* fonts = FontClass::GetInstance();
-    return (fonts ? std::max(0, fonts->GetFontHeight(font)) : 0) + 3;
+    const int height = (fonts ? std::max(0, fonts->GetFontHeight(font)) : 0) + 3;
+    if (cached) m_LineHeights[font] = height;
+    return height;
 }
 
 int CEntityInfoSpriteInWorldMgr::TextWidth(int font, const char* text) const {
@@ -509,6 +513,7 @@ CUIBubbleChat* CEntityInfoSpriteInWorldMgr::FindBubble(int32_t playerSerial) {
 }
 
 void CEntityInfoSpriteInWorldMgr::Update(float elapsedSeconds) {
+    std::fill(std::begin(m_LineHeights), std::end(m_LineHeights), 0);
     for (const auto& bubble : m_Bubbles) bubble->m_Age += elapsedSeconds;
     PurgeBubbles();
 }

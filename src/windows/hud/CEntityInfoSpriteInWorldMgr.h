@@ -124,6 +124,9 @@ private:
     void DrawGuildMark(int32_t guildId, int x, int y, const D3DXVECTOR3& anchor) const;
     bool FirstOwnerGuildRequest(int32_t guildId);
 
+    // Line heights by font, measured once a frame (the update forgets them).
+    static constexpr int kCachedFonts = 16;
+    mutable int m_LineHeights[kCachedFonts] = {};
     std::list<std::unique_ptr<CUIBubbleChat>> m_Bubbles;
     std::set<int32_t> m_OwnerGuildRequests;
     std::deque<int32_t> m_OwnerGuildRequestOrder;

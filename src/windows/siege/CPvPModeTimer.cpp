@@ -9,7 +9,9 @@ std::map<uint32_t, int32_t>& CPvPModeTimer::Modes() {
 }
 
 int32_t CPvPModeTimer::GetMode(const NetEntityClass2* entity) {
-    ClientLogOnce("pvp.standin.GetMode", "pvp: stand-in mode timer answers GetMode");
+    static bool logged = false;
+    if (!logged) ClientLog("pvp: stand-in mode timer answers GetMode");
+    logged = true;
     if (!entity) return 1;
     auto it = Modes().find(entity->GetID().m_ID);
     return it == Modes().end() ? 1 : it->second;
