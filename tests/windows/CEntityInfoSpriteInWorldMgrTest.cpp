@@ -181,6 +181,21 @@ TEST_F(InfoSpriteTest, NamesAndBarsFollowTheEntitysState) {
     EXPECT_EQ(Mgr::BarFill(-20, 100, kFillWidth), 0);
     EXPECT_EQ(Mgr::BarFill(1000, 100, kFillWidth), kFillWidth);
 
+    // A statue shows its bars untargeted, and its owner; a ground item is named from its own render.
+    AddScript(0x470001);
+    auto* statue = Add<CHalixStatue>(0x470001, 30, {1000, 0, 1300});
+    auto* item = Add<NetEntityClass2>(0xB0000, 31, {1000, 0, 1100});
+    ASSERT_TRUE(statue && item);
+    statue->GetActor()->SetHeadHeight(200.0f);
+    statue->SetOwnerText("Keep");
+    env.batcher.Clear();
+    Draw(statue);
+    EXPECT_EQ(SpritesOf(Mgr::kBarFrame).size(), 1u);
+    EXPECT_NE(TextOf("<Keep>"), nullptr);
+    env.batcher.Clear();
+    item->Render(1, 0, 0, 0);
+    EXPECT_NE(TextOf("e"), nullptr);
+
     // With the options' name switches off another player's name is not shown.
     Mgr::Hooks().nameSwitch = [](int) { return false; };
     env.batcher.Clear();
