@@ -41,6 +41,10 @@ public:
     int32_t GetPreviousRateB() const { return m_nPreviousRateB; }
     float GetRateChangeTime() const { return m_fRateChangeTime; }
     void SetRateChangeTime(float seconds) { m_fRateChangeTime = seconds; }
+    void SetRates(int32_t a, int32_t b) {
+        m_nRateA = a;
+        m_nRateB = b;
+    }
     // The current rates become the previous ones.
     void ChangeRates(int32_t a, int32_t b, float now) {
         m_nPreviousRateA = m_nRateA;
