@@ -146,6 +146,29 @@ TEST(EntityInfoSpriteNameColour, FriendFoePvPAndProtection) {
     for (const auto& c : cases) EXPECT_EQ(Mgr::NameColour(c.facts), c.colour) << c.what;
 }
 
+TEST(EntityInfoSpriteTruncate, CutsWholeCharactersAndEndsWithDots) {
+    uitest::UiEnv env;  // 6 pixels a one-byte character, 12 a two-byte one
+    const std::string korean = "\xB0\xA1\xB0\xA1\xB0\xA1";
+    const struct {
+        std::string text;
+        int maxWidth;
+        int length;
+        std::string out;
+    } cases[] = {
+        {"abcdef", 36, 6, "abcdef"},
+        {"abcdefgh", 36, 5, "abc.."},
+        {korean, 24, 3, "..."},  // never half a character
+        {"ab", 6, 0, ""},
+        {"abc", 0, 0, ""},
+        {std::string(1024, 'a'), 600, 0, ""},
+    };
+    for (const auto& c : cases) {
+        char out[Mgr::kMaxBubbleText] = {};
+        EXPECT_EQ(Mgr::TruncateToWidth(Mgr::kNameFont, c.maxWidth, c.text.c_str(), out), c.length) << c.text;
+        if (c.length > 0) EXPECT_EQ(std::string(out), c.out) << c.text;
+    }
+}
+
 TEST_F(InfoSpriteTest, NamesAndBarsFollowTheEntitysState) {
     Mgr* info = Build();
     ASSERT_NE(info, nullptr);
