@@ -135,7 +135,8 @@ struct HudScene : testsupport::EntityModelBase {
     CMouseHandler mouse{nullptr};
     FontClass font{0};
     CUITextureMgr textures{dir.Path()};
-    SceneGraphClass graph{nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
     CEntityFactory factory{0.01f};
     std::unique_ptr<CUIWindowMgr> windows;
     CPlayer* local = nullptr;
@@ -176,11 +177,13 @@ int main() {
     const double perFrame = pass / kHudFrames, floorFrame = floor / kHudFrames;
     const double share = perFrame / kHudFrameBudget;
     std::printf(
-        "HUD pass (%d entities' names and bars, start-up windows, null device): %.3f ms CPU, %.4f of the 30 ms "
+        "HUD pass (%d entities' names and bars, start-up windows, null device): %.3f ms CPU, %.4f of the 30 "
+        "ms "
         "frame budget (limit %.2f); %zu texts and %zu sprites a frame\n",
         kHudEntities, perFrame * 1e3, share, kHudBudgetShare, scene->texts, scene->sprites);
-    std::printf("floor (the same texts and sprites queued directly and flushed): %.3f ms CPU; pass / floor %.2f\n",
-                floorFrame * 1e3, floorFrame > 0.0 ? perFrame / floorFrame : 0.0);
+    std::printf(
+        "floor (the same texts and sprites queued directly and flushed): %.3f ms CPU; pass / floor %.2f\n",
+        floorFrame * 1e3, floorFrame > 0.0 ? perFrame / floorFrame : 0.0);
     if (share > kHudBudgetShare) std::printf("HUD pass: over its share of the frame budget\n");
     return 0;
 }

@@ -63,7 +63,8 @@ public:
                          const D3DXVECTOR3& vectorA, const D3DXVECTOR3& anchor, float rotation,
                          float scale) override {
         HalixMultiRender* render = MultiRender();
-        return render && render->DrawWorldSprite(texture, source, colour, x, y, vectorA, anchor, rotation, scale);
+        return render &&
+               render->DrawWorldSprite(texture, source, colour, x, y, vectorA, anchor, rotation, scale);
     }
     void DrawTextNow(UIFontFace* font, const char* text, const RECT& rect, uint32_t format,
                      uint32_t colour) override {

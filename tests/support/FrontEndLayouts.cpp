@@ -260,10 +260,14 @@ struct InfoSpritePicture {
 };
 
 const InfoSpritePicture kInfoSpritePictures[10] = {
-    {80, 24, 0xB0202830, 0xB0202830},    {120, 24, 0xB0202830, 0xB0202830},
-    {160, 24, 0xB0202830, 0xB0202830},   {200, 24, 0xB0202830, 0xB0202830},
-    {240, 40, 0xB0202830, 0xB0202830},   {64, 8, 0xFF181818, 0xFF181818},
-    {64, 8, FrontEndColours::kHpFill, 0}, {64, 8, 0, FrontEndColours::kMpFill},
+    {80, 24, 0xB0202830, 0xB0202830},
+    {120, 24, 0xB0202830, 0xB0202830},
+    {160, 24, 0xB0202830, 0xB0202830},
+    {200, 24, 0xB0202830, 0xB0202830},
+    {240, 40, 0xB0202830, 0xB0202830},
+    {64, 8, 0xFF181818, 0xFF181818},
+    {64, 8, FrontEndColours::kHpFill, 0},
+    {64, 8, 0, FrontEndColours::kMpFill},
     {16, 16, FrontEndColours::kNameBackground, FrontEndColours::kNameBackground},
     {120, 20, 0xC0604020, 0xC0604020},
 };

@@ -33,7 +33,8 @@ constexpr int kFillWidth = 60;
 std::string BubbleLayout(int controls = Mgr::kControlCount) {
     fixtures::UiLayout layout;
     std::vector<fixtures::UiRecord> all;
-    for (int i = 0; i < 5; ++i) all.push_back(fixtures::UiImageRecord(i, 0, 0, kFrameWidths[i], 30, kFirstTexture + i));
+    for (int i = 0; i < 5; ++i)
+        all.push_back(fixtures::UiImageRecord(i, 0, 0, kFrameWidths[i], 30, kFirstTexture + i));
     all.push_back(fixtures::UiImageRecord(5, 0, 0, 64, 10, kFirstTexture + 5));
     all.push_back(fixtures::UiImageRecord(6, 0, 0, kFillWidth, 4, kFirstTexture + 6));
     all.push_back(fixtures::UiImageRecord(7, 0, 0, kFillWidth, 4, kFirstTexture + 7));
@@ -127,20 +128,45 @@ TEST(EntityInfoSpriteNameColour, FriendFoePvPAndProtection) {
         uint32_t colour;
     } cases[] = {
         {"plain", Facts{}, 0xFFFFFFFF},
-        {"war zone, own guild", with([](Facts& f) { f.inGuildWarZone = f.ownGuild = f.partyMember = true; }), 0xFF00FF00},
+        {"war zone, own guild", with([](Facts& f) { f.inGuildWarZone = f.ownGuild = f.partyMember = true; }),
+         0xFF00FF00},
         {"war zone, alliance", with([](Facts& f) { f.inGuildWarZone = f.allianceGuild = true; }), 0xFF4080FF},
-        {"war zone, party", with([](Facts& f) { f.inGuildWarZone = f.partyMember = f.observer = true; }), 0xFFFFFF00},
+        {"war zone, party", with([](Facts& f) { f.inGuildWarZone = f.partyMember = f.observer = true; }),
+         0xFFFFFF00},
         {"war zone, observer", with([](Facts& f) { f.inGuildWarZone = f.observer = true; }), 0xFF909090},
-        {"war zone, expired", with([](Facts& f) { f.inGuildWarZone = f.protectionExpired = true; }), 0xFFFF8000},
-        {"expired, party", with([](Facts& f) { f.protectionExpired = f.partyMember = true; f.pvpMode = 3; }), 0xFFA3DCF4},
+        {"war zone, expired", with([](Facts& f) { f.inGuildWarZone = f.protectionExpired = true; }),
+         0xFFFF8000},
+        {"expired, party", with([](Facts& f) {
+             f.protectionExpired = f.partyMember = true;
+             f.pvpMode = 3;
+         }),
+         0xFFA3DCF4},
         {"expired, self", with([](Facts& f) { f.protectionExpired = f.localPlayer = true; }), 0xFFFFFFFF},
         {"expired, other", with([](Facts& f) { f.protectionExpired = true; }), 0xFFFF8000},
-        {"PvP fixed", with([](Facts& f) { f.pvpMode = 3; f.partyMember = true; }), 0xFFFF0000},
-        {"PvP timed", with([](Facts& f) { f.pvpMode = 2; f.localPlayer = true; }), 0xFFFF00FF},
-        {"party", with([](Facts& f) { f.partyMember = true; f.pvpBit0 = true; }), 0xFFA3DCF4},
-        {"assassin, no own guild", with([](Facts& f) { f.pvpBit0 = true; f.ownGuild = true; }), 0xFFFF0000},
-        {"assassin, own guild", with([](Facts& f) { f.pvpBit0 = f.localHasGuild = f.ownGuild = true; }), 0xFFFFFFFF},
-        {"assassin, alliance", with([](Facts& f) { f.pvpBit0 = f.localHasGuild = f.allianceGuild = true; }), 0xFFFFFFFF},
+        {"PvP fixed", with([](Facts& f) {
+             f.pvpMode = 3;
+             f.partyMember = true;
+         }),
+         0xFFFF0000},
+        {"PvP timed", with([](Facts& f) {
+             f.pvpMode = 2;
+             f.localPlayer = true;
+         }),
+         0xFFFF00FF},
+        {"party", with([](Facts& f) {
+             f.partyMember = true;
+             f.pvpBit0 = true;
+         }),
+         0xFFA3DCF4},
+        {"assassin, no own guild", with([](Facts& f) {
+             f.pvpBit0 = true;
+             f.ownGuild = true;
+         }),
+         0xFFFF0000},
+        {"assassin, own guild", with([](Facts& f) { f.pvpBit0 = f.localHasGuild = f.ownGuild = true; }),
+         0xFFFFFFFF},
+        {"assassin, alliance", with([](Facts& f) { f.pvpBit0 = f.localHasGuild = f.allianceGuild = true; }),
+         0xFFFFFFFF},
         {"assassin, stranger", with([](Facts& f) { f.pvpBit0 = f.localHasGuild = true; }), 0xFFFF0000},
     };
     for (const auto& c : cases) EXPECT_EQ(Mgr::NameColour(c.facts), c.colour) << c.what;
@@ -186,8 +212,10 @@ TEST_F(InfoSpriteTest, NamesAndBarsFollowTheEntitysState) {
     const struct {
         int32_t hp, maxHp, mp, maxMp;
         int hpFill, mpFill;
-    } bars[] = {{50, 100, 25, 100, 30, 15}, {150, 100, 100, 100, kFillWidth, kFillWidth},
-                {10, 0, -5, 100, 0, 0}, {100, 100, 0, 0, kFillWidth, 0}};
+    } bars[] = {{50, 100, 25, 100, 30, 15},
+                {150, 100, 100, 100, kFillWidth, kFillWidth},
+                {10, 0, -5, 100, 0, 0},
+                {100, 100, 0, 0, kFillWidth, 0}};
     for (const auto& b : bars) {
         local->SetMaxHP(b.maxHp);
         local->SetMaxMP(b.maxMp);
@@ -294,7 +322,8 @@ TEST_F(InfoSpriteTest, BubblesOnePerPlayerAgedAndPurged) {
         int sizeClass;
     } sizes[] = {{1, 0}, {10, 0}, {11, 1}, {15, 1}, {16, 2}, {25, 3}, {26, 4}};
     for (const auto& s : sizes)
-        EXPECT_EQ(info->GetBubbleSizeClass(std::string(s.characters, 'a').c_str()), s.sizeClass) << s.characters;
+        EXPECT_EQ(info->GetBubbleSizeClass(std::string(s.characters, 'a').c_str()), s.sizeClass)
+            << s.characters;
 
     info->AddBubble(1, 2, "first");
     info->AddBubble(1, 99, "nobody");  // not in the scene

@@ -25,6 +25,6 @@ bool CPartyData::IsPartyMember(uint32_t serial) const {
 }
 
 void CPartyData::SetMembers(const std::vector<HalixID2>& members) {
-    m_Members.assign(members.begin(), members.begin() + static_cast<std::ptrdiff_t>(
-                                                            std::min(members.size(), kMaxMembers)));
+    m_Members.assign(members.begin(),
+                     members.begin() + static_cast<std::ptrdiff_t>(std::min(members.size(), kMaxMembers)));
 }

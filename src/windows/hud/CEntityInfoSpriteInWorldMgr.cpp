@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "anim/HalixActorInst.h"
 #include "core/CFeatureSwitch.h"
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
@@ -14,7 +15,6 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
-#include "anim/HalixActorInst.h"
 #include "net/CDisposer.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -219,7 +219,8 @@ void CEntityInfoSpriteInWorldMgr::DrawBars(const NetEntityClass2* entity, int sx
     *sy -= h5;
 }
 
-void CEntityInfoSpriteInWorldMgr::DrawGuildMark(int32_t guildId, int x, int y, const D3DXVECTOR3& anchor) const {
+void CEntityInfoSpriteInWorldMgr::DrawGuildMark(int32_t guildId, int x, int y,
+                                                const D3DXVECTOR3& anchor) const {
     GuildDataManager& guilds = GuildDataManager::Instance();
     if (const GuildMarkRecord* mark = guilds.FindGuildMark(guildId)) {
         HalixTexture* texture = mark->texture.IsNull() ? nullptr : GetUI2DBatcher().GetTexture(mark->texture);
@@ -342,8 +343,10 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
     if (tag && (InfoNameSwitch(kOtherPlayers) || force) && !guildName.empty()) {
         uint32_t colour;
         if (inWarZone)
-            colour = own ? 0xFF00FF00
-                         : alliance ? 0xFF4080FF : InfoProtectionExpired(*player) ? 0xFFFF8000 : 0xFFFFFFFF;
+            colour = own                              ? 0xFF00FF00
+                     : alliance                       ? 0xFF4080FF
+                     : InfoProtectionExpired(*player) ? 0xFFFF8000
+                                                      : 0xFFFFFFFF;
         else
             colour = alliance ? 0xFFF0FF00 : allied ? 0xFFF8A269 : 0xFF00FF00;
         char text[64];
@@ -361,8 +364,8 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
     } else {
         const int32_t localGuild = GuildOf(local);
         showName = (CPartyData::Instance().HasMemberKey(player->GetID()) && InfoNameSwitch(kPartyMembers)) ||
-                   InfoNameSwitch(kOtherPlayers) || (InfoNameSwitch(kGuildMembers) && guildId == localGuild) ||
-                   force;
+                   InfoNameSwitch(kOtherPlayers) ||
+                   (InfoNameSwitch(kGuildMembers) && guildId == localGuild) || force;
     }
     if (showName) {
         const bool observer = (player->GetPvpFlags() & CPlayer::kObserver) != 0;
@@ -407,7 +410,8 @@ void CEntityInfoSpriteInWorldMgr::DrawCommonInfo(NetEntityClass2* entity) {
         if (const auto* owned = dynamic_cast<const CHalixStatue*>(entity)) {
             const std::string owner = owned->GetOwnerText();
             if (!owner.empty())
-                DrawLine(m_OtherFont, ("<" + owner + ">").c_str(), kNpcTextColour, anchor, sx, &sy, background);
+                DrawLine(m_OtherFont, ("<" + owner + ">").c_str(), kNpcTextColour, anchor, sx, &sy,
+                         background);
         }
     }
     if (!entity->GetName().empty())
@@ -453,12 +457,12 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc* npc) {
     const std::string ownerName = npc->GetOwnerGuildName();
     if (!ownerName.empty()) {
         char text[512];
-        std::snprintf(text, sizeof text, "%s(%s%d%%)/(%s%d%%)", ownerName.c_str(), InfoText(2290), npc->GetRateA(),
-                      InfoText(2291), npc->GetRateB());
+        std::snprintf(text, sizeof text, "%s(%s%d%%)/(%s%d%%)", ownerName.c_str(), InfoText(2290),
+                      npc->GetRateA(), InfoText(2291), npc->GetRateB());
         const int lh = LineHeight(m_NameFont), w = TextWidth(m_NameFont, text);
         const int left = sx - w / 2 - m_Margin + 8;
-        DrawText(m_NameFont, RECT{left, sy - m_Margin - lh, left + m_Margin + w, sy}, kNpcTextColour, anchor, text,
-                 background);
+        DrawText(m_NameFont, RECT{left, sy - m_Margin - lh, left + m_Margin + w, sy}, kNpcTextColour, anchor,
+                 text, background);
         DrawGuildMark(ownerGuild, w != 0 ? sx - (w + 16) / 2 - m_Margin - 3 : sx - 8 - 3, sy - 16, anchor);
         sy -= m_Margin + lh;
     }
@@ -469,10 +473,10 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc* npc) {
         // The notice shows for 6 seconds after the change; this draw is its last.
         if (now > changed + 6.0) npc->SetRateChangeTime(0.0f);
         char text[1024];
-        std::snprintf(text, sizeof text, "%s%s (%s%d%%)/(%s%d%%)%s (%s%d%%)/(%s%d%%)%s", npc->GetName().c_str(),
-                      InfoText(2292), InfoText(2290), npc->GetPreviousRateA(), InfoText(2291),
-                      npc->GetPreviousRateB(), InfoText(2293), InfoText(2290), npc->GetRateA(), InfoText(2291),
-                      npc->GetRateB(), InfoText(2294));
+        std::snprintf(text, sizeof text, "%s%s (%s%d%%)/(%s%d%%)%s (%s%d%%)/(%s%d%%)%s",
+                      npc->GetName().c_str(), InfoText(2292), InfoText(2290), npc->GetPreviousRateA(),
+                      InfoText(2291), npc->GetPreviousRateB(), InfoText(2293), InfoText(2290),
+                      npc->GetRateA(), InfoText(2291), npc->GetRateB(), InfoText(2294));
         DrawLine(m_NameFont, text, kNpcTextColour, anchor, sx, &sy, background);
     }
 }
