@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entity/KindWorld.h"
+#include "entity/SceneNetEntityLink.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
@@ -289,6 +290,26 @@ TEST_F(InfoSpriteTest, GuildMarkAndNpcOwnerGuildAreAskedOncePerGuild) {
     bool ownerLine = false;
     for (const auto& t : env.batcher.texts) ownerLine = ownerLine || t.text.rfind("Smiths(", 0) == 0;
     EXPECT_TRUE(ownerLine);
+
+    // A rate change (message 0x1820, through the entity link) shows its notice for 6 seconds.
+    clock.Advance(1.0);
+    SceneNetEntityLink link;
+    link.SetEntityStates(smith->GetID(), 15, 25);
+    EXPECT_EQ(smith->GetRateA(), 15);
+    EXPECT_EQ(smith->GetRateB(), 25);
+    auto notices = [&] {
+        env.batcher.Clear();
+        Draw(smith);
+        int n = 0;
+        for (const auto& t : env.batcher.texts) n += t.text == "e (0%)/(0%) (15%)/(25%)";
+        return n;
+    };
+    EXPECT_EQ(notices(), 1);
+    clock.Advance(5.0);
+    EXPECT_EQ(notices(), 1);
+    clock.Advance(2.0);
+    EXPECT_EQ(notices(), 1) << "drawn once more as it ends";
+    EXPECT_EQ(notices(), 0);
 }
 
 TEST_F(InfoSpriteTest, ALayoutWithNineControlsNeverOpens) {
