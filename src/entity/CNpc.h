@@ -29,6 +29,31 @@ public:
     CNpcShopPages* GetShop();
     void SetShopValue(int32_t value) { m_nShopValue = value; }
 
+    // The guild that owns the NPC (0: none), its name once the guild directory knows it, and the two
+    // rates the owner sets with their previous values and the time of their last change (0: none).
+    int32_t GetOwnerGuildId() const { return m_nOwnerGuildId; }
+    void SetOwnerGuildId(int32_t id) { m_nOwnerGuildId = id; }
+    std::string GetOwnerGuildName() const { return m_OwnerGuildName; }
+    void SetOwnerGuildName(const std::string& name) { m_OwnerGuildName = name; }
+    int32_t GetRateA() const { return m_nRateA; }
+    int32_t GetRateB() const { return m_nRateB; }
+    int32_t GetPreviousRateA() const { return m_nPreviousRateA; }
+    int32_t GetPreviousRateB() const { return m_nPreviousRateB; }
+    float GetRateChangeTime() const { return m_fRateChangeTime; }
+    void SetRateChangeTime(float seconds) { m_fRateChangeTime = seconds; }
+    void SetRates(int32_t a, int32_t b) {
+        m_nRateA = a;
+        m_nRateB = b;
+    }
+    // The current rates become the previous ones.
+    void ChangeRates(int32_t a, int32_t b, float now) {
+        m_nPreviousRateA = m_nRateA;
+        m_nPreviousRateB = m_nRateB;
+        m_nRateA = a;
+        m_nRateB = b;
+        m_fRateChangeTime = now;
+    }
+
 protected:
     CNpcShopPages* m_pShop = nullptr;
     uint8_t m_bHasQuestMenu = 0;
@@ -38,4 +63,9 @@ protected:
     int32_t m_nThirdValue = 0;
     std::string m_Text;
     uint8_t m_bShopBuilt = 0;
+    int32_t m_nOwnerGuildId = 0;
+    std::string m_OwnerGuildName;
+    int32_t m_nRateA = 0, m_nRateB = 0;
+    int32_t m_nPreviousRateA = 0, m_nPreviousRateB = 0;
+    float m_fRateChangeTime = 0.0f;
 };

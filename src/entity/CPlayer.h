@@ -168,6 +168,9 @@ public:
     }
     int32_t GetGuildId() const { return m_nGuildId; }
     const std::string& GetGuildName() const { return m_GuildName; }
+    // 1-5; in mode 4 other players in a guild-war zone are named by their class only.
+    int32_t GetGuildWarMode() const { return m_nGuildWarMode; }
+    void SetGuildWarMode(int32_t mode) { m_nGuildWarMode = mode; }
     bool IsWalking() const { return m_bWalkMode != 0; }
     void SetWalkMode(bool on) { m_bWalkMode = on ? 1 : 0; }
     bool ShowsHiddenPlayers() const { return m_bShowHiddenPlayers != 0; }

@@ -12,6 +12,7 @@
 #include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/CNpc.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
 #include "net/CEntityMessageRouter.h"
@@ -206,8 +207,14 @@ void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& r) {
             e->SetStyleBytes(r.m_StyleKey, r.m_StyleRow);
         e->SetCharOptions(r.m_CharOptions);
     }
-    if (kind == kAppearNpcValuesKind && CFeatureSwitch::Instance().IsEnabled(94))
+    if (kind == kAppearNpcValuesKind && CFeatureSwitch::Instance().IsEnabled(94)) {
         e->SetNpcValues(r.m_NpcValues);
+        // The record's word is the owning guild, its two bytes the owner's rates.
+        if (auto* npc = dynamic_cast<CNpc*>(e)) {
+            npc->SetOwnerGuildId(static_cast<int32_t>(r.m_NpcValues[2]));
+            npc->SetRates(static_cast<int32_t>(r.m_NpcValues[0]), static_cast<int32_t>(r.m_NpcValues[1]));
+        }
+    }
     if (kind == kAppearTrapKind) e->SetTrapValue(r.m_TrapValue);
 }
 

@@ -2,6 +2,8 @@
 // The entity classes of the kinds the factory makes.
 // Minimal for now: the pet, light, animated object, siege building, item pet, trap and statue are
 // their base with no behaviour of their own; their issues give them theirs.
+#include <string>
+
 #include "entity/CNpc.h"
 #include "entity/CPlayer.h"
 #include "entity/HalixMonsterClass.h"
@@ -10,7 +12,15 @@
 class CPet : public HalixMonsterClass {};
 class ItemPetEntity : public NetEntityClass2 {};
 class HalixTrap : public NetEntityClass2 {};
-class CHalixStatue : public NetEntityClass2 {};
+class CHalixStatue : public NetEntityClass2 {
+public:
+    // The owner guild's name, or the text shown while it is asked for or when there is no owner.
+    std::string GetOwnerText() const { return m_OwnerText; }
+    void SetOwnerText(const std::string& text) { m_OwnerText = text; }
+
+private:
+    std::string m_OwnerText;
+};
 class CAniClientObject : public NetEntityClass2 {
 public:
     float GetMoveSpeed() override { return 100.0f; }

@@ -63,6 +63,9 @@ public:
     EntityObjectClass* GetOwner() const { return m_pOwner; }
     const EntityScript* GetScript() const { return m_pScript; }
     int GetDrawCount() const { return m_nDrawCount; }
+    // Height of the head above the entity's feet, measured once in the idle state (0: not yet).
+    float GetHeadHeight() const { return m_fHeadHeight; }
+    void SetHeadHeight(float height) { m_fHeadHeight = height; }
 
 protected:
     // Draws the current instance (and the mount) with the fade's alpha.
@@ -78,6 +81,7 @@ protected:
     int32_t m_nUpperBodyAnimation = -1;
     const EntityScript* m_pScript;
     int m_nDrawCount = 0;
+    float m_fHeadHeight = 0.0f;
 };
 
 class CDynamicActor : public HalixActorClass {

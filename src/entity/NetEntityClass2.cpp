@@ -6,6 +6,7 @@
 
 #include "core/HalixException.h"
 #include "entity/ActorModelPort.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
 #include "net/CNetCommandManager.h"
 #include "net/EntityRecords.h"
@@ -172,6 +173,11 @@ void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t re
     uint32_t kind = GetKind();
     bool always = (kind == 4 && (m_ID.m_Type & 0xFFFF) == 20003) || kind == 71;
     if (distance < 9000.0f || always) EntityObjectClass::Render(first, collisionFlag, renderType, mountFlag);
+    // A ground item is named however far away it lies.
+    if (kind == 11) {
+        const EntityKindHooks& hooks = GetEntityKindHooks();
+        if (hooks.drawInfoSprite) hooks.drawInfoSprite(this);
+    }
 }
 
 void NetEntityClass2::FillStatsFromCreateRecord(const EntityCreateInfo* r) {

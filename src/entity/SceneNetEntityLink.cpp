@@ -1,6 +1,7 @@
 #include "entity/SceneNetEntityLink.h"
 
 #include "core/HalixSystemClass.h"
+#include "entity/CNpc.h"
 #include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
@@ -62,6 +63,11 @@ StateID SceneNetEntityLink::CurrentState(const HalixID2& key) {
 std::string SceneNetEntityLink::DisplayName(const HalixID2& key) {
     auto* object = dynamic_cast<EntityObjectClass*>(Find(key));
     return object ? object->GetName() : std::string();
+}
+
+void SceneNetEntityLink::SetEntityStates(const HalixID2& key, uint8_t stateA, uint8_t stateB) {
+    if (auto* npc = dynamic_cast<CNpc*>(Find(key)))
+        npc->ChangeRates(stateA, stateB, static_cast<float>(ElapsedTime()));
 }
 
 double SceneNetEntityLink::ElapsedTime() {

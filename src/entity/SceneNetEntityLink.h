@@ -33,6 +33,7 @@ public:
     bool IsDead(const HalixID2& key) override;
     StateID CurrentState(const HalixID2& key) override;
     std::string DisplayName(const HalixID2& key) override;
+    void SetEntityStates(const HalixID2& key, uint8_t stateA, uint8_t stateB) override;
     double ElapsedTime() override;
     bool IsGameFrameCurrent() override { return m_GameFrameCurrent && m_GameFrameCurrent(); }
     bool GameDocumentExists() override { return m_GameDocumentExists && m_GameDocumentExists(); }

@@ -55,6 +55,9 @@ public:
     virtual bool IsDead(const HalixID2&) { return false; }
     virtual StateID CurrentState(const HalixID2&) { return StateID(0); }
     virtual std::string DisplayName(const HalixID2&) { return {}; }  // as the local player sees it
+    // The entity's two state bytes (an owned NPC's rates): the current ones become the previous ones,
+    // the time of the change is kept.
+    virtual void SetEntityStates(const HalixID2&, uint8_t /*stateA*/, uint8_t /*stateB*/) {}
     virtual double ElapsedTime() { return 0.0; }
     virtual bool IsGameFrameCurrent() { return false; }
     virtual bool GameDocumentExists() { return false; }

@@ -56,6 +56,7 @@
 #include "windows/chat/ChatWindowServices.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/hud/CCharacterMiniStatus.h"
+#include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CTargetWindow.h"
@@ -313,6 +314,38 @@ void InstallNameDisplayLinks() {
     };
 }
 
+// Window 78 draws what floats over an entity; the entities and the scene graph ask it as they render.
+void DrawEntityInfoSprite(EntityObjectClass* entity) {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    auto* info = windows ? dynamic_cast<CEntityInfoSpriteInWorldMgr*>(
+                               windows->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId))
+                         : nullptr;
+    if (info) info->DrawForEntity(entity, false);
+}
+
+bool GameOptionShowFlag(size_t flag) {
+    const CGameOptionStore* options = CGameOptionStore::GetInstance();
+    return !options || flag >= options->m_ShowFlags.size() || options->m_ShowFlags[flag] != 0;
+}
+
+// Names, guild tags and bars over the entities: window 78 is built by the window manager and asked by the
+// entities' render operations; its name switches are the game options' display switches.
+void InstallEntityInfoSpriteWiring() {
+    CUIWindowMgr::RegisterWindowClass(
+        "CEntityInfoSpriteInWorldMgr",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CEntityInfoSpriteInWorldMgr(&manager);
+        });
+    SceneGraphClass::Hooks().drawInfoSprite = [](SceneGraphEntity* entity) {
+        DrawEntityInfoSprite(dynamic_cast<EntityObjectClass*>(entity));
+    };
+    GetEntityKindHooks().drawInfoSprite = &DrawEntityInfoSprite;
+    GetEntityKindHooks().showAllMonsterInfo = [] { return GameOptionShowFlag(3); };
+    CEntityInfoSpriteInWorldMgr::Hooks().nameSwitch = [](int flag) {
+        return flag >= 0 && GameOptionShowFlag(static_cast<size_t>(flag));
+    };
+}
+
 // A window class the manager builds with its table rectangle.
 template <typename Window>
 void RegisterRectWindow(const char* className) {
@@ -358,6 +391,7 @@ void DestroyChatWindowSet() {
 }  // namespace
 
 void InstallHudWiring() {
+    InstallEntityInfoSpriteWiring();
     InstallNameDisplayLinks();
     InstallLayoutSaveLink();
     RegisterRectWindow<CUIInfoBox>("CUIInfoBox");

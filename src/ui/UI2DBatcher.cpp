@@ -59,6 +59,13 @@ public:
             queue->AddWorldText(d3dFont, text, colour, rect, left, top, format, offset, position, unused,
                                 scale, effects, background);
     }
+    bool DrawWorldSprite(HalixTexture* texture, const RECT* source, uint32_t colour, int x, int y,
+                         const D3DXVECTOR3& vectorA, const D3DXVECTOR3& anchor, float rotation,
+                         float scale) override {
+        HalixMultiRender* render = MultiRender();
+        return render &&
+               render->DrawWorldSprite(texture, source, colour, x, y, vectorA, anchor, rotation, scale);
+    }
     void DrawTextNow(UIFontFace* font, const char* text, const RECT& rect, uint32_t format,
                      uint32_t colour) override {
         ID3DXFont* d3dFont = font ? font->GetD3DXFont() : nullptr;

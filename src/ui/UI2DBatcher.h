@@ -33,6 +33,14 @@ public:
                               int top, uint32_t format, const D3DXVECTOR3& offset,
                               const D3DXVECTOR3& position, float unused, float scale, uint32_t effects,
                               HalixTexture* background) = 0;
+    // A picture placed in the world: drawn at the screen point with the anchor's depth.
+    virtual bool DrawWorldSprite(HalixTexture* texture, const RECT* source, uint32_t colour, int x, int y,
+                                 const D3DXVECTOR3& vectorA, const D3DXVECTOR3& anchor, float rotation,
+                                 float scale) {
+        (void)texture, (void)source, (void)colour, (void)x, (void)y, (void)vectorA, (void)anchor,
+            (void)rotation, (void)scale;
+        return false;
+    }
     // Draws at once (point filtering, no depth test), not through the queue.
     virtual void DrawTextNow(UIFontFace* font, const char* text, const RECT& rect, uint32_t format,
                              uint32_t colour) = 0;

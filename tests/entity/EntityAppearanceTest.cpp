@@ -13,6 +13,7 @@
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/CNpc.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
@@ -190,6 +191,26 @@ TEST_F(EntityAppearanceWorld, AppearingEntitiesJoinTheSceneOnceWithTheirMessages
     EXPECT_EQ(graph.FindEntity(HalixID2(0, 17)), nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{"skill 12 301", "effect 12 16406",
                                                "statue effect 16 " + std::to_string(kStatue)}));
+}
+
+TEST_F(EntityAppearanceWorld, AnOwnedNpcTakesItsOwnerGuildAndRatesFromItsRecord) {
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const std::string oldKey = features.GetVersionKey();
+    features.SetFeatureForVersions(94, 1, {0});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
+    Deliver(0x120D, fixtures::MonsterBody(AppearAt(kGuard, 21, 300), 77, 10, 20));
+    features.SetFeatureForVersions(94, 0, {0});
+    features.SetVersionKey(oldKey);
+    Deliver(0x120D, fixtures::MonsterBody(AppearAt(kGuard, 22, 400), 78, 30, 40));
+
+    auto* owned = dynamic_cast<CNpc*>(Find(kGuard, 21));
+    auto* plain = dynamic_cast<CNpc*>(Find(kGuard, 22));
+    ASSERT_TRUE(owned && plain);
+    EXPECT_EQ(owned->GetOwnerGuildId(), 77);
+    EXPECT_EQ(owned->GetRateA(), 10);
+    EXPECT_EQ(owned->GetRateB(), 20);
+    EXPECT_EQ(owned->GetRateChangeTime(), 0.0f) << "a new NPC shows no rate change";
+    EXPECT_EQ(plain->GetOwnerGuildId(), 0) << "only with the owned-NPC feature";
 }
 
 TEST_F(EntityAppearanceWorld, ImpossibleLifeIsReportedAndStartsAtZero) {

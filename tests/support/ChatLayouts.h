@@ -12,12 +12,12 @@ namespace testsupport {
 
 // The chat windows' own pictures, in colours no other sample window uses (captures tell them apart).
 struct ChatTextureIds {
-    static constexpr int32_t kPanel = 0x5101;
-    static constexpr int32_t kButton = 0x5102;
-    static constexpr int32_t kButtonHover = 0x5103;
-    static constexpr int32_t kField = 0x5104;
-    static constexpr int32_t kCheck = 0x5105;
-    static constexpr int32_t kFrame = 0x5106;
+    static constexpr int32_t kPanel = 0x5301;
+    static constexpr int32_t kButton = 0x5302;
+    static constexpr int32_t kButtonHover = 0x5303;
+    static constexpr int32_t kField = 0x5304;
+    static constexpr int32_t kCheck = 0x5305;
+    static constexpr int32_t kFrame = 0x5306;
 };
 struct ChatColours {
     static constexpr uint32_t kPanel = 0xFF1C2A22;

@@ -283,6 +283,37 @@ fixtures::UiLayout MainMenuBarLayout() {
     return layout;
 }
 
+namespace {
+
+struct InfoSpritePicture {
+    int width, height;
+    uint32_t top, bottom;  // colours of the upper and lower half
+};
+
+const InfoSpritePicture kInfoSpritePictures[10] = {
+    {80, 24, 0xB0202830, 0xB0202830},
+    {120, 24, 0xB0202830, 0xB0202830},
+    {160, 24, 0xB0202830, 0xB0202830},
+    {200, 24, 0xB0202830, 0xB0202830},
+    {240, 40, 0xB0202830, 0xB0202830},
+    {64, 8, 0xFF181818, 0xFF181818},
+    {64, 8, FrontEndColours::kHpFill, 0},
+    {64, 8, 0, FrontEndColours::kMpFill},
+    {16, 16, FrontEndColours::kNameBackground, FrontEndColours::kNameBackground},
+    {120, 20, 0xC0604020, 0xC0604020},
+};
+
+}  // namespace
+
+fixtures::UiLayout ChatBubbleLayout() {
+    fixtures::UiLayout layout;
+    for (int i = 0; i < 10; ++i) {
+        const InfoSpritePicture& p = kInfoSpritePictures[i];
+        layout.controls.push_back(FrontEndImage(0, 0, p.width, p.height, Ids::kInfoSprite + i));
+    }
+    return layout;
+}
+
 void WriteFrontEndLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -302,6 +333,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteHudStatusLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
+    WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
 }
 
 void WriteFrontEndTextures(const std::string& folder) {
@@ -357,6 +389,19 @@ void WriteFrontEndTextures(const std::string& folder) {
     }
     WriteHudStatusTextures(folder, list);
     WriteChatTextures(folder, list);
+    // The pictures over the entities, at their controls' sizes.
+    list.Folder("frontend");
+    for (int i = 0; i < 10; ++i) {
+        const InfoSpritePicture& p = kInfoSpritePictures[i];
+        std::vector<uint32_t> pixels(static_cast<size_t>(p.width * p.height));
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                pixels[static_cast<size_t>(y * p.width + x)] = y < p.height / 2 ? p.top : p.bottom;
+        const std::string file = "info_sprite" + std::to_string(i) + ".gtx";
+        list.Texture(static_cast<uint32_t>(Ids::kInfoSprite + i), file);
+        WriteFrontEndFile(folder + "/bitmaps/frontend/" + file,
+                          fixtures::GtxFromTga(fixtures::Tga32(p.width, p.height, pixels)));
+    }
     WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }
 

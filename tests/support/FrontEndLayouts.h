@@ -31,6 +31,9 @@ struct FrontEndTextureIds {
     static constexpr int32_t kMenuButtonHover = 0x5105;
     static constexpr int32_t kMenuExit = 0x5106;
     static constexpr int32_t kMenuExitHover = 0x5107;
+    // The pictures over the entities: bubble frames 0-3 and the long one, bar frame, HP and MP fills,
+    // text and store sign backgrounds (control i of ChatBubble.ui shows kInfoSprite + i).
+    static constexpr int32_t kInfoSprite = 0x5401;
     // The game cursor's sixteen images start here (the image of kind k is 0xF201 + k).
     static constexpr int32_t kFirstCursor = 0xF201;
 };
@@ -47,6 +50,10 @@ struct FrontEndColours {
     // The normal cursor (kind 1) and every other kind.
     static constexpr uint32_t kCursor = 0xFFF0A000;
     static constexpr uint32_t kOtherCursor = 0xFF00C0C0;
+    // The HP and MP fills over the entities and the background of their names.
+    static constexpr uint32_t kHpFill = 0xFFD02020;
+    static constexpr uint32_t kMpFill = 0xFF2040D0;
+    static constexpr uint32_t kNameBackground = 0x80000000;
 };
 
 fixtures::UiLayout LoginLayout();
@@ -77,6 +84,10 @@ fixtures::UiLayout GaugeLayout();
 // button, close button, fifteen 30-pixel window buttons every 32 pixels from x 45, the exit button last
 // of them (centre 508, 750 on a 1024 x 768 screen), and the open button over the strip's start).
 fixtures::UiLayout MainMenuBarLayout();
+// ChatBubble.ui: what floats over the entities: four bubble frames of growing width, the long frame,
+// the bar frame, the HP and MP fills (the HP fill's upper half, the MP fill's lower half), the names'
+// background and the store sign's background.
+fixtures::UiLayout ChatBubbleLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteFrontEndLayouts(const std::string& folder);

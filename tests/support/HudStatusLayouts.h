@@ -11,21 +11,21 @@
 namespace testsupport {
 
 struct HudStatusTextureIds {
-    static constexpr int32_t kPanel = 0x5101;
-    static constexpr int32_t kTitle = 0x5102;
-    static constexpr int32_t kHPBar = 0x5103;
-    static constexpr int32_t kMPBar = 0x5104;
-    static constexpr int32_t kExpBar = 0x5105;
-    static constexpr int32_t kMarker = 0x5106;
-    static constexpr int32_t kMoney = 0x5107;
-    static constexpr int32_t kButton = 0x5108;
-    static constexpr int32_t kPortraitBack = 0x5109;
-    static constexpr int32_t kSmallPortraitBack = 0x510A;
+    static constexpr int32_t kPanel = 0x5201;
+    static constexpr int32_t kTitle = 0x5202;
+    static constexpr int32_t kHPBar = 0x5203;
+    static constexpr int32_t kMPBar = 0x5204;
+    static constexpr int32_t kExpBar = 0x5205;
+    static constexpr int32_t kMarker = 0x5206;
+    static constexpr int32_t kMoney = 0x5207;
+    static constexpr int32_t kButton = 0x5208;
+    static constexpr int32_t kPortraitBack = 0x5209;
+    static constexpr int32_t kSmallPortraitBack = 0x520A;
     // Race pictures of the portrait fallback: human, elf, half-elf, dan.
-    static constexpr int32_t kRacePictures[4] = {0x5110, 0x5111, 0x5112, 0x5113};
+    static constexpr int32_t kRacePictures[4] = {0x5210, 0x5211, 0x5212, 0x5213};
     // Six faces, then four hair colours (hair n uses colour n mod 4).
-    static constexpr int32_t kFirstFace = 0x5120;
-    static constexpr int32_t kFirstHair = 0x5130;
+    static constexpr int32_t kFirstFace = 0x5220;
+    static constexpr int32_t kFirstHair = 0x5230;
     static constexpr int kHairColours = 4;
 };
 

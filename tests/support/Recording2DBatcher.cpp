@@ -61,8 +61,28 @@ void Recording2DBatcher::AddText(UIFontFace* font, const char* text, uint32_t co
 
 void Recording2DBatcher::AddWorldText(UIFontFace* font, const char* text, uint32_t colour, const RECT& rect,
                                       int, int, uint32_t format, const D3DXVECTOR3&, const D3DXVECTOR3&,
-                                      float, float, uint32_t effects, HalixTexture*) {
-    texts.push_back(Text{font, text ? text : "", colour, rect, format, effects, 0, true, false});
+                                      float, float, uint32_t effects, HalixTexture* background) {
+    texts.push_back(Text{font, text ? text : "", colour, rect, format, effects, 0, true, false, background});
+}
+
+bool Recording2DBatcher::DrawWorldSprite(HalixTexture* texture, const RECT* source, uint32_t colour, int x,
+                                         int y, const D3DXVECTOR3&, const D3DXVECTOR3&, float rotation,
+                                         float scale) {
+    Sprite sprite;
+    sprite.texture = texture;
+    sprite.hasSource = source != nullptr;
+    if (source) sprite.source = *source;
+    sprite.x = x;
+    sprite.y = y;
+    sprite.alpha = static_cast<int>(colour >> 24);
+    sprite.red = static_cast<int>((colour >> 16) & 0xFF);
+    sprite.green = static_cast<int>((colour >> 8) & 0xFF);
+    sprite.blue = static_cast<int>(colour & 0xFF);
+    sprite.rotation = rotation;
+    sprite.scale = scale;
+    sprite.world = true;
+    sprites.push_back(sprite);
+    return true;
 }
 
 void Recording2DBatcher::DrawTextNow(UIFontFace* font, const char* text, const RECT& rect, uint32_t format,

@@ -23,6 +23,7 @@ public:
         int layer = 0;
         float rotation = 0.0f;
         float scale = 1.0f;
+        bool world = false;
     };
     struct Text {
         UIFontFace* font = nullptr;
@@ -34,6 +35,7 @@ public:
         int layer = 0;
         bool world = false;
         bool immediate = false;
+        HalixTexture* background = nullptr;
     };
 
     Recording2DBatcher();
@@ -54,6 +56,9 @@ public:
     void AddWorldText(UIFontFace* font, const char* text, uint32_t colour, const RECT& rect, int left,
                       int top, uint32_t format, const D3DXVECTOR3& offset, const D3DXVECTOR3& position,
                       float unused, float scale, uint32_t effects, HalixTexture* background) override;
+    bool DrawWorldSprite(HalixTexture* texture, const RECT* source, uint32_t colour, int x, int y,
+                         const D3DXVECTOR3& vectorA, const D3DXVECTOR3& anchor, float rotation,
+                         float scale) override;
     void DrawTextNow(UIFontFace* font, const char* text, const RECT& rect, uint32_t format,
                      uint32_t colour) override;
     int GetScreenWidth() override { return m_ScreenWidth; }

@@ -262,6 +262,7 @@ void MinimalPlayerState::OnPvPEvent(uint32_t playerId, uint32_t kind, const uint
 }
 
 void MinimalPlayerState::SetEntityStates(uint32_t typeWord, uint32_t id, uint8_t stateA, uint8_t stateB) {
+    NetEntityLink::Get().SetEntityStates(HalixID2(typeWord, id), stateA, stateB);
     StandInRecord(m_Calls, "MinimalPlayerState",
                   SocialCall("SetEntityStates", typeWord, id) + " " + std::to_string(stateA) + " " +
                       std::to_string(stateB));

@@ -1,0 +1,28 @@
+#pragma once
+// Minimal for now: the local player's party as the names over entities ask it. Nothing fills the
+// member list yet: the chat and social subsystem replaces this class with the party its messages keep.
+// The first use of each question is logged.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/HalixID2.h"
+
+class CPartyData {
+public:
+    static constexpr size_t kMaxMembers = 6;
+
+    static CPartyData& Instance();
+
+    // A member's key equals the id.
+    bool HasMemberKey(const HalixID2& key) const;
+    // False without a party; else whether a member has that serial.
+    bool IsPartyMember(uint32_t serial) const;
+
+    // At most kMaxMembers are kept.
+    void SetMembers(const std::vector<HalixID2>& members);
+    void Clear() { m_Members.clear(); }
+
+private:
+    std::vector<HalixID2> m_Members;
+};
