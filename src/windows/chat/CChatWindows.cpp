@@ -18,11 +18,11 @@
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CUIChatBaseWindow.h"
+#include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 
 namespace {
 
 constexpr uint32_t kFeatureGuildRanks = 16;
-constexpr int32_t kEntityInfoSpriteWindow = 78;
 constexpr double kFloodMuteSeconds = 300.0;
 constexpr size_t kChatPayloadSize = 1024;
 
@@ -129,14 +129,14 @@ void PutChatU16(uint8_t* at, uint32_t v) {
 
 // The speech bubble over the speaker belongs to the entity info sprite manager (window 78).
 void ShowChatBubble(int kind, int32_t senderId, const char* text) {
-    (void)kind;
-    (void)senderId;
-    (void)text;
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    if (!windows || !windows->FindWindowById(kEntityInfoSpriteWindow))
-        ClientLogOnce("chat.bubble", "chat: the speech bubble window (78) is not there; no bubble is shown");
+    auto* info = windows ? dynamic_cast<CEntityInfoSpriteInWorldMgr*>(
+                               windows->FindWindowById(CEntityInfoSpriteInWorldMgr::kWindowId))
+                         : nullptr;
+    if (info)
+        info->ShowChatBubble(static_cast<int16_t>(kind), senderId, text);
     else
-        ClientLogOnce("chat.bubble.class", "chat: window 78 does not show speech bubbles yet");
+        ClientLogOnce("chat.bubble", "chat: the speech bubble window (78) is not there; no bubble is shown");
 }
 
 bool IsBlockedSender(int32_t senderId) {

@@ -21,9 +21,12 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIToolTipBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
+#include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIScreen.h"
+#include "windows/chat/CChatWindow.h"
 #include "windows/hud/MainMenuBarLayout.h"
 #include "windows/hud/MinimalHudDisplayers.h"
 #include "windows/hud/QuickSlotLayout.h"
@@ -34,6 +37,7 @@
 namespace {
 
 constexpr int32_t kExitWindow = 40;
+constexpr int32_t kMainChatWindow = 2;
 constexpr int32_t kNeverOpenedFromFile[] = {34, kExitWindow, 28, 288};
 constexpr int32_t kIconsNotKept[] = {48, 27};
 constexpr int kIconSize = 32;
@@ -98,6 +102,10 @@ CMainInterface::CMainInterface() {
     for (int i = 0; i < 3; ++i) m_pNotices[i] = std::make_unique<CQuestItemDisplayer>();
     m_pNotices[1]->ShowItemImage("font_back_a.gtx", "font_back_b.gtx");
     m_pGuildMessages = std::make_unique<CGuildMsgDisplayer>();
+    // The main chat window's input line is the pool's chat input (Enter and Space reach it).
+    if (auto* chat = dynamic_cast<CChatWindow*>(m_pWindowMgr->FindWindowById(kMainChatWindow)))
+        if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance())
+            pool->SetChatInput(chat->GetInputControl());
     m_pEffects = std::make_unique<CUIEffectMgr>();
     m_bFourthNotice = features.IsEnabled(kFeatureFourthNotice);
     if (m_bFourthNotice) m_pNotices[3] = std::make_unique<CQuestItemDisplayer>();
