@@ -175,6 +175,36 @@ void XDisplayDriver::Type(const std::string& text) {
     XFlush(display);
 }
 
+void XDisplayDriver::TypeUnicode(uint32_t codePoint) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    int minCode = 0, maxCode = 0, perCode = 0;
+    XDisplayKeycodes(display, &minCode, &maxCode);
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    if (!map) return;
+    int spare = 0;
+    for (int code = maxCode; code >= minCode && !spare; --code) {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i) empty = empty && map[(code - minCode) * perCode + i] == NoSymbol;
+        if (empty) spare = code;
+    }
+    XFree(map);
+    if (!spare) return;
+    KeySym symbol = 0x01000000 | codePoint;
+    XChangeKeyboardMapping(display, spare, 1, &symbol, 1);
+    XSync(display, False);
+    // The client takes the new mapping before the key arrives.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    XTestFakeKeyEvent(display, static_cast<unsigned>(spare), True, CurrentTime);
+    XTestFakeKeyEvent(display, static_cast<unsigned>(spare), False, 10);
+    XSync(display, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    symbol = NoSymbol;
+    XChangeKeyboardMapping(display, spare, 1, &symbol, 1);
+    XSync(display, False);
+}
+
 void XDisplayDriver::RequestClose(unsigned long window) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;

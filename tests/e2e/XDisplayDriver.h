@@ -34,6 +34,9 @@ public:
     void MoveMouse(unsigned long window, int x, int y);
     // ASCII text, one key press each.
     void Type(const std::string& text);
+    // One character outside the keyboard's layout (a Hangul syllable): a spare key code is mapped to
+    // its Unicode key symbol for the press.
+    void TypeUnicode(uint32_t codePoint);
     void PressKey(const char* keyName);
     // A WM_DELETE_WINDOW message, as the close button of a desktop would send.
     void RequestClose(unsigned long window);

@@ -3,13 +3,14 @@
 #include <fstream>
 
 #include "platform/win32/Paths.h"
+#include "support/ChatLayouts.h"
 #include "support/FrontEndLayouts.h"
 
 namespace testsupport {
 namespace {
 
 using fixtures::UiRecord;
-using Ids = FrontEndTextureIds;
+using Ids = ChatTextureIds;
 
 // The words of the player slash commands (several per command; the last whisper word is in the
 // Korean code page), the channel labels of the input lines and the personal shop's refusals.
@@ -62,8 +63,7 @@ UiRecord ChatList(int x, int y, int w, int h) {
     UiRecord list = Picture(x, y, w, h, 0);
     list.type = fixtures::kUiListBox;
     list.id = 3;
-    list.children = {Picture(0, 0, w - 12, 14, Ids::kSelection),
-                     fixtures::UiScrollBarRecord(0, w - 12, 0, h)};
+    list.children = {Picture(0, 0, w - 12, 14, Ids::kField), fixtures::UiScrollBarRecord(0, w - 12, 0, h)};
     return list;
 }
 

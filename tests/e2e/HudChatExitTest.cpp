@@ -1,0 +1,156 @@
+// The real client in the world with its start-up interface: the menu bar, the player's panel with its
+// portrait and bars, names and bars over the entities, the chat windows with the map server's greeting.
+// A line typed in Latin and Korean leaves as the chat record and comes back from the server into the
+// main chat window; then the menu bar's exit button opens the exit window, which counts down and ends
+// the client with status 0.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/ChatLayouts.h"
+#include "support/FrontEndLayouts.h"
+#include "support/HudStatusLayouts.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+struct Area {
+    int left, top, right, bottom;
+};
+
+size_t ColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            count += p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
+        }
+    return count;
+}
+
+// Pixels whose channels add up to more than `sum` inside an area.
+size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int sum) {
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            count += p[0] + p[1] + p[2] > sum ? 1 : 0;
+        }
+    return count;
+}
+
+// Bright pixels: text.
+size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
+    return LitPixelsIn(image, area, 400);
+}
+
+// Pixels that differ between two captures inside an area.
+size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, std::min(a.height, b.height)); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, std::min(a.width, b.width)); ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            count += std::memcmp(&a.rgba[at], &b.rgba[at], 3) != 0 ? 1 : 0;
+        }
+    return count;
+}
+
+TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindowQuits) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    using Colours = testsupport::FrontEndColours;
+    using Status = testsupport::HudStatusColours;
+
+    const Area menuBar{0, 730, 560, 768};
+    const Area playerPanel{0, 0, 300, 62};
+    const Area portrait{2, 2, 54, 54};
+    const Area scene{300, 100, 1024, 550};
+    const Area chatList{0, 570, 330, 690};
+    testsupport::WindowImage screen;
+    auto interfaceShown = [&] {
+        screen = m_Display->Capture(m_Window);
+        return ColourIn(screen, Colours::kMenuExit, menuBar) > 400u &&
+               ColourIn(screen, Status::kHPBar, playerPanel) > 200u &&
+               ColourIn(screen, Status::kMPBar, playerPanel) > 200u &&
+               // The face and hair over the portrait's dark frame.
+               LitPixelsIn(screen, portrait, 180) > 300u &&
+               // The bars over the player's head, drawn into the scene at its depth.
+               ColourIn(screen, Colours::kHpFill, scene) > 20u &&
+               ColourIn(screen, Colours::kMpFill, scene) > 20u &&
+               ColourIn(screen, testsupport::ChatColours::kPanel, chatList) > 10000u &&
+               // The notice, the greeting and the whisper the map server sends at entry.
+               TextPixelsIn(screen, chatList) > 300u;
+    };
+    const bool shown = WaitUntil(interfaceShown, 30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/20-interface.png"));
+    ASSERT_TRUE(shown) << m_Client->Log();
+
+    // Enter puts the chat window's input line in focus; the line is typed, partly in Hangul, and sent.
+    const size_t textBefore = TextPixelsIn(screen, chatList);
+    m_Display->PressKey("Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Type("hello ");
+    m_Display->TypeUnicode(0xC548);
+    m_Display->TypeUnicode(0xB155);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->PressKey("Return");
+    const std::string said = "hello \xBE\xC8\xB3\xE7";  // code page 949
+    const bool heard = WaitUntil(
+        [&] {
+            const std::vector<std::string> lines = gate.World().Heard();
+            return std::find(lines.begin(), lines.end(), said) != lines.end();
+        },
+        10000);
+    ASSERT_TRUE(heard) << m_Client->Log();
+    // The record: own character id, the text's length, the text and two zero bytes.
+    std::string body = GateBody(gate, 0x1F04);
+    if (body.empty()) body = GateBody(gate, 0x1F03);
+    ByteReader record(body);
+    const uint32_t ownId = record.U32();
+    const uint16_t length = record.U16();
+    EXPECT_EQ(ownId, gate.Characters().front().id);
+    EXPECT_EQ(length, said.size());
+    EXPECT_EQ(body.substr(6, said.size()), said);
+
+    // The server's echo shows in the main chat window.
+    const bool echoed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, chatList) > textBefore + 100u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/21-chat-echo.png"));
+    EXPECT_TRUE(echoed) << m_Client->Log();
+
+    // The menu bar's exit button (the last window button) opens the exit window at the screen's middle;
+    // its countdown changes the dialog's text and then ends the client.
+    const testsupport::WindowImage beforeExit = m_Display->Capture(m_Window);
+    m_Display->Click(m_Window, 508, 752);
+    const Area dialog{412, 334, 614, 444};
+    testsupport::WindowImage first;
+    const bool opened = WaitUntil(
+        [&] {
+            first = m_Display->Capture(m_Window);
+            return ChangedIn(beforeExit, first, dialog) > 5000u;
+        },
+        5000);
+    EXPECT_TRUE(first.SavePng(ScreenFolder() + "/22-exit-window.png"));
+    ASSERT_TRUE(opened) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2200));
+    const testsupport::WindowImage later = m_Display->Capture(m_Window);
+    EXPECT_GT(ChangedIn(first, later, dialog), 0u) << "the seconds count down";
+    EXPECT_EQ(m_Client->WaitForExit(30000), 0) << m_Client->Log();
+}
+
+}  // namespace
+}  // namespace e2e
