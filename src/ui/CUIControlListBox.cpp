@@ -11,6 +11,7 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/FontClass.h"
 #include "ui/UIControlDraw.h"
+#include "ui/UIWindowFrame.h"
 
 const uint32_t CUIControlListBox::kPalette[kPaletteSize] = {
     0xFFFF00FF, 0xFFFF0000, 0xFFFFFFFF, 0xFFFFFF80, 0xFF0000FF, 0xFF808080, 0xFF008040, 0xFF0000FF,
@@ -305,14 +306,7 @@ void CUIControlListBox::Arrange() {
 
     CUIControlBase* pieces[9] = {};
     for (int i = 0; i < 9; ++i) pieces[i] = GetChild(frameStart + i);
-    if (std::any_of(pieces, pieces + 9, [](CUIControlBase* p) { return p == nullptr; })) return;
-    m_pFrame = std::make_unique<CUIFlexibleSizeWindow>();
-    m_pFrame->Init(m_X, m_Y, m_Width, m_Height, pieces[0]->m_Width2, pieces[4]->m_Width2, pieces[8]->m_Width2,
-                   pieces[0]->m_Height2, pieces[4]->m_Height2, pieces[8]->m_Height2);
-    ResHandle images[9];
-    if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
-        for (int i = 0; i < 9; ++i) images[i] = textures->GetTexture(pieces[i]->GetImageTextureId());
-    m_pFrame->SetFrameImages(images);
+    m_pFrame = CreateNinePieceFrame(pieces, m_X, m_Y, m_Width, m_Height);
 }
 
 void CUIControlListBox::FollowScrollBar(bool rebuild) {

@@ -8,19 +8,24 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/UIScreen.h"
 
-std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window) {
-    CUIControlBase* pieces[9];
-    for (int i = 0; i < 9; ++i)
-        if (!(pieces[i] = window.GetBackControl(i))) return nullptr;
+std::unique_ptr<CUIFlexibleSizeWindow> CreateNinePieceFrame(CUIControlBase* const (&pieces)[9], int x, int y,
+                                                            int width, int height) {
+    for (CUIControlBase* piece : pieces)
+        if (!piece) return nullptr;
     auto frame = std::make_unique<CUIFlexibleSizeWindow>();
-    frame->Init(window.m_X, window.m_Y, window.m_Width, window.m_Height, pieces[0]->m_Width2,
-                pieces[4]->m_Width2, pieces[8]->m_Width2, pieces[0]->m_Height2, pieces[4]->m_Height2,
-                pieces[8]->m_Height2);
+    frame->Init(x, y, width, height, pieces[0]->m_Width2, pieces[4]->m_Width2, pieces[8]->m_Width2,
+                pieces[0]->m_Height2, pieces[4]->m_Height2, pieces[8]->m_Height2);
     ResHandle images[9];
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
         for (int i = 0; i < 9; ++i) images[i] = textures->GetTexture(pieces[i]->GetImageTextureId());
     frame->SetFrameImages(images);
     return frame;
+}
+
+std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window) {
+    CUIControlBase* pieces[9];
+    for (int i = 0; i < 9; ++i) pieces[i] = window.GetBackControl(i);
+    return CreateNinePieceFrame(pieces, window.m_X, window.m_Y, window.m_Width, window.m_Height);
 }
 
 void LoadWindowLayout(CUIBase& window, const char* fileName) {

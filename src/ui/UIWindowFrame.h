@@ -7,8 +7,12 @@
 #include "ui/CUIFlexibleSizeWindow.h"
 
 class CUIBase;
+class CUIControlBase;
 
 std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window);
+// The frame of nine pieces (corners, edges, centre) over a rectangle; null when a piece is missing.
+std::unique_ptr<CUIFlexibleSizeWindow> CreateNinePieceFrame(CUIControlBase* const (&pieces)[9], int x, int y,
+                                                            int width, int height);
 
 // Loads "\bitmaps\interface4\UI\<fileName>" under the program folder into the window.
 void LoadWindowLayout(CUIBase& window, const char* fileName);

@@ -22,29 +22,32 @@ struct Area {
     int left, top, right, bottom;
 };
 
-size_t ColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+// Pixels of an area for which the test holds.
+template <class Test>
+size_t PixelsIn(const testsupport::WindowImage& image, const Area& area, Test test) {
     size_t count = 0;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
-        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            count += p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
-        }
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x)
+            count +=
+                test((static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4)
+                    ? 1
+                    : 0;
     return count;
 }
 
-// Pixels whose channels add up to more than `sum` inside an area.
+size_t ColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+    return PixelsIn(image, area, [&](size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        return p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
+    });
+}
+
+// Pixels whose channels add up to more than `sum`.
 size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int sum) {
-    size_t count = 0;
-    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
-        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            count += p[0] + p[1] + p[2] > sum ? 1 : 0;
-        }
-    return count;
+    return PixelsIn(image, area, [&](size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        return p[0] + p[1] + p[2] > sum;
+    });
 }
 
 // Bright pixels: text.
@@ -52,16 +55,10 @@ size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     return LitPixelsIn(image, area, 400);
 }
 
-// Pixels that differ between two captures inside an area.
+// Pixels that differ between two captures of the same size.
 size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
-    size_t count = 0;
-    for (int y = std::max(area.top, 0); y < std::min(area.bottom, std::min(a.height, b.height)); ++y)
-        for (int x = std::max(area.left, 0); x < std::min(area.right, std::min(a.width, b.width)); ++x) {
-            const size_t at =
-                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
-            count += std::memcmp(&a.rgba[at], &b.rgba[at], 3) != 0 ? 1 : 0;
-        }
-    return count;
+    if (a.width != b.width || a.height != b.height) return 0;
+    return PixelsIn(a, area, [&](size_t at) { return std::memcmp(&a.rgba[at], &b.rgba[at], 3) != 0; });
 }
 
 TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindowQuits) {

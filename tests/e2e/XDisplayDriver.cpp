@@ -129,10 +129,7 @@ WindowImage XDisplayDriver::CursorImage() {
 void XDisplayDriver::Click(unsigned long window, int x, int y) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;
-    Window child = 0;
-    int rootX = 0, rootY = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    MoveMouse(window, x, y);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, 30);
     XFlush(display);

@@ -18,17 +18,17 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
-#include "ui/FontClass.h"
 #include "ui/EditTextInputPoolClass.h"
+#include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
-#include "world/CRegionAttrMap.h"
 #include "windows/chat/CChatOption.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "world/CRegionAttrMap.h"
 
 namespace {
 
@@ -40,9 +40,9 @@ constexpr int32_t kKeyHelpWindow = 231;
 constexpr int32_t kSystemChatWindow = 6;
 
 // Tab -> button, send kind, channel window.
-constexpr int kTabButton[CChatWindow::kTabCount] = {CChatWindow::kTabOwn,      CChatWindow::kTabParty,
-                                                    CChatWindow::kTabGuild,    CChatWindow::kTabAlliance,
-                                                    -1,                        CChatWindow::kTabRank};
+constexpr int kTabButton[CChatWindow::kTabCount] = {
+    CChatWindow::kTabOwn, CChatWindow::kTabParty, CChatWindow::kTabGuild, CChatWindow::kTabAlliance, -1,
+    CChatWindow::kTabRank};
 constexpr int32_t kTabWindow[CChatWindow::kTabCount] = {0, 3, 4, 5, 6, 19};
 
 int TabOfButton(int control) {
@@ -53,29 +53,44 @@ int TabOfButton(int control) {
 
 uint16_t KindOfTab(int tab) {
     switch (tab) {
-        case 0: return 3;
-        case 1: return 1;
-        case 2: return 2;
-        case 3: return 4;
-        case 5: return 17;
-        default: return 0;
+        case 0:
+            return 3;
+        case 1:
+            return 1;
+        case 2:
+            return 2;
+        case 3:
+            return 4;
+        case 5:
+            return 17;
+        default:
+            return 0;
     }
 }
 
 // Text shown when a tab or button of the row is clicked in the prison area.
 int32_t PrisonText(int control) {
     switch (control) {
-        case CChatWindow::kTabOwn: return 1900079;
-        case CChatWindow::kTabParty: return 1900080;
-        case CChatWindow::kTabRank: return 1900081;
-        case CChatWindow::kTabGuild: return 1900082;
-        case CChatWindow::kTabAlliance: return 1900083;
-        case CChatWindow::kOneToOneButton: return 1900084;
-        default: return 0;
+        case CChatWindow::kTabOwn:
+            return 1900079;
+        case CChatWindow::kTabParty:
+            return 1900080;
+        case CChatWindow::kTabRank:
+            return 1900081;
+        case CChatWindow::kTabGuild:
+            return 1900082;
+        case CChatWindow::kTabAlliance:
+            return 1900083;
+        case CChatWindow::kOneToOneButton:
+            return 1900084;
+        default:
+            return 0;
     }
 }
 
-bool ChatFeature(uint32_t number) { return CFeatureSwitch::Instance().IsEnabled(number); }
+bool ChatFeature(uint32_t number) {
+    return CFeatureSwitch::Instance().IsEnabled(number);
+}
 
 void ChatWindowTakeMouse() {
     if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(true);
@@ -197,15 +212,9 @@ void CChatWindow::ReadMeasures() {
 
 void CChatWindow::BuildFrame() {
     CUIControlBase* pieces[9];
-    for (int i = 0; i < 9; ++i)
-        if (!(pieces[i] = GetControl(kFirstFrameTexture + i))) return;
-    m_pFrame = std::make_unique<CUIFlexibleSizeWindow>();
-    m_pFrame->Init(m_X, m_Y, m_Width, m_Height, pieces[0]->m_Width2, pieces[4]->m_Width2, pieces[8]->m_Width2,
-                   pieces[0]->m_Height2, pieces[4]->m_Height2, pieces[8]->m_Height2);
-    ResHandle images[9];
-    if (CUITextureMgr* textures = CUITextureMgr::GetInstance())
-        for (int i = 0; i < 9; ++i) images[i] = textures->GetTexture(pieces[i]->GetImageTextureId());
-    m_pFrame->SetFrameImages(images);
+    for (int i = 0; i < 9; ++i) pieces[i] = GetControl(kFirstFrameTexture + i);
+    m_pFrame = CreateNinePieceFrame(pieces, m_X, m_Y, m_Width, m_Height);
+    if (!m_pFrame) return;
     const Measures& m = m_Measures;
     m_pFrame->m_MaxWidth = kMaxWidth - m.frameLeft - m.frameRight;
     m_pFrame->m_MaxHeight = kMaxHeight - m.frameTop - m.frameBottom;
@@ -218,17 +227,34 @@ void CChatWindow::AddChatLine(uint16_t kind, const char* text, int32_t colourInd
     if (!text || !m_pChatList || !m_pOptions) return;
     CUIControlListBox* own = m_pChatList->GetListBox();
     switch (kind) {
-        case 0: case 1: case 2: case 3: case 4: case 5:
-        case 7: case 8: case 9: case 10: case 11: case 12: case 17:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 17:
             if (!m_pOptions->IsKindShown(kind)) return;
             // Whispers go to the room game's own pane while the player sits in one; those panes come
             // with the mini-games, so such a whisper is dropped rather than mixed into the own list.
-            if (kind == 5 && (ChatFeature(29) || ChatFeature(147)) && (InBaccaratRoom() || InCardGameRoom())) return;
+            if (kind == 5 && (ChatFeature(29) || ChatFeature(147)) && (InBaccaratRoom() || InCardGameRoom()))
+                return;
             break;
-        case 13: case 14: case 15: case 21: case 22:
+        case 13:
+        case 14:
+        case 15:
+        case 21:
+        case 22:
             break;
         case 18:
-            if (CUIControlListBox* strip = GetNoticeStrip()) strip->AddText(text, kNoticeColour, 0, 15, 0, 0, 2);
+            if (CUIControlListBox* strip = GetNoticeStrip())
+                strip->AddText(text, kNoticeColour, 0, 15, 0, 0, 2);
             m_NoticeTimer = 0.0f;
             return;
         default:
@@ -249,9 +275,13 @@ void CChatWindow::RefreshChatKind() {
     edit->SetLabel(chat ? chat->GetKindPrefix(m_ChatKind).c_str() : "");
 }
 
-CUIControlEditBox* CChatWindow::GetInputEditBox() { return m_pInput; }
+CUIControlEditBox* CChatWindow::GetInputEditBox() {
+    return m_pInput;
+}
 
-EditControlClass* CChatWindow::GetInputControl() { return m_pInput ? m_pInput->GetEditControl() : nullptr; }
+EditControlClass* CChatWindow::GetInputControl() {
+    return m_pInput ? m_pInput->GetEditControl() : nullptr;
+}
 
 // ---- typed text ----
 
@@ -293,8 +323,8 @@ void CChatWindow::SubmitLine(const char* text) {
         return;
     }
     CChatWindows* chat = CChatWindows::GetInstance();
-    const std::string second = m_ChatKind == 5 ? (chat ? chat->m_WhisperName : std::string())
-                                               : CPlayer::GetLocalPlayer()->GetName();
+    const std::string second =
+        m_ChatKind == 5 ? (chat ? chat->m_WhisperName : std::string()) : CPlayer::GetLocalPlayer()->GetName();
     if (lineOut)
         lineOut(false, m_ChatKind, line, second);
     else if (chat)
@@ -323,7 +353,8 @@ void CChatWindow::ClearHistory() {
 }
 
 void CChatWindow::HistoryPrev() {
-    if (std::all_of(std::begin(m_History), std::end(m_History), [](const std::string& s) { return s.empty(); }))
+    if (std::all_of(std::begin(m_History), std::end(m_History),
+                    [](const std::string& s) { return s.empty(); }))
         return;
     do {
         if (--m_HistoryCursor < 0) m_HistoryCursor = kHistorySlots - 1;
@@ -337,7 +368,8 @@ void CChatWindow::HistoryPrev() {
 }
 
 void CChatWindow::HistoryNext() {
-    if (std::all_of(std::begin(m_History), std::end(m_History), [](const std::string& s) { return s.empty(); }))
+    if (std::all_of(std::begin(m_History), std::end(m_History),
+                    [](const std::string& s) { return s.empty(); }))
         return;
     do {
         if (++m_HistoryCursor >= kHistorySlots) m_HistoryCursor = 0;
@@ -406,7 +438,8 @@ void CChatWindow::ScrollPage(int direction) {
 }
 
 void CChatWindow::KeySelectKind(int32_t kind) {
-    if (CChatWindow* chat = Find(); chat && kind >= 0 && kind <= 2) chat->SelectKind(static_cast<uint16_t>(kind));
+    if (CChatWindow* chat = Find(); chat && kind >= 0 && kind <= 2)
+        chat->SelectKind(static_cast<uint16_t>(kind));
 }
 
 void CChatWindow::KeyPrepareWhisper() {
@@ -507,8 +540,8 @@ bool CChatWindow::ClickControl(int control) {
                 m_pOptions->Hide();
             } else {
                 m_pOptions->Show();
-                m_pOptions->PlaceNearOwner(ChatMouseX(), ChatMouseY(), m_pOptions->m_Width, m_pOptions->m_Height, m_X, m_Y,
-                                           m_Width, m_Height);
+                m_pOptions->PlaceNearOwner(ChatMouseX(), ChatMouseY(), m_pOptions->m_Width,
+                                           m_pOptions->m_Height, m_X, m_Y, m_Width, m_Height);
             }
             return true;
         case kSizeButton:
@@ -583,7 +616,8 @@ void CChatWindow::Arrange() {
     if (list) {
         list->m_OffsetX = m.listLeft;
         list->m_OffsetY = m.listTop;
-        if (CUIControlScrollBar* bar = list->m_pScrollBar) bar->m_OffsetX = rightHalf ? listWidth - bar->m_Width - 2 : 0;
+        if (CUIControlScrollBar* bar = list->m_pScrollBar)
+            bar->m_OffsetX = rightHalf ? listWidth - bar->m_Width - 2 : 0;
     }
     if (CUIControlBase* strip = GetControl(kNoticeStrip)) {
         strip->m_OffsetX = 0;
@@ -616,14 +650,15 @@ void CChatWindow::Arrange() {
         m_pChatList->Refit();
         m_pChatList->ScrollToEnd();
     }
-    if (CUIChatListBox* tabList = TabChatList(m_CurrentTab); tabList && tabList != m_pChatList.get() && list &&
-                                                             tabList->GetListBox()) {
+    if (CUIChatListBox* tabList = TabChatList(m_CurrentTab);
+        tabList && tabList != m_pChatList.get() && list && tabList->GetListBox()) {
         tabList->GetListBox()->SetRect(list->m_X, list->m_Y, list->m_Width, list->m_Height);
         tabList->ScrollToEnd();
     }
     if (auto* strip = dynamic_cast<CUIControlListBox*>(GetControl(kNoticeStrip)))
         strip->SetRect(m_X, strip->m_Y, m_Width, strip->m_Height);
-    if (m_pInput) m_pInput->SetRect(m_pInput->m_X, m_pInput->m_Y, m_Width - m.inputWidthMargin, m_pInput->m_Height);
+    if (m_pInput)
+        m_pInput->SetRect(m_pInput->m_X, m_pInput->m_Y, m_Width - m.inputWidthMargin, m_pInput->m_Height);
     if (m_pFrame) {
         const int left = rightHalf ? 0 : m.frameLeft;
         m_pFrame->SetRect(m_X + left, m_Y + m.frameTop, m_Width - left - m.frameRight,
@@ -718,10 +753,13 @@ void CChatWindow::Draw() {
 // ---- mouse ----
 
 bool CChatWindow::IsMouseOver() {
-    if (CUIControlBase* help = GetControl(kKeyHelpButton); help && help->m_Visible && IsMouseOverControl(help))
+    if (CUIControlBase* help = GetControl(kKeyHelpButton);
+        help && help->m_Visible && IsMouseOverControl(help))
         return true;
-    if (m_pOptions && m_pOptions->IsVisible() && m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY())) return true;
-    if (m_pSizePopup && m_pSizePopup->IsVisible() && m_pSizePopup->IsPointInside(ChatMouseX(), ChatMouseY())) return true;
+    if (m_pOptions && m_pOptions->IsVisible() && m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY()))
+        return true;
+    if (m_pSizePopup && m_pSizePopup->IsVisible() && m_pSizePopup->IsPointInside(ChatMouseX(), ChatMouseY()))
+        return true;
     if (!IsLocked()) return IsMouseInRect(m_X, m_Y, m_Width, m_Height);
     const CUIControlListBox* list = GetTabListBox();
     if (list && list->m_pScrollBar && IsMouseOverControl(list->m_pScrollBar)) return true;
@@ -776,7 +814,8 @@ bool CChatWindow::OnLButtonDown() {
 
 bool CChatWindow::OnMouseMove() {
     if ((ChatFeature(147) && InCardGameRoom()) || !m_pOptions) return false;
-    if (m_pOptions->IsVisible() && m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY())) m_pOptions->OnMouseMove();
+    if (m_pOptions->IsVisible() && m_pOptions->IsPointInside(ChatMouseX(), ChatMouseY()))
+        m_pOptions->OnMouseMove();
     if (m_pSizePopup && m_pSizePopup->IsVisible()) m_pSizePopup->OnMouseMove();
     CUIControlBase* handle = GetControl(kTabOwn);
     if (handle && handle->m_Pressed && !IsLocked()) {
@@ -867,6 +906,7 @@ bool CChatWindow::OnLButtonUp() {
 bool CChatWindow::OnMouseWheel(int delta) {
     ChatWindowTakeMouse();
     CUIControlListBox* list = GetTabListBox();
-    if (list && list->m_pScrollBar && list->m_pScrollBar->OnMouseWheel(delta)) list->SetTopRow(list->m_pScrollBar->m_Position);
+    if (list && list->m_pScrollBar && list->m_pScrollBar->OnMouseWheel(delta))
+        list->SetTopRow(list->m_pScrollBar->m_Position);
     return true;
 }
