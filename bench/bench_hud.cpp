@@ -59,7 +59,7 @@ struct HudScene : testsupport::EntityModelBase {
         testsupport::WriteFrontEndTextures(dir.Path());
         textures.LoadTextureList();
         InstallInterfaceWiring();
-        InstallHudWiring();
+        InstallGameWindowWiring();
         windows = std::make_unique<CUIWindowMgr>();
         windows->SetUIActive(true);
         windows->OpenStartupWindows();

@@ -512,6 +512,13 @@ void InstallSlashWiring() {
     RegisterChannelWindow<CRankChatWindow>("CRankChatWindow");
 }
 
+void InstallGameWindowWiring() {
+    InstallHudWiring();
+    InstallChatWindowClasses();
+    InstallChatWiring();
+    InstallSlashWiring();
+}
+
 void InstallMessageReaders() {
     RegisterEntityAppearanceMessages();
     RegisterEntityMovementMessages();

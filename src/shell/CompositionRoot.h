@@ -42,3 +42,7 @@ void InstallMessageReaders();
 // Takes back what holds on to the manager's own objects (the scene graph's creation hooks name its
 // entity factory), so nothing points at them once the game client manager is gone.
 void RemoveWiring();
+
+// Every window class and window-manager step of the game interface: the HUD, the chat windows, the chat
+// window set and the slash-command processor, in the order they depend on each other.
+void InstallGameWindowWiring();

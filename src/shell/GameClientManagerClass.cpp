@@ -599,11 +599,8 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CTimer);
 
     InstallInterfaceWiring();
-    InstallHudWiring();
-    InstallChatWindowClasses();
+    InstallGameWindowWiring();
     InstallGameKeyboardPartner();
-    InstallChatWiring();
-    InstallSlashWiring();
     Step("");
     if (m_pOptionStore) m_VoicesOn = m_pOptionStore->GetVoicesOn() ? 1 : 0;
     new (std::nothrow) CUserCtrlManager;
