@@ -1,5 +1,90 @@
 #include "core/NeutralServices.h"
 
+// ---- sound ----
+
+int NeutralSoundServices::PlayInterfaceSound(const char*, bool, float) {
+    Unserved("PlayInterfaceSound");
+    return -1;
+}
+bool NeutralSoundServices::StopInterfaceSound(int, float) {
+    Unserved("StopInterfaceSound");
+    return false;
+}
+int NeutralSoundServices::PlayEntitySound(const char*, const D3DXVECTOR3&, bool, float, float, float, int) {
+    Unserved("PlayEntitySound");
+    return -1;
+}
+bool NeutralSoundServices::StopEntitySound(int) {
+    Unserved("StopEntitySound");
+    return false;
+}
+bool NeutralSoundServices::IsEntitySoundPlaying(int) {
+    Unserved("IsEntitySoundPlaying");
+    return false;
+}
+void NeutralSoundServices::StopAllSounds() {
+    Unserved("StopAllSounds");
+}
+void NeutralSoundServices::SetEntitySoundsEnabled(bool) {
+    Unserved("SetEntitySoundsEnabled");
+}
+int NeutralSoundServices::PlaySystemVoice(const char*) {
+    Unserved("PlaySystemVoice");
+    return -1;
+}
+int NeutralSoundServices::PlayMessageVoice(const char*) {
+    Unserved("PlayMessageVoice");
+    return -1;
+}
+bool NeutralSoundServices::PlayMusic(const char*, bool, float) {
+    Unserved("PlayMusic");
+    return false;
+}
+bool NeutralSoundServices::IsMusicPlaying(const char*) {
+    Unserved("IsMusicPlaying");
+    return false;
+}
+bool NeutralSoundServices::StopMusic(const char*, float) {
+    Unserved("StopMusic");
+    return false;
+}
+void NeutralSoundServices::ChangeBackgroundMusic(const char*, int) {
+    Unserved("ChangeBackgroundMusic");
+}
+std::string NeutralSoundServices::GetCurrentBackgroundMusic() {
+    Unserved("GetCurrentBackgroundMusic");
+    return {};
+}
+void NeutralSoundServices::SetSoundVolume(float) {
+    Unserved("SetSoundVolume");
+}
+void NeutralSoundServices::SetMusicVolume(float) {
+    Unserved("SetMusicVolume");
+}
+void NeutralSoundServices::SetMasterVolume(float) {
+    Unserved("SetMasterVolume");
+}
+float NeutralSoundServices::GetMusicVolume() {
+    Unserved("GetMusicVolume");
+    return 0.0f;
+}
+void NeutralSoundServices::SetSoundMute(bool) {
+    Unserved("SetSoundMute");
+}
+void NeutralSoundServices::SetMusicMute(bool) {
+    Unserved("SetMusicMute");
+}
+void NeutralSoundServices::SetMasterMute(bool) {
+    Unserved("SetMasterMute");
+}
+bool NeutralSoundServices::SetReverbPreset(unsigned) {
+    Unserved("SetReverbPreset");
+    return false;
+}
+void NeutralSoundServices::ResetReverb() {
+    Unserved("ResetReverb");
+}
+
 // ---- skills ----
 
 void NeutralSkillServices::UseSkill(int32_t) {

@@ -5,6 +5,38 @@
 // A test's fake derives from one and overrides only what it records.
 #include "core/ServiceHub.h"
 
+// Nothing plays: channels -1, queries false, settings ignored.
+class NeutralSoundServices : public SoundServices {
+public:
+    int PlayInterfaceSound(const char* fileName, bool loop, float fadeSeconds) override;
+    bool StopInterfaceSound(int channel, float fadeSeconds) override;
+    int PlayEntitySound(const char* fileName, const D3DXVECTOR3& position, bool loop, float minDistance,
+                        float maxDistance, float volumeScale, int priority) override;
+    bool StopEntitySound(int channel) override;
+    bool IsEntitySoundPlaying(int channel) override;
+    void StopAllSounds() override;
+    void SetEntitySoundsEnabled(bool enabled) override;
+    int PlaySystemVoice(const char* fileName) override;
+    int PlayMessageVoice(const char* text) override;
+    bool PlayMusic(const char* fileName, bool loop, float fadeSeconds) override;
+    bool IsMusicPlaying(const char* fileName) override;
+    bool StopMusic(const char* fileName, float fadeSeconds) override;
+    void ChangeBackgroundMusic(const char* fileName, int loop) override;
+    std::string GetCurrentBackgroundMusic() override;
+    void SetSoundVolume(float volume) override;
+    void SetMusicVolume(float volume) override;
+    void SetMasterVolume(float volume) override;
+    float GetMusicVolume() override;
+    void SetSoundMute(bool mute) override;
+    void SetMusicMute(bool mute) override;
+    void SetMasterMute(bool mute) override;
+    bool SetReverbPreset(unsigned index) override;
+    void ResetReverb() override;
+
+protected:
+    virtual void Unserved(const char* /*operation*/) {}
+};
+
 class NeutralSkillServices : public SkillServices {
 public:
     void UseSkill(int32_t skillId) override;

@@ -9,25 +9,9 @@ void EmptySlot(const char* slot) {
     ClientLogOnce(std::string("service.") + slot, "service slot %s is empty: nothing installed it", slot);
 }
 
-class EmptySound final : public SoundServices {
-public:
-    int PlayInterfaceSound(const char*, int, int) override { return Empty(); }
-    void StopInterfaceSound(int, float) override { Empty(); }
-    void PlaySystemVoice(const char*) override { Empty(); }
-    void PlayMusic(const char*) override { Empty(); }
-    bool IsMusicPlaying(const char*) override {
-        Empty();
-        return false;
-    }
-    void StopMusic(const char*) override { Empty(); }
-    void StopAllSounds() override { Empty(); }
-    void ChangeBackgroundMusic(const char*) override { Empty(); }
-
-private:
-    static int Empty() {
-        EmptySlot("sound");
-        return -1;
-    }
+class EmptySound final : public NeutralSoundServices {
+protected:
+    void Unserved(const char*) override { EmptySlot("sound"); }
 };
 
 class EmptyChat final : public ChatServices {

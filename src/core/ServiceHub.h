@@ -33,24 +33,46 @@ public:
     virtual bool IsStandIn() const { return false; }
 };
 
-// The sound system (HalixSoundSystem and the music players) as the interface, front-end, item and
-// shell code reach it.
+// The sound system (HalixSoundSystem, the voices and the zone music player) as the interface,
+// front-end, item, skill and shell code reach it. Channels are ints, -1 for none.
 class SoundServices : public ServiceBase {
 public:
-    // Plays a 2D interface sound once (file under the interface sound folder, or "SystemVoice\..."):
-    // its channel, -1 when it cannot play.
-    virtual int PlayInterfaceSound(const char* fileName, int flag = 0, int unused = 0) = 0;
-    // Stops an interface sound's channel, fading over the given seconds when above 0.
-    virtual void StopInterfaceSound(int channel, float fadeSeconds) = 0;
-    // A system voice clip of a message box.
-    virtual void PlaySystemVoice(const char* fileName) = 0;
-    // The front-end screens' music: start, ask, stop at once; and stop every sound.
-    virtual void PlayMusic(const char* fileName) = 0;
-    virtual bool IsMusicPlaying(const char* fileName) = 0;
-    virtual void StopMusic(const char* fileName) = 0;
+    // A 2D interface sound (file under the interface sound folder, or "SystemVoice\..."): its channel,
+    // -1 when it cannot play. A looping sound's channel is stopped later, fading over seconds above 0.
+    virtual int PlayInterfaceSound(const char* fileName, bool loop = false, float fadeSeconds = 0.0f) = 0;
+    virtual bool StopInterfaceSound(int channel, float fadeSeconds = 0.0f) = 0;
+    // A 3D sound at a world position ("folder\file.wav" of the entity banks, or a bare file name).
+    virtual int PlayEntitySound(const char* fileName, const D3DXVECTOR3& position, bool loop,
+                                float minDistance, float maxDistance, float volumeScale, int priority) = 0;
+    virtual bool StopEntitySound(int channel) = 0;
+    virtual bool IsEntitySoundPlaying(int channel) = 0;
     virtual void StopAllSounds() = 0;
-    // Switches the world's background music to the named file.
-    virtual void ChangeBackgroundMusic(const char* fileName) = 0;
+    // Entity sounds are silenced while a mini-game window holds the screen.
+    virtual void SetEntitySoundsEnabled(bool enabled) = 0;
+
+    // System voices ("SystemVoice\sys_voiceNN.wav") and the voice of a message text, each kept from
+    // repeating within its delay: the channel, -1 when nothing played.
+    virtual int PlaySystemVoice(const char* fileName) = 0;
+    virtual int PlayMessageVoice(const char* text) = 0;
+
+    // Music streams by their name under the music folder ("zone01.mp3", "JukeBox\...").
+    virtual bool PlayMusic(const char* fileName, bool loop = false, float fadeSeconds = 0.0f) = 0;
+    virtual bool IsMusicPlaying(const char* fileName) = 0;
+    virtual bool StopMusic(const char* fileName, float fadeSeconds = 0.0f) = 0;
+    // The world's background music: switch to the named track; the name now playing.
+    virtual void ChangeBackgroundMusic(const char* fileName, int loop = 0) = 0;
+    virtual std::string GetCurrentBackgroundMusic() = 0;
+
+    // The player's settings, 0..1, and the reverb environment (0 off, 1..23 the presets).
+    virtual void SetSoundVolume(float volume) = 0;
+    virtual void SetMusicVolume(float volume) = 0;
+    virtual void SetMasterVolume(float volume) = 0;
+    virtual float GetMusicVolume() = 0;
+    virtual void SetSoundMute(bool mute) = 0;
+    virtual void SetMusicMute(bool mute) = 0;
+    virtual void SetMasterMute(bool mute) = 0;
+    virtual bool SetReverbPreset(unsigned index) = 0;
+    virtual void ResetReverb() = 0;
 };
 
 // The chat window set as the shell, items and entities reach it.

@@ -2,46 +2,33 @@
 
 #include "core/ClientLog.h"
 
-namespace {
-void FirstUse(const char* operation) {
+void MinimalSoundServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("sound.standin.") + operation,
                   "sound: %s asked; no sound system yet, nothing plays", operation);
 }
-}  // namespace
 
-int MinimalSoundServices::PlayInterfaceSound(const char*, int, int) {
-    FirstUse("PlayInterfaceSound");
-    return -1;
-}
-
-void MinimalSoundServices::StopInterfaceSound(int, float) {
-    FirstUse("StopInterfaceSound");
-}
-
-void MinimalSoundServices::PlaySystemVoice(const char*) {
-    FirstUse("PlaySystemVoice");
-}
-
-void MinimalSoundServices::PlayMusic(const char* fileName) {
-    FirstUse("PlayMusic");
+bool MinimalSoundServices::PlayMusic(const char* fileName, bool, float) {
+    Unserved("PlayMusic");
     m_Music = fileName ? fileName : "";
+    return false;
 }
 
 bool MinimalSoundServices::IsMusicPlaying(const char* fileName) {
     return fileName && !m_Music.empty() && m_Music == fileName;
 }
 
-void MinimalSoundServices::StopMusic(const char* fileName) {
-    FirstUse("StopMusic");
+bool MinimalSoundServices::StopMusic(const char* fileName, float) {
+    Unserved("StopMusic");
     if (fileName && m_Music == fileName) m_Music.clear();
+    return false;
 }
 
 void MinimalSoundServices::StopAllSounds() {
-    FirstUse("StopAllSounds");
+    Unserved("StopAllSounds");
     m_Music.clear();
 }
 
-void MinimalSoundServices::ChangeBackgroundMusic(const char* fileName) {
-    FirstUse("ChangeBackgroundMusic");
+void MinimalSoundServices::ChangeBackgroundMusic(const char* fileName, int) {
+    Unserved("ChangeBackgroundMusic");
     m_Music = fileName ? fileName : "";
 }

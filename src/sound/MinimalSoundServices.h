@@ -1,21 +1,23 @@
 #pragma once
-// The sound services until the sound system is built. Minimal for now: nothing plays; each operation
-// logs its first use by name, and music remembers only which file it was asked to play.
+// The sound services while no sound system runs (before start-up and after its shutdown).
+// Minimal: nothing plays; each operation logs its first use by name, and music remembers only
+// which file it was asked to play.
 #include <string>
 
-#include "core/ServiceHub.h"
+#include "core/NeutralServices.h"
 
-class MinimalSoundServices final : public SoundServices {
+class MinimalSoundServices final : public NeutralSoundServices {
 public:
     bool IsStandIn() const override { return true; }
-    int PlayInterfaceSound(const char* fileName, int flag, int unused) override;
-    void StopInterfaceSound(int channel, float fadeSeconds) override;
-    void PlaySystemVoice(const char* fileName) override;
-    void PlayMusic(const char* fileName) override;
+    bool PlayMusic(const char* fileName, bool loop, float fadeSeconds) override;
     bool IsMusicPlaying(const char* fileName) override;
-    void StopMusic(const char* fileName) override;
+    bool StopMusic(const char* fileName, float fadeSeconds) override;
     void StopAllSounds() override;
-    void ChangeBackgroundMusic(const char* fileName) override;
+    void ChangeBackgroundMusic(const char* fileName, int loop) override;
+    std::string GetCurrentBackgroundMusic() override { return m_Music; }
+
+protected:
+    void Unserved(const char* operation) override;
 
 private:
     std::string m_Music;

@@ -37,29 +37,49 @@ using FakeTargeting = ScopedService<NeutralTargetingServices, TargetingServices,
 using FakeItemWindows = ScopedService<NeutralItemWindowServices, ItemWindowServices,
                                       &ServiceHub::InstalledItemWindows, &ServiceHub::SetItemWindows>;
 
-class RecordingSound final : public SoundServices {
+class RecordingSound final : public NeutralSoundServices {
 public:
     RecordingSound() : m_Previous(Services().InstalledSound()) { Services().SetSound(this); }
     ~RecordingSound() override { Services().SetSound(m_Previous); }
     RecordingSound(const RecordingSound&) = delete;
     RecordingSound& operator=(const RecordingSound&) = delete;
 
-    int PlayInterfaceSound(const char* fileName, int, int) override {
+    int PlayInterfaceSound(const char* fileName, bool, float) override {
         sounds.emplace_back(fileName ? fileName : "");
         return static_cast<int>(sounds.size());
     }
-    void StopInterfaceSound(int, float) override {}
-    void PlaySystemVoice(const char* fileName) override { voices.emplace_back(fileName ? fileName : ""); }
-    void PlayMusic(const char* fileName) override { music = fileName ? fileName : ""; }
+    bool StopInterfaceSound(int channel, float) override {
+        stoppedChannels.push_back(channel);
+        return true;
+    }
+    int PlayEntitySound(const char* fileName, const D3DXVECTOR3&, bool, float, float, float, int) override {
+        entitySounds.emplace_back(fileName ? fileName : "");
+        return 1000 + static_cast<int>(entitySounds.size());
+    }
+    int PlaySystemVoice(const char* fileName) override {
+        voices.emplace_back(fileName ? fileName : "");
+        return static_cast<int>(voices.size());
+    }
+    int PlayMessageVoice(const char* text) override {
+        messageVoices.emplace_back(text ? text : "");
+        return -1;
+    }
+    bool PlayMusic(const char* fileName, bool, float) override {
+        music = fileName ? fileName : "";
+        return true;
+    }
     bool IsMusicPlaying(const char* fileName) override { return fileName && music == fileName; }
-    void StopMusic(const char* fileName) override {
+    bool StopMusic(const char* fileName, float) override {
         stoppedMusic.emplace_back(fileName ? fileName : "");
         if (fileName && music == fileName) music.clear();
+        return true;
     }
     void StopAllSounds() override { ++soundStops; }
-    void ChangeBackgroundMusic(const char* fileName) override { music = fileName ? fileName : ""; }
+    void ChangeBackgroundMusic(const char* fileName, int) override { music = fileName ? fileName : ""; }
+    std::string GetCurrentBackgroundMusic() override { return music; }
 
-    std::vector<std::string> sounds, voices, stoppedMusic;
+    std::vector<std::string> sounds, entitySounds, voices, messageVoices, stoppedMusic;
+    std::vector<int> stoppedChannels;
     std::string music;
     int soundStops = 0;
 
