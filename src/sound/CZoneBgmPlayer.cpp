@@ -12,7 +12,7 @@ void CZoneBgmPlayer::Update(float elapsed) {
     m_Timer += elapsed;
 }
 
-void CZoneBgmPlayer::StartVolumeHold(int32_t duration, int32_t level, int32_t on) {
+void CZoneBgmPlayer::StartMusicRamp(int32_t duration, int32_t level, int32_t on) {
     m_HoldDuration = static_cast<float>(duration);
     m_HoldLevel = static_cast<float>(level);
     m_HoldOn = on;

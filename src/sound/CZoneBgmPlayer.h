@@ -12,7 +12,7 @@ public:
 
     static CZoneBgmPlayer* GetInstance() { return s_pInstance; }
     void Update(float elapsed);
-    void StartVolumeHold(int32_t duration, int32_t level, int32_t on);
+    void StartMusicRamp(int32_t duration, int32_t level, int32_t on);
     float GetTimer() const { return m_Timer; }
 
 private:
