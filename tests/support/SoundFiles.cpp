@@ -45,13 +45,42 @@ bool WriteToneMp3(const std::string& path, double seconds, double hz, int channe
     return WriteTone(path, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, seconds, hz, channels, rate);
 }
 
+std::string WavImage(int channels, int rate, const std::vector<int16_t>& samples, int64_t dataSize) {
+    std::string out;
+    auto u16 = [&](uint32_t v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>((v >> 8) & 0xFF));
+    };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const auto bytes = static_cast<uint32_t>(samples.size() * 2);
+    out += "RIFF";
+    u32(4 + 8 + 16 + 8 + bytes);
+    out += "WAVE";
+    out += "fmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(static_cast<uint32_t>(channels));
+    u32(static_cast<uint32_t>(rate));
+    u32(static_cast<uint32_t>(rate * channels * 2));
+    u16(static_cast<uint32_t>(channels * 2));
+    u16(16);
+    out += "data";
+    u32(dataSize >= 0 ? static_cast<uint32_t>(dataSize) : bytes);
+    for (int16_t v : samples) u16(static_cast<uint16_t>(v));
+    return out;
+}
+
 namespace {
 
-bool ReadAll(const std::string& path, std::vector<float>& out) {
+bool ReadAll(const std::string& path, std::vector<float>& out, int& channels) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) return false;
-    std::vector<float> block(4096);
+    channels = info.channels;
+    std::vector<float> block(4096 * static_cast<size_t>(info.channels));
     for (;;) {
         const sf_count_t n = sf_read_float(file, block.data(), static_cast<sf_count_t>(block.size()));
         if (n <= 0) break;
@@ -63,18 +92,24 @@ bool ReadAll(const std::string& path, std::vector<float>& out) {
 
 }  // namespace
 
-double WaveRms(const std::string& path) {
+double WaveRms(const std::string& path, int channel) {
     std::vector<float> samples;
-    if (!ReadAll(path, samples)) return -1;
-    if (samples.empty()) return 0;
+    int channels = 0;
+    if (!ReadAll(path, samples, channels) || channel >= channels) return -1;
     double sum = 0;
-    for (float v : samples) sum += static_cast<double>(v) * v;
-    return std::sqrt(sum / static_cast<double>(samples.size()));
+    size_t count = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (channel >= 0 && static_cast<int>(i % static_cast<size_t>(channels)) != channel) continue;
+        sum += static_cast<double>(samples[i]) * samples[i];
+        ++count;
+    }
+    return count ? std::sqrt(sum / static_cast<double>(count)) : 0;
 }
 
 bool IsSilentWave(const std::string& path) {
     std::vector<float> samples;
-    if (!ReadAll(path, samples)) return false;
+    int channels = 0;
+    if (!ReadAll(path, samples, channels)) return false;
     for (float v : samples)
         if (std::fabs(v) > 2.0f / 32768.0f) return false;
     return true;

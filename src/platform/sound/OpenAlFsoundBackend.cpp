@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/win32/Paths.h"
@@ -108,15 +107,26 @@ ALenum FormatOf(int channels) {
     return channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
 
-bool ReadFileImage(const std::string& hostPath, std::vector<unsigned char>& out, bool& missing) {
-    missing = false;
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) {
-        missing = true;
-        return false;
+constexpr size_t kMaxSoundFileBytes = 128u * 1024u * 1024u;
+
+// The whole file through the platform layer, which refuses pipes and devices; FMOD_ERR_NONE on success.
+int ReadFileImage(const char* windowsPath, std::vector<unsigned char>& out) {
+    FILE* file = win32::OpenRegularFile(windowsPath);
+    if (!file) return win32::FileExists(windowsPath) ? FMOD_ERR_FILE_BAD : FMOD_ERR_FILE_NOTFOUND;
+    int error = FMOD_ERR_NONE;
+    unsigned char block[65536];
+    for (;;) {
+        const size_t n = std::fread(block, 1, sizeof(block), file);
+        if (n == 0) break;
+        if (out.size() + n > kMaxSoundFileBytes) {
+            error = FMOD_ERR_FILE_BAD;
+            break;
+        }
+        out.insert(out.end(), block, block + n);
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (std::ferror(file)) error = FMOD_ERR_FILE_BAD;
+    std::fclose(file);
+    return error;
 }
 
 }  // namespace
@@ -536,9 +546,8 @@ FSOUND_SAMPLE* OpenAlFsoundBackend::SampleLoad(int, const char* nameOrData, unsi
         data = reinterpret_cast<const unsigned char*>(nameOrData) + offset;
         size = static_cast<size_t>(length);
     } else {
-        bool missing = false;
-        if (!ReadFileImage(win32::HostPath(nameOrData), image, missing)) {
-            Fail(missing ? FMOD_ERR_FILE_NOTFOUND : FMOD_ERR_FILE_BAD);
+        if (int error = ReadFileImage(nameOrData, image); error != FMOD_ERR_NONE) {
+            Fail(error);
             return nullptr;
         }
         const size_t start = std::min(image.size(), static_cast<size_t>(offset));
@@ -629,7 +638,8 @@ bool OpenAlFsoundBackend::Busy(Channel& channel) {
 
 void OpenAlFsoundBackend::ResetChannel(int index) {
     Channel& channel = m_Pool[static_cast<size_t>(index)];
-    alSourceStop(channel.source);
+    // Rewound, not only stopped: a source left stopped would not start again from a paused start.
+    alSourceRewind(channel.source);
     alSourcei(channel.source, AL_BUFFER, 0);
     if (channel.stream) {
         auto it = m_Streams.find(channel.stream);
@@ -754,7 +764,7 @@ bool OpenAlFsoundBackend::SetPaused(int handle, bool paused) {
     channel->paused = false;
     ALint state = AL_STOPPED;
     alGetSourcei(channel->source, AL_SOURCE_STATE, &state);
-    if (state == AL_INITIAL || state == AL_PAUSED) {
+    if (!channel->started || state == AL_PAUSED) {
         ALint queued = 0;
         alGetSourcei(channel->source, AL_BUFFERS_QUEUED, &queued);
         if (queued > 0) alSourcePlay(channel->source);
@@ -846,13 +856,13 @@ FSOUND_STREAM* OpenAlFsoundBackend::StreamOpen(const char* name, unsigned mode, 
         Fail(FMOD_ERR_INVALID_PARAM);
         return nullptr;
     }
-    const std::string path = win32::HostPath(name);
-    if (!Exists(path)) {
-        Fail(FMOD_ERR_FILE_NOTFOUND);
+    const int fd = win32::OpenRegularFd(name);
+    if (fd < 0) {
+        Fail(win32::FileExists(name) ? FMOD_ERR_FILE_BAD : FMOD_ERR_FILE_NOTFOUND);
         return nullptr;
     }
     auto stream = std::make_unique<Stream>();
-    if (stream->decoder.Open(path) != DecodeResult::Ok) {
+    if (stream->decoder.Open(fd) != DecodeResult::Ok) {
         Fail(FMOD_ERR_FILE_FORMAT);
         return nullptr;
     }

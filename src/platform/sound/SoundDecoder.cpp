@@ -128,10 +128,12 @@ SoundStreamDecoder::~SoundStreamDecoder() {
     Close();
 }
 
-DecodeResult SoundStreamDecoder::Open(const std::string& hostPath) {
+DecodeResult SoundStreamDecoder::Open(int fd) {
     Close();
+    if (fd < 0) return DecodeResult::Format;
     SF_INFO info{};
-    SNDFILE* file = sf_open(hostPath.c_str(), SFM_READ, &info);
+    // libsndfile closes the descriptor with the file, also when the open fails.
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!file) return DecodeResult::Format;
     if (!UsableInfo(info)) {
         sf_close(file);

@@ -37,7 +37,9 @@ public:
     SoundStreamDecoder(const SoundStreamDecoder&) = delete;
     SoundStreamDecoder& operator=(const SoundStreamDecoder&) = delete;
 
-    DecodeResult Open(const std::string& hostPath);
+    // Takes the descriptor of an open file: it is closed with the decoder, or at once when the file is
+    // refused.
+    DecodeResult Open(int fd);
     void Close();
     bool IsOpen() const { return m_File != nullptr; }
     int Channels() const { return m_Channels; }
