@@ -353,3 +353,29 @@ TEST_F(OpenAlWaveOutput, TwoListenersKeepDistanceButNotSide) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpenAlNoOutput, MixesIntoNothingWhenNoDeviceOpens) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // ALSA alone: no card on a build machine, so the device does not open. Where there is a
+            // card it opens for real, which passes as well.
+            setenv("ALSOFT_DRIVERS", "alsa", 1);
+            unsetenv("ZERAV_SOUND_WAVE_FILE");
+            OpenAlFsoundBackend sound;
+            if (!sound.Init(44100, 32, 0)) std::_Exit(2);
+            const std::string image = testsupport::WavImage(1, 22050, std::vector<int16_t>(2205, 1000));
+            FSOUND_SAMPLE* blip = sound.SampleLoad(FSOUND_FREE, image.data(), FSOUND_LOADMEMORY | FSOUND_HW2D,
+                                                   0, static_cast<int>(image.size()));
+            const int channel = sound.PlaySoundEx(FSOUND_FREE, blip, nullptr, false);
+            if (channel < 0) std::_Exit(3);
+            RunUntil(
+                sound, [&] { return !sound.IsPlaying(channel); }, 2000ms);
+            std::_Exit(sound.IsPlaying(channel) ? 4 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -223,7 +223,10 @@ bool OpenAlFsoundBackend::Init(int mixRate, int, unsigned) {
         alGenEffects(1, &m_Effect);
         if (alGetError() != AL_NO_ERROR) {
             Log("reverb is not available on this device");
-            m_Efx = false;
+            if (alIsAuxiliaryEffectSlot(m_Slot)) alDeleteAuxiliaryEffectSlots(1, &m_Slot);
+            if (alIsEffect(m_Effect)) alDeleteEffects(1, &m_Effect);
+            m_Slot = m_Effect = 0;
+            m_Efx = m_EfxSeen = false;
         } else {
             alEffecti(m_Effect, AL_EFFECT_TYPE, AL_EFFECT_EAXREVERB);
             m_EaxReverb = alGetError() == AL_NO_ERROR;
@@ -239,9 +242,7 @@ bool OpenAlFsoundBackend::Init(int mixRate, int, unsigned) {
     m_ListenerCount = 1;
     ApplyListener();
     if (m_Channels == 0) {
-        m_Lock.unlock();
-        Close();
-        m_Lock.lock();
+        CloseDevice();
         Fail(FMOD_ERR_INIT);
         return false;
     }
@@ -270,6 +271,10 @@ void OpenAlFsoundBackend::Close() {
         m_Renderer.join();
     }
     std::lock_guard lock(m_Lock);
+    CloseDevice();
+}
+
+void OpenAlFsoundBackend::CloseDevice() {
     if (!m_Device) return;
     MakeCurrent();
     for (int i = 0; i < m_Channels; ++i) {

@@ -108,6 +108,7 @@ private:
     };
 
     bool OpenDevice(int mixRate);
+    void CloseDevice();
     void Fail(int error);
     void MakeCurrent();
     Channel* Resolve(int handle);
