@@ -243,6 +243,8 @@ TEST_F(OpenAlSound, StreamsPlayOutOrLoop) {
             m_Sound, [&] { return !m_Sound.IsPlaying(a); }, 3000ms);
         EXPECT_FALSE(m_Sound.IsPlaying(a));
         EXPECT_GE(played, 350ms);
+        const int again = m_Sound.StreamPlayEx(FSOUND_FREE, once, nullptr, false);
+        EXPECT_TRUE(m_Sound.IsPlaying(again)) << "a stream that played out starts over";
         RunUntil(
             m_Sound, [] { return false; }, 300ms);
         EXPECT_TRUE(m_Sound.IsPlaying(b)) << "a looping stream starts over";

@@ -915,6 +915,8 @@ int OpenAlFsoundBackend::StreamPlayEx(int channelIndex, FSOUND_STREAM* handle, v
         m_Pool[static_cast<size_t>(stream->channel)].inUse = false;
         ResetChannel(stream->channel);
     }
+    // Played out or stopped: it starts again from the beginning.
+    if (stream->ended) stream->decoder.Rewind();
     const int index = TakeChannel(channelIndex);
     if (index < 0) {
         Fail(FMOD_ERR_CHANNEL_ALLOC);
