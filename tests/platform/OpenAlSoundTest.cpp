@@ -127,6 +127,12 @@ TEST_F(OpenAlSound, PlaysPausesStopsAndForgetsStaleChannels) {
     m_Sound.Close();
     EXPECT_EQ(m_Sound.PlaySoundEx(FSOUND_FREE, blip, nullptr, false), -1);
     EXPECT_FALSE(m_Sound.IsPlaying(once));
+
+    // Nor across a restart of the device.
+    ASSERT_TRUE(m_Sound.Init(44100, 32, 0));
+    const int later = m_Sound.PlaySoundEx(FSOUND_FREE, Load("stereo.wav"), nullptr, false);
+    ASSERT_GE(later, 0);
+    for (int old : {paused, next, once}) EXPECT_FALSE(m_Sound.IsPlaying(old));
 }
 
 TEST_F(OpenAlSound, AFullPoolGivesUpItsLowestPriorityBelow255) {

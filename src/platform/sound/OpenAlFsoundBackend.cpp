@@ -211,7 +211,7 @@ bool OpenAlFsoundBackend::Init(int mixRate, int, unsigned) {
     m_Spatialize = alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
     m_Channels = 0;
     for (auto& channel : m_Pool) {
-        channel = Channel{};
+        channel = Channel{.generation = channel.generation};
         ALuint source = 0;
         alGenSources(1, &source);
         if (alGetError() != AL_NO_ERROR) break;
@@ -280,7 +280,8 @@ void OpenAlFsoundBackend::CloseDevice() {
     for (int i = 0; i < m_Channels; ++i) {
         ResetChannel(i);
         alDeleteSources(1, &m_Pool[i].source);
-        m_Pool[i] = Channel{};
+        // The generation outlives the device: a handle from before never reaches a sound after.
+        m_Pool[i] = Channel{.generation = m_Pool[i].generation};
     }
     m_Channels = 0;
     for (auto& [id, stream] : m_Streams)
