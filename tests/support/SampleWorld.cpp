@@ -10,6 +10,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/SampleModels.h"
 #include "support/SampleMap.h"
+#include "support/SampleSounds.h"
 #include "tables/CTextTable.h"
 
 namespace testsupport {
@@ -209,6 +210,7 @@ void WriteSampleData(const std::string& folder) {
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleModels(folder);
+    WriteSampleSounds(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
