@@ -481,7 +481,7 @@ void GameClientManagerClass::Construct() {
         const double loadStart = GetPerformanceTime();
         sounds->Init(data.c_str());
         DebugTrace("sound script manager end \n");
-        ClientLog("start-up: sound script table loaded in %.3f s", GetPerformanceTime() - loadStart);
+        ClientLog("sound script manager: loaded in %.3f s", GetPerformanceTime() - loadStart);
     }
     Step("sound script manager");
 

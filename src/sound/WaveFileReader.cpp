@@ -104,8 +104,12 @@ HRESULT WaveFileReader::OpenBytes() {
         return hr;
     }
     HRESULT hr = ResetFile();
-    if (hr == S_OK) m_DataSize = m_Chunk.size;
-    return hr;
+    if (hr != S_OK) {
+        Close();
+        return hr;
+    }
+    m_DataSize = m_Chunk.size;
+    return S_OK;
 }
 
 bool WaveFileReader::DescendFirst(WaveChunk& out) const {
