@@ -10,6 +10,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
 #include "fixtures/TableWriter.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CVoicePlayer.h"
@@ -28,6 +29,8 @@ protected:
     static constexpr int kVersion = 15;
 
     void SetUp() override {
+        // The stopwatch reads the manual counter's frequency from here on.
+        ResetPerformanceTime();
         m_OldKey = CFeatureSwitch::Instance().GetVersionKey();
         SetFeatures({52, 65, 96});
         options = std::make_unique<CGameOptionStore>(false);
@@ -39,6 +42,7 @@ protected:
         Advance(10.0);
     }
     void TearDown() override {
+        ResetPerformanceTime();
         g_pTextTable = m_PreviousTexts;
         CFeatureSwitch::Instance().SetVersionKey(m_OldKey);
     }
