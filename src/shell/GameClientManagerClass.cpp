@@ -65,6 +65,7 @@
 #include "render/HalixRenderResources.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
+#include "shell/CVoicePlayer.h"
 #include "shell/CompositionRoot.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
@@ -83,6 +84,7 @@
 #include "skill/SkillSlotHooks.h"
 #include "skill/ZeravEffectExternModule.h"
 #include "sound/CZoneBgmPlayer.h"
+#include "sound/ESound.h"
 #include "sound/ZeravSoundScriptManager.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CGuildSkillInfoTable.h"
@@ -315,6 +317,7 @@ void GameClientManagerClass::Construct() {
     Step("EditTextInputPoolClass create");
 
     HalixModelLayer::Install();
+    ESound::RegisterWithFactory();
     m_pEngine = new (std::nothrow) Halix3DClass;
     if (m_pEngine) {
         bool hadFiles = GemFileSystem::Instance() != nullptr;
@@ -474,8 +477,12 @@ void GameClientManagerClass::Construct() {
         guildSkills->Load(data.c_str());
     Step("skill bin load and icon");
 
-    if (ZeravSoundScriptManager* sounds = Own(new (std::nothrow) ZeravSoundScriptManager))
-        sounds->Load(data.c_str());
+    if (ZeravSoundScriptManager* sounds = Own(new (std::nothrow) ZeravSoundScriptManager)) {
+        const double loadStart = GetPerformanceTime();
+        sounds->Init(data.c_str());
+        DebugTrace("sound script manager end \n");
+        ClientLog("sound script manager: loaded in %.3f s", GetPerformanceTime() - loadStart);
+    }
     Step("sound script manager");
 
     Own(new (std::nothrow) AngleHelper);
@@ -653,9 +660,29 @@ void GameClientManagerClass::ReleaseUserCtrlManager() {
     delete CUserCtrlManager::GetInstance();
 }
 
-void GameClientManagerClass::PlayTextVoice(int32_t textId) {
-    // The system voices come with their own issue; until then a voiced text plays nothing.
-    (void)textId;
+CVoicePlayer& GameClientManagerClass::Voices() {
+    if (!m_pVoices) m_pVoices = std::make_unique<CVoicePlayer>();
+    return *m_pVoices;
+}
+
+int GameClientManagerClass::PlaySystemVoice(const char* name) {
+    return Voices().PlaySystemVoice(name, m_VoicesOn != 0);
+}
+
+int GameClientManagerClass::PlayMessageVoice(const char* text) {
+    return Voices().PlayMessageVoice(text);
+}
+
+int GameClientManagerClass::PlayTextVoice(int32_t textId) {
+    return Voices().PlayTextVoice(textId);
+}
+
+void GameClientManagerClass::BuildSystemVoiceTable() {
+    Voices().BuildSystemVoiceTable();
+}
+
+void GameClientManagerClass::BuildMessageVoiceTable() {
+    Voices().BuildMessageVoiceTable();
 }
 
 void GameClientManagerClass::Run() {

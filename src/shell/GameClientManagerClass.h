@@ -15,6 +15,7 @@ class CEntityMessageRouter;
 class CEntityScriptTable;
 class CGameOptionStore;
 class CMouseCursor;
+class CVoicePlayer;
 class EntityMessagePool;
 class Halix3DClass;
 class InitScreenSheet;
@@ -67,7 +68,15 @@ public:
     void SetPendingWarp(float x, float y, float z);
     void GetPendingWarp(float* x, float* y, float* z) const;
     void ReleaseUserCtrlManager();
-    void PlayTextVoice(int32_t textId);
+    // Voice clips, each kept from repeating within its delay: the channel, or -1 when nothing played.
+    // name: "SystemVoice\sys_voiceNN.wav".
+    int PlaySystemVoice(const char* name);
+    // The voice the text table links to this text (the chat window's system lines).
+    int PlayMessageVoice(const char* text);
+    // The voice of a text id (the one the text table remembered when a voiced text was fetched).
+    int PlayTextVoice(int32_t textId);
+    void BuildSystemVoiceTable();
+    void BuildMessageVoiceTable();
 
     bool GetVoicesOn() const { return m_VoicesOn != 0; }
     void SetVoicesOn(bool on) { m_VoicesOn = on ? 1 : 0; }
@@ -97,6 +106,7 @@ private:
     void MakeBorderless();
     void CarryOutPendingWarp();
     std::string ProgramFolder() const;
+    CVoicePlayer& Voices();
 
     float m_PendingWarp[3] = {0.0f, 0.0f, 0.0f};
     std::unique_ptr<InitScreenSheet> m_pInitScreen;
@@ -113,6 +123,7 @@ private:
     CEntityScriptTable* m_pEntityTables = nullptr;
     std::unique_ptr<CMouseCursor> m_pMouseCursor;
     std::unique_ptr<CGameOptionStore> m_pOptionStore;
+    std::unique_ptr<CVoicePlayer> m_pVoices;
     std::unique_ptr<CConsignWebBrowser> m_pConsignBrowser;
     std::unique_ptr<EntityMessagePool> m_pMessagePool;
     CEntityMessageRouter* m_pMessageRouter = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// The sound-script table: which sound each entity event plays.
-// Minimal for now: Load keeps the folder and reads nothing.
-#include <string>
+// Owns the monster sound script table (MonsterSound.bin of the data folder) from start-up to shutdown.
+#include <memory>
+
+class CMonsterSoundTable;
 
 class ZeravSoundScriptManager {
 public:
@@ -11,10 +12,12 @@ public:
     ZeravSoundScriptManager& operator=(const ZeravSoundScriptManager&) = delete;
 
     static ZeravSoundScriptManager* GetInstance() { return s_pInstance; }
-    void Load(const char* folder);
-    const std::string& GetFolder() const { return m_Folder; }
+    // Loads MonsterSound.bin of dataFolder; a missing or unreadable file leaves the table empty.
+    void Init(const char* dataFolder);
+    // Null until Init.
+    const CMonsterSoundTable* GetTable() const { return m_pTable.get(); }
 
 private:
     inline static ZeravSoundScriptManager* s_pInstance = nullptr;
-    std::string m_Folder;
+    std::unique_ptr<CMonsterSoundTable> m_pTable;
 };

@@ -64,6 +64,8 @@ public:
     void AddUITextRecord(const uint8_t* record, size_t size);
 
     size_t TextCount() const { return m_Texts.size(); }
+    // Every text entry, sorted by id.
+    const std::vector<TextEntry>& GetTexts() const { return m_Texts; }
     size_t UITextCount() const { return m_UITexts.size(); }
 
     // 0 = voice file A, 1 = voice file B, anything else = none. Written by the options store.

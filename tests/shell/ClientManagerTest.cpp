@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "entity/EntityMovementMessages.h"
 #include "entity/PlayerPredictionClass.h"
 #include "entity/ZeravAniMixingControlValueManager.h"
+#include "fixtures/TableWriter.h"
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "net/CDisposer.h"
@@ -58,6 +60,7 @@
 #include "shell/WinMain.h"
 #include "shell/WiringCheck.h"
 #include "support/FakeGateServer.h"
+#include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
@@ -726,6 +729,46 @@ TEST_F(ClientManagerTest, TheWindowManagerOwnsTheChatWindowSetAndItsServices) {
     InstallChatWindowClasses();
     InstallChatWiring();
     InstallSlashWiring();
+}
+
+// The manager's voices as the client reaches them: by name, and for the voiced text the display stage
+// finds remembered by the text table.
+TEST_F(ClientManagerTest, VoicesPlayThroughTheManagerAndTheDisplayStage) {
+    constexpr int kVersion = 15;
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    for (int f : {52, 65, 96}) features.SetFeatureForVersions(f, 1, {kVersion});
+    features.SetFeatureForVersions(106, 0, {kVersion});
+    testsupport::TempDir data;
+    testsupport::TableWriter w(CTextTable::kTextRecordSize);
+    w.AppendRecord(
+        testsupport::tables::TextRecord(200, "Welcome.", "welcome.wav", "", std::bit_cast<uint32_t>(3.0f)));
+    w.WriteTo(data.Join("Text.bin"));
+    CTextTable table(data.Path().c_str());
+    g_pTextTable = &table;
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[kVersion]);
+    testsupport::RecordingSound sound;
+    CGameOptionStore* options = CGameOptionStore::GetInstance();
+    ASSERT_NE(options, nullptr);
+    options->m_VoiceSet0 = 1;
+    options->SetVoicesOn(true);
+
+    EXPECT_GE(m_Manager->PlaySystemVoice("SystemVoice\\sys_voice10.wav"), 0);
+    options->SetVoicesOn(false);
+    EXPECT_EQ(m_Manager->PlaySystemVoice("SystemVoice\\sys_voice11.wav"), -1);
+    options->SetVoicesOn(true);
+
+    table.GetText(200);
+    ASSERT_EQ(table.m_LastVoiceTextId, 200);
+    m_Manager->Display(0.0);
+    EXPECT_EQ(table.m_LastVoiceTextId, -1);
+    EXPECT_EQ(sound.sounds,
+              (std::vector<std::string>{"SystemVoice\\sys_voice10.wav", "SystemVoice\\welcome.wav"}));
+    EXPECT_EQ(m_Manager->PlayMessageVoice("Welcome."), -1) << "the same clip, within its delay";
+
+    m_Manager.reset();
+    g_pTextTable = nullptr;
 }
 
 }  // namespace

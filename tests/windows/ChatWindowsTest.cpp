@@ -49,6 +49,15 @@ TEST_F(ChatWorld, FeedbackLinesTakeTheColourOfTheirKind) {
     EXPECT_EQ(main.lines.back().text, "%s%s%n");
 }
 
+// A printed system line asks the sound system for its voice by the line's own text.
+TEST_F(ChatWorld, PrintedSystemLinesAskForTheirMessageVoice) {
+    testsupport::RecordingSound sound;
+    set->AddSystemMessage("The gate opens.", 12);
+    set->AddSystemMessage("not printed", 20);
+    EXPECT_EQ(sound.messageVoices, std::vector<std::string>{"The gate opens."});
+    EXPECT_TRUE(sound.voices.empty());
+}
+
 TEST_F(ChatWorld, ChatLinesCarryTheirChannelLabelAndColour) {
     world.SetFeature(16, true);
     const struct {

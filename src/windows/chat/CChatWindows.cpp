@@ -181,10 +181,7 @@ void CChatWindows::AddSystemMessage(const char* text, int kind) {
     if (!text || kind < 0) return;
     const int32_t colour = FeedbackColour(kind);
     if (colour < 0 || kind == 20) return;
-    if (g_pTextTable) {
-        std::string voice = g_pTextTable->GetVoiceFileByText(text, 0);
-        if (!voice.empty()) PlayChatVoice(voice.c_str());
-    }
+    Services().Sound().PlayMessageVoice(text);
     BroadcastLine(static_cast<uint16_t>(kind), text, colour);
 }
 
