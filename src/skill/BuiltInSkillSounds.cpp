@@ -53,7 +53,6 @@ constexpr BuiltInRow kFireA[] = {
 };
 constexpr BuiltInRow kFireWm[] = {
     {269, "spell\\3108_wm_detect_c_wm.wav", "spell\\3108_wm_detect_f_wv.wav"},
-    {281, "spell\\3211_wm_manashield_f_mv.wav", "spell\\3211_wm_manashield_f_wv.wav"},
 };
 constexpr BuiltInRow kFireN[] = {
     {1070, "spell\\4206_n_sealingsquare_f_mv.wav", "spell\\4206_n_sealingsquare_f_wv.wav"},
@@ -113,4 +112,10 @@ const char* FindBuiltInSkillSound(int32_t phase, int32_t skillId, uint32_t typeW
         return nullptr;
     }
     return nullptr;
+}
+
+const char* FindSpecialSkillSound(int32_t skillId, uint32_t typeWord) {
+    if (skillId != 281 || !(typeWord & kBuiltInRaceWm)) return nullptr;
+    return (typeWord & kBuiltInMaleBit) ? "spell\\3211_wm_manashield_f_mv.wav"
+                                        : "spell\\3211_wm_manashield_f_wv.wav";
 }

@@ -253,6 +253,12 @@ int EffectSynthesizer::PlayBuiltInSkillSound(int32_t skillId, const EntityObject
     return file ? PlayEffectSound(RaisedForSkill(caster->GetPosition()), file, 1.0f) : -1;
 }
 
+int EffectSynthesizer::PlaySpecialSkillSound(int32_t skillId, const EntityObjectClass* caster) {
+    if (!IsPlayerEntity(caster)) return -1;
+    const char* file = FindSpecialSkillSound(skillId, caster->GetID().m_Type);
+    return file ? PlayEffectSound(RaisedForSkill(caster->GetPosition()), file, 1.0f) : -1;
+}
+
 void EffectSynthesizer::ShowSoundDebug() {
     if (!ShowSoundOn()) return;
     SoundServices& sound = Services().Sound();

@@ -99,6 +99,7 @@ public:
                               int32_t phase);
     // The built-in sound of a skill phase (feature 81 off), at the caster raised by 100.
     static int PlayBuiltInSkillSound(int32_t skillId, const EntityObjectClass* caster, int32_t phase);
+    static int PlaySpecialSkillSound(int32_t skillId, const EntityObjectClass* caster);
     // The weapon hit file for a variant number v (1..N of the kind); null when none.
     static const char* WeaponHitFile(int32_t weaponKind, int v, bool twinSwords);
     static int WeaponVariantCount(int32_t weaponKind);

@@ -249,8 +249,7 @@ TEST(BuiltInSkillSounds, RowsByPhaseRaceAndSex) {
         {3, 1098, (3u << 16) | 0x80 | 0x800, "spell\\4315_n_premiumslash_t_mv.wav"},
         {4, 130, kMalePlayer & ~0x80u, "spell\\1101_k_psychicrash_wm.wav"},
         {4, 184, kMalePlayer, "spell\\1204_k_tauntroar_f_mv.wav"},
-        {4, 281, kFemalePlayer, "spell\\3211_wm_manashield_f_wv.wav"},
-        {4, 281, kMalePlayer, nullptr},
+        {4, 281, kFemalePlayer, nullptr},  // the special sound, not a fire row
         {4, 129, kMalePlayer, nullptr},
         {6, 576, (3u << 16) | 0x80 | 0x400, "spell\\2317_A_WingsFoot_F_mv.wav"},
         {6, 322, kFemalePlayer, "spell\\3312_wm_mareasgrace_f_wv.wav"},
@@ -261,6 +260,10 @@ TEST(BuiltInSkillSounds, RowsByPhaseRaceAndSex) {
         const char* file = FindBuiltInSkillSound(c.phase, c.skill, c.type);
         EXPECT_STREQ(file, c.file) << c.phase << " " << c.skill << " " << std::hex << c.type;
     }
+    EXPECT_STREQ(FindSpecialSkillSound(281, kFemalePlayer), "spell\\3211_wm_manashield_f_wv.wav");
+    EXPECT_STREQ(FindSpecialSkillSound(281, kFemalePlayer | 0x80), "spell\\3211_wm_manashield_f_mv.wav");
+    EXPECT_EQ(FindSpecialSkillSound(281, kMalePlayer), nullptr);
+    EXPECT_EQ(FindSpecialSkillSound(280, kFemalePlayer), nullptr);
 }
 
 TEST_F(CombatSoundTest, BuiltInSkillSoundsPlayForPlayersOnly) {
