@@ -108,6 +108,7 @@ void FarDistanceAmbientSoundGenerator::Generate(float dayFraction) {
         m_InnerDistance + RandomFloatBetween(0.0f, 1.0f) * (m_OuterDistance - m_InnerDistance);
     const D3DXVECTOR3 position(origin.x + direction.x * distance, origin.y + direction.y * distance,
                                origin.z + direction.z * distance);
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
     const int channel =
         Services().Sound().PlayEntitySound(file.c_str(), position, false, 5.0f, 1000000000.0f, 1.0f, 0);
     if (channel >= 0) m_Channels.push_back(channel);
