@@ -28,6 +28,8 @@ struct EntityKindHooks {
     Hook<std::function<CNpcShopPages*(const EntityScript* script, int32_t shopValue)>> createShop{
         "EntityKindHooks.createShop"};
     Hook<std::function<void(CNpcShopPages*)>> destroyShop{"EntityKindHooks.destroyShop"};
+    // An ambient sound object's frame (kind 17): its hour window, range and sound.
+    Hook<std::function<void(EntityObjectClass*)>> updateAmbientObject{"EntityKindHooks.updateAmbientObject"};
 };
 
 EntityKindHooks& GetEntityKindHooks();

@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "core/HalixSystemClass.h"
+#include "core/ServiceHub.h"
 #include "entity/CEntityFactory.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "tables/EntityScript.h"
@@ -22,10 +24,13 @@ float RandomFloatBetween(float a, float b) {
     return lo + std::fabs((r1 - r2) / 32767.0f) * (hi - lo);
 }
 
-EntityObjectClass::EntityObjectClass() : m_fAmbientTimer(RandomFloatBetween(0.0f, 10.0f)) {}
+EntityObjectClass::EntityObjectClass() {
+    m_Ambient.accumulated = RandomFloatBetween(0.0f, 10.0f);
+}
 
 EntityObjectClass::~EntityObjectClass() {
     m_bReleased = 1;
+    StopAmbientSound();
     delete m_pActor;
     delete m_pCollisionBase;
 }
@@ -102,7 +107,12 @@ bool EntityObjectClass::IsActorReady() const {
 
 void EntityObjectClass::Update() {
     uint32_t kind = GetKind();
-    if (kind == 17 || kind == 12 || kind == 30 || kind == 50) return;
+    if (kind == 17) {
+        const EntityKindHooks& hooks = GetEntityKindHooks();
+        if (hooks.updateAmbientObject) hooks.updateAmbientObject(this);
+        return;
+    }
+    if (kind == 12 || kind == 30 || kind == 50) return;
     if (m_ID.m_Type == 0x60181 || !(m_KindFlags & kFlagActor)) return;
     if (m_KindFlags & kFlagStatic) return;
     if (!m_pActor || !m_pActor->CheckLoaded()) return;
@@ -114,6 +124,29 @@ void EntityObjectClass::RunFrameUpdate() {
     // Siege buildings get no update event here.
     if (GetKind() != 50 || IsNetEntityKind(&m_ID)) ProcessUpdateEvent();
     Update();
+}
+
+void EntityObjectClass::Activate() {
+    if (GetKind() == 17 && !m_bActiveInRange) {
+        m_Ambient.accumulated = 0.0f;
+        m_Ambient.playing = false;
+        m_Ambient.lastTime = -1.0;
+    }
+    m_bActiveInRange = 1;
+}
+
+bool EntityObjectClass::Deactivate() {
+    const bool was = m_bActiveInRange != 0;
+    if (GetKind() == 17 && was) StopAmbientSound();
+    m_Ambient.playing = false;
+    m_bActiveInRange = 0;
+    return was;
+}
+
+void EntityObjectClass::StopAmbientSound() {
+    // A looping sound left behind by a removed object would play on for the rest of the session.
+    if (m_Ambient.channel >= 0) Services().Sound().StopEntitySound(m_Ambient.channel);
+    m_Ambient.channel = -1;
 }
 
 void EntityObjectClass::StepDisplayScale() {
@@ -201,6 +234,9 @@ void EntityObjectClass::ResetForReuse() {
     m_bLightDone = m_bOnStructure = m_bHiddenInScene = 0;
     m_LifeManaSequence = 0;
     m_bActorUpdated = 0;
-    m_fAmbientTimer = RandomFloatBetween(0.0f, 10.0f);
+    StopAmbientSound();
+    m_Ambient = AmbientSoundState();
+    m_Ambient.accumulated = RandomFloatBetween(0.0f, 10.0f);
+    m_bActiveInRange = 0;
     m_fDisplayScale = m_fTargetDisplayScale = 1.0f;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The base of every world object: transform, name, actor, collision base, kind flags and the
 // per-frame work every object shares (state update, actor animation and placement, drawing).
-// Minimal for now: no effect list, frustum test, ground shadow, recoil shake or ambient sound
-// objects (the effect, sound and camera subsystems bring them); every object counts as visible.
+// Minimal for now: no effect list, frustum test, ground shadow or recoil shake (the effect and camera
+// subsystems bring them); every object counts as visible. Ambient sound objects (kind 17) keep their
+// sound state here and are driven by the skill library's hook.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,15 @@
 
 class HalixActorClass;
 class EntityCollisionBase;
+
+// An ambient sound object's sound: its channel, the seconds towards its next play, whether it plays,
+// and the effect-clock time of its last frame (negative until the first frame after activation).
+struct AmbientSoundState {
+    int32_t channel = -1;
+    float accumulated = 0.0f;
+    bool playing = false;
+    double lastTime = -1.0;
+};
 
 class EntityObjectClass : public StateMachine, public SceneGraphEntity {
 public:
@@ -48,6 +58,15 @@ public:
     // and pets whose script asks for it).
     bool UsesSlopeAlignment() const;
     const D3DXVECTOR3& GetGroundNormal() const { return m_GroundNormal; }
+
+    // In range and inside its hour window (effect objects and ambient sound objects). Activating an
+    // ambient sound object starts its timing over; deactivating one stops its sound. Deactivate
+    // answers the former flag.
+    bool IsActive() const { return m_bActiveInRange != 0; }
+    void Activate();
+    bool Deactivate();
+    AmbientSoundState& GetAmbientSound() { return m_Ambient; }
+    const AmbientSoundState& GetAmbientSound() const { return m_Ambient; }
 
     // What the scene graph reads and writes.
     const HalixID2& GetSceneKey() const override { return GetID(); }
@@ -104,6 +123,8 @@ public:
     bool IsExtraPass() const { return m_nSceneRenderMode != 0; }
 
 protected:
+    void StopAmbientSound();
+
     uint8_t m_bReleased = 0;
     D3DXVECTOR3 m_Position{0, 0, 0};
     D3DXVECTOR3 m_Rotation{0, 0, 0};
@@ -113,7 +134,6 @@ protected:
     D3DXVECTOR3 m_Scale{0, 0, 0};
     HalixActorClass* m_pActor = nullptr;
     uint32_t m_LifeManaSequence = 0;
-    int32_t m_nSoundChannel = -1;
     double m_fReleaseTime = 0.0;
     uint8_t m_bActorUpdated = 0;
     float m_fRecoilCount = -1.0f;
@@ -122,7 +142,8 @@ protected:
     std::string m_Name;
     uint8_t m_bLightDone = 0, m_bOnStructure = 0, m_bHiddenInScene = 0;
     std::vector<uint32_t> m_EffectIds;
-    float m_fAmbientTimer = 0.0f;
+    AmbientSoundState m_Ambient;
+    uint8_t m_bActiveInRange = 0;
     D3DXVECTOR3 m_GroundNormal{0, 0, 0};
     int32_t m_nGroundProbeCounter = 0;
     float m_fDisplayScale = 1.0f;

@@ -66,6 +66,7 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/CUserCtrlManager.h"
 #include "shell/CVoicePlayer.h"
+#include "shell/CombatSoundWiring.h"
 #include "shell/CompositionRoot.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
@@ -559,6 +560,7 @@ void GameClientManagerClass::Construct() {
         if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
             InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityWiring();
+    InstallCombatSoundWiring();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
         const HalixItemManager* items = HalixItemManager::GetInstance();
         const CItemScriptTable* table = items != nullptr ? items->GetScriptTable() : nullptr;
@@ -582,7 +584,7 @@ void GameClientManagerClass::Construct() {
 
     if (FarDistanceAmbientSoundGenerator* ambience =
             Own(new (std::nothrow) FarDistanceAmbientSoundGenerator)) {
-        ambience->Start(6, 5000.0f, 2000.0f);
+        ambience->Init(6, 5000.0f, 2000.0f);
         ambience->RequestUpdate();
     }
 

@@ -30,7 +30,9 @@
 #include "render/HalixD3DDevice.h"
 #include "render/HalixSpriteQueue.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/CombatSoundWiring.h"
 #include "shell/MapLoginReceivers.h"
+#include "skill/EffectSynthesizer.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
@@ -187,6 +189,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
+    UpdateFarDistanceAmbience(elapsed);
     AdvanceGameClockWatch();
 }
 
@@ -269,6 +272,7 @@ void GameDocFrameClass::Display(double elapsed) {
 void GameDocFrameClass::DrawInterfaceTail() {
     m_pMainInterface->Draw(GetLocalPlayer());
     RefreshImeWindow();
+    EffectSynthesizer::ShowSoundDebug();
     FontClass* fonts = FontClass::GetInstance();
     if (fonts) fonts->FlushQueuedStrings();
     CGameOptionStore* options = CGameOptionStore::GetInstance();

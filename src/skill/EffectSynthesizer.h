@@ -1,10 +1,72 @@
 #pragma once
-// Minimal stand-in for the effect engine's synthesizer: only the per-frame list of arrows that the
-// frame manager empties after each display. Drawing arrows comes with the skills issue.
+// The game-side effect functions: the per-frame list of arrows that the frame manager empties after
+// each display (drawing arrows comes with the skills issue), and the positional sounds of combat and
+// ambience with their three categories (effect, motion, ambient), heard within a range of the local
+// player.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Hook.h"
+#include "platform/d3d9/D3DXMath.h"
+
+class CBiotic;
+class EntityObjectClass;
+struct NetCommandRecord;
+
+struct SoundCategory {
+    float volume;
+    float minDistance;
+    float maxDistance;
+    float audibleRange;
+};
+
+inline constexpr SoundCategory kEffectSoundCategory{1.0f, 5.0f, 1000000000.0f, 5000.0f};
+inline constexpr SoundCategory kMotionSoundCategory{1.0f, 5.0f, 1000000000.0f, 4000.0f};
+inline constexpr SoundCategory kAmbientSoundCategory{1.0f, 0.0f, 1000000000.0f, 8000.0f};
+
+// An effect or motion sound started while "SHOW_SOUND" was on.
+struct SoundDebugRecord {
+    std::string fileName;
+    D3DXVECTOR3 position{0, 0, 0};
+    int channel = -1;
+    float minDistance = 0.0f;
+    float maxDistance = 0.0f;
+    float volume = 0.0f;
+};
+
+// What the synthesizer asks of the layers above it.
+struct EffectSynthesizerHooks {
+    // The camera's eye; false without a camera.
+    Hook<std::function<bool(D3DXVECTOR3*)>> cameraEye{"EffectSynthesizerHooks.cameraEye"};
+    // A world point on the screen; false when it cannot be placed.
+    Hook<std::function<bool(const D3DXVECTOR3&, int*, int*)>> worldToScreen{
+        "EffectSynthesizerHooks.worldToScreen"};
+    // Debug text queued at a screen position in a font (the text is never a format).
+    Hook<std::function<void(int font, int x, int y, const std::string& text)>> debugText{
+        "EffectSynthesizerHooks.debugText"};
+    // The sound settings shown by the debug overlay: master, sound and music volumes.
+    Hook<std::function<void(float* master, float* sound, float* music)>> soundVolumes{
+        "EffectSynthesizerHooks.soundVolumes"};
+    // The effect clock in seconds; the performance clock when not set.
+    Hook<std::function<double()>> effectClock{"EffectSynthesizerHooks.effectClock", HookSeam{}};
+};
+EffectSynthesizerHooks& GetEffectSynthesizerHooks();
+
+// Positional sounds of the effect and motion categories: the channel, or -1 when nothing started.
+int PlayEffectSound(const D3DXVECTOR3& position, const char* fileName, float volumeFactor);
+int PlayMotionSound(const D3DXVECTOR3& position, const char* fileName, float volumeFactor);
 
 class EffectSynthesizer {
 public:
+    static constexpr int32_t kCriticalHitResult = 258;
+    static constexpr int32_t kBlockResult = 260;
+    static constexpr uint32_t kTwinSwordEffect = 16388;
+    static constexpr uint32_t kSkillSoundFeature = 81;
+    static constexpr uint32_t kWeaponVariantFeature = 64;
+
     EffectSynthesizer() { s_pInstance = this; }
     ~EffectSynthesizer() {
         if (s_pInstance == this) s_pInstance = nullptr;
@@ -16,6 +78,39 @@ public:
 
     void ClearArrows() { m_ArrowCount = 0; }
     size_t m_ArrowCount = 0;
+
+    // The ambient category, once or looping, with the caller's minimum distance.
+    static int PlayAmbientSound(const D3DXVECTOR3& position, const char* fileName, float volumeFactor,
+                                float minDistance);
+    static int PlayAmbientLoop(const D3DXVECTOR3& position, const char* fileName, float volumeFactor,
+                               float minDistance);
+
+    // Hits of a player's weapon at the target (weapon kinds 1-12; others play nothing).
+    static int PlayWeaponHitSound(int32_t weaponKind, const EntityObjectClass* target,
+                                  const CBiotic* attacker);
+    static int PlayCriticalHitSound(int32_t weaponKind, const EntityObjectClass* target,
+                                    const CBiotic* attacker);
+    // The attacker's shout when the command's first target took a critical hit.
+    static int PlayCriticalHitVoice(const NetCommandRecord& command);
+    // A player target's block.
+    static int PlayBlockSound(const EntityObjectClass* target);
+    // The SkillSound.bin sound of a skill phase, at the caster raised by 100.
+    static int PlaySkillSound(int32_t skillId, int32_t variant, const EntityObjectClass* caster,
+                              int32_t phase);
+    // The built-in sound of a skill phase (feature 81 off), at the caster raised by 100.
+    static int PlayBuiltInSkillSound(int32_t skillId, const EntityObjectClass* caster, int32_t phase);
+    static int PlaySpecialSkillSound(int32_t skillId, const EntityObjectClass* caster);
+    // The weapon hit file for a variant number v (1..N of the kind); null when none.
+    static const char* WeaponHitFile(int32_t weaponKind, int v, bool twinSwords);
+    static int WeaponVariantCount(int32_t weaponKind);
+
+    // The "SHOW_SOUND" overlay, once per frame.
+    static void ShowSoundDebug();
+    static const std::vector<SoundDebugRecord>& GetSoundDebugRecords();
+    static void ClearSoundDebugRecords();
+
+    // An ambient sound object's frame (kind 17).
+    static void UpdateAmbientObject(EntityObjectClass* entity);
 
 private:
     inline static EffectSynthesizer* s_pInstance = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Starting the effect engine and registering its commands.
-// Minimal for now: the start is recorded and no effect file is read.
+// Minimal for now: the start records the data folder and reads the ETC effect tables; no effect file
+// is read yet.
 #include <string>
 
 class Halix3DClass;

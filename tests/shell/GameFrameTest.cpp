@@ -22,6 +22,7 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Window.h"
 #include "shell/GameDocFrameClass.h"
+#include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "support/BugReportScope.h"
 #include "support/FakeGameServer.h"
 #include "support/ManualClock.h"
@@ -114,6 +115,17 @@ TEST_F(GameFrameTest, KeepAliveEveryFewFramesOnlyOnceTheGameIsEntered) {
     for (int i = 0; i < 10; ++i) frame.Update(0.4);
     EXPECT_EQ(KeepAlivesReceived(3), 3u);
     EXPECT_EQ(frame.GetHoverTarget(), player.m_Key);
+}
+
+TEST_F(GameFrameTest, EachUpdateDrivesTheFarAmbience) {
+    FarDistanceAmbientSoundGenerator ambience;
+    ambience.Init(6, 5000.0f, 2000.0f);
+    GameDocFrameClass frame(3);
+    for (int i = 0; i < 3; ++i) frame.Update(0.4);
+    EXPECT_NEAR(ambience.GetBurstTimer(), 1.2f, 1e-5f);
+    hasPlayer = false;
+    for (int i = 0; i < 3; ++i) frame.Update(0.4);
+    EXPECT_NEAR(ambience.GetBurstTimer(), 1.2f, 1e-5f) << "the world's update stage needs a player";
 }
 
 TEST_F(GameFrameTest, WithoutAPlayerNothingRunsAndTheFaultIsReportedOnce) {
