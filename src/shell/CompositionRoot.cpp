@@ -36,6 +36,7 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/SoundSystemWiring.h"
 #include "skill/MinimalSkillServices.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
@@ -164,6 +165,7 @@ void InstallServices() {
     Services().SetTargeting(targeting);
     Services().SetItemWindows(itemWindows);
     Services().SetScreens(&FrameScreens::Instance());
+    InstallSoundSystem();
 }
 
 void InstallWorldWiring() {

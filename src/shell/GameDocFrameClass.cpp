@@ -31,6 +31,7 @@
 #include "render/HalixSpriteQueue.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/MapLoginReceivers.h"
+#include "shell/SoundSystemWiring.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
@@ -173,6 +174,7 @@ void GameDocFrameClass::Update(double elapsed) {
     }
     SendKeepAliveIfDue(elapsed);
     if (HCamera* camera = HCamera::GetInstance()) camera->Update(static_cast<float>(elapsed));
+    UpdateSoundListener(player, static_cast<float>(elapsed));
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
     m_Keyboard.ProcessKeys();
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
