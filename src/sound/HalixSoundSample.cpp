@@ -12,7 +12,8 @@ HalixSoundSample::~HalixSoundSample() {
 }
 
 void HalixSoundSample::RegisterWithFactory() {
-    HalixResFactory::RegisterCategory(60, [] { return std::make_unique<HalixNewCategoryFactory<HalixSoundSample>>(60); });
+    HalixResFactory::RegisterCategory(
+        60, [] { return std::make_unique<HalixNewCategoryFactory<HalixSoundSample>>(60); });
 }
 
 bool HalixSoundSample::Create(ResHandle handle, const ResourceRequest& request) {
@@ -23,7 +24,9 @@ bool HalixSoundSample::Create(ResHandle handle, const ResourceRequest& request) 
     if (!file) return false;
     long long size = files.GetSize(file);
     files.Close(file);
-    SetSize(size > 0 && size <= kMaxFileSize ? static_cast<uint32_t>(size) : 0);
+    // An empty file is no sound, and the budgets cannot count one beyond 50 MB.
+    if (size <= 0 || size > kMaxFileSize) return false;
+    SetSize(static_cast<uint32_t>(size));
     HalixResourceManager* manager = HalixResourceManager::GetInstance();
     return manager && manager->AddResource(handle, this);
 }

@@ -9,7 +9,8 @@ class EngineMemoryFile;
 class HalixSoundSample : public HalixResource {
 public:
     // Sample modes: from memory (a packed file) or from a file name, 3D or 2D.
-    static constexpr unsigned kMemory3D = FSOUND_FORCEMONO | FSOUND_LOADMEMORY | FSOUND_HW3D | FSOUND_LOOP_NORMAL;
+    static constexpr unsigned kMemory3D =
+        FSOUND_FORCEMONO | FSOUND_LOADMEMORY | FSOUND_HW3D | FSOUND_LOOP_NORMAL;
     static constexpr unsigned kMemory2D = FSOUND_HW2D | FSOUND_LOADMEMORY | FSOUND_LOOP_NORMAL;
     static constexpr unsigned kFile3D = FSOUND_FORCEMONO | FSOUND_HW3D | FSOUND_LOOP_NORMAL;
     static constexpr unsigned kFile2D = FSOUND_HW2D | FSOUND_LOOP_NORMAL;

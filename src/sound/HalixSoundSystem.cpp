@@ -188,7 +188,8 @@ void HalixSoundSystem::SetMasterMute(bool mute) {
 
 void HalixSoundSystem::ApplyMusicVolume(int volume) {
     for (HalixStreamSound* stream : m_PlayingStreams)
-        stream->SetVolume(static_cast<unsigned char>(stream->IsBackgroundTrack() ? kBackgroundTrackVolume : volume));
+        stream->SetVolume(
+            static_cast<unsigned char>(stream->IsBackgroundTrack() ? kBackgroundTrackVolume : volume));
 }
 
 void HalixSoundSystem::ApplyMusicMute(bool mute) {
@@ -199,7 +200,8 @@ void HalixSoundSystem::ApplyMusicMute(bool mute) {
 
 // ---- listener and reverb ----
 
-void HalixSoundSystem::UpdateListener(const float* position, const float* direction, float dt, bool twoListeners) {
+void HalixSoundSystem::UpdateListener(const float* position, const float* direction, float dt,
+                                      bool twoListeners) {
     if (!m_Active) return;
     std::lock_guard lock(m_Lock);
     if (!m_Cache) return;
@@ -212,7 +214,8 @@ void HalixSoundSystem::UpdateListener(const float* position, const float* direct
     }
     // A broken camera or player position would leave the listener nowhere; keep the last one.
     if (!Finite3(position) || !Finite3(direction)) return;
-    const float p[3] = {position[0] * kWorldToSound, position[1] * kWorldToSound, position[2] * kWorldToSound};
+    const float p[3] = {position[0] * kWorldToSound, position[1] * kWorldToSound,
+                        position[2] * kWorldToSound};
     float velocity[3] = {};
     // A paused or first frame has no time step: standing still, not an infinite speed.
     if (std::isfinite(dt) && dt > 0.0f)
@@ -231,7 +234,8 @@ void HalixSoundSystem::UpdateListener(const float* position, const float* direct
         FSOUND_3D_Listener_SetCurrent(1, 2);
         FSOUND_3D_Listener_SetAttributes(p, velocity, right[0], right[1], right[2], 0.0f, 1.0f, 0.0f);
     } else {
-        FSOUND_3D_Listener_SetAttributes(p, velocity, direction[0], direction[1], direction[2], 0.0f, 1.0f, 0.0f);
+        FSOUND_3D_Listener_SetAttributes(p, velocity, direction[0], direction[1], direction[2], 0.0f, 1.0f,
+                                         0.0f);
     }
     FSOUND_Update();
     for (int i = 0; i < 3; ++i) m_LastListener[i] = p[i];
@@ -295,7 +299,8 @@ void HalixSoundSystem::LoadInterfaceBank() {
     }
 }
 
-void HalixSoundSystem::EnterEntitySound(const std::string& folder, const std::string& file, ResHandle handle) {
+void HalixSoundSystem::EnterEntitySound(const std::string& folder, const std::string& file,
+                                        ResHandle handle) {
     if (!folder.empty()) {
         std::unique_ptr<Bank>& bank = m_EntityBanks[folder];
         if (!bank) bank = std::make_unique<Bank>();
@@ -419,8 +424,8 @@ bool HalixSoundSystem::StopInterfaceSound(int channel, float fadeOut) {
     return m_Cache->StopSample(channel, fadeOut);
 }
 
-int HalixSoundSystem::PlayEntitySound(const std::string& name, const float* position, bool loop, float minDistance,
-                                      float maxDistance, float volumeScale, int priority) {
+int HalixSoundSystem::PlayEntitySound(const std::string& name, const float* position, bool loop,
+                                      float minDistance, float maxDistance, float volumeScale, int priority) {
     if (!m_Active || !m_EntitySoundsEnabled || !Finite3(position)) return -1;
     std::lock_guard lock(m_Lock);
     std::string file;
@@ -436,14 +441,14 @@ int HalixSoundSystem::PlayEntitySound(const std::string& name, const float* posi
     if (!std::isfinite(volumeScale)) volumeScale = 1.0f;
     int volume = static_cast<int>(static_cast<float>(m_EffectChannelVolume) * volumeScale);
     if (!m_Cache) return -1;
-    return m_Cache->PlayEntitySample(it->second, position, loop, minDistance, maxDistance, volumeScale, volume,
-                                     priority);
+    return m_Cache->PlayEntitySample(it->second, position, loop, minDistance, maxDistance, volumeScale,
+                                     volume, priority);
 }
 
 int HalixSoundSystem::PlayEntitySound(const char* name, const float* position, bool loop, float minDistance,
                                       float maxDistance, float volumeScale, int priority) {
-    return PlayEntitySound(std::string(name ? name : ""), position, loop, minDistance, maxDistance, volumeScale,
-                           priority);
+    return PlayEntitySound(std::string(name ? name : ""), position, loop, minDistance, maxDistance,
+                           volumeScale, priority);
 }
 
 bool HalixSoundSystem::StopEntitySound(int channel) {
@@ -479,8 +484,8 @@ bool HalixSoundSystem::PlayMusic(std::string& name, bool loop, float fadeIn) {
         stream->Close();
     }
     if (std::isfinite(fadeIn) && fadeIn > 0.0f) stream->BeginFadeIn(fadeIn);
-    stream->SetVolume(
-        static_cast<unsigned char>(stream->IsBackgroundTrack() ? kBackgroundTrackVolume : m_MusicChannelVolume));
+    stream->SetVolume(static_cast<unsigned char>(stream->IsBackgroundTrack() ? kBackgroundTrackVolume
+                                                                             : m_MusicChannelVolume));
     if (!stream->Open(loop)) return false;
     stream->Play();
     return true;

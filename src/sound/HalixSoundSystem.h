@@ -76,8 +76,8 @@ public:
     // Entity (3D) sounds: "folder\file.wav" or a bare file of the entity folder, at a world position.
     int PlayEntitySound(const std::string& name, const float* position, bool loop, float minDistance,
                         float maxDistance, float volumeScale, int priority);
-    int PlayEntitySound(const char* name, const float* position, bool loop, float minDistance, float maxDistance,
-                        float volumeScale, int priority);
+    int PlayEntitySound(const char* name, const float* position, bool loop, float minDistance,
+                        float maxDistance, float volumeScale, int priority);
     int PlayEntitySound(const std::string& name, const D3DXVECTOR3* position, bool loop, float minDistance,
                         float maxDistance, float volumeScale, int priority) {
         return PlayEntitySound(name, position ? &position->x : nullptr, loop, minDistance, maxDistance,
@@ -150,7 +150,8 @@ private:
     std::map<std::string, std::unique_ptr<Bank>> m_EntityBanks;
     bool m_EntitySoundsEnabled = true;
     bool m_ListenerAtCamera = false;
-    bool m_WinMMUsable = false, m_DirectSoundUsable = false, m_Hardware3D = false, m_Eax2 = false, m_Eax3 = false;
+    bool m_WinMMUsable = false, m_DirectSoundUsable = false, m_Hardware3D = false, m_Eax2 = false,
+         m_Eax3 = false;
     unsigned char m_Hardware2DChannels = 32, m_Hardware3DChannels = 32;
     std::string m_ProgramFolder;
 };

@@ -14,15 +14,15 @@ void ReportUnknownType(int line) {
 
 // The logarithmic fade curve: 0 at the quiet end, exactly `target` at the loud end.
 float FadeCurve(int target, float fraction) {
-    constexpr float kToCurve = 0.03529412f;  // 9 / 255
+    constexpr float kToCurve = 0.03529412f;   // 9 / 255
     constexpr float kFromCurve = 28.333333f;  // 255 / 9
     float level = std::pow(10.0f, std::log10(1.0f + static_cast<float>(target) * kToCurve) * fraction);
     return (level - 1.0f) * kFromCurve;
 }
 void ReadListenerPosition(float* position) {
     float velocity[3], forward[3], top[3];
-    FSOUND_3D_Listener_GetAttributes(position, velocity, &forward[0], &forward[1], &forward[2], &top[0], &top[1],
-                                     &top[2]);
+    FSOUND_3D_Listener_GetAttributes(position, velocity, &forward[0], &forward[1], &forward[2], &top[0],
+                                     &top[1], &top[2]);
 }
 }  // namespace
 
@@ -79,8 +79,9 @@ int SndBufferCache::PerSampleLimit(int type) {
 }
 
 int SndBufferCache::CounterOf(ResHandle handle, int type) const {
-    const Counters& counters =
-        type == kInterface ? m_InterfaceCounters : type == kEntity ? m_EntityCounters : m_Type2Counters;
+    const Counters& counters = type == kInterface ? m_InterfaceCounters
+                               : type == kEntity  ? m_EntityCounters
+                                                  : m_Type2Counters;
     auto it = counters.find(handle);
     return it == counters.end() ? 0 : it->second;
 }
@@ -125,7 +126,8 @@ SndVoice* SndBufferCache::FindIdleVoice(ResHandle handle, int type) {
     VoiceList* list = ListOf(type);
     if (!list) return nullptr;
     for (SndVoice* voice : *list)
-        if (voice->m_Handle == handle && (!voice->HoldsSampleAndChannel() || !voice->IsPlaying())) return voice;
+        if (voice->m_Handle == handle && (!voice->HoldsSampleAndChannel() || !voice->IsPlaying()))
+            return voice;
     return nullptr;
 }
 
@@ -221,7 +223,8 @@ float SndBufferCache::ListenerDistance(const float* position) {
 
 int SndBufferCache::PlayEntitySample(ResHandle handle, const float* position, bool loop, float minDistance,
                                      float maxDistance, float volumeScale, int volume, int priority) {
-    const float p[3] = {position[0] * HalixSoundSystem::kWorldToSound, position[1] * HalixSoundSystem::kWorldToSound,
+    const float p[3] = {position[0] * HalixSoundSystem::kWorldToSound,
+                        position[1] * HalixSoundSystem::kWorldToSound,
                         position[2] * HalixSoundSystem::kWorldToSound};
     const float distance = ListenerDistance(p);
     auto place = [&](SndVoice* voice) {

@@ -25,8 +25,8 @@ public:
     SndBufferCache& operator=(const SndBufferCache&) = delete;
 
     int PlaySample(ResHandle handle, int volume, bool loop, float fadeIn);
-    int PlayEntitySample(ResHandle handle, const float* position, bool loop, float minDistance, float maxDistance,
-                         float volumeScale, int volume, int priority);
+    int PlayEntitySample(ResHandle handle, const float* position, bool loop, float minDistance,
+                         float maxDistance, float volumeScale, int volume, int priority);
     bool StopSample(int channel, float fadeOut);
     bool StopEntitySample(int channel);
     bool IsEntitySamplePlaying(int channel);

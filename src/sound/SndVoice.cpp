@@ -37,7 +37,8 @@ bool SndVoice::Acquire() {
 }
 
 void SndVoice::Release() {
-    if (HalixResourceManager* manager = HalixResourceManager::GetInstance()) manager->ReleaseResource(m_Handle);
+    if (HalixResourceManager* manager = HalixResourceManager::GetInstance())
+        manager->ReleaseResource(m_Handle);
 }
 
 int SndVoice::Play(bool loop) {

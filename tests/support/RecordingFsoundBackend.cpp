@@ -120,8 +120,8 @@ void RecordingFsoundBackend::ListenerSetAttributes(const float* position, const 
     listener.push_back(call);
 }
 
-void RecordingFsoundBackend::ListenerGetAttributes(float* position, float* velocity, float* fx, float* fy, float* fz,
-                                                   float* tx, float* ty, float* tz) {
+void RecordingFsoundBackend::ListenerGetAttributes(float* position, float* velocity, float* fx, float* fy,
+                                                   float* fz, float* tx, float* ty, float* tz) {
     for (int i = 0; i < 3; ++i) {
         if (position) position[i] = listenerPosition[i];
         if (velocity) velocity[i] = 0.0f;
@@ -141,9 +141,11 @@ bool RecordingFsoundBackend::ReverbSetProperties(const FSOUND_REVERB_PROPERTIES&
     return reverbWorks;
 }
 
-FSOUND_SAMPLE* RecordingFsoundBackend::SampleLoad(int, const char* nameOrData, unsigned mode, int, int length) {
+FSOUND_SAMPLE* RecordingFsoundBackend::SampleLoad(int, const char* nameOrData, unsigned mode, int,
+                                                  int length) {
     calls.push_back("SampleLoad");
-    sampleLoads.push_back({(mode & FSOUND_LOADMEMORY) ? "<memory>" : (nameOrData ? nameOrData : ""), mode, length});
+    sampleLoads.push_back(
+        {(mode & FSOUND_LOADMEMORY) ? "<memory>" : (nameOrData ? nameOrData : ""), mode, length});
     if (sampleLoadFailures > 0) {
         --sampleLoadFailures;
         return nullptr;

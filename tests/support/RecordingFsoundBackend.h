@@ -95,13 +95,14 @@ public:
     bool StreamSetBufferSize(int milliseconds) override;
     int GetError() override { return error; }
     void ListenerSetCurrent(int current, int count) override;
-    void ListenerSetAttributes(const float* position, const float* velocity, float fx, float fy, float fz, float tx,
-                               float ty, float tz) override;
+    void ListenerSetAttributes(const float* position, const float* velocity, float fx, float fy, float fz,
+                               float tx, float ty, float tz) override;
     void ListenerGetAttributes(float* position, float* velocity, float* fx, float* fy, float* fz, float* tx,
                                float* ty, float* tz) override;
     void Update() override;
     bool ReverbSetProperties(const FSOUND_REVERB_PROPERTIES& properties) override;
-    FSOUND_SAMPLE* SampleLoad(int index, const char* nameOrData, unsigned mode, int offset, int length) override;
+    FSOUND_SAMPLE* SampleLoad(int index, const char* nameOrData, unsigned mode, int offset,
+                              int length) override;
     void SampleFree(FSOUND_SAMPLE* sample) override;
     int PlaySoundEx(int channel, FSOUND_SAMPLE* sample, void* dsp, bool paused) override;
     bool StopSound(int channel) override;
