@@ -165,7 +165,6 @@ void InstallServices() {
     Services().SetTargeting(targeting);
     Services().SetItemWindows(itemWindows);
     Services().SetScreens(&FrameScreens::Instance());
-    InstallSoundSystem();
 }
 
 void InstallWorldWiring() {
@@ -531,4 +530,5 @@ void InstallMessageReaders() {
 
 void RemoveWiring() {
     SceneGraphClass::Hooks() = SceneGraphHooks{};
+    RemoveSoundSystemHook();
 }

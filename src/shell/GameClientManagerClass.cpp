@@ -72,6 +72,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MapLoginReceivers.h"
 #include "shell/ProductConstants.h"
+#include "shell/SoundSystemWiring.h"
 #include "shell/WiringCheck.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
@@ -278,6 +279,7 @@ void GameClientManagerClass::Construct() {
     g_bQuitGame = g_bQuitSignalled.load();
     g_pSpherePackFactory = nullptr;
     InstallServices();
+    InstallSoundSystem();
 
     Own(new (std::nothrow) PoolTemplateClass(200));
     Step("PoolTemplateClass create");

@@ -21,6 +21,10 @@ void InstallSoundSystem() {
     };
 }
 
+void RemoveSoundSystemHook() {
+    Halix3DClass::Hooks().createSoundSystem = nullptr;
+}
+
 void UpdateSoundListener(SceneGraphEntity* localPlayer, float elapsed) {
     HalixSoundSystem* sound = HalixSoundSystem::GetInstance();
     if (!sound) return;

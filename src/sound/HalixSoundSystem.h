@@ -83,6 +83,11 @@ public:
         return PlayEntitySound(name, position ? &position->x : nullptr, loop, minDistance, maxDistance,
                                volumeScale, priority);
     }
+    int PlayEntitySound(const char* name, const D3DXVECTOR3* position, bool loop, float minDistance,
+                        float maxDistance, float volumeScale, int priority) {
+        return PlayEntitySound(name, position ? &position->x : nullptr, loop, minDistance, maxDistance,
+                               volumeScale, priority);
+    }
     bool StopEntitySound(int channel);
     bool IsEntitySoundPlaying(int channel);
     void StopAllSounds();
