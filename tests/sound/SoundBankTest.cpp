@@ -8,6 +8,7 @@
 #include "sound/HalixSoundSample.h"
 #include "sound/HalixSoundSystem.h"
 #include "sound/SoundTestWorld.h"
+#include "support/BugReportCapture.h"
 
 using soundtest::SoundWorld;
 
@@ -93,7 +94,7 @@ TEST(SoundBanks, EntityDistancesOutOfOrderFallBackToTheDefaults) {
     }
 }
 
-TEST(SoundBanks, APackedEntityFolderWinsOverTheDiskAndLoadsFromMemory) {
+TEST(SoundBanks, PackedSoundFoldersWinOverTheDiskAndLoadFromMemory) {
     SoundWorld world;
     world.programSubFolder = "/game";
     testsupport::GemPackWriter pack;
@@ -102,8 +103,13 @@ TEST(SoundBanks, APackedEntityFolderWinsOverTheDiskAndLoadsFromMemory) {
         .Add("readme.txt", "x")
         .AddHidden("gone.wav");
     ASSERT_TRUE(pack.Write(world.dir.Join("game/entity.pak")));
-    world.dir.Write("game/gem.cfg", testsupport::GemConfigLine("sound\\entity\\", "entity.pak"));
+    testsupport::GemPackWriter interfacePack;
+    interfacePack.Add("beep.wav", world.wave).Add("menu\\open.wav", world.wave).Add("read.me", "x");
+    ASSERT_TRUE(interfacePack.Write(world.dir.Join("game/interface.pak")));
+    world.dir.Write("game/gem.cfg", testsupport::GemConfigLine("sound\\entity\\", "entity.pak") +
+                                        testsupport::GemConfigLine("sound\\interface\\", "interface.pak"));
     world.Put("game\\sound\\entity\\disk.wav");
+    world.Put("game\\sound\\interface\\disk.wav");
     GemFileSystemConfig config;
     config.usePacks = true;
     config.baseFolder = world.Folder() + "\\";
@@ -120,18 +126,36 @@ TEST(SoundBanks, APackedEntityFolderWinsOverTheDiskAndLoadsFromMemory) {
     ASSERT_EQ(world.backend.sampleLoads.size(), 1u);
     EXPECT_EQ(world.backend.sampleLoads[0].mode, HalixSoundSample::kMemory3D);
     EXPECT_EQ(world.backend.sampleLoads[0].length, static_cast<int>(world.wave.size()));
+
+    EXPECT_EQ(sound.GetInterfaceBank().size(), 2u);
+    EXPECT_EQ(sound.GetInterfaceBank().count("menu\\open.wav"), 1u);
+    ASSERT_NE(sound.PlayInterfaceSound("BEEP.wav", false, 0.0f), -1);
+    EXPECT_EQ(world.backend.sampleLoads.back().mode, HalixSoundSample::kMemory2D);
     world.system.reset();
 }
 
-TEST(SoundBanks, DuplicateAndFailedFilesStayPlayableOrFailQuietly) {
+TEST(SoundBanks, DuplicateAndFailedFilesAreReportedAndFailQuietlyAtPlayTime) {
     SoundWorld world;
     world.Put("sound\\interface\\good.wav");
     world.dir.Write("sound/interface/empty.wav", "");
+    // Names that differ only in case are one name to the banks.
+    world.Put("sound\\interface\\Twice.wav");
+    world.Put("sound\\interface\\twice.WAV");
+    world.Put("sound\\entity\\Step.wav");
+    world.Put("sound\\entity\\STEP.wav");
+    world.Put("sound\\entity\\orc\\Hit.wav");
+    world.Put("sound\\entity\\orc\\hit.wav");
+    testsupport::BugReportCapture reports;
     HalixSoundSystem& sound = world.Start();
     // The empty file is entered with the null handle and never plays.
     ASSERT_EQ(sound.GetInterfaceBank().count("empty.wav"), 1u);
+    EXPECT_TRUE(sound.GetInterfaceBank().at("empty.wav").IsNull());
     EXPECT_EQ(sound.PlayInterfaceSound("empty.wav", false, 0.0f), -1);
     EXPECT_NE(sound.PlayInterfaceSound("good.wav", false, 0.0f), -1);
+    EXPECT_NE(sound.PlayInterfaceSound("twice.wav", false, 0.0f), -1);
+    EXPECT_EQ(reports.Count("empty.wav Creation Failed!"), 1u);
+    // The interface bank and the default entity bank say so; a sub-folder bank keeps the first quietly.
+    EXPECT_EQ(reports.Count("Sound Duplication!"), 2u);
 }
 
 }  // namespace
