@@ -483,7 +483,11 @@ bool HalixSoundSystem::PlayMusic(std::string& name, bool loop, float fadeIn) {
         stream->Stop();
         stream->Close();
     }
-    if (std::isfinite(fadeIn) && fadeIn > 0.0f) stream->BeginFadeIn(fadeIn);
+    // A fade left over from an earlier stop would end the new play by itself.
+    if (std::isfinite(fadeIn) && fadeIn > 0.0f)
+        stream->BeginFadeIn(fadeIn);
+    else
+        stream->ClearFade();
     stream->SetVolume(static_cast<unsigned char>(stream->IsBackgroundTrack() ? kBackgroundTrackVolume
                                                                              : m_MusicChannelVolume));
     if (!stream->Open(loop)) return false;

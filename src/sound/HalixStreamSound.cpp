@@ -103,16 +103,18 @@ void HalixStreamSound::SetVolume(unsigned char volume) {
     if (m_Stream && m_Channel != -1) FSOUND_SetVolume(m_Channel, m_Volume);
 }
 
-void HalixStreamSound::BeginFadeIn(double seconds) {
-    m_FadeMode = kFadeIn;
+void HalixStreamSound::BeginFade(unsigned char mode, double seconds) {
+    m_FadeMode = mode;
     m_FadeLength = seconds;
     m_FadeElapsed = 0.0;
 }
 
+void HalixStreamSound::BeginFadeIn(double seconds) {
+    BeginFade(kFadeIn, seconds);
+}
+
 void HalixStreamSound::BeginFadeOut(double seconds) {
-    m_FadeMode = kFadeOut;
-    m_FadeLength = seconds;
-    m_FadeElapsed = 0.0;
+    BeginFade(kFadeOut, seconds);
 }
 
 bool HalixStreamSound::Update(float dt) {

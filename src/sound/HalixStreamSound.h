@@ -26,6 +26,7 @@ public:
     void SetVolume(unsigned char volume);
     void BeginFadeIn(double seconds);
     void BeginFadeOut(double seconds);
+    void ClearFade() { BeginFade(kNone, 0.0); }
     // False once the stream has ended and must leave the playing list.
     bool Update(float dt);
 
@@ -40,6 +41,8 @@ public:
     unsigned char GetFadeMode() const { return m_FadeMode; }
 
 private:
+    void BeginFade(unsigned char mode, double seconds);
+
     HalixSoundSystem& m_System;
     std::string m_Path;
     std::string m_Name;

@@ -94,6 +94,21 @@ TEST(MusicStreams, AFadeOutEndsTheStreamAndAnEndedTrackLeavesThePlayingList) {
     EXPECT_EQ(sound.PlayingStreamCount(), 0u);
 }
 
+TEST(MusicStreams, AnInterruptedFadeOutDoesNotFollowTheNextPlay) {
+    SoundWorld world;
+    world.Put("music\\background\\town.mp3", "ID3");
+    HalixSoundSystem& sound = world.Start();
+    ASSERT_TRUE(sound.PlayMusic("town.mp3", true, 0.0f));
+    ASSERT_TRUE(sound.StopMusic("town.mp3", 2.0f));
+    Frame(sound, 1.0f);
+    ASSERT_TRUE(sound.StopMusic("town.mp3", 0.0f));
+    ASSERT_TRUE(sound.PlayMusic("town.mp3", true, 0.0f));
+    int channel = world.backend.plays.back();
+    for (int i = 0; i < 4; ++i) Frame(sound, 1.0f);
+    EXPECT_TRUE(sound.IsMusicPlaying("town.mp3"));
+    EXPECT_EQ(world.backend.At(channel).volume, 127);
+}
+
 TEST(MusicStreams, BgTracksKeepTheirVolumeAndIgnoreLaterMutes) {
     SoundWorld world;
     // The install folder's own name holds "bg": only the names under the music folder count.

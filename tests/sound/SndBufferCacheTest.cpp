@@ -158,6 +158,16 @@ TEST(SndBufferCache, StoppingAnInterfaceSoundAtOnceOrWithAFadeOut) {
     sound.UpdateListener(p, f, 0.5f, false);
     EXPECT_FALSE(world.backend.At(faded).playing);
     EXPECT_FALSE(sound.StopInterfaceSound(12345, 0.0f));
+
+    // A voice whose fade-out was cut short by the sound's end does not fade out its next sound.
+    int cut = sound.PlayInterfaceSound("loop.wav", true, 0.0f);
+    ASSERT_TRUE(sound.StopInterfaceSound(cut, 1.5f));
+    world.backend.Finish(cut);
+    int next = sound.PlayInterfaceSound("loop.wav", true, 0.0f);
+    ASSERT_NE(next, -1);
+    for (int i = 0; i < 4; ++i) sound.UpdateListener(p, f, 0.5f, false);
+    EXPECT_TRUE(world.backend.At(next).playing);
+    EXPECT_EQ(world.backend.At(next).volume, start);
 }
 
 TEST(SndBufferCache, VolumeAndMuteReachOnlyPlayingVoicesAndNewVoicesStartMuted) {
