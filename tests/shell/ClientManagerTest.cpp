@@ -720,10 +720,8 @@ TEST_F(ClientManagerTest, TheWindowManagerOwnsTheChatWindowSetAndItsServices) {
     }
 
     TableChatWindow* built = nullptr;
-    RegisterChatWindowClass("CChatWindow",
-                            [&built](CUIWindowMgr&, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) {
-                                return built = new TableChatWindow(id);
-                            });
+    RegisterChatWindowClass("CChatWindow", [&built](CUIWindowMgr&, int32_t id, const CUIWindowMgr::WindowRect&,
+                                                    uint32_t) { return built = new TableChatWindow(id); });
     {
         CUIWindowMgr windows;
         CChatWindows* set = CChatWindows::GetInstance();
