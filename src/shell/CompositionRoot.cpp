@@ -36,6 +36,7 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/SoundSystemWiring.h"
 #include "skill/MinimalSkillServices.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
@@ -529,4 +530,5 @@ void InstallMessageReaders() {
 
 void RemoveWiring() {
     SceneGraphClass::Hooks() = SceneGraphHooks{};
+    RemoveSoundSystemHook();
 }

@@ -74,6 +74,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MapLoginReceivers.h"
 #include "shell/ProductConstants.h"
+#include "shell/SoundSystemWiring.h"
 #include "shell/WiringCheck.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
@@ -86,6 +87,7 @@
 #include "skill/ZeravEffectExternModule.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "sound/ESound.h"
+#include "sound/HalixSoundSystem.h"
 #include "sound/ZeravSoundScriptManager.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CGuildSkillInfoTable.h"
@@ -280,6 +282,7 @@ void GameClientManagerClass::Construct() {
     g_bQuitGame = g_bQuitSignalled.load();
     g_pSpherePackFactory = nullptr;
     InstallServices();
+    InstallSoundSystem();
 
     Own(new (std::nothrow) PoolTemplateClass(200));
     Step("PoolTemplateClass create");
@@ -385,10 +388,13 @@ void GameClientManagerClass::Construct() {
     ApplyFullScreenSetting();
     Step("before launch");
 
+    HalixSoundSystem* soundBefore = HalixSoundSystem::GetInstance();
     bool created =
         m_pEngine && m_pEngine->Create(g_hInstance, g_hWnd, true, g_ScreenWidth, g_ScreenHeight,
                                        m_Budgets.common, m_Budgets.texture, m_Budgets.vertex, m_Budgets.sound,
                                        0.7f, 50.0f, 8000.0f, m_GemFound, true, m_NtFlag, m_OldSystem ? 1 : 0);
+    // The 3D start-up made the sound system; it goes before the engine and its resources.
+    if (HalixSoundSystem::GetInstance() != soundBefore) Own(HalixSoundSystem::GetInstance());
     if (!created) {
         win32::MessageBox(g_hWnd, Text(kStartFailedText), Text(kStartFailedCaption), MB_OK);
         ClientLog("start-up: the 3D engine could not be started");

@@ -32,6 +32,7 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/CombatSoundWiring.h"
 #include "shell/MapLoginReceivers.h"
+#include "shell/SoundSystemWiring.h"
 #include "skill/EffectSynthesizer.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
@@ -175,6 +176,7 @@ void GameDocFrameClass::Update(double elapsed) {
     }
     SendKeepAliveIfDue(elapsed);
     if (HCamera* camera = HCamera::GetInstance()) camera->Update(static_cast<float>(elapsed));
+    UpdateSoundListener(player, static_cast<float>(elapsed));
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
     m_Keyboard.ProcessKeys();
     SceneGraphClass* scene = SceneGraphClass::GetInstance();

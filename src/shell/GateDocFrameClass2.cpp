@@ -40,6 +40,7 @@
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/SoundSystemWiring.h"
 #include "tables/CBinTableReader.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CPortalTable.h"
@@ -124,6 +125,7 @@ GateDocFrameClass2::GateVolumes GateDocFrameClass2::s_Volumes;
 
 void GateDocFrameClass2::SetGateVolumes(float effect, float music, float master) {
     s_Volumes = GateVolumes{effect, music, master, true};
+    ApplySoundVolumes(effect, music, master);
 }
 
 GateDocFrameClass2::GateDocFrameClass2(int32_t frameId) {

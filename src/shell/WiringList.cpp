@@ -22,7 +22,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"EntityMovementHooks.isRemoteBankOpen", "NPC services and trading (18)"},
         {"EntityMovementHooks.playerGrade", "guild war, siege and PvP (23)"},
         {"EntityMovementHooks.ridesVehicle", "items: riding vehicles (12)"},
-        {"Halix3DHooks.createSoundSystem", "sound: the sound system (4)"},
         {"ItemSlotHooks.classIndexOf", "skill windows and automation (20)"},
         {"ItemSlotHooks.dropQuickSlotItem", "HUD and common windows (15)"},
         {"ItemSlotHooks.guildMessageHasAttachments", "guilds (22)"},

@@ -59,7 +59,9 @@
 #include "shell/MapLoginMessages.h"
 #include "shell/WinMain.h"
 #include "shell/WiringCheck.h"
+#include "sound/HalixSoundSystem.h"
 #include "support/FakeGateServer.h"
+#include "support/RecordingFsoundBackend.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "tables/CPortalTable.h"
@@ -307,6 +309,20 @@ TEST_F(ClientManagerTest, RunsTheSystemFrameUntilQuitThenShutsDown) {
     EXPECT_EQ(CMouseCursor::GetInstance(), nullptr);
     EXPECT_FALSE(win32::IsDisplayModeChanged());
     EXPECT_EQ(m_Log.back(), "shutdown: done");
+}
+
+TEST_F(ClientManagerTest, TheThreeDStartUpMakesTheSoundSystemAndTheManagerDeletesIt) {
+    testsupport::RecordingFsoundBackend backend;
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    HalixSoundSystem* sound = HalixSoundSystem::GetInstance();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->IsActive());
+    EXPECT_EQ(sound->GetProgramFolder(), m_Manager->GetEngine()->GetModulePath());
+    m_Manager.reset();
+    EXPECT_EQ(HalixSoundSystem::GetInstance(), nullptr);
+    EXPECT_EQ(backend.closes, backend.inits);
+    EXPECT_FALSE(Halix3DClass::Hooks().createSoundSystem.IsSet());
 }
 
 TEST_F(ClientManagerTest, ClosingTheWindowEndsTheLoopThroughTheShutdown) {
@@ -707,8 +723,10 @@ TEST_F(ClientManagerTest, TheWindowManagerOwnsTheChatWindowSetAndItsServices) {
     }
 
     TableChatWindow* built = nullptr;
-    RegisterChatWindowClass("CChatWindow", [&built](CUIWindowMgr&, int32_t id, const CUIWindowMgr::WindowRect&,
-                                                    uint32_t) { return built = new TableChatWindow(id); });
+    RegisterChatWindowClass("CChatWindow",
+                            [&built](CUIWindowMgr&, int32_t id, const CUIWindowMgr::WindowRect&, uint32_t) {
+                                return built = new TableChatWindow(id);
+                            });
     {
         CUIWindowMgr windows;
         CChatWindows* set = CChatWindows::GetInstance();
