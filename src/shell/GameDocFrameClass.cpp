@@ -13,6 +13,7 @@
 #include "core/PerformanceTime.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
@@ -31,6 +32,7 @@
 #include "render/HalixSpriteQueue.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/MapLoginReceivers.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
@@ -92,6 +94,8 @@ GameDocFrameClass::~GameDocFrameClass() {
     // Saves the layout while the character is still known.
     m_pMainInterface.reset();
     g_InWorldFlag = false;
+    // Leaving the world: the next entry starts the zone music afresh.
+    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Reset();
     // The local player leaves the scene with the frame and goes back to the factory's pool.
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance())
         if (SceneGraphEntity* player = scene->GetLocalPlayer()) {
@@ -184,6 +188,9 @@ void GameDocFrameClass::Update(double elapsed) {
         m_pMainInterface->EnterWorld(g_LoginState.serverNumber, player->GetSceneKey().m_ID);
     }
     m_pMainInterface->Update(static_cast<float>(elapsed));
+    if (auto* local = dynamic_cast<CPlayer*>(player))
+        local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
+    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
