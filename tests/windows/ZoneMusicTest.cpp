@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/NeutralServices.h"
@@ -22,6 +24,7 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CRegionNameDisplayer.h"
+#include "windows/quest/QuestSystemManager.h"
 #include "world/RegionSystem.h"
 
 namespace {
@@ -395,7 +398,10 @@ TEST_F(ZoneMusicTest, TheVoiceRampDucksTheMusicThenBringsItBack) {
 }
 
 TEST_F(ZoneMusicTest, MarkedRoomsAndResetClearTheToggle) {
+    const uint32_t events = QuestSystemManager::Instance().GetEventCount();
     Run(1.25f);
+    EXPECT_EQ(QuestSystemManager::Instance().GetEventCount() - events, 2u)
+        << "one for the region, one for the area";
     EXPECT_TRUE(zone->IsCurrentRegionMarked());
     zone->FlipToggle();
     MoveTo(InBand(kHarbour));
