@@ -153,6 +153,12 @@ public:
     float GetProtectionStart() const { return m_fProtectionStart; }
     float GetProtectionElapsed() const { return m_fProtectionElapsed; }
     void SetProtectionStartTime(float seconds) { m_fProtectionStart = seconds; }
+    // Seconds since the player's last combat action: the game frame advances it, combat clears it.
+    float GetOutOfCombatTime() const { return m_fOutOfCombatTime; }
+    void AdvanceOutOfCombatTime(float seconds) {
+        if (seconds > 0.0f) m_fOutOfCombatTime += seconds;
+    }
+    void ResetOutOfCombatTime() { m_fOutOfCombatTime = 0.0f; }
     void SetDeathWaitStart(float seconds) { m_fDeathWaitStart = seconds; }
     uint8_t GetOptionFlagB() const { return m_bOptionFlagB; }
     int32_t GetOptionWord() const { return m_nOptionWord; }
@@ -226,6 +232,7 @@ protected:
     uint8_t m_bFootprintsOn = 0;
     float m_fProtectionStart = 0.0f;
     float m_fProtectionElapsed = 0.0f;
+    float m_fOutOfCombatTime = 0.0f;
     int32_t m_nGuildWarPhase = 0;
     int32_t m_nGuildWarMode = 0;
     int32_t m_nCraftingState = 0;

@@ -8,6 +8,7 @@
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
+#include "entity/CPlayer.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
@@ -202,6 +203,7 @@ void NetEntityClass2::ResumeMovementState() {
 
 void NetEntityClass2::EnterCombatStance() {
     if (GeneralStatesHas(this, 1056)) return;
+    if (auto* player = dynamic_cast<CPlayer*>(this)) player->ResetOutOfCombatTime();
     Services().Targeting().ClearTargets(this);
     bool mounted = IsPlayer() && Services().ItemWindows().IsUseItemCasting(this);
     SetNextState(StateID(mounted ? 0x60014 : 0x50003));

@@ -13,6 +13,7 @@
 #include "core/PerformanceTime.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CGroundItemBufferManager.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
@@ -34,6 +35,7 @@
 #include "shell/MapLoginReceivers.h"
 #include "shell/SoundSystemWiring.h"
 #include "skill/EffectSynthesizer.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
@@ -95,6 +97,8 @@ GameDocFrameClass::~GameDocFrameClass() {
     // Saves the layout while the character is still known.
     m_pMainInterface.reset();
     g_InWorldFlag = false;
+    // Leaving the world: the next entry starts the zone music afresh.
+    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Reset();
     // The local player leaves the scene with the frame and goes back to the factory's pool.
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance())
         if (SceneGraphEntity* player = scene->GetLocalPlayer()) {
@@ -188,6 +192,9 @@ void GameDocFrameClass::Update(double elapsed) {
         m_pMainInterface->EnterWorld(g_LoginState.serverNumber, player->GetSceneKey().m_ID);
     }
     m_pMainInterface->Update(static_cast<float>(elapsed));
+    if (auto* local = dynamic_cast<CPlayer*>(player))
+        local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
+    if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();

@@ -15,9 +15,9 @@ struct RegionEntry {
     std::string text1;
     std::string displayName;
     std::array<std::string, 8> texts3To10;
-    std::string ambience;
-    std::string music;
-    std::string randomMusic;
+    std::string ambience;     // looping ambience stream
+    std::string music;        // the region's track
+    std::string randomMusic;  // non-empty: the region plays random zone tracks
     int32_t mapLayer = 0;
 };
 
@@ -26,9 +26,9 @@ struct RoomEntry {
     std::string text0;
     std::string displayName;
     std::string text2;
-    std::string parentRegionKey;
-    std::string ambience;
-    std::string music;
+    std::string parentRegionKey;  // the region whose ambience the room takes when it has none
+    std::string ambience;         // looping ambience stream
+    std::string music;            // the room's track
     std::string randomMusic;
     int32_t mapLayer = 0;
     uint8_t flag1 = 0;
@@ -39,7 +39,7 @@ struct RoomEntry {
 struct SoundRegionEntry {
     uint32_t id = 0;
     std::array<std::string, 3> texts0To2;
-    std::string ambience;
+    std::string ambience;  // the ambience loop, under the "Ambi" sound folder
     std::string music;
     std::string text5;
 };

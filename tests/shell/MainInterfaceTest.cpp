@@ -16,9 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
+#include "core/HalixSystemClass.h"
 #include "core/LoginState.h"
 #include "entity/EntityKindHooks.h"
 #include "fixtures/SetLayoutWriter.h"
@@ -28,6 +30,7 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/CompositionRoot.h"
 #include "shell/GameDocFrameClass.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "support/FrontEndLayouts.h"
 #include "support/PlainSceneEntity.h"
 #include "support/TempDir.h"
@@ -521,6 +524,31 @@ TEST_F(MainInterfaceTest, TheNpcNameSwitchIsTheNameDisplayFlag) {
         options.m_ShowFlags[0] = options.m_ShowFlags[2] = static_cast<uint8_t>(!on);
         EXPECT_EQ(GetEntityKindHooks().nameDisplayFlag(), on != 0);
     }
+}
+
+TEST_F(MainInterfaceTest, TheGameFrameTicksTheZonePlayerAndLeavingTheWorldResetsIt) {
+    HalixSystemClass system;
+    CFeatureSwitch& features = CFeatureSwitch::Instance();
+    features.SetFeatureForVersions(CZoneBgmPlayer::kFeatureMusicRamp, 1, {15});
+    features.SetVersionKey(CFeatureSwitch::kVersionKeys[15]);
+    testsupport::PlainSceneEntity player(HalixID2(0x30180, 23), D3DXVECTOR3(0, 0, 0));
+    std::function<SceneGraphEntity*()> savedSource = GameDocFrameClass::LocalPlayerSource();
+    GameDocFrameClass::LocalPlayerSource() = [&]() -> SceneGraphEntity* { return &player; };
+    CZoneBgmPlayer zone;
+    {
+        GameDocFrameClass frame(3);
+        zone.StartMusicRamp(60, 1, 1);
+        zone.FlipToggle();
+        frame.Update(0.6);
+        EXPECT_FLOAT_EQ(zone.GetRampVolume(), 1.0f) << "no tick within the first second";
+        frame.Update(0.6);
+        EXPECT_FLOAT_EQ(zone.GetRampVolume(), 0.45f);
+        EXPECT_TRUE(zone.GetToggle());
+    }
+    EXPECT_FALSE(zone.GetToggle()) << "the frame's end is the player leaving the world";
+    GameDocFrameClass::LocalPlayerSource() = savedSource;
+    features.SetFeatureForVersions(CZoneBgmPlayer::kFeatureMusicRamp, 0, {15});
+    features.SetVersionKey("");
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ void AddRegion(TableWriter& w, uint32_t id, const std::string& key, const std::s
         .U32(0, id)
         .Text(4, 50, key)
         .Text(104, 50, name)
-        .Text(554, 50, "music" + std::to_string(id))
-        .Text(604, 50, ambience)
+        .Text(554, 50, ambience)
+        .Text(604, 50, "music" + std::to_string(id))
         .Text(654, 50, "rnd")
         .I32(704, layer);
 }
@@ -26,7 +26,7 @@ void AddRoom(TableWriter& w, uint32_t id, const std::string& name, const std::st
         .U32(0, id)
         .Text(54, 50, name)
         .Text(154, 50, parent)
-        .Text(204, 50, "roommusic")
+        .Text(254, 50, "roommusic")
         .I32(356, -2)
         .U8(360, 1)
         .U8(361, 0)
@@ -49,7 +49,7 @@ TEST(RegionTable, LoadsLooksUpAndFallsBack) {
     AddRoom(rooms, 4, "Attic", "R_NONE");
     rooms.WriteTo(dir.Join("Room.bin"));
     TableWriter sound(CRegionTable::kSoundRegionRecordSize);
-    sound.Add().U32(0, 2).Text(154, 50, "s.ogg").Text(204, 50, "a.wav").Text(254, 50, std::string(50, 'z'));
+    sound.Add().U32(0, 2).Text(154, 50, "a.wav").Text(204, 50, "s.ogg").Text(254, 50, std::string(50, 'z'));
     sound.WriteTo(dir.Join("RegionDefForSound.bin"));
 
     CRegionTable t(dir.Path().c_str());

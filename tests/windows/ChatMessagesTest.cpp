@@ -6,7 +6,11 @@
 
 #include "fixtures/ChatMessageBuilders.h"
 #include "net/CPacketWriter.h"
+#include "support/RecordingServices.h"
+#include "ui/CUIWindowMgr.h"
 #include "windows/ChatTestWorld.h"
+#include "windows/hud/CGuildMsgDisplayer.h"
+#include "windows/hud/CMainInterface.h"
 
 namespace {
 
@@ -128,6 +132,19 @@ TEST_F(ChatWorld, MuteAndWhisperOptionAnswers) {
     Deliver(0x1F1C, fixtures::WhisperOptionBody(0, 1));
     EXPECT_TRUE(set->m_WhispersAccepted);
     EXPECT_EQ(main.lines.back().text, Tx(69));
+}
+
+TEST_F(ChatWorld, GuildWarAnnouncementsGoToTheMainInterfaceWithTheirMusic) {
+    testsupport::RecordingSound sound;
+    CUIWindowMgr::ClearWindowClasses();
+    auto hud = std::make_unique<CMainInterface>();
+    Deliver(0x1F15, fixtures::GuildWarBody(4242, "Wolves", "Lions", 0));
+    Deliver(0x1F15, fixtures::GuildWarBody(4242, "Wolves", "Lions", 6));
+    const auto& shown = hud->GetGuildMsgDisplayer()->GetMessages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->text, "Wolves" + Tx(60032));
+    EXPECT_EQ(sound.music, "guildwar_04.mp3") << "kind 6 is shown as announcement kind 4";
+    EXPECT_TRUE(main.lines.empty());
 }
 
 TEST_F(ChatWorld, GuildNoticesKeepTheGuildAndTellThePlayer) {

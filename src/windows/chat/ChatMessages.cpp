@@ -18,6 +18,8 @@
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/GuildNoticeData.h"
+#include "windows/hud/CGuildMsgDisplayer.h"
+#include "windows/hud/CMainInterface.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
@@ -404,10 +406,14 @@ uint32_t ChatU32At(const uint8_t* at) {
            (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
 
-// The guild-war announcement display belongs to the HUD, not built yet.
+// The main interface's announcement display, or a chat notice while no interface exists.
 void ShowGuildWarAnnouncement(const std::string& text, int displayKind) {
-    ClientLogOnce("chat.guildwar.display", "guild war: no announcement display yet; shown as a chat notice");
-    (void)displayKind;
+    if (CMainInterface* hud = CMainInterface::GetInstance())
+        if (CGuildMsgDisplayer* announcements = hud->GetGuildMsgDisplayer()) {
+            announcements->AddMessage(text, displayKind);
+            return;
+        }
+    ClientLogOnce("chat.guildwar.display", "guild war: no announcement display; shown as a chat notice");
     SystemLine(text, 13);
 }
 

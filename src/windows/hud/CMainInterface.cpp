@@ -27,6 +27,9 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIScreen.h"
 #include "windows/chat/CChatWindow.h"
+#include "windows/hud/CGuildMsgDisplayer.h"
+#include "windows/hud/CQuestItemDisplayer.h"
+#include "windows/hud/CRegionNameDisplayer.h"
 #include "windows/hud/MainMenuBarLayout.h"
 #include "windows/hud/MinimalHudDisplayers.h"
 #include "windows/hud/QuickSlotLayout.h"
@@ -100,7 +103,7 @@ CMainInterface::CMainInterface() {
     m_pIconList = std::make_unique<CIconList>();
     m_pRegionName = std::make_unique<CRegionNameDisplayer>();
     for (int i = 0; i < 3; ++i) m_pNotices[i] = std::make_unique<CQuestItemDisplayer>();
-    m_pNotices[1]->ShowItemImage("font_back_a.gtx", "font_back_b.gtx");
+    m_pNotices[1]->SetBackgroundImages("font_back_a.gtx", "font_back_b.gtx");
     m_pGuildMessages = std::make_unique<CGuildMsgDisplayer>();
     // The main chat window's input line is the pool's chat input (Enter and Space reach it).
     if (auto* chat = dynamic_cast<CChatWindow*>(m_pWindowMgr->FindWindowById(kMainChatWindow)))

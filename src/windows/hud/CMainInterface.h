@@ -99,7 +99,10 @@ public:
 
     CUIWindowMgr* GetWindowMgr() const { return m_pWindowMgr.get(); }
     CIconList* GetIconList() const { return m_pIconList.get(); }
+    // Notice 1 has the banner; notice 3 exists only with feature 194.
     CQuestItemDisplayer* GetNoticeDisplayer(int index) const;
+    CRegionNameDisplayer* GetRegionNameDisplayer() const { return m_pRegionName.get(); }
+    CGuildMsgDisplayer* GetGuildMsgDisplayer() const { return m_pGuildMessages.get(); }
     uint32_t GetAgeRatingLastShown() const { return m_AgeRatingLastShown; }
 
 private:

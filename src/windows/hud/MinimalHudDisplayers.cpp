@@ -10,35 +10,6 @@ void FirstUse(const char* what) {
 
 }  // namespace
 
-void CRegionNameDisplayer::Update(float) {
-    FirstUse("CRegionNameDisplayer");
-}
-
-void CRegionNameDisplayer::Draw() {
-    FirstUse("CRegionNameDisplayer");
-}
-
-void CQuestItemDisplayer::Update(float) {
-    FirstUse("CQuestItemDisplayer");
-}
-
-void CQuestItemDisplayer::Draw() {
-    FirstUse("CQuestItemDisplayer");
-}
-
-void CQuestItemDisplayer::ShowItemImage(const char* first, const char* second) {
-    m_FirstImage = first ? first : "";
-    m_SecondImage = second ? second : "";
-}
-
-void CGuildMsgDisplayer::Update(float) {
-    FirstUse("CGuildMsgDisplayer");
-}
-
-void CGuildMsgDisplayer::Draw() {
-    FirstUse("CGuildMsgDisplayer");
-}
-
 void CUIEffectMgr::Update(float) {
     FirstUse("CUIEffectMgr");
 }

@@ -1,5 +1,7 @@
 #include "windows/maps/ZeravMapManager.h"
 
+#include "core/ClientLog.h"
+
 ZeravMapManager::ZeravMapManager() {
     s_pInstance = this;
 }
@@ -14,4 +16,20 @@ void ZeravMapManager::OnLostDevice() {
 
 void ZeravMapManager::OnResetDevice() {
     ++m_Restored;
+}
+
+bool ZeravMapManager::HasAreaMap(int32_t) const {
+    ClientLogOnce("maps.standin.areas", "ZeravMapManager area maps are a stand-in: no area has a map yet");
+    return false;
+}
+
+void ZeravMapManager::SelectAreaMap(int32_t areaId) {
+    if (HasAreaMap(areaId))
+        m_SelectedArea = areaId;
+    else
+        ClearAreaMap();
+}
+
+void ZeravMapManager::ClearAreaMap() {
+    m_SelectedArea = -1;
 }
