@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "core/ServiceHub.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "shell/ClientSoundServices.h"
 #include "sound/HalixSoundSample.h"
 #include "sound/HalixSoundSystem.h"
 #include "world/HCamera.h"
@@ -15,6 +17,7 @@ constexpr float kEarHeight = 170.0f;
 
 void InstallSoundSystem() {
     HalixSoundSample::RegisterWithFactory();
+    Services().SetSound(&ClientSoundServices::Instance());
     Halix3DClass::Hooks().createSoundSystem = [](Halix3DClass& engine, HWND window) {
         if (HalixSoundSystem::GetInstance()) return;
         new HalixSoundSystem(window, engine.GetModulePath());

@@ -3,7 +3,8 @@
 // listener placed once a frame by the game frame, and the player's volumes.
 class SceneGraphEntity;
 
-// Registers the sample resources with the resource factory and the 3D start-up's sound hook.
+// Registers the sample resources with the resource factory and the 3D start-up's sound hook, and puts
+// the client's sound services (system, voices, background music) into the hub's sound slot.
 void InstallSoundSystem();
 // A later 3D system without a client manager makes no sound system of its own.
 void RemoveSoundSystemHook();

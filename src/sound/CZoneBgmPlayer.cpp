@@ -85,13 +85,11 @@ int RandomIndex(int count) {
     return count > 1 ? win32::CrtRand() % count : 0;
 }
 
-// The generator being rebuilt may not yet offer the cancel; a request is all it needs then.
-template <typename Generator>
-void SetFarAmbience(Generator* generator, bool on) {
+void SetFarAmbience(FarDistanceAmbientSoundGenerator* generator, bool on) {
     if (!generator) return;
     if (on)
         generator->RequestUpdate();
-    else if constexpr (requires { generator->CancelUpdate(); })
+    else
         generator->CancelUpdate();
 }
 
