@@ -31,6 +31,9 @@ ClientProcess::ClientProcess(const testsupport::SampleWorld& world, const std::s
     environment.push_back("ZERAV_DRIVE_ROOT=" + world.Folder() + "/drive");
     // The client logs its wiring report once it has been in the game frame for a second.
     environment.push_back("ZERAV_WIRING_REPORT=1");
+    // Never a real sound card: the mix goes to a wave file the tests can measure.
+    m_SoundFile = world.Folder() + "/sound-out.wav";
+    environment.push_back("ZERAV_SOUND_WAVE_FILE=" + m_SoundFile);
     const std::string argument = world.LauncherArgument();
     m_Pid = fork();
     if (m_Pid == 0) {

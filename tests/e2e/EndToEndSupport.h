@@ -31,6 +31,8 @@ public:
     int WaitForExit(int timeoutMs);
     std::string Log() const;
     pid_t Pid() const { return m_Pid; }
+    // The wave file the client's sound output is written to (whole once the client has exited).
+    const std::string& SoundFile() const { return m_SoundFile; }
 
     // A system message box the client logged ("[message box] caption: text") whose text holds none of
     // the expected parts; empty when there is none. Such a box waits for an answer the test never gives.
@@ -40,6 +42,7 @@ public:
 private:
     std::string m_Program;
     std::string m_Log;
+    std::string m_SoundFile;
     pid_t m_Pid = -1;
     bool m_Exited = false;
     std::vector<std::string> m_ExpectedBoxes;

@@ -133,13 +133,15 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     // into its death, lies there and is taken away once it has lain dead for its time.
     auto height = [](const ColourBlob& blob) { return blob.bottom - blob.top; };
     const testsupport::WindowImage beforeScene = m_Display->Capture(m_Window);
-    const ColourBlob standing = FindShadedColour(beforeScene, other);
+    // Above the shade of the name label's dark backdrop, which lies over the grass behind the player.
+    constexpr float kBodyShade = 0.42f;
+    const ColourBlob standing = FindShadedColour(beforeScene, other, kBodyShade);
     const ColourBlob wolfStanding = FindShadedColour(beforeScene, wolf);
     gate.World().PlayScene();
     ASSERT_TRUE(WaitUntil([&] { return gate.World().ScenePlayed(); }, 10000)) << m_Client->Log();
     const bool seated = WaitUntil(
         [&] {
-            const ColourBlob now = FindShadedColour(m_Display->Capture(m_Window), other);
+            const ColourBlob now = FindShadedColour(m_Display->Capture(m_Window), other, kBodyShade);
             return now.count > 0u && height(now) < height(standing) * 3 / 4;
         },
         15000);

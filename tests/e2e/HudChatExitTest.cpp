@@ -1,7 +1,8 @@
 // The real client in the world with its start-up interface: the menu bar, the player's panel with its
 // portrait and bars, names and bars over the entities, the chat windows with the map server's greeting.
 // A line typed in Latin and Korean leaves as the chat record and comes back from the server into the
-// main chat window; then the menu bar's exit button opens the exit window, which counts down and ends
+// main chat window. The region's name shows and its first song plays into the client's sound output;
+// then the menu bar's exit button opens the exit window, which counts down and ends
 // the client with status 0.
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "support/ChatLayouts.h"
 #include "support/FrontEndLayouts.h"
 #include "support/HudStatusLayouts.h"
+#include "support/SoundFiles.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -92,6 +94,23 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/20-interface.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
 
+    // The region's name, yellow over the sky, a few seconds after the region's entry is seen.
+    const Area regionName{262, 100, 762, 170};
+    auto yellow = [&](const testsupport::WindowImage& image) {
+        return PixelsIn(image, regionName, [&](size_t at) {
+            const uint8_t* p = &image.rgba[at];
+            return p[0] > 180 && p[1] > 180 && p[2] < 90;
+        });
+    };
+    const bool named = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return yellow(screen) > 60u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/20-region-name.png"));
+    EXPECT_TRUE(named) << m_Client->Log();
+
     // Enter puts the chat window's input line in focus; the line is typed, partly in Hangul, and sent.
     const size_t textBefore = TextPixelsIn(screen, chatList);
     m_Display->PressKey("Return");
@@ -147,6 +166,10 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
     const testsupport::WindowImage later = m_Display->Capture(m_Window);
     EXPECT_GT(ChangedIn(first, later, dialog), 0u) << "the seconds count down";
     EXPECT_EQ(m_Client->WaitForExit(30000), 0) << m_Client->Log();
+
+    // The region's entry started the first song, which played through to the exit: the client's mix
+    // is far from silent.
+    EXPECT_GT(testsupport::WaveRms(m_Client->SoundFile()), 0.02) << m_Client->Log();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ public:
                                              0xD10D, 0xD10E, 0xD10F, 0xD111, 0xD112};
     // Where the default character stands (the sample's map is written around it; the sample's other
     // objects are placed relative to it).
-    static constexpr float kDefaultPosition[3] = {7644.0f, 0.0f, 7644.0f};
+    static constexpr float kDefaultPosition[3] = {269788.0f, 0.0f, 269788.0f};
 
     MapLoginScript();
 

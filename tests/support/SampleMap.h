@@ -7,15 +7,16 @@
 namespace testsupport {
 
 struct SampleMap {
-    static constexpr float kCellSize = 4.0f;  // pages of 2048 units
-    // Pages (3, 3) to (4, 4): the character starts more than 9000 units from the world's origin.
-    static constexpr int kFirstPage = 3;
+    static constexpr float kCellSize = 64.0f;  // pages of 32768 units
+    // Pages (8, 8) to (9, 9), inside region tile (1, 1): the character starts far from the world's origin
+    // and in a region, so the zone music and the region's name follow its entry.
+    static constexpr int kFirstPage = 8;
     static constexpr int kPagesPerSide = 2;
     static constexpr float kPageSize = kCellSize * 512.0f;
     static constexpr float kMinHeight = -50.0f;
     static constexpr float kMaxHeight = 400.0f;
     // The start's page holds a shallow lake: the hills' hollows below this level fill with water.
-    static constexpr int kWaterPageX = 3, kWaterPageZ = 3;
+    static constexpr int kWaterPageX = 8, kWaterPageZ = 8;
     static constexpr float kWaterLevel = 21.0f;
     static constexpr uint32_t kWaterArgb = 0xFF2050C0;
 };

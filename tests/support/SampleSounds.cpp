@@ -55,7 +55,7 @@ void WriteSampleSounds(const std::string& folder) {
     const std::string rdf = BuildRdf([](int, int) {
         return static_cast<uint16_t>(SampleSounds::kRegionId << 8 | SampleSounds::kAreaCode);
     });
-    if (std::FILE* file = std::fopen((folder + "/world/region/0-0.rdf").c_str(), "wb")) {
+    if (std::FILE* file = std::fopen((folder + "/world/region/1-1.rdf").c_str(), "wb")) {
         std::fwrite(rdf.data(), 1, rdf.size(), file);
         std::fclose(file);
     }

@@ -7,7 +7,7 @@
 namespace testsupport {
 
 struct SampleSounds {
-    // The character's start lies in region 1, area (room) 3 of the region tile (0, 0).
+    // The character's start lies in region 1, area (room) 3 of the region tile (1, 1).
     static constexpr uint8_t kRegionId = 1;
     static constexpr uint8_t kAreaCode = 3;
     static constexpr const char* kRegionName = "Aurora Vale";
@@ -15,7 +15,7 @@ struct SampleSounds {
     static constexpr double kSongSeconds = 40.0;
 };
 
-// Writes folder/sound/..., folder/music/background/..., folder/world/region/0-0.rdf and the region,
+// Writes folder/sound/..., folder/music/background/..., folder/world/region/1-1.rdf and the region,
 // room and sound-region tables under folder/data.
 void WriteSampleSounds(const std::string& folder);
 
