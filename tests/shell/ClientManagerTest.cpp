@@ -59,6 +59,7 @@
 #include "shell/MapLoginMessages.h"
 #include "shell/WinMain.h"
 #include "shell/WiringCheck.h"
+#include "sound/CZoneBgmPlayer.h"
 #include "sound/HalixSoundSystem.h"
 #include "support/FakeGateServer.h"
 #include "support/RecordingFsoundBackend.h"
@@ -319,8 +320,16 @@ TEST_F(ClientManagerTest, TheThreeDStartUpMakesTheSoundSystemAndTheManagerDelete
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(sound->IsActive());
     EXPECT_EQ(sound->GetProgramFolder(), m_Manager->GetEngine()->GetModulePath());
+    // The hub's sound slot is the running system's; the background music is the zone player's.
+    EXPECT_FALSE(Services().Sound().IsStandIn());
+    sound->SetMusicVolume(0.25f);
+    EXPECT_FLOAT_EQ(Services().Sound().GetMusicVolume(), 0.25f);
+    Services().Sound().ChangeBackgroundMusic("zone07.mp3");
+    EXPECT_EQ(GetCurrentBackgroundMusic(), "zone07.mp3");
+    EXPECT_EQ(Services().Sound().GetCurrentBackgroundMusic(), "zone07.mp3");
     m_Manager.reset();
     EXPECT_EQ(HalixSoundSystem::GetInstance(), nullptr);
+    EXPECT_TRUE(Services().Sound().IsStandIn());
     EXPECT_EQ(backend.closes, backend.inits);
     EXPECT_FALSE(Halix3DClass::Hooks().createSoundSystem.IsSet());
 }

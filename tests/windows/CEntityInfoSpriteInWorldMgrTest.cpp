@@ -192,7 +192,9 @@ TEST(EntityInfoSpriteTruncate, CutsWholeCharactersAndEndsWithDots) {
     for (const auto& c : cases) {
         char out[Mgr::kMaxBubbleText] = {};
         EXPECT_EQ(Mgr::TruncateToWidth(Mgr::kNameFont, c.maxWidth, c.text.c_str(), out), c.length) << c.text;
-        if (c.length > 0) EXPECT_EQ(std::string(out), c.out) << c.text;
+        if (c.length > 0) {
+            EXPECT_EQ(std::string(out), c.out) << c.text;
+        }
     }
 }
 

@@ -77,7 +77,9 @@ TEST(ChannelChatWindows, EachWindowShowsTheKindsItsFiltersAccept) {
             const bool shown = rows.size() > before[id];
             EXPECT_EQ(shown, std::count(c.shownIn.begin(), c.shownIn.end(), id) > 0)
                 << "kind " << c.kind << " window " << id;
-            if (shown) EXPECT_EQ(rows.back(), text);
+            if (shown) {
+                EXPECT_EQ(rows.back(), text);
+            }
         }
     }
     auto* alliance = chat.Window<CChannelChatWindow>(kAlliance);

@@ -83,11 +83,17 @@ struct ChatWorldOptions {
 };
 
 class ChatTestWorld {
+    static ChatWorldOptions WithFeatures(const std::set<uint32_t>& features) {
+        ChatWorldOptions options;
+        options.features = features;
+        return options;
+    }
+
 public:
     static constexpr int kScreenWidth = 1024;
     static constexpr int kScreenHeight = 768;
 
-    explicit ChatTestWorld(const std::set<uint32_t>& features) : ChatTestWorld(ChatWorldOptions{features}) {}
+    explicit ChatTestWorld(const std::set<uint32_t>& features) : ChatTestWorld(WithFeatures(features)) {}
     explicit ChatTestWorld(const ChatWorldOptions& options = {}) {
         const std::set<uint32_t>& features = options.features;
         g_UIScreenWidth = kScreenWidth;
