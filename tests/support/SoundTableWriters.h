@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "skill/EtcEffectTables.h"
+
 namespace testsupport::soundtables {
 
 struct SkillSoundRow {
@@ -16,21 +18,9 @@ struct SkillSoundRow {
     std::string maleFile;
 };
 
-struct EtcEffectRow {
-    int32_t id = 0;
-    std::string modelFile;
-    std::string effectName;
-    std::string soundFile;
-    std::string shiftMaterial;
-    uint32_t shiftValue1 = 0;
-    uint32_t shiftValue2 = 0;
-};
-
-struct AmbienceRow {
-    int32_t id = 0;
-    std::string sounds[4];  // night, morning, noon, evening
-    int32_t regionId = 0;
-};
+// The rows are the records the client reads them into.
+using EtcEffectRow = ::EtcEffectRecord;
+using AmbienceRow = ::AmbienceRecord;
 
 std::string SkillSoundRecord(const SkillSoundRow& row);
 std::string EtcEffectRecord(const EtcEffectRow& row);

@@ -442,6 +442,39 @@ void OpenAlFsoundBackend::Update() {
         if (stream->channel >= 0) FeedStream(*stream);
 }
 
+namespace {
+
+// The float parameters of the two reverb effects with their valid ranges, in the order of the record.
+struct ReverbParameter {
+    float FSOUND_REVERB_PROPERTIES::*field;
+    ALenum eax;
+    float eaxMin, eaxMax;
+    ALenum standard;
+    float standardMin, standardMax;
+};
+#define ZERAV_REVERB_PARAMETER(field, name)                                                       \
+    {                                                                                             \
+        &FSOUND_REVERB_PROPERTIES::field, AL_EAXREVERB_##name, AL_EAXREVERB_MIN_##name,           \
+            AL_EAXREVERB_MAX_##name, AL_REVERB_##name, AL_REVERB_MIN_##name, AL_REVERB_MAX_##name \
+    }
+constexpr ReverbParameter kReverbParameters[] = {
+    ZERAV_REVERB_PARAMETER(Density, DENSITY),
+    ZERAV_REVERB_PARAMETER(Diffusion, DIFFUSION),
+    ZERAV_REVERB_PARAMETER(Gain, GAIN),
+    ZERAV_REVERB_PARAMETER(GainHF, GAINHF),
+    ZERAV_REVERB_PARAMETER(DecayTime, DECAY_TIME),
+    ZERAV_REVERB_PARAMETER(DecayHFRatio, DECAY_HFRATIO),
+    ZERAV_REVERB_PARAMETER(ReflectionsGain, REFLECTIONS_GAIN),
+    ZERAV_REVERB_PARAMETER(ReflectionsDelay, REFLECTIONS_DELAY),
+    ZERAV_REVERB_PARAMETER(LateReverbGain, LATE_REVERB_GAIN),
+    ZERAV_REVERB_PARAMETER(LateReverbDelay, LATE_REVERB_DELAY),
+    ZERAV_REVERB_PARAMETER(AirAbsorptionGainHF, AIR_ABSORPTION_GAINHF),
+    ZERAV_REVERB_PARAMETER(RoomRolloffFactor, ROOM_ROLLOFF_FACTOR),
+};
+#undef ZERAV_REVERB_PARAMETER
+
+}  // namespace
+
 bool OpenAlFsoundBackend::ReverbSetProperties(const FSOUND_REVERB_PROPERTIES& p) {
     std::lock_guard lock(m_Lock);
     if (!m_Device || !m_Efx) {
@@ -454,65 +487,12 @@ bool OpenAlFsoundBackend::ReverbSetProperties(const FSOUND_REVERB_PROPERTIES& p)
         alAuxiliaryEffectSloti(m_Slot, AL_EFFECTSLOT_EFFECT, AL_EFFECT_NULL);
         return alGetError() == AL_NO_ERROR;
     }
-    if (m_EaxReverb) {
-        alEffectf(m_Effect, AL_EAXREVERB_DENSITY,
-                  Clamp(p.Density, AL_EAXREVERB_MIN_DENSITY, AL_EAXREVERB_MAX_DENSITY));
-        alEffectf(m_Effect, AL_EAXREVERB_DIFFUSION,
-                  Clamp(p.Diffusion, AL_EAXREVERB_MIN_DIFFUSION, AL_EAXREVERB_MAX_DIFFUSION));
-        alEffectf(m_Effect, AL_EAXREVERB_GAIN, Clamp(p.Gain, AL_EAXREVERB_MIN_GAIN, AL_EAXREVERB_MAX_GAIN));
-        alEffectf(m_Effect, AL_EAXREVERB_GAINHF,
-                  Clamp(p.GainHF, AL_EAXREVERB_MIN_GAINHF, AL_EAXREVERB_MAX_GAINHF));
-        alEffectf(m_Effect, AL_EAXREVERB_DECAY_TIME,
-                  Clamp(p.DecayTime, AL_EAXREVERB_MIN_DECAY_TIME, AL_EAXREVERB_MAX_DECAY_TIME));
-        alEffectf(m_Effect, AL_EAXREVERB_DECAY_HFRATIO,
-                  Clamp(p.DecayHFRatio, AL_EAXREVERB_MIN_DECAY_HFRATIO, AL_EAXREVERB_MAX_DECAY_HFRATIO));
-        alEffectf(
-            m_Effect, AL_EAXREVERB_REFLECTIONS_GAIN,
-            Clamp(p.ReflectionsGain, AL_EAXREVERB_MIN_REFLECTIONS_GAIN, AL_EAXREVERB_MAX_REFLECTIONS_GAIN));
-        alEffectf(m_Effect, AL_EAXREVERB_REFLECTIONS_DELAY,
-                  Clamp(p.ReflectionsDelay, AL_EAXREVERB_MIN_REFLECTIONS_DELAY,
-                        AL_EAXREVERB_MAX_REFLECTIONS_DELAY));
-        alEffectf(
-            m_Effect, AL_EAXREVERB_LATE_REVERB_GAIN,
-            Clamp(p.LateReverbGain, AL_EAXREVERB_MIN_LATE_REVERB_GAIN, AL_EAXREVERB_MAX_LATE_REVERB_GAIN));
-        alEffectf(
-            m_Effect, AL_EAXREVERB_LATE_REVERB_DELAY,
-            Clamp(p.LateReverbDelay, AL_EAXREVERB_MIN_LATE_REVERB_DELAY, AL_EAXREVERB_MAX_LATE_REVERB_DELAY));
-        alEffectf(m_Effect, AL_EAXREVERB_AIR_ABSORPTION_GAINHF,
-                  Clamp(p.AirAbsorptionGainHF, AL_EAXREVERB_MIN_AIR_ABSORPTION_GAINHF,
-                        AL_EAXREVERB_MAX_AIR_ABSORPTION_GAINHF));
-        alEffectf(m_Effect, AL_EAXREVERB_ROOM_ROLLOFF_FACTOR,
-                  Clamp(p.RoomRolloffFactor, AL_EAXREVERB_MIN_ROOM_ROLLOFF_FACTOR,
-                        AL_EAXREVERB_MAX_ROOM_ROLLOFF_FACTOR));
-        alEffecti(m_Effect, AL_EAXREVERB_DECAY_HFLIMIT, p.DecayHFLimit ? AL_TRUE : AL_FALSE);
-    } else {
-        alEffectf(m_Effect, AL_REVERB_DENSITY,
-                  Clamp(p.Density, AL_REVERB_MIN_DENSITY, AL_REVERB_MAX_DENSITY));
-        alEffectf(m_Effect, AL_REVERB_DIFFUSION,
-                  Clamp(p.Diffusion, AL_REVERB_MIN_DIFFUSION, AL_REVERB_MAX_DIFFUSION));
-        alEffectf(m_Effect, AL_REVERB_GAIN, Clamp(p.Gain, AL_REVERB_MIN_GAIN, AL_REVERB_MAX_GAIN));
-        alEffectf(m_Effect, AL_REVERB_GAINHF, Clamp(p.GainHF, AL_REVERB_MIN_GAINHF, AL_REVERB_MAX_GAINHF));
-        alEffectf(m_Effect, AL_REVERB_DECAY_TIME,
-                  Clamp(p.DecayTime, AL_REVERB_MIN_DECAY_TIME, AL_REVERB_MAX_DECAY_TIME));
-        alEffectf(m_Effect, AL_REVERB_DECAY_HFRATIO,
-                  Clamp(p.DecayHFRatio, AL_REVERB_MIN_DECAY_HFRATIO, AL_REVERB_MAX_DECAY_HFRATIO));
-        alEffectf(m_Effect, AL_REVERB_REFLECTIONS_GAIN,
-                  Clamp(p.ReflectionsGain, AL_REVERB_MIN_REFLECTIONS_GAIN, AL_REVERB_MAX_REFLECTIONS_GAIN));
-        alEffectf(
-            m_Effect, AL_REVERB_REFLECTIONS_DELAY,
-            Clamp(p.ReflectionsDelay, AL_REVERB_MIN_REFLECTIONS_DELAY, AL_REVERB_MAX_REFLECTIONS_DELAY));
-        alEffectf(m_Effect, AL_REVERB_LATE_REVERB_GAIN,
-                  Clamp(p.LateReverbGain, AL_REVERB_MIN_LATE_REVERB_GAIN, AL_REVERB_MAX_LATE_REVERB_GAIN));
-        alEffectf(m_Effect, AL_REVERB_LATE_REVERB_DELAY,
-                  Clamp(p.LateReverbDelay, AL_REVERB_MIN_LATE_REVERB_DELAY, AL_REVERB_MAX_LATE_REVERB_DELAY));
-        alEffectf(m_Effect, AL_REVERB_AIR_ABSORPTION_GAINHF,
-                  Clamp(p.AirAbsorptionGainHF, AL_REVERB_MIN_AIR_ABSORPTION_GAINHF,
-                        AL_REVERB_MAX_AIR_ABSORPTION_GAINHF));
-        alEffectf(
-            m_Effect, AL_REVERB_ROOM_ROLLOFF_FACTOR,
-            Clamp(p.RoomRolloffFactor, AL_REVERB_MIN_ROOM_ROLLOFF_FACTOR, AL_REVERB_MAX_ROOM_ROLLOFF_FACTOR));
-        alEffecti(m_Effect, AL_REVERB_DECAY_HFLIMIT, p.DecayHFLimit ? AL_TRUE : AL_FALSE);
-    }
+    const bool eax = m_EaxReverb;
+    for (const ReverbParameter& r : kReverbParameters)
+        alEffectf(m_Effect, eax ? r.eax : r.standard,
+                  Clamp(p.*r.field, eax ? r.eaxMin : r.standardMin, eax ? r.eaxMax : r.standardMax));
+    alEffecti(m_Effect, eax ? AL_EAXREVERB_DECAY_HFLIMIT : AL_REVERB_DECAY_HFLIMIT,
+              p.DecayHFLimit ? AL_TRUE : AL_FALSE);
     // The slot takes a copy of the effect: it is loaded again after every change.
     alAuxiliaryEffectSloti(m_Slot, AL_EFFECTSLOT_EFFECT, static_cast<ALint>(m_Effect));
     if (alGetError() != AL_NO_ERROR) {
