@@ -63,7 +63,13 @@ FakeGateServer::FakeGateServer(std::string keyText) : m_KeyText(std::move(keyTex
         w.I32(0).U32(0).U32(0).U32(0);
         return FakeGateAnswer(0xA004, w.Str());
     });
-    m_MapLogin.SetCharacterSource([this](uint32_t id) { return MapLoginCharacter(id); });
+    m_MapLogin.SetCharacterSource([this](uint32_t id) {
+        std::optional<fixtures::CharacterReplyFields> reply = MapLoginCharacter(id);
+        // The world's blows come from the character that entered.
+        for (const fixtures::CharacterEntryFields& c : Characters())
+            if (c.id == id) m_World.SetOwnCharacter(c.typeWord, id);
+        return reply;
+    });
     m_MapLogin.Attach(m_Wire);
     m_World.Attach(m_Wire);
 }

@@ -1,5 +1,8 @@
 #include "support/WorldScript.h"
 
+#include <algorithm>
+
+#include "core/ByteReader.h"
 #include "fixtures/ChatMessageBuilders.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
@@ -32,6 +35,11 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = NextMessages();
         return reply;
     });
+    wire.OnReceive(0x1307, [this](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerAttack(request.body);
+        return reply;
+    });
     // What the player says comes back to it as every player in range hears it.
     for (uint16_t id : {uint16_t{0x1F03}, uint16_t{0x1F04}})
         wire.OnReceive(id, [this, id](const FakeMessage& said) {
@@ -54,6 +62,54 @@ std::optional<std::string> WorldScript::EchoLine(const std::string& said) {
         if (m_Heard.size() > kHeardKept) m_Heard.erase(m_Heard.begin());
     }
     return fixtures::ChatLineBody({sender, "you", 0, said.substr(6, length), {}});
+}
+
+void WorldScript::SetOwnCharacter(uint32_t typeWord, uint32_t id) {
+    std::lock_guard lock(m_Lock);
+    m_OwnType = typeWord;
+    m_OwnId = id;
+}
+
+std::vector<WorldScript::AttackRequest> WorldScript::AttackRequests() const {
+    std::lock_guard lock(m_Lock);
+    return m_AttackRequests;
+}
+
+int32_t WorldScript::MonsterLife(uint32_t id) const {
+    std::lock_guard lock(m_Lock);
+    return id == kWolfId ? m_WolfLife : id == kBoarId ? m_BoarLife : 0;
+}
+
+// The 25-byte request: target type word and serial, attack kind, position, force-attack byte.
+std::vector<FakeMessage> WorldScript::AnswerAttack(const std::string& body) {
+    if (body.size() < 25) return {};
+    ByteReader r(body);
+    AttackRequest request;
+    request.targetType = r.U32();
+    request.targetId = r.U32();
+    request.kind = r.U32();
+    for (float& v : request.position) v = r.F32();
+    request.force = r.U8();
+    std::lock_guard lock(m_Lock);
+    if (m_AttackRequests.size() < kHeardKept) m_AttackRequests.push_back(request);
+    int32_t* life = request.targetId == kWolfId   ? &m_WolfLife
+                    : request.targetId == kBoarId ? &m_BoarLife
+                                                  : nullptr;
+    if (!life || *life <= 0) return {};
+    *life = std::max(0, *life - kBlowDamage);
+    fixtures::AttackFields blow;
+    blow.type = m_OwnType;
+    blow.id = m_OwnId;
+    blow.kind = static_cast<uint8_t>(request.kind == 2 ? 2 : 1);
+    fixtures::HitFields hit;
+    hit.sequence = ++m_BlowSequence;
+    hit.type = request.targetType;
+    hit.id = request.targetId;
+    hit.result = 1;
+    hit.base = kBlowDamage;
+    hit.hp = *life;
+    blow.hits = {hit};
+    return {{0x1301, fixtures::AttackResultBody(blow)}};
 }
 
 std::vector<std::string> WorldScript::Heard() const {
@@ -171,8 +227,9 @@ std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated) con
         f.target[1] = Ground(f.target[0], f.target[2]);
         return fixtures::MoveBody(f);
     };
-    std::vector<FakeMessage> out = {
-        {0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound)}};
+    std::vector<FakeMessage> out;
+    if (MonsterLife(kBoarId) > 0)
+        out.push_back({0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound)});
     if (!othersSeated) out.push_back({0x1205, move(kPlayerType, kPlayerId, kPlayerRound)});
     return out;
 }

@@ -6,6 +6,8 @@
 // blow kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks.
 // At entry the server also sends a notice, a chat line and a whisper from the other player; every line the
 // player says in public (0x1F03, 0x1F04) comes back as the server's chat line of that id.
+// The character's attack requests (0x1307) on the wolf or the boar are answered with its blows
+// (0x1301), kBlowDamage each, until the monster has no life left; a dead monster stops walking.
 // The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
 // any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
@@ -40,6 +42,15 @@ public:
     static constexpr const char* kChatText = "Nice day for a walk.";
     static constexpr const char* kWhisperText = "Psst, the boar is friendly.";
     static constexpr size_t kHeardKept = 32;
+    static constexpr int32_t kMonsterLife = 100;
+    static constexpr int32_t kBlowDamage = 40;
+
+    // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
+    struct AttackRequest {
+        uint32_t targetType = 0, targetId = 0, kind = 0;
+        float position[3] = {};
+        uint8_t force = 0;
+    };
 
     explicit WorldScript(const float* centre);
 
@@ -54,11 +65,17 @@ public:
     bool ScenePlayed() const;
     // The latest lines the player said (the texts of its chat records), oldest first.
     std::vector<std::string> Heard() const;
+    // The character the client entered with, the attacker of its blows.
+    void SetOwnCharacter(uint32_t typeWord, uint32_t id);
+    // The attack requests received so far (the first kHeardKept), and a monster's life left.
+    std::vector<AttackRequest> AttackRequests() const;
+    int32_t MonsterLife(uint32_t id) const;
 
 private:
     std::vector<FakeMessage> Appearances() const;
     std::vector<FakeMessage> Greetings() const;
     std::optional<std::string> EchoLine(const std::string& said);
+    std::vector<FakeMessage> AnswerAttack(const std::string& request);
     std::vector<FakeMessage> RoundStep(int step, bool othersSeated) const;
     std::vector<FakeMessage> Scene() const;
     float Ground(float x, float z) const;
@@ -69,6 +86,10 @@ private:
     bool m_SceneWanted = false;
     bool m_ScenePlayed = false;
     std::vector<std::string> m_Heard;
+    uint32_t m_OwnType = 0x30000, m_OwnId = 0;
+    std::vector<AttackRequest> m_AttackRequests;
+    int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
+    uint32_t m_BlowSequence = 100;
 };
 
 }  // namespace testsupport
