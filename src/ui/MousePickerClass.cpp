@@ -97,14 +97,15 @@ HalixCamera* MousePickerClass::Camera() const {
     return m_pEngine != nullptr ? m_pEngine->GetCamera() : nullptr;
 }
 
-SceneGraphEntity* MousePickerClass::GetOccluder() const {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    return graph != nullptr && !m_OccluderKey.IsNull() ? graph->FindEntity(m_OccluderKey) : nullptr;
-}
-
 SceneGraphEntity* MousePickerClass::GetDebugEntity() const {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    return graph != nullptr && !m_DebugKey.IsNull() ? graph->FindEntity(m_DebugKey) : nullptr;
+    if (graph == nullptr || m_DebugKey.IsNull()) return nullptr;
+    if (SceneGraphEntity* found = graph->FindEntity(m_DebugKey)) return found;
+    // World objects have no manager to find them by key: ask the trees where the pick left them.
+    graph->CollectInRangeAll(D3DXVECTOR4(m_DebugAt.x, m_DebugAt.y, m_DebugAt.z, 1.0f));
+    for (SceneGraphEntity* e : graph->GetRangeResults())
+        if (e->GetSceneKey() == m_DebugKey) return e;
+    return nullptr;
 }
 
 bool MousePickerClass::SetUpRay(SceneGraphEntity* player, bool raise, D3DXVECTOR3* start,
@@ -198,10 +199,12 @@ SceneGraphEntity* MousePickerClass::PickUnderCursor(D3DXVECTOR3* out, bool setTa
     }
     if (out != nullptr) *out = point;
 
-    if (ShowCollision())
+    if (ShowCollision()) {
         m_DebugKey = key;
-    else
+        m_DebugAt = hit->GetScenePosition();
+    } else {
         m_DebugKey.Reset();
+    }
 
     if (kind == 3) {
         if (IsHiddenPlayer(*hit)) return nullptr;
@@ -294,19 +297,19 @@ SceneGraphEntity* MousePickerClass::FindOccluder() {
 }
 
 void MousePickerClass::UpdateOccluder() {
-    m_OccluderKey.Reset();
+    m_pOccluder = nullptr;
     SceneGraphEntity* occluder = FindOccluder();
     // Nothing to make translucent without an actor.
     HalixActorClass* actor = ActorOf(occluder);
     if (actor == nullptr) return;
     actor->GetFade().SetTranslucent(true);
-    m_OccluderKey = occluder->GetSceneKey();
+    m_pOccluder = occluder;
 }
 
 void MousePickerClass::ClearOccluder() {
-    if (m_OccluderKey.IsNull()) return;
-    if (HalixActorClass* actor = ActorOf(GetOccluder())) actor->GetFade().SetTranslucent(false);
-    m_OccluderKey.Reset();
+    if (m_pOccluder == nullptr) return;
+    if (HalixActorClass* actor = ActorOf(m_pOccluder)) actor->GetFade().SetTranslucent(false);
+    m_pOccluder = nullptr;
 }
 
 void MousePickerClass::DrawDebugOverlay() {

@@ -46,8 +46,9 @@ public:
 
     Halix3DClass* GetEngine() const { return m_pEngine; }
     float GetPickDistance() const { return m_PickDistance; }
-    // Looked up by key: either may have left the scene since it was chosen.
-    SceneGraphEntity* GetOccluder() const;
+    // Set only inside the drawing bracket.
+    SceneGraphEntity* GetOccluder() const { return m_pOccluder; }
+    // Looked up again each time: the entity may have left the scene since the pick.
     SceneGraphEntity* GetDebugEntity() const;
 
 private:
@@ -59,8 +60,9 @@ private:
     static void SetPlayerTarget(SceneGraphEntity* player, const HalixID2& id);
 
     float m_PickDistance;
-    HalixID2 m_OccluderKey;
+    SceneGraphEntity* m_pOccluder = nullptr;
     Halix3DClass* m_pEngine;
-    // Last entity picked while "SHOW_COLLISION" is on; read only by the overlay.
+    // Last entity picked while "SHOW_COLLISION" is on, by key and place; read only by the overlay.
     HalixID2 m_DebugKey;
+    D3DXVECTOR3 m_DebugAt{0.0f, 0.0f, 0.0f};
 };
