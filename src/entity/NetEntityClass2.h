@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "entity/CBiotic.h"
+#include "entity/EntityMouseOverLight.h"
 #include "world/CollisionWalker.h"
 
 struct EntityCreateInfo;
@@ -257,6 +258,11 @@ public:
     void SetServerPosition(const D3DXVECTOR3& position) { m_ServerPosition = position; }
     void SetFacingTarget(const D3DXVECTOR3& facing) { m_FacingTarget = facing; }
     const D3DXVECTOR3& GetFacingTarget() const { return m_FacingTarget; }
+
+    // World picking: the mouse-over light the picks turn on.
+    EntityMouseOverLight& GetMouseOverLight() { return m_MouseOverLight; }
+    const EntityMouseOverLight& GetMouseOverLight() const { return m_MouseOverLight; }
+    EntityMouseOverLight m_MouseOverLight;
 
 protected:
     D3DXVECTOR3 m_MoveTarget{0, 0, 0};
