@@ -84,6 +84,7 @@
 #include "skill/ProjectileControllerManager.h"
 #include "skill/RandomHelper.h"
 #include "skill/SkillSlotHooks.h"
+#include "skill/HitResultHooks.h"
 #include "skill/ZeravEffectExternModule.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "sound/ESound.h"
@@ -479,6 +480,7 @@ void GameClientManagerClass::Construct() {
         });
     });
     InstallSkillSlotHooks();
+    InstallHitResultHooks();
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Own(new (std::nothrow) CGuildSkillInfoTable))
         guildSkills->Load(data.c_str());
