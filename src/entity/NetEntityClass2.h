@@ -3,8 +3,8 @@
 // life and mana with their sequence rule, and the four-group state dispatch.
 // The state handlers reach the layers above through NetEntityStateHooks; projectiles are handed to
 // the projectile controller through ProjectileHandOffHooks.
-// Minimal for now: the struck and riding handlers only take state-change messages and show the
-// state's animation; no set-up effects, sound actions or special effects. The collision queries see
+// Minimal for now: the riding handler only takes state-change messages and shows the state's
+// animation; no set-up effects, sound actions or special effects. The collision queries see
 // no current target and no skill-state hiding yet (no target controller).
 #include <algorithm>
 #include <cstdint>
@@ -140,6 +140,7 @@ public:
     void ApplyFenceSkill();
     void ApplyKillingSkill();
     void EnterDeath();
+    bool HandleResultsState(int event, EntityMessage* message, uint32_t state);
     int32_t GetStruckAnimation() const { return m_nStruckAnimation; }
     bool IsOwnPushPending() const { return m_bOwnPushPending != 0; }
     bool IsTargetPushPending() const { return m_bTargetPushPending != 0; }
