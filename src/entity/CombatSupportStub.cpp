@@ -1,13 +1,8 @@
-// Minimal for now: the pending automatic actions, push computation, kill and PvP records,
-// fishing tool and timed use do nothing; the knock-back slide moves straight to its destination at
-// speed x elapsed per step; the run and social-motion effects
-// are only announced to the layers above.
-#include <cmath>
-
+// Minimal for now: the pending automatic actions, kill and PvP records, fishing tool and timed use
+// do nothing; the run and social-motion effects are only announced to the layers above.
 #include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
-#include "world/SceneGraphClass.h"
 
 bool NetEntityClass2::RunPendingAction() {
     return false;
@@ -15,25 +10,6 @@ bool NetEntityClass2::RunPendingAction() {
 
 bool NetEntityClass2::OnActionFinished() {
     return false;
-}
-
-void NetEntityClass2::ComputePushes(uint8_t, NetEntityClass2*) {}
-
-bool NetEntityClass2::UpdateKnockbackSlide(float speed, double elapsed) {
-    D3DXVECTOR3 d(m_PushDestination.x - m_Position.x, m_PushDestination.y - m_Position.y,
-                  m_PushDestination.z - m_Position.z);
-    float dist = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    float step = static_cast<float>(speed * elapsed);
-    D3DXVECTOR3 p = m_PushDestination;
-    if (dist > step && dist > 0.0f) {
-        p = D3DXVECTOR3(m_Position.x + d.x / dist * step, m_Position.y + d.y / dist * step,
-                        m_Position.z + d.z / dist * step);
-    }
-    if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
-        graph->SetEntityPosition(this, p.x, p.y, p.z);
-    else
-        m_Position = p;
-    return !(dist > step);
 }
 
 void NetEntityClass2::CountMonsterKills(NetCommandRecord*) {}

@@ -114,30 +114,14 @@ bool NetEntityClass2::HandleStateEvent(int event, EntityMessage* message, StateI
     }
 }
 
-// The struck and riding groups: state changes by message and the state's animation at Enter. Dying
-// ends with its animation; the dead (but players and kind 49) are taken away after 15 seconds.
-bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, StateID* state) {
-    const uint32_t s = state->Get();
-    if (event == kStateEventMessage && message) {
-        if (s == kDyingState && message->m_nMessage == kMsgAnimationEnd) {
-            SetNextState(StateID(kDeadState));
-            return true;
-        }
-        return OnStateMessage(message);
-    }
-    if (event == kStateEventEnter) {
-        ChangeAnimation(s, 0);
-        OnAnimationChanged();
-        if (s == kDeadState) SetMoveTarget(m_Position, 0, 1);
-    }
-    if (event == kStateEventUpdate && s == kDeadState && GetKind() != 3 && GetKind() != 49 &&
-        GetTimeInState() > kDeadLingerSeconds)
-        SetNextState(StateID(kRemovalState));
-    return true;
-}
-
+// The riding group: state changes by message and the state's animation at Enter.
 bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, StateID* state) {
-    return HandleStruckState(event, message, state);
+    if (event == kStateEventMessage && message) return OnStateMessage(message);
+    if (event == kStateEventEnter) {
+        ChangeAnimation(state->Get(), 0);
+        OnAnimationChanged();
+    }
+    return true;
 }
 
 bool NetEntityClass2::OnStateMessage(EntityMessage* message) {

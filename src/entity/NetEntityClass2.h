@@ -3,8 +3,8 @@
 // life and mana with their sequence rule, and the four-group state dispatch.
 // The state handlers reach the layers above through NetEntityStateHooks; projectiles are handed to
 // the projectile controller through ProjectileHandOffHooks.
-// Minimal for now: the struck and riding handlers only take state-change messages and show the
-// state's animation; no set-up effects, sound actions or special effects. The collision queries see
+// Minimal for now: the riding handler only takes state-change messages and shows the state's
+// animation; no set-up effects, sound actions or special effects. The collision queries see
 // no current target and no skill-state hiding yet (no target controller).
 #include <algorithm>
 #include <cstdint>
@@ -128,6 +128,25 @@ public:
     void ApplySkillResult(uint16_t skillId);
     void ApplySkillRestriction(NetCommandRecord* command, int index, NetEntityClass2* target);
     void ApplyPushes(NetEntityClass2* target);
+
+    // Hit results on targets, knock-back and push-apart, struck and death states
+    void ShowTargetDeath(NetEntityClass2* target);
+    void ShowStruck(int index, NetEntityClass2* target);
+    void ShowStruckFor(NetCommandRecord* command, int index, NetEntityClass2* target);
+    void ShowSkillHit(int index, NetEntityClass2* target);
+    void ShowSkillHitFor(NetCommandRecord* command, int index, NetEntityClass2* target);
+    void AddSkillEffectsFromAction();
+    void AddSkillEffectsFromSkill();
+    void ApplySkillRestrictions();
+    void ApplyFenceSkill();
+    void ApplyKillingSkill();
+    void EnterDeath();
+    bool HandleResultsState(int event, EntityMessage* message, uint32_t state);
+    int32_t GetStruckAnimation() const { return m_nStruckAnimation; }
+    bool IsOwnPushPending() const { return m_bOwnPushPending != 0; }
+    bool IsTargetPushPending() const { return m_bTargetPushPending != 0; }
+    const D3DXVECTOR3& GetOwnPushPoint() const { return m_OwnPushPoint; }
+    const D3DXVECTOR3& GetTargetPushPoint() const { return m_TargetPushPoint; }
 
     // Camera position for the draw-distance test (no camera subsystem reaches here yet).
     static void SetViewerPosition(const D3DXVECTOR3& p) { s_Viewer = p; }
@@ -290,6 +309,11 @@ protected:
     int32_t m_TimedActionState = 0;
     CollisionWalker m_Walker;
     int m_nSolverResult = 0;
+    // Hit results on targets, knock-back and push-apart, struck and death states
+    uint8_t m_bOwnPushPending = 0;
+    uint8_t m_bTargetPushPending = 0;
+    D3DXVECTOR3 m_TargetPushPoint{0, 0, 0};
+    D3DXVECTOR3 m_OwnPushPoint{0, 0, 0};
     inline static D3DXVECTOR3 s_Viewer{0, 0, 0};
 
     // State handlers: general and network-command states

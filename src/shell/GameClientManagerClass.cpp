@@ -81,6 +81,7 @@
 #include "skill/CircleFenceManager.h"
 #include "skill/EffectSystem.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
+#include "skill/HitResultHooks.h"
 #include "skill/ProjectileControllerManager.h"
 #include "skill/RandomHelper.h"
 #include "skill/SkillSlotHooks.h"
@@ -479,6 +480,7 @@ void GameClientManagerClass::Construct() {
         });
     });
     InstallSkillSlotHooks();
+    InstallHitResultHooks();
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Own(new (std::nothrow) CGuildSkillInfoTable))
         guildSkills->Load(data.c_str());

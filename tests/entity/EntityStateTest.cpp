@@ -415,6 +415,9 @@ TEST_F(StateWorld, AChargeEndsByReachByItsTimeLimitAndLeadsSkill2060ToItsHit) {
         cmd.m_SkillTargetCount = 1;
         cmd.m_SkillTargets[0] = target->GetID();
         m->SetCurrentCommand(&cmd);
+        // The stance holds only while the target can still be attacked.
+        attacker = c.state == 0x50003 ? m : nullptr;
+        attackable = target->GetID();
         GetNetEntityStateHooks().hasRestrictingEffect = [&](const NetEntityClass2*) { return c.restricted; };
         Message(m, kMsgStateChange, 0xE0005);
         Message(m, kMsgAnimationEnd);

@@ -1,0 +1,3 @@
+#pragma once
+// Gives the hit results of the entities the skill tables and the entities' skill state.
+void InstallHitResultHooks();

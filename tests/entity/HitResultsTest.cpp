@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "entity/NetCommandRecord.h"
+#include "entity/NetEntityHitHooks.h"
+#include "entity/NetEntityStateHooks.h"
+#include "entity/StateMachine.h"
+#include "net/CEntityMessageRouter.h"
+#include "support/FlatEntityWorld.h"
+#include "support/RecordingServices.h"
+#include "world/EntityCollisionBase.h"
+
+namespace {
+
+using testsupport::FlatWorldEntity;
+
+constexpr uint32_t kPlayerType = 0x30104;
+constexpr uint32_t kMonsterType = 0x40001;
+constexpr float kX = 1000.0f, kZ = 1000.0f, kY = testsupport::FlatEntityWorld::kGround;
+
+D3DXVECTOR3 At(float x, float z) {
+    return D3DXVECTOR3(kX + x, kY, kZ + z);
+}
+
+// Entities on flat ground whose state messages go through the program's router and reach them at
+// the next frame; a skill table whose level records the test fills; the skill state's effects as a
+// list of (entity, skill) pairs.
+struct HitWorld : ::testing::Test {
+    HitWorld() {
+        DeliverEntityMessagesToScene(router);
+        NetEntityHitHooks& hit = GetNetEntityHitHooks();
+        hit.levelValue = [this](uint32_t skill, int level, int offset, uint32_t* value) {
+            for (const Level& l : levels)
+                if (l.skill == skill && l.level == level && l.offset == offset) {
+                    *value = l.value;
+                    return true;
+                }
+            return false;
+        };
+        hit.isSkillInSet = [](uint32_t skill, char set) {
+            return (set == 'B' && skill == 100) || (set == 'C' && skill == 200);
+        };
+        hit.isRegularSkill = [](uint32_t) { return true; };
+        hit.addSkillEffect = [this](NetEntityClass2* e, uint32_t skill, int, uint32_t duration, uint32_t) {
+            added.push_back({e, skill, duration});
+        };
+        hit.hasEffectFromSetC = [this](const NetEntityClass2* e) { return Holds(e, 200); };
+        GetNetEntityStateHooks().hasSkillEffect = [this](const NetEntityClass2* e, uint32_t s) {
+            return Holds(e, s);
+        };
+        GetNetEntityStateHooks().send = [this](uint16_t id, const void*) {
+            sent.push_back(id);
+            return 0;
+        };
+    }
+    ~HitWorld() override {
+        GetNetEntityHitHooks() = NetEntityHitHooks{};
+        GetNetEntityStateHooks() = NetEntityStateHooks{};
+    }
+
+    bool Holds(const NetEntityClass2* e, uint32_t skill) const {
+        for (auto& [who, id] : effects)
+            if (who == e && id == skill) return true;
+        return false;
+    }
+    FlatWorldEntity* Add(uint32_t type, D3DXVECTOR3 p, float radius = 0.0f) {
+        FlatWorldEntity* e = world.Add(type, serial++, p);
+        auto* base = new EntityCollisionBase;  // the entity owns it
+        base->m_fCollisionRadius = radius;
+        e->SetCollisionBase(base);
+        e->SetHP(100);
+        return e;
+    }
+    // An attack result of `attacker` on one target.
+    static NetCommandRecord Blow(const NetEntityClass2* attacker, const NetEntityClass2* target,
+                                 int32_t hpLeft, uint32_t reaction = 257, uint16_t skill = 0) {
+        NetCommandRecord c;
+        c.m_FirstWord = NetCommandRecord::kAttackResult;
+        c.m_ActionId = skill;
+        c.m_Entity = attacker->GetID();
+        c.m_TargetCount = 1;
+        HitResult& hit = c.m_Targets[0];
+        hit.m_State = HitResult::kHit;
+        hit.m_Target = target->GetID();
+        hit.m_ResultCode = reaction;
+        hit.m_Sequence = 1;
+        hit.m_HitPointsLeft = hpLeft;
+        hit.m_ManaLeft = 5;
+        hit.m_Flag = 1;
+        return c;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.clock.Advance(testsupport::FlatEntityWorld::kFrameStep);
+            router.DeliverDueMessages();
+            for (auto& e : world.entities) e->ProcessUpdateEvent();
+        }
+    }
+
+    struct Level {
+        uint32_t skill;
+        int level;
+        int offset;
+        uint32_t value;
+    };
+    struct Added {
+        NetEntityClass2* who;
+        uint32_t skill;
+        uint32_t duration;
+    };
+    testsupport::FlatEntityWorld world;
+    EntityMessagePool pool{32};
+    CEntityMessageRouter router{pool};
+    testsupport::FakeSkills skills;
+    // The stance holds while its fighter has something to attack.
+    struct Targeting : testsupport::FakeTargeting {
+        HalixID2 GetAttackableTarget(const NetEntityClass2*) override {
+            return fighting ? HalixID2(kMonsterType, 4242) : HalixID2();
+        }
+        bool fighting = false;
+    } targeting;
+    std::vector<Level> levels;
+    std::vector<Added> added;
+    std::vector<std::pair<const NetEntityClass2*, uint32_t>> effects;
+    std::vector<uint16_t> sent;
+    uint32_t serial = 1;
+};
+
+TEST_F(HitWorld, APlainBlowPlaysTheStruckReactionItsReactionCodeNames) {
+    struct Case {
+        uint32_t type;
+        uint32_t reaction;
+        std::vector<int32_t> animations;  // any of them; empty: no reaction
+    } cases[] = {
+        {kPlayerType, 257, {200, 201}}, {kMonsterType, 257, {14, 15}}, {kPlayerType, 258, {202}},
+        {kMonsterType, 258, {16}},      {kMonsterType, 259, {}},
+    };
+    FlatWorldEntity* attacker = Add(kMonsterType, At(0, 0));
+    for (const Case& c : cases) {
+        FlatWorldEntity* target = Add(c.type, At(0, 100));
+        NetCommandRecord own;  // the target's own command is handed back by a reaction
+        own.m_FirstWord = NetCommandRecord::kAttackResult;
+        target->SetCurrentCommand(&own);
+        NetCommandRecord blow = Blow(attacker, target, 60, c.reaction);
+        attacker->SetCurrentCommand(&blow);
+        EXPECT_EQ(attacker->ApplyTargetResult(0, target), 6);
+        Frames(1);
+        EXPECT_EQ(target->GetHP(), 60);
+        if (c.animations.empty()) {
+            EXPECT_EQ(target->GetState().Get(), 0x60006u) << c.reaction;
+            EXPECT_EQ(target->GetCurrentCommand(), &own);
+        } else {
+            EXPECT_EQ(target->GetState().Get(), 0xA0001u) << c.reaction;
+            EXPECT_NE(std::find(c.animations.begin(), c.animations.end(), target->GetStruckAnimation()),
+                      c.animations.end())
+                << target->GetStruckAnimation();
+            EXPECT_EQ(target->GetCurrentCommand(), nullptr);
+        }
+        target->SetCurrentCommand(nullptr);
+        attacker->SetCurrentCommand(nullptr);
+    }
+}
+
+TEST_F(HitWorld, TheLastBlowKillsEarlierOnesOnlyMakeTheTargetFlinch) {
+    FlatWorldEntity* attacker = Add(kMonsterType, At(0, 0));
+    struct Case {
+        int32_t phase;
+        uint32_t state;
+    } cases[] = {{2, 0x80001}, {1, 0xA0001}, {0, 0x60006}};
+    for (const Case& c : cases) {
+        FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
+        NetCommandRecord blow = Blow(attacker, target, 0);
+        attacker->SetCurrentCommand(&blow);
+        attacker->GetAniSF()->SetNearHitPhase(c.phase);
+        EXPECT_EQ(attacker->ApplyTargetResult(0, target), 6);
+        Frames(1);
+        EXPECT_EQ(target->GetState().Get(), c.state) << c.phase;
+        EXPECT_EQ(target->GetHP(), 0);
+        attacker->SetCurrentCommand(nullptr);
+    }
+    // An older record than the one already shown changes no points; a dead target is skipped.
+    FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
+    NetCommandRecord blow = Blow(attacker, target, 40);
+    blow.m_Targets[0].m_Sequence = 5;
+    attacker->SetCurrentCommand(&blow);
+    attacker->ApplyTargetResult(0, target);
+    blow.m_Targets[0].m_Sequence = 4;
+    blow.m_Targets[0].m_HitPointsLeft = 90;
+    attacker->ApplyTargetResult(0, target);
+    EXPECT_EQ(target->GetHP(), 40);
+    EXPECT_EQ(attacker->ApplyTargetResult(1, target), 4);
+    target->Enter(0x80002);
+    EXPECT_EQ(attacker->ApplyTargetResult(0, target), 0);
+    attacker->SetCurrentCommand(nullptr);
+}
+
+TEST_F(HitWorld, AKnockBackSkillSendsTheTargetItsLevelsDistanceAway) {
+    FlatWorldEntity* attacker = Add(kMonsterType, At(0, 0));
+    levels.push_back({143, 3, 21, 300});
+    struct Case {
+        const char* name;
+        uint16_t skill;
+        uint8_t level;
+        bool knocked;
+    } cases[] = {
+        {"level 3: 300 units", 143, 3, true},
+        {"no level record: a plain flinch", 143, 4, false},
+        {"not a knock-back skill", 144, 3, false},
+    };
+    for (const Case& c : cases) {
+        FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
+        NetCommandRecord blow = Blow(attacker, target, 60, 257, c.skill);
+        blow.m_SkillLevel = c.level;
+        attacker->SetCurrentCommand(&blow);
+        target->SetPushDestination(kX, kY, kZ + 100.0f);
+        attacker->ApplyTargetResult(0, target);
+        D3DXVECTOR3 end;
+        target->GetPushDestination(&end);
+        Frames(1);
+        if (c.knocked) {
+            EXPECT_NE(target->GetState().Get(), 0xA0001u) << c.name;
+            EXPECT_GT(target->GetPosition().z, kZ + 100.0f) << c.name << ": the slide has begun";
+            EXPECT_FLOAT_EQ(end.x, kX) << c.name;
+            EXPECT_FLOAT_EQ(end.y, kY) << c.name;
+            EXPECT_FLOAT_EQ(end.z, kZ + 400.0f) << c.name;
+            EXPECT_EQ(target->GetPushSource(), attacker->GetID());
+        } else {
+            EXPECT_EQ(target->GetState().Get(), 0xA0001u) << c.name;
+        }
+        attacker->SetCurrentCommand(nullptr);
+    }
+}
+
+TEST_F(HitWorld, StunAndHoldSkillsRestrictTheirTargetsUnlessImmune) {
+    FlatWorldEntity* attacker = Add(kMonsterType, At(0, 0));
+    struct Case {
+        const char* name;
+        uint16_t skill;
+        uint32_t immunity;  // effect held by the target, 0 none
+        uint8_t flag;
+        int32_t hpLeft;
+        uint32_t state;
+    } cases[] = {
+        {"stun", 100, 0, 1, 50, 0x120001},
+        {"stun, immune", 100, 193, 1, 50, 0x60006},
+        {"stun, other immunity", 100, 40981, 1, 50, 0x60006},
+        {"stun, no effect flag", 100, 0, 0, 50, 0x60006},
+        {"hold", 200, 0, 1, 50, 0x120002},
+        {"hold, immune", 200, 193, 1, 50, 0x60006},
+        {"dash", 174, 193, 1, 50, 0x120001},
+        {"a killed target", 100, 0, 1, 0, 0x60006},
+    };
+    for (const Case& c : cases) {
+        FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
+        if (c.immunity) effects.push_back({target, c.immunity});
+        NetCommandRecord blow = Blow(attacker, target, c.hpLeft, 0, c.skill);
+        blow.m_Targets[0].m_Flag = c.flag;
+        attacker->SetCurrentCommand(&blow);
+        attacker->ApplySkillResult(c.skill);
+        target->ProcessUpdateEvent();
+        EXPECT_EQ(target->GetState().Get(), c.state) << c.name;
+        attacker->SetCurrentCommand(nullptr);
+    }
+}
+
+TEST_F(HitWorld, SlowingSkillLastsLongerTheMoreTheCasterOutranksItsTarget) {
+    FlatWorldEntity* caster = Add(kMonsterType, At(0, 0));
+    caster->GetStats()->m_Level = 60;
+    levels.push_back({259, 1, 9, 2000});
+    struct Case {
+        uint8_t level;
+        uint32_t duration;
+    } cases[] = {{50, 7000}, {20, 17000}, {60, 2000}, {70, 2000}};
+    for (const Case& c : cases) {
+        added.clear();
+        FlatWorldEntity* target = Add(kMonsterType, At(0, 100));
+        target->GetStats()->m_Level = c.level;
+        NetCommandRecord skill;
+        skill.m_FirstWord = NetCommandRecord::kAction;
+        skill.m_ActionId = skill.m_SkillId = 259;
+        skill.m_SkillLevel = 1;
+        skill.m_Entity = caster->GetID();
+        skill.m_SkillTargetCount = 1;
+        skill.m_SkillTargets[0] = target->GetID();
+        caster->SetCurrentCommand(&skill);
+        caster->ApplySkillResult(259);
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].who, target);
+        EXPECT_EQ(added[0].duration, c.duration) << int(c.level);
+        caster->SetCurrentCommand(nullptr);
+    }
+}
+
+TEST_F(HitWorld, TheKillingSkillFellsItsTargetsHalfASecondLater) {
+    FlatWorldEntity* caster = Add(kMonsterType, At(0, 0));
+    FlatWorldEntity* victim = Add(kMonsterType, At(0, 100));
+    NetCommandRecord skill;
+    skill.m_FirstWord = NetCommandRecord::kAction;
+    skill.m_ActionId = skill.m_SkillId = 1077;
+    skill.m_SkillTargetCount = 2;
+    skill.m_SkillTargets[0] = victim->GetID();  // not its caster: refused
+    skill.m_SkillTargets[1] = victim->GetID();
+    caster->SetCurrentCommand(&skill);
+    caster->ApplySkillResult(1077);
+    Frames(10);
+    EXPECT_EQ(victim->GetHP(), 100);
+    EXPECT_EQ(caster->GetHP(), 100);
+
+    skill.m_SkillTargets[0] = caster->GetID();
+    caster->ApplySkillResult(1077);
+    EXPECT_EQ(victim->GetHP(), 0);
+    EXPECT_EQ(caster->GetHP(), 0);
+    Frames(4);
+    EXPECT_EQ(victim->GetState().Get(), 0x60006u) << "still standing after 0.4 s";
+    Frames(2);
+    EXPECT_EQ(victim->GetState().Get(), 0x80001u);
+    EXPECT_EQ(caster->GetState().Get(), 0x80001u);
+    EXPECT_EQ(router.PendingCount(), 0u);
+    caster->SetCurrentCommand(nullptr);
+}
+
+TEST_F(HitWorld, TheDeadLieFifteenSecondsBeforeTheyAreTakenAwayButPlayersStay) {
+    struct Case {
+        uint32_t type;
+        bool removed;
+    } cases[] = {{kMonsterType, true}, {0x50001, true}, {kPlayerType, false}, {0x310001, false}};
+    for (const Case& c : cases) {
+        FlatWorldEntity* e = Add(c.type, At(0, 0));
+        e->Enter(0x80001);
+        EXPECT_EQ(e->GetHP(), 0) << "dying sets no life left";
+        router.SendEntityMessage(kMsgAnimationEnd, e->GetID(), e->GetID(), StateID(0));
+        e->ProcessUpdateEvent();
+        ASSERT_EQ(e->GetState().Get(), 0x80002u);
+        for (int i = 0; i < 149; ++i) {
+            world.clock.Advance(0.1);
+            e->ProcessUpdateEvent();
+        }
+        EXPECT_EQ(e->GetState().Get(), 0x80002u) << std::hex << c.type;
+        for (int i = 0; i < 3; ++i) {
+            world.clock.Advance(0.1);
+            e->ProcessUpdateEvent();
+        }
+        EXPECT_EQ(e->GetState().Get(), c.removed ? 0x80003u : 0x80002u) << std::hex << c.type;
+    }
+}
+
+TEST_F(HitWorld, AMeleeAttackerStepsInAndPushesATargetThatStandsTooClose) {
+    // Reach: the two radii of 50 (a plain attack reaches no further than touching).
+    struct Case {
+        const char* name;
+        float distance;
+        bool own;
+        bool target;
+    } cases[] = {
+        {"beyond reach + 40", 150.5f, false, false},
+        {"at reach", 100.0f, true, false},
+        {"50 inside reach", 50.0f, true, true},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        FlatWorldEntity* a = Add(kPlayerType, At(x, 0), 50.0f);
+        FlatWorldEntity* t = Add(kMonsterType, At(x, c.distance), 50.0f);
+        x += 1000.0f;
+        a->ComputePushes(1, t);
+        EXPECT_EQ(a->IsOwnPushPending(), c.own) << c.name;
+        EXPECT_EQ(a->IsTargetPushPending(), c.target) << c.name;
+        if (c.own) EXPECT_NEAR(a->GetOwnPushPoint().z - a->GetPosition().z, 40.0f, 0.01f) << c.name;
+        if (!c.target) continue;
+        EXPECT_NEAR(a->GetTargetPushPoint().z - t->GetPosition().z, 40.0f, 0.01f);
+        const float targetZ = t->GetPosition().z;
+        a->ApplyPushes(t);
+        EXPECT_NEAR(a->GetPosition().z, kZ + 40.0f, 0.01f) << "the attacker steps at once";
+        EXPECT_FLOAT_EQ(t->GetPosition().z, targetZ) << "the target waits for the hit";
+        a->ApplyPushes(t);
+        EXPECT_NEAR(t->GetPosition().z, targetZ + 40.0f, 0.01f);
+        EXPECT_FALSE(a->IsTargetPushPending());
+    }
+}
+
+TEST_F(HitWorld, EntitiesStandingInsideEachOtherAreSeparated) {
+    FlatWorldEntity* a = Add(kPlayerType, At(0, 0), 50.0f);
+    FlatWorldEntity* t = Add(kMonsterType, At(0, 10), 50.0f);
+    a->ApplyPushes(t);
+    EXPECT_NEAR(t->GetPosition().z - a->GetPosition().z, 60.0f, 0.01f);
+    EXPECT_FLOAT_EQ(t->GetPosition().y, kY);
+    a->ApplyPushes(t);
+    EXPECT_NEAR(t->GetPosition().z - a->GetPosition().z, 60.0f, 0.01f) << "apart: nothing more";
+}
+
+TEST_F(HitWorld, AKnockBackSlideEndsShortOfItsDestinationOrAtOnceWhenItHasNoWay) {
+    FlatWorldEntity* e = Add(kMonsterType, At(0, 0), 20.0f);
+    e->SetPushDestination(kX, kY, kZ + 120.0f);
+    EXPECT_TRUE(e->UpdateKnockbackSlide(500.0f, 0.1));
+    EXPECT_NEAR(e->GetPosition().z, kZ + 50.0f, 0.5f) << "less than 100 left after the step";
+    D3DXVECTOR3 end;
+    e->GetPushDestination(&end);
+    EXPECT_FLOAT_EQ(end.z, e->GetPosition().z);
+
+    FlatWorldEntity* far = Add(kMonsterType, At(2000, 0), 20.0f);
+    far->SetPushDestination(kX + 2000.0f, kY, kZ + 1000.0f);
+    EXPECT_FALSE(far->UpdateKnockbackSlide(500.0f, 0.1));
+    EXPECT_NEAR(far->GetPosition().z, kZ + 50.0f, 0.5f);
+
+    FlatWorldEntity* up = Add(kMonsterType, At(4000, 0), 20.0f);
+    up->SetPushDestination(kX + 4000.0f, kY + 300.0f, kZ);
+    EXPECT_TRUE(up->UpdateKnockbackSlide(500.0f, 0.1));
+    EXPECT_FLOAT_EQ(up->GetPosition().y, kY);
+    up->GetPushDestination(&end);
+    EXPECT_FLOAT_EQ(end.y, kY);
+}
+
+TEST_F(HitWorld, AMonsterStopsToStrikeAndTheLocalPlayerReportsAStanceAwayFromTheServersPlace) {
+    FlatWorldEntity* m = Add(kMonsterType, At(0, 0));
+    FlatWorldEntity* victim = Add(kMonsterType, At(0, 100));
+    m->SetMoveTarget(At(0, 900), 0, 1);
+    NetCommandRecord blow = Blow(m, victim, 50);
+    m->SetCurrentCommand(&blow);
+    router.SendEntityMessage(kMsgStateChange, m->GetID(), m->GetID(), StateID(0x20001));
+    ASSERT_EQ(m->GetState().Get(), 0x20001u);
+    EXPECT_EQ(m->GetMoveTarget(), m->GetPosition());
+    EXPECT_EQ(m->GetServerPosition(), m->GetPosition());
+    m->SetCurrentCommand(nullptr);
+
+    struct Case {
+        float away;
+        size_t reports;
+    } cases[] = {{50.0f, 0}, {50.5f, 1}};
+    for (const Case& c : cases) {
+        sent.clear();
+        FlatWorldEntity* p = Add(kPlayerType, At(3000, 0));
+        world.SetLocalPlayer(p);
+        p->SetServerPlacement(At(3000, c.away), 0.0f);
+        p->Enter(0x50003);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), 0x1207), static_cast<long>(c.reports)) << c.away;
+    }
+}
+
+TEST_F(HitWorld, AttacksEndInTheStanceOrTheHoldAndEffect4132KeepsAPlayerFromFlinching) {
+    targeting.fighting = true;
+    for (bool held : {false, true}) {
+        FlatWorldEntity* m = Add(kMonsterType, At(0, 0));
+        if (held) effects.push_back({m, 200});
+        NetCommandRecord blow = Blow(m, m, 50);
+        blow.m_Targets[0].m_Target = HalixID2(kMonsterType, 999);  // gone
+        m->SetCurrentCommand(&blow);
+        router.SendEntityMessage(kMsgStateChange, m->GetID(), m->GetID(), StateID(0x20001));
+        ASSERT_EQ(m->GetState().Get(), 0x20001u);
+        router.SendEntityMessage(kMsgAnimationEnd, m->GetID(), m->GetID(), StateID(0));
+        m->ProcessUpdateEvent();
+        EXPECT_EQ(m->GetState().Get(), held ? 0x120002u : 0x50003u);
+        EXPECT_EQ(m->GetCurrentCommand(), nullptr);
+    }
+    for (bool guarded : {false, true}) {
+        FlatWorldEntity* p = Add(kPlayerType, At(2000, 0));
+        if (guarded) effects.push_back({p, 4132});
+        p->Enter(0xA0001);
+        router.SendEntityMessage(kMsgAnimationEnd, p->GetID(), p->GetID(), StateID(0));
+        p->ProcessUpdateEvent();
+        EXPECT_EQ(p->GetState().Get(), guarded ? 0xA0001u : 0x50003u);
+    }
+}
+
+}  // namespace
