@@ -135,10 +135,6 @@ bool NeutralSkillServices::StartPositionEffect(const D3DXVECTOR3&, uint32_t, uin
 void NeutralSkillServices::StopEntityGameEffect(SceneGraphEntity*, uint32_t) {
     Unserved("StopEntityGameEffect");
 }
-int32_t NeutralSkillServices::MonsterSkillAnimation(uint32_t, int32_t, int32_t) {
-    Unserved("MonsterSkillAnimation");
-    return -1;
-}
 bool NeutralSkillServices::FirstQueuedSkill(NetEntityClass2&, uint16_t*, HalixID2*) {
     Unserved("FirstQueuedSkill");
     return false;

@@ -53,7 +53,6 @@ public:
     bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) override;
     bool StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) override;
     void StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) override;
-    int32_t MonsterSkillAnimation(uint32_t typeWord, int32_t skillId, int32_t step) override;
     bool FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) override;
     bool IsSkillQueueBusy(NetEntityClass2& entity) override;
     bool QueuedSkillInfo(NetEntityClass2& entity, uint16_t skillId, float* reach, bool* takesTarget) override;

@@ -113,8 +113,6 @@ public:
     virtual bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) = 0;
     virtual bool StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) = 0;
     virtual void StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) = 0;
-    // A monster's animation for a skill step; -1 when it has none.
-    virtual int32_t MonsterSkillAnimation(uint32_t typeWord, int32_t skillId, int32_t step) = 0;
 
     // The local player's skill queue: its first entry (false when empty), whether it is busy, a learned
     // skill's reach before the 50-unit margin and whether it takes a target (false when not learned),

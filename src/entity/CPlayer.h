@@ -185,6 +185,30 @@ public:
     // Races whose attacks draw the second swing trail.
     bool HasSecondSwingTrail() const;
 
+    // Player animation choice
+    void ChangeAnimation(uint32_t state, uint32_t argument) override;
+    // The run animation of a strafing or back-stepping move towards the movement target; -1 with none.
+    int32_t GetDirectionalMoveAnimation() const;
+    // The weapon's attack combo: the next animation (back to the first after the last), or a jump to
+    // the first (code 200) or the last (201).
+    int16_t NextAttackAnimation();
+    void SetAttackAnimationByCode(int16_t code);
+    // The server's struck animation when it sent one, else the next of 200, 201, 202.
+    int16_t NextStruckAnimation();
+    // What the weapon selection stores: the type, and the combo starting over at its first animation.
+    void SetWeaponAnimations(int16_t weaponType, int16_t firstAnimation, int16_t count) {
+        m_nWeaponType = weaponType;
+        m_nFirstAttackAnimation = firstAnimation;
+        m_nCurrentAttackAnimation = firstAnimation;
+        m_nAttackAnimationCount = count;
+    }
+    int16_t GetWeaponType() const { return m_nWeaponType; }
+    int16_t GetCurrentAttackAnimation() const { return m_nCurrentAttackAnimation; }
+    int16_t GetStruckVariant() const { return m_nStruckVariant; }
+    void SetStruckAnimation(int32_t id) { m_nStruckAnimation = id; }
+    int32_t GetPendingSocialMotion() const { return m_nPendingSocialMotion; }
+    void SetPendingSocialMotion(int32_t id) { m_nPendingSocialMotion = id; }
+
 protected:
     void ApplyEquipChange(const EquipChange& change);
     // Movement report 0x1211 with mode 1.

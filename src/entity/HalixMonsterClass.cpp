@@ -7,6 +7,7 @@
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/SkillAnimationTables.h"
 #include "world/EnviornmentSystemClass.h"
 
 float HalixMonsterClass::TemplateSpeedRule(const NetEntityClass2& entity, float catchUp) {
@@ -24,7 +25,7 @@ float HalixMonsterClass::GetMoveSpeed() {
 int32_t HalixMonsterClass::MonsterAnimationForState(uint32_t state, bool* loop) {
     *loop = true;
     auto skillAnimation = [&](int32_t skillId, int32_t step) {
-        return Services().Skills().MonsterSkillAnimation(m_ID.m_Type, skillId, step);
+        return GetMonsterSkillAnimation(skillId, step, this);
     };
     switch (state) {
         case 0x20001:

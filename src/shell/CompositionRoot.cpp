@@ -23,6 +23,7 @@
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/PlayerItemHooks.h"
+#include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
 #include "net/EntityRecords.h"
 #include "net/messages/SharedWriters.h"
@@ -175,6 +176,7 @@ void InstallWorldWiring() {
 
 void InstallItemWiring() {
     InstallPlayerItemHooks();
+    InstallSkillAnimationItemLinks();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();

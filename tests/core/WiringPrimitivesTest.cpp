@@ -85,7 +85,6 @@ TEST_F(WiringPrimitivesTest, EmptySkillTargetingAndItemSlotsAnswerAsIfNothingWer
     EXPECT_TRUE(skills.IsSupportSkill(nullptr, 101)) << "no attack is recorded without a skill table";
     EXPECT_EQ(skills.SkillKind(101), 0u);
     EXPECT_EQ(skills.GetHidingEffect(nullptr), -1);
-    EXPECT_EQ(skills.MonsterSkillAnimation(0x40001, 7, 0), -1);
     uint16_t skill = 5;
     HalixID2 target(3, 4);
     // The entity is never looked at; core cannot build one.

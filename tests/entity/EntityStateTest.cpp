@@ -506,12 +506,15 @@ TEST_F(StateWorld, AMeleeSkillHitReleasesItsCommandAtTheAnimationEndAndChecksRes
     m->SetCurrentCommand(&cmd);
     Message(m, kMsgStateChange, 0xE0003);
     EXPECT_NEAR(std::fabs(m->GetRotation().y), 3.14159f, 1e-4f) << "faces its target";
+    EXPECT_EQ(m->GetActor()->GetCurrentAnimation(), 11);
     Frame(m);
     EXPECT_EQ(m->GetCurrentCommand(), &cmd);
     restriction = 4;
     Message(m, kMsgAnimationEnd);
     EXPECT_EQ(m->GetCurrentCommand(), nullptr);
-    EXPECT_EQ(m->GetAniSF()->GetSwingPhase(), 3);
+    // The skill's animation (11) gave way to the pull's stand, which starts the swing timing over.
+    EXPECT_EQ(m->GetActor()->GetCurrentAnimation(), 0);
+    EXPECT_EQ(m->GetAniSF()->GetSwingPhase(), 0);
     EXPECT_EQ(m->GetState().Get(), 0x6001Cu) << "the pull of the restriction check replaces the stance";
 }
 

@@ -8,6 +8,7 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixMonsterClass.h"
 #include "entity/KindWorld.h"
+#include "entity/NetCommandRecord.h"
 #include "platform/win32/Crt.h"
 #include "support/BugReportCapture.h"
 #include "support/RecordingServices.h"
@@ -83,18 +84,17 @@ TEST_F(KindWorld, MonsterWithoutActorReportsAndSkillStatesAskTheSkillTables) {
     EXPECT_EQ(reports.Count("HalixMonsterClass::ChangeAnimation"), 1u);
 
     auto* m = Add<HalixMonsterClass>(0x40001, 2);
-    // Stands in for the skill animation tables, recording the steps asked.
-    struct SkillTables : testsupport::FakeSkills {
-        int32_t MonsterSkillAnimation(uint32_t type, int32_t skill, int32_t step) override {
-            asked.push_back(step);
-            return type == 0x40001 && skill == 0 ? 77 : -1;
-        }
-        std::vector<int32_t> asked;
-    } tables;
     m->ChangeAnimation(0x80001, 0);
     m->ChangeAnimation(0xE0001, 0);
-    EXPECT_TRUE(tables.asked.empty()) << "no command, no lookup";
-    EXPECT_EQ(Playing(m), "ani_die1") << "nothing to play: the animation stays";
+    EXPECT_EQ(Playing(m), "ani_die1") << "no command: nothing to play, the animation stays";
+    NetCommandRecord cmd;
+    cmd.m_ActionId = 32797;
+    m->SetCurrentCommand(&cmd);
+    m->ChangeAnimation(0xE0001, 0);
+    EXPECT_EQ(Playing(m), "ani_die1") << "only the firing step has an animation";
+    m->ChangeAnimation(0xE0002, 0);
+    EXPECT_EQ(Playing(m), "ani_attack1");
+    m->SetCurrentCommand(nullptr);
 }
 
 TEST_F(KindWorld, MonsterAndWalkingNpcSpeedFollowsTheTemplate) {

@@ -97,6 +97,9 @@ TEST_F(PlayerDisplayTest, StatesStartTheirAnimationsAndPlaces) {
     for (const Case& c : cases) {
         auto* inst = PreviewWorld::Inst(preview);
         ASSERT_NE(inst, nullptr);
+        // Another animation first: the model already stands from its set-up, and a looping
+        // animation that already plays is not started again.
+        preview.GetEntity()->GetActor()->PlayAnimation(0, false, nullptr);
         inst->playing.clear();
         preview.SetState(c.state);
         EXPECT_EQ(preview.GetState(), c.state);

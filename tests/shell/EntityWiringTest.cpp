@@ -15,13 +15,17 @@
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/CBiotic.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/SkillAnimationTables.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/PlayerStateMessages.h"
@@ -289,6 +293,21 @@ TEST_F(EntityWiringTest, TheSocialStandInsKnowTheScenesPlayersAndTheLocalPlayer)
     // A GM penalty naming the local player is the local player's, not a chat line.
     Feed(Unflat_1B16, fixtures::TimedPenaltyBody(0, 3, "Aldric"));
     EXPECT_EQ(state.m_PenaltySeconds, 180u);
+}
+
+// The skill animation tables read the weapon in the player's own equipment slot 5.
+TEST_F(EntityWiringTest, TheSkillAnimationTablesSeeTheEquippedWeapon) {
+    auto* hero = dynamic_cast<CPlayer*>(EnterAsHero());
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->GetItemSlots(), nullptr);
+    const SkillAnimationHooks& hooks = GetSkillAnimationHooks();
+    ASSERT_TRUE(hooks.weaponAttribute);
+    EXPECT_EQ(hooks.weaponAttribute(hero), -1) << "no weapon";
+    auto* wand = new HalixItem(HalixID2(0x10001, 5), nullptr);
+    wand->SetAttribute(0, 12);
+    ASSERT_EQ(hero->GetItemSlots()->PutItem(HalixItemSlotManager::kEquipInven, 5, wand), 1);
+    EXPECT_EQ(hooks.weaponAttribute(hero), 12);
+    EXPECT_EQ(hooks.weaponAttribute(AddWolf(9)), -1) << "only players carry weapons";
 }
 
 }  // namespace

@@ -61,7 +61,10 @@ TEST(GateSheetHooks, ListedItemsPutTheirMeshesOnThePreview) {
     ASSERT_NE(inst, nullptr);
     EXPECT_EQ(std::count(inst->calls.begin(), inst->calls.end(), "attach W_HOOK_SWORD.GMF"), 1);
     EXPECT_EQ(inst->meshes.count("W_HOOK_SWORD.GMF"), 1u);
-    EXPECT_EQ(inst->calls.size(), 1u) << "nothing else was put on";
+    // The preview's animation choices only straighten the spine.
+    const auto meshCalls = std::count_if(inst->calls.begin(), inst->calls.end(),
+                                         [](const std::string& call) { return call.rfind("bone ", 0) != 0; });
+    EXPECT_EQ(meshCalls, 1) << "nothing else was put on";
 }
 
 TEST(GateSheetHooks, StylePartsTokenAndVolumes) {

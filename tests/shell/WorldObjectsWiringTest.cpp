@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "core/CFeatureSwitch.h"
@@ -235,12 +236,16 @@ TEST_F(WorldObjectsWiring, TheUpperBodyOverlayTurnsTheSpineAndTheAutomaticAction
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->IsActorReady());
     HalixActorClass* actor = player->GetActor();
+    // Each animation choice of the appearance already stopped the overlay: count from here.
+    size_t seen = 0;
     auto bones = [&] {
         std::vector<std::string> out;
         for (const std::string& call : Model(player)->calls)
             if (call.rfind("bone ", 0) == 0) out.push_back(call);
+        out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(seen, out.size())));
         return out;
     };
+    seen = bones().size();
     actor->PlayUpperBodyAnimation(620, 45.0f);
     actor->PlayUpperBodyAnimation(620, 10.0f);  // the same overlay again: nothing
     actor->PlayUpperBodyAnimation(621, 0.0f);
