@@ -1,4 +1,4 @@
-// Minimal for now: the pending automatic actions, push computation, kill and PvP records,
+// Minimal for now: the push computation, kill and PvP records,
 // fishing tool and timed use do nothing; the knock-back slide moves straight to its destination at
 // speed x elapsed per step; the run and social-motion effects
 // are only announced to the layers above.
@@ -8,14 +8,6 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 #include "world/SceneGraphClass.h"
-
-bool NetEntityClass2::RunPendingAction() {
-    return false;
-}
-
-bool NetEntityClass2::OnActionFinished() {
-    return false;
-}
 
 void NetEntityClass2::ComputePushes(uint8_t, NetEntityClass2*) {}
 

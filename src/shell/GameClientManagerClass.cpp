@@ -82,6 +82,7 @@
 #include "skill/EffectSystem.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/ProjectileControllerManager.h"
+#include "skill/PursuitSkillHooks.h"
 #include "skill/RandomHelper.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/ZeravEffectExternModule.h"
@@ -479,6 +480,7 @@ void GameClientManagerClass::Construct() {
         });
     });
     InstallSkillSlotHooks();
+    InstallPursuitSkillHooks();
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Own(new (std::nothrow) CGuildSkillInfoTable))
         guildSkills->Load(data.c_str());
