@@ -114,6 +114,7 @@ public:
     double GetCastElapsed();
     int32_t GetTargetState() const;
     void SetTargetState(int32_t state);
+    uint8_t GetAttackKind() const { return m_AttackKind; }
     // Command start and skill phases
     bool StartActionCommand(NetCommandRecord* command);
     bool CheckActionTargets(NetCommandRecord* command);
