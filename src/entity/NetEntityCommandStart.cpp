@@ -201,7 +201,7 @@ bool NetEntityClass2::StartSkillCommand(NetCommandRecord* c) {
             skills.Notice(this, EntityStateNotice::kSkillCastEffectsStop, skill);
             SetNextState(StateID(0x60006));
             ReturnCurrentCommand(c);
-            return false;
+            return true;
         case 3: {
             if (riding) {
                 SendRidingReport("Riding State Skill Casting!", 3);
@@ -209,9 +209,9 @@ bool NetEntityClass2::StartSkillCommand(NetCommandRecord* c) {
             }
             const int32_t castMs = h.skillCastTimeMs ? h.skillCastTimeMs(this, skill) : -1;
             if (castMs > 0) {
-                const bool started = h.startCast && h.startCast(this, *c);
+                if (h.startCast) h.startCast(this, *c);
                 const int32_t animation = h.skillAnimation ? h.skillAnimation(this, skill, false) : -1;
-                if (started && animation >= 0) {
+                if (animation >= 0) {
                     skills.Notice(this, EntityStateNotice::kSkillCastEffectsStart, skill);
                     SetNextState(StateID(0xE0001));
                     return true;

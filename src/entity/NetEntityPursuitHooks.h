@@ -66,7 +66,7 @@ struct NetEntityPursuitHooks {
         "NetEntityPursuitHooks.skillCastTimeMs"};
     Hook<std::function<void(NetEntityClass2*, const NetCommandRecord&, uint8_t phase)>> updateSkillEffect{
         "NetEntityPursuitHooks.updateSkillEffect"};
-    Hook<std::function<bool(NetEntityClass2*, const NetCommandRecord&)>> startCast{
+    Hook<std::function<void(NetEntityClass2*, const NetCommandRecord&)>> startCast{
         "NetEntityPursuitHooks.startCast"};
     Hook<std::function<void(NetEntityClass2*, const NetCommandRecord&)>> handleSkillEnd{
         "NetEntityPursuitHooks.handleSkillEnd"};

@@ -379,6 +379,28 @@ TEST_F(CommandStartTest, AttackAndSkillActionsRequestTheirStates) {
     }
 }
 
+TEST_F(CommandStartTest, ACastPhaseEntersTheCastStateOnlyWithACastTimeAndAnAnimation) {
+    struct Case {
+        int32_t castMs;
+        int32_t animation;
+        bool cast;
+    };
+    uint32_t serial = 300;
+    for (const Case& c : {Case{500, 0, true}, Case{0, 0, false}, Case{500, -1, false}}) {
+        SCOPED_TRACE(serial);
+        castMs = c.castMs;
+        animation = c.animation;
+        FlatWorldEntity* m = Monster(++serial);
+        Queue(m, 0, 900, 1, 3);
+        EXPECT_EQ(m->StartNextCommand(), c.cast);
+        EXPECT_EQ(m->GetCurrentCommand() != nullptr, c.cast);
+        EXPECT_EQ(manager.CountCommands(m->GetID()), c.cast ? 1 : 0);
+        if (c.cast) {
+            EXPECT_EQ(m->GetNextState().Get(), 0xE0001u);
+        }
+    }
+}
+
 TEST_F(CommandStartTest, TheFireWaitsForTheCastInWholeSeconds) {
     for (int32_t ms : {1999, 2000}) {
         SCOPED_TRACE(ms);
@@ -391,7 +413,9 @@ TEST_F(CommandStartTest, TheFireWaitsForTheCastInWholeSeconds) {
         world.clock.Advance(0.002);
         EXPECT_EQ(m->StartNextCommand(), ms == 1999);
         world.clock.Advance(1.0);
-        if (ms == 2000) EXPECT_TRUE(m->StartNextCommand());
+        if (ms == 2000) {
+            EXPECT_TRUE(m->StartNextCommand());
+        }
         EXPECT_EQ(m->GetNextState().Get(), 0xE0002u);
     }
 }
