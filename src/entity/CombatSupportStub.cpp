@@ -1,16 +1,8 @@
-// Minimal for now: the pending automatic actions, kill and PvP records, fishing tool and timed use
-// do nothing; the run and social-motion effects are only announced to the layers above.
+// Minimal for now: the kill and PvP records, fishing tool and timed use do nothing; the run and
+// social-motion effects are only announced to the layers above.
 #include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
-
-bool NetEntityClass2::RunPendingAction() {
-    return false;
-}
-
-bool NetEntityClass2::OnActionFinished() {
-    return false;
-}
 
 void NetEntityClass2::CountMonsterKills(NetCommandRecord*) {}
 void NetEntityClass2::RecordPvPAttack(NetCommandRecord*, NetEntityClass2*) {}

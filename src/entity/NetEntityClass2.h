@@ -31,7 +31,7 @@ public:
     void Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType, uint32_t mountFlag) override;
     void StopEffects() override {}
     virtual float GetMoveSpeed();
-    virtual void UpdateAutoAction() {}
+    virtual void UpdateAutoAction();
 
     bool HandleGeneralState(int event, EntityMessage* message, StateID* state);
     bool HandleStruckState(int event, EntityMessage* message, StateID* state);
@@ -98,11 +98,29 @@ public:
         m_ServerRotation = D3DXVECTOR3(0.0f, heading, 0.0f);
     }
     const D3DXVECTOR3& GetMoveDirection() const { return m_MoveDirection; }
-    // Target pursuit and queued skills of the local player.
-    void UpdateTargetPursuit();
-    void ApproachForSkill(NetEntityClass2* target);
+    // Target pursuit and automatic actions (range and reach serve every entity).
+    float GetAttackRange();
+    float GetAttackReach(NetEntityClass2* target);
     bool IsInAttackRange(NetEntityClass2* target, float margin);
+    bool HasRangedWeapon();
+    // Walks into the reach of the first queued skill.
+    void ApproachForSkill(NetEntityClass2* target);
+    void UpdateTargetPursuit();
+    uint8_t CheckAttackPermission();
+    bool SendAttackRequest();
+    bool InteractWithTarget();
+    bool PickUpTarget();
     bool RunQueuedSkill();
+    // Seconds since the cast began; -1 when not casting.
+    double GetCastElapsed();
+    int32_t GetTargetState() const;
+    void SetTargetState(int32_t state);
+    uint8_t GetAttackKind() const { return m_AttackKind; }
+    // Command start and skill phases
+    bool StartActionCommand(NetCommandRecord* command);
+    bool CheckActionTargets(NetCommandRecord* command);
+    bool StartSkillCommand(NetCommandRecord* command);
+    void SendRidingReport(const char* subject, uint8_t phase);
 
     // Projectile hand-off and hits
     NetCommandRecord* GetCurrentCommand() const { return m_pCurrentCommand; }
@@ -322,6 +340,11 @@ protected:
     D3DXVECTOR3 m_ReturnPosition{0, 0, 0};
 
 private:
+    // Target pursuit and command start
+    void ClearPursuitTargets();
+    void ReportPositionIfMoved(uint16_t id);
+    void ReturnCurrentCommand(NetCommandRecord* command);
+
     // State handlers: general and network-command states
     void StartState(uint32_t state);
     void FinishState();

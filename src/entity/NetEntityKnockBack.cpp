@@ -43,11 +43,6 @@ float KnockBackRadius(const EntityObjectClass& e) {
     return c ? c->GetCollisionRadius() : 0.0f;
 }
 
-// A plain attack reaches as far as the two bodies touch until weapons give it more.
-float KnockBackAttackRange(const NetEntityClass2&) {
-    return 0.0f;
-}
-
 bool KnockBackBlockedCell(const D3DXVECTOR3& p) {
     TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
     return terrain && terrain->TestAttribute(0, p.x, p.y, p.z);
@@ -98,7 +93,7 @@ void NetEntityClass2::ComputePushes(uint8_t ownPush, NetEntityClass2* target) {
     if (!(length > 0.0f)) return;
     const D3DXVECTOR3 u = d * (1.0f / length);
     const float targetRadius = KnockBackRadius(*target);
-    float o = KnockBackAttackRange(*this) + KnockBackRadius(*this) + targetRadius - length + kPushMargin;
+    float o = GetAttackRange() + KnockBackRadius(*this) + targetRadius - length + kPushMargin;
     if (!(o >= 0.0f)) return;
     if (o > kPushMargin) o = kPushMargin;
 

@@ -83,6 +83,7 @@
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/HitResultHooks.h"
 #include "skill/ProjectileControllerManager.h"
+#include "skill/PursuitSkillHooks.h"
 #include "skill/RandomHelper.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/ZeravEffectExternModule.h"
@@ -481,6 +482,7 @@ void GameClientManagerClass::Construct() {
     });
     InstallSkillSlotHooks();
     InstallHitResultHooks();
+    InstallPursuitSkillHooks();
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Own(new (std::nothrow) CGuildSkillInfoTable))
         guildSkills->Load(data.c_str());

@@ -370,7 +370,9 @@ TEST_F(HitWorld, AMeleeAttackerStepsInAndPushesATargetThatStandsTooClose) {
         a->ComputePushes(1, t);
         EXPECT_EQ(a->IsOwnPushPending(), c.own) << c.name;
         EXPECT_EQ(a->IsTargetPushPending(), c.target) << c.name;
-        if (c.own) EXPECT_NEAR(a->GetOwnPushPoint().z - a->GetPosition().z, 40.0f, 0.01f) << c.name;
+        if (c.own) {
+            EXPECT_NEAR(a->GetOwnPushPoint().z - a->GetPosition().z, 40.0f, 0.01f) << c.name;
+        }
         if (!c.target) continue;
         EXPECT_NEAR(a->GetTargetPushPoint().z - t->GetPosition().z, 40.0f, 0.01f);
         const float targetZ = t->GetPosition().z;

@@ -157,7 +157,7 @@ namespace {
 
 // Until command states are started, an entity asking for its next command applies the queue at once:
 // the hits land and nothing is left to pile up.
-TEST_F(SceneNetEntityLinkTest, QueuedAttackResultsAreAppliedWhenTheEntityAsksForItsNextCommand) {
+TEST_F(SceneNetEntityLinkTest, AQueuedAttackResultBecomesTheCommandTheEntityPlaysNext) {
     CNetCommandManager manager;
     fixtures::AttackFields attack;
     attack.type = 0x30104;
@@ -175,9 +175,12 @@ TEST_F(SceneNetEntityLinkTest, QueuedAttackResultsAreAppliedWhenTheEntityAsksFor
         Feed(Unflat_1301, fixtures::AttackResultBody(attack));
     }
     ASSERT_EQ(manager.CountCommands(me->GetID()), 2);
+    NetCommandRecord* first = manager.GetFrontCommand(me->GetID());
+    EXPECT_TRUE(me->StartNextCommand());
+    EXPECT_EQ(me->GetCurrentCommand(), first);
+    // The second waits until the first has played out.
     EXPECT_FALSE(me->StartNextCommand());
-    EXPECT_EQ(manager.CountCommands(me->GetID()), 0);
-    EXPECT_EQ(wolf->GetHP(), 40);
+    EXPECT_EQ(manager.CountCommands(me->GetID()), 2);
 }
 
 TEST_F(SceneNetEntityLinkTest, AFreedEntityHandsBackTheCommandItWasPlaying) {
