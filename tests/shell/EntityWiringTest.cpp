@@ -199,8 +199,7 @@ TEST_F(EntityWiringTest, ItemPartsOfTheMapLoginReselectTheLocalPlayersWeaponAnim
     SetClientLogSink(nullptr);
     const auto asked = [&] {
         for (const std::string& line : lines)
-            if (line.find("hook TargetingHooks.weaponType is empty") != std::string::npos)
-                return true;
+            if (line.find("hook TargetingHooks.weaponType is empty") != std::string::npos) return true;
         return false;
     };
     EXPECT_TRUE(asked()) << "the item reply asks the local player to choose its weapon animations";
