@@ -16,7 +16,8 @@ SkillSlotHooks& BioticSkillSlotHooks() {
 CBiotic::CBiotic()
     : m_pStats(std::make_unique<EntityStatRecord>()),
       m_pOwnerBack(this),
-      m_pAniSF(std::make_unique<CAniSFManager>(this)) {
+      m_pAniSF(std::make_unique<CAniSFManager>(this)),
+      m_pTarget(std::make_unique<CBioticTarget>(this)) {
     const SkillSlotHooks& hooks = BioticSkillSlotHooks();
     if (hooks.create && hooks.destroy) {
         m_pSkillSlots = hooks.create(this);

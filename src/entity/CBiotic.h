@@ -2,11 +2,12 @@
 // The living entity: hit and mana points, the stat record, the swing and struck timing and the
 // animation each state plays.
 // The skill and effect state is the skill library's slot manager, made through SkillSlotHooks.
-// Minimal for now: the targeting state is not built yet (the targeting issue adds it).
+// Every living entity owns its targeting record (CBioticTarget).
 #include <cstdint>
 #include <memory>
 
 #include "entity/CAniSFManager.h"
+#include "entity/CBioticTarget.h"
 #include "entity/EntityObjectClass.h"
 
 struct EntityStatRecord {
@@ -82,6 +83,16 @@ public:
     // The animation id and looping flag a living entity plays in a state.
     static int32_t AnimationForState(uint32_t state, bool* loop);
 
+    // Targeting: the record and what the scene graph and the collision queries read of it.
+    CBioticTarget& GetBioticTarget() const { return *m_pTarget; }
+    bool HasSceneTargetObject() const override { return m_pTarget->HasTarget(); }
+    HalixID2 GetSceneTargetKey() const override { return m_pTarget->GetTarget(); }
+    HalixID2 GetScenePendingTargetKey() const override { return m_pTarget->GetPendingTarget(); }
+    void ClearSceneTargets() override { m_pTarget->ClearTargets(); }
+    void ClearScenePendingTarget() override { m_pTarget->ClearPendingTarget(); }
+    HalixID2 GetSceneTarget() const override { return m_pTarget->GetTarget(); }
+    HalixID2 GetSceneAttackableTarget() const override { return m_pTarget->GetAttackableTarget(); }
+
 protected:
     int32_t m_nMaxHP = 100;
     int32_t m_nHP = 100;
@@ -92,6 +103,7 @@ protected:
     std::unique_ptr<CAniSFManager> m_pAniSF;
     CSkillSlotManager* m_pSkillSlots = nullptr;
     void (*m_pDestroySkillSlots)(CSkillSlotManager*) = nullptr;
+    std::unique_ptr<CBioticTarget> m_pTarget;
 };
 
 bool IsMonsterOrTrapKind(const HalixID2* id);

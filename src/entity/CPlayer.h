@@ -208,6 +208,15 @@ public:
     void SetStruckAnimation(int32_t id) { m_nStruckAnimation = id; }
     int32_t GetPendingSocialMotion() const { return m_nPendingSocialMotion; }
     void SetPendingSocialMotion(int32_t id) { m_nPendingSocialMotion = id; }
+    // Attack and name rules: guild war phase, social motion and the weapon's attack animations.
+    int32_t GetGuildWarPhase() const { return m_nGuildWarPhase; }
+    void SetGuildWarPhase(int32_t phase) { m_nGuildWarPhase = phase; }
+    int32_t GetPendingSocialMotionId() const { return m_nPendingSocialMotion; }
+    void SetPendingSocialMotionId(int32_t id) { m_nPendingSocialMotion = id; }
+    int16_t GetFirstAttackAnimation() const { return m_nFirstAttackAnimation; }
+    int16_t GetAttackAnimationCount() const { return m_nAttackAnimationCount; }
+    // Applies the weapon table for the equipped weapon type; returns the first attack animation.
+    int32_t ChooseWeaponAnimations(int32_t weaponType, bool transformed, bool doubleStance);
 
 protected:
     void ApplyEquipChange(const EquipChange& change);

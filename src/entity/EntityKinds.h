@@ -17,9 +17,13 @@ public:
     // The owner guild's name, or the text shown while it is asked for or when there is no owner.
     std::string GetOwnerText() const { return m_OwnerText; }
     void SetOwnerText(const std::string& text) { m_OwnerText = text; }
+    // The owning guild (0: none); the attack rules spare its own and allied players' statues.
+    int32_t GetOwnerGuildId() const { return m_nOwnerGuildId; }
+    void SetOwnerGuildId(int32_t id) { m_nOwnerGuildId = id; }
 
 private:
     std::string m_OwnerText;
+    int32_t m_nOwnerGuildId = 0;
 };
 class CAniClientObject : public NetEntityClass2 {
 public:

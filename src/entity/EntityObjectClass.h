@@ -102,6 +102,9 @@ public:
     const D3DXVECTOR3& GetRotation() const { return m_Rotation; }
     void SetRotation(const D3DXVECTOR3& r) { m_Rotation = r; }
     const std::string& GetName() const { return m_Name; }
+    // Seconds of battle-zone protection where the entity stands: 60 in the free-battle zone, 30 in the
+    // guild-war zone, 0 outside both.
+    float GetZoneProtectionTime() const;
     uint32_t GetFlags() const { return m_KindFlags; }
     bool IsReleased() const { return m_bReleased != 0; }
     void MarkReleased(double when) {

@@ -300,6 +300,15 @@ public:
     EntityMouseOverLight& GetMouseOverLight() { return m_MouseOverLight; }
     const EntityMouseOverLight& GetMouseOverLight() const { return m_MouseOverLight; }
     EntityMouseOverLight m_MouseOverLight;
+    // Attack and name rules (this entity is the one that asks, the local player at every call).
+    bool IsAttackable(const NetEntityClass2* target) const;
+    std::string GetNameShownTo(const NetEntityClass2* target) const;
+    bool HasPvPFlagBit0() const;
+    bool HasPvPFlagBit1() const;
+    bool IsObserver() const;
+    // True and stored when the motion is a social motion and the state allows one.
+    bool RequestSocialMotion(int32_t motionId);
+    int32_t GetPendingSocialMotion() const;
 
 protected:
     D3DXVECTOR3 m_MoveTarget{0, 0, 0};

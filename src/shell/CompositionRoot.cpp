@@ -38,6 +38,7 @@
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/SoundSystemWiring.h"
+#include "shell/TargetingServicesImpl.h"
 #include "skill/MinimalSkillServices.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
@@ -48,7 +49,6 @@
 #include "ui/EditControlClass.h"
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/FontClass.h"
-#include "ui/MinimalTargetingServices.h"
 #include "windows/chat/CChannelChatWindows.h"
 #include "windows/chat/CChatWindow.h"
 #include "windows/chat/CChatWindows.h"
@@ -157,13 +157,12 @@ void InstallServices() {
     static MinimalChatServices* chat = new MinimalChatServices;
     static MinimalSkillServices* skills = new MinimalSkillServices;
     static MinimalEffectServices* effects = new MinimalEffectServices;
-    static MinimalTargetingServices* targeting = new MinimalTargetingServices;
     static MinimalItemWindowServices* itemWindows = new MinimalItemWindowServices;
     Services().SetSound(sound);
     Services().SetChat(chat);
     Services().SetSkills(skills);
     Services().SetEffects(effects);
-    Services().SetTargeting(targeting);
+    Services().SetTargeting(&TargetingServicesImpl::Instance());
     Services().SetItemWindows(itemWindows);
     Services().SetScreens(&FrameScreens::Instance());
 }

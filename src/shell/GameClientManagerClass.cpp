@@ -75,6 +75,7 @@
 #include "shell/MapLoginReceivers.h"
 #include "shell/ProductConstants.h"
 #include "shell/SoundSystemWiring.h"
+#include "shell/TargetingServicesImpl.h"
 #include "shell/WiringCheck.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
@@ -571,6 +572,7 @@ void GameClientManagerClass::Construct() {
             InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityWiring();
     InstallCombatSoundWiring();
+    InstallTargetingWiring();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
         const HalixItemManager* items = HalixItemManager::GetInstance();
         const CItemScriptTable* table = items != nullptr ? items->GetScriptTable() : nullptr;

@@ -86,6 +86,9 @@ public:
     CIconBase* GetHeldListIcon() const { return m_HeldKind == kHeldListIcon ? m_pHeldIcon : nullptr; }
     int32_t GetHeldActionIndex() const { return m_HeldKind == kHeldAction ? m_HeldActionIndex : -1; }
     int32_t GetHeldKind() const { return m_HeldKind; }
+    // The entity under the cursor as the world pick last found it (the empty id when none).
+    HalixID2 GetPickedEntityId() const { return m_PickedEntity; }
+    void SetPickedEntityId(const HalixID2& id) { m_PickedEntity = id; }
 
     uint8_t m_UITookMouse = 0;
     int32_t m_HeldKind = kHeldNothing;
@@ -99,6 +102,7 @@ public:
     void* m_pEntryOwner = nullptr;
     int32_t m_EntryIndex = 0;
     void* m_pHeldGuildMember = nullptr;
+    HalixID2 m_PickedEntity;
 
 private:
     inline static CMouseHandler* s_pInstance = nullptr;

@@ -225,6 +225,11 @@ public:
     SceneGraphEntity* FindNearestGroundItem();
     SceneGraphEntity* GetNearbyCombatantAt(size_t n);
     SceneGraphEntity* GetNextTabTarget();
+    // A change of target starts the tab and nearby-monster cycles again.
+    void ResetTabCounters() {
+        m_nTabIndex = 0;
+        m_nNearbyMonsterIndex = 0;
+    }
     SceneGraphEntity* GetNextNearbyMonster();
 
     void UpdateGroupMarker(const HalixID2& key);

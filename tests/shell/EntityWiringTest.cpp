@@ -193,7 +193,7 @@ TEST_F(EntityWiringTest, TheCharacterAndStartGameRepliesFillTheLocalPlayer) {
 }
 
 // After each item part of the map login the local player's weapon animations are chosen again. The
-// weapon-animation tables are not built: the call reaches their hook, which is empty and says so.
+// equipped weapon's type code is not built: the rule asks its hook, which is empty and says so.
 TEST_F(EntityWiringTest, ItemPartsOfTheMapLoginReselectTheLocalPlayersWeaponAnimations) {
     ASSERT_NE(EnterAsHero(), nullptr);
     std::vector<std::string> lines;
@@ -203,8 +203,7 @@ TEST_F(EntityWiringTest, ItemPartsOfTheMapLoginReselectTheLocalPlayersWeaponAnim
     SetClientLogSink(nullptr);
     const auto asked = [&] {
         for (const std::string& line : lines)
-            if (line.find("hook PlayerHooks.selectWeaponAnimations is empty") != std::string::npos)
-                return true;
+            if (line.find("hook TargetingHooks.weaponType is empty") != std::string::npos) return true;
         return false;
     };
     EXPECT_TRUE(asked()) << "the item reply asks the local player to choose its weapon animations";

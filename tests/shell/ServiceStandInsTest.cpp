@@ -26,8 +26,9 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
     InstallServices();
     for (const ServiceHub::Slot& slot : Services().Census()) {
         EXPECT_TRUE(slot.installed) << slot.name;
-        // The frame manager's screens are the shell's own; every other slot waits for its subsystem.
-        EXPECT_EQ(slot.standIn, slot.name != "screens") << slot.name;
+        // The frame manager's screens are the shell's own and the targeting is the entities'; every other
+        // slot waits for its subsystem.
+        EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting") << slot.name;
         EXPECT_FALSE(slot.subsystem.empty()) << slot.name;
     }
     ServiceHub& hub = Services();
@@ -35,11 +36,11 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
         EXPECT_EQ(hub.Skills().SkillKind(301), 0u);
         hub.Skills().UpdateProjectiles();
         hub.Effects().RenderEffects();
-        EXPECT_TRUE(hub.Targeting().PickedEntity().IsNull());
+        EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
         EXPECT_EQ(hub.ItemWindows().CheckCanObtainItem(), 0);
     }
-    const std::vector<std::string> named = {"SkillKind", "UpdateProjectiles", "RenderEffects", "PickedEntity",
-                                            "CheckCanObtainItem"};
+    const std::vector<std::string> named = {"SkillKind", "UpdateProjectiles", "RenderEffects",
+                                            "IsKeyboardControl", "CheckCanObtainItem"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
         EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];

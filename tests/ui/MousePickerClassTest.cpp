@@ -12,7 +12,6 @@
 #include "support/TempDir.h"
 #include "tables/CEntityScriptTable.h"
 #include "ui/CMouseHandler.h"
-#include "ui/MinimalTargetingServices.h"
 
 namespace {
 
@@ -305,22 +304,21 @@ private:
     EntityScript m_Script;
 };
 
-TEST_F(PickerTest, OccluderWithoutActorIsSkippedAndTheBracketRunsInTheStandIn) {
+TEST_F(PickerTest, OccluderWithoutActorIsSkipped) {
     SceneOnlyWall wall(HalixID2(Kind(7), 40), D3DXVECTOR3(5000, kGround, 4200));
     ground.graph.AddEntity(&wall);
     ASSERT_TRUE(ground.PointAt(D3DXVECTOR3(5000, kGround + 200, 4100)));
     ASSERT_EQ(mouse.FindOccluder(), &wall);
-    MinimalTargetingServices standIn;
-    standIn.MouseFrame(true);
+    mouse.UpdateOccluder();
     EXPECT_EQ(mouse.GetOccluder(), nullptr);
-    standIn.MouseFrame(false);
+    mouse.ClearOccluder();
     ground.graph.RemoveEntity(&wall);
 
     GroundEntity* entity = Cube(Kind(7), 41, 5000, 4200, 400.0f);
-    standIn.MouseFrame(true);
+    mouse.UpdateOccluder();
     EXPECT_EQ(mouse.GetOccluder(), entity);
     EXPECT_EQ(entity->GetActor()->GetFade().m_nAlpha, 120);
-    standIn.MouseFrame(false);
+    mouse.ClearOccluder();
     EXPECT_EQ(mouse.GetOccluder(), nullptr);
     EXPECT_EQ(entity->GetActor()->GetFade().m_nAlpha, 255);
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The targeting services of the running client: each entity's targeting record and the mouse
+// handler's pick. The basic-action manager and the user-control manager are not built yet: their
+// questions get the neutral answers and log their first use by name.
+#include "core/NeutralServices.h"
+
+class TargetingServicesImpl final : public NeutralTargetingServices {
+public:
+    static TargetingServicesImpl& Instance();
+
+    HalixID2 PickedEntity() override;
+    HalixID2 SelectedEntity() override;
+    HalixID2 GetTarget(const NetEntityClass2* entity) override;
+    HalixID2 GetAttackableTarget(const NetEntityClass2* entity) override;
+    HalixID2 GetSelectedTarget(const NetEntityClass2* entity) override;
+    void SetTarget(NetEntityClass2* entity, const HalixID2& id) override;
+    void ClearTargets(NetEntityClass2* entity) override;
+    void ClearSelectedTarget(NetEntityClass2* entity) override;
+    void ResetInteractionMode(NetEntityClass2* entity) override;
+    bool IsWalkMode(const NetEntityClass2* entity) override;
+    // The scene's entity drawing: the object between the eye and the player is translucent inside it.
+    void MouseFrame(bool begin) override;
+
+private:
+    void Unserved(const char* operation) override;
+};
+
+// Fills the targeting hooks of the entities (input, party, guilds, PvP mode) and the weapon animation
+// hooks of the player and the item slots. Runs with the entity wiring.
+void InstallTargetingWiring();
