@@ -7,6 +7,7 @@
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/PerformanceTime.h"
+#include "frontend/SheetListClass.h"
 #include "net/CPendingProtocolList.h"
 #include "net/ScreenChangeRequest.h"
 #include "platform/win32/Messages.h"
@@ -21,7 +22,6 @@
 #include "shell/SystemDocFrameClass2.h"
 #include "skill/EffectSynthesizer.h"
 #include "ui/InputDeviceClass.h"
-#include "frontend/SheetListClass.h"
 
 namespace {
 
