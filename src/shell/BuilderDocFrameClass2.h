@@ -1,8 +1,8 @@
 #pragma once
 // A bare front-end frame with an empty sheet list; its stages only forward to a current sheet.
 // Nothing in the client asks for it.
-#include "frontend/SheetListClass.h"
 #include "shell/DocFrameClass.h"
+#include "frontend/SheetListClass.h"
 
 class BuilderDocFrameClass2 : public DocFrameClass {
 public:

@@ -16,8 +16,8 @@
 #include "shell/GameClientManagerClass.h"
 #include "shell/MemoryBudgets.h"
 #include "tables/CTextTable.h"
-#include "ui/DefaultKeyBindings.h"
 #include "world/HalixWorldClass.h"
+#include "ui/DefaultKeyBindings.h"
 
 namespace {
 

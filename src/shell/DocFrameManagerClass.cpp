@@ -7,7 +7,6 @@
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/PerformanceTime.h"
-#include "frontend/SheetListClass.h"
 #include "net/CPendingProtocolList.h"
 #include "net/ScreenChangeRequest.h"
 #include "platform/win32/Messages.h"
@@ -22,6 +21,7 @@
 #include "shell/SystemDocFrameClass2.h"
 #include "skill/EffectSynthesizer.h"
 #include "ui/InputDeviceClass.h"
+#include "frontend/SheetListClass.h"
 
 namespace {
 

@@ -7,17 +7,13 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindow.h"
 
-bool GameKeyboardPartner::LocalPlayerExists() {
-    return CPlayer::GetLocalPlayer() != nullptr;
-}
+bool GameKeyboardPartner::LocalPlayerExists() { return CPlayer::GetLocalPlayer() != nullptr; }
 
 bool GameKeyboardPartner::WorldLoaded() {
     return GameDocFrameClass::GetInstance() != nullptr && LocalPlayerExists();
 }
 
-bool GameKeyboardPartner::WindowManagerExists() {
-    return CUIWindowMgr::GetInstance() != nullptr;
-}
+bool GameKeyboardPartner::WindowManagerExists() { return CUIWindowMgr::GetInstance() != nullptr; }
 
 bool GameKeyboardPartner::IsWindowOpen(int32_t id) {
     const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
@@ -29,22 +25,14 @@ bool GameKeyboardPartner::WindowExists(int32_t id) {
     return windows && windows->FindWindowById(id) != nullptr;
 }
 
-void GameKeyboardPartner::PlaySound(const char* fileName) {
-    Services().Sound().PlayInterfaceSound(fileName);
-}
+void GameKeyboardPartner::PlaySound(const char* fileName) { Services().Sound().PlayInterfaceSound(fileName); }
 
 void GameKeyboardPartner::ChatNotice(int32_t textId) {
     if (g_pTextTable) Services().Chat().AddSystemMessage(g_pTextTable->GetText(textId), 12);
 }
 
-void GameKeyboardPartner::ChatSetMode(int32_t kind) {
-    CChatWindow::KeySelectKind(kind);
-}
+void GameKeyboardPartner::ChatSetMode(int32_t kind) { CChatWindow::KeySelectKind(kind); }
 
-void GameKeyboardPartner::ChatInsertCommandPrefix() {
-    CChatWindow::KeyPrepareWhisper();
-}
+void GameKeyboardPartner::ChatInsertCommandPrefix() { CChatWindow::KeyPrepareWhisper(); }
 
-void GameKeyboardPartner::ChatScrollPage(int32_t direction) {
-    CChatWindow::KeyScrollPage(direction);
-}
+void GameKeyboardPartner::ChatScrollPage(int32_t direction) { CChatWindow::KeyScrollPage(direction); }

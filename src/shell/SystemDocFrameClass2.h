@@ -1,7 +1,7 @@
 #pragma once
 // The first frame of every run: the login sheet (1) and the server selection sheet (8).
-#include "frontend/SheetListClass.h"
 #include "shell/DocFrameClass.h"
+#include "frontend/SheetListClass.h"
 
 class SystemDocFrameClass2 : public DocFrameClass {
 public:
