@@ -100,6 +100,8 @@ public:
     void SetAutoRun(bool on) { m_bAutoRun = on; }
     bool IsAutoRun() const { return m_bAutoRun; }
     const HalixID2& GetRightButtonPick() const { return m_RightPick; }
+    // The cursor kind the mouse last asked for (0 attack, 1 normal, 3 pick up, 9 camera turn).
+    int32_t GetCursorKind() const { return m_nCursorKind; }
 
     // The rolling token of the current game frame (owner and value 0 until the server seeds it).
     static CMessageToken* GetMessageToken();
@@ -133,9 +135,12 @@ private:
     // Mouse and movement input
     bool PickUnderCursor(HalixID2* entity, D3DXVECTOR3* ground);
     void StartCameraDrag();
+    void SetCursorKind(int32_t kind);
     void ClickEntity(NetEntityClass2& player, NetEntityClass2& target);
     void ClickGround(NetEntityClass2& player, const D3DXVECTOR3& ground);
     void OpenRightButtonMenu(NetEntityClass2& player, const HalixID2& picked);
+    // The cursor kind and hover target for the entity under the cursor.
+    void HoverCursor(NetEntityClass2& player);
     // The camera's mouse control, its mouse state read from the input device and the window system.
     static std::unique_ptr<CameraMouseLook> MakeCameraControl();
     // Feature 166: the game clock moves on by a minute for each minute of performance time.
@@ -148,6 +153,7 @@ private:
     HalixID2 m_HoverTarget;
     HalixID2 m_RightPick;
     bool m_bAutoRun = false;
+    int32_t m_nCursorKind = 1;
     // The entity last selected for attack and when (seconds of the system clock).
     HalixID2 m_SelectedTarget;
     double m_LastTargetChange = -1.0e9;

@@ -29,6 +29,7 @@
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
 #include "world/PhysicsClass.h"
+#include "world/PlayerCommandHandlerClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
 
@@ -66,6 +67,7 @@ constexpr int kChatColourNotice = 12;
 constexpr int kChatColourCombat = 9;
 constexpr uint32_t kEffectNoMove = 4132;
 
+constexpr int kCameraKeyStep = 20;
 constexpr float kNpcMenuRange = 1000.0f;
 constexpr float kStandardMenuRange = 2000.0f;
 
@@ -129,10 +131,6 @@ bool InterfaceTakes(Offer offer) {
     if (mouse) mouse->SetUITookMouse(false);
     offer();
     return mouse && mouse->IsUITookMouse();
-}
-
-void SetCursorKind(int32_t kind) {
-    if (CMouseCursor* cursor = CMouseCursor::GetInstance()) cursor->SetCursorKind(kind);
 }
 
 void SetCameraDrag(bool on) {
@@ -204,6 +202,11 @@ bool GameDocFrameClass::PickUnderCursor(HalixID2* entity, D3DXVECTOR3* ground) {
         return *entity != HalixID2();
     }
     return true;
+}
+
+void GameDocFrameClass::SetCursorKind(int32_t kind) {
+    m_nCursorKind = kind;
+    if (CMouseCursor* cursor = CMouseCursor::GetInstance()) cursor->SetCursorKind(kind);
 }
 
 void GameDocFrameClass::StartCameraDrag() {
@@ -485,6 +488,14 @@ void GameDocFrameClass::UpdateCursor() {
         MoveForward();
         return;
     }
+    HoverCursor(*player);
+    if (m_Keyboard.IsLeftHeld()) PlayerCommandHandlerClass::TurnCamera(-kCameraKeyStep);
+    if (m_Keyboard.IsRightHeld()) PlayerCommandHandlerClass::TurnCamera(kCameraKeyStep);
+    if (m_Keyboard.IsUpHeld()) PlayerCommandHandlerClass::TiltCamera(kCameraKeyStep);
+    if (m_Keyboard.IsDownHeld()) PlayerCommandHandlerClass::TiltCamera(-kCameraKeyStep);
+}
+
+void GameDocFrameClass::HoverCursor(NetEntityClass2& player) {
     CMouseHandler* mouse = Mouse();
     if (mouse && (mouse->HasAnythingHeld() || mouse->IsDropMarked())) return;
     HalixID2 picked;
@@ -492,7 +503,7 @@ void GameDocFrameClass::UpdateCursor() {
     PickUnderCursor(&picked, &ground);
     NetEntityClass2* hovered = FindNetEntity(picked);
     GameFrameMouseHooks& hooks = MouseHooks();
-    if (hovered && hovered != player && IsNetEntityKind(&picked) && hooks.isAttackable &&
+    if (hovered && hovered != &player && IsNetEntityKind(&picked) && hooks.isAttackable &&
         hooks.isAttackable(hovered)) {
         SetCursorKind(kCursorAttack);
         m_HoverTarget = picked;

@@ -255,6 +255,35 @@ TEST_F(GameFrameMouseTest, BothButtonsOrAutoRunRunTheViewOrHeadingWay) {
     EXPECT_NEAR(goal.z, 1000.0f, 0.5f);
 }
 
+TEST_F(GameFrameMouseTest, TheHoverCursorNamesWhatAClickWouldDo) {
+    FlatWorldEntity* monster = world.Add(kMonsterType, 50, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* item = world.Add(kGroundItemType, 51, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* npc = world.Add(kNpcType, 52, D3DXVECTOR3(1300, FlatEntityWorld::kGround, 1000));
+    GameDocFrameClass::MouseHooks().isAttackable = [](NetEntityClass2* e) { return e->GetKind() == 4; };
+    const struct {
+        HalixID2 under;
+        int32_t kind;
+        HalixID2 hover;
+    } cases[] = {
+        {monster->GetID(), 0, monster->GetID()},
+        {item->GetID(), 3, item->GetID()},
+        {npc->GetID(), 1, player->GetID()},
+        {HalixID2(), 1, player->GetID()},
+    };
+    for (const auto& c : cases) {
+        Hover(c.under);
+        frame->UpdateCursor();
+        EXPECT_EQ(frame->GetCursorKind(), c.kind) << c.under.m_ID;
+        EXPECT_EQ(frame->GetHoverTarget(), c.hover) << c.under.m_ID;
+    }
+    // While the camera turns the cursor says so and nothing is hovered.
+    camera.m_bMouseLook = 1;
+    Hover(monster->GetID());
+    frame->UpdateCursor();
+    EXPECT_EQ(frame->GetCursorKind(), 9);
+    EXPECT_EQ(frame->GetHoverTarget(), player->GetID());
+}
+
 TEST_F(GameFrameMouseTest, TheFrameRunsTheCameraMouseLookThroughTheInterface) {
     int32_t x = 100, y = 100;
     int warps = 0;
