@@ -20,6 +20,11 @@ public:
     uint8_t m_LeftDragTurnsCamera = 0;
     uint8_t m_Flag2 = 0;
     int32_t m_Words[5] = {};
+    // Option switches: a left press acts on the world, a right press picks, and in steering mode a left
+    // press on empty ground still acts.
+    static constexpr int kLeftPressActs = 2;
+    static constexpr int kRightPressPicks = 3;
+    static constexpr int kEmptyGroundActs = 5;
     uint8_t m_Bytes[7] = {0, 0, 1, 1, 0, 1, 1};
 
 private:

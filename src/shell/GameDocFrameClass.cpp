@@ -42,6 +42,7 @@
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
 #include "world/CRegionAttrMap.h"
+#include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -83,6 +84,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     s_pInstance = this;
     m_pMessageToken->Seed(0, 0);
     m_pMainInterface = std::make_unique<CMainInterface>();
+    m_pCameraControl = MakeCameraControl();
     if (InputDeviceClass* input = InputDeviceClass::GetInstance()) input->ClearButtons();
     if (GameFrameLocalMode()) return;
     // Each entry into the world fills the local player anew.
@@ -192,6 +194,7 @@ void GameDocFrameClass::Update(double elapsed) {
         m_pMainInterface->EnterWorld(g_LoginState.serverNumber, player->GetSceneKey().m_ID);
     }
     m_pMainInterface->Update(static_cast<float>(elapsed));
+    UpdateCursor();
     if (auto* local = dynamic_cast<CPlayer*>(player))
         local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
@@ -200,42 +203,6 @@ void GameDocFrameClass::Update(double elapsed) {
         groundItems->Update();
     UpdateFarDistanceAmbience(elapsed);
     AdvanceGameClockWatch();
-}
-
-void GameDocFrameClass::OnLButtonDown() {
-    if (GetLocalPlayer()) m_pMainInterface->OnLButtonDown();
-}
-
-void GameDocFrameClass::OnLButtonUp() {
-    if (GetLocalPlayer()) m_pMainInterface->OnLButtonUp();
-}
-
-void GameDocFrameClass::OnLButtonDblClk() {
-    if (GetLocalPlayer()) m_pMainInterface->OnLButtonDblClk();
-}
-
-void GameDocFrameClass::OnRButtonDown() {
-    if (GetLocalPlayer()) m_pMainInterface->OnRButtonDown();
-}
-
-void GameDocFrameClass::OnRButtonUp() {
-    if (GetLocalPlayer()) m_pMainInterface->OnRButtonUp();
-}
-
-void GameDocFrameClass::OnRButtonDblClk() {
-    if (GetLocalPlayer()) m_pMainInterface->OnRButtonDblClk();
-}
-
-void GameDocFrameClass::OnMouseMove() {
-    if (!GetLocalPlayer()) return;
-    // A press the interface took must not read as taken on the move after it, or the pressed
-    // button forgets it was pressed before its release.
-    if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->SetUITookMouse(false);
-    m_pMainInterface->OnMouseMove();
-}
-
-void GameDocFrameClass::OnMouseWheel(int32_t steps) {
-    if (GetLocalPlayer()) m_pMainInterface->OnMouseWheel(steps);
 }
 
 void GameDocFrameClass::AdvanceGameClockWatch() {

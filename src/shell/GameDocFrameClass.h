@@ -15,15 +15,38 @@
 #include <memory>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
+#include "platform/d3d9/D3DXMath.h"
 #include "shell/DocFrameClass.h"
 #include "ui/CKeyboardInput.h"
 #include "ui/KeyStateMap.h"
 
 class CMainInterface;
 class CMessageToken;
+class CameraMouseLook;
 class Halix3DClass;
+class NetEntityClass2;
 class SceneGraphEntity;
-struct D3DXVECTOR3;
+
+// What the game frame's mouse asks of the neighbours that own it: the world pick under the cursor,
+// the windows a click opens, the inventory drop and the ground-target cast.
+struct GameFrameMouseHooks {
+    // The entity (empty id when none) and the ground point under the cursor; false when nothing at all
+    // lies there.
+    Hook<std::function<bool(HalixID2* entity, D3DXVECTOR3* ground)>> pickUnderCursor{
+        "GameFrameMouseHooks.pickUnderCursor"};
+    // Opens a menu window about an entity: 170 the NPC menu, 171 the player menu, 194 the guild war
+    // standard's registration.
+    Hook<std::function<void(int32_t window, const HalixID2& entity)>> openEntityMenu{
+        "GameFrameMouseHooks.openEntityMenu"};
+    // The held inventory item dropped on the world (its owner, slot and stack count go with it).
+    Hook<std::function<void()>> dropHeldItem{"GameFrameMouseHooks.dropHeldItem"};
+    // The pending ground-target skill cast at the point.
+    Hook<std::function<void(const D3DXVECTOR3& point)>> castGroundSkill{
+        "GameFrameMouseHooks.castGroundSkill"};
+    // Whether the local player may attack the entity.
+    Hook<std::function<bool(NetEntityClass2* target)>> isAttackable{"GameFrameMouseHooks.isAttackable"};
+};
 
 // Before a scene draw: server-driven entities measure their draw distance from the camera's eye.
 void SetEntityViewer(Halix3DClass* system);
@@ -64,6 +87,22 @@ public:
 
     CMainInterface* GetMainInterface() const { return m_pMainInterface.get(); }
 
+    // Mouse and movement input
+    static GameFrameMouseHooks& MouseHooks();
+    void OnWorldClick(const HalixID2& entity, const D3DXVECTOR3& ground);
+    void OnWorldRelease(const HalixID2& entity, const D3DXVECTOR3& ground);
+    // The per-frame cursor, hover and auto-run step of the update.
+    void UpdateCursor();
+    // 500 units ahead: with both buttons down along the view, with auto-run along the heading.
+    bool MoveForward();
+    static constexpr float kMoveForwardDistance = 500.0f;
+    static constexpr double kTargetChangeDelay = 2.0;
+    void SetAutoRun(bool on) { m_bAutoRun = on; }
+    bool IsAutoRun() const { return m_bAutoRun; }
+    const HalixID2& GetRightButtonPick() const { return m_RightPick; }
+    // The cursor kind the mouse last asked for (0 attack, 1 normal, 3 pick up, 9 camera turn).
+    int32_t GetCursorKind() const { return m_nCursorKind; }
+
     // The rolling token of the current game frame (owner and value 0 until the server seeds it).
     static CMessageToken* GetMessageToken();
 
@@ -93,6 +132,17 @@ public:
 
 private:
     void SendKeepAliveIfDue(double elapsed);
+    // Mouse and movement input
+    bool PickUnderCursor(HalixID2* entity, D3DXVECTOR3* ground);
+    void StartCameraDrag();
+    void SetCursorKind(int32_t kind);
+    void ClickEntity(NetEntityClass2& player, NetEntityClass2& target);
+    void ClickGround(NetEntityClass2& player, const D3DXVECTOR3& ground);
+    void OpenRightButtonMenu(NetEntityClass2& player, const HalixID2& picked);
+    // The cursor kind and hover target for the entity under the cursor.
+    void HoverCursor(NetEntityClass2& player);
+    // The camera's mouse control, its mouse state read from the input device and the window system.
+    static std::unique_ptr<CameraMouseLook> MakeCameraControl();
     // Feature 166: the game clock moves on by a minute for each minute of performance time.
     void AdvanceGameClockWatch();
     // Message boxes, IME, queued texts, the frame rate, then the sprite layers with the Z buffer off.
@@ -101,6 +151,13 @@ private:
     CKeyboardInput m_Keyboard;
     KeyStateMap m_KeyStates;
     HalixID2 m_HoverTarget;
+    HalixID2 m_RightPick;
+    bool m_bAutoRun = false;
+    int32_t m_nCursorKind = 1;
+    // The entity last selected for attack and when (seconds of the system clock).
+    HalixID2 m_SelectedTarget;
+    double m_LastTargetChange = -1.0e9;
+    std::unique_ptr<CameraMouseLook> m_pCameraControl;
     float m_KeepAliveTimer = 0.0f;
     double m_WatchDueTime = 0.0;
     uint8_t m_bWatchRestart = 1;

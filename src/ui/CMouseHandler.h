@@ -70,6 +70,7 @@ public:
     void ForgetIcon(const CIconBase* icon);
 
     void SetSourceOwnerId(const HalixID2& owner) { m_SourceOwner = owner; }
+    const HalixID2& GetSourceOwnerId() const { return m_SourceOwner; }
     void SetSourcePage(int32_t page) { m_SourcePage = page; }
     void SetSourceSlot(int32_t slot) { m_SourceSlot = slot; }
 

@@ -1,5 +1,7 @@
 #include "world/CameraMouseLook.h"
 
+#include <cmath>
+
 #include "platform/win32/Window.h"
 #include "world/HCamera.h"
 
@@ -78,22 +80,36 @@ void CameraMouseLook::Track(bool horizontal) {
     }
 }
 
-void CameraMouseLook::TrackHorizontal() {
+void CameraMouseLook::ApplyMouseX() {
     Track(true);
 }
 
-void CameraMouseLook::TrackVertical() {
+void CameraMouseLook::ApplyMouseY() {
     Track(false);
 }
 
+float CameraMouseLook::NormaliseAngle(float a) {
+    constexpr float kTwoPi = 6.2831855f;
+    if (!std::isfinite(a)) return 0.0f;
+    float k = std::trunc(a / kTwoPi);
+    return a >= 0.0f ? a - k * kTwoPi : a + (1.0f - k) * kTwoPi;
+}
+
 void CameraMouseLook::Update() {
-    if (m_bActive != 1) return;
-    TrackHorizontal();
-    TrackVertical();
-    const CameraMouseLookInput& in = Input();
-    if (Turning() && in.getCursor && in.warpCursor) {
-        int32_t x = 0, y = 0;
-        in.getCursor(&x, &y);
-        in.warpCursor(x, y);
+    if (m_nMode == 1) {
+        ApplyMouseX();
+        ApplyMouseY();
+        const CameraMouseLookInput& in = Input();
+        if (Turning() && in.getCursor && in.warpCursor) {
+            int32_t x = 0, y = 0;
+            in.getCursor(&x, &y);
+            in.warpCursor(x, y);
+        }
     }
+    HCamera* camera = HCamera::GetInstance();
+    if (camera == nullptr) return;
+    camera->m_fPolarAngle = NormaliseAngle(camera->m_fPolarAngle);
+    camera->m_fAzimuth = NormaliseAngle(camera->m_fAzimuth);
+    camera->SetSceneRotation(
+        D3DXVECTOR3(camera->m_fPolarAngle, camera->m_fAzimuth, camera->GetSceneRotation().z));
 }

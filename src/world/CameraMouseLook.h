@@ -1,6 +1,7 @@
 #pragma once
 // Turns the game camera with the mouse (while the camera's mouse-look flag is set and the turning button
-// is held) and with the turn keys. Only the camera's polar angle and azimuth change.
+// is held) and with the turn keys. Only the camera's polar angle and azimuth change; each frame's step
+// keeps both within 0 to 2 pi and hands them to the camera entity as its rotation.
 #include <cstdint>
 #include <functional>
 
@@ -21,6 +22,9 @@ struct CameraMouseLookInput {
     Hook<std::function<void(int32_t x, int32_t y)>> warpCursor{"CameraMouseLookInput.warpCursor"};
 };
 
+class CameraMouseLook;
+using CameraMouseControl = CameraMouseLook;
+
 class CameraMouseLook {
 public:
     static constexpr float kStepPerCount = 0.25f;
@@ -39,10 +43,13 @@ public:
 
     void Pitch(int counts);
     void Yaw(int counts);
-    void TrackHorizontal();
-    void TrackVertical();
-    // The controller's per-frame step: both tracks while active, then the cursor is held in place.
+    void ApplyMouseX();
+    void ApplyMouseY();
+    // The per-frame step: in mode 1 both axes, then the cursor is held where the turn began; in every
+    // mode the angles are normalised and stored as the camera entity's rotation.
     void Update();
+    // a >= 0: a - k 2pi; a < 0: a + (1 - k) 2pi; k the integer part of a / 2pi.
+    static float NormaliseAngle(float a);
 
     int32_t m_Words[2] = {0, 0};
     float m_fLastHorizontalStep = 0.0f;
@@ -50,7 +57,7 @@ public:
     int32_t m_StoredX = 0;
     int32_t m_StoredY = 0;
     int32_t m_Values[2] = {5, 5};
-    int32_t m_bActive = 1;
+    int32_t m_nMode = 1;  // 1: rotation by mouse
 
 private:
     bool Turning() const;

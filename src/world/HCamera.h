@@ -112,6 +112,7 @@ public:
     const HalixID2& GetSceneKey() const override { return m_Identity; }
     const D3DXVECTOR3& GetScenePosition() const override { return m_Position; }
     void SetScenePosition(const D3DXVECTOR3& p) override { m_Position = p; }
+    const D3DXVECTOR3& GetSceneRotation() const override { return m_Rotation; }
     D3DXVECTOR3* SetSceneRotation(const D3DXVECTOR3& r) override {
         m_Rotation = r;
         return &m_Rotation;

@@ -1,5 +1,7 @@
 #include "world/PlayerCommandHandlerClass.h"
 
+#include "world/CameraMouseLook.h"
+
 PlayerCommandHandlerClass::PlayerCommandHandlerClass() {
     s_pInstance = this;
 }
@@ -9,3 +11,11 @@ PlayerCommandHandlerClass::~PlayerCommandHandlerClass() {
 }
 
 void PlayerCommandHandlerClass::InitInput() {}
+
+void PlayerCommandHandlerClass::TurnCamera(int value) {
+    if (CameraMouseLook* look = CameraMouseLook::GetInstance()) look->Yaw(value);
+}
+
+void PlayerCommandHandlerClass::TiltCamera(int value) {
+    if (CameraMouseLook* look = CameraMouseLook::GetInstance()) look->Pitch(value);
+}

@@ -1,6 +1,6 @@
 #pragma once
 // Turns the player's input into movement and camera commands.
-// Minimal for now: no commands yet.
+// Minimal for now: only the camera turn and tilt commands.
 class PlayerCommandHandlerClass {
 public:
     PlayerCommandHandlerClass();
@@ -10,6 +10,9 @@ public:
 
     static PlayerCommandHandlerClass* GetInstance() { return s_pInstance; }
     void InitInput();
+    // The camera's mouse control turns (yaw) or tilts (pitch) by `value` mouse counts.
+    static void TurnCamera(int value);
+    static void TiltCamera(int value);
 
 private:
     inline static PlayerCommandHandlerClass* s_pInstance = nullptr;

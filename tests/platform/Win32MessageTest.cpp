@@ -256,6 +256,20 @@ TEST_F(Win32MessageTest, KeyStateFollowsTheMessagesTaken) {
     EXPECT_EQ(win32::GetKeyState(VK_SHIFT), 1);  // up, toggled once
 }
 
+TEST_F(Win32MessageTest, AsyncStateSeesButtonsBeforeTheirMessagesAreTaken) {
+    win32::SetFocus(m_Window);
+    win32::PostSdlEvent(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5));
+    EXPECT_LT(win32::GetAsyncKeyState(VK_RBUTTON), 0);
+    EXPECT_GE(win32::GetAsyncKeyState(VK_LBUTTON), 0);
+    win32::PostSdlEvent(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 5));
+    EXPECT_GE(win32::GetAsyncKeyState(VK_RBUTTON), 0);
+    win32::PostSdlEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, SDLK_LCTRL));
+    Drain();
+    EXPECT_LT(win32::GetAsyncKeyState(VK_CONTROL), 0);
+    EXPECT_EQ(win32::GetAsyncKeyState(VK_CONTROL) & 1, 0);
+    Drain();
+}
+
 TEST_F(Win32MessageTest, MouseMessagesUseClientPointsAndKeyFlags) {
     HWND plain = Create("MessageTestPlainWindow");
     win32::SetFocus(m_Window);

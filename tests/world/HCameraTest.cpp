@@ -395,4 +395,53 @@ TEST_F(CameraFixture, MouseLookTurnsOnlyWhileHeldAndKeepsTheCursor) {
     in = CameraMouseLookInput{};
 }
 
+TEST_F(CameraFixture, MouseLookStepNormalisesAndPinsOnlyForTheTurningButton) {
+    int warps = 0;
+    bool right = false, left = false, leftTurns = false;
+    CameraMouseLookInput& in = CameraMouseLook::Input();
+    in = CameraMouseLookInput{};
+    in.getCursor = [](int32_t* x, int32_t* y) { *x = *y = 50; };
+    in.setCursor = [](int32_t, int32_t) {};
+    in.rightHeld = [&] { return right; };
+    in.leftHeld = [&] { return left; };
+    in.leftButtonTurns = [&] { return leftTurns; };
+    in.warpCursor = [&](int32_t, int32_t) { ++warps; };
+    CameraMouseControl look;
+    const float twoPi = 2.0f * D3DX_PI;
+
+    look.m_nMode = 0;
+    camera.m_bMouseLook = 1;
+    right = true;
+    camera.SetSceneRotation(D3DXVECTOR3(0.0f, 0.0f, 9.0f));
+    camera.m_fPolarAngle = 7.0f;
+    camera.m_fAzimuth = -1.0f;
+    look.Update();
+    EXPECT_NEAR(camera.m_fPolarAngle, 7.0f - twoPi, 1e-5f);
+    EXPECT_NEAR(camera.m_fAzimuth, -1.0f + twoPi, 1e-5f);
+    EXPECT_NEAR(camera.GetSceneRotation().x, 7.0f - twoPi, 1e-5f);
+    EXPECT_NEAR(camera.GetSceneRotation().y, -1.0f + twoPi, 1e-5f);
+    EXPECT_EQ(camera.GetSceneRotation().z, 9.0f);
+    EXPECT_EQ(warps, 0);
+
+    struct Case {
+        uint8_t flag;
+        bool right, left, leftTurns;
+        int warps;
+    } cases[] = {
+        {1, true, false, false, 1}, {0, true, false, false, 0}, {1, false, true, false, 0},
+        {1, false, true, true, 1},  {1, false, false, true, 0},
+    };
+    look.m_nMode = 1;
+    for (const Case& c : cases) {
+        camera.m_bMouseLook = c.flag;
+        right = c.right, left = c.left, leftTurns = c.leftTurns;
+        warps = 0;
+        look.Update();
+        EXPECT_EQ(warps, c.warps) << int(c.flag) << c.right << c.left << c.leftTurns;
+    }
+    EXPECT_NEAR(CameraMouseControl::NormaliseAngle(-twoPi - 1.0f), twoPi - 1.0f, 1e-5f);
+    EXPECT_EQ(CameraMouseControl::NormaliseAngle(std::nanf("")), 0.0f);
+    in = CameraMouseLookInput{};
+}
+
 }  // namespace

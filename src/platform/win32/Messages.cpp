@@ -178,6 +178,18 @@ int16_t GetKeyState(int virtualKey) {
     return static_cast<int16_t>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
 }
 
+int16_t GetAsyncKeyState(int virtualKey) {
+    PumpWindowEvents();
+    std::lock_guard<std::mutex> lock(System().mutex);
+    auto& system = System();
+    WPARAM button = virtualKey == VK_LBUTTON   ? MK_LBUTTON
+                    : virtualKey == VK_RBUTTON ? MK_RBUTTON
+                    : virtualKey == VK_MBUTTON ? MK_MBUTTON
+                                               : 0;
+    if (button != 0) return static_cast<int16_t>((system.input.buttons & button) ? 0x8000 : 0);
+    return static_cast<int16_t>((system.keyState[virtualKey & 0xFF] & 0x80) ? 0x8000 : 0);
+}
+
 size_t QueuedMessageCount() {
     std::lock_guard<std::mutex> lock(System().mutex);
     return System().queue.size();

@@ -27,6 +27,9 @@ void PostQuitMessage(int exitCode);
 // The key state as of the last key message taken from the queue: the high bit while the key is
 // down, the low bit toggled by each press. Shift, Control and Menu also have left and right codes.
 int16_t GetKeyState(int virtualKey);
+// The state right now: the mouse buttons as the window system last reported them, other keys as
+// GetKeyState; the high bit while down.
+int16_t GetAsyncKeyState(int virtualKey);
 
 // Reads what the window system has for us into the queue (PeekMessage does this itself).
 void PumpWindowEvents();

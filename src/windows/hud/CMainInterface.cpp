@@ -35,6 +35,7 @@
 #include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
 #include "world/CRegionAttrMap.h"
+#include "world/CameraMouseLook.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -198,6 +199,7 @@ bool CMainInterface::OnMouseMove() {
 }
 
 void CMainInterface::Update(float elapsedSeconds) {
+    if (CameraMouseControl* look = CameraMouseControl::GetInstance()) look->Update();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(elapsedSeconds);
     m_pWindowMgr->Update(elapsedSeconds);
     m_pRegionName->Update(elapsedSeconds);

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "core/ClientGlobals.h"
+#include "net/NetMessageBoxes.h"
+#include "shell/CUserCtrlManager.h"
+#include "shell/GameDocFrameClass.h"
+#include "support/FlatEntityWorld.h"
+#include "support/RecordingServices.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/InputDeviceClass.h"
+#include "world/CameraMouseLook.h"
+#include "world/HCamera.h"
+
+namespace {
+
+using testsupport::FlatEntityWorld;
+using testsupport::FlatWorldEntity;
+
+constexpr uint32_t kPlayerType = 3u << 16;
+constexpr uint32_t kNpcType = 5u << 16;
+constexpr uint32_t kMonsterType = 4u << 16;
+constexpr uint32_t kGroundItemType = 11u << 16;
+
+// The targeting neighbour: each entity's current target, as the real targeting keeps it.
+class MouseTargeting final : public testsupport::FakeTargeting {
+public:
+    HalixID2 GetTarget(const NetEntityClass2* entity) override {
+        auto it = targets.find(entity);
+        return it == targets.end() ? HalixID2() : it->second;
+    }
+    void SetTarget(NetEntityClass2* entity, const HalixID2& id) override {
+        targets[entity] = id;
+        ++sets;
+    }
+    void ClearTargets(NetEntityClass2* entity) override { targets.erase(entity); }
+
+    std::map<const NetEntityClass2*, HalixID2> targets;
+    int sets = 0;
+};
+
+// A game frame in local mode over a flat world, the mouse handler, the camera and a picker that
+// answers what the test puts under the cursor.
+class GameFrameMouseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Windows installed by an earlier client manager (the chat windows would take the chat slot).
+        CUIWindowMgr::ClearWindowClasses();
+        CUIWindowMgr::Hooks() = {};
+        NetMessageBoxes::Recorder().Reset();
+        world.variables.SetString("LOCALMODE", "1");
+        player = world.Add(kPlayerType, 1, D3DXVECTOR3(1000, FlatEntityWorld::kGround, 1000));
+        world.SetLocalPlayer(player);
+        frame.emplace(3);
+        GameDocFrameClass::MouseHooks().pickUnderCursor = [this](HalixID2* entity, D3DXVECTOR3* ground) {
+            if (!underCursor) return false;
+            *entity = pickedEntity;
+            *ground = pickedGround;
+            return true;
+        };
+    }
+    void TearDown() override {
+        frame.reset();
+        GameDocFrameClass::MouseHooks() = GameFrameMouseHooks{};
+        CameraMouseLook::Input() = CameraMouseLookInput{};
+    }
+    void Hover(const HalixID2& entity, const D3DXVECTOR3& ground = D3DXVECTOR3(0, 0, 0)) {
+        underCursor = true;
+        pickedEntity = entity;
+        pickedGround = ground;
+    }
+    void Click(const HalixID2& entity, const D3DXVECTOR3& ground = D3DXVECTOR3(0, 0, 0)) {
+        Hover(entity, ground);
+        frame->OnLButtonDown();
+        frame->OnLButtonUp();
+    }
+
+    FlatEntityWorld world;
+    testsupport::RecordingChat chat;
+    MouseTargeting targeting;
+    CUserCtrlManager control;
+    CMouseHandler mouse{nullptr};
+    HCamera camera{HalixID2(0x10000, 9), nullptr};
+    FlatWorldEntity* player = nullptr;
+    std::optional<GameDocFrameClass> frame;
+    bool underCursor = false;
+    HalixID2 pickedEntity;
+    D3DXVECTOR3 pickedGround{0, 0, 0};
+};
+
+TEST_F(GameFrameMouseTest, AGroundClickWalksThePlayerThereAndDropsItsTarget) {
+    FlatWorldEntity* monster = world.Add(kMonsterType, 7, D3DXVECTOR3(1500, FlatEntityWorld::kGround, 1000));
+    targeting.targets[player] = monster->GetID();
+    const D3DXVECTOR3 goal(1600, FlatEntityWorld::kGround, 1400);
+    Click(HalixID2(), goal);
+    EXPECT_EQ(player->GetMoveTarget(), goal);
+    EXPECT_EQ(player->GetMoveMode(), 1);
+    EXPECT_EQ(targeting.GetTarget(player), HalixID2());
+
+    // The player then walks toward it frame by frame.
+    const float before = std::hypot(goal.x - 1000.0f, goal.z - 1000.0f);
+    for (int i = 0; i < 10; ++i) {
+        world.clock.Advance(FlatEntityWorld::kFrameStep);
+        world.system.GetElapsedTime();
+        world.graph.Update();
+    }
+    const D3DXVECTOR3 at = player->GetScenePosition();
+    EXPECT_LT(std::hypot(goal.x - at.x, goal.z - at.z), before);
+}
+
+TEST_F(GameFrameMouseTest, ClicksThatMustNotMoveThePlayer) {
+    const D3DXVECTOR3 start = player->GetMoveTarget();
+    const D3DXVECTOR3 goal(1600, FlatEntityWorld::kGround, 1400);
+
+    // The UI took the press.
+    mouse.SetUITookMouse(true);
+    frame->OnLButtonDown();
+    // (the frame clears the flag before offering the press, so a window must set it again: here none
+    // does, and the press reaches the world)
+    Hover(HalixID2(), goal);
+    underCursor = false;
+    frame->OnLButtonDown();
+    EXPECT_EQ(player->GetMoveTarget(), start) << "nothing under the cursor";
+
+    // Steering mode with the empty-ground switch off: an empty pick ends the press, and the press
+    // turns the camera.
+    control.m_LeftDragTurnsCamera = 1;
+    control.m_Bytes[CUserCtrlManager::kEmptyGroundActs] = 0;
+    frame->OnLButtonDown();
+    EXPECT_EQ(player->GetMoveTarget(), start);
+    EXPECT_EQ(camera.m_bMouseLook, 1);
+    frame->OnLButtonUp();
+    EXPECT_EQ(camera.m_bMouseLook, 0);
+    control.m_LeftDragTurnsCamera = 0;
+
+    // The left-press-acts switch off.
+    control.m_Bytes[CUserCtrlManager::kLeftPressActs] = 0;
+    Click(HalixID2(), goal);
+    EXPECT_EQ(player->GetMoveTarget(), start);
+    control.m_Bytes[CUserCtrlManager::kLeftPressActs] = 1;
+
+    // A locked state group and a network error.
+    player->Enter(0x120001);
+    Click(HalixID2(), goal);
+    EXPECT_EQ(player->GetMoveTarget(), start);
+    player->Enter(0x60006);
+    NetMessageBoxes::Recorder().ShowNetworkError(HalixID2(), 0);
+    Click(HalixID2(), goal);
+    EXPECT_EQ(player->GetMoveTarget(), start);
+    NetMessageBoxes::Recorder().Reset();
+
+    Click(HalixID2(), goal);
+    EXPECT_EQ(player->GetMoveTarget(), goal);
+}
+
+TEST_F(GameFrameMouseTest, TheFirstClickOnAnEntityTargetsItAndTheSecondGoesForIt) {
+    FlatWorldEntity* npc = world.Add(kNpcType, 20, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* item = world.Add(kGroundItemType, 21, D3DXVECTOR3(900, FlatEntityWorld::kGround, 1000));
+    for (FlatWorldEntity* entity : {npc, item}) {
+        targeting.sets = 0;
+        Click(entity->GetID());
+        EXPECT_EQ(targeting.GetTarget(player), entity->GetID());
+        EXPECT_EQ(targeting.sets, 1);
+        Click(entity->GetID());
+        EXPECT_EQ(targeting.sets, 2) << "the target is changed to it again and pursued";
+    }
+    // An entity that left the scene between the pick and the click is not touched.
+    targeting.sets = 0;
+    Click(HalixID2(kNpcType, 99));
+    EXPECT_EQ(targeting.sets, 0);
+}
+
+TEST_F(GameFrameMouseTest, AnotherAttackTargetWithinTwoSecondsIsRefused) {
+    FlatWorldEntity* first = world.Add(kMonsterType, 30, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* second = world.Add(kMonsterType, 31, D3DXVECTOR3(1300, FlatEntityWorld::kGround, 1000));
+    Click(first->GetID());
+    Click(first->GetID());  // selected for attack
+    EXPECT_TRUE(chat.lines.empty());
+    Click(second->GetID());  // only targeted
+    Click(second->GetID());  // selecting it comes too soon
+    ASSERT_EQ(chat.kinds.size(), 1u);
+    EXPECT_EQ(chat.kinds[0], 9);
+    // Clicking the one already selected again is no change.
+    Click(first->GetID());
+    Click(first->GetID());
+    EXPECT_EQ(chat.kinds.size(), 1u);
+
+    world.clock.Advance(2.5);
+    Click(second->GetID());
+    Click(second->GetID());
+    EXPECT_EQ(chat.kinds.size(), 1u);
+    EXPECT_EQ(targeting.GetTarget(player), second->GetID());
+}
+
+TEST_F(GameFrameMouseTest, TheRightButtonOpensAMenuOnlyForTheEntityPressedAndReleasedOn) {
+    FlatWorldEntity* other = world.Add(kPlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* npc = world.Add(kNpcType, 41, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* farNpc = world.Add(kNpcType, 42, D3DXVECTOR3(3000, FlatEntityWorld::kGround, 1000));
+    std::vector<std::pair<int32_t, HalixID2>> opened;
+    GameDocFrameClass::MouseHooks().openEntityMenu = [&](int32_t window, const HalixID2& id) {
+        opened.emplace_back(window, id);
+    };
+    auto rightClick = [&](const HalixID2& press, const HalixID2& release) {
+        Hover(press);
+        frame->OnRButtonDown();
+        EXPECT_EQ(camera.m_bMouseLook, 1);
+        Hover(release);
+        frame->OnRButtonUp();
+        EXPECT_EQ(camera.m_bMouseLook, 0);
+        EXPECT_EQ(frame->GetRightButtonPick(), HalixID2());
+    };
+    rightClick(other->GetID(), npc->GetID());
+    EXPECT_TRUE(opened.empty());
+    rightClick(other->GetID(), other->GetID());
+    rightClick(npc->GetID(), npc->GetID());
+    rightClick(farNpc->GetID(), farNpc->GetID());
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], std::make_pair(171, other->GetID()));
+    EXPECT_EQ(opened[1], std::make_pair(170, npc->GetID()));
+}
+
+TEST_F(GameFrameMouseTest, TheWheelZoomsWithinTheCameraLimits) {
+    camera.m_fRequestedZoomLevel = 0.0f;
+    frame->OnMouseWheel(2);
+    EXPECT_EQ(camera.m_fRequestedZoomLevel, -2.0f);
+    frame->OnMouseWheel(-100);
+    EXPECT_EQ(camera.m_fRequestedZoomLevel, static_cast<float>(camera.m_nMaxZoomLevel));
+}
+
+TEST_F(GameFrameMouseTest, BothButtonsOrAutoRunRunTheViewOrHeadingWay) {
+    InputDeviceClass input;
+    camera.m_fPolarAngle = 1.5707964f;  // level
+    camera.m_fAzimuth = 0.0f;
+    const D3DXVECTOR3 view = -camera.GetOrbitDirection();
+    EXPECT_FALSE(frame->MoveForward()) << "neither both buttons nor auto-run";
+
+    input.m_LeftButton = input.m_RightButton = 1;
+    ASSERT_TRUE(frame->MoveForward());
+    D3DXVECTOR3 goal = player->GetMoveTarget();
+    EXPECT_NEAR(goal.x, 1000.0f + 500.0f * view.x, 0.5f);
+    EXPECT_NEAR(goal.z, 1000.0f + 500.0f * view.z, 0.5f);
+    EXPECT_NEAR(goal.y, FlatEntityWorld::kGround, 0.5f);
+
+    // Auto-run keeps the player's own heading while the camera looks level.
+    input.m_LeftButton = input.m_RightButton = 0;
+    frame->SetAutoRun(true);
+    player->SetRotation(D3DXVECTOR3(0.0f, 1.5707964f, 0.0f));
+    frame->UpdateCursor();
+    goal = player->GetMoveTarget();
+    EXPECT_NEAR(goal.x, 1500.0f, 0.5f);
+    EXPECT_NEAR(goal.z, 1000.0f, 0.5f);
+}
+
+TEST_F(GameFrameMouseTest, TheHoverCursorNamesWhatAClickWouldDo) {
+    FlatWorldEntity* monster = world.Add(kMonsterType, 50, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* item = world.Add(kGroundItemType, 51, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* npc = world.Add(kNpcType, 52, D3DXVECTOR3(1300, FlatEntityWorld::kGround, 1000));
+    GameDocFrameClass::MouseHooks().isAttackable = [](NetEntityClass2* e) { return e->GetKind() == 4; };
+    const struct {
+        HalixID2 under;
+        int32_t kind;
+        HalixID2 hover;
+    } cases[] = {
+        {monster->GetID(), 0, monster->GetID()},
+        {item->GetID(), 3, item->GetID()},
+        {npc->GetID(), 1, player->GetID()},
+        {HalixID2(), 1, player->GetID()},
+    };
+    for (const auto& c : cases) {
+        Hover(c.under);
+        frame->UpdateCursor();
+        EXPECT_EQ(frame->GetCursorKind(), c.kind) << c.under.m_ID;
+        EXPECT_EQ(frame->GetHoverTarget(), c.hover) << c.under.m_ID;
+    }
+    // While the camera turns the cursor says so and nothing is hovered.
+    camera.m_bMouseLook = 1;
+    Hover(monster->GetID());
+    frame->UpdateCursor();
+    EXPECT_EQ(frame->GetCursorKind(), 9);
+    EXPECT_EQ(frame->GetHoverTarget(), player->GetID());
+}
+
+TEST_F(GameFrameMouseTest, TheFrameRunsTheCameraMouseLookThroughTheInterface) {
+    int32_t x = 100, y = 100;
+    int warps = 0;
+    CameraMouseLookInput& in = CameraMouseLook::Input();
+    in.getCursor = [&](int32_t* cx, int32_t* cy) {
+        *cx = x;
+        *cy = y;
+    };
+    in.setCursor = [&](int32_t cx, int32_t cy) { x = cx, y = cy; };
+    in.rightHeld = [] { return true; };
+    in.warpCursor = [&](int32_t, int32_t) { ++warps; };
+    ASSERT_NE(CameraMouseControl::GetInstance(), nullptr);
+    camera.m_fAzimuth = 6.2f;
+    frame->Update(0.03);
+    camera.m_bMouseLook = 1;
+    x = 140;
+    frame->Update(0.03);
+    EXPECT_EQ(warps, 1);
+    EXPECT_EQ(x, 100) << "the cursor stays where the turn began";
+    EXPECT_NEAR(camera.m_fAzimuth, 6.2f + 40 * 0.25f * 0.015f - 6.2831855f, 1e-4f);
+    EXPECT_NEAR(camera.GetSceneRotation().y, camera.m_fAzimuth, 1e-6f);
+}
+
+}  // namespace
