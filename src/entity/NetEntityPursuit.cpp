@@ -14,6 +14,7 @@
 #include "entity/EntityMovement.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "net/CDisposer.h"
@@ -507,9 +508,10 @@ bool NetEntityClass2::RunQueuedSkill() {
 }
 
 bool NetEntityClass2::OnActionFinished() {
-    const NetEntityPursuitHooks& h = GetNetEntityPursuitHooks();
     const bool riding = IsPlayer() && Services().ItemWindows().IsUseItemCasting(this);
-    if (!PursuitAsk<bool, const NetEntityClass2*, char>(h.hasEffectFromSet, false, this, 'C')) {
+    // The same hold test as the struck states': a set-C effect keeps the entity out of the stance.
+    const NetEntityHitHooks& hits = GetNetEntityHitHooks();
+    if (!(hits.hasEffectFromSetC && hits.hasEffectFromSetC(this))) {
         SetNextState(StateID(riding ? 0x60014 : 0x50003));
         return true;
     }

@@ -573,6 +573,7 @@ void GameClientManagerClass::Construct() {
     InstallEntityWiring();
     InstallCombatSoundWiring();
     InstallTargetingWiring();
+    InstallMouseAttackLinks();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
         const HalixItemManager* items = HalixItemManager::GetInstance();
         const CItemScriptTable* table = items != nullptr ? items->GetScriptTable() : nullptr;

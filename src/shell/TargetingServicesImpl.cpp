@@ -6,7 +6,10 @@
 #include "entity/AttackRules.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "entity/SkillAnimationTables.h"
 #include "item/ItemSlotHooks.h"
+#include "shell/GameDocFrameClass.h"
 #include "ui/CKeyboardInput.h"
 #include "ui/CMouseHandler.h"
 #include "windows/chat/CPartyData.h"
@@ -105,4 +108,54 @@ void TargetingServicesImpl::MouseFrame(bool begin) {
         mouse->UpdateOccluder();
     else
         mouse->ClearOccluder();
+}
+
+namespace {
+CBioticTarget* PursuitRecord(const NetEntityClass2* entity) {
+    const auto* biotic = dynamic_cast<const CBiotic*>(entity);
+    return biotic ? &biotic->GetBioticTarget() : nullptr;
+}
+}  // namespace
+
+void InstallMouseAttackLinks() {
+    // The pursuit keeps its target state in each entity's targeting record.
+    NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();
+    pursuit.targetState = [](const NetEntityClass2* entity) {
+        CBioticTarget* record = PursuitRecord(entity);
+        return record ? record->GetTargetState() : 0;
+    };
+    pursuit.setTargetState = [](NetEntityClass2* entity, int32_t state) {
+        if (CBioticTarget* record = PursuitRecord(entity)) record->SetTargetState(state);
+    };
+    pursuit.setMarkTarget = [](NetEntityClass2* entity, const HalixID2& id) {
+        if (CBioticTarget* record = PursuitRecord(entity)) record->SetPlayerMarkTarget(id);
+    };
+    pursuit.setTargetTime = [](NetEntityClass2* entity, float seconds) {
+        if (CBioticTarget* record = PursuitRecord(entity)) record->SetAttackRequestTime(seconds);
+    };
+    // A player's skill phases play the race tables' animations; monsters choose theirs in their states.
+    pursuit.skillAnimation = [](NetEntityClass2* entity, uint16_t skill, bool fire) {
+        if (!entity || !entity->IsPlayer()) return -1;
+        return fire ? GetSkillFireAnimation(skill, entity) : GetSkillCastAnimation(skill, entity);
+    };
+    GetTargetingHooks().sendAttackRequest = [](NetEntityClass2* entity) {
+        if (entity) entity->SendAttackRequest();
+    };
+    // The game frame's clicks and hover ask the mouse handler's world pick; the picked entity is what
+    // the targeting service answers as picked.
+    GameFrameMouseHooks& mouse = GameDocFrameClass::MouseHooks();
+    mouse.pickUnderCursor = [](HalixID2* entity, D3DXVECTOR3* ground) {
+        CMouseHandler* handler = CMouseHandler::GetInstance();
+        if (!handler) return false;
+        D3DXVECTOR3 point(0.0f, 0.0f, 0.0f);
+        SceneGraphEntity* picked = handler->PickUnderCursor(&point, false);
+        *entity = picked ? picked->GetSceneKey() : HalixID2();
+        *ground = point;
+        handler->SetPickedEntityId(*entity);
+        return picked != nullptr || point != D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    };
+    mouse.isAttackable = [](NetEntityClass2* target) {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        return player && target && player->IsAttackable(target);
+    };
 }

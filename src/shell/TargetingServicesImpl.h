@@ -28,3 +28,6 @@ private:
 // Fills the targeting hooks of the entities (input, party, guilds, PvP mode) and the weapon animation
 // hooks of the player and the item slots. Runs with the entity wiring.
 void InstallTargetingWiring();
+// Links the world pick, targeting records, pursuit and attack request to one another and to the game
+// frame's mouse.
+void InstallMouseAttackLinks();

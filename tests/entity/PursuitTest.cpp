@@ -8,6 +8,7 @@
 
 #include "entity/EntityMovement.h"
 #include "entity/NetCommandRecord.h"
+#include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/SceneNetEntityLink.h"
@@ -71,6 +72,9 @@ struct PursuitTest : ::testing::Test {
         h.hasEffectFromSet = [this](const NetEntityClass2*, char set) {
             return sets.find(set) != std::string::npos;
         };
+        GetNetEntityHitHooks().hasEffectFromSetC = [this](const NetEntityClass2*) {
+            return sets.find('C') != std::string::npos;
+        };
         h.skillCastTimeMs = [this](const NetEntityClass2*, uint16_t) { return castMs; };
         h.skillAnimation = [this](NetEntityClass2*, uint16_t, bool) { return animation; };
         GetEntityMovementHooks().playerGrade = [this](NetEntityClass2& e) {
@@ -81,6 +85,7 @@ struct PursuitTest : ::testing::Test {
     ~PursuitTest() override {
         GetNetEntityStateHooks() = NetEntityStateHooks{};
         GetNetEntityPursuitHooks() = NetEntityPursuitHooks{};
+        GetNetEntityHitHooks() = NetEntityHitHooks{};
         GetEntityMovementHooks() = EntityMovementHooks{};
     }
 
