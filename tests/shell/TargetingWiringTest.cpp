@@ -25,24 +25,27 @@ TEST(TargetingWiring, TheHubServesTargetingRecordsAndTheRulesReachTheirNeighbour
     EXPECT_FALSE(hooks.forceAttack()) << "no keyboard";
     EXPECT_FALSE(hooks.isMyGuild(7)) << "no guild";
 
-    CPlayer player;
-    const HalixID2 monster(0x40001, 9);
-    targeting.SetTarget(&player, monster);
-    EXPECT_EQ(targeting.GetTarget(&player), monster);
-    EXPECT_EQ(targeting.GetAttackableTarget(&player), monster);
-    EXPECT_TRUE(targeting.GetSelectedTarget(&player).IsNull()) << "not the local player";
-    player.GetBioticTarget().SetTargetState(CBioticTarget::kApproachAndAttack);
-    targeting.ResetInteractionMode(&player);
-    EXPECT_EQ(player.GetBioticTarget().GetTargetState(), CBioticTarget::kNothing);
-    targeting.ClearTargets(&player);
-    EXPECT_TRUE(targeting.GetTarget(&player).IsNull());
-    EXPECT_TRUE(targeting.PickedEntity().IsNull()) << "no mouse handler";
+    {
+        // The player gives its item slots back through the hooks, before they are reset.
+        CPlayer player;
+        const HalixID2 monster(0x40001, 9);
+        targeting.SetTarget(&player, monster);
+        EXPECT_EQ(targeting.GetTarget(&player), monster);
+        EXPECT_EQ(targeting.GetAttackableTarget(&player), monster);
+        EXPECT_TRUE(targeting.GetSelectedTarget(&player).IsNull()) << "not the local player";
+        player.GetBioticTarget().SetTargetState(CBioticTarget::kApproachAndAttack);
+        targeting.ResetInteractionMode(&player);
+        EXPECT_EQ(player.GetBioticTarget().GetTargetState(), CBioticTarget::kNothing);
+        targeting.ClearTargets(&player);
+        EXPECT_TRUE(targeting.GetTarget(&player).IsNull());
+        EXPECT_TRUE(targeting.PickedEntity().IsNull()) << "no mouse handler";
 
-    // Equipment changes choose the weapon's attack animations (the fist without an equipped weapon).
-    ASSERT_TRUE(GetPlayerHooks().selectWeaponAnimations.IsSet());
-    GetItemSlotHooks().selectWeaponAnimations(&player);
-    EXPECT_EQ(player.GetFirstAttackAnimation(), 360);
-    EXPECT_EQ(player.GetAttackAnimationCount(), 2);
+        // Equipment changes choose the weapon's attack animations (the fist without an equipped weapon).
+        ASSERT_TRUE(GetPlayerHooks().selectWeaponAnimations.IsSet());
+        GetItemSlotHooks().selectWeaponAnimations(&player);
+        EXPECT_EQ(player.GetFirstAttackAnimation(), 360);
+        EXPECT_EQ(player.GetAttackAnimationCount(), 2);
+    }
 
     GetTargetingHooks() = TargetingHooks{};
     GetPlayerHooks() = PlayerHooks{};
