@@ -9,6 +9,7 @@
 #include "core/HalixException.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
+#include "entity/AttackRefusals.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityMovement.h"
@@ -321,44 +322,12 @@ uint8_t NetEntityClass2::CheckAttackPermission() {
 
 // The refusal text of a code as a system message, with its system voice.
 static void ShowAttackRefusal(uint8_t code) {
-    struct Refusal {
-        uint8_t code;
-        int32_t text;
-        const char* voice;
-        bool levelPrefix;
-    };
-    static constexpr Refusal kRefusals[] = {
-        {1, 1618, "SystemVoice\\sys_voice08.wav", false},
-        {2, 1619, "SystemVoice\\sys_voice10.wav", false},
-        {5, 1631, nullptr, false},
-        {6, 1620, "SystemVoice\\sys_voice32.wav", false},
-        {10, 1621, nullptr, false},
-        {11, 1622, nullptr, true},
-        {12, 1615, "SystemVoice\\sys_voice31.wav", false},
-        {14, 1623, "SystemVoice\\sys_voice08.wav", false},
-        {15, 1624, nullptr, false},
-        {16, 1625, nullptr, false},
-        {17, 1626, "SystemVoice\\sys_voice09.wav", false},
-        {18, 1617, "SystemVoice\\sys_voice33.wav", false},
-        {19, 1627, nullptr, false},
-        {20, 1628, nullptr, true},
-        {21, 1629, nullptr, false},
-        {22, 1630, nullptr, false},
-        {25, 1400006, nullptr, false},
-        {26, 1400010, nullptr, false},
-        {27, 9064, nullptr, false},
-        {30, 70295, nullptr, false},
-        {32, 70302, nullptr, false},
-        {33, 70285, nullptr, false},
-    };
-    for (const Refusal& r : kRefusals) {
-        if (r.code != code) continue;
-        std::string text = r.levelPrefix ? "30" : "";
-        text += PursuitText(r.text);
-        Services().Chat().AddSystemMessage(text.c_str(), 12);
-        if (r.voice) Services().Sound().PlaySystemVoice(r.voice);
-        return;
-    }
+    const AttackRefusal* r = FindAttackRefusal(code);
+    if (!r) return;
+    std::string text = r->levelPrefix ? "30" : "";
+    text += PursuitText(r->text);
+    Services().Chat().AddSystemMessage(text.c_str(), 12);
+    if (r->voice) Services().Sound().PlaySystemVoice(r->voice);
 }
 
 // ---- actions ----

@@ -11,6 +11,7 @@
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
+#include "entity/AttackRefusals.h"
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
 #include "net/messages/SocialMessageHooks.h"
@@ -231,44 +232,12 @@ void CChatWindows::PrintWhisperError(int code) {
 }
 
 void CChatWindows::PrintActionRefusal(int code) {
-    struct Refusal {
-        int code;
-        int32_t text;
-        const char* voice;
-        bool withRange;
-    };
-    static const Refusal kRefusals[] = {
-        {1, 1618, "SystemVoice\\sys_voice08.wav", false},
-        {2, 1619, "SystemVoice\\sys_voice10.wav", false},
-        {5, 1631, nullptr, false},
-        {6, 1620, "SystemVoice\\sys_voice32.wav", false},
-        {10, 1621, nullptr, false},
-        {11, 1622, nullptr, true},
-        {12, 1615, "SystemVoice\\sys_voice31.wav", false},
-        {14, 1623, "SystemVoice\\sys_voice08.wav", false},
-        {15, 1624, nullptr, false},
-        {16, 1625, nullptr, false},
-        {17, 1626, "SystemVoice\\sys_voice09.wav", false},
-        {18, 1617, "SystemVoice\\sys_voice33.wav", false},
-        {19, 1627, nullptr, false},
-        {20, 1628, nullptr, true},
-        {21, 1629, nullptr, false},
-        {22, 1630, nullptr, false},
-        {25, 1400006, nullptr, false},
-        {26, 1400010, nullptr, false},
-        {27, 9064, nullptr, false},
-        {30, 70295, nullptr, false},
-        {32, 70302, nullptr, false},
-        {33, 70285, nullptr, false},
-    };
-    for (const Refusal& r : kRefusals) {
-        if (r.code != code) continue;
-        if (r.voice) PlayChatVoice(r.voice);
-        std::string line =
-            r.withRange ? "30" + std::string(ChatWindowText(r.text)) : std::string(ChatWindowText(r.text));
-        if (!line.empty()) AddSystemMessage(line.c_str(), 12);
-        return;
-    }
+    const AttackRefusal* r = FindAttackRefusal(code);
+    if (!r) return;
+    if (r->voice) PlayChatVoice(r->voice);
+    std::string line = r->levelPrefix ? "30" : "";
+    line += ChatWindowText(r->text);
+    if (!line.empty()) AddSystemMessage(line.c_str(), 12);
 }
 
 void CChatWindows::PrintNameCheckResult(int code) {
