@@ -133,6 +133,11 @@ void InstallMouseAttackLinks() {
     pursuit.setTargetTime = [](NetEntityClass2* entity, float seconds) {
         if (CBioticTarget* record = PursuitRecord(entity)) record->SetAttackRequestTime(seconds);
     };
+    // The attack request's force byte is the keyboard's force-attack, as the targeting rules read it.
+    pursuit.isForceAttack = [] {
+        const TargetingHooks& targeting = GetTargetingHooks();
+        return targeting.forceAttack && targeting.forceAttack();
+    };
     // A player's skill phases play the race tables' animations; monsters choose theirs in their states.
     pursuit.skillAnimation = [](NetEntityClass2* entity, uint16_t skill, bool fire) {
         if (!entity || !entity->IsPlayer()) return -1;

@@ -38,7 +38,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityPursuitHooks.handleSkillEnd", "skills and combat effects (14)"},
         {"NetEntityPursuitHooks.isAllianceGuild", "guilds (22)"},
         {"NetEntityPursuitHooks.isAlliedWithMyGuild", "guilds (22)"},
-        {"NetEntityPursuitHooks.isForceAttack", "keyboard input (10)"},
         {"NetEntityPursuitHooks.isMyGuild", "guilds (22)"},
         {"NetEntityPursuitHooks.isPartyMember", "chat and social (16)"},
         {"NetEntityPursuitHooks.isUseRequestPending", "items (12): use requests"},
