@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/ClientLog.h"
 #include "core/GemFileSystem.h"
 #include "core/HalixException.h"
 #include "core/HalixResourceManager.h"
@@ -65,6 +66,7 @@ void EffectResourceMgr::LoadModels() {
         LoadModelsFromPack();
     else
         LoadModelsFromFolder();
+    ClientLog("effects: %zu effect models under %s", m_Models.size(), m_ModelFolder.c_str());
 }
 
 void EffectResourceMgr::LoadModelsFromPack() {
@@ -95,8 +97,9 @@ void EffectResourceMgr::LoadModelsFromFolder() {
 
 void EffectResourceMgr::LoadModel(const std::string& name) {
     if (m_Models.count(name)) return;
-    m_Models.emplace(name, std::make_unique<HalixActorCoreClass>(name, m_ModelFolder, *m_ModelTextures,
-                                                                 Halix3DClass::Get(), kResourceKind, false, 1, 1));
+    m_Models.emplace(name,
+                     std::make_unique<HalixActorCoreClass>(name, m_ModelFolder, *m_ModelTextures,
+                                                           Halix3DClass::Get(), kResourceKind, false, 1, 1));
 }
 
 HalixActorCoreClass* EffectResourceMgr::FindModel(const std::string& name) const {
@@ -120,7 +123,8 @@ void EffectResourceMgr::RegisterTexture(std::string path, int32_t keyA, int32_t 
     HalixResourceManager* resources = HalixResourceManager::GetInstance();
     const ResHandle handle = resources ? resources->FindHandle(lookup) : ResHandle::Null();
     if (handle.IsNull()) {
-        HalixException(0, "Invalid Handle res : " + path, "effect resources: ask the effect team", kSource, 285);
+        HalixException(0, "Invalid Handle res : " + path, "effect resources: ask the effect team", kSource,
+                       285);
         return;
     }
     m_Textures.push_back({keyA, keyB, std::move(path), handle});

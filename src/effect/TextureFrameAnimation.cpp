@@ -14,8 +14,8 @@ struct CellEdges {
 
 CellEdges EdgesOf(uint32_t column, uint32_t row, uint32_t columns, uint32_t rows) {
     const double c = columns, r = rows;
-    return {static_cast<float>(column / c), static_cast<float>((column + 1.0) / c), static_cast<float>(row / r),
-            static_cast<float>((row + 1.0) / r)};
+    return {static_cast<float>(column / c), static_cast<float>((column + 1.0) / c),
+            static_cast<float>(row / r), static_cast<float>((row + 1.0) / r)};
 }
 
 void MapInto(const CellEdges& cell, uint32_t columns, uint32_t rows, float& u, float& v) {
@@ -27,7 +27,8 @@ void MapInto(const CellEdges& cell, uint32_t columns, uint32_t rows, float& u, f
 }
 }  // namespace
 
-void TextureFrameAnimation::Init(uint32_t columns, uint32_t rows, float interval, int32_t first, int32_t last) {
+void TextureFrameAnimation::Init(uint32_t columns, uint32_t rows, float interval, int32_t first,
+                                 int32_t last) {
     m_Columns = GridSize(columns);
     m_Rows = GridSize(rows);
     m_Interval = interval;

@@ -39,7 +39,8 @@ bool MatchFileName(std::string_view pattern, std::string_view name) {
 bool FindFiles(std::string_view pattern, std::vector<std::string>& names) {
     names.clear();
     const size_t cut = pattern.find_last_of("\\/");
-    const std::string_view folder = cut == std::string_view::npos ? std::string_view(".") : pattern.substr(0, cut);
+    const std::string_view folder =
+        cut == std::string_view::npos ? std::string_view(".") : pattern.substr(0, cut);
     const std::string_view mask = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
     const std::string host = HostPath(folder.empty() ? std::string_view("\\") : folder);
     DIR* dir = opendir(host.empty() ? "." : host.c_str());
