@@ -8,8 +8,9 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
-#include "support/SampleModels.h"
+#include "support/SampleEffects.h"
 #include "support/SampleMap.h"
+#include "support/SampleModels.h"
 #include "support/SampleSounds.h"
 #include "tables/CTextTable.h"
 
@@ -210,6 +211,7 @@ void WriteSampleData(const std::string& folder) {
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleModels(folder);
+    WriteSampleEffects(folder);
     WriteSampleSounds(folder);
 }
 
