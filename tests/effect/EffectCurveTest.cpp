@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "CurveExpect.h"
 #include "effect/EffectBezierCurve.h"
 
 namespace {
@@ -13,12 +14,6 @@ std::unique_ptr<EffectBezierCurve> Bezier(std::initializer_list<HalixVector3> po
     int i = 0;
     for (const HalixVector3& p : points) array[i++] = p;
     return std::make_unique<EffectBezierCurve>(static_cast<int>(points.size()) - 1, std::move(array));
-}
-
-void ExpectNear(const HalixVector3& actual, const HalixVector3& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // Simpson's rule with many panels: an integral computed without the curve's own machinery.
