@@ -151,6 +151,17 @@ TEST(EmitterPath, PathsThatCannotMakeASplineBuildNone) {
     EXPECT_EQ(table->GetSegmentCount(), 0);
     ExpectNear(table->GetPosition(4.0f), {1, 2, 3});
 
+    // A closed loop solves a dense system: too many keys are refused, while an open spline takes them.
+    std::vector<PathKey> many;
+    for (size_t i = 0; i <= EmitterPath::kMaxClosedKeys; ++i)
+        many.push_back({static_cast<float>(i % 7), static_cast<float>(i % 3), 0, static_cast<float>(i)});
+    for (int kind : {0, 2}) {
+        EmitterPath path;
+        const std::string bytes = EmitterPathFile(kind, many);
+        path.LoadBytes(bytes.data(), bytes.size(), "many");
+        EXPECT_EQ(path.BuildCurve() != nullptr, kind == 0) << kind;
+    }
+
     // Values that stand still or go back would divide by a zero span.
     for (const std::vector<PathKey>& keys : {std::vector<PathKey>{{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 2}},
                                              std::vector<PathKey>{{0, 0, 0, 2}, {1, 0, 0, 1}}}) {
