@@ -10,6 +10,7 @@
 #include "effect/EmitterPath.h"
 #include "fixtures/EmitterPathWriter.h"
 #include "support/BugReportScope.h"
+#include "support/SampleEffectPaths.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -172,4 +173,17 @@ TEST(EmitterPath, PathsThatCannotMakeASplineBuildNone) {
         EXPECT_EQ(path.BuildCurve(), nullptr);
         EXPECT_EQ(path.BuildTable(), nullptr);
     }
+}
+
+TEST(EmitterPath, SampleOrbitIsAClosedRing) {
+    testsupport::TempDir dir;
+    testsupport::WriteSampleEffectPaths(dir.Path());
+    EmitterPath path;
+    path.Load(dir.Path() + "\\bitmaps\\effect\\" + testsupport::SampleEffectPaths::kOrbitFile);
+    ASSERT_EQ(path.GetKind(), EmitterPath::kSplineClosed);
+    const auto ring = path.BuildCurve();
+    ASSERT_NE(ring, nullptr);
+    ExpectNear(ring->GetPosition(4.0f), ring->GetPosition(0.0f), 1e-4f);
+    ExpectNear(ring->GetFirstDerivative(4.0f), ring->GetFirstDerivative(0.0f), 1e-4f);
+    for (float t : {0.5f, 1.5f, 2.5f, 3.5f}) EXPECT_FLOAT_EQ(ring->GetPosition(t).y, 10.0f);
 }

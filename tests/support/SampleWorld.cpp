@@ -8,8 +8,9 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
-#include "support/SampleModels.h"
+#include "support/SampleEffectPaths.h"
 #include "support/SampleMap.h"
+#include "support/SampleModels.h"
 #include "support/SampleSounds.h"
 #include "tables/CTextTable.h"
 
@@ -211,6 +212,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleMap(folder);
     WriteSampleModels(folder);
     WriteSampleSounds(folder);
+    WriteSampleEffectPaths(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
