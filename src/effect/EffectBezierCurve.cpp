@@ -57,6 +57,7 @@ EffectBezierCurve::EffectBezierCurve(int degree, std::unique_ptr<HalixVector3[]>
 }
 
 HalixVector3 EffectBezierCurve::Bernstein(int m, const HalixVector3* points, float t) const {
+    if (m == 0) return points[0];
     const float s = 1.0f - t;
     HalixVector3 r = points[0] * s;
     float power = t;
@@ -64,7 +65,6 @@ HalixVector3 EffectBezierCurve::Bernstein(int m, const HalixVector3* points, flo
         r = (r + points[i] * (power * Binomial(m, i))) * s;
         power *= t;
     }
-    if (m == 0) return points[0];
     return r + points[m] * power;
 }
 
