@@ -9,6 +9,7 @@
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
 #include "support/SampleEffects.h"
+#include "support/SampleEffectPaths.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
 #include "support/SampleSounds.h"
@@ -213,6 +214,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleModels(folder);
     WriteSampleEffects(folder);
     WriteSampleSounds(folder);
+    WriteSampleEffectPaths(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
