@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "effect/EffectColour.h"
+#include "effect/TextureFrameAnimation.h"
 #include "render/HalixVector3.h"
 
 struct EmitterParticle {
@@ -27,4 +28,6 @@ struct EmitterParticle {
     int32_t emitterIndex = 0;
     HalixVector3 acceleration{0.0f, 0.0f, 0.0f};
     HalixVector3 velocity{0.0f, 0.0f, 0.0f};
+    // Its corners are the texture coordinates of the particle's quad.
+    TextureFrameAnimation animation;
 };

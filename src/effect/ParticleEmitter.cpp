@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "effect/EffectRandom.h"
 #include "effect/EmitterParticle.h"
@@ -158,6 +159,10 @@ void ParticleEmitter::StoreLifetime(EmitterParticle* particle, float lifetime) c
 void ParticleEmitter::FinishParticle(EmitterParticle* particle) const {
     particle->emitterIndex = m_Index;
     if (m_SubImageCount != 0) particle->subImage = static_cast<uint32_t>(win32::CrtRand()) % m_SubImageCount;
+    // The normal phase plays the first half of the frame range; the ending phase the rest.
+    const int64_t halfRange = (static_cast<int64_t>(m_LastFrame) - m_FirstFrame) / 2;
+    particle->animation.Init(static_cast<uint32_t>(m_FrameColumns), static_cast<uint32_t>(m_FrameRows),
+                             m_FrameInterval, m_FirstFrame, static_cast<int32_t>(halfRange));
     particle->phase = EmitterParticle::PHASE_NORMAL;
 }
 
@@ -178,4 +183,29 @@ int ParticleEmitter::SharedEmissionCount(float fraction) const {
     s_EmissionRemainder = value <= 0.0f ? 0.0f : value - count;
     if (s_EmissionRemainder >= 1.0f) s_EmissionRemainder = 0.0f;
     return static_cast<int>(count);
+}
+
+void ParticleEmitter::LoadPath(std::string_view programFolder) {
+    if (m_PathFileName.empty()) return;
+    std::string path(programFolder);
+    path += "\\bitmaps\\effect\\";
+    path += m_PathFileName;
+    m_Path.Load(path);
+    if (m_PathCurve || m_PathTable) return;
+    if (m_Path.GetKind() == EmitterPath::kTable)
+        m_PathTable = m_Path.BuildTable();
+    else
+        m_PathCurve = m_Path.BuildCurve();
+}
+
+bool ParticleEmitter::GetPathPosition(float t, HalixVector3* out) const {
+    if (m_PathCurve) {
+        *out = m_PathCurve->GetPosition(t);
+        return true;
+    }
+    if (m_PathTable) {
+        *out = m_PathTable->GetPosition(t);
+        return true;
+    }
+    return false;
 }

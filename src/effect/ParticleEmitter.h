@@ -4,11 +4,14 @@
 // running system made from it: a system writes its position and direction into the emitter right before
 // the emitter initialises that system's new particles, so an emitter holds configuration and scratch only.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/ResHandle.h"
 #include "effect/EffectColour.h"
 #include "effect/EffectTypeName.h"
+#include "effect/EmitterPath.h"
 #include "render/HalixVector3.h"
 
 struct EmitterParticle;
@@ -121,6 +124,15 @@ public:
     void SetReserved(int32_t a, uint8_t b, int32_t c, int32_t d, int32_t e);
     const HalixVector3& GetUp() const { return m_Up; }
 
+    // Reads the path file named by the record from the effect picture folder under the program folder
+    // (once) and builds its curve (kinds 0 to 2) or key table (kind 3).
+    void LoadPath(std::string_view programFolder);
+    // The path's point at t: the curve's, else the table's; false when the emitter has neither.
+    bool GetPathPosition(float t, HalixVector3* out) const;
+    const EmitterPath& GetPath() const { return m_Path; }
+    const EffectNaturalSpline* GetPathCurve() const { return m_PathCurve.get(); }
+    const EmitterPathTable* GetPathTable() const { return m_PathTable.get(); }
+
     // The remainder GetEmissionCount carries; tests start from 0.
     static void ResetEmissionRemainder() { s_EmissionRemainder = 0.0f; }
 
@@ -158,6 +170,9 @@ protected:
     std::string m_TargetBoneName;
     HalixVector3 m_EmitDirection{0.0f, 0.0f, 0.0f};
     std::string m_PathFileName;
+    EmitterPath m_Path;
+    std::unique_ptr<EffectNaturalSpline> m_PathCurve;
+    std::unique_ptr<EmitterPathTable> m_PathTable;
     float m_PathTimeOffset = 0.0f;
     int32_t m_ReservedA = 0;
     float m_EndingPhaseFraction = 0.0f;

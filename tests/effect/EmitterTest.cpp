@@ -15,7 +15,10 @@
 #include "effect/SoulEmitter.h"
 #include "effect/SphereEmitter.h"
 #include "effect/SplinterEmitter.h"
+#include "fixtures/EmitterPathWriter.h"
 #include "platform/win32/Crt.h"
+#include "support/BugReportScope.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -288,4 +291,71 @@ TEST(ParticleEmitterTest, EmissionCountsCarryOneRemainderAcrossAllEmitters) {
     a.SetSecondEmissionRate(4.5f);
     EXPECT_EQ(4, a.GetEmissionCount(0.5f));
     ParticleEmitter::ResetEmissionRemainder();
+}
+
+TEST(ParticleEmitterTest, ParticlesPlayTheFirstHalfOfTheFrameRange) {
+    struct Case {
+        int32_t columns, rows, first, last;
+        uint32_t wantColumns, wantRows;
+        int32_t wantFirst, wantLast;
+    } cases[] = {
+        {4, 2, 0, 7, 4, 2, 0, 3},
+        {4, 4, 2, 8, 4, 4, 2, 3},
+        {4, 4, 5, 1, 4, 4, -2, 5},  // the negative half-range goes in as it is
+        {0, 11, 0, 0, 1, 1, 0, 0},
+        {1, 1, -1, -1, 1, 1, 0, 0},
+        {3, 3, -2147483647 - 1, 2147483647, 3, 3, -2147483647 - 1, 2147483647},  // no overflow
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        auto e = Quiet<PointEmitter>();
+        e->SetFrameAnimation(c.columns, c.rows, c.first, c.last, 0.25f);
+        EmitterParticle p = FreshSlot();
+        e->InitParticle(&p, 0.03f);
+        EXPECT_EQ(c.wantColumns, p.animation.GetColumns());
+        EXPECT_EQ(c.wantRows, p.animation.GetRows());
+        EXPECT_EQ(c.wantFirst, p.animation.GetFirstFrame());
+        EXPECT_EQ(c.wantLast, p.animation.GetLastFrame());
+        EXPECT_EQ(0.25f, p.animation.GetInterval());
+    }
+}
+
+TEST(ParticleEmitterTest, PathFilesLoadOnceIntoACurveOrAKeyTable) {
+    testsupport::BugReportScope reports;
+    testsupport::TempDir dir;
+    const std::vector<fixtures::PathKey> keys = {{0, 0, 0, 0.0f}, {4, 0, 0, 2.0f}, {4, 3, 0, 5.0f}};
+    dir.Write("bitmaps/effect/line.pth", fixtures::EmitterPathFile(3, keys));
+    dir.Write("bitmaps/effect/curve.pth", fixtures::EmitterPathFile(0, keys));
+    dir.Write("bitmaps/effect/other.pth", fixtures::EmitterPathFile(4, keys));
+
+    PointEmitter table;
+    table.SetPathFileName("line.pth");
+    table.LoadPath(dir.Path());
+    ASSERT_NE(nullptr, table.GetPathTable());
+    EXPECT_EQ(nullptr, table.GetPathCurve());
+    HalixVector3 at;
+    ASSERT_TRUE(table.GetPathPosition(1.0f, &at));
+    ExpectVecNear(HalixVector3(2, 0, 0), at);
+    // Read once: a changed file is not read again.
+    dir.Write("bitmaps/effect/line.pth", fixtures::EmitterPathFile(3, {{9, 9, 9, 0.0f}, {9, 9, 9, 1.0f}}));
+    table.LoadPath(dir.Path());
+    ASSERT_TRUE(table.GetPathPosition(1.0f, &at));
+    ExpectVecNear(HalixVector3(2, 0, 0), at);
+
+    PointEmitter curve;
+    curve.SetPathFileName("curve.pth");
+    curve.LoadPath(dir.Path());
+    ASSERT_NE(nullptr, curve.GetPathCurve());
+    ASSERT_TRUE(curve.GetPathPosition(2.0f, &at));
+    ExpectVecNear(HalixVector3(4, 0, 0), at);  // through its keys
+
+    for (const char* name : {"other.pth", "missing.pth", ""}) {
+        SCOPED_TRACE(name);
+        PointEmitter none;
+        none.SetPathFileName(name);
+        none.LoadPath(dir.Path());
+        EXPECT_EQ(nullptr, none.GetPathCurve());
+        EXPECT_EQ(nullptr, none.GetPathTable());
+        EXPECT_FALSE(none.GetPathPosition(1.0f, &at));
+    }
 }
