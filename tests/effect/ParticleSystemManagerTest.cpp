@@ -6,10 +6,14 @@
 
 #include "core/ClientLog.h"
 #include "effect/BoneTraceLineEmitter.h"
+#include "effect/ConcentrationEmitter.h"
+#include "effect/FortopEmitter.h"
+#include "effect/LinearForceAffector.h"
 #include "effect/ParticleAffector.h"
 #include "effect/ParticleEmitter.h"
 #include "effect/ParticleSystemManager.h"
 #include "effect/PointEmitter.h"
+#include "effect/RotationEmitter.h"
 #include "effect/SphereEmitter.h"
 
 namespace {
@@ -96,4 +100,45 @@ TEST_F(ManagerTest, ALaterFactoryReplacesAndEveryCreationIsANewObject) {
     // Objects already made outlive the manager.
     m_Manager.reset();
     EXPECT_EQ(99.0f, first->GetEmissionRate());
+}
+
+TEST_F(ManagerTest, EmittersStartWithTheirKindsDirectionsAndTheSharedDefaults) {
+    const HalixVector3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    struct Case {
+        const char* name;
+        HalixVector3 direction, up;
+    } cases[] = {
+        {"Point", x, z},         {"Splinter", x, z},   {"Box", z, y},      {"BoneTraceLineEmitter", z, y},
+        {"Sphere", z, z},        {"Soul", z, z},       {"Rotation", z, z}, {"Fortop", z, z},
+        {"Concentration", z, z}, {"SerialShot", z, z},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto e = Emitter(c.name);
+        ASSERT_NE(nullptr, e);
+        EXPECT_EQ(c.direction, e->GetDirection());
+        EXPECT_EQ(c.up, e->GetUp());
+        EXPECT_EQ(10.0f, e->GetEmissionRate());
+        EXPECT_EQ(1.0f, e->GetMinSpeed());
+        EXPECT_EQ(1.0f, e->GetMaxSpeed());
+        EXPECT_EQ(5.0f, e->GetMinLifetime());
+        EXPECT_EQ(5.0f, e->GetMaxLifetime());
+        EXPECT_EQ(0.0f, e->GetAngle());
+        EXPECT_EQ(EffectColour(255, 255, 255, 255), e->GetColourStart());
+        EXPECT_EQ(EffectColour(255, 255, 255, 255), e->GetColourEnd());
+        EXPECT_EQ((ResHandle{0xFFFFFFFFu, 0xFFFFFFFFu}), e->GetTextureHandle());
+        EXPECT_EQ(1, e->GetFrameColumns());
+        EXPECT_EQ(1, e->GetFrameRows());
+        EXPECT_EQ(1.0f, e->GetFrameInterval());
+        EXPECT_EQ(0u, e->GetBurstCount());
+    }
+    EXPECT_EQ(3.0f, dynamic_cast<SphereEmitter&>(*Emitter("Sphere")).GetRadius());
+    EXPECT_EQ(3.0f, dynamic_cast<RotationEmitter&>(*Emitter("Rotation")).GetRadius());
+    EXPECT_EQ(3.0f, dynamic_cast<FortopEmitter&>(*Emitter("Fortop")).GetRadius());
+    auto concentration = Emitter("Concentration");
+    EXPECT_EQ(300.0f, dynamic_cast<ConcentrationEmitter&>(*concentration).GetRadius());
+    EXPECT_EQ("in", dynamic_cast<ConcentrationEmitter&>(*concentration).GetMode());
+    auto force = Affector("LinearForce");
+    EXPECT_EQ(HalixVector3(0, -100, 0), force->GetForce());
+    EXPECT_EQ(ParticleAffector::APPLY_ADD, force->GetApplication());
 }
