@@ -1,6 +1,6 @@
 #include "effect/EffectAnchors.h"
 
-#include "effect/ZeravEffectExternModule.h"
+#include "effect/EffectExternModule.h"
 
 namespace {
 
@@ -8,8 +8,8 @@ bool AnchorStartsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-ZeravEffectExternModule* Module() {
-    return ZeravEffectExternModule::GetInstance();
+EffectExternModule* Module() {
+    return EffectExternModule::GetInstance();
 }
 
 const D3DXVECTOR3 kZero{0.0f, 0.0f, 0.0f};
@@ -19,7 +19,7 @@ const D3DXVECTOR3 kZero{0.0f, 0.0f, 0.0f};
 bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* out, int32_t target,
                            int32_t targetValid) {
     if (!out) return false;
-    ZeravEffectExternModule* module = Module();
+    EffectExternModule* module = Module();
     if (!module) {
         *out = kZero;
         return false;
@@ -58,7 +58,7 @@ bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* o
 
 bool GetEffectObjectPosition(void* entity, int32_t ownerKind, D3DXVECTOR3* out) {
     if (!out) return false;
-    ZeravEffectExternModule* module = Module();
+    EffectExternModule* module = Module();
     if (!module) {
         *out = kZero;
         return false;
@@ -70,13 +70,13 @@ bool GetEffectObjectPosition(void* entity, int32_t ownerKind, D3DXVECTOR3* out) 
 void GetEffectObjectAngle(void* entity, int32_t ownerKind, D3DXVECTOR3* out) {
     if (!out) return;
     *out = kZero;
-    ZeravEffectExternModule* module = Module();
+    EffectExternModule* module = Module();
     if (module && ownerKind != kEffectOwnerFlyingObject) module->EEM_GetEntityAngle(entity, out);
 }
 
 bool GetActorBonePosition(HalixActorInst* actor, void*, const std::string& bone, D3DXVECTOR3* out) {
     if (!out) return true;
-    ZeravEffectExternModule* module = Module();
+    EffectExternModule* module = Module();
     if (!actor || !module || !module->GetActorBone(actor, bone, out)) *out = kZero;
     return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effect/CSpecialEffectBaseInstance.h"
+#include "effect/EffectEngine.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectTemplate.h"
 #include "effect/ProgramaticPart.h"
@@ -20,6 +21,7 @@ const std::string& TemplateName(const EffectInstance& instance) {
 EntityEffectList::EntityEffectList(void* owner) : m_pOwner(owner) {}
 
 EntityEffectList::~EntityEffectList() {
+    UnregisterEffectList(this);
     DeleteAll();
 }
 

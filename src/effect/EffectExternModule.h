@@ -1,8 +1,7 @@
 #pragma once
-// The game's answers to the effect engine's position questions: where an owner, its bones, its target
-// and a flying object are. The owner is the object an effect follows, as the game gave it; the module
-// looks it up again itself. This base answers for nothing (zero vectors, false); the game installs the
-// module that knows its entities. One process-wide instance.
+// What the effect engine asks of the game: where an owner, its bones, its target and a flying object
+// are. The owner is the object an effect follows, as the game gave it; the game's module looks it up
+// again itself. This base answers for nothing (zero vectors, false). One process-wide instance.
 #include <cstdint>
 #include <string>
 
@@ -10,14 +9,14 @@
 
 class HalixActorInst;
 
-class ZeravEffectExternModule {
+class EffectExternModule {
 public:
-    ZeravEffectExternModule();
-    virtual ~ZeravEffectExternModule();
-    ZeravEffectExternModule(const ZeravEffectExternModule&) = delete;
-    ZeravEffectExternModule& operator=(const ZeravEffectExternModule&) = delete;
+    EffectExternModule();
+    virtual ~EffectExternModule();
+    EffectExternModule(const EffectExternModule&) = delete;
+    EffectExternModule& operator=(const EffectExternModule&) = delete;
 
-    static ZeravEffectExternModule* GetInstance() { return s_pInstance; }
+    static EffectExternModule* GetInstance() { return s_pInstance; }
 
     virtual bool EEM_GetEntityActorInst(void* owner, HalixActorInst** actor);
     virtual bool EEM_GetEntityPosition(void* owner, D3DXVECTOR3* out);
@@ -34,5 +33,5 @@ public:
     virtual bool GetActorBone(HalixActorInst* actor, const std::string& bone, D3DXVECTOR3* out);
 
 private:
-    inline static ZeravEffectExternModule* s_pInstance = nullptr;
+    inline static EffectExternModule* s_pInstance = nullptr;
 };

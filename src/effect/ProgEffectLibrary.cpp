@@ -1,14 +1,14 @@
-#include "effect/GameEffectTable.h"
+#include "effect/ProgEffectLibrary.h"
 
-GameEffectTable::GameEffectTable() {
+ProgEffectLibrary::ProgEffectLibrary() {
     s_pInstance = this;
 }
 
-GameEffectTable::~GameEffectTable() {
+ProgEffectLibrary::~ProgEffectLibrary() {
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 
-const ProgEffectDefinition* GameEffectTable::FindProgEffect(const char* name) const {
+const ProgEffectDefinition* ProgEffectLibrary::FindProgEffect(const char* name) const {
     const auto it = m_ProgEffects.find(EffectTypeName(name));
     return it == m_ProgEffects.end() ? nullptr : it->second.get();
 }
