@@ -49,7 +49,7 @@ void EffectPartTemplate::PrepareKeys() {
             // A key of no (or negative) length is passed at the next step; it has no rate to apply.
             const bool timed = key->m_Duration > 0.0f;
             if (m_bAnimateColour) {
-                key->m_ColourRate = {};
+                key->m_ColourRate = {0, 0, 0, 0};
                 if (timed) {
                     key->m_ColourRate = {
                         ColourRate(key->m_StartColour.red, key->m_EndColour.red, key->m_Duration),
