@@ -7,8 +7,8 @@
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EmitterSystemPartTemplate.h"
 #include "effect/InertPartTemplate.h"
-#include "effect/ParticlePartTemplate.h"
 #include "effect/PartRecordBase.h"
+#include "effect/ParticlePartTemplate.h"
 #include "effect/ProgEffectDefinition.h"
 #include "effect/ProgramaticPartTemplate.h"
 #include "effect/SoundPartTemplate.h"
@@ -140,7 +140,8 @@ TEST(EffectBinaryFileTest, NamesAreExactAndTheFirstOfANameIsKept) {
     EXPECT_EQ(library.Find("Fire")->GetSerial(), 2u);
     EXPECT_EQ(library.Find("FireBall")->GetSerial(), 3u);
     EXPECT_EQ(library.Find("fx6")->GetSerial(), 10u);
-    for (const char* missing : {"fire", "Fir", "FireBall2", ""}) EXPECT_EQ(library.Find(missing), nullptr) << missing;
+    for (const char* missing : {"fire", "Fir", "FireBall2", ""})
+        EXPECT_EQ(library.Find(missing), nullptr) << missing;
 
     std::vector<std::string> names;
     library.ListNames(&names);
