@@ -3,6 +3,7 @@
 // picture, the four texture corners and their scrolling, and the depths the drawing is sorted by.
 #include <cstdint>
 
+#include "core/ResHandle.h"
 #include "effect/EffectPart.h"
 
 class ProgramaticPartTemplate;
@@ -25,14 +26,15 @@ public:
     void ScrollUV();
 
     const ProgramaticPartTemplate* GetProgramaticTemplate() const;
-    int32_t GetTextureHandle(int word) const { return m_TextureHandle[word & 1]; }
+    ResHandle GetTextureHandle() const { return m_TextureHandle; }
     float GetU(int corner) const { return m_UV[corner & 3][0]; }
     float GetV(int corner) const { return m_UV[corner & 3][1]; }
     float GetSortDepth() const { return SortDepth; }
     float GetNearDepth() const { return NearDepth; }
 
 protected:
-    int32_t m_TextureHandle[2] = {-1, -1};
+    // -1, -1 until a picture is registered.
+    ResHandle m_TextureHandle{0xFFFFFFFFu, 0xFFFFFFFFu};
     int32_t m_Reserved = 0;
     float m_UV[4][2] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     float m_ScrollU = 0.0f;

@@ -321,7 +321,7 @@ TEST(ProgramaticPartTest, CornersScrollOnlyWithTheirFlag) {
     part.ScrollUV();
     EXPECT_EQ((std::vector<float>{part.GetU(0), part.GetU(1), part.GetU(2), part.GetU(3)}),
               (std::vector<float>{0, 0, 1, 1}));
-    EXPECT_EQ(part.GetTextureHandle(0), -1);
+    EXPECT_EQ(part.GetTextureHandle(), (ResHandle{0xFFFFFFFFu, 0xFFFFFFFFu}));
 }
 
 }  // namespace
