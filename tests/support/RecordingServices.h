@@ -9,6 +9,7 @@
 
 #include "core/NeutralServices.h"
 #include "core/ServiceHub.h"
+#include "platform/d3d9/D3DXMath.h"
 
 namespace testsupport {
 
