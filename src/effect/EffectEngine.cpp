@@ -21,7 +21,6 @@
 namespace {
 
 struct EffectEngineObjects {
-    Halix3DClass* system = nullptr;
     std::unique_ptr<EffectTimer> timer;
     std::unique_ptr<EffectTemplateLibrary> templates;
     std::unique_ptr<ProgEffectLibrary> progEffects;
@@ -52,10 +51,9 @@ bool OpenEffectFile(const std::string& folder, const char* name, EffectFileSourc
 
 }  // namespace
 
-void StartEffectEngine(Halix3DClass* system, const char* dataFolder) {
+void StartEffectEngine(Halix3DClass*, const char* dataFolder) {
     StopEffectEngine();
     EffectEngineObjects& o = Objects();
-    o.system = system;
     o.timer = std::make_unique<EffectTimer>();
     if (dataFolder) {
         o.templates = std::make_unique<EffectTemplateLibrary>();
@@ -82,11 +80,11 @@ void StopEffectEngine() {
     o.progEffects.reset();
     o.templates.reset();
     o.timer.reset();
-    o.system = nullptr;
 }
 
+// Asked each time: the 3D system can go before the effect engine's objects do.
 Halix3DClass* GetEffect3DSystem() {
-    return Objects().system;
+    return Halix3DClass::Get();
 }
 
 void RegisterEffectListForRender(EntityEffectList* list) {
@@ -104,7 +102,7 @@ void UnregisterEffectList(EntityEffectList* list) {
 }
 
 void RenderRegisteredEffectLists() {
-    Halix3DClass* system = Objects().system;
+    Halix3DClass* system = GetEffect3DSystem();
     DrawRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.lock);
     if (system) {
