@@ -68,6 +68,7 @@ public:
     int LoadConfig();
     int ConfigResult() const { return m_ConfigResult; }
     int OpenPackLimit() const { return m_OpenLimit; }
+    bool UsesPacks() const { return m_UsePacks; }
 
     GemFile* Open(std::string_view path);
     // True only when all n bytes were delivered; `delivered` gets the count that was.

@@ -288,6 +288,23 @@ void NeutralTargetingServices::ClearSelectedTarget(NetEntityClass2*) {
 void NeutralTargetingServices::ResetInteractionMode(NetEntityClass2*) {
     Unserved("ResetInteractionMode");
 }
+void NeutralTargetingServices::SelectTargetChecked(NetEntityClass2*, NetEntityClass2*) {
+    Unserved("SelectTargetChecked");
+}
+void NeutralTargetingServices::ChangeTarget(NetEntityClass2*, NetEntityClass2*) {
+    Unserved("ChangeTarget");
+}
+void NeutralTargetingServices::SetTargetState(NetEntityClass2*, int32_t) {
+    Unserved("SetTargetState");
+}
+HalixID2 NeutralTargetingServices::GetMarkTarget(const NetEntityClass2*) {
+    Unserved("GetMarkTarget");
+    return HalixID2();
+}
+double NeutralTargetingServices::GetAttackRequestTime(const NetEntityClass2*) {
+    Unserved("GetAttackRequestTime");
+    return -1.0e9;
+}
 bool NeutralTargetingServices::IsWalkMode(const NetEntityClass2*) {
     Unserved("IsWalkMode");
     return false;

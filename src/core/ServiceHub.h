@@ -200,6 +200,14 @@ public:
     virtual void ClearTargets(NetEntityClass2* entity) = 0;
     virtual void ClearSelectedTarget(NetEntityClass2* entity) = 0;
     virtual void ResetInteractionMode(NetEntityClass2* entity) = 0;
+    // The entity's choice of a target with the player's attack checks (an attackable one is then
+    // approached and attacked); a change of target without them; its target state; its mark target
+    // (the empty id when none); the system-clock seconds of its last attack request.
+    virtual void SelectTargetChecked(NetEntityClass2* entity, NetEntityClass2* target) = 0;
+    virtual void ChangeTarget(NetEntityClass2* entity, NetEntityClass2* target) = 0;
+    virtual void SetTargetState(NetEntityClass2* entity, int32_t state) = 0;
+    virtual HalixID2 GetMarkTarget(const NetEntityClass2* entity) = 0;
+    virtual double GetAttackRequestTime(const NetEntityClass2* entity) = 0;
     // The player walks instead of running.
     virtual bool IsWalkMode(const NetEntityClass2* entity) = 0;
 

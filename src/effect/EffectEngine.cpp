@@ -9,7 +9,6 @@
 #include "core/ClientLog.h"
 #include "effect/EffectBinaryFile.h"
 #include "effect/EffectFileSource.h"
-#include "effect/EffectResourceMgr.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EffectTimer.h"
 #include "effect/EntityEffectList.h"
@@ -24,7 +23,6 @@ struct EffectEngineObjects {
     std::unique_ptr<EffectTimer> timer;
     std::unique_ptr<EffectTemplateLibrary> templates;
     std::unique_ptr<ProgEffectLibrary> progEffects;
-    std::unique_ptr<EffectResourceMgr> resources;
 };
 
 EffectEngineObjects& Objects() {
@@ -67,7 +65,6 @@ void StartEffectEngine(Halix3DClass*, const char* dataFolder) {
         if (OpenEffectFile(dataFolder, "ZeravProgEffectFile.pef", &definitions))
             LoadProgramaticEffectFile(&definitions, &o.progEffects->GetProgEffects());
     }
-    o.resources = std::make_unique<EffectResourceMgr>();
 }
 
 void StopEffectEngine() {
@@ -76,7 +73,6 @@ void StopEffectEngine() {
         std::lock_guard<std::mutex> guard(Registry().lock);
         Registry().lists.clear();
     }
-    o.resources.reset();
     o.progEffects.reset();
     o.templates.reset();
     o.timer.reset();

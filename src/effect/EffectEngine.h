@@ -5,7 +5,8 @@ class EntityEffectList;
 class Halix3DClass;
 
 // Creates the effect timer, the template library filled from "ZeravEffectFile.ebf" under the data
-// folder, the programmatic effect definitions of "ZeravProgEffectFile.pef" and the resource manager.
+// folder and the programmatic effect definitions of "ZeravProgEffectFile.pef" (the client makes the
+// resource manager right after, and the particle system manager before).
 // Without a data folder neither library is made; a missing file leaves its library empty. A second
 // start replaces everything the first made.
 void StartEffectEngine(Halix3DClass* system, const char* dataFolder);

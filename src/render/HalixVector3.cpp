@@ -22,6 +22,13 @@ bool HalixVector3::IsNear(const HalixVector3& other, float epsilon) const {
            std::fabs(z - other.z) <= epsilon;
 }
 
+float HalixVector3::NormalizeIfLonger(float threshold) {
+    const float len = D3DXVec3Length(this);
+    if (!(len > threshold)) return 0.0f;
+    *this /= len;
+    return len;
+}
+
 HalixVector3* HalixVector3::Perpendicular(HalixVector3* out) const {
     D3DXVECTOR3 p;
     D3DXVec3Cross(&p, this, &AxisX);

@@ -15,6 +15,8 @@ public:
     static const HalixVector3 Zero;
 
     bool IsNear(const HalixVector3& other, float epsilon) const;
+    // Divides by the length when that exceeds threshold and returns it; else leaves the vector, returns 0.
+    float NormalizeIfLonger(float threshold);
     // this x X, or this x Y when that is (nearly) zero; not normalised.
     HalixVector3* Perpendicular(HalixVector3* out) const;
     // This vector tilted by tilt towards a random direction around it (about reference when one is given).

@@ -528,6 +528,7 @@ void GameClientManagerClass::Construct() {
 
     Own(new (std::nothrow) ZeravEffectExternModule);
     StartEffectSystem(m_pEngine, nullptr, data.c_str(), 0, 0);
+    if (!EffectResourceMgr::GetInstance()) Own(new (std::nothrow) EffectResourceMgr);
     {
         EffectCommandRegistrar registrar;
         RegisterEffectCommands(registrar);
@@ -719,7 +720,6 @@ void GameClientManagerClass::Run() {
     Stages stages(*this);
     MainLoop loop(stages, *clock);
     loop.Begin();
-    if (EffectResourceMgr* effects = EffectResourceMgr::GetInstance()) effects->TrimIdle();
     if (!g_bQuitGame) {
         while (loop.RunPass()) {
         }

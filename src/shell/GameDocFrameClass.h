@@ -154,9 +154,6 @@ private:
     HalixID2 m_RightPick;
     bool m_bAutoRun = false;
     int32_t m_nCursorKind = 1;
-    // The entity last selected for attack and when (seconds of the system clock).
-    HalixID2 m_SelectedTarget;
-    double m_LastTargetChange = -1.0e9;
     std::unique_ptr<CameraMouseLook> m_pCameraControl;
     float m_KeepAliveTimer = 0.0f;
     double m_WatchDueTime = 0.0;

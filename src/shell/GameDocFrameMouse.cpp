@@ -8,7 +8,9 @@
 #include "core/ClientGlobals.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "net/NetMessageBoxes.h"
@@ -325,26 +327,37 @@ void GameDocFrameClass::ClickEntity(NetEntityClass2& player, NetEntityClass2& ta
             return;
     if (kind == kKindPlayer && StateOf(target) == kStateBlockedB && hooks.isAttackable &&
         !hooks.isAttackable(&target)) {
-        targeting.SetTarget(&player, id);
+        targeting.ChangeTarget(&player, &target);
+        const auto* local = dynamic_cast<const CPlayer*>(&player);
+        targeting.SetTargetState(&player, local && (local->GetPvpFlags() & 1) ? 1 : 6);
         player.UpdateTargetPursuit();
         return;
     }
-    if (!target.IsDead()) {
-        double now =
+    if (kind == kKindWarStandard) {
+        const TargetingHooks& guilds = GetTargetingHooks();
+        const int32_t guild = guilds.objectGuild ? guilds.objectGuild(&target) : 0;
+        if ((guilds.isMyGuild && guilds.isMyGuild(guild)) ||
+            (guilds.isAllianceGuild && guilds.isAllianceGuild(guild)))
+            return;
+    }
+    const HalixID2 mark = targeting.GetMarkTarget(&player);
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    const bool markShown = !mark.IsNull() && graph && graph->FindEntity(mark);
+    if (!(markShown && mark == id)) {
+        const double now =
             HalixSystemClass::GetInstance() ? HalixSystemClass::GetInstance()->GetElapsedTime() : 0.0;
-        if (m_SelectedTarget != id) {
-            if (now - m_LastTargetChange < kTargetChangeDelay) {
-                PrintGameText(kTextTooSoon, kChatColourCombat);
-                return;
-            }
+        if (now - targeting.GetAttackRequestTime(&player) < kTargetChangeDelay) {
+            PrintGameText(kTextTooSoon, kChatColourCombat);
+            return;
+        }
+        if (markShown) targeting.ClearTargets(&player);
+        if (!target.IsDead()) {
             if (!Services().ItemWindows().IsUseItemIdle(&player)) {
                 PrintGameText(kTextItemBusy, kChatColourNotice);
                 return;
             }
-            m_SelectedTarget = id;
-            m_LastTargetChange = now;
+            targeting.SelectTargetChecked(&player, &target);
         }
-        targeting.SetTarget(&player, id);
     }
     CSkillSlotManager* skills = player.GetSkillSlotManager();
     if (!skills || !skills->HasEffectFromSetC()) player.UpdateTargetPursuit();

@@ -69,6 +69,26 @@ void TargetingServicesImpl::ClearSelectedTarget(NetEntityClass2* entity) {
     if (entity) entity->GetBioticTarget().ClearSelectedTarget();
 }
 
+void TargetingServicesImpl::SelectTargetChecked(NetEntityClass2* entity, NetEntityClass2* target) {
+    if (entity) CPlayerTarget(entity->GetBioticTarget()).SelectTargetChecked(target);
+}
+
+void TargetingServicesImpl::ChangeTarget(NetEntityClass2* entity, NetEntityClass2* target) {
+    if (entity) CPlayerTarget(entity->GetBioticTarget()).ChangeTarget(target);
+}
+
+void TargetingServicesImpl::SetTargetState(NetEntityClass2* entity, int32_t state) {
+    if (entity) entity->GetBioticTarget().SetTargetState(state);
+}
+
+HalixID2 TargetingServicesImpl::GetMarkTarget(const NetEntityClass2* entity) {
+    return entity ? entity->GetBioticTarget().GetPlayerMarkTarget() : HalixID2();
+}
+
+double TargetingServicesImpl::GetAttackRequestTime(const NetEntityClass2* entity) {
+    return entity ? entity->GetBioticTarget().GetAttackRequestTime() : -1.0e9;
+}
+
 void TargetingServicesImpl::ResetInteractionMode(NetEntityClass2* entity) {
     if (entity) entity->GetBioticTarget().SetTargetState(CBioticTarget::kNothing);
 }

@@ -17,6 +17,11 @@ public:
     void ClearTargets(NetEntityClass2* entity) override;
     void ClearSelectedTarget(NetEntityClass2* entity) override;
     void ResetInteractionMode(NetEntityClass2* entity) override;
+    void SelectTargetChecked(NetEntityClass2* entity, NetEntityClass2* target) override;
+    void ChangeTarget(NetEntityClass2* entity, NetEntityClass2* target) override;
+    void SetTargetState(NetEntityClass2* entity, int32_t state) override;
+    HalixID2 GetMarkTarget(const NetEntityClass2* entity) override;
+    double GetAttackRequestTime(const NetEntityClass2* entity) override;
     bool IsWalkMode(const NetEntityClass2* entity) override;
     // The scene's entity drawing: the object between the eye and the player is translucent inside it.
     void MouseFrame(bool begin) override;

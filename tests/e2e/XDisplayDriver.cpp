@@ -135,6 +135,24 @@ void XDisplayDriver::Click(unsigned long window, int x, int y) {
     XFlush(display);
 }
 
+void XDisplayDriver::Button(int button, bool down) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
+void XDisplayDriver::Wheel(int steps) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    const unsigned button = steps > 0 ? 4 : 5;
+    for (int i = 0; i < (steps > 0 ? steps : -steps); ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, 10);
+    }
+    XFlush(display);
+}
+
 void XDisplayDriver::MoveMouse(unsigned long window, int x, int y) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;

@@ -32,6 +32,10 @@ public:
     WindowImage CursorImage();
     void Click(unsigned long window, int x, int y);
     void MoveMouse(unsigned long window, int x, int y);
+    // Presses or releases a mouse button (1 left, 3 right) where the pointer is.
+    void Button(int button, bool down);
+    // Wheel steps at the pointer: positive away from the user (X buttons 4), negative toward (5).
+    void Wheel(int steps);
     // ASCII text, one key press each.
     void Type(const std::string& text);
     // One character outside the keyboard's layout (a Hangul syllable): a spare key code is mapped to

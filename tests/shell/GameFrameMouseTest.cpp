@@ -38,9 +38,19 @@ public:
         ++sets;
     }
     void ClearTargets(NetEntityClass2* entity) override { targets.erase(entity); }
+    void SelectTargetChecked(NetEntityClass2* entity, NetEntityClass2* target) override {
+        targets[entity] = target->GetID();
+        ++checkedSelections;
+    }
+    HalixID2 GetMarkTarget(const NetEntityClass2*) override { return mark; }
+    double GetAttackRequestTime(const NetEntityClass2*) override { return attackRequestTime; }
 
     std::map<const NetEntityClass2*, HalixID2> targets;
     int sets = 0;
+    int checkedSelections = 0;
+    // The last attack request's target and time.
+    HalixID2 mark;
+    double attackRequestTime = -1.0e9;
 };
 
 // A game frame in local mode over a flat world, the mouse handler, the camera and a picker that
@@ -174,17 +184,23 @@ TEST_F(GameFrameMouseTest, TheFirstClickOnAnEntityTargetsItAndTheSecondGoesForIt
     EXPECT_EQ(targeting.sets, 0);
 }
 
-TEST_F(GameFrameMouseTest, AnotherAttackTargetWithinTwoSecondsIsRefused) {
+TEST_F(GameFrameMouseTest, AnotherAttackTargetWithinTwoSecondsOfAnAttackIsRefused) {
     FlatWorldEntity* first = world.Add(kMonsterType, 30, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* second = world.Add(kMonsterType, 31, D3DXVECTOR3(1300, FlatEntityWorld::kGround, 1000));
     Click(first->GetID());
     Click(first->GetID());  // selected for attack
+    EXPECT_EQ(targeting.checkedSelections, 1);
     EXPECT_TRUE(chat.lines.empty());
+    // Its attack request goes out.
+    targeting.mark = first->GetID();
+    targeting.attackRequestTime = world.system.GetElapsedTime();
+
     Click(second->GetID());  // only targeted
     Click(second->GetID());  // selecting it comes too soon
     ASSERT_EQ(chat.kinds.size(), 1u);
     EXPECT_EQ(chat.kinds[0], 9);
-    // Clicking the one already selected again is no change.
+    EXPECT_EQ(targeting.checkedSelections, 1);
+    // The one under attack may be clicked again at once.
     Click(first->GetID());
     Click(first->GetID());
     EXPECT_EQ(chat.kinds.size(), 1u);
@@ -193,6 +209,7 @@ TEST_F(GameFrameMouseTest, AnotherAttackTargetWithinTwoSecondsIsRefused) {
     Click(second->GetID());
     Click(second->GetID());
     EXPECT_EQ(chat.kinds.size(), 1u);
+    EXPECT_EQ(targeting.checkedSelections, 2);
     EXPECT_EQ(targeting.GetTarget(player), second->GetID());
 }
 

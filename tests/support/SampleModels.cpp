@@ -268,6 +268,8 @@ void WriteSampleCreatures(const std::string& folder) {
             TableRecordBuilder r(744);
             r.U32(0, 0).U32(4, c.typeWord).Text(8, 50, "sample").Text(58, 50, c.name);
             r.U16(108, SampleCreatures::kMonsterSpeed).Text(110, 50, c.model);
+            // A box around the model, so the mouse can pick the creature.
+            r.U16(210, 1);
             monsters.push_back(r);
         } else {
             kindFolder = folder + "/model/npc";

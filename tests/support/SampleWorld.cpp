@@ -8,8 +8,10 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
-#include "support/SampleModels.h"
+#include "support/SampleEffects.h"
+#include "support/SampleEffectPaths.h"
 #include "support/SampleMap.h"
+#include "support/SampleModels.h"
 #include "support/SampleSounds.h"
 #include "tables/CTextTable.h"
 
@@ -210,7 +212,9 @@ void WriteSampleData(const std::string& folder) {
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleModels(folder);
+    WriteSampleEffects(folder);
     WriteSampleSounds(folder);
+    WriteSampleEffectPaths(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

@@ -40,6 +40,10 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerAttack(request.body);
         return reply;
     });
+    wire.OnReceive(0x1308, [this](const FakeMessage&) {
+        StopAttack();
+        return FakeGameServer::Reply{};
+    });
     // What the player says comes back to it as every player in range hears it.
     for (uint16_t id : {uint16_t{0x1F03}, uint16_t{0x1F04}})
         wire.OnReceive(id, [this, id](const FakeMessage& said) {
@@ -92,10 +96,25 @@ std::vector<FakeMessage> WorldScript::AnswerAttack(const std::string& body) {
     request.force = r.U8();
     std::lock_guard lock(m_Lock);
     if (m_AttackRequests.size() < kHeardKept) m_AttackRequests.push_back(request);
+    m_Attack = request;
+    return BlowLocked();
+}
+
+void WorldScript::StopAttack() {
+    std::lock_guard lock(m_Lock);
+    m_Attack.reset();
+}
+
+std::vector<FakeMessage> WorldScript::BlowLocked() {
+    if (!m_Attack) return {};
+    const AttackRequest& request = *m_Attack;
     int32_t* life = request.targetId == kWolfId   ? &m_WolfLife
                     : request.targetId == kBoarId ? &m_BoarLife
                                                   : nullptr;
-    if (!life || *life <= 0) return {};
+    if (!life || *life <= 0) {
+        m_Attack.reset();
+        return {};
+    }
     *life = std::max(0, *life - kBlowDamage);
     fixtures::AttackFields blow;
     blow.type = m_OwnType;
@@ -109,6 +128,7 @@ std::vector<FakeMessage> WorldScript::AnswerAttack(const std::string& body) {
     hit.base = kBlowDamage;
     hit.hp = *life;
     blow.hits = {hit};
+    if (*life <= 0) m_Attack.reset();
     return {{0x1301, fixtures::AttackResultBody(blow)}};
 }
 
@@ -158,7 +178,10 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
         for (FakeMessage& m : Greetings()) out.push_back(std::move(m));
         return out;
     }
-    return scene ? Scene() : RoundStep(step, seated);
+    std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated);
+    std::lock_guard lock(m_Lock);
+    for (FakeMessage& m : BlowLocked()) out.push_back(std::move(m));
+    return out;
 }
 
 // The other player sits down where it stands and strikes the wolf a last blow.

@@ -6,8 +6,9 @@
 // blow kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks.
 // At entry the server also sends a notice, a chat line and a whisper from the other player; every line the
 // player says in public (0x1F03, 0x1F04) comes back as the server's chat line of that id.
-// The character's attack requests (0x1307) on the wolf or the boar are answered with its blows
-// (0x1301), kBlowDamage each, until the monster has no life left; a dead monster stops walking.
+// The character's attack request (0x1307) on the wolf or the boar starts its attack: a blow (0x1301,
+// kBlowDamage) at once and one with every keep-alive's answer, until the monster has no life left or
+// the client stops the attack (0x1308); a dead monster stops walking.
 // The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
 // any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
@@ -76,6 +77,9 @@ private:
     std::vector<FakeMessage> Greetings() const;
     std::optional<std::string> EchoLine(const std::string& said);
     std::vector<FakeMessage> AnswerAttack(const std::string& request);
+    void StopAttack();
+    // The running attack's next blow; m_Lock held.
+    std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> RoundStep(int step, bool othersSeated) const;
     std::vector<FakeMessage> Scene() const;
     float Ground(float x, float z) const;
@@ -88,6 +92,7 @@ private:
     std::vector<std::string> m_Heard;
     uint32_t m_OwnType = 0x30000, m_OwnId = 0;
     std::vector<AttackRequest> m_AttackRequests;
+    std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
     uint32_t m_BlowSequence = 100;
 };

@@ -1,0 +1,204 @@
+// The real client in the world, driven with the mouse: a click on the grass walks the character there
+// (its position reports reach the map server); a click on the boar selects it, a second one sends the
+// character after it, and its attack requests come back as blows until the boar dies and is taken away.
+// The wheel zooms the camera and a drag with the right button turns it.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/FrontEndLayouts.h"
+#include "support/MapLoginScript.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+// The character's last position report (0x1207): its position and where it is heading.
+struct MoveReport {
+    bool seen = false;
+    float position[3] = {};
+    float target[3] = {};
+};
+
+MoveReport LastMoveReport(testsupport::FakeGateServer& gate) {
+    MoveReport report;
+    const std::string body = GateBody(gate, 0x1207);
+    if (body.size() < 28) return report;
+    ByteReader r(body);
+    r.U32();
+    for (float& v : report.position) v = r.F32();
+    for (float& v : report.target) v = r.F32();
+    report.seen = true;
+    return report;
+}
+
+float FlatDistance(const float* a, const float* b) {
+    return std::hypot(a[0] - b[0], a[2] - b[2]);
+}
+
+size_t Differing(const testsupport::WindowImage& a, const testsupport::WindowImage& b) {
+    if (a.width != b.width || a.height != b.height) return 0;
+    size_t count = 0;
+    // The scene above the chat window and the menu bar.
+    for (int y = 70; y < 540; ++y)
+        for (int x = 340; x < a.width; ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            count += std::memcmp(&a.rgba[at], &b.rgba[at], 3) != 0 ? 1 : 0;
+        }
+    return count;
+}
+
+// The mean position of a creature's lit pixels: inside its body, where the middle of the box around
+// all its shades may fall beside a thin one.
+std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb) {
+    const ColourBlob blob = FindShadedColour(image, argb, 0.5f);
+    if (blob.count < 40u) return {-1, -1};
+    double sx = 0, sy = 0;
+    size_t n = 0;
+    const int colour[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                           static_cast<int>(argb & 0xFF)};
+    for (int y = blob.top; y <= blob.bottom; ++y)
+        for (int x = blob.left; x <= blob.right; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            // The lit face: within a fifth of the colour itself.
+            bool like = true;
+            for (int c = 0; c < 3 && like; ++c) like = std::abs(p[c] - colour[c]) <= colour[c] / 5 + 8;
+            if (!like) continue;
+            sx += x;
+            sy += y;
+            ++n;
+        }
+    if (n < 20u) return blob.Middle();
+    return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
+}
+
+TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTheCamera) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    testsupport::WorldScript& world = gate.World();
+    const uint32_t boarColour = testsupport::SampleCreatures::kWanderingBoar.argb;
+    const uint32_t boar = testsupport::WorldScript::kBoarId;
+
+    testsupport::WindowImage screen;
+    const bool boarSeen = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return FindShadedColour(screen, boarColour).count > 200u;
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/30-before-walk.png"));
+    ASSERT_TRUE(boarSeen) << m_Client->Log();
+
+    // The first click on the boar selects it, the second sends the character after it. The boar walks
+    // its round, so a click may miss it and walk instead: then it is clicked again.
+    auto attackedBoar = [&] {
+        for (const auto& request : world.AttackRequests())
+            if (request.targetId == boar) return true;
+        return false;
+    };
+    const bool attacked = WaitUntil(
+        [&] {
+            if (attackedBoar()) return true;
+            // Clicked only while the boar stands at a corner of its round: two captures agree.
+            const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), boarColour);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), boarColour);
+            if (at.first >= 0 && std::abs(at.first - first.first) <= 2 &&
+                std::abs(at.second - first.second) <= 2) {
+                m_Display->Click(m_Window, at.first, at.second);
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            }
+            return attackedBoar();
+        },
+        30000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/32-attacking.png"));
+    ASSERT_TRUE(attacked) << m_Client->Log();
+    const bool killed = WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 30000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/33-boar-dead.png"));
+    ASSERT_TRUE(killed) << world.AttackRequests().size() << " attack requests, life " << world.MonsterLife(boar)
+                        << "\n"
+                        << m_Client->Log();
+    EXPECT_GT(FindShadedColour(screen, boarColour).count, 0u) << "the body lies until it is taken away";
+
+    // The dead stay 15 seconds.
+    const bool removed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return FindShadedColour(screen, boarColour).count == 0u;
+        },
+        25000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/34-boar-removed.png"));
+    EXPECT_TRUE(removed) << m_Client->Log();
+
+    // The grass in front of the character, right of the innkeeper's name.
+    const float* start = testsupport::MapLoginScript::kDefaultPosition;
+    m_Display->Click(m_Window, 880, 520);
+    MoveReport report;
+    const bool heading = WaitUntil(
+        [&] {
+            report = LastMoveReport(gate);
+            return report.seen && FlatDistance(report.target, start) > 100.0f;
+        },
+        10000);
+    ASSERT_TRUE(heading) << m_Client->Log();
+    const MoveReport goal = report;
+    const bool arrived = WaitUntil(
+        [&] {
+            report = LastMoveReport(gate);
+            return FlatDistance(report.position, goal.target) < 60.0f;
+        },
+        20000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/31-walked.png"));
+    EXPECT_TRUE(arrived) << "at " << report.position[0] << "," << report.position[2] << " for "
+                         << goal.target[0] << "," << goal.target[2] << "\n"
+                         << m_Client->Log();
+
+    // The wheel brings the camera closer; a drag with the right button turns it.
+    const testsupport::WindowImage beforeZoom = m_Display->Capture(m_Window);
+    m_Display->MoveMouse(m_Window, 700, 300);
+    m_Display->Wheel(4);
+    const bool zoomed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return Differing(beforeZoom, screen) > 20000u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/35-zoomed.png"));
+    EXPECT_TRUE(zoomed) << m_Client->Log();
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const testsupport::WindowImage beforeTurn = m_Display->Capture(m_Window);
+    m_Display->MoveMouse(m_Window, 600, 300);
+    m_Display->Button(3, true);
+    for (int x = 600; x <= 800; x += 20) {
+        m_Display->MoveMouse(m_Window, x, 300);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    m_Display->Button(3, false);
+    const bool turned = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return Differing(beforeTurn, screen) > 20000u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/36-turned.png"));
+    EXPECT_TRUE(turned) << m_Client->Log();
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e

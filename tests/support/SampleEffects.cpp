@@ -1,0 +1,47 @@
+#include "support/SampleEffects.h"
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "fixtures/CrfWriter.h"
+#include "fixtures/GbfWriter.h"
+#include "fixtures/TextureWriter.h"
+#include "platform/win32/Paths.h"
+
+namespace testsupport {
+namespace {
+
+// The model files' string key the client reads with.
+constexpr std::array<uint8_t, 8> kEffectModelKey = {0x5A, 0x3C, 0x96, 0x0F, 0xA5, 0x69, 0xC3, 0x1E};
+
+void WriteEffectFile(const std::string& path, const std::string& bytes) {
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos) win32::CreateDirectories(path.substr(0, slash));
+    if (FILE* file = win32::OpenFile(path, "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+std::string SolidTexture(uint32_t argb) {
+    return fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, std::vector<uint32_t>(16 * 16, argb)));
+}
+
+}  // namespace
+
+void WriteSampleEffects(const std::string& folder) {
+    const std::string effect = folder + "/model/effect";
+    fixtures::GbfModel model;
+    model.lines = {"material = e_sample_ring.crf"};
+    WriteEffectFile(effect + "/bin/" + kSampleEffectModel, fixtures::WriteGbf(model, kEffectModelKey));
+    fixtures::CrfMaterial material;
+    material.name = "e_sample_ring";
+    material.colours[0] = material.colours[1] = material.colours[2] = 0xFFFFFFFF;
+    material.maps = {{1, "e_sample_ring.tga"}};
+    WriteEffectFile(effect + "/Material/e_sample_ring.crf", fixtures::WriteCrf(1000, material));
+    WriteEffectFile(effect + "/Texture/e_sample_ring.gtx", SolidTexture(0xFF40C0FF));
+    WriteEffectFile(folder + "/bitmaps/effect/" + kSampleEffectPicture, SolidTexture(0xFFFFE060));
+}
+
+}  // namespace testsupport
