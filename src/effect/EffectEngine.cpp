@@ -13,6 +13,7 @@
 #include "effect/EffectTimer.h"
 #include "effect/EntityEffectList.h"
 #include "effect/ProgEffectLibrary.h"
+#include "effect/SEP_Model.h"
 #include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixParticleRender.h"
@@ -103,7 +104,11 @@ void RenderRegisteredEffectLists() {
     std::lock_guard<std::mutex> guard(r.lock);
     if (system) {
         for (EntityEffectList* list : r.lists) list->Render();
-        if (HalixParticleRender* particles = system->GetParticles()) particles->Render();
+        // Effect models were queued after the scene's own flush: flush again (particles with them).
+        if (SEP_Model::TakeQueuedModels())
+            system->RenderSceneObjects(false, 0.0f, nullptr);
+        else if (HalixParticleRender* particles = system->GetParticles())
+            particles->Render();
     }
     r.lists.clear();
 }

@@ -10,6 +10,7 @@
 #include "effect/ParticlePartTemplate.h"
 #include "effect/ProgramaticPart.h"
 #include "effect/ProgramaticPartTemplate.h"
+#include "effect/SEP_Model.h"
 #include "effect/SoundPart.h"
 #include "effect/SoundPartTemplate.h"
 
@@ -125,7 +126,10 @@ std::unique_ptr<EffectInstance> CreateEffectInstance(const EffectTemplate* effec
             maker = &makers.ellipse;
         else if (kind == "SEP_Bolt")
             maker = &makers.bolt;
-        else
+        else if (kind == "SEP_Model") {
+            instance->AddProgramaticPart(std::make_unique<SEP_Model>(item.get(), instance.get()));
+            continue;
+        } else
             continue;
         if (*maker)
             instance->AddProgramaticPart((*maker)(*item, *instance));

@@ -1,6 +1,13 @@
 #include "effect/ProgramaticPart.h"
 
+#include <string>
+
+#include "effect/EffectEngine.h"
+#include "effect/EffectInstance.h"
+#include "effect/EffectResourceMgr.h"
+#include "effect/EffectTemplate.h"
 #include "effect/ProgramaticPartTemplate.h"
+#include "render/Halix3DClass.h"
 
 ProgramaticPart::ProgramaticPart(const ProgramaticPartTemplate* part, EffectInstance* instance)
     : EffectPart(part, instance) {
@@ -13,9 +20,28 @@ const ProgramaticPartTemplate* ProgramaticPart::GetProgramaticTemplate() const {
     return static_cast<const ProgramaticPartTemplate*>(m_pTemplate);
 }
 
-void ProgramaticPart::LoadResources() {}
+// The picture is registered under (the effect's serial, the item's index), so every instance of the
+// effect shares it.
+void ProgramaticPart::LoadResources() {
+    const ProgramaticPartTemplate* part = GetProgramaticTemplate();
+    EffectResourceMgr* resources = EffectResourceMgr::GetInstance();
+    const EffectTemplate* effect = m_pInstance ? m_pInstance->GetTemplate() : nullptr;
+    if (!part || part->m_TextureName.empty() || !resources || !effect) return;
+    Halix3DClass* system = GetEffect3DSystem();
+    const std::string folder = system ? std::string(system->GetModulePath()) : std::string(".");
+    const int32_t serial = static_cast<int32_t>(effect->GetSerial());
+    resources->RegisterTexture(folder + "\\bitmaps\\effect\\" + part->m_TextureName, serial, part->m_Index);
+    const ResHandle handle = resources->GetTextureHandle(serial, part->m_Index);
+    if (handle.IsNull()) return;
+    m_TextureHandle = handle;
+    m_Animation.Init(static_cast<uint32_t>(part->m_FrameColumns), static_cast<uint32_t>(part->m_FrameRows),
+                     part->m_FrameInterval, part->m_FirstFrame, part->m_EndFrame);
+}
 
-void ProgramaticPart::ReleaseResources() {}
+void ProgramaticPart::ReleaseResources() {
+    if (EffectResourceMgr* resources = EffectResourceMgr::GetInstance())
+        resources->ReleaseTexture(m_TextureHandle);
+}
 
 bool ProgramaticPart::Update(float dt) {
     if (!IsStarted() && !TryStart()) return true;

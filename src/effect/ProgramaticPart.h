@@ -5,6 +5,7 @@
 
 #include "core/ResHandle.h"
 #include "effect/EffectPart.h"
+#include "effect/TextureFrameAnimation.h"
 
 class ProgramaticPartTemplate;
 
@@ -27,6 +28,7 @@ public:
 
     const ProgramaticPartTemplate* GetProgramaticTemplate() const;
     ResHandle GetTextureHandle() const { return m_TextureHandle; }
+    const TextureFrameAnimation& GetAnimation() const { return m_Animation; }
     float GetU(int corner) const { return m_UV[corner & 3][0]; }
     float GetV(int corner) const { return m_UV[corner & 3][1]; }
     float GetSortDepth() const { return SortDepth; }
@@ -35,6 +37,7 @@ public:
 protected:
     // -1, -1 until a picture is registered.
     ResHandle m_TextureHandle{0xFFFFFFFFu, 0xFFFFFFFFu};
+    TextureFrameAnimation m_Animation;
     int32_t m_Reserved = 0;
     float m_UV[4][2] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
     float m_ScrollU = 0.0f;
