@@ -102,7 +102,7 @@ void RenderRegisteredEffectLists() {
     Halix3DClass* system = GetEffect3DSystem();
     DrawRegistry& r = Registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    if (system) {
+    if (system && !r.lists.empty()) {
         for (EntityEffectList* list : r.lists) list->Render();
         // Effect models were queued after the scene's own flush: flush again (particles with them).
         if (SEP_Model::TakeQueuedModels())
