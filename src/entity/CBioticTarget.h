@@ -161,6 +161,9 @@ public:
 private:
     // A refusal line in the chat; the text goes out as text, never as a format.
     static void Refuse(int32_t textId);
+    // Clears the cursor pick and changes to the entity (or clears the targets without one); true when
+    // the record is the local player's, whose choice goes on.
+    bool ChangeTargetOfLocalPlayer(NetEntityClass2* entity);
 
     CBioticTarget& m_Record;
 };

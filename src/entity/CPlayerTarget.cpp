@@ -155,15 +155,19 @@ void CPlayerTarget::ChangeTarget(NetEntityClass2* entity) {
     }
 }
 
-void CPlayerTarget::SelectTargetChecked(NetEntityClass2* entity) {
-    CBioticTarget& r = m_Record;
+bool CPlayerTarget::ChangeTargetOfLocalPlayer(NetEntityClass2* entity) {
     ClearCursorPick();
     if (entity == nullptr) {
-        r.ClearTargets();
-        return;
+        m_Record.ClearTargets();
+        return false;
     }
     ChangeTarget(entity);
-    if (!r.OwnerIsLocalPlayer()) return;
+    return m_Record.OwnerIsLocalPlayer();
+}
+
+void CPlayerTarget::SelectTargetChecked(NetEntityClass2* entity) {
+    CBioticTarget& r = m_Record;
+    if (!ChangeTargetOfLocalPlayer(entity)) return;
     auto* local = dynamic_cast<CPlayer*>(r.m_pOwner);
     if (local == nullptr) return;
     const HalixID2 id = entity->GetID();
@@ -191,13 +195,7 @@ void CPlayerTarget::SelectTargetChecked(NetEntityClass2* entity) {
 
 void CPlayerTarget::SelectAndAttack(NetEntityClass2* entity) {
     CBioticTarget& r = m_Record;
-    ClearCursorPick();
-    if (entity == nullptr) {
-        r.ClearTargets();
-        return;
-    }
-    ChangeTarget(entity);
-    if (!r.OwnerIsLocalPlayer()) return;
+    if (!ChangeTargetOfLocalPlayer(entity)) return;
     const HalixID2 id = entity->GetID();
     if ((IsNetEntityKind(&id) || entity->GetKind() == kSelectKindTrap) && !entity->IsLocalPlayer())
         r.m_TargetState = CBioticTarget::kApproachAndAttack;

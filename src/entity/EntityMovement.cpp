@@ -540,7 +540,7 @@ void NetEntityClass2::TurnTowardTarget() {
 void NetEntityClass2::UpdateHeading(bool send) {
     const NetEntityStateHooks& skills = GetNetEntityStateHooks();
     auto has = [&](uint32_t id) { return skills.hasSkillEffect && skills.hasSkillEffect(this, id); };
-    const bool setA = skills.hasEffectFromSetA && skills.hasEffectFromSetA(this);
+    const bool setA = EntityHasEffectFromSet(this, 'A');
     const bool motion = Services().Skills().ActorMotionFlag(*this);
     TargetingServices& control = Services().Targeting();
     if (GetKind() == 3 && (m_ID.m_Type & (0x800 | 0x400 | 0x8000))) {

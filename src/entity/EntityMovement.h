@@ -16,7 +16,7 @@ class NetEntityClass2;
 
 struct EntityMovementHooks {
     // Skills: the movement multiplier of the entity's effects (1.0 when unset). The effect queries and
-    // the restriction state are NetEntityStateHooks' (hasSkillEffect, hasEffectFromSetA,
+    // the restriction state are NetEntityStateHooks' (hasSkillEffect, hasEffectFromSet,
     // sendEffectStateMessage).
     Hook<std::function<float(NetEntityClass2&)>> skillMoveBonus{"EntityMovementHooks.skillMoveBonus"};
 

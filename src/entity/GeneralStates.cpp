@@ -54,6 +54,11 @@ NetEntityStateHooks& GetNetEntityStateHooks() {
     return s_Hooks;
 }
 
+bool EntityHasEffectFromSet(const NetEntityClass2* entity, char set) {
+    const NetEntityStateHooks& h = GetNetEntityStateHooks();
+    return h.hasEffectFromSet && h.hasEffectFromSet(entity, set);
+}
+
 bool NetEntityClass2::PositionsDiffer(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     // Written so that a NaN component counts as different.
     return !(std::fabs(a.x - b.x) < 0.0001f) || !(std::fabs(a.y - b.y) < 0.0001f) ||
@@ -417,7 +422,6 @@ void NetEntityClass2::RunMoveReports(float lagThreshold, bool flag) {
 }
 
 bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
     bool keyboard = Services().Targeting().IsKeyboardMoving();
     switch (event) {
         case kStateEventEnter:
@@ -430,8 +434,7 @@ bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
                     else
                         SendEntityReport(0x1207);
                 }
-                if (Services().Skills().HidingAllowanceOver(this) &&
-                    GeneralStatesAsk(h.hasEffectFromSetA, this)) {
+                if (Services().Skills().HidingAllowanceOver(this) && EntityHasEffectFromSet(this, 'A')) {
                     int hiding = Services().Skills().GetHidingEffect(this);
                     if (hiding != -1)
                         Services().Skills().Notice(this, EntityStateNotice::kHidingEffectEnd,
@@ -466,7 +469,7 @@ bool NetEntityClass2::HandleRunState(int event, EntityMessage* message) {
             if (IsPlayer() && m_pActor) {
                 int32_t wanted = -1;
                 bool raceStance = (m_ID.m_Type & (0x800 | 0x400 | 0x8000)) != 0;
-                if (GeneralStatesAsk(h.hasEffectFromSetA, this) && m_pActor->GetFade().m_bLocked &&
+                if (EntityHasEffectFromSet(this, 'A') && m_pActor->GetFade().m_bLocked &&
                     !(raceStance && GeneralStatesHas(this, 566)))
                     wanted = 449;
                 else if (GeneralStatesHas(this, 576) ||

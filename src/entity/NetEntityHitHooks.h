@@ -20,9 +20,6 @@ struct NetEntityHitHooks {
     Hook<std::function<void(NetEntityClass2* receiver, uint32_t skill, int level, uint32_t durationMs,
                             uint32_t casterSerial)>>
         addSkillEffect{"NetEntityHitHooks.addSkillEffect"};
-    // Whether the entity holds an effect that keeps it from moving.
-    Hook<std::function<bool(const NetEntityClass2* entity)>> hasEffectFromSetC{
-        "NetEntityHitHooks.hasEffectFromSetC"};
     // The effects that end with their holder's death.
     Hook<std::function<void(NetEntityClass2* entity)>> clearEffectsOnDeath{
         "NetEntityHitHooks.clearEffectsOnDeath"};

@@ -479,8 +479,7 @@ bool NetEntityClass2::RunQueuedSkill() {
 bool NetEntityClass2::OnActionFinished() {
     const bool riding = IsPlayer() && Services().ItemWindows().IsUseItemCasting(this);
     // The same hold test as the struck states': a set-C effect keeps the entity out of the stance.
-    const NetEntityHitHooks& hits = GetNetEntityHitHooks();
-    if (!(hits.hasEffectFromSetC && hits.hasEffectFromSetC(this))) {
+    if (!EntityHasEffectFromSet(this, 'C')) {
         SetNextState(StateID(riding ? 0x60014 : 0x50003));
         return true;
     }

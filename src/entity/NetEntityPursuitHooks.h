@@ -58,10 +58,8 @@ struct NetEntityPursuitHooks {
     Hook<std::function<bool(NetEntityClass2* building)>> openSiegeMenu{"NetEntityPursuitHooks.openSiegeMenu"};
     Hook<std::function<void(uint32_t serial)>> storeUseTarget{"NetEntityPursuitHooks.storeUseTarget"};
 
-    // The skill state: effect sets B, C and D, a known skill's cast time in ms (-1 unknown),
-    // the skill-effect record handed over with its phase, the cast start and the end of a skill.
-    Hook<std::function<bool(const NetEntityClass2*, char set)>> hasEffectFromSet{
-        "NetEntityPursuitHooks.hasEffectFromSet"};
+    // The skill state: a known skill's cast time in ms (-1 unknown), the skill-effect record handed
+    // over with its phase, the cast start and the end of a skill.
     Hook<std::function<int32_t(const NetEntityClass2*, uint16_t skill)>> skillCastTimeMs{
         "NetEntityPursuitHooks.skillCastTimeMs"};
     Hook<std::function<void(NetEntityClass2*, const NetCommandRecord&, uint8_t phase)>> updateSkillEffect{

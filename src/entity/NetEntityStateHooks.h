@@ -56,8 +56,9 @@ struct NetEntityStateHooks {
     // Skill state of the entity.
     Hook<std::function<bool(const NetEntityClass2* entity, uint32_t skill)>> hasSkillEffect{
         "NetEntityStateHooks.hasSkillEffect"};
-    Hook<std::function<bool(const NetEntityClass2* entity)>> hasEffectFromSetA{
-        "NetEntityStateHooks.hasEffectFromSetA"};
+    // Whether the entity holds an effect of one of the skill state's effect sets ('A' to 'D').
+    Hook<std::function<bool(const NetEntityClass2* entity, char set)>> hasEffectFromSet{
+        "NetEntityStateHooks.hasEffectFromSet"};
     Hook<std::function<bool(const NetEntityClass2* entity)>> hasRestrictingEffect{
         "NetEntityStateHooks.hasRestrictingEffect"};
     // Restriction kind 0-4; kinds 1-3 request their restriction state themselves.
@@ -83,3 +84,5 @@ struct NetEntityStateHooks {
 };
 
 NetEntityStateHooks& GetNetEntityStateHooks();
+// The skill state's effect-set test; false while no skill state answers.
+bool EntityHasEffectFromSet(const NetEntityClass2* entity, char set);

@@ -35,8 +35,7 @@ bool StruckHas(const NetEntityClass2* e, uint32_t skill) {
 
 // An entity held by a set-C effect may not move: it waits in the hold state instead of the stance.
 bool StruckHeld(const NetEntityClass2* e) {
-    const NetEntityHitHooks& h = GetNetEntityHitHooks();
-    return h.hasEffectFromSetC && h.hasEffectFromSetC(e);
+    return EntityHasEffectFromSet(e, 'C');
 }
 
 bool StruckRiding(const NetEntityClass2* e) {

@@ -20,8 +20,7 @@ bool PlayerHasEffect(const CPlayer* p, uint32_t skill) {
 }
 
 bool PlayerHasEffectFromSetA(const CPlayer* p) {
-    const NetEntityStateHooks& h = GetNetEntityStateHooks();
-    return h.hasEffectFromSetA && h.hasEffectFromSetA(p);
+    return EntityHasEffectFromSet(p, 'A');
 }
 
 // 449 while hidden by an effect of set A, 447 while sprinting, else 133.

@@ -48,10 +48,14 @@ HalixVector3* HalixVector3::RandomPerpendicular(HalixVector3* out, float tilt, c
     HalixVector3 q = reference;
     if (reference.IsNear(Zero, 0.0001f)) Perpendicular(&q);
     const float angle = static_cast<float>(randValue) * (1.0f / 32767.0f) * 6.283184f;
+    // Turns are about unit axes, so a vector of any length keeps its length.
+    D3DXVECTOR3 axis = *this;
+    NormalizeInPlace(&axis);
     HalixQuaternion rot;
-    rot.SetAxisAngle(angle, *this);
+    rot.SetAxisAngle(angle, axis);
     D3DXVECTOR3 turned;
     rot.RotateVector(&turned, &q);
+    NormalizeInPlace(&turned);
     rot.SetAxisAngle(tilt, turned);
     D3DXVECTOR3 result;
     rot.RotateVector(&result, this);

@@ -147,6 +147,10 @@ void InstallMouseAttackLinks() {
     pursuit.setTargetState = [](NetEntityClass2* entity, int32_t state) {
         if (CBioticTarget* record = PursuitRecord(entity)) record->SetTargetState(state);
     };
+    pursuit.pvpFlags = [](const NetEntityClass2* entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(entity);
+        return player ? player->GetPvpFlags() : 0u;
+    };
     pursuit.setMarkTarget = [](NetEntityClass2* entity, const HalixID2& id) {
         if (CBioticTarget* record = PursuitRecord(entity)) record->SetPlayerMarkTarget(id);
     };

@@ -43,7 +43,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityPursuitHooks.isUseRequestPending", "items (12): use requests"},
         {"NetEntityPursuitHooks.nearFence", "skills and combat effects (14)"},
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)"},
-        {"NetEntityPursuitHooks.pvpFlags", "guild war, siege and PvP (23)"},
         {"NetEntityPursuitHooks.pvpMode", "guild war, siege and PvP (23)"},
         {"NetEntityPursuitHooks.questTarget", "quests (17)"},
         {"NetEntityPursuitHooks.sendPickUp", "items (12): ground items and money"},

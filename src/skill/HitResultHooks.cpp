@@ -51,10 +51,6 @@ void InstallHitResultHooks() {
         record.casterId = casterSerial;
         m->InsertEffectRecord(record);
     };
-    hooks.hasEffectFromSetC = [](const NetEntityClass2* e) {
-        const CSkillSlotManager* m = e ? e->GetSkillSlotManager() : nullptr;
-        return m && m->HasEffectFromSetC();
-    };
     hooks.clearEffectsOnDeath = [](NetEntityClass2* entity) {
         if (CSkillSlotManager* m = entity ? entity->GetSkillSlotManager() : nullptr)
             m->RemoveUnguardedEffects(0, false);

@@ -17,20 +17,6 @@ const SkillLevelInfo* KnownSkillLevel(const NetEntityClass2* e, uint16_t skill) 
 
 void InstallPursuitSkillHooks() {
     NetEntityPursuitHooks& h = GetNetEntityPursuitHooks();
-    h.hasEffectFromSet = [](const NetEntityClass2* e, char set) {
-        const CSkillSlotManager* m = e->GetSkillSlotManager();
-        if (!m) return false;
-        switch (set) {
-            case 'B':
-                return m->HasEffectFromSetB();
-            case 'C':
-                return m->HasEffectFromSetC();
-            case 'D':
-                return m->HasEffectFromSetD();
-            default:
-                return false;
-        }
-    };
     h.skillCastTimeMs = [](const NetEntityClass2* e, uint16_t skill) -> int32_t {
         const SkillLevelInfo* level = KnownSkillLevel(e, skill);
         return level ? level->CastTimeMs() : -1;

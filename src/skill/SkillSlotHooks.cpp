@@ -34,9 +34,21 @@ void InstallSkillSlotHooks() {
         const CSkillSlotManager* m = e->GetSkillSlotManager();
         return m && m->HasSkillEffect(skill);
     };
-    state.hasEffectFromSetA = [](const NetEntityClass2* e) {
-        const CSkillSlotManager* m = e->GetSkillSlotManager();
-        return m && m->HasEffectFromSetA();
+    state.hasEffectFromSet = [](const NetEntityClass2* e, char set) {
+        const CSkillSlotManager* m = e ? e->GetSkillSlotManager() : nullptr;
+        if (!m) return false;
+        switch (set) {
+            case 'A':
+                return m->HasEffectFromSetA();
+            case 'B':
+                return m->HasEffectFromSetB();
+            case 'C':
+                return m->HasEffectFromSetC();
+            case 'D':
+                return m->HasEffectFromSetD();
+            default:
+                return false;
+        }
     };
     state.hasRestrictingEffect = [](const NetEntityClass2* e) {
         const CSkillSlotManager* m = e->GetSkillSlotManager();

@@ -55,29 +55,30 @@ size_t Differing(const testsupport::WindowImage& a, const testsupport::WindowIma
     return count;
 }
 
-// The mean position of a creature's lit pixels: inside its body, where the middle of the box around
-// all its shades may fall beside a thin one.
+// The mean position of a creature's pixels (every shade of its colour): inside its body, where the
+// middle of the box around them may fall beside a thin one, and steady from frame to frame.
 std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb) {
-    const ColourBlob blob = FindShadedColour(image, argb, 0.5f);
-    if (blob.count < 40u) return {-1, -1};
+    const float colour[3] = {static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
+                             static_cast<float>(argb & 0xFF)};
+    const int brightest =
+        colour[1] >= colour[0] ? (colour[2] > colour[1] ? 2 : 1) : (colour[2] > colour[0] ? 2 : 0);
     double sx = 0, sy = 0;
     size_t n = 0;
-    const int colour[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                           static_cast<int>(argb & 0xFF)};
-    for (int y = blob.top; y <= blob.bottom; ++y)
-        for (int x = blob.left; x <= blob.right; ++x) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
                                             static_cast<size_t>(x)) *
                                            4];
-            // The lit face: within a fifth of the colour itself.
+            const float k = p[brightest] / colour[brightest];
+            if (k < 0.5f || k > 1.25f) continue;
             bool like = true;
-            for (int c = 0; c < 3 && like; ++c) like = std::abs(p[c] - colour[c]) <= colour[c] / 5 + 8;
+            for (int c = 0; c < 3 && like; ++c) like = std::abs(p[c] - k * colour[c]) <= 20.0f;
             if (!like) continue;
             sx += x;
             sy += y;
             ++n;
         }
-    if (n < 20u) return blob.Middle();
+    if (n < 40u) return {-1, -1};
     return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
 }
 
@@ -127,8 +128,8 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     const bool killed = WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 30000);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/33-boar-dead.png"));
-    ASSERT_TRUE(killed) << world.AttackRequests().size() << " attack requests, life " << world.MonsterLife(boar)
-                        << "\n"
+    ASSERT_TRUE(killed) << world.AttackRequests().size() << " attack requests, life "
+                        << world.MonsterLife(boar) << "\n"
                         << m_Client->Log();
     EXPECT_GT(FindShadedColour(screen, boarColour).count, 0u) << "the body lies until it is taken away";
 

@@ -50,7 +50,9 @@ struct HitWorld : ::testing::Test {
         hit.addSkillEffect = [this](NetEntityClass2* e, uint32_t skill, int, uint32_t duration, uint32_t) {
             added.push_back({e, skill, duration});
         };
-        hit.hasEffectFromSetC = [this](const NetEntityClass2* e) { return Holds(e, 200); };
+        GetNetEntityStateHooks().hasEffectFromSet = [this](const NetEntityClass2* e, char set) {
+            return set == 'C' && Holds(e, 200);
+        };
         GetNetEntityStateHooks().hasSkillEffect = [this](const NetEntityClass2* e, uint32_t s) {
             return Holds(e, s);
         };

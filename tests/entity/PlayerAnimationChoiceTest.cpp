@@ -26,7 +26,9 @@ struct PlayerAnimationWorld : KindWorld {
                 if (e == skill) return true;
             return false;
         };
-        GetNetEntityStateHooks().hasEffectFromSetA = [this](const NetEntityClass2*) { return setA; };
+        GetNetEntityStateHooks().hasEffectFromSet = [this](const NetEntityClass2*, char set) {
+            return set == 'A' && setA;
+        };
     }
 
     CPlayer* Player(uint32_t type = 0x30100) {

@@ -69,11 +69,8 @@ struct PursuitTest : ::testing::Test {
         h.isPartyMember = [this](const NetEntityClass2* e) { return e->GetID().m_ID == partyMember; };
         h.isMyGuild = [this](const NetEntityClass2* e) { return e->GetID().m_ID == guildMember; };
         h.sendPickUp = [this](const HalixID2& id) { pickUps.push_back(id); };
-        h.hasEffectFromSet = [this](const NetEntityClass2*, char set) {
+        GetNetEntityStateHooks().hasEffectFromSet = [this](const NetEntityClass2*, char set) {
             return sets.find(set) != std::string::npos;
-        };
-        GetNetEntityHitHooks().hasEffectFromSetC = [this](const NetEntityClass2*) {
-            return sets.find('C') != std::string::npos;
         };
         h.skillCastTimeMs = [this](const NetEntityClass2*, uint16_t) { return castMs; };
         h.skillAnimation = [this](NetEntityClass2*, uint16_t, bool) { return animation; };

@@ -119,4 +119,9 @@ TEST(MatrixTest, RandomPerpendicularTiltsByTheAngleAroundTheVector) {
     up.RandomPerpendicular(&out, tilt, HalixVector3(0, 0, 1), 0);
     EXPECT_NEAR(0.0f, out.z, 1e-6f);
     EXPECT_NEAR(std::sin(tilt), std::fabs(out.x), 1e-5f);
+    // A longer vector is turned, not stretched.
+    const HalixVector3 force(0, -100, 0);
+    force.RandomPerpendicular(&out, tilt, HalixVector3::Zero, 12345);
+    EXPECT_NEAR(100.0f, D3DXVec3Length(&out), 1e-3f);
+    EXPECT_NEAR(-100.0f * std::cos(tilt), out.y, 1e-3f);
 }

@@ -20,6 +20,8 @@
 #include "core/LoginState.h"
 #include "core/ObjectPool.h"
 #include "core/ServiceHub.h"
+#include "effect/ParticleEmitter.h"
+#include "effect/ParticleSystemManager.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CPlayer.h"
@@ -257,6 +259,12 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     ASSERT_NE(CConsignWebBrowser::GetInstance(), nullptr);
     EXPECT_NE(CConsignWebBrowser::GetInstance()->GetAddress().find("/consignlist.asp"), std::string::npos);
     EXPECT_EQ(m_Manager->GetEngine()->GetDetailLevel(), 2);
+    // The particle kinds are registered before any effect template is read.
+    ASSERT_NE(ParticleSystemManager::GetInstance(), nullptr);
+    EXPECT_EQ(ParticleSystemManager::GetInstance()->Get3DSystem(), m_Manager->GetEngine());
+    EXPECT_NE(std::unique_ptr<ParticleEmitter>(
+                  ParticleSystemManager::GetInstance()->CreateEmitter(EffectTypeName("Point"))),
+              nullptr);
     // Feature 15 is off, so the actor cache makes no extra caches even on a new system.
     EXPECT_FALSE(ActorCacheManager::GetInstance()->HasExtraCaches());
     // The defaults are registered.
@@ -292,6 +300,7 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     EXPECT_EQ(CD3DTextureDeleter::GetInstance(), nullptr);
     EXPECT_EQ(DocFrameManagerClass::GetInstance(), nullptr);
     EXPECT_EQ(CUserCtrlManager::GetInstance(), nullptr);
+    EXPECT_EQ(ParticleSystemManager::GetInstance(), nullptr);
 }
 
 TEST_F(ClientManagerTest, RunsTheSystemFrameUntilQuitThenShutsDown) {

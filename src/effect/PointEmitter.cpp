@@ -1,0 +1,5 @@
+#include "effect/PointEmitter.h"
+
+void PointEmitter::InitParticle(EmitterParticle* particle, float /*tickTime*/) {
+    InitCommon(particle, m_Position);
+}
