@@ -5,6 +5,8 @@
 
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
+#include "effect/EffectEngine.h"
+#include "effect/EntityEffectList.h"
 #include "entity/CEntityFactory.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
@@ -24,11 +26,13 @@ float RandomFloatBetween(float a, float b) {
     return lo + std::fabs((r1 - r2) / 32767.0f) * (hi - lo);
 }
 
-EntityObjectClass::EntityObjectClass() {
+EntityObjectClass::EntityObjectClass() : m_pEffectList(std::make_unique<EntityEffectList>(this)) {
     m_Ambient.accumulated = RandomFloatBetween(0.0f, 10.0f);
 }
 
 EntityObjectClass::~EntityObjectClass() {
+    // Effects go first: their parts may still ask about the object.
+    m_pEffectList.reset();
     m_bReleased = 1;
     StopAmbientSound();
     delete m_pActor;
@@ -124,6 +128,9 @@ void EntityObjectClass::RunFrameUpdate() {
     // Siege buildings get no update event here.
     if (GetKind() != 50 || IsNetEntityKind(&m_ID)) ProcessUpdateEvent();
     Update();
+    // Effects
+    m_pEffectList->Update();
+    if (m_pEffectList->GetEffectCount() > 0) RegisterEffectListForRender(m_pEffectList.get());
 }
 
 void EntityObjectClass::Activate() {
@@ -239,4 +246,7 @@ void EntityObjectClass::ResetForReuse() {
     m_Ambient.accumulated = RandomFloatBetween(0.0f, 10.0f);
     m_bActiveInRange = 0;
     m_fDisplayScale = m_fTargetDisplayScale = 1.0f;
+    // Effects
+    m_pEffectList->DeleteAll();
+    m_pEffectList->SetEnabled(true);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The base of every world object: transform, name, actor, collision base, kind flags and the
 // per-frame work every object shares (state update, actor animation and placement, drawing).
-// Minimal for now: no effect list, frustum test, ground shadow or recoil shake (the effect and camera
-// subsystems bring them); every object counts as visible. Ambient sound objects (kind 17) keep their
+// Minimal for now: no frustum test, ground shadow or recoil shake (the camera subsystem brings them);
+// every object counts as visible. Ambient sound objects (kind 17) keep their
 // sound state here and are driven by the skill library's hook.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 
 class HalixActorClass;
 class EntityCollisionBase;
+class EntityEffectList;
 
 // An ambient sound object's sound: its channel, the seconds towards its next play, whether it plays,
 // and the effect-clock time of its last frame (negative until the first frame after activation).
@@ -121,6 +123,10 @@ public:
     uint32_t GetLifeManaSequence() const { return m_LifeManaSequence; }
     int GetRenderCount() const { return m_nRenderCount; }
 
+    // Effects: the effects attached to the object, advanced by its frame step and drawn by the effect
+    // engine once the frame's entities are drawn.
+    EntityEffectList* GetEffectList() const { return m_pEffectList.get(); }
+
     // Render passes: the scene graph's mode while it draws the entity (0 normal, 2 shadow, 3 reflection).
     void SetSceneRenderMode(uint32_t mode) override { m_nSceneRenderMode = mode; }
     bool IsExtraPass() const { return m_nSceneRenderMode != 0; }
@@ -154,6 +160,8 @@ protected:
     int m_nRenderCount = 0;
     // Render passes
     uint32_t m_nSceneRenderMode = 0;
+    // Effects
+    std::unique_ptr<EntityEffectList> m_pEffectList;
 };
 
 // A value between a and b from two draws of rand.

@@ -7,7 +7,7 @@
 #include "core/HalixResourceManager.h"
 #include "core/LoginState.h"
 #include "core/ServiceHub.h"
-#include "effect/MinimalEffectServices.h"
+#include "effect/GameEffectServices.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
@@ -156,7 +156,8 @@ void InstallServices() {
     static MinimalSoundServices* sound = new MinimalSoundServices;
     static MinimalChatServices* chat = new MinimalChatServices;
     static MinimalSkillServices* skills = new MinimalSkillServices;
-    static MinimalEffectServices* effects = new MinimalEffectServices;
+    static GameEffectServices* effects =
+        new GameEffectServices([](EntityObjectClass* e) { return e->GetEffectList(); });
     static MinimalItemWindowServices* itemWindows = new MinimalItemWindowServices;
     Services().SetSound(sound);
     Services().SetChat(chat);

@@ -1,13 +1,15 @@
 #include "skill/EffectSystem.h"
 
+#include "effect/EffectEngine.h"
 #include "skill/EtcEffectTables.h"
 
 namespace {
 std::string g_DataFolder;
 }
 
-bool StartEffectSystem(Halix3DClass*, void*, const char* dataFolder, int, int) {
+bool StartEffectSystem(Halix3DClass* engine, void*, const char* dataFolder, int, int) {
     g_DataFolder = dataFolder ? dataFolder : "";
+    StartEffectEngine(engine, dataFolder);
     LoadEtcEffectTables(dataFolder);
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Starting the effect engine and registering its commands.
-// Minimal for now: the start records the data folder and reads the ETC effect tables; no effect file
-// is read yet.
+// Minimal for now: the start records the data folder, starts the effect engine (which reads the effect
+// files) and reads the ETC effect tables.
 #include <string>
 
 class Halix3DClass;

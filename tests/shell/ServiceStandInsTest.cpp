@@ -26,21 +26,21 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
     InstallServices();
     for (const ServiceHub::Slot& slot : Services().Census()) {
         EXPECT_TRUE(slot.installed) << slot.name;
-        // The frame manager's screens are the shell's own and the targeting is the entities'; every other
-        // slot waits for its subsystem.
-        EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting") << slot.name;
+        // The frame manager's screens are the shell's own, the targeting is the entities' and the effects
+        // are the effect engine's; every other slot waits for its subsystem.
+        EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting" && slot.name != "effects")
+            << slot.name;
         EXPECT_FALSE(slot.subsystem.empty()) << slot.name;
     }
     ServiceHub& hub = Services();
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(hub.Skills().SkillKind(301), 0u);
         hub.Skills().UpdateProjectiles();
-        hub.Effects().RenderEffects();
         EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
         EXPECT_EQ(hub.ItemWindows().CheckCanObtainItem(), 0);
     }
-    const std::vector<std::string> named = {"SkillKind", "UpdateProjectiles", "RenderEffects",
-                                            "IsKeyboardControl", "CheckCanObtainItem"};
+    const std::vector<std::string> named = {"SkillKind", "UpdateProjectiles", "IsKeyboardControl",
+                                            "CheckCanObtainItem"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
         EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];

@@ -9,6 +9,7 @@
 
 #include "core/NeutralServices.h"
 #include "core/ServiceHub.h"
+#include "platform/d3d9/D3DXMath.h"
 
 namespace testsupport {
 
@@ -52,8 +53,11 @@ public:
         stoppedChannels.push_back(channel);
         return true;
     }
-    int PlayEntitySound(const char* fileName, const D3DXVECTOR3&, bool, float, float, float, int) override {
+    int PlayEntitySound(const char* fileName, const D3DXVECTOR3& position, bool, float, float, float volume,
+                        int) override {
         entitySounds.emplace_back(fileName ? fileName : "");
+        entitySoundPositions.push_back(position);
+        entitySoundVolumes.push_back(volume);
         return 1000 + static_cast<int>(entitySounds.size());
     }
     int PlaySystemVoice(const char* fileName) override {
@@ -79,6 +83,8 @@ public:
     std::string GetCurrentBackgroundMusic() override { return music; }
 
     std::vector<std::string> sounds, entitySounds, voices, messageVoices, stoppedMusic;
+    std::vector<D3DXVECTOR3> entitySoundPositions;
+    std::vector<float> entitySoundVolumes;
     std::vector<int> stoppedChannels;
     std::string music;
     int soundStops = 0;

@@ -1,0 +1,45 @@
+// ZeravEffectFile.ebf through the reader into a library, then every template found by name and made
+// into an instance, stepped, stopped and drawn.
+#include "FuzzSupport.h"
+#include "FuzzTarget.h"
+#include "effect/EffectBinaryFile.h"
+#include "effect/EffectFileSource.h"
+#include "effect/EffectInstance.h"
+#include "effect/EffectTemplateLibrary.h"
+#include "effect/EntityEffectList.h"
+#include "fixtures/EffectFileWriter.h"
+#include "support/FakeEffectClock.h"
+
+namespace {
+
+std::vector<std::string> EffectFileSeeds() {
+    fixtures::EbfFile sample = fixtures::SampleEbf();
+    const std::string whole = fixtures::WriteEbf(sample);
+    fixtures::EbfFile hostile = sample;
+    hostile.declaredCount = 0xFFFFFFFFu;
+    hostile.templates[0].items[0][0].declaredBlockSize = 0x7FFFFFFFu;
+    return {whole, whole.substr(0, whole.size() / 2), fixtures::WriteEbf(hostile)};
+}
+
+}  // namespace
+
+ZERAV_FUZZ_TARGET(fuzz_effect_file, EffectFileSeeds) {
+    testsupport::FakeEffectTimer timer;
+    EffectTemplateLibrary library;
+    EffectFileSource file(data, size);
+    LoadEffectBinaryFile(&file, &library);
+    std::vector<std::string> names;
+    library.ListNames(&names);
+    EntityEffectList list;
+    for (const std::string& name : names) {
+        std::unique_ptr<EffectInstance> instance = CreateEffectInstance(library.Find(name.c_str()));
+        if (instance) list.AddEffect(instance);
+    }
+    for (int i = 0; i < 4; ++i) {
+        timer.Advance(0.04);
+        list.Update();
+    }
+    list.StopEffects(-1, false);
+    list.Render();
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Where an effect's owner, its bones and the reserved anchor names ("UFO_bone", "Struck_bone",
+// "Target_bone", "HitPos" and their variants) are, asked of the game's effect extern module.
+#include <cstdint>
+#include <string>
+
+#include "platform/d3d9/D3DXMath.h"
+
+class HalixActorInst;
+
+// The owner kind of an effect that follows a flying object.
+constexpr int32_t kEffectOwnerFlyingObject = 1;
+
+// target: the target description, used only when targetValid is 1 and it is set.
+bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* out, int32_t target,
+                           int32_t targetValid);
+bool GetEffectObjectPosition(void* entity, int32_t ownerKind, D3DXVECTOR3* out);
+void GetEffectObjectAngle(void* entity, int32_t ownerKind, D3DXVECTOR3* out);
+// Always true: the zero vector when there is no actor or the actor lacks the bone.
+bool GetActorBonePosition(HalixActorInst* actor, void* entity, const std::string& bone, D3DXVECTOR3* out);

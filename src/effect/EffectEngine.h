@@ -1,0 +1,20 @@
+#pragma once
+// The effect engine's start and its per-frame drawing: the process-wide objects made in order at
+// effect-system start, and the lists registered for drawing in the current frame.
+class EntityEffectList;
+class Halix3DClass;
+
+// Creates the effect timer, the template library filled from "ZeravEffectFile.ebf" under the data
+// folder and the programmatic effect definitions of "ZeravProgEffectFile.pef" (the client makes the
+// resource manager right after, and the particle system manager before).
+// Without a data folder neither library is made; a missing file leaves its library empty. A second
+// start replaces everything the first made.
+void StartEffectEngine(Halix3DClass* system, const char* dataFolder);
+// Deletes what the start made (the objects are otherwise kept until the process ends).
+void StopEffectEngine();
+Halix3DClass* GetEffect3DSystem();
+
+void RegisterEffectListForRender(EntityEffectList* list);
+void UnregisterEffectList(EntityEffectList* list);
+// Draws every registered list, then the particles they queued; empties the registry.
+void RenderRegisteredEffectLists();

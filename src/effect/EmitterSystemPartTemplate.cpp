@@ -1,0 +1,3 @@
+#include "effect/EmitterSystemPartTemplate.h"
+
+EmitterSystemPartTemplate::~EmitterSystemPartTemplate() = default;

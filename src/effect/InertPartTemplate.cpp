@@ -1,0 +1,3 @@
+#include "effect/InertPartTemplate.h"
+
+InertPartTemplate::~InertPartTemplate() = default;

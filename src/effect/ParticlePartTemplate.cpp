@@ -1,0 +1,3 @@
+#include "effect/ParticlePartTemplate.h"
+
+ParticlePartTemplate::~ParticlePartTemplate() = default;

@@ -1,0 +1,3 @@
+#include "effect/ProgramaticPartTemplate.h"
+
+ProgramaticPartTemplate::~ProgramaticPartTemplate() = default;

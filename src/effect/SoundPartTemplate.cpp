@@ -1,0 +1,3 @@
+#include "effect/SoundPartTemplate.h"
+
+SoundPartTemplate::~SoundPartTemplate() = default;
