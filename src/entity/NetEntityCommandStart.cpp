@@ -272,8 +272,7 @@ void NetEntityClass2::SendRidingReport(const char* subject, uint8_t phase) {
 }
 
 void NetEntityClass2::EndSkillCommand() {
-    const NetEntityPursuitHooks& h = GetNetEntityPursuitHooks();
-    auto holds = [&](char set) { return EntityHasEffectFromSet(this, set); };
+    auto holds = [this](char set) { return EntityHasEffectFromSet(this, set); };
     if (holds('D')) return;
     if (holds('B')) {
         uint16_t skill = 0;
