@@ -76,7 +76,13 @@ void PolyDataCache::AcquireBuffers(PolyData* entry, IDirect3DVertexBuffer9** ver
 }
 
 void PolyDataCache::Release(PolyData* entry) {
-    if (entry) --entry->refCount;
+    // Only an entry of this cache: a stale pointer is never written through.
+    for (const auto& [id, held] : m_Entries) {
+        if (held.get() == entry) {
+            --entry->refCount;
+            return;
+        }
+    }
 }
 
 PolyData* PolyDataCache::Register(uint32_t kind, IDirect3DVertexBuffer9* vertexBuffer,

@@ -32,8 +32,8 @@ void StartPolygonEffects() {
     makers.quad = MakerOf<SEP_Quad>();
     makers.ellipse = MakerOf<SEP_Ellipse>();
     makers.bolt = MakerOf<SEP_Bolt>();
-    Cache().reset();
-    Cache() = std::make_unique<PolyDataCache>();
+    // Parts of running effects hold entries of the cache there is.
+    if (!Cache()) Cache() = std::make_unique<PolyDataCache>();
 }
 
 void StopPolygonEffects() {

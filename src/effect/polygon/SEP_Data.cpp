@@ -34,8 +34,8 @@ D3DXVECTOR3 FiniteVec3(ByteReader& r) {
 bool Fits(uint64_t count, const char* kind) {
     if (count <= kMaxPolyVertices) return true;
     ClientLogOnce(std::string("effects.polygon.size.") + kind,
-                  "effects: a %s of %llu vertices is more than its 16-bit indices reach; it is not built",
-                  kind, static_cast<unsigned long long>(count));
+                  "effects: %s of %llu vertices is more than its 16-bit indices reach; it is not built", kind,
+                  static_cast<unsigned long long>(count));
     return false;
 }
 
@@ -99,7 +99,7 @@ SEP_DATA_Bolt ReadBoltData(const uint8_t* data, size_t size) {
 std::vector<PolyVertex> BuildCylinderVertices(const SEP_DATA_Cylinder& d) {
     std::vector<PolyVertex> out;
     const int32_t n = d.SubDivision;
-    if (n <= 2 || !Fits(6ull * static_cast<uint64_t>(n), "cylinder")) return out;
+    if (n <= 2 || !Fits(6ull * static_cast<uint64_t>(n), "a cylinder")) return out;
     const float step = 6.283185f / static_cast<float>(n);
     const float rT = d.TopRadius, rB = d.BottomRadius, y = d.AdjustFactorCreationYPos, top = y + d.Height;
     const float tileU = d.width_tiling_ratio == 0.0f ? 1.0f : d.width_tiling_ratio;
@@ -164,7 +164,8 @@ std::vector<PolyVertex> BuildEllipseVertices(const SEP_DATA_Ellipse& d) {
                       "effects: an ellipse of %d rings and %d divisions is not built", rings, division);
         return out;
     }
-    if (!Fits(6ull * static_cast<uint64_t>(rings) * static_cast<uint64_t>(division), "ellipse")) return out;
+    if (!Fits(6ull * static_cast<uint64_t>(rings) * static_cast<uint64_t>(division), "an ellipse"))
+        return out;
     float lon = 6.2831855f / static_cast<float>(division);
     if (d.SEP_ELLIPSE_TYPE == 1) lon *= 0.5f;
     const float ring = 3.1415927f / static_cast<float>(rings + 1);

@@ -36,6 +36,21 @@ D3DXMATRIX Rotation(const D3DXVECTOR3& angles, bool axisRotations) {
 
 }  // namespace
 
+bool ComputeFrameCellMatrix(const TextureFrameAnimation& animation, D3DXMATRIX* cell) {
+    const uint32_t columns = animation.GetColumns(), rows = animation.GetRows();
+    const float interval = animation.GetInterval();
+    if ((columns == 1 && rows == 1) || interval == 0.0f || columns == 0 || rows == 0) return false;
+    const uint32_t frame = static_cast<uint32_t>(animation.GetTotalTime() / interval) % (columns * rows);
+    const float c = static_cast<float>(columns), r = static_cast<float>(rows);
+    D3DXMatrixIdentity(cell);
+    cell->_11 = 1.0f / c;
+    cell->_22 = 1.0f / r;
+    // Two-coordinate texture transforms take their offset from the third row.
+    cell->_31 = static_cast<float>(frame % columns) / c;
+    cell->_32 = static_cast<float>(frame / columns) / r;
+    return true;
+}
+
 SEP_Polygon::SEP_Polygon(const ProgramaticPartTemplate* part, EffectInstance* instance)
     : ProgramaticPart(part, instance) {
     D3DXMatrixIdentity(&WorldMatrix);
@@ -213,18 +228,8 @@ void SEP_Polygon::Draw() {
     d3d->SetTexture(0, texture);
 
     d3d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
-    const uint32_t columns = m_Animation.GetColumns(), rows = m_Animation.GetRows();
-    const float interval = m_Animation.GetInterval();
-    if (!(columns == 1 && rows == 1) && interval != 0.0f && columns != 0 && rows != 0) {
-        const uint32_t frame =
-            static_cast<uint32_t>(m_Animation.GetTotalTime() / interval) % (columns * rows);
-        const float c = static_cast<float>(columns), r = static_cast<float>(rows);
-        D3DXMATRIX cell;
-        D3DXMatrixIdentity(&cell);
-        cell._11 = 1.0f / c;
-        cell._22 = 1.0f / r;
-        cell._31 = static_cast<float>(frame % columns) / c;
-        cell._32 = static_cast<float>(frame / columns) / r;
+    D3DXMATRIX cell;
+    if (ComputeFrameCellMatrix(m_Animation, &cell)) {
         d3d->SetTransform(D3DTS_TEXTURE0, &cell);
         d3d->SetTextureStageState(0, D3DTSS_TEXTURETRANSFORMFLAGS, kTextureTransformCount2);
     }

@@ -14,6 +14,10 @@ class IDirect3DVertexBuffer9;
 class IDirect3DIndexBuffer9;
 struct PolyData;
 
+// The texture matrix that shows the animation's current cell (by its running time); false for a
+// single cell or no interval.
+bool ComputeFrameCellMatrix(const TextureFrameAnimation& animation, D3DXMATRIX* cell);
+
 class SEP_Polygon : public ProgramaticPart {
 public:
     SEP_Polygon(const ProgramaticPartTemplate* part, EffectInstance* instance);
