@@ -44,7 +44,9 @@ void SEP_Quad::ComputeWorldMatrix(const D3DXMATRIX& anchor) {
     D3DXMATRIX turn;
     D3DXMatrixIdentity(&turn);
     if (m_Data.FacingMode == 2) {
-        turn._11 = view._11, turn._13 = view._13, turn._31 = view._31, turn._33 = view._33;
+        // The camera's turn about the vertical alone: its right axis seen from above. Those four
+        // elements taken as they are would also hold the camera's pitch and stretch the quad.
+        D3DXMatrixRotationY(&turn, std::atan2(view._31, view._11));
     } else {
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) turn.m[r][c] = view.m[r][c];
