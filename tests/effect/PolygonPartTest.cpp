@@ -16,6 +16,7 @@
 #include "effect/polygon/SEP_Polygon.h"
 #include "fixtures/TableWriter.h"
 #include "render/HalixCamera.h"
+#include "render/HalixParticleRender.h"
 #include "render/RenderTestSupport.h"
 #include "support/FakeEffectClock.h"
 #include "support/FakeEffectWorld.h"
@@ -49,7 +50,14 @@ std::string EllipseBlock(int32_t rings, int32_t division, float x, float y, floa
         .Bytes();
 }
 std::string BoltBlock() {
-    return testsupport::TableRecordBuilder(52).F32(12, 10.0f).U32(40, 2).U32(44, 4).U32(48, 3).Bytes();
+    return testsupport::TableRecordBuilder(52)
+        .F32(12, 10.0f)
+        .F32(24, 2.0f)
+        .F32(32, 0.5f)
+        .U32(40, 2)
+        .U32(44, 4)
+        .U32(48, 3)
+        .Bytes();
 }
 
 class PolygonPartTest : public ::testing::Test {
@@ -160,7 +168,7 @@ TEST_F(PolygonPartTest, AnEffectListDrawsItsShapesFarthestFirstAndPutsTheStatesB
     Item("SEP_Cylinder", CylinderBlock(2, 5, 8), {300, -5, 128, 255});
     Item("SEP_Quad", QuadBlock(2, 4), {10, 20, 30, 40}, 1);
     Item("SEP_Ellipse", EllipseBlock(0, 8, 1, 1, 1));  // no ring: nothing to draw
-    Item("SEP_Bolt", BoltBlock());                     // a path, no buffers
+    Item("SEP_Bolt", BoltBlock());                     // no buffers: its segments go to the particles
     EntityEffectList list;
     list.InsertEffect(Start(&owner));
     list.InsertEffect(Start(&farOwner));
@@ -203,7 +211,11 @@ TEST_F(PolygonPartTest, AnEffectListDrawsItsShapesFarthestFirstAndPutsTheStatesB
     EXPECT_FLOAT_EQ(Part(near, 0).NearDepth, 98.0f);
     EXPECT_FLOAT_EQ(Part(near, 1).SortDepth, 102.0f);
     EXPECT_FLOAT_EQ(Part(near, 1).NearDepth, 0.0f);
-    EXPECT_FALSE(dynamic_cast<const SEP_Bolt&>(Part(near, 3)).GetPathPoints().empty());
+    // Four main segments and two branches of three, for each instance.
+    HalixParticleRender* particles = headless.system->GetParticles();
+    EXPECT_EQ(dynamic_cast<const SEP_Bolt&>(Part(near, 3)).GetPathPoints().size(), 13u);
+    EXPECT_EQ(particles->QueuedCount(), 20u);
+    particles->Render();
 
     const D3D9FixedState& after = d3d->FixedState();
     EXPECT_EQ(after.renderStates[D3DRS_ALPHABLENDENABLE], 0u);

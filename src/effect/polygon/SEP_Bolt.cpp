@@ -1,12 +1,18 @@
 #include "effect/polygon/SEP_Bolt.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/ClientLog.h"
 #include "effect/EffectAnchors.h"
+#include "effect/EffectEngine.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectPartTemplate.h"
 #include "effect/EffectRandom.h"
+#include "effect/ProgramaticPartTemplate.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
+#include "render/HalixParticleRender.h"
 
 SEP_Bolt::SEP_Bolt(const ProgramaticPartTemplate* part, EffectInstance* instance)
     : SEP_Polygon(part, instance) {}
@@ -85,4 +91,57 @@ void SEP_Bolt::AppendJaggedLine(const D3DXVECTOR3& a, const D3DXVECTOR3& b, uint
         PathPoints.push_back(p);
     }
     PathPoints.push_back(b);
+}
+
+namespace {
+
+void PutCorner(uint8_t* vertex, const D3DXVECTOR3& p, uint32_t colour, float u, float v) {
+    const float uv[4] = {u, v, u, v};
+    std::memcpy(vertex, &p, 12);
+    std::memcpy(vertex + 12, &colour, 4);
+    std::memcpy(vertex + 16, uv, 16);
+}
+
+}  // namespace
+
+void SEP_Bolt::Draw() {
+    Halix3DClass* system = GetEffect3DSystem();
+    HalixParticleRender* particles = system ? system->GetParticles() : nullptr;
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    if (!particles || !camera || PathPoints.size() < 2 || !(m_Data.BoltWidth > 0.0f)) return;
+    D3DXMATRIX eyeMatrix;
+    if (!D3DXMatrixInverse(&eyeMatrix, nullptr, &camera->GetView())) return;
+    const D3DXVECTOR3 eye{eyeMatrix._41, eyeMatrix._42, eyeMatrix._43};
+    const ProgramaticPartTemplate* part = GetProgramaticTemplate();
+
+    ParticleDrawRecord record;
+    // A picture nobody registered draws with the neutral texture.
+    record.texture = m_TextureHandle.id == 0xFFFFFFFFu ? ResHandle::Null() : m_TextureHandle;
+    record.renderMode = part && part->GetBlendSetting() != 0 ? 1 : 2;
+    record.kind = 3;
+    const float half = m_Data.BoltWidth * 0.5f;
+    auto drawLine = [&](size_t first, size_t points) {
+        for (size_t i = first; i + 1 < first + points && i + 1 < PathPoints.size(); ++i) {
+            const D3DXVECTOR3& a = PathPoints[i];
+            const D3DXVECTOR3& b = PathPoints[i + 1];
+            const D3DXVECTOR3 along = b - a, toEye = eye - a;
+            D3DXVECTOR3 side;
+            D3DXVec3Cross(&side, &along, &toEye);
+            const float length = D3DXVec3Length(&side);
+            if (length == 0.0f) continue;
+            side *= half / length;
+            PutCorner(record.vertices, a - side, PackedColour, 0.0f, 0.0f);
+            PutCorner(record.vertices + 32, a + side, PackedColour, 1.0f, 0.0f);
+            PutCorner(record.vertices + 64, b + side, PackedColour, 1.0f, 1.0f);
+            PutCorner(record.vertices + 96, b - side, PackedColour, 0.0f, 1.0f);
+            record.worldPosition = (a + b) * 0.5f;
+            particles->AddRecord(record);
+        }
+    };
+    // The main line, then each branch: no quad joins the end of one line to the start of the next.
+    const size_t mainPoints = std::clamp<uint32_t>(m_Data.MainDivisionNO, 1, 10) + 1;
+    drawLine(0, mainPoints);
+    const size_t branchPoints = std::clamp<uint32_t>(m_Data.BranchDivisionNO, 1, 10) + 1;
+    for (size_t start = mainPoints; start < PathPoints.size(); start += branchPoints)
+        drawLine(start, branchPoints);
 }

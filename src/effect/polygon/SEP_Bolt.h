@@ -15,6 +15,9 @@ public:
     ~SEP_Bolt() override;
 
     bool Update(float dt) override;
+    // Each segment of the path as a quad BoltWidth wide that turns its face to the camera, queued with
+    // the particles.
+    void Draw() override;
     void LoadGeometryData(const uint8_t* data, size_t size) override;
     // The end points from the template's two bones, or the record's points through the part's place.
     void BuildGeometry() override;
