@@ -73,7 +73,7 @@ protected:
         GetEffectPartMakers() = EffectPartMakers();
     }
     // A programmatic item that lives 100 seconds at full size in the given colour.
-    ProgramaticPartTemplate* Item(const char* kind, const std::string& block, EffectKeyColour colour = {},
+    ProgramaticPartTemplate* Item(const char* kind, const std::string& block, EffectColour colour = {},
                                   int32_t blend = 0) {
         auto item = std::make_unique<ProgramaticPartTemplate>();
         item->m_TypeName = kind;
