@@ -248,7 +248,7 @@ TEST_F(PolygonPartTest, APartWhoseBuffersTheDeviceRefusesIsDropped) {
 }
 
 TEST_F(PolygonPartTest, QuadsFaceTheCameraUprightOrStayFixedAndSpin) {
-    headless.system->GetCamera()->SetLookAt(0.0f, 100.0f, -100.0f, 0.0f, 0.0f, 0.0f);
+    headless.system->GetCamera()->SetLookAt(100.0f, 100.0f, -100.0f, 0.0f, 0.0f, 0.0f);
     Item("SEP_Quad", QuadBlock(2, 2, 0.0f, 0));
     Item("SEP_Quad", QuadBlock(2, 2, 0.0f, 2));
     Item("SEP_Quad", QuadBlock(2, 2, 0.25f, 1));
@@ -271,7 +271,8 @@ TEST_F(PolygonPartTest, QuadsFaceTheCameraUprightOrStayFixedAndSpin) {
     EXPECT_NEAR(std::fabs(facing.z), 1.0f, 1e-4f) << "faces the camera";
     const D3DXVECTOR3 upright = normalOf(1, nullptr);
     EXPECT_NEAR(upright.y, 0.0f, 1e-4f) << "stands upright";
-    EXPECT_NEAR(std::fabs(upright.z), 1.0f, 1e-4f);
+    const D3DXVECTOR3 towardsCamera{0.70710678f, 0.0f, -0.70710678f};
+    EXPECT_NEAR(std::fabs(D3DXVec3Dot(&upright, &towardsCamera)), 1.0f, 1e-4f) << "turned to the camera";
     const D3DXVECTOR3 fixed = normalOf(2, nullptr);
     EXPECT_NEAR(fixed.y, -1.0f, 1e-4f) << "half a turn about z";
     D3DXVECTOR3 turned;
