@@ -40,7 +40,7 @@ std::vector<std::string> ParticleDescSeeds() {
 
 ZERAV_FUZZ_TARGET(fuzz_particle_desc, ParticleDescSeeds) {
     std::array<uint8_t, ParticleSystemDesc::kBlockSize> block{};
-    std::memcpy(block.data(), data, std::min(size, block.size()));
+    if (size) std::memcpy(block.data(), data, std::min(size, block.size()));
     testsupport::FakeEffectTimer timer;
     testsupport::RecordingQuadQueue queue;
     ParticlePool pool;

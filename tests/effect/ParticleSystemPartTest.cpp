@@ -17,6 +17,11 @@
 #include "render/RenderTestSupport.h"
 #include "support/FakeEffectClock.h"
 #include "support/RecordingQuadQueue.h"
+#include "support/SampleEffects.h"
+#include "support/TempDir.h"
+#include "effect/EffectBinaryFile.h"
+#include "effect/EffectFileSource.h"
+#include "effect/EffectTemplateLibrary.h"
 
 namespace {
 
@@ -107,6 +112,25 @@ TEST_F(ParticleSystemPartTest, TheFramesEffectDrawingFlushesTheQueuedParticles) 
     RenderRegisteredEffectLists();
     EXPECT_EQ(particles->FramesRendered(), frames + 1);
     EXPECT_EQ(particles->QueuedCount(), 0u);
+}
+
+TEST_F(ParticleSystemPartTest, TheSamplesEffectFileHoldsSparksOfATypedSystem) {
+    testsupport::TempDir dir;
+    testsupport::WriteSampleEffectFile(dir.Path());
+    EffectTemplateLibrary library;
+    EffectFileSource file;
+    ASSERT_TRUE(file.Open(dir.Join("data/ZeravEffectFile.ebf")));
+    EXPECT_EQ(LoadEffectBinaryFile(&file, &library), 1);
+    const EffectTemplate* sparks = library.Find(testsupport::kSampleParticleEffect);
+    ASSERT_NE(sparks, nullptr);
+    std::unique_ptr<EffectInstance> instance = CreateEffectInstance(sparks);
+    ASSERT_EQ(instance->GetParticleParts().size(), 1u);
+    auto* part = static_cast<ParticleSystemPart*>(instance->GetParticleParts()[0].get());
+    ASSERT_NE(part->GetSystem(), nullptr);
+    EXPECT_EQ(part->GetDesc().SystemType, ParticleSystemDesc::kSpray);
+    EXPECT_EQ(part->GetDesc().TextureName, testsupport::kSampleEffectPicture);
+    for (int i = 0; i < 4; ++i) Step(*instance);
+    EXPECT_FALSE(part->GetSystem()->ParticleIndices.empty());
 }
 
 }  // namespace
