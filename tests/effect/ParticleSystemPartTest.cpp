@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "effect/EffectBinaryFile.h"
 #include "effect/EffectEngine.h"
+#include "effect/EffectFileSource.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectPartKey.h"
 #include "effect/EffectTemplate.h"
+#include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
 #include "effect/ParticlePartTemplate.h"
 #include "effect/ParticleSystemPart.h"
@@ -19,9 +22,6 @@
 #include "support/RecordingQuadQueue.h"
 #include "support/SampleEffects.h"
 #include "support/TempDir.h"
-#include "effect/EffectBinaryFile.h"
-#include "effect/EffectFileSource.h"
-#include "effect/EffectTemplateLibrary.h"
 
 namespace {
 
