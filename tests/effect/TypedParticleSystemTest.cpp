@@ -10,6 +10,7 @@
 #include "effect/TypedParticleKinds.h"
 #include "fixtures/ParticleDescWriter.h"
 #include "render/HalixCamera.h"
+#include "render/HalixVector3.h"
 #include "render/RenderTestSupport.h"
 #include "support/FakeEffectClock.h"
 #include "support/RecordingQuadQueue.h"
@@ -199,6 +200,56 @@ TEST_F(TypedParticleTest, SprayFirstParticleFollowsTheDrawOrder) {
     const D3DXVECTOR3 b = Unit(D3DXVECTOR3(Symmetric(4), Symmetric(5), Symmetric(6)));
     ExpectVecNear(D3DXVECTOR3(102.0f, 4.0f, 6.0f) + b * 5.0f, p.Position, 1e-4f);
     ExpectVecNear(D3DXVECTOR3(0.0f, p.Speed, 0.0f), p.Velocity, 1e-4f);
+}
+
+// Draw 0 is the particle's speed and life; the kind's own draws follow.
+TEST_F(TypedParticleTest, FountainGatherAndWhirlFirstParticlesFollowTheDrawOrder) {
+    auto tilted = [](const D3DXVECTOR3& v, int draw) {
+        HalixVector3 out;
+        HalixVector3(v).RandomPerpendicular(&out, 0.7853982f, HalixVector3::Zero, kSeedOneDraws[draw]);
+        return Unit(out);
+    };
+    {
+        ParticleDescFields f;
+        f.systemType = 1;
+        f.speedMin = f.speedMax = 100.0f;
+        auto fountain = Make(f);
+        D3DXMatrixTranslation(&fountain->WorldMatrix, 0.0f, 0.0f, 7.0f);
+        SeedRandWithOne();
+        Step(*fountain);
+        ASSERT_EQ(fountain->ParticleIndices.size(), 1u);
+        const Particle& p = *pool.Get(fountain->ParticleIndices[0]);
+        const D3DXVECTOR3 d = tilted(D3DXVECTOR3(0.0f, 1.0f, 0.0f), 1);
+        ExpectVecNear(d, p.Direction);
+        ExpectVecNear(d * 100.0f, p.Velocity, 1e-3f);
+        ExpectVecNear(D3DXVECTOR3(0.0f, 0.0f, 7.0f), p.Position);
+    }
+    {
+        ParticleDescFields f;
+        f.systemType = 2;
+        f.attractorPos = {0, 10, 0};
+        f.spawnRadius = {1, 2, 3};
+        auto gather = Make(f);
+        SeedRandWithOne();
+        Step(*gather);
+        ASSERT_EQ(gather->ParticleIndices.size(), 1u);
+        const Particle& p = *pool.Get(gather->ParticleIndices[0]);
+        ExpectVecNear(tilted(D3DXVECTOR3(0.0f, -1.0f, 0.0f), 1), p.Direction);
+        const D3DXVECTOR3 r = Unit(D3DXVECTOR3(Symmetric(2), Symmetric(3), Symmetric(4)));
+        ExpectVecNear(D3DXVECTOR3(r.x, 10.0f + r.y * 2.0f, r.z * 3.0f), p.Position);
+    }
+    {
+        ParticleDescFields f;
+        f.systemType = 3;
+        f.rate = 20.0f;
+        f.area = {4, 5, 6};
+        auto whirl = Make(f);
+        SeedRandWithOne();
+        Step(*whirl);
+        ASSERT_EQ(whirl->ParticleIndices.size(), 1u);
+        const Particle& p = *pool.Get(whirl->ParticleIndices[0]);
+        ExpectVecNear(D3DXVECTOR3(Symmetric(1) * 4.0f, Symmetric(2) * 5.0f, Symmetric(3) * 6.0f), p.Position);
+    }
 }
 
 TEST_F(TypedParticleTest, RingParticlesTakeTheirSlotOnTheCircle) {
