@@ -26,6 +26,7 @@
 #include "core/PoolTemplateClass.h"
 #include "effect/EffectResourceMgr.h"
 #include "effect/ParticleSystemManager.h"
+#include "effect/ParticleSystemPart.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
@@ -473,6 +474,7 @@ void GameClientManagerClass::Construct() {
     if (HalixLightManager* lights = Own(new (std::nothrow) HalixLightManager(m_pEngine)))
         m_pEngine->SetLightManager(lights);
     Own(InstallParticleSystemManager(m_pEngine));
+    Own(InstallTypedParticleSystems());
 
     LoadSkillTree((data + "\\skilltree.bin").c_str());
     LoadSkillTables((m_ProgramFolder + "\\data\\skill.bin").c_str(),
