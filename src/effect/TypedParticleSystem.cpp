@@ -345,39 +345,38 @@ bool StretchAxes(const Particle& p, D3DXVECTOR3* d, D3DXVECTOR3* s) {
 }  // namespace
 
 void TypedParticleSystem::RenderStretched(int index) {
+    D3DXVECTOR3 d;
+    SubmitStretched(index, true, &d);
+}
+
+const Particle* TypedParticleSystem::SubmitStretched(int index, bool animatedFrames, D3DXVECTOR3* d) {
     ParticlePool* pool = ParticlePool::GetInstance();
     const Particle* p = pool ? pool->Get(index) : nullptr;
     ParticleQuadQueue* queue = GetQuadQueue();
-    if (!p || !queue || !IsVisible(*p)) return;
-    D3DXVECTOR3 d, s;
-    if (!StretchAxes(*p, &d, &s)) return RenderBillboard(index);
+    if (!p || !queue || !IsVisible(*p)) return nullptr;
+    D3DXVECTOR3 s;
+    if (!StretchAxes(*p, d, &s)) {
+        RenderBillboard(index);
+        return nullptr;
+    }
     FillCommon(*p, *this);
-    const D3DXVECTOR3 a = d * (p->Width * 0.5f), b = s * (p->Height * 0.5f);
+    const D3DXVECTOR3 a = *d * (p->Width * 0.5f), b = s * (p->Height * 0.5f);
     g_Request.Vertices[0].position = p->Position + b - a;
     g_Request.Vertices[1].position = p->Position + b + a;
     g_Request.Vertices[2].position = p->Position - b + a;
     g_Request.Vertices[3].position = p->Position - b - a;
-    MapFrames(*p, *this);
+    if (animatedFrames) MapFrames(*p, *this);
     g_Request.QuadType = ParticleQuadRequest::kWorld;
     Submit(queue);
+    return p;
 }
 
 void TypedParticleSystem::RenderTrail(int index) {
-    ParticlePool* pool = ParticlePool::GetInstance();
-    const Particle* p = pool ? pool->Get(index) : nullptr;
+    D3DXVECTOR3 d;
+    const Particle* p = SubmitStretched(index, false, &d);
+    if (!p) return;
     ParticleQuadQueue* queue = GetQuadQueue();
-    if (!p || !queue || !IsVisible(*p)) return;
-    D3DXVECTOR3 d, s;
-    if (!StretchAxes(*p, &d, &s)) return RenderBillboard(index);
-    FillCommon(*p, *this);
-    const D3DXVECTOR3 a = d * (p->Width * 0.5f), b = s * (p->Height * 0.5f);
-    g_Request.Vertices[0].position = p->Position + b - a;
-    g_Request.Vertices[1].position = p->Position + b + a;
-    g_Request.Vertices[2].position = p->Position - b + a;
-    g_Request.Vertices[3].position = p->Position - b - a;
-    g_Request.QuadType = ParticleQuadRequest::kWorld;
-    Submit(queue);
-
+    // Two fading quads behind the head.
     EffectColour faded = p->Colour;
     faded.alpha = static_cast<int32_t>(static_cast<float>(faded.alpha) * 0.8f);
     const uint32_t colour = faded.Pack();

@@ -44,6 +44,9 @@ public:
     void RenderViewBillboard(int index);
     void RenderStretched(int index);
     void RenderTrail(int index);
+    // The quad stretched along the particle's direction; null (after a billboard or nothing) when it
+    // has no direction across the view or is not drawn.
+    const Particle* SubmitStretched(int index, bool animatedFrames, D3DXVECTOR3* d);
 
     uint8_t StepFrames = 1, StepMove = 1, StepAge = 1, StepKeys = 1;
     D3DXMATRIX WorldMatrix;
