@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "fixtures/CrfWriter.h"
+#include "fixtures/EffectFileWriter.h"
+#include "fixtures/GameEffectFileWriter.h"
 #include "fixtures/GbfWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/SampleModels.h"
 
 namespace testsupport {
 namespace {
@@ -28,19 +31,59 @@ std::string SolidTexture(uint32_t argb) {
     return fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, std::vector<uint32_t>(16 * 16, argb)));
 }
 
+// One template: a model part playing the ring at its owner, looping until the marker is stopped.
+std::string SampleEffectFile() {
+    fixtures::EbfItem ring;
+    ring.headerName = "SEP_Model";
+    ring.base.name = "ring";
+    ring.programatic.modelName = kSampleEffectModel;
+    fixtures::EbfKey key;
+    key.duration = 1.0f;
+    ring.keys[0] = {key};
+    ring.keys[1] = {key};
+    fixtures::EbfTemplate marker;
+    marker.name = kSampleMarkerEffect;
+    marker.items[0] = {ring};
+    fixtures::EbfFile file;
+    file.templates = {marker};
+    return fixtures::WriteEbf(file);
+}
+
+std::string SampleGameEffects() {
+    auto marker = [](uint32_t id, const char* subtype) {
+        fixtures::GameEffectFileRecord r;
+        r.effectId = id;
+        r.type = "GAMEEFFECT_TYPE_ETC";
+        r.subtype = subtype;
+        r.effectName = kSampleMarkerEffect;
+        return r;
+    };
+    return fixtures::WriteGameEffectFile(
+        {marker(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY"),
+         marker(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS")});
+}
+
 }  // namespace
 
 void WriteSampleEffects(const std::string& folder) {
     const std::string effect = folder + "/model/effect";
     fixtures::GbfModel model;
-    model.lines = {"material = e_sample_ring.crf"};
+    const float w = kSampleRingHalfWidth;
+    model.bounds = {{"e_sample_ring.gmf", {-w, -w, 0}, {w, w, 2}}};
+    model.lines = {"skeleton = sample.gsf", "mesh = e_sample_ring.gmf", "material = e_sample_ring.crf"};
     WriteEffectFile(effect + "/bin/" + kSampleEffectModel, fixtures::WriteGbf(model, kEffectModelKey));
     fixtures::CrfMaterial material;
     material.name = "e_sample_ring";
     material.colours[0] = material.colours[1] = material.colours[2] = 0xFFFFFFFF;
     material.maps = {{1, "e_sample_ring.tga"}};
     WriteEffectFile(effect + "/Material/e_sample_ring.crf", fixtures::WriteCrf(1000, material));
-    WriteEffectFile(effect + "/Texture/e_sample_ring.gtx", SolidTexture(0xFF40C0FF));
+    WriteEffectFile(effect + "/Texture/e_sample_ring.gtx", SolidTexture(kSampleRingColour));
+    WriteEffectFile(effect + "/Skeleton/sample.gsf", SampleSkeletonFile());
+    WriteEffectFile(effect + "/Mesh/e_sample_ring.gmf",
+                    SampleBlockMeshFile("e_sample_ring", {-w, -w, 0}, {w, w, 2}));
+    WriteEffectFile(folder + "/data/ZeravEffectFile.ebf", SampleEffectFile());
+    WriteEffectFile(folder + "/data/ZeravProgEffectFile.pef", fixtures::WritePef({}));
+    WriteEffectFile(folder + "/data/GameEffect.bin", SampleGameEffects());
     WriteEffectFile(folder + "/bitmaps/effect/" + kSampleEffectPicture, SolidTexture(0xFFFFE060));
 }
 
