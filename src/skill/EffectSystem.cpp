@@ -26,6 +26,12 @@ bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* data
     return true;
 }
 
+void StopEffectSystem() {
+    g_GameEffects.reset();
+    StopEffectEngine();
+    LoadEtcEffectTables(nullptr);
+}
+
 void RegisterEffectCommands(EffectCommandRegistrar&) {}
 
 const std::string& GetEffectDataFolder() {

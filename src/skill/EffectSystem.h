@@ -12,6 +12,8 @@ struct EffectCommandRegistrar {};
 
 bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* dataFolder, int consoleFlag,
                        int unused = 0);
+// Deletes what the start made (the client keeps it until the process ends).
+void StopEffectSystem();
 void RegisterEffectCommands(EffectCommandRegistrar& registrar);
 // The data folder of the last start; empty before.
 const std::string& GetEffectDataFolder();

@@ -1,26 +1,35 @@
 // Starting game effects on effect lists: the handles the starts make, the stops by handle and family,
-// the distance rule, and the skill services' starts by (id, subtype) through the sample-like table.
+// the distance rule, the skill services' starts by (id, subtype), and the sample's marker effects.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "anim/HalixModelLayer.h"
+#include "core/GemFileSystem.h"
+#include "core/HalixResourceManager.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectPart.h"
 #include "effect/EffectPartTemplate.h"
+#include "effect/EffectResourceMgr.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
+#include "effect/SEP_Model.h"
 #include "effect/SoundPartTemplate.h"
 #include "entity/EntityObjectClass.h"
 #include "fixtures/GameEffectFileWriter.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixTexture.h"
+#include "skill/EffectSystem.h"
 #include "skill/GameEffectStart.h"
 #include "skill/MinimalSkillServices.h"
+#include "support/FakeEffectClock.h"
 #include "support/FakeEffectWorld.h"
-#include "support/RecordingServices.h"
+#include "support/SampleEffects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -185,6 +194,54 @@ TEST_F(GameEffectStartTest, SkillServicesPickTheTableBySubtypeAndStopMarkersByTh
 
     table.reset();
     EXPECT_FALSE(skills.StartEntityEffect(&target, 0, 57));
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's effect data through the client's own start-up: both target markers ring their entity
+// with the sample's effect model.
+TEST(SampleGameEffects, TheTargetMarkersPlayTheSampleRing) {
+    testsupport::TempDir dir;
+    testsupport::WriteSampleEffects(dir.Path());
+    win32::SetModuleFileNameForTesting(dir.Path() + "/zerav");
+    HalixTexture::RegisterWithFactory();
+    HalixModelLayer::RegisterResourceClasses();
+    HalixResourceManager resources;
+    resources.SetBudgets(64u << 20, 64u << 20, 64u << 20, 64u << 20);
+    Halix3DClass engine;
+    Halix3DClass::SetInstance(&engine);
+    GemFileSystemConfig config;
+    config.baseFolder = dir.Path() + "\\";
+    auto files = std::make_unique<GemFileSystem>(config);
+    win32::FlushPathIndex();
+    testsupport::FakeEffectTimer timer;
+    testsupport::FakeEffectWorld world;
+    StartEffectSystem(&engine, nullptr, (dir.Path() + "\\data").c_str(), 0);
+    {
+        EffectResourceMgr models;
+        MinimalSkillServices skills;
+        EntityObjectClass boar, innkeeper;
+        world.At(&boar).position = {100, 0, 0};
+        ASSERT_TRUE(skills.StartEntityEffect(&boar, 0, 57));
+        ASSERT_TRUE(skills.StartEntityEffect(&innkeeper, 0, 59));
+        const EffectInstance& marker = *boar.GetEffectList()->GetEffects().front();
+        EXPECT_EQ(marker.GetHandle() >> 16, testsupport::kSampleMonsterMarkerId);
+        ASSERT_EQ(marker.GetProgramaticParts().size(), 1u);
+        auto* ring = dynamic_cast<SEP_Model*>(marker.GetProgramaticParts()[0].get());
+        ASSERT_NE(ring, nullptr);
+        timer.Advance(0.5);
+        EXPECT_TRUE(ring->Update(0.05f));
+        EXPECT_NE(ring->GetModelActor(), nullptr) << "the ring model was found";
+        boar.GetEffectList()->DeleteAll();
+        innkeeper.GetEffectList()->DeleteAll();
+    }
+    StopEffectSystem();
+    files.reset();
+    Halix3DClass::SetInstance(nullptr);
+    win32::SetModuleFileNameForTesting("");
+    win32::FlushPathIndex();
 }
 
 }  // namespace
