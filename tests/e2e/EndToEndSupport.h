@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,24 @@ struct WindowOrigin {
         return {x + control.offsetX + control.width / 2, y + control.offsetY + control.height / 2};
     }
 };
+
+// A rectangle of window pixels, right and bottom excluded.
+struct Area {
+    int left, top, right, bottom;
+};
+
+// Pixels of an area for which the test holds; the test gets the byte index of the pixel in rgba.
+template <class Test>
+size_t PixelsIn(const testsupport::WindowImage& image, const Area& area, Test test) {
+    size_t count = 0;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x)
+            count +=
+                test((static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4)
+                    ? 1
+                    : 0;
+    return count;
+}
 
 // Pixels of exactly this colour in the capture (the sample's textures are solid colours).
 size_t CountColour(const testsupport::WindowImage& image, uint32_t argb);

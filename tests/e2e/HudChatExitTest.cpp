@@ -20,23 +20,6 @@
 namespace e2e {
 namespace {
 
-struct Area {
-    int left, top, right, bottom;
-};
-
-// Pixels of an area for which the test holds.
-template <class Test>
-size_t PixelsIn(const testsupport::WindowImage& image, const Area& area, Test test) {
-    size_t count = 0;
-    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
-        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x)
-            count +=
-                test((static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4)
-                    ? 1
-                    : 0;
-    return count;
-}
-
 size_t ColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
     return PixelsIn(image, area, [&](size_t at) {
         const uint8_t* p = &image.rgba[at];

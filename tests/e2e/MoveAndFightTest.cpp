@@ -2,6 +2,7 @@
 // (its position reports reach the map server); a click on the boar selects it, a second one sends the
 // character after it, and its attack requests come back as blows until the boar dies and is taken away.
 // The wheel zooms the camera and a drag with the right button turns it.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "e2e/EndToEndSupport.h"
 #include "support/FrontEndLayouts.h"
 #include "support/MapLoginScript.h"
+#include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
 
@@ -53,6 +55,20 @@ size_t Differing(const testsupport::WindowImage& a, const testsupport::WindowIma
             count += std::memcmp(&a.rgba[at], &b.rgba[at], 3) != 0 ? 1 : 0;
         }
     return count;
+}
+
+// Pixels of a lit shade of the colour inside the area.
+size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+    const float c[3] = {static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
+                        static_cast<float>(argb & 0xFF)};
+    return PixelsIn(image, area, [&](size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        const float k = p[0] / c[0];
+        if (k < 0.5f || k > 1.25f) return false;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(p[i] - k * c[i]) > 20.0f) return false;
+        return true;
+    });
 }
 
 // The mean position of a creature's pixels (every shade of its colour): inside its body, where the
@@ -107,23 +123,51 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
             if (request.targetId == boar) return true;
         return false;
     };
+    // The selected boar wears the target marker: the orange ring with golden sparks over it.
+    bool markerSeen = false;
+    size_t ringPixels = 0, sparkPixels = 0;
+    auto marked = [&](const testsupport::WindowImage& image, std::pair<int, int> at) {
+        const Area near{at.first - 160, at.second - 200, at.first + 160, at.second + 160};
+        ringPixels = FindShadedColourIn(image, testsupport::kSampleRingColour, near);
+        sparkPixels = PixelsIn(image, near, [&](size_t i) {
+            const uint8_t* p = &image.rgba[i];
+            return p[0] > 200 && p[1] > 150 && p[2] < 140;
+        });
+        return ringPixels > 30u && sparkPixels > 5u;
+    };
+    // The first click selects the boar, the second sends the character after it; the pursuit is then
+    // left alone until the attack request arrives. The boar walks its round, so a click may miss it and
+    // walk instead: then it is clicked again.
     const bool attacked = WaitUntil(
         [&] {
             if (attackedBoar()) return true;
             // Clicked only while the boar stands at a corner of its round: two captures agree.
             const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), boarColour);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), boarColour);
-            if (at.first >= 0 && std::abs(at.first - first.first) <= 2 &&
-                std::abs(at.second - first.second) <= 2) {
-                m_Display->Click(m_Window, at.first, at.second);
-                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            const testsupport::WindowImage now = m_Display->Capture(m_Window);
+            const std::pair<int, int> at = Centroid(now, boarColour);
+            if (at.first < 0 || std::abs(at.first - first.first) > 2 ||
+                std::abs(at.second - first.second) > 2)
+                return false;
+            // A quick second click at the same spot (a double click) attacks what the first selected.
+            m_Display->Click(m_Window, at.first, at.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            m_Display->Click(m_Window, at.first, at.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            if (!markerSeen) {
+                // Around where the boar stood: the character may stand in front of it by now.
+                const testsupport::WindowImage after = m_Display->Capture(m_Window);
+                if (marked(after, at)) {
+                    markerSeen = true;
+                    EXPECT_TRUE(after.SavePng(ScreenFolder() + "/32-target-marker.png"));
+                }
             }
-            return attackedBoar();
+            return WaitUntil(attackedBoar, 8000);
         },
-        30000);
+        40000);
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/32-attacking.png"));
+    EXPECT_TRUE(markerSeen) << ringPixels << " ring and " << sparkPixels << " spark pixels near the boar";
     ASSERT_TRUE(attacked) << m_Client->Log();
     const bool killed = WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 30000);
     screen = m_Display->Capture(m_Window);

@@ -235,8 +235,8 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
 constexpr float kServerLead = 0.1f;
 std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated) const {
     const float cx = m_Centre[0], cz = m_Centre[2];
-    const int from = (step + 1) % 2, to = step % 2;
-    auto move = [&](uint32_t type, uint32_t id, const float(&round)[2][2]) {
+    auto move = [&](uint32_t type, uint32_t id, const float(&round)[2][2], int leg) {
+        const int from = (leg + 1) % 2, to = leg % 2;
         fixtures::MoveFields f;
         f.type = type;
         f.id = id;
@@ -251,9 +251,11 @@ std::vector<FakeMessage> WorldScript::RoundStep(int step, bool othersSeated) con
         return fixtures::MoveBody(f);
     };
     std::vector<FakeMessage> out;
-    if (MonsterLife(kBoarId) > 0)
-        out.push_back({0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound)});
-    if (!othersSeated) out.push_back({0x1205, move(kPlayerType, kPlayerId, kPlayerRound)});
+    // The boar rests at each corner for a few keep-alives before it walks on.
+    if (MonsterLife(kBoarId) > 0 && step % kBoarRestSteps == 0)
+        out.push_back({0x1205, move(SampleCreatures::kWanderingBoar.typeWord, kBoarId, kBoarRound,
+                                    step / kBoarRestSteps)});
+    if (!othersSeated) out.push_back({0x1205, move(kPlayerType, kPlayerId, kPlayerRound, step)});
     return out;
 }
 

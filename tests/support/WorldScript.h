@@ -39,6 +39,8 @@ public:
     static constexpr float kBoarRound[2][2] = {{-125.0f, 450.0f}, {125.0f, 450.0f}};
     static constexpr float kPlayerRound[2][2] = {{40.0f, 360.0f}, {300.0f, 360.0f}};
     static constexpr int kSceneStep = 20;
+    // Keep-alives between two walks of the boar.
+    static constexpr int kBoarRestSteps = 3;
     static constexpr const char* kNoticeText = "Welcome to the sample world.";
     static constexpr const char* kChatText = "Nice day for a walk.";
     static constexpr const char* kWhisperText = "Psst, the boar is friendly.";
