@@ -1,6 +1,7 @@
 #pragma once
 // A polynomial in u with float coefficients; entry k multiplies u^k. Degree -1 is the empty polynomial.
 // Degrees are never reduced when leading coefficients cancel.
+#include <cstddef>
 #include <vector>
 
 class EffectPolynomial {

@@ -25,6 +25,7 @@
 #include "core/PerformanceTime.h"
 #include "core/PoolTemplateClass.h"
 #include "effect/EffectResourceMgr.h"
+#include "effect/EmitterSystemPart.h"
 #include "effect/ParticleSystemManager.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
@@ -473,6 +474,7 @@ void GameClientManagerClass::Construct() {
     if (HalixLightManager* lights = Own(new (std::nothrow) HalixLightManager(m_pEngine)))
         m_pEngine->SetLightManager(lights);
     Own(InstallParticleSystemManager(m_pEngine));
+    Own(InstallEmitterSystemParts());
 
     LoadSkillTree((data + "\\skilltree.bin").c_str());
     LoadSkillTables((m_ProgramFolder + "\\data\\skill.bin").c_str(),
