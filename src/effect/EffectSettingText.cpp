@@ -7,13 +7,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-}  // namespace
+#include "core/CVariableManagerClass.h"
 
 EffectTypeName ToText(float value) {
     std::ostringstream out;
@@ -51,28 +45,7 @@ std::vector<EffectTypeName> SplitText(std::string_view text, std::string_view de
 }
 
 double SettingTextToDouble(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    const size_t begin = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0.0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && IsDigit(text[j])) {
-            while (j < text.size() && IsDigit(text[j])) ++j;
-            i = j;
-        }
-    }
-    // strtod reads the C locale's decimal point, which is the client's.
-    const std::string number(text.substr(begin, i - begin));
-    const double value = std::strtod(number.c_str(), nullptr);
+    const double value = CrtAtof(text);
     return std::isfinite(value) ? value : 0.0;
 }
 

@@ -98,6 +98,16 @@ bool EmitterPath::ValuesIncrease() const {
     return true;
 }
 
+void EmitterPath::CopyKeys(std::unique_ptr<float[]>* values, std::unique_ptr<HalixVector3[]>* points) const {
+    const size_t n = m_Points.size();
+    *values = std::make_unique<float[]>(n);
+    *points = std::make_unique<HalixVector3[]>(n);
+    for (size_t i = 0; i < n; ++i) {
+        (*values)[i] = m_Values[i];
+        (*points)[i] = m_Points[i];
+    }
+}
+
 std::unique_ptr<EffectNaturalSpline> EmitterPath::BuildCurve() const {
     if (m_Kind != kSplineFree && m_Kind != kSplineClamped && m_Kind != kSplineClosed) return nullptr;
     if (m_Points.size() < 2) return nullptr;
@@ -111,12 +121,9 @@ std::unique_ptr<EffectNaturalSpline> EmitterPath::BuildCurve() const {
         return nullptr;
     }
     const size_t n = m_Points.size();
-    auto values = std::make_unique<float[]>(n);
-    auto points = std::make_unique<HalixVector3[]>(n);
-    for (size_t i = 0; i < n; ++i) {
-        values[i] = m_Values[i];
-        points[i] = m_Points[i];
-    }
+    std::unique_ptr<float[]> values;
+    std::unique_ptr<HalixVector3[]> points;
+    CopyKeys(&values, &points);
     return std::make_unique<EffectNaturalSpline>(m_Kind, static_cast<int>(n - 1), std::move(values),
                                                  std::move(points));
 }
@@ -128,11 +135,8 @@ std::unique_ptr<EmitterPathTable> EmitterPath::BuildTable() const {
         return nullptr;
     }
     const size_t n = m_Points.size();
-    auto values = std::make_unique<float[]>(n);
-    auto points = std::make_unique<HalixVector3[]>(n);
-    for (size_t i = 0; i < n; ++i) {
-        values[i] = m_Values[i];
-        points[i] = m_Points[i];
-    }
+    std::unique_ptr<float[]> values;
+    std::unique_ptr<HalixVector3[]> points;
+    CopyKeys(&values, &points);
     return std::make_unique<EmitterPathTable>(std::move(values), std::move(points), static_cast<int>(n - 1));
 }

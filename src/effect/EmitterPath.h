@@ -48,6 +48,7 @@ public:
 private:
     void ReadKeys(const void* data, size_t size, std::string_view source);
     bool ValuesIncrease() const;
+    void CopyKeys(std::unique_ptr<float[]>* values, std::unique_ptr<HalixVector3[]>* points) const;
 
     std::vector<Key> m_Keys;
     int32_t m_Kind = 0;
