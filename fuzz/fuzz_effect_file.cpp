@@ -1,5 +1,5 @@
-// ZeravEffectFile.ebf through the reader into a library, then every template found by name and made
-// into an instance, stepped, stopped and drawn.
+// ZeravEffectFile.ebf through the reader into a library (emitters and affectors made), then every template
+// found by name and made into an instance, stepped, stopped and drawn.
 #include "FuzzSupport.h"
 #include "FuzzTarget.h"
 #include "effect/EffectBinaryFile.h"
@@ -7,6 +7,7 @@
 #include "effect/EffectInstance.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
+#include "effect/ParticleSystemManager.h"
 #include "fixtures/EffectFileWriter.h"
 #include "support/FakeEffectClock.h"
 
@@ -24,6 +25,9 @@ std::vector<std::string> EffectFileSeeds() {
 }  // namespace
 
 ZERAV_FUZZ_TARGET(fuzz_effect_file, EffectFileSeeds) {
+    // Emitter and affector records are made by type name through the manager.
+    static ParticleSystemManager* manager = InstallParticleSystemManager(nullptr);
+    (void)manager;
     testsupport::FakeEffectTimer timer;
     EffectTemplateLibrary library;
     EffectFileSource file(data, size);

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/ClientLog.h"
+#include "effect/AffectorRecord.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectRecordView.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
+#include "effect/EmitterRecord.h"
 #include "effect/EmitterSystemPartTemplate.h"
 #include "effect/InertPartTemplate.h"
 #include "effect/PartRecordBase.h"
@@ -141,13 +143,15 @@ void ReadEmitterSystemPartTemplate(EffectFileSource* file, EmitterSystemPartTemp
     const uint32_t affectors = r.U32(4);
     for (uint32_t i = 0; i < emitters && MoreInFile(*file, "emitters"); ++i) {
         item->GetEmitterRecords().emplace_back();
-        file->ReadRecord(item->GetEmitterRecords().back().data(),
-                         EmitterSystemPartTemplate::kEmitterRecordSize);
+        uint8_t* record = item->GetEmitterRecords().back().data();
+        file->ReadRecord(record, EmitterSystemPartTemplate::kEmitterRecordSize);
+        EmitterRecord::ApplyTo(record, &item->GetSystem());
     }
     for (uint32_t i = 0; i < affectors && MoreInFile(*file, "affectors"); ++i) {
         item->GetAffectorRecords().emplace_back();
-        file->ReadRecord(item->GetAffectorRecords().back().data(),
-                         EmitterSystemPartTemplate::kAffectorRecordSize);
+        uint8_t* record = item->GetAffectorRecords().back().data();
+        file->ReadRecord(record, EmitterSystemPartTemplate::kAffectorRecordSize);
+        AffectorRecord::ApplyTo(record, &item->GetSystem());
     }
 }
 

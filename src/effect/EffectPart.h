@@ -38,7 +38,7 @@ public:
 
     int32_t GetTrack() const { return m_Track; }
     int32_t GetKeyIndex() const { return m_KeyIndex; }
-    const EffectKeyColour& GetColour() const { return m_Colour; }
+    const EffectColour& GetColour() const { return m_Colour; }
     const D3DXVECTOR3& GetScale() const { return m_Scale; }
     const D3DXVECTOR3& GetRotation() const { return m_Rotation; }
     const D3DXVECTOR3& GetTranslation() const { return m_Translation; }
@@ -56,7 +56,7 @@ public:
 protected:
     int32_t m_Track = 0;
     int32_t m_KeyIndex = 0;
-    EffectKeyColour m_Colour;
+    EffectColour m_Colour;
     D3DXVECTOR3 m_Scale{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_Rotation{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_Translation{0.0f, 0.0f, 0.0f};

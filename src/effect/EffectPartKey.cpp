@@ -4,7 +4,7 @@
 
 namespace {
 
-EffectKeyColour ReadColour(const EffectRecordView& r, size_t offset) {
+EffectColour ReadColour(const EffectRecordView& r, size_t offset) {
     return {r.I32(offset), r.I32(offset + 4), r.I32(offset + 8), r.I32(offset + 12)};
 }
 

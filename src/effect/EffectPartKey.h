@@ -3,16 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effect/EffectColour.h"
 #include "platform/d3d9/D3DXMath.h"
-
-// Four channels, 0 to 255 each (a negative rate may take them below while a key runs).
-struct EffectKeyColour {
-    int32_t red = 255;
-    int32_t green = 255;
-    int32_t blue = 255;
-    int32_t alpha = 255;
-    bool operator==(const EffectKeyColour&) const = default;
-};
 
 class EffectPartKey {
 public:
@@ -22,15 +14,15 @@ public:
     static void FromRecord(EffectPartKey* key, const uint8_t* record);
 
     float m_Duration = 0.0f;
-    EffectKeyColour m_StartColour;
-    EffectKeyColour m_EndColour;
+    EffectColour m_StartColour;
+    EffectColour m_EndColour;
     D3DXVECTOR3 m_StartScale{1.0f, 1.0f, 1.0f};
     D3DXVECTOR3 m_EndScale{1.0f, 1.0f, 1.0f};
     D3DXVECTOR3 m_StartRotation{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_EndRotation{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_StartTranslation{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_EndTranslation{0.0f, 0.0f, 0.0f};
-    EffectKeyColour m_ColourRate{0, 0, 0, 0};
+    EffectColour m_ColourRate{0, 0, 0, 0};
     D3DXVECTOR3 m_ScaleRate{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_RotationRate{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_TranslationRate{0.0f, 0.0f, 0.0f};

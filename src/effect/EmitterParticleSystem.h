@@ -10,7 +10,8 @@
 #include "render/HalixVector3.h"
 
 class Halix3DClass;
-struct ParticleSystemTemplate;
+struct EmitterSystemSettings;
+using ParticleSystemTemplate = EmitterSystemSettings;
 
 class EmitterParticleSystem : public EmitterParticleSet {
 public:

@@ -16,7 +16,8 @@ EmitterSystemPart::~EmitterSystemPart() {
 }
 
 const ParticleSystemTemplate* EmitterSystemPart::GetSystemTemplate() const {
-    return nullptr;  // MERGE: the item's own template
+    const auto* part = static_cast<const EmitterSystemPartTemplate*>(m_pTemplate);
+    return part ? &part->GetSystem() : nullptr;
 }
 
 bool EmitterSystemPart::Update(float dt) {

@@ -7,7 +7,8 @@
 
 class EmitterParticleSystem;
 class EmitterSystemPartTemplate;
-struct ParticleSystemTemplate;
+struct EmitterSystemSettings;
+using ParticleSystemTemplate = EmitterSystemSettings;
 
 class EmitterSystemPart : public EffectPart {
 public:

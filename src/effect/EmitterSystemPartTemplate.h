@@ -3,13 +3,28 @@
 // records of the effect file as read, wait here for the particle-system template that runs them.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "effect/EffectPartTemplate.h"
 
-// The system fields of a kind-2 record (offsets 356 on), in record order.
+class ParticleAffector;
+class ParticleEmitter;
+
+// The system fields of a kind-2 record (offsets 356 on), in record order, and the emitters and
+// affectors its records made.
 struct EmitterSystemSettings {
+    EmitterSystemSettings();
+    ~EmitterSystemSettings();
+    EmitterSystemSettings(const EmitterSystemSettings&) = delete;
+    EmitterSystemSettings& operator=(const EmitterSystemSettings&) = delete;
+
+    // Made by type name through the particle system manager and kept in record order (an emitter's
+    // index is its place); null when no kind has the name or there is no manager.
+    ParticleEmitter* AddEmitter(const EffectTypeName& type);
+    ParticleAffector* AddAffector(const EffectTypeName& type);
+
     std::string name;
     float defaultWidth = 0.0f;
     float defaultHeight = 0.0f;
@@ -26,6 +41,8 @@ struct EmitterSystemSettings {
     float storedFloat2 = 0.0f;
     // Set from the start-track length when the effect template numbers its items.
     float pathTimeScale = 0.0f;
+    std::vector<std::unique_ptr<ParticleEmitter>> emitters;
+    std::vector<std::unique_ptr<ParticleAffector>> affectors;
 };
 
 class EmitterSystemPartTemplate : public EffectPartTemplate {

@@ -257,8 +257,8 @@ TEST(EffectBinaryFileTest, KeyRecordsCarryEveryFieldAndNonFiniteNumbersAreDroppe
     EffectPartKey key;
     EffectPartKey::FromRecord(&key, reinterpret_cast<const uint8_t*>(record.data()));
     EXPECT_EQ(key.m_Duration, 0.0f);
-    EXPECT_EQ(key.m_StartColour, (EffectKeyColour{1, 2, 3, 4}));
-    EXPECT_EQ(key.m_EndColour, (EffectKeyColour{5, 6, 7, 8}));
+    EXPECT_EQ(key.m_StartColour, (EffectColour{1, 2, 3, 4}));
+    EXPECT_EQ(key.m_EndColour, (EffectColour{5, 6, 7, 8}));
     EXPECT_EQ(key.m_StartScale.x, 2.0f);
     EXPECT_EQ(key.m_EndTranslation.y, 9.0f);
     EXPECT_EQ(key.m_ScrollSpeedU, 0.25f);
@@ -270,7 +270,7 @@ TEST(EffectBinaryFileTest, KeyRecordsCarryEveryFieldAndNonFiniteNumbersAreDroppe
     part.m_bAnimateColour = part.m_bAnimateTranslation = 1;
     *part.AddKey(0) = key;
     part.PrepareKeys();
-    EXPECT_EQ(part.GetKey(0, 0)->m_ColourRate, (EffectKeyColour{0, 0, 0, 0}));
+    EXPECT_EQ(part.GetKey(0, 0)->m_ColourRate, (EffectColour{0, 0, 0, 0}));
     EXPECT_EQ(part.GetKey(0, 0)->m_TranslationRate.y, 0.0f);
     EXPECT_EQ(part.AddKey(3), nullptr);
 }
