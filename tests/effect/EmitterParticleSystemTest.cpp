@@ -6,13 +6,22 @@
 #include <memory>
 
 #include "effect/BoneTraceLineEmitter.h"
+#include "effect/EffectBinaryFile.h"
+#include "effect/EffectFileSource.h"
+#include "effect/EffectInstance.h"
+#include "effect/EffectTemplate.h"
+#include "effect/EffectTemplateLibrary.h"
 #include "effect/EmitterParticle.h"
 #include "effect/EmitterParticlePool.h"
 #include "effect/EmitterParticleSystem.h"
+#include "effect/EmitterSystemPart.h"
+#include "effect/EmitterSystemPartTemplate.h"
 #include "effect/ParticleAffector.h"
 #include "effect/ParticleEmitter.h"
 #include "effect/ParticleSystemManager.h"
 #include "effect/ParticleSystemTemplate.h"
+#include "fixtures/EffectFileWriter.h"
+#include "support/FakeEffectClock.h"
 #include "support/FakeEffectWorld.h"
 #include "support/SampleEffectPaths.h"
 #include "support/TempDir.h"
@@ -286,6 +295,121 @@ TEST_F(EmitterParticleSystemTest, AffectorsRunAfterTheMoveOnEveryParticle) {
         EXPECT_NEAR(s->GetParticle(n)->velocity.z, 1.0f, 1e-5f);
     }
     EXPECT_EQ(s->GetParticle(2), nullptr);
+}
+
+// Through the client's own installation: effect instances make the part for their emitter-system items.
+class EmitterSystemPartTest : public EmitterParticleSystemTest {
+protected:
+    void SetUp() override {
+        EmitterParticleSystemTest::SetUp();
+        EXPECT_EQ(InstallEmitterSystemParts(), nullptr) << "the pool the test made is kept";
+    }
+    void TearDown() override { GetEffectPartMakers() = EffectPartMakers(); }
+
+    // One emitter-system item that loops its one key and bursts 5 particles.
+    EffectTemplate& Effect(int32_t headerValueA) {
+        effect = std::make_unique<EffectTemplate>();
+        effect->SetHeaderValueA(headerValueA);
+        auto item = std::make_unique<EmitterSystemPartTemplate>();
+        item->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
+        item->GetSystem().particleQuota = 10;
+        AddPoint(item->GetSystem(), 0.0f)->SetBurst(1, 5);
+        effect->AddItem(std::move(item));
+        effect->SetSerial(9);
+        effect->NumberItems();
+        return *effect;
+    }
+    std::unique_ptr<EffectInstance> Play(const EffectTemplate& e) {
+        auto instance = CreateEffectInstance(&e);
+        instance->Attach(&owner, 0, 0, 0, 0, 0, 0);
+        return instance;
+    }
+    EmitterSystemPart* PartOf(EffectInstance& instance) {
+        const auto& parts = instance.GetEmitterSystemParts();
+        return parts.empty() ? nullptr : dynamic_cast<EmitterSystemPart*>(parts.front().get());
+    }
+
+    testsupport::FakeEffectTimer timer;
+    std::unique_ptr<EffectTemplate> effect;
+};
+
+TEST_F(EmitterSystemPartTest, APlayedEffectRunsItsSystemUntilSevenSecondsEvenWhenStopped) {
+    auto instance = Play(Effect(4));
+    EmitterSystemPart* part = PartOf(*instance);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetSystem(), nullptr) << "made when the part starts";
+    timer.Advance(0.04);
+    ASSERT_TRUE(instance->Update());
+    ASSERT_NE(part->GetSystem(), nullptr);
+    EXPECT_EQ(part->GetSystem()->GetParticleCount(), 5u);
+    EXPECT_EQ(part->GetSystem()->GetTextureKeyA(), 9) << "the effect's serial";
+    EXPECT_EQ(part->GetSystem()->GetTextureKeyB(), 0) << "the item's index";
+
+    instance->Stop();
+    int updates = 1;
+    while (PartOf(*instance) && updates < 400) {
+        timer.Advance(0.04);
+        instance->Update();
+        ++updates;
+    }
+    EXPECT_NEAR(updates * 0.04, 7.04, 0.05) << "a stop does not end it; its seven seconds do";
+    EXPECT_EQ(pool.GetLiveCount(), 0u) << "its particles went back with it";
+    timer.Advance(0.04);
+    EXPECT_FALSE(instance->Update());
+}
+
+TEST_F(EmitterSystemPartTest, OnlyEffectsOfHeaderValueFourMakeASystem) {
+    auto instance = Play(Effect(3));
+    timer.Advance(0.04);
+    instance->Update();
+    ASSERT_NE(PartOf(*instance), nullptr);
+    EXPECT_EQ(PartOf(*instance)->GetSystem(), nullptr);
+    EXPECT_EQ(pool.GetLiveCount(), 0u);
+}
+
+TEST_F(EmitterSystemPartTest, AnEmitterSystemItemOfTheEffectFileEmitsFromItsRecords) {
+    fixtures::EbfItem item;
+    item.headerName = "EmitterSystem";
+    item.emitterSystem.particleQuota = 10;
+    item.emitterSystem.defaultWidth = 4.0f;
+    item.emitterSystem.defaultHeight = 4.0f;
+    item.keys[1].resize(1);
+    item.keys[1][0].duration = 1.0f;
+    fixtures::EbfEmitter point;
+    point.type = "Point";
+    point.offset = {0, 30, 0};
+    point.direction = {0, 1, 0};
+    point.minSpeed = point.maxSpeed = 10.0f;
+    point.minLife = point.maxLife = 2.0f;
+    point.burstCount = 1;
+    point.burstSize = 4;
+    item.emitters.push_back(point);
+    fixtures::EbfAffector force;
+    force.type = "LinearForce";
+    force.linearForce = {0, -5, 0};
+    force.linearApplication = 1;
+    item.affectors.push_back(force);
+    fixtures::EbfTemplate t;
+    t.name = "fx_particles";
+    t.items[1].push_back(item);
+    const std::string bytes = fixtures::WriteEbf({{t}});
+    EffectTemplateLibrary library;
+    EffectFileSource file(bytes.data(), bytes.size());
+    ASSERT_EQ(LoadEffectBinaryFile(&file, &library), 1);
+
+    world.At(&owner).position = {100, 0, 100};
+    auto instance = Play(*library.Find("fx_particles"));
+    timer.Advance(0.04);
+    instance->Update();
+    ASSERT_NE(PartOf(*instance), nullptr);
+    EmitterParticleSystem* system = PartOf(*instance)->GetSystem();
+    ASSERT_NE(system, nullptr);
+    ASSERT_EQ(system->GetParticleCount(), 4u);
+    const EmitterParticle* p = system->GetParticle(0);
+    EXPECT_FLOAT_EQ(p->width, 4.0f);
+    EXPECT_NEAR(p->position.x, 100.0f, 1e-4f) << "at the owner, lifted by the emitter's offset";
+    EXPECT_GT(p->position.y, 30.0f);
+    EXPECT_LT(p->velocity.y, 10.0f) << "the force pulled it down";
 }
 
 }  // namespace
