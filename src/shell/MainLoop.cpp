@@ -10,6 +10,7 @@
 #include "core/DebugTrace.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
+#include "effect/polygon/PolygonEffects.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Time.h"
 
@@ -43,6 +44,7 @@ void MainLoop::Begin() {
     m_Last = m_Clock.GetElapsedTime();
     m_ReportCost = std::getenv("ZERAV_FRAME_REPORT") != nullptr;
     m_CostSince = GetPerformanceTime();
+    SweepPolyDataCache();
 }
 
 std::string MainLoop::FormatPassCost(const PassCost& cost) {

@@ -1,6 +1,7 @@
 #include "skill/EffectSystem.h"
 
 #include "effect/EffectEngine.h"
+#include "effect/polygon/PolygonEffects.h"
 #include "skill/EtcEffectTables.h"
 
 namespace {
@@ -11,6 +12,7 @@ bool StartEffectSystem(Halix3DClass* engine, void*, const char* dataFolder, int,
     g_DataFolder = dataFolder ? dataFolder : "";
     StartEffectEngine(engine, dataFolder);
     LoadEtcEffectTables(dataFolder);
+    StartPolygonEffects();
     return true;
 }
 
