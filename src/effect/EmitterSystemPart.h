@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "effect/EffectPart.h"
+#include "effect/EmitterParticlePool.h"
 
 class EmitterParticleSystem;
 class EmitterSystemPartTemplate;
@@ -34,7 +35,6 @@ private:
     float m_LifeTimer = 0.0f;
 };
 
-class EmitterParticlePool;
 // Has effect instances make this part for their emitter-system items; creates the particle pool when
 // there is none (the caller owns it; null when one exists).
 EmitterParticlePool* InstallEmitterSystemParts();
