@@ -108,7 +108,7 @@ void RenderRegisteredEffectLists() {
         if (SEP_Model::TakeQueuedModels())
             system->RenderSceneObjects(false, 0.0f, nullptr);
         else if (HalixParticleRender* particles = system->GetParticles())
-            particles->Render();
+            particles->Flush();
     }
     r.lists.clear();
 }

@@ -164,7 +164,7 @@ void Halix3DClass::RenderSceneObjects(bool skipExtras, float timeStep, TerrainSy
         if (terrain && hooks.drawWater) hooks.drawWater(terrain, timeStep);
         if (m_Billboards) m_Billboards->Render();
         if (hooks.drawAlphaMeshes) hooks.drawAlphaMeshes();
-        if (m_Particles) m_Particles->Render();
+        if (m_Particles) m_Particles->Flush();
     }
     if (HalixResourceManager* manager = HalixResourceManager::GetInstance()) manager->FlushMemoMaps();
 }

@@ -83,6 +83,45 @@ void HalixParticleRender::AddRecord(const ParticleDrawRecord& source) {
     m_Queue.push_back(r);
 }
 
+void HalixParticleRender::AddQuad(ParticleQuadRequest& request) {
+    HalixCamera* camera = m_Owner ? m_Owner->GetCamera() : nullptr;
+    D3DXVECTOR3 right(1.0f, 0.0f, 0.0f), up(0.0f, 1.0f, 0.0f);
+    if (camera) {
+        const D3DXMATRIX& view = camera->GetView();
+        D3DXVec3TransformCoord(&request.ViewPosition, &request.Centre, &view);
+        right = D3DXVECTOR3(view._11, view._21, view._31);
+        up = D3DXVECTOR3(view._12, view._22, view._32);
+    }
+    if (request.QuadType == ParticleQuadRequest::kYFixed) {
+        // Turns about the vertical only: right kept level, up the world's.
+        right.y = 0.0f;
+        if (D3DXVec3LengthSq(&right) < 1e-12f) right = D3DXVECTOR3(1.0f, 0.0f, 0.0f);
+        D3DXVec3Normalize(&right, &right);
+        up = D3DXVECTOR3(0.0f, 1.0f, 0.0f);
+    }
+    const bool expand = request.QuadType == ParticleQuadRequest::kBillboard ||
+                        request.QuadType == ParticleQuadRequest::kYFixed;
+    ParticleDrawRecord* r = ParticleRecordPool::Instance().Take();
+    r->viewPosition = request.ViewPosition;
+    r->worldPosition = request.Centre;
+    r->texture = request.TextureHandle;
+    r->renderMode = request.BlendCode;
+    r->kind = request.QuadType >= 1 && request.QuadType <= 4 ? request.QuadType : ParticleQuadRequest::kWorld;
+    for (int i = 0; i < 4; ++i) {
+        const ParticleQuadVertex& v = request.Vertices[i];
+        D3DXVECTOR3 position = v.position;
+        if (expand) position += right * v.offsetX + up * v.offsetY;
+        uint8_t* out = r->vertices + i * 32;
+        std::memcpy(out, &position, 12);
+        std::memcpy(out + 12, &v.colour, 4);
+        std::memcpy(out + 16, &v.u, 4);
+        std::memcpy(out + 20, &v.v, 4);
+        std::memcpy(out + 24, &v.offsetX, 4);
+        std::memcpy(out + 28, &v.offsetY, 4);
+    }
+    m_Queue.push_back(r);
+}
+
 void HalixParticleRender::DrawBatch(int indexCount, int vertexCount, unsigned passes) {
     HalixRenderResources* resources = m_Owner->GetRenderResources();
     HalixPrimitiveBatch* batch = resources ? resources->GetPairB() : nullptr;
@@ -100,7 +139,7 @@ void HalixParticleRender::DrawBatch(int indexCount, int vertexCount, unsigned pa
     }
 }
 
-void HalixParticleRender::Render() {
+void HalixParticleRender::Flush() {
     ++m_Frames;
     ParticleRecordPool& pool = ParticleRecordPool::Instance();
     HalixD3DDevice* device = m_Owner ? m_Owner->GetDevice() : nullptr;

@@ -27,6 +27,7 @@
 #include "effect/EffectResourceMgr.h"
 #include "effect/EmitterSystemPart.h"
 #include "effect/ParticleSystemManager.h"
+#include "effect/ParticleSystemPart.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
@@ -474,6 +475,7 @@ void GameClientManagerClass::Construct() {
     if (HalixLightManager* lights = Own(new (std::nothrow) HalixLightManager(m_pEngine)))
         m_pEngine->SetLightManager(lights);
     Own(InstallParticleSystemManager(m_pEngine));
+    Own(InstallTypedParticleSystems());
     Own(InstallEmitterSystemParts());
 
     LoadSkillTree((data + "\\skilltree.bin").c_str());

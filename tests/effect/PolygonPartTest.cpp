@@ -215,7 +215,7 @@ TEST_F(PolygonPartTest, AnEffectListDrawsItsShapesFarthestFirstAndPutsTheStatesB
     HalixParticleRender* particles = headless.system->GetParticles();
     EXPECT_EQ(dynamic_cast<const SEP_Bolt&>(Part(near, 3)).GetPathPoints().size(), 13u);
     EXPECT_EQ(particles->QueuedCount(), 20u);
-    particles->Render();
+    particles->Flush();
 
     const D3D9FixedState& after = d3d->FixedState();
     EXPECT_EQ(after.renderStates[D3DRS_ALPHABLENDENABLE], 0u);

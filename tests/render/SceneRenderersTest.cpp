@@ -51,7 +51,7 @@ TEST_F(SceneRenderersTest, ParticlesDrawBackToFrontInBatchesBelowTheLimit) {
     HalixParticleRender* particles = headless.system->GetParticles();
     for (int i = 0; i < 500; ++i) particles->AddRecord(Particle(static_cast<float>(i % 50)));
     Draws().clear();
-    particles->Render();
+    particles->Flush();
     ASSERT_EQ(Draws().size(), 2u);
     EXPECT_EQ(Draws()[0].primitiveCount, 666u);  // 333 quads: 1998 indices, 1332 vertices
     EXPECT_EQ(Draws()[1].primitiveCount, 334u);
@@ -70,7 +70,7 @@ TEST_F(SceneRenderersTest, ParticleBatchesBreakOnKindAndSelectTheirTechnique) {
     particles->AddRecord(Particle(10.0f, 1, 2));
     particles->AddRecord(Particle(5.0f, 4, 2));
     Draws().clear();
-    particles->Render();
+    particles->Flush();
     ASSERT_EQ(Draws().size(), 2u);
     EXPECT_EQ(Draws()[0].program, "particle:DSrcDestBillboard");
     EXPECT_EQ(Draws()[0].primitiveCount, 2u);
@@ -80,13 +80,49 @@ TEST_F(SceneRenderersTest, ParticleBatchesBreakOnKindAndSelectTheirTechnique) {
     EXPECT_EQ(HalixParticleRender::KindName(9), "");
 }
 
+TEST_F(SceneRenderersTest, QueuedQuadsAreExpandedTowardsTheCameraAndDrawnByBlendAndKind) {
+    HalixParticleRender* particles = headless.system->GetParticles();
+    ParticleQuadRequest request;
+    const float offsets[4][2] = {{-2, 1}, {2, 1}, {2, -1}, {-2, -1}};
+    for (int i = 0; i < 4; ++i) {
+        request.Vertices[i].position = D3DXVECTOR3(0.0f, 0.0f, 10.0f);
+        request.Vertices[i].offsetX = offsets[i][0];
+        request.Vertices[i].offsetY = offsets[i][1];
+        request.Vertices[i].colour = 0x80FF0000u;
+    }
+    request.Centre = D3DXVECTOR3(0.0f, 0.0f, 10.0f);
+    request.BlendCode = ParticleQuadRequest::kAlpha;
+    particles->AddQuad(request);
+    EXPECT_NEAR(request.ViewPosition.z, 110.0f, 1e-3f) << "the queue writes the view position back";
+    request.QuadType = ParticleQuadRequest::kWorld;
+    request.BlendCode = ParticleQuadRequest::kAdditive;
+    request.Centre.z = 0.0f;
+    particles->AddQuad(request);
+    Draws().clear();
+    particles->Flush();
+    ASSERT_EQ(Draws().size(), 2u);
+    EXPECT_EQ(Draws()[0].program, "particle:DSrcInvSrcBillboard");
+    EXPECT_EQ(Draws()[1].program, "particle:DSrcDestFree");
+    // Looking along +z from z -100: right is +x and up +y, so the billboard's corners spread in x and y.
+    HalixPrimitiveBatch* batch = headless.system->GetRenderResources()->GetPairB();
+    const uint8_t* bytes =
+        batch->GetVertexBuffer()->GetBuffer()->Bytes() + static_cast<size_t>(Draws()[0].startVertex) * 32;
+    for (int i = 0; i < 4; ++i) {
+        float position[3];
+        std::memcpy(position, bytes + i * 32, 12);
+        EXPECT_NEAR(position[0], offsets[i][0], 1e-4f);
+        EXPECT_NEAR(position[1], offsets[i][1], 1e-4f);
+        EXPECT_NEAR(position[2], 10.0f, 1e-4f);
+    }
+}
+
 TEST_F(SceneRenderersTest, ParticlesOfALostDeviceGoBackToThePool) {
     HalixParticleRender* particles = headless.system->GetParticles();
     const int free = ParticleRecordPool::Instance().FreeCount();
     particles->AddRecord(Particle(1.0f));
     headless.system->GetDevice()->SetLost(true);
     Draws().clear();
-    particles->Render();
+    particles->Flush();
     headless.system->GetDevice()->SetLost(false);
     EXPECT_TRUE(Draws().empty());
     EXPECT_EQ(ParticleRecordPool::Instance().FreeCount(), free);
@@ -103,7 +139,7 @@ TEST_F(SceneRenderersTest, MissingParticleTextureIsReportedOnceAndDrawnNeutral) 
         particles->AddRecord(r);
         particles->AddRecord(r);
         Draws().clear();
-        particles->Render();
+        particles->Flush();
         ASSERT_EQ(Draws().size(), 1u);  // one batch: the missing texture does not split it
     }
     EXPECT_EQ(reporter.GetReportCount(), before + 1);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "fixtures/CrfWriter.h"
+#include "fixtures/EffectFileWriter.h"
 #include "fixtures/GbfWriter.h"
+#include "fixtures/ParticleDescWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 
@@ -28,7 +30,43 @@ std::string SolidTexture(uint32_t argb) {
     return fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, std::vector<uint32_t>(16 * 16, argb)));
 }
 
+// Golden sparks rising and fading around the owner, in a loop until the effect is stopped.
+fixtures::EbfItem SampleSparks() {
+    fixtures::ParticleDescFields d;
+    d.rate = 24.0f;
+    d.lifeMin = 0.8f;
+    d.lifeMax = 1.4f;
+    d.speedMin = 40.0f;
+    d.speedMax = 90.0f;
+    d.textureName = kSampleEffectPicture;
+    d.startColour = {255, 230, 120, 255};
+    d.midColour = {255, 200, 80, 220};
+    d.endColour = {255, 120, 40, 0};
+    d.startWidth = d.startHeight = 12.0f;
+    d.endWidth = d.endHeight = 4.0f;
+    d.directionSpread = 0.4f;
+    d.directionWeight = 1.0f;
+    d.positionSpread = 25.0f;
+    fixtures::EbfItem item;
+    item.base.name = "sparks";
+    item.base.vector = {0.0f, 60.0f, 0.0f};
+    item.particleDesc = fixtures::WriteParticleDesc(d);
+    fixtures::EbfKey loop;
+    loop.duration = 1.0f;
+    item.keys[1] = {loop};
+    return item;
+}
+
 }  // namespace
+
+void WriteSampleEffectFile(const std::string& folder) {
+    fixtures::EbfTemplate sparks;
+    sparks.name = kSampleParticleEffect;
+    sparks.items[4].push_back(SampleSparks());
+    fixtures::EbfFile file;
+    file.templates.push_back(sparks);
+    WriteEffectFile(folder + "/data/ZeravEffectFile.ebf", fixtures::WriteEbf(file));
+}
 
 void WriteSampleEffects(const std::string& folder) {
     const std::string effect = folder + "/model/effect";
@@ -42,6 +80,7 @@ void WriteSampleEffects(const std::string& folder) {
     WriteEffectFile(effect + "/Material/e_sample_ring.crf", fixtures::WriteCrf(1000, material));
     WriteEffectFile(effect + "/Texture/e_sample_ring.gtx", SolidTexture(0xFF40C0FF));
     WriteEffectFile(folder + "/bitmaps/effect/" + kSampleEffectPicture, SolidTexture(0xFFFFE060));
+    WriteSampleEffectFile(folder);
 }
 
 }  // namespace testsupport
