@@ -77,7 +77,7 @@ void BM_NullDeviceFrame(benchmark::State& state) {
     for (auto _ : state) {
         scene.running->Update(0.03f);
         scene.running->Render();
-        s.GetParticles()->Render();
+        s.GetParticles()->Flush();
         headless.D3D()->NullControl().draws.clear();
     }
     state.counters["particles"] = static_cast<double>(scene.running->GetParticleCount());
@@ -113,7 +113,7 @@ void BM_OurGLPath(benchmark::State& state) {
     for (auto _ : state) {
         d3d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
         scene.particles->running->Render();
-        s.GetParticles()->Render();
+        s.GetParticles()->Flush();
         glFinish();
         d3d->FlushGarbage();
     }

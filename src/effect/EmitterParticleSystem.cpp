@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "effect/BoneTraceLineEmitter.h"
 #include "effect/EffectAnchors.h"
 #include "effect/EffectEngine.h"
+#include "effect/EffectQuadQueue.h"
 #include "effect/EffectResourceMgr.h"
 #include "effect/EmitterParticle.h"
 #include "effect/EmitterParticlePool.h"
@@ -34,14 +34,6 @@ void NormaliseIfLong(HalixVector3* v) {
     const float length = D3DXVec3Length(v);
     if (length != 0.0f && std::isfinite(length)) *v /= length;
 }
-
-struct QuadVertex {
-    float x, y, z;
-    uint32_t colour;
-    float u, v;
-    float offsetX, offsetY;
-};
-static_assert(sizeof(QuadVertex) == 32);
 
 }  // namespace
 
@@ -235,23 +227,17 @@ void EmitterParticleSystem::ApplyAffectors(float tickTime) {
 
 void EmitterParticleSystem::Render() {
     EmitterParticlePool* pool = EmitterParticlePool::GetInstance();
-    Halix3DClass* system = GetEffect3DSystem();
-    HalixParticleRender* queue = system ? system->GetParticles() : nullptr;
+    ParticleQuadQueue* queue = GetEffectQuadQueue();
     if (!pool || !queue || !m_pTemplate) return;
-    HalixCamera* camera = system->GetCamera();
+    Halix3DClass* system = GetEffect3DSystem();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
     const HalixFrustum* frustum = camera ? camera->GetFrustum() : nullptr;
-    // The camera's right and up axes in world space: the billboard's corners spread along them.
-    HalixVector3 right{1.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
-    if (camera) {
-        const D3DXMATRIX& view = camera->GetView();
-        right = HalixVector3(view._11, view._21, view._31);
-        up = HalixVector3(view._12, view._22, view._32);
-    }
     static const float kCornerX[4] = {-1.0f, 1.0f, 1.0f, -1.0f};
     static const float kCornerY[4] = {1.0f, 1.0f, -1.0f, -1.0f};
+    // Corners 2 and 3 take the animation's bottom-right and bottom-left cells.
     static const int kCornerUV[4] = {0, 1, 3, 2};
-    ParticleDrawRecord record;
-    record.kind = 1;
+    ParticleQuadRequest request;
+    request.QuadType = ParticleQuadRequest::kBillboard;
     for (int32_t index : m_Particles) {
         const EmitterParticle* p = pool->Find(index);
         if (!p) continue;
@@ -259,23 +245,27 @@ void EmitterParticleSystem::Render() {
         const float radius = p->width > p->height ? p->width : p->height;
         if (frustum && frustum->CullSphere(6, &p->position.x, radius) == HalixFrustum::kOutside) continue;
         const ParticleEmitter* emitter = GetEmitter(static_cast<uint16_t>(p->emitterIndex));
-        record.worldPosition = p->position;
-        record.texture = emitter ? emitter->GetTextureHandle() : ResHandle::Null();
         const int32_t normal = emitter ? emitter->GetBlendNormal() : 0;
         const int32_t ending = emitter ? emitter->GetBlendEnding() : 0;
-        record.renderMode = p->phase == EmitterParticle::PHASE_NORMAL   ? (normal ? 1 : 10)
-                            : p->phase == EmitterParticle::PHASE_ENDING ? (ending ? 1 : 10)
-                                                                        : 0;
+        request.Centre = p->position;
+        request.TextureHandle = emitter ? emitter->GetTextureHandle() : ResHandle::Null();
+        request.BlendCode = p->phase == EmitterParticle::PHASE_NORMAL
+                                ? (normal ? ParticleQuadRequest::kAlpha : ParticleQuadRequest::kAdditive)
+                            : p->phase == EmitterParticle::PHASE_ENDING
+                                ? (ending ? ParticleQuadRequest::kAlpha : ParticleQuadRequest::kAdditive)
+                                : 0;
         const uint32_t colour = p->colour.Pack();
         const float* uv = p->animation.GetCornerUVs();
         for (int c = 0; c < 4; ++c) {
-            const float ox = kCornerX[c] * hw, oy = kCornerY[c] * hh;
-            const HalixVector3 at = p->position + right * ox + up * oy;
-            const QuadVertex v{at.x, at.y, at.z, colour, uv[kCornerUV[c] * 2], uv[kCornerUV[c] * 2 + 1],
-                               ox,   oy};
-            std::memcpy(record.vertices + c * sizeof(QuadVertex), &v, sizeof(QuadVertex));
+            ParticleQuadVertex& v = request.Vertices[c];
+            v.position = p->position;
+            v.colour = colour;
+            v.u = uv[kCornerUV[c] * 2];
+            v.v = uv[kCornerUV[c] * 2 + 1];
+            v.offsetX = kCornerX[c] * hw;
+            v.offsetY = kCornerY[c] * hh;
         }
-        queue->AddRecord(record);
+        queue->AddQuad(request);
     }
 }
 

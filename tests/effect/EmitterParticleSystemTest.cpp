@@ -23,6 +23,7 @@
 #include "fixtures/EffectFileWriter.h"
 #include "support/FakeEffectClock.h"
 #include "support/FakeEffectWorld.h"
+#include "support/RecordingQuadQueue.h"
 #include "support/SampleEffectPaths.h"
 #include "support/TempDir.h"
 
@@ -295,6 +296,53 @@ TEST_F(EmitterParticleSystemTest, AffectorsRunAfterTheMoveOnEveryParticle) {
         EXPECT_NEAR(s->GetParticle(n)->velocity.z, 1.0f, 1e-5f);
     }
     EXPECT_EQ(s->GetParticle(2), nullptr);
+}
+
+TEST_F(EmitterParticleSystemTest, EachParticleIsQueuedAsABillboardBlendedByItsPhase) {
+    ParticleSystemTemplate system;
+    system.particleQuota = 10;
+    system.defaultWidth = 4.0f;
+    system.defaultHeight = 2.0f;
+    ParticleEmitter* e = AddPoint(system, 0.0f);
+    e->SetBurst(1, 1);
+    e->SetColour({10, 20, 30, 40});
+    e->SetFrameAnimation(2, 2, 0, 3, 10.0f);
+    e->SetTextureHandle({7, 8});
+    auto s = Start(system);
+    s->Emit(0.03f);
+    ASSERT_EQ(s->GetParticleCount(), 1u);
+    EmitterParticle* p = s->GetParticle(0);
+    p->position = {1, 2, 3};
+
+    struct Case {
+        int32_t phase, blendNormal, blendEnding, code;
+    };
+    const Case cases[] = {{0, 0, 1, 10}, {0, 1, 0, 1}, {2, 1, 0, 10}, {2, 0, 1, 1}, {1, 1, 1, 0}};
+    testsupport::RecordingQuadQueue queue;
+    for (const Case& c : cases) {
+        p->phase = c.phase;
+        e->SetBlend(c.blendNormal, c.blendEnding);
+        s->Render();
+        ASSERT_FALSE(queue.quads.empty());
+        EXPECT_EQ(queue.quads.back().BlendCode, c.code) << c.phase << " " << c.blendNormal << c.blendEnding;
+    }
+    ASSERT_EQ(queue.quads.size(), std::size(cases));
+    const ParticleQuadRequest& q = queue.quads.back();
+    EXPECT_EQ(q.QuadType, ParticleQuadRequest::kBillboard);
+    EXPECT_EQ(q.TextureHandle, (ResHandle{7, 8}));
+    ExpectNear(q.Centre, {1, 2, 3}, "the centre");
+    // Top-left, top-right, bottom-right, bottom-left around the particle, with the cell's corners.
+    const float offsets[4][2] = {{-2, 1}, {2, 1}, {2, -1}, {-2, -1}};
+    const float uvs[4][2] = {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}};
+    for (int c = 0; c < 4; ++c) {
+        const ParticleQuadVertex& v = q.Vertices[c];
+        ExpectNear(v.position, {1, 2, 3}, "every corner at the particle");
+        EXPECT_EQ(v.colour, 0x280A141Eu);
+        EXPECT_FLOAT_EQ(v.offsetX, offsets[c][0]) << c;
+        EXPECT_FLOAT_EQ(v.offsetY, offsets[c][1]) << c;
+        EXPECT_FLOAT_EQ(v.u, uvs[c][0]) << c;
+        EXPECT_FLOAT_EQ(v.v, uvs[c][1]) << c;
+    }
 }
 
 // Through the client's own installation: effect instances make the part for their emitter-system items.
