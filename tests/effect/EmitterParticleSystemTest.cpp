@@ -25,6 +25,7 @@
 #include "support/FakeEffectWorld.h"
 #include "support/RecordingQuadQueue.h"
 #include "support/SampleEffectPaths.h"
+#include "support/SampleEffects.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -458,6 +459,30 @@ TEST_F(EmitterSystemPartTest, AnEmitterSystemItemOfTheEffectFileEmitsFromItsReco
     EXPECT_NEAR(p->position.x, 100.0f, 1e-4f) << "at the owner, lifted by the emitter's offset";
     EXPECT_GT(p->position.y, 30.0f);
     EXPECT_LT(p->velocity.y, 10.0f) << "the force pulled it down";
+}
+
+TEST_F(EmitterSystemPartTest, TheSamplesEffectThrowsMotesAboveItsOwner) {
+    testsupport::TempDir dir;
+    testsupport::WriteSampleEffectFile(dir.Path());
+    EffectTemplateLibrary library;
+    EffectFileSource file;
+    ASSERT_TRUE(file.Open(dir.Join("data/ZeravEffectFile.ebf")));
+    ASSERT_EQ(LoadEffectBinaryFile(&file, &library), 1);
+    world.At(&owner).position = {500, 0, 500};
+    auto instance = Play(*library.Find(testsupport::kSampleParticleEffect));
+    for (int frame = 0; frame < 10; ++frame) {
+        timer.Advance(0.04);
+        instance->Update();
+    }
+    ASSERT_NE(PartOf(*instance), nullptr);
+    EmitterParticleSystem* system = PartOf(*instance)->GetSystem();
+    ASSERT_NE(system, nullptr);
+    ASSERT_GT(system->GetParticleCount(), 5u);
+    for (size_t n = 0; n < system->GetParticleCount(); ++n) {
+        const EmitterParticle* p = system->GetParticle(n);
+        EXPECT_LT(std::fabs(p->position.x - 500.0f), 40.0f) << n;
+        EXPECT_GT(p->position.y, 40.0f) << n;
+    }
 }
 
 }  // namespace
