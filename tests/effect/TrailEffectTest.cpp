@@ -60,7 +60,7 @@ protected:
     ProgEffectDefinition Swing(int32_t kind = 0) {
         ProgEffectDefinition d;
         d.m_Kind = kind;
-        d.m_FrameColumns = d.m_FrameRows = 1;
+        d.m_FrameColumns = d.m_FrameRows = 2;
         d.m_FrameRate = 0.1f;
         d.m_StartRatio = 0.0f;
         d.m_EndRatio = 1.0f;
@@ -116,6 +116,11 @@ TEST_F(TrailTest, ASwingTrailSpansTheBonesAndBuildsOnceThreePairsAreIn) {
         for (const ParticleQuadVertex& v : q.Vertices)
             EXPECT_EQ(AlphaOf(v.colour), static_cast<uint32_t>(alphas[i]));
         EXPECT_EQ(q.BlendCode, ParticleQuadRequest::kAdditive);
+        // The band's coordinates land in the sheet's first cell, the only one a trail shows.
+        for (const ParticleQuadVertex& v : q.Vertices) {
+            EXPECT_LE(v.u, 0.5f);
+            EXPECT_LE(v.v, 0.5f);
+        }
     }
 
     trail.Stop();

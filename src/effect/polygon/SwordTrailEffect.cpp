@@ -51,8 +51,13 @@ void SwordTrailEffect::Setup(const ProgEffectDefinition* definition, const char*
         LoadTrailTexture(textureName ? std::string(textureName) : definition->m_TextureName);
     if (handle.IsNull()) return;
     m_TextureHandle = handle;
-    m_Animation.Init(static_cast<uint32_t>(definition->m_FrameColumns),
-                     static_cast<uint32_t>(definition->m_FrameRows), definition->m_FrameRate, -1, -1);
+    // The whole sheet; grids outside 1 to 10 count as 1, as the animation takes them.
+    const int32_t columns =
+        definition->m_FrameColumns >= 1 && definition->m_FrameColumns <= 10 ? definition->m_FrameColumns : 1;
+    const int32_t rows =
+        definition->m_FrameRows >= 1 && definition->m_FrameRows <= 10 ? definition->m_FrameRows : 1;
+    m_Animation.Init(static_cast<uint32_t>(columns), static_cast<uint32_t>(rows), definition->m_FrameRate, 0,
+                     columns * rows - 1);
 }
 
 void SwordTrailEffect::Start() {
