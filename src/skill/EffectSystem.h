@@ -1,7 +1,8 @@
 #pragma once
-// Starting the effect engine and registering its commands.
-// Minimal for now: the start records the data folder, starts the effect engine (which reads the effect
-// files) and reads the ETC effect tables.
+// Bringing the effect system up once at start-up, in a fixed order: the effect engine (timer, templates
+// of "ZeravEffectFile.ebf", programmatic effects of "ZeravProgEffectFile.pef"), the game-effect table
+// with its find maps, and the ETC effect tables. Without a data folder only the timer is made and
+// every effect start does nothing.
 #include <string>
 
 class Halix3DClass;
@@ -9,8 +10,11 @@ class Halix3DClass;
 // A registrar without data that the effect commands are registered through.
 struct EffectCommandRegistrar {};
 
-// Loads "ZeravEffectFile.ebf" and "ZeravProgEffectFile.pef" below the data folder.
-bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* dataFolder, int a, int b);
+bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* dataFolder, int consoleFlag,
+                       int unused = 0);
+// Deletes what the start made (the client keeps it until the process ends).
+void StopEffectSystem();
 void RegisterEffectCommands(EffectCommandRegistrar& registrar);
 // The data folder of the last start; empty before.
 const std::string& GetEffectDataFolder();
+void* GetEffectSoundSystem();

@@ -3,6 +3,103 @@
 #include <string>
 
 #include "core/ClientLog.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityObjectClass.h"
+#include "skill/GameEffectStart.h"
+#include "skill/GameEffectTable.h"
+
+namespace {
+
+constexpr int32_t kWorldPositionOwner = 3;
+constexpr uint32_t kStatueSubtype = 8;
+
+EntityEffectList* ListOf(SceneGraphEntity* entity) {
+    auto* object = dynamic_cast<EntityObjectClass*>(entity);
+    return object ? object->GetEffectList() : nullptr;
+}
+
+bool Start(EntityObjectClass* entity, const GameEffectEntry& entry) {
+    EntityEffectList* list = entity ? entity->GetEffectList() : nullptr;
+    if (!list || !entry.IsValid()) return false;
+    return CreateEntityGameEffect(entity, 0, entry, list) != -1;
+}
+
+}  // namespace
+
+bool MinimalSkillServices::FindEntry(uint32_t id, uint32_t subtype, GameEffectEntry* out) {
+    const GameEffectTable* table = GameEffectTable::GetInstance();
+    out->m_EffectId = GameEffectEntry::kNone;
+    if (!table) return false;
+    const auto owner = static_cast<int32_t>(id);
+    const auto sub = static_cast<int32_t>(subtype);
+    if (subtype >= 1 && subtype <= 11)
+        table->GetMonsterEffect(owner, sub, out);
+    else if (subtype >= 12 && subtype <= 23)
+        table->GetSkillEffect(owner, sub, out);
+    else if (subtype >= 24 && subtype <= 44)
+        table->GetItemEffect(owner, sub, out);
+    else if (subtype >= 45 && subtype <= 54)
+        table->GetPetEffect(owner, sub, out);
+    else if (subtype >= 55 && subtype <= 56)
+        table->GetNpcEffect(owner, sub, out);
+    else
+        table->GetEtcEffect(owner, sub, out);
+    return out->IsValid();
+}
+
+bool MinimalSkillServices::PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) {
+    const GameEffectTable* table = GameEffectTable::GetInstance();
+    if (!table) return false;
+    GameEffectEntry entry;
+    table->GetStatueEffect(static_cast<int32_t>(typeWord & 0xFFFF), kStatueSubtype, &entry);
+    return Start(dynamic_cast<EntityObjectClass*>(statue), entry);
+}
+
+bool MinimalSkillServices::PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) {
+    const GameEffectTable* table = GameEffectTable::GetInstance();
+    if (!table) return false;
+    GameEffectEntry entry;
+    table->GetNpcEffect(code, subtype, &entry);
+    return Start(npc, entry);
+}
+
+void MinimalSkillServices::PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) {
+    const GameEffectTable* table = GameEffectTable::GetInstance();
+    if (!table) return;
+    GameEffectEntry entry;
+    table->GetEtcEffect(id, subtype, &entry);
+    Start(player, entry);
+}
+
+bool MinimalSkillServices::StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) {
+    GameEffectEntry entry;
+    if (!FindEntry(id, subtype, &entry)) return false;
+    return Start(dynamic_cast<EntityObjectClass*>(entity), entry);
+}
+
+bool MinimalSkillServices::StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) {
+    const GameEffectTable* table = GameEffectTable::GetInstance();
+    CPlayer* local = CPlayer::GetLocalPlayer();
+    EntityEffectList* list = ListOf(local);
+    if (!table || !list) return false;
+    GameEffectEntry entry;
+    table->GetEtcEffect(static_cast<int32_t>(id), static_cast<int32_t>(subtype), &entry);
+    if (!entry.IsValid()) return false;
+    return CreatePositionGameEffect(position.x, position.y, position.z, kWorldPositionOwner, entry, list) !=
+           -1;
+}
+
+void MinimalSkillServices::StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) {
+    EntityEffectList* list = ListOf(entity);
+    if (!list) return;
+    if (effectKey > 0xFFFF) {
+        StopGameEffect(list, static_cast<int32_t>(effectKey), true);
+        return;
+    }
+    GameEffectEntry entry;
+    if (FindEntry(0, effectKey, &entry))
+        StopGameEffect(list, static_cast<int32_t>(entry.m_EffectId << 16), true);
+}
 
 void MinimalSkillServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("skills.standin.") + operation,

@@ -445,7 +445,14 @@ void SceneGraphClass::AddNetEntity(EntityCreateInfo& record, const GR_NewEntityI
     }
     if (FindEntity(key) != nullptr || !hooks.createFromServerRecord) return;
     SceneGraphEntity* e = hooks.createFromServerRecord(record, items);
-    if (e == nullptr || kind != kSceneKindMarker76) return;
+    if (e == nullptr) return;
+    // A record the scene would not take (a light, or a second entity under a registered identity)
+    // goes back to the factory instead of being lost.
+    if (e->GetSceneNode() == nullptr) {
+        Release(e);
+        return;
+    }
+    if (kind != kSceneKindMarker76) return;
     SceneGraphEntity* player = GetLocalPlayer();
     uint32_t owner = 0;
     if (player != nullptr && hooks.markerOwner && hooks.markerOwner(key.m_Type, &owner) &&

@@ -461,15 +461,17 @@ TEST_F(EmitterSystemPartTest, AnEmitterSystemItemOfTheEffectFileEmitsFromItsReco
     EXPECT_LT(p->velocity.y, 10.0f) << "the force pulled it down";
 }
 
-TEST_F(EmitterSystemPartTest, TheSamplesEffectThrowsMotesAboveItsOwner) {
+TEST_F(EmitterSystemPartTest, TheSamplesTargetMarkerThrowsMotesAboveItsOwner) {
     testsupport::TempDir dir;
     testsupport::WriteSampleEffectFile(dir.Path());
     EffectTemplateLibrary library;
     EffectFileSource file;
     ASSERT_TRUE(file.Open(dir.Join("data/ZeravEffectFile.ebf")));
-    ASSERT_EQ(LoadEffectBinaryFile(&file, &library), 1);
+    ASSERT_GE(LoadEffectBinaryFile(&file, &library), 1);
     world.At(&owner).position = {500, 0, 500};
-    auto instance = Play(*library.Find(testsupport::kSampleParticleEffect));
+    const EffectTemplate* marker = library.Find(testsupport::kSampleMarkerEffect);
+    ASSERT_NE(marker, nullptr);
+    auto instance = Play(*marker);
     for (int frame = 0; frame < 10; ++frame) {
         timer.Advance(0.04);
         instance->Update();

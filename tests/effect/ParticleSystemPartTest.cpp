@@ -114,13 +114,13 @@ TEST_F(ParticleSystemPartTest, TheFramesEffectDrawingFlushesTheQueuedParticles) 
     EXPECT_EQ(particles->QueuedCount(), 0u);
 }
 
-TEST_F(ParticleSystemPartTest, TheSamplesEffectFileHoldsSparksOfATypedSystem) {
+TEST_F(ParticleSystemPartTest, TheSamplesSparksAreATypedSystem) {
     testsupport::TempDir dir;
     testsupport::WriteSampleEffectFile(dir.Path());
     EffectTemplateLibrary library;
     EffectFileSource file;
     ASSERT_TRUE(file.Open(dir.Join("data/ZeravEffectFile.ebf")));
-    EXPECT_EQ(LoadEffectBinaryFile(&file, &library), 1);
+    EXPECT_EQ(LoadEffectBinaryFile(&file, &library), 2);  // the target marker and the sparks
     const EffectTemplate* sparks = library.Find(testsupport::kSampleParticleEffect);
     ASSERT_NE(sparks, nullptr);
     std::unique_ptr<EffectInstance> instance = CreateEffectInstance(sparks);

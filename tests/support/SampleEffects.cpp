@@ -6,10 +6,12 @@
 
 #include "fixtures/CrfWriter.h"
 #include "fixtures/EffectFileWriter.h"
+#include "fixtures/GameEffectFileWriter.h"
 #include "fixtures/GbfWriter.h"
 #include "fixtures/ParticleDescWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/SampleModels.h"
 
 namespace testsupport {
 namespace {
@@ -94,31 +96,70 @@ fixtures::EbfItem SampleMotes() {
     return item;
 }
 
+// The target marker: the ring at its owner with golden sparks and rising motes over it, looping until
+// the marker is stopped; and the sparks alone under the name an NPC with an open quest plays.
+std::string SampleEffectFile() {
+    fixtures::EbfItem ring;
+    ring.headerName = "SEP_Model";
+    ring.base.name = "ring";
+    ring.programatic.modelName = kSampleEffectModel;
+    fixtures::EbfKey key;
+    key.duration = 1.0f;
+    ring.keys[0] = {key};
+    ring.keys[1] = {key};
+    fixtures::EbfTemplate marker;
+    marker.name = kSampleMarkerEffect;
+    marker.items[0] = {ring};
+    marker.items[1].push_back(SampleMotes());
+    marker.items[4].push_back(SampleSparks());
+    fixtures::EbfTemplate sparks;
+    sparks.name = kSampleParticleEffect;
+    sparks.items[4].push_back(SampleSparks());
+    fixtures::EbfFile file;
+    file.templates = {marker, sparks};
+    return fixtures::WriteEbf(file);
+}
+
+std::string SampleGameEffects() {
+    auto marker = [](uint32_t id, const char* subtype) {
+        fixtures::GameEffectFileRecord r;
+        r.effectId = id;
+        r.type = "GAMEEFFECT_TYPE_ETC";
+        r.subtype = subtype;
+        r.effectName = kSampleMarkerEffect;
+        return r;
+    };
+    return fixtures::WriteGameEffectFile(
+        {marker(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY"),
+         marker(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS")});
+}
+
 }  // namespace
 
 void WriteSampleEffectFile(const std::string& folder) {
-    fixtures::EbfTemplate sparks;
-    sparks.name = kSampleParticleEffect;
-    sparks.items[1].push_back(SampleMotes());
-    sparks.items[4].push_back(SampleSparks());
-    fixtures::EbfFile file;
-    file.templates.push_back(sparks);
-    WriteEffectFile(folder + "/data/ZeravEffectFile.ebf", fixtures::WriteEbf(file));
+    WriteEffectFile(folder + "/data/ZeravEffectFile.ebf", SampleEffectFile());
 }
 
 void WriteSampleEffects(const std::string& folder) {
     const std::string effect = folder + "/model/effect";
     fixtures::GbfModel model;
-    model.lines = {"material = e_sample_ring.crf"};
+    const float w = kSampleRingHalfWidth;
+    model.bounds = {{"e_sample_ring.gmf", {-w, -w, 0}, {w, w, 2}}};
+    model.lines = {"skeleton = sample.gsf", "mesh = e_sample_ring.gmf", "material = e_sample_ring.crf"};
     WriteEffectFile(effect + "/bin/" + kSampleEffectModel, fixtures::WriteGbf(model, kEffectModelKey));
     fixtures::CrfMaterial material;
     material.name = "e_sample_ring";
     material.colours[0] = material.colours[1] = material.colours[2] = 0xFFFFFFFF;
     material.maps = {{1, "e_sample_ring.tga"}};
     WriteEffectFile(effect + "/Material/e_sample_ring.crf", fixtures::WriteCrf(1000, material));
-    WriteEffectFile(effect + "/Texture/e_sample_ring.gtx", SolidTexture(0xFF40C0FF));
-    WriteEffectFile(folder + "/bitmaps/effect/" + kSampleEffectPicture, SolidTexture(0xFFFFE060));
+    WriteEffectFile(effect + "/Texture/e_sample_ring.gtx", SolidTexture(kSampleRingColour));
+    WriteEffectFile(effect + "/Skeleton/sample.gsf", SampleSkeletonFile());
+    WriteEffectFile(effect + "/Mesh/e_sample_ring.gmf",
+                    SampleBlockMeshFile("e_sample_ring", {-w, -w, 0}, {w, w, 2}));
     WriteSampleEffectFile(folder);
+    WriteEffectFile(folder + "/data/ZeravProgEffectFile.pef", fixtures::WritePef({}));
+    WriteEffectFile(folder + "/data/GameEffect.bin", SampleGameEffects());
+    WriteEffectFile(folder + "/bitmaps/effect/" + kSampleEffectPicture, SolidTexture(0xFFFFE060));
 }
 
 }  // namespace testsupport

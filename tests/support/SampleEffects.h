@@ -1,16 +1,26 @@
 #pragma once
-// The effect engine's part of the runnable sample: one effect model under model\effect\bin (a material
-// with its own texture, no mesh), one effect picture under bitmaps\effect, for the effect resources
-// to find at start, and the effect file with one template of typed and emitter-driven particles.
+// The effect engine's part of the runnable sample: one effect model under model\effect\bin (a flat
+// orange ring mesh with its own material), one effect picture under bitmaps\effect, the effect file
+// with the target-marker template playing that model, and "GameEffect.bin" naming it for the ETC
+// target markers of a monster (57) and of a player or NPC (59).
+#include <cstdint>
 #include <string>
 
 namespace testsupport {
 
 constexpr const char* kSampleEffectModel = "e_sample_ring.gbf";
 constexpr const char* kSampleEffectPicture = "e_sample_spark.gtx";
-// The sample's effect file holds one template: golden sparks of a typed particle system and motes of
-// an emitter-driven one, under the name an NPC with an open quest plays.
+// The target markers' effect: the ring with golden sparks of a typed particle system and motes of an
+// emitter-driven one over it.
+constexpr const char* kSampleMarkerEffect = "fx_sample_target";
+// The sparks alone, under the name an NPC with an open quest plays.
 constexpr const char* kSampleParticleEffect = "Quest_Open";
+// The ring's colour: no other sample object uses it.
+constexpr uint32_t kSampleRingColour = 0xFFFF8000;
+constexpr float kSampleRingHalfWidth = 60.0f;
+// Effect ids of the two marker entries.
+constexpr uint32_t kSampleMonsterMarkerId = 1;
+constexpr uint32_t kSampleFriendMarkerId = 2;
 
 void WriteSampleEffects(const std::string& folder);
 // data\ZeravEffectFile.ebf alone.

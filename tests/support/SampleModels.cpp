@@ -446,4 +446,13 @@ void WriteSampleModels(const std::string& folder) {
     }
 }
 
+std::string SampleSkeletonFile() {
+    return SampleSkeleton();
+}
+
+std::string SampleBlockMeshFile(const std::string& material, const std::array<float, 3>& low,
+                                const std::array<float, 3>& high) {
+    return SampleBlockMesh(material, {low, high});
+}
+
 }  // namespace testsupport

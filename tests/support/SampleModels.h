@@ -4,6 +4,7 @@
 // sit animations and a head bone for the name label; the creatures die and lie dead instead of sitting), the
 // starting places the creation window offers, and the scene's lighting. Everything goes under the program
 // folder the client runs in.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,5 +75,11 @@ struct SamplePlacedObjects {
 constexpr int32_t kSampleStartPlace = 191;
 
 void WriteSampleModels(const std::string& folder);
+
+// The models' one-bone skeleton file and a block mesh file bound to its root (both windings), for the
+// sample's models outside the player folder.
+std::string SampleSkeletonFile();
+std::string SampleBlockMeshFile(const std::string& material, const std::array<float, 3>& low,
+                                const std::array<float, 3>& high);
 
 }  // namespace testsupport

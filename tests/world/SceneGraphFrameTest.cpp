@@ -200,9 +200,11 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
         ++created;
         if (SceneGraphEntity::KindOf(r.m_ID) == 28) return nullptr;
         owned.push_back(std::make_unique<FrameSceneEntity>(r.m_ID.m_Type, r.m_ID.m_ID, r.m_Position));
-        graph.AddEntity(owned.back().get());
+        // Lights are not registered by the factory.
+        if (SceneGraphEntity::KindOf(r.m_ID) != 13) graph.AddEntity(owned.back().get());
         return owned.back().get();
     };
+
     // Stands in for the game-effect table, recording (entity, id << 16 | subtype).
     struct Effects : testsupport::FakeSkills {
         bool StartEntityEffect(SceneGraphEntity* e, uint32_t id, uint32_t sub) override {
@@ -228,6 +230,11 @@ TEST_F(FrameFixture, AddNetEntityCreatesOnceThroughTheFactory) {
     EntityCreateInfo rider = SceneRecord(HalixID2(28u << 16, 1), {0, 0, 0});
     graph.AddNetEntity(rider, nullptr);  // the factory makes nothing for kind 28
     EXPECT_EQ(created, 2);
+    // A light from the server is made but never enters the scene: it goes back, not lost.
+    EntityCreateInfo light = SceneRecord(HalixID2(13u << 16, 3), {0, 0, 0});
+    graph.AddNetEntity(light, nullptr);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released.back(), owned.back().get());
 
     EntityCreateInfo mine = SceneRecord(HalixID2(76u << 16 | 5, 1), {0, 0, 0});
     EntityCreateInfo theirs = SceneRecord(HalixID2(76u << 16 | 6, 2), {0, 0, 0});
