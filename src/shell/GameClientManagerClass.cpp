@@ -25,6 +25,7 @@
 #include "core/PerformanceTime.h"
 #include "core/PoolTemplateClass.h"
 #include "effect/EffectResourceMgr.h"
+#include "effect/EmitterSystemPart.h"
 #include "effect/ParticleSystemManager.h"
 #include "effect/ParticleSystemPart.h"
 #include "entity/ActorCacheManager.h"
@@ -475,6 +476,7 @@ void GameClientManagerClass::Construct() {
         m_pEngine->SetLightManager(lights);
     Own(InstallParticleSystemManager(m_pEngine));
     Own(InstallTypedParticleSystems());
+    Own(InstallEmitterSystemParts());
 
     LoadSkillTree((data + "\\skilltree.bin").c_str());
     LoadSkillTables((m_ProgramFolder + "\\data\\skill.bin").c_str(),

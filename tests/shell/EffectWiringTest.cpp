@@ -67,7 +67,8 @@ TEST_F(EffectWiringTest, ANamedEffectRunsOnTheEntitysListUntilStopped) {
     EXPECT_EQ(sound.entitySounds, std::vector<std::string>{"spell\\h_vol_boom.wav"});
 
     Services().Effects().StopAllEffects(&entity);
-    for (int i = 0; i < 3 && entity.GetEffectList()->GetEffectCount() > 0; ++i) {
+    // An emitter-system part (when the client installed its maker) runs on after a stop to its keys' end.
+    for (int i = 0; i < 40 && entity.GetEffectList()->GetEffectCount() > 0; ++i) {
         ::usleep(40000);
         entity.RunFrameUpdate();
     }

@@ -42,7 +42,8 @@ TEST(GameEffectWiringTest, TheSkillServicesStartAndStopTheTargetMarkerFromTheTab
     EXPECT_EQ(monster.GetEffectList()->GetEffects().front()->GetHandle() >> 16, 40u);
 
     skills.StopEntityGameEffect(&monster, 57);
-    for (int i = 0; i < 3 && monster.GetEffectList()->GetEffectCount() > 0; ++i) {
+    // An emitter-system part (when the client installed its maker) runs on after a stop to its keys' end.
+    for (int i = 0; i < 40 && monster.GetEffectList()->GetEffectCount() > 0; ++i) {
         ::usleep(40000);  // instances step at most every 30 ms of the effect clock
         monster.RunFrameUpdate();
     }

@@ -59,8 +59,45 @@ fixtures::EbfItem SampleSparks() {
     return item;
 }
 
-// The target marker: the ring at its owner with golden sparks over it, looping until the marker is
-// stopped; and the sparks alone under the name an NPC with an open quest plays.
+// Motes of an emitter-driven system: a point above the owner throws them out in a cone, a force lifts
+// them, they fade out additively.
+fixtures::EbfItem SampleMotes() {
+    fixtures::EbfItem item;
+    item.headerName = "EmitterSystem";
+    item.base.name = "motes";
+    item.emitterSystem.systemName = "motes";
+    item.emitterSystem.defaultWidth = item.emitterSystem.defaultHeight = 10.0f;
+    item.emitterSystem.particleQuota = 60;
+    fixtures::EbfKey loop;
+    loop.duration = 1.0f;
+    item.keys[1] = {loop};
+    fixtures::EbfEmitter point;
+    point.type = "Point";
+    point.offset = {0.0f, 40.0f, 0.0f};
+    point.emissionRate = 30.0f;
+    point.direction = {0.0f, 1.0f, 0.0f};
+    point.angle = 60.0f;
+    point.minSpeed = 20.0f;
+    point.maxSpeed = 50.0f;
+    point.minLife = 0.8f;
+    point.maxLife = 1.5f;
+    point.colourStart = {120, 200, 255, 255};
+    point.colourEnd = {255, 255, 255, 160};
+    point.texture = kSampleEffectPicture;
+    point.endingPhase = 0.7f;
+    point.frameColumns = point.frameRows = 1;
+    point.frameInterval = 1.0f;
+    item.emitters.push_back(point);
+    fixtures::EbfAffector lift;
+    lift.type = "LinearForce";
+    lift.linearForce = {0.0f, 60.0f, 0.0f};
+    lift.linearApplication = 1;
+    item.affectors.push_back(lift);
+    return item;
+}
+
+// The target marker: the ring at its owner with golden sparks and rising motes over it, looping until
+// the marker is stopped; and the sparks alone under the name an NPC with an open quest plays.
 std::string SampleEffectFile() {
     fixtures::EbfItem ring;
     ring.headerName = "SEP_Model";
@@ -73,6 +110,7 @@ std::string SampleEffectFile() {
     fixtures::EbfTemplate marker;
     marker.name = kSampleMarkerEffect;
     marker.items[0] = {ring};
+    marker.items[1].push_back(SampleMotes());
     marker.items[4].push_back(SampleSparks());
     fixtures::EbfTemplate sparks;
     sparks.name = kSampleParticleEffect;

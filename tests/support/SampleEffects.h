@@ -10,7 +10,8 @@ namespace testsupport {
 
 constexpr const char* kSampleEffectModel = "e_sample_ring.gbf";
 constexpr const char* kSampleEffectPicture = "e_sample_spark.gtx";
-// The target markers' effect: the ring with golden sparks of a typed particle system over it.
+// The target markers' effect: the ring with golden sparks of a typed particle system and motes of an
+// emitter-driven one over it.
 constexpr const char* kSampleMarkerEffect = "fx_sample_target";
 // The sparks alone, under the name an NPC with an open quest plays.
 constexpr const char* kSampleParticleEffect = "Quest_Open";
