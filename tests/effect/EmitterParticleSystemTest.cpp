@@ -441,7 +441,9 @@ TEST_F(EmitterSystemPartTest, AnEmitterSystemItemOfTheEffectFileEmitsFromItsReco
     fixtures::EbfTemplate t;
     t.name = "fx_particles";
     t.items[1].push_back(item);
-    const std::string bytes = fixtures::WriteEbf({{t}});
+    fixtures::EbfFile ebf;
+    ebf.templates = {t};
+    const std::string bytes = fixtures::WriteEbf(ebf);
     EffectTemplateLibrary library;
     EffectFileSource file(bytes.data(), bytes.size());
     ASSERT_EQ(LoadEffectBinaryFile(&file, &library), 1);
