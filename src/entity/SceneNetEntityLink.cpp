@@ -1,7 +1,9 @@
 #include "entity/SceneNetEntityLink.h"
 
 #include "core/HalixSystemClass.h"
+#include "core/ServiceHub.h"
 #include "entity/CNpc.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
@@ -31,6 +33,12 @@ SceneGraphEntity* SceneNetEntityLink::Find(const HalixID2& key) {
 
 NetEntityClass2* SceneNetEntityLink::FindNet(const HalixID2& key) {
     return dynamic_cast<NetEntityClass2*>(Find(key));
+}
+
+void SceneNetEntityLink::PlayEtcEffect(const HalixID2& key, int32_t id, int32_t subtype) {
+    // The messages name players (level-ups, class changes, the local player's own events).
+    if (auto* player = dynamic_cast<CPlayer*>(FindNet(key)))
+        Services().Skills().PlayEtcEffect(player, id, subtype);
 }
 
 bool SceneNetEntityLink::EntityExists(const HalixID2& key) {

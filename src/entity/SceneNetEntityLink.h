@@ -28,6 +28,7 @@ public:
     Hook<std::function<bool()>> m_GameDocumentExists{"SceneNetEntityLink.m_GameDocumentExists"};
 
     bool EntityExists(const HalixID2& key) override;
+    void PlayEtcEffect(const HalixID2& key, int32_t id, int32_t subtype) override;
     std::optional<HalixID2> FindPlayerById(uint32_t id) override;
     HalixID2 LocalPlayerKey() override;
     bool IsDead(const HalixID2& key) override;

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
@@ -20,6 +22,7 @@
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
+#include "support/RecordingServices.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/SceneGraphClass.h"
 
@@ -203,3 +206,23 @@ TEST_F(SceneNetEntityLinkTest, AFreedEntityHandsBackTheCommandItWasPlaying) {
 }
 
 }  // namespace
+
+TEST_F(SceneNetEntityLinkTest, EtcEffectsOfTheMessagesPlayOnPlayersOnly) {
+    struct Effects : testsupport::FakeSkills {
+        void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) override {
+            played.push_back({player, id, subtype});
+        }
+        struct Played {
+            CPlayer* player;
+            int32_t id, subtype;
+        };
+        std::vector<Played> played;
+    } effects;
+    NetEntityLink::Get().PlayEtcEffect(me->GetID(), 5, 72);
+    NetEntityLink::Get().PlayEtcEffect(wolf->GetID(), 69, 0);
+    NetEntityLink::Get().PlayEtcEffect(HalixID2(0x30104, 99), 3, 64);  // not in the scene
+    ASSERT_EQ(effects.played.size(), 1u);
+    EXPECT_EQ(effects.played[0].player, dynamic_cast<CPlayer*>(me));
+    EXPECT_EQ(effects.played[0].id, 5);
+    EXPECT_EQ(effects.played[0].subtype, 72);
+}
