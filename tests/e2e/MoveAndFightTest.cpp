@@ -170,12 +170,25 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     EXPECT_TRUE(markerSeen) << ringPixels << " ring and " << sparkPixels << " spark pixels near the boar";
     ASSERT_TRUE(attacked) << m_Client->Log();
     const bool killed = WaitUntil([&] { return world.MonsterLife(boar) <= 0; }, 30000);
-    screen = m_Display->Capture(m_Window);
+    // The dead boar plays the sample's death effect (sparks and motes, no ring): the marker went with
+    // the target.
+    bool dyingShown = false;
+    WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            const std::pair<int, int> at = Centroid(screen, boarColour);
+            if (at.first < 0) return false;
+            marked(screen, at);
+            dyingShown = ringPixels == 0u && sparkPixels > 5u;
+            return dyingShown;
+        },
+        10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/33-boar-dead.png"));
     ASSERT_TRUE(killed) << world.AttackRequests().size() << " attack requests, life "
                         << world.MonsterLife(boar) << "\n"
                         << m_Client->Log();
     EXPECT_GT(FindShadedColour(screen, boarColour).count, 0u) << "the body lies until it is taken away";
+    EXPECT_TRUE(dyingShown) << ringPixels << " ring and " << sparkPixels << " spark pixels at the dead boar";
 
     // The dead stay 15 seconds.
     const bool removed = WaitUntil(

@@ -115,23 +115,29 @@ std::string SampleEffectFile() {
     fixtures::EbfTemplate sparks;
     sparks.name = kSampleParticleEffect;
     sparks.items[4].push_back(SampleSparks());
+    // A dying monster's last light: the same sparks and motes, without the ring.
+    fixtures::EbfTemplate death;
+    death.name = kSampleDeathEffect;
+    death.items[1].push_back(SampleMotes());
+    death.items[4].push_back(SampleSparks());
     fixtures::EbfFile file;
-    file.templates = {marker, sparks};
+    file.templates = {marker, sparks, death};
     return fixtures::WriteEbf(file);
 }
 
 std::string SampleGameEffects() {
-    auto marker = [](uint32_t id, const char* subtype) {
+    auto etc = [](uint32_t id, const char* subtype, const char* effect) {
         fixtures::GameEffectFileRecord r;
         r.effectId = id;
         r.type = "GAMEEFFECT_TYPE_ETC";
         r.subtype = subtype;
-        r.effectName = kSampleMarkerEffect;
+        r.effectName = effect;
         return r;
     };
     return fixtures::WriteGameEffectFile(
-        {marker(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY"),
-         marker(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS")});
+        {etc(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY", kSampleMarkerEffect),
+         etc(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS", kSampleMarkerEffect),
+         etc(kSampleDeathEffectId, "GAMEEFFECT_SUBTYPE_ETC_BASIC_MONSTER_DIE", kSampleDeathEffect)});
 }
 
 }  // namespace

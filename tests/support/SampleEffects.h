@@ -21,6 +21,9 @@ constexpr float kSampleRingHalfWidth = 60.0f;
 // Effect ids of the two marker entries.
 constexpr uint32_t kSampleMonsterMarkerId = 1;
 constexpr uint32_t kSampleFriendMarkerId = 2;
+// What a monster plays as it dies (the ETC entry of a monster's death): sparks and motes.
+constexpr const char* kSampleDeathEffect = "fx_sample_die";
+constexpr uint32_t kSampleDeathEffectId = 3;
 
 void WriteSampleEffects(const std::string& folder);
 // data\ZeravEffectFile.ebf alone.
