@@ -171,12 +171,20 @@ std::string GateBody(testsupport::FakeGateServer& gate, uint16_t id) {
     return body;
 }
 
-ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb, float minShade) {
+bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade) {
     const int colour[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                            static_cast<int>(argb & 0xFF)};
     int brightest = 0;
     for (int c = 1; c < 3; ++c)
         if (colour[c] > colour[brightest]) brightest = c;
+    const float k = static_cast<float>(rgb[brightest]) / static_cast<float>(colour[brightest]);
+    if (k < minShade || k > 1.25f) return false;
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(static_cast<float>(rgb[c]) - k * static_cast<float>(colour[c])) > 20.0f) return false;
+    return true;
+}
+
+ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb, float minShade) {
     ColourBlob blob;
     blob.left = image.width;
     blob.top = image.height;
@@ -185,12 +193,7 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
                                             static_cast<size_t>(x)) *
                                            4];
-            const float k = static_cast<float>(p[brightest]) / static_cast<float>(colour[brightest]);
-            if (k < minShade || k > 1.25f) continue;
-            bool like = true;
-            for (int c = 0; c < 3 && like; ++c)
-                like = std::abs(static_cast<float>(p[c]) - k * static_cast<float>(colour[c])) <= 20.0f;
-            if (!like) continue;
+            if (!IsShadeOf(p, argb, minShade)) continue;
             ++blob.count;
             blob.left = std::min(blob.left, x);
             blob.top = std::min(blob.top, y);

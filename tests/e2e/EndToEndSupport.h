@@ -123,6 +123,9 @@ struct ColourBlob {
 };
 // minShade: the darkest shade counted, as a share of the colour (placed objects are lit more dimly).
 ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb, float minShade = 0.3f);
+// Whether a pixel (red, green, blue) is a shade of the colour: its brightest channel at least minShade of
+// the colour's and at most a quarter above, every channel within 20 of that shade.
+bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade);
 
 // The client started against a fresh sample, with its window found.
 class EndToEnd : public ::testing::Test {

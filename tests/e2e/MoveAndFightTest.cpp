@@ -59,25 +59,12 @@ size_t Differing(const testsupport::WindowImage& a, const testsupport::WindowIma
 
 // Pixels of a lit shade of the colour inside the area.
 size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
-    const float c[3] = {static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
-                        static_cast<float>(argb & 0xFF)};
-    return PixelsIn(image, area, [&](size_t at) {
-        const uint8_t* p = &image.rgba[at];
-        const float k = p[0] / c[0];
-        if (k < 0.5f || k > 1.25f) return false;
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(p[i] - k * c[i]) > 20.0f) return false;
-        return true;
-    });
+    return PixelsIn(image, area, [&](size_t at) { return IsShadeOf(&image.rgba[at], argb, 0.5f); });
 }
 
 // The mean position of a creature's pixels (every shade of its colour): inside its body, where the
 // middle of the box around them may fall beside a thin one, and steady from frame to frame.
 std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb) {
-    const float colour[3] = {static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
-                             static_cast<float>(argb & 0xFF)};
-    const int brightest =
-        colour[1] >= colour[0] ? (colour[2] > colour[1] ? 2 : 1) : (colour[2] > colour[0] ? 2 : 0);
     double sx = 0, sy = 0;
     size_t n = 0;
     for (int y = 0; y < image.height; ++y)
@@ -85,11 +72,7 @@ std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t arg
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
                                             static_cast<size_t>(x)) *
                                            4];
-            const float k = p[brightest] / colour[brightest];
-            if (k < 0.5f || k > 1.25f) continue;
-            bool like = true;
-            for (int c = 0; c < 3 && like; ++c) like = std::abs(p[c] - k * colour[c]) <= 20.0f;
-            if (!like) continue;
+            if (!IsShadeOf(p, argb, 0.5f)) continue;
             sx += x;
             sy += y;
             ++n;
