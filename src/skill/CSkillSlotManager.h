@@ -15,8 +15,10 @@
 
 #include "core/HalixID2.h"
 #include "item/SkillTables.h"
+#include "platform/d3d9/D3DXMath.h"
 
 class CBiotic;
+class NetEntityClass2;
 
 // The 32-byte effect record of the server messages, held field by field (Read and Write give the bytes).
 struct SkillEffectRecord {
@@ -298,6 +300,49 @@ public:
     // The share by which potion cool-downs shorten: the guild buff's rate.
     float GetCoolTimeReduction() const { return GetGuildBuffRate(); }
     static int GetGuildLevelTier(int guildLevel);
+
+    // ---- Result codes: one chat line on channel 10 (and a voice for some codes). ----
+    static int ReportSkillError(int32_t code);
+
+    // ---- Use checks: each reports its refusal once and answers false; true to go on. ----
+    // Offensive kinds 8, 48, 80 and the listed kind 16/144 ids; every other skill is beneficial.
+    static bool IsBeneficialSkill(const SkillInfo* skill);
+    static bool IsBeneficialSkillId(uint32_t skillId);
+    bool CheckUseState(LearnedSkill* skill, NetEntityClass2* target);
+    bool CheckTarget(LearnedSkill* skill, NetEntityClass2* target);
+    bool CheckPlayerTarget(LearnedSkill* skill, NetEntityClass2* target);
+    bool CheckMonsterTarget(LearnedSkill* skill, NetEntityClass2* target);
+    bool CheckRange(LearnedSkill* skill, NetEntityClass2* target);
+    bool CheckMana(LearnedSkill* skill);
+    bool CheckOwnPosition(LearnedSkill* skill);
+    bool CheckTargetPosition(LearnedSkill* skill, NetEntityClass2* target);
+    bool CheckPartyUse(LearnedSkill* skill);
+    bool CheckFenceTarget(uint8_t kind);
+    bool CheckSpecialModeSkill(uint32_t skillId);
+    bool CheckWeaponRequirement(uint32_t skillId);
+    bool CheckAmmunition(LearnedSkill* skill);
+    bool CheckGuildEffectLimit(uint32_t skillId);
+    bool CheckGuildWarZone(uint32_t skillId);
+    bool CheckGuildSkillCost(uint32_t skillId);
+
+    // ---- Use requests (the local player's manager only). ----
+    // Non-zero when the use was queued or sent.
+    int UseSkill(uint32_t skillId);
+    int UseSkillChecked(uint32_t skillId);
+    bool ProcessRequestQueue();
+    bool SendQueuedRequest(const SkillRequest& request);
+    bool SendToggleRequest(const SkillRequest& request);
+    bool SendTargetRequest(const SkillRequest& request);
+    bool SendCastRequest(const SkillRequest& request);
+    bool SendGroundRequest();
+    bool SendItemSkillRequest(uint32_t skillId, const SkillRequest& request);
+    bool IsQueuedAreaSkill() const;
+    bool IsQueuedGroundSkill() const;
+    int32_t GetQueuedAreaSize() const;
+    float GetQueuedAreaRadius() const;
+    void SetQueuedPosition(const D3DXVECTOR3& position);
+    void CancelQueuedSkills();
+    void HandleUseResult(int32_t result, uint16_t skillId);
 
     // Whether a player's item manager is casting an item use; installed by the item windows' owner.
     static void SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query);
