@@ -83,6 +83,15 @@ public:
     // The animation id and looping flag a living entity plays in a state.
     static int32_t AnimationForState(uint32_t state, bool* loop);
 
+    // The busy window (system-clock seconds): busy while the busy time is below the busy end time.
+    float GetBusyTime() const { return m_fBusyTime; }
+    float GetBusyEndTime() const { return m_fBusyEndTime; }
+    void SetBusyTimes(float busy, float end) {
+        m_fBusyTime = busy;
+        m_fBusyEndTime = end;
+    }
+    bool IsBusy() const { return m_fBusyTime < m_fBusyEndTime; }
+
     // Targeting: the record and what the scene graph and the collision queries read of it.
     CBioticTarget& GetBioticTarget() const { return *m_pTarget; }
     bool HasSceneTargetObject() const override { return m_pTarget->HasTarget(); }
@@ -94,6 +103,8 @@ public:
     HalixID2 GetSceneAttackableTarget() const override { return m_pTarget->GetAttackableTarget(); }
 
 protected:
+    float m_fBusyTime = 0.0f;
+    float m_fBusyEndTime = 0.0f;
     int32_t m_nMaxHP = 100;
     int32_t m_nHP = 100;
     int32_t m_nMaxMP = 100;
