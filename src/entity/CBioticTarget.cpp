@@ -117,12 +117,7 @@ void CBioticTarget::SetSelectedTarget(const HalixID2& id) {
 
 void CBioticTarget::SendStopAttackIfRunning() {
     if (m_TargetState != kAttackRequested || s_bStopAttackSuppressed) return;
-    if (auto& send = GetNetEntityStateHooks().send) {
-        send(kStopAttackMessage, nullptr);
-        return;
-    }
-    if (CDisposer* disposer = CDisposer::GetInstance())
-        disposer->SendProtocol(kStopAttackMessage, nullptr, HalixID2());
+    EntitySend(kStopAttackMessage, nullptr);
 }
 
 void CBioticTarget::SetTargetState(int32_t value) {

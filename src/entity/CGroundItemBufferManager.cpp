@@ -31,8 +31,7 @@ void CGroundItemBufferManager::AddItem(std::unique_ptr<GroundItemRecord> record)
 void CGroundItemBufferManager::RemoveItem(const HalixID2& item) {
     if ((item.m_Type >> 16) != 11) return;
     for (auto it = m_Buffer.begin(); it != m_Buffer.end();) {
-        it->second.remove_if(
-            [&item](const std::unique_ptr<GroundItemRecord>& r) { return r->m_ID == item; });
+        it->second.remove_if([&item](const std::unique_ptr<GroundItemRecord>& r) { return r->m_ID == item; });
         it = it->second.empty() ? m_Buffer.erase(it) : std::next(it);
     }
 }

@@ -54,6 +54,12 @@ NetEntityStateHooks& GetNetEntityStateHooks() {
     return s_Hooks;
 }
 
+int EntitySend(uint16_t id, const void* payload) {
+    if (auto& send = GetNetEntityStateHooks().send) return send(id, payload);
+    CDisposer* disposer = CDisposer::GetInstance();
+    return disposer ? disposer->SendProtocol(id, payload, HalixID2()) : 1;
+}
+
 bool EntityHasEffectFromSet(const NetEntityClass2* entity, char set) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
     return h.hasEffectFromSet && h.hasEffectFromSet(entity, set);
@@ -129,11 +135,7 @@ bool NetEntityClass2::LocalPositionChanged() const {
 }
 
 void NetEntityClass2::SendEntityReport(uint16_t id) {
-    if (auto& send = GetNetEntityStateHooks().send) {
-        send(id, this);
-        return;
-    }
-    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(id, this, HalixID2());
+    EntitySend(id, this);
 }
 
 void NetEntityClass2::ReportMove(int32_t mode) {

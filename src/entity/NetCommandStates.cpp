@@ -147,12 +147,7 @@ void NetEntityClass2::SendPushEndReport(uint32_t pusherSerial, uint32_t pushedSe
                                         const D3DXVECTOR3& at) {
     ByteWriter w;
     w.U32(pusherSerial).U32(pushedSerial).I16(skill).F32(at.x).F32(at.y).F32(at.z);
-    if (auto& send = GetNetEntityStateHooks().send) {
-        send(0x8003, w.Bytes().data());
-        return;
-    }
-    if (CDisposer* disposer = CDisposer::GetInstance())
-        disposer->SendProtocol(0x8003, w.Bytes().data(), HalixID2());
+    EntitySend(0x8003, w.Bytes().data());
 }
 
 // ---- the network-command handler ----

@@ -74,11 +74,7 @@ int PursuitLevel(const NetEntityClass2& e) {
 }
 
 void PursuitSend(uint16_t id, const void* payload) {
-    if (auto& send = GetNetEntityStateHooks().send) {
-        send(id, payload);
-        return;
-    }
-    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(id, payload, HalixID2());
+    EntitySend(id, payload);
 }
 
 const char* PursuitText(int32_t id) {

@@ -84,5 +84,7 @@ struct NetEntityStateHooks {
 };
 
 NetEntityStateHooks& GetNetEntityStateHooks();
+// Sends one game message through the send hook, else the dispatcher; 0 when handed over.
+int EntitySend(uint16_t id, const void* payload);
 // The skill state's effect-set test; false while no skill state answers.
 bool EntityHasEffectFromSet(const NetEntityClass2* entity, char set);

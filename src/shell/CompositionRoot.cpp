@@ -37,9 +37,11 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "skill/MinimalSkillServices.h"
+#include "skill/SkillUseMessages.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
@@ -520,6 +522,7 @@ void InstallGameWindowWiring() {
     InstallChatWindowClasses();
     InstallChatWiring();
     InstallSlashWiring();
+    InstallSkillUseWiring();
 }
 
 void InstallMessageReaders() {
@@ -528,6 +531,7 @@ void InstallMessageReaders() {
     RegisterMapLoginMessages();
     RegisterGateMessages();
     RegisterChatMessages();
+    RegisterSkillUseMessages();
 }
 
 void RemoveWiring() {

@@ -36,6 +36,7 @@
 #include "shell/SoundSystemWiring.h"
 #include "skill/EffectSynthesizer.h"
 #include "sound/CZoneBgmPlayer.h"
+#include "skill/ZeravTerrainDecalPlane.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
@@ -238,6 +239,7 @@ void GameDocFrameClass::Display(double elapsed) {
     world->RenderTerrain(elapsed);
     SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
+    DrawGroundTarget();
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
     world->DrawSky();

@@ -21,6 +21,7 @@
 #include "ui/CKeyboardInput.h"
 #include "ui/KeyStateMap.h"
 
+class ZeravTerrainDecalPlane;
 class CMainInterface;
 class CMessageToken;
 class CameraMouseLook;
@@ -141,6 +142,10 @@ private:
     void OpenRightButtonMenu(NetEntityClass2& player, const HalixID2& picked);
     // The cursor kind and hover target for the entity under the cursor.
     void HoverCursor(NetEntityClass2& player);
+    // While a ground skill waits for its ground click: the cursor's range state, the aimed point and
+    // its ground mark. False when no ground skill waits.
+    bool UpdateGroundTarget(NetEntityClass2& player);
+    void DrawGroundTarget();
     // The camera's mouse control, its mouse state read from the input device and the window system.
     static std::unique_ptr<CameraMouseLook> MakeCameraControl();
     // Feature 166: the game clock moves on by a minute for each minute of performance time.
@@ -155,6 +160,7 @@ private:
     bool m_bAutoRun = false;
     int32_t m_nCursorKind = 1;
     std::unique_ptr<CameraMouseLook> m_pCameraControl;
+    std::unique_ptr<ZeravTerrainDecalPlane> m_pGroundTargetDecal;
     float m_KeepAliveTimer = 0.0f;
     double m_WatchDueTime = 0.0;
     uint8_t m_bWatchRestart = 1;

@@ -19,6 +19,7 @@
 #include "shell/CUserCtrlManager.h"
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/ZeravTerrainDecalPlane.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
@@ -496,6 +497,7 @@ void GameDocFrameClass::UpdateCursor() {
         m_RightPick = HalixID2();
         return;
     }
+    if (UpdateGroundTarget(*player)) return;
     if (CameraDragging()) {
         SetCursorKind(kCursorCameraTurn);
         MoveForward();
@@ -506,6 +508,50 @@ void GameDocFrameClass::UpdateCursor() {
     if (m_Keyboard.IsRightHeld()) PlayerCommandHandlerClass::TurnCamera(kCameraKeyStep);
     if (m_Keyboard.IsUpHeld()) PlayerCommandHandlerClass::TiltCamera(kCameraKeyStep);
     if (m_Keyboard.IsDownHeld()) PlayerCommandHandlerClass::TiltCamera(-kCameraKeyStep);
+}
+
+bool GameDocFrameClass::UpdateGroundTarget(NetEntityClass2& player) {
+    constexpr int32_t kInRangeA = 11, kOutOfRangeA = 12, kInRangeB = 13, kOutOfRangeB = 14;
+    constexpr float kMarkSize = 150.0f;
+    CSkillSlotManager* skills = player.GetSkillSlotManager();
+    if (!skills || !skills->IsGroundTargetPending()) {
+        if (m_pGroundTargetDecal) m_pGroundTargetDecal->SetEnabled(false);
+        return false;
+    }
+    HalixID2 picked;
+    D3DXVECTOR3 ground(0.0f, 0.0f, 0.0f);
+    PickUnderCursor(&picked, &ground);
+    const bool typeA = skills->IsGroundTargetTypeA();
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (terrain && terrain->TestAttribute(0, ground.x, ground.y, ground.z)) {
+        SetCursorKind(typeA ? kOutOfRangeA : kOutOfRangeB);
+        return true;
+    }
+    const int32_t range = skills->GetGroundTargetRange();
+    if (range == -1) return true;
+    const D3DXVECTOR3 d = ground - player.GetPosition();
+    const auto distance = static_cast<int32_t>(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+    if (distance < range) {
+        SetCursorKind(typeA ? kInRangeA : kInRangeB);
+        skills->SetGroundTargetPoint(ground);
+    } else {
+        SetCursorKind(typeA ? kOutOfRangeA : kOutOfRangeB);
+    }
+    float size = kMarkSize;
+    if (typeA && skills->GetGroundTargetRadius() != -1.0f) size = 2.0f * skills->GetGroundTargetRadius();
+    if (!m_pGroundTargetDecal) m_pGroundTargetDecal = std::make_unique<ZeravTerrainDecalPlane>();
+    m_pGroundTargetDecal->SetEnabled(true);
+    m_pGroundTargetDecal->Build(ground, size, size, false);
+    return true;
+}
+
+void GameDocFrameClass::DrawGroundTarget() {
+    NetEntityClass2* player = LocalNetPlayer();
+    CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+    if (!m_pGroundTargetDecal || !skills || !skills->IsGroundTargetPending()) return;
+    const int skill = skills->GetPendingSkillId();
+    const int texture = skill == 4126 ? 11 : (skill == 4127 || skill == 4145) ? 12 : 4;
+    m_pGroundTargetDecal->Draw(texture);
 }
 
 void GameDocFrameClass::HoverCursor(NetEntityClass2& player) {

@@ -3,17 +3,23 @@
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "shell/GameDocFrameClass.h"
+#include "skill/CSkillSlotManager.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindow.h"
+#include "windows/hud/CUIQuickSlotMgr.h"
 
-bool GameKeyboardPartner::LocalPlayerExists() { return CPlayer::GetLocalPlayer() != nullptr; }
+bool GameKeyboardPartner::LocalPlayerExists() {
+    return CPlayer::GetLocalPlayer() != nullptr;
+}
 
 bool GameKeyboardPartner::WorldLoaded() {
     return GameDocFrameClass::GetInstance() != nullptr && LocalPlayerExists();
 }
 
-bool GameKeyboardPartner::WindowManagerExists() { return CUIWindowMgr::GetInstance() != nullptr; }
+bool GameKeyboardPartner::WindowManagerExists() {
+    return CUIWindowMgr::GetInstance() != nullptr;
+}
 
 bool GameKeyboardPartner::IsWindowOpen(int32_t id) {
     const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
@@ -25,14 +31,54 @@ bool GameKeyboardPartner::WindowExists(int32_t id) {
     return windows && windows->FindWindowById(id) != nullptr;
 }
 
-void GameKeyboardPartner::PlaySound(const char* fileName) { Services().Sound().PlayInterfaceSound(fileName); }
+void GameKeyboardPartner::PlaySound(const char* fileName) {
+    Services().Sound().PlayInterfaceSound(fileName);
+}
 
 void GameKeyboardPartner::ChatNotice(int32_t textId) {
     if (g_pTextTable) Services().Chat().AddSystemMessage(g_pTextTable->GetText(textId), 12);
 }
 
-void GameKeyboardPartner::ChatSetMode(int32_t kind) { CChatWindow::KeySelectKind(kind); }
+void GameKeyboardPartner::ChatSetMode(int32_t kind) {
+    CChatWindow::KeySelectKind(kind);
+}
 
-void GameKeyboardPartner::ChatInsertCommandPrefix() { CChatWindow::KeyPrepareWhisper(); }
+void GameKeyboardPartner::ChatInsertCommandPrefix() {
+    CChatWindow::KeyPrepareWhisper();
+}
 
-void GameKeyboardPartner::ChatScrollPage(int32_t direction) { CChatWindow::KeyScrollPage(direction); }
+void GameKeyboardPartner::ChatScrollPage(int32_t direction) {
+    CChatWindow::KeyScrollPage(direction);
+}
+
+namespace {
+
+CUIQuickSlotMgr* QuickSlots() {
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    return windows ? dynamic_cast<CUIQuickSlotMgr*>(windows->FindWindowById(CUIQuickSlotMgr::kWindowId))
+                   : nullptr;
+}
+
+}  // namespace
+
+void GameKeyboardPartner::CancelQueuedSkills() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr)
+        skills->CancelQueuedSkills();
+}
+
+void GameKeyboardPartner::SelectQuickSlotBar(int32_t bar) {
+    if (CUIQuickSlotMgr* slots = QuickSlots()) slots->ShowBar(bar);
+}
+
+void GameKeyboardPartner::UseQuickSlot(int32_t slot) {
+    if (CUIQuickSlotMgr* slots = QuickSlots()) slots->UseSlot(slot);
+}
+
+void GameKeyboardPartner::NextQuickSlotBar() {
+    if (CUIQuickSlotMgr* slots = QuickSlots()) slots->SelectNextBar();
+}
+
+void GameKeyboardPartner::PrevQuickSlotBar() {
+    if (CUIQuickSlotMgr* slots = QuickSlots()) slots->SelectPreviousBar();
+}

@@ -1,7 +1,8 @@
 #pragma once
 // What the keyboard reader's hotkeys ask of the game. Minimal for now: the local player, the window
-// manager's modal windows, interface sounds and the chat keys (kind selection, the whisper command,
-// paging the chat list); every other hotkey keeps the do-nothing answer until its subsystem is built.
+// manager's modal windows, interface sounds, the chat keys (kind selection, the whisper command, paging
+// the chat list), the quick-slot keys and dropping a waiting ground skill; every other hotkey keeps the
+// do-nothing answer until its subsystem is built.
 #include <cstdint>
 
 #include "ui/CKeyboardGamePartner.h"
@@ -18,4 +19,9 @@ public:
     void ChatSetMode(int32_t kind) override;
     void ChatInsertCommandPrefix() override;
     void ChatScrollPage(int32_t direction) override;
+    void CancelQueuedSkills() override;
+    void SelectQuickSlotBar(int32_t bar) override;
+    void UseQuickSlot(int32_t slot) override;
+    void NextQuickSlotBar() override;
+    void PrevQuickSlotBar() override;
 };

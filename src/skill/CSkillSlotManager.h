@@ -19,6 +19,8 @@
 
 class CBiotic;
 class NetEntityClass2;
+class CPlayer;
+struct SkillRequestItem;
 
 // The 32-byte effect record of the server messages, held field by field (Read and Write give the bytes).
 struct SkillEffectRecord {
@@ -343,6 +345,14 @@ public:
     void SetQueuedPosition(const D3DXVECTOR3& position);
     void CancelQueuedSkills();
     void HandleUseResult(int32_t result, uint16_t skillId);
+    // The same under the names the game frame's ground aiming uses.
+    int GetPendingSkillId() const { return GetFirstQueuedSkill(); }
+    bool IsGroundTargetPending() const { return IsQueuedAreaSkill(); }
+    bool IsGroundTargetTypeA() const { return IsQueuedGroundSkill(); }
+    int32_t GetGroundTargetRange() const { return GetQueuedAreaSize(); }
+    void SetGroundTargetPoint(const D3DXVECTOR3& point) { SetQueuedPosition(point); }
+    float GetGroundTargetRadius() const { return GetQueuedAreaRadius(); }
+    bool CastAtGroundTarget() { return SendGroundRequest(); }
 
     // Whether a player's item manager is casting an item use; installed by the item windows' owner.
     static void SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query);
@@ -370,11 +380,21 @@ private:
         return false;
     }
 
+    // The request has gone out: pending, cool-down start and request lock stamped now.
+    void MarkRequestSent(LearnedSkill* skill);
+    // A targeted request leaves the marked-target mode and selects its target.
+    void LeaveMarkedTarget(CPlayer* player, const HalixID2& target);
+    // The first carried item of a kind in the local player's inventories; false when none.
+    bool FindCarriedItem(uint32_t itemKind, SkillRequestItem* out) const;
+
     std::list<SkillRequest> m_RequestQueue;
     LearnedSkill* m_pPendingRequest = nullptr;
     HalixID2 m_LastRequestTarget;
     float m_fLastRequestTime = 0.0f;
     uint8_t m_bRequestLock = 0;
+    // The force-attack key as the last use found it.
+    uint8_t m_bForceAttack = 0;
+    int m_nLastItemSendResult = 1;
     uint16_t m_nCastingSkill = 0;
     std::list<HalixID2> m_AreaMembers;
     uint8_t m_bLearnRequestPending = 0;

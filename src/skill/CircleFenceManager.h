@@ -1,6 +1,8 @@
 #pragma once
 // Circular fences that keep the player inside an area.
 // Minimal for now: holds nothing.
+class CircleFence;
+
 class CircleFenceManager {
 public:
     CircleFenceManager();
@@ -9,6 +11,7 @@ public:
     CircleFenceManager& operator=(const CircleFenceManager&) = delete;
 
     static CircleFenceManager* GetInstance() { return s_pInstance; }
+    CircleFence* FindFenceContaining(float, float, float) const { return nullptr; }
 
 private:
     inline static CircleFenceManager* s_pInstance = nullptr;

@@ -5,6 +5,7 @@
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
+#include "skill/CSkillSlotManager.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 
@@ -24,7 +25,68 @@ bool Start(EntityObjectClass* entity, const GameEffectEntry& entry) {
     return CreateEntityGameEffect(entity, 0, entry, list) != -1;
 }
 
+CSkillSlotManager* LocalSkills() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? player->GetSkillSlotManager() : nullptr;
+}
+
+// Only the local player's own manager queues and sends.
+CSkillSlotManager* OwnSkills(NetEntityClass2& entity) {
+    return entity.IsLocalPlayer() ? entity.GetSkillSlotManager() : nullptr;
+}
+
 }  // namespace
+
+void MinimalSkillServices::UseSkill(int32_t skillId) {
+    if (CSkillSlotManager* skills = LocalSkills()) skills->UseSkill(static_cast<uint32_t>(skillId));
+}
+
+void MinimalSkillServices::UseSkillChecked(int32_t skillId) {
+    if (CSkillSlotManager* skills = LocalSkills()) skills->UseSkillChecked(static_cast<uint32_t>(skillId));
+}
+
+bool MinimalSkillServices::FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) {
+    CSkillSlotManager* skills = OwnSkills(entity);
+    const SkillRequest* head = skills ? skills->GetQueuedRequest() : nullptr;
+    if (!head) return false;
+    *skillId = static_cast<uint16_t>(head->skillId);
+    *target = head->target;
+    return true;
+}
+
+bool MinimalSkillServices::IsSkillQueueBusy(NetEntityClass2& entity) {
+    CSkillSlotManager* skills = OwnSkills(entity);
+    return skills && skills->GetPendingRequest() != nullptr;
+}
+
+bool MinimalSkillServices::QueuedSkillInfo(NetEntityClass2& entity, uint16_t skillId, float* reach,
+                                           bool* takesTarget) {
+    CSkillSlotManager* skills = OwnSkills(entity);
+    const LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr;
+    const SkillInfo* info = skill ? skill->GetSkillInfo() : nullptr;
+    if (!info) return false;
+    float range = static_cast<float>(info->range);
+    if (skillId == 174 || skillId == 192 || skillId == 1072)
+        if (const SkillLevelInfo* level = skill->GetLevelInfo()) range = static_cast<float>(level->Value(4));
+    if (info->kind == 3 || info->kind == 5 || info->kind == 144) range = 100000.0f;
+    *reach = range;
+    *takesTarget = info->valueD != 0;
+    return true;
+}
+
+bool MinimalSkillServices::UseQueuedSkill(NetEntityClass2& entity) {
+    CSkillSlotManager* skills = OwnSkills(entity);
+    return skills && skills->ProcessRequestQueue();
+}
+
+uint32_t MinimalSkillServices::SkillKind(uint16_t skill) {
+    const SkillInfo* info = FindSkillInfo(skill);
+    return info ? static_cast<uint32_t>(info->valueD) : 0;
+}
+
+uint32_t MinimalSkillServices::SkillTargetFlag(uint16_t skill) {
+    return SkillKind(skill);
+}
 
 bool MinimalSkillServices::FindEntry(uint32_t id, uint32_t subtype, GameEffectEntry* out) {
     const GameEffectTable* table = GameEffectTable::GetInstance();

@@ -1,8 +1,9 @@
 #pragma once
-// The skill services until the skills, actions and combat effects are built behind them. The game
-// effects are real: the starts look their entry up in the game-effect table and start it on the
-// entity's effect list. The rest is a stand-in: no skill is queued, cast or shown and no fence holds
-// anyone; each such operation logs its first use by name.
+// The skill services until the skills, actions and combat effects are built behind them. Real: the game
+// effects (the starts look their entry up in the game-effect table and start it on the entity's effect
+// list), the local player's skill use (its checks, queue and requests in its skill slot manager) and
+// the skill table's target modes. The rest is a stand-in (no skill is cast or shown from the server's
+// records); each such operation logs its first use by name.
 #include "core/NeutralServices.h"
 
 struct GameEffectEntry;
@@ -10,6 +11,17 @@ struct GameEffectEntry;
 class MinimalSkillServices final : public NeutralSkillServices {
 public:
     bool IsStandIn() const override { return true; }
+
+    void UseSkill(int32_t skillId) override;
+    void UseSkillChecked(int32_t skillId) override;
+    bool FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) override;
+    // The pending request: nothing more is used until the server answers it.
+    bool IsSkillQueueBusy(NetEntityClass2& entity) override;
+    bool QueuedSkillInfo(NetEntityClass2& entity, uint16_t skillId, float* reach, bool* takesTarget) override;
+    bool UseQueuedSkill(NetEntityClass2& entity) override;
+    // Both are the skill record's target mode.
+    uint32_t SkillKind(uint16_t skill) override;
+    uint32_t SkillTargetFlag(uint16_t skill) override;
 
     bool PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) override;
     bool PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) override;

@@ -148,7 +148,7 @@ void CMouseCursor::SetCursorKind(int32_t kind) {
         return;
     }
     m_Kind = kind;
-    m_DecalPlane.m_bVisible = kind >= 11 && kind <= 14;
+    m_bDecalVisible = kind >= 11 && kind <= 14;
 }
 
 void CMouseCursor::SetCursorImage(HalixResource* texture) {
@@ -191,5 +191,5 @@ void CMouseCursor::Release() {
             texture = nullptr;
         }
     }
-    m_DecalPlane.m_bVisible = false;
+    m_bDecalVisible = false;
 }

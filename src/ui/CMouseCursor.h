@@ -11,13 +11,6 @@
 
 class HalixResource;
 
-// The terrain decal that marks the ground under a ground-targeting cursor.
-// Minimal for now: only the visible flag; the effect engine draws it.
-class ZeravTerrainDecalPlane {
-public:
-    bool m_bVisible = false;
-};
-
 class CMouseCursor {
 public:
     static constexpr int kKindCount = 16;
@@ -61,7 +54,8 @@ public:
     bool IsEnabled() const { return m_bEnabled != 0; }
     bool IsReleased() const { return m_Released; }
     int32_t GetKind() const { return m_Kind; }
-    bool IsDecalVisible() const { return m_DecalPlane.m_bVisible; }
+    // Whether a ground-target kind shows its ground mark (the game frame owns and draws the mark).
+    bool IsDecalVisible() const { return m_bDecalVisible; }
     // Tells a re-created cursor from the one before it; an address may be reused.
     int GetGeneration() const { return m_Generation; }
 
@@ -78,7 +72,7 @@ private:
     int32_t m_HotSpots[kKindCount][2] = {};
     uint8_t m_bEnabled = 0;
     [[maybe_unused]] uint8_t m_bAlwaysOne = 1;
-    ZeravTerrainDecalPlane m_DecalPlane;
+    bool m_bDecalVisible = false;
     bool m_bSurface = false;  // a cursor image is handed to the system
     HalixResource* m_pCustomImage = nullptr;
     bool m_Released = false;

@@ -284,7 +284,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1515, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1002), ZERAV_CAT_READ(Unflat_1513)},
     {0x1516, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011E), ZERAV_CAT_READ(Unflat_1501)},
     {0x1601, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1601), ZERAV_CAT_READ(Unflat_1601)},
-    {0x1602, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011E), ZERAV_CAT_READ(Unflat_1602)},
+    {0x1602, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011E), ZERAV_CAT_OWNED_READ(Unflat_1602)},
     {0x1603, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1603)},
     {0x1604, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1604)},
     {0x1606, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011B), ZERAV_CAT_READ(Unflat_1606)},

@@ -1,0 +1,5 @@
+#pragma once
+// The local player's skill use as the game frame and the windows take part in it: the quick-slot
+// window, the target window that a self-targeted skill opens, the ground click that casts a waiting
+// ground skill.
+void InstallSkillUseWiring();
