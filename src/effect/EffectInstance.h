@@ -49,6 +49,7 @@ public:
     D3DXVECTOR3& GetStruckBone1Cache() { return m_StruckBone1Cache; }
     D3DXVECTOR3& GetStruckBoneCache() { return m_StruckBoneCache; }
     const D3DXVECTOR3& GetPosition() const { return m_Position; }
+    void SetPosition(const D3DXVECTOR3& position) { m_Position = position; }
     float GetCreationTime() const { return m_CreationTime; }
     float GetLastUpdateTime() const { return m_LastUpdateTime; }
     float GetPreviousUpdateTime() const { return m_PreviousUpdateTime; }

@@ -51,7 +51,7 @@ void EntityEffectList::Update() {
     for (auto it = m_Effects.begin(); it != m_Effects.end();)
         it = (*it)->Update() ? std::next(it) : m_Effects.erase(it);
     for (auto it = m_SpecialEffects.begin(); it != m_SpecialEffects.end();)
-        it = (*it)->Update() ? std::next(it) : m_SpecialEffects.erase(it);
+        it = (*it)->Process() ? std::next(it) : m_SpecialEffects.erase(it);
 }
 
 void EntityEffectList::StopEffects(int32_t handle, bool sameFamily) {

@@ -31,6 +31,9 @@ public:
     bool IsEnabled() const { return m_bEnabled != 0; }
     void SetEnabled(bool enabled) { m_bEnabled = enabled ? 1 : 0; }
     const std::list<std::unique_ptr<EffectInstance>>& GetEffects() const { return m_Effects; }
+    const std::list<std::unique_ptr<CSpecialEffectBaseInstance>>& GetSpecialEffects() const {
+        return m_SpecialEffects;
+    }
 
 private:
     std::list<std::unique_ptr<EffectInstance>> m_Effects;

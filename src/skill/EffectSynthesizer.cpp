@@ -3,18 +3,23 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
+#include "effect/EntityEffectList.h"
 #include "entity/CBiotic.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "net/NetCommand.h"
 #include "platform/win32/Crt.h"
 #include "skill/BuiltInSkillSounds.h"
+#include "skill/CMeteoEffect.h"
+#include "skill/CSealingSquareEffect.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/CStraightEffect.h"
 #include "skill/SkillSoundTable.h"
 #include "tables/EntityScript.h"
 #include "world/EnviornmentSystemClass.h"
@@ -328,4 +333,66 @@ void EffectSynthesizer::UpdateAmbientObject(EntityObjectClass* entity) {
         state.channel = PlayAmbientLoop(position, file.c_str(), script.volume, script.minDistance);
         state.playing = true;
     }
+}
+
+namespace {
+
+constexpr uint32_t kSealingSquareHandle = 1070u << 16;
+constexpr uint32_t kMeteorHandle = 5000u << 16;
+constexpr int kMeteorDrops = 8;
+
+// The learned skill's reach at its level plus bonus level; 0 when the caster has not learned it.
+float SpecialEffectLength(EntityObjectClass* caster, uint32_t skillId) {
+    const CBiotic* biotic = dynamic_cast<CBiotic*>(caster);
+    const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
+    const LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr;
+    const SkillLevelInfo* level = skill ? skill->GetLevelInfo() : nullptr;
+    return level ? static_cast<float>(level->Value(4)) : 0.0f;
+}
+
+}  // namespace
+
+void EffectSynthesizer::CreateSpecialEffect(uint32_t skillId, int32_t kind, float x, float y, float z,
+                                            EntityEffectList* list, EntityObjectClass* caster,
+                                            EntityObjectClass* target) {
+    // Checked first: a meteor starts its falling effects while it is set up.
+    if (!list || !caster) return;
+    std::unique_ptr<CSpecialEffectBaseInstance> effect;
+    switch (kind) {
+        case 1: {
+            auto square = std::make_unique<CSealingSquareEffect>();
+            square->SetHandle(kSealingSquareHandle);
+            square->SetCentre(D3DXVECTOR3(x, y, z));
+            effect = std::move(square);
+            break;
+        }
+        case 2:
+        case 3: {
+            if (!target) return;
+            auto walk = std::make_unique<CStraightEffect>();
+            walk->SetHandle((skillId & 0xFFFFu) << 16);
+            walk->SetSkillId(skillId);
+            const D3DXVECTOR3& from = caster->GetPosition();
+            const D3DXVECTOR3& to = target->GetPosition();
+            walk->Setup(from.x, from.y, from.z, to.x, to.y, to.z, SpecialEffectLength(caster, skillId),
+                        kind == 3 ? 7 : 6);
+            walk->SetShown(true);
+            effect = std::move(walk);
+            break;
+        }
+        case 4: {
+            auto meteor = std::make_unique<CMeteoEffect>();
+            meteor->SetHandle(kMeteorHandle);
+            meteor->SetSkillId(skillId);
+            meteor->Setup(x, y, z, kMeteorDrops);
+            meteor->SetShown(true);
+            effect = std::move(meteor);
+            break;
+        }
+        default:
+            return;
+    }
+    effect->SetOwner(caster->GetID());
+    effect->SetActive(true);
+    list->AddSpecialEffect(effect);  // a refused effect dies with the pointer
 }

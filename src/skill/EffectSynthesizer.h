@@ -13,6 +13,7 @@
 #include "platform/d3d9/D3DXMath.h"
 
 class CBiotic;
+class EntityEffectList;
 class EntityObjectClass;
 struct NetCommandRecord;
 
@@ -111,6 +112,13 @@ public:
 
     // An ambient sound object's frame (kind 17).
     static void UpdateAmbientObject(EntityObjectClass* entity);
+
+    // A scripted effect owned by the caster, handed to the list: kind 1 a sealing square at the point,
+    // 2 and 3 a walk of 6 or 7 steps from the caster to the target over the skill's length, 4 a meteor
+    // shower at the point. Other kinds, and a missing list, caster or (walks) target, make nothing.
+    static void CreateSpecialEffect(uint32_t skillId, int32_t kind, float x, float y, float z,
+                                    EntityEffectList* list, EntityObjectClass* caster,
+                                    EntityObjectClass* target);
 
 private:
     inline static EffectSynthesizer* s_pInstance = nullptr;
