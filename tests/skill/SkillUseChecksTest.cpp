@@ -21,6 +21,7 @@
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseCheckHooks.h"
+#include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
 #include "tables/CGuildSkillInfoTable.h"
@@ -133,7 +134,7 @@ protected:
         add(kPartyBuff, 5, 7);
         add(kOtherBuff, 5, 2);
         add(264, 5);
-        for (uint16_t id : {130, 2051, 16390, 16391, 1072}) add(id, 8);
+        for (uint16_t id : {130, 2051, 16390, 16391, 1072, 1090}) add(id, 8);
         add(174, 16);
         add(32821, 144);
         add(16386, 16);
@@ -144,9 +145,10 @@ protected:
 
     void WriteTexts() {
         testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (int id : {1622, 1628, 1633, 1635,  1636,  3602,  7830,    9003,    9007,    9012,    9035,
-                       9057, 9060, 9065, 9006,  9021,  9029,  9039,    9051,    9053,    9055,    9066,
-                       9068, 9078, 9001, 40003, 40010, 40100, 1905172, 1905173, 1905174, 1905175, 1905188})
+        for (int id :
+             {1622, 1628, 1633, 1635, 1636,  3602,  7830,  9003,    9007,    9012,    9035,    9057,   9060,
+              9065, 9006, 9021, 9029, 9039,  9051,  9053,  9055,    9066,    9027,    9050,    9068,   9071,
+              9078, 3608, 3609, 9001, 40003, 40010, 40100, 1905172, 1905173, 1905174, 1905175, 1905188})
             texts.AppendRecord(testsupport::tables::TextRecord(id, T(id)));
         texts.WriteTo(dir.Join("Text.bin"));
         dir.Write("UIText.bin", "");
@@ -461,6 +463,51 @@ TEST_F(SkillUseChecksTest, ManaAndRangeRefuseWithTheirSounds) {
     EXPECT_FALSE(skills->CheckRange(bolt, other.get()));
     ExpectOnly(T(40100), 12);
     EXPECT_EQ(sound.sounds, std::vector<std::string>{"untarget.wav"});
+}
+
+TEST_F(SkillUseChecksTest, MonstersPartiesAndFencesRefuseWithTheirOwnAnswers) {
+    TestMonster monster;
+    EXPECT_FALSE(skills->CheckMonsterTarget(Learn(kHeal), &monster));
+    EXPECT_FALSE(skills->CheckMonsterTarget(Learn(1090), &monster)) << "a listed group word";
+    EXPECT_EQ(chat.lines, (std::vector<std::string>{T(40010), T(40010)}));
+    Clear();
+    EXPECT_TRUE(skills->CheckMonsterTarget(Learn(1072), &monster));
+    GetSkillUseCheckHooks().actorMarker = [](const NetEntityClass2*) { return 1; };
+    EXPECT_FALSE(skills->CheckMonsterTarget(Learn(1072), &monster));
+    ExpectOnly(T(9071), 10);
+
+    Clear();
+    LearnedSkill* partySkill = Learn(139);
+    EXPECT_FALSE(skills->CheckPartyUse(partySkill));
+    ExpectOnly(T(9027), 10);
+    partySerials = {1};
+    EXPECT_TRUE(skills->CheckPartyUse(partySkill));
+    partySkill->m_State = LearnedSkill::kCooling;
+    Clear();
+    EXPECT_FALSE(skills->CheckPartyUse(partySkill)) << "a skill that is not idle";
+    ExpectOnly(T(9050), 10);
+
+    // Offensive kinds only, and only with a current target in the scene.
+    Clear();
+    std::set<uint32_t> fenced = {1};
+    GetSkillUseCheckHooks().isInAnyFence = [&fenced](const HalixID2& id) {
+        return fenced.count(id.m_ID) != 0;
+    };
+    EXPECT_TRUE(skills->CheckFenceTarget(8)) << "no current target";
+    player->GetBioticTarget().SetCurrentTarget(other->GetID());
+    EXPECT_TRUE(skills->CheckFenceTarget(8)) << "the target is not in the scene";
+    testsupport::FlatEntityWorld world;
+    world.graph.AddEntity(other.get());
+    EXPECT_TRUE(skills->CheckFenceTarget(5));
+    EXPECT_FALSE(skills->CheckFenceTarget(8));
+    ExpectOnly(T(3608), 10);
+    fenced = {2};
+    Clear();
+    EXPECT_FALSE(skills->CheckFenceTarget(48));
+    ExpectOnly(T(3609), 10);
+    fenced = {1, 2};
+    EXPECT_TRUE(skills->CheckFenceTarget(80));
+    world.graph.RemoveEntity(other.get());
 }
 
 TEST_F(SkillUseChecksTest, GuildSkillsHaveAnEffectLimitUnlessExempt) {
