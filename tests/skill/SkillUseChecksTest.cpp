@@ -106,6 +106,7 @@ protected:
         GetTargetingHooks() = TargetingHooks{};
         GetSkillUseCheckHooks() = SkillUseCheckHooks{};
         GetPlayerHooks() = PlayerHooks{};
+        CBiotic::SetSkillSlotHooks({});
         g_pTextTable = savedTexts;
         LoadSkillTables(nullptr, nullptr);
         SetClientLogToStderr(true);
