@@ -84,6 +84,14 @@ public:
     int CollectItemsOfKind(int32_t kind, HalixItem** out, int max, int32_t attrA, int32_t valueA,
                            int32_t attrB, int32_t valueB) const;
     int CollectItemsOfScriptType(int32_t value, HalixItem** out, int max) const;
+    // What the skill use checks ask: the first item of a kind in any inventory, the stacks of a kind
+    // carried in the bags, the ammunition for the equipped weapon (0: no objection) and its error
+    // line, and whether an item-use request waits for its reply.
+    HalixItem* FindItemOfKind(int32_t kind) const { return FindItemByKind(kind); }
+    int32_t CountItemsOfKind(int32_t kind) const;
+    int32_t CheckAmmoForWeapon() const;
+    void ShowAmmoError(int32_t code) const;
+    bool IsUseRequestPending() const;
     bool HasEquipInSlots18To21() const;
     bool HasEquipInSlots23To26() const;
     int CollectPetItems(std::vector<HalixItem*>& out) const;

@@ -77,6 +77,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MapLoginReceivers.h"
 #include "shell/ProductConstants.h"
+#include "shell/SkillUseCheckLinks.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "shell/WiringCheck.h"
@@ -580,6 +581,7 @@ void GameClientManagerClass::Construct() {
     InstallEntityWiring();
     InstallCombatSoundWiring();
     InstallTargetingWiring();
+    InstallSkillUseCheckLinks();
     InstallMouseAttackLinks();
     GetEntityAppearanceServices().itemName = [](uint32_t type) -> std::string {
         const HalixItemManager* items = HalixItemManager::GetInstance();

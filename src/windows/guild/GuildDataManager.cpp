@@ -103,6 +103,7 @@ void GuildDataManager::SetGuildMarkTexture(int32_t guildId, const ResHandle& tex
 
 void GuildDataManager::Clear() {
     m_AllianceGuild = 0;
+    m_GuildSkillPoints = 0;
     m_Allied.clear();
     m_Directory.clear();
     m_DirectoryOrder.clear();

@@ -39,6 +39,9 @@ public:
     // An empty mark record unless one exists, so that a mark is asked for once.
     void AddPendingGuildMark(int32_t guildId);
 
+    // The guild's skill points, as the guild skill replies give them.
+    int64_t GetGuildSkillPoints() const { return m_GuildSkillPoints; }
+    void SetGuildSkillPoints(int64_t points) { m_GuildSkillPoints = points; }
     void SetAllianceGuild(int32_t guildId) { m_AllianceGuild = guildId; }
     void SetAllied(int32_t guildId, bool allied);
     void SetGuildName(int32_t guildId, const std::string& name);
@@ -50,6 +53,7 @@ private:
     int32_t MyGuildId() const;
 
     int32_t m_AllianceGuild = 0;
+    int64_t m_GuildSkillPoints = 0;
     std::set<int32_t> m_Allied;
     std::map<int32_t, GuildRecord> m_Directory;
     std::deque<int32_t> m_DirectoryOrder;

@@ -1,0 +1,40 @@
+// The item questions of the skill use checks.
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+
+#include "core/ClientLog.h"
+#include "item/HalixItemSlotManager.h"
+#include "tables/CItemScript.h"
+
+int32_t HalixItemSlotManager::CountItemsOfKind(int32_t kind) const {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    int32_t total = 0;
+    for (int inven = kMainBag; inven < GetInventoryCount(); ++inven) {
+        const int slots = GetSlotCount(inven);
+        for (int slot = 0; slot < slots; ++slot) {
+            const HalixItem* item = GetItem(inven, slot);
+            if (!item || item->GetAttribute(kItemAttrKind) != kind) continue;
+            // A single item may carry no stack count; it is still one item.
+            const int32_t stack = item->GetAttribute(kItemAttrStack);
+            if (total < INT32_MAX - std::max(stack, 1)) total += std::max(stack, 1);
+        }
+    }
+    return total;
+}
+
+// The ammunition rules belong to the item operations, which are not built yet: no objection.
+int32_t HalixItemSlotManager::CheckAmmoForWeapon() const {
+    ClientLogOnce("items.CheckAmmoForWeapon", "items: stand-in CheckAmmoForWeapon answers no objection");
+    return 0;
+}
+
+void HalixItemSlotManager::ShowAmmoError(int32_t code) const {
+    ClientLogOnce("items.ShowAmmoError", "items: stand-in ShowAmmoError shows nothing for code %d",
+                  static_cast<int>(code));
+}
+
+bool HalixItemSlotManager::IsUseRequestPending() const {
+    ClientLogOnce("items.IsUseRequestPending", "items: stand-in IsUseRequestPending answers no request");
+    return m_UseRequestPending != 0;
+}

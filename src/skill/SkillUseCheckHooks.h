@@ -1,0 +1,29 @@
+#pragma once
+// What the local player's skill use checks ask of the libraries above the skills (party, guilds,
+// circle fences) and of entity data the entities do not keep yet. The shell installs them; an empty
+// hook logs its name once and the check treats the answer as "no" (not a member, no points, outside
+// every fence, no special state, not busy, no marker).
+#include <cstdint>
+#include <functional>
+
+#include "core/HalixID2.h"
+#include "core/Hook.h"
+
+class NetEntityClass2;
+
+struct SkillUseCheckHooks {
+    // The local player's party has a member with exactly this key.
+    Hook<std::function<bool(const HalixID2& key)>> isPartyMemberKey{"SkillUseCheckHooks.isPartyMemberKey"};
+    // The local player's guild's skill points.
+    Hook<std::function<int64_t()>> guildSkillPoints{"SkillUseCheckHooks.guildSkillPoints"};
+    // The entity stands inside some circle fence.
+    Hook<std::function<bool(const HalixID2& entity)>> isInAnyFence{"SkillUseCheckHooks.isInAnyFence"};
+    // A player's special state value (11 to 13 refuse it as a skill target).
+    Hook<std::function<int32_t(const NetEntityClass2*)>> specialState{"SkillUseCheckHooks.specialState"};
+    // The player's busy time is still below its busy end time.
+    Hook<std::function<bool(const NetEntityClass2*)>> isBusy{"SkillUseCheckHooks.isBusy"};
+    // A monster's actor marker value (1 refuses the stun skills with text 9071).
+    Hook<std::function<int32_t(const NetEntityClass2*)>> actorMarker{"SkillUseCheckHooks.actorMarker"};
+};
+
+SkillUseCheckHooks& GetSkillUseCheckHooks();
