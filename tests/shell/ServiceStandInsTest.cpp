@@ -34,12 +34,12 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
     }
     ServiceHub& hub = Services();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(hub.Skills().SkillKind(301), 0u);
+        EXPECT_FALSE(hub.Skills().HasProjectile(nullptr));
         hub.Skills().UpdateProjectiles();
         EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
         EXPECT_EQ(hub.ItemWindows().CheckCanObtainItem(), 0);
     }
-    const std::vector<std::string> named = {"SkillKind", "UpdateProjectiles", "IsKeyboardControl",
+    const std::vector<std::string> named = {"HasProjectile", "UpdateProjectiles", "IsKeyboardControl",
                                             "CheckCanObtainItem"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
