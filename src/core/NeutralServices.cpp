@@ -375,10 +375,6 @@ bool NeutralItemWindowServices::IsUseItemIdle(const NetEntityClass2*) {
     Unserved("IsUseItemIdle");
     return true;
 }
-bool NeutralItemWindowServices::IsUseRequestPending(const NetEntityClass2*) {
-    Unserved("IsUseRequestPending");
-    return false;
-}
 void NeutralItemWindowServices::UseItemMoved(NetEntityClass2&, bool, bool) {
     Unserved("UseItemMoved");
 }

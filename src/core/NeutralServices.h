@@ -137,7 +137,6 @@ public:
     bool GetUseItem(CPlayer* player, PlayerUseItem* use) override;
     bool IsUseItemCasting(const NetEntityClass2* entity) override;
     bool IsUseItemIdle(const NetEntityClass2* entity) override;
-    bool IsUseRequestPending(const NetEntityClass2* entity) override;
     void UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) override;
     int CheckCanObtainItem() override;
 

@@ -246,8 +246,6 @@ public:
     virtual bool IsUseItemCasting(const NetEntityClass2* entity) = 0;
     // Whether the player's use item is idle (a hit may then show the struck reaction).
     virtual bool IsUseItemIdle(const NetEntityClass2* entity) = 0;
-    // Whether an item use request of the entity waits for its answer.
-    virtual bool IsUseRequestPending(const NetEntityClass2* entity) = 0;
     virtual void UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) = 0;
     // A nonzero code when the local player cannot take an item now.
     virtual int CheckCanObtainItem() = 0;

@@ -91,9 +91,6 @@ public:
         m_fBusyEndTime = end;
     }
     bool IsBusy() const { return m_fBusyTime < m_fBusyEndTime; }
-    // The guild-war role the guild war gives the entity (3: may act on guild structures); 0 outside one.
-    int32_t GetGuildWarRole() const { return m_nGuildWarRole; }
-    void SetGuildWarRole(int32_t role) { m_nGuildWarRole = role; }
 
     // Targeting: the record and what the scene graph and the collision queries read of it.
     CBioticTarget& GetBioticTarget() const { return *m_pTarget; }
@@ -108,7 +105,6 @@ public:
 protected:
     float m_fBusyTime = 0.0f;
     float m_fBusyEndTime = 0.0f;
-    int32_t m_nGuildWarRole = 0;
     int32_t m_nMaxHP = 100;
     int32_t m_nHP = 100;
     int32_t m_nMaxMP = 100;

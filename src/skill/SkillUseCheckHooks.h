@@ -20,8 +20,6 @@ struct SkillUseCheckHooks {
     Hook<std::function<bool(const HalixID2& entity)>> isInAnyFence{"SkillUseCheckHooks.isInAnyFence"};
     // A player's special state value (11 to 13 refuse it as a skill target).
     Hook<std::function<int32_t(const NetEntityClass2*)>> specialState{"SkillUseCheckHooks.specialState"};
-    // The player's busy time is still below its busy end time.
-    Hook<std::function<bool(const NetEntityClass2*)>> isBusy{"SkillUseCheckHooks.isBusy"};
     // A monster's actor marker value (1 refuses the stun skills with text 9071).
     Hook<std::function<int32_t(const NetEntityClass2*)>> actorMarker{"SkillUseCheckHooks.actorMarker"};
 };

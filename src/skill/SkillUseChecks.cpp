@@ -16,6 +16,7 @@
 #include "net/CNetCommandManager.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillUseCheckHooks.h"
+#include "skill/SkillUseSupport.h"
 #include "tables/CDebugChannelSet.h"
 #include "tables/CGuildSkillInfoTable.h"
 #include "tables/CItemScript.h"
@@ -24,6 +25,26 @@
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
+
+namespace skilluse {
+
+const char* Text(int32_t id) {
+    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
+    return text ? text : "";
+}
+
+bool Refuse(int32_t textId, int kind) {
+    Services().Chat().AddSystemMessage(Text(textId), kind);
+    return false;
+}
+
+bool InSafeZone(const D3DXVECTOR3& p) {
+    constexpr uint32_t kSafeZoneAttribute = 1;
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    return terrain != nullptr && terrain->TestAttribute(kSafeZoneAttribute, p.x, p.y, p.z);
+}
+
+}  // namespace skilluse
 
 SkillUseCheckHooks& GetSkillUseCheckHooks() {
     static SkillUseCheckHooks hooks;
@@ -38,7 +59,6 @@ constexpr uint32_t kKindPet = 27;
 constexpr uint32_t kKindTrap = 65;
 constexpr uint32_t kKindStructure = 71;
 constexpr uint32_t kTypeTransformed = 0x8000;
-constexpr uint32_t kSafeZoneAttribute = 1;
 constexpr uint32_t kStructureGuildFlag = 4096;
 constexpr int32_t kMinimumPvPLevel = 30;
 constexpr int kGuildEffectLimit = 8;
@@ -58,16 +78,9 @@ bool FeatureOn(uint32_t feature) {
     return CFeatureSwitch::Instance().IsEnabled(feature);
 }
 
-const char* Text(int32_t id) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
-    return text ? text : "";
-}
-
-// A refusal line: the table's text as it is, never as a format.
-bool Refuse(int32_t textId, int kind) {
-    Services().Chat().AddSystemMessage(Text(textId), kind);
-    return false;
-}
+using skilluse::InSafeZone;
+using skilluse::Refuse;
+using skilluse::Text;
 
 bool RefuseCode(int32_t code) {
     CSkillSlotManager::ReportSkillError(code);
@@ -130,11 +143,6 @@ bool InAnyFence(const HalixID2& id) {
 bool InGuildWarZone(const D3DXVECTOR3& p) {
     CRegionAttrMap* regions = GetRegionAttrMap();
     return regions != nullptr && regions->IsInGuildWarZone(p);
-}
-
-bool InSafeZone(const D3DXVECTOR3& p) {
-    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
-    return terrain != nullptr && terrain->TestAttribute(kSafeZoneAttribute, p.x, p.y, p.z);
 }
 
 float CollisionRadius(const EntityObjectClass* e) {
@@ -217,9 +225,7 @@ bool CSkillSlotManager::CheckUseState(LearnedSkill* skill, NetEntityClass2* targ
     }
     if (IsInSetA(id)) {
         if (HasSkillEffect(4120) || HasSkillEffect(4139)) return Refuse(1105, kChat10);
-        const auto* owner = dynamic_cast<const NetEntityClass2*>(m_pOwner);
-        const SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();
-        const bool busy = owner != nullptr && hooks.isBusy && hooks.isBusy(owner);
+        const bool busy = m_pOwner != nullptr && m_pOwner->IsBusy();
         CNetCommandManager* commands = CNetCommandManager::GetInstance();
         const bool queued =
             m_pOwner != nullptr && commands != nullptr && commands->CountCommands(m_pOwner->GetID()) > 0;

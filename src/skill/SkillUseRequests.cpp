@@ -11,17 +11,23 @@
 #include "entity/CBiotic.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/SkillRequestHooks.h"
+#include "skill/SkillUseSupport.h"
 #include "tables/CTextTable.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
 
 namespace {
+
+using skilluse::InSafeZone;
+using skilluse::Refuse;
 
 constexpr uint32_t kModeNone = 0;
 constexpr uint32_t kModeOther = 2;
@@ -46,7 +52,6 @@ constexpr int32_t kResultInvalidTarget = -97;
 constexpr int32_t kResultSetAMissing = -28;
 constexpr int32_t kTargetWindow = 20;
 constexpr uint32_t kMarkedTargetState = 2;
-constexpr uint32_t kSafeZoneAttribute = 1;
 constexpr uint32_t kPortalSkill = 4115;
 constexpr uint32_t kFenceSkill = 279;
 constexpr uint32_t kFreeManaEffect = 292;
@@ -69,9 +74,6 @@ uint8_t KindOf(const LearnedSkill* skill) {
     return info ? info->kind : 0;
 }
 
-void Refuse(int32_t textId, int32_t channel) {
-    Services().Chat().AddSystemMessage(g_pTextTable ? g_pTextTable->GetText(textId) : "", channel);
-}
 
 float Now() {
     HalixSystemClass* system = HalixSystemClass::GetInstance();
@@ -84,10 +86,6 @@ NetEntityClass2* FindNetEntity(const HalixID2& id) {
     return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
 }
 
-bool InSafeZone(const D3DXVECTOR3& p) {
-    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
-    return terrain && terrain->TestAttribute(kSafeZoneAttribute, p.x, p.y, p.z);
-}
 
 // The 20-byte use body, field by field.
 std::vector<uint8_t> UseBody(uint8_t mode, uint16_t skillId, uint32_t targetId, uint8_t forceAttack,
@@ -129,8 +127,8 @@ int CSkillSlotManager::UseSkill(uint32_t skillId) {
             Refuse(9082, kChannelAction);
             return 0;
         }
-        ItemWindowServices& items = Services().ItemWindows();
-        if (!items.IsUseItemIdle(player) || items.IsUseRequestPending(player)) {
+        const HalixItemSlotManager* items = player->GetItemSlots();
+        if (!Services().ItemWindows().IsUseItemIdle(player) || (items && items->IsUseRequestPending())) {
             Refuse(1400006, kChannelAction);
             return 0;
         }
@@ -399,7 +397,7 @@ bool CSkillSlotManager::SendGroundRequest() {
             return false;
         }
         CRegionAttrMap* regions = GetRegionAttrMap();
-        if (regions && regions->IsInSecondGuildWarZone(at) && player->GetGuildWarRole() != 3) {
+        if (regions && regions->IsInSecondGuildWarZone(at) && player->GetGuildWarPhase() != 3) {
             ReportSkillError(10);
             return false;
         }
@@ -464,8 +462,16 @@ bool CSkillSlotManager::SendItemSkillRequest(uint32_t skillId, const SkillReques
     return true;
 }
 
-bool CSkillSlotManager::FindCarriedItem(uint32_t, SkillRequestItem*) const {
-    return false;
+bool CSkillSlotManager::FindCarriedItem(uint32_t itemKind, SkillRequestItem* out) const {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const HalixItemSlotManager* items = player ? player->GetItemSlots() : nullptr;
+    const HalixItem* item = items ? items->FindItemOfKind(static_cast<int32_t>(itemKind)) : nullptr;
+    if (!item) return false;
+    out->itemType = item->GetID().m_Type;
+    out->itemId = item->GetID().m_ID;
+    out->inventory = static_cast<uint8_t>(item->GetInven());
+    out->slot = static_cast<uint8_t>(item->GetSlot());
+    return true;
 }
 
 bool CSkillSlotManager::IsQueuedAreaSkill() const {

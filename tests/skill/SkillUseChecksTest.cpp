@@ -336,7 +336,9 @@ TEST_F(SkillUseChecksTest, TargetsMustBeAliveExceptForResurrectionAndKnownKinds)
         EXPECT_EQ(skills->CheckTarget(Learn(c.skill), other.get()), c.code == 0) << c.skill;
         if (c.code == -98) ExpectOnly(T(9006), 10);
         if (c.code == -97) ExpectOnly(T(40010), 10);
-        if (c.code == 0) EXPECT_TRUE(chat.lines.empty());
+        if (c.code == 0) {
+            EXPECT_TRUE(chat.lines.empty());
+        }
     }
     other->SetState(0x10002);
     Clear();
