@@ -11,9 +11,9 @@
 
 class HalixResource;
 
-// The terrain decal that marks the ground under a ground-targeting cursor.
-// Minimal for now: only the visible flag; the effect engine draws it.
-class ZeravTerrainDecalPlane {
+// The mark on the ground under a ground-targeting cursor.
+// Minimal for now: only the visible flag; nothing draws it yet.
+class CursorGroundMark {
 public:
     bool m_bVisible = false;
 };
@@ -78,7 +78,7 @@ private:
     int32_t m_HotSpots[kKindCount][2] = {};
     uint8_t m_bEnabled = 0;
     [[maybe_unused]] uint8_t m_bAlwaysOne = 1;
-    ZeravTerrainDecalPlane m_DecalPlane;
+    CursorGroundMark m_DecalPlane;
     bool m_bSurface = false;  // a cursor image is handed to the system
     HalixResource* m_pCustomImage = nullptr;
     bool m_Released = false;
