@@ -27,7 +27,7 @@ namespace {
 using testsupport::HandBuiltGround;
 
 // Terrain rising 1 unit per 100 along x, so each corner's height tells where it was sampled.
-float Slope(float x, float) {
+float RisingGround(float x, float) {
     return 50.0f + x / 100.0f;
 }
 
@@ -36,7 +36,7 @@ protected:
     TerrainDecalTest() { Halix3DClass::SetInstance(&ground.engine); }
     ~TerrainDecalTest() override { Halix3DClass::SetInstance(nullptr); }
 
-    HandBuiltGround ground{Slope};
+    HandBuiltGround ground{RisingGround};
     ZeravTerrainDecalPlane plane;
 };
 
@@ -55,7 +55,7 @@ TEST_F(TerrainDecalTest, GridLinesStopAtTheTerrainCellsItCrosses) {
         EXPECT_FLOAT_EQ(row.m_Corners[1].z, lines[i + 1]);
         for (int k = 0; k < 4; ++k) {
             const D3DXVECTOR3& c = column.m_Corners[k];
-            EXPECT_FLOAT_EQ(c.y, Slope(c.x, c.z) + 10.0f) << "on the terrain, 10 above it";
+            EXPECT_FLOAT_EQ(c.y, RisingGround(c.x, c.z) + 10.0f) << "on the terrain, 10 above it";
             EXPECT_FLOAT_EQ(column.m_UV[k][0], (c.x - 925.0f) / 150.0f);
             EXPECT_FLOAT_EQ(column.m_UV[k][1], (c.z - 925.0f) / 150.0f);
             EXPECT_EQ(column.m_Colours[k], 0xFFFFFFFFu);
@@ -90,7 +90,7 @@ TEST_F(TerrainDecalTest, PlacedSquareTurnsAboutItsCentre) {
     const D3DXVECTOR3& corner = plane.GetCell(0).m_Corners[0];
     EXPECT_NEAR(corner.x, 2032.0f, 1e-3f);
     EXPECT_NEAR(corner.z, 2032.0f, 1e-3f);
-    EXPECT_NEAR(corner.y, Slope(1968.0f, 0) + 10.0f + 1.0f, 1e-3f);
+    EXPECT_NEAR(corner.y, RisingGround(1968.0f, 0) + 10.0f + 1.0f, 1e-3f);
     EXPECT_EQ(plane.GetCell(55).m_Colours[2], 0x80FFFFFFu);
 }
 
