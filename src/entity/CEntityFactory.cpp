@@ -148,6 +148,7 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
 
 bool CEntityFactory::ReleaseEntity(EntityObjectClass* e) {
     if (!e) return false;
+    if (releaseCleanUp) releaseCleanUp(e);
     uint32_t kind = e->GetKind();
     bool reset = !(kind == 3 || kind == 4 || kind == 5 || kind == 27 || kind == 65 || kind == 11 ||
                    kind == 13 || kind == 22 || kind == 62);

@@ -57,6 +57,8 @@ public:
     void SetRegistrar(std::function<void(EntityObjectClass*)> registrar) {
         m_Registrar = std::move(registrar);
     }
+    // What the layers above drop with every released entity (its circle fence), before it is reset.
+    Hook<std::function<void(EntityObjectClass*)>> releaseCleanUp{"CEntityFactory.releaseCleanUp"};
 
 private:
     // Takes the object of the record's kind, puts a player's worn items into its slots, sets it up.

@@ -458,6 +458,7 @@ void GameClientManagerClass::Construct() {
     // Before the factory: its pooled players take their item slots at construction.
     InstallItemWiring();
     Own(new (std::nothrow) CEntityFactory);
+    InstallCircleFenceHooks();
     Step("entity factory");
 
     const D3DCAPS9* caps = m_pEngine->GetDevice() ? m_pEngine->GetDevice()->GetDeviceCaps() : nullptr;

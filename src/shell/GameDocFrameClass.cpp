@@ -34,6 +34,7 @@
 #include "shell/CombatSoundWiring.h"
 #include "shell/MapLoginReceivers.h"
 #include "shell/SoundSystemWiring.h"
+#include "skill/CircleFenceManager.h"
 #include "skill/EffectSynthesizer.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "skill/ZeravTerrainDecalPlane.h"
@@ -196,6 +197,7 @@ void GameDocFrameClass::Update(double elapsed) {
     }
     m_pMainInterface->Update(static_cast<float>(elapsed));
     UpdateCursor();
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->UpdateDecals();
     if (auto* local = dynamic_cast<CPlayer*>(player))
         local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
@@ -237,6 +239,7 @@ void GameDocFrameClass::Display(double elapsed) {
     if (device && device->IsLost()) return;
     world->PrepareTerrain();
     world->RenderTerrain(elapsed);
+    if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RenderDecals();
     SetEntityViewer(system);
     if (SceneGraphClass* scene = SceneGraphClass::GetInstance()) scene->Render();
     DrawGroundTarget();

@@ -13,6 +13,7 @@
 #include "effect/polygon/PolygonEffects.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Time.h"
+#include "platform/win32/Timers.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ bool MainLoop::RunPass() {
     double cpu[5] = {};
     if (m_ReportCost) cpu[0] = ThreadCpuSeconds();
     if (!DrainMessages()) g_bQuitGame = true;
+    win32::DispatchTimers();
     if (m_Stages.CheckDevice()) return false;
     m_Stages.CarryOutPendingWarp();
     m_Stages.TestDevice();

@@ -40,7 +40,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityPursuitHooks.isMyGuild", "guilds (22)"},
         {"NetEntityPursuitHooks.isPartyMember", "chat and social (16)"},
         {"NetEntityPursuitHooks.isUseRequestPending", "items (12): use requests"},
-        {"NetEntityPursuitHooks.nearFence", "skills and combat effects (14)"},
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)"},
         {"NetEntityPursuitHooks.pvpMode", "guild war, siege and PvP (23)"},
         {"NetEntityPursuitHooks.questTarget", "quests (17)"},

@@ -1,6 +1,11 @@
 #pragma once
 // The distant billboard textures below "\\world\\billboardtex\\".
+// It owns the terrain decals' texture list.
 // Minimal for now: Load reads nothing.
+#include <memory>
+
+class ZeravTerrainDecalPlaneTextureManager;
+
 class Billboard_LOD_Texture_Handler {
 public:
     Billboard_LOD_Texture_Handler();
@@ -13,4 +18,5 @@ public:
 
 private:
     inline static Billboard_LOD_Texture_Handler* s_pInstance = nullptr;
+    std::unique_ptr<ZeravTerrainDecalPlaneTextureManager> m_pDecalTextures;
 };

@@ -226,6 +226,9 @@ public:
     int32_t GetHealthPoints() override { return 32767; }
     int32_t GetMaxHealthPoints() override { return 32767; }
     void Update() override;
+    // Effects 1070 and 1089 raise and drop the owner's circle fence (SkillSlotFenceEvents.cpp).
+    int InsertSkillEffect(const SkillEffectRecord& record) override;
+    void OnSkillEffectEvent(int kind, SkillEffectRecord* record, int32_t value1, int32_t value2) override;
     // Removes every effect of a kind other than 128 and 144 whose duration has passed at nowMs.
     int ExpireSkillEffects(uint32_t nowMs);
 
@@ -245,6 +248,7 @@ public:
     bool IsAreaMember(const HalixID2& id) const;
     void AddAreaMember(const HalixID2& id);
     void RemoveAreaMember(const HalixID2& id);
+    std::list<HalixID2> GetAreaMembers() const { return m_AreaMembers; }
 
     // Learning checks over the class's tree positions.
     static std::vector<int> ClassTreePositions(uint32_t classCode);

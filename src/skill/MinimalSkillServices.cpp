@@ -6,6 +6,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/CircleFenceManager.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 
@@ -161,6 +162,16 @@ void MinimalSkillServices::StopEntityGameEffect(SceneGraphEntity* entity, uint32
     GameEffectEntry entry;
     if (FindEntry(0, effectKey, &entry))
         StopGameEffect(list, static_cast<int32_t>(entry.m_EffectId << 16), true);
+}
+
+bool MinimalSkillServices::IsHoldingPlayer(NetEntityClass2& entity) {
+    CircleFenceManager* fences = CircleFenceManager::GetInstance();
+    return fences && fences->CheckEntityMove(entity);
+}
+
+void MinimalSkillServices::ClampMoveTarget(D3DXVECTOR3* goal) {
+    CircleFenceManager* fences = CircleFenceManager::GetInstance();
+    if (fences && goal) *goal = fences->ClampMoveTarget(goal->x, goal->y, goal->z);
 }
 
 void MinimalSkillServices::Unserved(const char* operation) {

@@ -34,6 +34,9 @@ public:
     // A key above 0xFFFF is a handle whose family (high 16 bits) is stopped; a smaller one is the
     // subtype of an ETC entry of owner 0, whose family is stopped.
     void StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) override;
+    // The circle fences: a refused move step, and the local player's move target kept to its fence.
+    bool IsHoldingPlayer(NetEntityClass2& entity) override;
+    void ClampMoveTarget(D3DXVECTOR3* goal) override;
 
     // The entry a (id, subtype) pair of the starts above names; false when the table has none.
     static bool FindEntry(uint32_t id, uint32_t subtype, GameEffectEntry* out);
