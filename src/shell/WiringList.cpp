@@ -65,7 +65,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"PlayerHooks.storeCharacterOptions", "options window (HUD, 15)"},
         {"PlayerHooks.updateSubsystems", "pets (25)"},
         {"SkillUseCheckHooks.actorMarker", "entities: the monster's actor marker (9)"},
-        {"SkillUseCheckHooks.isInAnyFence", "skills and combat effects (14): circle fences"},
         {"SkillUseCheckHooks.specialState", "entities: the special state byte (9)"},
         {"TargetingHooks.actOnTarget", "skills and combat effects (14): basic actions"},
         {"TargetingHooks.clearCursorPick", "application shell (1): the game frame's cursor pick"},

@@ -15,6 +15,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "net/CNetCommandManager.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/CircleFenceManager.h"
 #include "skill/SkillUseCheckHooks.h"
 #include "skill/SkillUseSupport.h"
 #include "tables/CDebugChannelSet.h"
@@ -136,8 +137,10 @@ bool ForceAttackHeld() {
 }
 
 bool InAnyFence(const HalixID2& id) {
-    const SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();
-    return hooks.isInAnyFence && hooks.isInAnyFence(id);
+    const CircleFenceManager* fences = CircleFenceManager::GetInstance();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    const auto* entity = graph ? dynamic_cast<const NetEntityClass2*>(graph->FindEntity(id)) : nullptr;
+    return fences && entity && fences->IsEntityInAnyFence(*entity);
 }
 
 bool InGuildWarZone(const D3DXVECTOR3& p) {

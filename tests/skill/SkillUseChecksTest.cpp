@@ -19,6 +19,7 @@
 #include "item/SkillTables.h"
 #include "net/CNetCommandManager.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/CircleFenceManager.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseCheckHooks.h"
 #include "support/FlatEntityWorld.h"
@@ -491,26 +492,34 @@ TEST_F(SkillUseChecksTest, MonstersPartiesAndFencesRefuseWithTheirOwnAnswers) {
     ExpectOnly(T(9050), 10);
 
     // Offensive kinds only, and only with a current target in the scene.
+    // A fence effect on an entity counts as standing in a fence.
     Clear();
-    std::set<uint32_t> fenced = {1};
-    GetSkillUseCheckHooks().isInAnyFence = [&fenced](const HalixID2& id) {
-        return fenced.count(id.m_ID) != 0;
+    CircleFenceManager fences;
+    auto fence = [this](CBiotic* entity, bool on) {
+        if (on)
+            AddEffect(entity->GetSkillSlotManager(), 1070);
+        else
+            entity->GetSkillSlotManager()->RemoveSkillEffect(1070, 0, 0);
     };
+    testsupport::FlatEntityWorld world;
+    world.graph.AddEntity(player.get());
+    fence(player.get(), true);
     EXPECT_TRUE(skills->CheckFenceTarget(8)) << "no current target";
     player->GetBioticTarget().SetCurrentTarget(other->GetID());
     EXPECT_TRUE(skills->CheckFenceTarget(8)) << "the target is not in the scene";
-    testsupport::FlatEntityWorld world;
     world.graph.AddEntity(other.get());
     EXPECT_TRUE(skills->CheckFenceTarget(5));
     EXPECT_FALSE(skills->CheckFenceTarget(8));
     ExpectOnly(T(3608), 10);
-    fenced = {2};
+    fence(player.get(), false);
+    fence(other.get(), true);
     Clear();
     EXPECT_FALSE(skills->CheckFenceTarget(48));
     ExpectOnly(T(3609), 10);
-    fenced = {1, 2};
+    fence(player.get(), true);
     EXPECT_TRUE(skills->CheckFenceTarget(80));
     world.graph.RemoveEntity(other.get());
+    world.graph.RemoveEntity(player.get());
 }
 
 TEST_F(SkillUseChecksTest, GuildSkillsHaveAnEffectLimitUnlessExempt) {
