@@ -264,7 +264,7 @@ protected:
     std::string m_TitleText;
     uint8_t m_bFootprintsOn = 0;
     float m_fProtectionStart = 0.0f;
-    float m_fProtectionElapsed = 0.0f;
+    float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;
     int32_t m_nGuildWarPhase = 0;
     int32_t m_nGuildWarMode = 0;
