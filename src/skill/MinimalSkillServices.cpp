@@ -5,8 +5,10 @@
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/NetEntityClass2.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
+#include "skill/GameEffectUtility.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ EntityEffectList* ListOf(SceneGraphEntity* entity) {
 bool Start(EntityObjectClass* entity, const GameEffectEntry& entry) {
     EntityEffectList* list = entity ? entity->GetEffectList() : nullptr;
     if (!list || !entry.IsValid()) return false;
-    return CreateEntityGameEffect(entity, 0, entry, list) != -1;
+    return PlayEntityGameEffect(entry, entity, list) != -1;
 }
 
 }  // namespace
@@ -75,6 +77,24 @@ bool MinimalSkillServices::StartEntityEffect(SceneGraphEntity* entity, uint32_t 
     GameEffectEntry entry;
     if (!FindEntry(id, subtype, &entry)) return false;
     return Start(dynamic_cast<EntityObjectClass*>(entity), entry);
+}
+
+void MinimalSkillServices::PlayKind49EntityEffect(SceneGraphEntity* entity) {
+    ::PlayKind49EntityEffect(dynamic_cast<EntityObjectClass*>(entity));
+}
+
+void MinimalSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) {
+    switch (notice) {
+        case EntityStateNotice::kFishingEffectPlay:
+            StartFishingStateEffect(entity);
+            return;
+        case EntityStateNotice::kFishingEffectsStop:
+            StopFishingStateEffects(entity);
+            return;
+        default:
+            NeutralSkillServices::Notice(entity, notice, arg);
+            return;
+    }
 }
 
 bool MinimalSkillServices::StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) {
