@@ -2,7 +2,6 @@
 
 #include "effect/EntityEffectList.h"
 #include "entity/CBiotic.h"
-#include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 #include "skill/CSkillSlotManager.h"
@@ -113,7 +112,8 @@ int32_t ClearEntityEffectsById(const HalixID2& id) {
 }
 
 void ClearLocalPlayerEffects() {
-    CPlayer* player = CPlayer::GetLocalPlayer();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    auto* player = graph ? dynamic_cast<EntityObjectClass*>(graph->GetLocalPlayer()) : nullptr;
     if (EntityEffectList* list = player ? player->GetEffectList() : nullptr) list->DeleteAll();
 }
 

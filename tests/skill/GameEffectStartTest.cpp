@@ -18,6 +18,7 @@
 #include "effect/SEP_Model.h"
 #include "effect/SoundPartTemplate.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/HalixActorClass.h"
 #include "fixtures/GameEffectFileWriter.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
@@ -176,7 +177,9 @@ TEST_F(GameEffectStartTest, DistanceFlaggedEntriesStartOnlyWithinTheirReach) {
 
 TEST_F(GameEffectStartTest, SkillServicesPickTheTableBySubtypeAndStopMarkersByTheirSubtype) {
     MinimalSkillServices skills;
-    EntityObjectClass target;
+    EntityObjectClass target, bare;
+    EXPECT_FALSE(skills.StartEntityEffect(&bare, 0, 57)) << "an entity without an actor shows nothing";
+    target.SetActor(new HalixActorClass(&target, nullptr));
     EXPECT_TRUE(skills.StartEntityEffect(&target, 0, 57));
     EXPECT_TRUE(skills.StartEntityEffect(&target, 1077, 14));
     EXPECT_FALSE(skills.StartEntityEffect(&target, 0, 58));
@@ -223,6 +226,7 @@ TEST(SampleGameEffects, TheTargetMarkersPlayTheSampleRing) {
         EffectResourceMgr models;
         MinimalSkillServices skills;
         EntityObjectClass boar, innkeeper;
+        for (EntityObjectClass* e : {&boar, &innkeeper}) e->SetActor(new HalixActorClass(e, nullptr));
         world.At(&boar).position = {100, 0, 0};
         ASSERT_TRUE(skills.StartEntityEffect(&boar, 0, 57));
         ASSERT_TRUE(skills.StartEntityEffect(&innkeeper, 0, 59));
