@@ -15,6 +15,7 @@
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
+#include "effect/ParticlePartTemplate.h"
 #include "effect/SEP_Model.h"
 #include "effect/SoundPartTemplate.h"
 #include "entity/EntityObjectClass.h"
@@ -125,6 +126,28 @@ TEST_F(GameEffectStartTest, FailedStartsReturnMinusOneAndRefusedInstancesStillAd
     GameEffectEntry unterminated = Entry(5);
     std::memset(unterminated.m_EffectName, 'x', sizeof unterminated.m_EffectName);
     EXPECT_EQ(CreateEntityGameEffect(&owner, 0, unterminated, &list), -1);
+}
+
+TEST_F(GameEffectStartTest, AnOffsetStartKeepsItsOffsetToItsOwnInstance) {
+    auto beam = std::make_unique<EffectTemplate>();
+    beam->AddItem(std::make_unique<ParticlePartTemplate>());
+    beam->AddItem(std::make_unique<ParticlePartTemplate>());
+    beam->NumberItems();
+    const EffectTemplate* shared = beam.get();
+    library.Add(EffectTypeName("fx_beam"), std::move(beam));
+    CreateEntityEffectWithOffset(&owner, 0, D3DXVECTOR3(300, 100, 0), "fx_beam", &list);
+    CreateEntityEffectWithOffset(&owner, 0, D3DXVECTOR3(0, 100, -50), "fx_beam", &list);
+    ASSERT_EQ(list.GetEffects().size(), 2u);
+    EXPECT_EQ(list.GetEffects().front()->GetParticleOffset(), D3DXVECTOR3(300, 100, 0));
+    EXPECT_EQ(list.GetEffects().back()->GetParticleOffset(), D3DXVECTOR3(0, 100, -50));
+    EXPECT_TRUE(list.GetEffects().back()->HasParticleOffset());
+    for (int i = 0; i < shared->GetParticleItemCount(); ++i)
+        EXPECT_EQ(shared->GetParticleItem(i)->m_WorldPosition, D3DXVECTOR3(0, 0, 0)) << "the template is shared";
+    EXPECT_EQ(GetGameEffectCounter(), 2u);
+
+    // A template without particle items starts nothing.
+    CreateEntityEffectWithOffset(&owner, 0, D3DXVECTOR3(1, 1, 1), kTemplate, &list);
+    EXPECT_EQ(list.GetEffects().size(), 2u);
 }
 
 TEST_F(GameEffectStartTest, StopsEndOneEffectItsFamilyOrAll) {
