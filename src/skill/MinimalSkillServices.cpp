@@ -91,6 +91,9 @@ void MinimalSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice not
         case EntityStateNotice::kFishingEffectsStop:
             StopFishingStateEffects(entity);
             return;
+        case EntityStateNotice::kEntityEffectsClear:
+            if (entity) ClearEntityEffectsById(entity->GetID());
+            return;
         default:
             NeutralSkillServices::Notice(entity, notice, arg);
             return;

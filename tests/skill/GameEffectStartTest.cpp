@@ -142,7 +142,8 @@ TEST_F(GameEffectStartTest, AnOffsetStartKeepsItsOffsetToItsOwnInstance) {
     EXPECT_EQ(list.GetEffects().back()->GetParticleOffset(), D3DXVECTOR3(0, 100, -50));
     EXPECT_TRUE(list.GetEffects().back()->HasParticleOffset());
     for (int i = 0; i < shared->GetParticleItemCount(); ++i)
-        EXPECT_EQ(shared->GetParticleItem(i)->m_WorldPosition, D3DXVECTOR3(0, 0, 0)) << "the template is shared";
+        EXPECT_EQ(shared->GetParticleItem(i)->m_WorldPosition, D3DXVECTOR3(0, 0, 0))
+            << "the template is shared";
     EXPECT_EQ(GetGameEffectCounter(), 2u);
 
     // A template without particle items starts nothing.

@@ -199,6 +199,16 @@ TEST_F(GameEffectUtilityTest, EntityStartsNeedAnActorAndClearsEmptyTheList) {
     ClearLocalPlayerEffects();
     EXPECT_TRUE(Effects(player).empty());
 
+    // A resurrection clears the entity's effects through the skill service.
+    MinimalSkillServices skills;
+    ServiceHub& hub = Services();
+    SkillServices* before = hub.InstalledSkills();
+    hub.SetSkills(&skills);
+    PlayEntityGameEffect(entry, wolf, wolf->GetEffectList());
+    wolf->Enter(0xC0001);
+    EXPECT_TRUE(Effects(wolf).empty());
+    hub.SetSkills(before);
+
     wolf->SetAttackPoint(D3DXVECTOR3(1, 2, 3));
     ArmAttackShake(wolf);
     EXPECT_TRUE(wolf->IsAttackShakePending());
