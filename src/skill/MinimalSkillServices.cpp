@@ -50,18 +50,14 @@ bool MinimalSkillServices::FindEntry(uint32_t id, uint32_t subtype, GameEffectEn
 }
 
 bool MinimalSkillServices::PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) {
-    const GameEffectTable* table = GameEffectTable::GetInstance();
-    if (!table) return false;
     GameEffectEntry entry;
-    table->GetStatueEffect(static_cast<int32_t>(typeWord & 0xFFFF), kStatueSubtype, &entry);
+    GetStatueGameEffect(static_cast<int32_t>(typeWord & 0xFFFF), kStatueSubtype, &entry);
     return Start(dynamic_cast<EntityObjectClass*>(statue), entry);
 }
 
 bool MinimalSkillServices::PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) {
-    const GameEffectTable* table = GameEffectTable::GetInstance();
-    if (!table) return false;
     GameEffectEntry entry;
-    table->GetNpcEffect(code, subtype, &entry);
+    GetNpcGameEffect(code, subtype, &entry);
     return Start(npc, entry);
 }
 
