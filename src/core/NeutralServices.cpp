@@ -124,6 +124,9 @@ bool NeutralSkillServices::PlayNpcEffect(EntityObjectClass*, int32_t, int32_t) {
 void NeutralSkillServices::PlayEtcEffect(CPlayer*, int32_t, int32_t) {
     Unserved("PlayEtcEffect");
 }
+void NeutralSkillServices::PlayKind49EntityEffect(SceneGraphEntity*) {
+    Unserved("PlayKind49EntityEffect");
+}
 bool NeutralSkillServices::StartEntityEffect(SceneGraphEntity*, uint32_t, uint32_t) {
     Unserved("StartEntityEffect");
     return false;

@@ -51,6 +51,7 @@ public:
     bool PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) override;
     void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) override;
     bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) override;
+    void PlayKind49EntityEffect(SceneGraphEntity* entity) override;
     bool StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) override;
     void StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) override;
     bool FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) override;

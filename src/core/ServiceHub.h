@@ -111,6 +111,8 @@ public:
     virtual bool PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) = 0;
     virtual void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) = 0;
     virtual bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) = 0;
+    // A kind-49 box's opening effect; other kinds show nothing.
+    virtual void PlayKind49EntityEffect(SceneGraphEntity* entity) = 0;
     virtual bool StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) = 0;
     virtual void StopEntityGameEffect(SceneGraphEntity* entity, uint32_t effectKey) = 0;
 

@@ -1,6 +1,7 @@
 #include "effect/EffectAnchors.h"
 
 #include "effect/EffectExternModule.h"
+#include "effect/EffectInstance.h"
 
 namespace {
 
@@ -13,39 +14,44 @@ EffectExternModule* Module() {
 }
 
 const D3DXVECTOR3 kZero{0.0f, 0.0f, 0.0f};
+// What a struck or target anchor stands at when the game cannot say.
+const D3DXVECTOR3 kUnanswered{0.0f, 0.0f, 1.0f};
+
+template <typename Query>
+bool OrUnanswered(D3DXVECTOR3* out, Query query) {
+    D3DXVECTOR3 found = kZero;
+    const bool ok = query(&found);
+    *out = ok ? found : kUnanswered;
+    return ok;
+}
 
 }  // namespace
 
-bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* out, int32_t target,
-                           int32_t targetValid) {
+bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* out, void* target) {
     if (!out) return false;
     EffectExternModule* module = Module();
     if (!module) {
         *out = kZero;
         return false;
     }
-    const int32_t targetOrNone = targetValid == 1 ? target : 0;
     if (AnchorStartsWith(bone, "UFO_bone_start")) return module->EEM_GetObjectPosition(entity, out);
     if (AnchorStartsWith(bone, "UFO_bone")) {
-        D3DXVECTOR3 first = kZero, second = kZero;
-        module->EEM_GetObjectPosition(entity, &first);
-        if (!module->EEM_GetObjectSecondPosition(entity, &second)) return false;
-        *out = first + second;
+        // One unit ahead of the flying object along its direction.
+        D3DXVECTOR3 at = kZero, direction = kZero;
+        module->EEM_GetObjectPosition(entity, &at);
+        if (!module->EEM_GetObjectDirection(entity, &direction)) return false;
+        *out = at + direction;
         return true;
     }
-    if (AnchorStartsWith(bone, "Struck_bone1"))
-        return module->EEM_GetTargetBonePosition(entity, out, targetOrNone);
-    if (AnchorStartsWith(bone, "Struck_bone") || AnchorStartsWith(bone, "Target_bone")) {
-        const bool struck = AnchorStartsWith(bone, "Struck_bone");
-        if (!struck && AnchorStartsWith(bone, "Target_bone1"))
-            return module->EEM_GetTargetPosition(entity, out, targetOrNone);
-        D3DXVECTOR3 found = kZero;
-        const bool ok = struck ? module->EEM_GetEntityBonePosition(entity, &found, targetOrNone)
-                               : module->EEM_GetDefaultPosition(entity, &found, targetOrNone);
-        *out = ok ? found : D3DXVECTOR3{0.0f, 0.0f, 1.0f};
-        return ok;
-    }
-    if (AnchorStartsWith(bone, "HitPos1")) return module->EEM_GetEntityHeadPosition(entity, out);
+    if (AnchorStartsWith(bone, "Struck_bone1")) return module->EEM_GetTargetBonePosition(entity, out, target);
+    if (AnchorStartsWith(bone, "Struck_bone"))
+        return OrUnanswered(
+            out, [&](D3DXVECTOR3* at) { return module->EEM_GetEntityBonePosition(entity, at, target); });
+    if (AnchorStartsWith(bone, "Target_bone1")) return module->EEM_GetTargetPosition(entity, out, target);
+    if (AnchorStartsWith(bone, "Target_bone"))
+        return OrUnanswered(
+            out, [&](D3DXVECTOR3* at) { return module->EEM_GetDefaultPosition(entity, at, target); });
+    if (AnchorStartsWith(bone, "HitPos1")) return module->EEM_GetEntityHitPosition(entity, out);
     if (AnchorStartsWith(bone, "HitPos")) return module->EEM_GetLiveEntityPosition(entity, out);
     HalixActorInst* actor = nullptr;
     if (module->EEM_GetEntityActorInst(entity, &actor)) {
@@ -79,4 +85,10 @@ bool GetActorBonePosition(HalixActorInst* actor, void*, const std::string& bone,
     EffectExternModule* module = Module();
     if (!actor || !module || !module->GetActorBone(actor, bone, out)) *out = kZero;
     return true;
+}
+
+void* GetEffectTarget(const EffectInstance* instance) {
+    EffectExternModule* module = Module();
+    if (!instance || !module || instance->GetTarget().IsNull()) return nullptr;
+    return module->FindEffectTarget(instance->GetTarget());
 }

@@ -6,15 +6,17 @@
 
 #include "platform/d3d9/D3DXMath.h"
 
+class EffectInstance;
 class HalixActorInst;
 
 // The owner kind of an effect that follows a flying object.
 constexpr int32_t kEffectOwnerFlyingObject = 1;
 
-// target: the target description, used only when targetValid is 1 and it is set.
-bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* out, int32_t target,
-                           int32_t targetValid);
+// target: the entity the effect aims at, or null.
+bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* out, void* target);
 bool GetEffectObjectPosition(void* entity, int32_t ownerKind, D3DXVECTOR3* out);
 void GetEffectObjectAngle(void* entity, int32_t ownerKind, D3DXVECTOR3* out);
 // Always true: the zero vector when there is no actor or the actor lacks the bone.
 bool GetActorBonePosition(HalixActorInst* actor, void* entity, const std::string& bone, D3DXVECTOR3* out);
+// The instance's target as it stands now: null when it has none or it has left the world.
+void* GetEffectTarget(const EffectInstance* instance);

@@ -29,29 +29,37 @@ bool EffectExternModule::EEM_GetEntityPosition(void*, D3DXVECTOR3* out) {
 bool EffectExternModule::EEM_GetEntityAngle(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
+bool EffectExternModule::EEM_GetEntityID(void*, HalixID2* out) {
+    if (out) out->Reset();
+    return false;
+}
 bool EffectExternModule::EEM_GetObjectPosition(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetObjectSecondPosition(void*, D3DXVECTOR3* out) {
+bool EffectExternModule::EEM_GetObjectDirection(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetTargetBonePosition(void*, D3DXVECTOR3* out, int32_t) {
+bool EffectExternModule::EEM_GetTargetBonePosition(void*, D3DXVECTOR3* out, void*) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetEntityBonePosition(void*, D3DXVECTOR3* out, int32_t) {
+bool EffectExternModule::EEM_GetEntityBonePosition(void*, D3DXVECTOR3* out, void*) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetEntityHeadPosition(void*, D3DXVECTOR3* out) {
+bool EffectExternModule::EEM_GetEntityHitPosition(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
 bool EffectExternModule::EEM_GetLiveEntityPosition(void*, D3DXVECTOR3* out) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetTargetPosition(void*, D3DXVECTOR3* out, int32_t) {
+bool EffectExternModule::EEM_GetTargetPosition(void*, D3DXVECTOR3* out, void*) {
     return Nothing(out);
 }
-bool EffectExternModule::EEM_GetDefaultPosition(void*, D3DXVECTOR3* out, int32_t) {
+bool EffectExternModule::EEM_GetDefaultPosition(void*, D3DXVECTOR3* out, void*) {
     return Nothing(out);
+}
+
+void* EffectExternModule::FindEffectTarget(const HalixID2&) {
+    return nullptr;
 }
 
 bool EffectExternModule::GetActorBone(HalixActorInst* actor, const std::string& bone, D3DXVECTOR3* out) {

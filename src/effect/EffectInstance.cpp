@@ -62,6 +62,7 @@ void EffectInstance::Attach(void* owner, int32_t ownerKind, float x, float y, fl
     m_Param2 = param2;
     m_pSecondEntity = nullptr;
     m_pActorInst = nullptr;
+    m_Target.Reset();
 }
 
 bool EffectInstance::Update() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/HalixID2.h"
 #include "effect/EffectTypeName.h"
 #include "platform/d3d9/D3DXMath.h"
 
@@ -44,6 +45,16 @@ public:
     HalixActorInst* GetActorInst() const { return m_pActorInst; }
     void SetActorInst(HalixActorInst* actor) { m_pActorInst = actor; }
     int32_t GetOwnerKind() const { return m_OwnerKind; }
+    // The entity the effect aims at, by id (it may leave the world first); empty for none.
+    const HalixID2& GetTarget() const { return m_Target; }
+    void SetTarget(const HalixID2& target) { m_Target = target; }
+    // The far end of a beam started with an offset: this instance's own, the template stays as it is.
+    bool HasParticleOffset() const { return m_bParticleOffset != 0; }
+    const D3DXVECTOR3& GetParticleOffset() const { return m_ParticleOffset; }
+    void SetParticleOffset(const D3DXVECTOR3& offset) {
+        m_ParticleOffset = offset;
+        m_bParticleOffset = 1;
+    }
     int32_t GetParam1() const { return m_Param1; }
     int32_t GetParam2() const { return m_Param2; }
     D3DXVECTOR3& GetStruckBone1Cache() { return m_StruckBone1Cache; }
@@ -85,6 +96,9 @@ private:
     int32_t m_OwnerKind = 0;
     int32_t m_Param1 = 0;
     int32_t m_Param2 = 0;
+    HalixID2 m_Target;
+    D3DXVECTOR3 m_ParticleOffset{0.0f, 0.0f, 0.0f};
+    uint8_t m_bParticleOffset = 0;
     D3DXVECTOR3 m_StruckBone1Cache{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_StruckBoneCache{0.0f, 0.0f, 0.0f};
     D3DXVECTOR3 m_Position{0.0f, 0.0f, 0.0f};

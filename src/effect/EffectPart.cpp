@@ -173,8 +173,7 @@ void EffectPart::ComputePlacementTransform(D3DXMATRIX* matrix, D3DXVECTOR3* posi
 }
 
 void EffectPart::ResolveBone(const std::string& bone, void* entity, D3DXVECTOR3* out) {
-    const int32_t target = m_pInstance->GetParam1();
-    const int32_t valid = m_pInstance->GetParam2();
+    void* target = GetEffectTarget(m_pInstance);
     D3DXVECTOR3* cache = nullptr;
     if (BoneStartsWith(bone, "Struck_bone1"))
         cache = &m_pInstance->GetStruckBone1Cache();
@@ -184,7 +183,7 @@ void EffectPart::ResolveBone(const std::string& bone, void* entity, D3DXVECTOR3*
         *out = *cache;
         return;
     }
-    GetEffectBonePosition(entity, bone, out, target, valid);
+    GetEffectBonePosition(entity, bone, out, target);
     if (cache) *cache = *out;
 }
 
@@ -210,15 +209,13 @@ void EffectPart::ComputeBoneTraceTransform(D3DXMATRIX* matrix, D3DXVECTOR3* posi
     if (BoneStartsWith(endBone, "Struck_bone")) {
         ResolveBone(endBone, owner, &e);
     } else if (kind == 5) {
-        GetEffectBonePosition(m_pInstance->GetSecondEntity(), endBone, &e, m_pInstance->GetParam1(),
-                              m_pInstance->GetParam2());
-        if (IsNearZero(e))
-            GetEffectBonePosition(owner, "Struck_bone1", &e, m_pInstance->GetParam1(),
-                                  m_pInstance->GetParam2());
+        void* target = GetEffectTarget(m_pInstance);
+        GetEffectBonePosition(m_pInstance->GetSecondEntity(), endBone, &e, target);
+        if (IsNearZero(e)) GetEffectBonePosition(owner, "Struck_bone1", &e, target);
     } else if (kind == 4) {
         GetActorBonePosition(m_pInstance->GetActorInst(), owner, endBone, &e);
     } else {
-        GetEffectBonePosition(owner, endBone, &e, m_pInstance->GetParam1(), m_pInstance->GetParam2());
+        GetEffectBonePosition(owner, endBone, &e, GetEffectTarget(m_pInstance));
     }
 
     D3DXVECTOR3 d = e - s;

@@ -146,11 +146,11 @@ void EmitterParticleSystem::PlaceEmitter(ParticleEmitter* emitter) {
         emitter->GetPathPosition(age + emitter->GetPathTimeOffset(), &at);
     } else if (!emitter->GetBoneName().empty()) {
         D3DXVECTOR3 found{0.0f, 0.0f, 0.0f};
-        if (GetEffectBonePosition(m_pOwner, emitter->GetBoneName(), &found, 0, 0)) at = found;
+        if (GetEffectBonePosition(m_pOwner, emitter->GetBoneName(), &found, nullptr)) at = found;
         HalixVector3 target{0.0f, 0.0f, 0.0f};
         if (!emitter->GetTargetBoneName().empty()) {
             D3DXVECTOR3 bone{0.0f, 0.0f, 0.0f};
-            if (GetEffectBonePosition(m_pOwner, emitter->GetTargetBoneName(), &bone, 0, 0)) target = bone;
+            if (GetEffectBonePosition(m_pOwner, emitter->GetTargetBoneName(), &bone, nullptr)) target = bone;
             direction = target - at;
             NormaliseIfLong(&direction);
         } else {

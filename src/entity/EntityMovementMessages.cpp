@@ -249,7 +249,7 @@ int Unflat_140A(CPacketReader* reader) {
     NetEntityLink& link = NetEntityLink::Get();
     if (MovementKindOf(key) != MovementIds::kBoxKind || !link.EntityExists(key)) return 0;
     SendMovementStateMessage(key, MovementIds::kSitDown);
-    link.PlayEtcEffect(key, 69, 0);
+    link.PlayBoxOpeningEffect(key);
     return 0;
 }
 

@@ -249,4 +249,6 @@ void EntityObjectClass::ResetForReuse() {
     // Effects
     m_pEffectList->DeleteAll();
     m_pEffectList->SetEnabled(true);
+    m_bAttackShakePending = 0;
+    m_AttackPoint = D3DXVECTOR3(0, 0, 0);
 }

@@ -127,6 +127,13 @@ public:
     // engine once the frame's entities are drawn.
     EntityEffectList* GetEffectList() const { return m_pEffectList.get(); }
 
+    // The attack shake: armed when an attack begins, read and cleared by the shake, which stores the
+    // point it shakes from.
+    bool IsAttackShakePending() const { return m_bAttackShakePending != 0; }
+    void SetAttackShakePending(bool pending) { m_bAttackShakePending = pending ? 1 : 0; }
+    const D3DXVECTOR3& GetAttackPoint() const { return m_AttackPoint; }
+    void SetAttackPoint(const D3DXVECTOR3& point) { m_AttackPoint = point; }
+
     // Render passes: the scene graph's mode while it draws the entity (0 normal, 2 shadow, 3 reflection).
     void SetSceneRenderMode(uint32_t mode) override { m_nSceneRenderMode = mode; }
     bool IsExtraPass() const { return m_nSceneRenderMode != 0; }
@@ -162,6 +169,8 @@ protected:
     uint32_t m_nSceneRenderMode = 0;
     // Effects
     std::unique_ptr<EntityEffectList> m_pEffectList;
+    uint8_t m_bAttackShakePending = 0;
+    D3DXVECTOR3 m_AttackPoint{0, 0, 0};
 };
 
 // A value between a and b from two draws of rand.

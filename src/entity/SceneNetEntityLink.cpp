@@ -41,6 +41,10 @@ void SceneNetEntityLink::PlayEtcEffect(const HalixID2& key, int32_t id, int32_t 
         Services().Skills().PlayEtcEffect(player, id, subtype);
 }
 
+void SceneNetEntityLink::PlayBoxOpeningEffect(const HalixID2& key) {
+    if (SceneGraphEntity* box = Find(key)) Services().Skills().PlayKind49EntityEffect(box);
+}
+
 bool SceneNetEntityLink::EntityExists(const HalixID2& key) {
     return Find(key) != nullptr;
 }

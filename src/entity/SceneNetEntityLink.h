@@ -29,6 +29,7 @@ public:
 
     bool EntityExists(const HalixID2& key) override;
     void PlayEtcEffect(const HalixID2& key, int32_t id, int32_t subtype) override;
+    void PlayBoxOpeningEffect(const HalixID2& key) override;
     std::optional<HalixID2> FindPlayerById(uint32_t id) override;
     HalixID2 LocalPlayerKey() override;
     bool IsDead(const HalixID2& key) override;

@@ -123,6 +123,8 @@ public:
     virtual void SetStandingFlag(uint8_t) {}
     // The ETC entry (id, subtype) of the game-effect table; nothing when the table has none.
     virtual void PlayEtcEffect(const HalixID2&, int32_t /*id*/, int32_t /*subtype*/) {}
+    // The opening effect of a box (kind 49).
+    virtual void PlayBoxOpeningEffect(const HalixID2&) {}
 
     // Life, stats and display of entities
     virtual void SetMaxHP(const HalixID2&, int32_t) {}

@@ -91,6 +91,7 @@
 #include "skill/PursuitSkillHooks.h"
 #include "skill/RandomHelper.h"
 #include "skill/SkillSlotHooks.h"
+#include "skill/GameEffectUtility.h"
 #include "skill/ZeravEffectExternModule.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "sound/ESound.h"
@@ -491,6 +492,7 @@ void GameClientManagerClass::Construct() {
     });
     InstallSkillSlotHooks();
     InstallHitResultHooks();
+    InstallGameEffectUtilityHooks();
     InstallPursuitSkillHooks();
     if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) textures->LoadSkillIcons();
     if (CGuildSkillInfoTable* guildSkills = Own(new (std::nothrow) CGuildSkillInfoTable))

@@ -22,6 +22,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"EntityMovementHooks.isRemoteBankOpen", "NPC services and trading (18)"},
         {"EntityMovementHooks.playerGrade", "guild war, siege and PvP (23)"},
         {"EntityMovementHooks.ridesVehicle", "items: riding vehicles (12)"},
+        {"GameEffectUtilityHooks.fishingSpot", "mini-games (26)"},
         {"GameFrameMouseHooks.dropHeldItem", "item windows and market (19)"},
         {"GameFrameMouseHooks.openEntityMenu", "NPC services (18), chat and social (16), guild war (23)"},
         {"ItemSlotHooks.classIndexOf", "skill windows and automation (20)"},

@@ -123,14 +123,15 @@ int32_t CreateNamedEffect(void* owner, int32_t kind, const char* name, EntityEff
     return static_cast<int32_t>(g_Counter);
 }
 
-void CreateEntityEffectWithOffset(void* owner, int32_t kind, const D3DXVECTOR3&, const std::string& name,
-                                  EntityEffectList* list) {
+void CreateEntityEffectWithOffset(void* owner, int32_t kind, const D3DXVECTOR3& offset,
+                                  const std::string& name, EntityEffectList* list) {
     EffectTemplateLibrary* library = EffectTemplateLibrary::GetInstance();
     const EffectTemplate* effect = library && list ? library->Find(name.c_str()) : nullptr;
     if (!effect || effect->GetParticleItemCount() == 0) return;
     std::unique_ptr<EffectInstance> instance = CreateEffectInstance(effect);
     if (!instance) return;
     instance->Attach(owner, kind, 0.0f, 0.0f, 0.0f, 0, 0);
+    instance->SetParticleOffset(offset);
     Add(std::move(instance), list, 0);
     g_Counter = NextLow();
 }

@@ -21,7 +21,8 @@ EffectInstance* CreatePositionEffectIfVisible(float x, float y, float z, int32_t
                                               EntityEffectList* list);
 // The new running number, or -1. The instance's handle stays 0.
 int32_t CreateNamedEffect(void* owner, int32_t kind, const char* name, EntityEffectList* list);
-// The offset belongs to this start only: the shared template is left as it is.
+// The offset (owner to the beam's far end) belongs to this start's instance only: the shared template
+// is left as it is, so other starts of it are not moved.
 void CreateEntityEffectWithOffset(void* owner, int32_t kind, const D3DXVECTOR3& offset,
                                   const std::string& name, EntityEffectList* list);
 // handle -1 stops all; group compares the high 16 bits only. Non-zero for a null list.

@@ -5,10 +5,12 @@
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/NetEntityClass2.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
+#include "skill/GameEffectUtility.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ EntityEffectList* ListOf(SceneGraphEntity* entity) {
 bool Start(EntityObjectClass* entity, const GameEffectEntry& entry) {
     EntityEffectList* list = entity ? entity->GetEffectList() : nullptr;
     if (!list || !entry.IsValid()) return false;
-    return CreateEntityGameEffect(entity, 0, entry, list) != -1;
+    return PlayEntityGameEffect(entry, entity, list) != -1;
 }
 
 CSkillSlotManager* LocalSkills() {
@@ -111,18 +113,14 @@ bool MinimalSkillServices::FindEntry(uint32_t id, uint32_t subtype, GameEffectEn
 }
 
 bool MinimalSkillServices::PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) {
-    const GameEffectTable* table = GameEffectTable::GetInstance();
-    if (!table) return false;
     GameEffectEntry entry;
-    table->GetStatueEffect(static_cast<int32_t>(typeWord & 0xFFFF), kStatueSubtype, &entry);
+    GetStatueGameEffect(static_cast<int32_t>(typeWord & 0xFFFF), kStatueSubtype, &entry);
     return Start(dynamic_cast<EntityObjectClass*>(statue), entry);
 }
 
 bool MinimalSkillServices::PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) {
-    const GameEffectTable* table = GameEffectTable::GetInstance();
-    if (!table) return false;
     GameEffectEntry entry;
-    table->GetNpcEffect(code, subtype, &entry);
+    GetNpcGameEffect(code, subtype, &entry);
     return Start(npc, entry);
 }
 
@@ -138,6 +136,27 @@ bool MinimalSkillServices::StartEntityEffect(SceneGraphEntity* entity, uint32_t 
     GameEffectEntry entry;
     if (!FindEntry(id, subtype, &entry)) return false;
     return Start(dynamic_cast<EntityObjectClass*>(entity), entry);
+}
+
+void MinimalSkillServices::PlayKind49EntityEffect(SceneGraphEntity* entity) {
+    ::PlayKind49EntityEffect(dynamic_cast<EntityObjectClass*>(entity));
+}
+
+void MinimalSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) {
+    switch (notice) {
+        case EntityStateNotice::kFishingEffectPlay:
+            StartFishingStateEffect(entity);
+            return;
+        case EntityStateNotice::kFishingEffectsStop:
+            StopFishingStateEffects(entity);
+            return;
+        case EntityStateNotice::kEntityEffectsClear:
+            if (entity) ClearEntityEffectsById(entity->GetID());
+            return;
+        default:
+            NeutralSkillServices::Notice(entity, notice, arg);
+            return;
+    }
 }
 
 bool MinimalSkillServices::StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) {

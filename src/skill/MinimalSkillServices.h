@@ -29,6 +29,10 @@ public:
     // The subtype names the table: 1-11 monster, 12-23 skill, 24-44 item (id = weapon kind), 45-54 pet,
     // 55-56 NPC, any other ETC.
     bool StartEntityEffect(SceneGraphEntity* entity, uint32_t id, uint32_t subtype) override;
+    void PlayKind49EntityEffect(SceneGraphEntity* entity) override;
+    // The fishing states' effects and the clearing of an entity's effects; every other notice is still
+    // unserved.
+    void Notice(NetEntityClass2* entity, EntityStateNotice notice, uint32_t arg) override;
     // At a world position on the local player's effect list; ETC entries only.
     bool StartPositionEffect(const D3DXVECTOR3& position, uint32_t id, uint32_t subtype) override;
     // A key above 0xFFFF is a handle whose family (high 16 bits) is stopped; a smaller one is the

@@ -202,15 +202,15 @@ TEST_F(EffectPartTest, PlainBonesFallBackToTheOwnerPosition) {
     o.hasActor = true;
     o.bones["Bip01 Head"] = {1, 9, 1};
     D3DXVECTOR3 at;
-    EXPECT_TRUE(GetEffectBonePosition(&owner, "Bip01 Head", &at, 0, 0));
+    EXPECT_TRUE(GetEffectBonePosition(&owner, "Bip01 Head", &at, nullptr));
     EXPECT_EQ(at.y, 9.0f);
-    EXPECT_TRUE(GetEffectBonePosition(&owner, "Bip01 Tail", &at, 0, 0));
+    EXPECT_TRUE(GetEffectBonePosition(&owner, "Bip01 Tail", &at, nullptr));
     EXPECT_EQ(at.y, 4.0f);
     o.hasActor = false;
-    EXPECT_FALSE(GetEffectBonePosition(&owner, "Bip01 Head", &at, 0, 0));
+    EXPECT_FALSE(GetEffectBonePosition(&owner, "Bip01 Head", &at, nullptr));
     EXPECT_EQ(at, D3DXVECTOR3(0, 0, 0));
     // "Target_bone" answers the default query, which fails: (0, 0, 1).
-    EXPECT_FALSE(GetEffectBonePosition(&owner, "Target_bone", &at, 0, 0));
+    EXPECT_FALSE(GetEffectBonePosition(&owner, "Target_bone", &at, nullptr));
     EXPECT_EQ(at, D3DXVECTOR3(0, 0, 1));
 }
 

@@ -203,7 +203,7 @@ TEST_F(EntityMovementMessagesTest, SitStandExchangeAndBoxStates) {
          0x10001,
          0x140A,
          fixtures::BoxOpenBody(kBox.m_Type, kBox.m_ID),
-         {"PlayEtcEffect 310001:70 69 0", "State 310001:70 D0001"}},
+         {"PlayBoxOpeningEffect 310001:70", "State 310001:70 D0001"}},
         {"box closes",
          0x10001,
          0x140C,

@@ -191,6 +191,7 @@ public:
     }
     void ClearItemRequestPending() override { Log("ClearItemRequestPending"); }
     void SetStandingFlag(uint8_t f) override { Log("SetStandingFlag " + std::to_string(f)); }
+    void PlayBoxOpeningEffect(const HalixID2& k) override { Log("PlayBoxOpeningEffect " + KeyText(k)); }
     void PlayEtcEffect(const HalixID2& k, int32_t id, int32_t sub) override {
         Log("PlayEtcEffect " + KeyText(k) + " " + std::to_string(id) + " " + std::to_string(sub));
     }

@@ -9,6 +9,7 @@
 #include "effect/EffectInstance.h"
 #include "effect/EntityEffectList.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/HalixActorClass.h"
 #include "fixtures/EffectFileWriter.h"
 #include "fixtures/GameEffectFileWriter.h"
 #include "shell/CompositionRoot.h"
@@ -35,6 +36,7 @@ TEST(GameEffectWiringTest, TheSkillServicesStartAndStopTheTargetMarkerFromTheTab
     ASSERT_NE(GameEffectTable::GetInstance(), nullptr);
 
     EntityObjectClass monster;
+    monster.SetActor(new HalixActorClass(&monster, nullptr));  // entity starts need an actor
     SkillServices& skills = Services().Skills();
     EXPECT_TRUE(skills.StartEntityEffect(&monster, 0, 57));
     EXPECT_FALSE(skills.StartEntityEffect(&monster, 0, 59)) << "no entry for the friend marker";

@@ -15,9 +15,11 @@
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
+#include "effect/ParticlePartTemplate.h"
 #include "effect/SEP_Model.h"
 #include "effect/SoundPartTemplate.h"
 #include "entity/EntityObjectClass.h"
+#include "entity/HalixActorClass.h"
 #include "fixtures/GameEffectFileWriter.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
@@ -126,6 +128,29 @@ TEST_F(GameEffectStartTest, FailedStartsReturnMinusOneAndRefusedInstancesStillAd
     EXPECT_EQ(CreateEntityGameEffect(&owner, 0, unterminated, &list), -1);
 }
 
+TEST_F(GameEffectStartTest, AnOffsetStartKeepsItsOffsetToItsOwnInstance) {
+    auto beam = std::make_unique<EffectTemplate>();
+    beam->AddItem(std::make_unique<ParticlePartTemplate>());
+    beam->AddItem(std::make_unique<ParticlePartTemplate>());
+    beam->NumberItems();
+    const EffectTemplate* shared = beam.get();
+    library.Add(EffectTypeName("fx_beam"), std::move(beam));
+    CreateEntityEffectWithOffset(&owner, 0, D3DXVECTOR3(300, 100, 0), "fx_beam", &list);
+    CreateEntityEffectWithOffset(&owner, 0, D3DXVECTOR3(0, 100, -50), "fx_beam", &list);
+    ASSERT_EQ(list.GetEffects().size(), 2u);
+    EXPECT_EQ(list.GetEffects().front()->GetParticleOffset(), D3DXVECTOR3(300, 100, 0));
+    EXPECT_EQ(list.GetEffects().back()->GetParticleOffset(), D3DXVECTOR3(0, 100, -50));
+    EXPECT_TRUE(list.GetEffects().back()->HasParticleOffset());
+    for (int i = 0; i < shared->GetParticleItemCount(); ++i)
+        EXPECT_EQ(shared->GetParticleItem(i)->m_WorldPosition, D3DXVECTOR3(0, 0, 0))
+            << "the template is shared";
+    EXPECT_EQ(GetGameEffectCounter(), 2u);
+
+    // A template without particle items starts nothing.
+    CreateEntityEffectWithOffset(&owner, 0, D3DXVECTOR3(1, 1, 1), kTemplate, &list);
+    EXPECT_EQ(list.GetEffects().size(), 2u);
+}
+
 TEST_F(GameEffectStartTest, StopsEndOneEffectItsFamilyOrAll) {
     EntityEffectList other;
     const int32_t a1 = CreateEntityGameEffect(&owner, 0, Entry(5), &list);
@@ -176,7 +201,9 @@ TEST_F(GameEffectStartTest, DistanceFlaggedEntriesStartOnlyWithinTheirReach) {
 
 TEST_F(GameEffectStartTest, SkillServicesPickTheTableBySubtypeAndStopMarkersByTheirSubtype) {
     MinimalSkillServices skills;
-    EntityObjectClass target;
+    EntityObjectClass target, bare;
+    EXPECT_FALSE(skills.StartEntityEffect(&bare, 0, 57)) << "an entity without an actor shows nothing";
+    target.SetActor(new HalixActorClass(&target, nullptr));
     EXPECT_TRUE(skills.StartEntityEffect(&target, 0, 57));
     EXPECT_TRUE(skills.StartEntityEffect(&target, 1077, 14));
     EXPECT_FALSE(skills.StartEntityEffect(&target, 0, 58));
@@ -223,6 +250,7 @@ TEST(SampleGameEffects, TheTargetMarkersPlayTheSampleRing) {
         EffectResourceMgr models;
         MinimalSkillServices skills;
         EntityObjectClass boar, innkeeper;
+        for (EntityObjectClass* e : {&boar, &innkeeper}) e->SetActor(new HalixActorClass(e, nullptr));
         world.At(&boar).position = {100, 0, 0};
         ASSERT_TRUE(skills.StartEntityEffect(&boar, 0, 57));
         ASSERT_TRUE(skills.StartEntityEffect(&innkeeper, 0, 59));

@@ -38,10 +38,10 @@ public:
         *out = Find(owner) ? Find(owner)->angles : D3DXVECTOR3{0, 0, 0};
         return Find(owner) != nullptr;
     }
-    bool EEM_GetEntityBonePosition(void* owner, D3DXVECTOR3* out, int32_t) override {
+    bool EEM_GetEntityBonePosition(void* owner, D3DXVECTOR3* out, void*) override {
         ++struckQueries;
         const Owner* o = Find(owner);
-        if (!o || !o->struckOk) return EffectExternModule::EEM_GetEntityBonePosition(owner, out, 0);
+        if (!o || !o->struckOk) return EffectExternModule::EEM_GetEntityBonePosition(owner, out, nullptr);
         *out = o->struck;
         return true;
     }

@@ -38,10 +38,10 @@ void SEP_Bolt::BuildGeometry() {
     D3DXVECTOR3 start{0.0f, 0.0f, 0.0f}, end{0.0f, 0.0f, 0.0f};
     if (!first.empty() && !second.empty()) {
         void* owner = m_pInstance->GetOwner();
-        const int32_t p1 = m_pInstance->GetParam1(), p2 = m_pInstance->GetParam2();
-        GetEffectBonePosition(owner, first, &start, p1, p2);
-        void* target = m_pInstance->GetOwnerKind() == 5 ? m_pInstance->GetSecondEntity() : owner;
-        GetEffectBonePosition(target, second, &end, p1, p2);
+        void* target = GetEffectTarget(m_pInstance);
+        GetEffectBonePosition(owner, first, &start, target);
+        void* endOwner = m_pInstance->GetOwnerKind() == 5 ? m_pInstance->GetSecondEntity() : owner;
+        GetEffectBonePosition(endOwner, second, &end, target);
     } else {
         D3DXMATRIX place;
         D3DXMatrixIdentity(&place);

@@ -88,8 +88,8 @@ void SwordTrailEffect::Render() {
 void SwordTrailEffect::AddPoints() {
     if (!m_pOwner || m_TextureHandle.IsNull() || !m_pDefinition) return;
     D3DXVECTOR3 first, second;
-    if (!GetEffectBonePosition(m_pOwner, m_pDefinition->m_FirstBone, &first, 0, 0)) return;
-    if (!GetEffectBonePosition(m_pOwner, m_pDefinition->m_SecondBone, &second, 0, 0)) return;
+    if (!GetEffectBonePosition(m_pOwner, m_pDefinition->m_FirstBone, &first, nullptr)) return;
+    if (!GetEffectBonePosition(m_pOwner, m_pDefinition->m_SecondBone, &second, nullptr)) return;
     const HalixVector3 a(first), along = HalixVector3(second) - a;
     const HalixVector3 upper = a + along * m_pDefinition->m_StartRatio;
     const HalixVector3 lower = a + along * m_pDefinition->m_EndRatio;
