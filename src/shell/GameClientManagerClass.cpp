@@ -86,12 +86,12 @@
 #include "skill/CircleFenceManager.h"
 #include "skill/EffectSystem.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
+#include "skill/GameEffectUtility.h"
 #include "skill/HitResultHooks.h"
 #include "skill/ProjectileControllerManager.h"
 #include "skill/PursuitSkillHooks.h"
 #include "skill/RandomHelper.h"
 #include "skill/SkillSlotHooks.h"
-#include "skill/GameEffectUtility.h"
 #include "skill/ZeravEffectExternModule.h"
 #include "sound/CZoneBgmPlayer.h"
 #include "sound/ESound.h"
@@ -458,6 +458,8 @@ void GameClientManagerClass::Construct() {
     Step("entity templatedbclass");
     // Before the factory: its pooled players take their item slots at construction.
     InstallItemWiring();
+    // Before the factory fills its pools: every living entity it makes gets its skill slot manager.
+    InstallSkillSlotHooks();
     Own(new (std::nothrow) CEntityFactory);
     InstallCircleFenceHooks();
     Step("entity factory");
@@ -490,7 +492,6 @@ void GameClientManagerClass::Construct() {
             visit(skill.skillId, icons);
         });
     });
-    InstallSkillSlotHooks();
     InstallHitResultHooks();
     InstallGameEffectUtilityHooks();
     InstallPursuitSkillHooks();

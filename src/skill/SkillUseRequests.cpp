@@ -11,10 +11,10 @@
 #include "entity/CBiotic.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
-#include "item/HalixItem.h"
-#include "item/HalixItemSlotManager.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/SkillRequestHooks.h"
@@ -74,7 +74,6 @@ uint8_t KindOf(const LearnedSkill* skill) {
     return info ? info->kind : 0;
 }
 
-
 float Now() {
     HalixSystemClass* system = HalixSystemClass::GetInstance();
     return system ? static_cast<float>(system->GetElapsedTime()) : 0.0f;
@@ -85,7 +84,6 @@ NetEntityClass2* FindNetEntity(const HalixID2& id) {
     if (graph == nullptr || id.IsNull()) return nullptr;
     return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
 }
-
 
 // The 20-byte use body, field by field.
 std::vector<uint8_t> UseBody(uint8_t mode, uint16_t skillId, uint32_t targetId, uint8_t forceAttack,

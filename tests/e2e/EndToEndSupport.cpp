@@ -386,4 +386,32 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F01); }, 30000)) << m_Client->Log();
 }
 
+std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb) {
+    double sx = 0, sy = 0;
+    size_t n = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            if (!IsShadeOf(p, argb, 0.5f)) continue;
+            sx += x;
+            sy += y;
+            ++n;
+        }
+    if (n < 40u) return {-1, -1};
+    return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
+}
+
+size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int sum) {
+    return PixelsIn(image, area, [&](size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        return p[0] + p[1] + p[2] > sum;
+    });
+}
+
+size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
+    return LitPixelsIn(image, area, 400);
+}
+
 }  // namespace e2e

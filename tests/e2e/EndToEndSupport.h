@@ -126,6 +126,13 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
 // Whether a pixel (red, green, blue) is a shade of the colour: its brightest channel at least minShade of
 // the colour's and at most a quarter above, every channel within 20 of that shade.
 bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade);
+// The mean position of a creature's pixels (every shade of its colour): inside its body, where the
+// middle of the box around them may fall beside a thin one, and steady from frame to frame. (-1, -1)
+// when fewer than 40 pixels show.
+std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb);
+// Pixels whose channels add up to more than `sum`; bright pixels (above 400) are text.
+size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int sum);
+size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area);
 
 // The client started against a fresh sample, with its window found.
 class EndToEnd : public ::testing::Test {

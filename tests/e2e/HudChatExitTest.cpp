@@ -27,19 +27,6 @@ size_t ColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area
     });
 }
 
-// Pixels whose channels add up to more than `sum`.
-size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int sum) {
-    return PixelsIn(image, area, [&](size_t at) {
-        const uint8_t* p = &image.rgba[at];
-        return p[0] + p[1] + p[2] > sum;
-    });
-}
-
-// Bright pixels: text.
-size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
-    return LitPixelsIn(image, area, 400);
-}
-
 // Pixels that differ between two captures of the same size.
 size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
     if (a.width != b.width || a.height != b.height) return 0;

@@ -62,25 +62,6 @@ size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, 
     return PixelsIn(image, area, [&](size_t at) { return IsShadeOf(&image.rgba[at], argb, 0.5f); });
 }
 
-// The mean position of a creature's pixels (every shade of its colour): inside its body, where the
-// middle of the box around them may fall beside a thin one, and steady from frame to frame.
-std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb) {
-    double sx = 0, sy = 0;
-    size_t n = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            if (!IsShadeOf(p, argb, 0.5f)) continue;
-            sx += x;
-            sy += y;
-            ++n;
-        }
-    if (n < 40u) return {-1, -1};
-    return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
-}
-
 TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTheCamera) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());

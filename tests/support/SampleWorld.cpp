@@ -8,10 +8,11 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
-#include "support/SampleEffects.h"
 #include "support/SampleEffectPaths.h"
+#include "support/SampleEffects.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
+#include "support/SampleSkills.h"
 #include "support/SampleSounds.h"
 #include "tables/CTextTable.h"
 
@@ -202,6 +203,7 @@ void WriteSampleData(const std::string& folder) {
     TableWriter texts(CTextTable::kTextRecordSize);
     for (const auto& [id, text] : kSampleTexts) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleSlashCommandTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleSkillTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -215,6 +217,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleEffects(folder);
     WriteSampleSounds(folder);
     WriteSampleEffectPaths(folder);
+    WriteSampleSkills(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
@@ -229,6 +232,7 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
         gate->SetServerId(static_cast<uint8_t>(i + 1));
         gate->SetCharacters(SampleCharacters());
         gate->MapLogin().SetReply(0xD10E, SampleStartGame());
+        gate->MapLogin().SetReply(0xD103, SampleSkillList());
         m_Gates.push_back(std::move(gate));
     }
     ScriptedLoginServer::Server first;

@@ -44,6 +44,13 @@ void WorldScript::Attach(FakeGameServer& wire) {
         StopAttack();
         return FakeGameServer::Reply{};
     });
+    // A skill use is answered as taken: result 0 and the skill's id.
+    wire.OnReceive(0x1602, [](const FakeMessage& use) {
+        FakeGameServer::Reply reply;
+        if (use.body.size() >= 3)
+            reply.messages.push_back({0x1602, std::string(4, '\0') + use.body.substr(1, 2) + '\0'});
+        return reply;
+    });
     // What the player says comes back to it as every player in range hears it.
     for (uint16_t id : {uint16_t{0x1F03}, uint16_t{0x1F04}})
         wire.OnReceive(id, [this, id](const FakeMessage& said) {

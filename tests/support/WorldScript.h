@@ -8,7 +8,8 @@
 // player says in public (0x1F03, 0x1F04) comes back as the server's chat line of that id.
 // The character's attack request (0x1307) on the wolf or the boar starts its attack: a blow (0x1301,
 // kBlowDamage) at once and one with every keep-alive's answer, until the monster has no life left or
-// the client stops the attack (0x1308); a dead monster stops walking.
+// the client stops the attack (0x1308); a dead monster stops walking. A skill use (0x1602) is answered
+// as taken (result 0).
 // The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
 // any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>

@@ -1,0 +1,93 @@
+// The real client uses the sample character's skill from its quick slot (key 4): without a target the
+// use is refused with a line in the system chat window; with the boar selected the skill request reaches the
+// map server byte for byte.
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "e2e/EndToEndSupport.h"
+#include "support/SampleModels.h"
+#include "support/SampleSkills.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+// The 20-byte skill use: mode 1, the skill, the target's id, no force attack, no position.
+std::string ExpectedSkillUse(uint16_t skill, uint32_t target) {
+    std::string body(20, '\0');
+    body[0] = 1;
+    std::memcpy(&body[1], &skill, 2);
+    std::memcpy(&body[3], &target, 4);
+    return body;
+}
+
+TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSelectedBoar) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    const uint32_t boarColour = testsupport::SampleCreatures::kWanderingBoar.argb;
+    // Skill refusals are system lines: the system chat window at the right.
+    const Area systemChat{700, 150, 1024, 260};
+
+    testsupport::WindowImage screen;
+    const bool boarSeen = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return FindShadedColour(screen, boarColour).count > 200u;
+        },
+        30000);
+    ASSERT_TRUE(boarSeen) << m_Client->Log();
+    // The greeting lines have come in; the chat list is steady.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // Nothing is targeted: the strike is refused with a chat line and nothing is sent.
+    // Refusals are written in yellow.
+    auto yellowText = [&](const testsupport::WindowImage& image) {
+        return PixelsIn(image, systemChat, [&](size_t at) {
+            const uint8_t* p = &image.rgba[at];
+            return p[0] > 180 && p[1] > 180 && p[2] < 140;
+        });
+    };
+    screen = m_Display->Capture(m_Window);
+    const size_t textBefore = yellowText(screen);
+    m_Display->PressKey("4");
+    const bool refused = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return yellowText(screen) > textBefore + 30u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/40-skill-refused.png"));
+    EXPECT_TRUE(refused) << m_Client->Log();
+    EXPECT_FALSE(GateReceived(gate, 0x1602));
+
+    // One click selects the boar (clicked while it stands at a corner of its round); key 4 then sends
+    // the strike on it.
+    const bool sent = WaitUntil(
+        [&] {
+            const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), boarColour);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), boarColour);
+            if (at.first < 0 || std::abs(at.first - first.first) > 2 ||
+                std::abs(at.second - first.second) > 2)
+                return false;
+            m_Display->Click(m_Window, at.first, at.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            m_Display->PressKey("4");
+            return WaitUntil([&] { return GateReceived(gate, 0x1602); }, 3000);
+        },
+        40000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/41-skill-used.png"));
+    ASSERT_TRUE(sent) << m_Client->Log();
+    EXPECT_EQ(GateBody(gate, 0x1602),
+              ExpectedSkillUse(testsupport::SampleSkills::kStrike, testsupport::WorldScript::kBoarId));
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e

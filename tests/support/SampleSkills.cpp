@@ -1,0 +1,77 @@
+#include "support/SampleSkills.h"
+
+#include <cstdio>
+
+#include "fixtures/MapLoginBuilders.h"
+#include "fixtures/SetLayoutWriter.h"
+#include "fixtures/SkillTableWriter.h"
+#include "fixtures/TableWriter.h"
+#include "item/SkillTables.h"
+#include "platform/win32/Paths.h"
+
+namespace testsupport {
+
+namespace {
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && written;
+}
+
+}  // namespace
+
+void WriteSampleSkills(const std::string& folder) {
+    skills::SkillFields strike;
+    strike.id = SampleSkills::kStrike;
+    strike.textA = "Boar Strike";
+    strike.kind = 8;
+    strike.valueD = 2;
+    strike.range = SampleSkills::kStrikeRange;
+    TableWriter records(kSkillRecordSize);
+    records.AppendRecord(skills::SkillRecord(strike));
+    records.WriteTo(folder + "/data/skill.bin");
+
+    skills::SkillLevelFields level;
+    level.requiredLevel = 1;
+    level.leadTime = SampleSkills::kStrikeMana;
+    level.coolDown = 3000;
+    TableRecordBuilder levels = skills::SkillLevelRecord(SampleSkills::kStrike);
+    for (int i = 0; i < 7; ++i) skills::SetLevel(levels, i, level);
+    TableWriter levelFile(kSkillLevelRecordSize);
+    levelFile.AppendRecord(levels);
+    levelFile.WriteTo(folder + "/data/skilllevel.bin");
+
+    // The layout file of every sample character on either server, whatever number the login gives it.
+    fixtures::SetLayout layout;
+    layout.slots.push_back(
+        {LearnedSkill::kIdentityTypeBase + SampleSkills::kStrike, 0, 0, SampleSkills::kStrikeSlot});
+    const std::string bytes = fixtures::WriteSetLayout(layout);
+    const std::string layouts = folder + "/drive/layouts";
+    win32::CreateDirectories(layouts);
+    for (int server = 0; server <= 2; ++server)
+        for (uint32_t id : {4242u, 5001u, 5002u, 5003u, 5004u}) {
+            char name[48];
+            std::snprintf(name, sizeof name, "/%d_%u.set", server, id);
+            WriteBytes(layouts + name, bytes);
+        }
+}
+
+std::string SampleSkillList() {
+    return fixtures::SkillListBody(0, 1, {{SampleSkills::kStrike, 1, 1, 0, 0, 0, 0}});
+}
+
+const std::vector<std::pair<int32_t, const char*>>& SampleSkillTexts() {
+    static const std::vector<std::pair<int32_t, const char*>> texts = {
+        {1626, "Choose a target first."},
+        {9003, "The skill is not ready yet."},
+        {40003, "Not enough mana."},
+        {40010, "That cannot be a target of the skill."},
+        {40100, "The target is too far away."},
+        {1633, "Skills cannot be used in a safe zone."},
+    };
+    return texts;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,27 @@
+#pragma once
+// The sample character's skills: the skill tables with the skill it knows, its learned-skill list for
+// the map login, the texts its refusals print, and the window layout files that put the skill on the
+// fourth quick slot (key 4) of every sample character.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+struct SampleSkills {
+    // A strike on another entity (kind 8, target mode 2) with a long reach, so no approach is needed.
+    static constexpr uint16_t kStrike = 610;
+    static constexpr int32_t kStrikeRange = 2500;
+    static constexpr uint16_t kStrikeMana = 10;
+    static constexpr int32_t kStrikeSlot = 3;
+};
+
+// "\data\skill.bin" and "\data\skilllevel.bin" under the folder, and the layout files in its drive's
+// state folder.
+void WriteSampleSkills(const std::string& folder);
+// The 0xD103 reply of the map login.
+std::string SampleSkillList();
+const std::vector<std::pair<int32_t, const char*>>& SampleSkillTexts();
+
+}  // namespace testsupport
