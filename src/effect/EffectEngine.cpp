@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ClientLog.h"
+#include "core/HalixResourceManager.h"
 #include "effect/EffectBinaryFile.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectTemplateLibrary.h"
@@ -82,6 +83,22 @@ void StopEffectEngine() {
 // Asked each time: the 3D system can go before the effect engine's objects do.
 Halix3DClass* GetEffect3DSystem() {
     return Halix3DClass::Get();
+}
+
+ResHandle FindEffectBitmap(const std::string& name, std::string* path) {
+    Halix3DClass* system = GetEffect3DSystem();
+    std::string found = system ? std::string(system->GetModulePath()) : std::string(".");
+    found += "\\bitmaps\\effect\\";
+    found += name;
+    for (char& c : found)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    ResourceRequest request;
+    request.path = found;
+    request.kind = 160;
+    request.loadMode = 1;
+    HalixResourceManager* resources = HalixResourceManager::GetInstance();
+    if (path) *path = found;
+    return resources ? resources->FindHandle(request) : ResHandle::Null();
 }
 
 void RegisterEffectListForRender(EntityEffectList* list) {

@@ -1,6 +1,10 @@
 #pragma once
 // The effect engine's start and its per-frame drawing: the process-wide objects made in order at
 // effect-system start, and the lists registered for drawing in the current frame.
+#include <string>
+
+#include "core/ResHandle.h"
+
 class EntityEffectList;
 class Halix3DClass;
 
@@ -13,6 +17,10 @@ void StartEffectEngine(Halix3DClass* system, const char* dataFolder);
 // Deletes what the start made (the objects are otherwise kept until the process ends).
 void StopEffectEngine();
 Halix3DClass* GetEffect3DSystem();
+// The texture handle of a file of the effect bitmap folder ("\bitmaps\effect\" under the program
+// folder), looked up by its lower-cased path (given back in `path`); the null handle when the resource
+// manager has none. The caller reports a missing one under its own name.
+ResHandle FindEffectBitmap(const std::string& name, std::string* path);
 
 void RegisterEffectListForRender(EntityEffectList* list);
 void UnregisterEffectList(EntityEffectList* list);

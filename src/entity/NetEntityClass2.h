@@ -310,6 +310,9 @@ public:
     bool RequestSocialMotion(int32_t motionId);
     int32_t GetPendingSocialMotion() const;
 
+    // Sends a report message whose writer reads this entity (0x1207 and the other position reports).
+    void SendEntityReport(uint16_t id);
+
 protected:
     D3DXVECTOR3 m_MoveTarget{0, 0, 0};
     D3DXVECTOR3 m_PushDestination{0, 0, 0};
@@ -362,7 +365,6 @@ private:
     bool ApplyCommandMessageRule(EntityMessage* message);
     void ApplyHeading();
     bool LocalPositionChanged() const;
-    void SendEntityReport(uint16_t id);
     void ReportMove(int32_t mode);
     void ReportStop(bool useMoveTargetFlag);
     void ApplyRunEffect(int flag);

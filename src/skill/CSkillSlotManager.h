@@ -384,6 +384,10 @@ private:
         return false;
     }
 
+    // The use (or, for skills that consume items, the item use) of a targeted or cast request; pending
+    // only when it went out.
+    bool SendUseRequest(LearnedSkill* skill, const SkillRequest& request, uint32_t targetId,
+                        const D3DXVECTOR3& position);
     // The request has gone out: pending, cool-down start and request lock stamped now.
     void MarkRequestSent(LearnedSkill* skill);
     // A targeted request leaves the marked-target mode and selects its target.

@@ -322,12 +322,8 @@ bool CircleFenceManager::PushInside(CircleFence& fence, NetEntityClass2& entity)
         scene->SetEntityPosition(&entity, moved.x, moved.y, moved.z);
     else
         entity.SetPosition(moved);
-    if (entity.IsLocalPlayer() && AreVectorsDifferent(entity.GetPosition(), entity.GetMoveTarget())) {
-        if (sendPositionReport)
-            sendPositionReport(&entity);
-        else if (CDisposer* disposer = CDisposer::GetInstance())
-            disposer->SendProtocol(kPositionReport, static_cast<const NetEntityClass2*>(&entity));
-    }
+    if (entity.IsLocalPlayer() && AreVectorsDifferent(entity.GetPosition(), entity.GetMoveTarget()))
+        entity.SendEntityReport(kPositionReport);
     return true;
 }
 

@@ -80,10 +80,6 @@ public:
         return index < m_Fences.size() ? m_Fences[index].get() : nullptr;
     }
 
-    // The local player's position report after a push; empty: through the dispatcher.
-    Hook<std::function<void(NetEntityClass2*)>> sendPositionReport{"CircleFenceManager.sendPositionReport",
-                                                                   HookSeam{}};
-
 private:
     void StartExpiryTimer();
     static void ExpiryTimerProc(HWND window, UINT message, uintptr_t id, DWORD time);

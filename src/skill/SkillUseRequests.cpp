@@ -270,6 +270,21 @@ bool CSkillSlotManager::SendToggleRequest(const SkillRequest& request) {
     return true;
 }
 
+bool CSkillSlotManager::SendUseRequest(LearnedSkill* skill, const SkillRequest& request, uint32_t targetId,
+                                       const D3DXVECTOR3& position) {
+    int sent = 0;
+    if (!SendItemSkillRequest(skill->m_SkillId, request)) {
+        const std::vector<uint8_t> body =
+            UseBody(1, skill->m_SkillId, targetId, request.forceAttack, position);
+        sent = EntitySend(kUseMessage, body.data());
+    } else {
+        sent = m_nLastItemSendResult;
+    }
+    if (sent != 0) return false;
+    MarkRequestSent(skill);
+    return true;
+}
+
 void CSkillSlotManager::MarkRequestSent(LearnedSkill* skill) {
     const float now = Now();
     m_pPendingRequest = skill;
@@ -302,17 +317,7 @@ bool CSkillSlotManager::SendTargetRequest(const SkillRequest& request) {
     else
         LeaveMarkedTarget(player, request.target);
 
-    int sent = 0;
-    if (!SendItemSkillRequest(skill->m_SkillId, request)) {
-        const std::vector<uint8_t> body =
-            UseBody(1, skill->m_SkillId, target->GetID().m_ID, request.forceAttack, D3DXVECTOR3(0, 0, 0));
-        sent = EntitySend(kUseMessage, body.data());
-    } else {
-        sent = m_nLastItemSendResult;
-    }
-    if (sent != 0) return false;
-    MarkRequestSent(skill);
-    return true;
+    return SendUseRequest(skill, request, target->GetID().m_ID, D3DXVECTOR3(0, 0, 0));
 }
 
 bool CSkillSlotManager::SendCastRequest(const SkillRequest& request) {
@@ -364,16 +369,7 @@ bool CSkillSlotManager::SendCastRequest(const SkillRequest& request) {
         targeting.SetSelectedTarget(targeting.GetPlayerMarkTarget());
     }
 
-    int sent = 0;
-    if (!SendItemSkillRequest(id, request)) {
-        const std::vector<uint8_t> body = UseBody(1, id, targetId, request.forceAttack, position);
-        sent = EntitySend(kUseMessage, body.data());
-    } else {
-        sent = m_nLastItemSendResult;
-    }
-    if (sent != 0) return false;
-    MarkRequestSent(skill);
-    return true;
+    return SendUseRequest(skill, request, targetId, position);
 }
 
 bool CSkillSlotManager::SendGroundRequest() {

@@ -6,6 +6,7 @@
 #include "core/HalixException.h"
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
+#include "effect/EffectEngine.h"
 #include "render/Halix3DClass.h"
 #include "world/PhysicsClass.h"
 #include "world/TerrainSystemClass.h"
@@ -182,20 +183,10 @@ const char* const ZeravTerrainDecalPlaneTextureManager::kTextureNames[kTextureCo
 
 ZeravTerrainDecalPlaneTextureManager::ZeravTerrainDecalPlaneTextureManager() {
     s_pInstance = this;
-    Halix3DClass* system = Halix3DClass::Get();
-    const std::string folder =
-        (system ? std::string(system->GetModulePath()) : std::string(".")) + "\\bitmaps\\effect\\";
-    HalixResourceManager* resources = HalixResourceManager::GetInstance();
     m_Textures.reserve(kTextureCount);
     for (const char* name : kTextureNames) {
-        std::string path = folder + name;
-        for (char& c : path)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        ResourceRequest request;
-        request.path = path;
-        request.kind = 160;
-        request.loadMode = 1;
-        const ResHandle handle = resources ? resources->FindHandle(request) : ResHandle::Null();
+        std::string path;
+        const ResHandle handle = FindEffectBitmap(name, &path);
         if (handle.IsNull())
             HalixException(10, "Invalid Handle res : " + path, "no function info",
                            "effectengine\\ZeravTerrainDecalPlane", 0);

@@ -11,6 +11,7 @@
 #include "core/ClientLog.h"
 #include "entity/CEntityFactory.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "item/SkillTables.h"
@@ -83,11 +84,15 @@ protected:
                 .c_str()));
         Halix3DClass::SetInstance(&ground.engine);
         fences = std::make_unique<CircleFenceManager>();
-        fences->sendPositionReport = [this](NetEntityClass2* e) { reported.push_back(e->GetPosition()); };
+        GetNetEntityStateHooks().send = [this](uint16_t id, const void* payload) {
+            if (id == 0x1207) reported.push_back(static_cast<const NetEntityClass2*>(payload)->GetPosition());
+            return 0;
+        };
         player = ground.AddPlayer(1, OnGround(5000, 5000));
         ground.SetLocalPlayer(player);
     }
     void TearDown() override {
+        GetNetEntityStateHooks() = NetEntityStateHooks{};
         fences.reset();
         Halix3DClass::SetInstance(nullptr);
         LoadSkillTables(nullptr, nullptr);

@@ -21,18 +21,8 @@ uint32_t WhiteWithAlpha(int alpha) {
 }  // namespace
 
 ResHandle LoadTrailTexture(const std::string& name) {
-    Halix3DClass* system = GetEffect3DSystem();
-    std::string path = system ? std::string(system->GetModulePath()) : std::string(".");
-    path += "\\bitmaps\\effect\\";
-    path += name;
-    for (char& c : path)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    ResourceRequest request;
-    request.path = path;
-    request.kind = 160;
-    request.loadMode = 1;
-    HalixResourceManager* resources = HalixResourceManager::GetInstance();
-    const ResHandle handle = resources ? resources->FindHandle(request) : ResHandle::Null();
+    std::string path;
+    const ResHandle handle = FindEffectBitmap(name, &path);
     if (handle.IsNull())
         HalixException(0, "Invalid Handle res : " + path, "trail texture",
                        "EffectEngine\\Src\\polygon\\S_ProgramaticEffect", 0);
