@@ -13,6 +13,7 @@
 #include "platform/d3d9/D3DXMath.h"
 
 class CBiotic;
+struct GameEffectEntry;
 class EntityEffectList;
 class EntityObjectClass;
 struct NetCommandRecord;
@@ -119,6 +120,32 @@ public:
     static void CreateSpecialEffect(uint32_t skillId, int32_t kind, float x, float y, float z,
                                     EntityEffectList* list, EntityObjectClass* caster,
                                     EntityObjectClass* target);
+
+    // ---- Skill and attack events shown on the entities (effects and sounds; no state of their own). ----
+    // The phases of an entity's skill action: cast (the cast effect), fire (the fire effect and sound),
+    // the impact on every target of the command, and the cast broken off. Each returns the started
+    // effect's handle or -1.
+    static int32_t PresentSkillCast(const NetCommandRecord& command, EntityEffectList* list);
+    static int32_t PresentSkillFire(const NetCommandRecord& command, EntityEffectList* list);
+    static int32_t PresentSkillTargets(const NetCommandRecord& command, EntityEffectList* list);
+    static int32_t StopSkillCastEffect(uint32_t skillId, uint32_t casterType, uint32_t casterId,
+                                       EntityEffectList* list);
+    static int32_t StopActionCastEffect(const NetCommandRecord& command, EntityEffectList* list);
+    // A skill's or projectile's impact on one target: 1 when an effect started.
+    static int32_t PresentSkillImpact(uint32_t skillId, EntityObjectClass* caster, EntityObjectClass* target);
+    static void PlaySkillTargetEffect(EntityObjectClass* entity, uint32_t skillId);
+    static void StopSkillTargetEffect(EntityObjectClass* entity, uint32_t skillId);
+    static void GetSkillPhaseEffect(uint32_t skillId, int32_t phase, GameEffectEntry* out);
+    static void GetSkillSecondPhaseEffect(uint32_t skillId, int32_t phase, GameEffectEntry* out);
+    static void StopTransformedSkillEffects(uint32_t skillId, int32_t phase, EntityObjectClass* entity);
+    // The effect names of table entries, "NoEffectFile" when absent.
+    static std::string GetMonsterEffectName(int32_t monster, int32_t subtype);
+    static std::string GetSkillEffectName(uint32_t skillId, int32_t subtype);
+    static void PlayManaBurnLine(EntityObjectClass* caster, EntityObjectClass* target);
+    static int32_t OnAttackBegin(const NetCommandRecord& command, EntityEffectList* list);
+    // The game-effect subtype of a skill phase: 1 gives 17, 2 and 3 give 13, 4 gives 12, 6 gives 14,
+    // 7 gives 16, 8 gives 15; any other phase is its own subtype.
+    static int32_t PhaseSubtype(int32_t phase);
 
 private:
     inline static EffectSynthesizer* s_pInstance = nullptr;

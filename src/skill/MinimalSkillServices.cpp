@@ -8,6 +8,7 @@
 #include "entity/NetEntityClass2.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/GameEffectUtility.h"
@@ -152,6 +153,23 @@ void MinimalSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice not
             return;
         case EntityStateNotice::kEntityEffectsClear:
             if (entity) ClearEntityEffectsById(entity->GetID());
+            return;
+        case EntityStateNotice::kSkillCastEffectsStart:
+            if (entity && entity->GetCurrentCommand())
+                EffectSynthesizer::PresentSkillCast(*entity->GetCurrentCommand(), entity->GetEffectList());
+            return;
+        case EntityStateNotice::kSkillCastEffectsStop:
+            if (entity)
+                EffectSynthesizer::StopSkillCastEffect(arg, entity->GetID().m_Type, entity->GetID().m_ID,
+                                                       entity->GetEffectList());
+            return;
+        case EntityStateNotice::kSkillFireEffectsStart:
+            if (entity && entity->GetCurrentCommand())
+                EffectSynthesizer::PresentSkillFire(*entity->GetCurrentCommand(), entity->GetEffectList());
+            return;
+        case EntityStateNotice::kSkillHitEffectsStart:
+            if (entity && entity->GetCurrentCommand())
+                EffectSynthesizer::PresentSkillTargets(*entity->GetCurrentCommand(), entity->GetEffectList());
             return;
         default:
             NeutralSkillServices::Notice(entity, notice, arg);

@@ -1,0 +1,292 @@
+// The phases of entities' skill actions shown as game-table effects and sounds.
+#include <string>
+
+#include "core/CFeatureSwitch.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityObjectClass.h"
+#include "entity/NetCommandRecord.h"
+#include "entity/NetEntityClass2.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/EffectSynthesizer.h"
+#include "skill/GameEffectStart.h"
+#include "skill/GameEffectTable.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr uint32_t kPresentMonsterKind = 4;
+constexpr uint32_t kPresentPlayerKind = 3;
+constexpr uint32_t kPresentTransformedBit = 0x8000;
+constexpr int32_t kPresentFireSubtype = 12;
+constexpr int32_t kPresentCastStopSubtype = 13;
+constexpr int32_t kPresentAuraSubtype = 22;
+constexpr int32_t kPresentImpactSubtype = 23;
+constexpr const char* kPresentNoEffectFile = "NoEffectFile";
+
+const GameEffectTable* PresentTable() {
+    return GameEffectTable::GetInstance();
+}
+
+EntityObjectClass* PresentFind(const HalixID2& id) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (graph == nullptr || id.IsNull()) return nullptr;
+    return dynamic_cast<EntityObjectClass*>(graph->FindEntity(id));
+}
+
+EntityEffectList* PresentList(EntityObjectClass* entity) {
+    return entity ? entity->GetEffectList() : nullptr;
+}
+
+// A transformed player in its second form uses the skills' second entries.
+bool PresentUsesSecond(const EntityObjectClass* entity) {
+    if (entity == nullptr) return false;
+    const HalixID2 id = entity->GetID();
+    if ((id.m_Type >> 16) != kPresentPlayerKind || (id.m_Type & kPresentTransformedBit) == 0) return false;
+    const auto* biotic = dynamic_cast<const CBiotic*>(entity);
+    const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
+    return skills && (skills->HasSkillEffect(16406) || skills->HasSkillEffect(16425));
+}
+
+bool PresentIsMonster(const HalixID2& id) {
+    return (id.m_Type >> 16) == kPresentMonsterKind;
+}
+
+// The command's skill: the skill part's own id for an action command, else the action code.
+uint32_t PresentCommandSkill(const NetCommandRecord& command) {
+    return command.Kind() == NetCommandRecord::kAction ? command.m_SkillId
+                                                       : static_cast<uint32_t>(command.m_ActionId);
+}
+
+// The monster entry of a command whose owner is a monster: its number is the whole id word, or (the fire)
+// the low 16 bits of its type word.
+void PresentMonsterEntry(const NetCommandRecord& command, bool byTypeWord, GameEffectEntry* out) {
+    out->m_EffectId = GameEffectEntry::kNone;
+    const GameEffectTable* table = PresentTable();
+    if (!table) return;
+    const uint32_t number = byTypeWord ? (command.m_Entity.m_Type & 0xFFFF) : command.m_Entity.m_ID;
+    table->GetMonsterSkillEffect(static_cast<int32_t>(number),
+                                 EffectSynthesizer::PhaseSubtype(command.m_SkillPhase),
+                                 static_cast<int32_t>(command.m_SkillId), out);
+}
+
+// The second entry for a transformed player in its second form, else the skill's own.
+void PresentPlayerEntry(const EntityObjectClass* caster, uint32_t skillId, int32_t subtype,
+                        GameEffectEntry* out) {
+    out->m_EffectId = GameEffectEntry::kNone;
+    const GameEffectTable* table = PresentTable();
+    if (!table) return;
+    if (PresentUsesSecond(caster)) {
+        table->GetSkillSecondEffect(static_cast<int32_t>(skillId), subtype, out);
+        if (out->IsValid()) return;
+    }
+    table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, out);
+}
+
+int32_t PresentStart(EntityObjectClass* entity, const GameEffectEntry& entry, EntityEffectList* list) {
+    if (entity == nullptr || list == nullptr || !entry.IsValid()) return -1;
+    return CreateEntityGameEffect(entity, 0, entry, list);
+}
+
+void PresentStop(const GameEffectEntry& entry, EntityEffectList* list) {
+    if (list && entry.IsValid()) StopGameEffect(list, static_cast<int32_t>(entry.m_EffectId << 16), true);
+}
+
+bool PresentSoundsFromTable() {
+    return CFeatureSwitch::Instance().IsEnabled(EffectSynthesizer::kSkillSoundFeature);
+}
+
+}  // namespace
+
+int32_t EffectSynthesizer::PhaseSubtype(int32_t phase) {
+    switch (phase) {
+        case 1:
+            return 17;
+        case 2:
+        case 3:
+            return 13;
+        case 4:
+            return 12;
+        case 6:
+            return 14;
+        case 7:
+            return 16;
+        case 8:
+            return 15;
+        default:
+            return phase;
+    }
+}
+
+int32_t EffectSynthesizer::PresentSkillCast(const NetCommandRecord& command, EntityEffectList* list) {
+    EntityObjectClass* caster = PresentFind(command.m_Entity);
+    const uint32_t skill = PresentCommandSkill(command);
+    GameEffectEntry entry;
+    if (PresentIsMonster(command.m_Entity))
+        PresentMonsterEntry(command, false, &entry);
+    else
+        PresentPlayerEntry(caster, skill, PhaseSubtype(command.m_SkillPhase), &entry);
+    if (caster == nullptr || !entry.IsValid()) return -1;
+    if (PresentSoundsFromTable())
+        PlaySkillSound(static_cast<int32_t>(skill), 1, caster, 3);
+    else if ((caster->GetID().m_Type >> 16) == kPresentPlayerKind)
+        PlayBuiltInSkillSound(static_cast<int32_t>(skill), caster, 3);
+    return PresentStart(caster, entry, list);
+}
+
+int32_t EffectSynthesizer::PresentSkillFire(const NetCommandRecord& command, EntityEffectList* list) {
+    EntityObjectClass* caster = PresentFind(command.m_Entity);
+    if (caster == nullptr) return -1;
+    EntityObjectClass* target = PresentFind(command.m_SkillTargets[0]);
+    const uint32_t skill = PresentCommandSkill(command);
+    StopTransformedSkillEffects(skill, 3, caster);
+    GameEffectEntry entry;
+    if (PresentIsMonster(command.m_Entity)) {
+        PresentMonsterEntry(command, true, &entry);
+    } else {
+        constexpr uint32_t kMeteorSkill = 319;
+        if (skill == kMeteorSkill && target) {
+            const D3DXVECTOR3 at = target->GetPosition();
+            CreateSpecialEffect(kMeteorSkill, 4, at.x, at.y, at.z, PresentList(caster), caster, target);
+        }
+        PresentPlayerEntry(caster, skill, kPresentFireSubtype, &entry);
+    }
+    if (PresentSoundsFromTable())
+        PlaySkillSound(static_cast<int32_t>(skill), 0, caster, 4);
+    else if ((caster->GetID().m_Type >> 16) == kPresentPlayerKind)
+        PlayBuiltInSkillSound(static_cast<int32_t>(skill), caster, 4);
+    if (!entry.IsValid()) return -1;
+    const bool onTarget = skill == 32798 || skill == 32800;
+    return PresentStart(onTarget ? target : caster, entry, list);
+}
+
+int32_t EffectSynthesizer::PresentSkillTargets(const NetCommandRecord& command, EntityEffectList*) {
+    GameEffectEntry entry;
+    if (PresentIsMonster(command.m_Entity)) {
+        PresentMonsterEntry(command, false, &entry);
+    } else if (const GameEffectTable* table = PresentTable()) {
+        table->GetSkillEffect(static_cast<int32_t>(PresentCommandSkill(command)), kPresentImpactSubtype,
+                              &entry);
+    }
+    if (!entry.IsValid() || command.m_SkillTargetCount == 0) return -1;
+    const int count = command.m_SkillTargetCount < NetCommandRecord::kMaxTargets + 1
+                          ? command.m_SkillTargetCount
+                          : NetCommandRecord::kMaxTargets + 1;
+    for (int i = 0; i < count; ++i) {
+        EntityObjectClass* target = PresentFind(command.m_SkillTargets[i]);
+        if (target == nullptr) break;
+        PresentStart(target, entry, PresentList(target));
+    }
+    return -1;
+}
+
+int32_t EffectSynthesizer::StopSkillCastEffect(uint32_t skillId, uint32_t casterType, uint32_t casterId,
+                                               EntityEffectList* list) {
+    const GameEffectTable* table = PresentTable();
+    if (!table) return -1;
+    GameEffectEntry entry;
+    if ((casterType >> 16) == kPresentMonsterKind)
+        table->GetMonsterSkillEffect(static_cast<int32_t>(casterId), kPresentCastStopSubtype,
+                                     static_cast<int32_t>(skillId), &entry);
+    else
+        table->GetSkillEffect(static_cast<int32_t>(skillId), kPresentCastStopSubtype, &entry);
+    PresentStop(entry, list);
+    return -1;
+}
+
+int32_t EffectSynthesizer::StopActionCastEffect(const NetCommandRecord& command, EntityEffectList* list) {
+    GameEffectEntry entry;
+    if (PresentIsMonster(command.m_Entity)) {
+        PresentMonsterEntry(command, false, &entry);
+    } else if (const GameEffectTable* table = PresentTable()) {
+        table->GetSkillEffect(static_cast<int32_t>(PresentCommandSkill(command)), kPresentCastStopSubtype,
+                              &entry);
+    }
+    PresentStop(entry, list);
+    return -1;
+}
+
+int32_t EffectSynthesizer::PresentSkillImpact(uint32_t skillId, EntityObjectClass* caster,
+                                              EntityObjectClass* target) {
+    const GameEffectTable* table = PresentTable();
+    if (!table || caster == nullptr) return -1;
+    GameEffectEntry entry;
+    if (PresentIsMonster(caster->GetID())) {
+        table->GetMonsterSkillEffect(static_cast<int32_t>(caster->GetID().m_ID), PhaseSubtype(6),
+                                     static_cast<int32_t>(skillId), &entry);
+    } else {
+        if (skillId == 189 || skillId == 1101) {
+            const D3DXVECTOR3 at = caster->GetPosition();
+            CreateSpecialEffect(skillId, skillId == 189 ? 3 : 2, at.x, at.y, at.z, PresentList(caster),
+                                caster, target);
+            return -1;
+        }
+        if (skillId == 319) return -1;
+        PresentPlayerEntry(caster, skillId, kPresentImpactSubtype, &entry);
+    }
+    if (!entry.IsValid() || target == nullptr) return -1;
+    return PresentStart(target, entry, PresentList(target)) != -1 ? 1 : -1;
+}
+
+void EffectSynthesizer::PlaySkillTargetEffect(EntityObjectClass* entity, uint32_t skillId) {
+    const GameEffectTable* table = PresentTable();
+    if (!table || entity == nullptr) return;
+    GameEffectEntry entry;
+    table->GetSkillEffect(static_cast<int32_t>(skillId), kPresentAuraSubtype, &entry);
+    PresentStart(entity, entry, PresentList(entity));
+}
+
+void EffectSynthesizer::StopSkillTargetEffect(EntityObjectClass* entity, uint32_t skillId) {
+    const GameEffectTable* table = PresentTable();
+    if (!table || entity == nullptr) return;
+    GameEffectEntry entry;
+    table->GetSkillEffect(static_cast<int32_t>(skillId), kPresentAuraSubtype, &entry);
+    PresentStop(entry, PresentList(entity));
+}
+
+void EffectSynthesizer::GetSkillPhaseEffect(uint32_t skillId, int32_t phase, GameEffectEntry* out) {
+    out->m_EffectId = GameEffectEntry::kNone;
+    if (const GameEffectTable* table = PresentTable())
+        table->GetSkillEffect(static_cast<int32_t>(skillId), PhaseSubtype(phase), out);
+}
+
+void EffectSynthesizer::GetSkillSecondPhaseEffect(uint32_t skillId, int32_t phase, GameEffectEntry* out) {
+    out->m_EffectId = GameEffectEntry::kNone;
+    if (const GameEffectTable* table = PresentTable())
+        table->GetSkillSecondEffect(static_cast<int32_t>(skillId), PhaseSubtype(phase), out);
+}
+
+void EffectSynthesizer::StopTransformedSkillEffects(uint32_t skillId, int32_t phase,
+                                                    EntityObjectClass* entity) {
+    if (!PresentUsesSecond(entity)) return;
+    GameEffectEntry entry;
+    GetSkillSecondPhaseEffect(skillId, phase, &entry);
+    PresentStop(entry, PresentList(entity));
+    GetSkillPhaseEffect(skillId, phase, &entry);
+    PresentStop(entry, PresentList(entity));
+}
+
+std::string EffectSynthesizer::GetMonsterEffectName(int32_t monster, int32_t subtype) {
+    GameEffectEntry entry;
+    if (const GameEffectTable* table = PresentTable()) table->GetMonsterEffect(monster, subtype, &entry);
+    return entry.IsValid() ? std::string(entry.m_EffectName) : std::string(kPresentNoEffectFile);
+}
+
+std::string EffectSynthesizer::GetSkillEffectName(uint32_t skillId, int32_t subtype) {
+    GameEffectEntry entry;
+    if (const GameEffectTable* table = PresentTable())
+        table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, &entry);
+    return entry.IsValid() ? std::string(entry.m_EffectName) : std::string(kPresentNoEffectFile);
+}
+
+void EffectSynthesizer::PlayManaBurnLine(EntityObjectClass* caster, EntityObjectClass* target) {
+    if (caster == nullptr || target == nullptr) return;
+    const D3DXVECTOR3 from = caster->GetPosition();
+    const D3DXVECTOR3 to = target->GetPosition();
+    CreateEntityEffectWithOffset(caster, 0, D3DXVECTOR3(to.x - from.x, to.y + 100.0f - from.y, to.z - from.z),
+                                 "Edit_Manaburn_B", PresentList(caster));
+}
+
+int32_t EffectSynthesizer::OnAttackBegin(const NetCommandRecord& command, EntityEffectList*) {
+    PresentFind(command.m_Entity);
+    return -1;
+}

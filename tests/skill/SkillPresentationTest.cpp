@@ -1,0 +1,135 @@
+// The phases of an entity's skill action shown through the skill service's notices: the cast effect
+// and its stop on the caster, the fire effect, the impact on every target, and the table's names.
+#include <gtest/gtest.h>
+
+#include <list>
+#include <memory>
+
+#include "effect/EffectInstance.h"
+#include "effect/EffectPartTemplate.h"
+#include "effect/EffectTemplate.h"
+#include "effect/EffectTemplateLibrary.h"
+#include "effect/EntityEffectList.h"
+#include "effect/SoundPartTemplate.h"
+#include "entity/HalixActorClass.h"
+#include "entity/NetCommandRecord.h"
+#include "entity/NetEntityStateHooks.h"
+#include "fixtures/GameEffectFileWriter.h"
+#include "platform/win32/Paths.h"
+#include "skill/EffectSynthesizer.h"
+#include "skill/GameEffectTable.h"
+#include "skill/MinimalSkillServices.h"
+#include "support/FlatEntityWorld.h"
+#include "support/RecordingServices.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testsupport::FlatWorldEntity;
+
+constexpr uint16_t kBolt = 120;
+constexpr uint32_t kFireEffect = 301, kCastEffect = 302, kImpactEffect = 303;
+
+struct SkillPresentationTest : ::testing::Test {
+    testsupport::TempDir dir;
+    EffectTemplateLibrary library;
+    std::unique_ptr<GameEffectTable> table;
+    testsupport::FlatEntityWorld world;
+    testsupport::RecordingSound sound;
+    MinimalSkillServices skills;
+    FlatWorldEntity* caster = nullptr;
+    FlatWorldEntity* first = nullptr;
+    FlatWorldEntity* second = nullptr;
+    NetCommandRecord command;
+
+    SkillPresentationTest() {
+        auto effect = std::make_unique<EffectTemplate>();
+        auto loop = std::make_unique<SoundPartTemplate>();
+        loop->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
+        effect->AddItem(std::move(loop));
+        effect->NumberItems();
+        library.Add(EffectTypeName("fx_loop"), std::move(effect));
+        auto skill = [](uint32_t id, const char* subtype) {
+            fixtures::GameEffectFileRecord r;
+            r.effectId = id;
+            r.owner = kBolt;
+            r.type = "GAMEEFFECT_TYPE_SKILL";
+            r.subtype = subtype;
+            r.effectName = "fx_loop";
+            return r;
+        };
+        dir.Write("data/GameEffect.bin", fixtures::WriteGameEffectFile({
+                                             skill(kFireEffect, "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
+                                             skill(kCastEffect, "GAMEEFFECT_SUBTYPE_SE_CASTING"),
+                                             skill(kImpactEffect, "GAMEEFFECT_SUBTYPE_SE_SKILLSTRUCT"),
+                                         }));
+        win32::FlushPathIndex();
+        table = std::make_unique<GameEffectTable>(dir.Join("data"));
+        caster = world.Add(0x30081, 9, D3DXVECTOR3(100, 50, 100));
+        first = world.Add(0x40001, 3, D3DXVECTOR3(300, 50, 100));
+        second = world.Add(0x40001, 4, D3DXVECTOR3(300, 50, 300));
+        for (EntityObjectClass* e :
+             {static_cast<EntityObjectClass*>(caster), static_cast<EntityObjectClass*>(first),
+              static_cast<EntityObjectClass*>(second)})
+            e->SetActor(new HalixActorClass(e, nullptr));
+        command.m_FirstWord = NetCommandRecord::kAction;
+        command.m_Entity = caster->GetID();
+        command.m_SkillId = kBolt;
+        command.m_SkillPhase = 3;
+        command.m_SkillTargetCount = 2;
+        command.m_SkillTargets[0] = first->GetID();
+        command.m_SkillTargets[1] = second->GetID();
+        caster->SetCurrentCommand(&command);
+    }
+    ~SkillPresentationTest() override { caster->SetCurrentCommand(nullptr); }
+
+    static std::list<uint32_t> Running(const EntityObjectClass* e) {
+        std::list<uint32_t> ids;
+        for (const auto& instance : e->GetEffectList()->GetEffects())
+            if (instance->GetSoundParts().at(0)->GetTrack() != EffectPartTemplate::kEndTrack)
+                ids.push_back(instance->GetHandle() >> 16);
+        return ids;
+    }
+};
+
+TEST_F(SkillPresentationTest, CastFireAndHitNoticesShowTheSkillsEffects) {
+    skills.Notice(caster, EntityStateNotice::kSkillCastEffectsStart, kBolt);
+    EXPECT_EQ(Running(caster), std::list<uint32_t>{kCastEffect});
+    skills.Notice(caster, EntityStateNotice::kSkillCastEffectsStop, kBolt);
+    EXPECT_TRUE(Running(caster).empty()) << "a cast broken off stops its effect";
+
+    command.m_SkillPhase = 4;
+    skills.Notice(caster, EntityStateNotice::kSkillFireEffectsStart, kBolt);
+    EXPECT_EQ(Running(caster), std::list<uint32_t>{kFireEffect});
+    skills.Notice(caster, EntityStateNotice::kSkillHitEffectsStart, kBolt);
+    EXPECT_EQ(Running(first), std::list<uint32_t>{kImpactEffect});
+    EXPECT_EQ(Running(second), std::list<uint32_t>{kImpactEffect});
+
+    // Targets are started in order up to the first one that has left.
+    world.graph.RemoveEntity(first);
+    second->GetEffectList()->DeleteAll();
+    skills.Notice(caster, EntityStateNotice::kSkillHitEffectsStart, kBolt);
+    EXPECT_TRUE(Running(second).empty());
+    world.graph.AddEntity(first);
+
+    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kBolt, caster, second), 1);
+    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kBolt + 1, caster, second), -1) << "no entry";
+    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kBolt, caster, nullptr), -1);
+}
+
+TEST_F(SkillPresentationTest, PhasesMapToSubtypesAndNamesComeFromTheTable) {
+    const struct {
+        int32_t phase, subtype;
+    } phases[] = {{1, 17}, {2, 13}, {3, 13}, {4, 12}, {6, 14}, {7, 16}, {8, 15}, {5, 5}, {23, 23}};
+    for (const auto& c : phases) EXPECT_EQ(EffectSynthesizer::PhaseSubtype(c.phase), c.subtype) << c.phase;
+    EXPECT_EQ(EffectSynthesizer::GetSkillEffectName(kBolt, 23), "fx_loop");
+    EXPECT_EQ(EffectSynthesizer::GetSkillEffectName(kBolt, 21), "NoEffectFile");
+    EXPECT_EQ(EffectSynthesizer::GetMonsterEffectName(1, 4), "NoEffectFile");
+    GameEffectEntry entry;
+    EffectSynthesizer::GetSkillPhaseEffect(kBolt, 4, &entry);
+    EXPECT_EQ(entry.m_EffectId, kFireEffect);
+    table.reset();
+    EXPECT_EQ(EffectSynthesizer::PresentSkillCast(command, caster->GetEffectList()), -1) << "no table";
+}
+
+}  // namespace
