@@ -143,6 +143,13 @@ int ProjectileControllerManager::CountControllers(const HalixID2& attacker) {
     return it == m_Controllers.end() ? 0 : static_cast<int>(it->second.size());
 }
 
+std::vector<ProjectileController*> ProjectileControllerManager::GetControllers(const HalixID2& attacker) {
+    std::lock_guard lock(m_Lock);
+    auto it = m_Controllers.find(attacker);
+    if (it == m_Controllers.end()) return {};
+    return {it->second.begin(), it->second.end()};
+}
+
 int ProjectileControllerManager::Create(NetCommandRecord* command) {
     if (command == nullptr) return 5;
     if (HasWaitingController(command->m_Entity)) return 8;

@@ -56,6 +56,8 @@ public:
     void GiveShot(ProjectileShot* shot);
 
     int CountControllers(const HalixID2& attacker);
+    // The attacker's controllers in creation order.
+    std::vector<ProjectileController*> GetControllers(const HalixID2& attacker);
     int FreeControllerCount() const { return static_cast<int>(m_FreeControllers.size()); }
     int FreeProjectileCount(int32_t kind) const;
     int FreeShotCount() const { return m_Shots.FreeCount(); }

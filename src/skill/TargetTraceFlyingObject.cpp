@@ -73,6 +73,8 @@ void TargetTraceFlyingObject::Init(const HalixID2& shooter, const HalixID2& targ
     ResetState();
     m_Trail.SetAnchor(&m_TrailPoint);
     if (!m_EffectName.empty()) CreateNamedEffect(this, 1, m_EffectName.c_str(), GetEffectList());
+    // At the launch point from the start: one fired on the frame it was made would leave from the origin.
+    TrackTarget();
 }
 
 void TargetTraceFlyingObject::Start() {
