@@ -163,11 +163,13 @@ TEST_F(ProjectileTest, ShotsWaitAtTheLaunchPointUntilFiredAndHitTheirOwnTarget) 
         EXPECT_EQ(shot->m_Direction, D3DXVECTOR3(0, 0, 1));
         EXPECT_EQ(target->GetHP(), 100);
 
+        skills.RenderProjectiles();  // waiting shots are drawn too
         ASSERT_EQ(Fire(attacker, command), 0);
         EXPECT_FALSE(skills.HasProjectile(&command));
         int frame = 0;
         while (target->GetHP() == 100 && frame < 50) {
             Frames(1);
+            skills.RenderProjectiles();
             ++frame;
         }
         EXPECT_EQ(frame, c.hitFrame) << c.distance;
@@ -202,7 +204,8 @@ TEST_F(ProjectileTest, ShotsThatNeverArriveEndWithTheirLifetimeAndStillHit) {
 
 TEST_F(ProjectileTest, CreateAndFireRefuseWhatTheyCannotServe) {
     FlatWorldEntity* attacker = Attacker();
-    FlatWorldEntity* deadAttacker = world.Add(kProjectileMonster, serial++, {1000, 50, 1000}, kProjectileDeadState);
+    FlatWorldEntity* deadAttacker =
+        world.Add(kProjectileMonster, serial++, {1000, 50, 1000}, kProjectileDeadState);
     FlatWorldEntity* target = Target(1000);
     FlatWorldEntity* deadTarget = Target(1000, kProjectileDeadState);
 
@@ -215,11 +218,13 @@ TEST_F(ProjectileTest, CreateAndFireRefuseWhatTheyCannotServe) {
     kindOne.m_ActionKind = 1;
     NetCommandRecord noLivingTarget = Attack(attacker, {deadTarget, nullptr});
     NetCommandRecord skillWithoutEffect = Attack(Attacker(0x40008), {target}, 310);
+    NetCommandRecord unarmedPlayer = Attack(Attacker(0x30104), {target}, 310);
     const struct {
         NetCommandRecord* command;
         int code;
-    } cases[] = {{&absent, 1},  {&dead, 3},           {&notAttack, 5},
-                 {&kindOne, 6}, {&noLivingTarget, 2}, {&skillWithoutEffect, 2}};
+    } cases[] = {{&absent, 1},       {&dead, 3},           {&notAttack, 5},
+                 {&kindOne, 6},      {&noLivingTarget, 2}, {&skillWithoutEffect, 2},
+                 {&unarmedPlayer, 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(Create(attacker, *c.command), c.code);
         EXPECT_EQ(manager.CountControllers(c.command->m_Entity), 0);
