@@ -1,5 +1,6 @@
 #include "effect/UFO_Entity.h"
 
+#include <new>
 #include <unordered_set>
 
 #include "effect/EntityEffectList.h"
@@ -14,13 +15,14 @@ std::unordered_set<const void*>& LiveObjects() {
 
 }  // namespace
 
-UFO_Entity::UFO_Entity() : m_pEffectList(std::make_unique<EntityEffectList>(this)) {
+// Without its effect list the object still flies; it only shows nothing.
+UFO_Entity::UFO_Entity() : m_pEffectList(new (std::nothrow) EntityEffectList(this)) {
     LiveObjects().insert(this);
 }
 
 UFO_Entity::~UFO_Entity() {
     LiveObjects().erase(this);
-    m_pEffectList->DeleteAll();
+    if (m_pEffectList) m_pEffectList->DeleteAll();
 }
 
 bool UFO_Entity::IsLive(const void* object) {
@@ -40,21 +42,21 @@ void UFO_Entity::Process() {
             OnArrive();
             if (!m_bStopSent) {
                 m_bStopSent = 1;
-                m_pEffectList->StopEffects(-1, false);
+                if (m_pEffectList) m_pEffectList->StopEffects(-1, false);
             }
             break;
         default:
             break;
     }
-    m_pEffectList->Update();
+    if (m_pEffectList) m_pEffectList->Update();
 }
 
 void UFO_Entity::Render() {
-    m_pEffectList->Render();
+    if (m_pEffectList) m_pEffectList->Render();
 }
 
 void UFO_Entity::ResetState() {
     m_State = 0;
     m_bStopSent = 0;
-    m_pEffectList->DeleteAll();
+    if (m_pEffectList) m_pEffectList->DeleteAll();
 }

@@ -88,6 +88,7 @@
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/GameEffectUtility.h"
 #include "skill/HitResultHooks.h"
+#include "skill/ProjectileControllerHooks.h"
 #include "skill/ProjectileControllerManager.h"
 #include "skill/PursuitSkillHooks.h"
 #include "skill/RandomHelper.h"
@@ -629,6 +630,7 @@ void GameClientManagerClass::Construct() {
         billboards->Load();
     Own(new (std::nothrow) CSnapShot);
     Own(new (std::nothrow) ProjectileControllerManager);
+    InstallProjectileControllerHooks();
     if (TransformedActorInstManager* transformed = Own(new (std::nothrow) TransformedActorInstManager))
         transformed->Start();
     Own(new (std::nothrow) CTimer);

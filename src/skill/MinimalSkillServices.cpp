@@ -12,6 +12,7 @@
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/GameEffectUtility.h"
+#include "skill/ProjectileControllerManager.h"
 
 namespace {
 
@@ -214,4 +215,22 @@ void MinimalSkillServices::ClampMoveTarget(D3DXVECTOR3* goal) {
 void MinimalSkillServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("skills.standin.") + operation,
                   "skills: %s asked; no skill system yet, nothing is used or shown", operation);
+}
+
+void MinimalSkillServices::UpdateProjectiles() {
+    if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance()) manager->Update();
+}
+
+void MinimalSkillServices::RenderProjectiles() {
+    if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance()) manager->Render();
+}
+
+bool MinimalSkillServices::HasProjectile(const NetCommandRecord* command) {
+    ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance();
+    return manager && manager->IsWaitingFor(command);
+}
+
+void MinimalSkillServices::DropCommandProjectiles(const NetCommandRecord* command) {
+    if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance())
+        manager->CancelCommand(command);
 }

@@ -42,6 +42,12 @@ public:
     bool IsHoldingPlayer(NetEntityClass2& entity) override;
     void ClampMoveTarget(D3DXVECTOR3* goal) override;
 
+    // The projectile controllers: their frame, their draw, and their hold on a command.
+    void UpdateProjectiles() override;
+    void RenderProjectiles() override;
+    bool HasProjectile(const NetCommandRecord* command) override;
+    void DropCommandProjectiles(const NetCommandRecord* command) override;
+
     // The entry a (id, subtype) pair of the starts above names; false when the table has none.
     static bool FindEntry(uint32_t id, uint32_t subtype, GameEffectEntry* out);
 

@@ -34,13 +34,13 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
     }
     ServiceHub& hub = Services();
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(hub.Skills().HasProjectile(nullptr));
-        hub.Skills().UpdateProjectiles();
+        EXPECT_TRUE(hub.Skills().TakeDelayedRemovals().empty());
+        hub.Skills().ResetHidingAllowance(nullptr);
         EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
         EXPECT_EQ(hub.ItemWindows().CheckCanObtainItem(), 0);
     }
-    const std::vector<std::string> named = {"HasProjectile", "UpdateProjectiles", "IsKeyboardControl",
-                                            "CheckCanObtainItem"};
+    const std::vector<std::string> named = {"TakeDelayedRemovals", "ResetHidingAllowance",
+                                            "IsKeyboardControl", "CheckCanObtainItem"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
         EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];
