@@ -71,8 +71,7 @@
     X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
     X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
     X(Unflat_1513) X(Unflat_1514) X(Unflat_1601) \
-    X(Unflat_1603) X(Unflat_1604) X(Unflat_1606) X(Unflat_160B) \
-    X(Unflat_160C) X(Unflat_160D) X(Unflat_160E) X(Unflat_160F) \
+    X(Unflat_1606) X(Unflat_160C) X(Unflat_160E) X(Unflat_160F) \
     X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1613) \
     X(Unflat_1615) X(Unflat_1616) X(Unflat_1617) X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
