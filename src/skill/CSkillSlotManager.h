@@ -365,6 +365,8 @@ public:
     // False when the id is out of range or no such effect lies on the entity.
     bool EndSkillEffect(uint16_t skillId);
     void ApplySkillUse(const SkillUseRecord& use, bool present);
+    // A skill an entity in view has switched on: applied without presentation.
+    void ApplyActiveSkillEntry(uint16_t skillId, uint8_t level);
     void BeginSkillCast(const SkillUseRecord& use);
     void BeginSkillCooldown(const SkillUseRecord& use);
     void HandleSkillEnd(const SkillUseRecord& use);

@@ -13,6 +13,9 @@ public:
     bool IsStandIn() const override { return true; }
 
     void UseSkill(int32_t skillId) override;
+    // An entity coming into view brings its switched-on skills and its effects.
+    void AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) override;
+    void AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) override;
     void UseSkillChecked(int32_t skillId) override;
     bool FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) override;
     // The pending request: nothing more is used until the server answers it.

@@ -201,6 +201,15 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
     if (m_bLocalPlayer && (kind == 3 || kind == 5)) RecSkillLine(use.skillId, "", 900);
 }
 
+void CSkillSlotManager::ApplyActiveSkillEntry(uint16_t skillId, uint8_t level) {
+    SkillUseRecord u;
+    if (m_pOwner) u.owner = m_pOwner->GetID();
+    u.skillId = skillId;
+    u.phase = SkillUseRecord::kTakeEffect;
+    u.level = level;
+    ApplySkillUse(u, false);
+}
+
 void CSkillSlotManager::BeginSkillCast(const SkillUseRecord& use) {
     if (!FindSkillInfo(use.skillId)) return;
     LearnedSkill* skill = FindSkill(use.skillId);
