@@ -25,6 +25,9 @@
 namespace {
 
 constexpr size_t MsgkTargetKeySize = 8;
+constexpr size_t MsgkStatUpdateSize = 62;
+constexpr size_t MsgkStatBlockOffset = 12;
+constexpr size_t MsgkStatBlockSize = 50;
 constexpr size_t MsgkEffectEventSize = 46;
 constexpr size_t MsgkEffectTextSize = 97;
 constexpr size_t MsgkSpecialAnswerSize = 10;
@@ -373,6 +376,25 @@ int Unflat_160B(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_1808(CPacketReader* reader) {
+    std::vector<uint8_t> body;
+    if (!MsgReadBody(reader, MsgkStatUpdateSize, "stat-update.cut", &body)) return 0;
+    ByteReader r(body.data(), body.size());
+    const HalixID2 key = MsgReadKey(r);
+    const uint8_t* block = body.data() + MsgkStatBlockOffset;
+    NetEntityClass2* e = MsgFindNet(key);
+    if (!e) return 0;
+    if (e->IsLocalPlayer()) e->ApplyStatBlock(block, MsgkStatBlockSize);
+    ByteReader b(block, MsgkStatBlockSize);
+    b.Seek(26);
+    const int32_t maxHP = b.I32();
+    b.Seek(32);
+    const int32_t maxMP = b.I32();
+    if (e->GetHP() > maxHP) e->SetHP(maxHP);
+    e->SetMaxMP(maxMP);
+    return 0;
+}
+
 void RunSkillCommand(NetEntityClass2* entity, const NetCommandRecord& c, uint8_t phase) {
     CSkillSlotManager* skills = entity ? entity->GetSkillSlotManager() : nullptr;
     if (!skills) return;
@@ -410,6 +432,7 @@ int RegisterSkillRecordMessages() {
         {0x1604, nullptr, nullptr, "Unflat_1604", Unflat_1604},
         {0x160B, nullptr, nullptr, "Unflat_160B", Unflat_160B},
         {0x160D, nullptr, nullptr, "Unflat_160D", Unflat_160D},
+        {0x1808, nullptr, nullptr, "Unflat_1808", Unflat_1808},
     };
     return RegisterMessageFunctions(kFunctions);
 }

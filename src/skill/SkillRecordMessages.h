@@ -16,6 +16,9 @@ int Unflat_160D(CPacketReader* reader);
 // 0x160B: 32-bit result, 16-bit skill id.
 int Unflat_160B(CPacketReader* reader);
 
+// 0x1808: entity key, a value of the local player's stat record, the 50-byte stat block; 62 bytes.
+int Unflat_1808(CPacketReader* reader);
+
 // What the entity's command execution does with a skill command: phase 3 casts, 4 takes effect,
 // 1 ends; an effect event command (flag set) adds (6), ends (7) or applies its value (8).
 void RunSkillCommand(NetEntityClass2* entity, const NetCommandRecord& command, uint8_t phase);

@@ -12,6 +12,7 @@
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
+#include "entity/HalixActorClass.h"
 #include "entity/NetEntityClass2.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
@@ -66,6 +67,15 @@ uint32_t RecCarriedElapsedMs(uint32_t bits, uint32_t durationMs) {
     return static_cast<uint32_t>(elapsed);
 }
 
+// Hiding effects fade the owner's actor; an idle owner re-enters its idle state so its look follows.
+void RecFade(CBiotic* owner, bool on, uint32_t alsoReentered = 0x60001) {
+    auto* net = dynamic_cast<NetEntityClass2*>(owner);
+    if (!net) return;
+    if (HalixActorClass* actor = net->GetActor()) actor->GetFade().SetTranslucent(on);
+    const uint32_t state = net->GetState().m_Value;
+    if (state == 0x60001 || state == alsoReentered) net->SetNextState(StateID(state));
+}
+
 }  // namespace
 
 bool SkillUseRecord::Read(const uint8_t* data, size_t size, SkillUseRecord* out) {
@@ -106,6 +116,7 @@ int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
     r.kind = info->kind;
     if (!InsertSkillEffect(r)) return 0;
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    if (IsInSetA(r.skillId)) RecFade(m_pOwner, true);
     if (r.skillId == ReckBindingSkill && net) {
         Services().Targeting().ClearTargets(net);
         net->SetNextState(StateID(0x80001));
@@ -127,6 +138,8 @@ bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
     if (duration != 0 && (IsLocalPlayerManager() || (net && net->IsLocalPlayer())) &&
         RecOneOf(RecKindOfSkill(skillId), {16, 48, 144}))
         RecSkillLine(skillId, " ", 903);
+    // Off even while another hiding effect remains.
+    if (IsInSetA(skillId)) RecFade(m_pOwner, false);
     // Removal raises the effect event that drops a fence of the owner.
     return RemoveSkillEffect(skillId, 0, 0);
 }
@@ -196,6 +209,7 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
         skill->SetState(LearnedSkill::kUsed, use.UseValue());
         RestartExclusiveGroupCooldowns(use.skillId, LearnedSkill::kUsed);
     }
+    if (RecOneOf(use.skillId, {1028, 16405, 36886, 40974})) RecFade(m_pOwner, true, 0x60008);
     if (skill->GetCastTimeMs() == 0) skill->m_fLastUseTime = now;
     skill->m_fCoolDownStart = now;
     if (m_bLocalPlayer && (kind == 3 || kind == 5)) RecSkillLine(use.skillId, "", 900);
@@ -244,6 +258,7 @@ void CSkillSlotManager::EndSkill(uint16_t skillId) {
         delete RemoveLearnedSkill(skillId);
     }
     if (m_nCastingSkill == skillId) m_nCastingSkill = 0;
+    if (!HasEffectFromSetA()) RecFade(m_pOwner, false);
 }
 
 void CSkillSlotManager::HandleSkillEnd(const SkillUseRecord& use) {
@@ -251,6 +266,7 @@ void CSkillSlotManager::HandleSkillEnd(const SkillUseRecord& use) {
         // Another entity's skill ends for good: the client keeps no state for it.
         if (FindSkill(use.skillId)) delete RemoveLearnedSkill(use.skillId);
         if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
+        if (!HasEffectFromSetA()) RecFade(m_pOwner, false);
         return;
     }
     EndSkill(use.skillId);

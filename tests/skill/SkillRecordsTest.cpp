@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         SetClientLogToStderr(false);
         InstallSkillSlotHooks();
-        ASSERT_EQ(RegisterSkillRecordMessages(), 4);
+        ASSERT_EQ(RegisterSkillRecordMessages(), 5);
         WriteTables();
         player = std::make_unique<RecordPlayer>(kLocalSerial);
         monster = std::make_unique<RecordMonster>();
@@ -377,6 +377,17 @@ TEST_F(SkillRecordsTest, ARefreshWithATextPutsOnlyItsOwnSkillsAgain) {
     EXPECT_EQ(monster->GetSkillSlotManager()->GetSkillEffectCount(), 0u);
     Read(Unflat_160D, fixtures::EffectTextBody(f).substr(0, 60));  // cut
     EXPECT_EQ(monster->GetSkillSlotManager()->GetSkillEffectCount(), 0u);
+}
+
+TEST_F(SkillRecordsTest, AStatUpdateForAnotherEntityChangesOnlyItsHitPointCeilingAndMana) {
+    monster->SetMaxHP(500);
+    monster->SetHP(500);
+    Read(Unflat_1808, fixtures::StatUpdateBody(Key(*monster), 9, 300, 77));
+    EXPECT_EQ(monster->GetHP(), 300);
+    EXPECT_EQ(monster->GetMaxHP(), 500);
+    EXPECT_EQ(monster->GetMaxMP(), 77);
+    Read(Unflat_1808, fixtures::StatUpdateBody(Key(*monster), 9, 100, 5).substr(0, 40));  // cut: dropped
+    EXPECT_EQ(monster->GetHP(), 300);
 }
 
 TEST_F(SkillRecordsTest, ALoadedCoolingSkillCountsItsRemainingMillisecondsAsSeconds) {

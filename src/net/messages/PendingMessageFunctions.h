@@ -79,7 +79,6 @@
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
-    X(Unflat_1808) \
     X(Unflat_180A) X(Unflat_180D) \
     X(Unflat_180E) X(Unflat_1810) X(Unflat_1812) \
     X(Unflat_1813) X(Unflat_1814) X(Unflat_1815) \

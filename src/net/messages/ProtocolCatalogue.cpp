@@ -331,7 +331,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1805, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1805)},
     {0x1806, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(unflat_lifemana)},
     {0x1807, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), nullptr, nullptr},
-    {0x1808, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1808)},
+    {0x1808, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1808)},
     {0x1809, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1809)},
     {0x180A, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_180A)},
     {0x180B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_OWNED_READ(Unflat_180B)},
