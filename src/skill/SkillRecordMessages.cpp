@@ -395,6 +395,24 @@ int Unflat_1808(CPacketReader* reader) {
     return 0;
 }
 
+namespace {
+
+// The use record a command carries (skill and action commands alike keep it in their action part).
+SkillUseRecord MsgUseOf(const NetCommandRecord& c) {
+    SkillUseRecord u;
+    const NetCommandAction& a = c.m_Action;
+    u.owner = a.m_Actor;
+    u.skillId = a.m_ActionCode;
+    u.phase = a.m_ActionType;
+    std::memcpy(u.carried, a.m_Reserved, sizeof u.carried);
+    u.level = a.m_ActionValue;
+    u.targetCount = a.m_TargetCount;
+    u.target = a.m_FirstTarget;
+    return u;
+}
+
+}  // namespace
+
 void RunSkillCommand(NetEntityClass2* entity, const NetCommandRecord& c, uint8_t phase) {
     CSkillSlotManager* skills = entity ? entity->GetSkillSlotManager() : nullptr;
     if (!skills) return;
@@ -405,9 +423,7 @@ void RunSkillCommand(NetEntityClass2* entity, const NetCommandRecord& c, uint8_t
         if (phase == MsgkEventValue) skills->ApplySkillValue(c.m_ActionBody, MsgkEffectEventSize);
         return;
     }
-    SkillUseRecord u;
-    if (!SkillUseRecord::Read(c.m_ActionBody, SkillUseRecord::kSize, &u)) return;
-    if (phase == SkillUseRecord::kTakeEffect) skills->ApplySkillUse(u, false);
+    if (phase == SkillUseRecord::kTakeEffect) skills->ApplySkillUse(MsgUseOf(c), false);
 }
 
 int RegisterSkillRecordMessages() {
@@ -416,16 +432,12 @@ int RegisterSkillRecordMessages() {
         RunSkillCommand(e, c, phase);
     };
     hooks.startCast = [](NetEntityClass2* e, const NetCommandRecord& c) {
-        SkillUseRecord u;
-        CSkillSlotManager* skills = e ? e->GetSkillSlotManager() : nullptr;
-        if (skills && SkillUseRecord::Read(c.m_ActionBody, SkillUseRecord::kSize, &u))
-            skills->BeginSkillCast(u);
+        if (CSkillSlotManager* skills = e ? e->GetSkillSlotManager() : nullptr)
+            skills->BeginSkillCast(MsgUseOf(c));
     };
     hooks.handleSkillEnd = [](NetEntityClass2* e, const NetCommandRecord& c) {
-        SkillUseRecord u;
-        CSkillSlotManager* skills = e ? e->GetSkillSlotManager() : nullptr;
-        if (skills && SkillUseRecord::Read(c.m_ActionBody, SkillUseRecord::kSize, &u))
-            skills->HandleSkillEnd(u);
+        if (CSkillSlotManager* skills = e ? e->GetSkillSlotManager() : nullptr)
+            skills->HandleSkillEnd(MsgUseOf(c));
     };
     static const MessageFunctions kFunctions[] = {
         {0x1603, nullptr, nullptr, "Unflat_1603", Unflat_1603},

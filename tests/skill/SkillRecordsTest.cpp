@@ -235,20 +235,22 @@ TEST_F(SkillRecordsTest, AServerToggleGoesOnForTheLocalPlayerAndItsCastAndEndFol
     EXPECT_EQ(chat.lines[0], "Aura<900>");
     EXPECT_EQ(chat.kinds[0], 10);
 
-    // A cast and its end as the entity's command execution hands them over.
-    NetCommandRecord c;
-    SkillUseRecord u;
-    u.owner = player->GetID();
-    u.skillId = kStrike;
-    u.phase = 3;
-    u.Write(c.m_ActionBody);
-    GetNetEntityPursuitHooks().startCast(player.get(), c);
+    // A cast and its taking effect as the entity's command execution hands them over.
+    SkillUseFields cast;
+    cast.user = Key(*player);
+    cast.skillId = kStrike;
+    cast.phase = 3;
+    Read(Unflat_1603, fixtures::SkillUseBody(cast));
+    NetCommandRecord* c = commands.GetFrontCommand(player->GetID());
+    ASSERT_NE(c, nullptr);
+    GetNetEntityPursuitHooks().startCast(player.get(), *c);
+    commands.RemoveCommand(c);
     ASSERT_NE(skills->FindSkill(kStrike), nullptr);
     EXPECT_EQ(skills->FindSkill(kStrike)->m_State, LearnedSkill::kCasting);
     EXPECT_EQ(skills->GetCastingSkill(), kStrike);
-    u.phase = 4;
-    u.Write(c.m_ActionBody);
-    GetNetEntityPursuitHooks().updateSkillEffect(player.get(), c, 4);
+    cast.phase = 4;
+    Read(Unflat_1603, fixtures::SkillUseBody(cast));
+    RunFront(*player);
     EXPECT_EQ(skills->FindSkill(kStrike)->m_State, LearnedSkill::kCooling);
     EXPECT_EQ(skills->GetCastingSkill(), 0);
 }
