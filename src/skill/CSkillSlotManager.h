@@ -381,7 +381,8 @@ public:
     // The reader's name for a switched skill taking effect.
     void UpdateSkillEffect(const SkillUseRecord& use, bool present) { ApplySkillUse(use, present); }
     uint16_t GetCastingSkill() const { return m_nCastingSkill; }
-    bool IsLocalPlayerManager() const { return m_bLocalPlayer; }
+    // Set by SetLocalPlayer or found from the owner being the scene's local player.
+    bool IsLocalPlayerManager() const;
 
     // Whether a player's item manager is casting an item use; installed by the item windows' owner.
     static void SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query);

@@ -103,6 +103,12 @@ void SkillUseRecord::Write(uint8_t* out) const {
     std::memcpy(out, w.Bytes().data(), kSize);
 }
 
+bool CSkillSlotManager::IsLocalPlayerManager() const {
+    if (m_bLocalPlayer) return true;
+    const auto* net = dynamic_cast<const NetEntityClass2*>(m_pOwner);
+    return net && net->IsLocalPlayer();
+}
+
 int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
     const SkillInfo* info = FindSkillInfo(record.skillId);
     if (!info) return 0;
@@ -121,7 +127,7 @@ int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
         Services().Targeting().ClearTargets(net);
         net->SetNextState(StateID(0x80001));
     }
-    if (IsLocalPlayerManager() || (net && net->IsLocalPlayer())) {
+    if (IsLocalPlayerManager()) {
         if (RecOneOf(info->kind, {16, 48, 128, 144}))
             RecSkillLine(r.skillId, " ", (ClassifyEffectIcon(r.skillId) & 0xFF) ? 902 : 905);
     }
@@ -135,8 +141,7 @@ bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
     const uint32_t duration = found->durationMs;
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
     if (skillId == ReckBindingSkill && net) net->SetNextState(StateID(0xC0001));
-    if (duration != 0 && (IsLocalPlayerManager() || (net && net->IsLocalPlayer())) &&
-        RecOneOf(RecKindOfSkill(skillId), {16, 48, 144}))
+    if (duration != 0 && IsLocalPlayerManager() && RecOneOf(RecKindOfSkill(skillId), {16, 48, 144}))
         RecSkillLine(skillId, " ", 903);
     // Off even while another hiding effect remains.
     if (IsInSetA(skillId)) RecFade(m_pOwner, false);
@@ -145,7 +150,7 @@ bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
 }
 
 void CSkillSlotManager::RestartExclusiveGroupCooldowns(uint16_t skillId, uint8_t state) {
-    if (!m_bLocalPlayer) return;
+    if (!IsLocalPlayerManager()) return;
     const float now = RecNow();
     std::lock_guard<std::recursive_mutex> lock(m_Lock);
     for (auto& [id, skill] : m_LearnedSkills) {
@@ -179,7 +184,7 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
     LearnedSkill* skill = FindSkill(use.skillId);
     if (!skill) {
         uint8_t level = use.level;
-        if (m_bLocalPlayer && level == 6) level = 5;
+        if (IsLocalPlayerManager() && level == 6) level = 5;
         uint8_t state = 0;
         if (use.phase == SkillUseRecord::kCast)
             state = LearnedSkill::kCasting;
@@ -196,7 +201,7 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
     if (!RecIsSwitchedKind(kind) && !FindActiveSkillLocked(use.skillId)) AddToActiveList(skill);
     const float now = RecNow();
     if (!RecIsSwitchedKind(kind)) {
-        if (m_bLocalPlayer && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
+        if (IsLocalPlayerManager() && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
         if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
         if (skill->GetCastTimeMs() == 0) skill->m_fLastUseTime = now;
         skill->m_fCoolDownStart = now;
@@ -212,7 +217,7 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
     if (RecOneOf(use.skillId, {1028, 16405, 36886, 40974})) RecFade(m_pOwner, true, 0x60008);
     if (skill->GetCastTimeMs() == 0) skill->m_fLastUseTime = now;
     skill->m_fCoolDownStart = now;
-    if (m_bLocalPlayer && (kind == 3 || kind == 5)) RecSkillLine(use.skillId, "", 900);
+    if (IsLocalPlayerManager() && (kind == 3 || kind == 5)) RecSkillLine(use.skillId, "", 900);
 }
 
 void CSkillSlotManager::ApplyActiveSkillEntry(uint16_t skillId, uint8_t level) {
@@ -232,7 +237,7 @@ void CSkillSlotManager::BeginSkillCast(const SkillUseRecord& use) {
         skill = FindSkill(use.skillId);
         if (!skill) return;
     }
-    if (m_bLocalPlayer && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
+    if (IsLocalPlayerManager() && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
     if (CanActivate(skill) == 0) CSkillSlot::ActivateSkill(use.skillId, m_LastRequestTarget.m_ID);
     skill = FindSkill(use.skillId);
     if (!skill) return;
@@ -246,7 +251,7 @@ void CSkillSlotManager::BeginSkillCast(const SkillUseRecord& use) {
 
 void CSkillSlotManager::EndSkill(uint16_t skillId) {
     LearnedSkill* skill = FindSkill(skillId);
-    if (m_bLocalPlayer) {
+    if (IsLocalPlayerManager()) {
         if (skill && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
         if (skill) {
             StopSkill(skillId, 0);
@@ -262,7 +267,7 @@ void CSkillSlotManager::EndSkill(uint16_t skillId) {
 }
 
 void CSkillSlotManager::HandleSkillEnd(const SkillUseRecord& use) {
-    if (!m_bLocalPlayer) {
+    if (!IsLocalPlayerManager()) {
         // Another entity's skill ends for good: the client keeps no state for it.
         if (FindSkill(use.skillId)) delete RemoveLearnedSkill(use.skillId);
         if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;

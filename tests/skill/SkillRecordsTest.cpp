@@ -87,7 +87,6 @@ protected:
         world.graph.SetLocalPlayerKey(player->GetID());
         skills = player->GetSkillSlotManager();
         ASSERT_NE(skills, nullptr);
-        skills->SetLocalPlayer(true);
         ASSERT_NE(monster->GetSkillSlotManager(), nullptr);
     }
     void TearDown() override {
@@ -201,7 +200,9 @@ TEST_F(SkillRecordsTest, ASkillUseBecomesACommandWithItsTargetsBoundedByTheComma
         EXPECT_EQ(cmd->m_SkillTargetCount, c.expectedTargets) << int(c.count);
         for (int i = 0; i < c.expectedTargets; ++i)
             EXPECT_EQ(cmd->m_SkillTargets[i], HalixID2(0x30000, 100 + i)) << int(c.count) << " target " << i;
-        if (c.keysSent > 0) EXPECT_EQ(monster->GetBioticTarget().GetPendingTarget(), HalixID2(0x30000, 100));
+        if (c.keysSent > 0) {
+            EXPECT_EQ(monster->GetBioticTarget().GetPendingTarget(), HalixID2(0x30000, 100));
+        }
         commands.RemoveCommand(cmd);
     }
 }
@@ -253,6 +254,27 @@ TEST_F(SkillRecordsTest, AServerToggleGoesOnForTheLocalPlayerAndItsCastAndEndFol
     RunFront(*player);
     EXPECT_EQ(skills->FindSkill(kStrike)->m_State, LearnedSkill::kCooling);
     EXPECT_EQ(skills->GetCastingSkill(), 0);
+
+    // Ends: the local player keeps its toggle, stopped, and reads of it; another entity keeps nothing.
+    chat.lines.clear();
+    SkillUseRecord end;
+    end.owner = player->GetID();
+    end.skillId = kAura;
+    end.phase = 1;
+    skills->HandleSkillEnd(end);
+    ASSERT_NE(skills->FindSkill(kAura), nullptr);
+    EXPECT_EQ(skills->FindSkill(kAura)->m_State, LearnedSkill::kIdle);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"Aura<901>"});
+    CSkillSlotManager* other = monster->GetSkillSlotManager();
+    SkillUseRecord use = end;
+    use.owner = monster->GetID();
+    use.skillId = kStrike;
+    use.phase = 4;
+    other->ApplySkillUse(use, false);
+    ASSERT_NE(other->FindSkill(kStrike), nullptr);
+    use.phase = 1;
+    other->HandleSkillEnd(use);
+    EXPECT_EQ(other->FindSkill(kStrike), nullptr);
 }
 
 TEST_F(SkillRecordsTest, OneExclusiveSkillPutsTheOthersIntoItsStateWithAFreshCooldown) {
