@@ -17,6 +17,7 @@
 #include "fixtures/EntityMovementBuilders.h"
 #include "fixtures/GateMessageBuilders.h"
 #include "fixtures/MapLoginBuilders.h"
+#include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
@@ -149,6 +150,25 @@ std::vector<std::string> Seeds() {
     seeds.push_back(Input(0x1204, fixtures::KeyBody(kWolfType, kWolfId)));
     seeds.push_back(
         Input(0x1206, fixtures::PlacedAgainBody(1, kWolfType, kWolfId, 90, 10, 1500.0f, 0.0f, 1500.0f)));
+    fixtures::SkillUseFields use;
+    use.user = {kWolfType, kWolfId};
+    use.skillId = 1;
+    use.phase = 4;
+    use.targetCount = 3;
+    use.targets = {{kHeroType, kHeroId}, {kHeroType, kHeroId}, {kWolfType, kWolfId}};
+    seeds.push_back(Input(0x1603, fixtures::SkillUseBody(use)));
+    fixtures::EffectEventFields effect;
+    effect.event = 8;
+    effect.entity = {kWolfType, kWolfId};
+    effect.effect.skillId = 2099;
+    effect.effect.durationMs = 5000;
+    effect.value = 40;
+    seeds.push_back(Input(0x1604, fixtures::EffectEventBody(effect)));
+    fixtures::EffectTextFields text;
+    text.entity = {kWolfType, kWolfId};
+    text.mode = 2;
+    seeds.push_back(Input(0x160D, fixtures::EffectTextBody(text)));
+    seeds.push_back(Input(0x1808, fixtures::StatUpdateBody({kHeroType, kHeroId}, 1, 50, 50)));
     fixtures::CharacterReplyFields hero;
     hero.serialId = kHeroId;
     hero.name = "Aldric";

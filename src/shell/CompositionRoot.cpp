@@ -41,6 +41,7 @@
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "skill/MinimalSkillServices.h"
+#include "skill/SkillRecordMessages.h"
 #include "skill/SkillUseMessages.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
@@ -532,6 +533,7 @@ void InstallMessageReaders() {
     RegisterGateMessages();
     RegisterChatMessages();
     RegisterSkillUseMessages();
+    RegisterSkillRecordMessages();
 }
 
 void RemoveWiring() {

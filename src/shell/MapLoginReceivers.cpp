@@ -170,7 +170,7 @@ void MapLoginReceivers::AddSkillSlot(const MapLoginSkillSlot& slot) {
     record.stateTime = slot.coolDownMs;
     record.bonusLevel = slot.kept2;
     record.value = slot.expiry;
-    GetSkills().AddLearnedSkillFromEntry(record);
+    GetSkills().LoadLearnedSkill(record);
 }
 
 void MapLoginReceivers::ApplyGuild(const MapLoginGuild& guild) {

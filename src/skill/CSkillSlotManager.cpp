@@ -52,12 +52,17 @@ void CSkillSlotManager::Update() {
 }
 
 int CSkillSlotManager::ExpireSkillEffects(uint32_t nowMs) {
-    std::vector<SkillEffectRecord*> removed = TakeEffects([nowMs](const SkillEffectRecord& r) {
-        if (r.kind == 128 || r.kind == 144) return false;
-        return nowMs - r.startTime > r.durationMs;
-    });
-    int count = static_cast<int>(removed.size());
-    FinishRemovedEffects(removed, 0, 0);
+    std::vector<uint16_t> due;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_Lock);
+        for (const auto& [id, r] : m_SkillEffects)
+            if (r && r->kind != 128 && r->kind != 144 && nowMs - r->startTime > r->durationMs)
+                due.push_back(r->skillId);
+    }
+    // Ended one by one: an end can take further effects with it.
+    int count = 0;
+    for (uint16_t id : due)
+        if (EndSkillEffect(id)) ++count;
     return count;
 }
 

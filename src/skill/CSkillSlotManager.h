@@ -21,6 +21,7 @@ class CBiotic;
 class NetEntityClass2;
 class CPlayer;
 struct SkillRequestItem;
+struct SkillUseRecord;
 
 // The 32-byte effect record of the server messages, held field by field (Read and Write give the bytes).
 struct SkillEffectRecord {
@@ -357,6 +358,31 @@ public:
     void SetGroundTargetPoint(const D3DXVECTOR3& point) { SetQueuedPosition(point); }
     float GetGroundTargetRadius() const { return GetQueuedAreaRadius(); }
     bool CastAtGroundTarget() { return SendGroundRequest(); }
+
+    // ---- What the server says about skills and effects. ----
+    // 1 when the effect went into the map; 0 for an unknown skill or a refused insertion.
+    int AddSkillEffect(const SkillEffectRecord& record);
+    // False when the id is out of range or no such effect lies on the entity.
+    bool EndSkillEffect(uint16_t skillId);
+    void ApplySkillUse(const SkillUseRecord& use, bool present);
+    // A skill an entity in view has switched on: applied without presentation.
+    void ApplyActiveSkillEntry(uint16_t skillId, uint8_t level);
+    void BeginSkillCast(const SkillUseRecord& use);
+    void BeginSkillCooldown(const SkillUseRecord& use);
+    void HandleSkillEnd(const SkillUseRecord& use);
+    // body46: an effect value message; the owner's hit points never drop below 1 through it.
+    void ApplySkillValue(const uint8_t* body46, size_t size);
+    void EndSkill(uint16_t skillId);
+    void EndAllActiveSkills();
+    void LoadLearnedSkill(const LearnedSkillRecord& entry);
+    void RestartExclusiveGroupCooldowns(uint16_t skillId, uint8_t state);
+    // Effects a refresh message may put on again (the known part of the set).
+    static bool IsRefreshableSkill(uint32_t id);
+    // The reader's name for a switched skill taking effect.
+    void UpdateSkillEffect(const SkillUseRecord& use, bool present) { ApplySkillUse(use, present); }
+    uint16_t GetCastingSkill() const { return m_nCastingSkill; }
+    // Set by SetLocalPlayer or found from the owner being the scene's local player.
+    bool IsLocalPlayerManager() const;
 
     // Whether a player's item manager is casting an item use; installed by the item windows' owner.
     static void SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query);

@@ -1,11 +1,13 @@
 #include "skill/MinimalSkillServices.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/NetEntityClass2.h"
+#include "net/messages/SkillEffectRecords.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/EffectSynthesizer.h"
@@ -57,6 +59,24 @@ bool MinimalSkillServices::FirstQueuedSkill(NetEntityClass2& entity, uint16_t* s
     *skillId = static_cast<uint16_t>(head->skillId);
     *target = head->target;
     return true;
+}
+
+void MinimalSkillServices::AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) {
+    if (CSkillSlotManager* skills = entity ? entity->GetSkillSlotManager() : nullptr)
+        skills->ApplyActiveSkillEntry(slot.skillId, slot.kept1);
+}
+
+void MinimalSkillServices::AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) {
+    CSkillSlotManager* skills = entity ? entity->GetSkillSlotManager() : nullptr;
+    if (!skills) return;
+    SkillEffectRecord r;
+    r.skillId = effect.skillId;
+    r.level = effect.level;
+    std::memcpy(&r.startTime, &effect.elapsed, sizeof r.startTime);
+    r.kind = effect.kind;
+    r.durationMs = effect.durationMs;
+    r.casterId = effect.causerSerial;
+    skills->AddSkillEffect(r);
 }
 
 bool MinimalSkillServices::IsSkillQueueBusy(NetEntityClass2& entity) {

@@ -2,8 +2,9 @@
 // The skill services until the skills, actions and combat effects are built behind them. Real: the game
 // effects (the starts look their entry up in the game-effect table and start it on the entity's effect
 // list), the local player's skill use (its checks, queue and requests in its skill slot manager), the
-// circle fences' hold on moves and the skill table's target modes. The rest is a stand-in (no skill is cast
-// or shown from the server's records); each such operation logs its first use by name.
+// circle fences' hold on moves, the skill table's target modes and the skills and effects an entity brings
+// into view. The rest is a stand-in (nothing of the server's records is shown yet); each such operation
+// logs its first use by name.
 #include "core/NeutralServices.h"
 
 struct GameEffectEntry;
@@ -13,6 +14,9 @@ public:
     bool IsStandIn() const override { return true; }
 
     void UseSkill(int32_t skillId) override;
+    // An entity coming into view brings its switched-on skills and its effects.
+    void AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) override;
+    void AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) override;
     void UseSkillChecked(int32_t skillId) override;
     bool FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) override;
     // The pending request: nothing more is used until the server answers it.

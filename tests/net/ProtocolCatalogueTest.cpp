@@ -147,7 +147,7 @@ TEST_F(CatalogueTest, ReceiveOnlyIdCannotBeSentButIsDispatched) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto reached = [&] {
         for (const auto& l : lines)
-            if (l.find("Unflat_1808") != std::string::npos) return true;
+            if (l.find("message 0x1808 arrived") != std::string::npos) return true;
         return false;
     };
     while (!reached() && std::chrono::steady_clock::now() < end) {

@@ -71,8 +71,7 @@
     X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
     X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
     X(Unflat_1513) X(Unflat_1514) X(Unflat_1601) \
-    X(Unflat_1603) X(Unflat_1604) X(Unflat_1606) X(Unflat_160B) \
-    X(Unflat_160C) X(Unflat_160D) X(Unflat_160E) X(Unflat_160F) \
+    X(Unflat_1606) X(Unflat_160C) X(Unflat_160E) X(Unflat_160F) \
     X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1613) \
     X(Unflat_1615) X(Unflat_1616) X(Unflat_1617) X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
@@ -80,7 +79,6 @@
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
-    X(Unflat_1808) \
     X(Unflat_180A) X(Unflat_180D) \
     X(Unflat_180E) X(Unflat_1810) X(Unflat_1812) \
     X(Unflat_1813) X(Unflat_1814) X(Unflat_1815) \

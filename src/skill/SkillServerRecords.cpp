@@ -1,0 +1,331 @@
+// What the skill manager does with the server's skill records: effects that start and end on the
+// owner, skills used, cast, switched on and ended, effect values, the learned-skill list at loading.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
+#include "core/HalixSystemClass.h"
+#include "core/ServiceHub.h"
+#include "entity/CBiotic.h"
+#include "entity/HalixActorClass.h"
+#include "entity/NetEntityClass2.h"
+#include "platform/win32/Time.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillUseRecord.h"
+#include "skill/SkillUseSupport.h"
+
+namespace {
+
+constexpr int ReckChatKind = 10;
+constexpr uint32_t ReckLongestDuration = 100000000;
+constexpr uint16_t ReckHighestEffectId = 41043;
+constexpr uint32_t ReckGuildFeature = 98;
+constexpr uint16_t ReckBindingSkill = 4132;
+
+bool RecOneOf(uint32_t id, std::initializer_list<uint32_t> ids) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+float RecNow() {
+    HalixSystemClass* system = HalixSystemClass::GetInstance();
+    return system ? static_cast<float>(system->GetElapsedTime()) : 0.0f;
+}
+
+uint8_t RecKindOfSkill(uint32_t id) {
+    const SkillInfo* info = FindSkillInfo(id);
+    return info ? info->kind : 0;
+}
+
+bool RecIsSwitchedKind(uint8_t kind) {
+    return kind == 3 || kind == 5 || kind == 144;
+}
+
+std::string RecSkillName(uint32_t id) {
+    const SkillInfo* info = FindSkillInfo(id);
+    if (!info) return std::string();
+    const void* end = std::memchr(info->textA, 0, sizeof info->textA);
+    return std::string(info->textA, end ? static_cast<const char*>(end) - info->textA : sizeof info->textA);
+}
+
+// "<skill name><separator><text>" on the combat channel; never a format.
+void RecSkillLine(uint32_t skillId, const char* separator, int32_t textId) {
+    const std::string line = RecSkillName(skillId) + separator + skilluse::Text(textId);
+    Services().Chat().AddSystemMessage(line.c_str(), ReckChatKind);
+}
+
+// The elapsed milliseconds an effect record carries in its float; anything unusable counts as none.
+uint32_t RecCarriedElapsedMs(uint32_t bits, uint32_t durationMs) {
+    float elapsed = 0.0f;
+    std::memcpy(&elapsed, &bits, sizeof elapsed);
+    if (!std::isfinite(elapsed) || elapsed <= 0.0f) return 0;
+    if (elapsed >= static_cast<float>(durationMs)) return durationMs;
+    return static_cast<uint32_t>(elapsed);
+}
+
+// Hiding effects fade the owner's actor; an idle owner re-enters its idle state so its look follows.
+void RecFade(CBiotic* owner, bool on, uint32_t alsoReentered = 0x60001) {
+    auto* net = dynamic_cast<NetEntityClass2*>(owner);
+    if (!net) return;
+    if (HalixActorClass* actor = net->GetActor()) actor->GetFade().SetTranslucent(on);
+    const uint32_t state = net->GetState().m_Value;
+    if (state == 0x60001 || state == alsoReentered) net->SetNextState(StateID(state));
+}
+
+}  // namespace
+
+bool SkillUseRecord::Read(const uint8_t* data, size_t size, SkillUseRecord* out) {
+    if (!data || !out || size < kSize) return false;
+    ByteReader r(data, kSize);
+    SkillUseRecord u;
+    u.owner.m_Type = r.U32();
+    u.owner.m_ID = r.U32();
+    u.skillId = r.U16();
+    u.phase = r.U8();
+    r.ReadBytes(u.carried, sizeof u.carried);
+    u.level = r.U8();
+    u.targetCount = r.U8();
+    u.target.m_Type = r.U32();
+    u.target.m_ID = r.U32();
+    if (!r.Ok()) return false;
+    *out = u;
+    return true;
+}
+
+void SkillUseRecord::Write(uint8_t* out) const {
+    ByteWriter w;
+    w.U32(owner.m_Type).U32(owner.m_ID).U16(skillId).U8(phase).Bytes(carried, sizeof carried);
+    w.U8(level).U8(targetCount).U32(target.m_Type).U32(target.m_ID);
+    std::memcpy(out, w.Bytes().data(), kSize);
+}
+
+bool CSkillSlotManager::IsLocalPlayerManager() const {
+    if (m_bLocalPlayer) return true;
+    const auto* net = dynamic_cast<const NetEntityClass2*>(m_pOwner);
+    return net && net->IsLocalPlayer();
+}
+
+int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
+    const SkillInfo* info = FindSkillInfo(record.skillId);
+    if (!info) return 0;
+    SkillEffectRecord r = record;
+    if (r.durationMs > ReckLongestDuration) {
+        const SkillLevelInfo* level = GetSkillLevelInfo(info, r.level);
+        r.durationMs = level ? level->DurationMs() : 0;
+    }
+    // The fence the insertion raises reads the start time, so it is set before.
+    r.startTime = win32::timeGetTime() - RecCarriedElapsedMs(record.startTime, r.durationMs);
+    r.kind = info->kind;
+    if (!InsertSkillEffect(r)) return 0;
+    auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    if (IsInSetA(r.skillId)) RecFade(m_pOwner, true);
+    if (r.skillId == ReckBindingSkill && net) {
+        Services().Targeting().ClearTargets(net);
+        net->SetNextState(StateID(0x80001));
+    }
+    if (IsLocalPlayerManager()) {
+        if (RecOneOf(info->kind, {16, 48, 128, 144}))
+            RecSkillLine(r.skillId, " ", (ClassifyEffectIcon(r.skillId) & 0xFF) ? 902 : 905);
+    }
+    return 1;
+}
+
+bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
+    if (skillId == 0 || skillId > ReckHighestEffectId) return false;
+    const SkillEffectRecord* found = FindSkillEffect(skillId);
+    if (!found) return false;
+    const uint32_t duration = found->durationMs;
+    auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    if (skillId == ReckBindingSkill && net) net->SetNextState(StateID(0xC0001));
+    if (duration != 0 && IsLocalPlayerManager() && RecOneOf(RecKindOfSkill(skillId), {16, 48, 144}))
+        RecSkillLine(skillId, " ", 903);
+    // Off even while another hiding effect remains.
+    if (IsInSetA(skillId)) RecFade(m_pOwner, false);
+    // Removal raises the effect event that drops a fence of the owner.
+    return RemoveSkillEffect(skillId, 0, 0);
+}
+
+void CSkillSlotManager::RestartExclusiveGroupCooldowns(uint16_t skillId, uint8_t state) {
+    if (!IsLocalPlayerManager()) return;
+    const float now = RecNow();
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (auto& [id, skill] : m_LearnedSkills) {
+        if (!skill || id == skillId || !IsInExclusiveGroup(id)) continue;
+        skill->SetState(state, 0);
+        skill->m_fLastUseTime = now;
+        skill->m_fCoolDownStart = now;
+    }
+}
+
+void CSkillSlotManager::BeginSkillCooldown(const SkillUseRecord& use) {
+    if (GetActiveSkillCount() == 0) return;
+    LearnedSkill* skill = FindSkill(use.skillId);
+    if (!skill) {
+        AddLearnedSkill(new LearnedSkill(use.skillId, use.level, 0));
+        skill = FindSkill(use.skillId);
+        if (!skill) return;
+    }
+    if (skill->m_State == LearnedSkill::kCooling) return;
+    skill->SetState(LearnedSkill::kCooling, use.UseValue());
+    RestartExclusiveGroupCooldowns(use.skillId, LearnedSkill::kCooling);
+    skill->m_fCoolDownStart = RecNow();
+}
+
+void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
+    (void)present;  // the presentation of a switched skill belongs to the effect synthesizer
+    if (use.skillId == 0) return;
+    const SkillInfo* info = FindSkillInfo(use.skillId);
+    if (!info) return;
+    const uint8_t kind = info->kind;
+    LearnedSkill* skill = FindSkill(use.skillId);
+    if (!skill) {
+        uint8_t level = use.level;
+        if (IsLocalPlayerManager() && level == 6) level = 5;
+        uint8_t state = 0;
+        if (use.phase == SkillUseRecord::kCast)
+            state = LearnedSkill::kCasting;
+        else if (use.phase == SkillUseRecord::kTakeEffect)
+            state = LearnedSkill::kUsed;
+        else
+            return;
+        auto* created = new LearnedSkill(use.skillId, level, 0);
+        created->SetState(state, use.UseValue());
+        AddLearnedSkill(created);
+        skill = FindSkill(use.skillId);
+        if (!skill) return;
+    }
+    if (!RecIsSwitchedKind(kind) && !FindActiveSkillLocked(use.skillId)) AddToActiveList(skill);
+    const float now = RecNow();
+    if (!RecIsSwitchedKind(kind)) {
+        if (IsLocalPlayerManager() && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
+        if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
+        if (skill->GetCastTimeMs() == 0) skill->m_fLastUseTime = now;
+        skill->m_fCoolDownStart = now;
+        BeginSkillCooldown(use);
+    } else {
+        if (CanActivate(skill) == 0) CSkillSlot::ActivateSkill(use.skillId, m_LastRequestTarget.m_ID);
+        if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
+        skill = FindSkill(use.skillId);
+        if (!skill) return;
+        skill->SetState(LearnedSkill::kUsed, use.UseValue());
+        RestartExclusiveGroupCooldowns(use.skillId, LearnedSkill::kUsed);
+    }
+    if (RecOneOf(use.skillId, {1028, 16405, 36886, 40974})) RecFade(m_pOwner, true, 0x60008);
+    if (skill->GetCastTimeMs() == 0) skill->m_fLastUseTime = now;
+    skill->m_fCoolDownStart = now;
+    if (IsLocalPlayerManager() && (kind == 3 || kind == 5)) RecSkillLine(use.skillId, "", 900);
+}
+
+void CSkillSlotManager::ApplyActiveSkillEntry(uint16_t skillId, uint8_t level) {
+    SkillUseRecord u;
+    if (m_pOwner) u.owner = m_pOwner->GetID();
+    u.skillId = skillId;
+    u.phase = SkillUseRecord::kTakeEffect;
+    u.level = level;
+    ApplySkillUse(u, false);
+}
+
+void CSkillSlotManager::BeginSkillCast(const SkillUseRecord& use) {
+    if (!FindSkillInfo(use.skillId)) return;
+    LearnedSkill* skill = FindSkill(use.skillId);
+    if (!skill) {
+        AddLearnedSkill(new LearnedSkill(use.skillId, use.level, 0));
+        skill = FindSkill(use.skillId);
+        if (!skill) return;
+    }
+    if (IsLocalPlayerManager() && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
+    if (CanActivate(skill) == 0) CSkillSlot::ActivateSkill(use.skillId, m_LastRequestTarget.m_ID);
+    skill = FindSkill(use.skillId);
+    if (!skill) return;
+    m_nCastingSkill = use.skillId;
+    skill->SetState(LearnedSkill::kCasting, use.UseValue());
+    const float now = RecNow();
+    skill->m_fLastUseTime = now;
+    skill->m_fCoolDownStart = now;
+    RestartExclusiveGroupCooldowns(use.skillId, LearnedSkill::kCasting);
+}
+
+void CSkillSlotManager::EndSkill(uint16_t skillId) {
+    LearnedSkill* skill = FindSkill(skillId);
+    if (IsLocalPlayerManager()) {
+        if (skill && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
+        if (skill) {
+            StopSkill(skillId, 0);
+            if (RecOneOf(RecKindOfSkill(skillId), {3, 5})) RecSkillLine(skillId, "", 901);
+            if (LearnedSkill* after = FindSkill(skillId))
+                RestartExclusiveGroupCooldowns(skillId, after->m_State);
+        }
+    } else if (skill) {
+        delete RemoveLearnedSkill(skillId);
+    }
+    if (m_nCastingSkill == skillId) m_nCastingSkill = 0;
+    if (!HasEffectFromSetA()) RecFade(m_pOwner, false);
+}
+
+void CSkillSlotManager::HandleSkillEnd(const SkillUseRecord& use) {
+    if (!IsLocalPlayerManager()) {
+        // Another entity's skill ends for good: the client keeps no state for it.
+        if (FindSkill(use.skillId)) delete RemoveLearnedSkill(use.skillId);
+        if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
+        if (!HasEffectFromSetA()) RecFade(m_pOwner, false);
+        return;
+    }
+    EndSkill(use.skillId);
+}
+
+void CSkillSlotManager::EndAllActiveSkills() {
+    // Each round ends the head of the list; a skill that stays listed is unlisted so the loop ends.
+    for (size_t guard = GetActiveSkillCount() + 1; guard > 0; --guard) {
+        const std::vector<uint16_t> ids = GetActiveSkillIds();
+        if (ids.empty()) return;
+        EndSkill(ids.front());
+        if (LearnedSkill* still = FindActiveSkillLocked(ids.front())) RemoveFromActiveList(still);
+    }
+}
+
+void CSkillSlotManager::ApplySkillValue(const uint8_t* body, size_t size) {
+    constexpr size_t kBodySize = 46;
+    if (!body || size < kBodySize) return;
+    SkillEffectRecord effect;
+    if (!SkillEffectRecord::Read(body + 9, size - 9, &effect)) return;
+    ByteReader r(body + 41, 4);
+    const int32_t value = r.I32();
+    if (value == 0 ||
+        !RecOneOf(effect.skillId, {134,  175,  267,  521,  555,   1025,  1034,  1073,  1101,  2062,
+                                   2099, 4114, 4126, 4134, 16429, 32770, 32779, 32784, 32799, 32824}))
+        return;
+    if (!m_pOwner) return;
+    // The value is a loss of hit points; it never kills (nor heals past the ceiling).
+    const int64_t left = static_cast<int64_t>(m_pOwner->GetHP()) - value;
+    const int64_t ceiling = std::max<int64_t>(m_pOwner->GetMaxHP(), m_pOwner->GetHP());
+    m_pOwner->SetHP(static_cast<int32_t>(std::clamp<int64_t>(left, 1, std::max<int64_t>(ceiling, 1))));
+}
+
+void CSkillSlotManager::LoadLearnedSkill(const LearnedSkillRecord& entry) {
+    AddLearnedSkillFromEntry(entry);
+    LearnedSkill* skill = FindSkill(entry.skillId);
+    if (!skill) return;
+    if (entry.value != 0) skill->m_Value = entry.value;
+    const bool guildFeature = CFeatureSwitch::Instance().IsEnabled(ReckGuildFeature);
+    if (guildFeature && entry.skillId >= 0x9001 && entry.skillId <= 36939) skill->m_Enabled = entry.nextLevel;
+    if (entry.state != LearnedSkill::kCooling) return;
+    const float now = RecNow();
+    const float remaining = static_cast<float>(entry.stateTime) / 1000.0f;
+    if (guildFeature) {
+        skill->m_fLastUseTime = now;
+        const float coolDown = static_cast<float>(skill->GetSkillCoolTime()) / 1000.0f;
+        skill->m_fCoolDownStart = now - (coolDown - remaining);
+        SetLastRequestTime(now);
+    } else {
+        // The entry counts milliseconds and the client's clock seconds.
+        skill->m_fLastUseTime = now - remaining;
+    }
+}
+
+bool CSkillSlotManager::IsRefreshableSkill(uint32_t id) {
+    return RecOneOf(id, {129, 131, 297, 298, 299, 1032, 2067, 16387});
+}

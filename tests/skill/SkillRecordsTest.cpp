@@ -1,0 +1,432 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientLog.h"
+#include "core/HalixSystemClass.h"
+#include "entity/CBioticTarget.h"
+#include "entity/CPlayer.h"
+#include "entity/HalixMonsterClass.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "fixtures/ItemTableWriter.h"
+#include "fixtures/SkillRecordBuilders.h"
+#include "fixtures/SkillTableWriter.h"
+#include "fixtures/TableWriter.h"
+#include "item/SkillTables.h"
+#include "net/CNetCommandManager.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "platform/win32/Time.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillRecordMessages.h"
+#include "skill/SkillSlotHooks.h"
+#include "skill/SkillUseRecord.h"
+#include "support/FlatEntityWorld.h"
+#include "support/RecordingServices.h"
+#include "support/TempDir.h"
+#include "tables/CTextTable.h"
+
+using fixtures::EffectEventFields;
+using fixtures::SkillKey;
+using fixtures::SkillUseFields;
+using testsupport::TableRecordBuilder;
+using testsupport::TempDir;
+using testsupport::items::WriteRecords;
+using testsupport::skills::SetLevel;
+using testsupport::skills::SkillFields;
+using testsupport::skills::SkillLevelFields;
+using testsupport::skills::SkillLevelRecord;
+using testsupport::skills::SkillRecord;
+
+namespace skill_records_test {
+
+constexpr uint16_t kStrike = 120;      // kind 8, cool-down 5000
+constexpr uint16_t kAura = 121;        // kind 5: a toggle
+constexpr uint16_t kCurse = 125;       // kind 16, duration 8000
+constexpr uint16_t kStance = 130;      // kind 0x90
+constexpr uint16_t kDrain = 2099;      // kind 48, one of the skills whose value costs hit points
+constexpr uint16_t kLastStand = 1077;  // kind 16: its kill report leaves the hit points
+constexpr uint32_t kLocalSerial = 7;
+constexpr uint32_t kMonsterSerial = 900;
+
+class RecordPlayer : public CPlayer {
+public:
+    explicit RecordPlayer(uint32_t serial) {
+        m_ID = HalixID2(0x30000, serial);
+        m_Position = D3DXVECTOR3(1000.0f, testsupport::FlatGround::kGround, 1000.0f);
+    }
+};
+
+class RecordMonster : public HalixMonsterClass {
+public:
+    RecordMonster() {
+        HalixID2 id(0x40001, kMonsterSerial);
+        D3DXVECTOR3 position(1100.0f, testsupport::FlatGround::kGround, 1000.0f), rotation(0, 0, 0),
+            scale(1, 1, 1);
+        Setup(&id, "boar", &position, &rotation, &scale, 0, StateID(0x60006));
+    }
+};
+
+// The local player and a monster in a flat world with the skill managers and readers the client
+// installs; commands go to a real command manager.
+class SkillRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetClientLogToStderr(false);
+        InstallSkillSlotHooks();
+        ASSERT_EQ(RegisterSkillRecordMessages(), 5);
+        WriteTables();
+        player = std::make_unique<RecordPlayer>(kLocalSerial);
+        monster = std::make_unique<RecordMonster>();
+        world.graph.AddEntity(player.get());
+        world.graph.AddEntity(monster.get());
+        world.graph.SetLocalPlayerKey(player->GetID());
+        skills = player->GetSkillSlotManager();
+        ASSERT_NE(skills, nullptr);
+        ASSERT_NE(monster->GetSkillSlotManager(), nullptr);
+    }
+    void TearDown() override {
+        world.graph.RemoveEntity(monster.get());
+        world.graph.RemoveEntity(player.get());
+        monster.reset();
+        player.reset();
+        GetNetEntityPursuitHooks() = NetEntityPursuitHooks{};
+        CBiotic::SetSkillSlotHooks({});
+        ResetMessageFunctions();
+        g_pTextTable = savedTexts;
+        LoadSkillTables(nullptr, nullptr);
+        SetClientLogToStderr(true);
+    }
+
+    void WriteTables() {
+        std::vector<TableRecordBuilder> records, levels;
+        auto add = [&](uint16_t id, uint8_t kind, std::string_view name, uint32_t duration,
+                       uint32_t coolDown) {
+            SkillFields s;
+            s.id = id;
+            s.kind = kind;
+            s.textA = name;
+            records.push_back(SkillRecord(s));
+            SkillLevelFields f;
+            f.requiredLevel = 1;
+            f.duration = duration;
+            f.coolDown = coolDown;
+            TableRecordBuilder l = SkillLevelRecord(id);
+            for (int level = 0; level < 7; ++level) SetLevel(l, level, f);
+            levels.push_back(l);
+        };
+        add(kStrike, 8, "Strike", 0, 5000);
+        add(kAura, 5, "Aura", 0, 0);
+        add(kCurse, 16, "Curse", 8000, 0);
+        add(kStance, 0x90, "Stance", 0, 0);
+        add(kDrain, 48, "Drain", 0, 0);
+        add(kLastStand, 16, "LastStand", 0, 0);
+        for (uint16_t id : {1093, 1094, 1095, 1096}) add(id, 8, "Exclusive", 0, 3000);
+        ASSERT_TRUE(LoadSkillTables(
+            WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize, records).c_str(),
+            WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels).c_str()));
+        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
+        for (int id : {900, 901, 902, 903, 905, 4311, 4312, 4313, 9038, 40102})
+            texts.AppendRecord(testsupport::tables::TextRecord(id, "<" + std::to_string(id) + ">"));
+        texts.WriteTo(dir.Join("Text.bin"));
+        dir.Write("UIText.bin", "");
+        textTable = std::make_unique<CTextTable>(dir.Path().c_str());
+        savedTexts = g_pTextTable;
+        g_pTextTable = textTable.get();
+    }
+
+    static void Read(int (*reader)(CPacketReader*), const std::string& body) {
+        CPacketReader r(static_cast<int>(body.size()), body.data());
+        reader(&r);
+    }
+    SkillKey Key(const NetEntityClass2& e) const { return {e.GetID().m_Type, e.GetID().m_ID}; }
+    EffectEventFields Event(uint8_t event, const NetEntityClass2& e, uint16_t skill, uint8_t result) const {
+        EffectEventFields f;
+        f.event = event;
+        f.entity = Key(e);
+        f.effect.skillId = skill;
+        f.effect.durationMs = 5000;
+        f.result = result;
+        return f;
+    }
+    // The entity's front command, run as its command execution runs a flagged skill command.
+    void RunFront(NetEntityClass2& e) {
+        NetCommandRecord* c = commands.GetFrontCommand(e.GetID());
+        ASSERT_NE(c, nullptr);
+        GetNetEntityPursuitHooks().updateSkillEffect(&e, *c, c->m_SkillPhase);
+        commands.RemoveCommand(c);
+    }
+
+    testsupport::FlatEntityWorld world;
+    TempDir dir;
+    std::unique_ptr<CTextTable> textTable;
+    CTextTable* savedTexts = nullptr;
+    testsupport::RecordingChat chat;
+    testsupport::RecordingSound sound;
+    CNetCommandManager commands;
+    std::unique_ptr<RecordPlayer> player;
+    std::unique_ptr<RecordMonster> monster;
+    CSkillSlotManager* skills = nullptr;
+};
+
+TEST_F(SkillRecordsTest, ASkillUseBecomesACommandWithItsTargetsBoundedByTheCommandAndTheBody) {
+    struct Case {
+        uint8_t count;
+        size_t keysSent;
+        int expectedTargets;
+    } cases[] = {{3, 3, 3}, {15, 15, 11}, {15, 4, 4}, {1, 1, 1}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SkillUseFields f;
+        f.user = Key(*monster);
+        f.skillId = kStrike;
+        f.phase = 4;
+        f.carried[0] = 0xAB;
+        f.flag = 2;
+        f.targetCount = c.count;
+        for (size_t i = 0; i < c.keysSent; ++i)
+            f.targets.push_back({0x30000, static_cast<uint32_t>(100 + i)});
+        Read(Unflat_1603, fixtures::SkillUseBody(f));
+        NetCommandRecord* cmd = commands.GetFrontCommand(monster->GetID());
+        ASSERT_NE(cmd, nullptr) << int(c.count);
+        EXPECT_EQ(cmd->Kind(), NetCommandRecord::kAction);
+        EXPECT_EQ(cmd->m_SkillId, kStrike);
+        EXPECT_EQ(cmd->m_SkillPhase, 4);
+        EXPECT_EQ(cmd->m_Action.m_Reserved[0], 0xAB);
+        EXPECT_EQ(cmd->m_ActionBody[24], c.count) << "the record rides unchanged";
+        EXPECT_EQ(cmd->m_SkillTargetCount, c.expectedTargets) << int(c.count);
+        for (int i = 0; i < c.expectedTargets; ++i)
+            EXPECT_EQ(cmd->m_SkillTargets[i], HalixID2(0x30000, 100 + i)) << int(c.count) << " target " << i;
+        if (c.keysSent > 0) {
+            EXPECT_EQ(monster->GetBioticTarget().GetPendingTarget(), HalixID2(0x30000, 100));
+        }
+        commands.RemoveCommand(cmd);
+    }
+}
+
+TEST_F(SkillRecordsTest, SkillUseEdgesQueueOnlyWhatTheyShould) {
+    SkillUseFields f;
+    f.user = Key(*monster);
+    f.phase = 1;
+    f.skillId = 4444;  // not in the table: queued, nothing else
+    Read(Unflat_1603, fixtures::SkillUseBody(f));
+    EXPECT_EQ(commands.CountCommands(monster->GetID()), 1);
+    f.skillId = kStrike;
+    f.phase = 4;
+    Read(Unflat_1603, fixtures::SkillUseBody(f).substr(0, 30));  // cut: dropped
+    f.user = {0x40001, 12345};                                   // not in view: dropped
+    Read(Unflat_1603, fixtures::SkillUseBody(f));
+    EXPECT_EQ(commands.CountCommands(monster->GetID()), 1);
+    EXPECT_TRUE(chat.lines.empty());
+}
+
+TEST_F(SkillRecordsTest, AServerToggleGoesOnForTheLocalPlayerAndItsCastAndEndFollowTheCommands) {
+    SkillUseFields f;
+    f.user = Key(*player);
+    f.skillId = kAura;
+    f.phase = 4;
+    Read(Unflat_1603, fixtures::SkillUseBody(f));
+    const LearnedSkill* aura = skills->FindSkill(kAura);
+    ASSERT_NE(aura, nullptr) << "a switched skill the server names is learned from the record";
+    EXPECT_EQ(aura->m_State, LearnedSkill::kUsed);
+    ASSERT_EQ(chat.lines.size(), 1u);
+    EXPECT_EQ(chat.lines[0], "Aura<900>");
+    EXPECT_EQ(chat.kinds[0], 10);
+
+    // A cast and its taking effect as the entity's command execution hands them over.
+    SkillUseFields cast;
+    cast.user = Key(*player);
+    cast.skillId = kStrike;
+    cast.phase = 3;
+    Read(Unflat_1603, fixtures::SkillUseBody(cast));
+    NetCommandRecord* c = commands.GetFrontCommand(player->GetID());
+    ASSERT_NE(c, nullptr);
+    GetNetEntityPursuitHooks().startCast(player.get(), *c);
+    commands.RemoveCommand(c);
+    ASSERT_NE(skills->FindSkill(kStrike), nullptr);
+    EXPECT_EQ(skills->FindSkill(kStrike)->m_State, LearnedSkill::kCasting);
+    EXPECT_EQ(skills->GetCastingSkill(), kStrike);
+    cast.phase = 4;
+    Read(Unflat_1603, fixtures::SkillUseBody(cast));
+    RunFront(*player);
+    EXPECT_EQ(skills->FindSkill(kStrike)->m_State, LearnedSkill::kCooling);
+    EXPECT_EQ(skills->GetCastingSkill(), 0);
+
+    // Ends: the local player keeps its toggle, stopped, and reads of it; another entity keeps nothing.
+    chat.lines.clear();
+    SkillUseRecord end;
+    end.owner = player->GetID();
+    end.skillId = kAura;
+    end.phase = 1;
+    skills->HandleSkillEnd(end);
+    ASSERT_NE(skills->FindSkill(kAura), nullptr);
+    EXPECT_EQ(skills->FindSkill(kAura)->m_State, LearnedSkill::kIdle);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"Aura<901>"});
+    CSkillSlotManager* other = monster->GetSkillSlotManager();
+    SkillUseRecord use = end;
+    use.owner = monster->GetID();
+    use.skillId = kStrike;
+    use.phase = 4;
+    other->ApplySkillUse(use, false);
+    ASSERT_NE(other->FindSkill(kStrike), nullptr);
+    use.phase = 1;
+    other->HandleSkillEnd(use);
+    EXPECT_EQ(other->FindSkill(kStrike), nullptr);
+}
+
+TEST_F(SkillRecordsTest, OneExclusiveSkillPutsTheOthersIntoItsStateWithAFreshCooldown) {
+    for (uint16_t id : {1093, 1094, 1095, 1096}) skills->AddLearnedSkill(new LearnedSkill(id, 0, 0));
+    skills->AddLearnedSkill(new LearnedSkill(kStrike, 0, 0));
+    for (uint16_t id : {1094, 1095}) skills->FindSkill(id)->m_fCoolDownStart = -50.0f;
+    SkillUseRecord u;
+    u.owner = player->GetID();
+    u.skillId = 1093;
+    u.phase = 4;
+    skills->ApplySkillUse(u, true);
+    EXPECT_EQ(skills->FindSkill(1093)->m_State, LearnedSkill::kCooling);
+    for (uint16_t id : {1094, 1095, 1096}) {
+        EXPECT_EQ(skills->FindSkill(id)->m_State, LearnedSkill::kCooling) << id;
+        EXPECT_GT(skills->FindSkill(id)->m_fCoolDownStart, -1.0f) << id;
+    }
+    EXPECT_EQ(skills->FindSkill(kStrike)->m_State, LearnedSkill::kIdle);
+}
+
+TEST_F(SkillRecordsTest, EffectsKeepTheirServerTimeAndLongDurationsTakeTheLevelRecord) {
+    SkillEffectRecord r;
+    r.skillId = kCurse;
+    r.durationMs = 10000;
+    const float elapsed = 3000.0f;
+    std::memcpy(&r.startTime, &elapsed, sizeof r.startTime);
+    const uint32_t before = win32::timeGetTime();
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    const SkillEffectRecord* stored = skills->FindSkillEffect(kCurse);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_NEAR(static_cast<double>(before - stored->startTime), 3000.0, 100.0);
+    EXPECT_EQ(stored->kind, 16) << "the kind comes from the skill table";
+    const uint32_t start = stored->startTime;
+    EXPECT_EQ(skills->ExpireSkillEffects(start + 10000), 0);
+    EXPECT_EQ(skills->ExpireSkillEffects(start + 10001), 1);
+    EXPECT_FALSE(skills->HasSkillEffect(kCurse));
+    ASSERT_FALSE(chat.lines.empty());
+    EXPECT_EQ(chat.lines.back(), "Curse <903>") << "the local player sees its effect end";
+
+    r.durationMs = 200000000;
+    const float bad = NAN;
+    std::memcpy(&r.startTime, &bad, sizeof r.startTime);
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    EXPECT_EQ(skills->FindSkillEffect(kCurse)->durationMs, 8000u);
+    EXPECT_NEAR(static_cast<double>(win32::timeGetTime() - skills->FindSkillEffect(kCurse)->startTime), 0.0,
+                100.0)
+        << "an unusable elapsed time counts as none";
+    r.skillId = 4444;
+    EXPECT_EQ(skills->AddSkillEffect(r), 0) << "an unknown skill adds nothing";
+}
+
+TEST_F(SkillRecordsTest, EffectEventsStartAndEndSwitchedEffectsAndReportResults) {
+    CSkillSlotManager* other = monster->GetSkillSlotManager();
+    Read(Unflat_1604, fixtures::EffectEventBody(Event(6, *monster, kStance, 0)));
+    EXPECT_TRUE(other->HasSkillEffect(kStance));
+    Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *monster, kStance, 0)));
+    EXPECT_FALSE(other->HasSkillEffect(kStance));
+
+    struct Case {
+        uint8_t event;
+        uint8_t result;
+        uint32_t causer;
+        const char* line;  // null: nothing printed
+    } cases[] = {
+        {6, 4, 555, nullptr},
+        {6, 4, kLocalSerial, "boar<40102> Curse<4311>"},
+        {6, 5, kLocalSerial, "boar<4313>"},
+        {6, 5, 555, nullptr},
+        {6, 2, 555, nullptr},
+        {7, 2, 555, "Curse<9038>"},
+    };
+    for (const Case& c : cases) {
+        chat.lines.clear();
+        EffectEventFields f = Event(c.event, *monster, kCurse, c.result);
+        f.effect.causer = c.causer;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        if (c.line) {
+            ASSERT_EQ(chat.lines.size(), 1u) << int(c.result);
+            EXPECT_EQ(chat.lines[0], c.line);
+        } else {
+            EXPECT_TRUE(chat.lines.empty()) << int(c.result);
+        }
+    }
+}
+
+TEST_F(SkillRecordsTest, AKillReportZeroesHitPointsExceptForTheSkillThatLeavesThem) {
+    for (uint16_t skill : {kCurse, kLastStand}) {
+        monster->SetMaxHP(100);
+        monster->SetHP(40);
+        Read(Unflat_1604, fixtures::EffectEventBody(Event(6, *monster, skill, 3)));
+        EXPECT_EQ(monster->GetHP(), skill == kLastStand ? 40 : 0) << skill;
+    }
+}
+
+TEST_F(SkillRecordsTest, AnEffectValueCostsHitPointsThroughTheCommandButNeverKills) {
+    struct Case {
+        uint16_t skill;
+        int32_t value;
+        int32_t hpAfter;
+    } cases[] = {{kDrain, 30, 70},   {kDrain, 100, 1}, {kDrain, 5000, 1},
+                 {kDrain, -50, 100}, {kDrain, 0, 100}, {kCurse, 30, 100}};
+    for (const Case& c : cases) {
+        monster->SetMaxHP(100);
+        monster->SetHP(100);
+        EffectEventFields f = Event(8, *monster, c.skill, 0);
+        f.value = c.value;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        RunFront(*monster);
+        EXPECT_EQ(monster->GetHP(), c.hpAfter) << c.skill << " " << c.value;
+    }
+}
+
+TEST_F(SkillRecordsTest, ARefreshWithATextPutsOnlyItsOwnSkillsAgain) {
+    fixtures::EffectTextFields f;
+    f.entity = Key(*monster);
+    f.effect.skillId = 0x903B;
+    f.mode = 1;
+    f.text = "guild notice";
+    Read(Unflat_160D, fixtures::EffectTextBody(f));  // not in the table: nothing
+    EXPECT_EQ(monster->GetSkillSlotManager()->GetSkillEffectCount(), 0u);
+    f.effect.skillId = kCurse;
+    Read(Unflat_160D, fixtures::EffectTextBody(f));  // mode 1 is for one skill only
+    f.mode = 2;
+    Read(Unflat_160D, fixtures::EffectTextBody(f));  // not refreshable
+    EXPECT_EQ(monster->GetSkillSlotManager()->GetSkillEffectCount(), 0u);
+    Read(Unflat_160D, fixtures::EffectTextBody(f).substr(0, 60));  // cut
+    EXPECT_EQ(monster->GetSkillSlotManager()->GetSkillEffectCount(), 0u);
+}
+
+TEST_F(SkillRecordsTest, AStatUpdateForAnotherEntityChangesOnlyItsHitPointCeilingAndMana) {
+    monster->SetMaxHP(500);
+    monster->SetHP(500);
+    Read(Unflat_1808, fixtures::StatUpdateBody(Key(*monster), 9, 300, 77));
+    EXPECT_EQ(monster->GetHP(), 300);
+    EXPECT_EQ(monster->GetMaxHP(), 500);
+    EXPECT_EQ(monster->GetMaxMP(), 77);
+    Read(Unflat_1808, fixtures::StatUpdateBody(Key(*monster), 9, 100, 5).substr(0, 40));  // cut: dropped
+    EXPECT_EQ(monster->GetHP(), 300);
+}
+
+TEST_F(SkillRecordsTest, ALoadedCoolingSkillCountsItsRemainingMillisecondsAsSeconds) {
+    LearnedSkillRecord e;
+    e.skillId = kStrike;
+    e.state = LearnedSkill::kCooling;
+    e.stateTime = 2500;
+    e.value = 1234;
+    HalixSystemClass system;
+    const float now = static_cast<float>(system.GetElapsedTime());
+    skills->LoadLearnedSkill(e);
+    const LearnedSkill* s = skills->FindSkill(kStrike);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NEAR(s->m_fLastUseTime, now - 2.5f, 0.2f);
+    EXPECT_EQ(s->m_Value, 1234u);
+}
+
+}  // namespace skill_records_test
