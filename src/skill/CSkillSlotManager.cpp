@@ -36,7 +36,7 @@ void CSkillSlotManager::OnLearnedSkillDeleting(LearnedSkill* skill) {
 }
 
 void CSkillSlotManager::Update() {
-    if (m_bLocalPlayer) {
+    if (IsLocalPlayerManager()) {
         if (HalixSystemClass* system = HalixSystemClass::GetInstance()) {
             const float now = static_cast<float>(system->GetElapsedTime());
             if (now > m_fLastRequestTime + 1.0f) m_bRequestLock = 0;

@@ -84,7 +84,6 @@ protected:
         world.graph.SetLocalPlayerKey(player->GetID());
         skills = player->GetSkillSlotManager();
         ASSERT_NE(skills, nullptr);
-        skills->SetLocalPlayer(true);
         for (uint16_t id : {kStrike, kAura, kRain, kBlessing, kNova}) Learn(id);
         GetNetEntityStateHooks().send = [this](uint16_t id, const void* payload) {
             const size_t size = id == 0x1602 ? 20 : id == 0x160A ? 52 : 0;
