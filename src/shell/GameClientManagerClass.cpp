@@ -81,6 +81,7 @@
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "shell/WiringCheck.h"
+#include "skill/ActionCommandList.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
 #include "skill/CircleFenceManager.h"
@@ -550,6 +551,7 @@ void GameClientManagerClass::Construct() {
     if (!hadActionMaster) m_Owned.emplace_back([] { ActionMasterExcuter::Destroy(); });
     actions->Load((data + "\\ZeravActionMaster.act").c_str());
     actions->SetExternModule(std::make_unique<Zerav_ActionMasterExcuter_ExternModule>());
+    InstallActionMaster();
     Step("action master ");
 
     Own(new (std::nothrow) CShadowVolumeRenderer(m_pEngine));
