@@ -85,6 +85,7 @@
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
 #include "skill/CircleFenceManager.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/EffectSystem.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/GameEffectUtility.h"
@@ -552,6 +553,7 @@ void GameClientManagerClass::Construct() {
     actions->Load((data + "\\ZeravActionMaster.act").c_str());
     actions->SetExternModule(std::make_unique<Zerav_ActionMasterExcuter_ExternModule>());
     InstallActionMaster();
+    InstallArrowQueue();
     Step("action master ");
 
     Own(new (std::nothrow) CShadowVolumeRenderer(m_pEngine));

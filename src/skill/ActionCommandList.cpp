@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kPlayerKind = 3;
-constexpr uint32_t kSpecialModeTypeWord = 258303;
+constexpr uint32_t kActionPlayerKind = 3;
+constexpr uint32_t kActionSpecialTypeWord = 258303;
 
 bool IsFixedPlaceState(uint32_t s) {
     return s == 0x20001 || s == 0x20003 || s == 0xA0001 || s == 0x80001;
@@ -69,7 +69,7 @@ void ActionCommandList::Dispatch(int32_t eventKind, float time, NetEntityClass2*
         }
         const CFeatureSwitch& features = CFeatureSwitch::Instance();
         if (features.IsEnabled(97) && features.IsEnabled(161) && IsWalkingState(state) &&
-            entity->GetKind() == kPlayerKind) {
+            entity->GetKind() == kActionPlayerKind) {
             const ActionMasterHooks& hooks = GetActionMasterHooks();
             if (hooks.layFootprint) hooks.layFootprint(entity, 0);
         }
@@ -91,7 +91,7 @@ void ActionCommandList::OnProgress(NetEntityClass2& entity, float progress) {
 uint32_t ActionCommandList::CommandTypeWord(const NetEntityClass2& entity) {
     const CSkillSlotManager* skills = entity.GetSkillSlotManager();
     if (skills && CFeatureSwitch::Instance().IsEnabled(49) && skills->IsInSpecialMode())
-        return kSpecialModeTypeWord;
+        return kActionSpecialTypeWord;
     return entity.GetID().m_Type;
 }
 

@@ -8,6 +8,7 @@
 #include "entity/NetEntityClass2.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/GameEffectUtility.h"
@@ -196,4 +197,8 @@ void MinimalSkillServices::ClampMoveTarget(D3DXVECTOR3* goal) {
 void MinimalSkillServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("skills.standin.") + operation,
                   "skills: %s asked; no skill system yet, nothing is used or shown", operation);
+}
+
+void MinimalSkillServices::RefreshEntityStateEffect(NetEntityClass2* entity) {
+    if (entity) ::RefreshEntityStateEffect(entity, false);
 }
