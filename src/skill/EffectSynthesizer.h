@@ -12,6 +12,7 @@
 #include "platform/d3d9/D3DXMath.h"
 
 class CBiotic;
+class CPlayer;
 class NetEntityClass2;
 class UFO_Entity;
 class EntityEffectList;
@@ -93,6 +94,13 @@ public:
     static size_t GetArrowCount();
     // Takes an entity's projectiles out of the queue and destroys them; the list is left empty.
     static void ReleaseEntityArrows(std::vector<UFO_Entity*>& projectiles);
+
+    // A player's swing trails for the weapon in hand, its class and its state skill effects.
+    static void SetupWeaponTrails(CPlayer* player);
+    // Stops the trails, or sets them up and starts them as an attack animation begins.
+    static void SwingTrails(CPlayer* player, bool restart);
+    // Advances the trails (main pass) and draws them within 4000 of the camera.
+    static void RenderSwingTrails(CPlayer* player);
 
     // The weapon glow after a hand item was attached (flag set) or removed: 1, or -1 when no item is
     // held and no state skill effect either.

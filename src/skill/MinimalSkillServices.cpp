@@ -202,3 +202,12 @@ void MinimalSkillServices::Unserved(const char* operation) {
 void MinimalSkillServices::RefreshEntityStateEffect(NetEntityClass2* entity) {
     if (entity) ::RefreshEntityStateEffect(entity, false);
 }
+
+void MinimalSkillServices::SwingTrails(CPlayer* player, bool restart) {
+    EffectSynthesizer::SwingTrails(player, restart);
+}
+
+// The fishing line comes with the fishing manager.
+void MinimalSkillServices::RenderSubsystems(CPlayer* player) {
+    if (player && !player->IsExtraPass()) EffectSynthesizer::RenderSwingTrails(player);
+}

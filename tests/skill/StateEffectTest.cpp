@@ -11,9 +11,11 @@
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
+#include "effect/ProgEffectLibrary.h"
 #include "effect/SoundPartTemplate.h"
 #include "effect/UFO_Entity.h"
 #include "entity/CPlayer.h"
+#include "entity/PlayerSwingTrails.h"
 #include "fixtures/GameEffectFileWriter.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
@@ -110,6 +112,30 @@ struct StateEffectTest : ::testing::Test {
                 r.effectName = "fx_glow";
                 records.push_back(r);
             }
+        // Swing trails: kinds 1-8 name "trail_<kind>", the female variant of kind 7 "trail_7f".
+        for (int kind = 1; kind <= 8; ++kind) {
+            fixtures::GameEffectFileRecord r;
+            r.effectId = Id(kind, 43);
+            r.extra = kWeaponNames[kind];
+            r.type = "GAMEEFFECT_TYPE_ITEM";
+            r.subtype = GameEffectTable::GetSubtypeName(43);
+            r.effectName = "trail_" + std::to_string(kind);
+            records.push_back(r);
+            if (kind == 7) {
+                r.effectId = Id(kind, 44);
+                r.subtype = GameEffectTable::GetSubtypeName(44);
+                r.effectName = "trail_7f";
+                records.push_back(r);
+            }
+        }
+        for (const char* name :
+             {"trail_1", "trail_2", "trail_5", "trail_6", "trail_7", "trail_7f", "trail_8"}) {
+            auto d = std::make_unique<ProgEffectDefinition>();
+            d->m_Name = name;
+            d->m_FirstBone = "B1";
+            d->m_SecondBone = "B2";
+            progEffects.GetProgEffects()[EffectTypeName(name)] = std::move(d);
+        }
         dir.Write("data/GameEffect.bin", fixtures::WriteGameEffectFile(records));
         win32::FlushPathIndex();
         table = std::make_unique<GameEffectTable>(dir.Join("data"));
@@ -154,6 +180,7 @@ struct StateEffectTest : ::testing::Test {
     testsupport::FlatEntityWorld world;
     testsupport::TempDir dir;
     EffectTemplateLibrary library;
+    ProgEffectLibrary progEffects;
     std::unique_ptr<GameEffectTable> table;
     std::unique_ptr<CPlayer> player;
 };
@@ -226,6 +253,61 @@ TEST_F(StateEffectTest, EquipChangesAndSkillUsesStartAndEndTheGlow) {
     MinimalSkillServices skills;
     skills.RefreshEntityStateEffect(player.get());
     EXPECT_EQ(Running(), std::set<uint32_t>{Id(5, 30)});
+}
+
+std::string Bones(const SwordTrailEffect& trail) {
+    const ProgEffectDefinition* d = trail.GetDefinition();
+    return d ? d->m_FirstBone + "/" + d->m_SecondBone : "none";
+}
+
+TEST_F(StateEffectTest, SwingTrailsFollowWeaponRaceAndForm) {
+    struct Case {
+        const char* what;
+        uint32_t bits;  // low 16 bits of the type word
+        int main, off;
+        bool splitHands;
+        uint32_t held;
+        std::string first, second;
+    } cases[] = {
+        {"default", 0x80 | 0x200, 5, -1, false, 0, "W_handarm_bon01/W_handarm_bon02", "none"},
+        {"female pole arm", 0x1000, 7, -1, false, 0, "W_handarm_bon02/W_handarm_bon05", "none"},
+        {"two-hand sword, both hands", 0x80 | 0x1000, 5, -1, false, 0, "W_handarm_bon01/W_handarm_bon02",
+         "W_handarm_bon03/W_handarm_bon04"},
+        {"katar", 0x80 | 0x800, 6, -1, false, 0, "W_KTR_R_bon01/W_KTR_R_bon02",
+         "W_KTR_L_bon01/W_KTR_L_bon02"},
+        {"sword and dagger, split hands", 0x80 | 0x100, 2, 1, true, 0, "B1/B2",
+         "W_handarm_bon03/W_handarm_bon04"},
+        {"sword and dagger, one trail", 0x80 | 0x100, 2, 1, false, 0, "B1/B2", "none"},
+        {"transformed zen", 0x80 | 0x100 | 0x8000, 8, -1, false, 0, "W_handarm_bon01/W_handarm_bon02",
+         "W_ZEN_B_bone01/W_ZEN_B_bone02"},
+        {"transformed, magic hands", 0x80 | 0x100 | 0x8000, 8, -1, false, 16425,
+         "E_MagicHand_R_Bone01/pinna_Rarm_bone01", "E_MagicHand_L_Bone01/pinna_Larm_bone01"},
+        {"bare hands", 0x80 | 0x200, -1, -1, false, 0, "none", "none"},
+        {"weapon without a trail", 0x80 | 0x200, 12, -1, false, 0, "none", "none"},
+    };
+    uint32_t serial = 10;
+    for (const Case& c : cases) {
+        world.SetFeature(56, c.splitHands);
+        player = std::make_unique<CPlayer>();
+        HalixID2 id((3u << 16) | c.bits, serial++);
+        D3DXVECTOR3 zero(0, 0, 0), one(1, 1, 1);
+        player->Setup(&id, "p", &zero, &zero, &one, 0, StateID(0x60006));
+        Wield(5, c.main);
+        Wield(6, c.off);
+        if (c.held) Hold(c.held);
+        EffectSynthesizer::SwingTrails(player.get(), true);
+        PlayerSwingTrails& trails = player->GetSwingTrails();
+        EXPECT_EQ(Bones(trails.first), c.first) << c.what;
+        EXPECT_EQ(trails.m_bSecondEnabled != 0, c.second != "none") << c.what;
+        EXPECT_EQ(c.second == "none" ? "none" : Bones(trails.second), c.second) << c.what;
+        EXPECT_EQ(trails.first.IsActive(), true) << c.what;
+        EffectSynthesizer::SwingTrails(player.get(), false);
+        EXPECT_FALSE(trails.first.IsActive()) << c.what;
+        EXPECT_FALSE(trails.second.IsActive()) << c.what;
+    }
+    // The players' bones never reach the shared definitions.
+    for (const auto& [name, d] : progEffects.GetProgEffects())
+        EXPECT_EQ(d->m_FirstBone + d->m_SecondBone, "B1B2");
 }
 
 }  // namespace
