@@ -7,13 +7,21 @@
 #include <vector>
 
 #include "CombatSoundFixture.h"
+#include "core/CFeatureSwitch.h"
+#include "core/PerformanceTime.h"
+#include "entity/CEntityFactory.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/HalixActorClass.h"
 #include "fixtures/ActWriter.h"
 #include "skill/ActionCommandList.h"
 #include "skill/ActionExcuterFactory.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/ActionMasterHooks.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/SkillSlotHooks.h"
+#include "support/EntityModelBase.h"
 #include "support/TempDir.h"
+#include "tables/AnimationNameTable.h"
 
 namespace {
 
@@ -271,6 +279,81 @@ TEST_F(ActionMasterTest, SpecialModeLooksCommandsUpUnderItsOwnTypeWord) {
     EXPECT_EQ(lookup(), std::vector<std::string>{"special.wav"});
     player->GetSkillSlotManager()->RemoveSkillEffect(16425, 0, 0);
     EXPECT_EQ(lookup(), std::vector<std::string>{"own.wav"});
+}
+
+// The entity side as the client runs it: the real factory, actor cache (loading suspended) and actor,
+// the fake model layer reporting the animation's progress. A walking player's step command lays a
+// footprint as the animation reaches it.
+struct ActionMasterEntityTest : ::testing::Test, testsupport::EntityModelBase {
+    static constexpr uint32_t kPlayer = 0x30104;
+    static constexpr int kFeatureVersion = 15;
+
+    ActionMasterEntityTest() {
+        AddScript(kPlayer);
+        if (!AnimationNameTable::GetInstance()) names = std::make_unique<AnimationNameTable>();
+        UseScripts();
+        InstallSkillSlotHooks();
+        ActionMasterExcuter::Destroy();
+        InstallActionMaster();
+        for (uint32_t f : {97u, 161u})
+            CFeatureSwitch::Instance().SetFeatureForVersions(f, 1, {kFeatureVersion});
+        CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[kFeatureVersion]);
+        GetActionMasterHooks().layFootprint = [this](NetEntityClass2* e, int) { footprints.push_back(e); };
+    }
+    ~ActionMasterEntityTest() override {
+        for (NetEntityClass2* e : made) factory.ReleaseEntity(e);
+        for (uint32_t f : {97u, 161u})
+            CFeatureSwitch::Instance().SetFeatureForVersions(f, 0, {kFeatureVersion});
+        GetActionMasterHooks().layFootprint = nullptr;
+        GetEntityActionHooks().create = nullptr;
+        ActionMasterExcuter::Destroy();
+        EntityTemplateDb::SetScriptTable(nullptr);
+        ResetPerformanceTime();
+    }
+    NetEntityClass2* Create(uint32_t serial) {
+        EntityCreateInfo r;
+        r.m_ID = HalixID2(kPlayer, serial);
+        r.m_Name = "walker";
+        r.m_InitialState = StateID(0x60001);
+        auto* e = dynamic_cast<NetEntityClass2*>(factory.CreateWorldEntity(&r, nullptr));
+        if (e) made.push_back(e);
+        return e;
+    }
+
+    std::unique_ptr<AnimationNameTable> names;
+    CEntityFactory factory{0.01f};
+    std::vector<NetEntityClass2*> made;
+    std::vector<NetEntityClass2*> footprints;
+};
+
+TEST_F(ActionMasterEntityTest, AnimationChangesAndProgressFireTheEntitysCommands) {
+    NetEntityClass2* probe = Create(1);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_TRUE(probe->IsActorReady());
+    const std::string walk = testsupport::FakeActorModel::I(probe->GetActor()->GetActorInstance())->playing;
+    ASSERT_FALSE(walk.empty());
+    testsupport::TempDir dir;
+    ActionMasterExcuter::GetInstance()->Load(
+        dir.Write("ZeravActionMaster.act", ActWriter()
+                                               .Sound(kPlayer, walk, 40.0f, "step_l.wav")
+                                               .Sound(kPlayer, walk, 90.0f, "step_r.wav")
+                                               .Bytes())
+            .c_str());
+
+    NetEntityClass2* walker = Create(2);
+    ASSERT_NE(walker, nullptr);
+    model.m_Progress = 10.0f;
+    walker->Update();
+    EXPECT_TRUE(footprints.empty());
+    model.m_Progress = 45.0f;
+    walker->Update();
+    walker->Update();
+    EXPECT_EQ(footprints, std::vector<NetEntityClass2*>{walker}) << "once per filling of the list";
+    model.m_Progress = 150.0f;
+    walker->Update();
+    EXPECT_EQ(footprints.size(), 1u) << "progress past the end dispatches nothing";
+    probe->Update();
+    EXPECT_EQ(footprints.size(), 1u) << "the first walker's list was filled before the file was loaded";
 }
 
 }  // namespace
