@@ -1,6 +1,7 @@
 #include "skill/ActionCommandList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/CFeatureSwitch.h"
 #include "entity/NetEntityClass2.h"
@@ -62,6 +63,7 @@ void ActionCommandList::Dispatch(int32_t eventKind, float time, NetEntityClass2*
         if (!entity) continue;
         const char* sound = c->m_Text[0].c_str();
         const float volume = c->NumericFloat(2);
+        if (!std::isfinite(volume)) continue;
         const uint32_t state = entity->GetState().Get();
         if (IsFixedPlaceState(state)) {
             if (CanPlayAnimationSound(entity)) PlayEffectSound(entity->GetPosition(), sound, volume);

@@ -1,11 +1,13 @@
 #include "skill/ActionMasterExcuter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "core/ByteReader.h"
+#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetEntityClass2.h"
@@ -75,7 +77,11 @@ void ActionMasterExcuter::LoadBytes(const void* data, size_t size) {
     if (!file.Ok()) return;
     if (count > kMaxRecords) count = kMaxRecords;
     for (uint32_t i = 0; i < count; ++i) {
-        if (file.Remaining() < kRecordSize) break;
+        if (file.Remaining() < kRecordSize) {
+            ClientLogOnce("ZeravActionMaster.act short", "ZeravActionMaster.act: %u of %u records present",
+                          static_cast<unsigned>(i), static_cast<unsigned>(count));
+            break;
+        }
         const uint8_t* record = static_cast<const uint8_t*>(data) + (size - file.Remaining());
         file.Skip(kRecordSize);
         ByteReader in(record, kRecordSize);
@@ -84,6 +90,12 @@ void ActionMasterExcuter::LoadBytes(const void* data, size_t size) {
         uint32_t typeWord = in.U32();
         std::string animation = in.FixedString(kTextField);
         if (!in.Ok()) break;
+        // A time that is no number could neither be sorted nor reached.
+        if (!std::isfinite(command.m_fTime)) {
+            ClientLogOnce("ZeravActionMaster.act time", "ZeravActionMaster.act: record %u has no valid time",
+                          static_cast<unsigned>(i));
+            continue;
+        }
         AddCommand(typeWord, animation, setName, command);
     }
 }

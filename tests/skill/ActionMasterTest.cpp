@@ -2,6 +2,7 @@
 // pending lists of entities and the sounds their commands play.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,6 +124,8 @@ TEST_F(ActionMasterTest, DamagedFilesKeepTheWholeRecordsBeforeTheDamage) {
         {"count cut", std::string("\x02\x00", 2), 0},
         {"empty file", std::string(), 0},
         {"count below the records", ActWriter().Count(1).Tail(one + one).Bytes(), 1},
+        {"time not a number",
+         ActWriter().Sound(kBoar, "ani_run", NAN, "n.wav").Sound(kBoar, "ani_run", 2.0f, "a.wav").Bytes(), 1},
     };
     for (const Case& c : cases) {
         ActionMasterExcuter::Destroy();
@@ -184,6 +187,7 @@ TEST_F(ActionMasterTest, SoundsFireOnceAsTheAnimationReachesThem) {
     Load(ActWriter()
              .Sound(kBoar, "ani_run", 30.0f, "late.wav")
              .Sound(kBoar, "ani_run", 10.0f, "early.wav", 0.5f)
+             .Sound(kBoar, "ani_run", 20.0f, "no_volume.wav", NAN)  // taken, never played
              .Sound(kBoar, "ani_stand", 0.0f, "stand.wav")
              .Bytes());
     InstallActionMaster();
