@@ -71,7 +71,7 @@ int32_t GetTypeRaceSexIndex(uint32_t typeWord) {
     return female ? pair : pair + 1;
 }
 
-CPlayer::CPlayer() {
+CPlayer::CPlayer() : m_pSwingTrails(std::make_unique<PlayerSwingTrails>()) {
     const PlayerHooks& hooks = GetPlayerHooks();
     if (hooks.allocItemSlots) m_pItemSlots = hooks.allocItemSlots(this);
 }

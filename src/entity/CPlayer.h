@@ -7,11 +7,13 @@
 // and an unset hook does nothing.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Hook.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/PlayerSwingTrails.h"
 
 class CPlayer;
 class HalixActorInst;
@@ -150,6 +152,7 @@ public:
     HalixActorInst* GetVehicleModel() const { return m_pVehicleModel; }
     void SetVehicleRefreshPending(bool on) { m_bVehicleRefreshPending = on ? 1 : 0; }
     HalixItemSlotManager* GetItemSlots() const { return m_pItemSlots; }
+    PlayerSwingTrails& GetSwingTrails() { return *m_pSwingTrails; }
     float GetProtectionStart() const { return m_fProtectionStart; }
     float GetProtectionElapsed() const { return m_fProtectionElapsed; }
     void SetProtectionStartTime(float seconds) { m_fProtectionStart = seconds; }
@@ -263,6 +266,7 @@ protected:
     uint8_t m_bVehicleRefreshPending = 0;
     std::string m_TitleText;
     uint8_t m_bFootprintsOn = 0;
+    std::unique_ptr<PlayerSwingTrails> m_pSwingTrails;
     float m_fProtectionStart = 0.0f;
     float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;

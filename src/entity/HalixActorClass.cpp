@@ -85,6 +85,8 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
     if (loop && id == m_nCurrentAnimation) return true;
     if (auto* living = dynamic_cast<CBiotic*>(m_pOwner)) living->GetAniSF()->Reset();
     m_nCurrentAnimation = id;
+    if (auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner))
+        net->OnActionAnimationChanged(GetAnimationName(id));
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
     if (!port || !inst) return false;

@@ -148,6 +148,26 @@ void NetEntityClass2::Update() {
     EntityObjectClass::Update();
     m_fAnimationRate = 1.0f;
     UpdateSkillSlots();
+    AdvanceActionCommands();
+}
+
+void NetEntityClass2::OnActionAnimationChanged(const std::string& animation) {
+    if (!m_pActionCommands) {
+        const auto& create = GetEntityActionHooks().create;
+        if (!create) return;
+        m_pActionCommands = create();
+        if (!m_pActionCommands) return;
+    }
+    m_pActionCommands->OnAnimationChanged(*this, animation);
+}
+
+void NetEntityClass2::AdvanceActionCommands() {
+    if (!m_pActionCommands || !m_pActor || !m_pActor->CheckLoaded()) return;
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = m_pActor->GetActorInstance();
+    if (!port || !inst) return;
+    m_pActionCommands->OnProgress(
+        *this, port->GetAnimationProgress(inst, GetAnimationName(m_pActor->GetCurrentAnimation())));
 }
 
 void NetEntityClass2::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType,

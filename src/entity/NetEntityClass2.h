@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "entity/CBiotic.h"
+#include "entity/EntityActionCommands.h"
 #include "entity/EntityMouseOverLight.h"
 #include "world/CollisionWalker.h"
 
@@ -32,6 +33,8 @@ public:
     void StopEffects() override {}
     virtual float GetMoveSpeed();
     virtual void UpdateAutoAction();
+    // The actor started an animation: the pending animation commands follow it.
+    void OnActionAnimationChanged(const std::string& animation);
 
     bool HandleGeneralState(int event, EntityMessage* message, StateID* state);
     bool HandleStruckState(int event, EntityMessage* message, StateID* state);
@@ -352,6 +355,10 @@ protected:
     D3DXVECTOR3 m_ReturnPosition{0, 0, 0};
 
 private:
+    // The animation commands of the playing animation, made on the first change.
+    std::unique_ptr<EntityActionCommands> m_pActionCommands;
+    void AdvanceActionCommands();
+
     // Target pursuit and command start
     void ClearPursuitTargets();
     void ReportPositionIfMoved(uint16_t id);

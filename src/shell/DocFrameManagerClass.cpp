@@ -160,7 +160,7 @@ void DocFrameManagerClass::Display(double elapsed) {
                            DocVariable("LIGHTB"));
     }
     if (m_pCurrent) m_pCurrent->Display(elapsed);
-    if (EffectSynthesizer* effects = EffectSynthesizer::GetInstance()) effects->ClearArrows();
+    EffectSynthesizer::ClearArrows();
     double presentStart = GetPerformanceTime();
     if (system) system->Present();
     double presentTime = GetPerformanceTime() - presentStart;

@@ -81,9 +81,11 @@
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "shell/WiringCheck.h"
+#include "skill/ActionCommandList.h"
 #include "skill/ActionMasterExcuter.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
 #include "skill/CircleFenceManager.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/EffectSystem.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/GameEffectUtility.h"
@@ -551,6 +553,8 @@ void GameClientManagerClass::Construct() {
     if (!hadActionMaster) m_Owned.emplace_back([] { ActionMasterExcuter::Destroy(); });
     actions->Load((data + "\\ZeravActionMaster.act").c_str());
     actions->SetExternModule(std::make_unique<Zerav_ActionMasterExcuter_ExternModule>());
+    InstallActionMaster();
+    InstallArrowQueue();
     Step("action master ");
 
     Own(new (std::nothrow) CShadowVolumeRenderer(m_pEngine));

@@ -5,6 +5,7 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
+        {"ActionMasterHooks.layFootprint", "entities: footprints (9)"},
         {"CIconHooks.doAction", "skill windows and automation (20)"},
         {"CUIWindowMgrHooks.baccaratRunning", "mini-games (26)"},
         {"EntityAppearanceServices.isAlliedWithMyGuild", "guilds (22)"},

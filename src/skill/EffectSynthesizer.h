@@ -1,8 +1,7 @@
 #pragma once
-// The game-side effect functions: the per-frame list of arrows that the frame manager empties after
-// each display (drawing arrows comes with the skills issue), and the positional sounds of combat and
-// ambience with their three categories (effect, motion, ambient), heard within a range of the local
-// player.
+// The game-side effect functions: the per-frame queue of flying projectiles drawn once per render pass,
+// the weapon glow of the state skill effects, and the positional sounds of combat and ambience with
+// their three categories (effect, motion, ambient), heard within a range of the local player.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -13,6 +12,9 @@
 #include "platform/d3d9/D3DXMath.h"
 
 class CBiotic;
+class CPlayer;
+class NetEntityClass2;
+class UFO_Entity;
 struct GameEffectEntry;
 class EntityEffectList;
 class EntityObjectClass;
@@ -57,6 +59,13 @@ struct EffectSynthesizerHooks {
 };
 EffectSynthesizerHooks& GetEffectSynthesizerHooks();
 
+// Replaces the weapon glow of an entity by the one its state skill effects and weapons call for; without
+// any state skill effect the present glow stays. Always -1.
+int RefreshEntityStateEffect(NetEntityClass2* entity, bool mainSubtype);
+
+// The scene graph draws the queued projectiles once the controllers have queued them.
+void InstallArrowQueue();
+
 // Positional sounds of the effect and motion categories: the channel, or -1 when nothing started.
 int PlayEffectSound(const D3DXVECTOR3& position, const char* fileName, float volumeFactor);
 int PlayMotionSound(const D3DXVECTOR3& position, const char* fileName, float volumeFactor);
@@ -78,8 +87,31 @@ public:
 
     static EffectSynthesizer* GetInstance() { return s_pInstance; }
 
-    void ClearArrows() { m_ArrowCount = 0; }
-    size_t m_ArrowCount = 0;
+    // The projectiles queued by the projectile controllers' render pass, drawn once and then dropped.
+    // A projectile destroyed before the drawing must leave the queue first (ReleaseEntityArrows).
+    static void AddArrow(UFO_Entity* projectile);
+    static void RenderArrows();
+    static void ClearArrows();
+    static size_t GetArrowCount();
+    // Takes an entity's projectiles out of the queue and destroys them; the list is left empty.
+    static void ReleaseEntityArrows(std::vector<UFO_Entity*>& projectiles);
+
+    // A player's swing trails for the weapon in hand, its class and its state skill effects.
+    static void SetupWeaponTrails(CPlayer* player);
+    // Stops the trails, or sets them up and starts them as an attack animation begins.
+    static void SwingTrails(CPlayer* player, bool restart);
+    // Advances the trails (main pass) and draws them within 4000 of the camera.
+    static void RenderSwingTrails(CPlayer* player);
+
+    // The weapon glow after a hand item was attached (flag set) or removed: 1, or -1 when no item is
+    // held and no state skill effect either.
+    static int RefreshEquipStateEffect(NetEntityClass2* entity, bool weaponEquipped);
+    // A state skill's use by a player: phase 4 starts its glow, phase 1 ends it. Always true.
+    static bool ApplyStateEffectEvent(NetEntityClass2* caster, int32_t skillId, int32_t phase);
+    // The first held state skill effect (19073-19076, or 0), and the swing-trail texture the held effects
+    // call for (null: the trail's own).
+    static int32_t HeldStateSkill(const NetEntityClass2* entity);
+    static const char* StateTrailTexture(const NetEntityClass2* entity);
 
     // The ambient category, once or looping, with the caller's minimum distance.
     static int PlayAmbientSound(const D3DXVECTOR3& position, const char* fileName, float volumeFactor,

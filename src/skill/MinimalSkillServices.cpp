@@ -7,6 +7,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/NetEntityStateHooks.h"
 #include "net/messages/SkillEffectRecords.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
@@ -253,4 +254,17 @@ bool MinimalSkillServices::HasProjectile(const NetCommandRecord* command) {
 void MinimalSkillServices::DropCommandProjectiles(const NetCommandRecord* command) {
     if (ProjectileControllerManager* manager = ProjectileControllerManager::GetInstance())
         manager->CancelCommand(command);
+}
+
+void MinimalSkillServices::RefreshEntityStateEffect(NetEntityClass2* entity) {
+    if (entity) ::RefreshEntityStateEffect(entity, false);
+}
+
+void MinimalSkillServices::SwingTrails(CPlayer* player, bool restart) {
+    EffectSynthesizer::SwingTrails(player, restart);
+}
+
+// The fishing line comes with the fishing manager.
+void MinimalSkillServices::RenderSubsystems(CPlayer* player) {
+    if (player && !player->IsExtraPass()) EffectSynthesizer::RenderSwingTrails(player);
 }

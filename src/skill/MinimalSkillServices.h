@@ -27,6 +27,11 @@ public:
     uint32_t SkillKind(uint16_t skill) override;
     uint32_t SkillTargetFlag(uint16_t skill) override;
 
+    // A player's weapon swing trails.
+    void SwingTrails(CPlayer* player, bool restart) override;
+    void RenderSubsystems(CPlayer* player) override;
+    // The weapon glow of the entity's state skill effects.
+    void RefreshEntityStateEffect(NetEntityClass2* entity) override;
     bool PlayStatueEffect(NetEntityClass2* statue, uint32_t typeWord) override;
     bool PlayNpcEffect(EntityObjectClass* npc, int32_t code, int32_t subtype) override;
     void PlayEtcEffect(CPlayer* player, int32_t id, int32_t subtype) override;

@@ -5,6 +5,7 @@
 #include "entity/NetCommandRecord.h"
 #include "skill/AllInShotArrow.h"
 #include "skill/DrillShotArrow.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/MultiShotArrow.h"
 #include "skill/TargetTraceFlyingObject.h"
 
@@ -265,10 +266,11 @@ void ProjectileControllerManager::Update() {
     }
 }
 
+// Queued for the scene graph, which draws the queue once per pass after the entities.
 void ProjectileControllerManager::Render() {
     std::lock_guard lock(m_Lock);
     for (auto& [attacker, list] : m_Controllers)
         for (ProjectileController* controller : list)
             for (const ProjectileShot* shot : controller->GetShots())
-                if (!shot->m_bDone && shot->m_pProjectile) shot->m_pProjectile->Render();
+                if (!shot->m_bDone && shot->m_pProjectile) EffectSynthesizer::AddArrow(shot->m_pProjectile);
 }

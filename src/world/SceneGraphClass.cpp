@@ -594,6 +594,7 @@ void SceneGraphClass::Render() {
         }
     }
     skills.RenderProjectiles();
+    if (hooks.renderArrows) hooks.renderArrows();
     if (m_bDecorationsOn) {
         for (SceneGraphEntity* e : m_Visible)
             if (e->IsSceneDrawnLast() && e->GetSceneCollision() != nullptr && !Outside(*e))

@@ -142,6 +142,8 @@ struct SceneGraphHooks {
     Hook<std::function<void(bool withWater)>> flushSceneObjects{"SceneGraphHooks.flushSceneObjects",
                                                                 HookSeam{}};
     Hook<std::function<void(SceneGraphEntity*)>> renderShadow{"SceneGraphHooks.renderShadow"};
+    // The projectiles the controllers queued in this pass.
+    Hook<std::function<void()>> renderArrows{"SceneGraphHooks.renderArrows"};
     // Static projected shadows: rebuilt from the visible list, then drawn.
     Hook<std::function<void(const std::vector<SceneGraphEntity*>&)>> registerStaticShadows{
         "SceneGraphHooks.registerStaticShadows"};

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectPartTemplate.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
@@ -27,7 +28,7 @@ namespace {
 
 using testsupport::FlatWorldEntity;
 
-constexpr uint16_t kBolt = 120;
+constexpr uint16_t kPresentedBolt = 120;
 constexpr uint32_t kFireEffect = 301, kCastEffect = 302, kImpactEffect = 303;
 
 struct SkillPresentationTest : ::testing::Test {
@@ -52,7 +53,7 @@ struct SkillPresentationTest : ::testing::Test {
         auto skill = [](uint32_t id, const char* subtype) {
             fixtures::GameEffectFileRecord r;
             r.effectId = id;
-            r.owner = kBolt;
+            r.owner = kPresentedBolt;
             r.type = "GAMEEFFECT_TYPE_SKILL";
             r.subtype = subtype;
             r.effectName = "fx_loop";
@@ -74,7 +75,7 @@ struct SkillPresentationTest : ::testing::Test {
             e->SetActor(new HalixActorClass(e, nullptr));
         command.m_FirstWord = NetCommandRecord::kAction;
         command.m_Entity = caster->GetID();
-        command.m_SkillId = kBolt;
+        command.m_SkillId = kPresentedBolt;
         command.m_SkillPhase = 3;
         command.m_SkillTargetCount = 2;
         command.m_SkillTargets[0] = first->GetID();
@@ -93,28 +94,28 @@ struct SkillPresentationTest : ::testing::Test {
 };
 
 TEST_F(SkillPresentationTest, CastFireAndHitNoticesShowTheSkillsEffects) {
-    skills.Notice(caster, EntityStateNotice::kSkillCastEffectsStart, kBolt);
+    skills.Notice(caster, EntityStateNotice::kSkillCastEffectsStart, kPresentedBolt);
     EXPECT_EQ(Running(caster), std::list<uint32_t>{kCastEffect});
-    skills.Notice(caster, EntityStateNotice::kSkillCastEffectsStop, kBolt);
+    skills.Notice(caster, EntityStateNotice::kSkillCastEffectsStop, kPresentedBolt);
     EXPECT_TRUE(Running(caster).empty()) << "a cast broken off stops its effect";
 
     command.m_SkillPhase = 4;
-    skills.Notice(caster, EntityStateNotice::kSkillFireEffectsStart, kBolt);
+    skills.Notice(caster, EntityStateNotice::kSkillFireEffectsStart, kPresentedBolt);
     EXPECT_EQ(Running(caster), std::list<uint32_t>{kFireEffect});
-    skills.Notice(caster, EntityStateNotice::kSkillHitEffectsStart, kBolt);
+    skills.Notice(caster, EntityStateNotice::kSkillHitEffectsStart, kPresentedBolt);
     EXPECT_EQ(Running(first), std::list<uint32_t>{kImpactEffect});
     EXPECT_EQ(Running(second), std::list<uint32_t>{kImpactEffect});
 
     // Targets are started in order up to the first one that has left.
     world.graph.RemoveEntity(first);
     second->GetEffectList()->DeleteAll();
-    skills.Notice(caster, EntityStateNotice::kSkillHitEffectsStart, kBolt);
+    skills.Notice(caster, EntityStateNotice::kSkillHitEffectsStart, kPresentedBolt);
     EXPECT_TRUE(Running(second).empty());
     world.graph.AddEntity(first);
 
-    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kBolt, caster, second), 1);
-    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kBolt + 1, caster, second), -1) << "no entry";
-    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kBolt, caster, nullptr), -1);
+    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kPresentedBolt, caster, second), 1);
+    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kPresentedBolt + 1, caster, second), -1) << "no entry";
+    EXPECT_EQ(EffectSynthesizer::PresentSkillImpact(kPresentedBolt, caster, nullptr), -1);
 }
 
 TEST_F(SkillPresentationTest, PhasesMapToSubtypesAndNamesComeFromTheTable) {
@@ -122,11 +123,11 @@ TEST_F(SkillPresentationTest, PhasesMapToSubtypesAndNamesComeFromTheTable) {
         int32_t phase, subtype;
     } phases[] = {{1, 17}, {2, 13}, {3, 13}, {4, 12}, {6, 14}, {7, 16}, {8, 15}, {5, 5}, {23, 23}};
     for (const auto& c : phases) EXPECT_EQ(EffectSynthesizer::PhaseSubtype(c.phase), c.subtype) << c.phase;
-    EXPECT_EQ(EffectSynthesizer::GetSkillEffectName(kBolt, 23), "fx_loop");
-    EXPECT_EQ(EffectSynthesizer::GetSkillEffectName(kBolt, 21), "NoEffectFile");
+    EXPECT_EQ(EffectSynthesizer::GetSkillEffectName(kPresentedBolt, 23), "fx_loop");
+    EXPECT_EQ(EffectSynthesizer::GetSkillEffectName(kPresentedBolt, 21), "NoEffectFile");
     EXPECT_EQ(EffectSynthesizer::GetMonsterEffectName(1, 4), "NoEffectFile");
     GameEffectEntry entry;
-    EffectSynthesizer::GetSkillPhaseEffect(kBolt, 4, &entry);
+    EffectSynthesizer::GetSkillPhaseEffect(kPresentedBolt, 4, &entry);
     EXPECT_EQ(entry.m_EffectId, kFireEffect);
     table.reset();
     EXPECT_EQ(EffectSynthesizer::PresentSkillCast(command, caster->GetEffectList()), -1) << "no table";

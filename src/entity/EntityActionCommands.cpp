@@ -1,0 +1,6 @@
+#include "entity/EntityActionCommands.h"
+
+EntityActionHooks& GetEntityActionHooks() {
+    static EntityActionHooks hooks;
+    return hooks;
+}
