@@ -9,6 +9,7 @@
 #include "core/ServiceHub.h"
 #include "effect/GameEffectServices.h"
 #include "entity/ActorCacheManager.h"
+#include "entity/CharacterStatusMessages.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
@@ -532,6 +533,7 @@ void InstallMessageReaders() {
     RegisterGateMessages();
     RegisterChatMessages();
     RegisterSkillUseMessages();
+    RegisterCharacterStatusMessages();
 }
 
 void RemoveWiring() {
