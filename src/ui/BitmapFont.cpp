@@ -267,7 +267,7 @@ void BitmapFont::DrawRecord(const StrikeInfo& r, bool local) {
             Slot& numbers = slot(own + (r.m_Kind == 4 ? 1 : 0));
             int w = 0;
             if (!r.m_Text.empty()) {
-                numbers.atlas->DrawText(numbers.texture, r.m_Text, x, y, 1, r.m_Scale, r.m_Alpha);
+                numbers.atlas->DrawText(numbers.atlas->GetTexture(), r.m_Text, x, y, 1, r.m_Scale, r.m_Alpha);
                 w = numbers.atlas->GetLastDrawnWidth();
             }
             const int bonusSlot = BonusSlot(r.m_BonusCode, local);
@@ -277,13 +277,13 @@ void BitmapFont::DrawRecord(const StrikeInfo& r, bool local) {
             const int m = bonus.atlas->CellWidth(12);
             const RECT* mark = bonus.atlas->GetCells().size() > 12 ? &bonus.atlas->GetCells()[12] : nullptr;
             const int mh = mark ? mark->bottom - mark->top : 0;
-            bonus.atlas->DrawCell(bonus.texture, 12,
+            bonus.atlas->DrawCell(bonus.atlas->GetTexture(), 12,
                                   x + w - static_cast<int>(std::fabs((r.m_Scale - 1.0f) * m / 2.0f)),
                                   y + dy - static_cast<int>(std::fabs((r.m_Scale - 1.0f) * mh / 2.0f)), 1,
                                   r.m_Scale, r.m_Alpha);
             bonus.atlas->SetLastDrawnWidth(static_cast<uint16_t>(m));
-            bonus.atlas->DrawText(bonus.texture, r.m_BonusText, x + w + m - 7, y + dy, 1, r.m_Scale,
-                                  r.m_Alpha);
+            bonus.atlas->DrawText(bonus.atlas->GetTexture(), r.m_BonusText, x + w + m - 7, y + dy, 1,
+                                  r.m_Scale, r.m_Alpha);
             break;
         }
         case 1:
@@ -296,7 +296,7 @@ void BitmapFont::DrawRecord(const StrikeInfo& r, bool local) {
             const RECT& rect = grid.GetCells()[static_cast<size_t>(cell)];
             const float cw = static_cast<float>(rect.right - rect.left);
             const float ch = static_cast<float>(rect.bottom - rect.top);
-            grid.DrawCell(slot(local ? kLocalSlots : 0).texture, cell,
+            grid.DrawCell(slot(local ? kLocalSlots : 0).atlas->GetTexture(), cell,
                           x - static_cast<int>(std::fabs((r.m_Scale - 1.0f) * cw / 2.0f)),
                           y - static_cast<int>(std::fabs((r.m_Scale - 1.0f) * ch / 2.0f)), 1, r.m_Scale,
                           r.m_Alpha);
@@ -304,7 +304,7 @@ void BitmapFont::DrawRecord(const StrikeInfo& r, bool local) {
         }
         case 7: {
             Slot& s = slot(local ? 9 : 3);
-            s.atlas->DrawText(s.texture, r.m_Text, x, y, 1, r.m_Scale, r.m_Alpha);
+            s.atlas->DrawText(s.atlas->GetTexture(), r.m_Text, x, y, 1, r.m_Scale, r.m_Alpha);
             break;
         }
         default:
