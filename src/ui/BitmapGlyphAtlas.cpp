@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/ClientLog.h"
+#include "platform/d3d9/D3D9.h"
 #include "render/HalixTexture.h"
 #include "ui/UI2DBatcher.h"
 
@@ -11,7 +12,16 @@ BitmapGlyphAtlas::BitmapGlyphAtlas(HalixTexture* texture, uint16_t cellHeight)
 
 bool BitmapGlyphAtlas::BuildCells() {
     m_Cells.clear();
-    if (!m_pTexture || m_pTexture->GetWidth() <= 0 || !m_pTexture->LockSurface(0)) return false;
+    if (!m_pTexture || !m_pTexture->GetTexture() || m_pTexture->GetWidth() <= 0) return false;
+    // Only a 32-bit picture has one marker per pixel; a compressed one would read as noise.
+    D3DSURFACE_DESC desc;
+    m_pTexture->GetTexture()->GetLevelDesc(0, &desc);
+    if (desc.Format != D3DFMT_A8R8G8B8 && desc.Format != D3DFMT_X8R8G8B8) {
+        ClientLogOnce("bitmap atlas format", "bitmap atlas: texture format %d has no marker row",
+                      static_cast<int>(desc.Format));
+        return false;
+    }
+    if (!m_pTexture->LockSurface(0)) return false;
     const D3DLOCKED_RECT& locked = m_pTexture->GetLockedRect();
     const int width = m_pTexture->GetWidth();
     const bool readable = locked.pBits && locked.Pitch >= width * 4;
