@@ -48,9 +48,10 @@ bool BitmapFontScene::BoxTopOnScreen(const HalixID2& entity, int* x, int* y) {
     SceneGraphEntity* e = FindSceneEntity(entity);
     const auto* box = e ? dynamic_cast<const CBoxCollisionBase*>(e->GetSceneCollision()) : nullptr;
     HalixCamera* camera = Camera();
-    if (!box || !box->GetBox() || !camera) return false;
+    if (!e || !camera) return false;
+    // An entity without a box floats its numbers from its feet.
     D3DXVECTOR3 top = e->GetScenePosition();
-    top.y += std::fabs(box->GetBox()->maximum.y - box->GetBox()->minimum.y);
+    if (box && box->GetBox()) top.y += std::fabs(box->GetBox()->maximum.y - box->GetBox()->minimum.y);
     return camera->WorldToScreen(&top, x, y);
 }
 

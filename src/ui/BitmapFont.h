@@ -39,7 +39,8 @@ public:
     enum class Presence { kAbsent, kNoActor, kLoading, kReady };
     virtual ~BitmapFontScene() = default;
     virtual Presence Find(const HalixID2& entity);
-    // The screen point above the entity's collision box; false when its collision is not a box.
+    // The screen point above the entity's collision box (its position without a box); false when it
+    // cannot be projected.
     virtual bool BoxTopOnScreen(const HalixID2& entity, int* x, int* y);
     virtual bool Exists(const HalixID2& entity);
     // False when the sphere around the entity lies fully outside the camera's frustum.

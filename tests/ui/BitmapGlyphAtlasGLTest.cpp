@@ -3,8 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3d9/D3DXTexture.h"
 #include "render/HalixTexture.h"
 #include "support/GLTestDevice.h"
+#include "support/StrikeNumberTextures.h"
 #include "ui/BitmapGlyphAtlas.h"
 
 namespace bitmap_glyph_atlas_gl_test {
@@ -41,6 +43,28 @@ TEST(BitmapGlyphAtlasGLTest, CellsFromALockedTexture) {
                 EXPECT_FALSE(atlas.BuildCells());
                 EXPECT_TRUE(atlas.GetCells().empty());
             }
+        }
+    });
+}
+
+// The sample's atlas file, loaded as the interface loads a targa picture, gives its fourteen cells.
+TEST(BitmapGlyphAtlasGLTest, TheSampleAtlasLoadsWithItsCells) {
+    testsupport::RunWithGLDevice(8, 8, false, [](IDirect3DDevice9* device, std::string&) {
+        for (int height : {32, 64}) {
+            const std::string bytes = testsupport::StrikeNumberAtlas(height, 0xFFFFFFFF);
+            IDirect3DTexture9* raw = nullptr;
+            ASSERT_EQ(D3DXCreateTextureFromFileInMemoryEx(device, bytes.data() + 3,
+                                                          static_cast<UINT>(bytes.size() - 3), 0, 0, 1, 0,
+                                                          D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                          D3DX_DEFAULT, 0, nullptr, nullptr, &raw),
+                      D3D_OK);
+            HalixTexture texture;
+            texture.TakeTexture(raw, 256, height);
+            BitmapGlyphAtlas atlas(&texture, static_cast<uint16_t>(height));
+            EXPECT_TRUE(atlas.BuildCells());
+            ASSERT_EQ(atlas.GetCells().size(), 14u);
+            EXPECT_EQ(atlas.CellWidth(0), 18);
+            EXPECT_EQ(atlas.GetCells()[13].right, 252);
         }
     });
 }
