@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "FuzzTarget.h"
+#include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
@@ -169,6 +170,18 @@ std::vector<std::string> Seeds() {
     text.mode = 2;
     seeds.push_back(Input(0x160D, fixtures::EffectTextBody(text)));
     seeds.push_back(Input(0x1808, fixtures::StatUpdateBody({kHeroType, kHeroId}, 1, 50, 50)));
+    // The status readers on the wolf and the local player: a killing blow, a level up, a damage notice.
+    ByteWriter blow;
+    blow.U32(9).U32(kWolfType).U32(kWolfId).U8(5).I32(-100).I32(0);
+    seeds.push_back(Input(0x1812, blow.Str()));
+    ByteWriter level;
+    level.U32(9).U32(kHeroType).U32(kHeroId).U8(20).Zeros(3).U16(5).Zeros(2).U16(1).Zeros(2);
+    level.U32(300).U32(300).U32(50).U32(50);
+    seeds.push_back(Input(0x180A, level.Str()));
+    ByteWriter notice;
+    notice.U32(kWolfType).U32(kWolfId).U32(kHeroType).U32(kHeroId).I32(12);
+    seeds.push_back(Input(0x130D, notice.Str()));
+    seeds.push_back(Input(0x130A, fixtures::KeyBody(kWolfType, kWolfId)));
     fixtures::CharacterReplyFields hero;
     hero.serialId = kHeroId;
     hero.name = "Aldric";

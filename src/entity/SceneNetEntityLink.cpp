@@ -8,6 +8,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"
+#include "tables/CTextTable.h"
 #include "world/PhysicsClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -219,4 +220,64 @@ float SceneNetEntityLink::GroundHeightAt(const MoverReport& report, const float*
 
 void SceneNetEntityLink::DeleteNetEntity(const HalixID2& key) {
     if (SceneGraphClass* graph = Graph()) graph->DeleteNetEntity(key);
+}
+
+int32_t SceneNetEntityLink::HitPoints(const HalixID2& key) {
+    auto* e = dynamic_cast<CBiotic*>(Find(key));
+    return e ? e->GetHP() : 0;
+}
+
+int32_t SceneNetEntityLink::Mana(const HalixID2& key) {
+    auto* e = dynamic_cast<CBiotic*>(Find(key));
+    return e ? e->GetMP() : 0;
+}
+
+uint64_t SceneNetEntityLink::LocalMoney() {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    const EntityStatRecord* stats = local ? local->GetStats() : nullptr;
+    return stats ? stats->m_Money : 0;
+}
+
+uint16_t SceneNetEntityLink::LocalStatPoints() {
+    auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
+    const EntityStatRecord* stats = local ? local->GetStats() : nullptr;
+    return stats ? stats->m_StatPoints : 0;
+}
+
+void SceneNetEntityLink::SetLevelRecord(const HalixID2& key, uint8_t level, uint16_t statPoints,
+                                        uint16_t skillPoints) {
+    auto* e = dynamic_cast<CBiotic*>(Find(key));
+    EntityStatRecord* stats = e ? e->GetStats() : nullptr;
+    if (!stats) return;
+    stats->m_Level = level;
+    stats->m_StatPoints = statPoints;
+    stats->m_SkillPoints = skillPoints;
+    stats->m_ExperiencePercent = 0.0f;
+}
+
+uint32_t SceneNetEntityLink::PlayerFlags(const HalixID2& key) {
+    auto* player = dynamic_cast<CPlayer*>(Find(key));
+    return player ? player->GetPvpFlags() : 0;
+}
+
+void SceneNetEntityLink::RefreshNpcQuestStates() {
+    if (SceneGraphClass* graph = Graph()) graph->UpdateNpcQuestStates();
+}
+
+void SceneNetEntityLink::AddStrikeInfo(const HalixID2& key, const std::string& text, int32_t kind,
+                                       float delay, int32_t bonusCode) {
+    if (m_StrikeInfo) m_StrikeInfo(key, text, std::string(), kind, delay, bonusCode);
+}
+
+void SceneNetEntityLink::AddDamageInfo(const HalixID2& key, const std::string& base, const std::string& extra,
+                                       int32_t style, float delay, int32_t bonusCode) {
+    if (m_StrikeInfo) m_StrikeInfo(key, base, extra, style, delay, bonusCode);
+}
+
+void SceneNetEntityLink::AddSystemMessage(const std::string& text, int32_t kind) {
+    Services().Chat().AddSystemMessage(text.c_str(), kind);
+}
+
+std::string SceneNetEntityLink::Text(int32_t id) {
+    return g_pTextTable ? std::string(g_pTextTable->GetText(id)) : std::string();
 }

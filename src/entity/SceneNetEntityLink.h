@@ -2,10 +2,12 @@
 // The network side's view of the scene: entities by key through the scene graph, the local player,
 // life, movement targets, positions and headings of `NetEntityClass2` entities. The movement writers'
 // payload is the moving entity as a `NetEntityClass2*`.
-// Minimal for now: targets, skills, items, windows, chat, the damage font, effects and display flags
+// Chat lines go to the chat service and texts come from the text table.
+// Minimal for now: targets, skills, items, windows, effects and display flags
 // stay with the link's defaults (their subsystems install nothing here yet); the
 // ground-item buffer keeps nothing; teleporting the local player only places it.
 #include <functional>
+#include <string>
 
 #include "core/Hook.h"
 #include "net/NetEntityLink.h"
@@ -26,6 +28,10 @@ public:
     // Set by the shell: whether the game frame is the current frame / the game document exists.
     Hook<std::function<bool()>> m_GameFrameCurrent{"SceneNetEntityLink.m_GameFrameCurrent"};
     Hook<std::function<bool()>> m_GameDocumentExists{"SceneNetEntityLink.m_GameDocumentExists"};
+    // Set by the shell: the floating numbers over entities (text, bonus text, kind, delay, bonus code).
+    Hook<
+        std::function<void(const HalixID2&, const std::string&, const std::string&, int32_t, float, int32_t)>>
+        m_StrikeInfo{"SceneNetEntityLink.m_StrikeInfo"};
 
     bool EntityExists(const HalixID2& key) override;
     void PlayEtcEffect(const HalixID2& key, int32_t id, int32_t subtype) override;
@@ -66,6 +72,26 @@ public:
     void StoreMoveMode(const void* payload, int32_t mode) override;
     float GroundHeightAt(const MoverReport& report, const float* position) override;
     void DeleteNetEntity(const HalixID2& key) override;
+    int32_t HitPoints(const HalixID2& key) override;
+    int32_t Mana(const HalixID2& key) override;
+    uint64_t LocalMoney() override;
+    uint16_t LocalStatPoints() override;
+    void SetLevelRecord(const HalixID2& key, uint8_t level, uint16_t statPoints,
+                        uint16_t skillPoints) override;
+    void SetReturnPoint(uint32_t point) override { m_ReturnPoint = point; }
+    void SetLostExperience(int64_t value) override { m_LostExperience = value; }
+    uint32_t PlayerFlags(const HalixID2& key) override;
+    void RefreshNpcQuestStates() override;
+    void AddStrikeInfo(const HalixID2& key, const std::string& text, int32_t kind, float delay,
+                       int32_t bonusCode) override;
+    void AddDamageInfo(const HalixID2& key, const std::string& base, const std::string& extra, int32_t style,
+                       float delay, int32_t bonusCode) override;
+    void AddSystemMessage(const std::string& text, int32_t kind) override;
+    std::string Text(int32_t id) override;
+
+    // The local player's return point and the experience it may buy back.
+    uint32_t GetReturnPoint() const { return m_ReturnPoint; }
+    int64_t GetLostExperience() const { return m_LostExperience; }
 
 private:
     static SceneGraphClass* Graph();
@@ -74,4 +100,6 @@ private:
 
     bool m_bInstalled = false;
     float m_fLastHeading = 0.0f;
+    uint32_t m_ReturnPoint = 0;
+    int64_t m_LostExperience = 0;
 };

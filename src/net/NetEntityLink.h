@@ -135,6 +135,18 @@ public:
     virtual void SetCount(int32_t) {}
     virtual void SetStatPoints(uint16_t) {}
     virtual void SetSkillPoints(uint16_t) {}
+    virtual int32_t HitPoints(const HalixID2&) { return 0; }
+    virtual int32_t Mana(const HalixID2&) { return 0; }
+    virtual uint64_t LocalMoney() { return 0; }
+    virtual uint16_t LocalStatPoints() { return 0; }
+    // A level up: level and points in the entity's stat record, its experience back to 0.
+    virtual void SetLevelRecord(const HalixID2&, uint8_t /*level*/, uint16_t /*statPoints*/,
+                                uint16_t /*skillPoints*/) {}
+    virtual void SetReturnPoint(uint32_t) {}
+    virtual void SetLostExperience(int64_t) {}
+    // The player flags of a player entity (bit 0: PvP on); 0 for anything else.
+    virtual uint32_t PlayerFlags(const HalixID2&) { return 0; }
+    virtual void RefreshNpcQuestStates() {}
     virtual void ChangeLocalClass(uint32_t /*typeWord*/) {}
     virtual void ChangeEntityKey(const HalixID2& /*old*/, uint32_t /*newType*/) {}
     virtual void ReplacePartyMemberKey(const HalixID2&, const HalixID2&) {}

@@ -9,6 +9,7 @@
 #include "core/ServiceHub.h"
 #include "effect/GameEffectServices.h"
 #include "entity/ActorCacheManager.h"
+#include "entity/CharacterStatusMessages.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
@@ -534,6 +535,7 @@ void InstallMessageReaders() {
     RegisterChatMessages();
     RegisterSkillUseMessages();
     RegisterSkillRecordMessages();
+    RegisterCharacterStatusMessages();
 }
 
 void RemoveWiring() {

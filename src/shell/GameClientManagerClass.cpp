@@ -568,6 +568,11 @@ void GameClientManagerClass::Construct() {
                    frames->GetFrameId() == DocFrameManagerClass::kGameFrame;
         };
         link->m_GameDocumentExists = [] { return GameDocFrameClass::GetInstance() != nullptr; };
+        link->m_StrikeInfo = [](const HalixID2& entity, const std::string& text, const std::string& bonus,
+                                int32_t kind, float delay, int32_t bonusCode) {
+            if (BitmapFont* numbers = BitmapFont::GetInstance())
+                numbers->AddStrikeInfo(entity, text, bonus, kind, delay, bonusCode);
+        };
         link->Install();
     }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));

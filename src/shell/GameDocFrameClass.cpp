@@ -36,8 +36,9 @@
 #include "shell/SoundSystemWiring.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/EffectSynthesizer.h"
-#include "sound/CZoneBgmPlayer.h"
 #include "skill/ZeravTerrainDecalPlane.h"
+#include "sound/CZoneBgmPlayer.h"
+#include "ui/BitmapFont.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
@@ -191,6 +192,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
+    if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Update(elapsed);
     if (g_InWorldFlag && !m_bLayoutLoaded) {
         m_bLayoutLoaded = true;
         m_pMainInterface->EnterWorld(g_LoginState.serverNumber, player->GetSceneKey().m_ID);
@@ -247,6 +249,7 @@ void GameDocFrameClass::Display(double elapsed) {
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 0);
     world->DrawSky();
     if (d3d) d3d->SetRenderState(D3DRS_LIGHTING, 1);
+    if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Draw();
     DrawInterfaceTail();
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/ByteReader.h"
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
+#include "entity/CharacterStatusMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
@@ -226,3 +228,43 @@ TEST_F(SceneNetEntityLinkTest, EtcEffectsOfTheMessagesPlayOnPlayersOnly) {
     EXPECT_EQ(effects.played[0].id, 5);
     EXPECT_EQ(effects.played[0].subtype, 72);
 }
+
+namespace {
+
+// What the local player's panel shows follows the status messages on the real entity.
+TEST_F(SceneNetEntityLinkTest, StatusMessagesChangeTheLocalPlayersValues) {
+    ASSERT_NE(me, nullptr);
+    ByteWriter level;
+    level.U32(1).U32(0x30104).U32(1).U8(12).Zeros(3).U16(4).Zeros(2).U16(2).Zeros(2);
+    level.U32(400).U32(450).U32(60).U32(70);
+    Feed(Unflat_180A, level.Str());
+    EntityStatRecord* stats = me->GetStats();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->m_Level, 12);
+    EXPECT_EQ(stats->m_StatPoints, 4);
+    EXPECT_EQ(stats->m_SkillPoints, 2);
+    EXPECT_EQ(me->GetHP(), 400);
+    EXPECT_EQ(me->GetMaxHP(), 450);
+    EXPECT_EQ(me->GetMP(), 60);
+    EXPECT_EQ(me->GetMaxMP(), 70);
+
+    ByteWriter hit;
+    hit.U32(2).U32(0x30104).U32(1).U8(5).I32(-150).I32(250);
+    Feed(Unflat_1812, hit.Str());
+    ByteWriter mana;
+    mana.U32(3).U32(0x30104).U32(1).U8(2).I32(-20).I32(40);
+    Feed(Unflat_1813, mana.Str());
+    EXPECT_EQ(me->GetHP(), 250);
+    EXPECT_EQ(me->GetMP(), 40);
+
+    ByteWriter money;
+    money.U8(3).U64(5).U64(0x200000005ull);
+    Feed(Unflat_1506, money.Str());
+    EXPECT_EQ(stats->m_Money, 0x200000005ull);
+    ByteWriter point;
+    point.U8(0).U32(901);
+    Feed(Unflat_180D, point.Str());
+    EXPECT_EQ(link.GetReturnPoint(), 901u);
+}
+
+}  // namespace

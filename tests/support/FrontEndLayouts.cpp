@@ -9,6 +9,7 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
+#include "support/StrikeNumberTextures.h"
 
 namespace testsupport {
 namespace {
@@ -389,6 +390,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     }
     WriteHudStatusTextures(folder, list);
     WriteChatTextures(folder, list);
+    WriteStrikeNumberTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {

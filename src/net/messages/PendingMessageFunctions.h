@@ -46,8 +46,7 @@
     X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
     X(Unflat_0353) \
     X(Unflat_1303) X(Unflat_1304) X(Unflat_1305) X(Unflat_1306) \
-    X(Unflat_130A) \
-    X(Unflat_130C) X(Unflat_130D) X(Unflat_130E) X(Unflat_130F) \
+    X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
     X(Unflat_1401) X(Unflat_1403) X(Unflat_1404) X(Unflat_1405) \
     X(Unflat_1406) X(Unflat_1409) \
     X(Unflat_140B) X(Unflat_140D) \
@@ -66,7 +65,7 @@
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144E) X(Unflat_144F) X(Unflat_1450) \
     X(Unflat_1451) X(Unflat_1452) X(Unflat_1501) X(Unflat_1502) \
-    X(Unflat_1503) X(Unflat_1504) X(Unflat_1506) \
+    X(Unflat_1503) X(Unflat_1504) \
     X(Unflat_1507) X(Unflat_1508) X(Unflat_1509) X(Unflat_150A) \
     X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
     X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
@@ -79,14 +78,13 @@
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
-    X(Unflat_180A) X(Unflat_180D) \
-    X(Unflat_180E) X(Unflat_1810) X(Unflat_1812) \
-    X(Unflat_1813) X(Unflat_1814) X(Unflat_1815) \
+    X(Unflat_1810) \
+    X(Unflat_1814) X(Unflat_1815) \
     X(Unflat_1817) X(Unflat_1819) X(Unflat_181A) X(Unflat_181B) \
     X(Unflat_181C) X(Unflat_181D) X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \
-    X(Unflat_182A) X(Unflat_182B) X(Unflat_1901) X(Unflat_1902) \
+    X(Unflat_182A) X(Unflat_1901) X(Unflat_1902) \
     X(Unflat_1903) X(Unflat_1904) X(Unflat_1905) X(Unflat_1906) \
     X(Unflat_1907) X(Unflat_1908) \
     X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
