@@ -10,6 +10,7 @@
 #include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
+#include "skill/GameEffectUtility.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -97,24 +98,9 @@ bool PresentSoundsFromTable() {
 
 }  // namespace
 
+// A phase byte maps as the low byte of an attack type does.
 int32_t EffectSynthesizer::PhaseSubtype(int32_t phase) {
-    switch (phase) {
-        case 1:
-            return 17;
-        case 2:
-        case 3:
-            return 13;
-        case 4:
-            return 12;
-        case 6:
-            return 14;
-        case 7:
-            return 16;
-        case 8:
-            return 15;
-        default:
-            return phase;
-    }
+    return AttackTypeToEffectSubtype(phase & 0xFF);
 }
 
 int32_t EffectSynthesizer::PresentSkillCast(const NetCommandRecord& command, EntityEffectList* list) {

@@ -6,12 +6,9 @@
 #include "core/CFeatureSwitch.h"
 #include "entity/CBiotic.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/SkillIdList.h"
 
 namespace {
-
-bool InSkillIdList(uint32_t id, std::initializer_list<uint32_t> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 constexpr uint32_t kEffectSetPlayerKind = 3;
 constexpr uint32_t kEffectSetTypeBit400 = 0x400;
@@ -29,60 +26,60 @@ int64_t SkillValueDifference(uint32_t a, uint32_t b) {
 }  // namespace
 
 bool CSkillSlotManager::IsInSetA(uint32_t id) {
-    return InSkillIdList(id, {566, 1028, 1102, 16405, 36882, 36886, 40974});
+    return IsSkillIdIn(id, {566, 1028, 1102, 16405, 36882, 36886, 40974});
 }
 
 bool CSkillSlotManager::IsInSetB(uint32_t id) {
-    return InSkillIdList(id, {130,   133,   177,   178,   306,   308,   544,   1031,  1081,  2081,
-                              2093,  4105,  4148,  4150,  16411, 16412, 16415, 16430, 32772, 32785,
-                              32800, 32825, 32831, 32833, 32834, 32836, 36933, 40965});
+    return IsSkillIdIn(id, {130,   133,   177,   178,   306,   308,   544,   1031,  1081,  2081,
+                            2093,  4105,  4148,  4150,  16411, 16412, 16415, 16430, 32772, 32785,
+                            32800, 32825, 32831, 32833, 32834, 32836, 36933, 40965});
 }
 
 bool CSkillSlotManager::IsInSetC(uint32_t id) {
-    return InSkillIdList(id, {172, 187, 259, 275, 543, 567, 2069, 4098, 4129, 32780, 32787});
+    return IsSkillIdIn(id, {172, 187, 259, 275, 543, 567, 2069, 4098, 4129, 32780, 32787});
 }
 
 bool CSkillSlotManager::IsInSetD(uint32_t id) {
-    return InSkillIdList(id, {174, 192, 295, 1072, 2060});
+    return IsSkillIdIn(id, {174, 192, 295, 1072, 2060});
 }
 
 bool CSkillSlotManager::IsInSetE(uint32_t id) {
-    return InSkillIdList(id, {269, 526, 565, 1087, 4101, 16421, 40972});
+    return IsSkillIdIn(id, {269, 526, 565, 1087, 4101, 16421, 40972});
 }
 
 bool CSkillSlotManager::IsInSetF(uint32_t id) {
-    return InSkillIdList(id, {139, 167, 184, 2050, 2083, 16386});
+    return IsSkillIdIn(id, {139, 167, 184, 2050, 2083, 16386});
 }
 
 bool CSkillSlotManager::IsInSetG(uint32_t id) {
-    return InSkillIdList(id, {305, 1030, 4113, 4125});
+    return IsSkillIdIn(id, {305, 1030, 4113, 4125});
 }
 
 bool CSkillSlotManager::IsInExclusiveGroup(uint32_t id) {
-    return InSkillIdList(id, {1078, 1079, 1080, 1082, 1093, 1094, 1095, 1096, 1100, 2090, 2092, 2095, 2098});
+    return IsSkillIdIn(id, {1078, 1079, 1080, 1082, 1093, 1094, 1095, 1096, 1100, 2090, 2092, 2095, 2098});
 }
 
 bool CSkillSlotManager::IsResurrectionSkill(uint32_t id) {
-    return InSkillIdList(id, {264, 300, 313, 16400, 16418});
+    return IsSkillIdIn(id, {264, 300, 313, 16400, 16418});
 }
 
 bool CSkillSlotManager::IsPendingTargetSkill(uint32_t id) {
-    return InSkillIdList(id, {4105, 4150, 16415});
+    return IsSkillIdIn(id, {4105, 4150, 16415});
 }
 
 bool CSkillSlotManager::IsOffensiveKind16Or144(uint32_t id) {
     return (id >= 32819 && id <= 32824) ||
-           InSkillIdList(id, {174, 192, 16429, 32780, 32784, 32785, 32816, 32826, 36931, 36932});
+           IsSkillIdIn(id, {174, 192, 16429, 32780, 32784, 32785, 32816, 32826, 36931, 36932});
 }
 
 bool CSkillSlotManager::IsServerAddableEffect(uint32_t id) {
     return (id >= 181 && id <= 183) || (id >= 297 && id <= 299) || (id >= 2054 && id <= 2056) ||
-           InSkillIdList(id, {129,  131,   132,   136,   138,   156,   164,   166,   168,   172,  185,  187,
-                              193,  260,   262,   270,   303,   312,   314,   318,   513,   516,  517,  520,
-                              527,  545,   547,   550,   551,   562,   567,   570,   1027,  1032, 1037, 1039,
-                              1040, 1058,  1065,  1068,  1069,  1085,  1099,  2052,  2061,  2064, 2065, 2067,
-                              2071, 2080,  2082,  2085,  2087,  2089,  4099,  4104,  4116,  4119, 4135, 4138,
-                              4147, 16387, 16401, 16403, 16408, 16409, 16419, 16422, 16427, 16428});
+           IsSkillIdIn(id, {129,  131,   132,   136,   138,   156,   164,   166,   168,   172,  185,  187,
+                            193,  260,   262,   270,   303,   312,   314,   318,   513,   516,  517,  520,
+                            527,  545,   547,   550,   551,   562,   567,   570,   1027,  1032, 1037, 1039,
+                            1040, 1058,  1065,  1068,  1069,  1085,  1099,  2052,  2061,  2064, 2065, 2067,
+                            2071, 2080,  2082,  2085,  2087,  2089,  4099,  4104,  4116,  4119, 4135, 4138,
+                            4147, 16387, 16401, 16403, 16408, 16409, 16419, 16422, 16427, 16428});
 }
 
 uint32_t CSkillSlotManager::OwnerTypeWord() const {
@@ -167,8 +164,8 @@ bool CSkillSlotManager::HasExclusiveGroupEffect() const {
 }
 
 bool CSkillSlotManager::IsImmunityEffect(uint32_t id) const {
-    if (InSkillIdList(id, {563, 2068, 2086, 4119, 4138, 16399})) return true;
-    if (!InSkillIdList(id, {307, 1083, 16404, 16423})) return false;
+    if (IsSkillIdIn(id, {563, 2068, 2086, 4119, 4138, 16399})) return true;
+    if (!IsSkillIdIn(id, {307, 1083, 16404, 16423})) return false;
     const LearnedSkill* learned = FindSkill(id);
     return learned && learned->m_Level + learned->m_BonusLevel >= 1;
 }
@@ -238,7 +235,7 @@ int CSkillSlotManager::ClassifySkillEffect() const {
     if (HasEffectFromSetB()) return kNoAttack;
     if (HasSkillEffect(1072)) return kNoAttack1072;
     if (HasEffectFromSetC()) return kNoMove;
-    if (AnyEffect([](uint32_t id) { return InSkillIdList(id, {174, 192, 295, 2060}); })) return kNoAttack;
+    if (AnyEffect([](uint32_t id) { return IsSkillIdIn(id, {174, 192, 295, 2060}); })) return kNoAttack;
     return kNoRestriction;
 }
 
@@ -313,10 +310,10 @@ float CSkillSlotManager::CalcSkillStatBonus() const {
         if (stanceId == 16436) up = SkillValueDifference(StanceValue(1), StanceValue(2));
         for (const SkillEffectRecord& e : effects) {
             const uint32_t id = e.skillId;
-            if (InSkillIdList(id, {171, 2091, 4108})) down += EffectValue(e, 2);
-            if (InSkillIdList(id, {514, 19074})) down += EffectValue(e, 3);
-            if (InSkillIdList(id, {528, 2066, 32819, 36932})) down += EffectValue(e, 1);
-            if (InSkillIdList(id, {516, 576, 1032, 2067, 2085, 36889, 40977})) up += EffectValue(e, 1);
+            if (IsSkillIdIn(id, {171, 2091, 4108})) down += EffectValue(e, 2);
+            if (IsSkillIdIn(id, {514, 19074})) down += EffectValue(e, 3);
+            if (IsSkillIdIn(id, {528, 2066, 32819, 36932})) down += EffectValue(e, 1);
+            if (IsSkillIdIn(id, {516, 576, 1032, 2067, 2085, 36889, 40977})) up += EffectValue(e, 1);
             if (id == 1102 || id == 16405) down += SkillValueDifference(EffectValue(e, 1), EffectValue(e, 2));
         }
         return static_cast<float>(up - down) * 0.01f + 1.0f;
@@ -330,7 +327,7 @@ float CSkillSlotManager::CalcSkillStatBonus() const {
         int64_t slow = -1;
         if (id == 171 || id == 4108) slow = EffectValue(e, 2);
         if (id == 514 || id == 19074) slow = EffectValue(e, 3);
-        if (InSkillIdList(id, {528, 2066, 2091, 32819, 36932}) || (id == 16405 && e.level <= 4))
+        if (IsSkillIdIn(id, {528, 2066, 2091, 32819, 36932}) || (id == 16405 && e.level <= 4))
             slow = EffectValue(e, 1);
         // A smaller slow than the running total does not add up.
         if (slow >= 0 && slow >= down) down += slow;
@@ -340,7 +337,7 @@ float CSkillSlotManager::CalcSkillStatBonus() const {
             const int64_t v = EffectValue(e, 2);
             if (v >= up) up += v;
         }
-        if (!setA && InSkillIdList(id, {516, 576, 1032, 2067, 2085, 36889, 40977})) {
+        if (!setA && IsSkillIdIn(id, {516, 576, 1032, 2067, 2085, 36889, 40977})) {
             const int64_t v = EffectValue(e, 1);
             if (v >= up) up += v;
         }
@@ -369,15 +366,15 @@ float CSkillSlotManager::GetActionSpeedFactor() const {
         for (const SkillEffectRecord& e : effects) {
             const uint32_t id = e.skillId;
             if (attack) {
-                if (InSkillIdList(id, {187, 303, 520, 2067, 16388, 16409, 16416, 16428, 32829, 36888, 41036}))
+                if (IsSkillIdIn(id, {187, 303, 520, 2067, 16388, 16409, 16416, 16428, 32829, 36888, 41036}))
                     total += EffectValue(e, 1);
                 if (id == 190 || id == 4108) sum += EffectValue(e, 1);
                 if (id == 19075) sum += EffectValue(e, 3);
             } else {
-                if (InSkillIdList(id, {171, 2091, 4108})) sum += EffectValue(e, 2);
+                if (IsSkillIdIn(id, {171, 2091, 4108})) sum += EffectValue(e, 2);
                 if (id == 514 || id == 19074) sum += EffectValue(e, 3);
-                if (InSkillIdList(id, {528, 2066, 32819, 36932})) sum += EffectValue(e, 1);
-                if (InSkillIdList(id, {516, 576, 1032, 2067, 2085, 36889, 40977})) total += EffectValue(e, 1);
+                if (IsSkillIdIn(id, {528, 2066, 32819, 36932})) sum += EffectValue(e, 1);
+                if (IsSkillIdIn(id, {516, 576, 1032, 2067, 2085, 36889, 40977})) total += EffectValue(e, 1);
                 if (id == 1102 || id == 16405)
                     sum += SkillValueDifference(EffectValue(e, 1), EffectValue(e, 2));
             }
@@ -389,7 +386,7 @@ float CSkillSlotManager::GetActionSpeedFactor() const {
     for (const SkillEffectRecord& e : effects) {
         const uint32_t id = e.skillId;
         if (attack) {
-            if (InSkillIdList(id, {187, 520, 567})) a = std::max<int64_t>(a, EffectValue(e, 1));
+            if (IsSkillIdIn(id, {187, 520, 567})) a = std::max<int64_t>(a, EffectValue(e, 1));
             if (id == 190) b = std::max<int64_t>(b, EffectValue(e, 1));
             if (id == 19075) b = std::max<int64_t>(b, EffectValue(e, 3));
         } else {

@@ -18,6 +18,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/SkillIdList.h"
 #include "skill/SkillUseRecord.h"
 #include "tables/CTextTable.h"
 #include "world/SceneGraphClass.h"
@@ -40,10 +41,6 @@ constexpr uint8_t MsgkEventEnd = 7;
 constexpr uint8_t MsgkEventValue = 8;
 constexpr uint32_t MsgkCastingState = 0xE0001;
 constexpr uint32_t MsgkPartyFeature = 105;
-
-bool MsgOneOf(uint32_t id, std::initializer_list<uint32_t> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 bool MsgIsGuildSkill(uint32_t id) {
     return id >= 0x9001 && id <= 0x904B;
@@ -156,7 +153,7 @@ void MsgStartEffect(NetEntityClass2* e, CSkillSlotManager* skills, const SkillIn
         if (e->IsLocalPlayer() && skills->IsInSpecialMode()) return;
         if (levelDefined) r.durationMs = level->DurationMs();
         MsgAddFresh(skills, r);
-    } else if (MsgOneOf(id, {16407, 16416, 16417, 16426, 16432, 16435, 32825})) {
+    } else if (IsSkillIdIn(id, {16407, 16416, 16417, 16426, 16432, 16435, 32825})) {
         if (levelDefined) r.durationMs = level->DurationMs();
         MsgAddFresh(skills, r);
         if (id == 32825) MsgEnterSkillState(e);
@@ -165,11 +162,11 @@ void MsgStartEffect(NetEntityClass2* e, CSkillSlotManager* skills, const SkillIn
         e->SetNextState(StateID(0x120012));
         r.durationMs = level->DurationMs();
         MsgAddFresh(skills, r);
-    } else if (MsgOneOf(id, {32832, 32833, 32834})) {
+    } else if (IsSkillIdIn(id, {32832, 32833, 32834})) {
         if (!levelDefined) return;
         MsgAddFresh(skills, r);
         if (id != 32832) MsgEnterSkillState(e);
-    } else if (MsgOneOf(id, {32838, 32839})) {
+    } else if (IsSkillIdIn(id, {32838, 32839})) {
         MsgAddFresh(skills, r);
     } else if (id == 0x9045) {
         const SkillLevelInfo* l = MsgLevelOrFirst(info, r.level);
@@ -204,7 +201,7 @@ void MsgReportResult(NetEntityClass2* e, const SkillInfo* info, const SkillEffec
     std::string line;
     if (result == 2) {
         line = name() + text(9038);
-    } else if (MsgOneOf(result, {4, 6, 7, 8, 9})) {
+    } else if (IsSkillIdIn(result, {4, 6, 7, 8, 9})) {
         if (e->IsLocalPlayer())
             line = name() + text(4311);
         else if (causedByMe)
@@ -250,13 +247,13 @@ int Unflat_1603(CPacketReader* reader) {
         }
         MsgQueueUseCommand(u, body.data(), 0, nullptr, 0);
         if (skills && skills->FindSkill(u.skillId) && FindSkillInfo(u.skillId) &&
-            MsgOneOf(u.skillId, {1028, 1102, 16405, 0x9012, 0x9016, 0xA00E}))
+            IsSkillIdIn(u.skillId, {1028, 1102, 16405, 0x9012, 0x9016, 0xA00E}))
             skills->HandleSkillEnd(u);
         return 0;
     }
     const SkillInfo* info = FindSkillInfo(u.skillId);
     if (!info) return 0;
-    if (MsgOneOf(info->kind, {3, 5, MsgkSwitchOnKind})) {
+    if (IsSkillIdIn(info->kind, {3, 5, MsgkSwitchOnKind})) {
         if (u.phase == SkillUseRecord::kTakeEffect && skills) skills->UpdateSkillEffect(u, true);
         return 0;
     }

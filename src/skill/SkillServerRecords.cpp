@@ -16,6 +16,7 @@
 #include "entity/NetEntityClass2.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/SkillIdList.h"
 #include "skill/SkillUseRecord.h"
 #include "skill/SkillUseSupport.h"
 
@@ -26,10 +27,6 @@ constexpr uint32_t ReckLongestDuration = 100000000;
 constexpr uint16_t ReckHighestEffectId = 41043;
 constexpr uint32_t ReckGuildFeature = 98;
 constexpr uint16_t ReckBindingSkill = 4132;
-
-bool RecOneOf(uint32_t id, std::initializer_list<uint32_t> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 float RecNow() {
     HalixSystemClass* system = HalixSystemClass::GetInstance();
@@ -128,7 +125,7 @@ int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
         net->SetNextState(StateID(0x80001));
     }
     if (IsLocalPlayerManager()) {
-        if (RecOneOf(info->kind, {16, 48, 128, 144}))
+        if (IsSkillIdIn(info->kind, {16, 48, 128, 144}))
             RecSkillLine(r.skillId, " ", (ClassifyEffectIcon(r.skillId) & 0xFF) ? 902 : 905);
     }
     return 1;
@@ -141,7 +138,7 @@ bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
     const uint32_t duration = found->durationMs;
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
     if (skillId == ReckBindingSkill && net) net->SetNextState(StateID(0xC0001));
-    if (duration != 0 && IsLocalPlayerManager() && RecOneOf(RecKindOfSkill(skillId), {16, 48, 144}))
+    if (duration != 0 && IsLocalPlayerManager() && IsSkillIdIn(RecKindOfSkill(skillId), {16, 48, 144}))
         RecSkillLine(skillId, " ", 903);
     // Off even while another hiding effect remains.
     if (IsInSetA(skillId)) RecFade(m_pOwner, false);
@@ -214,7 +211,7 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
         skill->SetState(LearnedSkill::kUsed, use.UseValue());
         RestartExclusiveGroupCooldowns(use.skillId, LearnedSkill::kUsed);
     }
-    if (RecOneOf(use.skillId, {1028, 16405, 36886, 40974})) RecFade(m_pOwner, true, 0x60008);
+    if (IsSkillIdIn(use.skillId, {1028, 16405, 36886, 40974})) RecFade(m_pOwner, true, 0x60008);
     if (skill->GetCastTimeMs() == 0) skill->m_fLastUseTime = now;
     skill->m_fCoolDownStart = now;
     if (IsLocalPlayerManager() && (kind == 3 || kind == 5)) RecSkillLine(use.skillId, "", 900);
@@ -255,7 +252,7 @@ void CSkillSlotManager::EndSkill(uint16_t skillId) {
         if (skill && m_pPendingRequest == skill) m_pPendingRequest = nullptr;
         if (skill) {
             StopSkill(skillId, 0);
-            if (RecOneOf(RecKindOfSkill(skillId), {3, 5})) RecSkillLine(skillId, "", 901);
+            if (IsSkillIdIn(RecKindOfSkill(skillId), {3, 5})) RecSkillLine(skillId, "", 901);
             if (LearnedSkill* after = FindSkill(skillId))
                 RestartExclusiveGroupCooldowns(skillId, after->m_State);
         }
@@ -295,8 +292,8 @@ void CSkillSlotManager::ApplySkillValue(const uint8_t* body, size_t size) {
     ByteReader r(body + 41, 4);
     const int32_t value = r.I32();
     if (value == 0 ||
-        !RecOneOf(effect.skillId, {134,  175,  267,  521,  555,   1025,  1034,  1073,  1101,  2062,
-                                   2099, 4114, 4126, 4134, 16429, 32770, 32779, 32784, 32799, 32824}))
+        !IsSkillIdIn(effect.skillId, {134,  175,  267,  521,  555,   1025,  1034,  1073,  1101,  2062,
+                                      2099, 4114, 4126, 4134, 16429, 32770, 32779, 32784, 32799, 32824}))
         return;
     if (!m_pOwner) return;
     // The value is a loss of hit points; it never kills (nor heals past the ceiling).
@@ -327,5 +324,5 @@ void CSkillSlotManager::LoadLearnedSkill(const LearnedSkillRecord& entry) {
 }
 
 bool CSkillSlotManager::IsRefreshableSkill(uint32_t id) {
-    return RecOneOf(id, {129, 131, 297, 298, 299, 1032, 2067, 16387});
+    return IsSkillIdIn(id, {129, 131, 297, 298, 299, 1032, 2067, 16387});
 }

@@ -16,6 +16,7 @@
 #include "net/CNetCommandManager.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
+#include "skill/SkillIdList.h"
 #include "skill/SkillUseCheckHooks.h"
 #include "skill/SkillUseSupport.h"
 #include "tables/CDebugChannelSet.h"
@@ -70,10 +71,6 @@ constexpr const char* kManaVoice = "SystemVoice\\sys_voice11.wav";
 constexpr const char* kOutOfRangeSound = "untarget.wav";
 
 enum ChatKind { kChat10 = 10, kChat12 = 12 };
-
-bool InIdList(uint32_t id, std::initializer_list<uint32_t> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 bool FeatureOn(uint32_t feature) {
     return CFeatureSwitch::Instance().IsEnabled(feature);
@@ -201,7 +198,7 @@ bool CSkillSlotManager::CheckUseState(LearnedSkill* skill, NetEntityClass2* targ
     if (HasEffectFromSetD()) return Refuse(1636, kChat12);
     if (HasSkillEffect(2075)) return Refuse(9021, kChat10);
     if (id == 1034 && !HasEffectFromSetA() && !HasSkillEffect(1086)) return Refuse(9031, kChat12);
-    if (InIdList(id, {16407, 16410, 16413, 16416, 16429, 16436})) {
+    if (IsSkillIdIn(id, {16407, 16410, 16413, 16416, 16429, 16436})) {
         if (IsSkillActive(16405)) return Refuse(3605, kChat12);
         if (!IsInSpecialMode()) return Refuse(3603, kChat12);
     }
@@ -209,10 +206,10 @@ bool CSkillSlotManager::CheckUseState(LearnedSkill* skill, NetEntityClass2* targ
     if ((HasSkillEffect(1036) || HasSkillEffect(32788)) && id != 285 && id != 4100)
         return Refuse(9021, kChat10);
     if (HasSkillEffect(4124) &&
-        (InIdList(id, {151,  169,  174,  177,  190,  192,  259,  275,  295,   308,   321,   528,
-                       541,  1031, 1036, 1056, 1067, 1070, 1072, 1082, 1089,  1090,  1094,  1096,
-                       2060, 2066, 2069, 2072, 2075, 2093, 2096, 4098, 4105,  4108,  4110,  4120,
-                       4121, 4124, 4128, 4129, 4131, 4139, 4142, 4150, 16404, 16415, 16423, 36927}) ||
+        (IsSkillIdIn(id, {151,  169,  174,  177,  190,  192,  259,  275,  295,   308,   321,   528,
+                          541,  1031, 1036, 1056, 1067, 1070, 1072, 1082, 1089,  1090,  1094,  1096,
+                          2060, 2066, 2069, 2072, 2075, 2093, 2096, 4098, 4105,  4108,  4110,  4120,
+                          4121, 4124, 4128, 4129, 4131, 4139, 4142, 4150, 16404, 16415, 16423, 36927}) ||
          (id >= 1078 && id <= 1080)))
         return Refuse(9021, kChat10);
     if (target != nullptr && target != m_pOwner && (IsInSetB(id) || IsInSetC(id))) {
@@ -259,9 +256,9 @@ bool CSkillSlotManager::CheckUseState(LearnedSkill* skill, NetEntityClass2* targ
         const float dz = a.z - b.z;
         if (std::sqrt(dx * dx + dz * dz) > static_cast<float>(info->range)) return Refuse(40100, kChat12);
     }
-    if (InIdList(id, {16390, 16393, 16396, 16411, 16430, 16433}) && HasSkillEffect(16388))
+    if (IsSkillIdIn(id, {16390, 16393, 16396, 16411, 16430, 16433}) && HasSkillEffect(16388))
         return RefuseCode(-24);
-    if (InIdList(id, {16391, 16397, 16412, 16431}) && !HasSkillEffect(16388)) return RefuseCode(-27);
+    if (IsSkillIdIn(id, {16391, 16397, 16412, 16431}) && !HasSkillEffect(16388)) return RefuseCode(-27);
     return true;
 }
 
@@ -269,7 +266,7 @@ bool CSkillSlotManager::CheckTarget(LearnedSkill* skill, NetEntityClass2* target
     if (skill == nullptr) return false;
     const uint32_t kind = KindOf(target);
     if (target == nullptr ||
-        !InIdList(kind, {kKindPlayer, kKindMonster, kKindPet, kKindTrap, kKindStructure}))
+        !IsSkillIdIn(kind, {kKindPlayer, kKindMonster, kKindPet, kKindTrap, kKindStructure}))
         return RefuseCode(-97);
     const uint32_t id = skill->m_SkillId;
     const SkillInfo* info = skill->GetSkillInfo();
@@ -358,9 +355,9 @@ bool CSkillSlotManager::CheckMonsterTarget(LearnedSkill* skill, NetEntityClass2*
     if (skill == nullptr) return false;
     const SkillInfo* info = skill->GetSkillInfo();
     if (IsBeneficialSkill(info)) return RefuseCode(-97);
-    if (InIdList(info->skillId, {1090, 321, 1075, 1036, 16414, 4102, 4111, 4110, 2075, 2096}))
+    if (IsSkillIdIn(info->skillId, {1090, 321, 1075, 1036, 16414, 4102, 4111, 4110, 2075, 2096}))
         return RefuseCode(-97);
-    if (InIdList(skill->m_SkillId, {174, 192, 295, 1072}) && target != nullptr) {
+    if (IsSkillIdIn(skill->m_SkillId, {174, 192, 295, 1072}) && target != nullptr) {
         const SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();
         if (hooks.actorMarker && hooks.actorMarker(target) == 1) return Refuse(9071, kChat10);
     }
@@ -372,7 +369,7 @@ bool CSkillSlotManager::CheckRange(LearnedSkill* skill, NetEntityClass2* target)
     const SkillInfo* info = skill->GetSkillInfo();
     if (info == nullptr || target == nullptr || m_pOwner == nullptr) return true;
     float range = static_cast<float>(info->range);
-    if (InIdList(skill->m_SkillId, {174, 192, 1072}))
+    if (IsSkillIdIn(skill->m_SkillId, {174, 192, 1072}))
         if (const SkillLevelInfo* level = skill->GetLevelInfo()) range = static_cast<float>(level->Value(4));
     if (!(range > 0.0f)) return true;
     const D3DXVECTOR3 d = m_pOwner->GetPosition() - target->GetPosition();
@@ -414,14 +411,14 @@ bool CSkillSlotManager::CheckTargetPosition(LearnedSkill* skill, NetEntityClass2
 bool CSkillSlotManager::CheckPartyUse(LearnedSkill* skill) {
     if (skill == nullptr) return false;
     if (skill->m_State != LearnedSkill::kIdle) return RefuseCode(-45);
-    if (InIdList(skill->m_SkillId, {139, 167, 184, 261, 2050, 2077, 2083, 16386}) &&
+    if (IsSkillIdIn(skill->m_SkillId, {139, 167, 184, 261, 2050, 2077, 2083, 16386}) &&
         (m_pOwner == nullptr || !IsPartyMemberSerial(m_pOwner->GetID().m_ID)))
         return RefuseCode(-88);
     return true;
 }
 
 bool CSkillSlotManager::CheckFenceTarget(uint8_t kind) {
-    if (!InIdList(kind, {8, 16, 48, 80}) || m_pOwner == nullptr) return true;
+    if (!IsSkillIdIn(kind, {8, 16, 48, 80}) || m_pOwner == nullptr) return true;
     const HalixID2 targetId = m_pOwner->GetBioticTarget().GetTarget();
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (targetId.IsNull() || graph == nullptr || graph->FindEntity(targetId) == nullptr) return true;
@@ -433,7 +430,7 @@ bool CSkillSlotManager::CheckFenceTarget(uint8_t kind) {
 }
 
 bool CSkillSlotManager::CheckSpecialModeSkill(uint32_t skillId) {
-    if (IsInSpecialMode() && InIdList(skillId, {16385, 16388, 16405, 19073, 19074, 19075, 36886}))
+    if (IsInSpecialMode() && IsSkillIdIn(skillId, {16385, 16388, 16405, 19073, 19074, 19075, 36886}))
         return Refuse(3602, kChat10);
     return true;
 }
@@ -442,39 +439,41 @@ bool CSkillSlotManager::CheckWeaponRequirement(uint32_t skillId) {
     const HalixItemSlotManager* items = ItemsOf(m_pOwner);
     const int32_t weapon = EquippedKind(items, kEquipWeapon);
     auto weaponIn = [weapon](std::initializer_list<uint32_t> kinds) {
-        return weapon > 0 && InIdList(static_cast<uint32_t>(weapon), kinds);
+        return weapon > 0 && IsSkillIdIn(static_cast<uint32_t>(weapon), kinds);
     };
     const uint32_t id = skillId;
     if (id == 3) return CarriesKind(items, 42) || RefuseCode(-68);
-    if (InIdList(id, {130, 132, 134, 135, 147, 189, 190})) return weaponIn({1, 2, 3, 4}) || RefuseCode(-77);
-    if (InIdList(id, {131, 133, 143, 171, 180})) {
+    if (IsSkillIdIn(id, {130, 132, 134, 135, 147, 189, 190}))
+        return weaponIn({1, 2, 3, 4}) || RefuseCode(-77);
+    if (IsSkillIdIn(id, {131, 133, 143, 171, 180})) {
         const HalixItem* offHand =
             items ? items->GetItem(HalixItemSlotManager::kEquipInven, kEquipOffHand) : nullptr;
         const bool ok = offHand != nullptr && (!FeatureOn(56) || offHand->GetAttribute(kItemAttrKind) == 18);
         return ok || RefuseCode(-81);
     }
     if (id == 136) return weaponIn({2, 3, 4}) || RefuseCode(-41);
-    if (InIdList(id, {139, 167, 184, 261}))
+    if (IsSkillIdIn(id, {139, 167, 184, 261}))
         return (m_pOwner && IsPartyMemberSerial(m_pOwner->GetID().m_ID)) || RefuseCode(-88);
-    if (InIdList(id, {300, 313, 16400, 16418})) return CarriesKind(items, 73) || RefuseCode(-33);
+    if (IsSkillIdIn(id, {300, 313, 16400, 16418})) return CarriesKind(items, 73) || RefuseCode(-33);
     if (id == 308) return weaponIn({3}) || RefuseCode(-39);
-    if (InIdList(id, {513, 514, 521, 522, 528, 534, 541, 543, 552, 554, 555, 568, 571, 572, 573, 574, 575}) ||
+    if (IsSkillIdIn(id,
+                    {513, 514, 521, 522, 528, 534, 541, 543, 552, 554, 555, 568, 571, 572, 573, 574, 575}) ||
         (id >= 557 && id <= 561))
         return weaponIn({11, 12}) || RefuseCode(-75);
     if (id == 553) return !CarriesKindWithAttribute1(items, 29, 9) || RefuseCode(-34);
     if (id == 569) return !CarriesKindWithAttribute1(items, 30, 9) || RefuseCode(-35);
-    if (InIdList(id, {1026, 1034, 1036, 1037})) return weaponIn({1, 2, 6}) || RefuseCode(-74);
+    if (IsSkillIdIn(id, {1026, 1034, 1036, 1037})) return weaponIn({1, 2, 6}) || RefuseCode(-74);
     if (id == 1029) return EquippedKind(items, kEquipAmmunition) == 34 || RefuseCode(-78);
     if (id == 1056) return CarriesKind(items, 37) || RefuseCode(-67);
-    if (InIdList(id, {1078, 1079, 1080, 1082, 1093, 1094, 1095, 1096, 1100}))
+    if (IsSkillIdIn(id, {1078, 1079, 1080, 1082, 1093, 1094, 1095, 1096, 1100}))
         return CarriesKind(items, 74) || RefuseCode(-32);
-    if (InIdList(id, {2051, 2057, 2088, 2091, 2094, 2097, 2099})) return weaponIn({5}) || RefuseCode(15);
-    if (InIdList(id, {2053, 2059, 2070, 2073, 2076, 2078, 2079, 2081}))
+    if (IsSkillIdIn(id, {2051, 2057, 2088, 2091, 2094, 2097, 2099})) return weaponIn({5}) || RefuseCode(15);
+    if (IsSkillIdIn(id, {2053, 2059, 2070, 2073, 2076, 2078, 2079, 2081}))
         return weaponIn({7}) || RefuseCode(16);
-    if (InIdList(id, {2066, 2069})) return EquippedKind(items, kEquipAmmunition) == 167 || RefuseCode(17);
-    if (InIdList(id, {2090, 2092, 2095, 2098})) return CarriesKind(items, 166) || RefuseCode(18);
+    if (IsSkillIdIn(id, {2066, 2069})) return EquippedKind(items, kEquipAmmunition) == 167 || RefuseCode(17);
+    if (IsSkillIdIn(id, {2090, 2092, 2095, 2098})) return CarriesKind(items, 166) || RefuseCode(18);
     if (id == 4151) return CarriesKind(items, 116) || RefuseCode(-6);
-    if (InIdList(id, {16390, 16391, 16393, 16396, 16397, 16430, 16431, 16433}))
+    if (IsSkillIdIn(id, {16390, 16391, 16393, 16396, 16397, 16430, 16431, 16433}))
         return weaponIn({8}) || RefuseCode(-26);
     return true;
 }
@@ -491,7 +490,7 @@ bool CSkillSlotManager::CheckAmmunition(LearnedSkill* skill) {
 }
 
 bool CSkillSlotManager::CheckGuildEffectLimit(uint32_t skillId) {
-    if (InIdList(skillId, {36870, 36871, 36878, 36886, 36893, 36894, 36906, 36914, 36915}) ||
+    if (IsSkillIdIn(skillId, {36870, 36871, 36878, 36886, 36893, 36894, 36906, 36914, 36915}) ||
         (skillId >= 36925 && skillId <= 36939))
         return true;
     if (CountGuildSkillEffects(skillId) >= kGuildEffectLimit) return Refuse(1905188, kChat10);
@@ -500,7 +499,7 @@ bool CSkillSlotManager::CheckGuildEffectLimit(uint32_t skillId) {
 
 bool CSkillSlotManager::CheckGuildWarZone(uint32_t skillId) {
     const bool zoneOnly =
-        InIdList(skillId, {36870, 36875, 36878, 36886, 36893, 36894, 36906, 36915, 36924}) ||
+        IsSkillIdIn(skillId, {36870, 36875, 36878, 36886, 36893, 36894, 36906, 36915, 36924}) ||
         (skillId >= 36926 && skillId <= 36939);
     if (!zoneOnly || CDebugChannelSet::IsChannelOn(2)) return true;
     if (m_pOwner != nullptr && InGuildWarZone(m_pOwner->GetPosition())) return true;

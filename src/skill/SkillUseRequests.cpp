@@ -17,6 +17,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/CircleFenceManager.h"
+#include "skill/SkillIdList.h"
 #include "skill/SkillRequestHooks.h"
 #include "skill/SkillUseSupport.h"
 #include "tables/CTextTable.h"
@@ -58,10 +59,6 @@ constexpr uint32_t kFreeManaEffect = 292;
 
 bool IsAreaMode(uint32_t mode) {
     return mode == kModeArea || mode == kModeGround;
-}
-
-bool IsOneOf(uint32_t id, std::initializer_list<uint32_t> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 uint32_t TargetMode(const LearnedSkill* skill) {
@@ -148,12 +145,12 @@ int CSkillSlotManager::UseSkill(uint32_t skillId) {
     request.skillId = static_cast<int32_t>(skillId);
     request.forceAttack = m_bForceAttack;
     const uint8_t kind = KindOf(skill);
-    if (IsOneOf(kind, {1, 3, 5, 144})) {
+    if (IsSkillIdIn(kind, {1, 3, 5, 144})) {
         request.target = player->GetID();
         return SendQueuedRequest(request) ? 1 : 0;
     }
 
-    if (IsOneOf(mode, {kModeNone, kModeArea, kModeGround, kModeSelf, kModeNoTarget, kModeOwnPosition})) {
+    if (IsSkillIdIn(mode, {kModeNone, kModeArea, kModeGround, kModeSelf, kModeNoTarget, kModeOwnPosition})) {
         if (!CheckUseState(skill, player)) return 0;
         m_RequestQueue.clear();
         request.target = player->GetID();
