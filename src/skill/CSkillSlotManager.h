@@ -364,6 +364,9 @@ public:
     int AddSkillEffect(const SkillEffectRecord& record);
     // False when the id is out of range or no such effect lies on the entity.
     bool EndSkillEffect(uint16_t skillId);
+    // Hands an effect's start (phase 6), end (7) or value (8) to the presentation: the target is the
+    // owner, or with casterAsTarget a caster above the player id range; a held stance's end has none.
+    void PresentEffect(const SkillEffectRecord& effect, uint8_t phase, bool casterAsTarget);
     void ApplySkillUse(const SkillUseRecord& use, bool present);
     // A skill an entity in view has switched on: applied without presentation.
     void ApplyActiveSkillEntry(uint16_t skillId, uint8_t level);

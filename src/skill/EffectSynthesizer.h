@@ -19,6 +19,7 @@ struct GameEffectEntry;
 class EntityEffectList;
 class EntityObjectClass;
 struct NetCommandRecord;
+struct SkillUseRecord;
 
 struct SoundCategory {
     float volume;
@@ -154,6 +155,9 @@ public:
                                     EntityObjectClass* target);
 
     // ---- Skill and attack events shown on the entities (effects and sounds; no state of their own). ----
+    // A skill record of the skill managers (cast, use, aura start and end, start, end): the caster's
+    // effect of the phase, its sounds, the aura's target effect. Returns -1.
+    static int32_t PresentSkillEvent(const SkillUseRecord& record);
     // The phases of an entity's skill action: cast (the cast effect), fire (the fire effect and sound),
     // the impact on every target of the command, and the cast broken off. Each returns the started
     // effect's handle or -1.

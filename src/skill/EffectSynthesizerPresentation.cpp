@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/CFeatureSwitch.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/NetCommandRecord.h"
@@ -11,6 +12,8 @@
 #include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/GameEffectUtility.h"
+#include "skill/SkillIdList.h"
+#include "skill/SkillUseRecord.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -274,5 +277,101 @@ void EffectSynthesizer::PlayManaBurnLine(EntityObjectClass* caster, EntityObject
 
 int32_t EffectSynthesizer::OnAttackBegin(const NetCommandRecord& command, EntityEffectList*) {
     PresentFind(command.m_Entity);
+    return -1;
+}
+
+namespace {
+
+// The entry of a record's phase subtype: a transformed player's second entry, else the monster entry
+// under the first target's monster number, else the skill's own.
+void PresentRecordEntry(const EntityObjectClass* caster, const HalixID2& target, uint32_t skillId,
+                        int32_t subtype, GameEffectEntry* out) {
+    out->m_EffectId = GameEffectEntry::kNone;
+    const GameEffectTable* table = PresentTable();
+    if (!table) return;
+    if (PresentUsesSecond(caster)) {
+        table->GetSkillSecondEffect(static_cast<int32_t>(skillId), subtype, out);
+        if (out->IsValid()) return;
+    }
+    table->GetMonsterSkillEffect(static_cast<int32_t>(target.m_Type & 0xFFFF), subtype,
+                                 static_cast<int32_t>(skillId), out);
+    if (out->IsValid()) return;
+    table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, out);
+}
+
+}  // namespace
+
+int32_t EffectSynthesizer::PresentSkillEvent(const SkillUseRecord& record) {
+    EntityObjectClass* caster = PresentFind(record.owner);
+    if (caster == nullptr) return -1;
+    EntityObjectClass* target = PresentFind(record.target);
+    const uint32_t skill = record.skillId;
+    if (skill >= 19073 && skill <= 19076) {
+        ApplyStateEffectEvent(dynamic_cast<NetEntityClass2*>(caster), static_cast<int32_t>(skill),
+                              record.phase);
+        return -1;
+    }
+    const int32_t phase = record.phase;
+    GameEffectEntry entry;
+    PresentRecordEntry(caster, record.target, skill, PhaseSubtype(phase), &entry);
+    const bool tableSounds = PresentSoundsFromTable();
+    EntityEffectList* list = PresentList(caster);
+    if (entry.IsValid()) {
+        switch (phase) {
+            case 3:
+            case 8:
+                PresentStart(caster, entry, list);
+                break;
+            case 4:
+                PresentStart(caster, entry, list);
+                if ((skill == 1031 || skill == 1081) && target) PlayManaBurnLine(caster, target);
+                if (tableSounds)
+                    PlaySkillSound(static_cast<int32_t>(skill), 0, caster, 4);
+                else
+                    PlaySpecialSkillSound(static_cast<int32_t>(skill), caster);
+                break;
+            case 1: {
+                if (skill == 32798 || skill == 32800) break;
+                if (IsSkillIdIn(skill, {1028, 16405, 36886})) {
+                    PresentStart(caster, entry, list);
+                    break;
+                }
+                GameEffectEntry fired;
+                PresentRecordEntry(caster, record.target, skill, PhaseSubtype(4), &fired);
+                PresentStop(fired, list);
+                StopTransformedSkillEffects(skill, 4, caster);
+                break;
+            }
+            case 6:
+                PresentStart(caster, entry, list);
+                if (tableSounds)
+                    PlaySkillSound(static_cast<int32_t>(skill), 0, caster, 6);
+                else
+                    PlayBuiltInSkillSound(static_cast<int32_t>(skill), caster, 6);
+                if (target) PlaySkillTargetEffect(target, skill);
+                break;
+            case 7: {
+                const auto* net = dynamic_cast<const NetEntityClass2*>(caster);
+                if (net && net->IsLocalPlayer() &&
+                    IsSkillIdIn(skill, {132, 134, 267, 521, 555, 1025, 1034, 1073, 1101, 4114, 4126, 4134,
+                                        32770, 32779, 32784, 32799}))
+                    Services().Sound().PlayInterfaceSound("cure.wav");
+                GameEffectEntry aura;
+                PresentRecordEntry(caster, record.target, skill, PhaseSubtype(6), &aura);
+                PresentStop(aura, list);
+                StopSkillTargetEffect(caster, skill);
+                StopTransformedSkillEffects(skill, 6, caster);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (phase == 7 && (skill == 16406 || skill == 16425)) {
+        GameEffectEntry etc;
+        if (const GameEffectTable* table = PresentTable())
+            table->GetEtcEffect(0, skill == 16406 ? 130 : 131, &etc);
+        if (etc.IsValid()) PlayEntityGameEffect(etc, caster, list);
+    }
     return -1;
 }

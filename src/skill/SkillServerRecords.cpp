@@ -16,9 +16,11 @@
 #include "entity/NetEntityClass2.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/EffectSynthesizer.h"
 #include "skill/SkillIdList.h"
 #include "skill/SkillUseRecord.h"
 #include "skill/SkillUseSupport.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -128,7 +130,27 @@ int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
         if (IsSkillIdIn(info->kind, {16, 48, 128, 144}))
             RecSkillLine(r.skillId, " ", (ClassifyEffectIcon(r.skillId) & 0xFF) ? 902 : 905);
     }
+    PresentEffect(r, SkillUseRecord::kEffectStarted, true);
     return 1;
+}
+
+void CSkillSlotManager::PresentEffect(const SkillEffectRecord& effect, uint8_t phase, bool casterAsTarget) {
+    if (!m_pOwner) return;
+    SkillUseRecord use;
+    use.owner = m_pOwner->GetID();
+    use.skillId = effect.skillId;
+    use.phase = phase;
+    use.level = effect.level;
+    use.target = use.owner;
+    if (casterAsTarget && effect.casterId > 0x3FFFFFFF) {
+        // Casters with an id above the player range are looked up among the server's entities.
+        SceneGraphClass* graph = SceneGraphClass::GetInstance();
+        SceneGraphEntity* caster = graph ? graph->FindNetEntityById(effect.casterId) : nullptr;
+        use.target = caster ? caster->GetSceneKey() : HalixID2();
+    } else if (phase == SkillUseRecord::kEffectEnded && !casterAsTarget) {
+        use.target = HalixID2();
+    }
+    EffectSynthesizer::PresentSkillEvent(use);
 }
 
 bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
@@ -136,6 +158,9 @@ bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
     const SkillEffectRecord* found = FindSkillEffect(skillId);
     if (!found) return false;
     const uint32_t duration = found->durationMs;
+    const uint8_t kind = RecKindOfSkill(skillId);
+    // Effects that last, and the held stances (with no target), show their end.
+    if (kind == 144 || duration != 0) PresentEffect(*found, SkillUseRecord::kEffectEnded, kind != 144);
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
     if (skillId == ReckBindingSkill && net) net->SetNextState(StateID(0xC0001));
     if (duration != 0 && IsLocalPlayerManager() && IsSkillIdIn(RecKindOfSkill(skillId), {16, 48, 144}))
@@ -173,7 +198,6 @@ void CSkillSlotManager::BeginSkillCooldown(const SkillUseRecord& use) {
 }
 
 void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
-    (void)present;  // the presentation of a switched skill belongs to the effect synthesizer
     if (use.skillId == 0) return;
     const SkillInfo* info = FindSkillInfo(use.skillId);
     if (!info) return;
@@ -205,6 +229,7 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
         BeginSkillCooldown(use);
     } else {
         if (CanActivate(skill) == 0) CSkillSlot::ActivateSkill(use.skillId, m_LastRequestTarget.m_ID);
+        if (present) EffectSynthesizer::PresentSkillEvent(use);
         if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
         skill = FindSkill(use.skillId);
         if (!skill) return;
@@ -269,9 +294,11 @@ void CSkillSlotManager::HandleSkillEnd(const SkillUseRecord& use) {
         if (FindSkill(use.skillId)) delete RemoveLearnedSkill(use.skillId);
         if (m_nCastingSkill == use.skillId) m_nCastingSkill = 0;
         if (!HasEffectFromSetA()) RecFade(m_pOwner, false);
+        EffectSynthesizer::PresentSkillEvent(use);
         return;
     }
     EndSkill(use.skillId);
+    EffectSynthesizer::PresentSkillEvent(use);
 }
 
 void CSkillSlotManager::EndAllActiveSkills() {
@@ -291,6 +318,7 @@ void CSkillSlotManager::ApplySkillValue(const uint8_t* body, size_t size) {
     if (!SkillEffectRecord::Read(body + 9, size - 9, &effect)) return;
     ByteReader r(body + 41, 4);
     const int32_t value = r.I32();
+    PresentEffect(effect, SkillUseRecord::kValue, false);
     if (value == 0 ||
         !IsSkillIdIn(effect.skillId, {134,  175,  267,  521,  555,   1025,  1034,  1073,  1101,  2062,
                                       2099, 4114, 4126, 4134, 16429, 32770, 32779, 32784, 32799, 32824}))

@@ -13,7 +13,8 @@ struct SkillUseRecord {
         kCast = 3,
         kTakeEffect = 4,
         kEffectStarted = 6,
-        kEffectEnded = 7
+        kEffectEnded = 7,
+        kValue = 8
     };
 
     HalixID2 owner;

@@ -16,10 +16,15 @@
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "fixtures/GameEffectFileWriter.h"
+#include "fixtures/ItemTableWriter.h"
+#include "fixtures/SkillTableWriter.h"
+#include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
+#include "skill/CSkillSlotManager.h"
 #include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectTable.h"
 #include "skill/MinimalSkillServices.h"
+#include "skill/SkillSlotHooks.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
@@ -29,7 +34,9 @@ namespace {
 using testsupport::FlatWorldEntity;
 
 constexpr uint16_t kPresentedBolt = 120;
-constexpr uint32_t kFireEffect = 301, kCastEffect = 302, kImpactEffect = 303;
+constexpr uint16_t kPresentedAura = 125;
+constexpr uint32_t kFireEffect = 301, kCastEffect = 302, kImpactEffect = 303, kAuraEffect = 304,
+                   kAuraTargetEffect = 305, kAuraEndEffect = 306;
 
 struct SkillPresentationTest : ::testing::Test {
     testsupport::TempDir dir;
@@ -44,26 +51,44 @@ struct SkillPresentationTest : ::testing::Test {
     NetCommandRecord command;
 
     SkillPresentationTest() {
+        InstallSkillSlotHooks();
+        testsupport::skills::SkillFields aura;
+        aura.id = kPresentedAura;
+        aura.kind = 16;
+        testsupport::skills::SkillLevelFields level;
+        level.requiredLevel = 1;
+        testsupport::TableRecordBuilder levels = testsupport::skills::SkillLevelRecord(kPresentedAura);
+        for (int n = 0; n < 7; ++n) testsupport::skills::SetLevel(levels, n, level);
+        LoadSkillTables(
+            testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
+                                             {testsupport::skills::SkillRecord(aura)})
+                .c_str(),
+            testsupport::items::WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, {levels})
+                .c_str());
         auto effect = std::make_unique<EffectTemplate>();
         auto loop = std::make_unique<SoundPartTemplate>();
         loop->AddKey(EffectPartTemplate::kLoopTrack)->m_Duration = 1.0f;
         effect->AddItem(std::move(loop));
         effect->NumberItems();
         library.Add(EffectTypeName("fx_loop"), std::move(effect));
-        auto skill = [](uint32_t id, const char* subtype) {
+        auto skill = [](uint32_t id, const char* subtype, int32_t owner = kPresentedBolt) {
             fixtures::GameEffectFileRecord r;
             r.effectId = id;
-            r.owner = kPresentedBolt;
+            r.owner = owner;
             r.type = "GAMEEFFECT_TYPE_SKILL";
             r.subtype = subtype;
             r.effectName = "fx_loop";
             return r;
         };
-        dir.Write("data/GameEffect.bin", fixtures::WriteGameEffectFile({
-                                             skill(kFireEffect, "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
-                                             skill(kCastEffect, "GAMEEFFECT_SUBTYPE_SE_CASTING"),
-                                             skill(kImpactEffect, "GAMEEFFECT_SUBTYPE_SE_SKILLSTRUCT"),
-                                         }));
+        dir.Write("data/GameEffect.bin",
+                  fixtures::WriteGameEffectFile({
+                      skill(kFireEffect, "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
+                      skill(kCastEffect, "GAMEEFFECT_SUBTYPE_SE_CASTING"),
+                      skill(kImpactEffect, "GAMEEFFECT_SUBTYPE_SE_SKILLSTRUCT"),
+                      skill(kAuraEffect, "GAMEEFFECT_SUBTYPE_SE_BEGINAFFECT", kPresentedAura),
+                      skill(kAuraTargetEffect, "GAMEEFFECT_SUBTYPE_SE_BEGINENDAFFECT", kPresentedAura),
+                      skill(kAuraEndEffect, "GAMEEFFECT_SUBTYPE_SE_ENDAFFECT", kPresentedAura),
+                  }));
         win32::FlushPathIndex();
         table = std::make_unique<GameEffectTable>(dir.Join("data"));
         caster = world.Add(0x30081, 9, D3DXVECTOR3(100, 50, 100));
@@ -82,7 +107,13 @@ struct SkillPresentationTest : ::testing::Test {
         command.m_SkillTargets[1] = second->GetID();
         caster->SetCurrentCommand(&command);
     }
-    ~SkillPresentationTest() override { caster->SetCurrentCommand(nullptr); }
+    ~SkillPresentationTest() override {
+        caster->SetCurrentCommand(nullptr);
+        for (auto& e : world.entities) world.graph.RemoveEntity(e.get());
+        world.entities.clear();
+        CBiotic::SetSkillSlotHooks({});
+        LoadSkillTables(nullptr, nullptr);
+    }
 
     static std::list<uint32_t> Running(const EntityObjectClass* e) {
         std::list<uint32_t> ids;
@@ -131,6 +162,22 @@ TEST_F(SkillPresentationTest, PhasesMapToSubtypesAndNamesComeFromTheTable) {
     EXPECT_EQ(entry.m_EffectId, kFireEffect);
     table.reset();
     EXPECT_EQ(EffectSynthesizer::PresentSkillCast(command, caster->GetEffectList()), -1) << "no table";
+}
+
+// An aura effect from the server starts its effect and its target effect on the entity, and its end
+// (a skill with an end entry) stops both.
+TEST_F(SkillPresentationTest, AnAuraEffectShowsWhileItLastsThroughTheSkillRecords) {
+    CSkillSlotManager* skills = first->GetSkillSlotManager();
+    ASSERT_NE(skills, nullptr);
+    SkillEffectRecord effect;
+    effect.skillId = kPresentedAura;
+    effect.durationMs = 5000;
+    ASSERT_EQ(skills->AddSkillEffect(effect), 1);
+    std::list<uint32_t> running = Running(first);
+    running.sort();
+    EXPECT_EQ(running, (std::list<uint32_t>{kAuraEffect, kAuraTargetEffect}));
+    EXPECT_TRUE(skills->EndSkillEffect(kPresentedAura));
+    for (uint32_t id : Running(first)) ADD_FAILURE() << "still running " << id;
 }
 
 }  // namespace
