@@ -73,14 +73,19 @@ void PresentMonsterEntry(const NetCommandRecord& command, bool byTypeWord, GameE
                                  static_cast<int32_t>(command.m_SkillId), out);
 }
 
-// The second entry for a transformed player in its second form, else the skill's own.
+// The second entry for a transformed player in its second form, else (given a monster number) the
+// monster's entry of the skill, else the skill's own.
 void PresentPlayerEntry(const EntityObjectClass* caster, uint32_t skillId, int32_t subtype,
-                        GameEffectEntry* out) {
+                        GameEffectEntry* out, const int32_t* monster = nullptr) {
     out->m_EffectId = GameEffectEntry::kNone;
     const GameEffectTable* table = PresentTable();
     if (!table) return;
     if (PresentUsesSecond(caster)) {
         table->GetSkillSecondEffect(static_cast<int32_t>(skillId), subtype, out);
+        if (out->IsValid()) return;
+    }
+    if (monster) {
+        table->GetMonsterSkillEffect(*monster, subtype, static_cast<int32_t>(skillId), out);
         if (out->IsValid()) return;
     }
     table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, out);
@@ -282,21 +287,12 @@ int32_t EffectSynthesizer::OnAttackBegin(const NetCommandRecord& command, Entity
 
 namespace {
 
-// The entry of a record's phase subtype: a transformed player's second entry, else the monster entry
-// under the first target's monster number, else the skill's own.
+// The entry of a record's phase subtype; the monster entry is looked up under the first target's monster
+// number.
 void PresentRecordEntry(const EntityObjectClass* caster, const HalixID2& target, uint32_t skillId,
                         int32_t subtype, GameEffectEntry* out) {
-    out->m_EffectId = GameEffectEntry::kNone;
-    const GameEffectTable* table = PresentTable();
-    if (!table) return;
-    if (PresentUsesSecond(caster)) {
-        table->GetSkillSecondEffect(static_cast<int32_t>(skillId), subtype, out);
-        if (out->IsValid()) return;
-    }
-    table->GetMonsterSkillEffect(static_cast<int32_t>(target.m_Type & 0xFFFF), subtype,
-                                 static_cast<int32_t>(skillId), out);
-    if (out->IsValid()) return;
-    table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, out);
+    const auto monster = static_cast<int32_t>(target.m_Type & 0xFFFF);
+    PresentPlayerEntry(caster, skillId, subtype, out, &monster);
 }
 
 }  // namespace
