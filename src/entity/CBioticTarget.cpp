@@ -4,6 +4,7 @@
 #include "entity/CPlayer.h"
 #include "entity/HalixMonsterClass.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CDisposer.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainSystemClass.h"
@@ -19,12 +20,6 @@ constexpr uint32_t kRecordKindStatue = 71;
 
 uint32_t RecordKindOf(const HalixID2& id) {
     return id.m_Type >> 16;
-}
-
-NetEntityClass2* RecordFindNet(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (graph == nullptr || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
 }
 
 bool RecordOnSafeTerrain(const EntityObjectClass& e) {
@@ -64,7 +59,7 @@ HalixID2 CBioticTarget::GetAttackableTarget() const {
     const bool ownerIsPlayer = m_pOwner != nullptr && m_pOwner->GetKind() == kRecordKindPlayer;
     if (ownerIsPlayer && RecordOnSafeTerrain(*m_pOwner))
         return RecordKindOf(target) == kRecordKindMonster ? target : HalixID2();
-    NetEntityClass2* found = RecordFindNet(target);
+    NetEntityClass2* found = FindSceneNetEntity(target);
     if (RecordKindOf(target) == kRecordKindPlayer && found != nullptr && RecordOnSafeTerrain(*found))
         return HalixID2();
     if (target.IsNull() || RecordKindOf(target) == kRecordKindGroundItem) return HalixID2();
@@ -131,7 +126,7 @@ void CBioticTarget::ExpireSecondaryTarget() {
 }
 
 void CBioticTarget::StopMarkersOnMarkedEntity() {
-    NetEntityClass2* marked = RecordFindNet(m_MarkedEntityId);
+    NetEntityClass2* marked = FindSceneNetEntity(m_MarkedEntityId);
     if (marked == nullptr) return;
     SkillServices& skills = Services().Skills();
     if (m_MarkerEffect != 0) skills.StopEntityGameEffect(marked, m_MarkerEffect);
@@ -148,7 +143,7 @@ void CBioticTarget::ClearTargets() {
         RecordKindOf(m_CurrentTarget) == kRecordKindPlayer) {
         auto* monster = dynamic_cast<HalixMonsterClass*>(m_pOwner);
         if (monster != nullptr && monster->GetTargetTextLength() != -1) {
-            if (auto* player = dynamic_cast<CPlayer*>(RecordFindNet(m_CurrentTarget)))
+            if (auto* player = dynamic_cast<CPlayer*>(FindSceneNetEntity(m_CurrentTarget)))
                 player->TruncateShortText(monster->GetTargetTextLength());
             monster->SetTargetTextLength(-1);
         }

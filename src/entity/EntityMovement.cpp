@@ -11,6 +11,7 @@
 #include "entity/NetEntityStateHooks.h"
 #include "entity/PlayerPredictionClass.h"
 #include "entity/RotationHelpers.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CDisposer.h"
 #include "render/HalixCamera.h"
 #include "world/CRegionAttrMap.h"
@@ -52,12 +53,6 @@ D3DXVECTOR3 MovementNormalised(const D3DXVECTOR3& v) {
 
 bool MovementNearlySame(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     return std::fabs(a.x - b.x) < 0.0001f && std::fabs(a.y - b.y) < 0.0001f && std::fabs(a.z - b.z) < 0.0001f;
-}
-
-NetEntityClass2* MovementFindEntity(const HalixID2& key) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (graph == nullptr || key.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(key));
 }
 
 NetEntityClass2* MovementLocalPlayer() {
@@ -285,7 +280,7 @@ bool NetEntityClass2::StepToward(float speed, double frameTime) {
     }
     auto stopAndDropTarget = [this]() {
         StopMoving();
-        if (MovementFindEntity(GetSceneTarget())) ClearSceneTargets();
+        if (FindSceneNetEntity(GetSceneTarget())) ClearSceneTargets();
     };
     if (m_nWeightLevel == 3) {
         if (local) Services().ItemWindows().ShowItemError(46);
@@ -410,7 +405,7 @@ bool NetEntityClass2::UpdateRoute(float factor) {
         bool takesTarget = false;
         if (skills.FirstQueuedSkill(*this, &skillId, &skillTarget) &&
             skills.QueuedSkillInfo(*this, skillId, &reach, &takesTarget)) {
-            NetEntityClass2* target = MovementFindEntity(skillTarget);
+            NetEntityClass2* target = FindSceneNetEntity(skillTarget);
             reach -= 50.0f;
             if (target != nullptr) {
                 const float gap = MovementLength(target->GetPosition() - m_Position) -
@@ -453,7 +448,7 @@ bool NetEntityClass2::UpdateRoute(float factor) {
     const bool queued = skills.FirstQueuedSkill(*this, &skillId, &skillTarget);
     if (!queued || skills.IsSkillQueueBusy(*this)) {
         UpdateTargetPursuit();
-        target = MovementFindEntity(GetSceneTarget());
+        target = FindSceneNetEntity(GetSceneTarget());
     } else {
         float reach = 0.0f;
         bool takesTarget = false;
@@ -461,7 +456,7 @@ bool NetEntityClass2::UpdateRoute(float factor) {
         if (!takesTarget) {
             StopMoving();
         } else {
-            target = MovementFindEntity(skillTarget);
+            target = FindSceneNetEntity(skillTarget);
             if (target != nullptr) ApproachForSkill(target);
         }
     }
@@ -527,7 +522,7 @@ void MovementSetHeading(NetEntityClass2& e, float heading) {
 
 void NetEntityClass2::TurnTowardTarget() {
     if (GetKind() != 3 && !GetSceneTarget().IsNull()) {
-        if (NetEntityClass2* target = MovementFindEntity(GetSceneTarget())) {
+        if (NetEntityClass2* target = FindSceneNetEntity(GetSceneTarget())) {
             MovementFace(*this, target->GetPosition() - m_Position);
             return;
         }
@@ -590,7 +585,7 @@ void NetEntityClass2::UpdateHeading(bool send) {
             MovementSendReport(0x120F, this);
     }
     if (state == kMovementStateRun) {
-        if (NetEntityClass2* target = MovementFindEntity(GetSceneTarget())) {
+        if (NetEntityClass2* target = FindSceneNetEntity(GetSceneTarget())) {
             MovementFace(*this, target->GetPosition() - m_Position);
             if (send && std::fabs(m_Rotation.y - m_ServerRotation.y) >= 0.0523f)
                 MovementSendReport(0x120F, this);

@@ -14,17 +14,12 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CDisposer.h"
 #include "net/CNetCommandManager.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
-
-NetEntityClass2* GeneralStatesFind(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (!graph || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
-}
 
 bool GeneralStatesHas(const NetEntityClass2* e, uint32_t skill) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
@@ -269,7 +264,7 @@ void NetEntityClass2::FaceEntity(const EntityObjectClass* other) {
 
 bool NetEntityClass2::FaceCommandTarget() {
     if (!m_pCurrentCommand) return false;
-    NetEntityClass2* target = GeneralStatesFind(m_pCurrentCommand->m_Targets[0].m_Target);
+    NetEntityClass2* target = FindSceneNetEntity(m_pCurrentCommand->m_Targets[0].m_Target);
     if (!target) return true;
     FaceEntity(target);
     return false;
@@ -573,7 +568,7 @@ bool NetEntityClass2::HandleStandState(int event, EntityMessage* message) {
         case kStateEventEnter:
             StartState(0x60006);
             if (SceneGraphClass::GetInstance())
-                FaceEntity(GeneralStatesFind(Services().Targeting().GetAttackableTarget(this)));
+                FaceEntity(FindSceneNetEntity(Services().Targeting().GetAttackableTarget(this)));
             if (IsPlayer()) {
                 Services().Skills().Notice(this, EntityStateNotice::kFishingEffectsStop, 0);
                 UpdateHeading(true);
@@ -666,10 +661,10 @@ bool NetEntityClass2::HandleUseState(int event, EntityMessage* message, uint32_t
                         Services().Skills().Notice(this, EntityStateNotice::kPickupEffect, 125);
                 }
                 OnAnimationChanged();
-                FaceEntity(GeneralStatesFind(Services().Targeting().GetTarget(this)));
+                FaceEntity(FindSceneNetEntity(Services().Targeting().GetTarget(this)));
             } else {
                 ChangeAnimation(state, 0);
-                FaceEntity(GeneralStatesFind(Services().Targeting().GetTarget(this)));
+                FaceEntity(FindSceneNetEntity(Services().Targeting().GetTarget(this)));
                 Services().Targeting().ResetInteractionMode(this);
             }
             return true;
@@ -681,7 +676,7 @@ bool NetEntityClass2::HandleUseState(int event, EntityMessage* message, uint32_t
         default:
             if (state == 0x110002) {
                 if (IsLocalPlayer()) {
-                    if (NetEntityClass2* used = GeneralStatesFind(Services().Targeting().GetTarget(this))) {
+                    if (NetEntityClass2* used = FindSceneNetEntity(Services().Targeting().GetTarget(this))) {
                         Services().Skills().Notice(this, EntityStateNotice::kUseEntity, used->GetID().m_ID);
                         Services().Targeting().ClearTargets(this);
                     }
@@ -800,7 +795,7 @@ bool NetEntityClass2::HandleGatheringState(int event, EntityMessage* message, ui
                     }
                 }
             } else {
-                FaceEntity(GeneralStatesFind(Services().Targeting().GetTarget(this)));
+                FaceEntity(FindSceneNetEntity(Services().Targeting().GetTarget(this)));
             }
             Services().Targeting().ResetInteractionMode(this);
             return true;

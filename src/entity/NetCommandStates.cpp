@@ -12,6 +12,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CDisposer.h"
 #include "net/CNetCommandManager.h"
 #include "world/SceneGraphClass.h"
@@ -19,12 +20,6 @@
 namespace {
 
 constexpr size_t kCommandSkillTargetSlots = sizeof(NetCommandRecord::m_SkillTargets) / sizeof(HalixID2);
-
-NetEntityClass2* CommandStatesFind(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (!graph || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
-}
 
 bool CommandStatesHas(const NetEntityClass2* e, uint32_t skill) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
@@ -97,11 +92,11 @@ void NetEntityClass2::ResetHidingAllowance() {
 }
 
 NetEntityClass2* NetEntityClass2::FindCommandTarget() const {
-    return m_pCurrentCommand ? CommandStatesFind(m_pCurrentCommand->m_Targets[0].m_Target) : nullptr;
+    return m_pCurrentCommand ? FindSceneNetEntity(m_pCurrentCommand->m_Targets[0].m_Target) : nullptr;
 }
 
 NetEntityClass2* NetEntityClass2::FindSkillTarget() const {
-    return m_pCurrentCommand ? CommandStatesFind(m_pCurrentCommand->m_SkillTargets[0]) : nullptr;
+    return m_pCurrentCommand ? FindSceneNetEntity(m_pCurrentCommand->m_SkillTargets[0]) : nullptr;
 }
 
 // The melee and multi-target hit states start alike: face and mark the target, push a monster.
@@ -138,7 +133,7 @@ void NetEntityClass2::ContinueAttack() {
     uint16_t skill = m_pCurrentCommand->m_SkillId;
     bool takesNoTarget = Services().Skills().SkillTargetFlag(skill) == 0;
     if (!(selected == m_pCurrentCommand->m_SkillTargets[0]) && !takesNoTarget) return;
-    NetEntityClass2* target = CommandStatesFind(selected);
+    NetEntityClass2* target = FindSceneNetEntity(selected);
     if (target && !target->IsDead())
         CommandStatesNotify(this, EntityStateNotice::kAttackAgain, selected.m_ID);
 }
@@ -520,7 +515,7 @@ bool NetEntityClass2::HandlePullState(int event, EntityMessage* message) {
             if (GetHP() > 0) {
                 int kind = RestrictionCheck(0x6001C);
                 if (kind == 0 && cmd && !selected.IsNull() && selected == cmd->m_SkillTargets[0]) {
-                    NetEntityClass2* chosen = CommandStatesFind(selected);
+                    NetEntityClass2* chosen = FindSceneNetEntity(selected);
                     if (!chosen)
                         skipRelease = true;
                     else if (!chosen->IsDead())

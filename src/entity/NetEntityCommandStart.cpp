@@ -10,6 +10,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CNetCommandManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -20,12 +21,6 @@ namespace {
 bool StartHas(const NetEntityClass2* e, uint32_t skill) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
     return h.hasSkillEffect && h.hasSkillEffect(e, skill);
-}
-
-NetEntityClass2* StartFind(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (!graph || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
 }
 
 bool IsBowSkill(uint16_t skill) {
@@ -123,7 +118,7 @@ bool NetEntityClass2::StartNextCommand() {
 bool NetEntityClass2::CheckActionTargets(NetCommandRecord* c) {
     if (c->m_ActionKind == 4) return true;
     for (int i = 0; i < c->TargetCount(); ++i) {
-        NetEntityClass2* target = StartFind(c->m_Targets[i].m_Target);
+        NetEntityClass2* target = FindSceneNetEntity(c->m_Targets[i].m_Target);
         if (!target || target->IsDead()) continue;
         if (IsPlayer() && !IsLocalPlayer()) Services().Targeting().SetTarget(this, target->GetID());
         return true;

@@ -14,6 +14,7 @@
 #include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/ProjectileHandOff.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "world/EntityCollisionBase.h"
@@ -33,12 +34,6 @@ constexpr uint32_t kKnockedBackState = 0x6000A;
 constexpr int kNoLevelRecords = 7;
 // A skill that kills its targets lets the blow land before they fall.
 constexpr float kKillDelaySeconds = 0.5f;
-
-NetEntityClass2* HitFind(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (graph == nullptr || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
-}
 
 // State changes of a target go as messages from the attacker, taken at the target's next events.
 void HitSendState(const NetEntityClass2& from, const NetEntityClass2& to, uint32_t state,
@@ -310,7 +305,7 @@ void NetEntityClass2::AddSkillEffectsFromAction() {
     if (!HitLevelValue(skill, level, 9, &duration) || duration == 0) return;
     for (int i = 0; i < command->GetUsableTargetCount(); ++i) {
         const HitResult& hit = command->m_Targets[i];
-        NetEntityClass2* target = HitFind(hit.m_Target);
+        NetEntityClass2* target = FindSceneNetEntity(hit.m_Target);
         if (target == nullptr || target->GetKind() == 65 || hit.m_Flag == 0) continue;
         NetEntityClass2* receiver = (!HitRegular(skill) && HitReflects(target)) ? this : target;
         HitAddEffect(receiver, skill, level, duration, command->m_Entity.m_ID);
@@ -327,7 +322,7 @@ void NetEntityClass2::AddSkillEffectsFromSkill() {
     if (!HitLevelValue(skill, level, 9, &base)) return;
     const int count = 1 + command->GetUsableExtraTargetCount();
     for (int i = 0; i < count && i <= NetCommandRecord::kMaxTargets; ++i) {
-        NetEntityClass2* target = HitFind(command->m_SkillTargets[i]);
+        NetEntityClass2* target = FindSceneNetEntity(command->m_SkillTargets[i]);
         if (target == nullptr || target->GetKind() == 65) continue;
         uint32_t duration = base;
         if (skill == 259) {
@@ -353,7 +348,7 @@ void NetEntityClass2::ApplySkillRestrictions() {
     if (command->Kind() == NetCommandRecord::kAttackResult) {
         for (int i = 0; i < command->GetUsableTargetCount(); ++i) {
             const HitResult& hit = command->m_Targets[i];
-            NetEntityClass2* target = HitFind(hit.m_Target);
+            NetEntityClass2* target = FindSceneNetEntity(hit.m_Target);
             if (hit.IsKilled() || target == nullptr || target->GetKind() == 65) continue;
             if (!HitRegular(skill)) HitResetTimeSinceHit(*target);
             if (hit.m_Flag == 0) continue;
@@ -361,7 +356,7 @@ void NetEntityClass2::ApplySkillRestrictions() {
         }
         return;
     }
-    NetEntityClass2* primary = HitFind(command->m_SkillTargets[0]);
+    NetEntityClass2* primary = FindSceneNetEntity(command->m_SkillTargets[0]);
     if (primary != nullptr && primary->GetKind() != 65) {
         if (!HitRegular(skill) && HitReflects(primary)) primary = this;
         uint32_t state = HitRestrictionState(skill, primary);
@@ -386,7 +381,7 @@ void NetEntityClass2::ApplySkillRestrictions() {
         }
     }
     for (int i = 1; i <= command->GetUsableExtraTargetCount(); ++i) {
-        NetEntityClass2* target = HitFind(command->m_SkillTargets[i]);
+        NetEntityClass2* target = FindSceneNetEntity(command->m_SkillTargets[i]);
         if (target == nullptr || target->GetKind() == 65) continue;
         HitRequestRestriction(target, HitRestrictionState(skill, target));
     }
@@ -436,7 +431,7 @@ void NetEntityClass2::ApplyKillingSkill() {
     };
     kill(this);
     for (int i = 1; i <= command->GetUsableExtraTargetCount(); ++i) {
-        NetEntityClass2* target = HitFind(command->m_SkillTargets[i]);
+        NetEntityClass2* target = FindSceneNetEntity(command->m_SkillTargets[i]);
         if (target != nullptr && !target->IsDead()) kill(target);
     }
 }

@@ -18,6 +18,7 @@
 #include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CDisposer.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPendingProtocolList.h"
@@ -30,12 +31,6 @@
 namespace {
 
 constexpr float kGiveUpDistance = 3000.0f;
-
-NetEntityClass2* PursuitFind(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (!graph || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
-}
 
 float PursuitRadius(const EntityObjectClass& e) {
     EntityCollisionBase* c = e.GetCollisionBase();
@@ -200,12 +195,12 @@ void NetEntityClass2::UpdateTargetPursuit() {
             ClearPursuitTargets();
             return;
         }
-        if (NetEntityClass2* target = PursuitFind(id))
+        if (NetEntityClass2* target = FindSceneNetEntity(id))
             ApproachEntity(target, kind == 5 ? 200.0f : PursuitRadius(*this) + 100.0f);
         return;
     }
     if (state == 1 || state == 2) {
-        NetEntityClass2* target = PursuitFind(id);
+        NetEntityClass2* target = FindSceneNetEntity(id);
         if (!target) return;
         const EntityMovementHooks& mh = GetEntityMovementHooks();
         if (mh.isAutoMode && mh.isAutoMode()) {
@@ -227,7 +222,7 @@ void NetEntityClass2::UpdateTargetPursuit() {
         return;
     }
     if (state == 3) {
-        NetEntityClass2* target = PursuitFind(id);
+        NetEntityClass2* target = FindSceneNetEntity(id);
         if (!target) {
             ClearPursuitTargets();
             return;
@@ -244,14 +239,14 @@ void NetEntityClass2::UpdateTargetPursuit() {
         return;
     }
     if (!m_bMoveTargetFlag)
-        if (NetEntityClass2* target = PursuitFind(id)) ApproachEntity(target, 100.0f);
+        if (NetEntityClass2* target = FindSceneNetEntity(id)) ApproachEntity(target, 100.0f);
 }
 
 // ---- permission ----
 
 uint8_t NetEntityClass2::CheckAttackPermission() {
     if (!IsLocalPlayer()) return 15;
-    NetEntityClass2* t = PursuitFind(Services().Targeting().GetTarget(this));
+    NetEntityClass2* t = FindSceneNetEntity(Services().Targeting().GetTarget(this));
     if (!t) return 17;
     const NetEntityPursuitHooks& h = GetNetEntityPursuitHooks();
     if (!Services().ItemWindows().IsUseItemIdle(this) || PursuitAsk<bool>(h.isUseRequestPending, false))
@@ -380,7 +375,7 @@ bool NetEntityClass2::PickUpTarget() {
     s_LastPickUp = now;
     if (auto& send = GetNetEntityPursuitHooks().sendPickUp) send(id);
     SetTargetState(0);
-    if (NetEntityClass2* item = PursuitFind(id)) FaceEntity(item);
+    if (NetEntityClass2* item = FindSceneNetEntity(id)) FaceEntity(item);
     Services().Targeting().ClearTargets(this);
     return true;
 }
@@ -389,7 +384,7 @@ bool NetEntityClass2::InteractWithTarget() {
     if (!IsLocalPlayer()) return false;
     const NetEntityPursuitHooks& h = GetNetEntityPursuitHooks();
     const HalixID2 id = Services().Targeting().GetTarget(this);
-    NetEntityClass2* target = PursuitFind(id);
+    NetEntityClass2* target = FindSceneNetEntity(id);
     switch (id.m_Type >> 16) {
         case 5:
             if (!target)
@@ -492,7 +487,7 @@ bool NetEntityClass2::OnActionFinished() {
     const uint32_t state = GetState().Get();
     if ((state >= 0xE0001 && state <= 0xE0004) || state == 0xE0007) return false;
     const HalixID2 id = Services().Targeting().GetTarget(this);
-    NetEntityClass2* target = PursuitFind(id);
+    NetEntityClass2* target = FindSceneNetEntity(id);
     if (!target) return false;
     const uint32_t kind = target->GetKind();
     if ((kind == 3 || kind == 4 || kind == 65) && (IsNetEntityKind(&id) || kind == 65) &&

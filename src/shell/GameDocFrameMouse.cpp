@@ -13,6 +13,7 @@
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/NetMessageBoxes.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
@@ -81,12 +82,6 @@ bool LocalMode() {
 
 NetEntityClass2* LocalNetPlayer() {
     return dynamic_cast<NetEntityClass2*>(GameDocFrameClass::GetLocalPlayer());
-}
-
-NetEntityClass2* FindNetEntity(const HalixID2& id) {
-    SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    if (!scene || id == HalixID2()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(scene->FindEntity(id));
 }
 
 uint32_t StateOf(const NetEntityClass2& entity) {
@@ -287,7 +282,7 @@ void GameDocFrameClass::OnWorldClick(const HalixID2& entity, const D3DXVECTOR3& 
     if (HasEffect(*player, kEffectNoMove)) return;
     if (entity != HalixID2()) {
         // The entity may have left the scene between the pick and the click.
-        if (NetEntityClass2* target = FindNetEntity(entity)) ClickEntity(*player, *target);
+        if (NetEntityClass2* target = FindSceneNetEntity(entity)) ClickEntity(*player, *target);
         return;
     }
     ClickGround(*player, ground);
@@ -443,7 +438,7 @@ void GameDocFrameClass::OnRButtonUp() {
 }
 
 void GameDocFrameClass::OpenRightButtonMenu(NetEntityClass2& player, const HalixID2& picked) {
-    NetEntityClass2* target = FindNetEntity(picked);
+    NetEntityClass2* target = FindSceneNetEntity(picked);
     GameFrameMouseHooks& hooks = MouseHooks();
     if (!target || !hooks.openEntityMenu) return;
     switch (target->GetKind()) {
@@ -560,7 +555,7 @@ void GameDocFrameClass::HoverCursor(NetEntityClass2& player) {
     HalixID2 picked;
     D3DXVECTOR3 ground;
     PickUnderCursor(&picked, &ground);
-    NetEntityClass2* hovered = FindNetEntity(picked);
+    NetEntityClass2* hovered = FindSceneNetEntity(picked);
     GameFrameMouseHooks& hooks = MouseHooks();
     if (hovered && hovered != &player && IsNetEntityKind(&picked) && hooks.isAttackable &&
         hooks.isAttackable(hovered)) {

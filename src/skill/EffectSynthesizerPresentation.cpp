@@ -7,6 +7,7 @@
 #include "entity/EntityObjectClass.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/SceneEntityLookup.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/EffectSynthesizer.h"
 #include "skill/GameEffectStart.h"
@@ -29,12 +30,6 @@ constexpr const char* kPresentNoEffectFile = "NoEffectFile";
 
 const GameEffectTable* PresentTable() {
     return GameEffectTable::GetInstance();
-}
-
-EntityObjectClass* PresentFind(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (graph == nullptr || id.IsNull()) return nullptr;
-    return dynamic_cast<EntityObjectClass*>(graph->FindEntity(id));
 }
 
 EntityEffectList* PresentList(EntityObjectClass* entity) {
@@ -112,7 +107,7 @@ int32_t EffectSynthesizer::PhaseSubtype(int32_t phase) {
 }
 
 int32_t EffectSynthesizer::PresentSkillCast(const NetCommandRecord& command, EntityEffectList* list) {
-    EntityObjectClass* caster = PresentFind(command.m_Entity);
+    EntityObjectClass* caster = FindSceneEntity(command.m_Entity);
     const uint32_t skill = PresentCommandSkill(command);
     GameEffectEntry entry;
     if (PresentIsMonster(command.m_Entity))
@@ -128,9 +123,9 @@ int32_t EffectSynthesizer::PresentSkillCast(const NetCommandRecord& command, Ent
 }
 
 int32_t EffectSynthesizer::PresentSkillFire(const NetCommandRecord& command, EntityEffectList* list) {
-    EntityObjectClass* caster = PresentFind(command.m_Entity);
+    EntityObjectClass* caster = FindSceneEntity(command.m_Entity);
     if (caster == nullptr) return -1;
-    EntityObjectClass* target = PresentFind(command.m_SkillTargets[0]);
+    EntityObjectClass* target = FindSceneEntity(command.m_SkillTargets[0]);
     const uint32_t skill = PresentCommandSkill(command);
     StopTransformedSkillEffects(skill, 3, caster);
     GameEffectEntry entry;
@@ -166,7 +161,7 @@ int32_t EffectSynthesizer::PresentSkillTargets(const NetCommandRecord& command, 
                           ? command.m_SkillTargetCount
                           : NetCommandRecord::kMaxTargets + 1;
     for (int i = 0; i < count; ++i) {
-        EntityObjectClass* target = PresentFind(command.m_SkillTargets[i]);
+        EntityObjectClass* target = FindSceneEntity(command.m_SkillTargets[i]);
         if (target == nullptr) break;
         PresentStart(target, entry, PresentList(target));
     }
@@ -281,7 +276,7 @@ void EffectSynthesizer::PlayManaBurnLine(EntityObjectClass* caster, EntityObject
 }
 
 int32_t EffectSynthesizer::OnAttackBegin(const NetCommandRecord& command, EntityEffectList*) {
-    PresentFind(command.m_Entity);
+    FindSceneEntity(command.m_Entity);
     return -1;
 }
 
@@ -298,9 +293,9 @@ void PresentRecordEntry(const EntityObjectClass* caster, const HalixID2& target,
 }  // namespace
 
 int32_t EffectSynthesizer::PresentSkillEvent(const SkillUseRecord& record) {
-    EntityObjectClass* caster = PresentFind(record.owner);
+    EntityObjectClass* caster = FindSceneEntity(record.owner);
     if (caster == nullptr) return -1;
-    EntityObjectClass* target = PresentFind(record.target);
+    EntityObjectClass* target = FindSceneEntity(record.target);
     const uint32_t skill = record.skillId;
     if (skill >= 19073 && skill <= 19076) {
         ApplyStateEffectEvent(dynamic_cast<NetEntityClass2*>(caster), static_cast<int32_t>(skill),

@@ -4,6 +4,7 @@
 #include "entity/CPlayer.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/SceneEntityLookup.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "net/CNetCommandManager.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr const char* kCommonArrow = "W_BArrow_common";
 constexpr const char* kNoEffect = "NoEffectFile";
-
-NetEntityClass2* FindNetEntity(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (graph == nullptr || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
-}
 
 float Now() {
     HalixSystemClass* system = HalixSystemClass::GetInstance();
@@ -136,7 +131,7 @@ bool ProjectileController::AddShot(int32_t kind, int index, const void* definiti
 }
 
 int ProjectileController::StartBasicShot(NetCommandRecord* command) {
-    NetEntityClass2* attacker = FindNetEntity(command->m_Entity);
+    NetEntityClass2* attacker = FindSceneNetEntity(command->m_Entity);
     if (attacker == nullptr) return 1;
     if (attacker->IsDead()) return 3;
     GameEffectTable* table = GameEffectTable::GetInstance();
@@ -158,7 +153,7 @@ int ProjectileController::StartBasicShot(NetCommandRecord* command) {
     }
     const int32_t shotKind = GetShotKind(command->m_ActionId);
     for (int i = 0; i < command->TargetCount(); ++i) {
-        NetEntityClass2* target = FindNetEntity(command->m_Targets[i].m_Target);
+        NetEntityClass2* target = FindSceneNetEntity(command->m_Targets[i].m_Target);
         if (target == nullptr || target->IsDead()) continue;
         AddShot(shotKind, i, definition, false);
     }
@@ -166,7 +161,7 @@ int ProjectileController::StartBasicShot(NetCommandRecord* command) {
 }
 
 int ProjectileController::StartSkillShot(NetCommandRecord* command) {
-    NetEntityClass2* attacker = FindNetEntity(command->m_Entity);
+    NetEntityClass2* attacker = FindSceneNetEntity(command->m_Entity);
     if (attacker == nullptr) return 1;
     if (attacker->IsDead()) return 3;
     GameEffectTable* table = GameEffectTable::GetInstance();
@@ -194,7 +189,7 @@ int ProjectileController::StartSkillShot(NetCommandRecord* command) {
     if (shotKind == kAllInShot) AllInShotArrow::RestartSpread();
     const bool spread = IsSpreadShot(code);
     for (int i = 0; i < command->TargetCount(); ++i) {
-        NetEntityClass2* target = FindNetEntity(command->m_Targets[i].m_Target);
+        NetEntityClass2* target = FindSceneNetEntity(command->m_Targets[i].m_Target);
         if (target == nullptr || target->IsDead()) continue;
         if (!AddShot(shotKind, i, definition, spread)) continue;
         // The drill arrow visits every target itself: one arrow per command.
@@ -238,10 +233,10 @@ void ProjectileController::Update() {
 }
 
 void ProjectileController::ApplyHit(int index) {
-    NetEntityClass2* attacker = FindNetEntity(m_Attacker);
+    NetEntityClass2* attacker = FindSceneNetEntity(m_Attacker);
     if (attacker == nullptr || m_pCommand == nullptr || index < 0 || index >= m_pCommand->TargetCount())
         return;
-    NetEntityClass2* target = FindNetEntity(m_pCommand->m_Targets[index].m_Target);
+    NetEntityClass2* target = FindSceneNetEntity(m_pCommand->m_Targets[index].m_Target);
     if (target) attacker->OnProjectileHit(m_pCommand, index, target);
 }
 
@@ -273,8 +268,8 @@ bool ProjectileController::DrillNext(DrillShotArrow* arrow) {
     }
     const int n = arrow ? arrow->GetDrillIndex() : -1;
     if (m_pCommand == nullptr || n < 0 || n >= m_pCommand->TargetCount()) return false;
-    if (FindNetEntity(m_Attacker) == nullptr) return false;
-    if (FindNetEntity(m_pCommand->m_Targets[n].m_Target) == nullptr) return true;
+    if (FindSceneNetEntity(m_Attacker) == nullptr) return false;
+    if (FindSceneNetEntity(m_pCommand->m_Targets[n].m_Target) == nullptr) return true;
     ApplyHit(n);
     // The hit may have ended this controller.
     if (m_State == kIdle || m_pCommand == nullptr) return true;
@@ -291,7 +286,7 @@ void ProjectileController::DrillHitFrom(int first) {
         return;
     }
     m_Shots.front()->m_bDone = 1;
-    if (FindNetEntity(m_Attacker) == nullptr || m_pCommand == nullptr) return;
+    if (FindSceneNetEntity(m_Attacker) == nullptr || m_pCommand == nullptr) return;
     const NetCommandRecord* command = m_pCommand;
     for (int i = first < 0 ? 0 : first; m_pCommand == command && i < command->TargetCount(); ++i) ApplyHit(i);
 }

@@ -14,6 +14,7 @@
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/SceneEntityLookup.h"
 #include "net/CNetCommandManager.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
@@ -44,11 +45,6 @@ constexpr uint32_t MsgkPartyFeature = 105;
 
 bool MsgIsGuildSkill(uint32_t id) {
     return id >= 0x9001 && id <= 0x904B;
-}
-
-NetEntityClass2* MsgFindNet(const HalixID2& key) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    return graph && !key.IsNull() ? dynamic_cast<NetEntityClass2*>(graph->FindEntity(key)) : nullptr;
 }
 
 HalixID2 MsgReadKey(ByteReader& r) {
@@ -222,7 +218,7 @@ int Unflat_1603(CPacketReader* reader) {
     if (!MsgReadBody(reader, SkillUseRecord::kSize, "skill-use.cut", &body)) return 0;
     SkillUseRecord u;
     SkillUseRecord::Read(body.data(), body.size(), &u);
-    NetEntityClass2* user = MsgFindNet(u.owner);
+    NetEntityClass2* user = FindSceneNetEntity(u.owner);
     if (!user) return 0;
     CSkillSlotManager* skills = user->GetSkillSlotManager();
     const uint8_t flag = u.level;
@@ -287,7 +283,7 @@ int Unflat_1604(CPacketReader* reader) {
     SkillEffectRecord effect;
     SkillEffectRecord::Read(body.data() + MsgkEffectOffset, SkillEffectRecord::kSize, &effect);
     const uint8_t result = body[45];
-    NetEntityClass2* e = MsgFindNet(key);
+    NetEntityClass2* e = FindSceneNetEntity(key);
     const SkillInfo* info = FindSkillInfo(effect.skillId);
     CSkillSlotManager* skills = e ? e->GetSkillSlotManager() : nullptr;
     if (!e || !info || !skills) return 0;
@@ -348,7 +344,7 @@ int Unflat_160D(CPacketReader* reader) {
     r.Seek(41);
     const uint32_t mode = r.U32();
     const SkillInfo* info = FindSkillInfo(effect.skillId);
-    NetEntityClass2* e = MsgFindNet(key);
+    NetEntityClass2* e = FindSceneNetEntity(key);
     CSkillSlotManager* skills = e ? e->GetSkillSlotManager() : nullptr;
     if (event != MsgkEventAdd || !info || !skills) return 0;
     if (!MsgLevelOrFirst(info, effect.level)) return 0;
@@ -379,7 +375,7 @@ int Unflat_1808(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const HalixID2 key = MsgReadKey(r);
     const uint8_t* block = body.data() + MsgkStatBlockOffset;
-    NetEntityClass2* e = MsgFindNet(key);
+    NetEntityClass2* e = FindSceneNetEntity(key);
     if (!e) return 0;
     if (e->IsLocalPlayer()) e->ApplyStatBlock(block, MsgkStatBlockSize);
     ByteReader b(block, MsgkStatBlockSize);

@@ -13,6 +13,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/SceneEntityLookup.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
 #include "skill/CSkillSlotManager.h"
@@ -76,12 +77,6 @@ float Now() {
     return system ? static_cast<float>(system->GetElapsedTime()) : 0.0f;
 }
 
-NetEntityClass2* FindNetEntity(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (graph == nullptr || id.IsNull()) return nullptr;
-    return dynamic_cast<NetEntityClass2*>(graph->FindEntity(id));
-}
-
 // The 20-byte use body, field by field.
 std::vector<uint8_t> UseBody(uint8_t mode, uint16_t skillId, uint32_t targetId, uint8_t forceAttack,
                              const D3DXVECTOR3& position) {
@@ -114,7 +109,7 @@ int CSkillSlotManager::UseSkill(uint32_t skillId) {
             return 0;
         }
         const HalixID2 current = player->GetBioticTarget().GetTarget();
-        if ((current.m_Type >> 16) == 3 && BattleZoneProtected(FindNetEntity(current))) {
+        if ((current.m_Type >> 16) == 3 && BattleZoneProtected(FindSceneNetEntity(current))) {
             Refuse(1800004, kChannelNotice);
             return 0;
         }
@@ -169,7 +164,7 @@ int CSkillSlotManager::UseSkill(uint32_t skillId) {
         if (auto& open = GetSkillRequestHooks().openWindow) open(kTargetWindow);
     }
     const HalixID2 targetId = targeting.HasTarget() ? targeting.GetTarget() : targeting.GetPendingTarget();
-    NetEntityClass2* target = FindNetEntity(targetId);
+    NetEntityClass2* target = FindSceneNetEntity(targetId);
     if (!CheckTarget(skill, target) || !CheckUseState(skill, target)) return 0;
     switch (target->GetKind()) {
         case 3:
@@ -302,7 +297,7 @@ bool CSkillSlotManager::SendTargetRequest(const SkillRequest& request) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     LearnedSkill* skill = FindSkill(static_cast<uint32_t>(request.skillId));
     if (player == nullptr || skill == nullptr) return false;
-    NetEntityClass2* target = FindNetEntity(request.target);
+    NetEntityClass2* target = FindSceneNetEntity(request.target);
     if (!CheckTarget(skill, target) || !CheckUseState(skill, target)) return false;
     if (!HasSkillEffect(kFreeManaEffect) && !CheckMana(skill)) return false;
     if (!CheckTargetPosition(skill, target) || !CheckPartyUse(skill) || !CheckRange(skill, target))
@@ -341,7 +336,7 @@ bool CSkillSlotManager::SendCastRequest(const SkillRequest& request) {
         if (!CheckOwnPosition(skill) || !CheckUseState(skill, player)) return false;
         target = player;
     } else if (mode != kModeNone) {
-        target = FindNetEntity(request.target);
+        target = FindSceneNetEntity(request.target);
         if (!CheckTarget(skill, target) || !CheckTargetPosition(skill, target) ||
             !CheckRange(skill, target) || !CheckUseState(skill, target))
             return false;

@@ -7,6 +7,7 @@
 #include "effect/ProgEffectDefinition.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
+#include "entity/SceneEntityLookup.h"
 #include "render/HalixQuaternion.h"
 #include "skill/GameEffectStart.h"
 #include "skill/ProjectileControllerManager.h"
@@ -14,12 +15,6 @@
 #include "world/SceneGraphClass.h"
 
 namespace {
-
-EntityObjectClass* FindObject(const HalixID2& id) {
-    SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    if (graph == nullptr || id.IsNull()) return nullptr;
-    return dynamic_cast<EntityObjectClass*>(graph->FindEntity(id));
-}
 
 float Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
     const D3DXVECTOR3 d = a - b;
@@ -121,7 +116,7 @@ void TargetTraceFlyingObject::Reset() {
 }
 
 void TargetTraceFlyingObject::TrackTarget() {
-    EntityObjectClass* shooter = FindObject(m_Shooter);
+    EntityObjectClass* shooter = FindSceneEntity(m_Shooter);
     if (shooter == nullptr) {
         m_State = 3;
         return;
@@ -150,8 +145,8 @@ void TargetTraceFlyingObject::TrackTarget() {
 }
 
 bool TargetTraceFlyingObject::OnUFOFlying(D3DXVECTOR3* aim, D3DXVECTOR3* shooterPosition) {
-    EntityObjectClass* shooter = FindObject(m_Shooter);
-    EntityObjectClass* target = FindObject(m_Target);
+    EntityObjectClass* shooter = FindSceneEntity(m_Shooter);
+    EntityObjectClass* target = FindSceneEntity(m_Target);
     if (shooter == nullptr || target == nullptr) {
         m_State = 3;
         return false;
