@@ -62,8 +62,7 @@ TEST(GameEffectSubtypes, TransformedArrowsNeedTheFlagTheStanceAndTheTransformati
     stance.kind = 5;
     testsupport::skills::SkillLevelFields level;
     level.requiredLevel = 1;
-    testsupport::TableRecordBuilder levels = testsupport::skills::SkillLevelRecord(16388);
-    for (int n = 0; n < 7; ++n) testsupport::skills::SetLevel(levels, n, level);
+    testsupport::TableRecordBuilder levels = testsupport::skills::SkillLevelRecord(16388, level);
     ASSERT_TRUE(LoadSkillTables(
         testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
                                          {testsupport::skills::SkillRecord(stance)})

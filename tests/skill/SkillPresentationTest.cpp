@@ -57,8 +57,7 @@ struct SkillPresentationTest : ::testing::Test {
         aura.kind = 16;
         testsupport::skills::SkillLevelFields level;
         level.requiredLevel = 1;
-        testsupport::TableRecordBuilder levels = testsupport::skills::SkillLevelRecord(kPresentedAura);
-        for (int n = 0; n < 7; ++n) testsupport::skills::SetLevel(levels, n, level);
+        testsupport::TableRecordBuilder levels = testsupport::skills::SkillLevelRecord(kPresentedAura, level);
         LoadSkillTables(
             testsupport::items::WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize,
                                              {testsupport::skills::SkillRecord(aura)})

@@ -115,8 +115,7 @@ protected:
             f.requiredLevel = 1;
             f.duration = duration;
             f.coolDown = coolDown;
-            TableRecordBuilder l = SkillLevelRecord(id);
-            for (int level = 0; level < 7; ++level) SetLevel(l, level, f);
+            TableRecordBuilder l = SkillLevelRecord(id, f);
             levels.push_back(l);
         };
         add(kStrike, 8, "Strike", 0, 5000);

@@ -108,8 +108,7 @@ protected:
             s.id = id;
             s.kind = kind;
             skills.push_back(SkillRecord(s));
-            TableRecordBuilder l = SkillLevelRecord(id);
-            for (int level = 0; level < 7; ++level) SetLevel(l, level, f);
+            TableRecordBuilder l = SkillLevelRecord(id, f);
             levels.push_back(l);
         };
         add(kToggle, 3, cool);

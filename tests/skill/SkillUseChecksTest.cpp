@@ -127,8 +127,7 @@ protected:
             SkillLevelFields f;
             f.requiredLevel = 1;
             f.leadTime = mana;
-            TableRecordBuilder l = SkillLevelRecord(id);
-            for (int level = 0; level < 7; ++level) SetLevel(l, level, f);
+            TableRecordBuilder l = SkillLevelRecord(id, f);
             levels.push_back(l);
         };
         add(kHeal, 5, 0, 0, 0, "Heal");

@@ -120,8 +120,7 @@ protected:
             f.requiredLevel = 1;
             f.leadTime = 10;
             f.values[3] = value4;
-            TableRecordBuilder l = SkillLevelRecord(id);
-            for (int level = 0; level < 7; ++level) SetLevel(l, level, f);
+            TableRecordBuilder l = SkillLevelRecord(id, f);
             levels.push_back(l);
         };
         add(kStrike, 8, 2, 400);

@@ -37,8 +37,7 @@ void WriteSampleSkills(const std::string& folder) {
     level.requiredLevel = 1;
     level.leadTime = SampleSkills::kStrikeMana;
     level.coolDown = 3000;
-    TableRecordBuilder levels = skills::SkillLevelRecord(SampleSkills::kStrike);
-    for (int i = 0; i < 7; ++i) skills::SetLevel(levels, i, level);
+    TableRecordBuilder levels = skills::SkillLevelRecord(SampleSkills::kStrike, level);
     TableWriter levelFile(kSkillLevelRecordSize);
     levelFile.AppendRecord(levels);
     levelFile.WriteTo(folder + "/data/skilllevel.bin");
