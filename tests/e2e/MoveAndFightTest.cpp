@@ -99,6 +99,14 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
         });
         return ringPixels > 30u && sparkPixels > 5u;
     };
+    // Around the boar, or where it stood when the character stands in front of it.
+    auto LooksMarked = [&](std::pair<int, int> stood) {
+        const testsupport::WindowImage after = m_Display->Capture(m_Window);
+        const std::pair<int, int> now = Centroid(after, boarColour);
+        if (!marked(after, now.first < 0 ? stood : now)) return false;
+        EXPECT_TRUE(after.SavePng(ScreenFolder() + "/32-target-marker.png"));
+        return true;
+    };
     // The first click selects the boar, the second sends the character after it; the pursuit is then
     // left alone until the attack request arrives. The boar walks its round, so a click may miss it and
     // walk instead: then it is clicked again.
@@ -118,14 +126,8 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             m_Display->Click(m_Window, at.first, at.second);
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            if (!markerSeen) {
-                // Around where the boar stood: the character may stand in front of it by now.
-                const testsupport::WindowImage after = m_Display->Capture(m_Window);
-                if (marked(after, at)) {
-                    markerSeen = true;
-                    EXPECT_TRUE(after.SavePng(ScreenFolder() + "/32-target-marker.png"));
-                }
-            }
+            // The sparks twinkle, so a single capture may catch too few of them: look a while.
+            if (!markerSeen) markerSeen = WaitUntil([&] { return LooksMarked(at); }, 3000);
             return WaitUntil(attackedBoar, 8000);
         },
         40000);
