@@ -85,6 +85,13 @@ CPlayer::~CPlayer() {
     m_pItemSlots = nullptr;
 }
 
+HalixItemSlotManager* CPlayer::GetItemSlots() const {
+    const PlayerHooks& hooks = GetPlayerHooks();
+    if (hooks.localItemSlots && IsLocalPlayer())
+        if (HalixItemSlotManager* local = hooks.localItemSlots()) return local;
+    return m_pItemSlots;
+}
+
 CPlayer* CPlayer::GetLocalPlayer() {
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     return scene ? dynamic_cast<CPlayer*>(scene->GetLocalPlayer()) : nullptr;

@@ -42,6 +42,8 @@ struct PlayerHooks {
     // Item slots: taken from the item library's pool for the player, given back at destruction.
     Hook<std::function<HalixItemSlotManager*(CPlayer*)>> allocItemSlots{"PlayerHooks.allocItemSlots"};
     Hook<std::function<void(HalixItemSlotManager*)>> freeItemSlots{"PlayerHooks.freeItemSlots"};
+    // The local player's own inventory (the map login fills it): its equipment is the local player's.
+    Hook<std::function<HalixItemSlotManager*()>> localItemSlots{"PlayerHooks.localItemSlots"};
     // Equipment of other players: create and equip an item, remove a slot's item.
     Hook<std::function<void(CPlayer*, const HalixID2& item)>> createAndEquip{"PlayerHooks.createAndEquip"};
     Hook<std::function<void(CPlayer*, int32_t slot)>> removeEquip{"PlayerHooks.removeEquip"};
@@ -151,7 +153,8 @@ public:
     const std::vector<EquipChange>& GetPendingEquipChanges() const { return m_PendingEquipChanges; }
     HalixActorInst* GetVehicleModel() const { return m_pVehicleModel; }
     void SetVehicleRefreshPending(bool on) { m_bVehicleRefreshPending = on ? 1 : 0; }
-    HalixItemSlotManager* GetItemSlots() const { return m_pItemSlots; }
+    // The local player's are the local inventory's; another player's its own pooled slots.
+    HalixItemSlotManager* GetItemSlots() const;
     PlayerSwingTrails& GetSwingTrails() { return *m_pSwingTrails; }
     float GetProtectionStart() const { return m_fProtectionStart; }
     float GetProtectionElapsed() const { return m_fProtectionElapsed; }

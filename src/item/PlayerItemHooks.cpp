@@ -68,6 +68,7 @@ void InstallPlayerItemHooks() {
     hooks.freeItemSlots = [](HalixItemSlotManager* manager) {
         PlayerItemSlotPool().Return(std::unique_ptr<HalixItemSlotManager>(manager));
     };
+    hooks.localItemSlots = [] { return HalixItemSlotManager::GetLocal(); };
     hooks.createAndEquip = [](CPlayer* player, const HalixID2& item) {
         HalixItemManager* items = HalixItemManager::GetInstance();
         if (items && player->GetItemSlots()) items->CreateAndEquipItem(item, *player->GetItemSlots());

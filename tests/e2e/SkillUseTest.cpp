@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "e2e/EndToEndSupport.h"
+#include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
 #include "support/WorldScript.h"
@@ -85,6 +86,20 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     ASSERT_TRUE(sent) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x1602),
               ExpectedSkillUse(testsupport::SampleSkills::kStrike, testsupport::WorldScript::kBoarId));
+
+    // The server takes the skill and strikes the boar with it: the bow shoots the arrow, a magenta bolt
+    // that flies from the character to the boar, and the damage floats up over the boar as it lands.
+    // The flight is short: the screen is captured back to back.
+    size_t boltPixels = 0;
+    bool flew = false;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+         !flew && std::chrono::steady_clock::now() < end;) {
+        screen = m_Display->Capture(m_Window);
+        boltPixels = FindShadedColour(screen, testsupport::kSampleBoltColour).count;
+        flew = boltPixels > 20u;
+    }
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/42-arrow-flying.png"));
+    EXPECT_TRUE(flew) << boltPixels << " bolt pixels\n" << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -32,6 +32,21 @@ std::string SolidTexture(uint32_t argb) {
     return fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, std::vector<uint32_t>(16 * 16, argb)));
 }
 
+// A flat block model of one solid colour under model\effect: its model, material, texture and mesh.
+void WriteEffectModel(const std::string& effect, const std::string& name, float w, uint32_t argb) {
+    fixtures::GbfModel model;
+    model.bounds = {{name + ".gmf", {-w, -w, 0}, {w, w, 2}}};
+    model.lines = {"skeleton = sample.gsf", "mesh = " + name + ".gmf", "material = " + name + ".crf"};
+    WriteEffectFile(effect + "/bin/" + name + ".gbf", fixtures::WriteGbf(model, kEffectModelKey));
+    fixtures::CrfMaterial material;
+    material.name = name;
+    material.colours[0] = material.colours[1] = material.colours[2] = 0xFFFFFFFF;
+    material.maps = {{1, name + ".tga"}};
+    WriteEffectFile(effect + "/Material/" + name + ".crf", fixtures::WriteCrf(1000, material));
+    WriteEffectFile(effect + "/Texture/" + name + ".gtx", SolidTexture(argb));
+    WriteEffectFile(effect + "/Mesh/" + name + ".gmf", SampleBlockMeshFile(name, {-w, -w, 0}, {w, w, 2}));
+}
+
 // Golden sparks rising and fading around the owner, in a loop until the effect is stopped.
 fixtures::EbfItem SampleSparks() {
     fixtures::ParticleDescFields d;
@@ -120,8 +135,14 @@ std::string SampleEffectFile() {
     death.name = kSampleDeathEffect;
     death.items[1].push_back(SampleMotes());
     death.items[4].push_back(SampleSparks());
+    fixtures::EbfItem bolt = ring;
+    bolt.base.name = "bolt";
+    bolt.programatic.modelName = kSampleBoltModel;
+    fixtures::EbfTemplate arrow;
+    arrow.name = kSampleBoltEffect;
+    arrow.items[0] = {bolt};
     fixtures::EbfFile file;
-    file.templates = {marker, sparks, death};
+    file.templates = {marker, sparks, death, arrow};
     return fixtures::WriteEbf(file);
 }
 
@@ -134,10 +155,16 @@ std::string SampleGameEffects() {
         r.effectName = effect;
         return r;
     };
+    fixtures::GameEffectFileRecord bowShot;
+    bowShot.effectId = kSampleBowShotId;
+    bowShot.type = "GAMEEFFECT_TYPE_ITEM";
+    bowShot.extra = "IT_WEAPON_BOW";
+    bowShot.subtype = "GAMEEFFECT_SUBTYPE_ITEM_PROG_COMMON";
+    bowShot.effectName = kSampleArrowDefinition;
     return fixtures::WriteGameEffectFile(
         {etc(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY", kSampleMarkerEffect),
          etc(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS", kSampleMarkerEffect),
-         etc(kSampleDeathEffectId, "GAMEEFFECT_SUBTYPE_ETC_BASIC_MONSTER_DIE", kSampleDeathEffect)});
+         etc(kSampleDeathEffectId, "GAMEEFFECT_SUBTYPE_ETC_BASIC_MONSTER_DIE", kSampleDeathEffect), bowShot});
 }
 
 }  // namespace
@@ -148,22 +175,14 @@ void WriteSampleEffectFile(const std::string& folder) {
 
 void WriteSampleEffects(const std::string& folder) {
     const std::string effect = folder + "/model/effect";
-    fixtures::GbfModel model;
-    const float w = kSampleRingHalfWidth;
-    model.bounds = {{"e_sample_ring.gmf", {-w, -w, 0}, {w, w, 2}}};
-    model.lines = {"skeleton = sample.gsf", "mesh = e_sample_ring.gmf", "material = e_sample_ring.crf"};
-    WriteEffectFile(effect + "/bin/" + kSampleEffectModel, fixtures::WriteGbf(model, kEffectModelKey));
-    fixtures::CrfMaterial material;
-    material.name = "e_sample_ring";
-    material.colours[0] = material.colours[1] = material.colours[2] = 0xFFFFFFFF;
-    material.maps = {{1, "e_sample_ring.tga"}};
-    WriteEffectFile(effect + "/Material/e_sample_ring.crf", fixtures::WriteCrf(1000, material));
-    WriteEffectFile(effect + "/Texture/e_sample_ring.gtx", SolidTexture(kSampleRingColour));
+    WriteEffectModel(effect, "e_sample_ring", kSampleRingHalfWidth, kSampleRingColour);
     WriteEffectFile(effect + "/Skeleton/sample.gsf", SampleSkeletonFile());
-    WriteEffectFile(effect + "/Mesh/e_sample_ring.gmf",
-                    SampleBlockMeshFile("e_sample_ring", {-w, -w, 0}, {w, w, 2}));
+    WriteEffectModel(effect, "e_sample_bolt", kSampleBoltHalfWidth, kSampleBoltColour);
     WriteSampleEffectFile(folder);
-    WriteEffectFile(folder + "/data/ZeravProgEffectFile.pef", fixtures::WritePef({}));
+    fixtures::PefRecord arrow;
+    arrow.name = kSampleArrowDefinition;
+    arrow.text300 = kSampleBoltEffect;
+    WriteEffectFile(folder + "/data/ZeravProgEffectFile.pef", fixtures::WritePef({arrow}));
     WriteEffectFile(folder + "/data/GameEffect.bin", SampleGameEffects());
     WriteEffectFile(folder + "/bitmaps/effect/" + kSampleEffectPicture, SolidTexture(0xFFFFE060));
 }

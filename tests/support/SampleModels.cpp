@@ -218,7 +218,7 @@ void AppendSampleRecords(const std::string& data, std::string_view name, size_t 
     WriteSampleModelFile(path, bytes);
 }
 
-// The sword (kind 1) and shield (kind 18) items, their mesh named for every player model.
+// The sword (kind 1), bow (kind 11) and shield (kind 18) items, their mesh named for every player model.
 void WriteSampleItemTables(const std::string& folder) {
     const std::string data = folder + "/data";
     std::vector<TableRecordBuilder> swords, shields;
@@ -235,6 +235,10 @@ void WriteSampleItemTables(const std::string& folder) {
         for (size_t i = 0; i < 16; ++i) r.Text(196 + 50 * i, 50, kSampleShieldMesh);
         shields.push_back(r);
     }
+    TableRecordBuilder bow = items::ItemRecord(ItemFile::Weapon, SampleItems::kBow, "sample_bow", "Sample bow");
+    bow.I32(108, SampleItems::kBowKind).I32(180, SampleItems::kBowRange).I32(244, 1);
+    for (size_t i = 0; i < 20; ++i) bow.Text(248 + 50 * i, 50, kSampleSwordMesh);
+    swords.push_back(bow);
     const ItemFileInfo& weapon = GetItemFileInfo(ItemFile::Weapon);
     const ItemFileInfo& shield = GetItemFileInfo(ItemFile::Shield);
     AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);

@@ -26,6 +26,12 @@ struct SampleItems {
     // The sword as a worn main-hand weapon (the weapon slot takes kind-40 type words), paired with a
     // shield in the off hand.
     static constexpr uint32_t kMainHandSword = 0x280001;
+    // The character's own weapon: a bow (weapon kind 11) with the sword's mesh, so that its attacks and
+    // skills shoot. The map login puts it in the weapon slot.
+    static constexpr uint32_t kBow = 0x280002;
+    static constexpr uint32_t kBowId = 600;
+    static constexpr int32_t kBowKind = 11;
+    static constexpr int32_t kBowRange = 900;
     static constexpr uint32_t kSwordColour = 0xFFF08020;
     static constexpr uint32_t kShieldColour = 0xFF3050F0;
 };

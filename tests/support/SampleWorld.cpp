@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "fixtures/GrItemBuilder.h"
 #include "fixtures/MapLoginBuilders.h"
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
@@ -196,6 +197,12 @@ std::string SampleStartGame() {
     return fixtures::StartGameBody(1, 0, stats, 57.3f, 0, 0);
 }
 
+// The equipment part of the map login: the bow in the weapon slot.
+std::string SampleEquipment() {
+    return fixtures::ItemPartBody(
+        0, 0, 1, {GrItemBuilder(SampleItems::kBow, SampleItems::kBowId).Inven(0).Slot(5).Bytes()});
+}
+
 }  // namespace
 
 void WriteSampleData(const std::string& folder) {
@@ -233,6 +240,7 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
         gate->SetCharacters(SampleCharacters());
         gate->MapLogin().SetReply(0xD10E, SampleStartGame());
         gate->MapLogin().SetReply(0xD103, SampleSkillList());
+        gate->MapLogin().SetItemReply(0, SampleEquipment());
         m_Gates.push_back(std::move(gate));
     }
     ScriptedLoginServer::Server first;

@@ -6,6 +6,7 @@
 #include "fixtures/ChatMessageBuilders.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
+#include "fixtures/SkillRecordBuilders.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
 
@@ -44,11 +45,9 @@ void WorldScript::Attach(FakeGameServer& wire) {
         StopAttack();
         return FakeGameServer::Reply{};
     });
-    // A skill use is answered as taken: result 0 and the skill's id.
-    wire.OnReceive(0x1602, [](const FakeMessage& use) {
+    wire.OnReceive(0x1602, [this](const FakeMessage& use) {
         FakeGameServer::Reply reply;
-        if (use.body.size() >= 3)
-            reply.messages.push_back({0x1602, std::string(4, '\0') + use.body.substr(1, 2) + '\0'});
+        reply.messages = AnswerSkill(use.body);
         return reply;
     });
     // What the player says comes back to it as every player in range hears it.
@@ -105,6 +104,52 @@ std::vector<FakeMessage> WorldScript::AnswerAttack(const std::string& body) {
     if (m_AttackRequests.size() < kHeardKept) m_AttackRequests.push_back(request);
     m_Attack = request;
     return BlowLocked();
+}
+
+std::vector<FakeMessage> WorldScript::AnswerSkill(const std::string& use) {
+    if (use.size() < 7) return {};
+    ByteReader r(use);
+    r.U8();
+    const uint16_t skill = r.U16();
+    const uint32_t targetId = r.U32();
+    // Taken: result 0 and the skill's id.
+    std::vector<FakeMessage> out = {{0x1602, std::string(4, '\0') + use.substr(1, 2) + '\0'}};
+    std::lock_guard lock(m_Lock);
+    int32_t* life = targetId == kWolfId ? &m_WolfLife : targetId == kBoarId ? &m_BoarLife : nullptr;
+    if (!life || *life <= 0) return out;
+    const uint32_t targetType =
+        targetId == kWolfId ? SampleCreatures::kGuardWolf.typeWord : SampleCreatures::kWanderingBoar.typeWord;
+    const fixtures::SkillKey own{m_OwnType, m_OwnId}, target{targetType, targetId};
+    fixtures::SkillUseFields taken;
+    taken.user = own;
+    taken.skillId = skill;
+    taken.phase = 4;
+    taken.targetCount = 1;
+    taken.targets = {target};
+    fixtures::EffectEventFields mark;
+    mark.event = 6;
+    mark.entity = target;
+    mark.effect.skillId = skill;
+    mark.effect.durationMs = kSkillMarkMs;
+    mark.effect.causer = m_OwnId;
+    *life = std::max(0, *life - kSkillDamage);
+    fixtures::AttackFields strike;
+    strike.type = m_OwnType;
+    strike.id = m_OwnId;
+    strike.kind = 2;
+    strike.code = skill;
+    fixtures::HitFields hit;
+    hit.sequence = ++m_BlowSequence;
+    hit.type = targetType;
+    hit.id = targetId;
+    hit.result = kHitResult;
+    hit.base = kSkillDamage;
+    hit.hp = *life;
+    strike.hits = {hit};
+    out.push_back({0x1603, fixtures::SkillUseBody(taken)});
+    out.push_back({0x1604, fixtures::EffectEventBody(mark)});
+    out.push_back({0x1301, fixtures::AttackResultBody(strike)});
+    return out;
 }
 
 void WorldScript::StopAttack() {

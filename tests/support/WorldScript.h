@@ -9,7 +9,9 @@
 // The character's attack request (0x1307) on the wolf or the boar starts its attack: a blow (0x1301,
 // kBlowDamage) at once and one with every keep-alive's answer, until the monster has no life left or
 // the client stops the attack (0x1308); a dead monster stops walking. A skill use (0x1602) is answered
-// as taken (result 0).
+// as taken (result 0); on a living monster the skill then takes effect (0x1603, the use on the
+// monster), marks it (0x1604, an effect of kSkillMarkMs) and strikes it for kSkillDamage (0x1301 with
+// the skill's code), which the character's bow shoots as an arrow.
 // The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
 // any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
@@ -48,6 +50,10 @@ public:
     static constexpr size_t kHeardKept = 32;
     static constexpr int32_t kMonsterLife = 100;
     static constexpr int32_t kBlowDamage = 40;
+    static constexpr int32_t kSkillDamage = 25;
+    static constexpr uint32_t kSkillMarkMs = 3000;
+    // The result code of a plain hit in a blow.
+    static constexpr uint32_t kHitResult = 257;
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -81,6 +87,8 @@ private:
     std::optional<std::string> EchoLine(const std::string& said);
     std::vector<FakeMessage> AnswerAttack(const std::string& request);
     void StopAttack();
+    // The 20-byte use: mode, skill, target id, force byte, position.
+    std::vector<FakeMessage> AnswerSkill(const std::string& use);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> RoundStep(int step, bool othersSeated) const;
