@@ -26,7 +26,9 @@
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "fixtures/ItemTableWriter.h"
 #include "fixtures/RegionFileWriter.h"
+#include "fixtures/TableWriter.h"
 #include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -108,24 +110,21 @@ struct EffectObjectTest : ::testing::Test {
         const D3DXVECTOR3 rotation(0, 0, 0), scale(1, 1, 1);
         object->Setup(&id, "wisp", &at, &rotation, &scale, 0, StateID());
     }
-    // A fresh script table holding the one script.
-    const EntityScript* Register(uint32_t type, std::unique_ptr<EntityScript> script) {
-        script->m_Type = type;
-        const EntityScript* held = script.get();
+    // ETC.bin holding the one record, read into a fresh script table.
+    const EntityScript* Register(const testsupport::TableRecordBuilder& record, uint32_t type) {
+        testsupport::items::WriteRecords(dir.Path(), "ETC.bin", 348, {record});
+        win32::FlushPathIndex();
         scripts = std::make_unique<CEntityScriptTable>(dir.Path().c_str());
         EntityTemplateDb::SetScriptTable(scripts.get());
-        scripts->RegisterScript(type, std::move(script));
-        return held;
+        return scripts->FindScript(type);
     }
+    // An effect object's record: name, hour window, effect switch and effect template.
     void Script(uint32_t type, float start, float end, int32_t effectSwitch = 1,
                 const char* effect = kWispEffect) {
-        auto script = std::make_unique<EntityScript>();
-        script->m_Text1 = "wisp";
-        script->m_Value7 = start;
-        script->m_Value8 = end;
-        script->m_Value9 = effectSwitch;
-        script->m_Text5 = effect;
-        Register(type, std::move(script));
+        testsupport::TableRecordBuilder r(348);
+        r.U32(0, type).Text(4, 50, "wisp").Text(282, 50, effect).F32(332, start).F32(336, end);
+        r.I32(340, effectSwitch);
+        ASSERT_NE(Register(r, type), nullptr);
     }
     void SetVariable(const char* name, const char* value) {
         if (!world.variables.FindVariable(name))
@@ -285,9 +284,10 @@ TEST_F(EffectObjectTest, TheExtraEffectShiftsTheModelsTexturesOnce) {
     tables::WriteEtcEffectFile(dir.Path(), {{3, "rock.gb", "", "", "moss", std::bit_cast<uint32_t>(0.25f),
                                              std::bit_cast<uint32_t>(-0.5f)}});
     LoadEtcEffectTables(dir.Path().c_str());
-    auto script = std::make_unique<EntityScript>();
-    script->m_Text4 = "rock.gb";
-    const EntityScript* rock = Register(0xA0001, std::move(script));
+    testsupport::TableRecordBuilder record(348);
+    record.U32(0, 0xA0001).Text(104, 50, "rock.gb");
+    const EntityScript* rock = Register(record, 0xA0001);
+    ASSERT_NE(rock, nullptr);
 
     std::unique_ptr<HalixActorInst> instance = rigged.NewInstance();
     CRenderControl* control = instance->GetRenderer()->getMeshes()[0]->getSubmesh(0)->getRenderControl();
