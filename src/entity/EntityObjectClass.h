@@ -3,7 +3,7 @@
 // per-frame work every object shares (state update, actor animation and placement, drawing).
 // Minimal for now: no frustum test, ground shadow or recoil shake (the camera subsystem brings them);
 // every object counts as visible. Ambient sound objects (kind 17) keep their
-// sound state here and are driven by the skill library's hook.
+// sound state here; they and the effect objects (kind 12) are driven by the skill library's hooks.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +67,9 @@ public:
     bool IsActive() const { return m_bActiveInRange != 0; }
     void Activate();
     bool Deactivate();
+    // The ETC effect table's texture shift went onto the model (once per life).
+    bool IsExtraEffectApplied() const { return m_bExtraEffectApplied != 0; }
+    void SetExtraEffectApplied() { m_bExtraEffectApplied = 1; }
     AmbientSoundState& GetAmbientSound() { return m_Ambient; }
     const AmbientSoundState& GetAmbientSound() const { return m_Ambient; }
 
@@ -140,6 +143,7 @@ public:
 
 protected:
     void StopAmbientSound();
+    void RenderEffectObject();
 
     uint8_t m_bReleased = 0;
     D3DXVECTOR3 m_Position{0, 0, 0};
@@ -160,6 +164,7 @@ protected:
     std::vector<uint32_t> m_EffectIds;
     AmbientSoundState m_Ambient;
     uint8_t m_bActiveInRange = 0;
+    uint8_t m_bExtraEffectApplied = 0;
     D3DXVECTOR3 m_GroundNormal{0, 0, 0};
     int32_t m_nGroundProbeCounter = 0;
     float m_fDisplayScale = 1.0f;

@@ -594,6 +594,7 @@ void GameClientManagerClass::Construct() {
             InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityWiring();
     InstallCombatSoundWiring();
+    InstallEffectObjects();
     InstallTargetingWiring();
     InstallSkillUseCheckLinks();
     InstallMouseAttackLinks();
