@@ -135,7 +135,7 @@ struct HitEffects {
     std::unique_ptr<GameEffectTable> table;
 };
 
-// The entry ids running on a list, and the owners they run for.
+// The entry ids running on an entity's list, in order.
 std::vector<uint32_t> Running(const EntityObjectClass* e) {
     std::vector<uint32_t> ids;
     for (const auto& instance : e->GetEffectList()->GetEffects())
@@ -185,6 +185,7 @@ struct AttackHitTest : ::testing::Test {
     ~AttackHitTest() override {
         RandomHelper::SetSource(nullptr);
         GetAttackHitHooks() = AttackHitHooks();
+        GetProjectileHandOffHooks() = ProjectileHandOffHooks();
         world.graph.RemoveEntity(player.get());
         player.reset();
         CBiotic::SetSkillSlotHooks({});
@@ -244,27 +245,30 @@ struct AttackHitTest : ::testing::Test {
 
 TEST_F(AttackHitTest, APlayersWeaponHitIsDrawnFromTheRandomSource) {
     using T = GameEffectTable;
+    // Sounds: the weapon's hit (257, 259) or critical hit (258), and the attacker's shout on a critical.
     struct Case {
         int weapon;
         uint32_t result;
         int32_t action;
         int draw;
         std::vector<uint32_t> expected;
+        size_t sounds;
     } cases[] = {
-        {5, 257, 0, 1, {EntryId(T::kItem, 5, 24)}},
-        {5, 257, 0, 2, {EntryId(T::kItem, 5, 25)}},
-        {5, 257, 0, 4, {EntryId(T::kItem, 5, 25)}},
-        {5, 257, 0, 5, {EntryId(T::kItem, 5, 26)}},
-        {5, 257, 0, 6, {EntryId(T::kItem, 5, 26)}},
-        {5, 258, 0, 1, {EntryId(T::kItem, 14, 27)}},
-        {5, 259, 1026, 1, {EntryId(T::kItem, 14, 27)}},  // the critical action whatever the result
-        {2, 257, 0, 5, {EntryId(T::kItem, 2, 24)}},      // no (2, 26): the first hit entry
-        {5, 260, 0, 1, {}},                              // a block shows no weapon hit
-        {0, 260, 0, 3, {EntryId(T::kItem, 13, 25)}},     // bare hands whatever the result
-        {0, 257, 0, 6, {EntryId(T::kItem, 13, 26)}},
+        {5, 257, 0, 1, {EntryId(T::kItem, 5, 24)}, 1},
+        {5, 257, 0, 2, {EntryId(T::kItem, 5, 25)}, 1},
+        {5, 257, 0, 4, {EntryId(T::kItem, 5, 25)}, 1},
+        {5, 257, 0, 5, {EntryId(T::kItem, 5, 26)}, 1},
+        {5, 257, 0, 6, {EntryId(T::kItem, 5, 26)}, 1},
+        {5, 258, 0, 1, {EntryId(T::kItem, 14, 27)}, 2},
+        {5, 259, 1026, 1, {EntryId(T::kItem, 14, 27)}, 1},  // the critical action whatever the result
+        {2, 257, 0, 5, {EntryId(T::kItem, 2, 24)}, 1},      // no (2, 26): the first hit entry
+        {5, 260, 0, 1, {}, 0},                              // a block shows no weapon hit
+        {0, 260, 0, 3, {EntryId(T::kItem, 13, 25)}, 0},     // bare hands whatever the result
+        {0, 257, 0, 6, {EntryId(T::kItem, 13, 26)}, 0},
     };
     for (const Case& c : cases) {
         ClearEffects();
+        sound.entitySounds.clear();
         Wield(c.weapon);
         draw = c.draw;
         NetCommandRecord command = Attack(player.get(), c.result);
@@ -272,6 +276,7 @@ TEST_F(AttackHitTest, APlayersWeaponHitIsDrawnFromTheRandomSource) {
         ShowHit(command, 0);
         EXPECT_EQ(Running(targets[0]), c.expected) << c.weapon << " " << c.result << " draw " << c.draw;
         EXPECT_TRUE(Running(player.get()).empty());
+        EXPECT_EQ(sound.entitySounds.size(), c.sounds) << c.weapon << " " << c.result;
     }
 
     // Without the critical entry the weapon's first hit entry stands in.
@@ -498,6 +503,7 @@ struct AttackShakeTest : ::testing::Test, testsupport::EntityModelBase {
             factory.ReleaseEntity(e);
         }
         SceneGraphClass::SetInstance(nullptr);
+        GetProjectileHandOffHooks() = ProjectileHandOffHooks();
         EntityTemplateDb::SetScriptTable(nullptr);
         CBiotic::SetSkillSlotHooks({});
     }
