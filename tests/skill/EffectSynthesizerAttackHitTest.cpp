@@ -401,6 +401,29 @@ TEST_F(AttackHitTest, ResultCodesStartTheirOwnEffectsAndNotices) {
     EXPECT_EQ(Running(targets[0]),
               (std::vector<uint32_t>{EntryId(T::kItem, 13, 25), EntryId(T::kEtc, 0, 135)}));
     EXPECT_TRUE(chat.lines.empty()) << "the notice is for a marked local player only";
+
+    // The local player marked by a monster's hit reads the notice.
+    testsupport::TableWriter texts(CTextTable::kTextRecordSize);
+    texts.AppendRecord(testsupport::tables::TextRecord(5098, "You are marked."));
+    texts.WriteTo(effects.dir.Path() + "/data/Text.bin");
+    effects.dir.Write("data/UIText.bin", "");
+    win32::FlushPathIndex();
+    CTextTable table((effects.dir.Path() + "/data").c_str());
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &table;
+    ClearEffects();
+    NetCommandRecord command;
+    command.m_FirstWord = NetCommandRecord::kAttackResult;
+    command.m_Entity = targets[2]->GetID();
+    command.m_TargetCount = 1;
+    command.m_Targets[0].m_Target = player->GetID();
+    command.m_Targets[0].m_ResultCode = 268;
+    EffectSynthesizer::PresentAttackHit(command, player->GetEffectList(), 0);
+    g_pTextTable = saved;
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"You are marked."});
+    EXPECT_EQ(chat.kinds, std::vector<int>{6});
+    const std::vector<uint32_t> marked = Running(player.get());
+    EXPECT_NE(std::find(marked.begin(), marked.end(), EntryId(T::kEtc, 0, 135)), marked.end());
 }
 
 // Two persistent skills switch the caster's optional look parts while their effect lasts.
