@@ -286,4 +286,5 @@ void EntityObjectClass::ResetForReuse() {
     m_pEffectList->SetEnabled(true);
     m_bAttackShakePending = 0;
     m_AttackPoint = D3DXVECTOR3(0, 0, 0);
+    m_HitLight = EntityHitLight();
 }

@@ -17,6 +17,17 @@ class HalixActorClass;
 class EntityCollisionBase;
 class EntityEffectList;
 
+// The light a hit throws on a living entity, read by the actor drawing while it is on.
+struct EntityHitLight {
+    uint8_t m_bOn = 0;
+    uint8_t m_bSecond = 0;
+    float m_fFactor = 0.0f;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Colour{0, 0, 0};
+    D3DXVECTOR3 m_Attenuation{0, 0, 0};
+    float m_fRange = 0.0f;
+};
+
 // An ambient sound object's sound: its channel, the seconds towards its next play, whether it plays,
 // and the effect-clock time of its last frame (negative until the first frame after activation).
 struct AmbientSoundState {
@@ -136,6 +147,9 @@ public:
     void SetAttackShakePending(bool pending) { m_bAttackShakePending = pending ? 1 : 0; }
     const D3DXVECTOR3& GetAttackPoint() const { return m_AttackPoint; }
     void SetAttackPoint(const D3DXVECTOR3& point) { m_AttackPoint = point; }
+    // The hit light; the actor drawing has no per-actor point light yet, so nothing reads it.
+    const EntityHitLight& GetHitLight() const { return m_HitLight; }
+    void SetHitLight(const EntityHitLight& light) { m_HitLight = light; }
 
     // Render passes: the scene graph's mode while it draws the entity (0 normal, 2 shadow, 3 reflection).
     void SetSceneRenderMode(uint32_t mode) override { m_nSceneRenderMode = mode; }
@@ -176,6 +190,7 @@ protected:
     std::unique_ptr<EntityEffectList> m_pEffectList;
     uint8_t m_bAttackShakePending = 0;
     D3DXVECTOR3 m_AttackPoint{0, 0, 0};
+    EntityHitLight m_HitLight;
 };
 
 // A value between a and b from two draws of rand.

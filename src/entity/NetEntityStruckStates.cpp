@@ -12,6 +12,7 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/ProjectileHandOff.h"
 #include "net/CNetCommandManager.h"
 #include "world/SceneGraphClass.h"
 
@@ -113,6 +114,7 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     }
                     LoadSoundActions();
                     OnAnimationChanged();
+                    if (const auto& swing = GetProjectileHandOffHooks().startAttackSwing) swing(*this);
                     return true;
                 }
                 case kStateEventUpdate:
@@ -124,6 +126,8 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     UpdateAutoAction();
                     RunQueuedSkill();
                     UpdateHits();
+                    if (const auto& attackEffects = GetProjectileHandOffHooks().updateAttackEffects)
+                        attackEffects(*this);
                     if (m_pCurrentCommand && StruckHitPhase(this) == kAllHitsApplied) {
                         ReleaseCommand();
                         if (StruckQueuedCommands(this) > 0)

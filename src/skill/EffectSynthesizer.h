@@ -194,6 +194,20 @@ public:
     // Queues an active object's effects for drawing when in view; the "SHOW_ALL_EFFECT_ENTITY_STATUS" line.
     static void RenderEffectObject(EntityObjectClass* entity);
 
+    // ---- Attack hits, the attack shake and the table preview. ----
+    // The hit of an attack on one target of the command: the target's hit light, the attacker's result
+    // effects, the skill's and the weapon's hit effects on the given list, the result shown to the local
+    // player, the hit sounds and a monster's attack effects. May clear the command's skill id so that
+    // later targets of the same command leave out the skill's hit effect. Returns -1.
+    static int32_t PresentAttackHit(NetCommandRecord& command, EntityEffectList* list, int index);
+    // The camera shake and attack effect of the monsters that have one, on the update of their attack.
+    static void PlayAttackShake(EntityObjectClass* entity);
+    // Starts table entries on the local player: type 1 monster, 2 skill, 3 item, 4 etc, 5 pet, 6 trap,
+    // 8 statue, 9 NPC, -1 every monster and then every skill entry; a key of 0 or less walks all keys of
+    // types 1 and 2. A positive limit ends the walk once more than limit entries were started. Returns
+    // the number started.
+    static int PreviewEffectTable(int32_t type, int32_t key, int32_t limit);
+
 private:
     inline static EffectSynthesizer* s_pInstance = nullptr;
 };
