@@ -9,6 +9,7 @@
 #include "effect/EffectEngine.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectPartKey.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
