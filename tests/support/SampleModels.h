@@ -31,7 +31,8 @@ struct SampleItems {
     static constexpr uint32_t kBow = 0x280002;
     static constexpr uint32_t kBowId = 600;
     static constexpr int32_t kBowKind = 11;
-    static constexpr int32_t kBowRange = 900;
+    // Short: the character walks up to what it shoots, as with bare hands; skills reach further.
+    static constexpr int32_t kBowRange = 60;
     static constexpr uint32_t kSwordColour = 0xFFF08020;
     static constexpr uint32_t kShieldColour = 0xFF3050F0;
 };

@@ -39,7 +39,8 @@ public:
     static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
-    static constexpr float kBoarRound[2][2] = {{-125.0f, 450.0f}, {125.0f, 450.0f}};
+    // Far enough for a shot at it to be seen in flight.
+    static constexpr float kBoarRound[2][2] = {{-125.0f, 1400.0f}, {125.0f, 1400.0f}};
     static constexpr float kPlayerRound[2][2] = {{40.0f, 360.0f}, {300.0f, 360.0f}};
     static constexpr int kSceneStep = 20;
     // Keep-alives between two walks of the boar.
