@@ -201,6 +201,19 @@ size_t CClientPvPSystem::LoadRecords(std::span<const uint8_t> block, int32_t cou
     return wanted;
 }
 
+void CClientPvPSystem::ReplaceRecords(bool killList, const std::vector<PvPRecord>& records) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    CPvPRecordList& list = killList ? m_RecordLists.Kills() : m_RecordLists.Deaths();
+    list.Clear();
+    for (const PvPRecord& record : records) list.Add(record);
+    m_ListsReady = 1;
+}
+
+void CClientPvPSystem::SetPkState(uint32_t points, uint8_t state, uint32_t seconds) {
+    m_PkPoints = points;
+    m_ModeTimer.Set(state, static_cast<int32_t>(std::min<uint32_t>(seconds, 0x7FFFFFFF)));
+}
+
 bool CClientPvPSystem::GetKillRecord(size_t index, PvPRecord* out) const {
     return m_RecordLists.Kills().GetAt(index, out);
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/HalixID2.h"
 #include "core/Hook.h"
@@ -89,6 +90,11 @@ public:
     // The server's record block: count records of 59 bytes. A count that the block cannot hold is cut
     // to what it holds (and logged); texts are ended inside their fields. Returns the records taken.
     size_t LoadRecords(std::span<const uint8_t> block, int32_t count);
+    // The server's whole list (the kill list or the death list), in the order sent; at most 50 are kept.
+    void ReplaceRecords(bool killList, const std::vector<PvPRecord>& records);
+    // The PK points, and the mode timer restarted with the state and its seconds.
+    void SetPkState(uint32_t points, uint8_t state, uint32_t seconds);
+    uint32_t GetPkPoints() const { return m_PkPoints; }
     bool GetKillRecord(size_t index, PvPRecord* out) const;
     bool GetDeathRecord(size_t index, PvPRecord* out) const;
     bool FindDeathRecord(uint32_t serial, PvPRecord* out) const;
@@ -106,6 +112,7 @@ private:
     CPlayer* m_pOwner = nullptr;
     // The opponent the PvP window chose to chase (the teleport request and its answer carry it).
     uint32_t m_ChaseId = 0;
+    uint32_t m_PkPoints = 0;
     uint32_t m_CooldownStart = 0;
     int32_t m_CooldownSeconds = 0;
 };

@@ -160,6 +160,15 @@ public:
     HalixItemSlotManager* GetItemSlots() const;
     PlayerSwingTrails& GetSwingTrails() { return *m_pSwingTrails; }
     CClientPvPSystem* GetPvPSystem() const { return m_pPvP.get(); }
+    // The local player's return portal and timed stay (the revive request carries them).
+    int32_t GetReturnPortalId() const { return m_nReturnPortalId; }
+    void SetReturnPortalId(int32_t id) { m_nReturnPortalId = id; }
+    int32_t GetTimedStaySeconds() const { return m_nTimedStaySeconds; }
+    int32_t GetTimedStayKind() const { return m_nTimedStayKind; }
+    void SetTimedStay(int32_t seconds, int32_t kind) {
+        m_nTimedStaySeconds = seconds;
+        m_nTimedStayKind = kind;
+    }
     float GetProtectionStart() const { return m_fProtectionStart; }
     float GetProtectionElapsed() const { return m_fProtectionElapsed; }
     void SetProtectionStartTime(float seconds) { m_fProtectionStart = seconds; }
@@ -275,6 +284,9 @@ protected:
     uint8_t m_bFootprintsOn = 0;
     std::unique_ptr<PlayerSwingTrails> m_pSwingTrails;
     std::unique_ptr<CClientPvPSystem> m_pPvP;
+    int32_t m_nReturnPortalId = 0;
+    int32_t m_nTimedStaySeconds = 0;
+    int32_t m_nTimedStayKind = 0;
     float m_fProtectionStart = 0.0f;
     float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;

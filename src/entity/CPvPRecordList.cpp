@@ -3,33 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-void PvPRecord::SetWord(size_t offset, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t PvPRecord::Word(size_t offset) const {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-    return value;
-}
-
-void PvPRecord::SetText(size_t offset, size_t field, const char* text) {
-    std::memset(&bytes[offset], 0, field);
-    if (!text) return;
-    const size_t length = strnlen(text, field - 1);
-    std::memcpy(&bytes[offset], text, length);
-}
-
-void PvPRecord::TerminateTexts() {
-    bytes[kNameOffset + kNameField - 1] = 0;
-    bytes[kTextOffset + kTextField - 1] = 0;
-}
-
-std::string PvPRecord::Text(size_t offset, size_t field) const {
-    const char* begin = reinterpret_cast<const char*>(&bytes[offset]);
-    return std::string(begin, strnlen(begin, field));
-}
-
 PvPRecordPool::PvPRecordPool(size_t initial) {
     Grow(initial);
 }

@@ -60,7 +60,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"PlayerHooks.destroySubsystems", "pets (25)"},
         {"PlayerHooks.destroyVehicleModel", "entities: the actor cache's vehicle models (9)"},
         {"PlayerHooks.equipVehicle", "items: riding vehicles (12)"},
-        {"PlayerHooks.showWindow", "HUD and common windows (15)"},
         {"PlayerHooks.storeCharacterOptions", "options window (HUD, 15)"},
         {"PlayerHooks.updateSubsystems", "pets (25)"},
         {"ProjectileHandOffHooks.addSystemMessage", "chat and social (16)"},

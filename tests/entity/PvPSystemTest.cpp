@@ -127,7 +127,7 @@ TEST(PvPSystem, ServerRecordBlocksAreCheckedAgainstTheirSize) {
     fields[2].secondText = std::string(17, 'B');
     fields[1].selector = 0;
     const std::vector<uint8_t> block = fixtures::BuildPvPRecordBlock(fields);
-    ASSERT_EQ(block.size(), 3 * PvPRecord::kSize);
+    ASSERT_EQ(block.size(), 3u * PvPRecord::kSize);
 
     const struct {
         int32_t count;
