@@ -212,7 +212,8 @@ std::vector<std::string> Seeds() {
     killer.secondText = std::string(30, 'G');
     ByteWriter records;
     records.U8(0).U8(1).U32(60);
-    seeds.push_back(Input(0x1A01, records.Str() + fixtures::BuildPvPRecordBlock({killer, killer})));
+    const std::vector<uint8_t> block = fixtures::BuildPvPRecordBlock({killer, killer});
+    seeds.push_back(Input(0x1A01, records.Str() + std::string(block.begin(), block.end())));
     return seeds;
 }
 

@@ -104,7 +104,7 @@ fixtures::UiLayout TargetWindowLayout() {
 }
 
 fixtures::UiLayout RespawnLayout() {
-    fixtures::UiLayout layout = Window(202, 110, 0);
+    fixtures::UiLayout layout = Window(202, 110, 4);
     layout.controls = {Text(4, 2, 194, 14, 5),
                        Text(4, 20, 194, 14, 5),
                        Button(61, 86, 80, 18, Ids::kButton, "Revive"),
