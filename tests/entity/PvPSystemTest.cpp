@@ -5,6 +5,7 @@
 
 #include "entity/CClientPvPSystem.h"
 #include "entity/KindWorld.h"
+#include "entity/NetCommandRecord.h"
 #include "fixtures/PvPRecordBuilder.h"
 #include "support/ManualClock.h"
 
@@ -247,4 +248,32 @@ TEST_F(PvPPlayers, DeathOpensTheRespawnWindowAndEndsAggression) {
     other->SetNextState(StateID(0x80001));
     other->ProcessUpdateEvent();
     EXPECT_EQ(GetEntityPvPMode(other), CPvPModeTimer::kFixed);
+}
+
+TEST_F(PvPPlayers, AFightBetweenPlayersMarksWhoStruckFirst) {
+    CPlayer* self = AddLocalPlayer();
+    CPlayer* other = Add<CPlayer>(0x30100, 7);
+    ASSERT_NE(self, nullptr);
+    ASSERT_NE(other, nullptr);
+    NetCommandRecord blow;
+    blow.m_TargetCount = 2;
+    blow.m_Targets[0].m_Target = other->GetID();
+    blow.m_Targets[1].m_Target = HalixID2(0x40001, 3);  // a monster: no PvP
+    self->RecordPvPAttack(&blow, other);
+    EXPECT_EQ(GetEntityPvPMode(self), CPvPModeTimer::kAggressor);
+    // The struck player knows its attacker: striking back makes it no aggressor.
+    NetCommandRecord back;
+    back.m_TargetCount = 1;
+    back.m_Targets[0].m_Target = self->GetID();
+    other->RecordPvPAttack(&back, self);
+    EXPECT_EQ(GetEntityPvPMode(other), CPvPModeTimer::kNormal);
+
+    // A skill on a player counts the same way.
+    CPlayer* third = Add<CPlayer>(0x30100, 8);
+    ASSERT_NE(third, nullptr);
+    NetCommandRecord skill;
+    skill.m_SkillTargetCount = 1;
+    skill.m_SkillTargets[0] = other->GetID();
+    third->RecordPvPSkillAttack(&skill, other);
+    EXPECT_EQ(GetEntityPvPMode(third), CPvPModeTimer::kAggressor);
 }

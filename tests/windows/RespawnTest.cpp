@@ -15,6 +15,7 @@
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityStateHooks.h"
+#include "fixtures/PvPRecordBuilder.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
@@ -22,6 +23,7 @@
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
+#include "shell/MapLoginReceivers.h"
 #include "shell/RespawnWiring.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
@@ -398,6 +400,42 @@ TEST_F(RespawnWorld, WorldClockAndTheWriters) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].body, Position(1, 2, 3) + Bytes({9}) + Le32(77) + Le32(0));
     EXPECT_EQ(sent[1].body, Position(5, 6, 7));
+}
+
+TEST_F(RespawnWorld, PvPListsAndStateFromTheServerReachTheLocalPlayersSystem) {
+    MapLoginReceivers receivers;  // installs the social messages' links, the PvP state among them
+    fixtures::PvPRecordFields first, second;
+    first.serial = 31;
+    first.name = std::string(25, 'K');  // fills its field with no NUL
+    first.secondText = "Order";
+    second.serial = 32;
+    second.name = "Mira";
+    second.flagD = 1;
+    const std::vector<uint8_t> block = fixtures::BuildPvPRecordBlock({first, second});
+    auto body = [&](uint8_t selector, uint32_t count) {
+        std::string b = Bytes({0, selector}) + Le32(count) + std::string(block.begin(), block.end());
+        b.resize(2956, '\0');
+        return b;
+    };
+    // A count beyond the 50 records the body holds keeps the 50; the zero records beyond the two sent
+    // all share serial 0, so one of them is kept.
+    Deliver(0x1A01, body(0, 1000));
+    CClientPvPSystem& pvp = *hero.GetPvPSystem();
+    EXPECT_TRUE(pvp.AreListsReady());
+    EXPECT_EQ(pvp.GetRecordLists().Deaths().GetCount(), 3u);
+    PvPRecord r;
+    ASSERT_TRUE(pvp.GetDeathRecord(0, &r));
+    EXPECT_EQ(r.GetName(), std::string(20, 'K'));
+    EXPECT_EQ(r.GetSecondText(), "Order");
+    EXPECT_TRUE(pvp.FindDeathRecord(32, &r));
+    EXPECT_FALSE(pvp.IsDeathRecordOpen(32));
+    Deliver(0x1A01, body(1, 1));
+    EXPECT_EQ(pvp.GetRecordLists().Kills().GetCount(), 1u);
+
+    // The PK state: mode 3 with its own seconds stays, whatever the time.
+    Deliver(0x1A02, Le32(9) + Bytes({3}) + Le32(600));
+    EXPECT_EQ(GetEntityPvPMode(&hero), CPvPModeTimer::kFixed);
+    EXPECT_EQ(pvp.GetPkPoints(), 9u);
 }
 
 }  // namespace
