@@ -2,14 +2,12 @@
 // One list of PvP records (the players a player killed, or those who killed it): at most 50 records of
 // 59 bytes in the order they came, taken from and given back to the list's own pool. Every operation
 // holds the list's lock, and the pool's while it takes or returns a record (list lock first).
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
-#include <string>
 
 #include "core/HalixID2.h"
 #include "net/messages/SocialMessageHooks.h"
