@@ -68,6 +68,7 @@
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
+#include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -525,6 +526,7 @@ void InstallGameWindowWiring() {
     InstallChatWiring();
     InstallSlashWiring();
     InstallSkillUseWiring();
+    InstallSkillWindows();
 }
 
 void InstallMessageReaders() {

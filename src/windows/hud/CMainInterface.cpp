@@ -34,6 +34,7 @@
 #include "windows/hud/MinimalHudDisplayers.h"
 #include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
+#include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/SceneGraphClass.h"
@@ -313,6 +314,7 @@ void CMainInterface::EnterWorld(int32_t serverNumber, uint32_t characterId) {
     m_bLayoutOwnerKnown = true;
     m_LayoutServer = serverNumber;
     m_LayoutCharacter = characterId;
+    CreateLocalRaceSkillWindow(*m_pWindowMgr);
     if (!LoadWindowLayout(serverNumber, characterId)) m_pWindowMgr->OpenStartupWindows();
     m_pWindowMgr->RelayoutWindows();
 }
