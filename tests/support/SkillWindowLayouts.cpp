@@ -1,5 +1,6 @@
 #include "support/SkillWindowLayouts.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "fixtures/TextureWriter.h"
@@ -106,7 +107,7 @@ fixtures::UiLayout SkillPageLayout(int slots, const std::vector<int>& enchantSlo
 
 fixtures::UiLayout SkillPageLayout(int slots, int enchantable) {
     std::vector<int> under;
-    for (int j = 0; j < enchantable; ++j) under.push_back(j < slots ? j : slots - 1);
+    for (int j = 0; j < enchantable; ++j) under.push_back(std::max(0, slots - enchantable + j));
     return SkillPageLayout(slots, under);
 }
 
@@ -132,7 +133,7 @@ void WriteSkillWindowTextures(const std::string& folder, fixtures::CitWriter& li
     add(Ids::kButton, "skill_button.gtx", 32, 16, Solid, 0xFF4C7A64);
     add(Ids::kIconFrame, "skill_frame.gtx", 32, 32, Rim, 0xFF90B0A0);
     add(Ids::kIconHighlight, "skill_frame_hover.gtx", 32, 32, Rim, 0xFFFFFFA0);
-    add(Ids::kEnchantSlot, "skill_enchant.gtx", 32, 8, Solid, 0xFF203028);
+    add(Ids::kEnchantSlot, "skill_enchant.gtx", 32, 8, Rim, 0xFF90B0A0);
     add(Ids::kStep1Mark, "skill_step1.gtx", 32, 8, Solid, 0xFFE0D040);
     add(Ids::kStep2Mark, "skill_step2.gtx", 32, 8, Solid, 0xFFE04040);
 }

@@ -49,7 +49,8 @@ struct SkillPageGeometry {
 // buttons, n level texts, m enchant slots (the one of slot skill k under its icon), apply, two marks.
 // enchantSlotOf[j] is the slot whose icon enchant slot j sits under.
 fixtures::UiLayout SkillPageLayout(int slots, const std::vector<int>& enchantSlotOf);
-// The same with enchant slot j under slot j (for pages whose slot pairing does not matter).
+// The same with the enchant slots under the last m slots, which pairs them right on pages whose skills
+// that cannot be reinforced come first (the knight's first page).
 fixtures::UiLayout SkillPageLayout(int slots, int enchantable);
 
 // folder/bitmaps/interface4/UI/<the 21 page layouts>.
