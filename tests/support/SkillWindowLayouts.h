@@ -22,14 +22,14 @@ struct SkillPageSpec {
 const std::vector<SkillPageSpec>& SkillPageSpecs();
 
 struct SkillWindowTextureIds {
-    static constexpr int32_t kPanel = 0x5401;
-    static constexpr int32_t kBar = 0x5402;
-    static constexpr int32_t kButton = 0x5403;
-    static constexpr int32_t kIconFrame = 0x5404;
-    static constexpr int32_t kEnchantSlot = 0x5405;
-    static constexpr int32_t kStep1Mark = 0x5406;
-    static constexpr int32_t kStep2Mark = 0x5407;
-    static constexpr int32_t kIconHighlight = 0x5408;
+    static constexpr int32_t kPanel = 0x5A11;
+    static constexpr int32_t kBar = 0x5A12;
+    static constexpr int32_t kButton = 0x5A13;
+    static constexpr int32_t kIconFrame = 0x5A14;
+    static constexpr int32_t kEnchantSlot = 0x5A15;
+    static constexpr int32_t kStep1Mark = 0x5A16;
+    static constexpr int32_t kStep2Mark = 0x5A17;
+    static constexpr int32_t kIconHighlight = 0x5A18;
 };
 
 struct SkillWindowColours {

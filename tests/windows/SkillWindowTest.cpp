@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -253,6 +254,17 @@ TEST_F(SkillWindowTest, EachRaceWindowBuildsItsSecondAndThirdPagesOnlyWhileItsFe
         world.graph.RemoveEntity(player.get());
         player.reset();
     }
+    // A first page whose layout cannot be read leaves a window that never opens.
+    ASSERT_EQ(std::remove(env.dir.Join("bitmaps/interface4/UI/Skill_D_1.ui").c_str()), 0);
+    Build(0x3081C);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetPage(0), nullptr);
+    EXPECT_EQ(window->GetCurrentPage(), nullptr);
+    windows->OpenWindowById(CUISkillBase::kWindowId, 0);
+    EXPECT_FALSE(windows->IsWindowOpen(CUISkillBase::kWindowId));
+    EXPECT_FALSE(window->OnLButtonDown());
+    windows.reset();
+    world.graph.RemoveEntity(player.get());
     // A type word of no race has no skill window.
     Build(0x3100A);
     EXPECT_EQ(window, nullptr);

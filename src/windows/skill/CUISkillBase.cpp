@@ -81,6 +81,8 @@ void CUISkillBase::CreateClassPages(const RaceRow& row) {
         }
     }
     CopyLayout(m_pPages[0]);
+    // Without its first page the window has nothing to show.
+    if (!m_pPages[0]) m_Openable = 0;
     SetRect(m_X, m_Y, m_Width, m_Height);
 }
 
