@@ -55,6 +55,7 @@ public:
         m_ID = HalixID2(type, 7);
         m_Position = at;
     }
+    void SetType(uint32_t type) { m_ID = HalixID2(type, 7); }
 };
 
 class SkillWindowTest : public ::testing::Test {
@@ -135,7 +136,7 @@ protected:
         world.graph.SetLocalPlayerKey(player->GetID());
         player->GetStats()->m_Level = 10;
         windows = std::make_unique<CUIWindowMgr>();
-        CreateLocalRaceSkillWindow(*windows);
+        RefreshLocalRaceSkillWindow(*windows);
         window = dynamic_cast<CUISkillBase*>(windows->FindWindowById(CUISkillBase::kWindowId));
     }
     CSkillSlotManager* Skills() const { return player->GetSkillSlotManager(); }
@@ -268,6 +269,27 @@ TEST_F(SkillWindowTest, EachRaceWindowBuildsItsSecondAndThirdPagesOnlyWhileItsFe
     // A type word of no race has no skill window.
     Build(0x3100A);
     EXPECT_EQ(window, nullptr);
+}
+
+TEST_F(SkillWindowTest, TheWindowIsMadeAgainOnlyWhenThePlayersTypeWordChanges) {
+    Build(kKnight);
+    CUISkillBase* knight = window;
+    ASSERT_NE(knight, nullptr);
+    RefreshLocalRaceSkillWindow(*windows);
+    EXPECT_EQ(windows->FindWindowById(CUISkillBase::kWindowId), knight);
+
+    // The player becomes an elf: the open knight window goes, the elf window comes, closed, on page 1.
+    windows->OpenWindowById(CUISkillBase::kWindowId, 0);
+    world.graph.RemoveEntity(player.get());
+    player->SetType(kElf);
+    world.graph.AddEntity(player.get());
+    world.graph.SetLocalPlayerKey(player->GetID());
+    RefreshLocalRaceSkillWindow(*windows);
+    auto* elf = dynamic_cast<CUIElfSkill*>(windows->FindWindowById(CUISkillBase::kWindowId));
+    ASSERT_NE(elf, nullptr);
+    EXPECT_EQ(elf->GetTypeWord(), kElf);
+    EXPECT_EQ(elf->GetCurrentPage()->GetId(), 150);
+    EXPECT_FALSE(windows->IsWindowOpen(CUISkillBase::kWindowId));
 }
 
 TEST_F(SkillWindowTest, ATabToAPageThatWasNotBuiltLeavesTheWindowOnItsPage) {

@@ -1,6 +1,7 @@
 #include "windows/skill/CUIRaceSkillWindows.h"
 
 #include "ui/CUIWindowMgr.h"
+#include "ui/CUIWindowTable.h"
 
 namespace {
 
@@ -30,18 +31,20 @@ constexpr const RaceWindow& RaceWindowOf(SkillRace race) {
 
 template <SkillRace kRace>
 void RegisterRaceWindow() {
-    CUIWindowMgr::RegisterWindowClass(
-        RaceWindowOf(kRace).className,
-        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
-            return new CUIRaceSkillWindow<kRace>(&manager, rect.x, rect.y, rect.width, rect.height);
-        });
+    CUIWindowMgr::RegisterWindowClass(RaceWindowOf(kRace).className,
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect,
+                                         uint32_t typeWord) -> CUIBase* {
+                                          return new CUIRaceSkillWindow<kRace>(
+                                              &manager, rect.x, rect.y, rect.width, rect.height, typeWord);
+                                      });
 }
 
 }  // namespace
 
 template <SkillRace kRace>
-CUIRaceSkillWindow<kRace>::CUIRaceSkillWindow(CUIWindowMgr* windows, int x, int y, int width, int height)
-    : CUISkillBase(windows, x, y, width, height) {
+CUIRaceSkillWindow<kRace>::CUIRaceSkillWindow(CUIWindowMgr* windows, int x, int y, int width, int height,
+                                              uint32_t typeWord)
+    : CUISkillBase(windows, x, y, width, height, typeWord) {
     const RaceWindow& w = RaceWindowOf(kRace);
     CreateClassPages({{w.pages[0], w.pages[1], w.pages[2]}, w.feature, w.rectTakesSize});
 }
@@ -64,6 +67,10 @@ void InstallSkillWindows() {
     RegisterRaceWindow<SkillRace::Dekan>();
 }
 
-void CreateLocalRaceSkillWindow(CUIWindowMgr& windows) {
-    if (const uint32_t typeWord = CUISkillBase::LocalTypeWord()) windows.CreateRaceSkillWindow(typeWord);
+void RefreshLocalRaceSkillWindow(CUIWindowMgr& windows) {
+    const uint32_t typeWord = CUISkillBase::LocalTypeWord();
+    if (typeWord == 0) return;
+    const auto* current = dynamic_cast<const CUISkillBase*>(windows.FindWindowById(CUISkillBase::kWindowId));
+    if (current ? current->GetTypeWord() == typeWord : !GetRaceSkillWindowClass(typeWord)) return;
+    windows.CreateRaceSkillWindow(typeWord);
 }

@@ -11,7 +11,7 @@ enum class SkillRace { Human, Elf, Halfelf, Dan, Giant, DarkElf, Dekan };
 template <SkillRace kRace>
 class CUIRaceSkillWindow final : public CUISkillBase {
 public:
-    CUIRaceSkillWindow(CUIWindowMgr* windows, int x, int y, int width, int height);
+    CUIRaceSkillWindow(CUIWindowMgr* windows, int x, int y, int width, int height, uint32_t typeWord);
 };
 
 using CUIHumanSkill = CUIRaceSkillWindow<SkillRace::Human>;
@@ -24,6 +24,7 @@ using CUIDekanSkill = CUIRaceSkillWindow<SkillRace::Dekan>;
 
 // Registers the seven classes with the window manager, which builds the one of the player's race.
 void InstallSkillWindows();
-// The window manager makes the skill window of the local player's race (the character entered the
-// world or its type word changed).
-void CreateLocalRaceSkillWindow(CUIWindowMgr& windows);
+// The window manager makes the skill window of the local player's race when the character enters the
+// world and whenever its type word changes; nothing while the window fits the type word (or no race
+// has one for it) or without a local player.
+void RefreshLocalRaceSkillWindow(CUIWindowMgr& windows);

@@ -32,8 +32,8 @@ CUISkillWindowHooks& CUISkillBase::Hooks() {
     return s_Hooks;
 }
 
-CUISkillBase::CUISkillBase(CUIWindowMgr* windows, int x, int y, int width, int height)
-    : CUIBase(kWindowId, x, y, width, height), m_pWindowMgr(windows) {
+CUISkillBase::CUISkillBase(CUIWindowMgr* windows, int x, int y, int width, int height, uint32_t typeWord)
+    : CUIBase(kWindowId, x, y, width, height), m_pWindowMgr(windows), m_TypeWord(typeWord) {
     CreateGauge();
     ApplyPosition();
 }

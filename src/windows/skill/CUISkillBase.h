@@ -43,7 +43,7 @@ public:
 
     static CUISkillWindowHooks& Hooks();
 
-    CUISkillBase(CUIWindowMgr* windows, int x, int y, int width, int height);
+    CUISkillBase(CUIWindowMgr* windows, int x, int y, int width, int height, uint32_t typeWord);
     ~CUISkillBase() override;
 
     bool OnLButtonDown() override;
@@ -89,6 +89,8 @@ public:
     CUISkillCommon* GetCurrentPage() const { return m_pCurrentPage; }
     CUIGauge* GetGauge() const { return m_pGauge.get(); }
     CUIWindowMgr* GetWindowMgr() const { return m_pWindowMgr; }
+    // The player type word the window was made for.
+    uint32_t GetTypeWord() const { return m_TypeWord; }
 
     // The local player, its skills and its type word (0 without a player).
     static CPlayer* LocalPlayer();
@@ -125,6 +127,7 @@ private:
     CUIBase* Dialog(int which) const;
 
     CUIWindowMgr* m_pWindowMgr;
+    uint32_t m_TypeWord;
     CUISkillCommon* m_pPages[kPageCount] = {};  // owned
     CUISkillCommon* m_pCurrentPage = nullptr;
     // Looked up again where it is drawn: the record may go between a mouse move and the next frame.
