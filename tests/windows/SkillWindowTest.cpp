@@ -17,6 +17,7 @@
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
+#include "item/HalixItem.h"
 #include "item/SkillTables.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillSlotHooks.h"
@@ -467,6 +468,33 @@ TEST_F(SkillWindowTest, ThePlusButtonAsksOnceForTheNextLevelAndOnlyWithPointsLef
     EXPECT_EQ(sent, (std::vector<Sent>{{0x1601, kStepOne}}));
     EXPECT_TRUE(Skills()->IsLearnRequestPending());
     EXPECT_EQ(sound.sounds.back(), "click.wav");
+}
+
+// An item dropped on a skill's icon: a return item (kind 131, feature 154 on) is taken from the mouse;
+// anything the skill cannot take stays held for the next window.
+TEST_F(SkillWindowTest, AReturnItemDroppedOnAnIconLeavesTheMouseAndOtherItemsStayHeld) {
+    Build(kKnight);
+    windows->OpenWindowById(CUISkillBase::kWindowId, 0);
+    const CUIControlBase* icon = Page()->GetSkillButton(6);
+    const struct {
+        bool feature;
+        int32_t kind;
+        bool taken;
+    } cases[] = {{true, 131, true}, {true, 52, false}, {false, 131, false}};
+    for (const auto& c : cases) {
+        world.SetFeature(CUISkillCommon::kReturnItemFeature, c.feature);
+        HalixItem item(HalixID2(0x20001, 77), nullptr);
+        item.SetAttribute(0, c.kind);
+        env.mouse.SetHeldItem(&item);
+        env.mouse.SetSourcePage(2);
+        env.mouse.SetSourceSlot(5);
+        sound.sounds.clear();
+        env.MoveMouse(icon->m_X + 3, icon->m_Y + 3);
+        EXPECT_EQ(window->OnLButtonUp(), c.taken) << c.kind << " " << c.feature;
+        EXPECT_EQ(env.mouse.GetHeldItem() == nullptr, c.taken) << c.kind << " " << c.feature;
+        EXPECT_EQ(sound.sounds, c.taken ? std::vector<std::string>{"click.wav"} : std::vector<std::string>{});
+        env.mouse.ResetHeld();
+    }
 }
 
 TEST_F(SkillWindowTest, InPrisonTheSkillSlotsOnlyPrintTheNoticeWhileTheFrameStillWorks) {
