@@ -63,8 +63,8 @@ uint32_t Rim(int x, int y, int w, int h, uint32_t argb) {
 
 }  // namespace
 
-const std::vector<SkillPageSpec>& SkillPageSpecs() {
-    static const std::vector<SkillPageSpec> specs = {
+const std::vector<SkillPageInfo>& SampleSkillPages() {
+    static const std::vector<SkillPageInfo> pages = {
         {147, "Skill_H_1.ui", 17, 12},  {148, "Skill_H_2.ui", 17, 16},  {149, "Skill_H_3.ui", 17, 16},
         {150, "Skill_E_1.ui", 19, 14},  {151, "Skill_E_2.ui", 17, 13},  {152, "Skill_E_3.ui", 17, 14},
         {153, "Skill_HE_1.ui", 18, 14}, {154, "Skill_HE_2.ui", 17, 16}, {155, "Skill_HE_3.ui", 17, 16},
@@ -73,7 +73,7 @@ const std::vector<SkillPageSpec>& SkillPageSpecs() {
         {162, "Skill_DE_1.ui", 19, 16}, {163, "Skill_DE_2.ui", 19, 16}, {164, "Skill_DE_3.ui", 19, 15},
         {167, "Skill_G_1.ui", 18, 14},  {168, "Skill_G_2.ui", 18, 17},  {169, "Skill_G_3.ui", 18, 16},
     };
-    return specs;
+    return pages;
 }
 
 fixtures::UiLayout SkillPageLayout(int slots, const std::vector<int>& enchantSlotOf) {
@@ -114,7 +114,7 @@ fixtures::UiLayout SkillPageLayout(int slots, int enchantable) {
 void WriteSkillWindowLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    for (const SkillPageSpec& page : SkillPageSpecs())
+    for (const SkillPageInfo& page : SampleSkillPages())
         WriteFile(ui + "/" + page.layout,
                   fixtures::WriteUiLayout(SkillPageLayout(page.slots, page.enchantable)));
 }

@@ -11,7 +11,7 @@
 
 namespace testsupport {
 
-struct SkillPageSpec {
+struct SkillPageInfo {
     int32_t id;
     const char* layout;
     int slots;
@@ -19,7 +19,7 @@ struct SkillPageSpec {
 };
 
 // The 21 pages: window id, layout file, slot count n and enchant slot count m.
-const std::vector<SkillPageSpec>& SkillPageSpecs();
+const std::vector<SkillPageInfo>& SampleSkillPages();
 
 struct SkillWindowTextureIds {
     static constexpr int32_t kPanel = 0x5A11;

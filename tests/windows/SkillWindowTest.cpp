@@ -38,7 +38,7 @@
 namespace {
 
 using testsupport::FlatEntityWorld;
-using testsupport::SkillPageSpec;
+using testsupport::SkillPageInfo;
 namespace sk = testsupport::skills;
 
 constexpr uint32_t kKnight = 0x30104;
@@ -182,25 +182,25 @@ private:
 };
 
 TEST(SkillPageTable, EveryPageHoldsItsSlotsAndEnchantSlotsInSlotOrder) {
-    ASSERT_EQ(ClassSkillPageRows().size(), testsupport::SkillPageSpecs().size());
-    for (const SkillPageSpec& spec : testsupport::SkillPageSpecs()) {
-        const ClassSkillPageRow* row = FindClassSkillPageRow(spec.id);
-        ASSERT_NE(row, nullptr) << spec.id;
-        EXPECT_STREQ(row->layout, spec.layout);
-        EXPECT_EQ(row->slotSkills.size(), static_cast<size_t>(spec.slots)) << spec.id;
-        EXPECT_EQ(row->enchantableSkills.size(), static_cast<size_t>(spec.enchantable)) << spec.id;
+    ASSERT_EQ(ClassSkillPageRows().size(), testsupport::SampleSkillPages().size());
+    for (const SkillPageInfo& info : testsupport::SampleSkillPages()) {
+        const ClassSkillPageRow* row = FindClassSkillPageRow(info.id);
+        ASSERT_NE(row, nullptr) << info.id;
+        EXPECT_STREQ(row->layout, info.layout);
+        EXPECT_EQ(row->slotSkills.size(), static_cast<size_t>(info.slots)) << info.id;
+        EXPECT_EQ(row->enchantableSkills.size(), static_cast<size_t>(info.enchantable)) << info.id;
         // The tabs lead to the race's two other pages.
-        const std::set<int> pages = {CUISkillCommon::PageIndexOfId(spec.id),
+        const std::set<int> pages = {CUISkillCommon::PageIndexOfId(info.id),
                                      CUISkillCommon::PageIndexOfId(row->tabs[0]),
                                      CUISkillCommon::PageIndexOfId(row->tabs[1])};
-        EXPECT_EQ(pages, (std::set<int>{0, 1, 2})) << spec.id;
+        EXPECT_EQ(pages, (std::set<int>{0, 1, 2})) << info.id;
         EXPECT_EQ(std::set<int32_t>(row->slotSkills.begin(), row->slotSkills.end()).size(),
                   row->slotSkills.size());
         size_t at = 0;
         for (int32_t skill : row->enchantableSkills) {
             while (at < row->slotSkills.size() && row->slotSkills[at] != skill) ++at;
-            EXPECT_LT(at, row->slotSkills.size()) << spec.id << ": " << skill << " out of slot order";
-            EXPECT_FALSE(skill >= 19073 && skill <= 19076) << spec.id;
+            EXPECT_LT(at, row->slotSkills.size()) << info.id << ": " << skill << " out of slot order";
+            EXPECT_FALSE(skill >= 19073 && skill <= 19076) << info.id;
         }
     }
     EXPECT_EQ(FindClassSkillPageRow(147)->enchantableSkills.front(), 156);
@@ -235,14 +235,14 @@ TEST_F(SkillWindowTest, EachRaceWindowBuildsItsSecondAndThirdPagesOnlyWhileItsFe
             EXPECT_EQ(page ? page->GetId() : 0, c.pages[static_cast<size_t>(i)]) << "page " << i + 1;
             if (!page) continue;
             // The sample's layouts hold exactly the page's controls: every list is full.
-            const SkillPageSpec* spec = nullptr;
-            for (const SkillPageSpec& s : testsupport::SkillPageSpecs())
-                if (s.id == page->GetId()) spec = &s;
-            ASSERT_NE(spec, nullptr);
-            EXPECT_EQ(page->GetControlCount(), CUISkillCommon::ControlCount(spec->slots, spec->enchantable));
-            for (int k = 0; k < spec->slots; ++k)
+            const SkillPageInfo* info = nullptr;
+            for (const SkillPageInfo& s : testsupport::SampleSkillPages())
+                if (s.id == page->GetId()) info = &s;
+            ASSERT_NE(info, nullptr);
+            EXPECT_EQ(page->GetControlCount(), CUISkillCommon::ControlCount(info->slots, info->enchantable));
+            for (int k = 0; k < info->slots; ++k)
                 EXPECT_TRUE(page->GetSkillButton(k) && page->GetRaiseButton(k) && page->GetLevelText(k)) << k;
-            for (int j = 0; j < spec->enchantable; ++j) EXPECT_NE(page->GetEnchantButton(j), nullptr) << j;
+            for (int j = 0; j < info->enchantable; ++j) EXPECT_NE(page->GetEnchantButton(j), nullptr) << j;
             EXPECT_NE(page->GetApplyButton(), nullptr);
             EXPECT_EQ(page->m_X, window->m_X);
             EXPECT_EQ(page->m_Y, window->m_Y);
