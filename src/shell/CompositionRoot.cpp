@@ -70,6 +70,7 @@
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/npc/TeleportMessages.h"
+#include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -528,6 +529,7 @@ void InstallGameWindowWiring() {
     InstallSlashWiring();
     InstallSkillUseWiring();
     InstallRespawnWiring();
+    InstallSkillWindows();
 }
 
 void InstallMessageReaders() {

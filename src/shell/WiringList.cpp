@@ -7,6 +7,9 @@ const std::vector<WiringListEntry>& WiringList() {
     static const std::vector<WiringListEntry> list = {
         {"ActionMasterHooks.layFootprint", "entities: footprints (9)"},
         {"CIconHooks.doAction", "skill windows and automation (20)"},
+        {"CUISkillWindowHooks.buildSkillTooltip", "skills and combat effects (14): skill tooltips"},
+        {"CUISkillWindowHooks.drawSkillCoolTime", "HUD and common windows (15): cool-down overlays"},
+        {"CUISkillWindowHooks.explainSkill", "item windows and market (19): the skill explanation window"},
         {"CUIWindowMgrHooks.baccaratRunning", "mini-games (26)"},
         {"EntityAppearanceServices.isAlliedWithMyGuild", "guilds (22)"},
         {"EntityAppearanceServices.partyMemberAppeared", "chat and social (16)"},
