@@ -59,22 +59,6 @@ constexpr uint32_t kHitMonsterType = (4u << 16) | kHitMonster;
 constexpr uint32_t kListedSkill = 147;
 constexpr uint32_t kOtherSkill = 150;
 
-const char* const kHitWeaponNames[] = {"",
-                                       "IT_WEAPON_DAGGER",
-                                       "IT_WEAPON_ONEHAND_SWORD",
-                                       "IT_WEAPON_ONEHAND_CLUB",
-                                       "IT_WEAPON_ONEHAND_AXE",
-                                       "IT_WEAPON_TWOHAND_SWORD",
-                                       "IT_WEAPON_TWOHAND_KATAR",
-                                       "IT_WEAPON_TWOHAND_POLLARM",
-                                       "IT_WEAPON_TWOHAND_ZEN",
-                                       "IT_WEAPON_ONEHAND_WAND",
-                                       "IT_WEAPON_TWOHAND_STAFF",
-                                       "IT_WEAPON_BOW",
-                                       "IT_WEAPON_CROSS_BOW",
-                                       "IT_WEAPON_NO",
-                                       "IT_WEAPON_BASE"};
-
 // Each (type, owner, subtype) key of the table gets its own entry id, in the order first asked.
 uint32_t EntryId(int type, int owner, int subtype) {
     static std::map<std::tuple<int, int, int>, uint32_t> ids;
@@ -89,7 +73,7 @@ fixtures::GameEffectFileRecord Entry(int type, int owner, int subtype) {
     r.subtype = GameEffectTable::GetSubtypeName(subtype);
     r.effectName = "fx_" + std::to_string(r.effectId);
     if (type == GameEffectTable::kItem)
-        r.extra = kHitWeaponNames[owner];
+        r.extra = fixtures::kGameEffectWeaponNames[owner];
     else
         r.owner = owner;
     return r;

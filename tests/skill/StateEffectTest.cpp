@@ -75,21 +75,6 @@ TEST(ArrowQueue, DrawsLiveProjectilesOnceAndSkipsReleasedOnes) {
     EXPECT_EQ(reports.Count("Arrow Bad Pointer"), 1u);
 }
 
-constexpr const char* kWeaponNames[] = {"",
-                                        "IT_WEAPON_DAGGER",
-                                        "IT_WEAPON_ONEHAND_SWORD",
-                                        "IT_WEAPON_ONEHAND_CLUB",
-                                        "IT_WEAPON_ONEHAND_AXE",
-                                        "IT_WEAPON_TWOHAND_SWORD",
-                                        "IT_WEAPON_TWOHAND_KATAR",
-                                        "IT_WEAPON_TWOHAND_POLLARM",
-                                        "IT_WEAPON_TWOHAND_ZEN",
-                                        "IT_WEAPON_ONEHAND_WAND",
-                                        "IT_WEAPON_TWOHAND_STAFF",
-                                        "IT_WEAPON_BOW",
-                                        "IT_WEAPON_CROSS_BOW",
-                                        "IT_WEAPON_NO"};
-
 // Every weapon kind 1-13 has a glow entry for each subtype 28-35, with id kind * 100 + subtype; the
 // template loops until it is stopped.
 struct StateEffectTest : ::testing::Test {
@@ -107,7 +92,7 @@ struct StateEffectTest : ::testing::Test {
             for (int subtype = 28; subtype <= 35; ++subtype) {
                 fixtures::GameEffectFileRecord r;
                 r.effectId = Id(kind, subtype);
-                r.extra = kWeaponNames[kind];
+                r.extra = fixtures::kGameEffectWeaponNames[kind];
                 r.type = "GAMEEFFECT_TYPE_ITEM";
                 r.subtype = GameEffectTable::GetSubtypeName(subtype);
                 r.effectName = "fx_glow";
@@ -117,7 +102,7 @@ struct StateEffectTest : ::testing::Test {
         for (int kind = 1; kind <= 8; ++kind) {
             fixtures::GameEffectFileRecord r;
             r.effectId = Id(kind, 43);
-            r.extra = kWeaponNames[kind];
+            r.extra = fixtures::kGameEffectWeaponNames[kind];
             r.type = "GAMEEFFECT_TYPE_ITEM";
             r.subtype = GameEffectTable::GetSubtypeName(43);
             r.effectName = "trail_" + std::to_string(kind);

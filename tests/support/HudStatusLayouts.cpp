@@ -19,10 +19,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 UiRecord Image(int x, int y, int w, int h, int32_t texture) {
-    UiRecord r = fixtures::UiImageRecord(0, x, y, w, h, texture);
-    r.width2 = w;
-    r.height2 = h;
-    return r;
+    return fixtures::UiPictureRecord(x, y, w, h, texture);
 }
 
 UiRecord Box(int x, int y, int w, int h) {
