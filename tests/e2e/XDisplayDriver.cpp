@@ -40,6 +40,12 @@ Window FindTitled(Display* display, Window parent, const std::string& title) {
     return found;
 }
 
+// A window can go away while the tree is walked (a client closing): the request then fails with
+// BadWindow, which Xlib's own handler answers by ending the process. Such a window is simply skipped.
+int IgnoreVanishedWindows(Display*, XErrorEvent*) {
+    return 0;
+}
+
 unsigned ChannelOf(unsigned long pixel, unsigned long mask) {
     if (!mask) return 0;
     int shift = 0;
@@ -63,7 +69,9 @@ bool WindowImage::SavePng(const std::string& path) const {
     return width > 0 && stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
-XDisplayDriver::XDisplayDriver() : m_Display(XOpenDisplay(nullptr)) {}
+XDisplayDriver::XDisplayDriver() : m_Display(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(IgnoreVanishedWindows);
+}
 
 XDisplayDriver::~XDisplayDriver() {
     if (m_Display) XCloseDisplay(AsDisplay(m_Display));
