@@ -38,10 +38,12 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "skill/MinimalSkillServices.h"
+#include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
 #include "skill/SkillUseMessages.h"
 #include "sound/MinimalSoundServices.h"
@@ -525,6 +527,7 @@ void InstallGameWindowWiring() {
     InstallChatWiring();
     InstallSlashWiring();
     InstallSkillUseWiring();
+    InstallSkillLearnWiring();
 }
 
 void InstallMessageReaders() {
@@ -534,6 +537,7 @@ void InstallMessageReaders() {
     RegisterGateMessages();
     RegisterChatMessages();
     RegisterSkillUseMessages();
+    RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();
 }

@@ -7,6 +7,8 @@ const std::vector<WiringListEntry>& WiringList() {
     static const std::vector<WiringListEntry> list = {
         {"ActionMasterHooks.layFootprint", "entities: footprints (9)"},
         {"CIconHooks.doAction", "skill windows and automation (20)"},
+        {"CUISkillStateMgrHooks.castingItemType", "items (12): the item use cast"},
+        {"CUISkillStateMgrHooks.showItemTimeTooltip", "items (12): the item use cast"},
         {"CUIWindowMgrHooks.baccaratRunning", "mini-games (26)"},
         {"EntityAppearanceServices.isAlliedWithMyGuild", "guilds (22)"},
         {"EntityAppearanceServices.partyMemberAppeared", "chat and social (16)"},
@@ -83,6 +85,9 @@ const std::vector<WiringListEntry>& WiringList() {
         {"TargetingHooks.weaponType", "items (12): the equipped weapon's type code"},
         {"SkillRequestHooks.portalWarpItem", "skill windows and automation (20): the portal-warp window"},
         {"SkillRequestHooks.setPortalWarpSent", "skill windows and automation (20): the portal-warp window"},
+        {"SkillWindowHooks.refreshGuildSkillIcons", "guilds (22): the guild skill window"},
+        {"SkillWindowHooks.refreshGuildSkills", "guilds (22): the guild skill window"},
+        {"SkillWindowHooks.removeSkillIcons", "HUD (15): quick slots; skill windows and automation (20)"},
         {"SharedWriterHooks.setTeleportPending", "NPC services and trading (18): warps"},
         {"SceneGraphHooks.drawStaticShadows", "world: static projected shadows (8)"},
         {"SceneGraphHooks.localPlayerNumber", "guild war, siege and PvP (23)"},

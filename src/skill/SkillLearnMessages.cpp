@@ -1,0 +1,94 @@
+#include "skill/SkillLearnMessages.h"
+
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "entity/CPlayer.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "net/messages/SharedWriters.h"
+#include "net/messages/SocialMessageHooks.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillWindowHooks.h"
+
+namespace {
+
+constexpr int kLearnBodySize = 2;
+constexpr size_t kLearnAnswerSize = 10;
+constexpr size_t kGuildAnswerSize = 12;
+constexpr size_t kBonusAnswerSize = 9;
+constexpr uint32_t kGuildSkillsUsable = 1;
+
+CSkillSlotManager* LocalSkills() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? player->GetSkillSlotManager() : nullptr;
+}
+
+// The block of a reply, or empty when the body was cut short: a cut reply says nothing reliable.
+std::vector<uint8_t> WholeBlock(CPacketReader* reader, size_t size) {
+    size_t received = 0;
+    std::vector<uint8_t> block = ReadSocialBlock(reader, size, &received);
+    if (received < size) block.clear();
+    return block;
+}
+
+}  // namespace
+
+int Flat_1601(CPacketWriter* writer, const void* payload) {
+    return WriteFixedPayload(writer, payload, kLearnBodySize);
+}
+
+int Unflat_1601(CPacketReader* reader) {
+    const std::vector<uint8_t> block = WholeBlock(reader, kLearnAnswerSize);
+    if (block.empty()) return 0;
+    ByteReader r(block.data(), block.size());
+    const int32_t result = r.I32();
+    const uint16_t skillId = r.U16();
+    const uint8_t level = r.U8();
+    const uint8_t enabled = r.U8();
+    const int16_t points = r.I16();
+    if (CSkillSlotManager* skills = LocalSkills())
+        skills->HandleLearnResult(result, skillId, level, enabled, points);
+    return 0;
+}
+
+int Unflat_160C(CPacketReader* reader) {
+    const std::vector<uint8_t> block = WholeBlock(reader, kGuildAnswerSize);
+    if (block.empty()) return 0;
+    ByteReader r(block.data(), block.size());
+    const uint32_t result = r.U32();
+    const uint32_t flag = r.U32();
+    const int32_t points = r.I32();
+    if (result != 0) return 0;
+    if (flag == kGuildSkillsUsable)
+        if (CSkillSlotManager* skills = LocalSkills()) skills->EnableGuildSkills();
+    SkillWindowHooks& hooks = GetSkillWindowHooks();
+    if (hooks.setGuildSkillPoints) hooks.setGuildSkillPoints(points);
+    if (hooks.refreshGuildSkills) hooks.refreshGuildSkills();
+    return 0;
+}
+
+int Unflat_1615(CPacketReader* reader) {
+    const std::vector<uint8_t> block = WholeBlock(reader, kBonusAnswerSize);
+    if (block.empty()) return 0;
+    ByteReader r(block.data(), block.size());
+    const uint8_t result = r.U8();
+    const uint8_t bonus = r.U8();
+    r.Skip(3);
+    const uint32_t skillId = r.U32();
+    if (result != 0) return 0;
+    CSkillSlotManager* skills = LocalSkills();
+    if (LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr) {
+        skill->m_BonusLevel = bonus;
+        skill->m_Value = 0;
+    }
+    return 0;
+}
+
+int RegisterSkillLearnMessages() {
+    static const MessageFunctions kFunctions[] = {
+        {0x1601, "Flat_1601", Flat_1601, "Unflat_1601", Unflat_1601},
+        {0x160C, nullptr, nullptr, "Unflat_160C", Unflat_160C},
+        {0x1615, nullptr, nullptr, "Unflat_1615", Unflat_1615},
+    };
+    return RegisterMessageFunctions(kFunctions);
+}

@@ -1,0 +1,181 @@
+// The local player's learning: the learn request 0x1601 and its reply, lowering a level for a point
+// back, and the resets that take skills away (items, the reset windows, a class change).
+#include "core/CFeatureSwitch.h"
+#include "entity/CBiotic.h"
+#include "entity/HalixActorClass.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/NetEntityStateHooks.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/GameEffectUtility.h"
+#include "skill/SkillUseSupport.h"
+#include "skill/SkillWindowHooks.h"
+
+namespace {
+
+constexpr uint16_t kLearnMessage = 0x1601;
+constexpr int kChannelResult = 12;
+constexpr int32_t kTextCannotLower = 4342;
+constexpr int32_t kTextBonusRemoved = 4341;
+constexpr int kGuildSkillFeature = 98;
+constexpr uint16_t kFirstGuildSkill = 0x9001;
+constexpr uint16_t kLastGuildSkill = 36939;
+
+EntityStatRecord* StatsOf(const CBiotic* owner) {
+    return owner ? owner->GetStats() : nullptr;
+}
+
+void RemoveSkillIcons(uint16_t skillId) {
+    if (auto& remove = GetSkillWindowHooks().removeSkillIcons) remove(skillId);
+}
+
+void RefreshGuildSkillWindow() {
+    if (auto& refresh = GetSkillWindowHooks().refreshGuildSkills) refresh();
+}
+
+}  // namespace
+
+SkillWindowHooks& GetSkillWindowHooks() {
+    static SkillWindowHooks s_Hooks;
+    return s_Hooks;
+}
+
+bool CSkillSlotManager::LearnSkill(uint16_t skillId) {
+    const EntityStatRecord* stats = StatsOf(m_pOwner);
+    if (!stats || stats->m_SkillPoints == 0 || m_bLearnRequestPending) return false;
+    const LearnedSkill* learned = FindSkill(skillId);
+    const int next = learned ? learned->m_Level + 1 : 0;
+    if (!CheckSkillPrerequisite(GetClassCode(), skillId, next, stats->m_Level)) return false;
+    // The writer copies the two bytes of the id.
+    const uint16_t id = skillId;
+    if (EntitySend(kLearnMessage, &id) != 0) return false;
+    m_bLearnRequestPending = 1;
+    return true;
+}
+
+bool CSkillSlotManager::CanLowerSkillWithMessage(uint16_t skillId) {
+    if (m_bLearnRequestPending) return false;
+    const LearnedSkill* skill = FindSkill(skillId);
+    if (!skill) return false;
+    if (CanLowerSkill(GetClassCode(), skillId, skill->m_Level)) return true;
+    return skilluse::Refuse(kTextCannotLower, kChannelResult);
+}
+
+bool CSkillSlotManager::LowerSkillLevel(uint16_t skillId, int mode) {
+    LearnedSkill* skill = FindSkill(skillId);
+    if (!skill) return false;
+    if (mode < 0) return skill->m_Level == 0 && skill->m_BonusLevel != 0;
+    if (skill->m_Level > 0) {
+        skill->SetLevelAndState(skillId, static_cast<uint8_t>(skill->m_Level - 1), skill->m_State, 0);
+        if (skill->m_NextLevel > 0) --skill->m_NextLevel;
+    } else {
+        if (skill->m_BonusLevel != 0) {
+            skill->m_BonusLevel = 0;
+            skilluse::Refuse(kTextBonusRemoved, kChannelResult);
+        }
+        RemoveSkillIcons(skillId);
+        EndSkill(skillId);
+        delete RemoveLearnedSkill(skillId);
+    }
+    if (EntityStatRecord* stats = StatsOf(m_pOwner)) ++stats->m_SkillPoints;
+    return true;
+}
+
+void CSkillSlotManager::HandleLearnResult(int32_t result, uint16_t skillId, uint8_t level, uint8_t enabled,
+                                          int16_t points) {
+    m_bLearnRequestPending = 0;
+    if (result != 0) {
+        ReportSkillError(result);
+        return;
+    }
+    if (CFeatureSwitch::Instance().IsEnabled(kGuildSkillFeature) && skillId >= kFirstGuildSkill &&
+        skillId <= kLastGuildSkill) {
+        GuildSkillLearned(skillId, enabled, points);
+        return;
+    }
+    // A negative count from the server is no count of points.
+    if (EntityStatRecord* stats = StatsOf(m_pOwner))
+        stats->m_SkillPoints = static_cast<uint16_t>(points < 0 ? 0 : points);
+    if (LearnedSkill* skill = FindSkill(skillId)) {
+        skill->SetLevelAndState(skillId, level, skill->m_State, skill->m_TargetValue);
+        skill->m_NextLevel = static_cast<uint8_t>(level + 1);
+    } else {
+        auto* created = new LearnedSkill(skillId, level, 0);
+        created->m_NextLevel = static_cast<uint8_t>(level + 1);
+        AddLearnedSkill(created);
+    }
+}
+
+void CSkillSlotManager::GuildSkillLearned(uint16_t skillId, uint8_t enabled, int16_t points) {
+    if (auto& store = GetSkillWindowHooks().setGuildSkillPoints) store(points);
+    LearnedSkill* skill = FindSkill(skillId);
+    if (!skill) {
+        skill = new LearnedSkill(skillId, 0, 0);
+        AddLearnedSkill(skill);
+    }
+    skill->SetLevelAndState(skillId, 0, skill->m_State, 0);
+    skill->m_NextLevel = 1;
+    skill->m_Enabled = enabled;
+    RefreshGuildSkillWindow();
+}
+
+void CSkillSlotManager::EnableGuildSkills() {
+    if (auto& refresh = GetSkillWindowHooks().refreshGuildSkillIcons) refresh();
+    MarkGuildSkillsEnabled();
+}
+
+void CSkillSlotManager::ResetEntityAppearance() {
+    const bool setA = HasEffectFromSetA();
+    ClearOrdinaryEffects(0);
+    auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    if (setA && net && !HasEffectFromSetA()) {
+        if (HalixActorClass* actor = net->GetActor()) actor->GetFade().SetTranslucent(false);
+        net->SetNextState(StateID(0x60001));
+    }
+}
+
+void CSkillSlotManager::ClearSkillsInUse() {
+    if (m_pOwner) ClearEntityEffectsById(m_pOwner->GetID());
+    for (uint16_t id : GetLearnedSkillIds())
+        if (IsNormalSkillId(id)) RemoveSkillIcons(id);
+    EndAllActiveSkills();
+    m_RequestQueue.clear();
+}
+
+void CSkillSlotManager::ClearAllSkills(bool erase) {
+    ClearSkillsInUse();
+    ResetEntityAppearance();
+    ResetLearnedSkills(erase);
+}
+
+void CSkillSlotManager::ResetClassSkills() {
+    ClearSkillsInUse();
+    std::vector<uint16_t> removed;
+    RemoveTreeSkills(GetClassCode(), &removed);
+}
+
+void CSkillSlotManager::ResetSkills(int kind) {
+    if (kind == 2) {
+        ResetClassSkills();
+        return;
+    }
+    if (kind != 1) return;
+    ClearSkillsInUse();
+    ResetEntityAppearance();
+    const uint32_t code = GetClassCode();
+    const int race = static_cast<int>((code >> 3) & 7) * 4;
+    const int position = race + ((code & 2) ? 1 : static_cast<int>(code & 3));
+    const SkillTree* tree = GetSkillTree(position);
+    if (!tree) return;
+    for (const auto& [id, record] : tree->Records()) {
+        if (!IsNormalSkillId(id) || !FindSkill(id)) continue;
+        RemoveSkillIcons(id);
+        delete RemoveLearnedSkill(id);
+    }
+}
+
+std::vector<uint16_t> CSkillSlot::GetLearnedSkillIds() const {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    std::vector<uint16_t> ids;
+    for (const auto& [id, skill] : m_LearnedSkills) ids.push_back(static_cast<uint16_t>(id));
+    return ids;
+}
