@@ -1,0 +1,441 @@
+// Learning, lowering and resetting skills on the local player's manager, the learning family's
+// messages and the skill and effect tooltips. Faked: what is sent (the send seam), the chat and the
+// windows above the skills (their hooks).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientLog.h"
+#include "entity/CPlayer.h"
+#include "entity/NetEntityStateHooks.h"
+#include "fixtures/ItemTableWriter.h"
+#include "fixtures/SkillLearnBuilders.h"
+#include "fixtures/SkillTableWriter.h"
+#include "fixtures/TableWriter.h"
+#include "item/SkillTables.h"
+#include "net/CPacketWriter.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/SkillLearnMessages.h"
+#include "skill/SkillSlotHooks.h"
+#include "skill/SkillWindowHooks.h"
+#include "support/FlatEntityWorld.h"
+#include "support/RecordingServices.h"
+#include "support/TempDir.h"
+#include "tables/CTextTable.h"
+
+using testsupport::TableRecordBuilder;
+using testsupport::TempDir;
+using testsupport::items::WriteRecords;
+namespace sk = testsupport::skills;
+
+namespace skill_learning_test {
+
+constexpr uint16_t kStrike = 101;    // kind 8, range 500: tree 1 (the base tree of the class)
+constexpr uint16_t kAura = 102;      // kind 5 (upkeep), tree 1 after the strike
+constexpr uint16_t kRush = 201;      // kind 8, tree 2 (the class's own tree)
+constexpr uint16_t kBanner = 36871;  // a guild skill
+// Class code bit 1 set: tier 2, own tree 2, base tree 1.
+constexpr uint32_t kPlayerType = 0x30002;
+
+using Line = CSkillSlotManager::TooltipLine;
+
+class LearningPlayer : public CPlayer {
+public:
+    LearningPlayer() {
+        m_ID = HalixID2(kPlayerType, 7);
+        m_Position = D3DXVECTOR3(1000.0f, testsupport::FlatGround::kGround, 1000.0f);
+    }
+};
+
+struct Sent {
+    uint16_t id;
+    std::string body;
+};
+
+class SkillLearningTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetClientLogToStderr(false);
+        InstallSkillSlotHooks();
+        WriteTables();
+        player = std::make_unique<LearningPlayer>();
+        world.graph.AddEntity(player.get());
+        world.graph.SetLocalPlayerKey(player->GetID());
+        skills = player->GetSkillSlotManager();
+        ASSERT_NE(skills, nullptr);
+        ASSERT_NE(player->GetStats(), nullptr);
+        player->GetStats()->m_Level = 20;
+        player->GetStats()->m_SkillPoints = 3;
+        GetNetEntityStateHooks().send = [this](uint16_t id, const void* payload) {
+            const auto* bytes = static_cast<const char*>(payload);
+            sent.push_back({id, bytes ? std::string(bytes, id == 0x1601 || id == 0x1609 ? 2 : 0) : ""});
+            return sendResult;
+        };
+        SkillWindowHooks& hooks = GetSkillWindowHooks();
+        hooks.removeSkillIcons = [this](uint16_t id) { removedIcons.push_back(id); };
+        hooks.setGuildSkillPoints = [this](int32_t points) { guildPoints = points; };
+        hooks.refreshGuildSkills = [this] { ++guildRefreshes; };
+        hooks.refreshGuildSkillIcons = [] {};
+    }
+    void TearDown() override {
+        world.graph.RemoveEntity(player.get());
+        player.reset();
+        GetNetEntityStateHooks() = NetEntityStateHooks{};
+        GetSkillWindowHooks() = SkillWindowHooks{};
+        CBiotic::SetSkillSlotHooks({});
+        ResetMessageFunctions();
+        g_pTextTable = savedTexts;
+        LoadSkillTables(nullptr, nullptr);
+        LoadSkillTree(nullptr);
+        SetClientLogToStderr(true);
+    }
+
+    void WriteTables() {
+        std::vector<TableRecordBuilder> records, levels;
+        auto add = [&](uint16_t id, const char* name, uint8_t kind, int32_t range) {
+            sk::SkillFields s;
+            s.id = id;
+            s.textA = name;
+            s.kind = kind;
+            s.range = range;
+            records.push_back(sk::SkillRecord(s));
+            TableRecordBuilder level = sk::SkillLevelRecord(id);
+            for (int n = 0; n < 7; ++n) {
+                sk::SkillLevelFields f;
+                f.requiredLevel = static_cast<uint8_t>(10 + 5 * n);
+                f.leadTime = 40;
+                f.castTime = 1200;
+                f.castTime2 = 300;
+                f.furtherTime = 7;
+                f.duration = 15000;
+                f.coolDown = 3000;
+                levelTexts.push_back("effect " + std::to_string(n));
+                levelTexts.push_back("does " + std::to_string(n));
+                f.effectText = levelTexts[levelTexts.size() - 2];
+                f.skillText = levelTexts.back();
+                sk::SetLevel(level, n, f);
+            }
+            levels.push_back(level);
+        };
+        levelTexts.reserve(64);
+        add(kStrike, "Strike", 8, 500);
+        add(kAura, "Aura", 5, 0);
+        add(kRush, "Rush", 8, 0);
+        add(kBanner, "Banner", 16, 0);
+        ASSERT_TRUE(LoadSkillTables(
+            WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize, records).c_str(),
+            WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels).c_str()));
+        std::vector<TableRecordBuilder> tree = {
+            sk::TreeRecord(1, kStrike, 0), sk::TreeRecord(1, kAura, kStrike), sk::TreeRecord(2, kRush, 0)};
+        ASSERT_TRUE(
+            LoadSkillTree(WriteRecords(dir.Path(), "skilltree.bin", kSkillTreeRecordSize, tree).c_str()));
+        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
+        const std::pair<int, const char*> table[] = {
+            {6301, "lv"},    {8001, "Upkeep"},     {8003, "Cast"},        {8004, "Cool"}, {8006, "Lasts"},
+            {8007, "Mana"},  {8008, "Reach"},      {8009, "Left"},        {8010, "Next"}, {8012, "sec"},
+            {8013, "Needs"}, {4341, "bonus gone"}, {4342, "cannot lower"}};
+        for (const auto& [id, text] : table) texts.AppendRecord(testsupport::tables::TextRecord(id, text));
+        texts.WriteTo(dir.Join("Text.bin"));
+        dir.Write("UIText.bin", "");
+        textTable = std::make_unique<CTextTable>(dir.Path().c_str());
+        savedTexts = g_pTextTable;
+        g_pTextTable = textTable.get();
+    }
+
+    LearnedSkill* Learn(uint16_t id, uint8_t level, uint8_t bonus = 0) {
+        skills->AddLearnedSkill(new LearnedSkill(id, level, bonus));
+        return skills->FindSkill(id);
+    }
+    static void Read(int (*reader)(CPacketReader*), const std::string& body) {
+        CPacketReader packet(static_cast<int>(body.size()), body.data());
+        reader(&packet);
+    }
+    static std::vector<std::string> Texts(const std::vector<Line>& lines) {
+        std::vector<std::string> out;
+        for (const Line& l : lines) out.push_back(l.text);
+        return out;
+    }
+
+    testsupport::FlatEntityWorld world;
+    TempDir dir;
+    std::vector<std::string> levelTexts;
+    std::unique_ptr<CTextTable> textTable;
+    CTextTable* savedTexts = nullptr;
+    testsupport::RecordingChat chat;
+    testsupport::RecordingSound sound;
+    std::unique_ptr<LearningPlayer> player;
+    CSkillSlotManager* skills = nullptr;
+    std::vector<Sent> sent;
+    std::vector<uint16_t> removedIcons;
+    int32_t guildPoints = -1;
+    int guildRefreshes = 0;
+    int sendResult = 0;
+};
+
+TEST_F(SkillLearningTest, ALearnRequestGoesOutOnlyWithPointsPrerequisitesAndNothingPending) {
+    struct Case {
+        const char* what;
+        uint16_t skill;
+        uint16_t points;
+        uint8_t playerLevel;
+        int sendResult;
+        bool sent;
+    } cases[] = {
+        {"a new skill", kStrike, 3, 20, 0, true},
+        {"no points left", kStrike, 0, 20, 0, false},
+        {"below the level's required level", kStrike, 3, 9, 0, false},
+        {"not in the class's trees", kBanner, 3, 20, 0, false},
+        {"a send that fails", kStrike, 3, 20, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        skills->HandleLearnResult(1, 0, 0, 0, 0);  // clears the pending byte
+        player->GetStats()->m_SkillPoints = c.points;
+        player->GetStats()->m_Level = c.playerLevel;
+        sendResult = c.sendResult;
+        const bool went = skills->LearnSkill(c.skill);
+        EXPECT_EQ(went, c.sent && c.sendResult == 0);
+        EXPECT_EQ(skills->IsLearnRequestPending(), went) << "pending only when the request went out";
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].id, 0x1601);
+            EXPECT_EQ(sent[0].body, fixtures::LearnRequestBody(c.skill));
+        } else if (c.sendResult == 0) {
+            EXPECT_TRUE(sent.empty());
+        }
+    }
+    // A pending request holds further learning until its reply.
+    sendResult = 0;
+    skills->HandleLearnResult(1, 0, 0, 0, 0);
+    player->GetStats()->m_Level = 20;
+    ASSERT_TRUE(skills->LearnSkill(kStrike));
+    sent.clear();
+    EXPECT_FALSE(skills->LearnSkill(kAura));
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(SkillLearningTest, TheLearnReplyIsTheRegisteredReaderAndRaisesTheSkillOrReportsTheRefusal) {
+    EXPECT_EQ(RegisterSkillLearnMessages(), 3);
+    Learn(kStrike, 1);
+    ASSERT_TRUE(skills->LearnSkill(kStrike));
+    EXPECT_EQ(sent.back().body, fixtures::LearnRequestBody(kStrike));
+
+    // A cut reply says nothing: the request stays pending.
+    Read(Unflat_1601, fixtures::LearnReplyBody({0, kStrike, 2, 0, 2}).substr(0, 9));
+    EXPECT_TRUE(skills->IsLearnRequestPending());
+
+    Read(Unflat_1601, fixtures::LearnReplyBody({0, kStrike, 2, 0, 2}));
+    EXPECT_FALSE(skills->IsLearnRequestPending());
+    EXPECT_EQ(skills->FindSkill(kStrike)->m_Level, 2);
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 2);
+
+    // A skill learned for the first time is created; a negative count is no count of points.
+    Read(Unflat_1601, fixtures::LearnReplyBody({0, kAura, 0, 0, -4}));
+    ASSERT_NE(skills->FindSkill(kAura), nullptr);
+    EXPECT_EQ(skills->FindSkill(kAura)->m_Level, 0);
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 0);
+
+    // A refusal is reported and changes nothing.
+    ASSERT_TRUE(chat.lines.empty());
+    Read(Unflat_1601, fixtures::LearnReplyBody({-5, kStrike, 4, 0, 9}));
+    EXPECT_EQ(chat.kinds, std::vector<int>{10});
+    EXPECT_EQ(skills->FindSkill(kStrike)->m_Level, 2);
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 0);
+}
+
+TEST_F(SkillLearningTest, AGuildSkillReplyGoesToTheGuildPointsWithTheGuildFeatureOn) {
+    RegisterSkillLearnMessages();
+    player->GetStats()->m_SkillPoints = 3;
+    Read(Unflat_1601, fixtures::LearnReplyBody({0, kBanner, 3, 1, 9}));
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 9) << "feature 98 off: an ordinary skill";
+    delete skills->RemoveLearnedSkill(kBanner);
+
+    world.SetFeature(98, true);
+    player->GetStats()->m_SkillPoints = 3;
+    Read(Unflat_1601, fixtures::LearnReplyBody({0, kBanner, 3, 1, 9}));
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 3);
+    EXPECT_EQ(guildPoints, 9);
+    EXPECT_EQ(guildRefreshes, 1);
+    const LearnedSkill* banner = skills->FindSkill(kBanner);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->m_Level, 0);
+    EXPECT_EQ(banner->m_NextLevel, 1);
+    EXPECT_EQ(banner->m_Enabled, 1);
+
+    // 0x160C: a refusal is ignored; flag 1 makes the guild skills usable; the points are stored.
+    skills->FindSkill(kBanner)->m_Enabled = 0;
+    Read(Unflat_160C, fixtures::GuildSkillAnswerBody(1, 1, 40));
+    EXPECT_EQ(guildPoints, 9);
+    Read(Unflat_160C, fixtures::GuildSkillAnswerBody(0, 1, 40));
+    EXPECT_EQ(guildPoints, 40);
+    EXPECT_EQ(skills->FindSkill(kBanner)->m_Enabled, 1);
+}
+
+TEST_F(SkillLearningTest, ABonusLevelMessageSetsTheBonusAndClearsItsExpiry) {
+    RegisterSkillLearnMessages();
+    LearnedSkill* strike = Learn(kStrike, 1);
+    strike->m_Value = 123456;
+    Read(Unflat_1615, fixtures::BonusLevelBody(3, 2, kStrike));
+    EXPECT_EQ(strike->m_BonusLevel, 0) << "a refusal";
+    Read(Unflat_1615, fixtures::BonusLevelBody(0, 2, kStrike));
+    EXPECT_EQ(strike->m_BonusLevel, 2);
+    EXPECT_EQ(strike->m_Value, 0u);
+}
+
+TEST_F(SkillLearningTest, LoweringGivesAPointBackAndAtLevelZeroTakesTheSkillAway) {
+    player->GetStats()->m_SkillPoints = 0;
+    LearnedSkill* strike = Learn(kStrike, 2);
+    EXPECT_FALSE(skills->LowerSkillLevel(kStrike, -1)) << "asking: not at level 0 with a bonus";
+    EXPECT_TRUE(skills->LowerSkillLevel(kStrike, 0));
+    EXPECT_EQ(strike->m_Level, 1);
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 1);
+    EXPECT_TRUE(removedIcons.empty());
+
+    Learn(kRush, 0, 2);
+    EXPECT_TRUE(skills->LowerSkillLevel(kRush, -1));
+    EXPECT_TRUE(skills->LowerSkillLevel(kRush, 0));
+    EXPECT_EQ(skills->FindSkill(kRush), nullptr);
+    EXPECT_EQ(removedIcons, std::vector<uint16_t>{kRush});
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"bonus gone"});
+    EXPECT_EQ(chat.kinds, std::vector<int>{12});
+    EXPECT_EQ(player->GetStats()->m_SkillPoints, 2);
+    EXPECT_FALSE(skills->LowerSkillLevel(kRush, 0)) << "no longer learned";
+
+    // A level-0 skill that others in its tree still need cannot be lowered; the refusal is said once.
+    chat.lines.clear();
+    chat.kinds.clear();
+    Learn(kStrike, 0);
+    EXPECT_TRUE(skills->CanLowerSkillWithMessage(kStrike)) << "no dependent learned";
+    EXPECT_FALSE(skills->CanLowerSkillWithMessage(kBanner));
+    EXPECT_TRUE(chat.lines.empty()) << "not learned: refused without a line";
+    Learn(kAura, 1);
+    EXPECT_FALSE(skills->CanLowerSkillWithMessage(kStrike));
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"cannot lower"});
+    EXPECT_EQ(chat.kinds, std::vector<int>{12});
+}
+
+TEST_F(SkillLearningTest, TheResetKindsTakeTheBaseTreeOrTheClassTree) {
+    struct Case {
+        int kind;
+        std::vector<uint16_t> kept;
+    } cases[] = {{1, {kRush}}, {2, {kStrike, kAura}}, {3, {kStrike, kAura, kRush}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (uint16_t id : {kStrike, kAura, kRush}) Learn(id, 1);
+        skills->RequestQueue().push_back(SkillRequest{kStrike});
+        removedIcons.clear();
+        skills->ResetSkills(c.kind);
+        std::vector<uint16_t> kept;
+        for (uint16_t id : {kStrike, kAura, kRush})
+            if (skills->FindSkill(id)) kept.push_back(id);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(skills->RequestQueue().empty(), c.kind != 3);
+        EXPECT_EQ(removedIcons.empty(), c.kind == 3) << "every reset takes the icons off the quick slots";
+        skills->RequestQueue().clear();
+    }
+}
+
+TEST_F(SkillLearningTest, ClearingAllSkillsErasesOrKeepsThemAtLevelZero) {
+    for (bool erase : {false, true}) {
+        SCOPED_TRACE(erase);
+        Learn(kStrike, 3);
+        Learn(kBanner, 0);
+        skills->ClearAllSkills(erase);
+        const LearnedSkill* strike = skills->FindSkill(kStrike);
+        EXPECT_EQ(strike == nullptr, erase);
+        if (strike) EXPECT_EQ(strike->m_Level, 0);
+        EXPECT_NE(skills->FindSkill(kBanner), nullptr) << "guild skills are not ordinary skills";
+    }
+}
+
+TEST_F(SkillLearningTest, TheSkillTooltipListsItsLinesInOrder) {
+    Learn(kStrike, 2, 1);
+    const LearnedSkill* shown = skills->FindSkill(kStrike);
+    const std::vector<Line> lines = skills->ComposeSkillTooltip(kStrike, shown);
+    EXPECT_EQ(Texts(lines), (std::vector<std::string>{
+                                "Strike   4lv",
+                                " ",
+                                "Mana:40",
+                                "Lasts:15 sec   Reach:5m",
+                                "Cast:1 sec   Cool:3 sec",
+                                "Needs : 25",
+                                "does 3",
+                                "Next : does 4",
+                            }));
+    EXPECT_EQ(lines[5].colour, CSkillSlotManager::kTooltipUnmet) << "level 20 is below 25";
+    player->GetStats()->m_Level = 25;
+    EXPECT_EQ(skills->ComposeSkillTooltip(kStrike, shown)[5].colour, CSkillSlotManager::kTooltipPlain);
+
+    // An upkeep skill shows its cost in place of the empty line; a skill without duration and reach
+    // shows no such line; an unknown skill gives nothing.
+    const std::vector<std::string> aura = Texts(skills->ComposeSkillTooltip(kAura, nullptr));
+    ASSERT_GE(aura.size(), 3u);
+    EXPECT_EQ(aura[0], "Aura   1lv");
+    EXPECT_EQ(aura[1], "Upkeep:7");
+    EXPECT_TRUE(skills->ComposeSkillTooltip(4000, nullptr).empty());
+}
+
+TEST_F(SkillLearningTest, TheTooltipLevelNeverPassesTheHighestLevelRecord) {
+    struct Case {
+        uint8_t level, bonus;
+        std::string title;
+        bool nextLevel;
+    } cases[] = {{3, 0, "Strike   4lv", true}, {4, 0, "Strike   5lv", false}, {5, 3, "Strike   7lv", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        LearnedSkill* strike = Learn(kStrike, c.level, c.bonus);
+        const std::vector<std::string> lines = Texts(skills->ComposeSkillTooltip(kStrike, strike));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], c.title);
+        const bool hasNext = std::any_of(lines.begin(), lines.end(),
+                                         [](const std::string& l) { return l.rfind("Next : ", 0) == 0; });
+        EXPECT_EQ(hasNext, c.nextLevel);
+        // The description is the capped level's, never read past the seventh record.
+        if (c.level + c.bonus >= 6) EXPECT_NE(std::find(lines.begin(), lines.end(), "does 6"), lines.end());
+    }
+}
+
+TEST_F(SkillLearningTest, TheEffectTooltipClampsItsRemainingTime) {
+    SkillEffectRecord effect;
+    effect.skillId = kStrike;
+    effect.level = 1;
+    effect.startTime = 4'294'960'000u;  // the tick count wraps during the effect
+    effect.durationMs = 20000;
+    effect.kind = 8;
+    struct Case {
+        uint32_t now;
+        std::string left;
+    } cases[] = {{4'294'965'000u, "Left : 15 sec"},
+                 {8000u, "Left : 4 sec"},
+                 {20000u, "Left : 0 sec"},  // run out: 0, not about 49 days
+                 {4'294'950'000u, "Left : 20 sec"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.now);
+        const std::vector<std::string> lines =
+            Texts(CSkillSlotManager::ComposeSkillEffectTooltip(effect, c.now));
+        EXPECT_EQ(lines, (std::vector<std::string>{"Lv2 Strike", c.left, "effect 1"}));
+    }
+    effect.kind = 144;
+    EXPECT_EQ(Texts(CSkillSlotManager::ComposeSkillEffectTooltip(effect, 0)),
+              (std::vector<std::string>{"Lv2 Strike", "effect 1"}));
+    effect.skillId = kBanner;
+    effect.level = 9;  // no such level: a guild skill falls back to level 0
+    EXPECT_EQ(Texts(CSkillSlotManager::ComposeSkillEffectTooltip(effect, 0)),
+              (std::vector<std::string>{"Banner", "effect 0"}));
+}
+
+TEST_F(SkillLearningTest, FormatThousandsPutsACommaBeforeEveryGroupOfThree) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {4294967295u, "4,294,967,295"}};
+    for (const auto& [value, text] : cases) {
+        std::string out = "old";
+        CSkillSlotManager::FormatThousands(value, out);
+        EXPECT_EQ(out, text);
+    }
+}
+
+}  // namespace skill_learning_test
