@@ -468,8 +468,10 @@ bool CUISkillStateMgr::CreateGauge(int index, float durationSeconds) {
 
 bool CUISkillStateMgr::RemoveGauge(int index) {
     if (index < 0 || index > 1) return false;
+    const bool existed = m_pGauges[index] != nullptr;
     m_pGauges[index].reset();
-    if (index == 1) {
+    // Only a gathering gauge that was there ends the gathering: a new gauge replacing none must not.
+    if (index == 1 && existed) {
         NetEntityStateHooks& hooks = GetNetEntityStateHooks();
         CPlayer* player = LocalPlayer();
         if (player && hooks.gatheringPhase && hooks.setGatheringPhase &&
