@@ -15,10 +15,15 @@ struct SampleSkills {
     static constexpr int32_t kStrikeRange = 2500;
     static constexpr uint16_t kStrikeMana = 10;
     static constexpr int32_t kStrikeSlot = 3;
+    // A guild guard the server grants the striker (a guild skill of kind 16, beneficial: the server
+    // puts such effects on with 0x1604), shown with its icon in the skill state strip: a cyan square
+    // with a dark frame.
+    static constexpr uint16_t kGuard = 36900;
+    static constexpr uint32_t kGuardIconColour = 0xFF20E0E0;
 };
 
-// "\data\skill.bin" and "\data\skilllevel.bin" under the folder, and the layout files in its drive's
-// state folder.
+// "\data\skill.bin" and "\data\skilllevel.bin" under the folder, the guard's icon under
+// "\bitmaps\interface4\SkillIcon", and the layout files in its drive's state folder.
 void WriteSampleSkills(const std::string& folder);
 // The 0xD103 reply of the map login.
 std::string SampleSkillList();
