@@ -399,6 +399,14 @@ public:
     bool LowerSkillLevel(uint16_t skillId, int mode);
     void HandleLearnResult(int32_t result, uint16_t skillId, uint8_t level, uint8_t enabled, int16_t points);
     void GuildSkillLearned(uint16_t skillId, uint8_t enabled, int16_t points);
+    // Guild skills, learned by the guild master with money, guild points and items.
+    bool LearnGuildSkill(uint16_t skillId);
+    bool CanLearnGuildSkill(uint16_t skillId);
+    bool CheckGuildLearnLevel(uint16_t skillId);
+    bool CheckGuildPoints(uint16_t skillId);
+    bool CheckGuildLearnCost(uint16_t skillId);
+    // The guild master's map skill 36935 with the two values the world-map windows give.
+    void UseGuildMapSkill(int32_t first, int32_t second);
     void EnableGuildSkills();
     void ClearAllSkills(bool erase);
     void ResetClassSkills();

@@ -17,6 +17,12 @@ constexpr size_t kLearnAnswerSize = 10;
 constexpr size_t kGuildAnswerSize = 12;
 constexpr size_t kBonusAnswerSize = 9;
 constexpr uint32_t kGuildSkillsUsable = 1;
+constexpr int kGuildSkillBodySize = 13;
+constexpr uint16_t kTextSkillA = 0x9007;
+constexpr uint16_t kTextSkillB = 0x900A;
+constexpr size_t kTextALimit = 160;
+constexpr size_t kTextBLimit = 30;
+constexpr size_t kTextBodyBase = 12;
 
 CSkillSlotManager* LocalSkills() {
     CPlayer* player = CPlayer::GetLocalPlayer();
@@ -35,6 +41,17 @@ std::vector<uint8_t> WholeBlock(CPacketReader* reader, size_t size) {
 
 int Flat_1601(CPacketWriter* writer, const void* payload) {
     return WriteFixedPayload(writer, payload, kLearnBodySize);
+}
+
+int Flat_160B(CPacketWriter* writer, const void* payload) {
+    if (!writer || !payload) return 1;
+    const auto* bytes = static_cast<const uint8_t*>(payload);
+    const uint16_t skillId = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    if (skillId != kTextSkillA && skillId != kTextSkillB) return WriteFixedPayload(writer, payload, kGuildSkillBodySize);
+    // A text after the 12 bytes, as long as the field at byte 3 says and no longer than the skill allows.
+    const size_t length = static_cast<size_t>(bytes[3] | bytes[4] << 8);
+    if (length > (skillId == kTextSkillA ? kTextALimit : kTextBLimit)) return 1;
+    return WriteFixedPayload(writer, payload, static_cast<int>(kTextBodyBase + length));
 }
 
 int Unflat_1601(CPacketReader* reader) {
@@ -87,6 +104,7 @@ int Unflat_1615(CPacketReader* reader) {
 int RegisterSkillLearnMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1601, "Flat_1601", Flat_1601, "Unflat_1601", Unflat_1601},
+        {0x160B, "Flat_160B", Flat_160B, nullptr, nullptr},
         {0x160C, nullptr, nullptr, "Unflat_160C", Unflat_160C},
         {0x1615, nullptr, nullptr, "Unflat_1615", Unflat_1615},
     };

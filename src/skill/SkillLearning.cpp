@@ -1,13 +1,22 @@
 // The local player's learning: the learn request 0x1601 and its reply, lowering a level for a point
 // back, and the resets that take skills away (items, the reset windows, a class change).
+#include <algorithm>
+#include <iterator>
+
 #include "core/CFeatureSwitch.h"
+#include "core/ByteReader.h"
 #include "entity/CBiotic.h"
+#include "entity/CPlayer.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/GameEffectUtility.h"
+#include "skill/SkillUseCheckHooks.h"
 #include "skill/SkillUseSupport.h"
+#include "tables/CDebugChannelSet.h"
+#include "tables/CGuildSkillInfoTable.h"
+#include "world/CRegionAttrMap.h"
 #include "skill/SkillWindowHooks.h"
 
 namespace {
@@ -19,6 +28,20 @@ constexpr int32_t kTextBonusRemoved = 4341;
 constexpr int kGuildSkillFeature = 98;
 constexpr uint16_t kFirstGuildSkill = 0x9001;
 constexpr uint16_t kLastGuildSkill = 36939;
+constexpr int kChannelSkill = 10;
+constexpr int kGuildTreePosition = 32;
+constexpr uint16_t kGuildMapSkill = 36935;
+constexpr uint16_t kGuildMapMessage = 0x160B;
+constexpr size_t kGuildMapBodySize = 13;
+
+const GuildSkillInfo* GuildRecord(uint16_t skillId) {
+    return g_pGuildSkillInfoTable ? g_pGuildSkillInfoTable->Find(skillId) : nullptr;
+}
+
+bool IsGuildMaster(const CBiotic* owner) {
+    const auto* player = dynamic_cast<const CPlayer*>(owner);
+    return player && player->GetGuildId() != 0 && static_cast<uint32_t>(player->GetGuildId()) == player->GetID().m_ID;
+}
 
 EntityStatRecord* StatsOf(const CBiotic* owner) {
     return owner ? owner->GetStats() : nullptr;
@@ -116,6 +139,67 @@ void CSkillSlotManager::GuildSkillLearned(uint16_t skillId, uint8_t enabled, int
     skill->m_NextLevel = 1;
     skill->m_Enabled = enabled;
     RefreshGuildSkillWindow();
+}
+
+bool CSkillSlotManager::CheckGuildLearnLevel(uint16_t skillId) {
+    if (CDebugChannelSet::IsChannelOn(1)) return true;
+    const GuildSkillInfo* record = GuildRecord(skillId);
+    const auto& guildLevel = GuildLevelQuery();
+    const int64_t level = guildLevel ? guildLevel() : 0;
+    if (record && level >= static_cast<int64_t>(record->requiredLevel)) return true;
+    return skilluse::Refuse(1905172, kChannelSkill);
+}
+
+bool CSkillSlotManager::CheckGuildPoints(uint16_t skillId) {
+    static constexpr uint16_t kFree[] = {36870, 36871, 36878, 36886, 36893, 36894, 36906, 36914, 36915};
+    if (std::find(std::begin(kFree), std::end(kFree), skillId) != std::end(kFree) ||
+        (skillId >= 36925 && skillId <= 36939))
+        return true;
+    const auto& points = GetSkillUseCheckHooks().guildSkillPoints;
+    if (points && points() > 0) return true;
+    return skilluse::Refuse(1905176, kChannelSkill);
+}
+
+bool CSkillSlotManager::CheckGuildLearnCost(uint16_t skillId) {
+    const GuildSkillInfo* record = GuildRecord(skillId);
+    const EntityStatRecord* stats = StatsOf(m_pOwner);
+    if (record && stats && stats->m_Money >= record->learnCost) return true;
+    return skilluse::Refuse(1905174, kChannelSkill);
+}
+
+bool CSkillSlotManager::CanLearnGuildSkill(uint16_t skillId) {
+    const LearnedSkill* skill = FindSkill(skillId);
+    if (!skill) return CheckGuildLearnCost(skillId);
+    if (skill->m_Enabled != 1) return false;
+    return CheckGuildLearnLevel(skillId) && CheckGuildPoints(skillId) &&
+           CheckTreePrerequisite(kGuildTreePosition, skillId);
+}
+
+bool CSkillSlotManager::LearnGuildSkill(uint16_t skillId) {
+    if (m_bLearnRequestPending || !CanLearnGuildSkill(skillId)) return false;
+    const uint16_t id = skillId;
+    if (EntitySend(kLearnMessage, &id) != 0) return false;
+    m_bLearnRequestPending = 1;
+    return true;
+}
+
+void CSkillSlotManager::UseGuildMapSkill(int32_t first, int32_t second) {
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    if (!m_pOwner || !regions || !regions->IsInGuildWarZone(m_pOwner->GetPosition())) {
+        skilluse::Refuse(1905171, kChannelSkill);
+        return;
+    }
+    if (!IsGuildMaster(m_pOwner)) return;
+    if (first > 0 && second == 0) {
+        skilluse::Refuse(1905190, kChannelSkill);
+        return;
+    }
+    const bool both = first > 0 && second > 0;
+    if (!both && first != 0) return;
+    ByteWriter body;
+    body.U16(kGuildMapSkill).I32(first).I32(second).U8(both ? 1 : 0).U8(0).U8(0);
+    const std::vector<uint8_t> bytes = body.Bytes();
+    if (bytes.size() == kGuildMapBodySize) EntitySend(kGuildMapMessage, bytes.data());
 }
 
 void CSkillSlotManager::EnableGuildSkills() {

@@ -3,6 +3,7 @@
 // windows above the skills (their hooks).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "entity/CPlayer.h"
 #include "entity/NetEntityStateHooks.h"
 #include "fixtures/ItemTableWriter.h"
+#include "fixtures/RegionFileWriter.h"
 #include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
@@ -20,11 +22,15 @@
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillSlotHooks.h"
+#include "skill/SkillUseCheckHooks.h"
 #include "skill/SkillWindowHooks.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
+#include "tables/CGuildSkillInfoTable.h"
 #include "tables/CTextTable.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
 
 using testsupport::TableRecordBuilder;
 using testsupport::TempDir;
@@ -71,7 +77,8 @@ protected:
         player->GetStats()->m_SkillPoints = 3;
         GetNetEntityStateHooks().send = [this](uint16_t id, const void* payload) {
             const auto* bytes = static_cast<const char*>(payload);
-            sent.push_back({id, bytes ? std::string(bytes, id == 0x1601 || id == 0x1609 ? 2 : 0) : ""});
+            const size_t size = id == 0x1601 || id == 0x1609 ? 2 : id == 0x160B ? 13 : 0;
+            sent.push_back({id, bytes ? std::string(bytes, size) : ""});
             return sendResult;
         };
         SkillWindowHooks& hooks = GetSkillWindowHooks();
@@ -85,6 +92,7 @@ protected:
         player.reset();
         GetNetEntityStateHooks() = NetEntityStateHooks{};
         GetSkillWindowHooks() = SkillWindowHooks{};
+        GetSkillUseCheckHooks() = SkillUseCheckHooks{};
         CBiotic::SetSkillSlotHooks({});
         ResetMessageFunctions();
         g_pTextTable = savedTexts;
@@ -136,7 +144,9 @@ protected:
         const std::pair<int, const char*> table[] = {
             {6301, "lv"},    {8001, "Upkeep"},     {8003, "Cast"},        {8004, "Cool"}, {8006, "Lasts"},
             {8007, "Mana"},  {8008, "Reach"},      {8009, "Left"},        {8010, "Next"}, {8012, "sec"},
-            {8013, "Needs"}, {4341, "bonus gone"}, {4342, "cannot lower"}};
+            {8013, "Needs"}, {4341, "bonus gone"}, {4342, "cannot lower"}, {1905171, "not in a war zone"},
+            {1905172, "guild level too low"}, {1905174, "not enough money"}, {1905176, "no guild points"},
+            {1905190, "give both"}};
         for (const auto& [id, text] : table) texts.AppendRecord(testsupport::tables::TextRecord(id, text));
         texts.WriteTo(dir.Join("Text.bin"));
         dir.Write("UIText.bin", "");
@@ -219,7 +229,7 @@ TEST_F(SkillLearningTest, ALearnRequestGoesOutOnlyWithPointsPrerequisitesAndNoth
 }
 
 TEST_F(SkillLearningTest, TheLearnReplyIsTheRegisteredReaderAndRaisesTheSkillOrReportsTheRefusal) {
-    EXPECT_EQ(RegisterSkillLearnMessages(), 3);
+    EXPECT_EQ(RegisterSkillLearnMessages(), 4);
     Learn(kStrike, 1);
     ASSERT_TRUE(skills->LearnSkill(kStrike));
     EXPECT_EQ(sent.back().body, fixtures::LearnRequestBody(kStrike));
@@ -426,6 +436,112 @@ TEST_F(SkillLearningTest, TheEffectTooltipClampsItsRemainingTime) {
     effect.level = 9;  // no such level: a guild skill falls back to level 0
     EXPECT_EQ(Texts(CSkillSlotManager::ComposeSkillEffectTooltip(effect, 0)),
               (std::vector<std::string>{"Banner", "effect 0"}));
+}
+
+TEST_F(SkillLearningTest, GuildSkillsAreLearnedWithMoneyThenLevelAndPoints) {
+    CGuildSkillInfoTable table;
+    TableRecordBuilder record(CGuildSkillInfoTable::kRecordSize);
+    // id, guild points, guild level, items, learn cost, use cost
+    record.U32(0, kBanner).U32(4, 10).U32(8, 5).U32(12, 3).U32(16, 1000).U32(20, 50);
+    table.AddRecord(reinterpret_cast<const uint8_t*>(record.Bytes().data()), CGuildSkillInfoTable::kRecordSize);
+    int guildLevel = 4;
+    int64_t points = 0;
+    CSkillSlotManager::SetGuildLevelQuery([&] { return guildLevel; });
+    GetSkillUseCheckHooks().guildSkillPoints = [&] { return points; };
+
+    // Not learned yet: the learn cost alone.
+    player->GetStats()->m_Money = 999;
+    EXPECT_FALSE(skills->LearnGuildSkill(kBanner));
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"not enough money"});
+    player->GetStats()->m_Money = 1000;
+    ASSERT_TRUE(skills->LearnGuildSkill(kBanner));
+    EXPECT_EQ(sent.back().id, 0x1601);
+    EXPECT_EQ(sent.back().body, fixtures::LearnRequestBody(kBanner));
+    EXPECT_FALSE(skills->LearnGuildSkill(kBanner)) << "pending";
+
+    // Learned and usable: the guild level (this skill needs no points); learned but not usable: no.
+    LearnedSkill* banner = Learn(kBanner, 0);
+    banner->m_Enabled = 0;
+    chat.lines.clear();
+    EXPECT_FALSE(skills->CanLearnGuildSkill(kBanner));
+    EXPECT_TRUE(chat.lines.empty());
+    banner->m_Enabled = 1;
+    EXPECT_FALSE(skills->CanLearnGuildSkill(kBanner));
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"guild level too low"});
+    guildLevel = 5;
+    EXPECT_FALSE(skills->CanLearnGuildSkill(kBanner)) << "not in the guild tree";
+
+    chat.lines.clear();
+    EXPECT_TRUE(skills->CheckGuildPoints(kBanner));
+    EXPECT_FALSE(skills->CheckGuildPoints(36880));
+    points = 1;
+    EXPECT_TRUE(skills->CheckGuildPoints(36880));
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"no guild points"});
+    CSkillSlotManager::SetGuildLevelQuery(nullptr);
+}
+
+TEST_F(SkillLearningTest, TheGuildMapSkillGoesOutFromTheMasterInAWarZone) {
+    auto body = [](int32_t first, int32_t second, uint8_t flag) {
+        std::string b(13, '\0');
+        const uint16_t id = 36935;
+        std::memcpy(&b[0], &id, 2);
+        std::memcpy(&b[2], &first, 4);
+        std::memcpy(&b[6], &second, 4);
+        b[10] = static_cast<char>(flag);
+        return b;
+    };
+    skills->UseGuildMapSkill(5, 7);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"not in a war zone"});
+    EXPECT_TRUE(sent.empty());
+
+    // A war-zone tile (tile 4, area 181) under the player.
+    TempDir regions;
+    regions.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(181); }));
+    ASSERT_TRUE(CreateRegionSystem("", regions.Path().c_str()));
+    player->SetPosition(D3DXVECTOR3(4 * CRegionAttrMap::kTileSize + 10 * 512.0f + 1, 0.0f, 1.0f));
+    chat.lines.clear();
+    skills->UseGuildMapSkill(5, 7);
+    EXPECT_TRUE(sent.empty()) << "not the guild master";
+    EXPECT_TRUE(chat.lines.empty());
+
+    player->SetGuild(7, "Boars");
+    struct Case {
+        int32_t first, second;
+        const char* refusal;
+        int flag;  // -1: nothing sent
+    } cases[] = {{5, 7, nullptr, 1}, {5, 0, "give both", -1}, {0, 0, nullptr, 0}, {-1, 3, nullptr, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        sent.clear();
+        chat.lines.clear();
+        skills->UseGuildMapSkill(c.first, c.second);
+        EXPECT_EQ(chat.lines.empty(), c.refusal == nullptr);
+        if (c.flag < 0) {
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x160B);
+        EXPECT_EQ(sent[0].body, body(c.first, c.second, static_cast<uint8_t>(c.flag)));
+    }
+    DestroyRegionSystem();
+}
+
+TEST_F(SkillLearningTest, TheGuildSkillWriterSizesTextBodiesWithinTheirLimits) {
+    struct Case {
+        uint16_t skill;
+        uint16_t textLength;
+        int written;  // -1: refused
+    } cases[] = {{36935, 999, 13}, {0x9007, 160, 172}, {0x9007, 161, -1}, {0x900A, 30, 42}, {0x900A, 31, -1}};
+    std::vector<uint8_t> payload(200, 0x5A);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skill);
+        std::memcpy(&payload[0], &c.skill, 2);
+        std::memcpy(&payload[3], &c.textLength, 2);
+        CPacketWriter writer(CPacketWriter::kPoolCapacity);
+        EXPECT_EQ(Flat_160B(&writer, payload.data()), c.written < 0 ? 1 : 0);
+        EXPECT_EQ(writer.Length(), c.written < 0 ? 0 : c.written);
+    }
 }
 
 TEST_F(SkillLearningTest, FormatThousandsPutsACommaBeforeEveryGroupOfThree) {

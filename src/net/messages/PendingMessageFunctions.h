@@ -11,7 +11,7 @@
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
     X(Flat_1401) X(Flat_1414) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
-    X(Flat_160B) X(Flat_1810) X(Flat_1814) \
+    X(Flat_1810) X(Flat_1814) \
     X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) \
     X(Flat_8001) X(Flat_8002) \
     \

@@ -291,7 +291,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1608, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_032B), nullptr, nullptr},
     {0x1609, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_032B), nullptr, nullptr},
     {0x160A, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_160A), nullptr, nullptr},
-    {0x160B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_160B), ZERAV_CAT_OWNED_READ(Unflat_160B)},
+    {0x160B, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_160B), ZERAV_CAT_OWNED_READ(Unflat_160B)},
     {0x160C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_160C)},
     {0x160D, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_160D)},
     {0x160E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_160E)},
