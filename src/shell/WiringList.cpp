@@ -85,6 +85,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"TargetingHooks.weaponType", "items (12): the equipped weapon's type code"},
         {"SkillRequestHooks.portalWarpItem", "skill windows and automation (20): the portal-warp window"},
         {"SkillRequestHooks.setPortalWarpSent", "skill windows and automation (20): the portal-warp window"},
+        {"SkillWindowHooks.guildSkillUsable", "guilds (22): the guild data's guild skills"},
         {"SkillWindowHooks.refreshGuildSkillIcons", "guilds (22): the guild skill window"},
         {"SkillWindowHooks.refreshGuildSkills", "guilds (22): the guild skill window"},
         {"SkillWindowHooks.removeSkillIcons", "HUD (15): quick slots; skill windows and automation (20)"},

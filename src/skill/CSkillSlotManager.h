@@ -426,10 +426,14 @@ public:
     // The lines alone, for the builders below (and the tests).
     std::vector<TooltipLine> ComposeSkillTooltip(uint32_t skillId, const LearnedSkill* shown) const;
     std::vector<TooltipLine> ComposeEffectIconTooltip(uint32_t skillId, int level) const;
+    // Guild skills (36865-36939) only; others give nothing.
+    std::vector<TooltipLine> ComposeGuildSkillTooltip(uint32_t skillId) const;
     static std::vector<TooltipLine> ComposeSkillEffectTooltip(const SkillEffectRecord& effect,
                                                               uint32_t nowMs);
     void BuildSkillTooltip(uint32_t skillId, const LearnedSkill* shown) const;
     void BuildEffectIconTooltip(uint32_t skillId, int level) const;
+    void BuildGuildSkillTooltip(uint32_t skillId) const;
+    static constexpr int32_t kTooltipUnusable = 20;
     // Seconds left of an effect at nowMs: 0 once run out, the whole duration before its start.
     static uint32_t RemainingEffectSeconds(const SkillEffectRecord& effect, uint32_t nowMs);
     static void FormatThousands(uint32_t value, std::string& out);
@@ -472,6 +476,8 @@ private:
     bool FindCarriedItem(uint32_t itemKind, SkillRequestItem* out) const;
     // What every reset does first: effects, quick-slot icons, the skills in use and the queue go.
     void ClearSkillsInUse();
+    // The owner is a player whose guild id is its own id.
+    bool IsOwnerGuildMaster() const;
 
     std::list<SkillRequest> m_RequestQueue;
     LearnedSkill* m_pPendingRequest = nullptr;

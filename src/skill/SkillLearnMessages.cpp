@@ -47,7 +47,8 @@ int Flat_160B(CPacketWriter* writer, const void* payload) {
     if (!writer || !payload) return 1;
     const auto* bytes = static_cast<const uint8_t*>(payload);
     const uint16_t skillId = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-    if (skillId != kTextSkillA && skillId != kTextSkillB) return WriteFixedPayload(writer, payload, kGuildSkillBodySize);
+    if (skillId != kTextSkillA && skillId != kTextSkillB)
+        return WriteFixedPayload(writer, payload, kGuildSkillBodySize);
     // A text after the 12 bytes, as long as the field at byte 3 says and no longer than the skill allows.
     const size_t length = static_cast<size_t>(bytes[3] | bytes[4] << 8);
     if (length > (skillId == kTextSkillA ? kTextALimit : kTextBLimit)) return 1;

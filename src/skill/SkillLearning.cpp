@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "core/CFeatureSwitch.h"
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
 #include "entity/CBiotic.h"
 #include "entity/CPlayer.h"
 #include "entity/HalixActorClass.h"
@@ -14,10 +14,10 @@
 #include "skill/GameEffectUtility.h"
 #include "skill/SkillUseCheckHooks.h"
 #include "skill/SkillUseSupport.h"
+#include "skill/SkillWindowHooks.h"
 #include "tables/CDebugChannelSet.h"
 #include "tables/CGuildSkillInfoTable.h"
 #include "world/CRegionAttrMap.h"
-#include "skill/SkillWindowHooks.h"
 
 namespace {
 
@@ -36,11 +36,6 @@ constexpr size_t kGuildMapBodySize = 13;
 
 const GuildSkillInfo* GuildRecord(uint16_t skillId) {
     return g_pGuildSkillInfoTable ? g_pGuildSkillInfoTable->Find(skillId) : nullptr;
-}
-
-bool IsGuildMaster(const CBiotic* owner) {
-    const auto* player = dynamic_cast<const CPlayer*>(owner);
-    return player && player->GetGuildId() != 0 && static_cast<uint32_t>(player->GetGuildId()) == player->GetID().m_ID;
 }
 
 EntityStatRecord* StatsOf(const CBiotic* owner) {
@@ -141,6 +136,12 @@ void CSkillSlotManager::GuildSkillLearned(uint16_t skillId, uint8_t enabled, int
     RefreshGuildSkillWindow();
 }
 
+bool CSkillSlotManager::IsOwnerGuildMaster() const {
+    const auto* player = dynamic_cast<const CPlayer*>(m_pOwner);
+    return player && player->GetGuildId() != 0 &&
+           static_cast<uint32_t>(player->GetGuildId()) == player->GetID().m_ID;
+}
+
 bool CSkillSlotManager::CheckGuildLearnLevel(uint16_t skillId) {
     if (CDebugChannelSet::IsChannelOn(1)) return true;
     const GuildSkillInfo* record = GuildRecord(skillId);
@@ -163,7 +164,8 @@ bool CSkillSlotManager::CheckGuildPoints(uint16_t skillId) {
 bool CSkillSlotManager::CheckGuildLearnCost(uint16_t skillId) {
     const GuildSkillInfo* record = GuildRecord(skillId);
     const EntityStatRecord* stats = StatsOf(m_pOwner);
-    if (record && stats && stats->m_Money >= record->learnCost) return true;
+    // The learn cost is the record's second cost word (byte 20); the first is the money a use costs.
+    if (record && stats && stats->m_Money >= record->useCost) return true;
     return skilluse::Refuse(1905174, kChannelSkill);
 }
 
@@ -189,7 +191,7 @@ void CSkillSlotManager::UseGuildMapSkill(int32_t first, int32_t second) {
         skilluse::Refuse(1905171, kChannelSkill);
         return;
     }
-    if (!IsGuildMaster(m_pOwner)) return;
+    if (!IsOwnerGuildMaster()) return;
     if (first > 0 && second == 0) {
         skilluse::Refuse(1905190, kChannelSkill);
         return;

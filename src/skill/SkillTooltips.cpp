@@ -11,6 +11,8 @@
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillUseSupport.h"
+#include "skill/SkillWindowHooks.h"
+#include "tables/CGuildSkillInfoTable.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 
@@ -185,6 +187,81 @@ std::vector<Line> CSkillSlotManager::ComposeSkillEffectTooltip(const SkillEffect
                          kTooltipPlain});
     AddIfAny(lines, EffectText(DescribedLevel(*info, effect.level)));
     return lines;
+}
+
+std::vector<Line> CSkillSlotManager::ComposeGuildSkillTooltip(uint32_t skillId) const {
+    std::vector<Line> lines;
+    const SkillInfo* info = IsSpecialId(skillId) ? FindSkillInfo(skillId) : nullptr;
+    if (!info) return lines;
+    const bool master = IsOwnerGuildMaster();
+    const LearnedSkill* learned = FindSkill(skillId);
+    bool usable = false;
+    if (master) {
+        usable = learned && learned->m_Enabled != 0;
+    } else if (auto& guildUsable = GetSkillWindowHooks().guildSkillUsable) {
+        usable = guildUsable(static_cast<uint16_t>(skillId));
+    }
+    const int32_t c = usable ? kTooltipPlain : kTooltipUnusable;
+    const auto& guildLevel = GuildLevelQuery();
+    int level = CappedLevel(GetGuildLevelTier(guildLevel ? guildLevel() : 0));
+    const SkillLevelInfo* levelRecord = GetSkillLevelInfo(info, level);
+    if (!levelRecord || levelRecord->RequiredLevel() == 0) levelRecord = GetSkillLevelInfo(info, 0);
+    lines.push_back({NameOf(*info), c});
+
+    if (const GuildSkillInfo* record =
+            g_pGuildSkillInfoTable ? g_pGuildSkillInfoTable->Find(skillId) : nullptr) {
+        std::string amount;
+        if (usable) {
+            if (record->requiredLevel > 0)
+                lines.push_back({Format("%s:%d", Text(3048), static_cast<int>(record->requiredLevel)), c});
+            if (record->requiredGuildPoints > 0)
+                lines.push_back(
+                    {Format("%s:%d", Text(1905178), static_cast<int>(record->requiredGuildPoints)), c});
+            if (record->requiredMaterialCount > 0)
+                lines.push_back({Format("%s:%d %s", Text(1905179),
+                                        static_cast<int>(record->requiredMaterialCount), Text(1100003)),
+                                 c});
+            // The first cost word (byte 16) is the money a use costs.
+            if (record->learnCost > 0) {
+                FormatThousands(record->learnCost, amount);
+                lines.push_back({Format("%s:%s %s", Text(1905187), amount.c_str(), Text(205)), c});
+            }
+        } else if (record->useCost > 0) {
+            // The second cost word (byte 20) is the learn cost.
+            const EntityStatRecord* stats = m_pOwner ? m_pOwner->GetStats() : nullptr;
+            const bool affordable = stats && stats->m_Money >= record->useCost;
+            FormatThousands(record->useCost, amount);
+            lines.push_back({Format("%s:%s %s", Text(1905177), amount.c_str(), Text(205)),
+                             master ? (affordable ? kTooltipPlain : kTooltipUnmet) : c});
+        }
+    }
+
+    if (levelRecord) {
+        std::string reach;
+        const uint32_t duration = levelRecord->DurationMs() / 1000;
+        if (duration >= 1) reach = Format("%s:%d %s", Text(8006), static_cast<int>(duration), Text(8012));
+        if (info->range > 0) {
+            if (!reach.empty()) reach += "   ";
+            reach += Format("%s:%dm", Text(8008), static_cast<int>(info->range / 100));
+        }
+        AddIfAny(lines, reach, c);
+        std::string timing;
+        const uint32_t cast =
+            (static_cast<uint32_t>(levelRecord->CastTimeMs()) + levelRecord->CastTimeMs2()) / 1000;
+        const uint32_t cool = levelRecord->CoolDownMs() / 1000;
+        if (cast >= 1) timing = Format("%s:%d %s", Text(8003), static_cast<int>(cast), Text(8012));
+        if (cool >= 1) {
+            if (!timing.empty()) timing += "   ";
+            timing += Format("%s:%d %s", Text(8004), static_cast<int>(cool), Text(8012));
+        }
+        AddIfAny(lines, timing, c);
+    }
+    AddIfAny(lines, SkillText(levelRecord), c);
+    return lines;
+}
+
+void CSkillSlotManager::BuildGuildSkillTooltip(uint32_t skillId) const {
+    PlaceInInfoBox(ComposeGuildSkillTooltip(skillId));
 }
 
 void CSkillSlotManager::BuildSkillTooltip(uint32_t skillId, const LearnedSkill* shown) const {

@@ -15,6 +15,8 @@ struct SkillWindowHooks {
     // Window 262's point text and skill states.
     Hook<std::function<void()>> refreshGuildSkills{"SkillWindowHooks.refreshGuildSkills"};
     Hook<std::function<void()>> refreshGuildSkillIcons{"SkillWindowHooks.refreshGuildSkillIcons"};
+    // Whether the guild lets a member who is not the master use a guild skill (the guild data's value).
+    Hook<std::function<bool(uint16_t skillId)>> guildSkillUsable{"SkillWindowHooks.guildSkillUsable"};
     // The local player begins casting a skill.
     Hook<std::function<void(uint16_t skillId)>> castStarted{"SkillWindowHooks.castStarted"};
 };

@@ -141,12 +141,31 @@ protected:
         ASSERT_TRUE(
             LoadSkillTree(WriteRecords(dir.Path(), "skilltree.bin", kSkillTreeRecordSize, tree).c_str()));
         testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        const std::pair<int, const char*> table[] = {
-            {6301, "lv"},    {8001, "Upkeep"},     {8003, "Cast"},        {8004, "Cool"}, {8006, "Lasts"},
-            {8007, "Mana"},  {8008, "Reach"},      {8009, "Left"},        {8010, "Next"}, {8012, "sec"},
-            {8013, "Needs"}, {4341, "bonus gone"}, {4342, "cannot lower"}, {1905171, "not in a war zone"},
-            {1905172, "guild level too low"}, {1905174, "not enough money"}, {1905176, "no guild points"},
-            {1905190, "give both"}};
+        const std::pair<int, const char*> table[] = {{6301, "lv"},
+                                                     {8001, "Upkeep"},
+                                                     {8003, "Cast"},
+                                                     {8004, "Cool"},
+                                                     {8006, "Lasts"},
+                                                     {8007, "Mana"},
+                                                     {8008, "Reach"},
+                                                     {8009, "Left"},
+                                                     {8010, "Next"},
+                                                     {8012, "sec"},
+                                                     {8013, "Needs"},
+                                                     {4341, "bonus gone"},
+                                                     {4342, "cannot lower"},
+                                                     {1905171, "not in a war zone"},
+                                                     {1905172, "guild level too low"},
+                                                     {1905174, "not enough money"},
+                                                     {1905176, "no guild points"},
+                                                     {1905190, "give both"},
+                                                     {3048, "Guild level"},
+                                                     {1905177, "Learn for"},
+                                                     {1905178, "Points"},
+                                                     {1905179, "Items"},
+                                                     {1905187, "Costs"},
+                                                     {205, "gold"},
+                                                     {1100003, "pcs"}};
         for (const auto& [id, text] : table) texts.AppendRecord(testsupport::tables::TextRecord(id, text));
         texts.WriteTo(dir.Join("Text.bin"));
         dir.Write("UIText.bin", "");
@@ -441,9 +460,10 @@ TEST_F(SkillLearningTest, TheEffectTooltipClampsItsRemainingTime) {
 TEST_F(SkillLearningTest, GuildSkillsAreLearnedWithMoneyThenLevelAndPoints) {
     CGuildSkillInfoTable table;
     TableRecordBuilder record(CGuildSkillInfoTable::kRecordSize);
-    // id, guild points, guild level, items, learn cost, use cost
-    record.U32(0, kBanner).U32(4, 10).U32(8, 5).U32(12, 3).U32(16, 1000).U32(20, 50);
-    table.AddRecord(reinterpret_cast<const uint8_t*>(record.Bytes().data()), CGuildSkillInfoTable::kRecordSize);
+    // id, guild points, guild level, items, money a use costs, learn cost
+    record.U32(0, kBanner).U32(4, 10).U32(8, 5).U32(12, 3).U32(16, 50).U32(20, 1000);
+    table.AddRecord(reinterpret_cast<const uint8_t*>(record.Bytes().data()),
+                    CGuildSkillInfoTable::kRecordSize);
     int guildLevel = 4;
     int64_t points = 0;
     CSkillSlotManager::SetGuildLevelQuery([&] { return guildLevel; });
@@ -478,6 +498,51 @@ TEST_F(SkillLearningTest, GuildSkillsAreLearnedWithMoneyThenLevelAndPoints) {
     EXPECT_TRUE(skills->CheckGuildPoints(36880));
     EXPECT_EQ(chat.lines, std::vector<std::string>{"no guild points"});
     CSkillSlotManager::SetGuildLevelQuery(nullptr);
+}
+
+TEST_F(SkillLearningTest, TheGuildSkillTooltipShowsCostsWhenUsableElseTheLearnCost) {
+    CGuildSkillInfoTable table;
+    TableRecordBuilder record(CGuildSkillInfoTable::kRecordSize);
+    record.U32(0, kBanner).U32(4, 10).U32(8, 5).U32(12, 3).U32(16, 2500).U32(20, 1234567);
+    table.AddRecord(reinterpret_cast<const uint8_t*>(record.Bytes().data()),
+                    CGuildSkillInfoTable::kRecordSize);
+    bool memberMayUse = false;
+    GetSkillWindowHooks().guildSkillUsable = [&](uint16_t) { return memberMayUse; };
+    using V = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        bool master, enabled, memberMayUse;
+        uint64_t money;
+        V lines;
+        int32_t costColour;
+    } cases[] = {
+        {"a member the guild lets use it", false, false, true, 0,
+         V{"Banner", "Guild level:5", "Points:10", "Items:3 pcs", "Costs:2,500 gold", "Lasts:15 sec",
+           "Cast:1 sec   Cool:3 sec", "does 0"},
+         CSkillSlotManager::kTooltipPlain},
+        {"another member", false, false, false, 99999999,
+         V{"Banner", "Learn for:1,234,567 gold", "Lasts:15 sec", "Cast:1 sec   Cool:3 sec", "does 0"},
+         CSkillSlotManager::kTooltipUnusable},
+        {"the master short of money", true, false, false, 1000,
+         V{"Banner", "Learn for:1,234,567 gold", "Lasts:15 sec", "Cast:1 sec   Cool:3 sec", "does 0"},
+         CSkillSlotManager::kTooltipUnmet},
+        {"the master with the skill usable", true, true, false, 0,
+         V{"Banner", "Guild level:5", "Points:10", "Items:3 pcs", "Costs:2,500 gold", "Lasts:15 sec",
+           "Cast:1 sec   Cool:3 sec", "does 0"},
+         CSkillSlotManager::kTooltipPlain},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player->SetGuild(c.master ? 7 : 9, "Boars");
+        Learn(kBanner, 0)->m_Enabled = c.enabled ? 1 : 0;
+        memberMayUse = c.memberMayUse;
+        player->GetStats()->m_Money = c.money;
+        const std::vector<Line> lines = skills->ComposeGuildSkillTooltip(kBanner);
+        EXPECT_EQ(Texts(lines), c.lines);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1].colour, c.costColour);
+    }
+    EXPECT_TRUE(skills->ComposeGuildSkillTooltip(kStrike).empty()) << "not a guild skill";
 }
 
 TEST_F(SkillLearningTest, TheGuildMapSkillGoesOutFromTheMasterInAWarZone) {
