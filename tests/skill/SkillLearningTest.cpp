@@ -3,6 +3,7 @@
 // windows above the skills (their hooks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -355,7 +356,9 @@ TEST_F(SkillLearningTest, TheResetKindsTakeTheBaseTreeOrTheClassTree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         for (uint16_t id : {kStrike, kAura, kRush}) Learn(id, 1);
-        skills->RequestQueue().push_back(SkillRequest{kStrike});
+        SkillRequest queued;
+        queued.skillId = kStrike;
+        skills->RequestQueue().push_back(queued);
         removedIcons.clear();
         skills->ResetSkills(c.kind);
         std::vector<uint16_t> kept;
@@ -376,7 +379,9 @@ TEST_F(SkillLearningTest, ClearingAllSkillsErasesOrKeepsThemAtLevelZero) {
         skills->ClearAllSkills(erase);
         const LearnedSkill* strike = skills->FindSkill(kStrike);
         EXPECT_EQ(strike == nullptr, erase);
-        if (strike) EXPECT_EQ(strike->m_Level, 0);
+        if (strike) {
+            EXPECT_EQ(strike->m_Level, 0);
+        }
         EXPECT_NE(skills->FindSkill(kBanner), nullptr) << "guild skills are not ordinary skills";
     }
 }
@@ -424,7 +429,9 @@ TEST_F(SkillLearningTest, TheTooltipLevelNeverPassesTheHighestLevelRecord) {
                                          [](const std::string& l) { return l.rfind("Next : ", 0) == 0; });
         EXPECT_EQ(hasNext, c.nextLevel);
         // The description is the capped level's, never read past the seventh record.
-        if (c.level + c.bonus >= 6) EXPECT_NE(std::find(lines.begin(), lines.end(), "does 6"), lines.end());
+        if (c.level + c.bonus >= 6) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), "does 6"), lines.end());
+        }
     }
 }
 
