@@ -9,10 +9,10 @@
 #include "core/ServiceHub.h"
 #include "effect/GameEffectServices.h"
 #include "entity/ActorCacheManager.h"
-#include "entity/CharacterStatusMessages.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
+#include "entity/CharacterStatusMessages.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityKindHooks.h"
@@ -38,6 +38,7 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/RespawnWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
@@ -70,6 +71,7 @@
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
+#include "windows/npc/TeleportMessages.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -528,6 +530,7 @@ void InstallGameWindowWiring() {
     InstallSlashWiring();
     InstallSkillUseWiring();
     InstallSkillLearnWiring();
+    InstallRespawnWiring();
 }
 
 void InstallMessageReaders() {
@@ -540,6 +543,7 @@ void InstallMessageReaders() {
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();
+    RegisterTeleportMessages();
 }
 
 void RemoveWiring() {

@@ -12,6 +12,7 @@
 #include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
+#include "support/StrikeNumberTextures.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -101,6 +102,17 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     }
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/42-arrow-flying.png"));
     EXPECT_TRUE(flew) << boltPixels << " bolt pixels\n" << m_Client->Log();
+    // The numbers over a monster come from the pink atlases; nothing else on screen has that colour.
+    size_t numberPixels = 0;
+    const bool numbered = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            numberPixels = FindShadedColour(screen, testsupport::StrikeNumberColours::kOthers).count;
+            return numberPixels > 30u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/43-damage-number.png"));
+    EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
 
     // The strike guards the character: the guard's icon shows in the skill state strip at the top
     // right, its remaining seconds over it.
@@ -119,7 +131,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
             return guardPixels(screen) > 400u;
         },
         5000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/43-skill-state-guard.png"));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/44-skill-state-guard.png"));
     EXPECT_TRUE(guarded) << guardPixels(screen) << " guard pixels\n" << m_Client->Log();
 
     CloseAndExpectCleanExit();

@@ -110,6 +110,18 @@ fixtures::UiLayout ModeLayout() {
     return layout;
 }
 
+fixtures::UiLayout RespawnLayout() {
+    fixtures::UiLayout layout = Window(202, 110, 4);
+    layout.controls = {Text(4, 2, 194, 14, 5),
+                       Text(4, 20, 194, 14, 5),
+                       Button(61, 86, 80, 18, Ids::kButton, "Revive"),
+                       Text(8, 40, 186, 40, 1),
+                       Button(8, 86, 40, 18, Ids::kButton, "<"),
+                       Button(154, 86, 40, 18, Ids::kButton, ">"),
+                       Box(6, 38, 190, 44)};
+    return layout;
+}
+
 fixtures::UiLayout FaceBackLayout() {
     fixtures::UiLayout layout;
     layout.width = layout.height = 48;
@@ -131,6 +143,7 @@ void WriteHudStatusLayouts(const std::string& folder) {
     win32::CreateDirectories(ui);
     WriteFile(ui + "/CharacterMiniStatus.ui", fixtures::WriteUiLayout(CharacterMiniStatusLayout()));
     WriteFile(ui + "/TargetWindow.ui", fixtures::WriteUiLayout(TargetWindowLayout()));
+    WriteFile(ui + "/Revive_Revive.ui", fixtures::WriteUiLayout(RespawnLayout()));
     WriteFile(ui + "/Face_Back.ui", fixtures::WriteUiLayout(FaceBackLayout()));
     WriteFile(ui + "/Mode.ui", fixtures::WriteUiLayout(ModeLayout()));
     const std::string faces = fixtures::WriteUiLayout(PortraitSetLayout(6, 48, Ids::kFirstFace, 6));
