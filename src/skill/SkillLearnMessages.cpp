@@ -12,25 +12,25 @@
 
 namespace {
 
-constexpr int kLearnBodySize = 2;
-constexpr size_t kLearnAnswerSize = 10;
-constexpr size_t kGuildAnswerSize = 12;
-constexpr size_t kBonusAnswerSize = 9;
-constexpr uint32_t kGuildSkillsUsable = 1;
-constexpr int kGuildSkillBodySize = 13;
-constexpr uint16_t kTextSkillA = 0x9007;
-constexpr uint16_t kTextSkillB = 0x900A;
-constexpr size_t kTextALimit = 160;
-constexpr size_t kTextBLimit = 30;
-constexpr size_t kTextBodyBase = 12;
+constexpr int kLearnMsgLearnBodySize = 2;
+constexpr size_t kLearnMsgLearnAnswerSize = 10;
+constexpr size_t kLearnMsgGuildAnswerSize = 12;
+constexpr size_t kLearnMsgBonusAnswerSize = 9;
+constexpr uint32_t kLearnMsgGuildSkillsUsable = 1;
+constexpr int kLearnMsgGuildSkillBodySize = 13;
+constexpr uint16_t kLearnMsgTextSkillA = 0x9007;
+constexpr uint16_t kLearnMsgTextSkillB = 0x900A;
+constexpr size_t kLearnMsgTextALimit = 160;
+constexpr size_t kLearnMsgTextBLimit = 30;
+constexpr size_t kLearnMsgTextBodyBase = 12;
 
-CSkillSlotManager* LocalSkills() {
+CSkillSlotManager* LearnMsgLocalSkills() {
     CPlayer* player = CPlayer::GetLocalPlayer();
     return player ? player->GetSkillSlotManager() : nullptr;
 }
 
 // The block of a reply, or empty when the body was cut short: a cut reply says nothing reliable.
-std::vector<uint8_t> WholeBlock(CPacketReader* reader, size_t size) {
+std::vector<uint8_t> LearnMsgWholeBlock(CPacketReader* reader, size_t size) {
     size_t received = 0;
     std::vector<uint8_t> block = ReadSocialBlock(reader, size, &received);
     if (received < size) block.clear();
@@ -40,23 +40,23 @@ std::vector<uint8_t> WholeBlock(CPacketReader* reader, size_t size) {
 }  // namespace
 
 int Flat_1601(CPacketWriter* writer, const void* payload) {
-    return WriteFixedPayload(writer, payload, kLearnBodySize);
+    return WriteFixedPayload(writer, payload, kLearnMsgLearnBodySize);
 }
 
 int Flat_160B(CPacketWriter* writer, const void* payload) {
     if (!writer || !payload) return 1;
     const auto* bytes = static_cast<const uint8_t*>(payload);
     const uint16_t skillId = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-    if (skillId != kTextSkillA && skillId != kTextSkillB)
-        return WriteFixedPayload(writer, payload, kGuildSkillBodySize);
+    if (skillId != kLearnMsgTextSkillA && skillId != kLearnMsgTextSkillB)
+        return WriteFixedPayload(writer, payload, kLearnMsgGuildSkillBodySize);
     // A text after the 12 bytes, as long as the field at byte 3 says and no longer than the skill allows.
     const size_t length = static_cast<size_t>(bytes[3] | bytes[4] << 8);
-    if (length > (skillId == kTextSkillA ? kTextALimit : kTextBLimit)) return 1;
-    return WriteFixedPayload(writer, payload, static_cast<int>(kTextBodyBase + length));
+    if (length > (skillId == kLearnMsgTextSkillA ? kLearnMsgTextALimit : kLearnMsgTextBLimit)) return 1;
+    return WriteFixedPayload(writer, payload, static_cast<int>(kLearnMsgTextBodyBase + length));
 }
 
 int Unflat_1601(CPacketReader* reader) {
-    const std::vector<uint8_t> block = WholeBlock(reader, kLearnAnswerSize);
+    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgLearnAnswerSize);
     if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     const int32_t result = r.I32();
@@ -64,21 +64,21 @@ int Unflat_1601(CPacketReader* reader) {
     const uint8_t level = r.U8();
     const uint8_t enabled = r.U8();
     const int16_t points = r.I16();
-    if (CSkillSlotManager* skills = LocalSkills())
+    if (CSkillSlotManager* skills = LearnMsgLocalSkills())
         skills->HandleLearnResult(result, skillId, level, enabled, points);
     return 0;
 }
 
 int Unflat_160C(CPacketReader* reader) {
-    const std::vector<uint8_t> block = WholeBlock(reader, kGuildAnswerSize);
+    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgGuildAnswerSize);
     if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     const uint32_t result = r.U32();
     const uint32_t flag = r.U32();
     const int32_t points = r.I32();
     if (result != 0) return 0;
-    if (flag == kGuildSkillsUsable)
-        if (CSkillSlotManager* skills = LocalSkills()) skills->EnableGuildSkills();
+    if (flag == kLearnMsgGuildSkillsUsable)
+        if (CSkillSlotManager* skills = LearnMsgLocalSkills()) skills->EnableGuildSkills();
     SkillWindowHooks& hooks = GetSkillWindowHooks();
     if (hooks.setGuildSkillPoints) hooks.setGuildSkillPoints(points);
     if (hooks.refreshGuildSkills) hooks.refreshGuildSkills();
@@ -86,7 +86,7 @@ int Unflat_160C(CPacketReader* reader) {
 }
 
 int Unflat_1615(CPacketReader* reader) {
-    const std::vector<uint8_t> block = WholeBlock(reader, kBonusAnswerSize);
+    const std::vector<uint8_t> block = LearnMsgWholeBlock(reader, kLearnMsgBonusAnswerSize);
     if (block.empty()) return 0;
     ByteReader r(block.data(), block.size());
     const uint8_t result = r.U8();
@@ -94,7 +94,7 @@ int Unflat_1615(CPacketReader* reader) {
     r.Skip(3);
     const uint32_t skillId = r.U32();
     if (result != 0) return 0;
-    CSkillSlotManager* skills = LocalSkills();
+    CSkillSlotManager* skills = LearnMsgLocalSkills();
     if (LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr) {
         skill->m_BonusLevel = bonus;
         skill->m_Value = 0;

@@ -21,32 +21,32 @@
 
 namespace {
 
-constexpr uint16_t kLearnMessage = 0x1601;
-constexpr int kChannelResult = 12;
-constexpr int32_t kTextCannotLower = 4342;
-constexpr int32_t kTextBonusRemoved = 4341;
-constexpr int kGuildSkillFeature = 98;
-constexpr uint16_t kFirstGuildSkill = 0x9001;
-constexpr uint16_t kLastGuildSkill = 36939;
-constexpr int kChannelSkill = 10;
-constexpr int kGuildTreePosition = 32;
-constexpr uint16_t kGuildMapSkill = 36935;
-constexpr uint16_t kGuildMapMessage = 0x160B;
-constexpr size_t kGuildMapBodySize = 13;
+constexpr uint16_t kLearnLearnMessage = 0x1601;
+constexpr int kLearnChannelResult = 12;
+constexpr int32_t kLearnTextCannotLower = 4342;
+constexpr int32_t kLearnTextBonusRemoved = 4341;
+constexpr int kLearnGuildSkillFeature = 98;
+constexpr uint16_t kLearnFirstGuildSkill = 0x9001;
+constexpr uint16_t kLearnLastGuildSkill = 36939;
+constexpr int kLearnChannelSkill = 10;
+constexpr int kLearnGuildTreePosition = 32;
+constexpr uint16_t kLearnGuildMapSkill = 36935;
+constexpr uint16_t kLearnGuildMapMessage = 0x160B;
+constexpr size_t kLearnGuildMapBodySize = 13;
 
-const GuildSkillInfo* GuildRecord(uint16_t skillId) {
+const GuildSkillInfo* LearnGuildRecord(uint16_t skillId) {
     return g_pGuildSkillInfoTable ? g_pGuildSkillInfoTable->Find(skillId) : nullptr;
 }
 
-EntityStatRecord* StatsOf(const CBiotic* owner) {
+EntityStatRecord* LearnStatsOf(const CBiotic* owner) {
     return owner ? owner->GetStats() : nullptr;
 }
 
-void RemoveSkillIcons(uint16_t skillId) {
+void LearnRemoveSkillIcons(uint16_t skillId) {
     if (auto& remove = GetSkillWindowHooks().removeSkillIcons) remove(skillId);
 }
 
-void RefreshGuildSkillWindow() {
+void LearnRefreshGuildSkillWindow() {
     if (auto& refresh = GetSkillWindowHooks().refreshGuildSkills) refresh();
 }
 
@@ -58,14 +58,14 @@ SkillWindowHooks& GetSkillWindowHooks() {
 }
 
 bool CSkillSlotManager::LearnSkill(uint16_t skillId) {
-    const EntityStatRecord* stats = StatsOf(m_pOwner);
+    const EntityStatRecord* stats = LearnStatsOf(m_pOwner);
     if (!stats || stats->m_SkillPoints == 0 || m_bLearnRequestPending) return false;
     const LearnedSkill* learned = FindSkill(skillId);
     const int next = learned ? learned->m_Level + 1 : 0;
     if (!CheckSkillPrerequisite(GetClassCode(), skillId, next, stats->m_Level)) return false;
     // The writer copies the two bytes of the id.
     const uint16_t id = skillId;
-    if (EntitySend(kLearnMessage, &id) != 0) return false;
+    if (EntitySend(kLearnLearnMessage, &id) != 0) return false;
     m_bLearnRequestPending = 1;
     return true;
 }
@@ -75,7 +75,7 @@ bool CSkillSlotManager::CanLowerSkillWithMessage(uint16_t skillId) {
     const LearnedSkill* skill = FindSkill(skillId);
     if (!skill) return false;
     if (CanLowerSkill(GetClassCode(), skillId, skill->m_Level)) return true;
-    return skilluse::Refuse(kTextCannotLower, kChannelResult);
+    return skilluse::Refuse(kLearnTextCannotLower, kLearnChannelResult);
 }
 
 bool CSkillSlotManager::LowerSkillLevel(uint16_t skillId, int mode) {
@@ -88,13 +88,13 @@ bool CSkillSlotManager::LowerSkillLevel(uint16_t skillId, int mode) {
     } else {
         if (skill->m_BonusLevel != 0) {
             skill->m_BonusLevel = 0;
-            skilluse::Refuse(kTextBonusRemoved, kChannelResult);
+            skilluse::Refuse(kLearnTextBonusRemoved, kLearnChannelResult);
         }
-        RemoveSkillIcons(skillId);
+        LearnRemoveSkillIcons(skillId);
         EndSkill(skillId);
         delete RemoveLearnedSkill(skillId);
     }
-    if (EntityStatRecord* stats = StatsOf(m_pOwner)) ++stats->m_SkillPoints;
+    if (EntityStatRecord* stats = LearnStatsOf(m_pOwner)) ++stats->m_SkillPoints;
     return true;
 }
 
@@ -105,13 +105,13 @@ void CSkillSlotManager::HandleLearnResult(int32_t result, uint16_t skillId, uint
         ReportSkillError(result);
         return;
     }
-    if (CFeatureSwitch::Instance().IsEnabled(kGuildSkillFeature) && skillId >= kFirstGuildSkill &&
-        skillId <= kLastGuildSkill) {
+    if (CFeatureSwitch::Instance().IsEnabled(kLearnGuildSkillFeature) && skillId >= kLearnFirstGuildSkill &&
+        skillId <= kLearnLastGuildSkill) {
         GuildSkillLearned(skillId, enabled, points);
         return;
     }
     // A negative count from the server is no count of points.
-    if (EntityStatRecord* stats = StatsOf(m_pOwner))
+    if (EntityStatRecord* stats = LearnStatsOf(m_pOwner))
         stats->m_SkillPoints = static_cast<uint16_t>(points < 0 ? 0 : points);
     if (LearnedSkill* skill = FindSkill(skillId)) {
         skill->SetLevelAndState(skillId, level, skill->m_State, skill->m_TargetValue);
@@ -133,7 +133,7 @@ void CSkillSlotManager::GuildSkillLearned(uint16_t skillId, uint8_t enabled, int
     skill->SetLevelAndState(skillId, 0, skill->m_State, 0);
     skill->m_NextLevel = 1;
     skill->m_Enabled = enabled;
-    RefreshGuildSkillWindow();
+    LearnRefreshGuildSkillWindow();
 }
 
 bool CSkillSlotManager::IsOwnerGuildMaster() const {
@@ -144,11 +144,11 @@ bool CSkillSlotManager::IsOwnerGuildMaster() const {
 
 bool CSkillSlotManager::CheckGuildLearnLevel(uint16_t skillId) {
     if (CDebugChannelSet::IsChannelOn(1)) return true;
-    const GuildSkillInfo* record = GuildRecord(skillId);
+    const GuildSkillInfo* record = LearnGuildRecord(skillId);
     const auto& guildLevel = GuildLevelQuery();
     const int64_t level = guildLevel ? guildLevel() : 0;
     if (record && level >= static_cast<int64_t>(record->requiredLevel)) return true;
-    return skilluse::Refuse(1905172, kChannelSkill);
+    return skilluse::Refuse(1905172, kLearnChannelSkill);
 }
 
 bool CSkillSlotManager::CheckGuildPoints(uint16_t skillId) {
@@ -158,15 +158,15 @@ bool CSkillSlotManager::CheckGuildPoints(uint16_t skillId) {
         return true;
     const auto& points = GetSkillUseCheckHooks().guildSkillPoints;
     if (points && points() > 0) return true;
-    return skilluse::Refuse(1905176, kChannelSkill);
+    return skilluse::Refuse(1905176, kLearnChannelSkill);
 }
 
 bool CSkillSlotManager::CheckGuildLearnCost(uint16_t skillId) {
-    const GuildSkillInfo* record = GuildRecord(skillId);
-    const EntityStatRecord* stats = StatsOf(m_pOwner);
+    const GuildSkillInfo* record = LearnGuildRecord(skillId);
+    const EntityStatRecord* stats = LearnStatsOf(m_pOwner);
     // The learn cost is the record's second cost word (byte 20); the first is the money a use costs.
     if (record && stats && stats->m_Money >= record->useCost) return true;
-    return skilluse::Refuse(1905174, kChannelSkill);
+    return skilluse::Refuse(1905174, kLearnChannelSkill);
 }
 
 bool CSkillSlotManager::CanLearnGuildSkill(uint16_t skillId) {
@@ -174,13 +174,13 @@ bool CSkillSlotManager::CanLearnGuildSkill(uint16_t skillId) {
     if (!skill) return CheckGuildLearnCost(skillId);
     if (skill->m_Enabled != 1) return false;
     return CheckGuildLearnLevel(skillId) && CheckGuildPoints(skillId) &&
-           CheckTreePrerequisite(kGuildTreePosition, skillId);
+           CheckTreePrerequisite(kLearnGuildTreePosition, skillId);
 }
 
 bool CSkillSlotManager::LearnGuildSkill(uint16_t skillId) {
     if (m_bLearnRequestPending || !CanLearnGuildSkill(skillId)) return false;
     const uint16_t id = skillId;
-    if (EntitySend(kLearnMessage, &id) != 0) return false;
+    if (EntitySend(kLearnLearnMessage, &id) != 0) return false;
     m_bLearnRequestPending = 1;
     return true;
 }
@@ -188,20 +188,20 @@ bool CSkillSlotManager::LearnGuildSkill(uint16_t skillId) {
 void CSkillSlotManager::UseGuildMapSkill(int32_t first, int32_t second) {
     CRegionAttrMap* regions = GetRegionAttrMap();
     if (!m_pOwner || !regions || !regions->IsInGuildWarZone(m_pOwner->GetPosition())) {
-        skilluse::Refuse(1905171, kChannelSkill);
+        skilluse::Refuse(1905171, kLearnChannelSkill);
         return;
     }
     if (!IsOwnerGuildMaster()) return;
     if (first > 0 && second == 0) {
-        skilluse::Refuse(1905190, kChannelSkill);
+        skilluse::Refuse(1905190, kLearnChannelSkill);
         return;
     }
     const bool both = first > 0 && second > 0;
     if (!both && first != 0) return;
     ByteWriter body;
-    body.U16(kGuildMapSkill).I32(first).I32(second).U8(both ? 1 : 0).U8(0).U8(0);
+    body.U16(kLearnGuildMapSkill).I32(first).I32(second).U8(both ? 1 : 0).U8(0).U8(0);
     const std::vector<uint8_t> bytes = body.Bytes();
-    if (bytes.size() == kGuildMapBodySize) EntitySend(kGuildMapMessage, bytes.data());
+    if (bytes.size() == kLearnGuildMapBodySize) EntitySend(kLearnGuildMapMessage, bytes.data());
 }
 
 void CSkillSlotManager::EnableGuildSkills() {
@@ -222,7 +222,7 @@ void CSkillSlotManager::ResetEntityAppearance() {
 void CSkillSlotManager::ClearSkillsInUse() {
     if (m_pOwner) ClearEntityEffectsById(m_pOwner->GetID());
     for (uint16_t id : GetLearnedSkillIds())
-        if (IsNormalSkillId(id)) RemoveSkillIcons(id);
+        if (IsNormalSkillId(id)) LearnRemoveSkillIcons(id);
     EndAllActiveSkills();
     m_RequestQueue.clear();
 }
@@ -254,7 +254,7 @@ void CSkillSlotManager::ResetSkills(int kind) {
     if (!tree) return;
     for (const auto& [id, record] : tree->Records()) {
         if (!IsNormalSkillId(id) || !FindSkill(id)) continue;
-        RemoveSkillIcons(id);
+        LearnRemoveSkillIcons(id);
         delete RemoveLearnedSkill(id);
     }
 }

@@ -33,44 +33,44 @@
 
 namespace {
 
-constexpr int kTimeFont = 2;
-constexpr int kTimeAlignKey = 7;
-constexpr uint32_t kTimeColour = 0xFFFFFFFF;
-constexpr int kLayer = 2;
-constexpr int32_t kPlainColour = 13;
-constexpr uint32_t kPlayerKind = 3;
-constexpr uint32_t kModeRaceBits = 0x800 | 0x8000;
-constexpr int32_t kModeTextOff = 400015;
-constexpr int32_t kModeTextOn = 400016;
-constexpr uint32_t kCancelRefusedState = 0xE0001;
-constexpr int32_t kCancelRefusedText = 721;
-constexpr int kCancelRefusedKind = 6;
-constexpr int32_t kCancelQuestionText = 919;
-constexpr int kConfirmFeature = 127;
-constexpr int kGatheringRunning = 3;
-constexpr int kGatheringEnded = 4;
-constexpr uint16_t kKind144Shown = 16429;
-constexpr int kLastTimedLevel = 6;
+constexpr int kStateTimeFont = 2;
+constexpr int kStateTimeAlignKey = 7;
+constexpr uint32_t kStateTimeColour = 0xFFFFFFFF;
+constexpr int kStateLayer = 2;
+constexpr int32_t kStatePlainColour = 13;
+constexpr uint32_t kStatePlayerKind = 3;
+constexpr uint32_t kStateModeRaceBits = 0x800 | 0x8000;
+constexpr int32_t kStateModeTextOff = 400015;
+constexpr int32_t kStateModeTextOn = 400016;
+constexpr uint32_t kStateCancelRefusedState = 0xE0001;
+constexpr int32_t kStateCancelRefusedText = 721;
+constexpr int kStateCancelRefusedKind = 6;
+constexpr int32_t kStateCancelQuestionText = 919;
+constexpr int kStateConfirmFeature = 127;
+constexpr int kStateGatheringRunning = 3;
+constexpr int kStateGatheringEnded = 4;
+constexpr uint16_t kStateKind144Shown = 16429;
+constexpr int kStateLastTimedLevel = 6;
 
-CPlayer* LocalPlayer() {
+CPlayer* StateLocalPlayer() {
     return CPlayer::GetLocalPlayer();
 }
 
-CSkillSlotManager* LocalSkills() {
-    CPlayer* player = LocalPlayer();
+CSkillSlotManager* StateLocalSkills() {
+    CPlayer* player = StateLocalPlayer();
     return player ? player->GetSkillSlotManager() : nullptr;
 }
 
-const char* TextOf(int32_t id) {
+const char* StateTextOf(int32_t id) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
     return text ? text : "";
 }
 
-std::string Field(const char* field, size_t width) {
+std::string StateField(const char* field, size_t width) {
     return std::string(field, std::find(field, field + width, '\0'));
 }
 
-bool MousePosition(int* x, int* y) {
+bool StateMousePosition(int* x, int* y) {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     if (!input) return false;
     *x = input->GetMouseX();
@@ -78,13 +78,13 @@ bool MousePosition(int* x, int* y) {
     return true;
 }
 
-bool MouseInCell(int x, int y) {
+bool StateMouseInCell(int x, int y) {
     int mx = 0, my = 0;
-    return MousePosition(&mx, &my) &&
+    return StateMousePosition(&mx, &my) &&
            IsPointInRect(mx, my, x, y, CUISkillStateMgr::kCell, CUISkillStateMgr::kCell);
 }
 
-HalixTexture* ItemIcon(uint32_t itemType) {
+HalixTexture* StateItemIcon(uint32_t itemType) {
     const HalixItemManager* items = HalixItemManager::GetInstance();
     HalixResourceManager* resources = HalixResourceManager::GetInstance();
     const ResHandle handle = items ? items->GetIconHandleByID(itemType) : ResHandle();
@@ -92,16 +92,16 @@ HalixTexture* ItemIcon(uint32_t itemType) {
                                          : nullptr;
 }
 
-HalixTexture* SkillIcon(uint16_t skillId) {
+HalixTexture* StateSkillIcon(uint16_t skillId) {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     return textures ? textures->GetSkillIconTexture(skillId) : nullptr;
 }
 
-int EffectClass(uint16_t skillId) {
+int StateEffectClass(uint16_t skillId) {
     return CSkillSlotManager::ClassifyEffectIcon(skillId) & 0xFF;
 }
 
-bool IsAmong(uint8_t kind, std::initializer_list<uint8_t> kinds) {
+bool StateIsAmong(uint8_t kind, std::initializer_list<uint8_t> kinds) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
@@ -154,14 +154,14 @@ void CUISkillStateMgr::AdvanceCell(int startX) {
 
 int CUISkillStateMgr::ModeButtonIndex(const CPlayer& player) const {
     const uint32_t type = player.GetID().m_Type;
-    if ((type >> 16) != kPlayerKind || !(type & kModeRaceBits)) return -1;
+    if ((type >> 16) != kStatePlayerKind || !(type & kStateModeRaceBits)) return -1;
     if (!dynamic_cast<CUIControlButton*>(GetControl(0)) || !dynamic_cast<CUIControlButton*>(GetControl(1)))
         return -1;
     return player.HasPvPFlagBit0() ? 1 : 0;
 }
 
 bool CUISkillStateMgr::Walk(bool bothRows, const std::function<bool(const CellVisit&)>& visit) {
-    CPlayer* player = LocalPlayer();
+    CPlayer* player = StateLocalPlayer();
     int originX = 0, originY = 0;
     if (!player || !StatusWindowOrigin(&originX, &originY)) return false;
     m_CursorX = originX;
@@ -181,7 +181,7 @@ bool CUISkillStateMgr::Walk(bool bothRows, const std::function<bool(const CellVi
     const auto& casting = Hooks().castingItemType;
     if (casting) {
         const uint32_t itemType = casting();
-        if (itemType != 0 && ItemIcon(itemType)) {
+        if (itemType != 0 && StateItemIcon(itemType)) {
             CellVisit cell{Cell::UseItem, 0, 0};
             cell.level = static_cast<int>(itemType);
             if (place(cell)) return true;
@@ -194,7 +194,7 @@ bool CUISkillStateMgr::Walk(bool bothRows, const std::function<bool(const CellVi
     const int iconCount = std::clamp(skills->CollectEffectIcons(icons, kMaxEntries, 2), 0, kMaxEntries);
     for (int i = 0; i < iconCount; ++i) {
         const SkillInfo* info = FindSkillInfo(icons[i].skillId);
-        if (!info || (info->kind == 144 && icons[i].skillId != kKind144Shown)) continue;
+        if (!info || (info->kind == 144 && icons[i].skillId != kStateKind144Shown)) continue;
         CellVisit cell{Cell::EffectIcon, 0, 0, icons[i].skillId, icons[i].level};
         if (place(cell)) return true;
     }
@@ -203,7 +203,7 @@ bool CUISkillStateMgr::Walk(bool bothRows, const std::function<bool(const CellVi
     const int effectCount = std::clamp(skills->GetSkillEffects(effects, kMaxEntries), 0, kMaxEntries);
     auto effectRow = [&](int effectClass) {
         for (int i = 0; i < effectCount; ++i) {
-            if (!FindSkillInfo(effects[i].skillId) || EffectClass(effects[i].skillId) != effectClass)
+            if (!FindSkillInfo(effects[i].skillId) || StateEffectClass(effects[i].skillId) != effectClass)
                 continue;
             CellVisit cell{Cell::Effect,     0,           0,          effects[i].skillId,
                            effects[i].level, &effects[i], effectClass};
@@ -238,14 +238,14 @@ void CUISkillStateMgr::ShowTooltip(int32_t textId) {
     box->Hide();
     box->Show();
     int mx = 0, my = 0;
-    if (MousePosition(&mx, &my)) box->SetPosition(mx, my);
-    box->AddText(TextOf(textId), kPlainColour);
+    if (StateMousePosition(&mx, &my)) box->SetPosition(mx, my);
+    box->AddText(StateTextOf(textId), kStatePlainColour);
 }
 
 void CUISkillStateMgr::DrawCell(const CellVisit& visit) {
     switch (visit.cell) {
         case Cell::ModeButton: {
-            const CPlayer* player = LocalPlayer();
+            const CPlayer* player = StateLocalPlayer();
             const int shown = player ? ModeButtonIndex(*player) : -1;
             if (shown < 0) return;
             if (CUIControlBase* button = GetControl(shown)) {
@@ -254,26 +254,26 @@ void CUISkillStateMgr::DrawCell(const CellVisit& visit) {
             }
             SwapModeButtons(1 - shown, shown);
             const CUIControlBase* chosen = GetControl(shown);
-            if (chosen && chosen->m_Hover) ShowTooltip(shown == 1 ? kModeTextOn : kModeTextOff);
+            if (chosen && chosen->m_Hover) ShowTooltip(shown == 1 ? kStateModeTextOn : kStateModeTextOff);
             return;
         }
         case Cell::UseItem: {
             const auto itemType = static_cast<uint32_t>(visit.level);
-            UIDrawTexture(ItemIcon(itemType), visit.x, visit.y);
-            if (MouseInCell(visit.x, visit.y))
+            UIDrawTexture(StateItemIcon(itemType), visit.x, visit.y);
+            if (StateMouseInCell(visit.x, visit.y))
                 if (auto& tooltip = Hooks().showItemTimeTooltip) tooltip(itemType);
             return;
         }
         case Cell::EffectIcon: {
-            if (HalixTexture* icon = SkillIcon(visit.skillId)) UIDrawTexture(icon, visit.x, visit.y);
-            if (MouseInCell(visit.x, visit.y))
-                if (CSkillSlotManager* skills = LocalSkills())
+            if (HalixTexture* icon = StateSkillIcon(visit.skillId)) UIDrawTexture(icon, visit.x, visit.y);
+            if (StateMouseInCell(visit.x, visit.y))
+                if (CSkillSlotManager* skills = StateLocalSkills())
                     skills->BuildEffectIconTooltip(visit.skillId, visit.level);
             return;
         }
         case Cell::Effect:
-            if (HalixTexture* icon = SkillIcon(visit.skillId)) UIDrawTexture(icon, visit.x, visit.y);
-            if (MouseInCell(visit.x, visit.y)) BuildSkillEffectTooltip(*visit.effect);
+            if (HalixTexture* icon = StateSkillIcon(visit.skillId)) UIDrawTexture(icon, visit.x, visit.y);
+            if (StateMouseInCell(visit.x, visit.y)) BuildSkillEffectTooltip(*visit.effect);
             DrawRemainingTime(visit);
             return;
     }
@@ -300,7 +300,8 @@ std::string CUISkillStateMgr::RemainingTimeText(uint32_t seconds) {
 
 void CUISkillStateMgr::DrawRemainingTime(const CellVisit& visit) {
     const SkillInfo* info = FindSkillInfo(visit.skillId);
-    if (!info || visit.effect->level > kLastTimedLevel || IsAmong(info->kind, {3, 5, 128, 144})) return;
+    if (!info || visit.effect->level > kStateLastTimedLevel || StateIsAmong(info->kind, {3, 5, 128, 144}))
+        return;
     uint32_t remaining = 0;
     if (!RemainingMs(*visit.effect, win32::timeGetTime(), &remaining)) return;
     const uint32_t seconds = remaining / 1000;
@@ -311,7 +312,7 @@ void CUISkillStateMgr::DrawRemainingTime(const CellVisit& visit) {
     m_TimeRect[3] = visit.y + 30;
     if (FontClass* fonts = FontClass::GetInstance()) {
         const RECT rect{m_TimeRect[0], m_TimeRect[1], m_TimeRect[2], m_TimeRect[3]};
-        fonts->DrawTextInRect(kTimeFont, rect, kTimeAlignKey, kTimeColour, kLayer, 0,
+        fonts->DrawTextInRect(kStateTimeFont, rect, kStateTimeAlignKey, kStateTimeColour, kStateLayer, 0,
                               RemainingTimeText(seconds).c_str());
     }
 }
@@ -331,7 +332,7 @@ void CUISkillStateMgr::AnnounceRemainingTime(const SkillInfo& skill, uint32_t se
         textId = 100101;
         n = seconds / 60;
     }
-    const std::string name = Field(skill.textA, sizeof skill.textA);
+    const std::string name = StateField(skill.textA, sizeof skill.textA);
     char notice[512] = {};
     if (!g_pTextTable ||
         !g_pTextTable->FormatText(textId, notice, sizeof notice, "%s,%d", name.c_str(), static_cast<int>(n)))
@@ -352,12 +353,12 @@ void CUISkillStateMgr::Draw() {
         return false;
     });
 
-    CSkillSlotManager* skills = LocalSkills();
+    CSkillSlotManager* skills = StateLocalSkills();
     if (m_CastSkill != 0 && m_pCastGauge) {
         const LearnedSkill* skill = skills ? skills->FindSkill(static_cast<uint32_t>(m_CastSkill)) : nullptr;
         if (skill && skill->m_State == LearnedSkill::kCasting) m_pCastGauge->Draw();
     }
-    const CPlayer* player = LocalPlayer();
+    const CPlayer* player = StateLocalPlayer();
     for (int i = 0; i < 2; ++i) {
         if (!m_pGauges[i]) continue;
         if (player && player->IsDead())
@@ -369,7 +370,7 @@ void CUISkillStateMgr::Draw() {
 
 bool CUISkillStateMgr::IsMouseOver() {
     int mx = 0, my = 0;
-    if (!MousePosition(&mx, &my)) return false;
+    if (!StateMousePosition(&mx, &my)) return false;
     return Walk(
         true, [&](const CellVisit& visit) { return IsPointInRect(mx, my, visit.x, visit.y, kCell, kCell); });
 }
@@ -381,11 +382,11 @@ bool CUISkillStateMgr::OnMouseMove() {
 }
 
 bool CUISkillStateMgr::OnLButtonDblClk() {
-    CPlayer* player = LocalPlayer();
+    CPlayer* player = StateLocalPlayer();
     int mx = 0, my = 0;
-    if (!player || !MousePosition(&mx, &my)) return false;
-    if (player->GetState().m_Value == kCancelRefusedState) {
-        Services().Chat().AddSystemMessage(TextOf(kCancelRefusedText), kCancelRefusedKind);
+    if (!player || !StateMousePosition(&mx, &my)) return false;
+    if (player->GetState().m_Value == kStateCancelRefusedState) {
+        Services().Chat().AddSystemMessage(StateTextOf(kStateCancelRefusedText), kStateCancelRefusedKind);
         return false;
     }
     return CancelEffectAt(mx, my);
@@ -394,7 +395,7 @@ bool CUISkillStateMgr::OnLButtonDblClk() {
 bool CUISkillStateMgr::CancelEffectAt(int x, int y) {
     return Walk(false, [&](const CellVisit& visit) {
         if (visit.cell != Cell::Effect || !IsPointInRect(x, y, visit.x, visit.y, kCell, kCell)) return false;
-        if (!CFeatureSwitch::Instance().IsEnabled(kConfirmFeature) && visit.skillId != kAnnouncedSkill) {
+        if (!CFeatureSwitch::Instance().IsEnabled(kStateConfirmFeature) && visit.skillId != kAnnouncedSkill) {
             SendCancel(visit.skillId);
         } else {
             if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
@@ -413,9 +414,9 @@ void CUISkillStateMgr::SendCancel(uint16_t skillId) {
 void CUISkillStateMgr::ConfirmCancelEffect(const SkillInfo& skill, uint16_t skillId) {
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return;
-    std::string name = Field(skill.textA, sizeof skill.textA);
-    if (name.empty()) name = Field(skill.textB, sizeof skill.textB);
-    const std::string text = name + " " + TextOf(kCancelQuestionText);
+    std::string name = StateField(skill.textA, sizeof skill.textA);
+    if (name.empty()) name = StateField(skill.textB, sizeof skill.textB);
+    const std::string text = name + " " + StateTextOf(kStateCancelQuestionText);
     CUIMsgBox* box = boxes->ShowMessageBox(kWindowId, kCancelBoxKind, HalixID2(), 0, 0, 0, 0, text.c_str(),
                                            true, true, 0.0f);
     if (!box) return;
@@ -424,7 +425,7 @@ void CUISkillStateMgr::ConfirmCancelEffect(const SkillInfo& skill, uint16_t skil
 }
 
 void CUISkillStateMgr::Update(float elapsedSeconds) {
-    CSkillSlotManager* skills = LocalSkills();
+    CSkillSlotManager* skills = StateLocalSkills();
     if (m_CastSkill != 0 && m_pCastGauge) {
         const LearnedSkill* skill = skills ? skills->FindSkill(static_cast<uint32_t>(m_CastSkill)) : nullptr;
         if (skill && skill->m_State == LearnedSkill::kCasting)
@@ -473,16 +474,16 @@ bool CUISkillStateMgr::RemoveGauge(int index) {
     // Only a gathering gauge that was there ends the gathering: a new gauge replacing none must not.
     if (index == 1 && existed) {
         NetEntityStateHooks& hooks = GetNetEntityStateHooks();
-        CPlayer* player = LocalPlayer();
+        CPlayer* player = StateLocalPlayer();
         if (player && hooks.gatheringPhase && hooks.setGatheringPhase &&
-            hooks.gatheringPhase(player) == kGatheringRunning)
-            hooks.setGatheringPhase(player, kGatheringEnded);
+            hooks.gatheringPhase(player) == kStateGatheringRunning)
+            hooks.setGatheringPhase(player, kStateGatheringEnded);
     }
     return true;
 }
 
 void CUISkillStateMgr::StartCastGauge(uint16_t skillId) {
-    CSkillSlotManager* skills = LocalSkills();
+    CSkillSlotManager* skills = StateLocalSkills();
     const LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr;
     if (!skill || !m_pCastGauge) return;
     m_CastSkill = skillId;
