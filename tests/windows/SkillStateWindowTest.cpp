@@ -23,6 +23,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
@@ -270,6 +271,18 @@ TEST_F(SkillStateWindowTest, DrawingHitTestAndDoubleClickWalkTheSameCells) {
         EXPECT_FALSE(window->OnLButtonDblClk());
     }
     EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(SkillStateWindowTest, HoveringAnEffectOpensItsTooltipInTheInformationBox) {
+    ASSERT_NE(window, nullptr);
+    Insert(kFirstBuff, 59'400);
+    env.MoveMouse(kStatusX - kCell + 10, kStatusY + 10);
+    DrawOnly();
+    EXPECT_TRUE(windows->IsWindowOpen(CUIInfoBox::kWindowId));
+    auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->GetLines().empty());
+    EXPECT_EQ(box->GetLines()[0]->text, "Lv1 Buff");
 }
 
 TEST_F(SkillStateWindowTest, CancellingAsksFirstWithTheFeatureOnAndNotInTheRefusedState) {
