@@ -19,6 +19,7 @@
 #include "fixtures/GateMessageBuilders.h"
 #include "fixtures/MapLoginBuilders.h"
 #include "fixtures/PvPRecordBuilder.h"
+#include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CDisposer.h"
@@ -188,6 +189,11 @@ std::vector<std::string> Seeds() {
     hero.name = "Aldric";
     seeds.push_back(Input(0xD101, fixtures::CharacterReplyBody(hero)));
     seeds.push_back(Input(0xD103, fixtures::SkillListBody(0, 1, {fixtures::SkillSlotFields{}})));
+    // The learning replies on a skill the hero learns, a guild skill and a bonus level.
+    seeds.push_back(Input(0x1601, fixtures::LearnReplyBody({0, 1, 2, 0, 4})));
+    seeds.push_back(Input(0x1601, fixtures::LearnReplyBody({0, 36871, 0, 1, 9})));
+    seeds.push_back(Input(0x160C, fixtures::GuildSkillAnswerBody(0, 1, 7)));
+    seeds.push_back(Input(0x1615, fixtures::BonusLevelBody(0, 2, 1)));
     seeds.push_back(Input(0xE001, fixtures::GateLoginAnswerBody(0, 1), true));
     fixtures::CharacterEntryFields entry;
     entry.id = 9;

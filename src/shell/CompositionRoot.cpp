@@ -39,10 +39,12 @@
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/RespawnWiring.h"
+#include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "skill/MinimalSkillServices.h"
+#include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
 #include "skill/SkillUseMessages.h"
 #include "sound/MinimalSoundServices.h"
@@ -528,6 +530,7 @@ void InstallGameWindowWiring() {
     InstallChatWiring();
     InstallSlashWiring();
     InstallSkillUseWiring();
+    InstallSkillLearnWiring();
     InstallRespawnWiring();
     InstallSkillWindows();
 }
@@ -539,6 +542,7 @@ void InstallMessageReaders() {
     RegisterGateMessages();
     RegisterChatMessages();
     RegisterSkillUseMessages();
+    RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();
     RegisterTeleportMessages();

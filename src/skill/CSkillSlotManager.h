@@ -11,6 +11,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "core/HalixID2.h"
@@ -196,6 +197,7 @@ protected:
     void FinishRemovedEffects(std::vector<SkillEffectRecord*>& removed, int32_t a, int32_t b);
     std::vector<uint16_t> ActiveIdsWhere(const std::function<bool(const LearnedSkill&)>& pick) const;
     void StopSkills(const std::vector<uint16_t>& ids, int32_t arg);
+    std::vector<uint16_t> GetLearnedSkillIds() const;
     // Under the lock: drop every list and current pointer that refers to the skill.
     void UnlistLocked(LearnedSkill* skill);
     // Called for every learned skill that is about to be deleted.
@@ -332,12 +334,6 @@ public:
     bool CheckGuildWarZone(uint32_t skillId);
     bool CheckGuildSkillCost(uint32_t skillId);
 
-    // ---- Learning (the local player's manager only). ----
-    // With skill points left and no learn request outstanding, asks for the skill's next level (0x1601)
-    // when its prerequisites pass; the request stays outstanding only when it went out. 1 when sent.
-    int LearnSkill(uint32_t skillId);
-    bool IsLearnRequestPending() const { return m_bLearnRequestPending != 0; }
-
     // ---- Use requests (the local player's manager only). ----
     // Non-zero when the use was queued or sent.
     int UseSkill(uint32_t skillId);
@@ -393,6 +389,55 @@ public:
     // Set by SetLocalPlayer or found from the owner being the scene's local player.
     bool IsLocalPlayerManager() const;
 
+    // ---- Learning, lowering and resetting (the local player's manager). ----
+    // Sends the learn request 0x1601 when points, prerequisites and no pending request allow it; true
+    // when it went out.
+    bool LearnSkill(uint16_t skillId);
+    bool IsLearnRequestPending() const { return m_bLearnRequestPending != 0; }
+    bool CanLowerSkillWithMessage(uint16_t skillId);
+    // mode < 0 only asks whether the skill sits at level 0 with a bonus level.
+    bool LowerSkillLevel(uint16_t skillId, int mode);
+    void HandleLearnResult(int32_t result, uint16_t skillId, uint8_t level, uint8_t enabled, int16_t points);
+    void GuildSkillLearned(uint16_t skillId, uint8_t enabled, int16_t points);
+    // Guild skills, learned by the guild master with money, guild points and items.
+    bool LearnGuildSkill(uint16_t skillId);
+    bool CanLearnGuildSkill(uint16_t skillId);
+    bool CheckGuildLearnLevel(uint16_t skillId);
+    bool CheckGuildPoints(uint16_t skillId);
+    bool CheckGuildLearnCost(uint16_t skillId);
+    // The guild master's map skill 36935 with the two values the world-map windows give.
+    void UseGuildMapSkill(int32_t first, int32_t second);
+    void EnableGuildSkills();
+    void ClearAllSkills(bool erase);
+    void ResetClassSkills();
+    void ResetSkills(int kind);
+    // The player's class code: the owner's type word.
+    uint32_t GetClassCode() const { return OwnerTypeWord(); }
+    // The visible consequences of effects go with them (the resets call it).
+    void ResetEntityAppearance();
+
+    // ---- Tooltips into the information box (window 84). ----
+    struct TooltipLine {
+        std::string text;
+        int32_t colour = 13;
+    };
+    static constexpr int32_t kTooltipPlain = 13;
+    static constexpr int32_t kTooltipUnmet = 14;
+    // The lines alone, for the builders below (and the tests).
+    std::vector<TooltipLine> ComposeSkillTooltip(uint32_t skillId, const LearnedSkill* shown) const;
+    std::vector<TooltipLine> ComposeEffectIconTooltip(uint32_t skillId, int level) const;
+    // Guild skills (36865-36939) only; others give nothing.
+    std::vector<TooltipLine> ComposeGuildSkillTooltip(uint32_t skillId) const;
+    static std::vector<TooltipLine> ComposeSkillEffectTooltip(const SkillEffectRecord& effect,
+                                                              uint32_t nowMs);
+    void BuildSkillTooltip(uint32_t skillId, const LearnedSkill* shown) const;
+    void BuildEffectIconTooltip(uint32_t skillId, int level) const;
+    void BuildGuildSkillTooltip(uint32_t skillId) const;
+    static constexpr int32_t kTooltipUnusable = 20;
+    // Seconds left of an effect at nowMs: 0 once run out, the whole duration before its start.
+    static uint32_t RemainingEffectSeconds(const SkillEffectRecord& effect, uint32_t nowMs);
+    static void FormatThousands(uint32_t value, std::string& out);
+
     // Whether a player's item manager is casting an item use; installed by the item windows' owner.
     static void SetUseItemCastingQuery(std::function<bool(const CBiotic*)> query);
     // The local player's guild level for the guild buff rate.
@@ -429,6 +474,10 @@ private:
     void LeaveMarkedTarget(CPlayer* player, const HalixID2& target);
     // The first carried item of a kind in the local player's inventories; false when none.
     bool FindCarriedItem(uint32_t itemKind, SkillRequestItem* out) const;
+    // What every reset does first: effects, quick-slot icons, the skills in use and the queue go.
+    void ClearSkillsInUse();
+    // The owner is a player whose guild id is its own id.
+    bool IsOwnerGuildMaster() const;
 
     std::list<SkillRequest> m_RequestQueue;
     LearnedSkill* m_pPendingRequest = nullptr;
@@ -444,3 +493,6 @@ private:
     bool m_bLocalPlayer = false;
     CBiotic* m_pOwner = nullptr;
 };
+
+// The active-effect tooltip of the skill state window, into window 84.
+void BuildSkillEffectTooltip(const SkillEffectRecord& effect);

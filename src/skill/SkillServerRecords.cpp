@@ -20,6 +20,7 @@
 #include "skill/SkillIdList.h"
 #include "skill/SkillUseRecord.h"
 #include "skill/SkillUseSupport.h"
+#include "skill/SkillWindowHooks.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -269,6 +270,7 @@ void CSkillSlotManager::BeginSkillCast(const SkillUseRecord& use) {
     skill->m_fLastUseTime = now;
     skill->m_fCoolDownStart = now;
     RestartExclusiveGroupCooldowns(use.skillId, LearnedSkill::kCasting);
+    if (auto& cast = GetSkillWindowHooks().castStarted; cast && IsLocalPlayerManager()) cast(use.skillId);
 }
 
 void CSkillSlotManager::EndSkill(uint16_t skillId) {

@@ -3,6 +3,7 @@
 // map server byte for byte.
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -112,6 +113,26 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/43-damage-number.png"));
     EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
+
+    // The strike guards the character: the guard's icon shows in the skill state strip at the top
+    // right, its remaining seconds over it.
+    const Area strip{900, 0, 1024, 40};
+    const uint32_t guard = testsupport::SampleSkills::kGuardIconColour;
+    auto guardPixels = [&](const testsupport::WindowImage& image) {
+        return PixelsIn(image, strip, [&](size_t at) {
+            const uint8_t* p = &image.rgba[at];
+            return std::abs(p[0] - int((guard >> 16) & 0xFF)) < 24 &&
+                   std::abs(p[1] - int((guard >> 8) & 0xFF)) < 24 && std::abs(p[2] - int(guard & 0xFF)) < 24;
+        });
+    };
+    const bool guarded = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return guardPixels(screen) > 400u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/44-skill-state-guard.png"));
+    EXPECT_TRUE(guarded) << guardPixels(screen) << " guard pixels\n" << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -100,6 +100,13 @@ fixtures::UiLayout TargetWindowLayout() {
     return layout;
 }
 
+fixtures::UiLayout ModeLayout() {
+    fixtures::UiLayout layout;
+    layout.width = layout.height = 32;
+    layout.controls = {Button(0, 0, 32, 32, Ids::kButton, "PvE"), Button(0, 0, 32, 32, Ids::kButton, "PvP")};
+    return layout;
+}
+
 fixtures::UiLayout RespawnLayout() {
     fixtures::UiLayout layout = Window(202, 110, 4);
     layout.controls = {Text(4, 2, 194, 14, 5),
@@ -135,6 +142,7 @@ void WriteHudStatusLayouts(const std::string& folder) {
     WriteFile(ui + "/TargetWindow.ui", fixtures::WriteUiLayout(TargetWindowLayout()));
     WriteFile(ui + "/Revive_Revive.ui", fixtures::WriteUiLayout(RespawnLayout()));
     WriteFile(ui + "/Face_Back.ui", fixtures::WriteUiLayout(FaceBackLayout()));
+    WriteFile(ui + "/Mode.ui", fixtures::WriteUiLayout(ModeLayout()));
     const std::string faces = fixtures::WriteUiLayout(PortraitSetLayout(6, 48, Ids::kFirstFace, 6));
     const std::string hairs =
         fixtures::WriteUiLayout(PortraitSetLayout(20, 48, Ids::kFirstHair, Ids::kHairColours));

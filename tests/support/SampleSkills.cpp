@@ -1,11 +1,13 @@
 #include "support/SampleSkills.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "fixtures/MapLoginBuilders.h"
 #include "fixtures/SetLayoutWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
+#include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/SkillWindowLayouts.h"
@@ -30,6 +32,11 @@ void WriteSampleSkills(const std::string& folder) {
     strike.kind = 8;
     strike.valueD = 2;
     strike.range = SampleSkills::kStrikeRange;
+    skills::SkillFields guard;
+    guard.id = SampleSkills::kGuard;
+    guard.textA = "Guild Guard";
+    guard.kind = 16;
+    guard.icon1 = "guard.gtx";
     TableWriter records(kSkillRecordSize);
     records.AppendRecord(skills::SkillRecord(strike));
     const struct {
@@ -53,17 +60,30 @@ void WriteSampleSkills(const std::string& folder) {
         records.AppendRecord(skills::SkillRecord(fields));
         WriteSkillIcon(folder, skill.icon, skill.colour);
     }
+    records.AppendRecord(skills::SkillRecord(guard));
     records.WriteTo(folder + "/data/skill.bin");
+    const std::string icons = folder + "/bitmaps/interface4/SkillIcon";
+    win32::CreateDirectories(icons);
+    std::vector<uint32_t> pixels(32 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels[static_cast<size_t>(y * 32 + x)] =
+                x < 2 || y < 2 || x > 29 || y > 29 ? 0xFF102020u : SampleSkills::kGuardIconColour;
+    WriteBytes(icons + "/guard.gtx", fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
 
     skills::SkillLevelFields level;
     level.requiredLevel = 1;
     level.leadTime = SampleSkills::kStrikeMana;
     level.coolDown = 3000;
     TableRecordBuilder levels = skills::SkillLevelRecord(SampleSkills::kStrike, level);
+    skills::SkillLevelFields guarding;
+    guarding.requiredLevel = 1;
+    guarding.duration = 20000;
     TableWriter levelFile(kSkillLevelRecordSize);
     levelFile.AppendRecord(levels);
     for (uint16_t id : {SampleSkills::kWarCry, SampleSkills::kShieldRush, SampleSkills::kGuardBlow})
         levelFile.AppendRecord(skills::SkillLevelRecord(id, level));
+    levelFile.AppendRecord(skills::SkillLevelRecord(SampleSkills::kGuard, guarding));
     levelFile.WriteTo(folder + "/data/skilllevel.bin");
 
     // The layout file of every sample character on either server, whatever number the login gives it.

@@ -26,10 +26,15 @@ struct SampleSkills {
     static constexpr uint32_t kGuardBlowColour = 0xFFE08020;
     static constexpr uint32_t kShieldRushColour = 0xFF20A0E0;
     static constexpr uint32_t kWarCryColour = 0xFFC040C0;
+    // A guild guard the server grants the striker (a guild skill of kind 16, beneficial: the server
+    // puts such effects on with 0x1604), shown with its icon in the skill state strip: an aqua square
+    // with a dark frame (not the boar's cyan).
+    static constexpr uint16_t kGuard = 36900;
+    static constexpr uint32_t kGuardIconColour = 0xFF00FFC0;
 };
 
-// "\data\skill.bin" and "\data\skilllevel.bin" under the folder, and the layout files in its drive's
-// state folder.
+// "\data\skill.bin" and "\data\skilllevel.bin" under the folder, the guard's icon under
+// "\bitmaps\interface4\SkillIcon", and the layout files in its drive's state folder.
 void WriteSampleSkills(const std::string& folder);
 // The 0xD103 reply of the map login.
 std::string SampleSkillList();

@@ -6,9 +6,11 @@
 #include "fixtures/ChatMessageBuilders.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
+#include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
+#include "support/SampleSkills.h"
 
 namespace testsupport {
 namespace {
@@ -53,6 +55,11 @@ void WorldScript::Attach(FakeGameServer& wire) {
     wire.OnReceive(0x1602, [this](const FakeMessage& use) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerSkill(use.body);
+        return reply;
+    });
+    wire.OnReceive(0x1601, [](const FakeMessage& learn) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerLearn(learn.body);
         return reply;
     });
     // What the player says comes back to it as every player in range hears it.
@@ -154,7 +161,23 @@ std::vector<FakeMessage> WorldScript::AnswerSkill(const std::string& use) {
     out.push_back({0x1603, fixtures::SkillUseBody(taken)});
     out.push_back({0x1604, fixtures::EffectEventBody(mark)});
     out.push_back({0x1301, fixtures::AttackResultBody(strike)});
+    fixtures::EffectEventFields guard;
+    guard.event = 6;
+    guard.entity = own;
+    guard.effect.skillId = SampleSkills::kGuard;
+    guard.effect.kind = 16;
+    guard.effect.durationMs = kGuardMs;
+    guard.effect.causer = m_OwnId;
+    out.push_back({0x1604, fixtures::EffectEventBody(guard)});
     return out;
+}
+
+// Granted: the skill at level 1, no points left.
+std::vector<FakeMessage> WorldScript::AnswerLearn(const std::string& request) {
+    if (request.size() < 2) return {};
+    const auto skill =
+        static_cast<uint16_t>(static_cast<uint8_t>(request[0]) | static_cast<uint8_t>(request[1]) << 8);
+    return {{0x1601, fixtures::LearnReplyBody({0, skill, 1, 0, 0})}};
 }
 
 void WorldScript::KillOwnCharacter() {

@@ -11,7 +11,8 @@
 // the client stops the attack (0x1308); a dead monster stops walking. A skill use (0x1602) is answered
 // as taken (result 0); on a living monster the skill then takes effect (0x1603, the use on the
 // monster), marks it (0x1604, an effect of kSkillMarkMs) and strikes it for kSkillDamage (0x1301 with
-// the skill's code), which the character's bow shoots as an arrow.
+// the skill's code), which the character's bow shoots as an arrow, and grants the character the
+// sample's guild guard (0x1604, for kGuardMs). A learn request (0x1601) is granted at once (result 0).
 // After KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812,
 // life 0). Its revive request (0x8001) is kept and answered with the revive (0x8001) and the character
 // placed again at the centre with its life back (0x1206).
@@ -56,6 +57,7 @@ public:
     static constexpr int32_t kBlowDamage = 40;
     static constexpr int32_t kSkillDamage = 25;
     static constexpr uint32_t kSkillMarkMs = 3000;
+    static constexpr uint32_t kGuardMs = 20000;
     // The result code of a plain hit in a blow.
     static constexpr uint32_t kHitResult = 257;
 
@@ -97,6 +99,7 @@ private:
     void StopAttack();
     // The 20-byte use: mode, skill, target id, force byte, position.
     std::vector<FakeMessage> AnswerSkill(const std::string& use);
+    static std::vector<FakeMessage> AnswerLearn(const std::string& request);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);

@@ -11,7 +11,7 @@
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
     X(Flat_1401) X(Flat_1414) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
-    X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
+    X(Flat_1810) X(Flat_1814) \
     X(Flat_1A03) X(Flat_1A09) \
     \
     \
@@ -69,10 +69,10 @@
     X(Unflat_1507) X(Unflat_1508) X(Unflat_1509) X(Unflat_150A) \
     X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
     X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
-    X(Unflat_1513) X(Unflat_1514) X(Unflat_1601) \
-    X(Unflat_1606) X(Unflat_160C) X(Unflat_160F) \
+    X(Unflat_1513) X(Unflat_1514) \
+    X(Unflat_1606) X(Unflat_160F) \
     X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1613) \
-    X(Unflat_1615) X(Unflat_1616) X(Unflat_1617) X(Unflat_InviteParty) \
+    X(Unflat_1616) X(Unflat_1617) X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
     X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "core/ClientLog.h"
@@ -172,7 +173,8 @@ uint32_t CTargetWindow::GetNameColor(const NetEntityClass2& target, int32_t loca
     CRegionAttrMap* regions = GetRegionAttrMap();
     if (regions && regions->IsInGuildWarZone(target.GetPosition())) {
         // Guild data are not built yet; in a guild-war zone without guild data every name is white.
-        ClientLogOnce("target-window.guild", "target window: guild data not built; guild-war names drawn white");
+        ClientLogOnce("target-window.guild",
+                      "target window: guild data not built; guild-war names drawn white");
         colour = kWhite;
     }
     return colour;
@@ -243,16 +245,18 @@ void CTargetWindow::DrawDebugInfo(const NetEntityClass2& target, const NetEntity
     const D3DXVECTOR3 own = local ? local->GetPosition() : D3DXVECTOR3(0, 0, 0);
     const float dx = p.x - own.x, dy = p.y - own.y, dz = p.z - own.z;
     const HalixID2& id = target.GetID();
-    fonts->PutStringToRect(kFont, line(100, 120), kAlignKey, kWhite, kLayer, "x:%f, y:%f, z:%f", p.x, p.y, p.z);
+    fonts->PutStringToRect(kFont, line(100, 120), kAlignKey, kWhite, kLayer, "x:%f, y:%f, z:%f", p.x, p.y,
+                           p.z);
     fonts->PutStringToRect(kFont, line(130, 150), kAlignKey, kWhite, kLayer, "distance:%f",
                            std::sqrt(dx * dx + dy * dy + dz * dz));
     fonts->PutStringToRect(kFont, line(160, 180), kAlignKey, kWhite, kLayer, "x:%f, y:%f, z:%f", own.x, own.y,
                            own.z);
-    fonts->PutStringToRect(kFont, line(180, 200), kAlignKey, kWhite, kLayer, "Type:%x(%x,%x) ID:%x", id.m_Type,
-                           id.m_Type >> 16, id.m_Type & 0xFFFF, id.m_ID);
+    fonts->PutStringToRect(kFont, line(180, 200), kAlignKey, kWhite, kLayer, "Type:%x(%x,%x) ID:%x",
+                           id.m_Type, id.m_Type >> 16, id.m_Type & 0xFFFF, id.m_ID);
     fonts->PutStringToRect(kFont, line(200, 220), kAlignKey, kWhite, kLayer, "cur hp:%d, max hp:%d",
                            static_cast<int>(target.GetHP()), static_cast<int>(target.GetMaxHP()));
-    fonts->PutStringToRect(kFont, line(230, 255), kAlignKey, kWhite, kLayer, "name : %s", target.GetName().c_str());
+    fonts->PutStringToRect(kFont, line(230, 255), kAlignKey, kWhite, kLayer, "name : %s",
+                           target.GetName().c_str());
     fonts->PutStringToRect(kFont, line(260, 280), kAlignKey, kWhite, kLayer, "cur mp:%d, max mp:%d",
                            static_cast<int>(target.GetMP()), static_cast<int>(target.GetMaxMP()));
 }
@@ -262,10 +266,9 @@ void CTargetWindow::DrawEffectIcons(const NetEntityClass2& target) {
     if (!skills) return;
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     int x = m_X, y = m_Y + m_Height;
-    auto place = [&](HalixTexture* picture) {
+    auto place = [&](HalixTexture* picture, const std::function<void()>& tooltip) {
         UIDrawTexture(picture, x, y);
-        if (MouseIn(x, y, kIconCell, kIconCell))
-            ClientLogOnce("target-window.tooltip", "target window: effect icon tooltips wait for the skill windows");
+        if (MouseIn(x, y, kIconCell, kIconCell)) tooltip();
         x += kIconCell;
         if (x + kIconCell > m_X + m_Width) {
             x = m_X;
@@ -278,16 +281,20 @@ void CTargetWindow::DrawEffectIcons(const NetEntityClass2& target) {
     for (int i = 0; i < iconCount; ++i) {
         const SkillInfo* info = FindSkillInfo(icons[i].skillId);
         if (!info || (info->kind == 144 && icons[i].skillId != 16429)) continue;
-        place(textures ? textures->GetSkillIcon3Texture(icons[i].skillId) : nullptr);
+        const SkillIconEntry& icon = icons[i];
+        place(textures ? textures->GetSkillIcon3Texture(icon.skillId) : nullptr,
+              [&] { skills->BuildEffectIconTooltip(icon.skillId, icon.level); });
     }
     SkillEffectRecord effects[kMaxIcons];
     const int effectCount = std::clamp(skills->GetSkillEffects(effects, kMaxIcons), 0, kMaxIcons);
     for (int i = 0; i < effectCount; ++i)
         if (CSkillSlotManager::ClassifyEffectIcon(effects[i].skillId) != 0)
-            place(textures ? textures->GetSkillIcon4Texture(effects[i].skillId) : nullptr);
+            place(textures ? textures->GetSkillIcon4Texture(effects[i].skillId) : nullptr,
+                  [&] { BuildSkillEffectTooltip(effects[i]); });
     x = m_X;
     y += kIconCell;
     for (int i = 0; i < effectCount; ++i)
         if (CSkillSlotManager::ClassifyEffectIcon(effects[i].skillId) == 0)
-            place(textures ? textures->GetSkillIcon4Texture(effects[i].skillId) : nullptr);
+            place(textures ? textures->GetSkillIcon4Texture(effects[i].skillId) : nullptr,
+                  [&] { BuildSkillEffectTooltip(effects[i]); });
 }

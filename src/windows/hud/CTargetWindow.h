@@ -5,8 +5,7 @@
 // it clears the target. Layout "TargetWindow.ui": close, drag bar, name, HP bar, MP bar, level.
 //
 // Minimal for now: party and guild data are not built, so no target counts as a party member or a
-// guild member (the level shows only for monsters within reach), and an effect icon shows no tooltip
-// until the skill windows build the tooltip texts.
+// guild member (the level shows only for monsters within reach).
 #include <cstdint>
 #include <memory>
 

@@ -166,7 +166,7 @@ void CUISkillCommon::RaiseSkill(int32_t skillId) {
         return;
     }
     if (CSkillSlotManager* skills = player->GetSkillSlotManager())
-        skills->LearnSkill(static_cast<uint32_t>(skillId));
+        skills->LearnSkill(static_cast<uint16_t>(skillId));
 }
 
 void CUISkillCommon::SetPosition(int x, int y) {
