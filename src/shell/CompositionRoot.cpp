@@ -38,6 +38,7 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/QuickSlotWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
@@ -525,6 +526,7 @@ void InstallGameWindowWiring() {
     InstallChatWiring();
     InstallSlashWiring();
     InstallSkillUseWiring();
+    InstallQuickSlotWiring();
 }
 
 void InstallMessageReaders() {
