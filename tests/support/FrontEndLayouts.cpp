@@ -9,6 +9,7 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
+#include "support/QuickSlotLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
 namespace testsupport {
@@ -332,6 +333,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
     WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
     WriteHudStatusLayouts(folder);
+    WriteQuickSlotLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
@@ -389,6 +391,7 @@ void WriteFrontEndTextures(const std::string& folder) {
                           fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
     WriteHudStatusTextures(folder, list);
+    WriteQuickSlotTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.

@@ -8,6 +8,7 @@
 #include "fixtures/TableWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
+#include "support/QuickSlotLayouts.h"
 
 namespace testsupport {
 
@@ -29,9 +30,11 @@ void WriteSampleSkills(const std::string& folder) {
     strike.kind = 8;
     strike.valueD = 2;
     strike.range = SampleSkills::kStrikeRange;
+    strike.icon1 = "strike.gtx";
     TableWriter records(kSkillRecordSize);
     records.AppendRecord(skills::SkillRecord(strike));
     records.WriteTo(folder + "/data/skill.bin");
+    WriteQuickSlotSkillIcon(folder, "strike.gtx");
 
     skills::SkillLevelFields level;
     level.requiredLevel = 1;

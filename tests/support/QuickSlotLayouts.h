@@ -1,0 +1,51 @@
+#pragma once
+// The quick-slot bars and the cool-down overlay as the sample ships them: QuickSlot_Horizontal.ui
+// (400 x 40 at the bottom centre) and QuickSlot_Vertical.ui (40 x 400 at the right), each with the 19
+// controls the bars use, and Time.ui with the 36 sweep and 16 closing pictures of 32 x 32.
+#include <cstdint>
+#include <string>
+
+#include "fixtures/CitWriter.h"
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct QuickSlotTextureIds {
+    static constexpr int32_t kBar = 0x5601;
+    static constexpr int32_t kTitle = 0x5602;
+    static constexpr int32_t kButton = 0x5603;
+    static constexpr int32_t kSlotFrame = 0x5604;
+    static constexpr int32_t kNotCurrent = 0x5605;
+    static constexpr int32_t kFirstSweep = 0x5610;  // 52 pictures
+    static constexpr int32_t kStrikeIcon = 0x5680;
+};
+
+struct QuickSlotColours {
+    // The sweep shades the icon's part that is still cooling.
+    static constexpr uint32_t kSweep = 0xFF20D0F0;
+    static constexpr uint32_t kSlotFrame = 0xFF303848;
+    static constexpr uint32_t kStrikeIcon = 0xFFE08020;
+};
+
+struct QuickSlotGeometry {
+    static constexpr int kBarLength = 400;
+    static constexpr int kBarThickness = 40;
+    // The first slot frame's offset along the bar and the step between frames.
+    static constexpr int kFirstSlot = 24;
+    static constexpr int kSlotStep = 34;
+    // The horizontal bar's distance from the bottom edge.
+    static constexpr int kBottomOffset = 40;
+};
+
+// Orientation 0 horizontal, 1 vertical.
+fixtures::UiLayout QuickSlotBarLayout(int orientation);
+fixtures::UiLayout CoolingTimeLayout();
+
+// folder/bitmaps/interface4/UI/QuickSlot_Horizontal.ui, QuickSlot_Vertical.ui and Time.ui.
+void WriteQuickSlotLayouts(const std::string& folder);
+// Their pictures under folder/bitmaps/quickslot, listed into the interface texture list.
+void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list);
+// The skill icon "strike.gtx" under folder/bitmaps/interface4/SkillIcon.
+void WriteQuickSlotSkillIcon(const std::string& folder, const std::string& name);
+
+}  // namespace testsupport
