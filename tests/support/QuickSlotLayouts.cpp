@@ -73,7 +73,7 @@ fixtures::UiLayout QuickSlotBarLayout(int orientation) {
     layout.height = h;
     // Horizontal: bottom centre; vertical: middle right.
     layout.anchorKind = vertical ? 5 : 7;
-    layout.anchorX = vertical ? 60 : 0;
+    layout.anchorX = vertical ? 60 : G::kBarOffsetX;
     layout.anchorY = vertical ? 0 : G::kBottomOffset;
     layout.background.push_back(Image(0, 0, w, h, Ids::kBar));
     std::vector<UiRecord>& c = layout.controls;
@@ -136,8 +136,9 @@ void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list
     add(Ids::kBar, "bar.gtx", 64, 64, solid(0xC0202830));
     add(Ids::kTitle, "title.gtx", 16, 16, solid(0xFF445878));
     add(Ids::kButton, "button.gtx", 16, 16, solid(0xFF6080B0));
+    // Slot frames are drawn over the icons: a rim, open in the middle.
     add(Ids::kSlotFrame, "slot.gtx", 32, 32, [](int x, int y) {
-        return x == 0 || y == 0 || x == 31 || y == 31 ? 0xFF8090A0u : QuickSlotColours::kSlotFrame;
+        return x == 0 || y == 0 || x == 31 || y == 31 ? QuickSlotColours::kSlotFrame : 0u;
     });
     add(Ids::kNotCurrent, "not_current.gtx", 16, 16, solid(0x60000000));
     // The sweep: the part of the clock face still cooling, from 12 o'clock clockwise, is shaded; the

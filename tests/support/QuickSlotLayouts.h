@@ -1,7 +1,7 @@
 #pragma once
 // The quick-slot bars and the cool-down overlay as the sample ships them: QuickSlot_Horizontal.ui
-// (400 x 40 at the bottom centre) and QuickSlot_Vertical.ui (40 x 400 at the right), each with the 19
-// controls the bars use, and Time.ui with the 36 sweep and 16 closing pictures of 32 x 32.
+// (400 x 40 at the bottom, right of the centre) and QuickSlot_Vertical.ui (40 x 400 at the right), each with
+// the 19 controls the bars use, and Time.ui with the 36 sweep and 16 closing pictures of 32 x 32.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +23,7 @@ struct QuickSlotTextureIds {
 struct QuickSlotColours {
     // The sweep shades the icon's part that is still cooling.
     static constexpr uint32_t kSweep = 0xFF20D0F0;
-    static constexpr uint32_t kSlotFrame = 0xFF303848;
+    static constexpr uint32_t kSlotFrame = 0xFF8090A0;
     static constexpr uint32_t kStrikeIcon = 0xFFE08020;
 };
 
@@ -33,8 +33,9 @@ struct QuickSlotGeometry {
     // The first slot frame's offset along the bar and the step between frames.
     static constexpr int kFirstSlot = 24;
     static constexpr int kSlotStep = 34;
-    // The horizontal bar's distance from the bottom edge.
+    // The horizontal bar's distance from the bottom edge, and right of the centre (clear of the chat).
     static constexpr int kBottomOffset = 40;
+    static constexpr int kBarOffsetX = 60;
 };
 
 // Orientation 0 horizontal, 1 vertical.

@@ -183,8 +183,8 @@ TEST_F(QuickSlotTest, SixBarsLoadTheirLayoutAndBarZeroIsShownAndCurrent) {
     }
     EXPECT_EQ(slots->GetCurrentBar(), 0);
     EXPECT_EQ(slots->GetVisibleBars(), std::vector<CUIQuickSlot*>{Bar(0)});
-    // The horizontal layout's own place: the bottom centre.
-    EXPECT_EQ(Bar(0)->m_X, (1024 - G::kBarLength) / 2);
+    // The horizontal layout's own place: at the bottom, right of the centre.
+    EXPECT_EQ(Bar(0)->m_X, (1024 - G::kBarLength) / 2 + G::kBarOffsetX);
     EXPECT_EQ(Bar(0)->m_Y, 768 - G::kBottomOffset - G::kBarThickness);
     EXPECT_EQ(slots->FindBar(6), nullptr);
     EXPECT_FALSE(slots->IsBarVisible(6));
