@@ -5,6 +5,7 @@
 #include "skill/SkillRequestHooks.h"
 #include "ui/CUICoolingTimeImage.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 
 namespace {
@@ -26,6 +27,10 @@ void InstallQuickSlotWiring() {
         "CUICoolingTimeImage",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUICoolingTimeImage(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIEffect_SF", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CUIEffect_SF(&manager, rect.x, rect.y, rect.width, rect.height);
         });
     CUIQuickSlotMgr::Hooks().saveSettings = [] {
         if (CGameOptionStore* options = CGameOptionStore::GetInstance()) options->Save();

@@ -115,12 +115,32 @@ fixtures::UiLayout CoolingTimeLayout() {
     return layout;
 }
 
+fixtures::UiLayout UIEffectLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 64;
+    layout.height = 64;
+    for (int i = 0; i < 36; ++i)
+        layout.controls.push_back(Image(0, 0, 64, 64, i < 14 ? Ids::kTitle : Ids::kButton));
+    return layout;
+}
+
+fixtures::UiLayout RollingResultLayout(int rollHeight) {
+    fixtures::UiLayout layout;
+    layout.width = 120;
+    layout.height = rollHeight;
+    for (int32_t texture : {Ids::kBar, Ids::kNotCurrent, Ids::kButton, Ids::kTitle})
+        layout.controls.push_back(Image(0, 0, 120, rollHeight, texture));
+    return layout;
+}
+
 void WriteQuickSlotLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteFile(ui + "/QuickSlot_Horizontal.ui", fixtures::WriteUiLayout(QuickSlotBarLayout(0)));
     WriteFile(ui + "/QuickSlot_Vertical.ui", fixtures::WriteUiLayout(QuickSlotBarLayout(1)));
     WriteFile(ui + "/Time.ui", fixtures::WriteUiLayout(CoolingTimeLayout()));
+    WriteFile(ui + "/UIEffect.ui", fixtures::WriteUiLayout(UIEffectLayout()));
+    WriteFile(ui + "/UIEffect_2.ui", fixtures::WriteUiLayout(RollingResultLayout(60)));
 }
 
 void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list) {

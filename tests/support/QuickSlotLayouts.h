@@ -38,11 +38,17 @@ struct QuickSlotGeometry {
     static constexpr int kBarOffsetX = 60;
 };
 
+// UIEffect.ui: 36 pictures of 64 x 64 (14 success, 22 failure); UIEffect_2.ui: the rolling result's
+// back, front, failure and success pictures, 120 x rollHeight.
+fixtures::UiLayout UIEffectLayout();
+fixtures::UiLayout RollingResultLayout(int rollHeight);
+
 // Orientation 0 horizontal, 1 vertical.
 fixtures::UiLayout QuickSlotBarLayout(int orientation);
 fixtures::UiLayout CoolingTimeLayout();
 
-// folder/bitmaps/interface4/UI/QuickSlot_Horizontal.ui, QuickSlot_Vertical.ui and Time.ui.
+// folder/bitmaps/interface4/UI/QuickSlot_Horizontal.ui, QuickSlot_Vertical.ui, Time.ui, UIEffect.ui and
+// UIEffect_2.ui.
 void WriteQuickSlotLayouts(const std::string& folder);
 // Their pictures under folder/bitmaps/quickslot, listed into the interface texture list.
 void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list);

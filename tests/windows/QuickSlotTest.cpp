@@ -31,6 +31,7 @@
 #include "shell/QuickSlotWiring.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/MinimalSkillServices.h"
+#include "skill/SkillRequestHooks.h"
 #include "skill/SkillSlotHooks.h"
 #include "support/FlatEntityWorld.h"
 #include "support/QuickSlotLayouts.h"
@@ -97,6 +98,12 @@ protected:
         windows.reset();
         world.graph.RemoveEntity(player.get());
         player.reset();
+        // The player, item and skill hooks go with the player, so no later test's players use them.
+        GetPlayerHooks() = {};
+        CBiotic::SetSkillSlotHooks({});
+        GetItemSlotHooks().dropQuickSlotItem = nullptr;
+        GetItemSlotHooks().replaceQuickSlotItem = nullptr;
+        GetSkillRequestHooks().skillRemoved = nullptr;
         CUIQuickSlotMgr::Hooks() = {};
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};

@@ -31,7 +31,7 @@
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/hud/CRegionNameDisplayer.h"
 #include "windows/hud/MainMenuBarLayout.h"
-#include "windows/hud/MinimalHudDisplayers.h"
+#include "windows/hud/CUIEffectMgr.h"
 #include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
 #include "world/CRegionAttrMap.h"
