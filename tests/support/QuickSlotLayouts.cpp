@@ -153,28 +153,30 @@ void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list
         WriteFile(dir + "/" + file, fixtures::GtxFromTga(fixtures::Tga32(w, h, Picture(w, h, pixel))));
     };
     auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
-    add(Ids::kBar, "bar.gtx", 64, 64, solid(0xC0202830));
-    add(Ids::kTitle, "title.gtx", 16, 16, solid(0xFF445878));
-    add(Ids::kButton, "button.gtx", 16, 16, solid(0xFF6080B0));
+    add(Ids::kBar, "quickslot_bar.gtx", 64, 64, solid(0xC0202830));
+    add(Ids::kTitle, "quickslot_title.gtx", 16, 16, solid(0xFF405470));
+    add(Ids::kButton, "quickslot_button.gtx", 16, 16, solid(0xFF5A78A6));
     // Slot frames are drawn over the icons: a rim, open in the middle.
-    add(Ids::kSlotFrame, "slot.gtx", 32, 32, [](int x, int y) {
+    add(Ids::kSlotFrame, "quickslot_slot.gtx", 32, 32, [](int x, int y) {
         return x == 0 || y == 0 || x == 31 || y == 31 ? QuickSlotColours::kSlotFrame : 0u;
     });
-    add(Ids::kNotCurrent, "not_current.gtx", 16, 16, solid(0x60000000));
+    add(Ids::kNotCurrent, "quickslot_not_current.gtx", 16, 16, solid(0x60000000));
     // The sweep: the part of the clock face still cooling, from 12 o'clock clockwise, is shaded; the
     // closing pictures flash a thinning ring.
     const double pi = std::acos(-1.0);
     for (int i = 0; i < 36; ++i)
-        add(Ids::kFirstSweep + i, "sweep_" + std::to_string(i) + ".gtx", 32, 32, [i, pi](int x, int y) {
-            const double angle = std::atan2(x - 15.5, 15.5 - y);
-            const double turn = (angle < 0 ? angle + 2 * pi : angle) / (2 * pi);
-            return turn * 36.0 >= i ? (QuickSlotColours::kSweep & 0x00FFFFFFu) | 0xA0000000u : 0u;
-        });
+        add(Ids::kFirstSweep + i, "quickslot_sweep_" + std::to_string(i) + ".gtx", 32, 32,
+            [i, pi](int x, int y) {
+                const double angle = std::atan2(x - 15.5, 15.5 - y);
+                const double turn = (angle < 0 ? angle + 2 * pi : angle) / (2 * pi);
+                return turn * 36.0 >= i ? (QuickSlotColours::kSweep & 0x00FFFFFFu) | 0xA0000000u : 0u;
+            });
     for (int i = 0; i < 16; ++i)
-        add(Ids::kFirstSweep + 36 + i, "flash_" + std::to_string(i) + ".gtx", 32, 32, [i](int x, int y) {
-            const int edge = std::min(std::min(x, y), std::min(31 - x, 31 - y));
-            return edge <= i / 4 ? 0xC0FFFFFFu : 0u;
-        });
+        add(Ids::kFirstSweep + 36 + i, "quickslot_flash_" + std::to_string(i) + ".gtx", 32, 32,
+            [i](int x, int y) {
+                const int edge = std::min(std::min(x, y), std::min(31 - x, 31 - y));
+                return edge <= i / 4 ? 0xC0FFFFFFu : 0u;
+            });
 }
 
 void WriteQuickSlotSkillIcon(const std::string& folder, const std::string& name) {

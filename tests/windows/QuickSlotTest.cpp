@@ -270,6 +270,26 @@ TEST_F(QuickSlotTest, HidingSelectingAndTheLastVisibleBar) {
     EXPECT_TRUE(Bar(0)->IsVisible());
 }
 
+// After a display-mode change the visible bars go to the bottom-right corner of the new screen.
+TEST_F(QuickSlotTest, APositionResetPutsTheVisibleBarsInTheBottomRightCorner) {
+    windows->OpenWindowById(CUIQuickSlotMgr::kWindowId, 0);
+    windows->SetUIActive(true);
+    Bar(2)->SetOrientation(1);
+    slots->ShowBar(2);
+    g_UIScreenWidth = 1280;
+    g_UIScreenHeight = 1024;
+    windows->RecentreFixedWindows();
+    EXPECT_EQ(slots->m_X, 1230);
+    EXPECT_EQ(slots->m_Y, 974);
+    // (1230, 974) snapped: an edge that would pass the screen's last ten pixels comes back inside.
+    EXPECT_EQ(Bar(0)->m_X, 1280 - G::kBarLength);
+    EXPECT_EQ(Bar(0)->m_Y, 974);
+    EXPECT_EQ(Bar(2)->m_X, 1230);
+    EXPECT_EQ(Bar(2)->m_Y, 1024 - G::kBarLength);
+    // A hidden bar stays where it was.
+    EXPECT_EQ(Bar(4)->m_X, Bar(5)->m_X);
+}
+
 // What SetEntry builds by the key's kind, and what it refuses; what using the slot then does.
 TEST_F(QuickSlotTest, EntriesAreBuiltByKindAndUsedByTheirSlot) {
     UsedSkills skills;

@@ -107,6 +107,8 @@ public:
     void Hide() override;
     void SetRect(int x, int y, int width, int height) override;
     bool IsMouseOver() override;
+    // The window manager's position reset after a display-mode change.
+    void ResetToLayoutPosition() override { ResetPosition(); }
 
 private:
     static int32_t WrapBar(int32_t bar);
