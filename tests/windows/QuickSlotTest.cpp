@@ -336,6 +336,14 @@ TEST_F(QuickSlotTest, EntriesAreBuiltByKindAndUsedByTheirSlot) {
     slots->UseSlot(10);  // no such slot
     EXPECT_EQ(skills.used, std::vector<int32_t>{kSkill});
     EXPECT_EQ(items.used, std::vector<HalixItem*>{potion});
+    // An item that left the inventories by a path that told nobody is neither used nor drawn.
+    player->GetItemSlots()->RemoveItem(1, 0);
+    delete potion;
+    slots->UseSlot(4);
+    EXPECT_EQ(items.used.size(), 1u);
+    windows->OpenWindowById(CUIQuickSlotMgr::kWindowId, 0);
+    windows->SetUIActive(true);
+    windows->Draw();
     // The keys act on the current bar only.
     slots->ShowBar(1);
     slots->UseSlot(3);

@@ -102,7 +102,17 @@ void CUIQuickSlot::SetOrientation(int32_t orientation) {
 }
 
 void CUIQuickSlot::UseSlot(int32_t slot) {
-    if (CIconBase* icon = GetSlotIcon(slot)) icon->Use();
+    CIconBase* icon = GetSlotIcon(slot);
+    if (!icon || !RefreshItem(*icon)) return;
+    icon->Use();
+}
+
+bool CUIQuickSlot::RefreshItem(CIconBase& icon) {
+    auto* item = dynamic_cast<CItemIcon*>(&icon);
+    if (!item) return true;
+    // The item is looked up by its key each time: one that left the inventories is never reached.
+    item->m_pItem = BarLocalItem(icon.GetKey());
+    return item->m_pItem != nullptr;
 }
 
 CIconBase* CUIQuickSlot::GetSlotIcon(int32_t slot) const {
@@ -285,7 +295,7 @@ bool CUIQuickSlot::ClickControls() {
         CIconBase* icon = m_Icons[static_cast<size_t>(slot)].get();
         if (icon && icon->CUIControlButton::OnLButtonUp()) {
             BarSound("click.wav");
-            icon->Use();
+            if (RefreshItem(*icon)) icon->Use();
             return true;
         }
     }
@@ -397,7 +407,7 @@ bool CUIQuickSlot::OnRButtonUp() {
 void CUIQuickSlot::Draw() {
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (auto& icon : m_Icons)
-        if (icon) icon->DrawIcon(false);
+        if (icon && RefreshItem(*icon)) icon->DrawIcon(false);
     if (auto* number = dynamic_cast<CUIControlTextBox*>(GetControl(kNumberText))) {
         char text[16];
         std::snprintf(text, sizeof text, "%d", m_Index + 1);

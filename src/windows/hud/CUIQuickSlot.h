@@ -75,6 +75,8 @@ private:
     // Stores the new icon in the slot, moves it onto the frame, lets go of the mouse.
     void PlaceDropped(int32_t slot, CIconBase* icon);
     bool ClickControls();
+    // An item entry's item as the inventories hold it now; false when none holds it.
+    bool RefreshItem(CIconBase& icon);
     void OpenExplainWindow(const CIconBase& icon, bool* done);
     void DrawTooltip();
 
