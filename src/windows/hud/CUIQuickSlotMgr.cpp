@@ -15,6 +15,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "windows/hud/CUIQuickSlot.h"
+#include "windows/hud/MainMenuBarLayout.h"
 
 namespace {
 
@@ -128,7 +129,13 @@ void CUIQuickSlotMgr::SetEntry(int32_t bar, int32_t slot, uint32_t type, uint32_
         if (!window) return;
         auto* shortcut =
             new CUIIcon(nullptr, 0, 0, kIconSize, kIconSize, type, id, WindowData(static_cast<int32_t>(id)));
-        shortcut->SetImages(m_ShortcutImages[0], m_ShortcutImages[0]);
+        // A window's picture is its menu button's; window 11 has its own.
+        const auto* menuBar = dynamic_cast<const MainMenuBarLayout*>(m_pWindows->GetMainMenuBar());
+        if (id != kWindowId && menuBar)
+            shortcut->SetImages(menuBar->GetWindowButtonImage2(static_cast<int32_t>(id)),
+                                menuBar->GetWindowButtonImage(static_cast<int32_t>(id)));
+        else
+            shortcut->SetImages(m_ShortcutImages[0], m_ShortcutImages[0]);
         icon = shortcut;
     } else if (kind == kSkillEntry) {
         CSkillSlotManager* skills = SlotLocalSkills();
