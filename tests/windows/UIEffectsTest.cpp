@@ -42,8 +42,8 @@ protected:
 TEST_F(UIEffectsTest, FlashesRunThroughTheirPicturesAndLeaveAfterTheirLifetime) {
     CUIEffectMgr effects;
     EXPECT_EQ(CUIEffectMgr::GetInstance(), &effects);
-    ASSERT_EQ(effects.GetPictures().GetControlCount(), CUIEffect1::kControlCount);
     CUIEffect* success = effects.AddEffect(CUIEffect::kSuccess);
+    ASSERT_EQ(effects.GetPictures().GetControlCount(), CUIEffect1::kControlCount);
     EXPECT_EQ(success->m_Lifetime, 0.5f);
     CUIEffect* failure = effects.AddEffect(CUIEffect::kFailure);
     effects.AddEffect(7);

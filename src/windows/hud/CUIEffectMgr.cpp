@@ -7,7 +7,11 @@
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 
-CUIEffect1::CUIEffect1() : CUIBase(kWindowId) {
+CUIEffect1::CUIEffect1() : CUIBase(kWindowId) {}
+
+void CUIEffect1::Load() {
+    if (m_bLoaded) return;
+    m_bLoaded = true;
     LoadCountedLayout(*this, "UIEffect.ui", kControlCount);
 }
 
@@ -20,6 +24,7 @@ CUIEffectMgr::~CUIEffectMgr() {
 }
 
 CUIEffect* CUIEffectMgr::AddEffect(int32_t kind) {
+    m_Pictures.Load();
     m_Effects.push_back(std::make_unique<CUIEffect>(kind));
     return m_Effects.back().get();
 }

@@ -22,7 +22,7 @@ public:
     float m_Lifetime = 0.5f;  // seconds
 };
 
-// Holds the pictures: 0-13 success, 14-35 failure.
+// Holds the pictures: 0-13 success, 14-35 failure. The layout is read when the first flash is added.
 class CUIEffect1 : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 253;
@@ -31,6 +31,10 @@ public:
     static constexpr int kFailurePictures = 22;
 
     CUIEffect1();
+    void Load();
+
+private:
+    bool m_bLoaded = false;
 };
 
 class CUIEffectMgr : public CUIBase {
@@ -53,7 +57,7 @@ public:
     void Draw() override;
 
     const std::list<std::unique_ptr<CUIEffect>>& GetEffects() const { return m_Effects; }
-    const CUIEffect1& GetPictures() const { return m_Pictures; }
+    CUIEffect1& GetPictures() { return m_Pictures; }
 
 private:
     std::list<std::unique_ptr<CUIEffect>> m_Effects;
