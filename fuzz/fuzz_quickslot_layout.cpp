@@ -1,6 +1,7 @@
 // The quick-slot section of the per-character layout files (.set) through the layout reader and onto the
 // six bars, as the layout loader applies it: no entry may land outside the ten slots of a bar, and every
 // bar keeps an orientation of 0 or 1.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -24,6 +25,10 @@ std::vector<std::string> Seeds() {
     seeds.push_back(fixtures::WriteSetLayout(layout));
     layout.slotCount.reset();
     layout.barCount = 0x7FFFFFFF;
+    seeds.push_back(fixtures::WriteSetLayout(layout));
+    // Places far off the screen.
+    layout.barCount.reset();
+    layout.bars = {{1, INT32_MAX, INT32_MIN, 1, 1, 0}, {2, INT32_MIN, INT32_MAX, 0, 1, 1}};
     seeds.push_back(fixtures::WriteSetLayout(layout));
     return seeds;
 }

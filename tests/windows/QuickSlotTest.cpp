@@ -545,7 +545,11 @@ protected:
 
 TEST_F(QuickSlotLayoutFileTest, BarsAndEntriesComeBackAndBadRecordsArePassedOver) {
     fixtures::SetLayout layout;
-    layout.bars = {{0, 100, 600, 0, 0, 1}, {3, 500, 200, 1, 1, 1}, {4, 50, 50, 2, 0, 0}, {9, 5, 5, 0, 1, 0}};
+    layout.bars = {{0, 100, 600, 0, 0, 1},
+                   {5, INT32_MAX, INT32_MIN, 0, 1, 1},
+                   {3, 500, 200, 1, 1, 1},
+                   {4, 50, 50, 2, 0, 0},
+                   {9, 5, 5, 0, 1, 0}};
     layout.slots = {{kSkillType, 0, 3, 4},
                     {CUIQuickSlotMgr::kActionType, 7, 0, 12},
                     {CUIQuickSlotMgr::kActionType, 8, -1, 0},
@@ -565,6 +569,9 @@ TEST_F(QuickSlotLayoutFileTest, BarsAndEntriesComeBackAndBadRecordsArePassedOver
     EXPECT_EQ(quick->FindBar(4)->GetOrientation(), 0);
     EXPECT_FALSE(quick->IsBarVisible(4));
     EXPECT_EQ(quick->GetCurrentBar(), 3);
+    // A place off the screen comes back onto it.
+    EXPECT_EQ(quick->FindBar(5)->m_X, 1024 - G::kBarLength);
+    EXPECT_EQ(quick->FindBar(5)->m_Y, 0);
     EXPECT_EQ(quick->GetSlotIcon(3, 4)->GetKey(), HalixID2(kSkillType, 0));
     // The three defaults of bar 0 stand; the file's slot 9 names the same action.
     EXPECT_EQ(quick->GetSlotIcon(0, 0)->GetKey(), HalixID2(CUIQuickSlotMgr::kActionType, 0));

@@ -314,10 +314,13 @@ bool CUIQuickSlotMgr::GetBar(int32_t index, Bar* out) const {
 void CUIQuickSlotMgr::ApplyBar(int32_t index, const Bar& values, bool positionLast) {
     CUIQuickSlot* bar = FindBar(index);
     if (!bar) return;
-    if (!positionLast) bar->SetPosition(values.x, values.y);
+    // A stored place off the screen comes back onto it; the snapping does the rest.
+    const int x = std::clamp(values.x, 0, std::max(g_UIScreenWidth, 0));
+    const int y = std::clamp(values.y, 0, std::max(g_UIScreenHeight, 0));
+    if (!positionLast) bar->SetPosition(x, y);
     bar->SetShownBefore(values.pinned);
     if (values.variant == 0 || values.variant == 1) bar->SetOrientation(values.variant);
-    if (positionLast) bar->SetPosition(values.x, values.y);
+    if (positionLast) bar->SetPosition(x, y);
     // The file never hides a bar.
     if (values.visible) ShowBar(index);
 }
