@@ -18,6 +18,7 @@
 #include "fixtures/EntityMovementBuilders.h"
 #include "fixtures/GateMessageBuilders.h"
 #include "fixtures/MapLoginBuilders.h"
+#include "fixtures/PvPRecordBuilder.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "net/CDisposer.h"
@@ -195,6 +196,24 @@ std::vector<std::string> Seeds() {
     f.id = 4;
     f.name = "Brannoc";
     seeds.push_back(Input(0x3202, fixtures::FriendListBody(0, 1, {f})));
+    // Relocations of the local player, the world clock, and a PvP list whose texts fill their fields.
+    ByteWriter warp;
+    warp.U8(0).U16(7).F32(2300.0f).F32(0.0f).F32(2300.0f);
+    seeds.push_back(Input(0x160E, warp.Str()));
+    for (uint16_t id : {0x1303, 0x1305, 0x8002}) {
+        ByteWriter move;
+        move.U8(id == 0x1303 ? 0 : 8).F32(1800.0f).F32(0.0f).F32(1900.0f);
+        seeds.push_back(Input(id, move.Str()));
+    }
+    seeds.push_back(Input(0x181C, std::string("\x15\x2D\x07", 3)));
+    fixtures::PvPRecordFields killer;
+    killer.serial = kWolfId;
+    killer.name = std::string(30, 'N');
+    killer.secondText = std::string(30, 'G');
+    ByteWriter records;
+    records.U8(0).U8(1).U32(60);
+    const std::vector<uint8_t> block = fixtures::BuildPvPRecordBlock({killer, killer});
+    seeds.push_back(Input(0x1A01, records.Str() + std::string(block.begin(), block.end())));
     return seeds;
 }
 

@@ -115,6 +115,12 @@ void UnregisterEffectList(EntityEffectList* list) {
     r.lists.erase(std::remove(r.lists.begin(), r.lists.end(), list), r.lists.end());
 }
 
+bool IsEffectListRegistered(const EntityEffectList* list) {
+    DrawRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    return std::find(r.lists.begin(), r.lists.end(), list) != r.lists.end();
+}
+
 void RenderRegisteredEffectLists() {
     Halix3DClass* system = GetEffect3DSystem();
     DrawRegistry& r = Registry();

@@ -24,5 +24,7 @@ ResHandle FindEffectBitmap(const std::string& name, std::string* path);
 
 void RegisterEffectListForRender(EntityEffectList* list);
 void UnregisterEffectList(EntityEffectList* list);
+// Whether the list waits to be drawn this frame.
+bool IsEffectListRegistered(const EntityEffectList* list);
 // Draws every registered list, then the particles they queued; empties the registry.
 void RenderRegisteredEffectLists();

@@ -8,6 +8,7 @@
 #include "core/ServiceHub.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
+#include "entity/CClientPvPSystem.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
 #include "net/CDisposer.h"
@@ -71,9 +72,19 @@ int32_t GetTypeRaceSexIndex(uint32_t typeWord) {
     return female ? pair : pair + 1;
 }
 
-CPlayer::CPlayer() : m_pSwingTrails(std::make_unique<PlayerSwingTrails>()) {
+CPlayer::CPlayer()
+    : m_pSwingTrails(std::make_unique<PlayerSwingTrails>()),
+      m_pPvP(std::make_unique<CClientPvPSystem>(this)) {
     const PlayerHooks& hooks = GetPlayerHooks();
     if (hooks.allocItemSlots) m_pItemSlots = hooks.allocItemSlots(this);
+}
+
+void CPlayer::UpdatePvPSystem() {
+    if (!m_pPvP) return;
+    m_pPvP->ExpireAggressors();
+    CPvPModeTimer& timer = m_pPvP->GetModeTimer();
+    if (timer.GetMode() == CPvPModeTimer::kAggressor && timer.GetRemainingSeconds() <= 0)
+        m_pPvP->SetOpponentAndMode(m_pPvP->GetOpponent(), CPvPModeTimer::kNormal, 0);
 }
 
 CPlayer::~CPlayer() {
@@ -138,6 +149,7 @@ void CPlayer::Update() {
     else
         EntityObjectClass::Update();
     CheckDeathWait();
+    UpdatePvPSystem();
     if (hooks.updateSubsystems) hooks.updateSubsystems(this);
     CRegionAttrMap* regions = GetRegionAttrMap();
     CFeatureSwitch& features = CFeatureSwitch::Instance();

@@ -2,7 +2,7 @@
 // The player character (kind 3): the local player and every other player the server shows. Adds
 // equipment changes that wait for the model, vehicles, PvP and visibility flags, guild identity,
 // the battle-zone protection clock, the death wait and the upper-body twist while moving.
-// Minimal for now: swing trails, fishing, party, PvP system, item pet, footprints and the player's
+// Minimal for now: swing trails, fishing, party, item pet, footprints and the player's
 // light live in subsystems not built yet; they are reached through PlayerHooks and the service hub,
 // and an unset hook does nothing.
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "entity/PlayerSwingTrails.h"
 
 class CPlayer;
+class CClientPvPSystem;
 class HalixActorInst;
 struct GR_NewEntityItem;
 class HalixItemSlotManager;
@@ -123,6 +124,8 @@ public:
     void ApplyPendingEquipChanges();
     void UpdateProtectionTime(float limit);
     void CheckDeathWait();
+    // Expires the PvP aggressor sets and returns a mode 2 that ran out to normal.
+    void UpdatePvPSystem();
     void SetCharacterOptions(int32_t word);
     void SetLookValueA(int32_t value);
     void SetLookValueB(int32_t value);
@@ -156,6 +159,16 @@ public:
     // The local player's are the local inventory's; another player's its own pooled slots.
     HalixItemSlotManager* GetItemSlots() const;
     PlayerSwingTrails& GetSwingTrails() { return *m_pSwingTrails; }
+    CClientPvPSystem* GetPvPSystem() const { return m_pPvP.get(); }
+    // The local player's return portal and timed stay (the revive request carries them).
+    int32_t GetReturnPortalId() const { return m_nReturnPortalId; }
+    void SetReturnPortalId(int32_t id) { m_nReturnPortalId = id; }
+    int32_t GetTimedStaySeconds() const { return m_nTimedStaySeconds; }
+    int32_t GetTimedStayKind() const { return m_nTimedStayKind; }
+    void SetTimedStay(int32_t seconds, int32_t kind) {
+        m_nTimedStaySeconds = seconds;
+        m_nTimedStayKind = kind;
+    }
     float GetProtectionStart() const { return m_fProtectionStart; }
     float GetProtectionElapsed() const { return m_fProtectionElapsed; }
     void SetProtectionStartTime(float seconds) { m_fProtectionStart = seconds; }
@@ -270,6 +283,10 @@ protected:
     std::string m_TitleText;
     uint8_t m_bFootprintsOn = 0;
     std::unique_ptr<PlayerSwingTrails> m_pSwingTrails;
+    std::unique_ptr<CClientPvPSystem> m_pPvP;
+    int32_t m_nReturnPortalId = 0;
+    int32_t m_nTimedStaySeconds = 0;
+    int32_t m_nTimedStayKind = 0;
     float m_fProtectionStart = 0.0f;
     float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;

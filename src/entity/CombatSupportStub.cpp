@@ -1,12 +1,10 @@
-// Minimal for now: the kill and PvP records, fishing tool and timed use do nothing; the run and
+// Minimal for now: the kill records, fishing tool and timed use do nothing; the run and
 // social-motion effects are only announced to the layers above.
 #include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
 
 void NetEntityClass2::CountMonsterKills(NetCommandRecord*) {}
-void NetEntityClass2::RecordPvPAttack(NetCommandRecord*, NetEntityClass2*) {}
-void NetEntityClass2::RecordPvPSkillAttack(NetCommandRecord*, NetEntityClass2*) {}
 
 void NetEntityClass2::StartRunEffects(int flag) {
     if (!IsPlayer() || m_bRunEffectShown) return;

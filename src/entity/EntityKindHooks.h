@@ -30,6 +30,14 @@ struct EntityKindHooks {
     Hook<std::function<void(CNpcShopPages*)>> destroyShop{"EntityKindHooks.destroyShop"};
     // An ambient sound object's frame (kind 17): its hour window, range and sound.
     Hook<std::function<void(EntityObjectClass*)>> updateAmbientObject{"EntityKindHooks.updateAmbientObject"};
+    // Effect objects (kind 12): their frame (range, hour window, effects), their drawing, and the effect
+    // their script names, started on activation (the running number, or -1).
+    Hook<std::function<void(EntityObjectClass*)>> updateEffectObject{"EntityKindHooks.updateEffectObject"};
+    Hook<std::function<void(EntityObjectClass*)>> renderEffectObject{"EntityKindHooks.renderEffectObject"};
+    Hook<std::function<int32_t(EntityObjectClass*)>> startEffectObjectEffect{
+        "EntityKindHooks.startEffectObjectEffect"};
+    // The texture shift a static object's model gets from the ETC effect table, once per life.
+    Hook<std::function<void(EntityObjectClass*)>> createExtraEffect{"EntityKindHooks.createExtraEffect"};
 };
 
 EntityKindHooks& GetEntityKindHooks();

@@ -111,14 +111,21 @@ bool EntityObjectClass::IsActorReady() const {
 
 void EntityObjectClass::Update() {
     uint32_t kind = GetKind();
+    const EntityKindHooks& hooks = GetEntityKindHooks();
     if (kind == 17) {
-        const EntityKindHooks& hooks = GetEntityKindHooks();
         if (hooks.updateAmbientObject) hooks.updateAmbientObject(this);
         return;
     }
-    if (kind == 12 || kind == 30 || kind == 50) return;
+    if (kind == 12) {
+        if (hooks.updateEffectObject) hooks.updateEffectObject(this);
+        return;
+    }
+    if (kind == 30 || kind == 50) return;
     if (m_ID.m_Type == 0x60181 || !(m_KindFlags & kFlagActor)) return;
-    if (m_KindFlags & kFlagStatic) return;
+    if (m_KindFlags & kFlagStatic) {
+        if (kind == 10 && hooks.createExtraEffect) hooks.createExtraEffect(this);
+        return;
+    }
     if (!m_pActor || !m_pActor->CheckLoaded()) return;
     UpdateAnimatedActor(true);
 }
@@ -128,12 +135,18 @@ void EntityObjectClass::RunFrameUpdate() {
     // Siege buildings get no update event here.
     if (GetKind() != 50 || IsNetEntityKind(&m_ID)) ProcessUpdateEvent();
     Update();
+    // An effect object advances and draws its effects itself, by its range and hour rules.
+    if (GetKind() == 12) return;
     // Effects
     m_pEffectList->Update();
     if (m_pEffectList->GetEffectCount() > 0) RegisterEffectListForRender(m_pEffectList.get());
 }
 
 void EntityObjectClass::Activate() {
+    if (GetKind() == 12 && m_pEffectList->GetEffectCount() == 0) {
+        const EntityKindHooks& hooks = GetEntityKindHooks();
+        if (hooks.startEffectObjectEffect) hooks.startEffectObjectEffect(this);
+    }
     if (GetKind() == 17 && !m_bActiveInRange) {
         m_Ambient.accumulated = 0.0f;
         m_Ambient.playing = false;
@@ -144,10 +157,16 @@ void EntityObjectClass::Activate() {
 
 bool EntityObjectClass::Deactivate() {
     const bool was = m_bActiveInRange != 0;
+    if (GetKind() == 12 && m_pEffectList->GetEffectCount() > 0) m_pEffectList->StopEffects(-1, true);
     if (GetKind() == 17 && was) StopAmbientSound();
     m_Ambient.playing = false;
     m_bActiveInRange = 0;
     return was;
+}
+
+void EntityObjectClass::RenderEffectObject() {
+    const EntityKindHooks& hooks = GetEntityKindHooks();
+    if (hooks.renderEffectObject) hooks.renderEffectObject(this);
 }
 
 void EntityObjectClass::StopAmbientSound() {
@@ -205,8 +224,17 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
 
 void EntityObjectClass::UpdateActor() {
     uint32_t kind = GetKind();
-    if (kind == 12 || kind == 17 || kind == 29 || kind == 30) return;
-    if (!(m_KindFlags & kFlagActor) || (m_KindFlags & kFlagStatic)) return;
+    const EntityKindHooks& hooks = GetEntityKindHooks();
+    if (kind == 12) {
+        if (hooks.updateEffectObject) hooks.updateEffectObject(this);
+        return;
+    }
+    if (kind == 17 || kind == 29 || kind == 30) return;
+    if (!(m_KindFlags & kFlagActor)) return;
+    if (m_KindFlags & kFlagStatic) {
+        if (kind == 10 && hooks.createExtraEffect) hooks.createExtraEffect(this);
+        return;
+    }
     if (!m_pActor || !m_pActor->CheckLoaded()) return;
     m_bActorUpdated = 1;
     HalixSystemClass* system = HalixSystemClass::GetInstance();
@@ -218,14 +246,20 @@ void EntityObjectClass::UpdateActor() {
 }
 
 void EntityObjectClass::Render(uint32_t, uint32_t collisionFlag, uint32_t renderType, uint32_t) {
-    if (GetKind() == 12) return;
+    if (GetKind() == 12) {
+        RenderEffectObject();
+        return;
+    }
     ++m_nRenderCount;
     if (m_pActor) m_pActor->Render(static_cast<int>(renderType), this, nullptr);
     (void)collisionFlag;
 }
 
 void EntityObjectClass::RenderActor() {
-    if (GetKind() == 12) return;
+    if (GetKind() == 12) {
+        RenderEffectObject();
+        return;
+    }
     if (m_pActor) m_pActor->Render(0, this, nullptr);
 }
 
@@ -245,10 +279,12 @@ void EntityObjectClass::ResetForReuse() {
     m_Ambient = AmbientSoundState();
     m_Ambient.accumulated = RandomFloatBetween(0.0f, 10.0f);
     m_bActiveInRange = 0;
+    m_bExtraEffectApplied = 0;
     m_fDisplayScale = m_fTargetDisplayScale = 1.0f;
     // Effects
     m_pEffectList->DeleteAll();
     m_pEffectList->SetEnabled(true);
     m_bAttackShakePending = 0;
     m_AttackPoint = D3DXVECTOR3(0, 0, 0);
+    m_HitLight = EntityHitLight();
 }

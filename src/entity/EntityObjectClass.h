@@ -3,7 +3,7 @@
 // per-frame work every object shares (state update, actor animation and placement, drawing).
 // Minimal for now: no frustum test, ground shadow or recoil shake (the camera subsystem brings them);
 // every object counts as visible. Ambient sound objects (kind 17) keep their
-// sound state here and are driven by the skill library's hook.
+// sound state here; they and the effect objects (kind 12) are driven by the skill library's hooks.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +16,17 @@
 class HalixActorClass;
 class EntityCollisionBase;
 class EntityEffectList;
+
+// The light a hit throws on a living entity, read by the actor drawing while it is on.
+struct EntityHitLight {
+    uint8_t m_bOn = 0;
+    uint8_t m_bSecond = 0;
+    float m_fFactor = 0.0f;
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Colour{0, 0, 0};
+    D3DXVECTOR3 m_Attenuation{0, 0, 0};
+    float m_fRange = 0.0f;
+};
 
 // An ambient sound object's sound: its channel, the seconds towards its next play, whether it plays,
 // and the effect-clock time of its last frame (negative until the first frame after activation).
@@ -67,6 +78,9 @@ public:
     bool IsActive() const { return m_bActiveInRange != 0; }
     void Activate();
     bool Deactivate();
+    // The ETC effect table's texture shift went onto the model (once per life).
+    bool IsExtraEffectApplied() const { return m_bExtraEffectApplied != 0; }
+    void SetExtraEffectApplied() { m_bExtraEffectApplied = 1; }
     AmbientSoundState& GetAmbientSound() { return m_Ambient; }
     const AmbientSoundState& GetAmbientSound() const { return m_Ambient; }
 
@@ -133,6 +147,9 @@ public:
     void SetAttackShakePending(bool pending) { m_bAttackShakePending = pending ? 1 : 0; }
     const D3DXVECTOR3& GetAttackPoint() const { return m_AttackPoint; }
     void SetAttackPoint(const D3DXVECTOR3& point) { m_AttackPoint = point; }
+    // The hit light; the actor drawing has no per-actor point light yet, so nothing reads it.
+    const EntityHitLight& GetHitLight() const { return m_HitLight; }
+    void SetHitLight(const EntityHitLight& light) { m_HitLight = light; }
 
     // Render passes: the scene graph's mode while it draws the entity (0 normal, 2 shadow, 3 reflection).
     void SetSceneRenderMode(uint32_t mode) override { m_nSceneRenderMode = mode; }
@@ -140,6 +157,7 @@ public:
 
 protected:
     void StopAmbientSound();
+    void RenderEffectObject();
 
     uint8_t m_bReleased = 0;
     D3DXVECTOR3 m_Position{0, 0, 0};
@@ -160,6 +178,7 @@ protected:
     std::vector<uint32_t> m_EffectIds;
     AmbientSoundState m_Ambient;
     uint8_t m_bActiveInRange = 0;
+    uint8_t m_bExtraEffectApplied = 0;
     D3DXVECTOR3 m_GroundNormal{0, 0, 0};
     int32_t m_nGroundProbeCounter = 0;
     float m_fDisplayScale = 1.0f;
@@ -171,6 +190,7 @@ protected:
     std::unique_ptr<EntityEffectList> m_pEffectList;
     uint8_t m_bAttackShakePending = 0;
     D3DXVECTOR3 m_AttackPoint{0, 0, 0};
+    EntityHitLight m_HitLight;
 };
 
 // A value between a and b from two draws of rand.

@@ -33,6 +33,7 @@ public:
     static EntityTemplateDb* GetInstance() { return s_pInstance; }
     // Where entity scripts are looked up (the game client manager's table).
     static void SetScriptTable(const CEntityScriptTable* table) { s_pScripts.store(table); }
+    static const CEntityScriptTable* GetScriptTable() { return s_pScripts.load(); }
     static const EntityScript* FindScript(uint32_t typeWord);
     static void SetProgramFolder(const std::string& folder) { s_ProgramFolder = folder; }
     static const std::string& GetProgramFolder() { return s_ProgramFolder; }

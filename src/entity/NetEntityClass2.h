@@ -119,6 +119,11 @@ public:
     int32_t GetTargetState() const;
     void SetTargetState(int32_t state);
     uint8_t GetAttackKind() const { return m_AttackKind; }
+    // The display mode of the optional look parts. Minimal for now: the mode is stored, the parts
+    // themselves are not switched.
+    void SetPartsMode(uint16_t mode) { m_nPartsMode = mode; }
+    void RestoreParts() { m_nPartsMode = 0; }
+    uint16_t GetPartsMode() const { return m_nPartsMode; }
     // Command start and skill phases
     bool StartActionCommand(NetCommandRecord* command);
     bool CheckActionTargets(NetCommandRecord* command);
@@ -336,6 +341,7 @@ protected:
     StateID m_ResumeState;
     float m_fCombatStanceTime = 0.0f;
     uint8_t m_AttackKind = 1;
+    uint16_t m_nPartsMode = 0;
     float m_fSpeedScale = 1.0f;
     uint8_t m_bMoveTargetFlag = 0;
     int32_t m_nMoveMode = 0;

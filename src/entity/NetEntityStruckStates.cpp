@@ -7,11 +7,13 @@
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CAniSFManager.h"
+#include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityHitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/ProjectileHandOff.h"
 #include "net/CNetCommandManager.h"
 #include "world/SceneGraphClass.h"
 
@@ -27,6 +29,13 @@ constexpr uint32_t kStruck = 0xA0001;
 constexpr uint32_t kHoldState = 0x120002;
 constexpr uint32_t kAllHitsApplied = 3;
 constexpr float kStanceReportDistance = 50.0f;
+constexpr int32_t kRespawnWindow = 82;
+
+// A dead player is no aggressor any more; the fixed mode stays.
+void ReturnPvPModeOnDeath(CPlayer* player) {
+    CClientPvPSystem* pvp = player->GetPvPSystem();
+    if (pvp && pvp->GetModeTimer().GetMode() != CPvPModeTimer::kFixed) pvp->SetModeByCode(1);
+}
 
 bool StruckHas(const NetEntityClass2* e, uint32_t skill) {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
@@ -113,6 +122,7 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     }
                     LoadSoundActions();
                     OnAnimationChanged();
+                    if (const auto& swing = GetProjectileHandOffHooks().startAttackSwing) swing(*this);
                     return true;
                 }
                 case kStateEventUpdate:
@@ -124,6 +134,8 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     UpdateAutoAction();
                     RunQueuedSkill();
                     UpdateHits();
+                    if (const auto& attackEffects = GetProjectileHandOffHooks().updateAttackEffects)
+                        attackEffects(*this);
                     if (m_pCurrentCommand && StruckHitPhase(this) == kAllHitsApplied) {
                         ReleaseCommand();
                         if (StruckQueuedCommands(this) > 0)
@@ -286,6 +298,7 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     OnAnimationChanged();
                     if (auto* player = IsPlayer() ? dynamic_cast<CPlayer*>(this) : nullptr) {
                         player->ClearShortText();
+                        ReturnPvPModeOnDeath(player);
                         if (m_ID.m_Type & 0x200) Services().Skills().PlayEtcEffect(player, 0, 122);
                         if (m_ID.m_Type & 0x2000) Services().Skills().PlayEtcEffect(player, 0, 124);
                     }
@@ -317,7 +330,13 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     LoadSoundActions();
                     OnAnimationChanged();
                     if (GetKind() == 4) Services().Skills().StartEntityEffect(this, 0, 115);
+                    if (IsLocalPlayer()) {
+                        const PlayerHooks& playerHooks = GetPlayerHooks();
+                        if (playerHooks.showWindow) playerHooks.showWindow(kRespawnWindow, true);
+                    }
                     SetMoveTarget(m_Position, 0, 1);
+                    if (auto* player = IsPlayer() ? dynamic_cast<CPlayer*>(this) : nullptr)
+                        ReturnPvPModeOnDeath(player);
                     return true;
                 case kStateEventUpdate:
                     if (GetKind() != 3 && GetKind() != 49 && GetTimeInState() > kDeadLingerSeconds)

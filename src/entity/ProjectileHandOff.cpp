@@ -75,7 +75,8 @@ void HandOffShowHitVisuals(NetEntityClass2& attacker, NetCommandRecord& command,
     ProjectileHandOffHooks& hooks = GetProjectileHandOffHooks();
     const uint16_t skillId = command.GetSkillId();
     bool skillEffect = false;
-    if (skillId != 0 && hooks.playSkillHitEffect) skillEffect = hooks.playSkillHitEffect(target, skillId);
+    if (skillId != 0 && hooks.playSkillHitEffect)
+        skillEffect = hooks.playSkillHitEffect(attacker, target, skillId);
     if ((skillId == 0 || !skillEffect) && hooks.playCommandHitEffect)
         hooks.playCommandHitEffect(command, index, target);
     HandOffResetRecoil(attacker, target);
@@ -184,7 +185,7 @@ bool NetEntityClass2::OnProjectileHit(NetCommandRecord* command, int index, NetE
     if (target->IsLocalPlayer() && hooks.resetTimeSinceHit) hooks.resetTimeSinceHit(*target);
     if (!ApplyProjectileResult(command, index, target)) return false;
     HandOffResetRecoil(*this, *target);
-    if (skillId != 0 && hooks.playSkillHitEffect) hooks.playSkillHitEffect(*target, skillId);
+    if (skillId != 0 && hooks.playSkillHitEffect) hooks.playSkillHitEffect(*this, *target, skillId);
     if (hooks.playCommandHitEffect) hooks.playCommandHitEffect(*command, index, *target);
     timing->SetNearHitPhase(remembered);
     return true;
@@ -329,7 +330,7 @@ void NetEntityClass2::FinishSkillEffect() {
             hooks.addSystemMessage(line, 10);
         }
     } else {
-        if (hooks.playSkillAreaEffect) hooks.playSkillAreaEffect(*this, skillId);
+        if (hooks.playSkillAreaEffect) hooks.playSkillAreaEffect(*this, *command);
         ApplySkillResult(skillId);
     }
     timing->SetNearHitPhase(kHandOffPhaseDone);

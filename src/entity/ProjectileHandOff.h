@@ -24,15 +24,21 @@ struct ProjectileHandOffHooks {
     Hook<std::function<void(const char*)>> debugOutput{"ProjectileHandOffHooks.debugOutput"};
 
     // Effects: the skill's hit effect on a target (false when the skill has none), the command's hit
-    // effect for a target index, the command's swing sound and the skill's area effect on the attacker.
-    Hook<std::function<bool(NetEntityClass2& target, uint16_t skillId)>> playSkillHitEffect{
-        "ProjectileHandOffHooks.playSkillHitEffect"};
+    // effect for a target index, the command's swing sound and the skill's effect on the command's skill
+    // targets.
+    Hook<std::function<bool(NetEntityClass2& attacker, NetEntityClass2& target, uint16_t skillId)>>
+        playSkillHitEffect{"ProjectileHandOffHooks.playSkillHitEffect"};
     Hook<std::function<void(NetCommandRecord&, int index, NetEntityClass2& target)>> playCommandHitEffect{
         "ProjectileHandOffHooks.playCommandHitEffect"};
     Hook<std::function<void(NetEntityClass2& attacker, NetCommandRecord&)>> playSwingSound{
         "ProjectileHandOffHooks.playSwingSound"};
-    Hook<std::function<void(NetEntityClass2& attacker, uint16_t skillId)>> playSkillAreaEffect{
+    Hook<std::function<void(NetEntityClass2& attacker, NetCommandRecord&)>> playSkillAreaEffect{
         "ProjectileHandOffHooks.playSkillAreaEffect"};
+    // A melee attack begins, and its frame: the attack shake of the monsters that have one.
+    Hook<std::function<void(NetEntityClass2& attacker)>> startAttackSwing{
+        "ProjectileHandOffHooks.startAttackSwing"};
+    Hook<std::function<void(NetEntityClass2& attacker)>> updateAttackEffects{
+        "ProjectileHandOffHooks.updateAttackEffects"};
 
     // The local player was hit: its time-since-hit counter starts again.
     Hook<std::function<void(NetEntityClass2&)>> resetTimeSinceHit{"ProjectileHandOffHooks.resetTimeSinceHit"};

@@ -281,3 +281,8 @@ void SceneNetEntityLink::AddSystemMessage(const std::string& text, int32_t kind)
 std::string SceneNetEntityLink::Text(int32_t id) {
     return g_pTextTable ? std::string(g_pTextTable->GetText(id)) : std::string();
 }
+
+void SceneNetEntityLink::SetReturnPoint(uint32_t point) {
+    m_ReturnPoint = point;
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SetReturnPortalId(static_cast<int32_t>(point));
+}

@@ -78,7 +78,7 @@ public:
     uint16_t LocalStatPoints() override;
     void SetLevelRecord(const HalixID2& key, uint8_t level, uint16_t statPoints,
                         uint16_t skillPoints) override;
-    void SetReturnPoint(uint32_t point) override { m_ReturnPoint = point; }
+    void SetReturnPoint(uint32_t point) override;
     void SetLostExperience(int64_t value) override { m_LostExperience = value; }
     uint32_t PlayerFlags(const HalixID2& key) override;
     void RefreshNpcQuestStates() override;

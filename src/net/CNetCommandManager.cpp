@@ -186,7 +186,7 @@ void CNetCommandManager::AutoTarget(const HalixID2& attacker, NetEntityLink& lin
     link.OpenWindow(kHitTargetWindowId, 0);
 }
 
-void CNetCommandManager::ShowHitResult(NetCommandRecord* command, int index) {
+void CNetCommandManager::ShowAttackResult(NetCommandRecord* command, int index) {
     if (!command || command->m_bShown) return;
     if (command->Kind() == NetCommandRecord::kAttackResult &&
         command->m_Targets[0].m_State == HitResult::kSuppressed)

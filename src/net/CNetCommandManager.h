@@ -35,7 +35,10 @@ public:
     // The body holds the u16 action code at byte 8.
     void CancelSkillCommand(const HalixID2& entity, const uint8_t* body, int length);
     bool HasPendingKillOnEffectTarget(const HalixID2& entity) const;
-    void ShowHitResult(NetCommandRecord* command, int index);
+    // One target's result shown to the local player: floating numbers over the target and the combat
+    // lines of the chat window. The hit presentation calls it by the first name.
+    void ShowAttackResult(NetCommandRecord* command, int index);
+    void ShowHitResult(NetCommandRecord* command, int index) { ShowAttackResult(command, index); }
 
 private:
     using Queue = std::multimap<HalixID2, NetCommandRecord*>;

@@ -9,10 +9,10 @@
 #include "core/ServiceHub.h"
 #include "effect/GameEffectServices.h"
 #include "entity/ActorCacheManager.h"
-#include "entity/CharacterStatusMessages.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
+#include "entity/CharacterStatusMessages.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityKindHooks.h"
@@ -39,6 +39,7 @@
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
+#include "shell/RespawnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
@@ -69,6 +70,8 @@
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
+#include "windows/npc/TeleportMessages.h"
+#include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -527,6 +530,8 @@ void InstallGameWindowWiring() {
     InstallSlashWiring();
     InstallSkillUseWiring();
     InstallQuickSlotWiring();
+    InstallRespawnWiring();
+    InstallSkillWindows();
 }
 
 void InstallMessageReaders() {
@@ -538,6 +543,7 @@ void InstallMessageReaders() {
     RegisterSkillUseMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();
+    RegisterTeleportMessages();
 }
 
 void RemoveWiring() {

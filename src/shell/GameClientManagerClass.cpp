@@ -90,6 +90,7 @@
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/GameEffectUtility.h"
 #include "skill/HitResultHooks.h"
+#include "skill/AttackHitHooks.h"
 #include "skill/ProjectileControllerHooks.h"
 #include "skill/ProjectileControllerManager.h"
 #include "skill/PursuitSkillHooks.h"
@@ -594,6 +595,7 @@ void GameClientManagerClass::Construct() {
             InstallSceneGraphEntityHooks(*factory, *graph);
     InstallEntityWiring();
     InstallCombatSoundWiring();
+    InstallEffectObjects();
     InstallTargetingWiring();
     InstallSkillUseCheckLinks();
     InstallMouseAttackLinks();
@@ -640,6 +642,7 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CSnapShot);
     Own(new (std::nothrow) ProjectileControllerManager);
     InstallProjectileControllerHooks();
+    InstallAttackHitHooks();
     if (TransformedActorInstManager* transformed = Own(new (std::nothrow) TransformedActorInstManager))
         transformed->Start();
     Own(new (std::nothrow) CTimer);

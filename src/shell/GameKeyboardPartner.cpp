@@ -2,6 +2,7 @@
 
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "shell/CGameOptionStore.h"
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CTextTable.h"
@@ -19,6 +20,20 @@ bool GameKeyboardPartner::WorldLoaded() {
 
 bool GameKeyboardPartner::WindowManagerExists() {
     return CUIWindowMgr::GetInstance() != nullptr;
+}
+
+void GameKeyboardPartner::ToggleWindow(int32_t id) {
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->ToggleWindowById(id);
+}
+
+bool GameKeyboardPartner::OptionStoreExists() {
+    return CGameOptionStore::GetInstance() != nullptr;
+}
+
+// The first of the key-control mode's two flags.
+bool GameKeyboardPartner::HotkeysNeedCtrl() {
+    const CGameOptionStore* options = CGameOptionStore::GetInstance();
+    return options && options->m_SlashFlags[0] != 0;
 }
 
 bool GameKeyboardPartner::IsWindowOpen(int32_t id) {

@@ -1,8 +1,8 @@
 #pragma once
 // What the keyboard reader's hotkeys ask of the game. Minimal for now: the local player, the window
-// manager's modal windows, interface sounds, the chat keys (kind selection, the whisper command, paging
-// the chat list), the quick-slot keys and dropping a waiting ground skill; every other hotkey keeps the
-// do-nothing answer until its subsystem is built.
+// manager's modal windows and window toggles, interface sounds, the chat keys (kind selection, the whisper
+// command, paging the chat list), the quick-slot keys and dropping a waiting ground skill; every other
+// hotkey keeps the do-nothing answer until its subsystem is built.
 #include <cstdint>
 
 #include "ui/CKeyboardGamePartner.h"
@@ -14,6 +14,9 @@ public:
     bool WindowManagerExists() override;
     bool IsWindowOpen(int32_t id) override;
     bool WindowExists(int32_t id) override;
+    void ToggleWindow(int32_t id) override;
+    bool OptionStoreExists() override;
+    bool HotkeysNeedCtrl() override;
     void PlaySound(const char* fileName) override;
     void ChatNotice(int32_t textId) override;
     void ChatSetMode(int32_t kind) override;

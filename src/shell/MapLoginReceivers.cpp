@@ -144,6 +144,8 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
         player.SetStyleBytes(static_cast<uint8_t>(c.style1), static_cast<uint8_t>(c.style2));
     player.SetDisplayState(static_cast<uint8_t>(c.presence));
     player.SetDisplayFlags(c.displayFlags);
+    if (auto* local = dynamic_cast<CPlayer*>(&player))
+        local->SetReturnPortalId(static_cast<int32_t>(c.returnPoint));
 }
 
 void MapLoginReceivers::AddItem(const uint8_t* record) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "entity/LocalPlayerPvPState.h"
 #include "net/messages/MinimalSocialReceivers.h"
 #include "shell/MapLoginMessages.h"
 
@@ -63,7 +64,7 @@ public:
     CSkillSlotManager& GetSkills();
 
     MinimalPlayerFinder& GetPlayerFinder() { return m_Finder; }
-    MinimalPvPState& GetPvPState() { return m_PvP; }
+    LocalPlayerPvPState& GetPvPState() { return m_PvP; }
     MinimalGuildData& GetGuildData() { return m_Guild; }
     MinimalPlayerState& GetPlayerState() { return m_PlayerState; }
 
@@ -96,7 +97,7 @@ private:
     std::unique_ptr<HalixItemSlotManager> m_pItems;
     std::unique_ptr<CSkillSlotManager> m_pSkills;
     MinimalPlayerFinder m_Finder;
-    MinimalPvPState m_PvP;
+    LocalPlayerPvPState m_PvP;
     MinimalGuildData m_Guild;
     MinimalPlayerState m_PlayerState;
 };

@@ -7,6 +7,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/skill/CUISkillBase.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ void InstallQuickSlotWiring() {
     };
     items.replaceQuickSlotItem = [](const HalixItem* item, HalixItem* replacement) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->ReplaceItemEntries(item, replacement);
+    };
+    // The skill window's icons cool down under the same overlay.
+    CUISkillBase::Hooks().drawSkillCoolTime = [](uint32_t totalMs, float elapsedMs, int x, int y) {
+        if (CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find())
+            overlay->DrawSkillCoolTime(static_cast<float>(totalMs), elapsedMs, x, y);
     };
     GetSkillRequestHooks().skillRemoved = [](const LearnedSkill& skill) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveSkillEntries(skill);

@@ -1,5 +1,6 @@
 #include "shell/SkillUseCheckLinks.h"
 
+#include "skill/AttackHitHooks.h"
 #include "skill/SkillUseCheckHooks.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/guild/GuildDataManager.h"
@@ -10,4 +11,10 @@ void InstallSkillUseCheckLinks() {
     SkillUseCheckHooks& hooks = GetSkillUseCheckHooks();
     hooks.isPartyMemberKey = [](const HalixID2& key) { return CPartyData::Instance().HasMemberKey(key); };
     hooks.guildSkillPoints = [] { return GuildDataManager::Instance().GetGuildSkillPoints(); };
+    GetAttackHitHooks().partyMemberKeys = [] {
+        const CPartyData& party = CPartyData::Instance();
+        std::vector<HalixID2> keys;
+        for (size_t i = 0; i < party.GetMemberCount(); ++i) keys.push_back(party.GetMemberKeyAt(i));
+        return keys;
+    };
 }

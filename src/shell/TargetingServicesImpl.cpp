@@ -6,6 +6,7 @@
 #include "entity/AttackRules.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "entity/CPvPModeTimer.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/SkillAnimationTables.h"
 #include "item/ItemSlotHooks.h"
@@ -14,7 +15,6 @@
 #include "ui/CMouseHandler.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/guild/GuildDataManager.h"
-#include "windows/siege/CPvPModeTimer.h"
 #include "world/SceneGraphClass.h"
 
 TargetingServicesImpl& TargetingServicesImpl::Instance() {
@@ -111,7 +111,7 @@ void InstallTargetingWiring() {
     hooks.isAlliedWithMyGuild = [](int32_t guild) {
         return GuildDataManager::Instance().IsAlliedWithMyGuild(guild);
     };
-    hooks.pvpMode = [](const CPlayer* player) { return CPvPModeTimer::GetMode(player); };
+    hooks.pvpMode = [](const CPlayer* player) { return GetEntityPvPMode(player); };
 
     GetPlayerHooks().selectWeaponAnimations = [](CPlayer* player) {
         if (player) SelectWeaponAnimationsFor(*player);

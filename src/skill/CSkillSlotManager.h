@@ -332,6 +332,12 @@ public:
     bool CheckGuildWarZone(uint32_t skillId);
     bool CheckGuildSkillCost(uint32_t skillId);
 
+    // ---- Learning (the local player's manager only). ----
+    // With skill points left and no learn request outstanding, asks for the skill's next level (0x1601)
+    // when its prerequisites pass; the request stays outstanding only when it went out. 1 when sent.
+    int LearnSkill(uint32_t skillId);
+    bool IsLearnRequestPending() const { return m_bLearnRequestPending != 0; }
+
     // ---- Use requests (the local player's manager only). ----
     // Non-zero when the use was queued or sent.
     int UseSkill(uint32_t skillId);

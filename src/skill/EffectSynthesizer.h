@@ -66,6 +66,8 @@ int RefreshEntityStateEffect(NetEntityClass2* entity, bool mainSubtype);
 
 // The scene graph draws the queued projectiles once the controllers have queued them.
 void InstallArrowQueue();
+// The entities' effect-object frame and drawing, their script effect and the static objects' extra effect.
+void InstallEffectObjects();
 
 // Positional sounds of the effect and motion categories: the channel, or -1 when nothing started.
 int PlayEffectSound(const D3DXVECTOR3& position, const char* fileName, float volumeFactor);
@@ -182,6 +184,29 @@ public:
     // The game-effect subtype of a skill phase: 1 gives 17, 2 and 3 give 13, 4 gives 12, 6 gives 14,
     // 7 gives 16, 8 gives 15; any other phase is its own subtype.
     static int32_t PhaseSubtype(int32_t phase);
+
+    // ---- Effect objects (kind 12) and the extra effect of static objects. ----
+    // The EtcEffect.bin texture shift of the model's key on the entity's actor, once per life.
+    static void CreateExtraEffect(EntityObjectClass* entity);
+    // On within 25000 of the local player and inside the script's hour window, off otherwise; then
+    // advances the object's effects (both held while the zone's guild war holds the object).
+    static void UpdateEffectObject(EntityObjectClass* entity);
+    // Queues an active object's effects for drawing when in view; the "SHOW_ALL_EFFECT_ENTITY_STATUS" line.
+    static void RenderEffectObject(EntityObjectClass* entity);
+
+    // ---- Attack hits, the attack shake and the table preview. ----
+    // The hit of an attack on one target of the command: the target's hit light, the attacker's result
+    // effects, the skill's and the weapon's hit effects on the given list, the result shown to the local
+    // player, the hit sounds and a monster's attack effects. May clear the command's skill id so that
+    // later targets of the same command leave out the skill's hit effect. Returns -1.
+    static int32_t PresentAttackHit(NetCommandRecord& command, EntityEffectList* list, int index);
+    // The camera shake and attack effect of the monsters that have one, on the update of their attack.
+    static void PlayAttackShake(EntityObjectClass* entity);
+    // Starts table entries on the local player: type 1 monster, 2 skill, 3 item, 4 etc, 5 pet, 6 trap,
+    // 8 statue, 9 NPC, -1 every monster and then every skill entry; a key of 0 or less walks all keys of
+    // types 1 and 2. A positive limit ends the walk once more than limit entries were started. Returns
+    // the number started.
+    static int PreviewEffectTable(int32_t type, int32_t key, int32_t limit);
 
 private:
     inline static EffectSynthesizer* s_pInstance = nullptr;

@@ -364,5 +364,15 @@ int32_t EffectSynthesizer::PresentSkillEvent(const SkillUseRecord& record) {
             table->GetEtcEffect(0, skill == 16406 ? 130 : 131, &etc);
         if (etc.IsValid()) PlayEntityGameEffect(etc, caster, list);
     }
+    constexpr uint32_t kPresentPartsFeature = 146;
+    if ((skill == 36897 || skill == 40975) && (phase == 6 || phase == 7) &&
+        CFeatureSwitch::Instance().IsEnabled(kPresentPartsFeature)) {
+        if (auto* net = dynamic_cast<NetEntityClass2*>(caster)) {
+            if (phase == 6)
+                net->SetPartsMode(1);
+            else
+                net->RestoreParts();
+        }
+    }
     return -1;
 }

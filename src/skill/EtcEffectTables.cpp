@@ -1,6 +1,8 @@
 #include "skill/EtcEffectTables.h"
 
 #include "core/ByteReader.h"
+#include "core/ClientLog.h"
+#include "platform/win32/Paths.h"
 #include "tables/CBinTableReader.h"
 
 namespace {
@@ -17,7 +19,12 @@ void EtcEffectTables::Load(const std::string& folder) {
 bool EtcEffectTables::LoadEtcEffects(const char* path) {
     CBinTableReader reader(kEtcEffectRecordSize);
     // A short last record fails the read; then none of the file is used.
-    if (!reader.LoadDirect(path)) return false;
+    if (!reader.LoadDirect(path)) {
+        if (path && !win32::FileExists(path))
+            ClientLogOnce("etc-effect-missing", "EtcEffect.bin not found (%s): no model gets an extra effect",
+                          path);
+        return false;
+    }
     for (TableRecord record : reader.Records()) {
         ByteReader in(record.data(), record.size());
         EtcEffectRecord r;

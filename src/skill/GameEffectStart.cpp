@@ -10,6 +10,8 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixFrustum.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/EntityScript.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr float kDistanceMargin = 2000.0f;
 constexpr float kVisibleRadius = 200.0f;
 constexpr float kPositionReach = 8000.0f;
 constexpr int kFrustumPlanes = 6;
+constexpr uint32_t kScriptEffectObjectKind = 12;
 
 uint32_t NextLow() {
     return (g_Counter + 1) % 10000;
@@ -121,6 +124,14 @@ int32_t CreateNamedEffect(void* owner, int32_t kind, const char* name, EntityEff
     Add(std::move(instance), list, 0);
     g_Counter = NextLow();
     return static_cast<int32_t>(g_Counter);
+}
+
+int32_t CreateEntityScriptEffect(void* entity, int32_t kind, const CEntityScriptTable* scripts,
+                                 uint32_t typeWord, uint32_t, EntityEffectList* list) {
+    if ((typeWord >> 16) != kScriptEffectObjectKind || !scripts) return -1;
+    const EntityScript* script = scripts->FindScript(typeWord);
+    if (!script || script->GetEffectSwitch() == 0 || !EffectTemplateLibrary::GetInstance()) return -1;
+    return CreateNamedEffect(entity, kind, script->GetEffectName().c_str(), list);
 }
 
 void CreateEntityEffectWithOffset(void* owner, int32_t kind, const D3DXVECTOR3& offset,

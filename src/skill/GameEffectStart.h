@@ -9,6 +9,7 @@
 #include "platform/d3d9/D3DXMath.h"
 #include "skill/GameEffectTable.h"
 
+class CEntityScriptTable;
 class EffectInstance;
 class EntityEffectList;
 
@@ -21,6 +22,10 @@ EffectInstance* CreatePositionEffectIfVisible(float x, float y, float z, int32_t
                                               EntityEffectList* list);
 // The new running number, or -1. The instance's handle stays 0.
 int32_t CreateNamedEffect(void* owner, int32_t kind, const char* name, EntityEffectList* list);
+// The effect an effect object's script names (kind-12 type words only, with a non-zero effect switch),
+// started as by name. The entity id is not used.
+int32_t CreateEntityScriptEffect(void* entity, int32_t kind, const CEntityScriptTable* scripts,
+                                 uint32_t typeWord, uint32_t entityId, EntityEffectList* list);
 // The offset (owner to the beam's far end) belongs to this start's instance only: the shared template
 // is left as it is, so other starts of it are not moved.
 void CreateEntityEffectWithOffset(void* owner, int32_t kind, const D3DXVECTOR3& offset,

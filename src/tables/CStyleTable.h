@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tables/RaceSexIndex.h"
+
 class CEntityScriptTable;
 
 struct StyleRow {
@@ -19,9 +21,6 @@ struct StyleRow {
     std::array<int32_t, 16> raceValues{};
     std::array<int32_t, 9> partValues{};
 };
-
-// Index 0 to 15 of a player model code (0x170000 + race bit + 0x80 for one sex), -1 for others.
-int GetRaceSexIndex(int32_t modelCode);
 
 class CStyleTable {
 public:

@@ -33,6 +33,14 @@ public:
     float m_Value8 = 0.0f;
     int32_t m_Value9 = 0;
     int32_t m_Value10 = 0;
+
+    // Effect objects (kind 12, ETC.bin): a switch word (0: no effect) and the effect template it starts.
+    int32_t GetEffectSwitch() const { return m_Value9; }
+    const std::string& GetEffectName() const { return m_Text5; }
+    // The model key of EtcEffect.bin, and the hour window (both 0: none) of effect objects.
+    const std::string& GetModelKey() const { return m_Text4; }
+    float GetWindowStart() const { return m_Value7; }
+    float GetWindowEnd() const { return m_Value8; }
 };
 
 struct PlayerAnimationEntry {

@@ -12,6 +12,7 @@
 #include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
+#include "support/StrikeNumberTextures.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -101,6 +102,17 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     }
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/42-arrow-flying.png"));
     EXPECT_TRUE(flew) << boltPixels << " bolt pixels\n" << m_Client->Log();
+    // The numbers over a monster come from the pink atlases; nothing else on screen has that colour.
+    size_t numberPixels = 0;
+    const bool numbered = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            numberPixels = FindShadedColour(screen, testsupport::StrikeNumberColours::kOthers).count;
+            return numberPixels > 30u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/43-damage-number.png"));
+    EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
 
     // The skill cools down for three seconds: the sweep of the cool-down overlay covers its slot on the
     // quick-slot bar at the bottom, and is gone once the time is up.

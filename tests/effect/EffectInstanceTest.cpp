@@ -4,6 +4,7 @@
 
 #include "effect/CSpecialEffectBaseInstance.h"
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EmitterSystemPartTemplate.h"
 #include "effect/EntityEffectList.h"

@@ -9,6 +9,7 @@
 #include "effect/EffectEngine.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectPartKey.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"
@@ -120,7 +121,7 @@ TEST_F(ParticleSystemPartTest, TheSamplesSparksAreATypedSystem) {
     EffectTemplateLibrary library;
     EffectFileSource file;
     ASSERT_TRUE(file.Open(dir.Join("data/ZeravEffectFile.ebf")));
-    EXPECT_EQ(LoadEffectBinaryFile(&file, &library), 3);  // the target marker, the sparks, the death
+    EXPECT_EQ(LoadEffectBinaryFile(&file, &library), 4);  // the target marker, the sparks, the death, the bolt
     const EffectTemplate* sparks = library.Find(testsupport::kSampleParticleEffect);
     ASSERT_NE(sparks, nullptr);
     std::unique_ptr<EffectInstance> instance = CreateEffectInstance(sparks);

@@ -116,7 +116,7 @@ TEST_F(HandOffTest, HitVisualsFallBackToTheCommandEffect) {
     std::vector<std::string> played;
     bool skillHasEffect = true;
     ProjectileHandOffHooks& hooks = GetProjectileHandOffHooks();
-    hooks.playSkillHitEffect = [&](NetEntityClass2&, uint16_t id) {
+    hooks.playSkillHitEffect = [&](NetEntityClass2&, NetEntityClass2&, uint16_t id) {
         played.push_back("skill " + std::to_string(id));
         return skillHasEffect;
     };
@@ -196,7 +196,9 @@ TEST_F(HandOffTest, SkillEffectWithoutExtraTargetsNamesTheSkillInTheChat) {
     hooks.skillName = [](uint16_t id) { return id == 301 ? std::string("Fire Wall") : std::string(); };
     hooks.text = [](int32_t id) { return id == 9038 ? std::string("has no target.") : std::string(); };
     hooks.addSystemMessage = [&](const std::string& line, int kind) { lines.emplace_back(line, kind); };
-    hooks.playSkillAreaEffect = [&](NetEntityClass2&, uint16_t id) { areaEffects.push_back(id); };
+    hooks.playSkillAreaEffect = [&](NetEntityClass2&, NetCommandRecord& c) {
+        areaEffects.push_back(c.m_SkillId);
+    };
     FlatWorldEntity* caster = Attacker(kHandOffPlayer);
     NetCommandRecord command;
     command.m_SkillId = 301;
@@ -292,15 +294,16 @@ TEST_F(HandOffTest, LaunchWhenDueNeedsAControllerThatServesTheCommand) {
 
 TEST_F(HandOffTest, ProjectileArrivalShowsTheResultAndRestoresTheHitPhase) {
     std::vector<std::string> played;
+    FlatWorldEntity* archer = Attacker(kHandOffPlayer);
     ProjectileHandOffHooks& hooks = GetProjectileHandOffHooks();
-    hooks.playSkillHitEffect = [&](NetEntityClass2&, uint16_t) {
+    hooks.playSkillHitEffect = [&](NetEntityClass2& attacker, NetEntityClass2&, uint16_t) {
+        EXPECT_EQ(attacker.GetID(), archer->GetID());
         played.push_back("skill");
         return true;
     };
     hooks.playCommandHitEffect = [&](NetCommandRecord&, int, NetEntityClass2&) {
         played.push_back("command");
     };
-    FlatWorldEntity* archer = Attacker(kHandOffPlayer);
     FlatWorldEntity* target = Target();
     target->SetRecoilCount(-1.0f);
     NetCommandRecord command = Attack(archer, {target});

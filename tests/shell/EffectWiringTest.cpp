@@ -8,6 +8,7 @@
 #include "core/ServiceHub.h"
 #include "effect/EffectEngine.h"
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectTemplateLibrary.h"
 #include "effect/EntityEffectList.h"
 #include "effect/ProgEffectLibrary.h"

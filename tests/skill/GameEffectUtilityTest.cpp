@@ -8,6 +8,7 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectPartTemplate.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "effect/EffectInstance.h"
+#include "effect/EffectPart.h"
 #include "effect/EffectPartTemplate.h"
 #include "effect/EffectTemplate.h"
 #include "effect/EffectTemplateLibrary.h"

@@ -22,6 +22,8 @@ class FakeGateServer {
 public:
     static constexpr int32_t kWrongTicket = 1;  // the login answer for an unknown ticket
     static constexpr int kMaxCharacters = 4;
+    // The return portal the map login gives every character (its revive request carries it).
+    static constexpr uint32_t kReturnPoint = 12;
 
     explicit FakeGateServer(std::string keyText = "zerav-sample-gate-key");
 

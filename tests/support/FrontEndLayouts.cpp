@@ -10,6 +10,7 @@
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
 #include "support/QuickSlotLayouts.h"
+#include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
 namespace testsupport {
@@ -334,6 +335,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
     WriteHudStatusLayouts(folder);
     WriteQuickSlotLayouts(folder);
+    WriteSkillWindowLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
@@ -392,6 +394,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     }
     WriteHudStatusTextures(folder, list);
     WriteQuickSlotTextures(folder, list);
+    WriteSkillWindowTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.

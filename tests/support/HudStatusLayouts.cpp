@@ -72,7 +72,7 @@ fixtures::UiLayout CharacterMiniStatusLayout() {
     fixtures::UiLayout layout = Window(297, 60, 0);
     std::vector<UiRecord> c;
     for (int32_t race : Ids::kRacePictures) c.push_back(Image(4, 4, 48, 48, race));  // CO_HUMAN..CO_DAN
-    c.push_back(Button(270, 1, 24, 13, Ids::kButton, "PvP"));                       // CO_PVPUI
+    c.push_back(Button(270, 1, 24, 13, Ids::kButton, "PvP"));                        // CO_PVPUI
     c.push_back(Button(56, 0, 210, 14, Ids::kTitle, ""));                            // CO_TITLEBAR
     c.push_back(Image(200, 31, 10, 10, Ids::kMoney));                                // CO_MONEY
     c.push_back(Image(56, 52, 180, 4, Ids::kExpBar));                                // CO_EXPIMAGE
@@ -84,19 +84,34 @@ fixtures::UiLayout CharacterMiniStatusLayout() {
     c.push_back(Text(240, 45, 55, 12, 1));                                           // CO_EXPTEXT
     c.push_back(Box(4, 4, 48, 48));                                                  // CO_FACEIMAGERGN
     for (int i = 0; i < 10; ++i) c.push_back(Image(56 + 18 * i, 45, 16, 4, Ids::kMarker));  // CO_EXP10..
-    c.push_back(Box(0, 0, 297, 60));                                                 // CO_IMAGE
-    c.push_back(Text(58, 1, 20, 12, 1));                                             // CO_LEVELTEXT
-    c.push_back(Text(56, 16, 140, 12, 5));                                           // CO_HPTEXT
-    c.push_back(Text(56, 29, 140, 12, 5));                                           // CO_MPTEXT
+    c.push_back(Box(0, 0, 297, 60));                                                        // CO_IMAGE
+    c.push_back(Text(58, 1, 20, 12, 1));                                                    // CO_LEVELTEXT
+    c.push_back(Text(56, 16, 140, 12, 5));                                                  // CO_HPTEXT
+    c.push_back(Text(56, 29, 140, 12, 5));                                                  // CO_MPTEXT
     layout.controls = c;
     return layout;
 }
 
 fixtures::UiLayout TargetWindowLayout() {
     fixtures::UiLayout layout = Window(198, 42, 1);
-    layout.controls = {Button(182, 2, 14, 12, Ids::kButton, "x"), Button(0, 0, 180, 14, Ids::kTitle, ""),
-                       Text(26, 1, 150, 12, 1),                     Image(26, 18, 166, 8, Ids::kHPBar),
-                       Image(26, 30, 166, 8, Ids::kMPBar),          Text(2, 18, 22, 18, 5)};
+    layout.controls = {Button(182, 2, 14, 12, Ids::kButton, "x"),
+                       Button(0, 0, 180, 14, Ids::kTitle, ""),
+                       Text(26, 1, 150, 12, 1),
+                       Image(26, 18, 166, 8, Ids::kHPBar),
+                       Image(26, 30, 166, 8, Ids::kMPBar),
+                       Text(2, 18, 22, 18, 5)};
+    return layout;
+}
+
+fixtures::UiLayout RespawnLayout() {
+    fixtures::UiLayout layout = Window(202, 110, 4);
+    layout.controls = {Text(4, 2, 194, 14, 5),
+                       Text(4, 20, 194, 14, 5),
+                       Button(61, 86, 80, 18, Ids::kButton, "Revive"),
+                       Text(8, 40, 186, 40, 1),
+                       Button(8, 86, 40, 18, Ids::kButton, "<"),
+                       Button(154, 86, 40, 18, Ids::kButton, ">"),
+                       Box(6, 38, 190, 44)};
     return layout;
 }
 
@@ -111,7 +126,8 @@ fixtures::UiLayout FaceBackLayout() {
 fixtures::UiLayout PortraitSetLayout(int count, int size, int32_t firstTexture, int textureCount) {
     fixtures::UiLayout layout;
     layout.width = layout.height = size;
-    for (int i = 0; i < count; ++i) layout.controls.push_back(Image(0, 0, size, size, firstTexture + i % textureCount));
+    for (int i = 0; i < count; ++i)
+        layout.controls.push_back(Image(0, 0, size, size, firstTexture + i % textureCount));
     return layout;
 }
 
@@ -120,6 +136,7 @@ void WriteHudStatusLayouts(const std::string& folder) {
     win32::CreateDirectories(ui);
     WriteFile(ui + "/CharacterMiniStatus.ui", fixtures::WriteUiLayout(CharacterMiniStatusLayout()));
     WriteFile(ui + "/TargetWindow.ui", fixtures::WriteUiLayout(TargetWindowLayout()));
+    WriteFile(ui + "/Revive_Revive.ui", fixtures::WriteUiLayout(RespawnLayout()));
     WriteFile(ui + "/Face_Back.ui", fixtures::WriteUiLayout(FaceBackLayout()));
     const std::string faces = fixtures::WriteUiLayout(PortraitSetLayout(6, 48, Ids::kFirstFace, 6));
     const std::string hairs =
@@ -136,7 +153,8 @@ void WriteHudStatusTextures(const std::string& folder, fixtures::CitWriter& list
     const std::string dir = folder + "/bitmaps/hud";
     win32::CreateDirectories(dir);
     list.Folder("hud");
-    auto add = [&](int32_t id, const std::string& file, int w, int h, const std::function<uint32_t(int, int)>& pixel) {
+    auto add = [&](int32_t id, const std::string& file, int w, int h,
+                   const std::function<uint32_t(int, int)>& pixel) {
         list.Texture(static_cast<uint32_t>(id), file);
         WriteFile(dir + "/" + file, fixtures::GtxFromTga(fixtures::Tga32(w, h, Picture(w, h, pixel))));
     };
@@ -152,9 +170,8 @@ void WriteHudStatusTextures(const std::string& folder, fixtures::CitWriter& list
     add(Ids::kMPBar, "bar_mp.gtx", 16, 10, bar(HudStatusColours::kMPBar));
     add(Ids::kExpBar, "bar_exp.gtx", 16, 4, bar(HudStatusColours::kExpBar));
     add(Ids::kMarker, "exp_marker.gtx", 16, 4, solid(0xFFF0F0A0));
-    add(Ids::kMoney, "money.gtx", 10, 10, [](int x, int y) {
-        return (x - 5) * (x - 5) + (y - 5) * (y - 5) <= 20 ? 0xFFE0B030u : 0u;
-    });
+    add(Ids::kMoney, "money.gtx", 10, 10,
+        [](int x, int y) { return (x - 5) * (x - 5) + (y - 5) * (y - 5) <= 20 ? 0xFFE0B030u : 0u; });
     add(Ids::kPortraitBack, "portrait_back.gtx", 48, 48, solid(HudStatusColours::kPortraitBack));
     add(Ids::kSmallPortraitBack, "portrait_back_32.gtx", 32, 32, solid(HudStatusColours::kPortraitBack));
     const uint32_t raceColours[4] = {0xFF806040, 0xFF60A060, 0xFF8080C0, 0xFFA06080};
@@ -163,22 +180,25 @@ void WriteHudStatusTextures(const std::string& folder, fixtures::CitWriter& list
     // Faces: an oval of six skin tones with two eyes and a mouth, transparent around it.
     const uint32_t skins[6] = {0xFFF0C8A0, 0xFFE0B090, 0xFFC89070, 0xFFA87050, 0xFFF8D8C0, 0xFF906048};
     for (int i = 0; i < 6; ++i)
-        add(Ids::kFirstFace + i, "face_" + std::to_string(i) + ".gtx", 48, 48, [skin = skins[i]](int x, int y) {
-            const int dx = x - 24, dy = y - 27;
-            if (dx * dx * 100 / (15 * 15) + dy * dy * 100 / (18 * 18) > 100) return 0u;
-            if ((y >= 23 && y <= 25) && ((x >= 17 && x <= 19) || (x >= 29 && x <= 31))) return 0xFF202020u;
-            if (y == 36 && x >= 20 && x <= 28) return 0xFF802020u;
-            return skin;
-        });
+        add(Ids::kFirstFace + i, "face_" + std::to_string(i) + ".gtx", 48, 48,
+            [skin = skins[i]](int x, int y) {
+                const int dx = x - 24, dy = y - 27;
+                if (dx * dx * 100 / (15 * 15) + dy * dy * 100 / (18 * 18) > 100) return 0u;
+                if ((y >= 23 && y <= 25) && ((x >= 17 && x <= 19) || (x >= 29 && x <= 31)))
+                    return 0xFF202020u;
+                if (y == 36 && x >= 20 && x <= 28) return 0xFF802020u;
+                return skin;
+            });
     // Hair: a cap over the top of the face and down the sides.
     const uint32_t hairColours[Ids::kHairColours] = {0xFF302010, 0xFFC09030, 0xFF803010, 0xFF404040};
     for (int i = 0; i < Ids::kHairColours; ++i)
-        add(Ids::kFirstHair + i, "hair_" + std::to_string(i) + ".gtx", 48, 48, [c = hairColours[i]](int x, int y) {
-            const int dx = x - 24, dy = y - 22;
-            const bool cap = y <= 20 && dx * dx + dy * dy <= 17 * 17;
-            const bool side = y > 20 && y < 34 && (x < 12 || x > 36) && (x > 6 && x < 42);
-            return cap || side ? c : 0u;
-        });
+        add(Ids::kFirstHair + i, "hair_" + std::to_string(i) + ".gtx", 48, 48,
+            [c = hairColours[i]](int x, int y) {
+                const int dx = x - 24, dy = y - 22;
+                const bool cap = y <= 20 && dx * dx + dy * dy <= 17 * 17;
+                const bool side = y > 20 && y < 34 && (x < 12 || x > 36) && (x > 6 && x < 42);
+                return cap || side ? c : 0u;
+            });
 }
 
 }  // namespace testsupport

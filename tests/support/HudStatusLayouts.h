@@ -1,7 +1,7 @@
 #pragma once
 // The local player's panel, the target panel and the portrait picture sets as the sample ships them
-// (CharacterMiniStatus.ui, TargetWindow.ui, Face_Back.ui and the face and hair sets of every race and
-// sex), with simple generated pictures: a frame, faces, hair, bars and markers.
+// (CharacterMiniStatus.ui, TargetWindow.ui, Revive_Revive.ui, Face_Back.ui and the face and hair sets of
+// every race and sex), with simple generated pictures: a frame, faces, hair, bars and markers.
 #include <cstdint>
 #include <string>
 
@@ -41,6 +41,8 @@ struct HudStatusColours {
 fixtures::UiLayout CharacterMiniStatusLayout();
 // 198 x 42 at the top centre: close, drag bar, name, HP bar, MP bar, level.
 fixtures::UiLayout TargetWindowLayout();
+// 202 x 110, the respawn window: title, countdown, revive button, tip text, two tip buttons, tip frame.
+fixtures::UiLayout RespawnLayout();
 // The portrait backgrounds: normal (48 x 48), small (32 x 32) and a spare.
 fixtures::UiLayout FaceBackLayout();
 // A picture set: `count` images of size x size, texture firstTexture + (i mod textureCount).

@@ -32,10 +32,12 @@ std::string SolidTexture(uint32_t argb) {
     return fixtures::GtxFromDds(fixtures::DdsArgb(16, 16, std::vector<uint32_t>(16 * 16, argb)));
 }
 
-// A flat block model of one solid colour under model\effect: its model, material, texture and mesh.
-void WriteEffectModel(const std::string& effect, const std::string& name, float w, uint32_t argb) {
+// A block model of one solid colour under model\effect (its model, material, texture and mesh), from
+// `low` to `high` in its own axes (z up).
+void WriteEffectModel(const std::string& effect, const std::string& name, std::array<float, 3> low,
+                      std::array<float, 3> high, uint32_t argb) {
     fixtures::GbfModel model;
-    model.bounds = {{name + ".gmf", {-w, -w, 0}, {w, w, 2}}};
+    model.bounds = {{name + ".gmf", low, high}};
     model.lines = {"skeleton = sample.gsf", "mesh = " + name + ".gmf", "material = " + name + ".crf"};
     WriteEffectFile(effect + "/bin/" + name + ".gbf", fixtures::WriteGbf(model, kEffectModelKey));
     fixtures::CrfMaterial material;
@@ -44,7 +46,7 @@ void WriteEffectModel(const std::string& effect, const std::string& name, float 
     material.maps = {{1, name + ".tga"}};
     WriteEffectFile(effect + "/Material/" + name + ".crf", fixtures::WriteCrf(1000, material));
     WriteEffectFile(effect + "/Texture/" + name + ".gtx", SolidTexture(argb));
-    WriteEffectFile(effect + "/Mesh/" + name + ".gmf", SampleBlockMeshFile(name, {-w, -w, 0}, {w, w, 2}));
+    WriteEffectFile(effect + "/Mesh/" + name + ".gmf", SampleBlockMeshFile(name, low, high));
 }
 
 // Golden sparks rising and fading around the owner, in a loop until the effect is stopped.
@@ -175,9 +177,10 @@ void WriteSampleEffectFile(const std::string& folder) {
 
 void WriteSampleEffects(const std::string& folder) {
     const std::string effect = folder + "/model/effect";
-    WriteEffectModel(effect, "e_sample_ring", kSampleRingHalfWidth, kSampleRingColour);
+    const float r = kSampleRingHalfWidth, b = kSampleBoltHalfWidth;
+    WriteEffectModel(effect, "e_sample_ring", {-r, -r, 0}, {r, r, 2}, kSampleRingColour);
     WriteEffectFile(effect + "/Skeleton/sample.gsf", SampleSkeletonFile());
-    WriteEffectModel(effect, "e_sample_bolt", kSampleBoltHalfWidth, kSampleBoltColour);
+    WriteEffectModel(effect, "e_sample_bolt", {-b, -b, -b}, {b, b, b}, kSampleBoltColour);
     WriteSampleEffectFile(folder);
     fixtures::PefRecord arrow;
     arrow.name = kSampleArrowDefinition;

@@ -25,13 +25,13 @@ constexpr uint32_t kSampleFriendMarkerId = 2;
 constexpr const char* kSampleDeathEffect = "fx_sample_die";
 constexpr uint32_t kSampleDeathEffectId = 3;
 
-// The flying arrow: a small magenta block (its own model) drawn along the projectile's path, named by the
+// The flying arrow: a small magenta cube (its own model) drawn along the projectile's path, named by the
 // projectiles' common definition and by the bow's plain shots.
 constexpr const char* kSampleBoltModel = "e_sample_bolt.gbf";
 constexpr const char* kSampleBoltEffect = "fx_sample_bolt";
 constexpr const char* kSampleArrowDefinition = "W_BArrow_common";
 constexpr uint32_t kSampleBoltColour = 0xFFFF00FF;
-constexpr float kSampleBoltHalfWidth = 30.0f;
+constexpr float kSampleBoltHalfWidth = 24.0f;
 constexpr uint32_t kSampleBowShotId = 4;
 
 void WriteSampleEffects(const std::string& folder);

@@ -114,7 +114,8 @@ std::string SampleBlockMesh(const std::string& material, const SampleBox& box) {
 }
 
 // Stand keeps still, idle nods the head, run bobs the body; sitting down sinks the body to its sitting
-// depth and dying to its lying depth, where sit and died hold it; one second each.
+// depth and dying to its lying depth, where sit and died hold it, and the resurrection lifts it from
+// there; one second each.
 constexpr float kSampleSitDepth = 70.0f;
 constexpr float kSampleLieDepth = 130.0f;
 std::string SampleAnimation(const std::string& kind) {
@@ -126,7 +127,9 @@ std::string SampleAnimation(const std::string& kind) {
     };
     const float bob = kind == "run" ? 8.0f : 0.0f;
     const float nod = kind == "idle" ? 6.0f : 0.0f;
-    const float from = kind == "sit" ? -kSampleSitDepth : kind == "died" ? -kSampleLieDepth : 0.0f;
+    const float from = kind == "sit"                              ? -kSampleSitDepth
+                       : kind == "died" || kind == "resurrection" ? -kSampleLieDepth
+                                                                  : 0.0f;
     const float to = kind == "sit" || kind == "sitdown" ? -kSampleSitDepth
                      : kind == "died" || kind == "die"  ? -kSampleLieDepth
                                                         : 0.0f;
@@ -186,7 +189,10 @@ std::string SampleModel(const std::string& name, const std::string& body) {
                    "animation = sample_idle.gaf : ani_char_idle",
                    "animation = sample_run.gaf : ani_char_run",
                    "animation = sample_sitdown.gaf : ani_char_sitdown",
-                   "animation = sample_sit.gaf : ani_char_set"};
+                   "animation = sample_sit.gaf : ani_char_set",
+                   "animation = sample_die.gaf : ani_char_die",
+                   "animation = sample_died.gaf : ani_char_died",
+                   "animation = sample_resurrection.gaf : ani_char_resurrection"};
     return fixtures::WriteGbf(model, kSampleModelKey);
 }
 
@@ -235,7 +241,8 @@ void WriteSampleItemTables(const std::string& folder) {
         for (size_t i = 0; i < 16; ++i) r.Text(196 + 50 * i, 50, kSampleShieldMesh);
         shields.push_back(r);
     }
-    TableRecordBuilder bow = items::ItemRecord(ItemFile::Weapon, SampleItems::kBow, "sample_bow", "Sample bow");
+    TableRecordBuilder bow =
+        items::ItemRecord(ItemFile::Weapon, SampleItems::kBow, "sample_bow", "Sample bow");
     bow.I32(108, SampleItems::kBowKind).I32(180, SampleItems::kBowRange).I32(244, 1);
     for (size_t i = 0; i < 20; ++i) bow.Text(248 + 50 * i, 50, kSampleSwordMesh);
     swords.push_back(bow);
@@ -434,7 +441,7 @@ void WriteSampleModels(const std::string& folder) {
     WriteSampleGateOptions(folder);
     const std::string player = folder + "/model/player";
     WriteSampleModelFile(player + "/Skeleton/sample.gsf", SampleSkeleton());
-    for (const char* kind : {"stand", "idle", "run", "sitdown", "sit"})
+    for (const char* kind : {"stand", "idle", "run", "sitdown", "sit", "die", "died", "resurrection"})
         WriteSampleModelFile(player + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
     WriteSampleModelFile(player + "/Mesh/" + kSampleSwordMesh, SampleBlockMesh("sample_sword", kSampleSword));
     WriteSampleModelFile(player + "/Mesh/" + kSampleShieldMesh,

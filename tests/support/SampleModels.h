@@ -1,7 +1,8 @@
 #pragma once
 // The gate scene's part of the runnable sample: the player templates of the looks the sample uses,
-// one small model per look (a standing block in one solid colour, with stand, idle, run, sit-down and
-// sit animations and a head bone for the name label; the creatures die and lie dead instead of sitting), the
+// one small model per look (a standing block in one solid colour, with stand, idle, run, sit-down, sit,
+// die, dead and resurrection animations and a head bone for the name label; the creatures die and lie
+// dead instead of sitting), the
 // starting places the creation window offers, and the scene's lighting. Everything goes under the program
 // folder the client runs in.
 #include <array>
@@ -31,7 +32,8 @@ struct SampleItems {
     static constexpr uint32_t kBow = 0x280002;
     static constexpr uint32_t kBowId = 600;
     static constexpr int32_t kBowKind = 11;
-    static constexpr int32_t kBowRange = 900;
+    // Short: the character walks up to what it shoots, as with bare hands; skills reach further.
+    static constexpr int32_t kBowRange = 60;
     static constexpr uint32_t kSwordColour = 0xFFF08020;
     static constexpr uint32_t kShieldColour = 0xFF3050F0;
 };

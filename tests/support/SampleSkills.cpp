@@ -9,6 +9,7 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/QuickSlotLayouts.h"
+#include "support/SkillWindowLayouts.h"
 
 namespace testsupport {
 
@@ -33,6 +34,27 @@ void WriteSampleSkills(const std::string& folder) {
     strike.icon1 = "strike.gtx";
     TableWriter records(kSkillRecordSize);
     records.AppendRecord(skills::SkillRecord(strike));
+    const struct {
+        uint16_t id;
+        const char* name;
+        const char* icon;
+        uint32_t colour;
+    } pageSkills[] = {
+        {SampleSkills::kWarCry, "War Cry", "knight_139.gtx", SampleSkills::kWarCryColour},
+        {SampleSkills::kShieldRush, "Shield Rush", "knight_156.gtx", SampleSkills::kShieldRushColour},
+        {SampleSkills::kGuardBlow, "Guard Blow", "knight_129.gtx", SampleSkills::kGuardBlowColour},
+    };
+    for (const auto& skill : pageSkills) {
+        skills::SkillFields fields;
+        fields.id = skill.id;
+        fields.textA = skill.name;
+        fields.icon1 = skill.icon;
+        fields.kind = 8;
+        fields.valueD = 2;
+        fields.range = SampleSkills::kStrikeRange;
+        records.AppendRecord(skills::SkillRecord(fields));
+        WriteSkillIcon(folder, skill.icon, skill.colour);
+    }
     records.WriteTo(folder + "/data/skill.bin");
     WriteQuickSlotSkillIcon(folder, "strike.gtx");
 
@@ -43,6 +65,8 @@ void WriteSampleSkills(const std::string& folder) {
     TableRecordBuilder levels = skills::SkillLevelRecord(SampleSkills::kStrike, level);
     TableWriter levelFile(kSkillLevelRecordSize);
     levelFile.AppendRecord(levels);
+    for (uint16_t id : {SampleSkills::kWarCry, SampleSkills::kShieldRush, SampleSkills::kGuardBlow})
+        levelFile.AppendRecord(skills::SkillLevelRecord(id, level));
     levelFile.WriteTo(folder + "/data/skilllevel.bin");
 
     // The layout file of every sample character on either server, whatever number the login gives it.
@@ -61,7 +85,10 @@ void WriteSampleSkills(const std::string& folder) {
 }
 
 std::string SampleSkillList() {
-    return fixtures::SkillListBody(0, 1, {{SampleSkills::kStrike, 1, 1, 0, 0, 0, 0}});
+    return fixtures::SkillListBody(0, 3,
+                                   {{SampleSkills::kStrike, 1, 1, 0, 0, 0, 0},
+                                    {SampleSkills::kGuardBlow, 1, 1, 0, 0, 0, 0},
+                                    {SampleSkills::kShieldRush, 0, 1, 0, 0, 2, 0}});
 }
 
 const std::vector<std::pair<int32_t, const char*>>& SampleSkillTexts() {
@@ -72,6 +99,8 @@ const std::vector<std::pair<int32_t, const char*>>& SampleSkillTexts() {
         {40010, "That cannot be a target of the skill."},
         {40100, "The target is too far away."},
         {1633, "Skills cannot be used in a safe zone."},
+        {9025, "There are no skill points left."},
+        {1900092, "Skills cannot be used in prison."},
     };
     return texts;
 }

@@ -15,6 +15,17 @@ struct SampleSkills {
     static constexpr int32_t kStrikeRange = 2500;
     static constexpr uint16_t kStrikeMana = 10;
     static constexpr int32_t kStrikeSlot = 3;
+    // Three skills of the knight's first skill page: one learned at level 1 (slot 6), one learned at
+    // level 0 and reinforced to step 2 (slot 5), one not learned (slot 4); each with an icon of its colour.
+    static constexpr uint16_t kGuardBlow = 129;
+    static constexpr uint16_t kShieldRush = 156;
+    static constexpr uint16_t kWarCry = 139;
+    static constexpr int32_t kGuardBlowSlot = 6;
+    static constexpr int32_t kShieldRushSlot = 5;
+    static constexpr int32_t kWarCrySlot = 4;
+    static constexpr uint32_t kGuardBlowColour = 0xFFE08020;
+    static constexpr uint32_t kShieldRushColour = 0xFF20A0E0;
+    static constexpr uint32_t kWarCryColour = 0xFFC040C0;
 };
 
 // "\data\skill.bin" and "\data\skilllevel.bin" under the folder, and the layout files in its drive's

@@ -23,6 +23,9 @@ namespace {
 // The texts the front-end shows: login errors, server list labels, the remove-login dialog, character
 // selection and creation.
 constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
+    {24, "You have fallen."},
+    {50, "Revival in"},
+    {51, " min."},
     {35, "Chat is paused for"},
     {36, "more minutes."},
     {37, " may not chat for"},

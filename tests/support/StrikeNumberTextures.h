@@ -9,7 +9,8 @@
 namespace testsupport {
 
 struct StrikeNumberColours {
-    static constexpr uint32_t kOthers = 0xFFFFF0A0;
+    // Pink: nothing else on screen, sparks included, has it.
+    static constexpr uint32_t kOthers = 0xFFFF60C0;
     static constexpr uint32_t kOwn = 0xFFFF6060;
     static constexpr uint32_t kBonus = 0xFF80E0FF;
 };

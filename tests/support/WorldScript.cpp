@@ -41,6 +41,11 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerAttack(request.body);
         return reply;
     });
+    wire.OnReceive(0x8001, [this](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerRevive(request.body);
+        return reply;
+    });
     wire.OnReceive(0x1308, [this](const FakeMessage&) {
         StopAttack();
         return FakeGameServer::Reply{};
@@ -152,6 +157,36 @@ std::vector<FakeMessage> WorldScript::AnswerSkill(const std::string& use) {
     return out;
 }
 
+void WorldScript::KillOwnCharacter() {
+    std::lock_guard lock(m_Lock);
+    m_KillWanted = true;
+}
+
+std::vector<std::string> WorldScript::ReviveRequests() const {
+    std::lock_guard lock(m_Lock);
+    return m_ReviveRequests;
+}
+
+// A blow of kind 5 (damage) that leaves the character no life.
+FakeMessage WorldScript::KillingBlowLocked() {
+    ByteWriter w;
+    w.U32(++m_LifeSequence).U32(m_OwnType).U32(m_OwnId).U8(5).I32(-kMonsterLife).I32(0);
+    return {0x1812, w.Str()};
+}
+
+std::vector<FakeMessage> WorldScript::AnswerRevive(const std::string& request) {
+    uint32_t type = 0, id = 0;
+    {
+        std::lock_guard lock(m_Lock);
+        if (m_ReviveRequests.size() < kHeardKept) m_ReviveRequests.push_back(request);
+        type = m_OwnType;
+        id = m_OwnId;
+    }
+    const float x = m_Centre[0], z = m_Centre[2];
+    return {{0x8001, ""},
+            {0x1206, fixtures::PlacedAgainBody(1, type, id, kMonsterLife, 50, x, Ground(x, z), z)}};
+}
+
 void WorldScript::StopAttack() {
     std::lock_guard lock(m_Lock);
     m_Attack.reset();
@@ -233,6 +268,10 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
     std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated);
     std::lock_guard lock(m_Lock);
     for (FakeMessage& m : BlowLocked()) out.push_back(std::move(m));
+    if (m_KillWanted) {
+        out.push_back(KillingBlowLocked());
+        m_KillWanted = false;
+    }
     return out;
 }
 

@@ -12,6 +12,9 @@
 // as taken (result 0); on a living monster the skill then takes effect (0x1603, the use on the
 // monster), marks it (0x1604, an effect of kSkillMarkMs) and strikes it for kSkillDamage (0x1301 with
 // the skill's code), which the character's bow shoots as an arrow.
+// After KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812,
+// life 0). Its revive request (0x8001) is kept and answered with the revive (0x8001) and the character
+// placed again at the centre with its life back (0x1206).
 // The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
 // any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
@@ -39,7 +42,8 @@ public:
     static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
-    static constexpr float kBoarRound[2][2] = {{-125.0f, 450.0f}, {125.0f, 450.0f}};
+    // Far enough for a shot at it to be seen in flight.
+    static constexpr float kBoarRound[2][2] = {{-125.0f, 1400.0f}, {125.0f, 1400.0f}};
     static constexpr float kPlayerRound[2][2] = {{40.0f, 360.0f}, {300.0f, 360.0f}};
     static constexpr int kSceneStep = 20;
     // Keep-alives between two walks of the boar.
@@ -73,6 +77,10 @@ public:
     // The scene comes with the next keep-alive's answer.
     void PlayScene();
     bool ScenePlayed() const;
+    // The character dies with the next keep-alive's answer.
+    void KillOwnCharacter();
+    // The revive requests received so far (bodies, the first kHeardKept).
+    std::vector<std::string> ReviveRequests() const;
     // The latest lines the player said (the texts of its chat records), oldest first.
     std::vector<std::string> Heard() const;
     // The character the client entered with, the attacker of its blows.
@@ -91,6 +99,9 @@ private:
     std::vector<FakeMessage> AnswerSkill(const std::string& use);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
+    std::vector<FakeMessage> AnswerRevive(const std::string& request);
+    // The killing blow on the character; m_Lock held.
+    FakeMessage KillingBlowLocked();
     std::vector<FakeMessage> RoundStep(int step, bool othersSeated) const;
     std::vector<FakeMessage> Scene() const;
     float Ground(float x, float z) const;
@@ -106,6 +117,9 @@ private:
     std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
     uint32_t m_BlowSequence = 100;
+    bool m_KillWanted = false;
+    uint32_t m_LifeSequence = 1000;
+    std::vector<std::string> m_ReviveRequests;
 };
 
 }  // namespace testsupport

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "entity/CClientPvPSystem.h"
+#include "entity/CPlayer.h"
 #include "entity/KindWorld.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -20,7 +22,6 @@
 #include "windows/chat/CPartyData.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
-#include "windows/siege/CPvPModeTimer.h"
 
 namespace {
 
@@ -74,7 +75,6 @@ struct InfoSpriteTest : testsupport::KindWorld {
         Mgr::Hooks() = EntityInfoSpriteHooks{};
         GuildDataManager::Instance().Clear();
         CPartyData::Instance().Clear();
-        CPvPModeTimer::Clear();
     }
 
     // controls < 0: the sample's layout.
@@ -204,7 +204,7 @@ TEST_F(InfoSpriteTest, NamesAndBarsFollowTheEntitysState) {
     ASSERT_TRUE(windows->IsWindowOpen(Mgr::kWindowId));
     CPlayer* other = AddPlayer(2);
     ASSERT_NE(other, nullptr);
-    CPvPModeTimer::SetMode(2, 3);
+    other->GetPvPSystem()->SetOpponentAndMode(0, CPvPModeTimer::kFixed, 0);
 
     Draw(other);
     ASSERT_NE(TextOf("e"), nullptr);

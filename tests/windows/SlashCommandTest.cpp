@@ -7,6 +7,13 @@
 #include <vector>
 
 #include "ChannelChatWorld.h"
+#include "effect/EffectTemplate.h"
+#include "effect/EffectTemplateLibrary.h"
+#include "effect/EntityEffectList.h"
+#include "fixtures/GameEffectFileWriter.h"
+#include "platform/win32/Paths.h"
+#include "skill/GameEffectTable.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -156,9 +163,52 @@ TEST(SlashCommands, EmotesPlayTheirBasicActionsOnlyWithEmotesOn) {
 TEST(SlashCommands, LaterFamiliesAreRefusedUntilBuilt) {
     ChatTestWorld chat;
     chat.player.SetGrade(250);
-    for (const char* line : {"mypos", "createeffect x", "teleportal 1 2", "partyout", "statuereset"})
+    for (const char* line : {"mypos", "viewani list", "teleportal 1 2", "partyout", "statuereset"})
         EXPECT_FALSE(chat.Run(line)) << line;
     EXPECT_TRUE(chat.Run("trade")) << "the trade window's stub takes the request";
+}
+
+// The effect test starts game-effect table entries on the local player by category, key and limit.
+TEST(SlashCommands, TheEffectTestStartsTableEntriesOnTheLocalPlayer) {
+    ChatTestWorld chat;
+    testsupport::TempDir dir;
+    EffectTemplateLibrary library;
+    library.Add(EffectTypeName("fx"), std::make_unique<EffectTemplate>());
+    std::vector<fixtures::GameEffectFileRecord> records;
+    auto add = [&](const char* type, int32_t owner, int subtype) {
+        fixtures::GameEffectFileRecord r;
+        r.effectId = static_cast<uint32_t>(records.size() + 1);
+        r.owner = owner;
+        r.type = type;
+        r.subtype = GameEffectTable::GetSubtypeName(subtype);
+        r.effectName = "fx";
+        records.push_back(r);
+    };
+    for (int subtype : {12, 13, 14}) add("GAMEEFFECT_TYPE_SKILL", 5, subtype);
+    add("GAMEEFFECT_TYPE_SKILL", 6, 12);
+    add("GAMEEFFECT_TYPE_ETC", 2, 60);
+    add("GAMEEFFECT_TYPE_MONSTER", 9, 4);
+    dir.Write("data/GameEffect.bin", fixtures::WriteGameEffectFile(records));
+    win32::FlushPathIndex();
+    GameEffectTable table(dir.Join("data"));
+    EntityEffectList& effects = *chat.player.GetEffectList();
+
+    const struct {
+        const char* line;
+        uint32_t started;
+    } cases[] = {
+        {"createeffect skill 5", 3},    {"createeffect SKILL 5 1", 2}, {"createeffect skill 0", 4},
+        {"createeffect skill x 1", 0},  {"createeffect skill", 0},     {"createeffect etc 2 x", 1},
+        {"createeffect all - 2", 3},    {"createeffect all", 5},       {"createeffect npc 2", 0},
+        {"createeffect nonsense 5", 0},
+    };
+    for (const auto& c : cases) {
+        effects.DeleteAll();
+        EXPECT_FALSE(chat.Run(c.line)) << c.line;
+        EXPECT_EQ(effects.GetEffectCount(), c.started) << c.line;
+    }
+    EXPECT_FALSE(chat.Run("createeffect close"));
+    EXPECT_EQ(effects.GetEffectCount(), 0u);
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
     X(Flat_1401) X(Flat_1414) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
     X(Flat_1601) X(Flat_160B) X(Flat_1810) X(Flat_1814) \
-    X(Flat_1A03) X(Flat_1A09) X(Flat_1B02) \
-    X(Flat_8001) X(Flat_8002) \
+    X(Flat_1A03) X(Flat_1A09) \
+    \
     \
 
 #define ZERAV_PENDING_READERS(X) \
@@ -45,7 +45,7 @@
     X(Unflat_034B) X(Unflat_034C) X(Unflat_034D) X(Unflat_034E) \
     X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
     X(Unflat_0353) \
-    X(Unflat_1303) X(Unflat_1304) X(Unflat_1305) X(Unflat_1306) \
+    X(Unflat_1304) X(Unflat_1306) \
     X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
     X(Unflat_1401) X(Unflat_1403) X(Unflat_1404) X(Unflat_1405) \
     X(Unflat_1406) X(Unflat_1409) \
@@ -70,7 +70,7 @@
     X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
     X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
     X(Unflat_1513) X(Unflat_1514) X(Unflat_1601) \
-    X(Unflat_1606) X(Unflat_160C) X(Unflat_160E) X(Unflat_160F) \
+    X(Unflat_1606) X(Unflat_160C) X(Unflat_160F) \
     X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1613) \
     X(Unflat_1615) X(Unflat_1616) X(Unflat_1617) X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
@@ -81,7 +81,7 @@
     X(Unflat_1810) \
     X(Unflat_1814) X(Unflat_1815) \
     X(Unflat_1817) X(Unflat_1819) X(Unflat_181A) X(Unflat_181B) \
-    X(Unflat_181C) X(Unflat_181D) X(Unflat_181E) X(Unflat_181F) \
+    X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \
     X(Unflat_182A) X(Unflat_1901) X(Unflat_1902) \
@@ -92,7 +92,7 @@
     X(Unflat_1A0D) X(Unflat_1A0F) X(Unflat_1A11) X(Unflat_1A13) \
     X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
-    X(Unflat_1A1D) X(Unflat_1A1E) X(Unflat_1A1F) X(Unflat_1B02) \
+    X(Unflat_1A1D) X(Unflat_1A1E) X(Unflat_1A1F) \
     X(Unflat_1B05) X(Unflat_1B06) X(Unflat_1B09) \
     X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
     X(Unflat_1B14) X(Unflat_1B15) \
@@ -146,7 +146,7 @@
     X(Unflat_2311) X(Unflat_2315) X(Unflat_2316) X(Unflat_2317) \
     X(Unflat_2318) X(Unflat_2319) X(Unflat_231A) X(Unflat_2401) \
     X(Unflat_2402) X(Unflat_2403) X(Unflat_2404) X(Unflat_2405) \
-    X(Unflat_2406) X(Unflat_8001) X(Unflat_8002) X(Unflat_8005) \
+    X(Unflat_2406) X(Unflat_8005) \
     X(Unflat_8006) \
 // clang-format on
 

@@ -4,6 +4,7 @@
 // windows, and the player-state targets (entities, GM replies, notices). The layers install these when
 // they start; a hook that is not installed counts as "absent" and its messages are dropped.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,10 +61,44 @@ public:
     }
 };
 
+// A PvP record as the server sends it (59 bytes, packed, little-endian).
 struct PvPRecord {
     static constexpr int kSize = 59;
+    static constexpr size_t kNameOffset = 8;
+    static constexpr size_t kNameField = 21;
+    static constexpr size_t kTextOffset = 29;
+    static constexpr size_t kTextField = 17;
+    static constexpr size_t kValueCOffset = 47;
+    static constexpr size_t kSelectorOffset = 51;
+    static constexpr size_t kFlagDOffset = 52;
+    static constexpr size_t kFlagEOffset = 53;
+    static constexpr size_t kValidOffset = 54;
+    static constexpr size_t kValueFOffset = 55;
+
     std::array<uint8_t, kSize> bytes{};
     uint32_t OtherPlayerId() const;
+
+    uint32_t GetType() const { return Word(0); }
+    uint32_t GetSerial() const { return Word(4); }
+    // The texts end at their NUL or at the end of their field, whichever comes first.
+    std::string GetName() const { return Text(kNameOffset, kNameField); }
+    std::string GetSecondText() const { return Text(kTextOffset, kTextField); }
+    int32_t GetValueC() const { return static_cast<int32_t>(Word(kValueCOffset)); }
+    uint8_t GetSelector() const { return bytes[kSelectorOffset]; }
+    uint8_t GetFlagD() const { return bytes[kFlagDOffset]; }
+    uint8_t GetFlagE() const { return bytes[kFlagEOffset]; }
+    uint8_t IsValid() const { return bytes[kValidOffset]; }
+    uint32_t GetValueF() const { return Word(kValueFOffset); }
+
+    void SetWord(size_t offset, uint32_t value);
+    // Copies at most the field less one byte and ends it with NUL.
+    void SetText(size_t offset, size_t field, const char* text);
+    // Makes both texts end inside their fields (a record from the server may not).
+    void TerminateTexts();
+
+private:
+    uint32_t Word(size_t offset) const;
+    std::string Text(size_t offset, size_t field) const;
 };
 
 // The local player's PvP state and the PvP windows.

@@ -24,6 +24,10 @@ bool CPartyData::IsPartyMember(uint32_t serial) const {
                        [serial](const HalixID2& key) { return key.m_ID == serial; });
 }
 
+HalixID2 CPartyData::GetMemberKeyAt(size_t index) const {
+    return index < m_Members.size() ? m_Members[index] : HalixID2();
+}
+
 void CPartyData::SetMembers(const std::vector<HalixID2>& members) {
     m_Members.assign(members.begin(),
                      members.begin() + static_cast<std::ptrdiff_t>(std::min(members.size(), kMaxMembers)));

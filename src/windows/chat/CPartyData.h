@@ -19,6 +19,10 @@ public:
     // False without a party; else whether a member has that serial.
     bool IsPartyMember(uint32_t serial) const;
 
+    // The key of a member place; the null key for a place without a member.
+    HalixID2 GetMemberKeyAt(size_t index) const;
+    size_t GetMemberCount() const { return m_Members.size(); }
+
     // At most kMaxMembers are kept.
     void SetMembers(const std::vector<HalixID2>& members);
     void Clear() { m_Members.clear(); }

@@ -285,6 +285,7 @@ bool CSlashCommandMgr::ExecuteCommand(const char* line, CUIChatBaseWindow* windo
 }
 
 bool CSlashCommandMgr::RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window) {
+    if (id == kEffectTest) return RunEffectTest(args);
     const SlashFamily family = FamilyOf(id);
     switch (family) {
         case SlashFamily::Player:

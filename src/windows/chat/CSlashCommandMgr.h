@@ -17,6 +17,7 @@ public:
     static constexpr int32_t kUnknownCommand = 117;
     static constexpr int32_t kLastCommand = 115;
     static constexpr int32_t kTableDump = 115;
+    static constexpr int32_t kEffectTest = 17;
     static constexpr size_t kLineBufferSize = 1024;
 
     explicit CSlashCommandMgr(CUIWindowMgr* manager);
@@ -58,6 +59,8 @@ private:
     bool RunPlayerCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window);
     bool OpenPersonalShop();
     bool DumpTable(Arguments& args) const;
+    // "/createeffect": the game-effect table preview on the local player, and its clearing.
+    bool RunEffectTest(Arguments& args);
     bool SendChatLine(uint16_t kind, Arguments& args, CUIChatBaseWindow* window);
     bool SendWhisper(Arguments& args, CUIChatBaseWindow* window);
 

@@ -12,6 +12,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CNpc.h"
 #include "entity/CPlayer.h"
+#include "entity/CPvPModeTimer.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
@@ -29,7 +30,6 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/guild/GuildDataManager.h"
-#include "windows/siege/CPvPModeTimer.h"
 #include "world/CRegionAttrMap.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
@@ -303,7 +303,7 @@ uint32_t CEntityInfoSpriteInWorldMgr::GetNameColor(const CPlayer* player) const 
     facts.observer = (player->GetPvpFlags() & CPlayer::kObserver) != 0;
     facts.protectionExpired = InfoProtectionExpired(*player);
     facts.localPlayer = player->IsLocalPlayer();
-    facts.pvpMode = CPvPModeTimer::GetMode(player);
+    facts.pvpMode = GetEntityPvPMode(player);
     facts.pvpBit0 = (player->GetPvpFlags() & CPlayer::kPvpOn) != 0;
     facts.localHasGuild = guilds.HasGuild();
     return NameColour(facts);

@@ -34,6 +34,7 @@
 #include "windows/hud/CUIEffectMgr.h"
 #include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
+#include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/SceneGraphClass.h"
@@ -201,6 +202,7 @@ bool CMainInterface::OnMouseMove() {
 void CMainInterface::Update(float elapsedSeconds) {
     if (CameraMouseControl* look = CameraMouseControl::GetInstance()) look->Update();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->UpdateAll(elapsedSeconds);
+    RefreshLocalRaceSkillWindow(*m_pWindowMgr);
     m_pWindowMgr->Update(elapsedSeconds);
     m_pRegionName->Update(elapsedSeconds);
     for (int i = 0; i < 3; ++i) m_pNotices[i]->Update(elapsedSeconds);
@@ -313,6 +315,7 @@ void CMainInterface::EnterWorld(int32_t serverNumber, uint32_t characterId) {
     m_bLayoutOwnerKnown = true;
     m_LayoutServer = serverNumber;
     m_LayoutCharacter = characterId;
+    RefreshLocalRaceSkillWindow(*m_pWindowMgr);
     if (!LoadWindowLayout(serverNumber, characterId)) m_pWindowMgr->OpenStartupWindows();
     m_pWindowMgr->RelayoutWindows();
 }

@@ -1,0 +1,97 @@
+#pragma once
+// One list of PvP records (the players a player killed, or those who killed it): at most 50 records of
+// 59 bytes in the order they came, taken from and given back to the list's own pool. Every operation
+// holds the list's lock, and the pool's while it takes or returns a record (list lock first).
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include "core/HalixID2.h"
+#include "net/messages/SocialMessageHooks.h"
+
+// Free 59-byte records, kept in a queue: taken from the front, returned to the back; an empty pool
+// first grows by 200.
+class PvPRecordPool {
+public:
+    static constexpr size_t kGrowBy = 200;
+
+    explicit PvPRecordPool(size_t initial);
+    ~PvPRecordPool();
+    PvPRecordPool(const PvPRecordPool&) = delete;
+    PvPRecordPool& operator=(const PvPRecordPool&) = delete;
+
+    PvPRecord* Take();
+    void Return(PvPRecord* record);
+    size_t GetFreeCount() const;
+    size_t GetHandedOut() const;
+
+private:
+    void Grow(size_t count);
+
+    mutable std::mutex m_Lock;
+    std::deque<PvPRecord*> m_Free;
+    std::deque<std::unique_ptr<PvPRecord>> m_Owned;
+    size_t m_HandedOut = 0;
+};
+
+class CPvPRecordList {
+public:
+    static constexpr size_t kMaxRecords = 50;
+
+    CPvPRecordList();
+    ~CPvPRecordList();
+    CPvPRecordList(const CPvPRecordList&) = delete;
+    CPvPRecordList& operator=(const CPvPRecordList&) = delete;
+
+    size_t GetCount() const;
+    // A copy of the record at the index (from the oldest); false past the end.
+    bool GetAt(size_t index, PvPRecord* out) const;
+    bool Find(uint32_t serial, PvPRecord* out) const;
+    bool Has(uint32_t serial) const { return Find(serial, nullptr); }
+    // False when the list is full or already has the serial.
+    bool Add(const PvPRecord& record);
+    // Writes the record of the serial when the list has it, else appends a new one while there is room.
+    bool AddOrUpdate(const HalixID2& id, const char* name, const char* secondText, int32_t valueC,
+                     uint8_t flagD, uint8_t flagE, uint32_t valueF);
+    // Only value F of the serial's record; false when there is none.
+    bool UpdateValueF(uint32_t serial, uint32_t valueF);
+    // Takes the oldest record out (copied into out, which may be null); false when empty.
+    bool RemoveOldest(PvPRecord* out);
+    void Clear();
+    const PvPRecordPool& GetPool() const { return m_Pool; }
+
+private:
+    PvPRecord* FindLocked(uint32_t serial) const;
+
+    mutable std::mutex m_Lock;
+    std::list<PvPRecord*> m_Records;
+    PvPRecordPool m_Pool{kMaxRecords};
+};
+
+// The kill list and the death list of one player.
+class CPvPRecordLists {
+public:
+    virtual ~CPvPRecordLists() = default;
+
+    // A record of a server block: the kill list when its selector is 1, else the death list. A serial
+    // the list has is left; a full list first gives up its oldest (into out, may be null).
+    virtual bool AddRecordFromBlock(const PvPRecord& record, PvPRecord* out);
+    // A counted fight: kind 1 the kill list, else the death list. A serial the list has only gets its
+    // value F; otherwise a full list gives up its oldest first.
+    virtual bool AddOrUpdateRecord(const HalixID2& id, const char* name, const char* secondText,
+                                   int32_t valueC, uint8_t kind, uint8_t flagD, uint8_t flagE,
+                                   uint32_t valueF, PvPRecord* out);
+
+    CPvPRecordList& Kills() { return m_Kills; }
+    CPvPRecordList& Deaths() { return m_Deaths; }
+    const CPvPRecordList& Kills() const { return m_Kills; }
+    const CPvPRecordList& Deaths() const { return m_Deaths; }
+
+private:
+    CPvPRecordList m_Kills;
+    CPvPRecordList m_Deaths;
+    std::mutex m_Lock;
+};

@@ -1,0 +1,116 @@
+// The real client opens the knight's skill window with its key (S): the first class page at the right
+// edge with the learned skills' icons and level numbers; pressing a learned skill's icon picks the
+// skill up (the pointer shows its icon); the close button closes the window.
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "e2e/EndToEndSupport.h"
+#include "support/SampleSkills.h"
+#include "support/SkillWindowLayouts.h"
+
+namespace e2e {
+namespace {
+
+using Geometry = testsupport::SkillPageGeometry;
+using Skills = testsupport::SampleSkills;
+
+size_t SkillColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+    return PixelsIn(image, area, [&](size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        return p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
+    });
+}
+
+TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBePickedUp) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    // Flush with the right edge of the 1024 x 768 client, 161 down.
+    const int left = 1024 - Geometry::kWidth, top = 161;
+    const Area window{left, top, 1024, top + Geometry::kHeight};
+    auto slot = [&](int i) {
+        return Area{left + Geometry::SlotX(i), top + Geometry::SlotY(i),
+                    left + Geometry::SlotX(i) + Geometry::kIcon, top + Geometry::SlotY(i) + Geometry::kIcon};
+    };
+    testsupport::WindowImage screen;
+    // The world is up once the player's panel shows.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColour(screen, testsupport::SkillWindowColours::kPanel) == 0u &&
+                   PixelsIn(screen, Area{0, 0, 300, 62}, [&](size_t at) { return screen.rgba[at] > 150; }) >
+                       200u;
+        },
+        30000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    m_Display->PressKey("s");
+    const bool opened = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return SkillColourIn(screen, testsupport::SkillWindowColours::kPanel, window) > 40000u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/60-skill-window.png"));
+    ASSERT_TRUE(opened) << m_Client->Log();
+    // The learned skills' icons in their own colours; the skill not learned is dimmed.
+    EXPECT_GT(SkillColourIn(screen, Skills::kGuardBlowColour, slot(Skills::kGuardBlowSlot)), 600u);
+    EXPECT_GT(SkillColourIn(screen, Skills::kShieldRushColour, slot(Skills::kShieldRushSlot)), 600u);
+    EXPECT_EQ(SkillColourIn(screen, Skills::kWarCryColour, slot(Skills::kWarCrySlot)), 0u);
+    EXPECT_GT(PixelsIn(screen, slot(Skills::kWarCrySlot),
+                       [&](size_t at) { return screen.rgba[at] > 40 && screen.rgba[at + 2] > 40; }),
+              600u);
+    // Shield Rush, learned at level 0 and reinforced to step 2, reads 3 in red beside its icon.
+    const Area rushLevel{left + Geometry::SlotX(Skills::kShieldRushSlot) + 34,
+                         top + Geometry::SlotY(Skills::kShieldRushSlot) + 17,
+                         left + Geometry::SlotX(Skills::kShieldRushSlot) + 54,
+                         top + Geometry::SlotY(Skills::kShieldRushSlot) + 31};
+    EXPECT_GT(PixelsIn(screen, rushLevel,
+                       [&](size_t at) {
+                           const uint8_t* p = &screen.rgba[at];
+                           return p[0] > 180 && p[1] < 80 && p[2] < 80;
+                       }),
+              5u);
+
+    // Its enchant slot, under the icon, carries the step-2 mark.
+    const Area rushMark{slot(Skills::kShieldRushSlot).left, slot(Skills::kShieldRushSlot).bottom + 4,
+                        slot(Skills::kShieldRushSlot).right, slot(Skills::kShieldRushSlot).bottom + 14};
+    EXPECT_GT(SkillColourIn(screen, 0xFFE04040, rushMark), 100u);
+
+    // Pressing the icon of Guard Blow picks the skill up: the pointer becomes its icon.
+    const Area blow = slot(Skills::kGuardBlowSlot);
+    m_Display->MoveMouse(m_Window, blow.left + 10, blow.top + 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Button(1, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->MoveMouse(m_Window, blow.left - 60, blow.top + 40);
+    testsupport::WindowImage cursor;
+    const bool picked = WaitUntil(
+        [&] {
+            cursor = m_Display->CursorImage();
+            return CountColour(cursor, Skills::kGuardBlowColour) > 300u;
+        },
+        5000);
+    EXPECT_TRUE(cursor.SavePng(ScreenFolder() + "/61-skill-picked-cursor.png"));
+    EXPECT_TRUE(picked) << "cursor " << cursor.width << " x " << cursor.height << "\n" << m_Client->Log();
+    m_Display->Button(1, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // The close button (top right of the page) closes the window.
+    m_Display->Click(m_Window, left + 236 + 8, top + 2 + 8);
+    const bool closed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return SkillColourIn(screen, testsupport::SkillWindowColours::kPanel, window) < 100u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/62-skill-window-closed.png"));
+    EXPECT_TRUE(closed) << m_Client->Log();
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e
