@@ -179,14 +179,4 @@ void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list
             });
 }
 
-void WriteQuickSlotSkillIcon(const std::string& folder, const std::string& name) {
-    const std::string dir = folder + "/bitmaps/interface4/SkillIcon";
-    win32::CreateDirectories(dir);
-    WriteFile(dir + "/" + name,
-              fixtures::GtxFromTga(fixtures::Tga32(32, 32, Picture(32, 32, [](int x, int y) {
-                                                       return (x + y) % 8 < 2 ? 0xFFFFE0A0u
-                                                                              : QuickSlotColours::kStrikeIcon;
-                                                   }))));
-}
-
 }  // namespace testsupport

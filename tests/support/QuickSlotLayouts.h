@@ -17,7 +17,6 @@ struct QuickSlotTextureIds {
     static constexpr int32_t kSlotFrame = 0x5604;
     static constexpr int32_t kNotCurrent = 0x5605;
     static constexpr int32_t kFirstSweep = 0x5610;  // 52 pictures
-    static constexpr int32_t kStrikeIcon = 0x5680;
 };
 
 struct QuickSlotColours {
@@ -52,7 +51,5 @@ fixtures::UiLayout CoolingTimeLayout();
 void WriteQuickSlotLayouts(const std::string& folder);
 // Their pictures under folder/bitmaps/quickslot, listed into the interface texture list.
 void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list);
-// The skill icon "strike.gtx" under folder/bitmaps/interface4/SkillIcon.
-void WriteQuickSlotSkillIcon(const std::string& folder, const std::string& name);
 
 }  // namespace testsupport

@@ -56,7 +56,7 @@ void WriteSampleSkills(const std::string& folder) {
         WriteSkillIcon(folder, skill.icon, skill.colour);
     }
     records.WriteTo(folder + "/data/skill.bin");
-    WriteQuickSlotSkillIcon(folder, "strike.gtx");
+    WriteSkillIcon(folder, "strike.gtx", QuickSlotColours::kStrikeIcon);
 
     skills::SkillLevelFields level;
     level.requiredLevel = 1;
