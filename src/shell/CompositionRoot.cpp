@@ -38,6 +38,7 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/QuickSlotWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
@@ -531,6 +532,7 @@ void InstallGameWindowWiring() {
     InstallSlashWiring();
     InstallSkillUseWiring();
     InstallSkillLearnWiring();
+    InstallQuickSlotWiring();
     InstallRespawnWiring();
     InstallSkillWindows();
 }

@@ -29,6 +29,7 @@
 #include "ui/EditTextInputPoolClass.h"
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIQuickSlotMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -406,6 +407,7 @@ void GameDocFrameClass::OnWorldRelease(const HalixID2& /*entity*/, const D3DXVEC
         if (GameFrameMouseHooks& hooks = MouseHooks(); hooks.dropHeldItem) hooks.dropHeldItem();
         return;
     }
+    if (mouse->GetHeldKind() == CMouseHandler::kHeldQuickSlotEntry) CUIQuickSlotMgr::RemoveHeldEntry();
     if (mouse->GetHeldKind() == CMouseHandler::kHeldQuickSlotEntry ||
         mouse->GetHeldKind() == CMouseHandler::kHeldAutoControlEntry)
         mouse->ResetHeld();

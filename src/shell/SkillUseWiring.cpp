@@ -5,7 +5,6 @@
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillRequestHooks.h"
 #include "ui/CUIWindowMgr.h"
-#include "windows/hud/CUIQuickSlotMgr.h"
 
 namespace {
 
@@ -17,10 +16,6 @@ CSkillSlotManager* LocalSkills() {
 }  // namespace
 
 void InstallSkillUseWiring() {
-    CUIWindowMgr::RegisterWindowClass("CUIQuickSlotMgr", [](CUIWindowMgr& manager, int32_t,
-                                                            const CUIWindowMgr::WindowRect& rect, uint32_t) {
-        return new CUIQuickSlotMgr(&manager, rect.x, rect.y, rect.width, rect.height);
-    });
     GetSkillRequestHooks().openWindow = [](int32_t id) {
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(id, 0);
     };

@@ -5,6 +5,7 @@
 #include "core/HalixSystemClass.h"
 #include "entity/CBiotic.h"
 #include "platform/win32/Time.h"
+#include "skill/SkillRequestHooks.h"
 
 std::function<bool(const CBiotic*)>& CSkillSlotManager::UseItemCastingQuery() {
     static std::function<bool(const CBiotic*)> s_Query;
@@ -33,6 +34,9 @@ void CSkillSlotManager::SetGuildLevelQuery(std::function<int()> query) {
 
 void CSkillSlotManager::OnLearnedSkillDeleting(LearnedSkill* skill) {
     if (m_pPendingRequest == skill) m_pPendingRequest = nullptr;
+    if (SkillRequestHooks& hooks = GetSkillRequestHooks();
+        skill && IsLocalPlayerManager() && hooks.skillRemoved)
+        hooks.skillRemoved(*skill);
 }
 
 void CSkillSlotManager::Update() {

@@ -18,6 +18,11 @@ public:
     void AddRemoteSkill(NetEntityClass2* entity, const MapLoginSkillSlot& slot) override;
     void AddSkillEffect(NetEntityClass2* entity, const MapLoginEffect& effect) override;
     void UseSkillChecked(int32_t skillId) override;
+    // A skill icon: locked while the local player casts its skill; the learned skill's state; the
+    // cool-down sweep of window 79 while it cools.
+    bool IsSkillLocked(const CSkillIcon& icon) override;
+    int SkillState(const CSkillIcon& icon) override;
+    void DrawSkillCoolDown(const CSkillIcon& icon) override;
     bool FirstQueuedSkill(NetEntityClass2& entity, uint16_t* skillId, HalixID2* target) override;
     // The pending request: nothing more is used until the server answers it.
     bool IsSkillQueueBusy(NetEntityClass2& entity) override;

@@ -7,6 +7,8 @@
 
 #include "core/Hook.h"
 
+struct LearnedSkill;
+
 // An item entry of the item-consuming request: the item's type and id, its inventory and slot.
 struct SkillRequestItem {
     uint32_t itemType = 0;
@@ -20,6 +22,8 @@ struct SkillRequestHooks {
     // False when window 165 does not exist (or holds no item).
     Hook<std::function<bool(SkillRequestItem* item)>> portalWarpItem{"SkillRequestHooks.portalWarpItem"};
     Hook<std::function<void(bool sent)>> setPortalWarpSent{"SkillRequestHooks.setPortalWarpSent"};
+    // A learned skill of the local player is about to be deleted: the quick slots let go of it.
+    Hook<std::function<void(const LearnedSkill& skill)>> skillRemoved{"SkillRequestHooks.skillRemoved"};
 };
 
 SkillRequestHooks& GetSkillRequestHooks();

@@ -509,8 +509,8 @@ void CUIWindowMgr::RecentreFixedWindows() {
         for (CUIBase* window : m_OpenWindows) {
             switch (window->GetId()) {
                 case 11:
-                    // The quick-slot manager's own placement runs in its SetRect.
-                    window->SetRect(window->m_X, window->m_Y, window->m_Width, window->m_Height);
+                    // The quick-slot bars go to the bottom-right corner.
+                    window->ResetToLayoutPosition();
                     break;
                 case 20:
                     window->SetPosition(g_UIScreenWidth / 2 - 99, 0);

@@ -1,6 +1,8 @@
 // The real client uses the sample character's skill from its quick slot (key 4): without a target the
 // use is refused with a line in the system chat window; with the boar selected the skill request reaches the
-// map server byte for byte.
+// map server byte for byte; the server's strike flies as a bolt to the boar and its damage floats up, the
+// slot shows the cool-down sweep until the skill is ready again and the skill state strip the guard the
+// strike brought.
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <thread>
 
 #include "e2e/EndToEndSupport.h"
+#include "support/QuickSlotLayouts.h"
 #include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
@@ -114,6 +117,30 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/43-damage-number.png"));
     EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
 
+    // The skill cools down for three seconds: the sweep of the cool-down overlay covers its slot on the
+    // quick-slot bar at the bottom, and is gone once the time is up.
+    using G = testsupport::QuickSlotGeometry;
+    const int slotX = (1024 - G::kBarLength) / 2 + G::kBarOffsetX + G::kFirstSlot +
+                      testsupport::SampleSkills::kStrikeSlot * G::kSlotStep;
+    const int slotY = 768 - G::kBottomOffset - G::kBarThickness + 4;
+    const Area slot{slotX, slotY, slotX + 32, slotY + 32};
+    auto sweepPixels = [&](const testsupport::WindowImage& image) {
+        return PixelsIn(image, slot, [&](size_t at) {
+            const uint8_t* p = &image.rgba[at];
+            return p[2] > 150 && p[1] > 120 && p[0] < 120;
+        });
+    };
+    size_t swept = 0;
+    const bool sweeping = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            swept = sweepPixels(screen);
+            return swept > 100u;
+        },
+        3000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/44-skill-cooling.png"));
+    EXPECT_TRUE(sweeping) << swept << " sweep pixels\n" << m_Client->Log();
+
     // The strike guards the character: the guard's icon shows in the skill state strip at the top
     // right, its remaining seconds over it.
     const Area strip{900, 0, 1024, 40};
@@ -131,8 +158,17 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
             return guardPixels(screen) > 400u;
         },
         5000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/44-skill-state-guard.png"));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/45-skill-state-guard.png"));
     EXPECT_TRUE(guarded) << guardPixels(screen) << " guard pixels\n" << m_Client->Log();
+
+    const bool cooled = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return sweepPixels(screen) < 10u;
+        },
+        6000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/46-skill-cooled.png"));
+    EXPECT_TRUE(cooled);
 
     CloseAndExpectCleanExit();
 }

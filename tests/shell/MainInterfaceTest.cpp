@@ -347,6 +347,8 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
         const char* name;
         void (*corrupt)(fixtures::SetLayout&);
         bool windowApplied;
+        // A record out of range is passed over and the rest is read; anything else stops the reading.
+        bool skipped = false;
     };
     const Case cases[] = {
         {"window count huge", [](fixtures::SetLayout& l) { l.windowCount = 0x7FFFFFFF; }, false},
@@ -357,10 +359,10 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
          },
          true},
         {"bar count 7", [](fixtures::SetLayout& l) { l.barCount = 7; }, true},
-        {"bar index 6", [](fixtures::SetLayout& l) { l.bars[0].bar = 6; }, true},
+        {"bar index 6", [](fixtures::SetLayout& l) { l.bars[0].bar = 6; }, true, true},
         {"slot count past the end", [](fixtures::SetLayout& l) { l.slotCount = 60; }, true},
-        {"slot index 10", [](fixtures::SetLayout& l) { l.slots[0].slot = 10; }, true},
-        {"slot bar -1", [](fixtures::SetLayout& l) { l.slots[0].bar = -1; }, true},
+        {"slot index 10", [](fixtures::SetLayout& l) { l.slots[0].slot = 10; }, true, true},
+        {"slot bar -1", [](fixtures::SetLayout& l) { l.slots[0].bar = -1; }, true, true},
         {"icon count past the end", [](fixtures::SetLayout& l) { l.iconCount = 1000000; }, true},
     };
     for (const Case& c : cases) {
@@ -374,13 +376,14 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
         CMainInterface ui;
         ASSERT_TRUE(ui.LoadWindowLayout(2, 2));
         EXPECT_EQ(Window(ui, kCharacterWindow)->m_X == 31, c.windowApplied);
-        EXPECT_TRUE(ui.GetIconList()->GetIcons().empty());
+        EXPECT_EQ(ui.GetIconList()->GetIcons().empty(), !c.skipped);
         EXPECT_TRUE(ui.GetWindowMgr()->IsWindowOpen(0));
-        EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                                [](const std::string& l) {
-                                    return l.find("the records before it") != std::string::npos;
-                                }),
-                  1);
+        auto logged = [&](const char* text) {
+            return std::count_if(log.begin(), log.end(),
+                                 [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        EXPECT_EQ(logged("the records before it"), c.skipped ? 0 : 1);
+        EXPECT_EQ(logged("out of range are passed over"), c.skipped ? 1 : 0);
     }
     // A file cut short anywhere reads what fits.
     const std::string whole = fixtures::WriteSetLayout(base());

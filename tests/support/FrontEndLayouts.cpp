@@ -9,6 +9,7 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
+#include "support/QuickSlotLayouts.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
@@ -333,6 +334,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
     WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
     WriteHudStatusLayouts(folder);
+    WriteQuickSlotLayouts(folder);
     WriteSkillWindowLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
@@ -391,6 +393,7 @@ void WriteFrontEndTextures(const std::string& folder) {
                           fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
     WriteHudStatusTextures(folder, list);
+    WriteQuickSlotTextures(folder, list);
     WriteSkillWindowTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);

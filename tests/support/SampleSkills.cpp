@@ -10,6 +10,7 @@
 #include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
+#include "support/QuickSlotLayouts.h"
 #include "support/SkillWindowLayouts.h"
 
 namespace testsupport {
@@ -37,6 +38,7 @@ void WriteSampleSkills(const std::string& folder) {
     guard.textA = "Guild Guard";
     guard.kind = 16;
     guard.icon1 = "guard.gtx";
+    strike.icon1 = "strike.gtx";
     TableWriter records(kSkillRecordSize);
     records.AppendRecord(skills::SkillRecord(strike));
     const struct {
@@ -70,6 +72,7 @@ void WriteSampleSkills(const std::string& folder) {
             pixels[static_cast<size_t>(y * 32 + x)] =
                 x < 2 || y < 2 || x > 29 || y > 29 ? 0xFF102020u : SampleSkills::kGuardIconColour;
     WriteBytes(icons + "/guard.gtx", fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
+    WriteSkillIcon(folder, "strike.gtx", QuickSlotColours::kStrikeIcon);
 
     skills::SkillLevelFields level;
     level.requiredLevel = 1;

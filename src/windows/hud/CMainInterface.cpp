@@ -31,7 +31,7 @@
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/hud/CRegionNameDisplayer.h"
 #include "windows/hud/MainMenuBarLayout.h"
-#include "windows/hud/MinimalHudDisplayers.h"
+#include "windows/hud/CUIEffectMgr.h"
 #include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
@@ -404,6 +404,10 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
         ClientLogOnce("layout.skipped",
                       "window layout %s: %d records of windows it does not keep are passed over",
                       path.c_str(), file.skippedWindows);
+    if (file.skippedBars > 0 || file.skippedSlots > 0)
+        ClientLogOnce("layout.skippedslots",
+                      "window layout %s: %d bar and %d slot records out of range are passed over",
+                      path.c_str(), file.skippedBars, file.skippedSlots);
     MainMenuBarLayout* menuBar = MenuBarLayout();
     for (const windowlayout::WindowRecord& r : file.windows) {
         CUIBase* window = m_pWindowMgr->FindWindowById(r.id);
@@ -427,7 +431,8 @@ bool CMainInterface::LoadWindowLayout(int32_t serverNumber, uint32_t characterId
             // Other variants are left as the bar has them.
             if (r.variant == 0 || r.variant == 1) values.variant = r.variant;
             values.pinned = r.pinned != 0;
-            values.visible = values.visible || r.visible != 0;
+            // A bar the file marks hidden is left as it is.
+            values.visible = r.visible != 0;
             quickSlots->ApplyBar(r.bar, values, positionLast);
         }
         for (const windowlayout::SlotRecord& r : file.slots)

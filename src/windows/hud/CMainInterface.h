@@ -8,8 +8,8 @@
 // The layout file is "<server>_<character>.set" in the user's state folder ("layouts" under it), so
 // server 1 with character 23 and server 12 with character 3 keep files of their own. A file under the
 // older name "<server><character>.set" in the program folder is read only when the new one is missing.
-// The quick-slot bars and slots go through QuickSlotLayout on window 11; while that window is a stub
-// the file records none of them and what a file holds of them is read, checked and left.
+// The quick-slot bars and slots go through QuickSlotLayout on window 11; bar and slot records out of
+// range are passed over.
 // Minimal for now: no player command step, developer overlays, software cursor or tutorial drawing;
 // the chat window's text input is not yet handed to the edit-text input pool.
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // What the layout file needs of the quick-slot manager (window 11): its six bars (position, layout
 // variant, visible and pinned flags) and the content of their ten slots. The quick-slot manager
-// implements it; while window 11 is a stub without it, the file records no bar and no slot.
+// implements it.
 #include <cstdint>
 
 #include "core/HalixID2.h"
@@ -18,7 +18,8 @@ public:
     virtual ~QuickSlotLayout() = default;
     // False when the bar does not exist.
     virtual bool GetBar(int32_t bar, Bar* out) const = 0;
-    // The saved values of an existing bar; `positionLast` sets the position after the other values.
+    // The saved values of an existing bar; `positionLast` sets the position after the other values. A
+    // visible bar is shown; an invisible one is not hidden.
     virtual void ApplyBar(int32_t bar, const Bar& values, bool positionLast) = 0;
     // False when the slot is empty.
     virtual bool GetSlot(int32_t bar, int32_t slot, HalixID2* content) const = 0;

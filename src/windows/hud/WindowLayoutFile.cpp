@@ -97,7 +97,10 @@ bool Read(const uint8_t* data, size_t size, File* out, std::string* fault) {
     for (int32_t i = 0; i < count; ++i) {
         BarRecord b;
         for (int32_t* v : {&b.bar, &b.x, &b.y, &b.variant, &b.visible, &b.pinned}) in.Int(v);
-        if (b.bar < 0 || b.bar >= kBarCount) return Fail(fault, "bad bar record");
+        if (b.bar < 0 || b.bar >= kBarCount) {
+            ++out->skippedBars;
+            continue;
+        }
         out->bars.push_back(b);
     }
     if (!in.Count(&count, kBarCount * kSlotsPerBar, 4)) return Fail(fault, "bad slot count");
@@ -107,8 +110,10 @@ bool Read(const uint8_t* data, size_t size, File* out, std::string* fault) {
         in.UInt(&s.id);
         in.Int(&s.bar);
         in.Int(&s.slot);
-        if (s.bar < 0 || s.bar >= kBarCount || s.slot < 0 || s.slot >= kSlotsPerBar)
-            return Fail(fault, "bad slot record");
+        if (s.bar < 0 || s.bar >= kBarCount || s.slot < 0 || s.slot >= kSlotsPerBar) {
+            ++out->skippedSlots;
+            continue;
+        }
         out->slots.push_back(s);
     }
     // Icons are bounded by the file's size alone: the player may place as many as fit on the screen.

@@ -2,8 +2,8 @@
 // The per-character window layout file: which of windows 0-20 are open and where, the quick-slot bars
 // and their slots, and the window shortcut icons on the screen. 32-bit little-endian integers
 // throughout. The reader checks every count against what is left of the file and every index against
-// its range; it keeps the records read before a bad one and says where it stopped. A window record
-// of a window outside 0-20 is passed over.
+// its range; it keeps the records read before a bad one and says where it stopped. A window, bar or
+// slot record naming a window, bar or slot out of range is passed over.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,8 +53,11 @@ struct File {
     std::vector<BarRecord> bars;
     std::vector<SlotRecord> slots;
     std::vector<IconRecord> icons;
-    // Window records with an id outside 0-20, read over and left out.
+    // Records read over and left out: windows outside 0-20, bars outside 0-5, slots outside bars 0-5
+    // and slots 0-9 (a damaged file must not reach a slot).
     int skippedWindows = 0;
+    int skippedBars = 0;
+    int skippedSlots = 0;
 };
 
 std::string Write(const File& file);

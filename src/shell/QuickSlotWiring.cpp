@@ -1,0 +1,54 @@
+#include "shell/QuickSlotWiring.h"
+
+#include "item/ItemSlotHooks.h"
+#include "shell/CGameOptionStore.h"
+#include "skill/SkillRequestHooks.h"
+#include "ui/CUICoolingTimeImage.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/hud/CUIEffect_SF.h"
+#include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/skill/CUISkillBase.h"
+
+namespace {
+
+CUIQuickSlotMgr* QuickSlotWindow() {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    return windows ? dynamic_cast<CUIQuickSlotMgr*>(windows->FindWindowById(CUIQuickSlotMgr::kWindowId))
+                   : nullptr;
+}
+
+}  // namespace
+
+void InstallQuickSlotWiring() {
+    CUIWindowMgr::RegisterWindowClass("CUIQuickSlotMgr", [](CUIWindowMgr& manager, int32_t,
+                                                            const CUIWindowMgr::WindowRect& rect, uint32_t) {
+        return new CUIQuickSlotMgr(&manager, rect.x, rect.y, rect.width, rect.height);
+    });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUICoolingTimeImage",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CUICoolingTimeImage(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIEffect_SF", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CUIEffect_SF(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
+    CUIQuickSlotMgr::Hooks().saveSettings = [] {
+        if (CGameOptionStore* options = CGameOptionStore::GetInstance()) options->Save();
+    };
+    ItemSlotHooks& items = GetItemSlotHooks();
+    items.dropQuickSlotItem = [](const HalixItem* item) {
+        if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveItemEntries(item);
+    };
+    items.replaceQuickSlotItem = [](const HalixItem* item, HalixItem* replacement) {
+        if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->ReplaceItemEntries(item, replacement);
+    };
+    // The skill window's icons cool down under the same overlay.
+    CUISkillBase::Hooks().drawSkillCoolTime = [](uint32_t totalMs, float elapsedMs, int x, int y) {
+        if (CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find())
+            overlay->DrawSkillCoolTime(static_cast<float>(totalMs), elapsedMs, x, y);
+    };
+    GetSkillRequestHooks().skillRemoved = [](const LearnedSkill& skill) {
+        if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveSkillEntries(skill);
+    };
+}
