@@ -386,6 +386,16 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F01); }, 30000)) << m_Client->Log();
 }
 
+std::pair<int, int> EndToEnd::ClickStillCreature(uint32_t argb) {
+    const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), argb);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), argb);
+    if (at.first < 0 || std::abs(at.first - first.first) > 2 || std::abs(at.second - first.second) > 2)
+        return {-1, -1};
+    m_Display->Click(m_Window, at.first, at.second);
+    return at;
+}
+
 std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t argb) {
     double sx = 0, sy = 0;
     size_t n = 0;

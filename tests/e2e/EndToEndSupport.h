@@ -155,6 +155,9 @@ protected:
     // frame pictures seen in captures after the start (indexes into the sample's four, in the order
     // seen; 10-loading-a/b.png). Use with ASSERT_NO_FATAL_FAILURE.
     void StartGameWithFirstCharacter(std::vector<int>* loadingFrames = nullptr);
+    // Clicks a walking creature of the colour once it stands still (two captures 200 ms apart agree):
+    // the point clicked, or (-1, -1) when it was moving or not seen.
+    std::pair<int, int> ClickStillCreature(uint32_t argb);
     // Pixels of the sample's message-box frame between two rows of the window.
     size_t BoxFramePixels(const testsupport::WindowImage& image, int top, int bottom) const;
 

@@ -113,16 +113,10 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
     const bool attacked = WaitUntil(
         [&] {
             if (attackedBoar()) return true;
-            // Clicked only while the boar stands at a corner of its round: two captures agree.
-            const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), boarColour);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const testsupport::WindowImage now = m_Display->Capture(m_Window);
-            const std::pair<int, int> at = Centroid(now, boarColour);
-            if (at.first < 0 || std::abs(at.first - first.first) > 2 ||
-                std::abs(at.second - first.second) > 2)
-                return false;
-            // A quick second click at the same spot (a double click) attacks what the first selected.
-            m_Display->Click(m_Window, at.first, at.second);
+            // Clicked only while the boar stands at a corner of its round. A quick second click at the
+            // same spot (a double click) attacks what the first selected.
+            const std::pair<int, int> at = ClickStillCreature(boarColour);
+            if (at.first < 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             m_Display->Click(m_Window, at.first, at.second);
             std::this_thread::sleep_for(std::chrono::milliseconds(400));

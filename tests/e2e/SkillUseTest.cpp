@@ -74,13 +74,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     // the strike on it.
     const bool sent = WaitUntil(
         [&] {
-            const std::pair<int, int> first = Centroid(m_Display->Capture(m_Window), boarColour);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            const std::pair<int, int> at = Centroid(m_Display->Capture(m_Window), boarColour);
-            if (at.first < 0 || std::abs(at.first - first.first) > 2 ||
-                std::abs(at.second - first.second) > 2)
-                return false;
-            m_Display->Click(m_Window, at.first, at.second);
+            if (ClickStillCreature(boarColour).first < 0) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
             m_Display->PressKey("4");
             return WaitUntil([&] { return GateReceived(gate, 0x1602); }, 3000);

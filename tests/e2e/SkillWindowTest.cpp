@@ -1,14 +1,18 @@
 // The real client opens the knight's skill window with its key (S): the first class page at the right
 // edge with the learned skills' icons and level numbers; pressing a learned skill's icon picks the
-// skill up (the pointer shows its icon); the close button closes the window.
+// skill up (the pointer shows its icon) and dropping it on the quick-slot bar puts it there; the close
+// button closes the window, and the slot's key uses the skill on the selected boar.
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
 
 #include "e2e/EndToEndSupport.h"
+#include "support/QuickSlotLayouts.h"
+#include "support/SampleModels.h"
 #include "support/SampleSkills.h"
 #include "support/SkillWindowLayouts.h"
+#include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
@@ -95,8 +99,23 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
         5000);
     EXPECT_TRUE(cursor.SavePng(ScreenFolder() + "/61-skill-picked-cursor.png"));
     EXPECT_TRUE(picked) << "cursor " << cursor.width << " x " << cursor.height << "\n" << m_Client->Log();
-    m_Display->Button(1, false);
+    // Released over the sixth slot of the quick-slot bar (key 6), the skill takes the slot.
+    using Bar = testsupport::QuickSlotGeometry;
+    constexpr int kBarSlot = 5;
+    const int slotX = (1024 - Bar::kBarLength) / 2 + Bar::kBarOffsetX + Bar::kFirstSlot + kBarSlot * Bar::kSlotStep;
+    const int slotY = 768 - Bar::kBottomOffset - Bar::kBarThickness + 4;
+    const Area barSlot{slotX, slotY, slotX + 32, slotY + 32};
+    m_Display->MoveMouse(m_Window, slotX + 16, slotY + 16);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Button(1, false);
+    const bool slotted = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return SkillColourIn(screen, Skills::kGuardBlowColour, barSlot) > 300u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/63-skill-on-quick-slot.png"));
+    EXPECT_TRUE(slotted) << m_Client->Log();
 
     // The close button (top right of the page) closes the window.
     m_Display->Click(m_Window, left + 236 + 8, top + 2 + 8);
@@ -108,6 +127,25 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/62-skill-window-closed.png"));
     EXPECT_TRUE(closed) << m_Client->Log();
+
+    // With the boar selected, key 6 uses the skill from its new slot: the use reaches the map server.
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    const bool used = WaitUntil(
+        [&] {
+            if (ClickStillCreature(testsupport::SampleCreatures::kWanderingBoar.argb).first < 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            m_Display->PressKey("6");
+            return WaitUntil([&] { return GateReceived(gate, 0x1602); }, 3000);
+        },
+        40000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/64-quick-slot-skill-used.png"));
+    ASSERT_TRUE(used) << m_Client->Log();
+    const std::string use = GateBody(gate, 0x1602);
+    ASSERT_EQ(use.size(), 20u);
+    EXPECT_EQ(static_cast<uint8_t>(use[1]) | static_cast<uint8_t>(use[2]) << 8, Skills::kGuardBlow);
+    EXPECT_EQ(static_cast<uint8_t>(use[3]) | static_cast<uint8_t>(use[4]) << 8,
+              static_cast<int>(testsupport::WorldScript::kBoarId));
 
     CloseAndExpectCleanExit();
 }

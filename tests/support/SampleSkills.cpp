@@ -64,14 +64,7 @@ void WriteSampleSkills(const std::string& folder) {
     }
     records.AppendRecord(skills::SkillRecord(guard));
     records.WriteTo(folder + "/data/skill.bin");
-    const std::string icons = folder + "/bitmaps/interface4/SkillIcon";
-    win32::CreateDirectories(icons);
-    std::vector<uint32_t> pixels(32 * 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            pixels[static_cast<size_t>(y * 32 + x)] =
-                x < 2 || y < 2 || x > 29 || y > 29 ? 0xFF102020u : SampleSkills::kGuardIconColour;
-    WriteBytes(icons + "/guard.gtx", fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
+    WriteSkillIcon(folder, "guard.gtx", SampleSkills::kGuardIconColour);
     WriteSkillIcon(folder, "strike.gtx", QuickSlotColours::kStrikeIcon);
 
     skills::SkillLevelFields level;

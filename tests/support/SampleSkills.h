@@ -28,7 +28,7 @@ struct SampleSkills {
     static constexpr uint32_t kWarCryColour = 0xFFC040C0;
     // A guild guard the server grants the striker (a guild skill of kind 16, beneficial: the server
     // puts such effects on with 0x1604), shown with its icon in the skill state strip: an aqua square
-    // with a dark frame (not the boar's cyan).
+    // (not the boar's cyan).
     static constexpr uint16_t kGuard = 36900;
     static constexpr uint32_t kGuardIconColour = 0xFF00FFC0;
 };
