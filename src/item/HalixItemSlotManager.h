@@ -89,13 +89,52 @@ public:
     // line, and whether an item-use request waits for its reply.
     HalixItem* FindItemOfKind(int32_t kind) const { return FindItemByKind(kind); }
     int32_t CountItemsOfKind(int32_t kind) const;
-    int32_t CheckAmmoForWeapon() const;
+    // 0 fine, 1 a bow without arrows (kind 29) in slot 13, 2 a crossbow without bolts (kind 30), 8 the
+    // item is not the weapon in slot 5. Without an item: the weapon in slot 5.
+    int32_t CheckAmmoForWeapon(const HalixItem* weapon) const;
+    int32_t CheckAmmoForWeapon() const { return CheckAmmoForWeapon(GetItem(kEquipInven, kWeaponSlot)); }
     void ShowAmmoError(int32_t code) const;
+    int32_t GetWeaponTypeCode() const;
+    bool HasGrade9Ammo29() const { return HasGrade9Ammo(kKindArrow); }
+    bool HasGrade9Ammo30() const { return HasGrade9Ammo(kKindBolt); }
+
+    // The server's timed restriction (whole minutes) and equip/private-store block.
+    void StartTimedBan(int32_t minutes);
+    void EndTimedBan();
+    void SetTimedBanStart(float now) { m_RestrictionStart = now; }
+    float GetRestrictionLength() const { return m_RestrictionLength; }
+    void SetBlockFlag(int32_t value);
+    bool IsBlocked() const { return m_BlockFlag != 0; }
+    int32_t GetTimedStateMinutesLeft();
     bool IsUseRequestPending() const;
     bool HasEquipInSlots18To21() const;
     bool HasEquipInSlots23To26() const;
     int CollectPetItems(std::vector<HalixItem*>& out) const;
     int FindSummonedPetItem(std::vector<HalixItem*>& out) const;
+
+    // Item cool-downs: 13 kind groups (start in seconds of the performance clock, length in ms), the
+    // scroll clock and the buff-skill clocks.
+    static int CoolDownGroupOf(int32_t kind);
+    static bool IsPetCoolDownKind(int32_t kind);
+    double GetCoolTimeStart(int32_t kind) const;
+    void SetCoolTimeStart(int32_t kind, double elapsedSeconds);
+    double GetCoolTimeLength(int32_t kind) const;
+    void SetCoolTimeLength(int32_t kind, double lengthMs);
+    bool IsCoolingDown(int32_t kind) const;
+    // A confirmed use restarts the item's group with its attribute 23 (75 for the automatic item).
+    void StartItemCoolTime(const HalixItem* item);
+    void ApplyTimedCoolTime(HalixItem* item, bool fromServer);
+    bool CheckTargetItemCoolTime(const HalixItem* item) const;
+    bool CheckTeleportCoolTime(const HalixItem* item) const;
+    bool CheckPotionCoolTime(const HalixItem* item) const;
+    bool CheckEventItemCoolTime(const HalixItem* item) const;
+    bool CheckScrollCoolTime(const HalixItem* item) const;
+    bool CheckGuildPointCoolTime() const;
+    void StartScrollCoolTime() { m_ScrollClock = Now(); }
+    double GetBuffSkillCoolStart(int32_t skillId) const;
+    double GetBuffSkillCoolLength(int32_t skillId) const;
+    void SetBuffSkillCoolTime(int32_t skillId, double lengthMs);
+    void ClearCoolTimes();
 
     // Slot services.
     int EmptySlot(int inven, int slot) { return RemoveItem(inven, slot); }
@@ -121,7 +160,16 @@ public:
     // The off-hand rule of the equip requests.
     bool CanEquipInSlot(const HalixItem* item, uint32_t ownerTypeWord, int equipSlot) const;
 
+    static constexpr int kWeaponSlot = 5;
+    static constexpr int kOffHandSlot = 6;
+    static constexpr int kAmmoSlot = 13;
+    static constexpr int32_t kKindArrow = 29;
+    static constexpr int32_t kKindBolt = 30;
+
 private:
+    static double Now();
+    bool HasGrade9Ammo(int32_t kind) const;
+    bool CheckGroupCoolTime(const HalixItem* item, int32_t textId, const char* voice) const;
     bool ShouldLog(const char* label) const { return label && IsLocal(); }
     bool LocateItem(const HalixItem* item, int* inven, int* slot) const;
     void ReportDuplicate(int inven, int slot, const HalixItem* old, const HalixItem* item, const char* label);
@@ -153,6 +201,10 @@ private:
     HalixID2 m_VehicleItemKey;
     uint8_t m_UseRequestPending = 0;
     uint8_t m_RemoteBankFlag = 0;
+    uint8_t m_BlockFlag = 0;
+    float m_RestrictionStart = 0.0f;
+    float m_RestrictionLength = 0.0f;
+    uint8_t m_LastBlockValue = 0;
 };
 
 // The pool player entities take their managers from: 500 at start, 30 more whenever it runs dry.
