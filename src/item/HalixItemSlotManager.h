@@ -90,9 +90,10 @@ public:
     HalixItem* FindItemOfKind(int32_t kind) const { return FindItemByKind(kind); }
     int32_t CountItemsOfKind(int32_t kind) const;
     // 0 fine, 1 a bow without arrows (kind 29) in slot 13, 2 a crossbow without bolts (kind 30), 8 the
-    // item is not the weapon in slot 5. Without an item: the weapon in slot 5.
+    // item is not the weapon in slot 5. Without an item: the weapon in slot 5, and no objection while
+    // none is worn (the skill checks ask so before every ranged skill).
     int32_t CheckAmmoForWeapon(const HalixItem* weapon) const;
-    int32_t CheckAmmoForWeapon() const { return CheckAmmoForWeapon(GetItem(kEquipInven, kWeaponSlot)); }
+    int32_t CheckAmmoForWeapon() const;
     void ShowAmmoError(int32_t code) const;
     int32_t GetWeaponTypeCode() const;
     bool HasGrade9Ammo29() const { return HasGrade9Ammo(kKindArrow); }

@@ -5,9 +5,12 @@
 #include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemCoolDownOverlay.h"
 #include "item/ItemSlotHooks.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
+#include "ui/CIconBase.h"
+#include "ui/CUICoolingTimeImage.h"
 
 namespace {
 
@@ -174,4 +177,23 @@ void HalixItemSlotManager::ClearCoolTimes() {
     m_ScrollClock = 0.0;
     m_BuffSkillStart.clear();
     m_BuffSkillLength.clear();
+}
+
+void DrawItemIconCoolDown(const CItemIcon& icon) {
+    const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find();
+    if (!items || !overlay || !icon.m_pItem) return;
+    const int32_t kind = icon.m_pItem->GetAttribute(kItemAttrKind);
+    const double start = items->GetCoolTimeStart(kind);
+    const double total = items->GetCoolTimeLength(kind);
+    if (start <= 0.0 || total <= 0.0) return;
+    const double elapsed = (GetPerformanceTime() - start) * 1000.0;
+    if (elapsed < total)
+        overlay->DrawItemCoolTime(static_cast<float>(total), static_cast<float>(elapsed), icon.m_X, icon.m_Y);
+}
+
+bool IsItemIconCoolDownOver(const CItemIcon& icon) {
+    const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    if (!items || !icon.m_pItem) return true;
+    return !items->IsCoolingDown(icon.m_pItem->GetAttribute(kItemAttrKind));
 }

@@ -41,6 +41,11 @@ int32_t HalixItemSlotManager::CheckAmmoForWeapon(const HalixItem* weapon) const 
     return 0;
 }
 
+int32_t HalixItemSlotManager::CheckAmmoForWeapon() const {
+    const HalixItem* weapon = GetItem(kEquipInven, kWeaponSlot);
+    return weapon ? CheckAmmoForWeapon(weapon) : 0;
+}
+
 void HalixItemSlotManager::ShowAmmoError(int32_t code) const {
     struct Row {
         int32_t code;

@@ -42,7 +42,7 @@ TEST_F(WeaponChecksTest, AmmunitionByWeaponKind) {
         int32_t code;
     } cases[] = {
         {11, 29, 0}, {11, kNone, 1}, {11, 30, 1}, {12, 30, 0},    {12, kNone, 2},
-        {12, 29, 2}, {1, kNone, 0},  {7, 29, 0},  {kNone, 29, 8},
+        {12, 29, 2}, {1, kNone, 0},  {7, 29, 0},  {kNone, 29, 0},
     };
     for (const Case& c : cases) {
         items.Reset(nullptr);
