@@ -279,6 +279,8 @@ GameClientManagerClass::~GameClientManagerClass() {
     // The deleter's worker frees entities through the actor cache, the template database and the
     // factory, which go before the deleter itself: it stops and joins first.
     if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->Stop();
+    // Entity lookups after the manager is gone must not reach its freed script table.
+    if (EntityTemplateDb::GetScriptTable() == m_pEntityTables) EntityTemplateDb::SetScriptTable(nullptr);
     for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it) (*it)();
     m_Owned.clear();
     if (g_pGameClientManager == this) g_pGameClientManager = nullptr;
