@@ -36,7 +36,7 @@
 #include "shell/GameClientManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GameKeyboardPartner.h"
-#include "shell/ItemCoolDownWiring.h"
+#include "shell/ItemRuleWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
@@ -188,7 +188,7 @@ void InstallWorldWiring() {
 void InstallItemWiring() {
     InstallPlayerItemHooks();
     InstallSkillAnimationItemLinks();
-    InstallItemCoolDowns();
+    InstallItemRules();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();
