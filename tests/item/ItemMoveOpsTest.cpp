@@ -9,7 +9,9 @@
 #include "ItemTestKit.h"
 #include "core/CFeatureSwitch.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemMoveMessages.h"
 #include "item/ItemSlotHooks.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "support/FakeItemDisposer.h"
 #include "support/ItemLockInvariants.h"
 #include "support/RecordingServices.h"
@@ -305,6 +307,13 @@ TEST_F(ItemMoveOpsTest, DropAndErase) {
     EXPECT_EQ(items.GetItem(1, 1), nullptr);
     EXPECT_FALSE(items.IsRequestPending());
     ExpectLocksHold();
+}
+
+TEST(ItemMoveMessagesTest, TheRepliesTakeTheirReadFunctions) {
+    EXPECT_EQ(RegisterItemMoveMessages(), 9);
+    for (const ProtocolCatalogueEntry& e : ProtocolCatalogue())
+        if (e.id == 0x150B) EXPECT_EQ(e.read, &Unflat_150B);
+    ResetMessageFunctions();
 }
 
 }  // namespace
