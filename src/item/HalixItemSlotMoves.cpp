@@ -239,7 +239,8 @@ bool HalixItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
     HalixItem* item = GetItem(inven, slot);
     if (UseStyle2()) {
         if (const int32_t code = CheckTryAllowed2(item)) {
-            ShowError(code);
+            // A marked item refuses without a text.
+            if (item == nullptr || code != kErrorNoItem) ShowError(code);
             return false;
         }
         if (!IsKindAllowedInSlot(equipSlot, item) || !CheckEquipRequirements(item, m_pOwner, equipSlot))
@@ -423,7 +424,7 @@ bool HalixItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) 
     HalixItem* equipped = GetItem(kEquipInven, equipSlot);
     if (UseStyle2()) {
         if (const int32_t code = CheckTryAllowed2(stored)) {
-            ShowError(code);
+            if (stored == nullptr || code != kErrorNoItem) ShowError(code);
             return false;
         }
         if (!IsKindAllowedInSlot(equipSlot, stored) || !CheckEquipRequirements(stored, m_pOwner, equipSlot))
