@@ -112,6 +112,13 @@ void BindOnEquip(HalixItem* item) {
     if ((bind & 1) && !(bind & 2)) item->SetOption(kOptionBindState, 3);
 }
 
+// A change of weapon while fighting drops the owner's targets.
+void ClearFightTargets(NetEntityClass2* owner) {
+    if (!owner) return;
+    const StateID state = owner->GetState();
+    if (state.Family() == 2 || state.Get() == 0x50003) owner->ClearSceneTargets();
+}
+
 bool ProductionBlocksEquip() {
     return IsItemWindowOpen(kProductionGaugeWindow);
 }
@@ -132,6 +139,7 @@ void HalixItemSlotManager::ShowEquipped(HalixItem* item, int equipSlot) {
     if (hooks.equipMeshes) hooks.equipMeshes(m_pOwner, item, nullptr, equipSlot);
     if (hooks.selectWeaponAnimations) hooks.selectWeaponAnimations(m_pOwner);
     Services().Skills().RefreshEntityStateEffect(m_pOwner);
+    ClearFightTargets(m_pOwner);
 }
 
 void HalixItemSlotManager::ShowUnequipped(HalixItem* item, int equipSlot, int bagPage) {
@@ -144,6 +152,7 @@ void HalixItemSlotManager::ShowUnequipped(HalixItem* item, int equipSlot, int ba
     if (hooks.equipMeshes) hooks.equipMeshes(m_pOwner, nullptr, item, equipSlot);
     if (hooks.selectWeaponAnimations) hooks.selectWeaponAnimations(m_pOwner);
     Services().Skills().RefreshEntityStateEffect(m_pOwner);
+    ClearFightTargets(m_pOwner);
 }
 
 void HalixItemSlotManager::ShowExchanged(HalixItem* newItem, HalixItem* oldItem, int equipSlot) {
@@ -152,6 +161,7 @@ void HalixItemSlotManager::ShowExchanged(HalixItem* newItem, HalixItem* oldItem,
     if (hooks.equipMeshes) hooks.equipMeshes(m_pOwner, newItem, oldItem, equipSlot);
     if (hooks.selectWeaponAnimations) hooks.selectWeaponAnimations(m_pOwner);
     Services().Skills().RefreshEntityStateEffect(m_pOwner);
+    ClearFightTargets(m_pOwner);
 }
 
 bool HalixItemSlotManager::CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player,
