@@ -121,8 +121,50 @@ public:
     // The off-hand rule of the equip requests.
     bool CanEquipInSlot(const HalixItem* item, uint32_t ownerTypeWord, int equipSlot) const;
 
+    // Equipment and movement requests. Old style (feature 23 off) changes the slots at once and rolls
+    // back on a failure reply; style 2 waits for the reply and applies what it says.
+    bool TryEquip(int equipSlot, int inven, int slot);
+    bool TryUnEquip(int equipSlot, int inven, int slot, bool send);
+    bool TryExchangeEquip(int equipSlot, int inven, int slot);
+    bool TryMoveItem(int inven, int slot, int targetInven, int targetSlot);
+    bool TryMoveExchange(int inven, int slot1, int slot2);
+    bool TrySeparateItem(HalixItem* item, int inven, int slot, int targetInven, int targetSlot, int count);
+    bool TryDropItem(HalixItem* item, int inven, int slot, int count);
+    bool TryEraseItem(HalixItem* item, int inven, int slot, int count);
+    bool CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player, int equipSlot) const;
+    int ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* label);
+    // Block flag: the server has blocked equipping.
+    void SetEquipBlocked(bool blocked) { m_EquipBlocked = blocked ? 1 : 0; }
+
+    bool EquipItemResult(int32_t result, uint32_t id, uint32_t type);
+    bool EquipItemResult2(int32_t result, uint32_t id, int equipSlot);
+    bool UnEquipItemResult(bool success);
+    bool UnEquipItemResult2(int32_t result, uint32_t id, int inven, int slot);
+    bool ExchangeEquipResult(bool success);
+    bool ExchangeEquipResult2(int32_t result, uint32_t bagItemId, int inven, int slot, uint32_t equipItemId,
+                              int equipSlot);
+    bool MoveItemResult(bool success);
+    bool MoveItemResult2(int32_t result, uint32_t id, int inven, int slot);
+    bool ExchangeItemResult(bool success);
+    bool ExchangeItemResult2(int32_t result, int inven, uint32_t id1, int slot1, uint32_t id2, int slot2);
+    bool SeparateItemResult(bool success, const HalixID2& source, int sourceStack, const HalixID2& created,
+                            int targetInven, int targetSlot, int createdStack);
+    bool MoveItemStackResult(bool success, const HalixID2& source, int sourceStack, const HalixID2& target,
+                             int targetStack);
+    bool DropItemResult(bool success, const HalixID2& key, int inven, int slot, int remaining);
+    bool EraseItemResult(bool success, const HalixID2& key, int inven, int remaining);
+
 private:
     bool ShouldLog(const char* label) const { return label && IsLocal(); }
+    bool UseStyle2() const;
+    // What an equip, unequip or exchange changes on the owner besides the slots.
+    void ShowEquipped(HalixItem* item, int equipSlot);
+    void ShowUnequipped(HalixItem* item, int equipSlot, int bagPage);
+    // The drag state and marks of a request that goes out with another message (or none).
+    void MarkRequest(HalixItem* dragItem, int32_t dragInven, int32_t dragSlot, HalixItem* targetItem,
+                     int32_t targetInven, int32_t targetSlot, int32_t movedCount);
+    bool KeepItem(HalixItem* item, int inven, int slot, const char* label);
+    void ShowExchanged(HalixItem* newItem, HalixItem* oldItem, int equipSlot);
     bool LocateItem(const HalixItem* item, int* inven, int* slot) const;
     void ReportDuplicate(int inven, int slot, const HalixItem* old, const HalixItem* item, const char* label);
     template <typename Pred>
@@ -153,6 +195,7 @@ private:
     HalixID2 m_VehicleItemKey;
     uint8_t m_UseRequestPending = 0;
     uint8_t m_RemoteBankFlag = 0;
+    uint8_t m_EquipBlocked = 0;
 };
 
 // The pool player entities take their managers from: 500 at start, 30 more whenever it runs dry.
