@@ -311,8 +311,11 @@ TEST_F(ItemMoveOpsTest, DropAndErase) {
 
 TEST(ItemMoveMessagesTest, TheRepliesTakeTheirReadFunctions) {
     EXPECT_EQ(RegisterItemMoveMessages(), 9);
-    for (const ProtocolCatalogueEntry& e : ProtocolCatalogue())
-        if (e.id == 0x150B) EXPECT_EQ(e.read, &Unflat_150B);
+    for (const ProtocolCatalogueEntry& e : ProtocolCatalogue()) {
+        if (e.id == 0x150B) {
+            EXPECT_EQ(e.read, &Unflat_150B);
+        }
+    }
     ResetMessageFunctions();
 }
 
