@@ -51,6 +51,8 @@ public:
     void ResetDragState();
     // Old style: false (with the trade or busy text shown) when a Try must stop here.
     bool CheckTryAllowed();
+    // True (and the trade refusal shown) while the trade window is open.
+    static bool RefusedWhileTrading();
     // Style 2: the refusal code (pending 96, a busy code, 2 for a missing item, 0 when free).
     int32_t CheckTryAllowed2(const HalixItem* item) const;
     // Sends one request; on success only: records the drag state, marks the items and the

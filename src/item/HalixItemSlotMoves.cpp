@@ -703,11 +703,7 @@ bool HalixItemSlotManager::MoveItemStackResult(bool success, const HalixID2& sou
 // ---- drop and destroy ----
 
 bool HalixItemSlotManager::TryDropItem(HalixItem* item, int inven, int slot, int count) {
-    if (IsItemWindowOpen(33)) {
-        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
-            catalogue->ShowItemTryError(kTryErrorTrade);
-        return false;
-    }
+    if (RefusedWhileTrading()) return false;
     if (!item) return false;
     if (!CheckTryAllowed() || item->IsInUse()) return false;
     const int32_t kind = KindOf(item);
@@ -734,11 +730,7 @@ bool HalixItemSlotManager::TryDropItem(HalixItem* item, int inven, int slot, int
 }
 
 bool HalixItemSlotManager::TryEraseItem(HalixItem* item, int inven, int slot, int count) {
-    if (IsItemWindowOpen(33)) {
-        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
-            catalogue->ShowItemTryError(kTryErrorTrade);
-        return false;
-    }
+    if (RefusedWhileTrading()) return false;
     if (!item) return false;
     if (const int32_t busy = GetBusyError()) {
         ShowError(busy);
