@@ -163,12 +163,16 @@ void HalixItemSlotManager::ResetDragState() {
     m_MovedCount = 0;
 }
 
+bool HalixItemSlotManager::RefusedWhileTrading() {
+    if (!IsItemWindowOpen(kTradeWindow)) return false;
+    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+        catalogue->ShowItemTryError(kTryErrorTrade);
+    return true;
+}
+
 bool HalixItemSlotManager::CheckTryAllowed() {
+    if (RefusedWhileTrading()) return false;
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    if (IsItemWindowOpen(kTradeWindow)) {
-        if (catalogue) catalogue->ShowItemTryError(kTryErrorTrade);
-        return false;
-    }
     if (const int32_t busy = GetBusyError()) {
         if (catalogue) catalogue->ShowItemError(busy);
         return false;

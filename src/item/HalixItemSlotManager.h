@@ -51,6 +51,8 @@ public:
     void ResetDragState();
     // Old style: false (with the trade or busy text shown) when a Try must stop here.
     bool CheckTryAllowed();
+    // True (and the trade refusal shown) while the trade window is open.
+    static bool RefusedWhileTrading();
     // Style 2: the refusal code (pending 96, a busy code, 2 for a missing item, 0 when free).
     int32_t CheckTryAllowed2(const HalixItem* item) const;
     // Sends one request; on success only: records the drag state, marks the items and the
@@ -167,11 +169,51 @@ public:
     static constexpr int32_t kKindArrow = 29;
     static constexpr int32_t kKindBolt = 30;
 
+    // Equipment and movement requests. Old style (feature 23 off) changes the slots at once and rolls
+    // back on a failure reply; style 2 waits for the reply and applies what it says.
+    bool TryEquip(int equipSlot, int inven, int slot);
+    bool TryUnEquip(int equipSlot, int inven, int slot, bool send);
+    bool TryExchangeEquip(int equipSlot, int inven, int slot);
+    bool TryMoveItem(int inven, int slot, int targetInven, int targetSlot);
+    bool TryMoveExchange(int inven, int slot1, int slot2);
+    bool TrySeparateItem(HalixItem* item, int inven, int slot, int targetInven, int targetSlot, int count);
+    bool TryDropItem(HalixItem* item, int inven, int slot, int count);
+    bool TryEraseItem(HalixItem* item, int inven, int slot, int count);
+    bool CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player, int equipSlot) const;
+    int ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* label);
+
+    bool EquipItemResult(int32_t result, uint32_t id, uint32_t type);
+    bool EquipItemResult2(int32_t result, uint32_t id, int equipSlot);
+    bool UnEquipItemResult(bool success);
+    bool UnEquipItemResult2(int32_t result, uint32_t id, int inven, int slot);
+    bool ExchangeEquipResult(bool success);
+    bool ExchangeEquipResult2(int32_t result, uint32_t bagItemId, int inven, int slot, uint32_t equipItemId,
+                              int equipSlot);
+    bool MoveItemResult(bool success);
+    bool MoveItemResult2(int32_t result, uint32_t id, int inven, int slot);
+    bool ExchangeItemResult(bool success);
+    bool ExchangeItemResult2(int32_t result, int inven, uint32_t id1, int slot1, uint32_t id2, int slot2);
+    bool SeparateItemResult(bool success, const HalixID2& source, int sourceStack, const HalixID2& created,
+                            int targetInven, int targetSlot, int createdStack);
+    bool MoveItemStackResult(bool success, const HalixID2& source, int sourceStack, const HalixID2& target,
+                             int targetStack);
+    bool DropItemResult(bool success, const HalixID2& key, int inven, int slot, int remaining);
+    bool EraseItemResult(bool success, const HalixID2& key, int inven, int remaining);
+
 private:
     static double Now();
     bool HasGrade9Ammo(int32_t kind) const;
     bool CheckGroupCoolTime(const HalixItem* item, int32_t textId, const char* voice) const;
     bool ShouldLog(const char* label) const { return label && IsLocal(); }
+    bool UseStyle2() const;
+    // What an equip, unequip or exchange changes on the owner besides the slots.
+    void ShowEquipped(HalixItem* item, int equipSlot);
+    void ShowUnequipped(HalixItem* item, int equipSlot, int bagPage);
+    // The drag state and marks of a request that goes out with another message (or none).
+    void MarkRequest(HalixItem* dragItem, int32_t dragInven, int32_t dragSlot, HalixItem* targetItem,
+                     int32_t targetInven, int32_t targetSlot, int32_t movedCount);
+    bool KeepItem(HalixItem* item, int inven, int slot, const char* label);
+    void ShowExchanged(HalixItem* newItem, HalixItem* oldItem, int equipSlot);
     bool LocateItem(const HalixItem* item, int* inven, int* slot) const;
     void ReportDuplicate(int inven, int slot, const HalixItem* old, const HalixItem* item, const char* label);
     template <typename Pred>

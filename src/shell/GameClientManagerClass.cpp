@@ -43,8 +43,8 @@
 #include "entity/SceneNetEntityLink.h"
 #include "entity/TransformedActorInstManager.h"
 #include "frontend/InitScreenSheet.h"
-#include "item/CCraftSystem.h"
 #include "item/CEquipManager.h"
+#include "item/CraftSystemMgr.h"
 #include "item/HalixItemManager.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
@@ -633,7 +633,7 @@ void GameClientManagerClass::Construct() {
     if (styleShop && styleShop->GetStyleTable())
         styleShop->GetStyleTable()->Load((m_ProgramFolder + "\\data\\Style.bin").c_str());
 
-    if (CCraftSystem* craft = Own(new (std::nothrow) CCraftSystem)) craft->Load(m_ProgramFolder.c_str());
+    if (CraftSystemMgr* craft = Own(new (std::nothrow) CraftSystemMgr)) craft->Load(m_ProgramFolder.c_str());
     Step("new CraftSystem Mgr");
     if (ProductReinforceMgr* reinforce = Own(new (std::nothrow) ProductReinforceMgr))
         reinforce->Load((m_ProgramFolder + "\\data\\ProductReinforce.bin").c_str());

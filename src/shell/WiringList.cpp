@@ -11,7 +11,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"CUIQuickSlotHooks.requestSocketInfo", "item windows and market (19): socket records"},
         {"CUIQuickSlotHooks.socketInfoReady", "item windows and market (19): socket records"},
         {"CUIQuickSlotHooks.tooltip", "skills (14) and item windows (19): entry tooltips"},
-        {"CUISkillWindowHooks.buildSkillTooltip", "skills and combat effects (14): skill tooltips"},
         {"CUISkillWindowHooks.explainSkill", "item windows and market (19): the skill explanation window"},
         {"CUISkillStateMgrHooks.castingItemType", "items (12): the item use cast"},
         {"CUISkillStateMgrHooks.showItemTimeTooltip", "items (12): the item use cast"},

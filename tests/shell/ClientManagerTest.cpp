@@ -29,9 +29,11 @@
 #include "entity/EntityMovementMessages.h"
 #include "entity/PlayerPredictionClass.h"
 #include "entity/ZeravAniMixingControlValueManager.h"
+#include "fixtures/CraftTableWriter.h"
 #include "fixtures/TableWriter.h"
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
+#include "item/CraftSystemMgr.h"
 #include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
 #include "net/NetMessageBoxes.h"
@@ -301,6 +303,23 @@ TEST_F(ClientManagerTest, CreatesEveryManagerInTheLoggedOrder) {
     EXPECT_EQ(DocFrameManagerClass::GetInstance(), nullptr);
     EXPECT_EQ(CUserCtrlManager::GetInstance(), nullptr);
     EXPECT_EQ(ParticleSystemManager::GetInstance(), nullptr);
+}
+
+TEST_F(ClientManagerTest, StartUpLoadsTheCraftingTablesFromTheProgramFolder) {
+    using namespace testsupport::craft;
+    WriteCraftFile(m_ScratchProgram.Path(), CraftFile::Decomposition, {DecompositionRow(100)});
+    WriteCraftFile(m_ScratchProgram.Path(), CraftFile::CollectGrade, {CollectGradeRow(3, 25)});
+    Machine(768 * kClientMB, 64 * kClientMB);
+    ResetMessageFunctions();
+    Create();
+    ASSERT_TRUE(m_Manager->IsReady());
+    const CraftSystemMgr* craft = CraftSystemMgr::GetInstance();
+    ASSERT_NE(craft, nullptr);
+    EXPECT_NE(craft->FindDecomposition(100), nullptr);
+    EXPECT_EQ(craft->GetCollectGradeLevel(3), 25);
+    EXPECT_EQ(craft->GetCollectGradeLevel(4), -1);
+    m_Manager.reset();
+    EXPECT_EQ(CraftSystemMgr::GetInstance(), nullptr);
 }
 
 TEST_F(ClientManagerTest, RunsTheSystemFrameUntilQuitThenShutsDown) {

@@ -6,6 +6,7 @@
 
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/ListedPictures.h"
 
 namespace testsupport {
 namespace {
@@ -54,13 +55,6 @@ fixtures::UiLayout Window(int width, int height, int anchorKind) {
     layout.anchorKind = anchorKind;
     layout.background.push_back(Image(0, 0, width, height, Ids::kPanel));
     return layout;
-}
-
-std::vector<uint32_t> Picture(int w, int h, const std::function<uint32_t(int x, int y)>& pixel) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y * w + x)] = pixel(x, y);
-    return pixels;
 }
 
 }  // namespace
@@ -158,10 +152,8 @@ void WriteHudStatusTextures(const std::string& folder, fixtures::CitWriter& list
     const std::string dir = folder + "/bitmaps/hud";
     win32::CreateDirectories(dir);
     list.Folder("hud");
-    auto add = [&](int32_t id, const std::string& file, int w, int h,
-                   const std::function<uint32_t(int, int)>& pixel) {
-        list.Texture(static_cast<uint32_t>(id), file);
-        WriteFile(dir + "/" + file, fixtures::GtxFromTga(fixtures::Tga32(w, h, Picture(w, h, pixel))));
+    auto add = [&](int32_t id, const std::string& file, int w, int h, const PixelFunction& pixel) {
+        WriteListedPicture(list, dir, id, file, w, h, pixel);
     };
     auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
     add(Ids::kPanel, "status_panel.gtx", 320, 64, solid(0xC0182030));

@@ -5,6 +5,7 @@
 
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/ListedPictures.h"
 
 namespace testsupport {
 namespace {
@@ -40,13 +41,6 @@ UiRecord Text(int x, int y, int w, int h) {
     UiRecord r = fixtures::UiTextBoxRecord(0, x, y, w, h, "");
     r.alignKey = 5;
     return r;
-}
-
-std::vector<uint32_t> Picture(int w, int h, uint32_t (*pixel)(int, int, int, int, uint32_t), uint32_t argb) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y * w + x)] = pixel(x, y, w, h, argb);
-    return pixels;
 }
 
 uint32_t Solid(int, int, int, int, uint32_t argb) {
@@ -122,8 +116,7 @@ void WriteSkillWindowTextures(const std::string& folder, fixtures::CitWriter& li
     list.Folder("skillwin");
     auto add = [&](int32_t id, const std::string& file, int w, int h,
                    uint32_t (*pixel)(int, int, int, int, uint32_t), uint32_t argb) {
-        list.Texture(static_cast<uint32_t>(id), file);
-        WriteFile(dir + "/" + file, fixtures::GtxFromTga(fixtures::Tga32(w, h, Picture(w, h, pixel, argb))));
+        WriteListedPicture(list, dir, id, file, w, h, [&](int x, int y) { return pixel(x, y, w, h, argb); });
     };
     add(Ids::kPanel, "skill_panel.gtx", 256, 256, Solid, SkillWindowColours::kPanel);
     add(Ids::kBar, "skill_bar.gtx", 64, 16, Solid, SkillWindowColours::kBar);

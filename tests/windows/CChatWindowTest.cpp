@@ -14,6 +14,7 @@
 #include "shell/MainWindowProc.h"
 #include "support/ChatLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "tables/CTextTable.h"
 #include "ui/CKeyboardGamePartner.h"
 #include "ui/CKeyboardInput.h"
@@ -39,28 +40,7 @@ namespace {
 constexpr const char* kPartyWord = "party";
 constexpr const char* kWhisperWord = "w";
 
-// Switches features on the last edition's table for one test.
-class ScopedFeatures {
-public:
-    explicit ScopedFeatures(std::initializer_list<std::pair<uint32_t, int32_t>> features) {
-        CFeatureSwitch& all = CFeatureSwitch::Instance();
-        m_OldKey = all.GetVersionKey();
-        all.SetVersionKey(CFeatureSwitch::kVersionKeys[15]);
-        for (const auto& [feature, on] : features) {
-            m_Kept.emplace_back(feature, all.IsEnabled(feature) ? 1 : 0);
-            all.SetFeatureForVersions(feature, on, {15});
-        }
-    }
-    ~ScopedFeatures() {
-        CFeatureSwitch& all = CFeatureSwitch::Instance();
-        for (const auto& [feature, on] : m_Kept) all.SetFeatureForVersions(feature, on, {15});
-        all.SetVersionKey(m_OldKey);
-    }
-
-private:
-    std::string m_OldKey;
-    std::vector<std::pair<uint32_t, int32_t>> m_Kept;
-};
+using testsupport::ScopedFeatures;
 
 // Stands in for the party channel window (its class comes with the channel windows): a chat window
 // with a handle at control 1 that counts the presses it is handed.

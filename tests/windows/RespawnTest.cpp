@@ -29,6 +29,7 @@
 #include "support/FlatEntityWorld.h"
 #include "support/HudStatusLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlTextBox.h"
@@ -65,27 +66,7 @@ std::string Position(float x, float y, float z) {
     return F32(x) + F32(y) + F32(z);
 }
 
-class ScopedFeatures {
-public:
-    explicit ScopedFeatures(std::initializer_list<std::pair<uint32_t, int32_t>> features) {
-        CFeatureSwitch& all = CFeatureSwitch::Instance();
-        m_OldKey = all.GetVersionKey();
-        all.SetVersionKey(CFeatureSwitch::kVersionKeys[15]);
-        for (const auto& [feature, on] : features) {
-            m_Kept.emplace_back(feature, all.IsEnabled(feature) ? 1 : 0);
-            all.SetFeatureForVersions(feature, on, {15});
-        }
-    }
-    ~ScopedFeatures() {
-        CFeatureSwitch& all = CFeatureSwitch::Instance();
-        for (const auto& [feature, on] : m_Kept) all.SetFeatureForVersions(feature, on, {15});
-        all.SetVersionKey(m_OldKey);
-    }
-
-private:
-    std::string m_OldKey;
-    std::vector<std::pair<uint32_t, int32_t>> m_Kept;
-};
+using testsupport::ScopedFeatures;
 
 // The local player "Hero" in a flat world, the real window manager with the program's window classes
 // and the sample's respawn layout, and the real dispatcher with the program's message registration,

@@ -64,11 +64,10 @@
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144E) X(Unflat_144F) X(Unflat_1450) \
-    X(Unflat_1451) X(Unflat_1452) X(Unflat_1501) X(Unflat_1502) \
+    X(Unflat_1451) X(Unflat_1452) X(Unflat_1501) \
     X(Unflat_1503) X(Unflat_1504) \
-    X(Unflat_1507) X(Unflat_1508) X(Unflat_1509) X(Unflat_150A) \
-    X(Unflat_150B) X(Unflat_150C) X(Unflat_150D) X(Unflat_150E) \
-    X(Unflat_150F) X(Unflat_1510) X(Unflat_1511) X(Unflat_1512) \
+    X(Unflat_150C) X(Unflat_150E) \
+    X(Unflat_1510) X(Unflat_1511) \
     X(Unflat_1513) X(Unflat_1514) \
     X(Unflat_1606) X(Unflat_160F) \
     X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1613) \

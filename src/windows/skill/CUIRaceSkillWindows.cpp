@@ -1,5 +1,6 @@
 #include "windows/skill/CUIRaceSkillWindows.h"
 
+#include "skill/CSkillSlotManager.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/CUIWindowTable.h"
 
@@ -65,6 +66,10 @@ void InstallSkillWindows() {
     RegisterRaceWindow<SkillRace::Giant>();
     RegisterRaceWindow<SkillRace::DarkElf>();
     RegisterRaceWindow<SkillRace::Dekan>();
+    // The hovered skill's tooltip is the local player's skill manager's.
+    CUISkillBase::Hooks().buildSkillTooltip = [](uint32_t skillId, const LearnedSkill* record) {
+        if (CSkillSlotManager* skills = CUISkillBase::LocalSkills()) skills->BuildSkillTooltip(skillId, record);
+    };
 }
 
 void RefreshLocalRaceSkillWindow(CUIWindowMgr& windows) {
