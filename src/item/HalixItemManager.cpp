@@ -100,8 +100,7 @@ HalixResource* IconResourceOf(ResHandle handle) {
 }
 
 void ShowItemChatText(int32_t textId) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-    Services().Chat().AddSystemMessage(text ? text : "", HalixItemManager::kItemChatKind);
+    Services().Chat().AddSystemMessage(GameText(textId), HalixItemManager::kItemChatKind);
 }
 
 HalixID2 OwnerIdOf(const HalixItemSlotManager& manager) {
@@ -545,8 +544,7 @@ void HalixItemManager::LoadSetItemIcons(ClientSetItemScript& sets) const {
 
 void HalixItemManager::BuildKindNames() {
     for (const auto& [kind, textId] : kKindNameTexts) {
-        const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-        const std::string name = text ? text : "";
+        const std::string name = GameText(textId);
         m_KindByName.emplace(name, kind);
         m_NameByKind.emplace(kind, name);
     }

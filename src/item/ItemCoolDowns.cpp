@@ -30,8 +30,7 @@ bool IsReducedKind(int32_t kind) {
 }
 
 void ShowCoolDownText(int32_t textId) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-    Services().Chat().AddSystemMessage(text ? text : "", 12);
+    Services().Chat().AddSystemMessage(GameText(textId), 12);
 }
 
 }  // namespace

@@ -70,14 +70,9 @@ const CodeText* FindCode(const CodeText* first, const CodeText* last, int32_t co
     return nullptr;
 }
 
-const char* TextOf(int32_t textId) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-    return text ? text : "";
-}
-
 // The chat decides what an empty line shows; only the item results skip it themselves.
 void PrintText(int32_t textId) {
-    Services().Chat().AddSystemMessage(textId > 0 ? TextOf(textId) : "", HalixItemManager::kItemChatKind);
+    Services().Chat().AddSystemMessage(textId > 0 ? GameText(textId) : "", HalixItemManager::kItemChatKind);
 }
 
 void PlayVoice(const char* voice) {
@@ -100,7 +95,7 @@ void HalixItemManager::ShowItemError(int32_t code) const {
         Services().Chat().AddSystemMessage(line, kItemChatKind);
         return;
     }
-    const char* text = TextOf(result.text);
+    const char* text = GameText(result.text);
     if (text[0] == '\0') return;
     PlayVoice(result.voice);
     Services().Chat().AddSystemMessage(text, kItemChatKind);

@@ -16,11 +16,6 @@ constexpr int32_t kKindCrossbow = 12;
 constexpr int32_t kAttrItemGroup = 1;
 constexpr uint32_t kOffHandWeaponFeature = 56;
 
-const char* TextOf(int32_t textId) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-    return text ? text : "";
-}
-
 void ShowText(const char* text) {
     Services().Chat().AddSystemMessage(text, 12);
 }
@@ -63,7 +58,7 @@ void HalixItemSlotManager::ShowAmmoError(int32_t code) const {
         text = row.text;
         if (row.voice) Services().Sound().PlaySystemVoice(row.voice);
     }
-    ShowText(TextOf(text));
+    ShowText(GameText(text));
 }
 
 int32_t HalixItemSlotManager::GetWeaponTypeCode() const {
@@ -90,14 +85,14 @@ bool HalixItemSlotManager::HasGrade9Ammo(int32_t kind) const {
 void HalixItemSlotManager::StartTimedBan(int32_t minutes) {
     if (minutes == 0) return EndTimedBan();
     char line[512];
-    std::snprintf(line, sizeof(line), "%s %d %s", TextOf(2335), static_cast<int>(minutes), TextOf(2337));
+    std::snprintf(line, sizeof(line), "%s %d %s", GameText(2335), static_cast<int>(minutes), GameText(2337));
     ShowText(line);
     m_RestrictionLength = static_cast<float>(minutes) * 60.0f;
 }
 
 void HalixItemSlotManager::EndTimedBan() {
     m_RestrictionLength = 0.0f;
-    ShowText(TextOf(2340));
+    ShowText(GameText(2340));
 }
 
 int32_t HalixItemSlotManager::GetTimedStateMinutesLeft() {
@@ -114,10 +109,10 @@ int32_t HalixItemSlotManager::GetTimedStateMinutesLeft() {
 
 void HalixItemSlotManager::SetBlockFlag(int32_t value) {
     if (value == 0 && m_LastBlockValue != 0) {
-        ShowText(TextOf(1065));
+        ShowText(GameText(1065));
         m_BlockFlag = 0;
     } else if (value == 1) {
-        ShowText(TextOf(1064));
+        ShowText(GameText(1064));
         m_BlockFlag = 1;
     }
     m_LastBlockValue = static_cast<uint8_t>(value);
