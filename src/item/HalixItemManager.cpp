@@ -100,8 +100,7 @@ HalixResource* IconResourceOf(ResHandle handle) {
 }
 
 void ShowItemChatText(int32_t textId) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-    Services().Chat().AddSystemMessage(text ? text : "", HalixItemManager::kItemChatKind);
+    Services().Chat().AddSystemMessage(GameText(textId), HalixItemManager::kItemChatKind);
 }
 
 HalixID2 OwnerIdOf(const HalixItemSlotManager& manager) {
@@ -441,44 +440,6 @@ int HalixItemManager::PlayItemSound2(uint32_t type) const {
     return std::max(0, Services().Sound().PlayInterfaceSound(script->m_Sound2.c_str()));
 }
 
-void HalixItemManager::ShowItemError(int32_t code) const {
-    switch (code) {
-        case 0:
-        case 96:
-        case 104:
-        case 108:
-        case 109:
-        case 111:
-        case 113:
-        case 114:
-        case 115:
-        case 116:
-            return;
-        case 84:
-            ShowItemChatText(1400018);
-            return;
-        default:
-            break;
-    }
-    // Minimal for now: the texts and voices of the other codes come with the item result texts.
-    char line[64];
-    std::snprintf(line, sizeof(line), "Not Defined Error[EITEM] : %d\n", code);
-    Services().Chat().AddSystemMessage(line, kItemChatKind);
-}
-
-void HalixItemManager::ShowItemTryError(int32_t code) const {
-    // Minimal for now: the local check codes 20 and 37 print through the same path.
-    ShowItemError(code);
-}
-
-void HalixItemManager::ShowUseCheckError(int32_t code) const {
-    static constexpr int32_t kTexts[] = {3301, 3302, 3303, 3304, 103, 9901, 1900020};
-    if (code >= 1 && code <= 4)
-        Services().Sound().PlayInterfaceSound(code % 2 ? "SystemVoice\\sys_voice12.wav"
-                                                       : "SystemVoice\\sys_voice13.wav");
-    ShowItemChatText(code >= 1 && code <= 7 ? kTexts[code - 1] : 3305);
-}
-
 ResHandle HalixItemManager::ResolveIcon(const std::string& name) const {
     std::string path = m_BitmapsFolder + "\\item\\" + name;
     for (char& c : path) c = win32::CrtToLower(c);
@@ -583,8 +544,7 @@ void HalixItemManager::LoadSetItemIcons(ClientSetItemScript& sets) const {
 
 void HalixItemManager::BuildKindNames() {
     for (const auto& [kind, textId] : kKindNameTexts) {
-        const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : nullptr;
-        const std::string name = text ? text : "";
+        const std::string name = GameText(textId);
         m_KindByName.emplace(name, kind);
         m_NameByKind.emplace(kind, name);
     }

@@ -75,11 +75,20 @@ public:
     int PlayItemSound(uint32_t type) const;
     int PlayItemSound2(uint32_t type) const;
 
-    // Result codes shown to the player. Minimal for now: codes without a fixed text here print
-    // "Not Defined Error[EITEM] : <code>" until the item result texts are built.
+    // Result codes shown to the player as chat lines of kind 12, a few after a system voice: item
+    // results, item-use checks, the local check codes 20 and 37, processing and socket results.
     void ShowItemError(int32_t code) const;
+    void ShowUseItemError(int32_t code) const;
+    void ShowUseCheckError(int32_t code) const { ShowUseItemError(code); }
     void ShowItemTryError(int32_t code) const;
-    void ShowUseCheckError(int32_t code) const;
+    void ShowProcessingMessage(int32_t code) const;
+    void ShowSocketResult(int32_t code) const;
+    // The text id and voice of an item result code: text 0 prints nothing, -1 the undefined line.
+    struct ResultText {
+        int32_t text;
+        const char* voice;
+    };
+    static ResultText ItemResultText(int32_t code);
 
     // Icons.
     ResHandle GetIconHandleByID(uint32_t type) const;

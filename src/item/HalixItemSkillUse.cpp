@@ -23,17 +23,6 @@ int32_t HalixItemSlotManager::CountItemsOfKind(int32_t kind) const {
     return total;
 }
 
-// The ammunition rules belong to the item operations, which are not built yet: no objection.
-int32_t HalixItemSlotManager::CheckAmmoForWeapon() const {
-    ClientLogOnce("items.CheckAmmoForWeapon", "items: stand-in CheckAmmoForWeapon answers no objection");
-    return 0;
-}
-
-void HalixItemSlotManager::ShowAmmoError(int32_t code) const {
-    ClientLogOnce("items.ShowAmmoError", "items: stand-in ShowAmmoError shows nothing for code %d",
-                  static_cast<int>(code));
-}
-
 bool HalixItemSlotManager::IsUseRequestPending() const {
     ClientLogOnce("items.IsUseRequestPending", "items: stand-in IsUseRequestPending answers no request");
     return m_UseRequestPending != 0;

@@ -86,10 +86,11 @@ HalixItemSlotManager::~HalixItemSlotManager() {
 void HalixItemSlotManager::Reset(NetEntityClass2* owner) {
     ResetInvens();
     ActivateDefaultInvens();
-    for (int i = 0; i < kCoolDownGroups; ++i) m_CoolDownStart[i] = m_CoolDownLength[i] = 0.0;
-    m_ScrollClock = 0.0;
-    m_BuffSkillStart.clear();
-    m_BuffSkillLength.clear();
+    ClearCoolTimes();
+    m_BlockFlag = 0;
+    m_LastBlockValue = 0;
+    m_RestrictionStart = 0.0f;
+    m_RestrictionLength = 0.0f;
     m_pOwner = owner;
     m_SelectedBag = 1;
     m_RequestPending = 0;

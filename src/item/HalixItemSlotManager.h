@@ -91,13 +91,53 @@ public:
     // line, and whether an item-use request waits for its reply.
     HalixItem* FindItemOfKind(int32_t kind) const { return FindItemByKind(kind); }
     int32_t CountItemsOfKind(int32_t kind) const;
+    // 0 fine, 1 a bow without arrows (kind 29) in slot 13, 2 a crossbow without bolts (kind 30), 8 the
+    // item is not the weapon in slot 5. Without an item: the weapon in slot 5, and no objection while
+    // none is worn (the skill checks ask so before every ranged skill).
+    int32_t CheckAmmoForWeapon(const HalixItem* weapon) const;
     int32_t CheckAmmoForWeapon() const;
     void ShowAmmoError(int32_t code) const;
+    int32_t GetWeaponTypeCode() const;
+    bool HasGrade9Ammo29() const { return HasGrade9Ammo(kKindArrow); }
+    bool HasGrade9Ammo30() const { return HasGrade9Ammo(kKindBolt); }
+
+    // The server's timed restriction (whole minutes) and equip/private-store block.
+    void StartTimedBan(int32_t minutes);
+    void EndTimedBan();
+    void SetTimedBanStart(float now) { m_RestrictionStart = now; }
+    float GetRestrictionLength() const { return m_RestrictionLength; }
+    void SetBlockFlag(int32_t value);
+    bool IsBlocked() const { return m_BlockFlag != 0; }
+    int32_t GetTimedStateMinutesLeft();
     bool IsUseRequestPending() const;
     bool HasEquipInSlots18To21() const;
     bool HasEquipInSlots23To26() const;
     int CollectPetItems(std::vector<HalixItem*>& out) const;
     int FindSummonedPetItem(std::vector<HalixItem*>& out) const;
+
+    // Item cool-downs: 13 kind groups (start in seconds of the performance clock, length in ms), the
+    // scroll clock and the buff-skill clocks.
+    static int CoolDownGroupOf(int32_t kind);
+    static bool IsPetCoolDownKind(int32_t kind);
+    double GetCoolTimeStart(int32_t kind) const;
+    void SetCoolTimeStart(int32_t kind, double elapsedSeconds);
+    double GetCoolTimeLength(int32_t kind) const;
+    void SetCoolTimeLength(int32_t kind, double lengthMs);
+    bool IsCoolingDown(int32_t kind) const;
+    // A confirmed use restarts the item's group with its attribute 23 (75 for the automatic item).
+    void StartItemCoolTime(const HalixItem* item);
+    void ApplyTimedCoolTime(HalixItem* item, bool fromServer);
+    bool CheckTargetItemCoolTime(const HalixItem* item) const;
+    bool CheckTeleportCoolTime(const HalixItem* item) const;
+    bool CheckPotionCoolTime(const HalixItem* item) const;
+    bool CheckEventItemCoolTime(const HalixItem* item) const;
+    bool CheckScrollCoolTime(const HalixItem* item) const;
+    bool CheckGuildPointCoolTime() const;
+    void StartScrollCoolTime() { m_ScrollClock = Now(); }
+    double GetBuffSkillCoolStart(int32_t skillId) const;
+    double GetBuffSkillCoolLength(int32_t skillId) const;
+    void SetBuffSkillCoolTime(int32_t skillId, double lengthMs);
+    void ClearCoolTimes();
 
     // Slot services.
     int EmptySlot(int inven, int slot) { return RemoveItem(inven, slot); }
@@ -123,6 +163,12 @@ public:
     // The off-hand rule of the equip requests.
     bool CanEquipInSlot(const HalixItem* item, uint32_t ownerTypeWord, int equipSlot) const;
 
+    static constexpr int kWeaponSlot = 5;
+    static constexpr int kOffHandSlot = 6;
+    static constexpr int kAmmoSlot = 13;
+    static constexpr int32_t kKindArrow = 29;
+    static constexpr int32_t kKindBolt = 30;
+
     // Equipment and movement requests. Old style (feature 23 off) changes the slots at once and rolls
     // back on a failure reply; style 2 waits for the reply and applies what it says.
     bool TryEquip(int equipSlot, int inven, int slot);
@@ -135,8 +181,6 @@ public:
     bool TryEraseItem(HalixItem* item, int inven, int slot, int count);
     bool CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player, int equipSlot) const;
     int ExchangeEquipLogged(int equipSlot, int inven, int slot, const char* label);
-    // Block flag: the server has blocked equipping.
-    void SetEquipBlocked(bool blocked) { m_EquipBlocked = blocked ? 1 : 0; }
 
     bool EquipItemResult(int32_t result, uint32_t id, uint32_t type);
     bool EquipItemResult2(int32_t result, uint32_t id, int equipSlot);
@@ -157,6 +201,9 @@ public:
     bool EraseItemResult(bool success, const HalixID2& key, int inven, int remaining);
 
 private:
+    static double Now();
+    bool HasGrade9Ammo(int32_t kind) const;
+    bool CheckGroupCoolTime(const HalixItem* item, int32_t textId, const char* voice) const;
     bool ShouldLog(const char* label) const { return label && IsLocal(); }
     bool UseStyle2() const;
     // What an equip, unequip or exchange changes on the owner besides the slots.
@@ -197,7 +244,10 @@ private:
     HalixID2 m_VehicleItemKey;
     uint8_t m_UseRequestPending = 0;
     uint8_t m_RemoteBankFlag = 0;
-    uint8_t m_EquipBlocked = 0;
+    uint8_t m_BlockFlag = 0;
+    float m_RestrictionStart = 0.0f;
+    float m_RestrictionLength = 0.0f;
+    uint8_t m_LastBlockValue = 0;
 };
 
 // The pool player entities take their managers from: 500 at start, 30 more whenever it runs dry.

@@ -62,18 +62,13 @@ bool UseStyle2Feature() {
     return CFeatureSwitch::Instance().IsEnabled(kStyle2Feature);
 }
 
-const char* Text(int32_t id) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
-    return text ? text : "";
-}
-
 void ChatText(int32_t id, int kind) {
-    Services().Chat().AddSystemMessage(Text(id), kind);
+    Services().Chat().AddSystemMessage(GameText(id), kind);
 }
 
 // The item's name followed by a message-table text.
 void ChatItemLine(const HalixItem* item, int32_t id, int kind) {
-    const std::string line = (item ? item->GetItemName() : std::string()) + " " + Text(id);
+    const std::string line = (item ? item->GetItemName() : std::string()) + " " + GameText(id);
     Services().Chat().AddSystemMessage(line.c_str(), kind);
 }
 
@@ -166,7 +161,7 @@ void HalixItemSlotManager::ShowExchanged(HalixItem* newItem, HalixItem* oldItem,
 
 bool HalixItemSlotManager::CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player,
                                                   int equipSlot) const {
-    if (!item || m_EquipBlocked) return false;
+    if (!item || m_BlockFlag) return false;
     const bool bag = KindOf(item) == kBagKind;
     if (!bag && item->GetInven() == kEquipInven) {
         ChatText(5006, kChatKindRefusal);

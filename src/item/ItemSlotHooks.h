@@ -26,6 +26,8 @@ struct ItemSlotHooks {
     // Puts an item's meshes on (newItem) or takes them off (oldItem) the owner's actor.
     Hook<std::function<void(NetEntityClass2* owner, HalixItem* newItem, HalixItem* oldItem, int equipSlot)>>
         equipMeshes{"ItemSlotHooks.equipMeshes"};
+    // The owner's skill cool-down reduction (a fraction; 0 without the skill).
+    Hook<std::function<float(NetEntityClass2* owner)>> coolTimeReduction{"ItemSlotHooks.coolTimeReduction"};
     Hook<std::function<void(NetEntityClass2* owner)>> selectWeaponAnimations{
         "ItemSlotHooks.selectWeaponAnimations"};
     // Re-checks weight-dependent sub-quests.

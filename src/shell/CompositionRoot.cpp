@@ -37,6 +37,7 @@
 #include "shell/GameClientManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GameKeyboardPartner.h"
+#include "shell/ItemRuleWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
@@ -188,6 +189,7 @@ void InstallWorldWiring() {
 void InstallItemWiring() {
     InstallPlayerItemHooks();
     InstallSkillAnimationItemLinks();
+    InstallItemRules();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();

@@ -83,6 +83,7 @@
 #include "shell/WiringCheck.h"
 #include "skill/ActionCommandList.h"
 #include "skill/ActionMasterExcuter.h"
+#include "skill/AttackHitHooks.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
 #include "skill/CircleFenceManager.h"
 #include "skill/EffectSynthesizer.h"
@@ -90,7 +91,6 @@
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "skill/GameEffectUtility.h"
 #include "skill/HitResultHooks.h"
-#include "skill/AttackHitHooks.h"
 #include "skill/ProjectileControllerHooks.h"
 #include "skill/ProjectileControllerManager.h"
 #include "skill/PursuitSkillHooks.h"
@@ -279,6 +279,8 @@ GameClientManagerClass::~GameClientManagerClass() {
     // The deleter's worker frees entities through the actor cache, the template database and the
     // factory, which go before the deleter itself: it stops and joins first.
     if (CD3DTextureDeleter* deleter = CD3DTextureDeleter::GetInstance()) deleter->Stop();
+    // Entity lookups after the manager is gone must not reach its freed script table.
+    if (EntityTemplateDb::GetScriptTable() == m_pEntityTables) EntityTemplateDb::SetScriptTable(nullptr);
     for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it) (*it)();
     m_Owned.clear();
     if (g_pGameClientManager == this) g_pGameClientManager = nullptr;

@@ -16,6 +16,7 @@
 
 #include "entity/LocalPlayerPvPState.h"
 #include "net/messages/MinimalSocialReceivers.h"
+#include "shell/ItemPenaltyState.h"
 #include "shell/MapLoginMessages.h"
 
 class CSkillSlotManager;
@@ -99,5 +100,5 @@ private:
     MinimalPlayerFinder m_Finder;
     LocalPlayerPvPState m_PvP;
     MinimalGuildData m_Guild;
-    MinimalPlayerState m_PlayerState;
+    ItemPenaltyState m_PlayerState;
 };

@@ -38,7 +38,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemSlotHooks.localPlayerState", "NPC services and trading (18)"},
         {"ItemSlotHooks.weightChanged", "quests (17)"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)"},
-        {"NetEntityPursuitHooks.checkAmmo", "items (12): ammunition"},
         {"NetEntityPursuitHooks.isAllianceGuild", "guilds (22)"},
         {"NetEntityPursuitHooks.isAlliedWithMyGuild", "guilds (22)"},
         {"NetEntityPursuitHooks.isMyGuild", "guilds (22)"},

@@ -372,3 +372,8 @@ const char* CTextTable::GetItemStepText(uint32_t code) {
     if (code >= 1 && code <= 4) return GetText(static_cast<int32_t>(70427 + code));
     return GetText(70432);
 }
+
+const char* GameText(int32_t id) {
+    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
+    return text ? text : "";
+}

@@ -106,3 +106,6 @@ private:
 
 // The process's text table; start-up creates and publishes it.
 extern CTextTable* g_pTextTable;
+
+// A message-table text of the process's table; "" before the table exists.
+const char* GameText(int32_t id);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ItemTestKit.h"
+#include "ItemTextsKit.h"
 #include "core/CFeatureSwitch.h"
 #include "core/DebugTrace.h"
 #include "item/HalixItemSlotManager.h"
@@ -112,15 +113,15 @@ TEST_F(ItemSlotManagerTest, PendingOnlyAfterASuccessfulSendAndAlwaysAWayOut) {
 }
 
 TEST_F(ItemSlotManagerTest, TradeWindowRefusesBeforeBusyRules) {
+    // The local check text of code 20, then the item result text of busy code 70.
+    itemtest::ScopedTexts texts{{2314, 3510}};
     openWindows = {33, 36};
     EXPECT_FALSE(items.CheckTryAllowed());
-    ASSERT_EQ(chat.size(), 1u);
-    EXPECT_NE(chat[0].find("20"), std::string::npos) << chat[0];
+    EXPECT_EQ(chat, std::vector<std::string>{"T2314"});
     openWindows = {36};
     chat.clear();
     EXPECT_FALSE(items.CheckTryAllowed());
-    ASSERT_EQ(chat.size(), 1u);
-    EXPECT_NE(chat[0].find("70"), std::string::npos) << chat[0];
+    EXPECT_EQ(chat, std::vector<std::string>{"T3510"});
 }
 
 TEST_F(ItemSlotManagerTest, ClearingAnItemWithoutScriptEmptiesItsSlot) {

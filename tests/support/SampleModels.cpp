@@ -246,10 +246,15 @@ void WriteSampleItemTables(const std::string& folder) {
     bow.I32(108, SampleItems::kBowKind).I32(180, SampleItems::kBowRange).I32(244, 1);
     for (size_t i = 0; i < 20; ++i) bow.Text(248 + 50 * i, 50, kSampleSwordMesh);
     swords.push_back(bow);
+    TableRecordBuilder arrows =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kArrows, "sample_arrows", "Sample arrows");
+    arrows.I32(108, SampleItems::kArrowKind).I32(128, 250);
     const ItemFileInfo& weapon = GetItemFileInfo(ItemFile::Weapon);
     const ItemFileInfo& shield = GetItemFileInfo(ItemFile::Shield);
+    const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
     AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);
     AppendSampleRecords(data, shield.name, shield.recordSize, shields);
+    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows});
 }
 
 // Player.bin: one record per look (type, model code, names, model file) and no animation entries.

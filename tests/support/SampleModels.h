@@ -34,6 +34,11 @@ struct SampleItems {
     static constexpr int32_t kBowKind = 11;
     // Short: the character walks up to what it shoots, as with bare hands; skills reach further.
     static constexpr int32_t kBowRange = 60;
+    // The bow's arrows (kind 29) in the ammunition slot: without them the bow does not shoot.
+    static constexpr uint32_t kArrows = 0x320001;
+    static constexpr uint32_t kArrowsId = 601;
+    static constexpr int32_t kArrowKind = 29;
+    static constexpr uint8_t kArrowStack = 200;
     static constexpr uint32_t kSwordColour = 0xFFF08020;
     static constexpr uint32_t kShieldColour = 0xFF3050F0;
 };

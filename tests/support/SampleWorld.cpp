@@ -200,10 +200,16 @@ std::string SampleStartGame() {
     return fixtures::StartGameBody(1, 0, stats, 57.3f, 0, 0);
 }
 
-// The equipment part of the map login: the bow in the weapon slot.
+// The equipment part of the map login: the bow in the weapon slot, its arrows in the ammunition slot.
 std::string SampleEquipment() {
     return fixtures::ItemPartBody(
-        0, 0, 1, {GrItemBuilder(SampleItems::kBow, SampleItems::kBowId).Inven(0).Slot(5).Bytes()});
+        0, 0, 2,
+        {GrItemBuilder(SampleItems::kBow, SampleItems::kBowId).Inven(0).Slot(5).Bytes(),
+         GrItemBuilder(SampleItems::kArrows, SampleItems::kArrowsId)
+             .Inven(0)
+             .Slot(13)
+             .Stack(SampleItems::kArrowStack)
+             .Bytes()});
 }
 
 }  // namespace

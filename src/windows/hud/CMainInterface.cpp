@@ -66,11 +66,6 @@ std::string ProgramFolder() {
     return system ? std::string(system->GetModulePath()) : win32::GetModuleFolder();
 }
 
-const char* GameText(int32_t id) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
-    return text ? text : "";
-}
-
 // The whole file when it is a regular file of a sensible size; empty otherwise.
 std::string ReadLayoutBytes(const std::string& path) {
     std::string bytes;

@@ -3,8 +3,22 @@
 #include <string>
 
 #include "core/ClientLog.h"
+#include "item/HalixItemManager.h"
+#include "item/ItemCoolDownOverlay.h"
 
 void MinimalItemWindowServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("itemwindows.standin.") + operation,
                   "item windows: %s asked; no inventory window yet, nothing is used or shown", operation);
+}
+
+void MinimalItemWindowServices::DrawItemCoolDown(const CItemIcon& icon) {
+    DrawItemIconCoolDown(icon);
+}
+
+bool MinimalItemWindowServices::IsCoolDownOver(const CItemIcon& icon) {
+    return IsItemIconCoolDownOver(icon);
+}
+
+void MinimalItemWindowServices::ShowItemError(int32_t code) {
+    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
 }

@@ -7,6 +7,10 @@
 class MinimalItemWindowServices final : public NeutralItemWindowServices {
 public:
     bool IsStandIn() const override { return true; }
+    // Served by the item side already: the cool-down overlay of item icons and the item result texts.
+    void DrawItemCoolDown(const CItemIcon& icon) override;
+    bool IsCoolDownOver(const CItemIcon& icon) override;
+    void ShowItemError(int32_t code) override;
 
 private:
     void Unserved(const char* operation) override;

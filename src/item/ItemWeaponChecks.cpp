@@ -1,0 +1,119 @@
+// The equipped weapon's type code and ammunition, and the server's timed restriction and block flag.
+#include <cstdio>
+#include <mutex>
+
+#include "core/CFeatureSwitch.h"
+#include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
+#include "item/HalixItemSlotManager.h"
+#include "tables/CItemScript.h"
+#include "tables/CTextTable.h"
+
+namespace {
+
+constexpr int32_t kKindBow = 11;
+constexpr int32_t kKindCrossbow = 12;
+constexpr int32_t kAttrItemGroup = 1;
+constexpr uint32_t kOffHandWeaponFeature = 56;
+
+void ShowText(const char* text) {
+    Services().Chat().AddSystemMessage(text, 12);
+}
+
+int32_t KindOf(const HalixItem* item) {
+    return item ? item->GetAttribute(kItemAttrKind) : -1;
+}
+
+}  // namespace
+
+int32_t HalixItemSlotManager::CheckAmmoForWeapon(const HalixItem* weapon) const {
+    const HalixItem* equipped = GetItem(kEquipInven, kWeaponSlot);
+    if (!weapon || weapon != equipped) return 8;
+    const int32_t ammo = KindOf(GetItem(kEquipInven, kAmmoSlot));
+    const int32_t kind = KindOf(weapon);
+    if (kind == kKindBow && ammo != kKindArrow) return 1;
+    if (kind == kKindCrossbow && ammo != kKindBolt) return 2;
+    return 0;
+}
+
+int32_t HalixItemSlotManager::CheckAmmoForWeapon() const {
+    const HalixItem* weapon = GetItem(kEquipInven, kWeaponSlot);
+    return weapon ? CheckAmmoForWeapon(weapon) : 0;
+}
+
+void HalixItemSlotManager::ShowAmmoError(int32_t code) const {
+    struct Row {
+        int32_t code;
+        int32_t text;
+        const char* voice;
+    };
+    static constexpr Row kRows[] = {{1, 3301, "SystemVoice\\sys_voice12.wav"},
+                                    {2, 3302, "SystemVoice\\sys_voice13.wav"},
+                                    {3, 3303, "SystemVoice\\sys_voice12.wav"},
+                                    {4, 3304, "SystemVoice\\sys_voice13.wav"},
+                                    {20, 2314, nullptr}};
+    int32_t text = 3305;
+    for (const Row& row : kRows) {
+        if (row.code != code) continue;
+        text = row.text;
+        if (row.voice) Services().Sound().PlaySystemVoice(row.voice);
+    }
+    ShowText(GameText(text));
+}
+
+int32_t HalixItemSlotManager::GetWeaponTypeCode() const {
+    if (CFeatureSwitch::Instance().IsEnabled(kOffHandWeaponFeature) &&
+        KindOf(GetItem(kEquipInven, kOffHandSlot)) == 1)
+        return 14;
+    static constexpr int32_t kCodes[] = {0, 1, 2, 3, 9, 15, 8, 10, 13, 11, 16, 6, 7};
+    const int32_t kind = KindOf(GetItem(kEquipInven, kWeaponSlot));
+    return kind >= 1 && kind <= 12 ? kCodes[kind] : 0;
+}
+
+bool HalixItemSlotManager::HasGrade9Ammo(int32_t kind) const {
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    for (int inven = 0; inven < GetInventoryCount(); ++inven) {
+        const int slots = GetSlotCount(inven);
+        for (int slot = 0; slot < slots; ++slot) {
+            const HalixItem* item = GetItem(inven, slot);
+            if (KindOf(item) == kind && item->GetAttribute(kAttrItemGroup) == 9) return true;
+        }
+    }
+    return false;
+}
+
+void HalixItemSlotManager::StartTimedBan(int32_t minutes) {
+    if (minutes == 0) return EndTimedBan();
+    char line[512];
+    std::snprintf(line, sizeof(line), "%s %d %s", GameText(2335), static_cast<int>(minutes), GameText(2337));
+    ShowText(line);
+    m_RestrictionLength = static_cast<float>(minutes) * 60.0f;
+}
+
+void HalixItemSlotManager::EndTimedBan() {
+    m_RestrictionLength = 0.0f;
+    ShowText(GameText(2340));
+}
+
+int32_t HalixItemSlotManager::GetTimedStateMinutesLeft() {
+    if (m_RestrictionLength <= 0.0f) return 0;
+    const double now = Now();
+    const double passed = now - m_RestrictionStart;
+    if (passed > m_RestrictionLength) {
+        EndTimedBan();
+        return 0;
+    }
+    const int32_t seconds = static_cast<int32_t>(m_RestrictionLength - passed);
+    return seconds / 60 + (seconds % 60 != 0 ? 1 : 0);
+}
+
+void HalixItemSlotManager::SetBlockFlag(int32_t value) {
+    if (value == 0 && m_LastBlockValue != 0) {
+        ShowText(GameText(1065));
+        m_BlockFlag = 0;
+    } else if (value == 1) {
+        ShowText(GameText(1064));
+        m_BlockFlag = 1;
+    }
+    m_LastBlockValue = static_cast<uint8_t>(value);
+}
