@@ -91,6 +91,8 @@ ResHandle FindIconHandle(const std::string& path) {
     ResourceRequest request;
     request.path = path;
     request.kind = CUITextureMgr::kResourceKind;
+    // Loaded as the interface's own pictures are: the default mode never brings the file in.
+    request.loadMode = CUITextureMgr::kLoadParameter;
     return resources->FindHandle(request);
 }
 

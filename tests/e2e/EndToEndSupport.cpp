@@ -149,6 +149,13 @@ size_t CountColour(const testsupport::WindowImage& image, uint32_t argb) {
     return count;
 }
 
+size_t CountColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+    return PixelsIn(image, area, [&](size_t at) {
+        const uint8_t* p = &image.rgba[at];
+        return p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
+    });
+}
+
 bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page) {
     for (const auto& request : server.Requests())
         if (request.target.find(page) != std::string::npos) return true;
@@ -165,10 +172,15 @@ bool GateReceived(testsupport::FakeGateServer& gate, uint16_t id, size_t* bodySi
 }
 
 std::string GateBody(testsupport::FakeGateServer& gate, uint16_t id) {
-    std::string body;
+    const std::vector<std::string> bodies = GateBodies(gate, id);
+    return bodies.empty() ? std::string() : bodies.back();
+}
+
+std::vector<std::string> GateBodies(testsupport::FakeGateServer& gate, uint16_t id) {
+    std::vector<std::string> bodies;
     for (const auto& message : gate.Wire().Received())
-        if (message.id == id) body = message.body;
-    return body;
+        if (message.id == id) bodies.push_back(message.body);
+    return bodies;
 }
 
 bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade) {

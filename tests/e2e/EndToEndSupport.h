@@ -89,8 +89,9 @@ size_t PixelsIn(const testsupport::WindowImage& image, const Area& area, Test te
     return count;
 }
 
-// Pixels of exactly this colour in the capture (the sample's textures are solid colours).
+// Pixels of exactly this colour in the capture (the sample's textures are solid colours), or in an area.
 size_t CountColour(const testsupport::WindowImage& image, uint32_t argb);
+size_t CountColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area);
 
 bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page);
 
@@ -114,6 +115,8 @@ bool WaitUntil(Condition condition, int timeoutMs) {
 bool GateReceived(testsupport::FakeGateServer& gate, uint16_t id, size_t* bodySize = nullptr);
 // The body of the last message with this id the gate received; empty when none came.
 std::string GateBody(testsupport::FakeGateServer& gate, uint16_t id);
+// The bodies of every message with this id the gate received, in order.
+std::vector<std::string> GateBodies(testsupport::FakeGateServer& gate, uint16_t id);
 
 // The pixels of a lit solid colour: each a shade of it (the scene's light scales the texture).
 struct ColourBlob {

@@ -20,13 +20,6 @@
 namespace e2e {
 namespace {
 
-size_t ColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
-    return PixelsIn(image, area, [&](size_t at) {
-        const uint8_t* p = &image.rgba[at];
-        return p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
-    });
-}
-
 // Pixels that differ between two captures of the same size.
 size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
     if (a.width != b.width || a.height != b.height) return 0;
@@ -48,15 +41,15 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
     testsupport::WindowImage screen;
     auto interfaceShown = [&] {
         screen = m_Display->Capture(m_Window);
-        return ColourIn(screen, Colours::kMenuExit, menuBar) > 400u &&
-               ColourIn(screen, Status::kHPBar, playerPanel) > 200u &&
-               ColourIn(screen, Status::kMPBar, playerPanel) > 200u &&
+        return CountColourIn(screen, Colours::kMenuExit, menuBar) > 400u &&
+               CountColourIn(screen, Status::kHPBar, playerPanel) > 200u &&
+               CountColourIn(screen, Status::kMPBar, playerPanel) > 200u &&
                // The face and hair over the portrait's dark frame.
                LitPixelsIn(screen, portrait, 180) > 300u &&
                // The bars over the player's head, drawn into the scene at its depth.
-               ColourIn(screen, Colours::kHpFill, scene) > 20u &&
-               ColourIn(screen, Colours::kMpFill, scene) > 20u &&
-               ColourIn(screen, testsupport::ChatColours::kPanel, chatList) > 10000u &&
+               CountColourIn(screen, Colours::kHpFill, scene) > 20u &&
+               CountColourIn(screen, Colours::kMpFill, scene) > 20u &&
+               CountColourIn(screen, testsupport::ChatColours::kPanel, chatList) > 10000u &&
                // The notice, the greeting and the whisper the map server sends at entry.
                TextPixelsIn(screen, chatList) > 300u;
     };

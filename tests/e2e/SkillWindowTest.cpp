@@ -20,13 +20,6 @@ namespace {
 using Geometry = testsupport::SkillPageGeometry;
 using Skills = testsupport::SampleSkills;
 
-size_t SkillColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
-    return PixelsIn(image, area, [&](size_t at) {
-        const uint8_t* p = &image.rgba[at];
-        return p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF);
-    });
-}
-
 TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBePickedUp) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -54,15 +47,15 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     const bool opened = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return SkillColourIn(screen, testsupport::SkillWindowColours::kPanel, window) > 40000u;
+            return CountColourIn(screen, testsupport::SkillWindowColours::kPanel, window) > 40000u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/60-skill-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     // The learned skills' icons in their own colours; the skill not learned is dimmed.
-    EXPECT_GT(SkillColourIn(screen, Skills::kGuardBlowColour, slot(Skills::kGuardBlowSlot)), 600u);
-    EXPECT_GT(SkillColourIn(screen, Skills::kShieldRushColour, slot(Skills::kShieldRushSlot)), 600u);
-    EXPECT_EQ(SkillColourIn(screen, Skills::kWarCryColour, slot(Skills::kWarCrySlot)), 0u);
+    EXPECT_GT(CountColourIn(screen, Skills::kGuardBlowColour, slot(Skills::kGuardBlowSlot)), 600u);
+    EXPECT_GT(CountColourIn(screen, Skills::kShieldRushColour, slot(Skills::kShieldRushSlot)), 600u);
+    EXPECT_EQ(CountColourIn(screen, Skills::kWarCryColour, slot(Skills::kWarCrySlot)), 0u);
     EXPECT_GT(PixelsIn(screen, slot(Skills::kWarCrySlot),
                        [&](size_t at) { return screen.rgba[at] > 40 && screen.rgba[at + 2] > 40; }),
               600u);
@@ -81,7 +74,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     // Its enchant slot, under the icon, carries the step-2 mark.
     const Area rushMark{slot(Skills::kShieldRushSlot).left, slot(Skills::kShieldRushSlot).bottom + 4,
                         slot(Skills::kShieldRushSlot).right, slot(Skills::kShieldRushSlot).bottom + 14};
-    EXPECT_GT(SkillColourIn(screen, 0xFFE04040, rushMark), 100u);
+    EXPECT_GT(CountColourIn(screen, 0xFFE04040, rushMark), 100u);
 
     // Pressing the icon of Guard Blow picks the skill up: the pointer becomes its icon.
     const Area blow = slot(Skills::kGuardBlowSlot);
@@ -111,7 +104,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     const bool slotted = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return SkillColourIn(screen, Skills::kGuardBlowColour, barSlot) > 300u;
+            return CountColourIn(screen, Skills::kGuardBlowColour, barSlot) > 300u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/63-skill-on-quick-slot.png"));
@@ -122,7 +115,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     const bool closed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return SkillColourIn(screen, testsupport::SkillWindowColours::kPanel, window) < 100u;
+            return CountColourIn(screen, testsupport::SkillWindowColours::kPanel, window) < 100u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/62-skill-window-closed.png"));

@@ -18,4 +18,7 @@ std::vector<uint32_t> Picture(int w, int h, const PixelFunction& pixel);
 void WriteListedPicture(fixtures::CitWriter& list, const std::string& dir, int32_t id, const std::string& file,
                         int w, int h, const PixelFunction& pixel);
 
+// A 32 x 32 icon in one colour with a lighter two-pixel frame, written as dir/file (dir is created).
+void WriteIconPicture(const std::string& dir, const std::string& file, uint32_t argb);
+
 }  // namespace testsupport

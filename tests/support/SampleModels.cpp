@@ -15,6 +15,7 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/ListedPictures.h"
 #include "tables/ItemFileRecords.h"
 
 namespace testsupport {
@@ -232,6 +233,7 @@ void WriteSampleItemTables(const std::string& folder) {
                           SampleItems::kMainHandSword}) {
         TableRecordBuilder r = items::ItemRecord(ItemFile::Weapon, type, "sample_sword", "Sample sword");
         r.I32(108, 1).I32(244, type == SampleItems::kMainHandSword ? 1 : 0);
+        if (type == SampleItems::kMainHandSword) r.Text(192, 52, "sample_sword.gtx");
         for (size_t i = 0; i < 20; ++i) r.Text(248 + 50 * i, 50, kSampleSwordMesh);
         swords.push_back(r);
     }
@@ -255,6 +257,16 @@ void WriteSampleItemTables(const std::string& folder) {
     AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);
     AppendSampleRecords(data, shield.name, shield.recordSize, shields);
     AppendSampleRecords(data, etc.name, etc.recordSize, {arrows});
+    // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
+    // largest stack (attribute 10) and its icon.
+    TableRecordBuilder potion =
+        items::ItemRecord(ItemFile::Potion, SampleItems::kPotion, "sample_potion", "Healing potion");
+    potion.I32(108, SampleItems::kPotionKind).I32(128, 1).I32(132, 100).I32(144, SampleItems::kPotionCoolMs);
+    potion.I32(156, 20).Text(160, 52, "sample_potion.gtx");
+    const ItemFileInfo& potions = GetItemFileInfo(ItemFile::Potion);
+    AppendSampleRecords(data, potions.name, potions.recordSize, {potion});
+    WriteIconPicture(folder + "/bitmaps/item", "sample_potion.gtx", SampleItems::kPotionColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_sword.gtx", SampleItems::kSwordIconColour);
 }
 
 // Player.bin: one record per look (type, model code, names, model file) and no animation entries.

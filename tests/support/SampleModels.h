@@ -41,6 +41,22 @@ struct SampleItems {
     static constexpr uint8_t kArrowStack = 200;
     static constexpr uint32_t kSwordColour = 0xFFF08020;
     static constexpr uint32_t kShieldColour = 0xFF3050F0;
+    // The bag (inventory 1): healing potions (class 43, kind 24, a potion cool-down group) in slot 0 and
+    // a main-hand sword to swap the bow for in slot 1. The quick-slot bar holds both: keys 7 and 8.
+    static constexpr int kBag = 1;
+    static constexpr uint32_t kPotion = 0x2B0001;
+    static constexpr uint32_t kPotionId = 602;
+    static constexpr int32_t kPotionKind = 24;
+    static constexpr uint8_t kPotionStack = 5;
+    static constexpr int kPotionBagSlot = 0;
+    static constexpr int32_t kPotionCoolMs = 4000;
+    static constexpr int32_t kPotionHeal = 30;
+    static constexpr uint32_t kPotionColour = 0xFFE02838;
+    static constexpr uint32_t kBagSwordId = 603;
+    static constexpr int kSwordBagSlot = 1;
+    static constexpr uint32_t kSwordIconColour = 0xFFF0B020;
+    static constexpr int kPotionBarSlot = 6;
+    static constexpr int kSwordBarSlot = 7;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).

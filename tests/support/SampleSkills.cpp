@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "fixtures/MapLoginBuilders.h"
-#include "fixtures/SetLayoutWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
@@ -14,17 +13,6 @@
 #include "support/SkillWindowLayouts.h"
 
 namespace testsupport {
-
-namespace {
-
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    return std::fclose(out) == 0 && written;
-}
-
-}  // namespace
 
 void WriteSampleSkills(const std::string& folder) {
     skills::SkillFields strike;
@@ -81,20 +69,6 @@ void WriteSampleSkills(const std::string& folder) {
         levelFile.AppendRecord(skills::SkillLevelRecord(id, level));
     levelFile.AppendRecord(skills::SkillLevelRecord(SampleSkills::kGuard, guarding));
     levelFile.WriteTo(folder + "/data/skilllevel.bin");
-
-    // The layout file of every sample character on either server, whatever number the login gives it.
-    fixtures::SetLayout layout;
-    layout.slots.push_back(
-        {LearnedSkill::kIdentityTypeBase + SampleSkills::kStrike, 0, 0, SampleSkills::kStrikeSlot});
-    const std::string bytes = fixtures::WriteSetLayout(layout);
-    const std::string layouts = folder + "/drive/layouts";
-    win32::CreateDirectories(layouts);
-    for (int server = 0; server <= 2; ++server)
-        for (uint32_t id : {4242u, 5001u, 5002u, 5003u, 5004u}) {
-            char name[48];
-            std::snprintf(name, sizeof name, "/%d_%u.set", server, id);
-            WriteBytes(layouts + name, bytes);
-        }
 }
 
 std::string SampleSkillList() {

@@ -4,8 +4,10 @@
 
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/MapLoginBuilders.h"
+#include "fixtures/SetLayoutWriter.h"
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
+#include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
@@ -24,6 +26,12 @@ namespace {
 // selection and creation.
 constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {24, "You have fallen."},
+    {1108, "Not yet: it is still cooling down."},
+    {3103, "Your bag is full."},
+    {4102, "You recover"},
+    {4103, "points."},
+    {4104, "Your mana grows by"},
+    {5002, "Your level is too low for this."},
     {50, "Revival in"},
     {51, " min."},
     {35, "Chat is paused for"},
@@ -212,6 +220,35 @@ std::string SampleEquipment() {
              .Bytes()});
 }
 
+// The bag part of the map login: the potions and the spare sword.
+std::string SampleBag() {
+    return fixtures::ItemPartBody(0, 1, 2,
+                                  {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kPotionBagSlot)
+                                       .Stack(SampleItems::kPotionStack)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kMainHandSword, SampleItems::kBagSwordId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kSwordBagSlot)
+                                       .Bytes()});
+}
+
+// The layout file of every sample character on either server, whatever number the login gives it: the
+// first bar holds the strike skill, the potions and the spare sword.
+void WriteSampleQuickSlots(const std::string& folder) {
+    const std::string dir = folder + "/drive/layouts";
+    win32::CreateDirectories(dir);
+    fixtures::SetLayout layout;
+    layout.slots = {{LearnedSkill::kIdentityTypeBase + SampleSkills::kStrike, 0, 0, SampleSkills::kStrikeSlot},
+                    {SampleItems::kPotion, SampleItems::kPotionId, 0, SampleItems::kPotionBarSlot},
+                    {SampleItems::kMainHandSword, SampleItems::kBagSwordId, 0, SampleItems::kSwordBarSlot}};
+    const std::string bytes = fixtures::WriteSetLayout(layout);
+    for (int server = 0; server <= 2; ++server)
+        for (uint32_t id : {4242u, 5001u, 5002u, 5003u, 5004u})
+            WriteSampleBytes(dir + "/" + std::to_string(server) + "_" + std::to_string(id) + ".set", bytes);
+}
+
 }  // namespace
 
 void WriteSampleData(const std::string& folder) {
@@ -234,6 +271,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleSounds(folder);
     WriteSampleEffectPaths(folder);
     WriteSampleSkills(folder);
+    WriteSampleQuickSlots(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
@@ -250,6 +288,7 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
         gate->MapLogin().SetReply(0xD10E, SampleStartGame());
         gate->MapLogin().SetReply(0xD103, SampleSkillList());
         gate->MapLogin().SetItemReply(0, SampleEquipment());
+        gate->MapLogin().SetItemReply(1, SampleBag());
         m_Gates.push_back(std::move(gate));
     }
     ScriptedLoginServer::Server first;

@@ -129,14 +129,7 @@ void WriteSkillWindowTextures(const std::string& folder, fixtures::CitWriter& li
 }
 
 void WriteSkillIcon(const std::string& folder, const std::string& file, uint32_t argb) {
-    const std::string dir = folder + "/bitmaps/interface4/skillicon";
-    win32::CreateDirectories(dir);
-    std::vector<uint32_t> pixels(32 * 32, argb);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            if (x < 2 || y < 2 || x > 29 || y > 29)
-                pixels[static_cast<size_t>(y * 32 + x)] = argb | 0x00404040;
-    WriteFile(dir + "/" + file, fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
+    WriteIconPicture(folder + "/bitmaps/interface4/skillicon", file, argb);
 }
 
 }  // namespace testsupport

@@ -57,6 +57,17 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerSkill(use.body);
         return reply;
     });
+    wire.OnReceive(0x1413, [this](const FakeMessage& use) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerPotion(use.body);
+        return reply;
+    });
+    for (uint16_t id : {uint16_t{0x150F}, uint16_t{0x150D}, uint16_t{0x150B}})
+        wire.OnReceive(id, [id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerEquipment(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1601, [](const FakeMessage& learn) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerLearn(learn.body);
@@ -188,6 +199,40 @@ void WorldScript::KillOwnCharacter() {
 std::vector<std::string> WorldScript::ReviveRequests() const {
     std::lock_guard lock(m_Lock);
     return m_ReviveRequests;
+}
+
+std::vector<FakeMessage> WorldScript::AnswerPotion(const std::string& use) {
+    if (use.size() != 10) return {};
+    ByteReader r(use);
+    const uint32_t type = r.U32(), id = r.U32();
+    const uint8_t inven = r.U8(), slot = r.U8();
+    std::lock_guard lock(m_Lock);
+    if (m_PotionsLeft < 0) m_PotionsLeft = SampleItems::kPotionStack;
+    m_PotionsLeft = std::max(0, m_PotionsLeft - 1);
+    ByteWriter w;
+    w.U32(++m_LifeSequence).U8(0).U32(type).U32(id).U8(inven).U8(slot);
+    w.I32(kPotionLife).I32(120).I32(SampleItems::kPotionHeal).I32(80).I32(80).I32(0);
+    w.U8(static_cast<uint8_t>(m_PotionsLeft));
+    return {{0x1413, w.Str()}};
+}
+
+// Granted (result 0) in the old reply layouts, the places as the request has them and an empty stat
+// block: exchange 71 bytes, unequip 61, equip 61 (its slot word before the item id).
+std::vector<FakeMessage> WorldScript::AnswerEquipment(uint16_t id, const std::string& request) {
+    const std::string stats(50, '\0');
+    ByteWriter w;
+    w.U8(0);
+    if (id == 0x150F && request.size() == 20) {
+        w.Bytes(request.data(), 18).U8(0).U8(static_cast<uint8_t>(request[19]));
+    } else if (id == 0x150D && request.size() == 12) {
+        w.Bytes(request.data(), 8).Bytes(request.data() + 10, 2);
+    } else if (id == 0x150B && request.size() == 11) {
+        w.U32(static_cast<uint8_t>(request[10])).Bytes(request.data() + 4, 4).Bytes(request.data() + 8, 2);
+    } else {
+        return {};
+    }
+    w.Bytes(stats.data(), stats.size());
+    return {{id, w.Str()}};
 }
 
 // A blow of kind 5 (damage) that leaves the character no life.

@@ -13,6 +13,8 @@
 // monster), marks it (0x1604, an effect of kSkillMarkMs) and strikes it for kSkillDamage (0x1301 with
 // the skill's code), which the character's bow shoots as an arrow, and grants the character the
 // sample's guild guard (0x1604, for kGuardMs). A learn request (0x1601) is granted at once (result 0).
+// A potion use (0x1413) is answered with one potion fewer and kPotionLife life (kPotionHeal restored);
+// the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) are granted.
 // After KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812,
 // life 0). Its revive request (0x8001) is kept and answered with the revive (0x8001) and the character
 // placed again at the centre with its life back (0x1206).
@@ -60,6 +62,7 @@ public:
     static constexpr uint32_t kGuardMs = 20000;
     // The result code of a plain hit in a blow.
     static constexpr uint32_t kHitResult = 257;
+    static constexpr int32_t kPotionLife = 110;
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -100,6 +103,9 @@ private:
     // The 20-byte use: mode, skill, target id, force byte, position.
     std::vector<FakeMessage> AnswerSkill(const std::string& use);
     static std::vector<FakeMessage> AnswerLearn(const std::string& request);
+    // The 10-byte item use record: type, id, inventory, slot.
+    std::vector<FakeMessage> AnswerPotion(const std::string& use);
+    static std::vector<FakeMessage> AnswerEquipment(uint16_t id, const std::string& request);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -123,6 +129,7 @@ private:
     bool m_KillWanted = false;
     uint32_t m_LifeSequence = 1000;
     std::vector<std::string> m_ReviveRequests;
+    int m_PotionsLeft = -1;
 };
 
 }  // namespace testsupport
