@@ -254,6 +254,21 @@ TEST_F(ItemUseResultsTest, FireCrackerNeedsItsFeature) {
     ExpectSettled();
 }
 
+TEST_F(ItemUseResultsTest, PingBagAndItemPetResults) {
+    HalixItem* bag = Put(kUsePlain, 0xA1, 1, 3, 5);
+    EXPECT_TRUE(items.UsePingBagItemResult(kUsePlain, 0xA1, 1 | (3 << 8), 4, 1500, 0, 20, 0));
+    EXPECT_EQ(bag->GetCurStack(), 4);
+    EXPECT_EQ(chat.kinds, (std::vector<int>{12, 12, 12}));
+    EXPECT_NE(chat.lines[1].find("1,500"), std::string::npos) << chat.lines[1];
+
+    HalixItem* pet = Put(kUsePlain, 0xA2, 1, 4);
+    Hold(pet);
+    EXPECT_TRUE(items.ItemPetOptionResult(kUsePlain, 0xA2, 1, 4, 0x12, 0x34));
+    EXPECT_EQ(pet->GetOption(60), 0x1234);
+    EXPECT_EQ(chat.kinds.back(), 6);
+    ExpectSettled();
+}
+
 // Whatever the reply, no request stays pending and no item keeps its mark.
 TEST_F(ItemUseResultsTest, NoReplyLeavesALockBehind) {
     using Reply = std::function<void(Slots&, uint32_t id)>;
