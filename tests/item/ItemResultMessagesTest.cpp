@@ -125,6 +125,28 @@ TEST_F(ItemResultMessagesTest, StatResetRepliesFeedTheStatusPage) {
     }
 }
 
+// 0x1A0B: result, stat block at 1, stat points at 51, six stats from 55; only a success changes anything.
+TEST_F(ItemResultMessagesTest, NpcStatResetStoresThePoints) {
+    std::vector<std::array<uint16_t, 9>> pages;
+    GetItemResultHooks().setCharacterStats = [&](const uint16_t(&v)[9]) {
+        std::array<uint16_t, 9> copy{};
+        std::copy(std::begin(v), std::end(v), copy.begin());
+        pages.push_back(copy);
+    };
+    Stats().m_SkillPoints = 4;
+    Stats().m_Level = 20;
+    ResultBody body(67);
+    body.U32(51, 12);
+    for (int i = 0; i < 6; ++i) body.U16(55 + 2 * i, 21 + i);
+    Deliver(Unflat_1A0B, ResultBody(body).U8(0, 5).Bytes());
+    EXPECT_TRUE(pages.empty());
+    EXPECT_EQ(Stats().m_StatPoints, 0);
+    Deliver(Unflat_1A0B, body.Bytes());
+    EXPECT_EQ(Stats().m_StatPoints, 12);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], (std::array<uint16_t, 9>{12, 4, 21, 22, 24, 25, 23, 26, 20}));
+}
+
 TEST_F(ItemResultMessagesTest, StatResetWithoutTheResetDoneChangesNoStats) {
     int pages = 0;
     std::vector<std::pair<int32_t, bool>> window;
