@@ -29,6 +29,8 @@ struct EntityStatRecord {
     uint16_t m_StatPoints = 0;
     uint16_t m_SkillPoints = 0;
     uint64_t m_Money = 0;
+    // The class number the last class change gave.
+    int16_t m_ClassNumber = 0;
     // Monsters killed towards the next bonus step (0-99), sent with the experience.
     int32_t m_MonsterKills = 0;
 };

@@ -10,6 +10,7 @@
 #include "entity/HalixActorClass.h"
 #include "net/CNetCommandManager.h"
 #include "net/EntityRecords.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 bool NetEntityNearlySame(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
@@ -236,4 +237,15 @@ bool NetEntityClass2::HasAnimation(int32_t id) const {
     ActorModelPort* port = ActorModelPort::Get();
     if (!m_pActor || name.empty() || !port || !m_pActor->CheckLoaded()) return false;
     return port->HasAnimation(m_pActor->GetActorInstance(), name);
+}
+
+void NetEntityClass2::ChangeTypeWord(uint32_t typeWord) {
+    if (m_ID.m_Type == typeWord) return;
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    const bool local = graph && graph->GetLocalPlayer() == this;
+    const bool registered = graph && graph->FindEntity(m_ID) == this;
+    if (registered) graph->RemoveEntity(this);
+    m_ID.m_Type = typeWord;
+    if (registered) graph->AddEntity(this);
+    if (local) graph->SetLocalPlayerKey(m_ID);
 }

@@ -200,6 +200,61 @@ public:
     bool DropItemResult(bool success, const HalixID2& key, int inven, int slot, int remaining);
     bool EraseItemResult(bool success, const HalixID2& key, int inven, int remaining);
 
+    // Special-item use results: release the request, consume the used item, apply its effect.
+    struct GuildWarRegisterItemRecord {
+        uint32_t m_Type = 0;
+        uint32_t m_ID = 0;
+        int32_t m_Inven = 0;
+        int32_t m_Slot = 0;
+        int32_t m_NewStack = 0;
+    };
+    struct SkillReturnItemRecord {
+        uint8_t m_Result = 0;
+        uint32_t m_Type = 0;
+        uint32_t m_ID = 0;
+    };
+    bool UseSkillPointResetItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot,
+                                      int32_t unused, int32_t skillPoints);
+    bool UseStatPointResetItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot,
+                                     int32_t stack, int32_t statPoints);
+    bool UseExpRecoveryItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot);
+    bool UseReleaseMurdererItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot);
+    bool UsePkRecallRechargeItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot);
+    bool UsePetRebirthItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot);
+    bool UseMallEnchantItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot);
+    bool UseTransJobItemResult(int32_t result, uint32_t type, uint32_t id, int32_t stack);
+    bool UseDeedItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot, int32_t stack);
+    bool UseGuildPointItemResult(int32_t result, uint32_t type, uint32_t id, int inven, int slot,
+                                 int32_t stack);
+    bool UseFireCrackerItemResult(uint32_t type, uint32_t id, int inven, int slot, int32_t stack);
+    bool GuildWarRegisterItemResult(const GuildWarRegisterItemRecord& record);
+    bool UseAutoItemResult(uint32_t type, uint32_t id, int inven, int slot, bool takeStack, int32_t stack);
+    bool UseMagicBoxKeyResult(uint32_t type, uint32_t id);
+    bool DeleteRecipeItemResult();
+    bool UseRecipeItemResult(int32_t stack);
+    bool UseRemoteBankItemResult(uint32_t type, uint32_t id, int inven, int slot, int32_t stack, bool keep);
+    bool UseDiscountItemResult(int16_t discountKind, uint32_t id, int inven, int slot);
+    bool UsePetRebirthCountItemResult(int32_t result, uint32_t type, uint32_t id, uint32_t packedSlot);
+    bool SellLuckBagItemResult(bool success, int32_t unused, int inven, int slot, int32_t stack,
+                               uint32_t moneyLow, uint32_t moneyHigh);
+    bool UsePingBagItemResult(uint32_t type, uint32_t id, uint32_t packedSlot, int32_t stack,
+                              uint32_t firstLow, uint32_t firstHigh, uint32_t secondLow, uint32_t secondHigh);
+    bool SkillReinforceItemResult(int32_t result, uint32_t type, uint32_t id, int32_t stack);
+    bool SkillReturnItemResult(const SkillReturnItemRecord& record);
+    bool UseBuffSkillItemResult(HalixItem* item);
+    bool ItemPetOptionResult(uint32_t type, uint32_t id, int inven, int slot, uint8_t high, uint8_t low);
+    bool ClearBusyFlagResult();
+    void StartBuffSkillCoolTimes(const HalixItem* item);
+    // Set by the remote bank item; the bank windows clear it when they close.
+    bool IsRemoteBankOpen() const { return m_RemoteBankFlag != 0; }
+    void SetRemoteBankFlag(bool open) { m_RemoteBankFlag = open ? 1 : 0; }
+    bool IsRequestLocked() const { return IsRequestPending(); }
+    void ReleaseRequest() { m_RequestPending = 0; }
+    // A new item from a reply: its own place, else a free bag slot, else deleted (false).
+    bool PlaceNewItem(HalixItem* item, int inven, int slot, const char* label) {
+        return KeepItem(item, inven, slot, label);
+    }
+
 private:
     static double Now();
     bool HasGrade9Ammo(int32_t kind) const;

@@ -1,6 +1,6 @@
 #pragma once
 // Reacts to changes of the player's surroundings (local mode entry among them).
-// Minimal for now: only the active flag.
+// Minimal for now: the active flag and the teleport-pending flag.
 #include <cstdint>
 
 class CCircumstancesHandler {
@@ -13,8 +13,12 @@ public:
     static CCircumstancesHandler* GetInstance() { return s_pInstance; }
     bool IsActive() const { return m_Active != 0; }
     void SetActive(bool on) { m_Active = on ? 1 : 0; }
+    // Set while a teleport request waits for its answer.
+    bool IsTeleportPending() const { return m_TeleportPending != 0; }
+    void SetTeleportPending(bool on) { m_TeleportPending = on ? 1 : 0; }
 
 private:
     inline static CCircumstancesHandler* s_pInstance = nullptr;
     uint8_t m_Active = 0;
+    uint8_t m_TeleportPending = 0;
 };

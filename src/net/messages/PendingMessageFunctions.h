@@ -51,27 +51,27 @@
     X(Unflat_1406) X(Unflat_1409) \
     X(Unflat_140B) X(Unflat_140D) \
     X(Unflat_140E) X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) \
-    X(Unflat_1412) X(Unflat_1413) X(Unflat_1414) X(Unflat_1415) \
-    X(Unflat_1416) X(Unflat_1417) X(Unflat_1418) X(Unflat_1419) \
-    X(Unflat_141A) X(Unflat_141B) X(Unflat_141C) X(Unflat_141E) \
-    X(Unflat_1420) X(Unflat_1421) X(Unflat_1422) X(Unflat_1424) \
+    X(Unflat_1412) X(Unflat_1413) X(Unflat_1414) \
+    X(Unflat_1416) X(Unflat_1419) \
+    X(Unflat_141A) X(Unflat_141B) X(Unflat_141E) \
+    X(Unflat_1420) X(Unflat_1424) \
     X(Unflat_1425) X(Unflat_1426) X(Unflat_1428) X(Unflat_1429) \
-    X(Unflat_142B) X(Unflat_142C) X(Unflat_142D) X(Unflat_142E) \
+    X(Unflat_142B) X(Unflat_142D) X(Unflat_142E) \
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
-    X(Unflat_1433) X(Unflat_1435) X(Unflat_1438) X(Unflat_1439) \
+    \
     X(Unflat_143A) X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) X(Unflat_1443) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144E) X(Unflat_144F) X(Unflat_1450) \
-    X(Unflat_1451) X(Unflat_1452) X(Unflat_1501) \
+    X(Unflat_1451) X(Unflat_1501) \
     X(Unflat_1503) X(Unflat_1504) \
-    X(Unflat_150C) X(Unflat_150E) \
-    X(Unflat_1510) X(Unflat_1511) \
+    \
+    X(Unflat_1511) \
     X(Unflat_1513) X(Unflat_1514) \
-    X(Unflat_1606) X(Unflat_160F) \
-    X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1613) \
-    X(Unflat_1616) X(Unflat_1617) X(Unflat_InviteParty) \
+    X(Unflat_160F) \
+    X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) \
+    X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
     X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
@@ -79,7 +79,7 @@
     X(Unflat_1713) X(Unflat_1715) \
     X(Unflat_1810) \
     X(Unflat_1814) X(Unflat_1815) \
-    X(Unflat_1817) X(Unflat_1819) X(Unflat_181A) X(Unflat_181B) \
+    X(Unflat_1819) X(Unflat_181A) \
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \
@@ -87,7 +87,7 @@
     X(Unflat_1903) X(Unflat_1904) X(Unflat_1905) X(Unflat_1906) \
     X(Unflat_1907) X(Unflat_1908) \
     X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
-    X(Unflat_1A09) X(Unflat_1A0A) X(Unflat_1A0B) X(Unflat_1A0C) \
+    X(Unflat_1A09) X(Unflat_1A0A) X(Unflat_1A0C) \
     X(Unflat_1A0D) X(Unflat_1A0F) X(Unflat_1A11) X(Unflat_1A13) \
     X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
