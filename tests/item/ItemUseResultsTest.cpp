@@ -70,7 +70,9 @@ TEST_F(ItemUseResultsTest, StatPointResetStoresTheStackOrDeletes) {
         Hold(item);
         EXPECT_TRUE(items.UseStatPointResetItemResult(0, kUseResetItem, 0x20, 1, 2, c.stack, 15));
         EXPECT_EQ(items.GetItem(1, 2) != nullptr, c.kept);
-        if (c.kept) EXPECT_EQ(items.GetItem(1, 2)->GetCurStack(), c.stack);
+        if (c.kept) {
+            EXPECT_EQ(items.GetItem(1, 2)->GetCurStack(), c.stack);
+        }
         EXPECT_EQ(Stats().m_StatPoints, 15);
         ExpectSettled();
         items.EmptySlot(1, 2);

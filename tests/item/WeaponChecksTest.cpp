@@ -27,7 +27,9 @@ protected:
         return kit.Item(type, ++nextId);
     }
     void Equip(int slot, int32_t kind) {
-        if (kind != kNone) ASSERT_EQ(items.PutItem(HalixItemSlotManager::kEquipInven, slot, Make(kind)), 1);
+        if (kind != kNone) {
+            ASSERT_EQ(items.PutItem(HalixItemSlotManager::kEquipInven, slot, Make(kind)), 1);
+        }
     }
 
     ItemTestKit kit;
