@@ -78,6 +78,8 @@ public:
     // Result codes shown to the player as chat lines of kind 12, a few after a system voice: item
     // results, item-use checks, the local check codes 20 and 37, processing and socket results.
     void ShowItemError(int32_t code) const;
+    // The item error text of a code through the process's item manager; nothing for 0 or without one.
+    static void ShowItemErrorCode(int32_t code);
     void ShowUseItemError(int32_t code) const;
     void ShowUseCheckError(int32_t code) const { ShowUseItemError(code); }
     void ShowItemTryError(int32_t code) const;

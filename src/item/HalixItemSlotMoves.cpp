@@ -72,10 +72,6 @@ void ChatItemLine(const HalixItem* item, int32_t id, int kind) {
     Services().Chat().AddSystemMessage(line.c_str(), kind);
 }
 
-void ShowError(int32_t code) {
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
-}
-
 void PlaySound(const HalixItem* item) {
     if (const HalixItemManager* catalogue = HalixItemManager::GetInstance(); catalogue && item)
         catalogue->PlayItemSound(item->GetID().m_Type);
@@ -245,7 +241,7 @@ bool HalixItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
     if (UseStyle2()) {
         if (const int32_t code = CheckTryAllowed2(item)) {
             // A marked item refuses without a text.
-            if (item == nullptr || code != kErrorNoItem) ShowError(code);
+            if (item == nullptr || code != kErrorNoItem) HalixItemManager::ShowItemErrorCode(code);
             return false;
         }
         if (!IsKindAllowedInSlot(equipSlot, item) || !CheckEquipRequirements(item, m_pOwner, equipSlot))
@@ -335,7 +331,7 @@ bool HalixItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot, bool s
     HalixItem* item = GetItem(kEquipInven, equipSlot);
     if (UseStyle2()) {
         if (const int32_t code = CheckTryAllowed2(item)) {
-            if (item == nullptr || code != kErrorNoItem) ShowError(code);
+            if (item == nullptr || code != kErrorNoItem) HalixItemManager::ShowItemErrorCode(code);
             return false;
         }
     } else {
@@ -429,13 +425,13 @@ bool HalixItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) 
     HalixItem* equipped = GetItem(kEquipInven, equipSlot);
     if (UseStyle2()) {
         if (const int32_t code = CheckTryAllowed2(stored)) {
-            if (stored == nullptr || code != kErrorNoItem) ShowError(code);
+            if (stored == nullptr || code != kErrorNoItem) HalixItemManager::ShowItemErrorCode(code);
             return false;
         }
         if (!IsKindAllowedInSlot(equipSlot, stored) || !CheckEquipRequirements(stored, m_pOwner, equipSlot))
             return false;
         if (!equipped) {
-            ShowError(kErrorNoItem);
+            HalixItemManager::ShowItemErrorCode(kErrorNoItem);
             return false;
         }
         if (equipped->IsInUse()) return false;
@@ -525,7 +521,7 @@ bool HalixItemSlotManager::TryMoveItem(int inven, int slot, int targetInven, int
     HalixItem* item = GetItem(inven, slot);
     if (UseStyle2()) {
         if (const int32_t code = CheckTryAllowed2(item)) {
-            if (item == nullptr || code != kErrorNoItem) ShowError(code);
+            if (item == nullptr || code != kErrorNoItem) HalixItemManager::ShowItemErrorCode(code);
             return false;
         }
     } else {
@@ -533,7 +529,7 @@ bool HalixItemSlotManager::TryMoveItem(int inven, int slot, int targetInven, int
         if (!item) return false;
     }
     if (targetSlot < 0) {
-        ShowError(4);
+        HalixItemManager::ShowItemErrorCode(4);
         return false;
     }
     if (item->IsInUse() || GetItem(targetInven, targetSlot) || targetSlot >= GetSlotCount(targetInven))
@@ -581,11 +577,11 @@ bool HalixItemSlotManager::TryMoveExchange(int inven, int slot1, int slot2) {
     HalixItem* second = GetItem(inven, slot2);
     if (UseStyle2()) {
         if (const int32_t code = CheckTryAllowed2(first)) {
-            if (first == nullptr || code != kErrorNoItem) ShowError(code);
+            if (first == nullptr || code != kErrorNoItem) HalixItemManager::ShowItemErrorCode(code);
             return false;
         }
         if (!second) {
-            ShowError(kErrorNoItem);
+            HalixItemManager::ShowItemErrorCode(kErrorNoItem);
             return false;
         }
     } else if (!CheckTryAllowed() || !first || !second) {
@@ -712,7 +708,7 @@ bool HalixItemSlotManager::TryDropItem(HalixItem* item, int inven, int slot, int
         case 14:
         case 18:
         case 19:
-            ShowError(27);
+            HalixItemManager::ShowItemErrorCode(27);
             return false;
         default:
             break;
@@ -728,15 +724,15 @@ bool HalixItemSlotManager::TryEraseItem(HalixItem* item, int inven, int slot, in
     if (RefusedWhileTrading()) return false;
     if (!item) return false;
     if (const int32_t busy = GetBusyError()) {
-        ShowError(busy);
+        HalixItemManager::ShowItemErrorCode(busy);
         return false;
     }
     if (item->GetAttribute(kGradeAttr) == 14) {
-        ShowError(161);
+        HalixItemManager::ShowItemErrorCode(161);
         return false;
     }
     if (inven == kEquipInven) {
-        ShowError(69);
+        HalixItemManager::ShowItemErrorCode(69);
         return false;
     }
     if (IsRequestPending() || item->IsInUse()) return false;

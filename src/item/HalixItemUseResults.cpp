@@ -44,11 +44,6 @@ constexpr int32_t kUseResultPingSecondA = 6304;
 constexpr int32_t kUseResultPingSecondB = 11102;
 constexpr int32_t kUseResultPingSecondTail = 19038;
 
-void UseResultShowCode(int32_t code) {
-    if (code == 0) return;
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
-}
-
 // "<prefix> Type:%x Id:%x, Inven:%d, Slot:%d" filed under the item report code.
 void UseResultReport(const char* subject, const char* prefix, uint32_t type, uint32_t id, int inven,
                      int slot) {
@@ -98,7 +93,7 @@ bool HalixItemSlotManager::UseSkillPointResetItemResult(int32_t result, uint32_t
     }
     item->SetInUse(false);
     if (result != 0) {
-        UseResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         return false;
     }
     UseResultSlotDiff("Use Skill Point Init Item", item, inven, slot);
@@ -121,7 +116,7 @@ bool HalixItemSlotManager::UseStatPointResetItemResult(int32_t result, uint32_t 
     if (!item) return false;
     item->SetInUse(false);
     if (result != 0) {
-        UseResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
     } else {
         UseResultSlotDiff("Use Stat Point Init Item", item, inven, slot);
         if (stack > 0)
@@ -146,7 +141,7 @@ bool UseResultConsumeOne(HalixItemSlotManager& slots, int32_t result, uint32_t t
     if (!item) return false;
     item->SetInUse(false);
     if (result != 0) {
-        UseResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
     } else {
         UseResultSlotDiff(name, item, inven, slot);
         slots.DeleteSlotItem(item, __LINE__, __FILE__, label);
@@ -197,7 +192,7 @@ bool HalixItemSlotManager::UseTransJobItemResult(int32_t result, uint32_t type, 
     }
     item->SetInUse(false);
     if (result != 0) {
-        UseResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
     } else if (stack > 0) {
         item->SetAttribute(kItemAttrStack, stack);
     } else {
@@ -212,7 +207,7 @@ bool HalixItemSlotManager::UseDeedItemResult(int32_t result, uint32_t type, uint
                                              int /*slot*/, int32_t stack) {
     if (HalixItem* drag = GetDragItem()) drag->SetInUse(false);
     if (result != 0) {
-        UseResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
     } else if (HalixItem* item = FindItemByID2(HalixID2(type, id))) {
         item->SetInUse(false);
         if (stack > 0)
@@ -235,7 +230,7 @@ bool HalixItemSlotManager::UseGuildPointItemResult(int32_t result, uint32_t type
     }
     item->SetInUse(false);
     if (result != 0) {
-        UseResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         return false;
     }
     SetCoolTimeStart(kUseResultGuildPointKind, 0.0);
@@ -395,7 +390,7 @@ bool HalixItemSlotManager::UseDiscountItemResult(int16_t discountKind, uint32_t 
 bool HalixItemSlotManager::UsePetRebirthCountItemResult(int32_t result, uint32_t type, uint32_t id,
                                                         uint32_t packedSlot) {
     if (result != 0) {
-        UseResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         return false;
     }
     const int inven = static_cast<int>(packedSlot & 0xFF);

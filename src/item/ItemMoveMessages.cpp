@@ -35,11 +35,6 @@ void ApplyStats(const std::vector<uint8_t>& body, size_t at) {
     if (CPlayer* player = CPlayer::GetLocalPlayer()) player->ApplyStatBlock(body.data() + at, kStatBlockSize);
 }
 
-void ShowReplyCode(int32_t code) {
-    if (code == 0) return;
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
-}
-
 HalixID2 IdAt(ByteReader& r, size_t at) {
     r.Seek(at);
     const uint32_t type = r.U32();
@@ -60,7 +55,7 @@ int Unflat_150B(CPacketReader* reader) {
     if (result == 0) ApplyStats(body, 11);
     if (!slots) return 0;
     if (ReplyStyle2()) {
-        ShowReplyCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         slots->EquipItemResult2(result, key.m_ID, equipSlot);
         return 0;
     }
@@ -69,7 +64,7 @@ int Unflat_150B(CPacketReader* reader) {
         const HalixItem* drag = slots->GetDragItem();
         if (!slots->IsRequestPending() || !drag || drag->GetID().m_ID != key.m_ID) return 0;
     }
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     slots->EquipItemResult(result, key.m_ID, key.m_Type);
     return 0;
 }
@@ -83,7 +78,7 @@ int Unflat_150D(CPacketReader* reader) {
     const HalixID2 key = IdAt(r, 1);
     if (result == 0) ApplyStats(body, 11);
     if (!slots) return 0;
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     if (ReplyStyle2())
         slots->UnEquipItemResult2(result, key.m_ID, body[9], body[10]);
     else
@@ -101,7 +96,7 @@ int Unflat_150F(CPacketReader* reader) {
     const HalixID2 equipped = IdAt(r, 11);
     if (result == 0) ApplyStats(body, 21);
     if (!slots) return 0;
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     if (ReplyStyle2())
         slots->ExchangeEquipResult2(result, stored.m_ID, body[9], body[10], equipped.m_ID, body[20]);
     else
@@ -116,7 +111,7 @@ int Unflat_1507(CPacketReader* reader) {
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
     const HalixID2 key = IdAt(r, 1);
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     if (ReplyStyle2())
         slots->MoveItemResult2(result, key.m_ID, body[19], body[20]);
     else
@@ -132,7 +127,7 @@ int Unflat_150A(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const HalixID2 first = IdAt(r, 1);
     const HalixID2 second = IdAt(r, 11);
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     if (ReplyStyle2())
         slots->ExchangeItemResult2(result, body[9], first.m_ID, body[10], second.m_ID, body[20]);
     else
@@ -148,7 +143,7 @@ int Unflat_1508(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const HalixID2 source = IdAt(r, 1);
     const HalixID2 created = IdAt(r, 12);
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     slots->SeparateItemResult(result == 0, source, body[11], created, body[20], body[21], body[22]);
     return 0;
 }
@@ -161,7 +156,7 @@ int Unflat_1509(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const HalixID2 source = IdAt(r, 1);
     const HalixID2 target = IdAt(r, 12);
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     slots->MoveItemStackResult(result == 0, source, body[11], target, body[22]);
     return 0;
 }
@@ -182,7 +177,7 @@ int Unflat_1512(CPacketReader* reader) {
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
     const HalixID2 key = IdAt(r, 1);
-    ShowReplyCode(result);
+    HalixItemManager::ShowItemErrorCode(result);
     if (result == 0)
         slots->EraseItemResult(true, key, body[9], body[11]);
     else

@@ -45,11 +45,6 @@ HalixID2 ResultKeyAt(ByteReader& r, size_t at) {
     return HalixID2(type, id);
 }
 
-void ResultShowCode(int32_t code) {
-    if (code == 0) return;
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
-}
-
 void ResultApplyStats(CPlayer* player, const std::vector<uint8_t>& body, size_t at) {
     if (player) player->ApplyStatBlock(body.data() + at, kResultStatBlockSize);
 }
@@ -128,7 +123,7 @@ int Unflat_1421(CPacketReader* reader) {
     const HalixID2 key = ResultKeyAt(r, 1);
     if (result != 0) {
         slots->FinishRequest();
-        ResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         return 0;
     }
     slots->UseFireCrackerItemResult(key.m_Type, key.m_ID, body[9], body[10], body[11]);
@@ -199,7 +194,7 @@ int Unflat_1435(CPacketReader* reader) {
     const HalixID2 key = ResultKeyAt(r, 1);
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (result != 0) {
-        ResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         if (slots) slots->FinishRequest();
     } else if (slots) {
         const ItemResultHooks& hooks = GetItemResultHooks();
@@ -249,7 +244,7 @@ int Unflat_1439(CPacketReader* reader) {
     const uint32_t low = r.U32();
     const uint32_t high = r.U32();
     if (result != 0) {
-        ResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         slots->SellLuckBagItemResult(false, 0, body[4], body[5], body[6], low, high);
     } else {
         slots->SellLuckBagItemResult(true, 0, body[4], body[5], body[6], low, high);
@@ -269,7 +264,7 @@ int Unflat_1452(CPacketReader* reader) {
     r.Seek(1);
     const int32_t stack = r.I32();
     if (result != 0) {
-        ResultShowCode(result);
+        HalixItemManager::ShowItemErrorCode(result);
         slots->ClearSelectFlag();
         slots->FinishRequest();
         return 0;
@@ -347,7 +342,7 @@ int Unflat_1617(CPacketReader* reader) {
         if (item)
             slots->PlaceNewItem(item, record.inven, record.slot, "GetItem by SKill");
         else
-            ResultShowCode(kResultCreateFailError);
+            HalixItemManager::ShowItemErrorCode(kResultCreateFailError);
     }
     slots->UpdateWeight();
     return 0;

@@ -101,6 +101,11 @@ void HalixItemManager::ShowItemError(int32_t code) const {
     Services().Chat().AddSystemMessage(text, kItemChatKind);
 }
 
+void HalixItemManager::ShowItemErrorCode(int32_t code) {
+    if (code == 0) return;
+    if (const HalixItemManager* catalogue = GetInstance()) catalogue->ShowItemError(code);
+}
+
 void HalixItemManager::ShowUseItemError(int32_t code) const {
     const CodeText* row = FindCode(std::begin(kUseItemResults), std::end(kUseItemResults), code);
     if (!row) return PrintText(3305);

@@ -20,5 +20,5 @@ bool MinimalItemWindowServices::IsCoolDownOver(const CItemIcon& icon) {
 }
 
 void MinimalItemWindowServices::ShowItemError(int32_t code) {
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
+    HalixItemManager::ShowItemErrorCode(code);
 }
