@@ -24,6 +24,8 @@
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMoveMessages.h"
+#include "item/ItemUseBoxes.h"
+#include "item/ItemUseMessages.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
@@ -190,6 +192,7 @@ void InstallItemWiring() {
     InstallPlayerItemHooks();
     InstallSkillAnimationItemLinks();
     InstallItemRules();
+    InstallItemUseBoxes();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();
@@ -548,6 +551,7 @@ void InstallMessageReaders() {
     RegisterChatMessages();
     RegisterSkillUseMessages();
     RegisterItemMoveMessages();
+    RegisterItemUseMessages();
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();
