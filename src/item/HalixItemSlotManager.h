@@ -293,6 +293,7 @@ public:
     const HalixID2& GetConfirmItemID() const { return m_ConfirmItemID; }
     const HalixID2& GetFishingUseItemID() const { return m_FishingUseItemID; }
     const HalixID2& GetPingBagItemID() const { return m_PingBagItemID; }
+    void SetUseRequestPending(uint8_t pending) { m_UseRequestPending = pending; }
     // A box or window path that ends without a request: the item's mark and the lock go.
     void ReleaseUse(const HalixID2& key);
 

@@ -19,6 +19,8 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "world/CRegionAttrMap.h"
+#include "world/SceneGraphClass.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -32,6 +34,7 @@ constexpr int32_t kAttrUseSide = 60;
 constexpr int32_t kAttrStateItem = 81;
 constexpr int32_t kAttrProductionKind = 88;
 constexpr int32_t kAttrProductionGrade = 79;
+constexpr int32_t kAttrAutoGrade = 75;
 constexpr int32_t kOptionFirstUse = 76;
 
 constexpr uint16_t kBankExpandMessage = 5188;
@@ -364,9 +367,9 @@ bool HalixItemSlotManager::UseByEquipping(HalixItem* item) {
     if (IsKindAllowedInSlot(equipSlot, item)) return TryEquip(equipSlot, item->GetInven(), item->GetSlot());
     if (UseFeature(56) && UseOwner()) {
         const ItemSlotHooks& hooks = GetItemSlotHooks();
-        const uint32_t race = (UseOwner()->GetID().m_Type >> 8) & 0xFF;
+        const uint32_t classWord = (UseOwner()->GetID().m_Type & ~0x7Fu) | 0x170000u;
         const HalixItem* offHand = GetItem(kEquipInven, kOffHandSlot);
-        if (hooks.classIndexOf && hooks.classIndexOf(race) == 0 && UseKindOf(item) == 1 && offHand &&
+        if (hooks.classIndexOf && hooks.classIndexOf(classWord) == 0 && UseKindOf(item) == 1 && offHand &&
             UseKindOf(offHand) == 1)
             UseChat(1900107, kUseGainKind);
     }
@@ -685,27 +688,54 @@ bool HalixItemSlotManager::TryUseGuildWarRegisterItem(HalixItem* item, uint32_t 
 
 bool HalixItemSlotManager::TryUseAutoItem(HalixItem* item) {
     if (!CheckUseAllowed(false)) return false;
-    if (!UseOwner()) return false;
-    const HalixID2 target = Services().Targeting().GetTarget(UseOwner());
+    NetEntityClass2* self = UseOwner();
+    if (!self) return false;
+    const HalixID2 target = Services().Targeting().GetTarget(self);
     if (target.IsNull()) {
         UseChat(1626, kUseNoticeKind);
         Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice09.wav");
         return false;
     }
-    if (target == UseOwner()->GetID()) {
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    auto* other = dynamic_cast<CPlayer*>(scene ? scene->FindEntity(target) : nullptr);
+    if (!other) return false;
+    if (other == self) {
         UseChat(1900023, kUseNoticeKind);
         return false;
     }
     if (CRegionAttrMap* regions = GetRegionAttrMap()) {
-        if (regions->IsInFreeBattleZone(UseOwner()->GetPosition())) {
+        if (regions->IsInFreeBattleZone(self->GetPosition())) {
             UseChat(1900078, kUseRefusalKind);
             return false;
         }
-        if (regions->IsInGuildWarZone(UseOwner()->GetPosition())) {
+        if (regions->IsInGuildWarZone(self->GetPosition())) {
             UseChat(1900096, kUseRefusalKind);
             return false;
         }
     }
+    if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance()) {
+        const D3DXVECTOR3& at = self->GetPosition();
+        if (terrain->TestAttribute(1, at.x, at.y, at.z)) {
+            UseChat(1655, kUseNoticeKind);
+            return false;
+        }
+        const D3DXVECTOR3& there = other->GetPosition();
+        if (terrain->TestAttribute(1, there.x, there.y, there.z)) {
+            UseChat(1651, kUseNoticeKind);
+            return false;
+        }
+    }
+    const uint32_t targetState = UseStateOf(other);
+    if (targetState == kTradeStateB) {
+        UseChat(1900024, kUseNoticeKind);
+        return false;
+    }
+    if (targetState == kOwnShopStateA || targetState == kOwnShopStateB) {
+        UseChat(1900019, kUseNoticeKind);
+        return false;
+    }
+    const auto* user = dynamic_cast<const CPlayer*>(self);
+    if (item->GetAttribute(kAttrAutoGrade) != 0 && user && user->GetGrade() < 11) return false;
     if (!CheckTeleportCoolTime(item) || item->IsInUse()) return false;
     Services().Sound().PlayInterfaceSound("autoitem.wav");
     return TakeIntoWindow(232, item, false, true);

@@ -150,6 +150,7 @@ int Unflat_1814(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadUseBody(reader, kCastEventSize, "use item");
     if (body.empty()) return 0;
     FinishLocalUse();
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->SetUseRequestPending(0);
     ByteReader r(body.data(), body.size());
     const int32_t event = r.U8();
     const uint32_t value = r.U32();
