@@ -13,6 +13,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "world/SceneGraphClass.h"
 
 namespace reply = testsupport::itemreply;
 using testsupport::ScopedFeatures;
@@ -35,9 +36,30 @@ constexpr uint32_t kStatReset = 0x300036;         // kind 54
 constexpr uint32_t kTargetItem = 0x300082;        // kind 130
 constexpr uint32_t kRestrictedPotion = 0x2B001B;  // class 43, kind 27
 constexpr uint32_t kLifePotion = 0x2B0018;        // class 43, kind 24
+constexpr uint32_t kCracker = 0x300056;           // kind 86
+constexpr uint32_t kPetEgg = 0x300042;            // kind 66
+constexpr uint32_t kSubDeed = 0x370032;           // class 55, kind 50
+constexpr uint32_t kCastleDeed = 0x370033;        // class 55, kind 51
+constexpr uint32_t kRecipeItem = 0x3000A2;        // kind 162
+constexpr uint32_t kRecipeScroll = 0x4B0001;      // class 75, production kind 3, grade 2
+constexpr uint32_t kAutoItem = 0x300051;          // kind 81
 constexpr int32_t kAttrBankSlots = 28;
 constexpr int32_t kAttrCoolTime = 23;
 constexpr int32_t kOptionFirstUse = 76;
+
+// The local player's target as the targeting services report it.
+class TargetState final : public NeutralTargetingServices {
+public:
+    TargetState() : m_Previous(Services().InstalledTargeting()) { Services().SetTargeting(this); }
+    ~TargetState() override { Services().SetTargeting(m_Previous); }
+    TargetState(const TargetState&) = delete;
+    TargetState& operator=(const TargetState&) = delete;
+    HalixID2 GetTarget(const NetEntityClass2*) override { return target; }
+    HalixID2 target;
+
+private:
+    TargetingServices* m_Previous;
+};
 
 // The vehicle use-item's state as the item windows report it.
 class VehicleState final : public NeutralItemWindowServices {
@@ -74,6 +96,13 @@ protected:
         kit.AddScript(kTargetItem, 130, {{kAttrCoolTime, 1000}}, "target");
         kit.AddScript(kRestrictedPotion, 27, {}, "pill");
         kit.AddScript(kLifePotion, 24, {}, "red");
+        kit.AddScript(kCracker, 86, {}, "cracker");
+        kit.AddScript(kPetEgg, 66, {}, "egg");
+        kit.AddScript(kSubDeed, 50, {}, "sub deed");
+        kit.AddScript(kCastleDeed, 51, {}, "castle deed");
+        kit.AddScript(kRecipeItem, 162, {}, "recipe");
+        kit.AddScript(kRecipeScroll, 7, {{88, 3}, {79, 2}}, "recipe scroll");
+        kit.AddScript(kAutoItem, 81, {}, "auto");
         InstallItemUseBoxes();
     }
     void TearDown() override {
@@ -93,11 +122,13 @@ protected:
         return out;
     }
 
-    itemtest::ScopedTexts texts{{105,  1105, 1400021, 1900107, 2314, 2319, 2907, 2909, 3103,
-                                 3521, 6549, 70395,   1905262, 2812, 2813, 2814, 2815, 2816,
-                                 4321, 6509, 19078,   19079,   3101, 1700, 2800, 2801}};
+    itemtest::ScopedTexts texts{{1626,    1900019, 1900023, 1900024, 4201, 105,  1105, 1400021,
+                                 1900107, 2314,    2319,    2907,    2909, 3103, 3521, 6549,
+                                 70395,   1905262, 2812,    2813,    2814, 2815, 2816, 4321,
+                                 6509,    19078,   19079,   3101,    1700, 2800, 2801}};
     CUIMsgBoxMgr boxes;
     VehicleState vehicle;
+    TargetState targeting;
 };
 
 TEST_F(ItemUseTest, AWeaponFromTheBagIsSwappedWithTheWornOne) {
@@ -388,6 +419,116 @@ TEST_F(ItemUseTest, FishingToolRemembersItsItemByKey) {
     EXPECT_FALSE(items.UseItem(rod)) << "switched off: the tail, and a rod has no slot";
     EXPECT_TRUE(server.sent.empty());
     ExpectLocksHold();
+}
+
+TEST_F(ItemUseTest, RequestsAreWrittenByteForByte) {
+    ScopedFeatures on({{57, 1}});
+    HalixItem* cracker = Put(kCracker, 0x10, 1, 20);
+    HalixItem* egg = Put(kPetEgg, 0x11, 1, 21);
+    HalixItem* subDeed = Put(kSubDeed, 0x12, 1, 22);
+    HalixItem* castleDeed = Put(kCastleDeed, 0x13, 1, 23);
+    HalixItem* recipe = Put(kRecipeItem, 0x14, 1, 24);
+    HalixItem* scroll = Put(kRecipeScroll, 0x15, 1, 25);
+    bool subBuilding = true;
+    GetItemUseLinks().deedTarget = [&](bool* sub, int32_t* castle, int32_t* binder) {
+        *sub = subBuilding;
+        *castle = 0x0102;
+        *binder = 7;
+        return true;
+    };
+    GetItemUseLinks().production = [](int32_t* kind, int32_t* grade) {
+        *kind = 3;
+        *grade = 2;
+        return true;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> use;
+        uint16_t id;
+        std::string body;
+    } cases[] = {
+        {"fire cracker", [&] { items.UseItem(cracker); }, 5153, Record(cracker)},
+        {"pet item", [&] { items.UseItem(egg); }, 258, Record(egg)},
+        {"sub-building deed", [&] { items.UseItem(subDeed); }, 5141,
+         Record(subDeed) + Le32(0x0102) + Le32(7)},
+        {"castle deed",
+         [&] {
+             subBuilding = false;
+             items.UseItem(castleDeed);
+         },
+         5141, Record(castleDeed) + Le32(0x0102) + Le32(0)},
+        {"guild-war register", [&] { items.TryUseGuildWarRegisterItem(cracker, 0xA1, 0xB2); }, 8717,
+         Le32(0xA1) + Le32(0xB2) + Record(cracker)},
+        {"recipe item, box 63",
+         [&] {
+             items.UseItem(recipe);
+             Answer(63, CUIMsgBox::kOk);
+         },
+         5202, Record(recipe)},
+        {"recipe scroll, box 57",
+         [&] {
+             items.UseItem(scroll);
+             Answer(57, CUIMsgBox::kOk);
+         },
+         8966, Record(scroll)},
+    };
+    for (const Case& c : cases) {
+        server.sent.clear();
+        c.use();
+        ASSERT_EQ(server.sent.size(), 1u) << c.what;
+        EXPECT_EQ(server.sent[0].id, c.id) << c.what;
+        EXPECT_EQ(server.sent[0].body, c.body) << c.what;
+        EXPECT_TRUE(items.IsRequestPending()) << c.what;
+        items.FinishRequest();
+        ExpectLocksHold();
+        clock.Advance(600.0);
+    }
+    // A deed whose target does not fit its kind, and a request while one waits.
+    subBuilding = true;
+    server.sent.clear();
+    EXPECT_FALSE(items.UseItem(castleDeed));
+    ASSERT_TRUE(items.UseItem(cracker));
+    chat.lines.clear();
+    EXPECT_FALSE(items.UseItem(egg));
+    EXPECT_EQ(server.sent.size(), 1u);
+    items.FinishRequest();
+}
+
+TEST_F(ItemUseTest, TheAutomaticItemNeedsAnotherPlayerAsTarget) {
+    SceneGraphClass graph(nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f,
+                          500.0f);
+    SceneGraphClass::SetInstance(&graph);
+    itemtest::UsePlayer other;
+    other.SetKey(HalixID2(kPlayerType, 901));
+    graph.AddEntity(&other);
+    graph.AddEntity(&player);
+    HalixItem* item = Put(kAutoItem, 0x20, 1, 26);
+    struct Case {
+        const char* what;
+        HalixID2 target;
+        uint32_t targetState;
+        std::vector<std::string> lines;
+        std::vector<std::string> sounds;
+    } cases[] = {
+        {"no target", HalixID2(), 0x60006, {"T1626"}, {}},
+        {"the player itself", player.GetID(), 0x60006, {"T1900023"}, {}},
+        {"a trading player", other.GetID(), 0xD0002, {"T1900024"}, {}},
+        {"a player in a shop", other.GetID(), 0xD0006, {"T1900019"}, {}},
+        {"another player", other.GetID(), 0x60006, {}, {"autoitem.wav"}},
+    };
+    for (const Case& c : cases) {
+        targeting.target = c.target;
+        other.ForceState(c.targetState);
+        chat.lines.clear();
+        sound.sounds.clear();
+        EXPECT_FALSE(items.UseItem(item)) << c.what << ": window 232 is not built";
+        EXPECT_EQ(chat.lines, c.lines) << c.what;
+        EXPECT_EQ(sound.sounds, c.sounds) << c.what;
+        ExpectLocksHold();
+    }
+    EXPECT_TRUE(server.sent.empty());
+    graph.RemoveEntity(&player);
+    graph.RemoveEntity(&other);
 }
 
 }  // namespace itemusetest
