@@ -227,7 +227,8 @@ bool HalixItemSlotManager::UseItem(HalixItem* item) {
     if ((firstUse & 1) && !(firstUse & 2)) return ShowUseBox(62, item, false);
     if (kind == 162 && ShowUseBox(63, item, false)) return true;
     if (cls == 75) {
-        m_DragItemID = item->GetID();
+        // Never over the item of a request that waits for its reply.
+        if (!IsRequestPending()) m_DragItemID = item->GetID();
         int32_t productionKind = 0;
         int32_t productionGrade = 0;
         const ItemUseLinks& links = GetItemUseLinks();
@@ -298,7 +299,7 @@ bool HalixItemSlotManager::UseByKind(HalixItem* item) {
             return TryUseDownEnchantItem(item);
         case 130:
             if (!UseFeature(148)) return false;
-            m_DragItemID = item->GetID();
+            if (!IsRequestPending()) m_DragItemID = item->GetID();
             return ShowUseBox(54, item, false);
         case 134:
             if (UseFeature(158)) return TryUsePingBagItem(item, false);
