@@ -101,6 +101,8 @@ void HalixItemSlotManager::Reset(NetEntityClass2* owner) {
     m_UseRequestPending = 0;
     m_RemoteBankFlag = 0;
     m_CarriedWeight = 0;
+    m_FishingUseItemID = HalixID2();
+    m_PingBagItemID = HalixID2();
 }
 
 int32_t HalixItemSlotManager::GetBusyError() const {

@@ -303,6 +303,69 @@ private:
     float m_RestrictionStart = 0.0f;
     float m_RestrictionLength = 0.0f;
     uint8_t m_LastBlockValue = 0;
+
+    // ---- Item use: the dispatch, the per-kind requests and their boxes, potions and life/mana ----
+public:
+    bool UseItem(HalixItem* item);
+    static bool IsWindow33Shown();
+    bool CheckUseRestrictions(const HalixItem* item) const;
+    bool UseByEquipping(HalixItem* item);
+    bool TryUsePotion(HalixItem* item);
+    bool UsePotionResult(NetEntityClass2* entity, uint32_t sequence, int32_t hp, int32_t maxHp,
+                         int32_t hpRestored, int32_t mp, int32_t maxMp, int32_t mpRestored, int inven,
+                         int slot, uint32_t type, uint32_t id, bool takeStack, int32_t stack);
+    void LifeManaResult(NetEntityClass2* entity, uint32_t sequence, int32_t hp, int32_t maxHp, int32_t mp,
+                        int32_t maxMp, int32_t kind);
+    bool TryUseStatResetItem(HalixItem* item);
+    bool TryUseStatResetItem2(HalixItem* item);
+    bool TryUseSkillResetItem(HalixItem* item);
+    bool TryUseClassChangeItem(HalixItem* item);
+    bool TryUseExpRecoveryItem(HalixItem* item);
+    bool TryUseReleaseMurdererItem(HalixItem* item);
+    bool TryUseGuildPointItem(HalixItem* item);
+    bool TryUsePingBagItem(HalixItem* item, bool answer);
+    bool TryUsePvPRecallRechargeItem(HalixItem* item);
+    bool TryUsePetRevivalItem(HalixItem* item);
+    bool TryUseDownEnchantItem(HalixItem* item);
+    bool TryUseEquipmentReinforceItem(HalixItem* item);
+    bool TryUseStyleShopItem(HalixItem* item);
+    bool TryUseStyleShopPetItem(HalixItem* item);
+    bool TryUsePetItem(HalixItem* item);
+    bool TryUseDeedItem(HalixItem* item);
+    bool TryUseFishingItem(HalixItem* item);
+    bool TryStartFishing(HalixItem* item);
+    bool TryUseFireCracker(HalixItem* item);
+    bool TryUseGuildWarRegisterItem(HalixItem* item, uint32_t a, uint32_t b);
+    bool TryUseAutoItem(HalixItem* item);
+    void ConfirmTargetItemUse(bool answer);
+    void ConfirmRecipeLearn();
+    void ConfirmRecipeUse();
+    void ConfirmFirstUse();
+    // The item a box waits on, and the two items a later answer or reply names (held by key).
+    HalixItem* GetConfirmItem() const {
+        return m_ConfirmItemID.IsNull() ? nullptr : FindItemByID2(m_ConfirmItemID);
+    }
+    const HalixID2& GetConfirmItemID() const { return m_ConfirmItemID; }
+    const HalixID2& GetFishingUseItemID() const { return m_FishingUseItemID; }
+    const HalixID2& GetPingBagItemID() const { return m_PingBagItemID; }
+    void SetUseRequestPending(uint8_t pending) { m_UseRequestPending = pending; }
+    // A box or window path that ends without a request: the item's mark and the lock go.
+    void ReleaseUse(const HalixID2& key);
+
+private:
+    bool CheckUseAllowed(bool show96);
+    bool SendUseRecord(uint16_t id, HalixItem* item);
+    bool ShowUseBox(int32_t kind, HalixItem* item, bool lock);
+    bool TakeIntoWindow(int32_t windowId, HalixItem* item, bool lockFirst, bool toggle);
+    bool UseByKind(HalixItem* item);
+    bool UseTail(HalixItem* item);
+    bool ConfirmRecipe(uint16_t id);
+    bool CheckPotionLevel(const HalixItem* item) const;
+    bool IsLocalPlayerInPrison() const;
+    // The owner, or for the local manager the local player (its manager is made before the player).
+    NetEntityClass2* UseOwner() const;
+    HalixID2 m_FishingUseItemID;
+    HalixID2 m_PingBagItemID;
 };
 
 // The pool player entities take their managers from: 500 at start, 30 more whenever it runs dry.

@@ -25,6 +25,8 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMoveMessages.h"
 #include "item/ItemResultMessages.h"
+#include "item/ItemUseBoxes.h"
+#include "item/ItemUseMessages.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
@@ -193,6 +195,7 @@ void InstallItemWiring() {
     InstallSkillAnimationItemLinks();
     InstallItemRules();
     InstallItemResultWiring();
+    InstallItemUseBoxes();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();
@@ -552,6 +555,7 @@ void InstallMessageReaders() {
     RegisterSkillUseMessages();
     RegisterItemMoveMessages();
     RegisterItemResultMessages();
+    RegisterItemUseMessages();
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();

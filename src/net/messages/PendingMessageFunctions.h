@@ -9,9 +9,9 @@
 #define ZERAV_PENDING_WRITERS(X) \
     X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
-    X(Flat_1401) X(Flat_1414) X(Flat_1427) \
+    X(Flat_1401) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
-    X(Flat_1810) X(Flat_1814) \
+    X(Flat_1810) \
     X(Flat_1A03) X(Flat_1A09) \
     \
     \
@@ -47,19 +47,17 @@
     X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) \
     X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
-    X(Unflat_1401) X(Unflat_1403) X(Unflat_1404) X(Unflat_1405) \
+    X(Unflat_1401) X(Unflat_1403) X(Unflat_1405) \
     X(Unflat_1406) X(Unflat_1409) \
-    X(Unflat_140B) X(Unflat_140D) \
-    X(Unflat_140E) X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) \
-    X(Unflat_1412) X(Unflat_1413) X(Unflat_1414) \
-    X(Unflat_1416) X(Unflat_1419) \
+    X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) \
+    X(Unflat_1412) \
+    X(Unflat_1419) \
     X(Unflat_141A) X(Unflat_141B) X(Unflat_141E) \
     X(Unflat_1420) X(Unflat_1424) \
     X(Unflat_1425) X(Unflat_1426) X(Unflat_1428) X(Unflat_1429) \
     X(Unflat_142B) X(Unflat_142D) X(Unflat_142E) \
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
-    \
-    X(Unflat_143A) X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
+    X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) X(Unflat_1443) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
@@ -78,7 +76,7 @@
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
     X(Unflat_1810) \
-    X(Unflat_1814) X(Unflat_1815) \
+    X(Unflat_1815) \
     X(Unflat_1819) X(Unflat_181A) \
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
