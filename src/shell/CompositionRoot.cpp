@@ -24,6 +24,7 @@
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMoveMessages.h"
+#include "item/ItemSlotResultMessages.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
@@ -38,6 +39,7 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/GameKeyboardPartner.h"
 #include "shell/ItemRuleWiring.h"
+#include "shell/ItemStorageWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
@@ -190,6 +192,7 @@ void InstallItemWiring() {
     InstallPlayerItemHooks();
     InstallSkillAnimationItemLinks();
     InstallItemRules();
+    InstallItemStorageLinks();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();
@@ -548,6 +551,7 @@ void InstallMessageReaders() {
     RegisterChatMessages();
     RegisterSkillUseMessages();
     RegisterItemMoveMessages();
+    RegisterItemSlotResultMessages();
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();

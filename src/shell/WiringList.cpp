@@ -45,7 +45,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityPursuitHooks.isUseRequestPending", "items (12): use requests"},
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)"},
         {"NetEntityPursuitHooks.questTarget", "quests (17)"},
-        {"NetEntityPursuitHooks.sendPickUp", "items (12): ground items and money"},
         {"NetEntityPursuitHooks.startGathering", "crafting and loot (21)"},
         {"NetEntityPursuitHooks.storeUseTarget", "NPC services and trading (18)"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)"},
