@@ -13,6 +13,7 @@
 #include "core/HalixID2.h"
 #include "item/ItemMoveMessages.h"
 #include "item/ItemSlotHooks.h"
+#include "item/ItemSlotResultMessages.h"
 #include "net/CPacketWriter.h"
 
 namespace testsupport {
@@ -30,6 +31,11 @@ public:
         return *this;
     }
     ItemReply& Id(size_t at, const HalixID2& id) { return U32(at, id.m_Type).U32(at + 4, id.m_ID); }
+    // Bytes written as they are (a record of its own writer) from an offset.
+    ItemReply& Raw(size_t at, const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) m_Bytes.at(at + i) = bytes[i];
+        return *this;
+    }
     const std::string& Bytes() const { return m_Bytes; }
 
 private:
@@ -132,9 +138,13 @@ public:
         CPacketReader reader(static_cast<int>(body.size()), body.data());
         using Reader = int (*)(CPacketReader*);
         static const std::map<uint16_t, Reader> kReaders = {
-            {0x150B, Unflat_150B}, {0x150D, Unflat_150D}, {0x150F, Unflat_150F},
-            {0x1507, Unflat_1507}, {0x150A, Unflat_150A}, {0x1508, Unflat_1508},
-            {0x1509, Unflat_1509}, {0x1502, Unflat_1502}, {0x1512, Unflat_1512},
+            {0x150B, Unflat_150B}, {0x150D, Unflat_150D}, {0x150F, Unflat_150F}, {0x1507, Unflat_1507},
+            {0x150A, Unflat_150A}, {0x1508, Unflat_1508}, {0x1509, Unflat_1509}, {0x1502, Unflat_1502},
+            {0x1512, Unflat_1512}, {0x1501, Unflat_1501}, {0x1516, Unflat_1501}, {0x1503, Unflat_1503},
+            {0x1504, Unflat_1504}, {0x1513, Unflat_1513}, {0x1515, Unflat_1513}, {0x1514, Unflat_1514},
+            {0x1B09, Unflat_1B09}, {0x1903, Unflat_1903}, {0x1D0E, Unflat_1D0E}, {0x1D0F, Unflat_1D0F},
+            {0x1D10, Unflat_1D10}, {0x1D11, Unflat_1D11}, {0x1D1D, Unflat_1D1D}, {0x1D21, Unflat_1D21},
+            {0x1D22, Unflat_1D22}, {0x141B, Unflat_141B}, {0x1426, Unflat_1426}, {0x144E, Unflat_144E},
         };
         if (auto it = kReaders.find(id); it != kReaders.end()) it->second(&reader);
     }
