@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ItemTestKit.h"
+#include "ItemTextsKit.h"
 #include "core/CFeatureSwitch.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMoveMessages.h"
@@ -69,6 +70,10 @@ protected:
     }
 
     ItemTestKit kit;
+    // The refusal texts these tests look for (bags full, drop and destroy refusals).
+    itemtest::ScopedTexts texts{HalixItemManager::ItemResultText(4).text,
+                                HalixItemManager::ItemResultText(27).text,
+                                HalixItemManager::ItemResultText(69).text};
     HalixItemSlotManager items;
     FakeItemDisposer server;
     testsupport::RecordingChat chat;
