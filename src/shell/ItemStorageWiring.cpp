@@ -1,5 +1,7 @@
 #include "shell/ItemStorageWiring.h"
 
+#include <type_traits>
+
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityPursuitHooks.h"
@@ -14,7 +16,7 @@ template <typename R, typename... Args>
 std::function<R(Args...)> WaitingLink(const char* name) {
     return [name](Args...) -> R {
         ClientLogOnce(name, "items: %s waits for its window or manager; nothing done", name);
-        return R{};
+        if constexpr (!std::is_void_v<R>) return R{};
     };
 }
 
