@@ -5,6 +5,7 @@
 
 #include "ShopStoreKit.h"
 #include "item/HalixItemManager.h"
+#include "support/BugReportCapture.h"
 
 namespace {
 
@@ -266,6 +267,35 @@ TEST_F(AcquisitionTest, PickUp) {
     }
 }
 
+TEST_F(AcquisitionTest, InconsistentRepliesAreReported) {
+    testsupport::BugReportCapture reports;
+    kit.AddScript(0x300009, 24, {{10, 3}}, "small stack");
+    HalixItem* small = Put(0x300009, 0x61, 1, 0, 2);
+    Put(kHerb, 0x62, 1, 1);
+    HalixItem* occupant = kit.Item(kHerb, 0x63);
+    wareHouse.PutItem(0, 0, occupant);
+
+    // A stack beyond the maximum is kept as the server says and reported.
+    ASSERT_TRUE(items.TryPickUpItem(0xB0001, 1));
+    FakeItemDisposer::Deliver(0x1504, shopreply::PickUp(0, 500, Record(0x300009, 0x61, 1, 0, 5)).Bytes());
+    EXPECT_EQ(small->GetAttribute(kItemAttrStack), 5);
+    // Records of a type without a script: nothing created, the failure reported.
+    ASSERT_TRUE(items.TryPickUpItem(0xB0001, 2));
+    FakeItemDisposer::Deliver(0x1504, shopreply::PickUp(0, 500, Record(0x7F0001, 0x64, 1, 2, 1)).Bytes());
+    EXPECT_FALSE(items.GetQuestItemResult(Gr(0x7F0001, 0x65, 1, 3, 1)));
+    EXPECT_FALSE(items.FishingGetItemResult(Gr(0x7F0001, 0x66, 1, 4, 1)));
+    // A warehouse deposit into a taken slot.
+    ASSERT_TRUE(items.TryDepositGuildWareHouse(0, 0x62, 0, 0));
+    FakeItemDisposer::Deliver(0x1D21, shopreply::WareHouse(0, 0x62, 151, 0).Bytes());
+    ExpectLocksHold();
+
+    EXPECT_EQ(reports.Count("pick up item stack err"), 1u);
+    EXPECT_EQ(reports.Count("pick up item create fail"), 1u);
+    EXPECT_EQ(reports.Count("Get Quest item create fail"), 1u);
+    EXPECT_EQ(reports.Count("Fishing End Item Create Fail!!"), 1u);
+    EXPECT_EQ(reports.Count("iWareHouseInven:0, iWareHouseSlot:0"), 1u);
+}
+
 TEST_F(AcquisitionTest, GuildWareHouseDepositKeepsTheItemWhenTheSlotIsTaken) {
     link.money = 100;
     HalixItem* herb = Put(kHerb, 0x21, 1, 0, 3);
@@ -378,12 +408,14 @@ TEST_F(AcquisitionTest, NoReplyLeavesAPendingFlagOrABusyMark) {
     } cases[] = {
         {"buy refused", [&] { return items.TryBuyFromNpc(shop); }, 0x1513,
          shopreply::Buy(7, bought, 0, 0).Bytes()},
-        {"buy", [&] { return items.TryBuyFromNpc(shop); }, 0x1513, shopreply::Buy(0, bought, 100000, 0).Bytes()},
+        {"buy", [&] { return items.TryBuyFromNpc(shop); }, 0x1513,
+         shopreply::Buy(0, bought, 100000, 0).Bytes()},
         {"coupon buy refused", [&] { return items.TryBuyFromNpc(shop); }, 0x1514,
          testsupport::ItemReply(71).U8(0, 9).Bytes()},
         {"sell refused", [&] { return items.TrySellToNpc(sale); }, 0x1501,
          shopreply::Sell(3, 1, 0, 0, 0, 0).Bytes()},
-        {"sell", [&] { return items.TrySellToNpc(sale); }, 0x1501, shopreply::Sell(0, 1, 0, 19, 9, 0).Bytes()},
+        {"sell", [&] { return items.TrySellToNpc(sale); }, 0x1501,
+         shopreply::Sell(0, 1, 0, 19, 9, 0).Bytes()},
         {"stack move refused", [&] { return items.TryMoveItemStack(herb, 1, 1, 1); }, 0x1509,
          testsupport::itemreply::Split(4, herb->GetID(), 1, 0, 0, other->GetID(), 1, 1, 0).Bytes()},
         {"bank deposit", [&] { return items.TryDepositToBank(other, 0, 0, 1, 1); }, 0x1D0E,
