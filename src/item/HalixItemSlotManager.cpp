@@ -99,6 +99,7 @@ void HalixItemSlotManager::Reset(NetEntityClass2* owner) {
     m_pVehicleItem.reset();
     m_VehicleItemKey = HalixID2();
     m_UseRequestPending = 0;
+    m_FishingUseItemID = HalixID2();
     m_RemoteBankFlag = 0;
     m_CarriedWeight = 0;
 }
