@@ -7,9 +7,8 @@
 #include "item/HalixItemManager.h"
 #include "support/BugReportCapture.h"
 
+namespace shopstore {
 namespace {
-
-using namespace shopstore;
 using testsupport::FakeItemDisposer;
 using testsupport::GrItemBuilder;
 
@@ -449,3 +448,4 @@ TEST_F(AcquisitionTest, NoReplyLeavesAPendingFlagOrABusyMark) {
 }
 
 }  // namespace
+}  // namespace shopstore

@@ -6,9 +6,8 @@
 #include "item/ItemSlotResultMessages.h"
 #include "net/messages/ProtocolCatalogue.h"
 
+namespace shopstore {
 namespace {
-
-using namespace shopstore;
 using testsupport::FakeItemDisposer;
 using testsupport::GrItemBuilder;
 using testsupport::ItemReply;
@@ -173,3 +172,4 @@ TEST_F(ItemSlotResultMessagesTest, TradeOfferRegistration) {
 }
 
 }  // namespace
+}  // namespace shopstore

@@ -5,9 +5,8 @@
 #include "ShopStoreKit.h"
 #include "item/HalixItemManager.h"
 
+namespace shopstore {
 namespace {
-
-using namespace shopstore;
 using Record = HalixItemSlotManager::NpcShopRecord;
 
 constexpr uint32_t kNpcType = 0x50003;
@@ -298,3 +297,4 @@ TEST_F(ShopRequestsTest, SkillBooksAndSkillItemsArePreparedForTheSkillWindow) {
 }
 
 }  // namespace
+}  // namespace shopstore
