@@ -207,6 +207,10 @@ bool HalixItemSlotManager::SendRequest(uint16_t id, const void* payload, size_t 
     return true;
 }
 
+bool HalixItemSlotManager::SendUnlockedRequest(uint16_t id, const void* payload, size_t size) {
+    return SendItemMessage(id, payload, size) == 0;
+}
+
 bool HalixItemSlotManager::SendPlainRequest(uint16_t id, const void* payload, size_t size) {
     if (SendItemMessage(id, payload, size) != 0) return false;
     m_RequestPending = 1;

@@ -50,9 +50,6 @@ struct ItemUseLinks {
     Hook<std::function<bool(int32_t event, uint32_t value, int32_t kind)>> useItemEvent{
         "ItemUseLinks.useItemEvent"};
 
-    // ---- results of other subsystems' items ----
-    Hook<std::function<void(int32_t result, const GR_Item& record)>> openMagicBoxResult{
-        "ItemUseLinks.openMagicBoxResult"};
     Hook<std::function<void(uint32_t type, uint32_t id, int inven, int slot, int stack)>> scrollResult{
         "ItemUseLinks.scrollResult"};
 };

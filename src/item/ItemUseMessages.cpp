@@ -168,13 +168,7 @@ int Unflat_140D(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
     const GR_Item record = ReadUseItemRecord(r);
-    if (const ItemUseLinks& links = GetItemUseLinks(); links.openMagicBoxResult) {
-        links.openMagicBoxResult(result, record);
-        return 0;
-    }
-    UseUnlinked("OpenMagicBoxResult");
-    FinishLocalUse();
-    HalixItemManager::ShowItemErrorCode(result);
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->OpenMagicBoxResult(result, record);
     return 0;
 }
 

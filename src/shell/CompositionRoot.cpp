@@ -27,6 +27,7 @@
 #include "item/ItemResultMessages.h"
 #include "item/ItemUseBoxes.h"
 #include "item/ItemUseMessages.h"
+#include "item/ItemSlotResultMessages.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
@@ -42,6 +43,7 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/ItemResultWiring.h"
 #include "shell/ItemRuleWiring.h"
+#include "shell/ItemStorageWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
@@ -196,6 +198,7 @@ void InstallItemWiring() {
     InstallItemRules();
     InstallItemResultWiring();
     InstallItemUseBoxes();
+    InstallItemStorageLinks();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();
@@ -556,6 +559,7 @@ void InstallMessageReaders() {
     RegisterItemMoveMessages();
     RegisterItemResultMessages();
     RegisterItemUseMessages();
+    RegisterItemSlotResultMessages();
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();

@@ -149,11 +149,6 @@ TEST_F(ItemUseMessagesTest, EveryUseReplyReleasesTheRequest) {
                         std::to_string(kind));
         return true;
     };
-    links.openMagicBoxResult = [&](int32_t result, const GR_Item& record) {
-        items.FinishRequest();
-        calls.push_back("box " + std::to_string(result) + " " + std::to_string(record.id) + " " +
-                        std::to_string(record.stack));
-    };
     struct Case {
         uint16_t id;
         ItemReply reply;
@@ -164,14 +159,6 @@ TEST_F(ItemUseMessagesTest, EveryUseReplyReleasesTheRequest) {
         {0x1414, ItemReply(12).U8(0, 69).Id(1, scroll->GetID()), {}, {"T3509"}},
         {0x1416, ItemReply(57).U8(0, 3).U8(1, 1).U8(56, 7), {"reset 57 1 7"}, {}},
         {0x1814, ItemReply(6).U8(0, 88).U32(1, 1234).U8(5, 2), {"event 88 1234 2"}, {"T1400002"}},
-        {0x140D,
-         [] {
-             ItemReply r(56);
-             WriteRecord(r, 1, kHerb, 60, 1, 9, 4);
-             return r;
-         }(),
-         {"box 0 60 4"},
-         {}},
     };
     for (Case& c : cases) {
         const auto record = MakeItemUseRecord(*scroll);
@@ -183,6 +170,14 @@ TEST_F(ItemUseMessagesTest, EveryUseReplyReleasesTheRequest) {
         EXPECT_EQ(chat.lines, c.lines) << std::hex << c.id;
         ExpectLocksHold();
     }
+    // An opened box (a request that marks no item) adds its item.
+    ASSERT_TRUE(items.TryOpenMagicBox(1, 2));
+    ItemReply opened(56);
+    WriteRecord(opened, 1, kHerb, 60, 1, 9, 4);
+    Deliver(0x140D, opened);
+    ASSERT_NE(items.FindItemByID(60), nullptr);
+    EXPECT_EQ(items.FindItemByID(60)->GetCurStack(), 4);
+    ExpectLocksHold();
     // Cut bodies are dropped whole: the request waits on.
     const auto record = MakeItemUseRecord(*scroll);
     ASSERT_TRUE(items.SendRequest(0x1414, record.data(), record.size(), scroll, 1, 2));

@@ -14,6 +14,7 @@
 #include "item/ItemMoveMessages.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemUseMessages.h"
+#include "item/ItemSlotResultMessages.h"
 #include "net/CPacketWriter.h"
 
 namespace testsupport {
@@ -31,6 +32,11 @@ public:
         return *this;
     }
     ItemReply& Id(size_t at, const HalixID2& id) { return U32(at, id.m_Type).U32(at + 4, id.m_ID); }
+    // Bytes written as they are (a record of its own writer) from an offset.
+    ItemReply& Raw(size_t at, const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) m_Bytes.at(at + i) = bytes[i];
+        return *this;
+    }
     const std::string& Bytes() const { return m_Bytes; }
 
 private:
@@ -159,6 +165,11 @@ public:
             {0x1512, Unflat_1512}, {0x1413, Unflat_1413}, {0x1414, Unflat_1414}, {0x1416, Unflat_1416},
             {0x1814, Unflat_1814}, {0x140B, Unflat_140B}, {0x140D, Unflat_140D}, {0x140E, Unflat_140E},
             {0x143A, Unflat_143A}, {0x1404, Unflat_1404},
+            {0x1512, Unflat_1512}, {0x1501, Unflat_1501}, {0x1516, Unflat_1501}, {0x1503, Unflat_1503},
+            {0x1504, Unflat_1504}, {0x1513, Unflat_1513}, {0x1515, Unflat_1513}, {0x1514, Unflat_1514},
+            {0x1B09, Unflat_1B09}, {0x1903, Unflat_1903}, {0x1D0E, Unflat_1D0E}, {0x1D0F, Unflat_1D0F},
+            {0x1D10, Unflat_1D10}, {0x1D11, Unflat_1D11}, {0x1D1D, Unflat_1D1D}, {0x1D21, Unflat_1D21},
+            {0x1D22, Unflat_1D22}, {0x141B, Unflat_141B}, {0x1426, Unflat_1426}, {0x144E, Unflat_144E},
         };
         if (auto it = kReaders.find(id); it != kReaders.end()) it->second(&reader);
     }
