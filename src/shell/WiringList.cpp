@@ -55,7 +55,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.pointResetReply", "skill windows and automation (20): the point-reset window"},
         {"ItemUseLinks.printFishingError", "mini-games (26)"},
         {"ItemUseLinks.production", "crafting and loot (21)"},
-        {"ItemUseLinks.pvpMode", "guild war, siege and PvP (23)"},
         {"ItemUseLinks.recoverableExperience", "HUD and common windows (15)"},
         {"ItemUseLinks.removeMagicBox", "item windows and market (19)"},
         {"ItemUseLinks.scrollResult", "items (12): scroll and teleport use"},
