@@ -23,11 +23,8 @@
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
-#include "item/ItemMoveMessages.h"
-#include "item/ItemResultMessages.h"
+#include "item/ItemMessages.h"
 #include "item/ItemUseBoxes.h"
-#include "item/ItemUseMessages.h"
-#include "item/ItemSlotResultMessages.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
@@ -556,10 +553,7 @@ void InstallMessageReaders() {
     RegisterGateMessages();
     RegisterChatMessages();
     RegisterSkillUseMessages();
-    RegisterItemMoveMessages();
-    RegisterItemResultMessages();
-    RegisterItemUseMessages();
-    RegisterItemSlotResultMessages();
+    RegisterItemMessages();
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();

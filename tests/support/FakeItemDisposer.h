@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "core/HalixID2.h"
-#include "item/ItemMoveMessages.h"
+#include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
-#include "item/ItemUseMessages.h"
-#include "item/ItemSlotResultMessages.h"
 #include "net/CPacketWriter.h"
+#include "net/messages/ProtocolCatalogue.h"
 
 namespace testsupport {
 
@@ -155,23 +154,15 @@ public:
         }
         return delivered;
     }
-    // A reply the server sends unasked (or a cut one).
+    // A reply the server sends unasked (or a cut one), read by the function the client registers.
     static void Deliver(uint16_t id, const std::string& body) {
+        RegisterItemMessages();
         CPacketReader reader(static_cast<int>(body.size()), body.data());
-        using Reader = int (*)(CPacketReader*);
-        static const std::map<uint16_t, Reader> kReaders = {
-            {0x150B, Unflat_150B}, {0x150D, Unflat_150D}, {0x150F, Unflat_150F}, {0x1507, Unflat_1507},
-            {0x150A, Unflat_150A}, {0x1508, Unflat_1508}, {0x1509, Unflat_1509}, {0x1502, Unflat_1502},
-            {0x1512, Unflat_1512}, {0x1413, Unflat_1413}, {0x1414, Unflat_1414}, {0x1416, Unflat_1416},
-            {0x1814, Unflat_1814}, {0x140B, Unflat_140B}, {0x140D, Unflat_140D}, {0x140E, Unflat_140E},
-            {0x143A, Unflat_143A}, {0x1404, Unflat_1404},
-            {0x1512, Unflat_1512}, {0x1501, Unflat_1501}, {0x1516, Unflat_1501}, {0x1503, Unflat_1503},
-            {0x1504, Unflat_1504}, {0x1513, Unflat_1513}, {0x1515, Unflat_1513}, {0x1514, Unflat_1514},
-            {0x1B09, Unflat_1B09}, {0x1903, Unflat_1903}, {0x1D0E, Unflat_1D0E}, {0x1D0F, Unflat_1D0F},
-            {0x1D10, Unflat_1D10}, {0x1D11, Unflat_1D11}, {0x1D1D, Unflat_1D1D}, {0x1D21, Unflat_1D21},
-            {0x1D22, Unflat_1D22}, {0x141B, Unflat_141B}, {0x1426, Unflat_1426}, {0x144E, Unflat_144E},
-        };
-        if (auto it = kReaders.find(id); it != kReaders.end()) it->second(&reader);
+        for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
+            if (entry.id == id && entry.read) {
+                entry.read(&reader);
+                return;
+            }
     }
 
     std::vector<Sent> sent;
