@@ -8,6 +8,7 @@
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemMessages.h"
 #include "item/ItemStorageLinks.h"
 #include "net/CPendingProtocolList.h"
 #include "net/NetEntityLink.h"
@@ -18,20 +19,6 @@ namespace {
 
 constexpr uint16_t kSlotResultTradeCancel = 0x1906;
 constexpr uint16_t kSlotResultExchangeMall = 0x144E;
-
-// The body, or empty when the server sent less than the layout holds.
-std::vector<uint8_t> SlotResultBody(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(what, "items: %s reply cut short (%zu of %zu bytes); ignored", what, received, size);
-    return {};
-}
-
-void SlotResultShowError(int32_t code) {
-    if (code == 0) return;
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
-}
 
 GR_Item SlotResultRecord(ByteReader& r, size_t at) {
     GR_Item record = GR_Item::Empty();
@@ -48,23 +35,23 @@ uint32_t SlotResultU32(ByteReader& r, size_t at) {
 }  // namespace
 
 int Unflat_1501(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 12, "sell item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "sell item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
-    SlotResultShowError(result);
+    HalixItemManager::ShowItemErrorCode(result);
     slots->SellItemResult(result == 0, 0, body[1], body[2], body[3], SlotResultU32(r, 4),
                           SlotResultU32(r, 8));
     return 0;
 }
 
 int Unflat_1503(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 9, "money");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 9, "money");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     if (body[0] != 0) {
-        SlotResultShowError(body[0]);
+        HalixItemManager::ShowItemErrorCode(body[0]);
         return 0;
     }
     NetEntityLink::Get().SetMoney(SlotResultU32(r, 1), SlotResultU32(r, 5));
@@ -72,7 +59,7 @@ int Unflat_1503(CPacketReader* reader) {
 }
 
 int Unflat_1504(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 61, "pick up");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "pick up");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -80,7 +67,7 @@ int Unflat_1504(CPacketReader* reader) {
     const uint32_t picker = SlotResultU32(r, 1);
     if (result != 0) {
         slots->FinishRequest();
-        SlotResultShowError(result);
+        HalixItemManager::ShowItemErrorCode(result);
         return 0;
     }
     if (body[60] != 0) {
@@ -93,7 +80,7 @@ int Unflat_1504(CPacketReader* reader) {
 }
 
 int Unflat_1513(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 64, "buy item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 64, "buy item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -103,12 +90,12 @@ int Unflat_1513(CPacketReader* reader) {
 }
 
 int Unflat_1514(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 71, "buy with coupon");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 71, "buy with coupon");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
     if (body[0] != 0) {
-        SlotResultShowError(body[0]);
+        HalixItemManager::ShowItemErrorCode(body[0]);
         slots->FinishRequest();
         return 0;
     }
@@ -119,7 +106,7 @@ int Unflat_1514(CPacketReader* reader) {
 }
 
 int Unflat_1B09(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 56, "item created");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 56, "item created");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (body.empty() || !slots || !catalogue || body[0] != 0) return 0;
@@ -129,7 +116,7 @@ int Unflat_1B09(CPacketReader* reader) {
 }
 
 int Unflat_1903(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 61, "trade offer");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "trade offer");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty()) return 0;
     if (slots) slots->FinishRequest();
@@ -156,7 +143,7 @@ int Unflat_1903(CPacketReader* reader) {
 }
 
 int Unflat_1D0E(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 6, "bank deposit");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 6, "bank deposit");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -167,28 +154,28 @@ int Unflat_1D0E(CPacketReader* reader) {
 }
 
 int Unflat_1D0F(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 3, "bank withdrawal");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 3, "bank withdrawal");
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && !body.empty())
         slots->GetItemFromBankResult(body[0], body[1], body[2]);
     return 0;
 }
 
 int Unflat_1D10(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 1, "bank money deposit");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "bank money deposit");
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && !body.empty())
         slots->DepositMoneyResult(body[0]);
     return 0;
 }
 
 int Unflat_1D11(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 1, "bank money withdrawal");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "bank money withdrawal");
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && !body.empty())
         slots->WithdrawMoneyResult(body[0]);
     return 0;
 }
 
 int Unflat_1D1D(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 56, "consignment storage");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 56, "consignment storage");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -197,7 +184,7 @@ int Unflat_1D1D(CPacketReader* reader) {
 }
 
 int Unflat_1D21(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 7, "guild warehouse deposit");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 7, "guild warehouse deposit");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -206,7 +193,7 @@ int Unflat_1D21(CPacketReader* reader) {
 }
 
 int Unflat_1D22(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 7, "guild warehouse withdrawal");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 7, "guild warehouse withdrawal");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -215,7 +202,7 @@ int Unflat_1D22(CPacketReader* reader) {
 }
 
 int Unflat_141B(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 60, "event item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "event item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -227,7 +214,7 @@ int Unflat_141B(CPacketReader* reader) {
 }
 
 int Unflat_1426(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 60, "mall item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "mall item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -239,7 +226,7 @@ int Unflat_1426(CPacketReader* reader) {
 }
 
 int Unflat_144E(CPacketReader* reader) {
-    const std::vector<uint8_t> body = SlotResultBody(reader, 60, "exchanged mall item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "exchanged mall item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!body.empty() && slots) {
         ByteReader r(body.data(), body.size());

@@ -11,6 +11,7 @@
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemMessages.h"
 #include "item/ItemUseLinks.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
@@ -32,16 +33,6 @@ constexpr int kMagicBoxRecords = 10;
 constexpr size_t kUseMsgRecordSize = sizeof(GR_Item);
 constexpr int32_t kUseMsgAttrStackLimit = 10;
 constexpr int32_t kUseMsgLifeManaReport = 33;
-
-// The body, or empty when the server sent less than the layout holds.
-std::vector<uint8_t> ReadUseBody(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(std::string("itemuse.short.") + what,
-                  "items: %s reply cut short (%zu of %zu bytes); ignored", what, received, size);
-    return {};
-}
 
 void FinishLocalUse() {
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->FinishRequest();
@@ -69,7 +60,7 @@ int Flat_1814(CPacketWriter* writer, const void* payload) {
 }
 
 int Unflat_1413(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kPotionSize, "potion");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kPotionSize, "potion");
     if (body.empty()) return 0;
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     if (!items) return 0;
@@ -112,7 +103,7 @@ int Unflat_1413(CPacketReader* reader) {
 }
 
 int Unflat_1414(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kScrollSize, "scroll");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kScrollSize, "scroll");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
@@ -133,7 +124,7 @@ int Unflat_1414(CPacketReader* reader) {
 }
 
 int Unflat_1416(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kPointResetSize, "point reset");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kPointResetSize, "point reset");
     if (body.empty()) return 0;
     FinishLocalUse();
     if (const ItemUseLinks& links = GetItemUseLinks(); links.pointResetReply)
@@ -142,7 +133,7 @@ int Unflat_1416(CPacketReader* reader) {
 }
 
 int Unflat_1814(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kCastEventSize, "use item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kCastEventSize, "use item");
     if (body.empty()) return 0;
     FinishLocalUse();
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->SetUseRequestPending(0);
@@ -157,13 +148,13 @@ int Unflat_1814(CPacketReader* reader) {
 }
 
 int Unflat_140B(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kMagicBoxSize, "magic box");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxSize, "magic box");
     if (!body.empty()) HalixItemManager::ShowItemErrorCode(body[0]);
     return 0;
 }
 
 int Unflat_140D(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kMagicBoxOpenedSize, "magic box opened");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxOpenedSize, "magic box opened");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
@@ -173,7 +164,7 @@ int Unflat_140D(CPacketReader* reader) {
 }
 
 int Unflat_140E(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kMagicBoxContentsSize, "magic box contents");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kMagicBoxContentsSize, "magic box contents");
     if (body.empty()) return 0;
     if (body[0] != 0) {
         HalixItemManager::ShowItemErrorCode(body[0]);
@@ -207,7 +198,7 @@ int Unflat_140E(CPacketReader* reader) {
 }
 
 int Unflat_143A(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kGuildPointSize, "guild point item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kGuildPointSize, "guild point item");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
@@ -226,7 +217,7 @@ int Unflat_143A(CPacketReader* reader) {
 }
 
 int Unflat_1404(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadUseBody(reader, kLifeManaSize, "life mana");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kLifeManaSize, "life mana");
     if (body.empty() || body[4] != 0) return 0;
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
