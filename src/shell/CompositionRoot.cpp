@@ -77,6 +77,7 @@
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/npc/TeleportMessages.h"
+#include "windows/npc/NpcShopWiring.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -541,6 +542,7 @@ void InstallGameWindowWiring() {
     InstallQuickSlotWiring();
     InstallRespawnWiring();
     InstallSkillWindows();
+    InstallNpcShopWindows();
 }
 
 void InstallMessageReaders() {
