@@ -19,8 +19,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"EntityAppearanceServices.partyMemberAppeared", "chat and social (16)"},
         {"EntityAppearanceServices.showGuildRelationMark", "guilds (22)"},
         {"EntityAppearanceServices.showStatusStats", "HUD and common windows (15)"},
-        {"EntityKindHooks.createShop", "NPC services and trading (18)"},
-        {"EntityKindHooks.destroyShop", "NPC services and trading (18)"},
         {"EntityKindHooks.evaluateQuestMark", "quests (17)"},
         {"EntityKindHooks.openQuest", "quests (17)"},
         {"EntityMovementHooks.guildWarPhase", "guild war, siege and PvP (23)"},

@@ -16,6 +16,7 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemSlotHooks.h"
 #include "net/CDisposer.h"
 #include "tables/CItemScript.h"
 #include "tables/CReservedDefTable.h"
@@ -600,9 +601,8 @@ void CNpcTradeBase::FinishDiscountSend() {
 bool CNpcTradeBase::SendDiscountBuy(int64_t count) {
     HalixItem* goods = GetSelectedGoods();
     HalixItem* coupon = FindCoupon();
-    CDisposer* disposer = CDisposer::GetInstance();
     const HalixID2& npc = ShopNpcKey();
-    if (!goods || !coupon || !disposer || npc.IsNull()) return false;
+    if (!goods || !coupon || npc.IsNull()) return false;
     if (count > kMaxCountSent) {
         ShowTradeMessage(14);
         return false;
@@ -620,7 +620,12 @@ bool CNpcTradeBase::SendDiscountBuy(int64_t count) {
     body[24] = static_cast<uint8_t>(coupon->GetSlot());
     body[25] = ShopMode() == 2 ? 1 : 0;
     coupon->SetInUse(true);
-    if (disposer->SendProtocol(kDiscountBuyMessage, body) != 0) return false;
+    // The item requests' road to the dispatcher.
+    const ItemSlotHooks& hooks = GetItemSlotHooks();
+    CDisposer* disposer = CDisposer::GetInstance();
+    const int sent = hooks.send ? hooks.send(kDiscountBuyMessage, body, sizeof(body))
+                                : (disposer ? disposer->SendProtocol(kDiscountBuyMessage, body) : 1);
+    if (sent != 0) return false;
     FinishDiscountSend();
     return true;
 }
