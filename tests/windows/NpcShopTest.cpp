@@ -47,7 +47,7 @@ using testsupport::TableRecordBuilder;
 
 constexpr uint32_t kWeaponNpc = 0x50001, kEtcNpc = 0x50002, kCommonNpc = 0x50003, kFishingNpc = 0x50004,
                    kBankerNpc = 0x50005, kLongWeaponNpc = 0x50006;
-constexpr uint32_t kSword = 0x20001, kPotion = 0x20002, kCoupon = 0x20003, kHerb = 0x20004;
+constexpr uint32_t kSword = 0x20001, kPotion = 0x20002, kCoupon = 0x20003, kHerb = 0x20004, kArrows = 0x20005;
 constexpr int32_t kSwordPrice = 1000, kPotionPrice = 10, kPotionStack = 20;
 
 struct Buy {
@@ -87,11 +87,12 @@ protected:
         kit.AddScript(kSword, 3, {{3, kSwordPrice}, {10, 1}}, "sword");
         kit.AddScript(kPotion, 3, {{3, kPotionPrice}, {10, kPotionStack}}, "potion");
         kit.AddScript(kCoupon, 36, {{10, 1}}, "coupon");
+        kit.AddScript(kArrows, 3, {{3, 1}, {10, 1000}}, "arrows");
         // The common merchant's page holds kind 99 of grade 7.
         kit.AddScript(kHerb, 99, {{1, 7}, {3, kPotionPrice}, {10, kPotionStack}}, "herb");
         std::vector<TableRecordBuilder> trade;
         for (uint32_t npc : {kWeaponNpc, kEtcNpc, kCommonNpc, kLongWeaponNpc})
-            for (uint32_t type : {kSword, kPotion, kHerb}) {
+            for (uint32_t type : {kSword, kPotion, kHerb, kArrows}) {
                 TableRecordBuilder r(60);
                 r.I32(0, static_cast<int32_t>(npc)).I32(4, static_cast<int32_t>(type)).U8(8, 0);
                 trade.push_back(r);
@@ -339,21 +340,26 @@ TEST_F(NpcShopTest, UnstackableGoodsAreBoughtAtOnceWhileTheMoneyLasts) {
 TEST_F(NpcShopTest, TheCountBoxRefusesBadCountsAndRemembersTheLastOne) {
     Build();
     Open(kWeaponNpc);
-    Pick(1);  // the potion, max stack 20
+    // Cell 1: the potion, max stack 20; cell 2: arrows, max stack 1000, whose counts above 255 would
+    // leave as their low 8 bits.
     const struct {
+        int cell;
         const char* entered;
         const char* line;  // null: bought
         int32_t count;
     } cases[] = {
-        {"21", "too many", 0},
-        {"0", "too few", 0},
-        {"-4", "too few", 0},
-        {"256", "too many", 0},
-        {"99999999999999999999", "too many", 0},
-        {"5", nullptr, 5},
+        {2, "256", "too many", 0},
+        {2, "300", "too many", 0},
+        {2, "255", nullptr, 255},
+        {1, "21", "too many", 0},
+        {1, "0", "too few", 0},
+        {1, "-4", "too few", 0},
+        {1, "99999999999999999999", "too many", 0},
+        {1, "5", nullptr, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entered);
+        Pick(c.cell);
         chat.lines.clear();
         buys.clear();
         ClickTab(CNpcTradeBase::kBuy);
@@ -369,7 +375,7 @@ TEST_F(NpcShopTest, TheCountBoxRefusesBadCountsAndRemembersTheLastOne) {
         } else {
             ASSERT_EQ(buys.size(), 1u);
             EXPECT_EQ(buys[0].count, c.count);
-            EXPECT_EQ(buys[0].type, kPotion);
+            EXPECT_EQ(buys[0].slot, c.cell);
         }
     }
     ClickTab(CNpcTradeBase::kBuy);
@@ -511,6 +517,27 @@ TEST_F(NpcShopTest, TheCommonTradeWindowReportsItemErrorsAndNeverSendsACutCount)
     buys.clear();
     shop->BuyHeldShopItem();
     EXPECT_TRUE(buys.empty());
+}
+
+TEST_F(NpcShopTest, DraggingATabsTitleBarMovesTheWholeShopAndSnapsToTheEdge) {
+    Build();
+    Open(kWeaponNpc);
+    const CUIControlBase* title = Tab()->GetControl(CNpcTradeBase::kTitle);
+    MoveMouse(title->m_X + 10, title->m_Y + 5);
+    shop->OnMouseMove();
+    shop->OnLButtonDown();
+    MoveMouse(300 + 10, 200 + 5);
+    shop->OnMouseMove();
+    EXPECT_EQ(shop->m_X, 300);
+    EXPECT_EQ(shop->m_Y, 200);
+    EXPECT_EQ(Tab()->m_X, 300);
+    EXPECT_EQ(shop->GetMerchant(4)->m_X, 300) << "every merchant window follows";
+    MoveMouse(7 + 10, 9 + 5);
+    shop->OnMouseMove();
+    EXPECT_EQ(shop->m_X, 0);
+    EXPECT_EQ(shop->m_Y, 0);
+    EXPECT_EQ(Tab()->GetCell(0)->m_X, testsupport::NpcShopGeometry::CellX(0));
+    shop->OnLButtonUp();
 }
 
 }  // namespace
