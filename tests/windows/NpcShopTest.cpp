@@ -33,6 +33,7 @@
 #include "ui/CUIItemCountInput.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "ui/InputLocale.h"
 #include "ui/UIScreen.h"
 #include "windows/npc/CNpcTrade.h"
 #include "windows/npc/CNpcTradeBase.h"
@@ -385,6 +386,15 @@ TEST_F(NpcShopTest, TheCountBoxRefusesBadCountsAndRemembersTheLastOne) {
     shop->Update(0.0f);
     EXPECT_EQ(Tab()->GetCountInput(), nullptr);
 
+    // With a Japanese input language the box starts empty.
+    GetInputLocale().OnInputLanguageChange(m_Main, 0, static_cast<LPARAM>(0x04110411));
+    ClickTab(CNpcTradeBase::kBuy);
+    ASSERT_NE(Tab()->GetCountInput(), nullptr);
+    EXPECT_EQ(EditText(*Tab()->GetCountInput()), "");
+    Click(Tab()->GetCountInput()->GetDialog()->GetControl(1));
+    shop->Update(0.0f);
+    GetInputLocale().OnInputLanguageChange(m_Main, 0, static_cast<LPARAM>(ime::kKoreanLayout));
+
     SetMoney(kPotionPrice * 3 - 1);
     buys.clear();
     ClickTab(CNpcTradeBase::kBuy);
@@ -517,6 +527,13 @@ TEST_F(NpcShopTest, TheCommonTradeWindowReportsItemErrorsAndNeverSendsACutCount)
     buys.clear();
     shop->BuyHeldShopItem();
     EXPECT_TRUE(buys.empty());
+}
+
+TEST_F(NpcShopTest, AWrongCommonTradeLayoutDisablesTheWholeShop) {
+    env.dir.Write("bitmaps/interface4/UI/Siege_2.ui", fixtures::WriteUiLayout(testsupport::NpcTabLayout(41)));
+    Build();
+    Open(kWeaponNpc);
+    EXPECT_FALSE(windows->IsWindowOpen(CNpcTrade::kWindowId));
 }
 
 TEST_F(NpcShopTest, DraggingATabsTitleBarMovesTheWholeShopAndSnapsToTheEdge) {

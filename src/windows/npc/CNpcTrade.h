@@ -40,6 +40,8 @@ public:
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override;
     bool IsMouseOver() override;
+    // Off when the common trade window's layout is wrong.
+    bool CanOpen() override { return m_Openable != 0; }
 
     void SetNpc(const HalixID2& npc);
     void SetNpcEntity(NetEntityClass2* npc);
