@@ -416,7 +416,16 @@ TEST_F(NpcShopTest, ACouponPurchaseSends0x1514AndAFailedSendGivesTheCouponBack) 
         ClickTab(37);  // discount buy
         CUIDisCount* discount = Tab()->GetDiscountWindow();
         ASSERT_NE(discount, nullptr);
-        // A held coupon released over the box is placed on it.
+        // Anything but a coupon is refused; a held coupon released over the box is placed on it.
+        HalixItem* sword = kit.Item(kSword, 77);
+        ASSERT_EQ(slots.SetItem(1, 8, sword, nullptr), 1);
+        chat.lines.clear();
+        env.mouse.SetHeldItem(sword);
+        Click(discount->GetControl(CUIDisCount::kCouponSlot));
+        EXPECT_EQ(chat.lines, std::vector<std::string>{"not a coupon"});
+        EXPECT_FALSE(Tab()->HasCoupon());
+        EXPECT_FALSE(sword->IsInUse());
+        slots.DeleteSlotItem(sword, __LINE__, __FILE__, "test");
         env.mouse.SetHeldItem(coupon);
         Click(discount->GetControl(CUIDisCount::kCouponSlot));
         EXPECT_TRUE(coupon->IsInUse());

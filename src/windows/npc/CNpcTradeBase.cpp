@@ -247,22 +247,25 @@ bool CNpcTradeBase::OnLButtonUp() {
         if (m_pCountInput->OnLButtonUp()) return true;
         if (!m_pSpec->countBoxBlocksPress) return false;
     } else if (m_pDiscount) {
-        if (!m_pDiscount->IsMouseOver()) return false;
-        TakeCoupon();
-        if (!m_pDiscount->OnLButtonUp()) return false;
-        if (m_pDiscount->GetResult() == 1) {
-            if (!CheckMoneyForCount()) {
-                CancelDiscount();
-            } else if (HasCoupon()) {
-                if (!SendDiscountBuy(m_Count)) CancelDiscount();
-            } else {
-                BuyWithoutCoupon(m_Count > 0 ? m_Count : 1);
+        // A release the box does not take goes on to the tab's own controls.
+        if (m_pDiscount->IsMouseOver()) {
+            TakeCoupon();
+            if (m_pDiscount->OnLButtonUp()) {
+                if (m_pDiscount->GetResult() == 1) {
+                    if (!CheckMoneyForCount()) {
+                        CancelDiscount();
+                    } else if (HasCoupon()) {
+                        if (!SendDiscountBuy(m_Count)) CancelDiscount();
+                    } else {
+                        BuyWithoutCoupon(m_Count > 0 ? m_Count : 1);
+                    }
+                    CloseDiscountWindow();
+                } else if (m_pDiscount->GetResult() == 2) {
+                    CancelDiscount();
+                }
+                return true;
             }
-            CloseDiscountWindow();
-        } else if (m_pDiscount->GetResult() == 2) {
-            CancelDiscount();
         }
-        return true;
     } else if (HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr; held && held->GetInven() != 0) {
         NpcShopTrySell(ShopNpcKey(), held, mouse->m_SourcePage, mouse->m_SourceSlot, held->GetCurStack());
         return true;
