@@ -256,8 +256,8 @@ TEST_F(NpcShopTest, OpensTheMerchantWindowOfTheNpcKindAndClosesWhenThereIsNone) 
         }
         ASSERT_TRUE(windows->IsWindowOpen(CNpcTrade::kWindowId));
         ASSERT_NE(shop->GetCurrentMerchant(), nullptr);
-        const NpcMerchantSpec* spec = shop->GetCurrentMerchant()->GetSpec();
-        EXPECT_STREQ(spec ? spec->className : "CUICommonNpcTrade", c.merchant);
+        const NpcMerchantTraits* traits = shop->GetCurrentMerchant()->GetTraits();
+        EXPECT_STREQ(traits ? traits->className : "CUICommonNpcTrade", c.merchant);
         if (c.tabId > 0) {
             ASSERT_NE(Tab(), nullptr);
             EXPECT_EQ(Tab()->GetId(), c.tabId);
@@ -281,7 +281,7 @@ TEST_F(NpcShopTest, TabCodesPickTheTabAndTheSurchargeShopKeepsTheArrowsOutOfReac
     CNpcTrader* etc = shop->GetCurrentMerchant();
     ClickTab(36);  // code 114: the various-things tab, page 1
     EXPECT_EQ(Tab()->GetId(), 114);
-    EXPECT_EQ(Tab()->GetSpec().page, 1);
+    EXPECT_EQ(Tab()->GetTraits().page, 1);
     ClickTab(38);  // code 113: the scroll tab, page 2
     EXPECT_EQ(Tab()->GetId(), 113);
     windows->CloseWindowById(CNpcTrade::kWindowId);

@@ -9,7 +9,7 @@
 #include "windows/npc/CNpcTradeBase.h"
 #include "windows/npc/CNpcTrader.h"
 #include "windows/npc/CUICommonNpcTrade.h"
-#include "windows/npc/NpcShopSpecs.h"
+#include "windows/npc/NpcShopCatalogue.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -51,8 +51,8 @@ void CNpcTrade::CreateMerchantWindows() {
             // The common window's layout decides whether the whole shop can open.
             if (!common->m_Openable) m_Openable = 0;
             m_Merchants[static_cast<size_t>(i)] = std::move(common);
-        } else if (const NpcMerchantSpec* spec = npcshop::MerchantSpec(i)) {
-            m_Merchants[static_cast<size_t>(i)] = std::make_unique<CNpcTrader>(this, *spec);
+        } else if (const NpcMerchantTraits* traits = npcshop::MerchantTraits(i)) {
+            m_Merchants[static_cast<size_t>(i)] = std::make_unique<CNpcTrader>(this, *traits);
         }
     }
 }

@@ -101,9 +101,9 @@ void TradeDrawIcon(const HalixItem* item, int x, int y) {
 
 }  // namespace
 
-CNpcTradeBase::CNpcTradeBase(CNpcTrader* merchant, const NpcTabSpec& spec)
-    : CUIBase(spec.windowId), m_pSpec(&spec), m_pMerchant(merchant) {
-    if (!LoadCountedLayout(*this, spec.layout, spec.controls)) return;
+CNpcTradeBase::CNpcTradeBase(CNpcTrader* merchant, const NpcTabTraits& traits)
+    : CUIBase(traits.windowId), m_pTraits(&traits), m_pMerchant(merchant) {
+    if (!LoadCountedLayout(*this, traits.layout, traits.controls)) return;
     for (int i = 0; i < kCellCount; ++i) m_Cells.push_back(GetControl(kFirstCell + i));
     m_pScrollBar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScrollBar));
     if (!ShopNpcKey().IsNull()) {
@@ -150,8 +150,8 @@ CUIControlBase* CNpcTradeBase::GetCell(int index) const {
 
 bool CNpcTradeBase::ResolveGoodsSlot(int32_t index, int32_t* page, int32_t* slot) const {
     const CInventorySlotManager* goods = TradeGoods(FindShopNpc());
-    if (!goods || index < 0 || index >= goods->GetSlotCount(m_pSpec->page)) return false;
-    *page = m_pSpec->page;
+    if (!goods || index < 0 || index >= goods->GetSlotCount(m_pTraits->page)) return false;
+    *page = m_pTraits->page;
     *slot = index;
     return true;
 }
@@ -177,7 +177,7 @@ void CNpcTradeBase::ClearSelection() {
 
 void CNpcTradeBase::RefreshScrollRange() {
     const CInventorySlotManager* goods = TradeGoods(FindShopNpc());
-    const int count = goods ? goods->GetSlotCount(m_pSpec->page) : 0;
+    const int count = goods ? goods->GetSlotCount(m_pTraits->page) : 0;
     if (m_pScrollBar) m_pScrollBar->SetRange(0, count / kColumns + 1, kVisibleRows, 0);
 }
 
@@ -203,7 +203,7 @@ bool CNpcTradeBase::OnLButtonDown() {
     m_HoveredId = HalixID2();
     if (m_pCountInput) {
         if (m_pCountInput->OnLButtonDown()) return true;
-        if (m_pSpec->countBoxBlocksPress) return false;
+        if (m_pTraits->countBoxBlocksPress) return false;
     } else if (m_pDiscount && m_pDiscount->OnLButtonDown()) {
         return true;
     }
@@ -245,7 +245,7 @@ bool CNpcTradeBase::OnLButtonUp() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (m_pCountInput) {
         if (m_pCountInput->OnLButtonUp()) return true;
-        if (!m_pSpec->countBoxBlocksPress) return false;
+        if (!m_pTraits->countBoxBlocksPress) return false;
     } else if (m_pDiscount) {
         // A release the box does not take goes on to the tab's own controls.
         if (m_pDiscount->IsMouseOver()) {
@@ -297,13 +297,13 @@ bool CNpcTradeBase::OnLButtonUp() {
     } else if (index == kBuy) {
         click();
         BuySelected();
-    } else if (index >= 0 && index == m_pSpec->tabControlA) {
+    } else if (index >= 0 && index == m_pTraits->tabControlA) {
         click();
-        if (m_pMerchant) m_pMerchant->SelectTab(m_pSpec->tabCodeA);
-    } else if (index >= 0 && index == m_pSpec->tabControlB) {
+        if (m_pMerchant) m_pMerchant->SelectTab(m_pTraits->tabCodeA);
+    } else if (index >= 0 && index == m_pTraits->tabControlB) {
         click();
-        if (m_pMerchant) m_pMerchant->SelectTab(m_pSpec->tabCodeB);
-    } else if (index >= 0 && index == m_pSpec->discountControl) {
+        if (m_pMerchant) m_pMerchant->SelectTab(m_pTraits->tabCodeB);
+    } else if (index >= 0 && index == m_pTraits->discountControl) {
         click();
         m_DiscountPurchase = 1;
         BuySelected();
@@ -460,7 +460,7 @@ int64_t CNpcTradeBase::ShownPrice() const {
     HalixItem* goods = GetSelectedGoods();
     if (!goods) return 0;
     int64_t price = CostOf(goods->GetCurStack(), goods->GetAttribute(kItemAttrUnitPrice));
-    if (m_pSpec->plainPrice) return price;
+    if (m_pTraits->plainPrice) return price;
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     if (features.IsEnabled(kShopModeLabelFeature) && ShopMode() == 2)
         price = static_cast<int64_t>(std::trunc(static_cast<double>(price) * GetShopSurchargeRate()));
@@ -475,7 +475,7 @@ void CNpcTradeBase::Draw() {
     CNpc* npc = FindShopNpc();
     if (!npc) return;
     const CInventorySlotManager* goods = TradeGoods(npc);
-    const int32_t page = m_pSpec->page;
+    const int32_t page = m_pTraits->page;
     const int slots = goods ? goods->GetSlotCount(page) : 0;
     for (int c = 0, i = m_FirstRow * kColumns; c < kCellCount && i < slots; ++c, ++i) {
         HalixItem* item = goods->GetItem(page, i);
@@ -490,10 +490,10 @@ void CNpcTradeBase::Draw() {
             }
     }
     int skipA = -1, skipB = -1;
-    if (m_pSpec->firstLabel >= 0) {
-        const int first = m_pSpec->firstLabel;
+    if (m_pTraits->firstLabel >= 0) {
+        const int first = m_pTraits->firstLabel;
         const bool byMode =
-            m_pSpec->labelsAlwaysByMode || CFeatureSwitch::Instance().IsEnabled(kShopModeLabelFeature);
+            m_pTraits->labelsAlwaysByMode || CFeatureSwitch::Instance().IsEnabled(kShopModeLabelFeature);
         const int mode = byMode ? ShopMode() : 0;
         if (mode >= 0 && mode <= 2) {
             skipA = first + (mode == 0 ? 1 : 0);
@@ -504,7 +504,7 @@ void CNpcTradeBase::Draw() {
         if (i != skipA && i != skipB) DrawControl(GetControl(i));
     if (HalixItem* selected = GetSelectedGoods()) {
         if (!selected->GetScript())
-            HalixException(10, "pScript is null", "no function info", m_pSpec->source, __LINE__);
+            HalixException(10, "pScript is null", "no function info", m_pTraits->source, __LINE__);
         std::string money;
         FontClass::FormatMoney(money, ShownPrice());
         if (auto* price = dynamic_cast<CUIControlTextBox*>(GetControl(kPriceBox))) price->SetText(money);
@@ -527,7 +527,7 @@ void CNpcTradeBase::Hide() {
     ClearSelection();
     CloseCountInput();
     m_CountPending = 0;
-    if (!m_pSpec->keepPriceOnHide)
+    if (!m_pTraits->keepPriceOnHide)
         if (auto* price = dynamic_cast<CUIControlTextBox*>(GetControl(kPriceBox))) price->SetText("");
 }
 

@@ -3,7 +3,7 @@
 // of the selected goods, buy and close buttons, the merchant's other tab buttons, a discount-buy
 // button and the shop-mode labels. Holds the shared behaviour of every tab: picking goods, the count
 // box for stackable goods, the discount coupon, the buy requests, selling by drop and the walk-away
-// close. The tabs differ only by their NpcTabSpec.
+// close. The tabs differ only by their NpcTabTraits.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ class CUIDisCount;
 class CUIItemCountInput;
 class HalixItem;
 
-struct NpcTabSpec {
+struct NpcTabTraits {
     const char* className;
     int32_t windowId;
     const char* layout;
@@ -60,10 +60,10 @@ public:
     static constexpr int32_t kCouponKind = 36;
     static constexpr size_t kDiscountBodySize = 26;
 
-    CNpcTradeBase(CNpcTrader* merchant, const NpcTabSpec& spec);
+    CNpcTradeBase(CNpcTrader* merchant, const NpcTabTraits& traits);
     ~CNpcTradeBase() override;
 
-    const NpcTabSpec& GetSpec() const { return *m_pSpec; }
+    const NpcTabTraits& GetTraits() const { return *m_pTraits; }
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -127,7 +127,7 @@ protected:
     const HalixID2& ShopNpcKey() const;
     int32_t ShopMode() const;
 
-    const NpcTabSpec* m_pSpec;
+    const NpcTabTraits* m_pTraits;
     int32_t m_GrabX = 0, m_GrabY = 0;
     int32_t m_FirstRow = 0;
     CNpcTrader* m_pMerchant;

@@ -7,13 +7,13 @@
 
 CNpcTrader::CNpcTrader(CNpcTrade* shop, int32_t windowId) : CUIBase(windowId), m_pShop(shop) {}
 
-CNpcTrader::CNpcTrader(CNpcTrade* shop, const NpcMerchantSpec& spec)
-    : CUIBase(spec.windowId), m_pShop(shop), m_pSpec(&spec) {
+CNpcTrader::CNpcTrader(CNpcTrade* shop, const NpcMerchantTraits& traits)
+    : CUIBase(traits.windowId), m_pShop(shop), m_pTraits(&traits) {
     LoadWindowLayout(*this, kLayout);
     ArrangeControls();
     for (size_t i = 0; i < m_Tabs.size(); ++i)
-        if (spec.tabs[i]) m_Tabs[i] = std::make_unique<CNpcTradeBase>(this, *spec.tabs[i]);
-    if (spec.selectFirstTabAtStart) SelectTab(spec.codes[0]);
+        if (traits.tabs[i]) m_Tabs[i] = std::make_unique<CNpcTradeBase>(this, *traits.tabs[i]);
+    if (traits.selectFirstTabAtStart) SelectTab(traits.codes[0]);
 }
 
 CNpcTrader::~CNpcTrader() = default;
@@ -60,10 +60,10 @@ bool CNpcTrader::IsMouseOver() {
 
 void CNpcTrader::Show() {
     m_Visible = 1;
-    if (!m_pSpec) return;
-    if (m_pSpec->form == NpcMerchantSpec::kByIndex) {
+    if (!m_pTraits) return;
+    if (m_pTraits->form == NpcMerchantTraits::kByIndex) {
         int index = m_TabIndex;
-        if (m_pSpec->surchargeBlocksLastTab && index == 2 && CNpcTrade::IsSurchargeShop()) index = 0;
+        if (m_pTraits->surchargeBlocksLastTab && index == 2 && CNpcTrade::IsSurchargeShop()) index = 0;
         CNpcTradeBase* tab = GetTab(index);
         if (!tab) return;
         m_pCurrentTab = tab;
@@ -77,7 +77,7 @@ void CNpcTrader::Hide() {
     m_Visible = 0;
     if (!m_pCurrentTab) return;
     m_pCurrentTab->Hide();
-    if (m_pSpec && m_pSpec->form == NpcMerchantSpec::kByIndex && !m_pSpec->keepsTabOnHide)
+    if (m_pTraits && m_pTraits->form == NpcMerchantTraits::kByIndex && !m_pTraits->keepsTabOnHide)
         m_pCurrentTab = nullptr;
 }
 
@@ -89,7 +89,8 @@ void CNpcTrader::SetRect(int x, int y, int, int) {
 void CNpcTrader::SetPosition(int x, int y) {
     m_X = x;
     m_Y = y;
-    const bool allTabs = m_pSpec && (m_pSpec->form == NpcMerchantSpec::kDirect || m_pSpec->keepsTabOnHide);
+    const bool allTabs =
+        m_pTraits && (m_pTraits->form == NpcMerchantTraits::kDirect || m_pTraits->keepsTabOnHide);
     if (allTabs) {
         for (auto& tab : m_Tabs)
             if (tab) tab->SetPosition(x, y);
@@ -99,17 +100,17 @@ void CNpcTrader::SetPosition(int x, int y) {
 }
 
 void CNpcTrader::SelectTab(int32_t code) {
-    if (!m_pSpec) return;
+    if (!m_pTraits) return;
     if (m_pCurrentTab) m_pCurrentTab->Hide();
     int index = -1;
-    for (int i = 0; i < static_cast<int>(m_pSpec->codes.size()); ++i)
-        if (m_pSpec->codes[static_cast<size_t>(i)] == code && m_pSpec->tabs[static_cast<size_t>(i)])
+    for (int i = 0; i < static_cast<int>(m_pTraits->codes.size()); ++i)
+        if (m_pTraits->codes[static_cast<size_t>(i)] == code && m_pTraits->tabs[static_cast<size_t>(i)])
             index = i;
-    if (m_pSpec->form == NpcMerchantSpec::kDirect) {
+    if (m_pTraits->form == NpcMerchantTraits::kDirect) {
         if (index >= 0) m_pCurrentTab = GetTab(index);
         return;
     }
-    if (index == 2 && m_pSpec->surchargeBlocksLastTab && CNpcTrade::IsSurchargeShop()) index = -1;
+    if (index == 2 && m_pTraits->surchargeBlocksLastTab && CNpcTrade::IsSurchargeShop()) index = -1;
     if (index >= 0) m_TabIndex = index;
     Show();
 }

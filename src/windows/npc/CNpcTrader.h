@@ -1,7 +1,7 @@
 #pragma once
 // A merchant window of the NPC shop: hosts one to three category tabs and passes input, frame calls
 // and drawing to its current tab. The merchant windows differ in their tabs and in how a tab code
-// selects one (NpcMerchantSpec).
+// selects one (NpcMerchantTraits).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,9 +10,9 @@
 
 class CNpcTrade;
 class CNpcTradeBase;
-struct NpcTabSpec;
+struct NpcTabTraits;
 
-struct NpcMerchantSpec {
+struct NpcMerchantTraits {
     enum Form : uint8_t {
         // The tab index picks the tab at Show; Hide drops the current tab.
         kByIndex,
@@ -22,7 +22,7 @@ struct NpcMerchantSpec {
     const char* className;
     int32_t windowId;
     Form form;
-    std::array<const NpcTabSpec*, 3> tabs;
+    std::array<const NpcTabTraits*, 3> tabs;
     // The SelectTab code of each tab; -1 for none.
     std::array<int32_t, 3> codes;
     // Crafting goods: kByIndex, but Hide keeps the current tab and positions go to every tab.
@@ -37,7 +37,7 @@ class CNpcTrader : public CUIBase {
 public:
     static constexpr const char* kLayout = "NpcTrade_Mgr.ui";
 
-    CNpcTrader(CNpcTrade* shop, const NpcMerchantSpec& spec);
+    CNpcTrader(CNpcTrade* shop, const NpcMerchantTraits& traits);
     ~CNpcTrader() override;
 
     bool OnLButtonDown() override;
@@ -58,7 +58,7 @@ public:
 
     void MoveShop(int x, int y);
     CNpcTrade* GetShop() const { return m_pShop; }
-    const NpcMerchantSpec* GetSpec() const { return m_pSpec; }
+    const NpcMerchantTraits* GetTraits() const { return m_pTraits; }
     CNpcTradeBase* GetCurrentTab() const { return m_pCurrentTab; }
     CNpcTradeBase* GetTab(int index) const;
     int32_t GetTabIndex() const { return m_TabIndex; }
@@ -68,7 +68,7 @@ protected:
     CNpcTrader(CNpcTrade* shop, int32_t windowId);
 
     CNpcTrade* m_pShop;
-    const NpcMerchantSpec* m_pSpec = nullptr;
+    const NpcMerchantTraits* m_pTraits = nullptr;
     int32_t m_TabIndex = 0;
     CNpcTradeBase* m_pCurrentTab = nullptr;
     std::array<std::unique_ptr<CNpcTradeBase>, 3> m_Tabs;

@@ -1,4 +1,4 @@
-#include "windows/npc/NpcShopSpecs.h"
+#include "windows/npc/NpcShopCatalogue.h"
 
 #include <cstring>
 #include <iterator>
@@ -10,7 +10,7 @@ namespace {
 constexpr int kNo = -1;
 
 // clang-format off
-const NpcTabSpec kTabs[] = {
+const NpcTabTraits kTabs[] = {
     // class, id, layout, controls, page, source, tab A (control, code), tab B, discount, first label,
     // labels by mode always, plain price, count box blocks press, keep price on hide
     {"CNpcOneHandSwordTrade", 103, "NpcTrade1_1.ui", 41, 0, "Interface3/NpcOneHandSwordTrade", 36, 104, kNo, kNo, 37, 38, false, false, false, false},
@@ -42,18 +42,18 @@ const NpcTabSpec kTabs[] = {
 };
 // clang-format on
 
-const NpcTabSpec* Tab(const char* name) {
-    return FindTabSpec(name);
+const NpcTabTraits* Tab(const char* name) {
+    return FindTabTraits(name);
 }
 
 struct MerchantRow {
-    NpcMerchantSpec spec;
+    NpcMerchantTraits traits;
     uint32_t feature;
     int32_t kind;
 };
 
 const MerchantRow* Merchants() {
-    using F = NpcMerchantSpec;
+    using F = NpcMerchantTraits;
     // clang-format off
     static const MerchantRow rows[] = {
         {{"CNpcWeaponTrade", 91, F::kByIndex, {Tab("CNpcOneHandSwordTrade"), Tab("CNpcBothHandSwordTrade"), nullptr}, {103, 104, -1}, false, false, false}, 0, 0x101},
@@ -78,20 +78,20 @@ const MerchantRow* Merchants() {
 
 }  // namespace
 
-const NpcTabSpec* FindTabSpec(const char* className) {
-    for (const NpcTabSpec& spec : kTabs)
-        if (std::strcmp(spec.className, className) == 0) return &spec;
+const NpcTabTraits* FindTabTraits(const char* className) {
+    for (const NpcTabTraits& traits : kTabs)
+        if (std::strcmp(traits.className, className) == 0) return &traits;
     return nullptr;
 }
 
-const NpcTabSpec* TabSpecs(size_t* count) {
+const NpcTabTraits* AllTabTraits(size_t* count) {
     if (count) *count = std::size(kTabs);
     return kTabs;
 }
 
-const NpcMerchantSpec* MerchantSpec(int index) {
+const NpcMerchantTraits* MerchantTraits(int index) {
     if (index < 0 || index > kProduct || index == kCommon) return nullptr;
-    return &Merchants()[index].spec;
+    return &Merchants()[index].traits;
 }
 
 uint32_t MerchantFeature(int index) {

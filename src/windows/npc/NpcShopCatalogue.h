@@ -26,10 +26,10 @@ enum MerchantIndex : int {
     kProduct,
 };
 
-const NpcTabSpec* FindTabSpec(const char* className);
-const NpcTabSpec* TabSpecs(size_t* count);
-// The merchant window spec of a creation index (the common trade window has none).
-const NpcMerchantSpec* MerchantSpec(int index);
+const NpcTabTraits* FindTabTraits(const char* className);
+const NpcTabTraits* AllTabTraits(size_t* count);
+// The merchant window traits of a creation index (the common trade window has none).
+const NpcMerchantTraits* MerchantTraits(int index);
 // The feature that must be on for a creation index to exist; 0 for always.
 uint32_t MerchantFeature(int index);
 // The creation index of a merchant kind; -1 for none.
