@@ -47,7 +47,7 @@ namespace {
 using testsupport::TableRecordBuilder;
 
 constexpr uint32_t kWeaponNpc = 0x50001, kEtcNpc = 0x50002, kCommonNpc = 0x50003, kFishingNpc = 0x50004,
-                   kBankerNpc = 0x50005, kLongWeaponNpc = 0x50006;
+                   kBankerNpc = 0x50005, kLongWeaponNpc = 0x50006, kMagicNpc = 0x50007;
 constexpr uint32_t kSword = 0x20001, kPotion = 0x20002, kCoupon = 0x20003, kHerb = 0x20004, kArrows = 0x20005;
 constexpr int32_t kSwordPrice = 1000, kPotionPrice = 10, kPotionStack = 20;
 
@@ -107,7 +107,8 @@ protected:
                                                                                   {kCommonNpc, 0x501},
                                                                                   {kFishingNpc, 0x109},
                                                                                   {kBankerNpc, 1},
-                                                                                  {kLongWeaponNpc, 0x102}}) {
+                                                                                  {kLongWeaponNpc, 0x102},
+                                                                                  {kMagicNpc, 0x103}}) {
             auto npc = std::make_unique<NpcScript>();
             npc->m_Type = type;
             npc->m_FunctionCode = kind;
@@ -179,7 +180,10 @@ protected:
     }
     // The NPC function that opens the shop: close, set the NPC and mode, open with the inventory.
     CNpc* Open(uint32_t type, int16_t mode = 0) {
-        CNpc* npc = AddNpc(type);
+        CNpc* npc = nullptr;
+        for (const auto& known : npcs)
+            if (known->GetID().m_Type == type) npc = known.get();
+        if (!npc) npc = AddNpc(type);
         windows->CloseWindowById(CNpcTrade::kWindowId);
         shop->SetNpc(npc->GetID());
         shop->SetShopMode(mode);
@@ -536,6 +540,32 @@ TEST_F(NpcShopTest, TheCommonTradeWindowReportsItemErrorsAndNeverSendsACutCount)
     buys.clear();
     shop->BuyHeldShopItem();
     EXPECT_TRUE(buys.empty());
+}
+
+TEST_F(NpcShopTest, ModeLabelsFollowTheShopModeWhereTheSwitchSaysSo) {
+    const struct {
+        bool labelsByMode;
+        uint32_t npc;
+        int32_t tabCode;  // -1: the first tab
+        int16_t mode;
+        int shownLabel;  // control number; -1: all three
+    } cases[] = {
+        {true, kWeaponNpc, -1, 0, 38},     {true, kWeaponNpc, -1, 1, 39},  {true, kWeaponNpc, -1, 2, 40},
+        {true, kWeaponNpc, -1, 3, -1},     {false, kWeaponNpc, -1, 2, 38}, {false, kLongWeaponNpc, -1, 1, 39},
+        {true, kLongWeaponNpc, -1, 1, 40}, {false, kMagicNpc, 109, 2, 40}, {false, kMagicNpc, -1, 2, 38},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.npc << " mode " << c.mode << " switch " << c.labelsByMode);
+        testsupport::ScopedFeatures features({{27, c.labelsByMode ? 1 : 0}});
+        Build();
+        Open(c.npc, c.mode);
+        if (c.tabCode >= 0) shop->GetCurrentMerchant()->SelectTab(c.tabCode);
+        const int first = Tab()->GetTraits().firstLabel;
+        for (int label = first; label < first + 3; ++label)
+            EXPECT_EQ(Tab()->IsControlShown(label), c.shownLabel < 0 || label == c.shownLabel) << label;
+        EXPECT_TRUE(Tab()->IsControlShown(CNpcTradeBase::kBuy));
+        windows.reset();
+    }
 }
 
 TEST_F(NpcShopTest, AWrongCommonTradeLayoutDisablesTheWholeShop) {

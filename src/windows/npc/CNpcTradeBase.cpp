@@ -489,19 +489,8 @@ void CNpcTradeBase::Draw() {
                 fonts->PutStringToRect(2, rect, 1, 2, 2, "%d", item->GetCurStack());
             }
     }
-    int skipA = -1, skipB = -1;
-    if (m_pTraits->firstLabel >= 0) {
-        const int first = m_pTraits->firstLabel;
-        const bool byMode =
-            m_pTraits->labelsAlwaysByMode || CFeatureSwitch::Instance().IsEnabled(kShopModeLabelFeature);
-        const int mode = byMode ? ShopMode() : 0;
-        if (mode >= 0 && mode <= 2) {
-            skipA = first + (mode == 0 ? 1 : 0);
-            skipB = first + (mode == 2 ? 1 : 2);
-        }
-    }
     for (int i = 0; i < GetControlCount(); ++i)
-        if (i != skipA && i != skipB) DrawControl(GetControl(i));
+        if (IsControlShown(i)) DrawControl(GetControl(i));
     if (HalixItem* selected = GetSelectedGoods()) {
         if (!selected->GetScript())
             HalixException(10, "pScript is null", "no function info", m_pTraits->source, __LINE__);
@@ -513,6 +502,15 @@ void CNpcTradeBase::Draw() {
             if (CUIControlBase* cell = GetCell(m_SelectedSlot - first)) DrawControl(cell->GetChild(1));
     }
     DrawDiscountWindow();
+}
+
+bool CNpcTradeBase::IsControlShown(int index) const {
+    const int first = m_pTraits->firstLabel;
+    if (first < 0 || index < first || index > first + 2) return true;
+    const bool byMode =
+        m_pTraits->labelsAlwaysByMode || CFeatureSwitch::Instance().IsEnabled(kShopModeLabelFeature);
+    const int mode = byMode ? ShopMode() : 0;
+    return mode < 0 || mode > 2 || index == first + mode;
 }
 
 void CNpcTradeBase::Show() {

@@ -95,6 +95,8 @@ public:
     // The price the tab shows for the selected goods.
     int64_t ShownPrice() const;
     static float GetShopSurchargeRate();
+    // False for the mode labels of the other shop modes.
+    bool IsControlShown(int index) const;
     // The local player's money as a signed value, and count x price saturating at the largest value.
     static int64_t PlayerMoney();
     static int64_t CostOf(int64_t count, int64_t price);
