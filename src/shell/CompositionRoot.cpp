@@ -78,6 +78,7 @@
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/npc/TeleportMessages.h"
+#include "windows/npc/NpcShopWiring.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -544,6 +545,7 @@ void InstallGameWindowWiring() {
     InstallQuickSlotWiring();
     InstallRespawnWiring();
     InstallSkillWindows();
+    InstallNpcShopWindows();
 }
 
 void InstallMessageReaders() {
