@@ -77,8 +77,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityStateHooks.hasFishingManager", "mini-games (26)"},
         {"NetEntityStateHooks.isRiding", "items: riding vehicles (12)"},
         {"NetEntityStateHooks.setGatheringPhase", "crafting and loot (21)"},
-        {"NpcShopLinks.tryBuy", "items (12): the item slot manager's shop purchase"},
-        {"NpcShopLinks.trySell", "items (12): the item slot manager's shop sale"},
         {"PlayerHooks.chatText", "chat and social (16)"},
         {"PlayerHooks.createVehicleModel", "entities: the actor cache's vehicle models (9)"},
         {"PlayerHooks.destroySubsystems", "pets (25)"},
