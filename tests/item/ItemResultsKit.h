@@ -73,10 +73,7 @@ public:
     }
 
     HalixItem* Put(uint32_t type, uint32_t id, int inven, int slot, int stack = 1) {
-        HalixItem* item = kit.Item(type, id);
-        item->SetAttribute(kItemAttrStack, stack);
-        EXPECT_EQ(items.SetItem(inven, slot, item, nullptr), 1);
-        return item;
+        return kit.Put(items, type, id, inven, slot, stack);
     }
     // The request that puts the item on hold, as the use operations send it.
     void Hold(HalixItem* item) {

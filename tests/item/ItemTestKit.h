@@ -1,5 +1,7 @@
 #pragma once
 // A catalogue over an empty data folder with scripts the test registers itself.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
 
@@ -33,6 +36,13 @@ public:
 
     // An item of a registered type, owned by the caller.
     HalixItem* Item(uint32_t type, uint32_t id) { return catalogue.CreateItemFromID(HalixID2(type, id)); }
+    // An item with its stack, set into the manager's slot (which then owns it).
+    HalixItem* Put(HalixItemSlotManager& items, uint32_t type, uint32_t id, int inven, int slot, int stack = 1) {
+        HalixItem* item = Item(type, id);
+        item->SetAttribute(kItemAttrStack, stack);
+        EXPECT_EQ(items.SetItem(inven, slot, item, nullptr), 1);
+        return item;
+    }
 
     HalixItemManager catalogue;
 

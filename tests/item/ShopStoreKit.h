@@ -120,10 +120,7 @@ protected:
         CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[kFeatureVersion]);
     }
     HalixItem* Put(uint32_t type, uint32_t id, int inven, int slot, int stack = 1) {
-        HalixItem* item = kit.Item(type, id);
-        item->SetAttribute(kItemAttrStack, stack);
-        EXPECT_EQ(items.SetItem(inven, slot, item, nullptr), 1);
-        return item;
+        return kit.Put(items, type, id, inven, slot, stack);
     }
     void ExpectLocksHold() {
         for (const std::string& rule : testsupport::CheckItemLocks(items)) ADD_FAILURE() << rule;
