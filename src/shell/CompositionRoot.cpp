@@ -44,6 +44,7 @@
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
 #include "shell/RespawnWiring.h"
+#include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
@@ -540,6 +541,7 @@ void InstallGameWindowWiring() {
     InstallSkillLearnWiring();
     InstallQuickSlotWiring();
     InstallRespawnWiring();
+    InstallWarpWiring();
     InstallSkillWindows();
 }
 

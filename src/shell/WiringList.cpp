@@ -71,6 +71,8 @@ const std::vector<WiringListEntry>& WiringList() {
         {"PlayerHooks.equipVehicle", "items: riding vehicles (12)"},
         {"PlayerHooks.storeCharacterOptions", "options window (HUD, 15)"},
         {"PlayerHooks.updateSubsystems", "pets (25)"},
+        {"PortalWarpHooks.endTutorial", "quests and tutorial (17)"},
+        {"PortalWarpHooks.questAreaOpen", "quests and tutorial (17): quest entities of the area"},
         {"ProjectileHandOffHooks.addSystemMessage", "chat and social (16)"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)"},
