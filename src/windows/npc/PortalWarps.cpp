@@ -90,7 +90,8 @@ void PortalWarpChat(int32_t textId) {
     Services().Chat().AddSystemMessage(GameText(textId), 12);
 }
 
-bool PortalWarpSend(uint16_t id, const void* payload) {
+bool PortalWarpSend(uint16_t id, const void* payload, size_t size) {
+    if (const auto& send = GetPortalWarpHooks().send) return send(id, payload, size) == 0;
     CDisposer* disposer = CDisposer::GetInstance();
     return disposer && disposer->SendProtocol(id, payload) == 0;
 }
@@ -160,7 +161,7 @@ bool CarryOutPortalWarp(CPlayer* player, const PortalWarpPlan& plan, D3DXVECTOR3
     request.kind = plan.kind;
     request.portalA = id(plan.a);
     request.portalB = plan.fixedB ? *plan.fixedB : id(plan.b);
-    if (PortalWarpSend(PortalWarpIds::kWarpRequest, &request)) return true;
+    if (PortalWarpSend(PortalWarpIds::kWarpRequest, &request, sizeof(request))) return true;
     ClientLog("%s: the warp request was not sent", plan.what);
     return false;
 }
@@ -178,7 +179,8 @@ PortalWarpPlan PortalWarpById(const char* what, int32_t id, uint8_t kind) {
     PortalWarpPlan plan;
     plan.what = what;
     plan.portal = CPortalTable::GetPortalNameById(id);
-    if (plan.portal.empty()) plan.portal = "#" + std::to_string(id);
+    if (plan.portal.empty() || plan.portal == CPortalTable::kUnregisteredName)
+        plan.portal = "#" + std::to_string(id);
     plan.destination = PortalWarpPositionById(id);
     plan.kind = kind;
     return plan;
@@ -327,7 +329,7 @@ bool UseWarZonePortal(int32_t warZone, int32_t gate) {
     if (!CarryOutPortalWarp(player, plan)) return false;
     if ((player->GetPvpFlags() & CPlayer::kObserver) == 0) {
         const uint8_t zone = static_cast<uint8_t>(warZone);
-        PortalWarpSend(PortalWarpIds::kWarZoneEntry, &zone);
+        PortalWarpSend(PortalWarpIds::kWarZoneEntry, &zone, sizeof(zone));
         player->SetProtectionStartTime(PortalWarpNow());
     }
     return true;
@@ -391,5 +393,5 @@ bool WarpToNamedPortal(const std::string& portalName) {
     const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     if (variables && variables->GetFloat("LOCALMODE") != 0.0f) return true;
     const float placed[3] = {p.x, p.y, p.z};
-    return PortalWarpSend(PortalWarpIds::kNamedWarpRequest, placed);
+    return PortalWarpSend(PortalWarpIds::kNamedWarpRequest, placed, sizeof(placed));
 }

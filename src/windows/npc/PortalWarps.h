@@ -2,6 +2,7 @@
 // Warps of the local player: the client takes the destination from the portal table, loads the world
 // there, drops it onto the ground, places the player and only then reports the warp (0x8002, or 0x1B02
 // for the chat command's named portal). A destination the portal table does not know stops the warp.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,6 +18,9 @@ struct PortalWarpHooks {
     Hook<std::function<void()>> endTutorial{"PortalWarpHooks.endTutorial"};
     // The quest area warps: the destination's area value must name a quest entity the quest system holds.
     Hook<std::function<bool(const D3DXVECTOR3& destination)>> questAreaOpen{"PortalWarpHooks.questAreaOpen"};
+    // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.
+    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"PortalWarpHooks.send",
+                                                                                 HookSeam{}};
 };
 
 PortalWarpHooks& GetPortalWarpHooks();
