@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ByteReader.h"
 #include "core/NeutralServices.h"
 #include "entity/NetEntityClass2.h"
 #include "support/RecordingServices.h"
@@ -32,6 +33,23 @@ public:
 
     CPortalTable table{nullptr};
 };
+
+// A Trigger.bin record (312 bytes): type word, two texts, the action and shape keywords, the target
+// name and a second text, two numbers.
+inline std::vector<uint8_t> TriggerRecord(uint32_t type, const std::string& action, const std::string& shape,
+                                          const std::string& target) {
+    ByteWriter w;
+    w.U32(type)
+        .FixedString("trigger", 50)
+        .FixedString("", 50)
+        .FixedString(action, 50)
+        .FixedString(shape, 50)
+        .FixedString(target, 50)
+        .FixedString("", 50)
+        .I32(0)
+        .I32(0);
+    return w.Bytes();
+}
 
 // Little-endian fields of a request body.
 inline std::string WarpBytesU32(uint32_t v) {
@@ -61,7 +79,9 @@ public:
         float x, y, z;
     };
 
-    RecordingWarps() {
+    RecordingWarps() { Attach(); }
+    // Takes the hooks (again, after the program's installation replaced them).
+    void Attach() {
         PortalWarpHooks& hooks = GetPortalWarpHooks();
         hooks.send = [this](uint16_t id, const void* payload, size_t size) {
             sent.push_back({id, std::string(static_cast<const char*>(payload), size)});
