@@ -694,9 +694,10 @@ void GameClientManagerClass::GetPendingWarp(float* x, float* y, float* z) const 
 }
 
 void GameClientManagerClass::CarryOutPendingWarp() {
-    if (m_PendingWarp[0] > 0.0f && m_PendingWarp[1] > 0.0f && m_PendingWarp[2] > 0.0f)
+    if (m_PendingWarp[0] > 0.0f && m_PendingWarp[1] > 0.0f && m_PendingWarp[2] > 0.0f) {
         RunPendingWarp(m_PendingWarp[0], m_PendingWarp[1], m_PendingWarp[2]);
-    SetPendingWarp(0.0f, 0.0f, 0.0f);
+        SetPendingWarp(0.0f, 0.0f, 0.0f);
+    }
 }
 
 void GameClientManagerClass::ReleaseUserCtrlManager() {
