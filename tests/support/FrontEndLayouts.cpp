@@ -10,6 +10,7 @@
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
 #include "support/QuickSlotLayouts.h"
+#include "support/NpcShopLayouts.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
@@ -336,6 +337,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteHudStatusLayouts(folder);
     WriteQuickSlotLayouts(folder);
     WriteSkillWindowLayouts(folder);
+    WriteNpcShopLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
