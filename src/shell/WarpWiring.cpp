@@ -3,6 +3,7 @@
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemResultMessages.h"
+#include "item/ItemUseLinks.h"
 #include "item/ScrollUseHooks.h"
 #include "shell/GameClientManagerClass.h"
 #include "skill/CSkillSlotManager.h"
@@ -28,6 +29,10 @@ void InstallWarpWiring() {
                                                   bool takeStack, int32_t stack) {
         if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
             slots->UseScrollItemResult(type, id, inven, slot, takeStack, stack);
+    };
+    GetItemUseLinks().scrollResult = [](uint32_t type, uint32_t id, int inven, int slot, int32_t stack) {
+        if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+            slots->UseScrollResult(type, id, inven, slot, true, stack);
     };
     ScrollUseHooks& scrolls = GetScrollUseHooks();
     scrolls.hasSkillEffect = [](uint32_t skillId) {

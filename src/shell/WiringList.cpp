@@ -54,7 +54,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.production", "crafting and loot (21)"},
         {"ItemUseLinks.recoverableExperience", "HUD and common windows (15)"},
         {"ItemUseLinks.removeMagicBox", "item windows and market (19)"},
-        {"ItemUseLinks.scrollResult", "items (12): scroll and teleport use"},
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)"},
         {"ItemUseLinks.startFishing", "mini-games (26)"},
         {"ItemUseLinks.useItemEvent", "items: riding vehicles (12)"},

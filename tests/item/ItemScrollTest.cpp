@@ -255,4 +255,11 @@ TEST_F(ScrollUse, ThePartyTeleportAsksForTheChosenMemberAndTheReplyUsesTheScroll
     EXPECT_FALSE(kit.chat.kinds.empty());
 }
 
+TEST_F(ScrollUse, UsingAScrollItemSendsTheScrollRequest) {
+    HalixItem* scroll = kit.Put(kPortalScroll, 506, kInven, 1);
+    ASSERT_TRUE(kit.items.UseItem(scroll));
+    ASSERT_EQ(kit.server.sent.size(), 1u);
+    EXPECT_EQ(kit.server.sent[0].id, 0x1414);
+}
+
 }  // namespace itemscrolltest
