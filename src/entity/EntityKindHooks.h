@@ -36,6 +36,8 @@ struct EntityKindHooks {
     Hook<std::function<void(EntityObjectClass*)>> renderEffectObject{"EntityKindHooks.renderEffectObject"};
     Hook<std::function<int32_t(EntityObjectClass*)>> startEffectObjectEffect{
         "EntityKindHooks.startEffectObjectEffect"};
+    // An area trigger's frame (kind 30): tests the local player against its volume.
+    Hook<std::function<void(EntityObjectClass*)>> updateAreaTrigger{"EntityKindHooks.updateAreaTrigger"};
     // The texture shift a static object's model gets from the ETC effect table, once per life.
     Hook<std::function<void(EntityObjectClass*)>> createExtraEffect{"EntityKindHooks.createExtraEffect"};
 };

@@ -120,7 +120,11 @@ void EntityObjectClass::Update() {
         if (hooks.updateEffectObject) hooks.updateEffectObject(this);
         return;
     }
-    if (kind == 30 || kind == 50) return;
+    if (kind == 30) {
+        if (hooks.updateAreaTrigger) hooks.updateAreaTrigger(this);
+        return;
+    }
+    if (kind == 50) return;
     if (m_ID.m_Type == 0x60181 || !(m_KindFlags & kFlagActor)) return;
     if (m_KindFlags & kFlagStatic) {
         if (kind == 10 && hooks.createExtraEffect) hooks.createExtraEffect(this);

@@ -116,6 +116,7 @@ public:
     const D3DXVECTOR3& GetPosition() const { return m_Position; }
     void SetPosition(const D3DXVECTOR3& p) { m_Position = p; }
     const D3DXVECTOR3& GetRotation() const { return m_Rotation; }
+    const D3DXVECTOR3& GetScale() const { return m_Scale; }
     void SetRotation(const D3DXVECTOR3& r) { m_Rotation = r; }
     const std::string& GetName() const { return m_Name; }
     // Seconds of battle-zone protection where the entity stands: 60 in the free-battle zone, 30 in the

@@ -35,13 +35,6 @@ bool IsPetItemKind(int32_t kind) {
            (kind >= 148 && kind <= 152);
 }
 
-int SendItemMessage(uint16_t id, const void* payload, size_t size) {
-    const ItemSlotHooks& hooks = GetItemSlotHooks();
-    if (hooks.send) return hooks.send(id, payload, size);
-    CDisposer* disposer = CDisposer::GetInstance();
-    return disposer ? disposer->SendProtocol(id, payload) : 1;
-}
-
 const char* ScriptNameOf(const HalixItem* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
     return script ? script->m_Name.c_str() : "";
@@ -73,6 +66,13 @@ void SendItemLogReports() {
 }
 
 }  // namespace
+
+int SendItemMessage(uint16_t id, const void* payload, size_t size) {
+    const ItemSlotHooks& hooks = GetItemSlotHooks();
+    if (hooks.send) return hooks.send(id, payload, size);
+    CDisposer* disposer = CDisposer::GetInstance();
+    return disposer ? disposer->SendProtocol(id, payload) : 1;
+}
 
 HalixItemSlotManager::HalixItemSlotManager() = default;
 

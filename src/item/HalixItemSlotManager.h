@@ -245,6 +245,17 @@ public:
     bool UseBuffSkillItemResult(HalixItem* item);
     bool ItemPetOptionResult(uint32_t type, uint32_t id, int inven, int slot, uint8_t high, uint8_t low);
     bool ClearBusyFlagResult();
+
+    // Scroll and teleport use: the scroll request (0x1414) and the party teleport (0x1435), and their
+    // replies; a confirmed scroll moves the player itself and reports where it landed.
+    static constexpr uint16_t kScrollUseRequest = 0x1414;
+    static constexpr uint16_t kPartyTeleportRequest = 0x1435;
+    static constexpr uint16_t kTeleportPositionReport = 0x8002;
+    bool TryUseGeneralScroll(HalixItem* item);
+    bool TryUseScroll(HalixItem* item);
+    bool UseScrollResult(uint32_t type, uint32_t id, int inven, int slot, bool takeStack, int32_t stack);
+    // The party teleport scroll's reply: the server moves the player; here the scroll is used up.
+    bool UseScrollItemResult(uint32_t type, uint32_t id, int inven, int slot, bool takeStack, int32_t stack);
     void StartBuffSkillCoolTimes(const HalixItem* item);
     // Set by the remote bank item; the bank windows clear it when they close.
     bool IsRemoteBankOpen() const { return m_RemoteBankFlag != 0; }

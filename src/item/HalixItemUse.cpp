@@ -252,8 +252,7 @@ bool HalixItemSlotManager::UseItem(HalixItem* item) {
                 return OpenItemUseWindow(308, false);
             return OpenItemUseWindow(252, false);
         }
-        UseNotYetBuilt("TryUseGeneralScroll");
-        return false;
+        return TryUseGeneralScroll(item);
     }
     if (cls == 72) {
         if (UseFeature(105)) UseNotYetBuilt("TryUseBuffSkillItem");
@@ -283,8 +282,7 @@ bool HalixItemSlotManager::UseByKind(HalixItem* item) {
         case 75:
             return TryUseClassChangeItem(item);
         case 102:
-            UseNotYetBuilt("TryUseScroll");
-            return false;
+            return TryUseScroll(item);
         case 103:
             return TryUseReleaseMurdererItem(item);
         case 104:

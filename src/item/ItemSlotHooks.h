@@ -3,6 +3,7 @@
 // state effects are the skill services'). Minimal for now: each hook left empty does nothing (the
 // window test answers "closed"); the quick-slot, automatic-hunting, guild and pet windows, the quest
 // system and the equipment manager install theirs when they are built.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -44,5 +45,7 @@ struct ItemSlotHooks {
 };
 
 ItemSlotHooks& GetItemSlotHooks();
+// Sends one item message through the send hook (else the dispatcher); 0 when handed over.
+int SendItemMessage(uint16_t id, const void* payload, size_t size);
 // Window ids the busy rules look at.
 bool IsItemWindowOpen(int32_t windowId);

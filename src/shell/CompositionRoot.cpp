@@ -45,6 +45,7 @@
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
 #include "shell/RespawnWiring.h"
+#include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
@@ -544,6 +545,7 @@ void InstallGameWindowWiring() {
     InstallSkillLearnWiring();
     InstallQuickSlotWiring();
     InstallRespawnWiring();
+    InstallWarpWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
 }

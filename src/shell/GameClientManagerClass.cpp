@@ -123,7 +123,7 @@
 #include "ui/UIScreen.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/market/CConsignWebBrowser.h"
-#include "windows/npc/WarpLocalPlayer.h"
+#include "windows/npc/PortalWarps.h"
 #include "windows/siege/CSiegeCastleMgr.h"
 #include "world/AngleHelper.h"
 #include "world/CCircumstancesHandler.h"
@@ -695,7 +695,7 @@ void GameClientManagerClass::GetPendingWarp(float* x, float* y, float* z) const 
 
 void GameClientManagerClass::CarryOutPendingWarp() {
     if (m_PendingWarp[0] > 0.0f && m_PendingWarp[1] > 0.0f && m_PendingWarp[2] > 0.0f) {
-        WarpLocalPlayer(m_PendingWarp[0], m_PendingWarp[1], m_PendingWarp[2]);
+        RunPendingWarp(m_PendingWarp[0], m_PendingWarp[1], m_PendingWarp[2]);
         SetPendingWarp(0.0f, 0.0f, 0.0f);
     }
 }

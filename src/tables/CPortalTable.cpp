@@ -477,3 +477,9 @@ bool CPortalTable::IsInListC(int32_t id) const {
         if (e.m_Id == id) return true;
     return false;
 }
+
+bool CPortalTable::IsListedPortalId(int32_t id) const {
+    for (const PortalListEntry& e : m_ListA)
+        if (e.m_Id == id) return true;
+    return false;
+}

@@ -62,6 +62,8 @@ public:
     static bool IsLacon03Portal(std::string_view name);
     static bool IsWarZonePortalId(int32_t id);
     bool IsInListC(int32_t id) const;
+    // The bindable portals: the respawn points.
+    bool IsListedPortalId(int32_t id) const;
 
     // The pseudo-random source of random portal positions and lacon exits (non-negative numbers).
     void SetRandomSource(std::function<uint32_t()> random) { m_Random = std::move(random); }

@@ -512,6 +512,19 @@ TEST_F(ClientManagerTest, WarpWaitsForThreePositiveCoordinates) {
     EXPECT_EQ(z, 5.0f);
 }
 
+TEST_F(ClientManagerTest, APositivePendingWarpIsTakenOnce) {
+    Create();
+    HalixSystemClass clock;
+    m_Manager->SetPendingWarp(10.0f, 20.0f, 5.0f);
+    win32::PostQuitMessage(0);
+    m_Manager->Run();
+    float x, y, z;
+    m_Manager->GetPendingWarp(&x, &y, &z);
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(z, 0.0f);
+}
+
 TEST_F(ClientManagerTest, AnOldKernelIsStillTheModernSystem) {
     Machine(2048 * kClientMB, 256 * kClientMB);
     CFeatureSwitch::Instance().SetVersionKey("ZV_1.0.0.0");

@@ -105,3 +105,16 @@ TEST(RegionTable, OneBadFileLeavesTheOthers) {
     EXPECT_EQ(t.GetPlaceName(1, 1), "Room");
     EXPECT_EQ(t.GetSoundRegion(0), nullptr);
 }
+
+TEST(RegionTable, AnEmptyKeyNameIsFoundLikeAnyOther) {
+    TempDir dir;
+    TableWriter regions(CRegionTable::kRegionRecordSize);
+    AddRegion(regions, 9, "", "Later nameless");
+    AddRegion(regions, 5, "R_A", "A");
+    AddRegion(regions, 8, "", "Nameless");
+    regions.WriteTo(dir.Join("Region.bin"));
+    CRegionTable t(dir.Path().c_str());
+    ASSERT_NE(t.FindRegionByKeyName(""), nullptr);
+    EXPECT_EQ(t.FindRegionByKeyName("")->id, 8u) << "lowest id first, not file order";
+    EXPECT_EQ(t.GetPlaceName(8, 1), "Nameless");
+}

@@ -14,6 +14,7 @@
 #include "platform/win32/Paths.h"
 #include "skill/GameEffectTable.h"
 #include "support/TempDir.h"
+#include "support/WarpFixtures.h"
 
 namespace {
 
@@ -209,6 +210,33 @@ TEST(SlashCommands, TheEffectTestStartsTableEntriesOnTheLocalPlayer) {
     }
     EXPECT_FALSE(chat.Run("createeffect close"));
     EXPECT_EQ(effects.GetEffectCount(), 0u);
+}
+
+// The portal commands warp to a named portal: online with a report to the server, in local mode alone.
+TEST(SlashCommands, PortalCommandsWarpToANamedPortal) {
+    ChatTestWorld chat;
+    testsupport::PortalFixture portals;
+    testsupport::RecordingWarps warps;
+    portals.Add("PORTAL_Named", 5000, 400, 5000, 3).Add("RANDOM_PORTAL_Far", 9000, 400, 9000);
+    chat.player.SetGrade(250);
+    EXPECT_FALSE(chat.Run("teleportal /?"));
+    EXPECT_FALSE(chat.Run("teleportal PORTAL_NOWHERE"));
+    EXPECT_TRUE(warps.sent.empty());
+    chat.Run("teleportal PORTAL_Named");
+    ASSERT_EQ(warps.sent.size(), 1u);
+    EXPECT_EQ(warps.sent[0].id, 0x1B02);
+    EXPECT_EQ(warps.sent[0].body, testsupport::WarpBytesF32(5000) +
+                                      testsupport::WarpBytesF32(testsupport::FlatEntityWorld::kGround) +
+                                      testsupport::WarpBytesF32(5000));
+
+    // The local-mode command needs local mode, finds the name in any case and sends nothing.
+    chat.player.SetGrade(0);
+    chat.Run("localteleportal random_portal_far");
+    EXPECT_FLOAT_EQ(chat.player.GetPosition().x, 5000.0f);
+    chat.world.variables.SetFloat("LOCALMODE", 1.0f);
+    chat.Run("localteleportal random_portal_far");
+    EXPECT_FLOAT_EQ(chat.player.GetPosition().x, 9000.0f);
+    EXPECT_EQ(warps.sent.size(), 1u);
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
 #include "windows/chat/CSlashCommandMgr.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "core/CFeatureSwitch.h"
+#include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/SlashCommandSupport.h"
+#include "windows/npc/PortalWarps.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -286,6 +292,7 @@ bool CSlashCommandMgr::ExecuteCommand(const char* line, CUIChatBaseWindow* windo
 
 bool CSlashCommandMgr::RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window) {
     if (id == kEffectTest) return RunEffectTest(args);
+    if (id == kTelePortal || id == kLocalTelePortal) return RunPortalCommand(id, args);
     const SlashFamily family = FamilyOf(id);
     switch (family) {
         case SlashFamily::Player:
@@ -298,6 +305,48 @@ bool CSlashCommandMgr::RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow
             return false;
         }
     }
+}
+
+bool CSlashCommandMgr::RunPortalCommand(int32_t id, Arguments& args) {
+    const CPortalTable* portals = CPortalTable::GetInstance();
+    const auto printAll = [portals] {
+        if (!portals) return;
+        for (const auto& [name, position] : portals->m_Portals) SlashPrint(name.c_str(), 12);
+        for (const auto& [name, positions] : portals->m_RandomPortals) SlashPrint(name.c_str(), 12);
+    };
+    const char* token = args.NextToken();
+    if (id == kTelePortal) {
+        if (!token) return false;
+        if (std::strcmp(token, "/?") == 0)
+            printAll();
+        else
+            WarpToNamedPortal(token);
+        return false;
+    }
+    const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    if (!variables || variables->GetFloat("LOCALMODE") == 0.0f) {
+        SlashPrint("Not LocalMode!!", 12);
+        return false;
+    }
+    const std::string argument = token ? token : "/?";
+    if (strcasecmp(argument.c_str(), "/?") == 0) {
+        SlashPrint("/localteleportal [value]", 12);
+        SlashPrint(SlashText(110108), 12);
+    } else if (strcasecmp(argument.c_str(), "/list") == 0) {
+        printAll();
+    } else if (portals) {
+        // The warp takes the table's own spelling of the name.
+        const auto same = [&argument](const std::string& name) {
+            return strcasecmp(name.c_str(), argument.c_str()) == 0;
+        };
+        const std::string* found = nullptr;
+        for (const auto& [name, position] : portals->m_Portals)
+            if (!found && same(name)) found = &name;
+        for (const auto& [name, positions] : portals->m_RandomPortals)
+            if (!found && same(name)) found = &name;
+        if (found) WarpToNamedPortal(*found);
+    }
+    return false;
 }
 
 bool CSlashCommandMgr::DumpTable(Arguments& args) const {

@@ -18,6 +18,8 @@ public:
     static constexpr int32_t kLastCommand = 115;
     static constexpr int32_t kTableDump = 115;
     static constexpr int32_t kEffectTest = 17;
+    static constexpr int32_t kLocalTelePortal = 19;
+    static constexpr int32_t kTelePortal = 113;
     static constexpr size_t kLineBufferSize = 1024;
 
     explicit CSlashCommandMgr(CUIWindowMgr* manager);
@@ -61,6 +63,8 @@ private:
     bool DumpTable(Arguments& args) const;
     // "/createeffect": the game-effect table preview on the local player, and its clearing.
     bool RunEffectTest(Arguments& args);
+    // "/teleportal" and "/localteleportal": the portal list and the warp to a named portal.
+    bool RunPortalCommand(int32_t id, Arguments& args);
     bool SendChatLine(uint16_t kind, Arguments& args, CUIChatBaseWindow* window);
     bool SendWhisper(Arguments& args, CUIChatBaseWindow* window);
 

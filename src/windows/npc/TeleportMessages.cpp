@@ -5,19 +5,17 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
-#include "entity/ActorCacheManager.h"
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
+#include "entity/WarpPlacement.h"
 #include "net/CDisposer.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "windows/chat/CChatWindows.h"
+#include "world/CCircumstancesHandler.h"
 #include "world/EnviornmentSystemClass.h"
-#include "world/HalixWorldClass.h"
-#include "world/PhysicsClass.h"
-#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -68,17 +66,9 @@ bool TeleportLocalPlayer(const D3DXVECTOR3& position, D3DXVECTOR3* grounded) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return false;
     D3DXVECTOR3 p = position;
-    ActorCacheManager* cache = ActorCacheManager::GetInstance();
-    if (cache) cache->SuspendLoading(true, true);
-    if (HalixWorldClass* world = HalixWorldClass::GetInstance()) world->LoadAreaAt(p.x, p.y, p.z, 0);
-    if (cache) cache->SuspendLoading(false, true);
-    if (PhysicsClass* physics = PhysicsClass::GetInstance()) {
-        D3DXVECTOR3 normal;
-        physics->GetGroundHeight(player->GetID(), &p, &normal, 100);
-    }
-    player->SetMoveTarget(p, 0, 1);
-    if (SceneGraphClass* scene = SceneGraphClass::GetInstance())
-        scene->SetEntityPosition(player, p.x, p.y, p.z);
+    LoadWarpArea(p);
+    DropWarpDestination(player->GetID(), &p);
+    PlaceWarpedEntity(player, p);
     if (grounded) *grounded = p;
     return true;
 }
@@ -109,6 +99,8 @@ int Unflat_1305(CPacketReader* reader) {
 }
 
 int Unflat_8002(CPacketReader* reader) {
+    if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+        circumstances->SetTeleportPending(false);
     return ReadServerMove(reader, "Unflat_8002");
 }
 
@@ -127,7 +119,7 @@ int Unflat_160E(CPacketReader* reader) {
     request.y = grounded.y;
     request.z = grounded.z;
     request.kind = TeleportIds::kWarpReplyKind;
-    request.parameter = parameter;
+    request.portalA = parameter;
     SendRequest(0x8002, &request);
     return 0;
 }
@@ -162,7 +154,10 @@ int Flat_8001(CPacketWriter* writer, const void* payload) {
 }
 
 int Flat_8002(CPacketWriter* writer, const void* payload) {
-    return WriteFixedPayload(writer, payload, sizeof(WarpRequest));
+    if (WriteFixedPayload(writer, payload, sizeof(WarpRequest)) != 0) return 1;
+    if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
+        circumstances->SetTeleportPending(true);
+    return 0;
 }
 
 int Flat_1B02(CPacketWriter* writer, const void* payload) {

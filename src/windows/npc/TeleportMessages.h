@@ -7,13 +7,14 @@
 #include "net/CPacketWriter.h"
 #include "platform/d3d9/D3DXMath.h"
 
-// The warp request 0x8002 as sent (21 bytes).
+// The warp request 0x8002 as sent (21 bytes): where the player was placed, the warp kind and two
+// portal ids whose meaning depends on the kind.
 #pragma pack(push, 1)
 struct WarpRequest {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     uint8_t kind = 0;
-    uint32_t parameter = 0;
-    uint32_t zero = 0;
+    uint32_t portalA = 0;
+    uint32_t portalB = 0;
 };
 // The revive request 0x8001 as sent (7 bytes).
 struct ReviveRequest {
