@@ -43,6 +43,7 @@
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
+#include "shell/NpcMenuWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
@@ -76,6 +77,7 @@
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
@@ -540,6 +542,7 @@ void InstallGameWindowWiring() {
     InstallSkillLearnWiring();
     InstallQuickSlotWiring();
     InstallRespawnWiring();
+    InstallNpcMenuWiring();
     InstallSkillWindows();
 }
 
@@ -556,6 +559,7 @@ void InstallMessageReaders() {
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();
     RegisterTeleportMessages();
+    RegisterNpcMenuMessages();
 }
 
 void RemoveWiring() {
