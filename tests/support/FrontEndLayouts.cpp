@@ -9,6 +9,7 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
+#include "support/NpcMenuLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
@@ -336,6 +337,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteHudStatusLayouts(folder);
     WriteQuickSlotLayouts(folder);
     WriteSkillWindowLayouts(folder);
+    WriteNpcMenuLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
@@ -395,6 +397,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteHudStatusTextures(folder, list);
     WriteQuickSlotTextures(folder, list);
     WriteSkillWindowTextures(folder, list);
+    WriteNpcMenuTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.

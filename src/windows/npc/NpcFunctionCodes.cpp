@@ -9,6 +9,7 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/AttackRules.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CNpc.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityStateHooks.h"
@@ -338,7 +339,11 @@ bool CUINpcMenu::RunCode(int32_t code, int32_t row) {
             if (NpcCodeFeature(53)) NpcCodeWarp(NpcWarp::kBindPortal, 6);
             break;
         case 60:
-            if (player) sendKey(0x1A13, player->GetBioticTarget().GetTarget());
+            if (player) {
+                // The target chosen when the menu opened may not have been taken over by a frame yet.
+                const CBioticTarget& target = player->GetBioticTarget();
+                sendKey(0x1A13, target.GetTarget().IsNull() ? target.GetPendingTarget() : target.GetTarget());
+            }
             break;
         case 61:
             if (NpcCodeFeature(44)) open(226, 0, true, false);
