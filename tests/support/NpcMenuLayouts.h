@@ -17,7 +17,7 @@ struct NpcMenuTextureIds {
 };
 
 struct NpcMenuColours {
-    static constexpr uint32_t kPanel = 0xE0283848;
+    static constexpr uint32_t kPanel = 0xFF283848;
     static constexpr uint32_t kTitle = 0xFF506890;
 };
 
@@ -36,7 +36,7 @@ struct NpcMenuGeometry {
 // The sample innkeeper's menu: a merchant (its menu type) with one greeting file, named in all three
 // greeting fields of its NPC.bin record, and the entry text.
 struct SampleNpcMenu {
-    static constexpr int32_t kInnkeeperMenuType = 0x101;
+    static constexpr int32_t kInnkeeperMenuType = 0x105;
     static constexpr const char* kGreetingFile = "sample_inn.txt";
     static constexpr const char* kGreeting = "Welcome, traveller.\r\nRest your feet and look at my wares.";
     static constexpr int32_t kTradeTextId = 140001;

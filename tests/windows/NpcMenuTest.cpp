@@ -319,10 +319,12 @@ TEST_F(NpcMenuWorld, WrappedRowsKeepTheirEntrysCodeAndQuestIndex) {
     menu->OpenForNpc(npc, 0, 0);
     Choose(entryRows);
     EXPECT_EQ(opened, (std::vector<int32_t>{1, 0}));
-    // Any row of the wrapped entry runs it: window 116 is not built, so the menu only closes.
+    // Any row of the wrapped entry runs it: window 116 is only a stand-in, so the menu only closes.
     menu->OpenForNpc(npc, 0, 0);
     Choose(entryRows - 1);
     EXPECT_FALSE(MenuOpen());
+    EXPECT_NE(windows->FindWindowById(116), nullptr);  // a stand-in of the table
+    EXPECT_FALSE(windows->IsWindowOpen(116));
 }
 
 TEST_F(NpcMenuWorld, AKeyOfAnotherKindLeavesTheWindowAsItWas) {
