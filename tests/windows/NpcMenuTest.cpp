@@ -319,6 +319,13 @@ TEST_F(NpcMenuWorld, WrappedRowsKeepTheirEntrysCodeAndQuestIndex) {
     menu->OpenForNpc(npc, 0, 0);
     Choose(entryRows);
     EXPECT_EQ(opened, (std::vector<int32_t>{1, 0}));
+    // A quest count that disagrees with the rows added cannot shift the rows against their codes.
+    CUINpcMenu::Hooks().addQuestRows = [](uint32_t, CUIControlListBox& box) {
+        box.AddText("Only quest", CUINpcMenu::kEntryColour, 1);
+        return std::vector<int>{1, 2};
+    };
+    menu->OpenForNpc(npc, 0, 0);
+    EXPECT_EQ(menu->GetFunctionCodes().size(), static_cast<size_t>(entryRows + 1));
     // Any row of the wrapped entry runs it: window 116 is only a stand-in, so the menu only closes.
     menu->OpenForNpc(npc, 0, 0);
     Choose(entryRows - 1);

@@ -153,11 +153,10 @@ void CUINpcMenu::ClearMenu() {
 }
 
 void CUINpcMenu::AddRowsOfEntry(int32_t code, int rows) {
+    // Entries of one code are numbered in row order; every row of an entry carries its number.
     int32_t entry = 0;
     for (size_t i = 0; i < m_Codes.size(); ++i)
-        if (m_Codes[i] == code &&
-            (i == 0 || m_Codes[i - 1] != code || m_EntryOfRow[i - 1] != m_EntryOfRow[i]))
-            entry = m_EntryOfRow[i] + 1;
+        if (m_Codes[i] == code) entry = m_EntryOfRow[i] + 1;
     for (int i = 0; i < rows; ++i) {
         m_Codes.push_back(code);
         m_EntryOfRow.push_back(entry);
@@ -250,6 +249,18 @@ void CUINpcMenu::OpenForNpc(const HalixID2& npc, int32_t minLevel, int32_t maxLe
         // Each quest's rows carry its code, so a wrapped quest row still runs its own quest.
         for (int rows : hooks.addQuestRows(npc.m_Type, *box))
             if (rows > 0) AddRowsOfEntry(kQuestCode, rows);
+        // Rows and codes must stay one to one: a count that disagrees with the rows added is corrected.
+        const size_t selectable = static_cast<size_t>(box->CountSelectableAbove(box->GetRowCount()));
+        if (m_Codes.size() != selectable) {
+            ClientLogOnce("npcmenu.quest-rows", "npc menu: quest rows (%zu) and their codes (%zu) disagree",
+                          selectable, m_Codes.size());
+            if (m_Codes.size() > selectable) {
+                m_Codes.resize(selectable);
+                m_EntryOfRow.resize(selectable);
+            } else {
+                AddRowsOfEntry(kQuestCode, static_cast<int>(selectable - m_Codes.size()));
+            }
+        }
     }
     if (NpcMenuFeature(69) && hooks.questNames) {
         for (const std::string& name : hooks.questNames(npc.m_Type)) {
