@@ -101,7 +101,7 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
     };
 
     const bool opened = openMenu();
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/70-npc-menu.png"));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/80-npc-menu.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     // The greeting's two lines, a blank row and the merchant entry are written into the list box; the
     // lowest written row is the entry.
@@ -116,13 +116,13 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
 
     // The entry runs the merchant function: the shop window is not built here, so the menu only closes.
     m_Display->Click(m_Window, list.left + 16, lowest - 4);
-    EXPECT_TRUE(closes("/71-npc-menu-entry-chosen.png")) << m_Client->Log();
+    EXPECT_TRUE(closes("/81-npc-menu-entry-chosen.png")) << m_Client->Log();
     EXPECT_NE(m_Client->Log().find("service window 34 is not built"), std::string::npos) << m_Client->Log();
 
     // Opened again, the close button at the top right closes it.
     ASSERT_TRUE(openMenu()) << m_Client->Log();
     m_Display->Click(m_Window, corner.first + NpcGeometry::kWidth - 13, corner.second + 10);
-    EXPECT_TRUE(closes("/72-npc-menu-closed.png")) << m_Client->Log();
+    EXPECT_TRUE(closes("/82-npc-menu-closed.png")) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

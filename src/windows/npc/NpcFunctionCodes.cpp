@@ -373,8 +373,7 @@ bool CUINpcMenu::RunCode(int32_t code, int32_t row) {
             if (!local || local->GetGuildName().empty()) {
                 NpcCodeChat(70283, 6);
             } else if (m_pWindows) {
-                m_pWindows->CloseWindowById(182);
-                if (m_pWindows->FindWindowById(182)) m_pWindows->OpenWindowById(182, 0);
+                OpenNpcServiceWindow(*m_pWindows, 182, HalixID2(), 0, true, false);
             }
             break;
         case 68:
