@@ -220,6 +220,18 @@ std::vector<std::string> Seeds() {
     records.U8(0).U8(1).U32(60);
     const std::vector<uint8_t> block = fixtures::BuildPvPRecordBlock({killer, killer});
     seeds.push_back(Input(0x1A01, records.Str() + std::string(block.begin(), block.end())));
+    // Item replies with a whole item record: the hero's pick-up, a purchase with a coupon, another
+    // player's trade offer.
+    ByteWriter pickUp;
+    pickUp.U8(0).U32(kHeroId).U32(0x300001).U32(40).Zeros(36).U8(1).U8(3).U8(2).Zeros(8).U8(0);
+    seeds.push_back(Input(0x1504, pickUp.Str()));
+    ByteWriter coupon;
+    coupon.U8(0).U32(41).U8(1).U8(4).U32(0x300001).U32(42).Zeros(36).U8(1).U8(5).U8(1).Zeros(8);
+    coupon.U32(100).U32(0).U8(0);
+    seeds.push_back(Input(0x1514, coupon.Str()));
+    ByteWriter offer;
+    offer.U8(0).U32(kWolfId).U8(2).U32(0x300001).U32(43).Zeros(36).U8(1).U8(6).U8(1).Zeros(8);
+    seeds.push_back(Input(0x1903, offer.Str()));
     return seeds;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/ClientLog.h"
 #include "core/HalixException.h"
 #include "entity/ActorModelPort.h"
 #include "entity/EntityKindHooks.h"
@@ -241,6 +242,12 @@ bool NetEntityClass2::HasAnimation(int32_t id) const {
 
 void NetEntityClass2::ChangeTypeWord(uint32_t typeWord) {
     if (m_ID.m_Type == typeWord) return;
+    // A class change keeps the entity's kind: the pools and the scene graph file entities by it.
+    if ((typeWord >> 16) != (m_ID.m_Type >> 16)) {
+        ClientLogOnce("entity.type-word-kind", "type word %#x would change the kind of entity %#x; kept",
+                      typeWord, m_ID.m_Type);
+        return;
+    }
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     const bool local = graph && graph->GetLocalPlayer() == this;
     const bool registered = graph && graph->FindEntity(m_ID) == this;

@@ -101,6 +101,8 @@ void HalixItemSlotManager::Reset(NetEntityClass2* owner) {
     m_UseRequestPending = 0;
     m_RemoteBankFlag = 0;
     m_CarriedWeight = 0;
+    m_FishingUseItemID = HalixID2();
+    m_PingBagItemID = HalixID2();
 }
 
 int32_t HalixItemSlotManager::GetBusyError() const {
@@ -203,6 +205,10 @@ bool HalixItemSlotManager::SendRequest(uint16_t id, const void* payload, size_t 
     if (targetItem) targetItem->SetInUse(true);
     m_RequestPending = 1;
     return true;
+}
+
+bool HalixItemSlotManager::SendUnlockedRequest(uint16_t id, const void* payload, size_t size) {
+    return SendItemMessage(id, payload, size) == 0;
 }
 
 bool HalixItemSlotManager::SendPlainRequest(uint16_t id, const void* payload, size_t size) {

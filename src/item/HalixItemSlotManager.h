@@ -10,6 +10,7 @@
 
 #include "core/HalixID2.h"
 #include "item/CPlayerItemSlotBaseManager.h"
+#include "item/GR_Item.h"
 #include "item/HalixItem.h"
 
 class NetEntityClass2;
@@ -255,9 +256,86 @@ public:
         return KeepItem(item, inven, slot, label);
     }
 
+    // Shop, bank, guild warehouse, storages, pick-up, consignment, magic box, treasure and trade offer:
+    // the requests and their results.
+    struct NpcShopRecord {
+        HalixID2 npc;
+        uint8_t shopBytes[4] = {};  // from the shop window, in its order
+        uint32_t scriptId = 0;      // buy
+        HalixItem* item = nullptr;  // sell
+        int32_t inven = -1;
+        int32_t slot = -1;
+        int32_t count = 0;
+        uint8_t npcShopByte = 0;  // the shop NPC's shop byte, sent with feature 94
+    };
+    static constexpr int kWareHousePages = 12;
+    static constexpr int kWareHousePageSlots = 30;
+    // Warehouse page p on the wire: 151 + p (0-8), 161 + p (9-11), else 255; and back (-1: no page).
+    static int WareHousePageCode(int page);
+    static int WareHousePageOfCode(int code);
+    // Sends a request that leaves no pending state (money, treasure); false when not sent.
+    static bool SendUnlockedRequest(uint16_t id, const void* payload, size_t size);
+    bool TryBuyFromNpc(const NpcShopRecord& shop);
+    bool TrySellToNpc(const NpcShopRecord& shop);
+    bool TryMoveItemStack(HalixItem* source, int targetInven, int targetSlot, int count);
+    bool TryDepositGuildWareHouse(uint32_t value, uint32_t itemId, int page, uint8_t byte);
+    bool TryGetItemFromGuildWareHouse(uint32_t value, uint32_t itemId, int page, uint8_t byte1, uint8_t byte2,
+                                      uint8_t byte3);
+    bool TryDepositGuildMoney(uint32_t value, uint32_t low, int32_t high);
+    bool TryWithdrawGuildMoney(uint32_t value, uint32_t low, int32_t high);
+    bool TryGetEventItem(uint32_t value, uint32_t secondValue);
+    bool TryGetMallItem(uint32_t value, const HalixItem* item);
+    bool TryGetExchangeMallItem(uint32_t value, const HalixItem* item);
+    // 0 refused; kind 52: 2 or 1 by the book's mode; kind 131: 1.
+    int PrepareSkillBookUse(int32_t skillId, int inven, int slot);
+    int PrepareSkillItemUse(int32_t skillId, int inven, int slot);
+
+    bool TryDepositToBank(HalixItem* item, uint32_t npcType, uint32_t npcId, int bankSlot, int count);
+    bool DepositToBankResult(int32_t code);
+    bool TryGetFromBank(uint32_t npcType, uint32_t npcId, int bankSlot, int count);
+    bool GetItemFromBankResult(int32_t code, int inven, int slot);
+    bool TryDepositMoney(uint32_t low, uint32_t high, uint32_t npcType, uint32_t npcId);
+    bool TryWithdrawMoney(uint32_t low, uint32_t high, uint32_t npcType, uint32_t npcId);
+    bool DepositMoneyResult(int32_t code);
+    bool WithdrawMoneyResult(int32_t code);
+    bool BuyItemResult(int32_t code, const GR_Item& record, uint32_t low, uint32_t high);
+    bool AddPurchasedItem(const GR_Item& record);
+    bool SellItemResult(bool success, int32_t unused, int inven, int slot, int remaining, uint32_t low,
+                        uint32_t high);
+    bool TryPickUpItem(uint32_t groundType, uint32_t groundId);
+    bool PickUpItemResult(const GR_Item& record, uint32_t pickerId);
+    bool DepositGuildWareHouseResult(int32_t code, uint32_t itemId, int pageCode, int wareHouseSlot);
+    bool GetItemFromGuildWareHouseResult(int32_t code, uint32_t itemId, int inven, int slot);
+    bool GetEventItemResult(int32_t code, const GR_Item& record);
+    bool GetMallItemResult(int32_t code, const GR_Item& record);
+    bool GetExchangeMallItemResult(int32_t code, const GR_Item& record);
+    bool GetQuestItemResult(const GR_Item& record);
+    bool FishingGetItemResult(const GR_Item& record);
+    bool ExchangeFishingItemResult(const GR_Item& record);
+    // The fishing-use item, held by identity while its exchange waits.
+    void SetFishingUseItem(const HalixID2& key) { m_FishingUseItemID = key; }
+    bool TryMoveItemFromConsignStorage(HalixItem* item);
+    bool MoveItemFromConsignStorageToInvenResult(const GR_Item& record, int32_t code);
+    bool TryOpenMagicBox(uint32_t a, uint32_t b);
+    bool OpenMagicBoxResult(int32_t code, const GR_Item& record);
+    bool TryOpenTreasureEntity(uint32_t scriptType, uint32_t entityId);
+    bool TryTradeOfferItem(uint32_t itemType, uint32_t itemId, int inven, int slot);
+
 private:
     static double Now();
     bool HasGrade9Ammo(int32_t kind) const;
+    // Shop and storage helpers: an item from a server record that is placed or deleted, never orphaned,
+    // and the stack-or-create step the acquisition replies share.
+    HalixItem* PlaceNewItem(const GR_Item& record, const char* label);
+    HalixItem* StackOrCreate(const GR_Item& record, const char* stackLabel, const char* createLabel);
+    bool TakeFromStorage(int32_t code, const GR_Item& record, const char* stackLabel,
+                         const char* createLabel);
+    bool PickUpForLocal(const GR_Item& record, const char* stackLabel, const char* createLabel,
+                        const char* stackSubject, const char* createSubject);
+    bool BankNpcNamed(uint32_t npcType, uint32_t npcId) const;
+    bool GuildWithdrawAllowed() const;
+    int PrepareSkillUse(int32_t kind, int32_t skillId, int inven, int slot);
+    bool TryTakeMallItem(uint16_t id, uint32_t value, const HalixItem* item);
     bool CheckGroupCoolTime(const HalixItem* item, int32_t textId, const char* voice) const;
     bool ShouldLog(const char* label) const { return label && IsLocal(); }
     bool UseStyle2() const;
@@ -303,6 +381,69 @@ private:
     float m_RestrictionStart = 0.0f;
     float m_RestrictionLength = 0.0f;
     uint8_t m_LastBlockValue = 0;
+
+    // ---- Item use: the dispatch, the per-kind requests and their boxes, potions and life/mana ----
+public:
+    bool UseItem(HalixItem* item);
+    static bool IsWindow33Shown();
+    bool CheckUseRestrictions(const HalixItem* item) const;
+    bool UseByEquipping(HalixItem* item);
+    bool TryUsePotion(HalixItem* item);
+    bool UsePotionResult(NetEntityClass2* entity, uint32_t sequence, int32_t hp, int32_t maxHp,
+                         int32_t hpRestored, int32_t mp, int32_t maxMp, int32_t mpRestored, int inven,
+                         int slot, uint32_t type, uint32_t id, bool takeStack, int32_t stack);
+    void LifeManaResult(NetEntityClass2* entity, uint32_t sequence, int32_t hp, int32_t maxHp, int32_t mp,
+                        int32_t maxMp, int32_t kind);
+    bool TryUseStatResetItem(HalixItem* item);
+    bool TryUseStatResetItem2(HalixItem* item);
+    bool TryUseSkillResetItem(HalixItem* item);
+    bool TryUseClassChangeItem(HalixItem* item);
+    bool TryUseExpRecoveryItem(HalixItem* item);
+    bool TryUseReleaseMurdererItem(HalixItem* item);
+    bool TryUseGuildPointItem(HalixItem* item);
+    bool TryUsePingBagItem(HalixItem* item, bool answer);
+    bool TryUsePvPRecallRechargeItem(HalixItem* item);
+    bool TryUsePetRevivalItem(HalixItem* item);
+    bool TryUseDownEnchantItem(HalixItem* item);
+    bool TryUseEquipmentReinforceItem(HalixItem* item);
+    bool TryUseStyleShopItem(HalixItem* item);
+    bool TryUseStyleShopPetItem(HalixItem* item);
+    bool TryUsePetItem(HalixItem* item);
+    bool TryUseDeedItem(HalixItem* item);
+    bool TryUseFishingItem(HalixItem* item);
+    bool TryStartFishing(HalixItem* item);
+    bool TryUseFireCracker(HalixItem* item);
+    bool TryUseGuildWarRegisterItem(HalixItem* item, uint32_t a, uint32_t b);
+    bool TryUseAutoItem(HalixItem* item);
+    void ConfirmTargetItemUse(bool answer);
+    void ConfirmRecipeLearn();
+    void ConfirmRecipeUse();
+    void ConfirmFirstUse();
+    // The item a box waits on, and the two items a later answer or reply names (held by key).
+    HalixItem* GetConfirmItem() const {
+        return m_ConfirmItemID.IsNull() ? nullptr : FindItemByID2(m_ConfirmItemID);
+    }
+    const HalixID2& GetConfirmItemID() const { return m_ConfirmItemID; }
+    const HalixID2& GetFishingUseItemID() const { return m_FishingUseItemID; }
+    const HalixID2& GetPingBagItemID() const { return m_PingBagItemID; }
+    void SetUseRequestPending(uint8_t pending) { m_UseRequestPending = pending; }
+    // A box or window path that ends without a request: the item's mark and the lock go.
+    void ReleaseUse(const HalixID2& key);
+
+private:
+    bool CheckUseAllowed(bool show96);
+    bool SendUseRecord(uint16_t id, HalixItem* item);
+    bool ShowUseBox(int32_t kind, HalixItem* item, bool lock);
+    bool TakeIntoWindow(int32_t windowId, HalixItem* item, bool lockFirst, bool toggle);
+    bool UseByKind(HalixItem* item);
+    bool UseTail(HalixItem* item);
+    bool ConfirmRecipe(uint16_t id);
+    bool CheckPotionLevel(const HalixItem* item) const;
+    bool IsLocalPlayerInPrison() const;
+    // The owner, or for the local manager the local player (its manager is made before the player).
+    NetEntityClass2* UseOwner() const;
+    HalixID2 m_FishingUseItemID;
+    HalixID2 m_PingBagItemID;
 };
 
 // The pool player entities take their managers from: 500 at start, 30 more whenever it runs dry.

@@ -8,6 +8,7 @@
 #include "entity/CPlayer.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemMessages.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 
@@ -20,15 +21,6 @@ constexpr int kNotOurEquipSlot = 30;
 
 bool ReplyStyle2() {
     return CFeatureSwitch::Instance().IsEnabled(kReplyStyle2Feature);
-}
-
-// The body, or empty when the server sent less than the layout holds (the request then waits on).
-std::vector<uint8_t> ReadBody(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(what, "items: %s reply cut short (%zu of %zu bytes); ignored", what, received, size);
-    return {};
 }
 
 void ApplyStats(const std::vector<uint8_t>& body, size_t at) {
@@ -45,7 +37,7 @@ HalixID2 IdAt(ByteReader& r, size_t at) {
 }  // namespace
 
 int Unflat_150B(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 61, "equip");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "equip");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty()) return 0;
     const int32_t result = body[0];
@@ -70,7 +62,7 @@ int Unflat_150B(CPacketReader* reader) {
 }
 
 int Unflat_150D(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 61, "unequip");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 61, "unequip");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty()) return 0;
     const int32_t result = body[0];
@@ -87,7 +79,7 @@ int Unflat_150D(CPacketReader* reader) {
 }
 
 int Unflat_150F(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 71, "exchange equip");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 71, "exchange equip");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty()) return 0;
     const int32_t result = body[0];
@@ -105,7 +97,7 @@ int Unflat_150F(CPacketReader* reader) {
 }
 
 int Unflat_1507(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 21, "move item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 21, "move item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
@@ -120,7 +112,7 @@ int Unflat_1507(CPacketReader* reader) {
 }
 
 int Unflat_150A(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 21, "exchange item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 21, "exchange item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
@@ -136,7 +128,7 @@ int Unflat_150A(CPacketReader* reader) {
 }
 
 int Unflat_1508(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 23, "separate item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 23, "separate item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
@@ -149,7 +141,7 @@ int Unflat_1508(CPacketReader* reader) {
 }
 
 int Unflat_1509(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 23, "move item stack");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 23, "move item stack");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
@@ -162,7 +154,7 @@ int Unflat_1509(CPacketReader* reader) {
 }
 
 int Unflat_1502(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 12, "drop item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "drop item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -171,7 +163,7 @@ int Unflat_1502(CPacketReader* reader) {
 }
 
 int Unflat_1512(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadBody(reader, 12, "erase item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "erase item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];

@@ -11,6 +11,7 @@
 #include "item/HalixItemBase.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemMessages.h"
 #include "net/CPendingProtocolList.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
@@ -28,15 +29,6 @@ constexpr int32_t kResultFireCrackerAttr = 59;
 constexpr uint16_t kResultFirstBuffSkill = 0xA001;
 constexpr uint16_t kResultLastBuffSkill = 0xA053;
 constexpr int32_t kResultCreateFailError = 42;
-
-// The body, or empty when the server sent less than the layout holds.
-std::vector<uint8_t> ResultBody(CPacketReader* reader, size_t size, const char* what) {
-    size_t received = 0;
-    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
-    if (received >= size) return body;
-    ClientLogOnce(what, "items: %s reply cut short (%zu of %zu bytes); ignored", what, received, size);
-    return {};
-}
 
 HalixID2 ResultKeyAt(ByteReader& r, size_t at) {
     r.Seek(at);
@@ -94,7 +86,7 @@ ItemResultHooks& GetItemResultHooks() {
 // ---- item uses ----
 
 int Unflat_141C(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 70, "class change item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 70, "class change item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -115,7 +107,7 @@ int Unflat_141C(CPacketReader* reader) {
 }
 
 int Unflat_1421(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 12, "firecracker");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "firecracker");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
     ByteReader r(body.data(), body.size());
@@ -131,7 +123,7 @@ int Unflat_1421(CPacketReader* reader) {
 }
 
 int Unflat_1422(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 16, "firecracker effect");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "firecracker effect");
     if (body.empty() || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 target = ResultKeyAt(r, 0);
@@ -147,7 +139,7 @@ int Unflat_1422(CPacketReader* reader) {
 }
 
 int Unflat_142C(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 8, "entity effect");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 8, "entity effect");
     if (body.empty() || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
     ResultPlayEtc(ResultFindPlayer(ResultKeyAt(r, 0)), 0, 133);
@@ -155,7 +147,7 @@ int Unflat_142C(CPacketReader* reader) {
 }
 
 int Unflat_1433(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 78, "stat reset item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 78, "stat reset item");
     CPlayer* player = CPlayer::GetLocalPlayer();
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !player) return 0;
@@ -187,7 +179,7 @@ int Unflat_1433(CPacketReader* reader) {
 }
 
 int Unflat_1435(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 12, "teleport scroll");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "teleport scroll");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
@@ -210,7 +202,7 @@ int Unflat_1435(CPacketReader* reader) {
 }
 
 int Unflat_1438(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 16, "buff skill item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "buff skill item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
@@ -235,7 +227,7 @@ int Unflat_1438(CPacketReader* reader) {
 }
 
 int Unflat_1439(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 15, "luck bag sale");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 15, "luck bag sale");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -256,7 +248,7 @@ int Unflat_1439(CPacketReader* reader) {
 }
 
 int Unflat_1452(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 60, "recipe item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 60, "recipe item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
@@ -282,7 +274,7 @@ int Unflat_1452(CPacketReader* reader) {
 // ---- skill items ----
 
 int Unflat_1613(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 18, "skill reinforce item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 18, "skill reinforce item");
     if (body.empty()) return 0;
     ResultRemovePending(0x1613);
     ByteReader r(body.data(), body.size());
@@ -298,7 +290,7 @@ int Unflat_1613(CPacketReader* reader) {
 }
 
 int Unflat_1606(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 14, "skill reinforce item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 14, "skill reinforce item");
     if (body.empty()) return 0;
     ResultRemovePending(0x1606);
     ByteReader r(body.data(), body.size());
@@ -312,7 +304,7 @@ int Unflat_1606(CPacketReader* reader) {
 }
 
 int Unflat_1616(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 11, "skill return item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 11, "skill return item");
     if (body.empty()) return 0;
     ResultRemovePending(0x1616);
     ByteReader r(body.data(), body.size());
@@ -328,7 +320,7 @@ int Unflat_1616(CPacketReader* reader) {
 }
 
 int Unflat_1617(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 59, "skill item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 59, "skill item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
@@ -351,7 +343,7 @@ int Unflat_1617(CPacketReader* reader) {
 // ---- other players' equipment ----
 
 int Unflat_150C(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 17, "equip change");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 17, "equip change");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 player = ResultKeyAt(r, 0);
@@ -361,7 +353,7 @@ int Unflat_150C(CPacketReader* reader) {
 }
 
 int Unflat_150E(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 12, "equip removal");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "equip removal");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 player = ResultKeyAt(r, 0);
@@ -372,7 +364,7 @@ int Unflat_150E(CPacketReader* reader) {
 }
 
 int Unflat_1510(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 17, "equip replace");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 17, "equip replace");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const HalixID2 player = ResultKeyAt(r, 0);
@@ -383,7 +375,7 @@ int Unflat_1510(CPacketReader* reader) {
 // ---- deed and point-reset items ----
 
 int Unflat_1415(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 12, "deed item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "deed item");
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
@@ -393,7 +385,7 @@ int Unflat_1415(CPacketReader* reader) {
 }
 
 int Unflat_1417(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 79, "stat reset item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 79, "stat reset item");
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (body.empty() || !player) return 0;
     ByteReader r(body.data(), body.size());
@@ -420,7 +412,7 @@ int Unflat_1417(CPacketReader* reader) {
 }
 
 int Unflat_1418(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 68, "skill reset item");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 68, "skill reset item");
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (body.empty() || !player) return 0;
     ByteReader r(body.data(), body.size());
@@ -442,7 +434,7 @@ int Unflat_1418(CPacketReader* reader) {
 }
 
 int Unflat_1A0B(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 67, "npc stat reset");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 67, "npc stat reset");
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (body.empty() || !player || body[0] != 0) return 0;
     ByteReader r(body.data(), body.size());
@@ -481,13 +473,13 @@ void ResultNpcReset(uint16_t id, const std::vector<uint8_t>& body, int words, bo
 }  // namespace
 
 int Unflat_1817(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 57, "npc skill reset");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 57, "npc skill reset");
     if (!body.empty()) ResultNpcReset(0x1817, body, 14, false);
     return 0;
 }
 
 int Unflat_181B(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ResultBody(reader, 72, "npc stat reset");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 72, "npc stat reset");
     if (!body.empty()) ResultNpcReset(0x181B, body, 16, true);
     return 0;
 }

@@ -20,7 +20,7 @@ void ShowText(const char* text) {
     Services().Chat().AddSystemMessage(text, 12);
 }
 
-int32_t KindOf(const HalixItem* item) {
+int32_t WeaponKindOf(const HalixItem* item) {
     return item ? item->GetAttribute(kItemAttrKind) : -1;
 }
 
@@ -29,8 +29,8 @@ int32_t KindOf(const HalixItem* item) {
 int32_t HalixItemSlotManager::CheckAmmoForWeapon(const HalixItem* weapon) const {
     const HalixItem* equipped = GetItem(kEquipInven, kWeaponSlot);
     if (!weapon || weapon != equipped) return 8;
-    const int32_t ammo = KindOf(GetItem(kEquipInven, kAmmoSlot));
-    const int32_t kind = KindOf(weapon);
+    const int32_t ammo = WeaponKindOf(GetItem(kEquipInven, kAmmoSlot));
+    const int32_t kind = WeaponKindOf(weapon);
     if (kind == kKindBow && ammo != kKindArrow) return 1;
     if (kind == kKindCrossbow && ammo != kKindBolt) return 2;
     return 0;
@@ -63,10 +63,10 @@ void HalixItemSlotManager::ShowAmmoError(int32_t code) const {
 
 int32_t HalixItemSlotManager::GetWeaponTypeCode() const {
     if (CFeatureSwitch::Instance().IsEnabled(kOffHandWeaponFeature) &&
-        KindOf(GetItem(kEquipInven, kOffHandSlot)) == 1)
+        WeaponKindOf(GetItem(kEquipInven, kOffHandSlot)) == 1)
         return 14;
     static constexpr int32_t kCodes[] = {0, 1, 2, 3, 9, 15, 8, 10, 13, 11, 16, 6, 7};
-    const int32_t kind = KindOf(GetItem(kEquipInven, kWeaponSlot));
+    const int32_t kind = WeaponKindOf(GetItem(kEquipInven, kWeaponSlot));
     return kind >= 1 && kind <= 12 ? kCodes[kind] : 0;
 }
 
@@ -76,7 +76,7 @@ bool HalixItemSlotManager::HasGrade9Ammo(int32_t kind) const {
         const int slots = GetSlotCount(inven);
         for (int slot = 0; slot < slots; ++slot) {
             const HalixItem* item = GetItem(inven, slot);
-            if (KindOf(item) == kind && item->GetAttribute(kAttrItemGroup) == 9) return true;
+            if (WeaponKindOf(item) == kind && item->GetAttribute(kAttrItemGroup) == 9) return true;
         }
     }
     return false;

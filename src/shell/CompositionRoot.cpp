@@ -23,8 +23,8 @@
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
 #include "item/HalixItemSlotManager.h"
-#include "item/ItemMoveMessages.h"
-#include "item/ItemResultMessages.h"
+#include "item/ItemMessages.h"
+#include "item/ItemUseBoxes.h"
 #include "item/PlayerItemHooks.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
@@ -40,6 +40,7 @@
 #include "shell/GameKeyboardPartner.h"
 #include "shell/ItemResultWiring.h"
 #include "shell/ItemRuleWiring.h"
+#include "shell/ItemStorageWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
@@ -79,6 +80,7 @@
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
+#include "windows/npc/NpcShopWiring.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -195,6 +197,8 @@ void InstallItemWiring() {
     InstallSkillAnimationItemLinks();
     InstallItemRules();
     InstallItemResultWiring();
+    InstallItemUseBoxes();
+    InstallItemStorageLinks();
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();
@@ -544,6 +548,7 @@ void InstallGameWindowWiring() {
     InstallRespawnWiring();
     InstallNpcMenuWiring();
     InstallSkillWindows();
+    InstallNpcShopWindows();
 }
 
 void InstallMessageReaders() {
@@ -553,8 +558,7 @@ void InstallMessageReaders() {
     RegisterGateMessages();
     RegisterChatMessages();
     RegisterSkillUseMessages();
-    RegisterItemMoveMessages();
-    RegisterItemResultMessages();
+    RegisterItemMessages();
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();

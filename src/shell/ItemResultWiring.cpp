@@ -1,7 +1,9 @@
 #include "shell/ItemResultWiring.h"
 
 #include "entity/CPlayer.h"
+#include "entity/CPvPModeTimer.h"
 #include "item/ItemResultMessages.h"
+#include "item/ItemUseLinks.h"
 #include "net/messages/SharedWriters.h"
 #include "skill/CSkillSlotManager.h"
 #include "world/CCircumstancesHandler.h"
@@ -31,6 +33,8 @@ void InstallItemResultWiring() {
         CRegionAttrMap* regions = GetRegionAttrMap();
         return player && regions && regions->IsInPrison(player->GetPosition());
     };
+    // The release-murderer item asks the local player's PvP mode.
+    GetItemUseLinks().pvpMode = [] { return GetEntityPvPMode(CPlayer::GetLocalPlayer()); };
     GetSharedWriterHooks().setTeleportPending = [] {
         if (CCircumstancesHandler* circumstances = CCircumstancesHandler::GetInstance())
             circumstances->SetTeleportPending(true);

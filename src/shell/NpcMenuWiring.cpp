@@ -2,6 +2,7 @@
 
 #include "shell/GameDocFrameClass.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/npc/CNpcTrade.h"
 #include "windows/npc/CUINpcMenu.h"
 
 EntityMenuHooks& GetEntityMenuHooks() {
@@ -14,6 +15,14 @@ void InstallNpcMenuWiring() {
         "CUINpcMenu", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUINpcMenu(&manager, rect.x, rect.y, rect.width, rect.height);
         });
+    // The NPC shop: its NPC and the shop mode of the chosen entry; the surcharge flag it reads.
+    RegisterNpcServiceWindow(CNpcTrade::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t mode) {
+        if (auto* shop = dynamic_cast<CNpcTrade*>(&window)) {
+            shop->SetNpc(npc);
+            shop->SetShopMode(static_cast<int16_t>(mode));
+        }
+    });
+    CUINpcMenu::Hooks().setSurchargeShop = [](bool on) { CNpcTrade::SetSurchargeShop(on); };
     GameDocFrameClass::MouseHooks().openEntityMenu = [](int32_t window, const HalixID2& entity) {
         if (window == CUINpcMenu::kWindowId) {
             OpenNpcMenuFromWorld(entity);

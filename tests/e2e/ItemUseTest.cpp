@@ -48,6 +48,7 @@ TEST_F(EndToEnd, QuickSlotKeysDrinkAPotionWithItsCoolDownAndSwapTheWeapon) {
         30000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/70-items-on-quick-slots.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
+    const size_t potionPixels = CountColourIn(screen, Items::kPotionColour, potionSlot);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     // Key 7: the potion's use record, and the cool-down sweep over its slot once the answer is in.
@@ -55,10 +56,11 @@ TEST_F(EndToEnd, QuickSlotKeysDrinkAPotionWithItsCoolDownAndSwapTheWeapon) {
     ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1413).size() == 1u; }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBody(gate, 0x1413),
               UseRecord(Items::kPotion, Items::kPotionId, Items::kBag, Items::kPotionBagSlot));
+    // The sweep is blended over the icon: part of the potion's colour gives way to it.
     const bool cooling = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, testsupport::QuickSlotColours::kSweep, potionSlot) > 50u;
+            return CountColourIn(screen, Items::kPotionColour, potionSlot) + 30u < potionPixels;
         },
         3000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/71-potion-cooling-down.png"));

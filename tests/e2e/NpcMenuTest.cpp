@@ -114,10 +114,9 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
         if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
     ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
 
-    // The entry runs the merchant function: the shop window is not built here, so the menu only closes.
+    // The entry runs the merchant function, which closes the conversation window.
     m_Display->Click(m_Window, list.left + 16, lowest - 4);
     EXPECT_TRUE(closes("/81-npc-menu-entry-chosen.png")) << m_Client->Log();
-    EXPECT_NE(m_Client->Log().find("service window 34 is not built"), std::string::npos) << m_Client->Log();
 
     // Opened again, the close button at the top right closes it.
     ASSERT_TRUE(openMenu()) << m_Client->Log();

@@ -111,8 +111,9 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/43-damage-number.png"));
     EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
 
-    // The skill cools down for three seconds: the sweep of the cool-down overlay covers its slot on the
-    // quick-slot bar at the bottom, and is gone once the time is up.
+    // The skill cools down for eight seconds (long enough for a loaded machine to see it after the
+    // flight): the sweep of the cool-down overlay covers its slot on the quick-slot bar at the bottom,
+    // and is gone once the time is up.
     using G = testsupport::QuickSlotGeometry;
     const int slotX = (1024 - G::kBarLength) / 2 + G::kBarOffsetX + G::kFirstSlot +
                       testsupport::SampleSkills::kStrikeSlot * G::kSlotStep;
@@ -160,7 +161,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
             screen = m_Display->Capture(m_Window);
             return sweepPixels(screen) < 10u;
         },
-        6000);
+        12000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/46-skill-cooled.png"));
     EXPECT_TRUE(cooled);
 

@@ -70,12 +70,12 @@ protected:
     }
 
     ItemTestKit kit;
+    // The refusal texts these tests look for (bags full, drop and destroy refusals).
+    itemtest::ScopedTexts texts{HalixItemManager::ItemResultText(4).text,
+                                HalixItemManager::ItemResultText(27).text,
+                                HalixItemManager::ItemResultText(69).text};
     HalixItemSlotManager items;
     FakeItemDisposer server;
-    // The refusal texts of the item result codes these requests show.
-    itemtest::ScopedTexts texts{1101, 1102, 1103, 1104, 1105, 1106, 705,  706,  707,  708,  709,  710, 711,
-                                712,  713,  714,  715,  716,  1013, 2106, 2312, 2314, 2319, 2321, 2329, 3101,
-                                3103, 3502, 3509, 9905};
     testsupport::RecordingChat chat;
     testsupport::RecordingSound sound;
     std::set<int32_t> openWindows;

@@ -195,6 +195,11 @@ TEST_F(ItemResultMessagesTest, ClassChangeItemGivesTheNewClass) {
     EXPECT_EQ(Stats().m_ClassNumber, 6);
     EXPECT_EQ(item->GetCurStack(), 1);
     EXPECT_TRUE(BrokenLocks().empty());
+    // A type word of another kind (a monster's) is no class change: the player keeps its own.
+    Hold(item);
+    Deliver(Unflat_141C, ResultBody(70).Id(1, HalixID2(kMsgPlain, 0x1C)).U32(66, 0x40001).Bytes());
+    EXPECT_EQ(player.GetID().m_Type, newType);
+    EXPECT_EQ(CPlayer::GetLocalPlayer(), &player);
 }
 
 // 0x1617: an item handed out by a skill; 0x1452: a recipe opened into a new item.

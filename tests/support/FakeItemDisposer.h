@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "core/HalixID2.h"
-#include "item/ItemMoveMessages.h"
+#include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
 #include "net/CPacketWriter.h"
+#include "net/messages/ProtocolCatalogue.h"
 
 namespace testsupport {
 
@@ -30,6 +31,11 @@ public:
         return *this;
     }
     ItemReply& Id(size_t at, const HalixID2& id) { return U32(at, id.m_Type).U32(at + 4, id.m_ID); }
+    // Bytes written as they are (a record of its own writer) from an offset.
+    ItemReply& Raw(size_t at, const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) m_Bytes.at(at + i) = bytes[i];
+        return *this;
+    }
     const std::string& Bytes() const { return m_Bytes; }
 
 private:
@@ -84,6 +90,27 @@ inline ItemReply Split(int result, const HalixID2& source, int inven, int slot, 
 inline ItemReply Drop(int result, const HalixID2& item, int inven, int slot, int remaining) {
     return ItemReply(12).U8(0, result).Id(1, item).U8(9, inven).U8(10, slot).U8(11, remaining);
 }
+// 0x1413: sequence, result, potion, place, hit points (now, maximum, restored), mana (the same), stack.
+struct PotionValues {
+    uint32_t sequence = 1;
+    int32_t hp = 0, maxHp = 0, hpRestored = 0, mp = 0, maxMp = 0, mpRestored = 0;
+};
+inline ItemReply PotionUsed(int result, const HalixID2& item, int inven, int slot, const PotionValues& v,
+                            int stack) {
+    return ItemReply(40)
+        .U32(0, v.sequence)
+        .U8(4, result)
+        .Id(5, item)
+        .U8(13, inven)
+        .U8(14, slot)
+        .U32(15, static_cast<uint32_t>(v.hp))
+        .U32(19, static_cast<uint32_t>(v.maxHp))
+        .U32(23, static_cast<uint32_t>(v.hpRestored))
+        .U32(27, static_cast<uint32_t>(v.mp))
+        .U32(31, static_cast<uint32_t>(v.maxMp))
+        .U32(35, static_cast<uint32_t>(v.mpRestored))
+        .U8(39, stack);
+}
 }  // namespace itemreply
 
 class FakeItemDisposer {
@@ -127,16 +154,15 @@ public:
         }
         return delivered;
     }
-    // A reply the server sends unasked (or a cut one).
+    // A reply the server sends unasked (or a cut one), read by the function the client registers.
     static void Deliver(uint16_t id, const std::string& body) {
+        RegisterItemMessages();
         CPacketReader reader(static_cast<int>(body.size()), body.data());
-        using Reader = int (*)(CPacketReader*);
-        static const std::map<uint16_t, Reader> kReaders = {
-            {0x150B, Unflat_150B}, {0x150D, Unflat_150D}, {0x150F, Unflat_150F},
-            {0x1507, Unflat_1507}, {0x150A, Unflat_150A}, {0x1508, Unflat_1508},
-            {0x1509, Unflat_1509}, {0x1502, Unflat_1502}, {0x1512, Unflat_1512},
-        };
-        if (auto it = kReaders.find(id); it != kReaders.end()) it->second(&reader);
+        for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
+            if (entry.id == id && entry.read) {
+                entry.read(&reader);
+                return;
+            }
     }
 
     std::vector<Sent> sent;

@@ -10,6 +10,7 @@
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/NpcShopLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
@@ -338,6 +339,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteQuickSlotLayouts(folder);
     WriteSkillWindowLayouts(folder);
     WriteNpcMenuLayouts(folder);
+    WriteNpcShopLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));

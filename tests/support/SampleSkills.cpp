@@ -58,7 +58,7 @@ void WriteSampleSkills(const std::string& folder) {
     skills::SkillLevelFields level;
     level.requiredLevel = 1;
     level.leadTime = SampleSkills::kStrikeMana;
-    level.coolDown = 3000;
+    level.coolDown = 8000;
     TableRecordBuilder levels = skills::SkillLevelRecord(SampleSkills::kStrike, level);
     skills::SkillLevelFields guarding;
     guarding.requiredLevel = 1;

@@ -201,13 +201,7 @@ void WriteSampleLoadingPictures(const std::string& folder) {
 // The game start: maximum HP 120 and MP 80 in the stat block and 57.3 % experience, so the character's
 // panel shows its bars and markers.
 std::string SampleStartGame() {
-    std::string stats(50, '\0');
-    auto put32 = [&stats](size_t at, uint32_t value) {
-        for (size_t i = 0; i < 4; ++i) stats[at + i] = static_cast<char>(value >> (8 * i));
-    };
-    put32(26, 120);
-    put32(32, 80);
-    return fixtures::StartGameBody(1, 0, stats, 57.3f, 0, 0);
+    return fixtures::StartGameBody(1, 0, SampleStatBlock(), 57.3f, 0, 0);
 }
 
 // The equipment part of the map login: the bow in the weapon slot, its arrows in the ammunition slot.
@@ -252,6 +246,16 @@ void WriteSampleQuickSlots(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string SampleStatBlock() {
+    std::string stats(50, '\0');
+    auto put32 = [&stats](size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) stats[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    put32(26, 120);
+    put32(32, 80);
+    return stats;
+}
 
 void WriteSampleData(const std::string& folder) {
     win32::CreateDirectories(folder + "/data");

@@ -20,6 +20,10 @@ struct SampleAccount {
     static constexpr int32_t kAccountNumber = 1000;
 };
 
+// The character's 50-byte stat block: maximum HP 120 and MP 80, the rest 0. The game start carries it,
+// and so does every equipment reply of the scripted map server.
+std::string SampleStatBlock();
+
 // Writes the sample's data files under `folder` (folder/data/...).
 void WriteSampleData(const std::string& folder);
 

@@ -11,6 +11,7 @@
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
+#include "support/SampleWorld.h"
 
 namespace testsupport {
 namespace {
@@ -216,10 +217,10 @@ std::vector<FakeMessage> WorldScript::AnswerPotion(const std::string& use) {
     return {{0x1413, w.Str()}};
 }
 
-// Granted (result 0) in the old reply layouts, the places as the request has them and an empty stat
-// block: exchange 71 bytes, unequip 61, equip 61 (its slot word before the item id).
+// Granted (result 0) in the old reply layouts, the places as the request has them and the character's
+// stat block: exchange 71 bytes, unequip 61, equip 61 (its slot word before the item id).
 std::vector<FakeMessage> WorldScript::AnswerEquipment(uint16_t id, const std::string& request) {
-    const std::string stats(50, '\0');
+    const std::string stats = SampleStatBlock();
     ByteWriter w;
     w.U8(0);
     if (id == 0x150F && request.size() == 20) {

@@ -9,9 +9,9 @@
 #define ZERAV_PENDING_WRITERS(X) \
     X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
-    X(Flat_1401) X(Flat_1414) X(Flat_1427) \
+    X(Flat_1401) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
-    X(Flat_1810) X(Flat_1814) \
+    X(Flat_1810) \
     X(Flat_1A03) X(Flat_1A09) \
     \
     \
@@ -47,44 +47,33 @@
     X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) \
     X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
-    X(Unflat_1401) X(Unflat_1403) X(Unflat_1404) X(Unflat_1405) \
+    X(Unflat_1401) X(Unflat_1403) X(Unflat_1405) \
     X(Unflat_1406) X(Unflat_1409) \
-    X(Unflat_140B) X(Unflat_140D) \
-    X(Unflat_140E) X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) \
-    X(Unflat_1412) X(Unflat_1413) X(Unflat_1414) \
-    X(Unflat_1416) X(Unflat_1419) \
-    X(Unflat_141A) X(Unflat_141B) X(Unflat_141E) \
-    X(Unflat_1420) X(Unflat_1424) \
-    X(Unflat_1425) X(Unflat_1426) X(Unflat_1428) X(Unflat_1429) \
+    X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) X(Unflat_1412) \
+    X(Unflat_1419) X(Unflat_141A) X(Unflat_141E) X(Unflat_1420) \
+    X(Unflat_1424) X(Unflat_1425) X(Unflat_1428) X(Unflat_1429) \
     X(Unflat_142B) X(Unflat_142D) X(Unflat_142E) \
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
-    \
-    X(Unflat_143A) X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
+    X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) X(Unflat_1443) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
-    X(Unflat_144D) X(Unflat_144E) X(Unflat_144F) X(Unflat_1450) \
-    X(Unflat_1451) X(Unflat_1501) \
-    X(Unflat_1503) X(Unflat_1504) \
-    \
-    X(Unflat_1511) \
-    X(Unflat_1513) X(Unflat_1514) \
-    X(Unflat_160F) \
-    X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) \
-    X(Unflat_InviteParty) \
+    X(Unflat_144D) X(Unflat_144F) X(Unflat_1450) X(Unflat_1451) \
+    X(Unflat_1511) X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
+    X(Unflat_1612) X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
     X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
     X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
     X(Unflat_1810) \
-    X(Unflat_1814) X(Unflat_1815) \
+    X(Unflat_1815) \
     X(Unflat_1819) X(Unflat_181A) \
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \
     X(Unflat_182A) X(Unflat_1901) X(Unflat_1902) \
-    X(Unflat_1903) X(Unflat_1904) X(Unflat_1905) X(Unflat_1906) \
+    X(Unflat_1904) X(Unflat_1905) X(Unflat_1906) \
     X(Unflat_1907) X(Unflat_1908) \
     X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
     X(Unflat_1A09) X(Unflat_1A0A) X(Unflat_1A0C) \
@@ -92,7 +81,7 @@
     X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
     X(Unflat_1A1D) X(Unflat_1A1E) \
-    X(Unflat_1B05) X(Unflat_1B06) X(Unflat_1B09) \
+    X(Unflat_1B05) X(Unflat_1B06) \
     X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
     X(Unflat_1B14) X(Unflat_1B15) \
     X(Unflat_1B1A) \
@@ -106,12 +95,12 @@
     X(Unflat_1C25) X(Unflat_1D01) X(Unflat_1D02) \
     X(Unflat_1D03) X(Unflat_1D04) X(Unflat_1D05) X(Unflat_1D06) \
     X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
-    X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) X(Unflat_1D0E) \
-    X(Unflat_1D0F) X(Unflat_1D10) X(Unflat_1D11) X(Unflat_1D12) \
+    X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) \
+    X(Unflat_1D12) \
     X(Unflat_1D13) X(Unflat_1D14) X(Unflat_1D15) X(Unflat_1D16) \
     X(Unflat_1D17) X(Unflat_1D18) X(Unflat_1D19) X(Unflat_1D1A) \
-    X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1D) X(Unflat_1D1E) \
-    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) X(Unflat_1D21) X(Unflat_1D22) \
+    X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1E) \
+    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) \
     X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
     X(Unflat_1D28) X(Unflat_1D29) X(Unflat_1D2A) X(Unflat_1D2B) \
     X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \

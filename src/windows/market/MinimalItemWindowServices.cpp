@@ -4,6 +4,7 @@
 
 #include "core/ClientLog.h"
 #include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemCoolDownOverlay.h"
 
 void MinimalItemWindowServices::Unserved(const char* operation) {
@@ -21,4 +22,8 @@ bool MinimalItemWindowServices::IsCoolDownOver(const CItemIcon& icon) {
 
 void MinimalItemWindowServices::ShowItemError(int32_t code) {
     HalixItemManager::ShowItemErrorCode(code);
+}
+
+void MinimalItemWindowServices::UseItem(HalixItem* item) {
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal(); items && item) items->UseItem(item);
 }

@@ -1,0 +1,24 @@
+#include "item/ItemMessages.h"
+
+#include <string>
+
+#include "core/ClientLog.h"
+#include "item/ItemMoveMessages.h"
+#include "item/ItemResultMessages.h"
+#include "item/ItemSlotResultMessages.h"
+#include "item/ItemUseMessages.h"
+#include "net/messages/SocialMessageHooks.h"
+
+int RegisterItemMessages() {
+    return RegisterItemMoveMessages() + RegisterItemResultMessages() + RegisterItemUseMessages() +
+           RegisterItemSlotResultMessages();
+}
+
+std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what) {
+    size_t received = 0;
+    std::vector<uint8_t> body = ReadSocialBlock(reader, size, &received);
+    if (received >= size) return body;
+    ClientLogOnce(std::string("item.short.") + what, "items: %s reply cut short (%zu of %zu bytes); ignored",
+                  what, received, size);
+    return {};
+}

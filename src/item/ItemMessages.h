@@ -1,0 +1,15 @@
+#pragma once
+// The item message readers: one registration for all their families, and the body read they share.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "net/CPacketWriter.h"
+
+// Puts every item message reader (moves, use, special-item results, slot results) into the message
+// catalogue; returns how many ids took them.
+int RegisterItemMessages();
+
+// A reply's fixed body, or empty (logged once under `what`) when the server sent less than the layout
+// holds: a cut reply changes nothing and the request waits on.
+std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what);

@@ -1,0 +1,15 @@
+#include "item/ItemStorageLinks.h"
+
+#include "ui/CUIWindowMgr.h"
+
+ItemStorageLinks& GetItemStorageLinks() {
+    static ItemStorageLinks links;
+    return links;
+}
+
+bool IsItemWindowOpenWithParam(int32_t windowId, int32_t parameter) {
+    const ItemStorageLinks& links = GetItemStorageLinks();
+    if (links.isWindowOpenWithParam) return links.isWindowOpenWithParam(windowId, parameter);
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    return windows && windows->IsWindowOpenWithParam(windowId, parameter);
+}

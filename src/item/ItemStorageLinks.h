@@ -1,0 +1,71 @@
+#pragma once
+// What the shop, bank, warehouse, storage and trade operations need of the windows and managers above
+// the item library. The shell installs each one; until its window or manager is built it installs a
+// stand-in that logs its first use and answers "none" (no window, no item, nothing stored).
+#include <cstdint>
+#include <functional>
+
+#include "core/HalixID2.h"
+#include "core/Hook.h"
+
+class CInventorySlotManager;
+class HalixItem;
+struct GR_Item;
+
+struct ItemStorageLinks {
+    // Window open with a parameter. Default: the window manager's answer.
+    Hook<std::function<bool(int32_t windowId, int32_t parameter)>> isWindowOpenWithParam{
+        "ItemStorageLinks.isWindowOpenWithParam", HookSeam{}};
+
+    // The bank windows (the bank manager window 291 with feature 135, else the NPC banker window 30).
+    Hook<std::function<void(int32_t code)>> printBankError{"ItemStorageLinks.printBankError"};
+    // The item in a bank slot, still owned by the bank window; null when empty.
+    Hook<std::function<HalixItem*(int32_t bankSlot)>> bankItem{"ItemStorageLinks.bankItem"};
+    // The bank window lets go of the item in that slot; the caller owns it from now.
+    Hook<std::function<HalixItem*(int32_t bankSlot)>> takeBankItem{"ItemStorageLinks.takeBankItem"};
+    // The deposited item (still in our inventory) goes into the bank window's slot.
+    Hook<std::function<void(uint32_t itemId, int32_t bankSlot)>> storeBankItem{
+        "ItemStorageLinks.storeBankItem"};
+    Hook<std::function<uint64_t()>> bankMoney{"ItemStorageLinks.bankMoney"};
+
+    // The guild data manager: its warehouse (pages are inventories 0-11; null without one), its money,
+    // the withdrawal permission test, the guild master id of the player record and the result texts.
+    Hook<std::function<CInventorySlotManager*()>> guildWareHouse{"ItemStorageLinks.guildWareHouse"};
+    Hook<std::function<uint64_t()>> guildWareHouseMoney{"ItemStorageLinks.guildWareHouseMoney"};
+    Hook<std::function<bool()>> guildPermits{"ItemStorageLinks.guildPermits"};
+    Hook<std::function<uint32_t()>> guildMasterId{"ItemStorageLinks.guildMasterId"};
+    Hook<std::function<void(int32_t code)>> showGuildResult{"ItemStorageLinks.showGuildResult"};
+
+    // The consignment storage window (41), the magic-box window (39), the fishing window (227).
+    Hook<std::function<void()>> consignRefresh{"ItemStorageLinks.consignRefresh"};
+    Hook<std::function<void(int32_t code)>> consignShowError{"ItemStorageLinks.consignShowError"};
+    Hook<std::function<void(uint32_t itemType)>> magicBoxShow{"ItemStorageLinks.magicBoxShow"};
+    // The bait in the fishing window's item slot while the local player fishes; null key otherwise.
+    Hook<std::function<HalixID2()>> fishingBait{"ItemStorageLinks.fishingBait"};
+
+    // The player trade window (33): open; a refused offer (print the code's text, release the offered
+    // items, reset and close); our own offer registered; the partner's offered item (the window takes
+    // it; false when its 30 places are full).
+    Hook<std::function<bool()>> tradeWindowOpen{"ItemStorageLinks.tradeWindowOpen"};
+    Hook<std::function<void(int32_t code)>> tradeRefused{"ItemStorageLinks.tradeRefused"};
+    Hook<std::function<void()>> tradeOwnOfferDone{"ItemStorageLinks.tradeOwnOfferDone"};
+    Hook<std::function<bool(HalixItem* item, int32_t tradeSlot)>> tradePartnerOffer{
+        "ItemStorageLinks.tradePartnerOffer"};
+
+    // The local player's skills: a skill effect carried, a learned skill's learned flag (-1: not held),
+    // the learnability test, the skill error printer.
+    Hook<std::function<bool(int32_t effectId)>> hasSkillEffect{"ItemStorageLinks.hasSkillEffect"};
+    Hook<std::function<int32_t(int32_t skillId)>> skillLearnedFlag{"ItemStorageLinks.skillLearnedFlag"};
+    Hook<std::function<bool(int32_t skillId)>> canLearnSkill{"ItemStorageLinks.canLearnSkill"};
+    Hook<std::function<void(int32_t code)>> reportSkillError{"ItemStorageLinks.reportSkillError"};
+
+    // The event-item and item-mall storages let go of a taken slot.
+    Hook<std::function<void(int32_t slot)>> eventItemTaken{"ItemStorageLinks.eventItemTaken"};
+    Hook<std::function<void(int32_t slot)>> mallItemTaken{"ItemStorageLinks.mallItemTaken"};
+    // The exchange list window drops the taken entry (list index, item type).
+    Hook<std::function<void(int32_t index, uint32_t itemType)>> exchangeEntryTaken{
+        "ItemStorageLinks.exchangeEntryTaken"};
+};
+
+ItemStorageLinks& GetItemStorageLinks();
+bool IsItemWindowOpenWithParam(int32_t windowId, int32_t parameter);

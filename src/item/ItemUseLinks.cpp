@@ -1,0 +1,6 @@
+#include "item/ItemUseLinks.h"
+
+ItemUseLinks& GetItemUseLinks() {
+    static ItemUseLinks links;
+    return links;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the item use paths need from the subsystems above the items (windows, guilds, PvP, crafting,
+// pets, mini-games) and the special-item results that are built beside the use dispatch. Each hook
+// left empty is logged once by name and the caller does the safe thing: a refusal is not made, a
+// window is not there, a result only releases the item.
+#include <cstdint>
+#include <functional>
+
+#include "core/HalixID2.h"
+#include "core/Hook.h"
+#include "item/GR_Item.h"
+
+class HalixItem;
+
+struct ItemUseLinks {
+    // ---- state of the local player held outside the items ----
+    // The bank window's slot count (54 until expanded); -1 without the window.
+    Hook<std::function<int32_t()>> bankSlotCount{"ItemUseLinks.bankSlotCount"};
+    // The player's production kind and grade.
+    Hook<std::function<bool(int32_t* kind, int32_t* grade)>> production{"ItemUseLinks.production"};
+    // The guild master's id in the player record.
+    Hook<std::function<uint32_t()>> guildMasterId{"ItemUseLinks.guildMasterId"};
+    // The recoverable experience of the player's status record (below 0 while some can be won back).
+    Hook<std::function<float()>> recoverableExperience{"ItemUseLinks.recoverableExperience"};
+    // The PvP mode timer's mode.
+    Hook<std::function<int32_t()>> pvpMode{"ItemUseLinks.pvpMode"};
+    // The player's item pet, when it has one: the key of the item the pet window shows.
+    Hook<std::function<bool(HalixID2* shown)>> itemPetShown{"ItemUseLinks.itemPetShown"};
+    Hook<std::function<void(const HalixID2& petItem)>> sendSelectedItemPet{
+        "ItemUseLinks.sendSelectedItemPet"};
+    // The deed's target: false when the target is no binder; the castle and binder indices.
+    Hook<std::function<bool(bool* subBuilding, int32_t* castle, int32_t* binder)>> deedTarget{
+        "ItemUseLinks.deedTarget"};
+    // Fishing: the fishing window's bait while that window is active (null otherwise), whether the
+    // fishing state is busy, its error lines, and starting the fishing state with an item.
+    Hook<std::function<HalixID2*()>> fishingBait{"ItemUseLinks.fishingBait"};
+    Hook<std::function<bool()>> fishingBusy{"ItemUseLinks.fishingBusy"};
+    Hook<std::function<void(int32_t code)>> printFishingError{"ItemUseLinks.printFishingError"};
+    Hook<std::function<bool(const HalixID2& item)>> startFishing{"ItemUseLinks.startFishing"};
+
+    // ---- what the item use replies hand on ----
+    // The point-reset window's record of 0x1416 (57 bytes).
+    Hook<std::function<void(const uint8_t* record, size_t size)>> pointResetReply{
+        "ItemUseLinks.pointResetReply"};
+    // The magic-box window drops the box of this type.
+    Hook<std::function<void(uint32_t type)>> removeMagicBox{"ItemUseLinks.removeMagicBox"};
+    // The guild's new guild points.
+    Hook<std::function<void(uint32_t points)>> guildPointsChanged{"ItemUseLinks.guildPointsChanged"};
+    // The use-item cast event of 0x1814; true when it acted.
+    Hook<std::function<bool(int32_t event, uint32_t value, int32_t kind)>> useItemEvent{
+        "ItemUseLinks.useItemEvent"};
+
+    Hook<std::function<void(uint32_t type, uint32_t id, int inven, int slot, int stack)>> scrollResult{
+        "ItemUseLinks.scrollResult"};
+};
+
+ItemUseLinks& GetItemUseLinks();

@@ -1,0 +1,77 @@
+#include "shell/ItemStorageWiring.h"
+
+#include <type_traits>
+
+#include "core/ClientLog.h"
+#include "entity/CPlayer.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemStorageLinks.h"
+#include "skill/CSkillSlotManager.h"
+
+namespace {
+
+// A link whose window or manager is not built yet: logs its first use and answers "none".
+template <typename R, typename... Args>
+std::function<R(Args...)> WaitingLink(const char* name) {
+    return [name](Args...) -> R {
+        ClientLogOnce(name, "items: %s waits for its window or manager; nothing done", name);
+        if constexpr (!std::is_void_v<R>) return R{};
+    };
+}
+
+template <typename Hook, typename R, typename... Args>
+void InstallWaiting(Hook& hook, const char* name, std::function<R(Args...)>*) {
+    hook = WaitingLink<R, Args...>(name);
+}
+
+template <typename Hook>
+void Waiting(Hook& hook) {
+    InstallWaiting(hook, hook.Name(), static_cast<typename Hook::Function*>(nullptr));
+}
+
+}  // namespace
+
+void InstallItemStorageLinks() {
+    ItemStorageLinks& links = GetItemStorageLinks();
+    // Bank windows (NPC services, 18).
+    Waiting(links.printBankError);
+    Waiting(links.bankItem);
+    Waiting(links.takeBankItem);
+    Waiting(links.storeBankItem);
+    Waiting(links.bankMoney);
+    // Guild warehouse and guild data (guilds, 22).
+    Waiting(links.guildWareHouse);
+    Waiting(links.guildWareHouseMoney);
+    Waiting(links.guildPermits);
+    Waiting(links.guildMasterId);
+    Waiting(links.showGuildResult);
+    // Consignment (41), magic-box (39) and fishing (227) windows; trade window (33).
+    Waiting(links.consignRefresh);
+    Waiting(links.consignShowError);
+    Waiting(links.magicBoxShow);
+    Waiting(links.fishingBait);
+    Waiting(links.tradeWindowOpen);
+    Waiting(links.tradeRefused);
+    Waiting(links.tradeOwnOfferDone);
+    Waiting(links.tradePartnerOffer);
+    // Skill book learned flags and learnability (skill windows, 20); item results (12).
+    Waiting(links.skillLearnedFlag);
+    Waiting(links.canLearnSkill);
+    // Event-item, item-mall and exchange storages (item windows, 19).
+    Waiting(links.eventItemTaken);
+    Waiting(links.mallItemTaken);
+    Waiting(links.exchangeEntryTaken);
+
+    links.hasSkillEffect = [](int32_t effectId) {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+        return skills && skills->ContainsSkillEffect(static_cast<uint32_t>(effectId));
+    };
+    links.reportSkillError = [](int32_t code) { CSkillSlotManager::ReportSkillError(code); };
+
+    GetNetEntityPursuitHooks().sendPickUp = [](const HalixID2& ground) {
+        if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal())
+            items->TryPickUpItem(ground.m_Type, ground.m_ID);
+    };
+}
