@@ -44,6 +44,7 @@
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
+#include "shell/NpcMenuWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
@@ -78,6 +79,7 @@
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/MinimalItemWindowServices.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
@@ -546,6 +548,7 @@ void InstallGameWindowWiring() {
     InstallQuickSlotWiring();
     InstallRespawnWiring();
     InstallWarpWiring();
+    InstallNpcMenuWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
 }
@@ -562,6 +565,7 @@ void InstallMessageReaders() {
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();
     RegisterTeleportMessages();
+    RegisterNpcMenuMessages();
 }
 
 void RemoveWiring() {

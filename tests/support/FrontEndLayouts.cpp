@@ -9,8 +9,9 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
-#include "support/QuickSlotLayouts.h"
+#include "support/NpcMenuLayouts.h"
 #include "support/NpcShopLayouts.h"
+#include "support/QuickSlotLayouts.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
@@ -337,6 +338,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteHudStatusLayouts(folder);
     WriteQuickSlotLayouts(folder);
     WriteSkillWindowLayouts(folder);
+    WriteNpcMenuLayouts(folder);
     WriteNpcShopLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
@@ -397,6 +399,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteHudStatusTextures(folder, list);
     WriteQuickSlotTextures(folder, list);
     WriteSkillWindowTextures(folder, list);
+    WriteNpcMenuTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.

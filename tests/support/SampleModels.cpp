@@ -16,6 +16,7 @@
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/ListedPictures.h"
+#include "support/NpcMenuLayouts.h"
 #include "tables/ItemFileRecords.h"
 
 namespace testsupport {
@@ -303,6 +304,12 @@ void WriteSampleCreatures(const std::string& folder) {
             kindFolder = folder + "/model/npc";
             TableRecordBuilder r(492);
             r.U32(0, c.typeWord).Text(4, 50, "sample").Text(54, 50, c.name).Text(104, 50, c.model);
+            if (c.typeWord == SampleCreatures::kInnkeeper.typeWord) {
+                // A box around the model, so the mouse can pick the innkeeper for its menu.
+                r.I32(156, 1);
+                r.I32(176, SampleNpcMenu::kInnkeeperMenuType);
+                for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
+            }
             npcs.push_back(r);
         }
         std::string name = c.model;

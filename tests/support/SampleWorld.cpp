@@ -11,6 +11,7 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
+#include "support/NpcMenuLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
 #include "support/SampleMap.h"
@@ -26,6 +27,7 @@ namespace {
 // selection and creation.
 constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {24, "You have fallen."},
+    {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
     {4102, "You recover"},

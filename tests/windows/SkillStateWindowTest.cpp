@@ -23,6 +23,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"

@@ -80,7 +80,7 @@
     X(Unflat_1A0D) X(Unflat_1A0F) X(Unflat_1A11) X(Unflat_1A13) \
     X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
-    X(Unflat_1A1D) X(Unflat_1A1E) X(Unflat_1A1F) \
+    X(Unflat_1A1D) X(Unflat_1A1E) \
     X(Unflat_1B05) X(Unflat_1B06) \
     X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
     X(Unflat_1B14) X(Unflat_1B15) \

@@ -399,7 +399,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1A1B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1A1B), ZERAV_CAT_READ(Unflat_1A1B)},
     {0x1A1D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_130E), ZERAV_CAT_READ(Unflat_1A1D)},
     {0x1A1E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1A1E)},
-    {0x1A1F, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_1A1F)},
+    {0x1A1F, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1A1F)},
     {0x1B01, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1B01), ZERAV_CAT_READ(Unflat_0342)},
     {0x1B02, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_1B02), ZERAV_CAT_OWNED_READ(Unflat_1B02)},
     {0x1B03, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1B01), ZERAV_CAT_READ(Unflat_0342)},

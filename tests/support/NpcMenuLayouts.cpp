@@ -1,0 +1,74 @@
+#include "support/NpcMenuLayouts.h"
+
+#include <fstream>
+
+#include "platform/win32/Paths.h"
+#include "support/ListedPictures.h"
+
+namespace testsupport {
+namespace {
+
+using fixtures::UiRecord;
+using Ids = NpcMenuTextureIds;
+using Geometry = NpcMenuGeometry;
+
+UiRecord NpcMenuImage(int x, int y, int w, int h, int32_t texture) {
+    return fixtures::UiPictureRecord(x, y, w, h, texture);
+}
+
+UiRecord NpcMenuButton(int x, int y, int w, int h, int32_t texture, const std::string& caption) {
+    UiRecord r = fixtures::UiButtonRecord(0, x, y, caption);
+    r.width = r.width2 = w;
+    r.height = r.height2 = h;
+    for (size_t i = 0; i < 3; ++i) r.children[i] = NpcMenuImage(0, 0, w, h, texture);
+    if (r.children.size() > 3) {
+        r.children[3].width = r.children[3].width2 = w;
+        r.children[3].height = r.children[3].height2 = h;
+        r.children[3].alignKey = 5;
+    }
+    return r;
+}
+
+}  // namespace
+
+fixtures::UiLayout NpcTalkLayout() {
+    fixtures::UiLayout layout;
+    layout.width = Geometry::kWidth;
+    layout.height = Geometry::kHeight;
+    layout.anchorX = Geometry::kLeft;
+    layout.anchorY = Geometry::kTop;
+    layout.background.push_back(NpcMenuImage(0, 0, Geometry::kWidth, Geometry::kHeight, Ids::kPanel));
+    UiRecord list =
+        NpcMenuImage(Geometry::kListX, Geometry::kListY, Geometry::kListWidth, Geometry::kListHeight, 0);
+    list.type = fixtures::kUiListBox;
+    list.children = {NpcMenuImage(0, 0, Geometry::kListWidth - 12, 14, Ids::kSelection),
+                     fixtures::UiScrollBarRecord(0, Geometry::kListWidth - 12, 0, Geometry::kListHeight)};
+    layout.controls = {NpcMenuButton(0, 0, Geometry::kWidth - 24, 20, Ids::kTitle, "Conversation"),
+                       NpcMenuButton(Geometry::kWidth - 22, 2, 18, 16, Ids::kButton, "x"), list};
+    return layout;
+}
+
+void WriteNpcMenuLayouts(const std::string& folder) {
+    const std::string ui = folder + "/bitmaps/interface4/UI";
+    win32::CreateDirectories(ui);
+    const std::string bytes = fixtures::WriteUiLayout(NpcTalkLayout());
+    std::ofstream out(ui + "/NpcTalk.ui", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string scripts = folder + "/bitmaps/interface4/NpcScript";
+    win32::CreateDirectories(scripts);
+    std::ofstream greeting(scripts + "/" + SampleNpcMenu::kGreetingFile, std::ios::binary | std::ios::trunc);
+    greeting << SampleNpcMenu::kGreeting;
+}
+
+void WriteNpcMenuTextures(const std::string& folder, fixtures::CitWriter& list) {
+    const std::string dir = folder + "/bitmaps/npcmenu";
+    win32::CreateDirectories(dir);
+    list.Folder("npcmenu");
+    auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
+    WriteListedPicture(list, dir, Ids::kPanel, "npcmenu_panel.gtx", 64, 64, solid(NpcMenuColours::kPanel));
+    WriteListedPicture(list, dir, Ids::kTitle, "npcmenu_title.gtx", 16, 16, solid(NpcMenuColours::kTitle));
+    WriteListedPicture(list, dir, Ids::kButton, "npcmenu_button.gtx", 16, 16, solid(0xFF8A5A5A));
+    WriteListedPicture(list, dir, Ids::kSelection, "npcmenu_selection.gtx", 16, 16, solid(0x806090C0));
+}
+
+}  // namespace testsupport

@@ -1,0 +1,55 @@
+#pragma once
+// The NPC conversation window as the sample ships it: NpcTalk.ui (title area, close button and the
+// list box of greeting and entries, 260 x 300 at the left of the screen) and its pictures.
+#include <cstdint>
+#include <string>
+
+#include "fixtures/CitWriter.h"
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct NpcMenuTextureIds {
+    static constexpr int32_t kPanel = 0x5C01;
+    static constexpr int32_t kTitle = 0x5C02;
+    static constexpr int32_t kButton = 0x5C03;
+    static constexpr int32_t kSelection = 0x5C04;
+};
+
+struct NpcMenuColours {
+    static constexpr uint32_t kPanel = 0xFF283848;
+    static constexpr uint32_t kTitle = 0xFF506890;
+};
+
+struct NpcMenuGeometry {
+    static constexpr int kWidth = 260;
+    static constexpr int kHeight = 300;
+    static constexpr int kLeft = 40;
+    static constexpr int kTop = 120;
+    // The list box inside the window.
+    static constexpr int kListX = 10;
+    static constexpr int kListY = 24;
+    static constexpr int kListWidth = 240;
+    static constexpr int kListHeight = 266;
+};
+
+// The sample innkeeper's menu: a merchant (its menu type) with one greeting file, named in all three
+// greeting fields of its NPC.bin record, and the entry text.
+struct SampleNpcMenu {
+    static constexpr int32_t kInnkeeperMenuType = 0x105;
+    static constexpr const char* kGreetingFile = "sample_inn.txt";
+    static constexpr const char* kGreeting = "Welcome, traveller.\r\nRest your feet and look at my wares.";
+    static constexpr int32_t kTradeTextId = 140001;
+    static constexpr const char* kTradeText = "Trade";
+};
+
+// The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).
+fixtures::UiLayout NpcTalkLayout();
+
+// folder/bitmaps/interface4/UI/NpcTalk.ui and the innkeeper's greeting under
+// folder/bitmaps/interface4/NpcScript.
+void WriteNpcMenuLayouts(const std::string& folder);
+// Its pictures under folder/bitmaps/npcmenu, listed into the interface texture list.
+void WriteNpcMenuTextures(const std::string& folder, fixtures::CitWriter& list);
+
+}  // namespace testsupport
