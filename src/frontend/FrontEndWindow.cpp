@@ -34,10 +34,7 @@ bool LoadFrontEndLayout(CUIBase& window, const char* fileName) {
 }
 
 int FrontEndControlIndex(const CUIBase& window, const CUIControlBase* control) {
-    if (!control) return -1;
-    for (int i = 0; i < window.GetControlCount(); ++i)
-        if (window.GetControl(i) == control) return i;
-    return -1;
+    return window.GetControlIndex(control);
 }
 
 bool FrontEndTakeMouse(CUIBase& window) {

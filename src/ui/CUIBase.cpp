@@ -150,6 +150,12 @@ bool CUIBase::GetRButtonDblClkControl(CUIControlBase** out) {
     return RouteToControls(out, &CUIControlBase::OnRButtonDblClk);
 }
 
+int CUIBase::GetControlIndex(const CUIControlBase* control) const {
+    for (int i = 0; control && i < GetControlCount(); ++i)
+        if (GetControl(i) == control) return i;
+    return -1;
+}
+
 int32_t CUIBase::GetControlIndexByName(std::string) {
     return 0;
 }

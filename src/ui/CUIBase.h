@@ -81,6 +81,8 @@ public:
     CUIControlBase* GetControl(int index) const;
     CUIControlBase* GetBackControl(int index) const;
     int GetControlCount() const { return static_cast<int>(m_Controls.size()); }
+    // The control's index in this window, -1 when it is not one of its controls (or null).
+    int GetControlIndex(const CUIControlBase* control) const;
     int GetBackControlCount() const { return static_cast<int>(m_BackControls.size()); }
 
     bool IsPointInside(int px, int py) const;

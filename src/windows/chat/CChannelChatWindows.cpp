@@ -199,9 +199,7 @@ void CChannelChatWindow::Arrange() {
 }
 
 int CChannelChatWindow::IndexOf(const CUIControlBase* control) const {
-    for (int i = 0; control && i < GetControlCount(); ++i)
-        if (GetControl(i) == control) return i;
-    return -1;
+    return GetControlIndex(control);
 }
 
 void CChannelChatWindow::PlayClick() {

@@ -209,11 +209,7 @@ bool CNpcTradeBase::OnLButtonDown() {
     }
     CUIControlBase* taken = nullptr;
     if (!GetLButtonDownControl(&taken) || !taken) return false;
-    const int index = [&] {
-        for (int i = 0; i < GetControlCount(); ++i)
-            if (GetControl(i) == taken) return i;
-        return -1;
-    }();
+    const int index = GetControlIndex(taken);
     if (index == kTitle) {
         const auto [mx, my] = TradeMouse();
         m_GrabX = mx - m_X;
@@ -287,9 +283,7 @@ bool CNpcTradeBase::OnLButtonUp() {
         if (mouse) mouse->SetHeldShopItem(nullptr);
         return false;
     }
-    int index = -1;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (GetControl(i) == taken) index = i;
+    const int index = GetControlIndex(taken);
     const auto click = [] { Services().Sound().PlayInterfaceSound("click.wav"); };
     if (index == kClose1 || index == kClose2) {
         click();

@@ -93,9 +93,7 @@ bool CUICommonNpcTrade::OnLButtonDown() {
     CUIControlBase* taken = nullptr;
     GetLButtonDownControl(&taken);
     if (!taken) return false;
-    int index = -1;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (GetControl(i) == taken) index = i;
+    const int index = GetControlIndex(taken);
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (index == kTitle) {
         const auto [mx, my] = CommonMouse();
@@ -140,9 +138,7 @@ bool CUICommonNpcTrade::OnLButtonUp() {
         if (mouse) mouse->SetHeldShopItem(nullptr);
         return false;
     }
-    int index = -1;
-    for (int i = 0; i < GetControlCount(); ++i)
-        if (GetControl(i) == taken) index = i;
+    const int index = GetControlIndex(taken);
     if (index == kClose1 || index == kClose2) {
         Services().Sound().PlayInterfaceSound("click.wav");
         if (CUIWindowMgr* windows = m_pShop ? m_pShop->GetWindows() : nullptr)
