@@ -8,6 +8,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemRequestBytes.h"
 #include "item/ItemStorageLinks.h"
+#include "item/ItemUseLinks.h"
 #include "net/NetEntityLink.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
@@ -162,7 +163,8 @@ bool HalixItemSlotManager::TryMoveItemStack(HalixItem* source, int targetInven, 
 
 bool HalixItemSlotManager::GuildWithdrawAllowed() const {
     ItemStorageLinks& links = GetItemStorageLinks();
-    const uint32_t master = links.guildMasterId ? links.guildMasterId() : 0;
+    const ItemUseLinks& use = GetItemUseLinks();
+    const uint32_t master = use.guildMasterId ? use.guildMasterId() : 0;
     if (master == 0) return true;
     const bool permitted = links.guildPermits && links.guildPermits();
     if (permitted && NetEntityLink::Get().LocalPlayerKey().m_ID == master) return true;

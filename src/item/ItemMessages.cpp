@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "item/ItemMoveMessages.h"
 #include "item/ItemResultMessages.h"
@@ -21,4 +22,18 @@ std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const
     ClientLogOnce(std::string("item.short.") + what, "items: %s reply cut short (%zu of %zu bytes); ignored",
                   what, received, size);
     return {};
+}
+
+HalixID2 ReadItemKeyAt(ByteReader& r, size_t at) {
+    r.Seek(at);
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    return HalixID2(type, id);
+}
+
+GR_Item ReadItemRecordAt(ByteReader& r, size_t at) {
+    GR_Item record = GR_Item::Empty();
+    r.Seek(at);
+    if (!ReadGRItem(r, record)) record = GR_Item::Empty();
+    return record;
 }

@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/HalixID2.h"
+#include "item/GR_Item.h"
 #include "net/CPacketWriter.h"
+
+class ByteReader;
 
 // Puts every item message reader (moves, use, special-item results, slot results) into the message
 // catalogue; returns how many ids took them.
@@ -13,3 +17,8 @@ int RegisterItemMessages();
 // A reply's fixed body, or empty (logged once under `what`) when the server sent less than the layout
 // holds: a cut reply changes nothing and the request waits on.
 std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what);
+
+// The item key (type word, id) and the 55-byte item record at a body offset; a record that does not fit
+// is the empty one (no inventory, no slot).
+HalixID2 ReadItemKeyAt(ByteReader& r, size_t at);
+GR_Item ReadItemRecordAt(ByteReader& r, size_t at);

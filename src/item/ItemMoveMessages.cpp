@@ -27,13 +27,6 @@ void ApplyStats(const std::vector<uint8_t>& body, size_t at) {
     if (CPlayer* player = CPlayer::GetLocalPlayer()) player->ApplyStatBlock(body.data() + at, kStatBlockSize);
 }
 
-HalixID2 IdAt(ByteReader& r, size_t at) {
-    r.Seek(at);
-    const uint32_t type = r.U32();
-    const uint32_t id = r.U32();
-    return HalixID2(type, id);
-}
-
 }  // namespace
 
 int Unflat_150B(CPacketReader* reader) {
@@ -42,7 +35,7 @@ int Unflat_150B(CPacketReader* reader) {
     if (body.empty()) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 key = IdAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     const int equipSlot = body[10];
     if (result == 0) ApplyStats(body, 11);
     if (!slots) return 0;
@@ -67,7 +60,7 @@ int Unflat_150D(CPacketReader* reader) {
     if (body.empty()) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 key = IdAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     if (result == 0) ApplyStats(body, 11);
     if (!slots) return 0;
     HalixItemManager::ShowItemErrorCode(result);
@@ -84,8 +77,8 @@ int Unflat_150F(CPacketReader* reader) {
     if (body.empty()) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 stored = IdAt(r, 1);
-    const HalixID2 equipped = IdAt(r, 11);
+    const HalixID2 stored = ReadItemKeyAt(r, 1);
+    const HalixID2 equipped = ReadItemKeyAt(r, 11);
     if (result == 0) ApplyStats(body, 21);
     if (!slots) return 0;
     HalixItemManager::ShowItemErrorCode(result);
@@ -102,7 +95,7 @@ int Unflat_1507(CPacketReader* reader) {
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 key = IdAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     HalixItemManager::ShowItemErrorCode(result);
     if (ReplyStyle2())
         slots->MoveItemResult2(result, key.m_ID, body[19], body[20]);
@@ -117,8 +110,8 @@ int Unflat_150A(CPacketReader* reader) {
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 first = IdAt(r, 1);
-    const HalixID2 second = IdAt(r, 11);
+    const HalixID2 first = ReadItemKeyAt(r, 1);
+    const HalixID2 second = ReadItemKeyAt(r, 11);
     HalixItemManager::ShowItemErrorCode(result);
     if (ReplyStyle2())
         slots->ExchangeItemResult2(result, body[9], first.m_ID, body[10], second.m_ID, body[20]);
@@ -133,8 +126,8 @@ int Unflat_1508(CPacketReader* reader) {
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 source = IdAt(r, 1);
-    const HalixID2 created = IdAt(r, 12);
+    const HalixID2 source = ReadItemKeyAt(r, 1);
+    const HalixID2 created = ReadItemKeyAt(r, 12);
     HalixItemManager::ShowItemErrorCode(result);
     slots->SeparateItemResult(result == 0, source, body[11], created, body[20], body[21], body[22]);
     return 0;
@@ -146,8 +139,8 @@ int Unflat_1509(CPacketReader* reader) {
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 source = IdAt(r, 1);
-    const HalixID2 target = IdAt(r, 12);
+    const HalixID2 source = ReadItemKeyAt(r, 1);
+    const HalixID2 target = ReadItemKeyAt(r, 12);
     HalixItemManager::ShowItemErrorCode(result);
     slots->MoveItemStackResult(result == 0, source, body[11], target, body[22]);
     return 0;
@@ -158,7 +151,7 @@ int Unflat_1502(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
-    slots->DropItemResult(body[0] == 0, IdAt(r, 1), body[9], body[10], body[11]);
+    slots->DropItemResult(body[0] == 0, ReadItemKeyAt(r, 1), body[9], body[10], body[11]);
     return 0;
 }
 
@@ -168,7 +161,7 @@ int Unflat_1512(CPacketReader* reader) {
     if (body.empty() || !slots) return 0;
     const int32_t result = body[0];
     ByteReader r(body.data(), body.size());
-    const HalixID2 key = IdAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     HalixItemManager::ShowItemErrorCode(result);
     if (result == 0)
         slots->EraseItemResult(true, key, body[9], body[11]);

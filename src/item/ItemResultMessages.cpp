@@ -30,13 +30,6 @@ constexpr uint16_t kResultFirstBuffSkill = 0xA001;
 constexpr uint16_t kResultLastBuffSkill = 0xA053;
 constexpr int32_t kResultCreateFailError = 42;
 
-HalixID2 ResultKeyAt(ByteReader& r, size_t at) {
-    r.Seek(at);
-    const uint32_t type = r.U32();
-    const uint32_t id = r.U32();
-    return HalixID2(type, id);
-}
-
 void ResultApplyStats(CPlayer* player, const std::vector<uint8_t>& body, size_t at) {
     if (player) player->ApplyStatBlock(body.data() + at, kResultStatBlockSize);
 }
@@ -91,7 +84,7 @@ int Unflat_141C(CPacketReader* reader) {
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
-    const HalixID2 key = ResultKeyAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     slots->UseTransJobItemResult(result, key.m_Type, key.m_ID, body[11]);
     if (result != 0) return 0;
     r.Seek(62);
@@ -112,7 +105,7 @@ int Unflat_1421(CPacketReader* reader) {
     if (body.empty() || !slots || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
-    const HalixID2 key = ResultKeyAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     if (result != 0) {
         slots->FinishRequest();
         HalixItemManager::ShowItemErrorCode(result);
@@ -126,8 +119,8 @@ int Unflat_1422(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 16, "firecracker effect");
     if (body.empty() || !CFeatureSwitch::Instance().IsEnabled(kResultFireCrackerFeature)) return 0;
     ByteReader r(body.data(), body.size());
-    const HalixID2 target = ResultKeyAt(r, 0);
-    const HalixID2 item = ResultKeyAt(r, 8);
+    const HalixID2 target = ReadItemKeyAt(r, 0);
+    const HalixID2 item = ReadItemKeyAt(r, 8);
     if ((target.m_Type >> 16) != kResultPlayerKind) return 0;
     CPlayer* player = ResultFindPlayer(target);
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
@@ -142,7 +135,7 @@ int Unflat_142C(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 8, "entity effect");
     if (body.empty() || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
-    ResultPlayEtc(ResultFindPlayer(ResultKeyAt(r, 0)), 0, 133);
+    ResultPlayEtc(ResultFindPlayer(ReadItemKeyAt(r, 0)), 0, 133);
     return 0;
 }
 
@@ -153,7 +146,7 @@ int Unflat_1433(CPacketReader* reader) {
     if (body.empty() || !player) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
-    const HalixID2 key = ResultKeyAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     r.Seek(61);
     const int32_t points = r.I32();
     const bool resetDone = body[65] != 0;
@@ -183,7 +176,7 @@ int Unflat_1435(CPacketReader* reader) {
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
-    const HalixID2 key = ResultKeyAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (result != 0) {
         HalixItemManager::ShowItemErrorCode(result);
@@ -279,7 +272,7 @@ int Unflat_1613(CPacketReader* reader) {
     ResultRemovePending(0x1613);
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
-    const HalixID2 key = ResultKeyAt(r, 5);
+    const HalixID2 key = ReadItemKeyAt(r, 5);
     r.Seek(14);
     const int32_t progress = r.I32();
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
@@ -295,7 +288,7 @@ int Unflat_1606(CPacketReader* reader) {
     ResultRemovePending(0x1606);
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
-    const HalixID2 key = ResultKeyAt(r, 5);
+    const HalixID2 key = ReadItemKeyAt(r, 5);
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
         slots->SkillReinforceItemResult(result, key.m_Type, key.m_ID, body[13]);
     if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.skillReinforceResult)
@@ -346,9 +339,9 @@ int Unflat_150C(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 17, "equip change");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
-    const HalixID2 player = ResultKeyAt(r, 0);
+    const HalixID2 player = ReadItemKeyAt(r, 0);
     if ((player.m_Type >> 16) != kResultPlayerKind) return 0;
-    ResultEquipChange(player, EquipChange{ResultKeyAt(r, 9), 0, -1});
+    ResultEquipChange(player, EquipChange{ReadItemKeyAt(r, 9), 0, -1});
     return 0;
 }
 
@@ -356,7 +349,7 @@ int Unflat_150E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 12, "equip removal");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
-    const HalixID2 player = ResultKeyAt(r, 0);
+    const HalixID2 player = ReadItemKeyAt(r, 0);
     r.Seek(8);
     const int32_t slot = static_cast<int32_t>(r.U32());
     ResultEquipChange(player, EquipChange{HalixID2(), 1, slot});
@@ -367,8 +360,8 @@ int Unflat_1510(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 17, "equip replace");
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
-    const HalixID2 player = ResultKeyAt(r, 0);
-    ResultEquipChange(player, EquipChange{ResultKeyAt(r, 9), 2, body[8]});
+    const HalixID2 player = ReadItemKeyAt(r, 0);
+    ResultEquipChange(player, EquipChange{ReadItemKeyAt(r, 9), 2, body[8]});
     return 0;
 }
 
@@ -379,7 +372,7 @@ int Unflat_1415(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots || !CPlayer::GetLocalPlayer()) return 0;
     ByteReader r(body.data(), body.size());
-    const HalixID2 key = ResultKeyAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     slots->UseDeedItemResult(body[0], key.m_Type, key.m_ID, body[9], body[10], body[11]);
     return 0;
 }
@@ -390,7 +383,7 @@ int Unflat_1417(CPacketReader* reader) {
     if (body.empty() || !player) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
-    const HalixID2 key = ResultKeyAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     r.Seek(62);
     const int32_t points = r.I32();
     const bool resetDone = body[66] != 0;
@@ -417,7 +410,7 @@ int Unflat_1418(CPacketReader* reader) {
     if (body.empty() || !player) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = body[0];
-    const HalixID2 key = ResultKeyAt(r, 1);
+    const HalixID2 key = ReadItemKeyAt(r, 1);
     r.Seek(62);
     const uint32_t points = r.U32();
     const bool resetDone = body[66] != 0;

@@ -20,13 +20,6 @@ namespace {
 constexpr uint16_t kSlotResultTradeCancel = 0x1906;
 constexpr uint16_t kSlotResultExchangeMall = 0x144E;
 
-GR_Item SlotResultRecord(ByteReader& r, size_t at) {
-    GR_Item record = GR_Item::Empty();
-    r.Seek(at);
-    ReadGRItem(r, record);
-    return record;
-}
-
 uint32_t SlotResultU32(ByteReader& r, size_t at) {
     r.Seek(at);
     return r.U32();
@@ -75,7 +68,7 @@ int Unflat_1504(CPacketReader* reader) {
         if (NetEntityLink::Get().LocalPlayerKey().m_ID == picker) slots->FinishRequest();
         return 0;
     }
-    slots->PickUpItemResult(SlotResultRecord(r, 5), picker);
+    slots->PickUpItemResult(ReadItemRecordAt(r, 5), picker);
     return 0;
 }
 
@@ -84,7 +77,7 @@ int Unflat_1513(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
-    const GR_Item record = SlotResultRecord(r, 1);
+    const GR_Item record = ReadItemRecordAt(r, 1);
     slots->BuyItemResult(body[0], record, SlotResultU32(r, 56), SlotResultU32(r, 60));
     return 0;
 }
@@ -100,7 +93,7 @@ int Unflat_1514(CPacketReader* reader) {
         return 0;
     }
     slots->UseDiscountItemResult(body[70], SlotResultU32(r, 1), body[5], body[6]);
-    const GR_Item record = SlotResultRecord(r, 7);
+    const GR_Item record = ReadItemRecordAt(r, 7);
     slots->BuyItemResult(0, record, SlotResultU32(r, 62), SlotResultU32(r, 66));
     return 0;
 }
@@ -111,7 +104,7 @@ int Unflat_1B09(CPacketReader* reader) {
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (body.empty() || !slots || !catalogue || body[0] != 0) return 0;
     ByteReader r(body.data(), body.size());
-    catalogue->CreateAndAddItem(SlotResultRecord(r, 1), *slots, true);
+    catalogue->CreateAndAddItem(ReadItemRecordAt(r, 1), *slots, true);
     return 0;
 }
 
@@ -134,7 +127,7 @@ int Unflat_1903(CPacketReader* reader) {
         return 0;
     }
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    HalixItem* item = catalogue ? catalogue->CreateItemFromGR(SlotResultRecord(r, 6)) : nullptr;
+    HalixItem* item = catalogue ? catalogue->CreateItemFromGR(ReadItemRecordAt(r, 6)) : nullptr;
     if (!item) return 0;
     const int32_t tradeSlot = body[5];
     item->SetSlot(tradeSlot);
@@ -179,7 +172,7 @@ int Unflat_1D1D(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
-    slots->MoveItemFromConsignStorageToInvenResult(SlotResultRecord(r, 1), body[0]);
+    slots->MoveItemFromConsignStorageToInvenResult(ReadItemRecordAt(r, 1), body[0]);
     return 0;
 }
 
@@ -206,7 +199,7 @@ int Unflat_141B(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
-    slots->GetEventItemResult(body[0], SlotResultRecord(r, 1));
+    slots->GetEventItemResult(body[0], ReadItemRecordAt(r, 1));
     if (body[0] == 0)
         if (auto& taken = GetItemStorageLinks().eventItemTaken)
             taken(static_cast<int32_t>(SlotResultU32(r, 56)));
@@ -218,7 +211,7 @@ int Unflat_1426(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
-    slots->GetMallItemResult(body[0], SlotResultRecord(r, 5));
+    slots->GetMallItemResult(body[0], ReadItemRecordAt(r, 5));
     if (body[0] == 0)
         if (auto& taken = GetItemStorageLinks().mallItemTaken)
             taken(static_cast<int32_t>(SlotResultU32(r, 1)));
@@ -230,7 +223,7 @@ int Unflat_144E(CPacketReader* reader) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!body.empty() && slots) {
         ByteReader r(body.data(), body.size());
-        const GR_Item record = SlotResultRecord(r, 5);
+        const GR_Item record = ReadItemRecordAt(r, 5);
         slots->GetExchangeMallItemResult(body[0], record);
         if (body[0] == 0)
             if (auto& taken = GetItemStorageLinks().exchangeEntryTaken)

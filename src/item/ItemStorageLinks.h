@@ -29,11 +29,10 @@ struct ItemStorageLinks {
     Hook<std::function<uint64_t()>> bankMoney{"ItemStorageLinks.bankMoney"};
 
     // The guild data manager: its warehouse (pages are inventories 0-11; null without one), its money,
-    // the withdrawal permission test, the guild master id of the player record and the result texts.
+    // the withdrawal permission test and the result texts (the guild master id is the item use's link).
     Hook<std::function<CInventorySlotManager*()>> guildWareHouse{"ItemStorageLinks.guildWareHouse"};
     Hook<std::function<uint64_t()>> guildWareHouseMoney{"ItemStorageLinks.guildWareHouseMoney"};
     Hook<std::function<bool()>> guildPermits{"ItemStorageLinks.guildPermits"};
-    Hook<std::function<uint32_t()>> guildMasterId{"ItemStorageLinks.guildMasterId"};
     Hook<std::function<void(int32_t code)>> showGuildResult{"ItemStorageLinks.showGuildResult"};
 
     // The consignment storage window (41), the magic-box window (39), the fishing window (227).

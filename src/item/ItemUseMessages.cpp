@@ -43,12 +43,6 @@ void UseUnlinked(const char* link) {
                   "items: %s has no receiver yet; the item is released", link);
 }
 
-GR_Item ReadUseItemRecord(ByteReader& r) {
-    GR_Item record = GR_Item::Empty();
-    if (!ReadGRItem(r, record)) record = GR_Item::Empty();
-    return record;
-}
-
 }  // namespace
 
 int Flat_1414(CPacketWriter* writer, const void* payload) {
@@ -158,7 +152,7 @@ int Unflat_140D(CPacketReader* reader) {
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
-    const GR_Item record = ReadUseItemRecord(r);
+    const GR_Item record = ReadItemRecordAt(r, 1);
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->OpenMagicBoxResult(result, record);
     return 0;
 }
@@ -181,8 +175,7 @@ int Unflat_140E(CPacketReader* reader) {
     const ItemUseLinks& links = GetItemUseLinks();
     ByteReader r(body.data(), body.size());
     for (int i = 0; i < count; ++i) {
-        r.Seek(2 + i * kUseMsgRecordSize);
-        const GR_Item record = ReadUseItemRecord(r);
+        const GR_Item record = ReadItemRecordAt(r, 2 + i * kUseMsgRecordSize);
         if (items) {
             if (HalixItem* held = items->FindItemByID(record.id)) {
                 const int32_t limit = held->GetAttribute(kUseMsgAttrStackLimit);

@@ -44,7 +44,6 @@ void InstallItemStorageLinks() {
     Waiting(links.guildWareHouse);
     Waiting(links.guildWareHouseMoney);
     Waiting(links.guildPermits);
-    Waiting(links.guildMasterId);
     Waiting(links.showGuildResult);
     // Consignment (41), magic-box (39) and fishing (227) windows; trade window (33).
     Waiting(links.consignRefresh);

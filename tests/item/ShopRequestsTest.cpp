@@ -44,7 +44,7 @@ protected:
             wareHouse.ActivateInven(page, 30);
         ItemStorageLinks& links = GetItemStorageLinks();
         links.guildWareHouse = [this] { return &wareHouse; };
-        links.guildMasterId = [] { return 0u; };
+        GetItemUseLinks().guildMasterId = [] { return 0u; };
         links.guildWareHouseMoney = [this] { return wareHouseMoney; };
         links.showGuildResult = [this](int32_t code) { guildResults.push_back(code); };
     }
@@ -199,7 +199,7 @@ TEST_F(ShopRequestsTest, RefusalsShowTheirCodeAndSendNothing) {
     items.FinishRequest();
 
     // A guild master other than the player: no withdrawal.
-    GetItemStorageLinks().guildMasterId = [] { return 12345u; };
+    GetItemUseLinks().guildMasterId = [] { return 12345u; };
     GetItemStorageLinks().guildPermits = [] { return true; };
     guildResults.clear();
     EXPECT_FALSE(items.TryGetItemFromGuildWareHouse(0, 0x40, 10, 0, 0, 0));

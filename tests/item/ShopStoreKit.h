@@ -18,6 +18,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
+#include "item/ItemUseLinks.h"
 #include "net/NetEntityLink.h"
 #include "support/FakeItemDisposer.h"
 #include "support/ItemLockInvariants.h"
@@ -113,6 +114,7 @@ protected:
         HalixItemSlotManager::SetLocal(nullptr);
         GetItemSlotHooks() = ItemSlotHooks{};
         GetItemStorageLinks() = ItemStorageLinks{};
+        GetItemUseLinks().guildMasterId = nullptr;
         CFeatureSwitch::Instance().SetVersionKey("");
     }
     static void Feature(int feature, bool on) {
