@@ -446,6 +446,7 @@ private:
     bool SendUseRecord(uint16_t id, HalixItem* item);
     bool ShowUseBox(int32_t kind, HalixItem* item, bool lock);
     bool TakeIntoWindow(int32_t windowId, HalixItem* item, bool lockFirst, bool toggle);
+    bool UseStyleShopItem(HalixItem* item, int32_t windowId);
     bool UseByKind(HalixItem* item);
     bool UseTail(HalixItem* item);
     bool ConfirmRecipe(uint16_t id);

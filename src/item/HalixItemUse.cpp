@@ -529,25 +529,15 @@ bool HalixItemSlotManager::TryUseEquipmentReinforceItem(HalixItem* item) {
 }
 
 bool HalixItemSlotManager::TryUseStyleShopItem(HalixItem* item) {
-    if (IsWindow33Shown()) {
-        UseTryError(kTryErrorTrade);
-        return false;
-    }
-    const uint32_t state = UseStateOf(UseOwner());
-    if (state == kTradeStateA || state == kTradeStateB) {
-        UseChat(1400019, kUseRefusalKind);
-        return false;
-    }
-    if (!CheckUseAllowed(false)) return false;
-    if (state == kGatherState) {
-        UseChat(105, kUseGainKind);
-        return false;
-    }
-    if (item->IsInUse()) return false;
-    return TakeIntoWindow(317, item, false, false);
+    return UseStyleShopItem(item, 317);
 }
 
 bool HalixItemSlotManager::TryUseStyleShopPetItem(HalixItem* item) {
+    return UseStyleShopItem(item, 318);
+}
+
+// The appearance shop's item page (317) or its pet page (318) takes the item.
+bool HalixItemSlotManager::UseStyleShopItem(HalixItem* item, int32_t windowId) {
     if (IsWindow33Shown()) {
         UseTryError(kTryErrorTrade);
         return false;
@@ -563,7 +553,7 @@ bool HalixItemSlotManager::TryUseStyleShopPetItem(HalixItem* item) {
         return false;
     }
     if (item->IsInUse()) return false;
-    return TakeIntoWindow(318, item, false, false);
+    return TakeIntoWindow(windowId, item, false, false);
 }
 
 bool HalixItemSlotManager::TryUsePetItem(HalixItem* item) {
