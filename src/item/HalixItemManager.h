@@ -108,6 +108,19 @@ public:
     // The set-item table's icons, resolved like the item icons (its owner calls this once).
     void LoadSetItemIcons(ClientSetItemScript& sets) const;
 
+    // Item tooltips (ItemTooltips.cpp): fill the tooltip box, window 84, at the mouse.
+    void ShowItemToolTip(HalixItem* item, int sellMode, int showPrice, int showExtraValue, int showProjection,
+                         int timeMode);
+    void ShowItemTypeToolTip(uint32_t itemType, int fullFlag, uint32_t secondType, uint32_t thirdType,
+                             HalixItem* item, HalixItem* secondItem, int sourceCode, double baseTime);
+    void ShowItemTimeToolTip(HalixItem* item);
+    void ShowTextToolTip(const std::string& text);
+
+    // Socket records (ItemSockets.cpp): what the server says an item's sockets hold, asked with 0x2311.
+    bool IsSocketInfoReady(const HalixItem* item) const;
+    int RequestSocketInfo(const HalixItem* item, uint32_t ownerId);
+    void EraseSocketInfo(const HalixItem* item);
+
     // Kind names.
     std::string GetKindName(int32_t kind) const;
     int32_t FindKindByName(const std::string& name) const;

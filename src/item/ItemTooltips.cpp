@@ -1,0 +1,46 @@
+#include <cstdio>
+
+#include "item/HalixItemManager.h"
+
+// Minimal until the tooltip lines are composed: each operation logs its first use and shows nothing.
+namespace {
+void TooltipUnserved(const char* operation, bool& logged) {
+    if (logged) return;
+    logged = true;
+    std::fprintf(stderr, "HalixItemManager::%s: item tooltips are not composed yet\n", operation);
+}
+}  // namespace
+
+void HalixItemManager::ShowItemToolTip(HalixItem*, int, int, int, int, int) {
+    static bool logged = false;
+    TooltipUnserved("ShowItemToolTip", logged);
+}
+
+void HalixItemManager::ShowItemTypeToolTip(uint32_t, int, uint32_t, uint32_t, HalixItem*, HalixItem*, int,
+                                           double) {
+    static bool logged = false;
+    TooltipUnserved("ShowItemTypeToolTip", logged);
+}
+
+void HalixItemManager::ShowItemTimeToolTip(HalixItem*) {
+    static bool logged = false;
+    TooltipUnserved("ShowItemTimeToolTip", logged);
+}
+
+void HalixItemManager::ShowTextToolTip(const std::string&) {
+    static bool logged = false;
+    TooltipUnserved("ShowTextToolTip", logged);
+}
+
+// Socket records are not kept yet: every item counts as known, so no request is sent.
+bool HalixItemManager::IsSocketInfoReady(const HalixItem* item) const {
+    return item != nullptr;
+}
+
+int HalixItemManager::RequestSocketInfo(const HalixItem*, uint32_t) {
+    static bool logged = false;
+    TooltipUnserved("RequestSocketInfo", logged);
+    return 0;
+}
+
+void HalixItemManager::EraseSocketInfo(const HalixItem*) {}
