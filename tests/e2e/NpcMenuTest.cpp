@@ -1,6 +1,7 @@
 // The real client opens the innkeeper's conversation window on a right-click: its panel with the
-// greeting and the merchant entry; choosing the entry runs its function and closes the window, and so
-// does the close button.
+// greeting and the merchant entry; choosing the entry closes the window and opens the innkeeper's shop,
+// where a potion is bought (the purchase byte for byte at the map server); the shop's close button
+// closes it, and the conversation window's own close button closes that.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -8,19 +9,22 @@
 #include <string>
 #include <thread>
 
+#include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/NpcShopLayouts.h"
 #include "support/SampleModels.h"
+#include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
 
 using NpcGeometry = testsupport::NpcMenuGeometry;
+using ShopGeometry = testsupport::NpcShopGeometry;
 
-// The top-left corner of the conversation window's panel, or (-1, -1) when it is not shown.
-std::pair<int, int> NpcMenuCorner(const testsupport::WindowImage& image) {
-    if (CountColour(image, testsupport::NpcMenuColours::kPanel) < 20000u) return {-1, -1};
-    const uint32_t argb = testsupport::NpcMenuColours::kPanel;
+// The top-left corner of a panel of one colour, or (-1, -1) when it is not shown.
+std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb) {
+    if (CountColour(image, argb) < 20000u) return {-1, -1};
     int left = INT_MAX, top = INT_MAX;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
@@ -33,6 +37,10 @@ std::pair<int, int> NpcMenuCorner(const testsupport::WindowImage& image) {
             }
         }
     return {left, top};
+}
+
+std::pair<int, int> NpcMenuCorner(const testsupport::WindowImage& image) {
+    return PanelCorner(image, testsupport::NpcMenuColours::kPanel);
 }
 
 // The innkeeper's body below the horizon (the region name above it can show in a similar colour).
@@ -114,9 +122,76 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
         if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
     ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
 
-    // The entry runs the merchant function, which closes the conversation window.
+    // The entry runs the merchant function: the conversation window closes and the shop opens.
     m_Display->Click(m_Window, list.left + 16, lowest - 4);
     EXPECT_TRUE(closes("/81-npc-menu-entry-chosen.png")) << m_Client->Log();
+    std::pair<int, int> shop{-1, -1};
+    const bool shopShown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            shop = PanelCorner(screen, testsupport::NpcShopColours::kPanel);
+            return shop.first >= 0 && CountColourIn(screen, testsupport::SampleItems::kPotionColour,
+                                                    Area{shop.first + ShopGeometry::CellX(0),
+                                                         shop.second + ShopGeometry::CellY(0),
+                                                         shop.first + ShopGeometry::CellX(0) + 32,
+                                                         shop.second + ShopGeometry::CellY(0) + 32}) > 300u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/83-npc-shop.png"));
+    ASSERT_TRUE(shopShown) << m_Client->Log();
+
+    // The potion is chosen, Buy asks for the count (1 is offered) and Enter buys it.
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    // The system lines at the top right over the sky, where the purchase line is written in yellow.
+    const Area systemLines{780, 160, 1000, 260};
+    const auto yellowText = [&](const testsupport::WindowImage& image) {
+        return PixelsIn(image, systemLines, [&](size_t at) {
+            return image.rgba[at] > 170 && image.rgba[at + 1] > 150 && image.rgba[at + 2] < 110;
+        });
+    };
+    const size_t linesBefore = yellowText(screen);
+    m_Display->Click(m_Window, shop.first + ShopGeometry::CellX(0) + 16,
+                     shop.second + ShopGeometry::CellY(0) + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Click(m_Window, shop.first + 50, shop.second + 270);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The count box stands at the mouse; a click in its edit line gives it the keys.
+    m_Display->Click(m_Window, shop.first + 50 + 140, shop.second + 270 + 42);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->PressKey("Return");
+    // The sample's edition has the NPC shop byte (feature 94): the purchase goes as 0x1515.
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1515); }, 5000)) << m_Client->Log();
+    EXPECT_FALSE(GateReceived(gate, 0x1513));
+    ByteWriter purchase;
+    purchase.U32(testsupport::SampleCreatures::kInnkeeper.typeWord)
+        .U32(testsupport::WorldScript::kInnkeeperId)
+        .U32(testsupport::SampleItems::kPotion)
+        .U32(0)
+        .U8(0)
+        .U8(0)
+        .U8(1)
+        .U8(0)
+        .U8(0);
+    EXPECT_EQ(GateBody(gate, 0x1515), purchase.Str());
+    // The granted purchase writes its line ("Healing potion bought.").
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return yellowText(screen) > linesBefore + 60u;
+        },
+        5000))
+        << m_Client->Log();
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/84-potion-bought.png"));
+
+    // The shop's own close button closes it.
+    m_Display->Click(m_Window, shop.first + 200, shop.second + 270);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return PanelCorner(screen, testsupport::NpcShopColours::kPanel).first < 0;
+        },
+        5000))
+        << m_Client->Log();
 
     // Opened again, the close button at the top right closes it.
     ASSERT_TRUE(openMenu()) << m_Client->Log();

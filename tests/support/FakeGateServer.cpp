@@ -94,6 +94,7 @@ std::optional<fixtures::CharacterReplyFields> FakeGateServer::MapLoginCharacter(
     reply.level = static_cast<uint8_t>(c->level);
     reply.hp = reply.mp = 100;
     reply.returnPoint = kReturnPoint;
+    reply.money = kStartingMoney;
     return reply;
 }
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ListedPictures.h"
+
 namespace testsupport {
 namespace {
 
@@ -15,6 +17,19 @@ fixtures::UiRecord NpcShopButton(int id, int x, int y, int w, int h) {
     r.offsetX = x;
     r.offsetY = y;
     return r;
+}
+
+// A button that shows: its three state pictures in the button colour.
+fixtures::UiRecord NpcShopPictureButton(int id, int x, int y, int w, int h) {
+    fixtures::UiRecord r = NpcShopButton(id, x, y, w, h);
+    for (size_t i = 0; i < 3 && i < r.children.size(); ++i)
+        r.children[i] = fixtures::UiPictureRecord(0, 0, w, h, NpcShopTextureIds::kButton);
+    return r;
+}
+
+fixtures::UiRecord NpcShopPanel() {
+    return fixtures::UiPictureRecord(0, 0, NpcShopGeometry::kWidth, NpcShopGeometry::kHeight,
+                                     NpcShopTextureIds::kPanel);
 }
 
 void NpcShopWrite(const std::string& path, const fixtures::UiLayout& layout) {
@@ -44,11 +59,12 @@ fixtures::UiLayout NpcTabLayout(int controls) {
     fixtures::UiLayout layout;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
+    layout.background.push_back(NpcShopPanel());
     std::vector<fixtures::UiRecord>& c = layout.controls;
-    c.push_back(NpcShopButton(1, 0, 0, G::kWidth - 24, 20));   // title bar
-    c.push_back(NpcShopButton(2, G::kWidth - 20, 2, 16, 16));  // close
-    c.push_back(NpcShopButton(3, 20, 260, 60, 20));            // buy
-    c.push_back(NpcShopButton(4, 170, 260, 60, 20));           // close
+    c.push_back(NpcShopButton(1, 0, 0, G::kWidth - 24, 20));          // title bar
+    c.push_back(NpcShopPictureButton(2, G::kWidth - 20, 2, 16, 16));  // close
+    c.push_back(NpcShopPictureButton(3, 20, 260, 60, 20));            // buy
+    c.push_back(NpcShopPictureButton(4, 170, 260, 60, 20));           // close
     for (int i = 0; i < 30; ++i) c.push_back(NpcShopButton(5 + i, G::CellX(i), G::CellY(i), 32, 32));
     fixtures::UiRecord price = fixtures::UiTextBoxRecord(35, 90, 236, 120, 16, "");
     price.absX = price.offsetX = 90;
@@ -67,12 +83,13 @@ fixtures::UiLayout NpcCommonTradeLayout() {
     fixtures::UiLayout layout;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
+    layout.background.push_back(NpcShopPanel());
     std::vector<fixtures::UiRecord>& c = layout.controls;
     c.push_back(NpcShopButton(1, 0, 0, G::kWidth - 24, 20));
-    c.push_back(NpcShopButton(2, G::kWidth - 20, 2, 16, 16));
+    c.push_back(NpcShopPictureButton(2, G::kWidth - 20, 2, 16, 16));
     c.push_back(fixtures::UiRecord{});
-    c.push_back(NpcShopButton(4, 20, 260, 60, 20));
-    c.push_back(NpcShopButton(5, 170, 260, 60, 20));
+    c.push_back(NpcShopPictureButton(4, 20, 260, 60, 20));
+    c.push_back(NpcShopPictureButton(5, 170, 260, 60, 20));
     for (int i = 0; i < 30; ++i) c.push_back(NpcShopButton(6 + i, G::CellX(i), G::CellY(i), 32, 32));
     fixtures::UiRecord price = fixtures::UiTextBoxRecord(36, 90, 236, 120, 16, "");
     price.absX = price.offsetX = 90;
@@ -114,6 +131,17 @@ void WriteNpcShopLayouts(const std::string& folder) {
     NpcShopWrite(ui + "Siege_2.ui", NpcCommonTradeLayout());
     NpcShopWrite(ui + "NpcTrade_Mgr.ui", NpcTradeManagerLayout());
     NpcShopWrite(ui + "Discount.ui", DiscountLayout());
+}
+
+void WriteNpcShopTextures(const std::string& folder, fixtures::CitWriter& list) {
+    const std::string dir = folder + "/bitmaps/npcshop";
+    std::filesystem::create_directories(dir);
+    list.Folder("npcshop");
+    auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
+    WriteListedPicture(list, dir, NpcShopTextureIds::kPanel, "npcshop_panel.gtx", 64, 64,
+                       solid(NpcShopColours::kPanel));
+    WriteListedPicture(list, dir, NpcShopTextureIds::kButton, "npcshop_button.gtx", 16, 16,
+                       solid(NpcShopColours::kButton));
 }
 
 }  // namespace testsupport

@@ -1,9 +1,11 @@
 #pragma once
 // The NPC shop's layouts as the sample ships them: the shop's rectangle (NpcTrade_Mgr.ui), the 26
 // category tabs, the common trade window (Siege_2.ui) and the discount box (Discount.ui).
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
 namespace testsupport {
@@ -20,6 +22,16 @@ struct NpcShopGeometry {
     static int CellY(int c) { return 40 + (c / 6) * 36; }
 };
 
+// The tabs' panel and button pictures, so the shop shows in the sample.
+struct NpcShopTextureIds {
+    static constexpr int32_t kPanel = 0x5C05;
+    static constexpr int32_t kButton = 0x5C06;
+};
+struct NpcShopColours {
+    static constexpr uint32_t kPanel = 0xFF2C5034;
+    static constexpr uint32_t kButton = 0xFF8A7A40;
+};
+
 // Every tab layout file with its control count.
 const std::vector<NpcTabLayoutInfo>& NpcTabLayouts();
 // A tab: title bar, close, buy, close, 30 cells, price box, scroll bar, then buttons up to controls.
@@ -33,5 +45,7 @@ fixtures::UiLayout DiscountLayout();
 
 // folder/bitmaps/interface4/UI/<every layout above>.
 void WriteNpcShopLayouts(const std::string& folder);
+// folder/bitmaps/npcshop: the panel and button pictures, listed in the texture list.
+void WriteNpcShopTextures(const std::string& folder, fixtures::CitWriter& list);
 
 }  // namespace testsupport

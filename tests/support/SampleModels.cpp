@@ -267,6 +267,12 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& potions = GetItemFileInfo(ItemFile::Potion);
     AppendSampleRecords(data, potions.name, potions.recordSize, {potion});
     WriteIconPicture(folder + "/bitmaps/item", "sample_potion.gtx", SampleItems::kPotionColour);
+    // The innkeeper's goods (ItemTrade.bin: shop id, item type, listing level): its potions.
+    TableRecordBuilder goods(60);
+    goods.I32(0, static_cast<int32_t>(SampleCreatures::kInnkeeper.typeWord))
+        .I32(4, static_cast<int32_t>(SampleItems::kPotion))
+        .U8(8, 0);
+    items::WriteRecords(data, "ItemTrade.bin", 60, {goods});
     WriteIconPicture(folder + "/bitmaps/item", "sample_sword.gtx", SampleItems::kSwordIconColour);
 }
 

@@ -30,6 +30,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
+    {4001, "bought."},
+    {400003, "How many? (at most"},
     {4102, "You recover"},
     {4103, "points."},
     {4104, "Your mana grows by"},

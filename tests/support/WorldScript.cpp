@@ -6,8 +6,10 @@
 #include "fixtures/ChatMessageBuilders.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
+#include "fixtures/GrItemBuilder.h"
 #include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
+#include "support/FakeGateServer.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
@@ -67,6 +69,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
         wire.OnReceive(id, [id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerEquipment(id, request.body);
+            return reply;
+        });
+    for (uint16_t id : {uint16_t{0x1513}, uint16_t{0x1515}})
+        wire.OnReceive(id, [this, id](const FakeMessage& purchase) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerPurchase(id, purchase.body);
             return reply;
         });
     wire.OnReceive(0x1601, [](const FakeMessage& learn) {
@@ -233,6 +241,29 @@ std::vector<FakeMessage> WorldScript::AnswerEquipment(uint16_t id, const std::st
         return {};
     }
     w.Bytes(stats.data(), stats.size());
+    return {{id, w.Str()}};
+}
+
+std::vector<FakeMessage> WorldScript::AnswerPurchase(uint16_t id, const std::string& request) {
+    if (request.size() != (id == 0x1515 ? 21u : 20u)) return {};
+    ByteReader r(request);
+    r.Skip(8);
+    const uint32_t type = r.U32();
+    r.Skip(6);
+    const uint8_t count = r.U8();
+    if (type != SampleItems::kPotion || count == 0) return {};
+    std::lock_guard lock(m_Lock);
+    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
+    m_Money -= std::min<uint64_t>(m_Money, uint64_t{kPotionPrice} * count);
+    ByteWriter w;
+    w.U8(0);
+    const std::string item = GrItemBuilder(type, kBoughtPotionId)
+                                 .Inven(SampleItems::kBag)
+                                 .Slot(kBoughtPotionSlot)
+                                 .Stack(count)
+                                 .Bytes();
+    w.Bytes(item.data(), item.size());
+    w.U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
     return {{id, w.Str()}};
 }
 

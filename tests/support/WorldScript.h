@@ -14,7 +14,9 @@
 // the skill's code), which the character's bow shoots as an arrow, and grants the character the
 // sample's guild guard (0x1604, for kGuardMs). A learn request (0x1601) is granted at once (result 0).
 // A potion use (0x1413) is answered with one potion fewer and kPotionLife life (kPotionHeal restored);
-// the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) are granted.
+// the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) are granted. A purchase from
+// the innkeeper (0x1513, or 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new stack in bag slot
+// kBoughtPotionSlot and the price comes off the character's money (FakeGateServer::kStartingMoney).
 // After KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812,
 // life 0). Its revive request (0x8001) is kept and answered with the revive (0x8001) and the character
 // placed again at the centre with its life back (0x1206).
@@ -63,6 +65,9 @@ public:
     // The result code of a plain hit in a blow.
     static constexpr uint32_t kHitResult = 257;
     static constexpr int32_t kPotionLife = 110;
+    static constexpr uint32_t kBoughtPotionId = 620;
+    static constexpr uint8_t kBoughtPotionSlot = 2;
+    static constexpr uint32_t kPotionPrice = 100;
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -106,6 +111,9 @@ private:
     // The 10-byte item use record: type, id, inventory, slot.
     std::vector<FakeMessage> AnswerPotion(const std::string& use);
     static std::vector<FakeMessage> AnswerEquipment(uint16_t id, const std::string& request);
+    // The purchase: NPC type and id, item type, 0, page, slot, count, mode-2 flag (20 bytes), then the
+    // NPC shop byte in 0x1515 (21 bytes).
+    std::vector<FakeMessage> AnswerPurchase(uint16_t id, const std::string& request);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -130,6 +138,7 @@ private:
     uint32_t m_LifeSequence = 1000;
     std::vector<std::string> m_ReviveRequests;
     int m_PotionsLeft = -1;
+    uint64_t m_Money = 0;
 };
 
 }  // namespace testsupport
