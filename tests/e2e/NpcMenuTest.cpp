@@ -11,6 +11,7 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/NpcShopLayouts.h"
 #include "support/SampleModels.h"
@@ -43,9 +44,8 @@ std::pair<int, int> NpcMenuCorner(const testsupport::WindowImage& image) {
     return PanelCorner(image, testsupport::NpcMenuColours::kPanel);
 }
 
-// The innkeeper's body below the horizon (the region name above it can show in a similar colour).
-std::pair<int, int> InnkeeperCentre(const testsupport::WindowImage& image) {
-    const uint32_t argb = testsupport::SampleCreatures::kInnkeeper.argb;
+// An NPC's body below the horizon (the region name above it can show in a similar colour).
+std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32_t argb) {
     double sx = 0, sy = 0;
     size_t n = 0;
     for (int y = 250; y < std::min(image.height, 560); ++y)
@@ -60,6 +60,10 @@ std::pair<int, int> InnkeeperCentre(const testsupport::WindowImage& image) {
         }
     if (n < 40u) return {-1, -1};
     return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
+}
+
+std::pair<int, int> InnkeeperCentre(const testsupport::WindowImage& image) {
+    return CreatureCentre(image, testsupport::SampleCreatures::kInnkeeper.argb);
 }
 
 TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
@@ -197,6 +201,95 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
     ASSERT_TRUE(openMenu()) << m_Client->Log();
     m_Display->Click(m_Window, corner.first + NpcGeometry::kWidth - 13, corner.second + 10);
     EXPECT_TRUE(closes("/82-npc-menu-closed.png")) << m_Client->Log();
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// The ferryman's menu offers the warp to the lamp portal: choosing it moves the character there (the
+// world around it changes) and reports the warp to the map server with the portal's position.
+TEST_F(EndToEnd, TheFerrymansWarpMovesThePlayerAndReportsIt) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::WindowImage screen;
+    std::pair<int, int> ferryman{-1, -1};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            ferryman = CreatureCentre(screen, testsupport::SampleCreatures::kFerryman.argb);
+            return ferryman.first >= 0 && InnkeeperCentre(screen).first >= 0;
+        },
+        30000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    std::pair<int, int> corner{-1, -1};
+    const bool opened = WaitUntil(
+        [&] {
+            const auto at =
+                CreatureCentre(m_Display->Capture(m_Window), testsupport::SampleCreatures::kFerryman.argb);
+            if (at.first < 0) return false;
+            m_Display->MoveMouse(m_Window, at.first, at.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            m_Display->Button(3, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            m_Display->Button(3, false);
+            return WaitUntil(
+                [&] {
+                    screen = m_Display->Capture(m_Window);
+                    corner = NpcMenuCorner(screen);
+                    return corner.first >= 0;
+                },
+                2000);
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/85-ferryman-menu.png"));
+    ASSERT_TRUE(opened) << m_Client->Log();
+    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
+                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
+                    corner.second + NpcGeometry::kListY + 120};
+    int lowest = -1;
+    for (int y = list.top; y < list.bottom; ++y)
+        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
+    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
+
+    // The travel entry: the warp is reported with the lamp portal's place, kind 28 and its number.
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x8002); }, 5000)) << m_Client->Log();
+    const std::string warp = GateBody(gate, 0x8002);
+    ASSERT_EQ(warp.size(), 21u);
+    ByteReader r(warp);
+    const float x = r.F32();
+    r.F32();
+    const float z = r.F32();
+    const uint8_t kind = r.U8();
+    r.U32();
+    const uint32_t portal = r.U32();
+    using Menu = testsupport::SampleNpcMenu;
+    EXPECT_NEAR(x, testsupport::MapLoginScript::kDefaultPosition[0] + Menu::kLampOffset[0], 1.0f);
+    EXPECT_NEAR(z, testsupport::MapLoginScript::kDefaultPosition[2] + Menu::kLampOffset[1], 1.0f);
+    EXPECT_EQ(kind, 28u);
+    EXPECT_EQ(portal, static_cast<uint32_t>(Menu::kLampPortalId));
+
+    // Far from the start, the innkeeper and the ferryman are out of sight.
+    const bool moved = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            // The world is drawn again (the status panel at the top left) ...
+            return PixelsIn(screen, Area{0, 0, 300, 62}, [&](size_t at) { return screen.rgba[at] > 150; }) >
+                       200u &&
+                   NpcMenuCorner(screen).first < 0 && InnkeeperCentre(screen).first < 0 &&
+                   CreatureCentre(screen, testsupport::SampleCreatures::kFerryman.argb).first < 0;
+        },
+        15000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/86-warped-to-the-lamp.png"));
+    EXPECT_TRUE(moved) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -41,6 +41,14 @@ struct SampleNpcMenu {
     static constexpr const char* kGreeting = "Welcome, traveller.\r\nRest your feet and look at my wares.";
     static constexpr int32_t kTradeTextId = 140001;
     static constexpr const char* kTradeText = "Trade";
+    // The ferryman's menu type offers one warp: to the fixed portal the client knows as 207, which the
+    // sample's portal file puts at kLampOffset (x, z) from the character's start.
+    static constexpr int32_t kFerrymanMenuType = 30;
+    static constexpr int32_t kTravelTextId = 11503;
+    static constexpr const char* kTravelText = "Travel to the lamp";
+    static constexpr int32_t kLampPortalId = 207;
+    static constexpr const char* kLampPortalName = "PORTAL_EXT_FIRETEMPLE_LAMP";
+    static constexpr float kLampOffset[2] = {-700.0f, 1600.0f};
 };
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <string_view>
 
 #include "fixtures/CafWriter.h"
@@ -11,11 +12,13 @@
 #include "fixtures/GbfWriter.h"
 #include "fixtures/IefWriter.h"
 #include "fixtures/ItemTableWriter.h"
+#include "fixtures/PortalFileWriter.h"
 #include "fixtures/PrfWriter.h"
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/ListedPictures.h"
+#include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
 #include "tables/ItemFileRecords.h"
 
@@ -296,8 +299,8 @@ void WriteSamplePlayerTable(const std::string& folder) {
 void WriteSampleCreatures(const std::string& folder) {
     const std::string data = folder + "/data/";
     std::vector<TableRecordBuilder> monsters, npcs;
-    for (const SampleCreature& c :
-         {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper}) {
+    for (const SampleCreature& c : {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar,
+                                    SampleCreatures::kInnkeeper, SampleCreatures::kFerryman}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 4) {
             TableRecordBuilder r(744);
@@ -310,12 +313,11 @@ void WriteSampleCreatures(const std::string& folder) {
             kindFolder = folder + "/model/npc";
             TableRecordBuilder r(492);
             r.U32(0, c.typeWord).Text(4, 50, "sample").Text(54, 50, c.name).Text(104, 50, c.model);
-            if (c.typeWord == SampleCreatures::kInnkeeper.typeWord) {
-                // A box around the model, so the mouse can pick the innkeeper for its menu.
-                r.I32(156, 1);
-                r.I32(176, SampleNpcMenu::kInnkeeperMenuType);
-                for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
-            }
+            // A box around the model, so the mouse can pick the NPC for its menu.
+            r.I32(156, 1);
+            r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
+                                                                          : SampleNpcMenu::kFerrymanMenuType);
+            for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }
         std::string name = c.model;
@@ -386,6 +388,14 @@ void WriteSampleWorldScripts(const std::string& folder) {
         items::WriteRecords(data, "Portal.bin", 160,
                             {portal(kSampleStartPlace, "Harbour"), portal(6, "Old Town")});
     }
+    // Where the portals stand (a count, then 64-byte names and x, y, z): the ferryman's lamp portal.
+    const std::string region = folder + "/world/region";
+    win32::CreateDirectories(region);
+    const std::string portals = fixtures::PortalFileBytes(
+        {{SampleNpcMenu::kLampPortalName, MapLoginScript::kDefaultPosition[0] + SampleNpcMenu::kLampOffset[0],
+          MapLoginScript::kDefaultPosition[1],
+          MapLoginScript::kDefaultPosition[2] + SampleNpcMenu::kLampOffset[1]}});
+    std::ofstream(region + "/portals.ptl", std::ios::binary | std::ios::trunc) << portals;
 }
 
 // Equipment definitions of the sample's model codes: the face and hair styles the characters list

@@ -77,6 +77,9 @@ struct SampleCreatures {
                                                       0xFF20E0E0};
     static constexpr SampleCreature kInnkeeper = {0x50001, "Sample innkeeper", "n_sample_inn.gbf",
                                                   0xFFE0E020};
+    // Its menu warps the player to the lamp portal.
+    static constexpr SampleCreature kFerryman = {0x50002, "Sample ferryman", "n_sample_ferry.gbf",
+                                                 0xFFA040F0};
     // Template move speed of the monsters (units per second in the walking state, divided by 5).
     static constexpr uint16_t kMonsterSpeed = 40;
 };

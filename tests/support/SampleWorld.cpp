@@ -28,6 +28,7 @@ namespace {
 constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {24, "You have fallen."},
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
+    {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
     {4001, "bought."},
@@ -238,9 +239,10 @@ void WriteSampleQuickSlots(const std::string& folder) {
     const std::string dir = folder + "/drive/layouts";
     win32::CreateDirectories(dir);
     fixtures::SetLayout layout;
-    layout.slots = {{LearnedSkill::kIdentityTypeBase + SampleSkills::kStrike, 0, 0, SampleSkills::kStrikeSlot},
-                    {SampleItems::kPotion, SampleItems::kPotionId, 0, SampleItems::kPotionBarSlot},
-                    {SampleItems::kMainHandSword, SampleItems::kBagSwordId, 0, SampleItems::kSwordBarSlot}};
+    layout.slots = {
+        {LearnedSkill::kIdentityTypeBase + SampleSkills::kStrike, 0, 0, SampleSkills::kStrikeSlot},
+        {SampleItems::kPotion, SampleItems::kPotionId, 0, SampleItems::kPotionBarSlot},
+        {SampleItems::kMainHandSword, SampleItems::kBagSwordId, 0, SampleItems::kSwordBarSlot}};
     const std::string bytes = fixtures::WriteSetLayout(layout);
     for (int server = 0; server <= 2; ++server)
         for (uint32_t id : {4242u, 5001u, 5002u, 5003u, 5004u})

@@ -419,6 +419,9 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     const float nx = cx + kInnkeeperOffset[0], nz = cz + kInnkeeperOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kInnkeeper.typeWord,
                                                                kInnkeeperId, nx, Ground(nx, nz), nz))});
+    const float fx = cx + kFerrymanOffset[0], fz = cz + kFerrymanOffset[1];
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kFerryman.typeWord,
+                                                               kFerrymanId, fx, Ground(fx, fz), fz))});
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The map server's life around the character once it is in the world: at the game frame's first
-// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and an NPC near the
+// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and two NPCs near the
 // character's position; at every later keep-alive the wandering monster and the other player walk on to the
 // next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its
 // blow kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks.
@@ -15,13 +15,13 @@
 // sample's guild guard (0x1604, for kGuardMs). A learn request (0x1601) is granted at once (result 0).
 // A potion use (0x1413) is answered with one potion fewer and kPotionLife life (kPotionHeal restored);
 // the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) are granted. A purchase from
-// the innkeeper (0x1513, or 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new stack in bag slot
-// kBoughtPotionSlot and the price comes off the character's money (FakeGateServer::kStartingMoney).
-// After KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812,
-// life 0). Its revive request (0x8001) is kept and answered with the revive (0x8001) and the character
-// placed again at the centre with its life back (0x1206).
-// The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to
-// any FakeGameServer (the sample's gates attach it beside the map login script).
+// the innkeeper (0x1513, or 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new
+// stack in bag slot kBoughtPotionSlot and the price comes off the character's money
+// (FakeGateServer::kStartingMoney). After KillOwnCharacter the next keep-alive's answer brings a killing blow
+// to the character (0x1812, life 0). Its revive request (0x8001) is kept and answered with the revive
+// (0x8001) and the character placed again at the centre with its life back (0x1206). The scene comes at
+// keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to any FakeGameServer (the
+// sample's gates attach it beside the map login script).
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -43,9 +43,11 @@ public:
     static constexpr uint32_t kWolfId = 6001;
     static constexpr uint32_t kBoarId = 6002;
     static constexpr uint32_t kInnkeeperId = 7001;
+    static constexpr uint32_t kFerrymanId = 7002;
     // Offsets (x, z) from the character's position.
     static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
+    static constexpr float kFerrymanOffset[2] = {330.0f, 170.0f};
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
     // Far enough for a shot at it to be seen in flight.
     static constexpr float kBoarRound[2][2] = {{-125.0f, 1400.0f}, {125.0f, 1400.0f}};

@@ -7,6 +7,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "fixtures/ItemTableWriter.h"
+#include "fixtures/PortalFileWriter.h"
 #include "support/TempDir.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CPortalTable.h"
@@ -16,20 +17,10 @@ using testsupport::TempDir;
 
 namespace {
 
-struct PortalRow {
-    std::string name;
-    float x, y, z;
-};
+using PortalRow = fixtures::PortalFileRow;
 
 std::string PortalFile(const std::vector<PortalRow>& rows, int64_t count = -1) {
-    ByteWriter w;
-    w.U32(static_cast<uint32_t>(count < 0 ? rows.size() : count));
-    for (const auto& row : rows) {
-        std::string name = row.name.substr(0, 64);
-        name.resize(64, '\0');
-        w.Bytes(name.data(), name.size()).F32(row.x).F32(row.y).F32(row.z);
-    }
-    return w.Str();
+    return fixtures::PortalFileBytes(rows, count);
 }
 
 class PortalTableTest : public ::testing::Test {
