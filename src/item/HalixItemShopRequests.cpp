@@ -4,6 +4,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
+#include "entity/CNpc.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemRequestBytes.h"
@@ -12,6 +13,7 @@
 #include "net/NetEntityLink.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -140,6 +142,44 @@ bool HalixItemSlotManager::TrySellToNpc(const NpcShopRecord& shop) {
         return false;
     ShopPlaySound(item);
     return true;
+}
+
+namespace {
+// The low byte of the shop NPC's tax rate (buy) or second rate (sell); 0 without the NPC.
+uint8_t ShopNpcRateByte(const HalixID2& npc, bool buy) {
+    const SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    const auto* entity = scene ? dynamic_cast<const CNpc*>(scene->FindEntity(npc)) : nullptr;
+    if (!entity) return 0;
+    return static_cast<uint8_t>((buy ? entity->GetRateA() : entity->GetRateB()) & 0xFF);
+}
+}  // namespace
+
+bool HalixItemSlotManager::TryBuyItem(const HalixID2& npc, int32_t page, int32_t slot, uint32_t itemType,
+                                      int32_t count, bool modeTwo) {
+    if (count <= 0 || count > 255 || page < 0 || page > 255 || slot < 0 || slot > 255) return false;
+    NpcShopRecord shop;
+    shop.npc = npc;
+    shop.shopBytes[0] = static_cast<uint8_t>(page);
+    shop.shopBytes[1] = static_cast<uint8_t>(slot);
+    shop.shopBytes[2] = static_cast<uint8_t>(count);
+    shop.shopBytes[3] = modeTwo ? 1 : 0;
+    shop.scriptId = itemType;
+    shop.count = count;
+    shop.npcShopByte = ShopNpcRateByte(npc, true);
+    return TryBuyFromNpc(shop);
+}
+
+bool HalixItemSlotManager::TrySellItem(const HalixID2& npc, HalixItem* item, int32_t inven, int32_t slot,
+                                       int32_t count) {
+    if (count <= 0 || count > 255) return false;
+    NpcShopRecord shop;
+    shop.npc = npc;
+    shop.item = item;
+    shop.inven = inven;
+    shop.slot = slot;
+    shop.count = count;
+    shop.npcShopByte = ShopNpcRateByte(npc, false);
+    return TrySellToNpc(shop);
 }
 
 // ---- part of a stack onto another item ----

@@ -288,6 +288,12 @@ public:
     static bool SendUnlockedRequest(uint16_t id, const void* payload, size_t size);
     bool TryBuyFromNpc(const NpcShopRecord& shop);
     bool TrySellToNpc(const NpcShopRecord& shop);
+    // The shop windows' requests: the goods' page and slot, the count (refused above 255: it travels in
+    // one byte) and the mode-2 flag; with feature 94 the NPC's tax rate (buy) or second rate (sell) goes
+    // along as its low byte.
+    bool TryBuyItem(const HalixID2& npc, int32_t page, int32_t slot, uint32_t itemType, int32_t count,
+                    bool modeTwo);
+    bool TrySellItem(const HalixID2& npc, HalixItem* item, int32_t inven, int32_t slot, int32_t count);
     bool TryMoveItemStack(HalixItem* source, int targetInven, int targetSlot, int count);
     bool TryDepositGuildWareHouse(uint32_t value, uint32_t itemId, int page, uint8_t byte);
     bool TryGetItemFromGuildWareHouse(uint32_t value, uint32_t itemId, int page, uint8_t byte1, uint8_t byte2,

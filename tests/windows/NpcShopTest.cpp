@@ -9,6 +9,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/SceneNetEntityLink.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/TableWriter.h"
 #include "item/CInventorySlotManager.h"
@@ -16,6 +17,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTestKit.h"
+#include "net/NetEntityLink.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -340,6 +342,46 @@ TEST_F(NpcShopTest, UnstackableGoodsAreBoughtAtOnceWhileTheMoneyLasts) {
     EXPECT_EQ(Tab()->GetSelectedSlot(), 0);
     env.mouse.ResetHeld();
     delete held;
+}
+
+// Through the client's own links: the purchase and the sale are the item requests, and with feature 94
+// the NPC's tax rate (buy) and second rate (sell) travel as their low bytes.
+TEST_F(NpcShopTest, TheClientsLinksSendTheRequestsWithTheNpcsRateBytes) {
+    // The client's links again, over the test's goods.
+    const auto testGoods = GetEntityKindHooks().createShop;
+    InstallNpcShopWindows();
+    GetEntityKindHooks().createShop = testGoods;
+    testsupport::ScopedFeatures features({{94, 1}});
+    Build();
+    CNpc* npc = Open(kWeaponNpc, 2);
+    npc->SetRates(0x1F4, 0x2A5);
+    // The client's link to the scene: the purchase needs the NPC to exist there.
+    SceneNetEntityLink sceneLink;
+    NetEntityLink::Install(&sceneLink);
+    testsupport::FakeItemDisposer disposer;
+    Pick(0);
+    ClickTab(CNpcTradeBase::kBuy);
+    EXPECT_TRUE(slots.IsRequestPending());
+    slots.ReleaseRequest();
+    HalixItem* herb = kit.Item(kHerb, 31);
+    herb->SetCurStack(3, "test");
+    ASSERT_EQ(slots.SetItem(1, 4, herb, nullptr), 1);
+    ASSERT_TRUE(GetNpcShopLinks().trySell(npc->GetID(), herb, 1, 4, 3));
+    ASSERT_EQ(disposer.sent.size(), 2u);
+    const HalixID2 key = npc->GetID();
+    EXPECT_EQ(disposer.sent[0].id, 0x1515);
+    EXPECT_EQ(disposer.sent[0].body,
+              testsupport::ItemReply(21).Id(0, key).U32(8, kSword).U8(18, 1).U8(19, 1).U8(20, 0xF4).Bytes());
+    EXPECT_EQ(disposer.sent[1].id, 0x1516);
+    EXPECT_EQ(disposer.sent[1].body, testsupport::ItemReply(20)
+                                         .Id(0, key)
+                                         .Id(8, herb->GetID())
+                                         .U8(16, 1)
+                                         .U8(17, 4)
+                                         .U8(18, 3)
+                                         .U8(19, 0xA5)
+                                         .Bytes());
+    EXPECT_TRUE(buys.empty());
 }
 
 TEST_F(NpcShopTest, TheCountBoxRefusesBadCountsAndRemembersTheLastOne) {

@@ -16,33 +16,16 @@ CNpcShopPages* BuildNpcShopGoods(const EntityScript* script, int32_t levelThresh
 }
 
 void InstallNpcShopWindows() {
-    // The tabs buy and sell through the local player's item requests; the four shop bytes are the
-    // goods' page and slot, the count and the mode-2 flag, in the order the tab gives them.
+    // The tabs buy and sell through the local player's item requests.
     NpcShopLinks& links = GetNpcShopLinks();
     links.tryBuy = [](const HalixID2& npc, int32_t page, int32_t slot, uint32_t itemType, int32_t count,
                       bool modeTwo) {
         HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
-        if (!items) return false;
-        HalixItemSlotManager::NpcShopRecord shop;
-        shop.npc = npc;
-        shop.shopBytes[0] = static_cast<uint8_t>(page);
-        shop.shopBytes[1] = static_cast<uint8_t>(slot);
-        shop.shopBytes[2] = static_cast<uint8_t>(count);
-        shop.shopBytes[3] = modeTwo ? 1 : 0;
-        shop.scriptId = itemType;
-        shop.count = count;
-        return items->TryBuyFromNpc(shop);
+        return items && items->TryBuyItem(npc, page, slot, itemType, count, modeTwo);
     };
     links.trySell = [](const HalixID2& npc, HalixItem* item, int32_t page, int32_t slot, int32_t count) {
         HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
-        if (!items) return false;
-        HalixItemSlotManager::NpcShopRecord shop;
-        shop.npc = npc;
-        shop.item = item;
-        shop.inven = page;
-        shop.slot = slot;
-        shop.count = count;
-        return items->TrySellToNpc(shop);
+        return items && items->TrySellItem(npc, item, page, slot, count);
     };
     EntityKindHooks& kinds = GetEntityKindHooks();
     kinds.createShop = BuildNpcShopGoods;
