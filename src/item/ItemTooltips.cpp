@@ -31,16 +31,3 @@ void HalixItemManager::ShowTextToolTip(const std::string&) {
     static bool logged = false;
     TooltipUnserved("ShowTextToolTip", logged);
 }
-
-// Socket records are not kept yet: every item counts as known, so no request is sent.
-bool HalixItemManager::IsSocketInfoReady(const HalixItem* item) const {
-    return item != nullptr;
-}
-
-int HalixItemManager::RequestSocketInfo(const HalixItem*, uint32_t) {
-    static bool logged = false;
-    TooltipUnserved("RequestSocketInfo", logged);
-    return 0;
-}
-
-void HalixItemManager::EraseSocketInfo(const HalixItem*) {}
