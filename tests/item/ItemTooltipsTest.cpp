@@ -274,6 +274,10 @@ TEST_F(ItemTooltipsTest, TimeLimitsCountDownOrDescribe) {
     elixir->SetOption(67, static_cast<int32_t>(base >> 16));
     EXPECT_EQ(Find(Tip(elixir), "T600028").text,
               "T600028 : 2023 T500011 11 T500012 14 T517 23 T600025 13 T5036 ");
+    HalixItem* spent = Make(kElixir, 0x63);  // a countdown whose expiry has passed
+    box->ClearLines();
+    catalogue->ShowItemTimeToolTip(spent);
+    EXPECT_EQ(Lines(), (std::vector<Shown>{{"Elixir", 13}, {"T600027 : 0 ", 13}}));
     box->ClearLines();
     catalogue->ShowItemTimeToolTip(elixir);
     EXPECT_EQ(Lines(), (std::vector<Shown>{
