@@ -34,6 +34,7 @@
 #include "platform/win32/Window.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MapLoginReceivers.h"
+#include "support/FakeItemDisposer.h"
 #include "support/ManualClock.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
@@ -194,6 +195,9 @@ std::vector<std::string> Seeds() {
     seeds.push_back(Input(0x1601, fixtures::LearnReplyBody({0, 36871, 0, 1, 9})));
     seeds.push_back(Input(0x160C, fixtures::GuildSkillAnswerBody(0, 1, 7)));
     seeds.push_back(Input(0x1615, fixtures::BonusLevelBody(0, 2, 1)));
+    // Socket contents with an entry count past the five entries and a socket index past 4.
+    seeds.push_back(Input(
+        0x2311, testsupport::itemreply::SocketContents(0, 1, 255, {{9, 0x600001, 1}, {0, -1, 0}}).Bytes()));
     seeds.push_back(Input(0xE001, fixtures::GateLoginAnswerBody(0, 1), true));
     fixtures::CharacterEntryFields entry;
     entry.id = 9;

@@ -12,6 +12,7 @@
 #include "core/HalixID2.h"
 #include "core/ResHandle.h"
 #include "item/GR_Item.h"
+#include "item/ItemSocketInfo.h"
 
 class CFishingItemTable;
 class CItemScript;
@@ -117,8 +118,24 @@ public:
     void ShowTextToolTip(const std::string& text);
 
     // Socket records (ItemSockets.cpp): what the server says an item's sockets hold, asked with 0x2311.
+    // Counts, the record table, its entries by socket index 0 to 4 (other indices are ignored).
+    static constexpr uint16_t kSocketInfoMessage = 0x2311;
+    static constexpr int32_t kSocketSelectorOption = 75;
+    int32_t GetSocketCountOfType(int32_t kind, uint32_t itemType) const;
+    int32_t GetSocketCount(const HalixItem* item) const;
     bool IsSocketInfoReady(const HalixItem* item) const;
+    // 0 sent (or already asked and waiting), 1 not sent.
     int RequestSocketInfo(const HalixItem* item, uint32_t ownerId);
+    // A 0x2311 reply body with result 0; an item that has a record keeps it.
+    void StoreSocketInfo(const uint8_t* reply, size_t size);
+    const ItemSocketInfo* FindSocketInfo(const HalixItem* item) const;
+    const ItemSocketInfo* FindSocketInfo(uint32_t itemId) const;
+    // The slot-booster window's result record (ItemSocketResultLayout).
+    void SetSocketEntry(const uint8_t* record, size_t size);
+    int32_t GetSocketItemType(const HalixItem* item, int n) const;
+    void ClearSocketEntry(uint32_t itemId, int n);
+    bool HasSameSocketKind(const HalixItem* item, uint32_t itemType, int n) const;
+    bool IsSocketEmpty(const HalixItem* item, int n) const;
     void EraseSocketInfo(const HalixItem* item);
 
     // Kind names.
@@ -145,4 +162,6 @@ private:
     std::array<std::map<uint32_t, ResHandle>, kIconColumns> m_Icons;
     std::map<std::string, int32_t> m_KindByName;
     std::map<int32_t, std::string> m_NameByKind;
+    // Socket records by item id (ItemSockets.cpp).
+    std::map<uint32_t, ItemSocketInfo> m_SocketInfos;
 };

@@ -7,12 +7,13 @@
 #include "item/ItemMoveMessages.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotResultMessages.h"
+#include "item/ItemSockets.h"
 #include "item/ItemUseMessages.h"
 #include "net/messages/SocialMessageHooks.h"
 
 int RegisterItemMessages() {
     return RegisterItemMoveMessages() + RegisterItemResultMessages() + RegisterItemUseMessages() +
-           RegisterItemSlotResultMessages();
+           RegisterItemSlotResultMessages() + RegisterItemSocketMessages();
 }
 
 std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what) {

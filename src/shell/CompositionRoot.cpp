@@ -41,6 +41,7 @@
 #include "shell/ItemResultWiring.h"
 #include "shell/ItemRuleWiring.h"
 #include "shell/ItemStorageWiring.h"
+#include "shell/ItemTooltipWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
@@ -546,6 +547,7 @@ void InstallGameWindowWiring() {
     InstallSkillUseWiring();
     InstallSkillLearnWiring();
     InstallQuickSlotWiring();
+    InstallItemTooltipWiring();
     InstallRespawnWiring();
     InstallWarpWiring();
     InstallNpcMenuWiring();

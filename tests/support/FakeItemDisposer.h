@@ -111,6 +111,25 @@ inline ItemReply PotionUsed(int result, const HalixID2& item, int inven, int slo
         .U32(35, static_cast<uint32_t>(v.mpRestored))
         .U8(39, stack);
 }
+// 0x2311: result, two unread words, item id at 9, entry count at 13, five 9-byte entries from 14
+// (socket index, item type, value); entries past the given ones stay zero.
+struct SocketEntryBytes {
+    int index = 0;
+    int32_t itemType = 0;
+    int32_t value = 0;
+};
+inline ItemReply SocketContents(int result, uint32_t itemId, int count,
+                                std::vector<SocketEntryBytes> entries) {
+    ItemReply reply(59);
+    reply.U8(0, result).U32(1, 0xDEADBEEF).U32(5, 0xFEEDFACE).U32(9, itemId).U8(13, count);
+    for (size_t k = 0; k < entries.size() && k < 5; ++k) {
+        const size_t at = 14 + 9 * k;
+        reply.U8(at, entries[k].index)
+            .U32(at + 1, static_cast<uint32_t>(entries[k].itemType))
+            .U32(at + 5, static_cast<uint32_t>(entries[k].value));
+    }
+    return reply;
+}
 }  // namespace itemreply
 
 class FakeItemDisposer {

@@ -1,0 +1,48 @@
+#include "shell/ItemTooltipWiring.h"
+
+#include "entity/CPlayer.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "ui/CIconBase.h"
+#include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/hud/CUISkillStateMgr.h"
+
+namespace {
+
+HalixItemSlotManager* TooltipLocalItems() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? player->GetItemSlots() : nullptr;
+}
+
+HalixItem* TooltipLocalItem(const HalixID2& key) {
+    HalixItemSlotManager* items = TooltipLocalItems();
+    return items ? items->FindItemByID2(key) : nullptr;
+}
+
+}  // namespace
+
+void InstallItemTooltipWiring() {
+    CUIQuickSlotHooks& slots = CUIQuickSlotMgr::Hooks();
+    // Item entries only; a skill entry's tooltip is the skill windows' to give.
+    slots.tooltip = [](const CIconBase& icon) {
+        HalixItemManager* catalogue = HalixItemManager::GetInstance();
+        if (HalixItem* item = catalogue ? TooltipLocalItem(icon.GetKey()) : nullptr)
+            catalogue->ShowItemToolTip(item, 0, 0, 0, 0, 0);
+    };
+    slots.socketInfoReady = [](const HalixItem* item) {
+        const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+        return catalogue && catalogue->IsSocketInfoReady(item);
+    };
+    slots.requestSocketInfo = [](const HalixItem* item) {
+        HalixItemManager* catalogue = HalixItemManager::GetInstance();
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (catalogue && player) catalogue->RequestSocketInfo(item, player->GetID().m_ID);
+    };
+    // The cast item's cell in the skill state window: the first carried item of its type.
+    CUISkillStateMgr::Hooks().showItemTimeTooltip = [](uint32_t itemType) {
+        HalixItemManager* catalogue = HalixItemManager::GetInstance();
+        HalixItemSlotManager* items = TooltipLocalItems();
+        if (catalogue && items) catalogue->ShowItemTimeToolTip(items->FindItemByType(itemType));
+    };
+}
