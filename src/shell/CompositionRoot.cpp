@@ -45,6 +45,7 @@
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
 #include "shell/NpcMenuWiring.h"
+#include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
@@ -549,6 +550,7 @@ void InstallGameWindowWiring() {
     InstallRespawnWiring();
     InstallWarpWiring();
     InstallNpcMenuWiring();
+    InstallItemExplainWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
 }
