@@ -63,10 +63,15 @@ fixtures::UiLayout ExplainWindowLayout(int32_t firstTexture, int32_t buttonTextu
 void WriteItemExplainLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    // All nine frame pieces are the NPC menu's panel picture.
-    fixtures::UiLayout layout = ExplainWindowLayout(NpcMenuTextureIds::kPanel, NpcMenuTextureIds::kTitle);
-    for (int i = 0; i < 9; ++i)
-        layout.background[static_cast<size_t>(i)].textureId = NpcMenuTextureIds::kPanel;
+    // The nine frame pieces are the NPC menu's 16-pixel title picture, each piece as large as the
+    // picture; the title button is see-through, so that the name in the second name box shows on it.
+    fixtures::UiLayout layout = ExplainWindowLayout(NpcMenuTextureIds::kTitle, NpcMenuTextureIds::kButton);
+    for (size_t i = 0; i < 9; ++i) {
+        UiRecord& piece = layout.background[i];
+        piece.textureId = NpcMenuTextureIds::kTitle;
+        piece.width = piece.width2 = piece.height = piece.height2 = 16;
+    }
+    layout.controls[0] = ExplainButton(0, 0, Geometry::kWidth - 24, 20, 0, "");
     WriteExplainFile(ui + "/Explain_Window.ui", fixtures::WriteUiLayout(layout));
     const std::string scripts = folder + "/bitmaps/interface4/itemscript";
     win32::CreateDirectories(scripts);
