@@ -17,6 +17,7 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "tables/CItemScriptTable.h"
+#include "tables/CPlayerClassDamageTable.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
@@ -36,8 +37,13 @@ constexpr uint32_t kTonic = 0x2B0002;  // potion, kind 24
 constexpr uint32_t kStone = 0x2F0001;  // option item, category 47
 constexpr uint32_t kPup = 0x3E0001;    // pet, kind 150
 constexpr uint32_t kBow = 0x280011;    // weapon, kind 11
-constexpr uint32_t kHuman = 0x30181;   // a player of the H class
-constexpr uint32_t kElf = 0x30289;     // a player of the E class
+// Armour of category 41 with class rates, without and with race masks (E, all, two races).
+constexpr uint32_t kArmour = 0x290001;
+constexpr uint32_t kArmourE = 0x290002;
+constexpr uint32_t kArmourAll = 0x290003;
+constexpr uint32_t kArmourTwo = 0x290004;
+constexpr uint32_t kHuman = 0x30181;  // a player of the H class
+constexpr uint32_t kElf = 0x30289;    // a player of the E class
 constexpr int32_t kIconTexture = 150;
 constexpr int kBag = 1;
 
@@ -61,10 +67,11 @@ std::vector<Row> RowsOf(const CUIControlListBox& box) {
 // Every text id the rows use reads "T<id>".
 std::initializer_list<int32_t> ExplainTextIds() {
     static const std::initializer_list<int32_t> ids = {
-        3020,   3025,   3026,   3028,   3035,   3036,   3037,   3041,   3042,   3044,   3402,   3429,
-        3409,   1107,   5050,   5056,   5057,   5099,   5801,   5802,   6447,   6448,   6449,   6466,
-        6467,   7702,   8003,   8011,   8012,   6432,   6433,   6436,   70275,  70276,  200000, 200003,
-        200010, 200012, 200014, 200018, 200019, 200020, 200021, 200022, 200023, 200024, 200029, 200044};
+        3020,   3025,   3026,   3028,   3035,   3036,   3037,   3041,   3042,   3044,   3402,
+        3429,   3409,   1107,   5050,   5056,   5057,   5099,   5801,   5802,   6447,   6448,
+        6449,   6466,   6467,   7702,   6406,   6440,   70427,  70428,  8003,   8011,   8012,
+        6432,   6433,   6436,   70275,  70276,  200000, 200003, 200010, 200012, 200014, 200018,
+        200019, 200020, 200021, 200022, 200023, 200024, 200029, 200044};
     return ids;
 }
 
@@ -78,6 +85,19 @@ void WriteExplainItems(const std::string& folder) {
     TableRecordBuilder bow = items::ItemRecord(ItemFile::Weapon, kBow, "bow", "Bow");
     bow.I32s(108, {11, 0, 0, 10, 5, 1}).I32(180, 1550);
     items::WriteItemFile(folder, ItemFile::Weapon, {blade, bow});
+
+    std::vector<TableRecordBuilder> armours;
+    for (const auto& [type, mask] : std::vector<std::pair<uint32_t, int32_t>>{
+             {kArmour, 0}, {kArmourE, 0x200}, {kArmourAll, 0xFF00}, {kArmourTwo, 0x300}}) {
+        TableRecordBuilder armour = items::ItemRecord(ItemFile::Armor, type, "armour", "Armour");
+        armour.I32(108, 2).I32(136, 150).I32(1252, mask ? 35 : 0).I32(1276, mask);
+        armours.push_back(armour);
+    }
+    items::WriteItemFile(folder, ItemFile::Armor, armours);
+    // The E class: rate A 120 %, rate B -50 %; other classes have no record.
+    TableRecordBuilder rates(CPlayerClassDamageTable::kRecordSize);
+    rates.I32(0, static_cast<int32_t>(kElf)).U16(30, 120).I16(32, -50);
+    items::WriteRecords(folder, "PlayerClassDamage.bin", CPlayerClassDamageTable::kRecordSize, {rates});
 
     TableRecordBuilder tonic = items::ItemRecord(ItemFile::Potion, kTonic, "tonic", "Tonic");
     tonic.I32s(108, {24, 0, 0, 30, 10}).I32(128, 10).I32(132, 20).I32(144, 4000).I32(156, 20);
@@ -262,46 +282,101 @@ TEST_F(ItemExplainTest, GoldenRowsByItemKind) {
 // One rule each: the row it gives (text and colour) for an item and a player; an empty text means that
 // no row of that label may appear.
 TEST_F(ItemExplainTest, RequirementAndRuleRows) {
+    using P = ItemExplainPlayer;
     struct Case {
         const char* name;
         uint32_t type;
         std::vector<std::pair<int32_t, int32_t>> attributes;
-        std::vector<std::pair<int32_t, int32_t>> features;
-        int32_t level;
-        uint32_t entityType;
-        int32_t statusWord7;
+        std::vector<std::pair<int32_t, int32_t>> options;
+        std::vector<std::pair<uint32_t, int32_t>> features;
+        ItemExplainPlayer player;
         Row expected;
     } cases[] = {
-        {"ability met when equal", kBlade, {{7, 12}}, {}, 30, kHuman, 12, {"T200021 12", 43}},
-        {"ability unmet below", kBlade, {{7, 12}}, {}, 30, kHuman, 11, {"T200021 12", 14}},
-        {"lowered level unmet", kBlade, {{5, 30}}, {}, 29, kHuman, 0, {"T200019 30 (35)", 14}},
-        {"plain level met", kBow, {}, {}, 1, kHuman, 0, {"T200019 1", 43}},
-        {"plain level unmet", kBlade, {}, {}, 34, kHuman, 0, {"T200019 35", 14}},
-        {"range of a bow", kBow, {}, {}, 1, kHuman, 0, {"T3044 : 15.0 m", 13}},
-        {"bow races, met", kBow, {}, {}, 1, 0x30491, 0, {"T200023 HE", 13}},
-        {"bow races, unmet", kBow, {}, {}, 1, kElf, 0, {"T200023 HE", 14}},
-        {"level range inside", kTonic, {}, {{19, 1}}, 20, kHuman, 0, {"T200019 10 ~ 20", 43}},
-        {"level range below", kTonic, {}, {{19, 1}}, 9, kHuman, 0, {"T200019 10 ~ 20", 14}},
-        {"switch 19 off: lowest only", kTonic, {}, {{19, 0}}, 9, kHuman, 0, {"T200019 10", 14}},
-        {"area of kind 108", kTonic, {{0, 108}, {79, 2}}, {}, 1, kHuman, 0, {"T70276", 13}},
-        {"unknown area", kTonic, {{0, 108}, {79, 7}}, {}, 1, kHuman, 0, {"Unknown Area", 13}},
+        {"ability met when equal",
+         kBlade,
+         {{7, 12}},
+         {},
+         {},
+         P{.level = 30, .statusWords = {0, 12, 0}},
+         {"T200021 12", 43}},
+        {"ability unmet below",
+         kBlade,
+         {{7, 12}},
+         {},
+         {},
+         P{.level = 30, .statusWords = {0, 11, 0}},
+         {"T200021 12", 14}},
+        {"lowered level unmet", kBlade, {{5, 30}}, {}, {}, P{.level = 29}, {"T200019 30 (35)", 14}},
+        {"plain level met", kBow, {}, {}, {}, P{.level = 1}, {"T200019 1", 43}},
+        {"plain level unmet", kBlade, {}, {}, {}, P{.level = 34}, {"T200019 35", 14}},
+        {"range of a bow", kBow, {}, {}, {}, P{}, {"T3044 : 15.0 m", 13}},
+        {"bow races, met", kBow, {}, {}, {}, P{.entityType = 0x30491}, {"T200023 HE", 13}},
+        {"bow races, unmet", kBow, {}, {}, {}, P{.entityType = kElf}, {"T200023 HE", 14}},
+        {"level range inside", kTonic, {}, {}, {{19, 1}}, P{.level = 20}, {"T200019 10 ~ 20", 43}},
+        {"level range below", kTonic, {}, {}, {{19, 1}}, P{.level = 9}, {"T200019 10 ~ 20", 14}},
+        {"switch 19 off: lowest only", kTonic, {}, {}, {{19, 0}}, P{.level = 9}, {"T200019 10", 14}},
+        {"area of kind 108", kTonic, {{0, 108}, {79, 2}}, {}, {}, P{}, {"T70276", 13}},
+        {"unknown area", kTonic, {{0, 108}, {79, 7}}, {}, {}, P{}, {"Unknown Area", 13}},
+        {"craft level equal is unmet",
+         kTonic,
+         {{0, 147}, {79, 5}, {88, 2}},
+         {},
+         {},
+         P{.craftLevel = 5},
+         {"T6466 5", 14}},
+        {"craft level above is met",
+         kTonic,
+         {{0, 147}, {79, 5}, {88, 2}},
+         {},
+         {},
+         P{.craftLevel = 6},
+         {"T6466 5", 43}},
+        {"craft type met",
+         kTonic,
+         {{0, 147}, {79, 5}, {88, 2}},
+         {},
+         {},
+         P{.craftType = 2},
+         {"T6467 T6406", 43}},
+        {"craft type unmet",
+         kTonic,
+         {{0, 147}, {79, 5}, {88, 2}},
+         {},
+         {},
+         P{.craftType = 3},
+         {"T6467 T6406", 14}},
+        {"craft grade", kTonic, {{121, 2}}, {}, {}, P{}, {"T6449T6440", 44}},
+        {"item step of grade 17", kTonic, {{1, 17}}, {{75, 1}}, {}, P{}, {"T70427T70428", 34}},
+        {"option 76, bit 1 clear", kTonic, {}, {{76, 1}}, {}, P{}, {"T6448", 32}},
+        {"option 76, bit 1 set", kTonic, {}, {{76, 3}}, {}, P{}, {"T6447", 32}},
+        {"guild rank met when equal", kTonic, {{11, 2}}, {}, {}, P{.guildRank = 2}, {"rank 2 (T7702)", 13}},
+        {"class rate A", kArmour, {}, {}, {}, P{.entityType = kElf}, {"T3041 : 180", 13}},
+        {"class rate B, signed", kArmour, {}, {}, {}, P{.entityType = kElf}, {"T3042 : -75", 13}},
+        {"class rate B shown at 0", kArmour, {}, {}, {}, P{.entityType = kHuman}, {"T3042 : 0", 13}},
+        {"armour races by class",
+         kArmour,
+         {},
+         {},
+         {},
+         P{.entityType = kHuman},
+         {"T200023 H,  E,  HE,  D,  DK,  DE,  G", 13}},
+        {"race mask E, an E player", kArmourE, {}, {}, {}, P{.entityType = kElf}, {"T200023 E", 13}},
+        {"race mask E, an H player", kArmourE, {}, {}, {}, P{.entityType = kHuman}, {"T200023 E", 14}},
+        {"race mask ALL", kArmourAll, {}, {}, {}, P{.entityType = kHuman}, {"T200023 ALL", 13}},
+        {"race mask of two races", kArmourTwo, {}, {}, {}, P{.entityType = kHuman}, {"T200023", 14}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::pair<uint32_t, int32_t>> switches(c.features.begin(), c.features.end());
         ScopedFeatures features{};
-        for (const auto& [n, on] : switches) CFeatureSwitch::Instance().SetFeatureForVersions(n, on, {15});
+        for (const auto& [n, on] : c.features) CFeatureSwitch::Instance().SetFeatureForVersions(n, on, {15});
         std::unique_ptr<HalixItem> item(catalogue->CreateItemFromID(HalixID2(c.type, 1)));
         for (const auto& [n, v] : c.attributes) item->SetAttribute(n, v);
-        ItemExplainPlayer player;
-        player.level = c.level;
-        player.entityType = c.entityType;
-        player.statusWords[1] = c.statusWord7;
-        ASSERT_TRUE(CItemExplain::ComposeDescription(box, *item, false, player));
+        for (const auto& [n, v] : c.options) item->SetOption(n, v);
+        ASSERT_TRUE(CItemExplain::ComposeDescription(box, *item, false, c.player));
         const std::vector<Row> rows = RowsOf(box);
         EXPECT_NE(std::find(rows.begin(), rows.end(), c.expected), rows.end())
             << ::testing::PrintToString(rows);
-        for (const auto& [n, on] : switches) CFeatureSwitch::Instance().SetFeatureForVersions(n, 0, {15});
+        for (const auto& [n, on] : c.features) CFeatureSwitch::Instance().SetFeatureForVersions(n, 0, {15});
     }
 }
 

@@ -74,7 +74,6 @@ public:
     void Show() override;
     void Hide() override;
     void SetRect(int x, int y, int width, int height) override;
-    void SetPosition(int x, int y) override { SetRect(x, y, m_Width, m_Height); }
     void OnDeactivate() override;
     bool CanOpen() override { return m_Openable != 0; }
 
