@@ -20,7 +20,7 @@ std::string ExplainScriptProgramFolder() {
 }
 
 // The loose file of the translation folder; false when the mode is off or the file is not there.
-bool LoadTranslatedScriptText(const std::string& path, ExplainScriptFolder folder, std::string& text) {
+bool ExplainLoadTranslatedText(const std::string& path, ExplainScriptFolder folder, std::string& text) {
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     if (features.GetInt("TRANSMODE") == 0) return false;
     const char* transDir = features.GetString("TRANSMODEDIR");
@@ -52,7 +52,7 @@ std::string ExplainScriptPath(ExplainScriptFolder folder, const std::string& fil
 
 bool LoadExplainScriptText(const std::string& path, ExplainScriptFolder folder, std::string& text) {
     text.clear();
-    if (LoadTranslatedScriptText(path, folder, text)) return true;
+    if (ExplainLoadTranslatedText(path, folder, text)) return true;
     EngineMemoryFile file;
     if (!file.Load(path)) return false;
     const int size = file.GetSize();

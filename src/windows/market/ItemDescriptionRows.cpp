@@ -21,21 +21,21 @@
 
 namespace {
 
-enum DescriptionColour : int32_t {
-    kRowPlain = 13,
-    kRowUnmet = 14,
-    kRowBonus = 15,
-    kRowOption76 = 32,
-    kRowItemStep = 34,
-    kRowRanged = 42,
-    kRowMet = 43,
-    kRowCraftGrade = 44,
+enum DescColour : int32_t {
+    kDescPlain = 13,
+    kDescUnmet = 14,
+    kDescBonus = 15,
+    kDescOption76 = 32,
+    kDescItemStep = 34,
+    kDescRanged = 42,
+    kDescMet = 43,
+    kDescCraftGrade = 44,
 };
 
-constexpr int32_t kPetKinds[] = {66, 67, 68, 93, 121, 122, 123, 148, 149, 150, 151, 152};
-constexpr int32_t kLevelText = 200019;
-constexpr int32_t kRaceText = 200023;
-constexpr int32_t kNotTimedLimit = 1000000;
+constexpr int32_t kDescPetKinds[] = {66, 67, 68, 93, 121, 122, 123, 148, 149, 150, 151, 152};
+constexpr int32_t kDescLevelText = 200019;
+constexpr int32_t kDescRaceText = 200023;
+constexpr int32_t kDescNotTimedLimit = 1000000;
 
 const char* DescText(int32_t id) {
     return GameText(id);
@@ -56,7 +56,7 @@ std::string DescCraftText(const char* (CTextTable::*lookup)(uint32_t), int32_t c
 }
 
 bool DescIsPetKind(int32_t kind) {
-    for (int32_t pet : kPetKinds)
+    for (int32_t pet : kDescPetKinds)
         if (pet == kind) return true;
     return false;
 }
@@ -70,107 +70,107 @@ bool DescHasStatRows(int32_t scriptKind) {
 }
 
 // Stat rows: the label and how the value is printed.
-enum class StatForm { kPlus, kPlusPercent, kMinusThousandths, kMetres, kMinus, kMinusPercent };
+enum class DescStatForm { kPlus, kPlusPercent, kMinusThousandths, kMetres, kMinus, kMinusPercent };
 
-struct StatRow {
+struct DescStatRow {
     int32_t id;
     int32_t label;
-    StatForm form;
+    DescStatForm form;
 };
 
-constexpr StatRow kStatRows[] = {
-    {21, 200053, StatForm::kPlus},
-    {22, 200054, StatForm::kPlus},
-    {62, 200000, StatForm::kPlus},
-    {63, 200004, StatForm::kPlus},
-    {64, 200003, StatForm::kPlus},
-    {65, 200002, StatForm::kPlus},
-    {66, 200001, StatForm::kPlus},
-    {67, 200005, StatForm::kPlus},
-    {68, 200014, StatForm::kPlus},
-    {69, 200015, StatForm::kPlus},
-    {70, 200016, StatForm::kPlus},
-    {71, 200010, StatForm::kPlus},
-    {72, 200011, StatForm::kPlus},
-    {73, 200012, StatForm::kPlus},
-    {74, 200018, StatForm::kPlus},
-    {99, 200055, StatForm::kPlus},
-    {100, 200056, StatForm::kPlus},
-    {101, 200057, StatForm::kPlus},
-    {102, 200058, StatForm::kPlus},
-    {103, 6432, StatForm::kPlusPercent},
-    {104, 6433, StatForm::kMinusThousandths},
-    {105, 6434, StatForm::kPlusPercent},
-    {106, 6435, StatForm::kPlusPercent},
-    {107, 6436, StatForm::kMetres},
-    {122, 6450, StatForm::kPlus},
-    {123, 6451, StatForm::kMinus},
-    {124, 6452, StatForm::kMinusPercent},
-    {125, 6453, StatForm::kMinusPercent},
+constexpr DescStatRow kDescStatRows[] = {
+    {21, 200053, DescStatForm::kPlus},
+    {22, 200054, DescStatForm::kPlus},
+    {62, 200000, DescStatForm::kPlus},
+    {63, 200004, DescStatForm::kPlus},
+    {64, 200003, DescStatForm::kPlus},
+    {65, 200002, DescStatForm::kPlus},
+    {66, 200001, DescStatForm::kPlus},
+    {67, 200005, DescStatForm::kPlus},
+    {68, 200014, DescStatForm::kPlus},
+    {69, 200015, DescStatForm::kPlus},
+    {70, 200016, DescStatForm::kPlus},
+    {71, 200010, DescStatForm::kPlus},
+    {72, 200011, DescStatForm::kPlus},
+    {73, 200012, DescStatForm::kPlus},
+    {74, 200018, DescStatForm::kPlus},
+    {99, 200055, DescStatForm::kPlus},
+    {100, 200056, DescStatForm::kPlus},
+    {101, 200057, DescStatForm::kPlus},
+    {102, 200058, DescStatForm::kPlus},
+    {103, 6432, DescStatForm::kPlusPercent},
+    {104, 6433, DescStatForm::kMinusThousandths},
+    {105, 6434, DescStatForm::kPlusPercent},
+    {106, 6435, DescStatForm::kPlusPercent},
+    {107, 6436, DescStatForm::kMetres},
+    {122, 6450, DescStatForm::kPlus},
+    {123, 6451, DescStatForm::kMinus},
+    {124, 6452, DescStatForm::kMinusPercent},
+    {125, 6453, DescStatForm::kMinusPercent},
 };
 
-std::string DescStatSuffix(StatForm form, int32_t value) {
+std::string DescStatSuffix(DescStatForm form, int32_t value) {
     switch (form) {
-        case StatForm::kPlus:
+        case DescStatForm::kPlus:
             return DescFormat(" + %d", value);
-        case StatForm::kPlusPercent:
+        case DescStatForm::kPlusPercent:
             return DescFormat(" + %.1f%%", value * 0.0001);
-        case StatForm::kMinusThousandths:
+        case DescStatForm::kMinusThousandths:
             return DescFormat(" - %d", value / 1000);
-        case StatForm::kMetres:
+        case DescStatForm::kMetres:
             return DescFormat("%dm", value / 1000);
-        case StatForm::kMinus:
+        case DescStatForm::kMinus:
             return DescFormat(" - %d", value);
-        case StatForm::kMinusPercent:
+        case DescStatForm::kMinusPercent:
             return DescFormat(" - %.1f%%", value * 0.0001);
     }
     return {};
 }
 
 // Option rows: "%s +%d", "%s +%d%%" or "%s %d%%".
-enum class OptionForm { kPlus, kPlusPercent, kPercent };
+enum class DescOptionForm { kPlus, kPlusPercent, kPercent };
 
-struct OptionRow {
+struct DescOptionRow {
     int32_t option;
     int32_t label;
-    OptionForm form;
+    DescOptionForm form;
 };
 
-constexpr OptionRow kOptionRows[] = {
-    {1, 200000, OptionForm::kPlus},         {2, 200001, OptionForm::kPlus},
-    {3, 200003, OptionForm::kPlus},         {4, 200002, OptionForm::kPlus},
-    {5, 200004, OptionForm::kPlus},         {6, 200005, OptionForm::kPlus},
-    {7, 200006, OptionForm::kPlusPercent},  {8, 200007, OptionForm::kPlusPercent},
-    {9, 200008, OptionForm::kPlus},         {10, 200009, OptionForm::kPlus},
-    {11, 200029, OptionForm::kPlusPercent}, {12, 200028, OptionForm::kPlusPercent},
-    {13, 200035, OptionForm::kPlusPercent}, {14, 200030, OptionForm::kPlusPercent},
-    {15, 200031, OptionForm::kPlusPercent}, {16, 200024, OptionForm::kPercent},
-    {17, 200025, OptionForm::kPercent},     {18, 200026, OptionForm::kPercent},
-    {19, 200027, OptionForm::kPercent},     {20, 200010, OptionForm::kPlus},
-    {21, 200011, OptionForm::kPlus},        {22, 200012, OptionForm::kPlusPercent},
-    {22, 200018, OptionForm::kPlusPercent}, {23, 200013, OptionForm::kPlusPercent},
-    {24, 200017, OptionForm::kPlusPercent}, {25, 200016, OptionForm::kPlusPercent},
-    {26, 200014, OptionForm::kPlusPercent}, {27, 200015, OptionForm::kPlusPercent},
-    {28, 200012, OptionForm::kPlus},        {29, 200018, OptionForm::kPlus},
-    {30, 200043, OptionForm::kPlusPercent}, {31, 200033, OptionForm::kPlusPercent},
-    {32, 200034, OptionForm::kPlusPercent}, {33, 200032, OptionForm::kPlusPercent},
-    {34, 200036, OptionForm::kPlusPercent}, {35, 200037, OptionForm::kPlusPercent},
-    {36, 200038, OptionForm::kPlusPercent}, {37, 200039, OptionForm::kPlusPercent},
-    {38, 200040, OptionForm::kPlusPercent}, {39, 200041, OptionForm::kPlusPercent},
-    {40, 200042, OptionForm::kPlusPercent}, {48, 200044, OptionForm::kPlus},
-    {49, 200045, OptionForm::kPlus},        {50, 200046, OptionForm::kPlus},
-    {51, 200047, OptionForm::kPlusPercent}, {52, 200048, OptionForm::kPlusPercent},
-    {53, 200049, OptionForm::kPlusPercent}, {54, 200050, OptionForm::kPlus},
-    {55, 200051, OptionForm::kPlus},        {59, 200052, OptionForm::kPlus},
+constexpr DescOptionRow kDescOptionRows[] = {
+    {1, 200000, DescOptionForm::kPlus},         {2, 200001, DescOptionForm::kPlus},
+    {3, 200003, DescOptionForm::kPlus},         {4, 200002, DescOptionForm::kPlus},
+    {5, 200004, DescOptionForm::kPlus},         {6, 200005, DescOptionForm::kPlus},
+    {7, 200006, DescOptionForm::kPlusPercent},  {8, 200007, DescOptionForm::kPlusPercent},
+    {9, 200008, DescOptionForm::kPlus},         {10, 200009, DescOptionForm::kPlus},
+    {11, 200029, DescOptionForm::kPlusPercent}, {12, 200028, DescOptionForm::kPlusPercent},
+    {13, 200035, DescOptionForm::kPlusPercent}, {14, 200030, DescOptionForm::kPlusPercent},
+    {15, 200031, DescOptionForm::kPlusPercent}, {16, 200024, DescOptionForm::kPercent},
+    {17, 200025, DescOptionForm::kPercent},     {18, 200026, DescOptionForm::kPercent},
+    {19, 200027, DescOptionForm::kPercent},     {20, 200010, DescOptionForm::kPlus},
+    {21, 200011, DescOptionForm::kPlus},        {22, 200012, DescOptionForm::kPlusPercent},
+    {22, 200018, DescOptionForm::kPlusPercent}, {23, 200013, DescOptionForm::kPlusPercent},
+    {24, 200017, DescOptionForm::kPlusPercent}, {25, 200016, DescOptionForm::kPlusPercent},
+    {26, 200014, DescOptionForm::kPlusPercent}, {27, 200015, DescOptionForm::kPlusPercent},
+    {28, 200012, DescOptionForm::kPlus},        {29, 200018, DescOptionForm::kPlus},
+    {30, 200043, DescOptionForm::kPlusPercent}, {31, 200033, DescOptionForm::kPlusPercent},
+    {32, 200034, DescOptionForm::kPlusPercent}, {33, 200032, DescOptionForm::kPlusPercent},
+    {34, 200036, DescOptionForm::kPlusPercent}, {35, 200037, DescOptionForm::kPlusPercent},
+    {36, 200038, DescOptionForm::kPlusPercent}, {37, 200039, DescOptionForm::kPlusPercent},
+    {38, 200040, DescOptionForm::kPlusPercent}, {39, 200041, DescOptionForm::kPlusPercent},
+    {40, 200042, DescOptionForm::kPlusPercent}, {48, 200044, DescOptionForm::kPlus},
+    {49, 200045, DescOptionForm::kPlus},        {50, 200046, DescOptionForm::kPlus},
+    {51, 200047, DescOptionForm::kPlusPercent}, {52, 200048, DescOptionForm::kPlusPercent},
+    {53, 200049, DescOptionForm::kPlusPercent}, {54, 200050, DescOptionForm::kPlus},
+    {55, 200051, DescOptionForm::kPlus},        {59, 200052, DescOptionForm::kPlus},
 };
 
-const char* DescOptionFormat(OptionForm form) {
+const char* DescOptionFormat(DescOptionForm form) {
     switch (form) {
-        case OptionForm::kPlus:
+        case DescOptionForm::kPlus:
             return "%s +%d";
-        case OptionForm::kPlusPercent:
+        case DescOptionForm::kPlusPercent:
             return "%s +%d%%";
-        case OptionForm::kPercent:
+        case DescOptionForm::kPercent:
             return "%s %d%%";
     }
     return "%s +%d";
@@ -182,17 +182,18 @@ int32_t DescRangedLabel(int32_t kind) {
     return kind >= 20 && kind <= 27 ? kLabels[kind - 20] : 0;
 }
 
-struct RaceLetters {
+struct DescRaceLetters {
     uint32_t code;
     const char* letters;
 };
 
-constexpr RaceLetters kClassLetters[] = {{0x30181, " H"}, {0x30289, " E"},  {0x30491, " HE"},
-                                         {0x30899, " D"}, {0x380B9, " DK"}, {0x320A9, " DE"},
-                                         {0x310A1, " G"}};
-constexpr RaceLetters kRaceMaskLetters[] = {{0x100, " H"},  {0x200, " E"},   {0x400, " HE"}, {0x800, " D"},
-                                            {0x1000, " G"}, {0x2000, " DE"}, {0x8000, " DK"}};
-constexpr int32_t kAllRacesMask = 0xFF00;
+constexpr DescRaceLetters kDescClassLetters[] = {{0x30181, " H"}, {0x30289, " E"},  {0x30491, " HE"},
+                                                 {0x30899, " D"}, {0x380B9, " DK"}, {0x320A9, " DE"},
+                                                 {0x310A1, " G"}};
+constexpr DescRaceLetters kDescRaceMaskLetters[] = {{0x100, " H"},  {0x200, " E"},  {0x400, " HE"},
+                                                    {0x800, " D"},  {0x1000, " G"}, {0x2000, " DE"},
+                                                    {0x8000, " DK"}};
+constexpr int32_t kDescAllRacesMask = 0xFF00;
 
 const char* DescSpeedText(int32_t speed) {
     if (speed <= 700) return DescText(3036);
@@ -251,7 +252,7 @@ public:
         OptionRows();
         Separator();
         const std::string& description = DescDescription(m_Script);
-        if (!description.empty()) Row(description, kRowPlain);
+        if (!description.empty()) Row(description, kDescPlain);
         Price();
         Duration();
         Separator();
@@ -263,7 +264,7 @@ private:
     int32_t Option(int32_t n) const { return m_Item.GetOption(n); }
     int32_t Base(int32_t n) const { return m_Script.GetAttribute(n); }
     void Row(const std::string& text, int32_t colour) { m_Box.AddText(text.c_str(), colour, 0, 15, 0, 0, 2); }
-    void Separator() { Row("\n", kRowPlain); }
+    void Separator() { Row("\n", kDescPlain); }
 
     void Header() {
         const HalixItemManager* catalogue = HalixItemManager::GetInstance();
@@ -271,14 +272,14 @@ private:
         const int32_t weight = Base(2);
         if (weight > 0)
             header += DescFormat(header.empty() ? "%s : %d" : "    %s : %d", DescText(3020), weight);
-        if (!header.empty()) Row(header, kRowPlain);
+        if (!header.empty()) Row(header, kDescPlain);
     }
 
     void Range() {
         if (m_ScriptKind != 11 && m_ScriptKind != 12) return;
         const int32_t range = Base(16);
         if (range > 0)
-            Row(DescFormat("%s : %.1f m", DescText(3044), static_cast<double>(range / 100)), kRowPlain);
+            Row(DescFormat("%s : %.1f m", DescText(3044), static_cast<double>(range / 100)), kDescPlain);
     }
 
     void Abilities() {
@@ -287,7 +288,7 @@ private:
             const int32_t need = Attr(6 + i);
             if (need <= 0) continue;
             Row(DescFormat("%s %d", DescText(kLabels[i]), need),
-                m_Player.statusWords[i] < need ? kRowUnmet : kRowMet);
+                m_Player.statusWords[i] < need ? kDescUnmet : kDescMet);
         }
     }
 
@@ -297,10 +298,10 @@ private:
         const bool lowered = m_Category == 40 || m_Category == 41 || m_Category == 56;
         const bool low = m_Player.level < need;
         if (need != base && lowered)
-            Row(std::string(DescText(kLevelText)) + DescFormat(" %d (%d)", need, base),
-                low ? kRowUnmet : kRowRanged);
+            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d (%d)", need, base),
+                low ? kDescUnmet : kDescRanged);
         else if (need >= 1)
-            Row(std::string(DescText(kLevelText)) + DescFormat(" %d", need), low ? kRowUnmet : kRowMet);
+            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d", need), low ? kDescUnmet : kDescMet);
     }
 
     void LevelRange() {
@@ -309,28 +310,28 @@ private:
             const int32_t lowest = Attr(27);
             const int32_t highest = Attr(46);
             const bool outside = m_Player.level < lowest || m_Player.level > highest;
-            Row(std::string(DescText(kLevelText)) + DescFormat(" %d ~ %d", lowest, highest),
-                outside ? kRowUnmet : kRowMet);
+            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d ~ %d", lowest, highest),
+                outside ? kDescUnmet : kDescMet);
             return;
         }
         const int32_t lowest = Base(27);
         if (lowest >= 1 && !m_Pet)
-            Row(std::string(DescText(kLevelText)) + DescFormat(" %d", lowest),
-                m_Player.level < lowest ? kRowUnmet : kRowMet);
+            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d", lowest),
+                m_Player.level < lowest ? kDescUnmet : kDescMet);
     }
 
     void PetRows() {
         const bool fullPet = m_ItemKind == 150;
         if (!fullPet && Option(41) >= 0)
-            Row(std::string(DescText(5050)) + DescFormat(" : %d", Option(41) + 1), kRowMet);
+            Row(std::string(DescText(5050)) + DescFormat(" : %d", Option(41) + 1), kDescMet);
         const bool showGrowth = fullPet || Attr(27) < 2;
         const int32_t growth = Option(42) * 256 + Option(43);
         if (growth >= 0 && showGrowth)
-            Row(std::string(DescText(5056)) + DescFormat(" : %d", growth), kRowMet);
+            Row(std::string(DescText(5056)) + DescFormat(" : %d", growth), kDescMet);
         const int32_t third = Option(44);
-        if (third >= 0 && showGrowth) Row(std::string(DescText(5057)) + DescFormat(" : %d", third), kRowMet);
+        if (third >= 0 && showGrowth) Row(std::string(DescText(5057)) + DescFormat(" : %d", third), kDescMet);
         const int32_t limit = Attr(78);
-        if (!CFeatureSwitch::Instance().IsEnabled(174) || (limit != 0 && limit != kNotTimedLimit) ||
+        if (!CFeatureSwitch::Instance().IsEnabled(174) || (limit != 0 && limit != kDescNotTimedLimit) ||
             third < 0)
             return;
         const int32_t total = Attr(118);
@@ -342,44 +343,44 @@ private:
             row += std::string(" ") + DescText(5801);
         else
             row += DescFormat(" %d / %d", used != 0 ? total - used : total, total);
-        Row(row, kRowMet);
+        Row(row, kDescMet);
     }
 
     void Races() {
         if (CClassItemRestriction::GetItemKindRow(m_ItemKind) == -1) return;
         const CClassItemRestriction& restriction = CClassItemRestriction::Instance();
         const int32_t mask = Base(35);
-        std::string row = DescText(kRaceText);
+        std::string row = DescText(kDescRaceText);
         if (mask != 0) {
-            int32_t colour = kRowUnmet;
-            if (mask == kAllRacesMask) {
+            int32_t colour = kDescUnmet;
+            if (mask == kDescAllRacesMask) {
                 row += " ALL";
-                colour = kRowPlain;
+                colour = kDescPlain;
             } else {
-                for (const RaceLetters& race : kRaceMaskLetters) {
+                for (const DescRaceLetters& race : kDescRaceMaskLetters) {
                     if (static_cast<uint32_t>(mask) != race.code) continue;
                     row += race.letters;
                     const bool player = (m_Player.entityType >> 16) == 3;
-                    colour = player && (m_Player.entityType & race.code) ? kRowPlain : kRowUnmet;
+                    colour = player && (m_Player.entityType & race.code) ? kDescPlain : kDescUnmet;
                 }
             }
             Row(row, colour);
             return;
         }
         bool first = true;
-        for (const RaceLetters& race : kClassLetters) {
+        for (const DescRaceLetters& race : kDescClassLetters) {
             if (!restriction.IsAllowed(m_ItemKind, race.code)) continue;
             if (!first) row += ", ";
             row += race.letters;
             first = false;
         }
-        Row(row, restriction.IsAllowed(m_ItemKind, m_Player.entityType) ? kRowPlain : kRowUnmet);
+        Row(row, restriction.IsAllowed(m_ItemKind, m_Player.entityType) ? kDescPlain : kDescUnmet);
     }
 
     void Area() {
         if (m_ItemKind != 108) return;
         const int32_t area = Attr(79);
-        Row(area >= 1 && area <= 3 ? DescText(70274 + area) : "Unknown Area", kRowPlain);
+        Row(area >= 1 && area <= 3 ? DescText(70274 + area) : "Unknown Area", kDescPlain);
     }
 
     void Craft() {
@@ -388,18 +389,19 @@ private:
             const int32_t type = Attr(88);
             // Met only above the level: equal is not enough here.
             Row(DescFormat("%s %d", DescText(6466), level),
-                m_Player.craftLevel > level ? kRowMet : kRowUnmet);
+                m_Player.craftLevel > level ? kDescMet : kDescUnmet);
             Row(DescFormat("%s %s", DescText(6467),
                            DescCraftText(&CTextTable::GetCraftTypeText, type).c_str()),
-                m_Player.craftType == type ? kRowMet : kRowUnmet);
+                m_Player.craftType == type ? kDescMet : kDescUnmet);
         }
         if (const int32_t grade = Attr(kItemAttrReinforceBase); grade != 0)
             Row(std::string(DescText(6449)) + DescCraftText(&CTextTable::GetCraftGradeText, grade),
-                kRowCraftGrade);
+                kDescCraftGrade);
         if (const int32_t step = Option(75); step != 0 && Attr(kItemAttrGrade) == 17)
             Row(std::string(DescText(70427)) + DescCraftText(&CTextTable::GetItemStepText, step),
-                kRowItemStep);
-        if (const int32_t flags = Option(76); flags & 1) Row(DescText(flags & 2 ? 6447 : 6448), kRowOption76);
+                kDescItemStep);
+        if (const int32_t flags = Option(76); flags & 1)
+            Row(DescText(flags & 2 ? 6447 : 6448), kDescOption76);
     }
 
     void RangedOptions() {
@@ -409,8 +411,8 @@ private:
             DescRangedEntry(m_Script, k, &kind, &minimum, &maximum);
             const int32_t label = DescRangedLabel(kind);
             if (label == 0) continue;
-            Row(DescFormat("%s +%d%%~%d%%", DescText(label), minimum, maximum), kRowRanged);
-            if (kind == 22) Row(DescFormat("%s +%d%%~%d%%", DescText(200018), minimum, maximum), kRowRanged);
+            Row(DescFormat("%s +%d%%~%d%%", DescText(label), minimum, maximum), kDescRanged);
+            if (kind == 22) Row(DescFormat("%s +%d%%~%d%%", DescText(200018), minimum, maximum), kDescRanged);
         }
         Separator();
     }
@@ -419,7 +421,7 @@ private:
         const int32_t rank = Attr(kItemAttrRank);
         if (rank <= 0) return;
         Row(DescFormat("%s %d (%s)", "rank", rank, GuildDataManager::GetGuildRankName(rank).c_str()),
-            m_Player.guildRank < rank ? kRowUnmet : kRowPlain);
+            m_Player.guildRank < rank ? kDescUnmet : kDescPlain);
     }
 
     void ClassRates(bool rowWhenZeroB) {
@@ -430,17 +432,17 @@ private:
         const int16_t rateB = table ? static_cast<int16_t>(table->GetRateB(key)) : 0;
         const int32_t base = Base(20);
         const auto a = static_cast<int32_t>(base * rateA * 0.01);
-        if (a != 0) Row(DescFormat("%s : %d", DescText(3041), a), kRowPlain);
+        if (a != 0) Row(DescFormat("%s : %d", DescText(3041), a), kDescPlain);
         if (base == 0) return;
         const auto b = static_cast<int32_t>(base * rateB * 0.01);
-        if (b != 0 || rowWhenZeroB) Row(DescFormat("%s : %d", DescText(3042), b), kRowPlain);
+        if (b != 0 || rowWhenZeroB) Row(DescFormat("%s : %d", DescText(3042), b), kDescPlain);
     }
 
     void CategoryRows() {
         if (m_Category == 40) {
             Row(std::string(DescText(3025)) + DescFormat(" : %d", Base(14)) +
                     DescFormat("   %s : %s", DescText(3026), DescSpeedText(Base(15))),
-                kRowPlain);
+                kDescPlain);
         } else if (m_Category == 41 && m_ScriptKind != 18) {
             ClassRates(true);
         } else if (m_Category == 56 && m_ScriptKind == 18) {
@@ -448,16 +450,16 @@ private:
             const CPlayerClassDamageTable* table = catalogue ? catalogue->GetClassDamageTable() : nullptr;
             const int32_t rate = table ? table->GetAttr18Rate(static_cast<int32_t>(m_Player.entityType)) : 0;
             Row(DescFormat("%s : %d%%", DescText(3035), static_cast<int32_t>(Base(19) * rate * 0.01)),
-                kRowPlain);
+                kDescPlain);
             ClassRates(false);
         } else if (m_Category == 61 && m_ScriptKind == 53) {
             const CItemScript* script = m_Item.GetItemScript(__LINE__, __FILE__);
             if (!script) return;
-            Row(DescFormat("%s +%d%%", DescText(200029), DescEffectPercent(*script)), kRowPlain);
+            Row(DescFormat("%s +%d%%", DescText(200029), DescEffectPercent(*script)), kDescPlain);
             Row(DescFormat("%s : %.1f", DescText(8003),
                            static_cast<double>(DescEffectTimeMs(*script) / 1000)) +
                     DescText(8012),
-                kRowPlain);
+                kDescPlain);
         }
     }
 
@@ -465,9 +467,9 @@ private:
         if (!DescHasStatRows(m_ScriptKind)) return;
         for (size_t k = 0; k < 4; ++k) {
             const int32_t id = m_Script.m_AttrIdList[k];
-            for (const StatRow& stat : kStatRows) {
+            for (const DescStatRow& stat : kDescStatRows) {
                 if (stat.id != id) continue;
-                Row(std::string(DescText(stat.label)) + DescStatSuffix(stat.form, Attr(id)), kRowBonus);
+                Row(std::string(DescText(stat.label)) + DescStatSuffix(stat.form, Attr(id)), kDescBonus);
             }
         }
     }
@@ -476,9 +478,9 @@ private:
         for (int32_t n = 0; n <= HalixItemBase::kLastRecordOption; ++n) {
             const int32_t value = Option(n);
             if (value == 0) continue;
-            for (const OptionRow& option : kOptionRows)
+            for (const DescOptionRow& option : kDescOptionRows)
                 if (option.option == n)
-                    Row(DescFormat(DescOptionFormat(option.form), DescText(option.label), value), kRowBonus);
+                    Row(DescFormat(DescOptionFormat(option.form), DescText(option.label), value), kDescBonus);
         }
     }
 
@@ -488,16 +490,16 @@ private:
         const int64_t amount = stack > 0 ? static_cast<int64_t>(unit) * stack : unit;
         std::string money;
         FontClass::FormatMoney(money, amount);
-        Row(DescFormat("%s : %s", DescText(m_Direct ? 3028 : 1107), money.c_str()), kRowPlain);
+        Row(DescFormat("%s : %s", DescText(m_Direct ? 3028 : 1107), money.c_str()), kDescPlain);
     }
 
     void Duration() {
         const int32_t coolMs = Base(23);
         if (coolMs >= 1)
             Row(std::string(DescText(8011)) + DescFormat(" : %d ", coolMs / 1000) + DescText(8012),
-                kRowPlain);
+                kDescPlain);
         else if (m_Pet)
-            Row(std::string(DescText(8011)) + DescFormat(" : %d ", 60) + DescText(8012), kRowPlain);
+            Row(std::string(DescText(8011)) + DescFormat(" : %d ", 60) + DescText(8012), kDescPlain);
     }
 
     void ScriptText() {
@@ -507,7 +509,7 @@ private:
         if (!LoadExplainScriptText(ExplainScriptPath(ExplainScriptFolder::kItem, file),
                                    ExplainScriptFolder::kItem, text))
             return;
-        Row(text, kRowPlain);
+        Row(text, kDescPlain);
         Separator();
     }
 
