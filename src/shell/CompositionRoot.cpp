@@ -46,6 +46,7 @@
 #include "shell/MapLoginMessages.h"
 #include "shell/QuickSlotWiring.h"
 #include "shell/NpcMenuWiring.h"
+#include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
@@ -551,6 +552,7 @@ void InstallGameWindowWiring() {
     InstallRespawnWiring();
     InstallWarpWiring();
     InstallNpcMenuWiring();
+    InstallItemExplainWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
 }

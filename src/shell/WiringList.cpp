@@ -44,6 +44,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"EntityMovementHooks.ridesVehicle", "items: riding vehicles (12)"},
         {"GameEffectUtilityHooks.fishingSpot", "mini-games (26)"},
         {"GameFrameMouseHooks.dropHeldItem", "item windows and market (19)"},
+        {"ItemExplainHooks.playerCraft", "crafting and loot (21): the player's craft level and type"},
         {"ItemResultHooks.cronChangeReady", "item windows and market (19): the time-change window"},
         {"ItemResultHooks.npcResetResult", "skill windows and automation (20): the NPC skill and stat reset"},
         {"ItemResultHooks.pointResetResult", "skill windows and automation (20): the point-reset item window"},

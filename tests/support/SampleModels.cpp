@@ -17,6 +17,7 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/ItemExplainLayouts.h"
 #include "support/ListedPictures.h"
 #include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
@@ -267,6 +268,9 @@ void WriteSampleItemTables(const std::string& folder) {
         items::ItemRecord(ItemFile::Potion, SampleItems::kPotion, "sample_potion", "Healing potion");
     potion.I32(108, SampleItems::kPotionKind).I32(128, 1).I32(132, 100).I32(144, SampleItems::kPotionCoolMs);
     potion.I32(156, 20).Text(160, 52, "sample_potion.gtx");
+    // What the explain window shows: its description and its script text file.
+    potion.Text(316, 100, SampleItemExplain::kPotionDescription)
+        .Text(466, 50, SampleItemExplain::kPotionScriptFile);
     const ItemFileInfo& potions = GetItemFileInfo(ItemFile::Potion);
     AppendSampleRecords(data, potions.name, potions.recordSize, {potion});
     WriteIconPicture(folder + "/bitmaps/item", "sample_potion.gtx", SampleItems::kPotionColour);

@@ -11,6 +11,7 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
+#include "support/ItemExplainLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
@@ -267,6 +268,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : kSampleTexts) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleSlashCommandTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleSkillTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleItemExplainTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -274,6 +276,7 @@ void WriteSampleData(const std::string& folder) {
     uiTexts.WriteTo(folder + "/data/UIText.bin");
     WriteSampleLoadingPictures(folder);
     WriteFrontEndLayouts(folder);
+    WriteItemExplainLayouts(folder);
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
     WriteSampleModels(folder);

@@ -2,6 +2,7 @@
 
 #include "core/ClientLog.h"
 #include "entity/NetEntityClass2.h"
+#include "tables/CTextTable.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -109,4 +110,10 @@ void GuildDataManager::Clear() {
     m_DirectoryOrder.clear();
     m_Marks.clear();
     m_MarkOrder.clear();
+}
+
+std::string GuildDataManager::GetGuildRankName(int32_t rank) {
+    constexpr int32_t kFirstRankText = 7700;
+    if (rank < 1 || rank > 10) return {};
+    return GameText(kFirstRankText + rank);
 }

@@ -49,6 +49,9 @@ public:
     size_t GetMarkCount() const { return m_Marks.size(); }
     void Clear();
 
+    // Item explanations: the name of guild rank 1 to 10 (texts 7701-7710), empty for any other rank.
+    static std::string GetGuildRankName(int32_t rank);
+
 private:
     int32_t MyGuildId() const;
 
