@@ -183,7 +183,10 @@ void InstallItemUseBoxes() {
         });
     }
     CUIMsgBox::SetKindAnswer(34, [](CUIMsgBox& box, int answer) {
-        if (answer == CUIMsgBox::kOk)
+        // Only a type with a partner changes class; for any other the item's lock goes.
+        if (answer == CUIMsgBox::kOk && !HasTypeBit1(static_cast<uint8_t>(UseBoxTypeWord())))
+            UseBoxRelease(box);
+        else if (answer == CUIMsgBox::kOk)
             UseBoxSend(box, 5148, true);
         else
             UseBoxCancel(UseBoxTransJobCancelled, box, kCodeCancelled);

@@ -43,6 +43,7 @@
 #include "shell/ItemStorageWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/MsgBoxAnswerWiring.h"
 #include "shell/QuickSlotWiring.h"
 #include "shell/NpcMenuWiring.h"
 #include "shell/RespawnWiring.h"
@@ -551,6 +552,8 @@ void InstallGameWindowWiring() {
     InstallNpcMenuWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
+    // The message boxes' kinds and what their answers send.
+    InstallMsgBoxAnswers();
 }
 
 void InstallMessageReaders() {
