@@ -5,6 +5,7 @@
 
 #include "core/ClientLog.h"
 #include "entity/AttackRules.h"
+#include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
@@ -176,6 +177,9 @@ bool OpenItemUseWindow(int32_t windowId, bool toggle) {
 void InstallItemUseBoxes() {
     for (int32_t kind : {26, 27, 38}) {
         CUIMsgBox::SetKindAnswer(kind, [](CUIMsgBox& box, int answer) {
+            // The point reset belongs to the character in play: once it has left the world the item
+            // is only let go.
+            if (!CPlayer::GetLocalPlayer()) return UseBoxRelease(box);
             if (answer == CUIMsgBox::kOk)
                 UseBoxPointResetOk(box);
             else
