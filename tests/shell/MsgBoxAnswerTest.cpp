@@ -516,4 +516,31 @@ TEST_F(MsgBoxAnswerWorld, TheClassChangeItemAsksOnlyForATypeWithAPartner) {
     EXPECT_TRUE(Answer(34, item->GetID(), kOk).empty());
 }
 
+TEST_F(MsgBoxAnswerWorld, TradeSearchAndCompositionBoxesHandTheAnswerToTheirWindows) {
+    int purchases = 0, sends = 0, cancels = 0;
+    MsgBoxAnswerHooks& hooks = GetMsgBoxAnswerHooks();
+    hooks.confirmTradeSearch = [&] { ++purchases; };
+    hooks.sendComposition = [&] { ++sends; };
+    hooks.cancelComposition = [&] { ++cancels; };
+    boxes->ShowMessageBox(0, 60, kKey, 0, 0, 0, 0, "buy?", true, true, 0.0f);
+    CUIMsgBox* newer = boxes->ShowMessageBox(0, 60, kKey, 0, 0, 0, 0, "buy?", true, true, 0.0f);
+    newer->OnAnswer(kOk);
+    EXPECT_EQ(purchases, 1);
+    // Cancel closes the oldest confirm box; the answering box is left to close itself.
+    newer->OnAnswer(kCancel);
+    EXPECT_EQ(boxes->GetBoxes(), std::vector<CUIMsgBox*>{newer});
+    newer->OnAnswer(kCancel);
+    EXPECT_EQ(boxes->GetBoxes(), std::vector<CUIMsgBox*>{newer});
+    boxes->CloseBox(newer);
+
+    EXPECT_TRUE(Answer(61, kKey, kOk).empty());
+    EXPECT_TRUE(Answer(61, kKey, kCancel).empty());
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(cancels, 1);
+    // Without the trade search window the answer does nothing.
+    windows.reset();
+    EXPECT_TRUE(Answer(60, kKey, kOk).empty());
+    EXPECT_EQ(purchases, 1);
+}
+
 }  // namespace
