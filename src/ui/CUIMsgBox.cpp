@@ -291,8 +291,8 @@ void CUICriticalMsgBox::OnAnswer(int) {
 }
 
 void CUIPartyInviteMsgBox::OnAnswer(int answer) {
-    const uint32_t self = MsgBoxLocalPlayerId();
     if (!MsgBoxLocalPlayer()) return;
+    const uint32_t self = MsgBoxLocalPlayerId();
     const auto reply = static_cast<uint8_t>(answer == kOk ? 1 : 0);
     ByteWriter body;
     if (m_Matching) {
