@@ -43,9 +43,19 @@ void UseBoxRelease(const CUIMsgBox& box) {
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->ReleaseUse(box.GetKey());
 }
 
-// OK of the point-reset boxes: the point-reset window takes the item and sends the reset itself.
+uint16_t UseBoxPointResetRequest(int32_t kind) {
+    return kind == 26 ? 0x1417 : kind == 27 ? 0x1418 : 0x1433;
+}
+
+// OK of the point-reset boxes: the point-reset window takes the item with its request and sends the
+// reset itself.
 void UseBoxPointResetOk(const CUIMsgBox& box) {
-    if (!UseBoxItem(box) || !OpenItemUseWindow(kPointResetWindow, false)) UseBoxRelease(box);
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    const auto& start = GetItemUseLinks().startPointReset;
+    if (UseBoxItem(box) && windows && windows->FindWindowById(kPointResetWindow) && start &&
+        start(box.GetKey(), UseBoxPointResetRequest(box.GetKind())))
+        return;
+    UseBoxRelease(box);
 }
 
 // Cancel of a box whose item waits locked: the result operation of the kind with a cancel code.

@@ -75,6 +75,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.removeMagicBox", "item windows and market (19)"},
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)"},
         {"ItemUseLinks.startFishing", "mini-games (26)"},
+        {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window"},
         {"ItemUseLinks.useItemEvent", "items: riding vehicles (12)"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)"},
         // Message-box answers: the windows that own the questions.

@@ -14,6 +14,7 @@
 #include "fixtures/UiLayoutWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
+#include "item/ItemUseLinks.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
@@ -541,6 +542,29 @@ TEST_F(MsgBoxAnswerWorld, TradeSearchAndCompositionBoxesHandTheAnswerToTheirWind
     windows.reset();
     EXPECT_TRUE(Answer(60, kKey, kOk).empty());
     EXPECT_EQ(purchases, 1);
+}
+
+TEST_F(MsgBoxAnswerWorld, PointResetBoxesHandTheItemWithItsRequestToTheResetWindow) {
+    constexpr uint32_t kReset = 7003;
+    kit.AddScript(kReset, 54);
+    HalixItem* item = kit.Put(items, kReset, 63, 1, 4);
+    InstallItemWiring();
+    ScopedFeatures resetWindow({{5, 1}});
+    RebuildWindows();
+    std::vector<std::pair<HalixID2, uint16_t>> started;
+    GetItemUseLinks().startPointReset = [&](const HalixID2& key, uint16_t request) {
+        started.push_back({key, request});
+        return true;
+    };
+    for (int32_t kind : {26, 27, 38}) EXPECT_TRUE(Answer(kind, item->GetID(), kOk).empty()) << kind;
+    EXPECT_EQ(started, (std::vector<std::pair<HalixID2, uint16_t>>{
+                           {item->GetID(), 0x1417}, {item->GetID(), 0x1418}, {item->GetID(), 0x1433}}));
+    // A window that does not take it lets the item go.
+    item->SetInUse(true);
+    GetItemUseLinks().startPointReset = [](const HalixID2&, uint16_t) { return false; };
+    Answer(26, item->GetID(), kOk);
+    EXPECT_FALSE(item->IsInUse());
+    GetItemUseLinks() = ItemUseLinks{};
 }
 
 }  // namespace
