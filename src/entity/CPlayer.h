@@ -169,6 +169,12 @@ public:
         m_nTimedStaySeconds = seconds;
         m_nTimedStayKind = kind;
     }
+    // What the local player holds for the server's questions: the destination of a pending summons
+    // (the move box) and the count the paid box's fee multiplies.
+    const D3DXVECTOR3& GetSummonsPosition() const { return m_SummonsPosition; }
+    void SetSummonsPosition(const D3DXVECTOR3& position) { m_SummonsPosition = position; }
+    uint64_t GetFeeCount() const { return m_FeeCount; }
+    void SetFeeCount(uint64_t count) { m_FeeCount = count; }
     float GetProtectionStart() const { return m_fProtectionStart; }
     float GetProtectionElapsed() const { return m_fProtectionElapsed; }
     void SetProtectionStartTime(float seconds) { m_fProtectionStart = seconds; }
@@ -287,6 +293,8 @@ protected:
     int32_t m_nReturnPortalId = 0;
     int32_t m_nTimedStaySeconds = 0;
     int32_t m_nTimedStayKind = 0;
+    D3DXVECTOR3 m_SummonsPosition{0, 0, 0};
+    uint64_t m_FeeCount = 0;
     float m_fProtectionStart = 0.0f;
     float m_fProtectionElapsed = -1.0f;
     float m_fOutOfCombatTime = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "core/ClientLog.h"
 #include "entity/AttackRules.h"
+#include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
@@ -42,9 +43,19 @@ void UseBoxRelease(const CUIMsgBox& box) {
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->ReleaseUse(box.GetKey());
 }
 
-// OK of the point-reset boxes: the point-reset window takes the item and sends the reset itself.
+uint16_t UseBoxPointResetRequest(int32_t kind) {
+    return kind == 26 ? 0x1417 : kind == 27 ? 0x1418 : 0x1433;
+}
+
+// OK of the point-reset boxes: the point-reset window takes the item with its request and sends the
+// reset itself.
 void UseBoxPointResetOk(const CUIMsgBox& box) {
-    if (!UseBoxItem(box) || !OpenItemUseWindow(kPointResetWindow, false)) UseBoxRelease(box);
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    const auto& start = GetItemUseLinks().startPointReset;
+    if (UseBoxItem(box) && windows && windows->FindWindowById(kPointResetWindow) && start &&
+        start(box.GetKey(), UseBoxPointResetRequest(box.GetKind())))
+        return;
+    UseBoxRelease(box);
 }
 
 // Cancel of a box whose item waits locked: the result operation of the kind with a cancel code.
@@ -176,6 +187,9 @@ bool OpenItemUseWindow(int32_t windowId, bool toggle) {
 void InstallItemUseBoxes() {
     for (int32_t kind : {26, 27, 38}) {
         CUIMsgBox::SetKindAnswer(kind, [](CUIMsgBox& box, int answer) {
+            // The point reset belongs to the character in play: once it has left the world the item
+            // is only let go.
+            if (!CPlayer::GetLocalPlayer()) return UseBoxRelease(box);
             if (answer == CUIMsgBox::kOk)
                 UseBoxPointResetOk(box);
             else
@@ -183,7 +197,10 @@ void InstallItemUseBoxes() {
         });
     }
     CUIMsgBox::SetKindAnswer(34, [](CUIMsgBox& box, int answer) {
-        if (answer == CUIMsgBox::kOk)
+        // Only a type with a partner changes class; for any other the item's lock goes.
+        if (answer == CUIMsgBox::kOk && !HasTypeBit1(static_cast<uint8_t>(UseBoxTypeWord())))
+            UseBoxRelease(box);
+        else if (answer == CUIMsgBox::kOk)
             UseBoxSend(box, 5148, true);
         else
             UseBoxCancel(UseBoxTransJobCancelled, box, kCodeCancelled);

@@ -42,6 +42,10 @@ struct ItemUseLinks {
     // The point-reset window's record of 0x1416 (57 bytes).
     Hook<std::function<void(const uint8_t* record, size_t size)>> pointResetReply{
         "ItemUseLinks.pointResetReply"};
+    // The point-reset item window (22) takes a confirmed reset item with the request it will send
+    // (0x1417, 0x1418 or 0x1433); false when it did not take it.
+    Hook<std::function<bool(const HalixID2& item, uint16_t requestId)>> startPointReset{
+        "ItemUseLinks.startPointReset"};
     // The magic-box window drops the box of this type.
     Hook<std::function<void(uint32_t type)>> removeMagicBox{"ItemUseLinks.removeMagicBox"};
     // The guild's new guild points.

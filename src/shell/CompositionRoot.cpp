@@ -44,6 +44,7 @@
 #include "shell/ItemTooltipWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
+#include "shell/MsgBoxAnswerWiring.h"
 #include "shell/QuickSlotWiring.h"
 #include "shell/NpcMenuWiring.h"
 #include "shell/ItemExplainWiring.h"
@@ -555,6 +556,8 @@ void InstallGameWindowWiring() {
     InstallItemExplainWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
+    // The message boxes' kinds and what their answers send.
+    InstallMsgBoxAnswers();
 }
 
 void InstallMessageReaders() {

@@ -5,12 +5,15 @@
 #include <map>
 #include <utility>
 
+#include "core/ByteReader.h"
 #include "core/ServiceHub.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
+#include "ui/MsgBoxRequests.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 
@@ -24,6 +27,11 @@ std::map<int32_t, CUIMsgBox::AnswerAction>& MsgBoxKindAnswers() {
 int MsgBoxTextWidth(const char* text, int count) {
     FontClass* fonts = FontClass::GetInstance();
     return fonts ? std::max(0, fonts->GetStringWidth(CUIMsgBox::kFont, text, count)) : 0;
+}
+
+bool MsgBoxWindowExists(int32_t id) {
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    return windows && windows->FindWindowById(id);
 }
 
 int MsgBoxFitCount(const char* text, int width) {
@@ -280,4 +288,34 @@ void CUIMsgBox::Draw() {
 void CUICriticalMsgBox::OnAnswer(int) {
     if (m_pManager && m_pManager->IsCritical())
         if (CUIMsgBoxMgrHooks& hooks = CUIMsgBoxMgr::Hooks(); hooks.requestQuit) hooks.requestQuit();
+}
+
+void CUIPartyInviteMsgBox::OnAnswer(int answer) {
+    if (!MsgBoxLocalPlayer()) return;
+    const uint32_t self = MsgBoxLocalPlayerId();
+    const auto reply = static_cast<uint8_t>(answer == kOk ? 1 : 0);
+    ByteWriter body;
+    if (m_Matching) {
+        body.U8(m_MatchingVariant ? 1 : 0).U8(reply).U32(m_PartyId).U32(self);
+        SendMsgBoxRequest(0x1712, &body, 10);
+    } else if (m_ByName) {
+        body.U8(reply).U32(m_PartyId).U32(self);
+        SendMsgBoxRequest(0x170D, &body, 9);
+    } else {
+        body.U8(reply).U32(m_Key.m_ID).U32(self);
+        SendMsgBoxRequest(0x1702, &body, 9);
+    }
+}
+
+void CUIClientTradeMsgBox::OnAnswer(int answer) {
+    if (!MsgBoxWindowExists(kTradeWindow)) return;
+    if (CUIMsgBoxMgrHooks& hooks = CUIMsgBoxMgr::Hooks(); hooks.sendTradeAnswer)
+        hooks.sendTradeAnswer(answer == kOk ? 1 : 0);
+}
+
+void CUIFriendInviteMsgBox::OnAnswer(int answer) {
+    if (!MsgBoxWindowExists(kFriendWindow)) return;
+    ByteWriter body;
+    body.U8(answer == kOk ? 1 : 0).U32(m_InviterId);
+    SendMsgBoxRequest(0x1004, &body, 5);
 }

@@ -107,12 +107,13 @@ private:
     void LayoutPieces();
 };
 
-// The invitation boxes keep what their answer requests need.
-// Minimal for now: their answers go through the kind actions like any box until the request
-// senders of the invitations are built.
+// The invitation and trade boxes answer with their own requests, whatever the kind table holds.
+// A party invitation answers by its flags: a nearby player's (0x1702), one by name (0x170D) or a
+// matching one (0x1712).
 class CUIPartyInviteMsgBox : public CUIMsgBox {
 public:
     using CUIMsgBox::CUIMsgBox;
+    void OnAnswer(int answer) override;
 
     bool m_ByName = false;
     uint32_t m_PartyId = 0;
@@ -121,14 +122,20 @@ public:
     bool m_MatchingVariant = false;
 };
 
+// The trade window (window 33) sends the answer to a trade request.
 class CUIClientTradeMsgBox : public CUIMsgBox {
 public:
+    static constexpr int32_t kTradeWindow = 33;
     using CUIMsgBox::CUIMsgBox;
+    void OnAnswer(int answer) override;
 };
 
+// 0x1004 while the friend window (window 47) exists.
 class CUIFriendInviteMsgBox : public CUIMsgBox {
 public:
+    static constexpr int32_t kFriendWindow = 47;
     using CUIMsgBox::CUIMsgBox;
+    void OnAnswer(int answer) override;
 
     uint32_t m_InviterId = 0;
 };

@@ -27,6 +27,9 @@ struct CUIMsgBoxMgrHooks {
         "CUIMsgBoxMgrHooks.findPlayer"};
     // The chosen server's kind is 1 and the current document frame is the gate frame.
     Hook<std::function<bool()>> gateFrameWithKindOneServer{"CUIMsgBoxMgrHooks.gateFrameWithKindOneServer"};
+    // The trade window's answer to the pending trade request (0x1902 with both ids); the trade box asks
+    // it while window 33 exists.
+    Hook<std::function<void(int answer)>> sendTradeAnswer{"CUIMsgBoxMgrHooks.sendTradeAnswer"};
 };
 
 // A party-matching invitation.

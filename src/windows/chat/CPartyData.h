@@ -25,8 +25,17 @@ public:
 
     // At most kMaxMembers are kept.
     void SetMembers(const std::vector<HalixID2>& members);
-    void Clear() { m_Members.clear(); }
+    void Clear() {
+        m_Members.clear();
+        m_PartyId = 0;
+    }
+
+    // The local player's party id (0: in no party).
+    bool IsInParty() const { return m_PartyId != 0; }
+    uint32_t GetPartyId() const { return m_PartyId; }
+    void SetPartyId(uint32_t id) { m_PartyId = id; }
 
 private:
     std::vector<HalixID2> m_Members;
+    uint32_t m_PartyId = 0;
 };
