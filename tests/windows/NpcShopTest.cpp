@@ -34,6 +34,7 @@
 #include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/InputLocale.h"
 #include "ui/UIScreen.h"
