@@ -4,6 +4,7 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "skill/CSkillSlotManager.h"
 #include "ui/CIconBase.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/hud/CUISkillStateMgr.h"
@@ -24,11 +25,17 @@ HalixItem* TooltipLocalItem(const HalixID2& key) {
 
 void InstallItemTooltipWiring() {
     CUIQuickSlotHooks& slots = CUIQuickSlotMgr::Hooks();
-    // Item entries only; a skill entry's tooltip is the skill windows' to give.
+    // An item entry shows its item's tooltip, a learned skill's entry the skill's.
     slots.tooltip = [](const CIconBase& icon) {
         HalixItemManager* catalogue = HalixItemManager::GetInstance();
-        if (HalixItem* item = catalogue ? TooltipLocalItem(icon.GetKey()) : nullptr)
+        if (HalixItem* item = catalogue ? TooltipLocalItem(icon.GetKey()) : nullptr) {
             catalogue->ShowItemToolTip(item, 0, 0, 0, 0, 0);
+            return;
+        }
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+        if (const LearnedSkill* skill = skills ? skills->FindSkill(icon.GetKey().m_Type & 0xFFFF) : nullptr)
+            skills->BuildSkillTooltip(skill->m_SkillId, skill);
     };
     slots.socketInfoReady = [](const HalixItem* item) {
         const HalixItemManager* catalogue = HalixItemManager::GetInstance();

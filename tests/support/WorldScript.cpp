@@ -71,6 +71,11 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerEquipment(id, request.body);
             return reply;
         });
+    wire.OnReceive(0x1507, [](const FakeMessage& move) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerMove(move.body);
+        return reply;
+    });
     for (uint16_t id : {uint16_t{0x1513}, uint16_t{0x1515}})
         wire.OnReceive(id, [this, id](const FakeMessage& purchase) {
             FakeGameServer::Reply reply;
@@ -242,6 +247,20 @@ std::vector<FakeMessage> WorldScript::AnswerEquipment(uint16_t id, const std::st
     }
     w.Bytes(stats.data(), stats.size());
     return {{id, w.Str()}};
+}
+
+// Granted: result 0, the item, its old place and its new one.
+std::vector<FakeMessage> WorldScript::AnswerMove(const std::string& request) {
+    if (request.size() != 12) return {};
+    ByteWriter w;
+    w.U8(0).Bytes(request.data(), 8);
+    std::string tail(12, '\0');
+    tail[8] = request[8];
+    tail[9] = request[9];
+    tail[10] = request[10];
+    tail[11] = request[11];
+    w.Bytes(tail.data(), tail.size());
+    return {{0x1507, w.Str()}};
 }
 
 std::vector<FakeMessage> WorldScript::AnswerPurchase(uint16_t id, const std::string& request) {

@@ -1,27 +1,26 @@
 #pragma once
 // The map server's life around the character once it is in the world: at the game frame's first
-// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and two NPCs near the
-// character's position; at every later keep-alive the wandering monster and the other player walk on to the
-// next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its
-// blow kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks.
-// At entry the server also sends a notice, a chat line and a whisper from the other player; every line the
-// player says in public (0x1F03, 0x1F04) comes back as the server's chat line of that id.
-// The character's attack request (0x1307) on the wolf or the boar starts its attack: a blow (0x1301,
-// kBlowDamage) at once and one with every keep-alive's answer, until the monster has no life left or
-// the client stops the attack (0x1308); a dead monster stops walking. A skill use (0x1602) is answered
-// as taken (result 0); on a living monster the skill then takes effect (0x1603, the use on the
-// monster), marks it (0x1604, an effect of kSkillMarkMs) and strikes it for kSkillDamage (0x1301 with
-// the skill's code), which the character's bow shoots as an arrow, and grants the character the
-// sample's guild guard (0x1604, for kGuardMs). A learn request (0x1601) is granted at once (result 0).
-// A potion use (0x1413) is answered with one potion fewer and kPotionLife life (kPotionHeal restored);
-// the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) are granted. A purchase from
-// the innkeeper (0x1513, or 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new
-// stack in bag slot kBoughtPotionSlot and the price comes off the character's money
-// (FakeGateServer::kStartingMoney). After KillOwnCharacter the next keep-alive's answer brings a killing blow
-// to the character (0x1812, life 0). Its revive request (0x8001) is kept and answered with the revive
-// (0x8001) and the character placed again at the centre with its life back (0x1206). The scene comes at
-// keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable to any FakeGameServer (the
-// sample's gates attach it beside the map login script).
+// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and two NPCs near
+// the character's position; at every later keep-alive the wandering monster and the other player walk on to
+// the next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its blow
+// kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks. At entry the
+// server also sends a notice, a chat line and a whisper from the other player; every line the player says in
+// public (0x1F03, 0x1F04) comes back as the server's chat line of that id. The character's attack request
+// (0x1307) on the wolf or the boar starts its attack: a blow (0x1301, kBlowDamage) at once and one with every
+// keep-alive's answer, until the monster has no life left or the client stops the attack (0x1308); a dead
+// monster stops walking. A skill use (0x1602) is answered as taken (result 0); on a living monster the skill
+// then takes effect (0x1603, the use on the monster), marks it (0x1604, an effect of kSkillMarkMs) and
+// strikes it for kSkillDamage (0x1301 with the skill's code), which the character's bow shoots as an arrow,
+// and grants the character the sample's guild guard (0x1604, for kGuardMs). A learn request (0x1601) is
+// granted at once (result 0). A potion use (0x1413) is answered with one potion fewer and kPotionLife life
+// (kPotionHeal restored); the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) and a move
+// between bag slots (0x1507) are granted. A purchase from the innkeeper (0x1513, or 0x1515 with the NPC shop
+// byte) is granted: the potions bought arrive as a new stack in bag slot kBoughtPotionSlot and the price
+// comes off the character's money (FakeGateServer::kStartingMoney). After KillOwnCharacter the next
+// keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its revive request (0x8001) is
+// kept and answered with the revive (0x8001) and the character placed again at the centre with its life back
+// (0x1206). The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable
+// to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -113,6 +112,8 @@ private:
     // The 10-byte item use record: type, id, inventory, slot.
     std::vector<FakeMessage> AnswerPotion(const std::string& use);
     static std::vector<FakeMessage> AnswerEquipment(uint16_t id, const std::string& request);
+    // The 12-byte move: item type and id, its place, the target place.
+    static std::vector<FakeMessage> AnswerMove(const std::string& request);
     // The purchase: NPC type and id, item type, 0, page, slot, count, mode-2 flag (20 bytes), then the
     // NPC shop byte in 0x1515 (21 bytes).
     std::vector<FakeMessage> AnswerPurchase(uint16_t id, const std::string& request);
