@@ -36,6 +36,8 @@ struct EntityAppearanceServices {
     // The status window's six primary values of a stat update.
     Hook<std::function<void(const int16_t (&stats)[6])>> showStatusStats{
         "EntityAppearanceServices.showStatusStats"};
+    // A stat update arrived: the status page's stat raise is answered.
+    Hook<std::function<void()>> statRaiseAnswered{"EntityAppearanceServices.statRaiseAnswered"};
 };
 
 EntityAppearanceServices& GetEntityAppearanceServices();

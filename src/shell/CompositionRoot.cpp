@@ -33,6 +33,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/CharacterWindowWiring.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
@@ -551,6 +552,7 @@ void InstallGameWindowWiring() {
     InstallNpcMenuWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
+    InstallCharacterWindowWiring();
 }
 
 void InstallMessageReaders() {
