@@ -10,7 +10,6 @@
 #include "entity/NetEntityClass2.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
-#include "render/HalixTexture.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlImage.h"
@@ -18,6 +17,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
+#include "render/HalixTexture.h"
 #include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
 #include "world/CRegionAttrMap.h"
@@ -26,11 +26,10 @@
 namespace {
 
 constexpr const char* kControlNames[CCharacterMiniStatus::kControlCount] = {
-    "CO_HUMAN",    "CO_ELF",      "CO_HALFELF",         "CO_DAN",       "CO_PVPUI",   "CO_TITLEBAR",
-    "CO_MONEY",    "CO_EXPIMAGE", "CO_MONSTERKILLTEXT", "CO_MONEYTEXT", "CO_HPIMAGE", "CO_MPIMAGE",
-    "CO_NAMETEXT", "CO_EXPTEXT",  "CO_FACEIMAGERGN",    "CO_EXP10",     "CO_EXP20",   "CO_EXP30",
-    "CO_EXP40",    "CO_EXP50",    "CO_EXP60",           "CO_EXP70",     "CO_EXP80",   "CO_EXP90",
-    "CO_EXP100",   "CO_IMAGE",    "CO_LEVELTEXT",       "CO_HPTEXT",    "CO_MPTEXT"};
+    "CO_HUMAN", "CO_ELF", "CO_HALFELF", "CO_DAN", "CO_PVPUI", "CO_TITLEBAR", "CO_MONEY", "CO_EXPIMAGE",
+    "CO_MONSTERKILLTEXT", "CO_MONEYTEXT", "CO_HPIMAGE", "CO_MPIMAGE", "CO_NAMETEXT", "CO_EXPTEXT",
+    "CO_FACEIMAGERGN", "CO_EXP10", "CO_EXP20", "CO_EXP30", "CO_EXP40", "CO_EXP50", "CO_EXP60", "CO_EXP70",
+    "CO_EXP80", "CO_EXP90", "CO_EXP100", "CO_IMAGE", "CO_LEVELTEXT", "CO_HPTEXT", "CO_MPTEXT"};
 
 constexpr uint32_t kKillOn = 0xFF00FF00;
 constexpr uint32_t kKillOff = 0xFFFF8000;
@@ -148,8 +147,7 @@ bool CCharacterMiniStatus::OnLButtonUp() {
         if (i == kPvPButton) {
             CRegionAttrMap* regions = GetRegionAttrMap();
             if (player && regions && regions->IsInPrison(player->GetPosition())) {
-                Services().Chat().AddSystemMessage(g_pTextTable ? g_pTextTable->GetText(kPrisonText) : "",
-                                                   12);
+                Services().Chat().AddSystemMessage(g_pTextTable ? g_pTextTable->GetText(kPrisonText) : "", 12);
                 return true;
             }
             Services().Sound().PlayInterfaceSound("click.wav");
@@ -253,8 +251,7 @@ void CCharacterMiniStatus::DrawPortrait(const NetEntityClass2& player) {
     if (const CItemScript* script = ScriptOf(accessory)) {
         const int32_t kind = accessory->GetAttribute(kItemAttrKind);
         if (kind == kGlassesKind)
-            DrawAt(m_FaceMgr.GetGlassesControl(ImageNumber(*script), false, AccessoryKind(*script), male), x,
-                   y);
+            DrawAt(m_FaceMgr.GetGlassesControl(ImageNumber(*script), false, AccessoryKind(*script), male), x, y);
         else if (kind == kEyeBandKind)
             DrawAt(m_FaceMgr.GetEyeBandControl(ImageNumber(*script), false), x, y);
     }
@@ -274,8 +271,7 @@ void CCharacterMiniStatus::DrawPortrait(const NetEntityClass2& player) {
     }
     const HalixItem* seasonal = EquippedItem(player, kCostumeSlot);
     if (const CItemScript* script = ScriptOf(seasonal))
-        if (script->GetAttribute(kCostumeValue) == 9 &&
-            seasonal->GetAttribute(kItemAttrKind) == kSeasonalKind)
+        if (script->GetAttribute(kCostumeValue) == 9 && seasonal->GetAttribute(kItemAttrKind) == kSeasonalKind)
             DrawAt(m_FaceMgr.GetHalloweenControl(ImageNumber(*script), false, male), x, y);
 }
 

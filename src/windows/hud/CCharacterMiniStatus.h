@@ -25,28 +25,9 @@ public:
     static constexpr int32_t kPrisonText = 1900077;
     static constexpr uint32_t kLevelBonusColour = 0xFFBAC9FF;
     enum Control {
-        kHuman = 0,
-        kElf,
-        kHalfElf,
-        kDan,
-        kPvPButton,
-        kTitleBar,
-        kMoney,
-        kExpImage,
-        kKillText,
-        kMoneyText,
-        kHPImage,
-        kMPImage,
-        kNameText,
-        kExpText,
-        kFaceRegion,
-        kExp10,
-        kExp100 = kExp10 + 9,
-        kImage,
-        kLevelText,
-        kHPText,
-        kMPText,
-        kControlCount
+        kHuman = 0, kElf, kHalfElf, kDan, kPvPButton, kTitleBar, kMoney, kExpImage, kKillText, kMoneyText,
+        kHPImage, kMPImage, kNameText, kExpText, kFaceRegion, kExp10, kExp100 = kExp10 + 9, kImage, kLevelText,
+        kHPText, kMPText, kControlCount
     };
     static constexpr int kBlinkFrames = 5;
 
