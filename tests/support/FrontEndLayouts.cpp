@@ -6,6 +6,7 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/CharacterWindowLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
@@ -340,6 +341,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteSkillWindowLayouts(folder);
     WriteNpcMenuLayouts(folder);
     WriteNpcShopLayouts(folder);
+    WriteCharacterWindowLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));

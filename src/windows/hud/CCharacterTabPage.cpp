@@ -127,8 +127,9 @@ bool CCharacterTabPage::OnLButtonUp() {
     CUIControlBase* control = nullptr;
     if (!GetLButtonUpControl(&control)) return false;
     if (!CPlayer::GetLocalPlayer()) return control != nullptr;
-    const int32_t equipSlot = EquipSlotOfControl(control);
-    if (equipSlot >= 0) return DropOnSlot(equipSlot);
+    // A drop needs no press on the slot: the slot under the mouse takes it.
+    for (const SlotControl& slot : m_Slots)
+        if (IsMouseOverControl(GetControl(slot.control))) return DropOnSlot(slot.equipSlot);
     if (!control) return false;
     OnButton(GetControlIndex(control));
     return true;

@@ -1,0 +1,32 @@
+#pragma once
+// The character window as the sample ships it: the status page (CharacterStatus_new.ui, 72 controls)
+// and its four tab pages (CharacterStatus1.ui to CharacterStatus4.ui), drawn with the status
+// windows' pictures.
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct CharacterWindowGeometry {
+    static constexpr int kWidth = 260;
+    static constexpr int kStatusHeight = 340;
+    static constexpr int kPageHeight = 170;
+    static constexpr int kLeft = 60;
+    static constexpr int kTop = 80;
+    // The tab anchor (control 51) inside the status page.
+    static constexpr int kAnchorX = 0;
+    static constexpr int kAnchorY = 340;
+    static constexpr int kSlotSize = 36;
+};
+
+fixtures::UiLayout CharacterStatusLayout();
+fixtures::UiLayout CharacterEquipmentLayout();
+fixtures::UiLayout CharacterCostumeLayout();
+fixtures::UiLayout CharacterCraftLayout();
+fixtures::UiLayout CharacterCollectLayout();
+
+// The five layouts under folder/bitmaps/interface4/UI.
+void WriteCharacterWindowLayouts(const std::string& folder);
+
+}  // namespace testsupport
