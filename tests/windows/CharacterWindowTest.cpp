@@ -5,11 +5,15 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
+#include "fixtures/CraftTableWriter.h"
+#include "fixtures/TableWriter.h"
+#include "item/CraftSystemMgr.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotHooks.h"
@@ -29,6 +33,7 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "tables/CCharacterStatCalculator.h"
+#include "tables/CExpTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
@@ -68,6 +73,11 @@ class CharacterWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
+        // Craft levels: threshold at byte 28, shown value at byte 32.
+        testsupport::TableWriter exp(CExpTable::kRecordSize);
+        for (auto [level, threshold, shown] : {std::tuple{1, 100, 7}, {2, 300, 8}, {3, 600, 9}})
+            exp.Add().I16(0, static_cast<int16_t>(level)).I32(28, threshold).I32(32, shown);
+        env.dir.Write("data/Exp.bin", exp.Bytes());
         kit.AddScript(kBlade, 2, {{14, 40}, {15, 1500}}, "blade");
         kit.AddScript(kBow, 11, {{14, 30}}, "bow");
         kit.AddScript(kCrossbow, 12, {{14, 25}}, "crossbow");
@@ -324,6 +334,7 @@ TEST_F(CharacterWindowTest, TabButtonsPickThePageAndItsHighlightAndCloseShutsThe
                 {3, window->GetCollectWindow(), 70},
                 {0, window->GetEquipmentWindow(), 64}};
     for (const auto& t : tabs) {
+        EXPECT_TRUE(t.page->m_Openable) << "the sample's layout holds the page's controls";
         Click(status->GetControl(Status::kFirstTabButton + t.button));
         EXPECT_EQ(window->GetCurrentTab(), t.page) << t.button;
         for (int i = Status::kFirstHighlight; i <= Status::kLastHighlight; ++i)
@@ -509,4 +520,98 @@ TEST_F(CharacterWindowTest, CostumeButtonsAskOnlyForAChangeAndTheAnswerSwitchesT
     costume->ShowCostumeState(true);
     EXPECT_TRUE(costume->GetControl(8)->m_Visible);
     EXPECT_FALSE(costume->GetControl(9)->m_Visible);
+}
+
+TEST_F(CharacterWindowTest, CraftProgressRunsFromTheLastLevelsThresholdAndLevelOneFromOne) {
+    CharacterCraftState craft;
+    GetCharacterWindowLinks().craftState = [&craft] { return craft; };
+    window->SelectTab(CCharacterWindowManager::kCraftTab);
+    CCharacterCraftWindow* page = window->GetCraftWindow();
+    const struct {
+        int32_t level, experience;
+        const char* shown;
+        const char* progress;
+    } cases[] = {
+        {1, 50, "7", "1  (50%)"},   // from 1 to 99
+        {2, 200, "8", "2  (50%)"},  // from 100 to 299
+        {3, 300, "9", "3  (0%)"},   // from 300 to 599
+        {0, 999, "0", "0  (0%)"},
+    };
+    for (const auto& c : cases) {
+        craft = {1, c.level, c.experience};
+        window->Draw();
+        EXPECT_EQ(Text(page, 7), c.shown) << c.level;
+        EXPECT_EQ(Text(page, 8), c.progress) << c.level;
+    }
+}
+
+TEST_F(CharacterWindowTest, TheCollectingGaugeMeasuresTheWayToTheNextGradeAndIsFullAtTheTop) {
+    using namespace testsupport::craft;
+    for (CraftFile f : {CraftFile::ConversionOption, CraftFile::Decomposition, CraftFile::RecipeInfo,
+                        CraftFile::CraftAction})
+        WriteCraftFile(env.dir.Path(), f, {});
+    WriteCraftFile(
+        env.dir.Path(), CraftFile::CollectGrade,
+        {CollectGradeRow(0, 0), CollectGradeRow(1, 0), CollectGradeRow(2, 100), CollectGradeRow(3, 300),
+         CollectGradeRow(4, 600), CollectGradeRow(5, 1000), CollectGradeRow(6, 2000)});
+    CraftSystemMgr craft;
+    ASSERT_TRUE(craft.Load(env.dir.Path().c_str()));
+    int32_t points = 0;
+    int32_t storedGrade = -1;
+    CharacterWindowLinks& links = GetCharacterWindowLinks();
+    links.collectState = [&points] { return CharacterCollectState{1, points}; };
+    links.setCollectGrade = [&storedGrade](int32_t grade) { storedGrade = grade; };
+    window->SelectTab(CCharacterWindowManager::kCollectTab);
+    CCharacterCollectWindow* page = window->GetCollectWindow();
+    const int full = page->GetControl(CCharacterCollectWindow::kGauge)->m_Width;
+    ASSERT_GT(full, 0);
+    const struct {
+        int32_t points, grade, gaugePercent;
+        const char* text;
+    } cases[] = {
+        {50, 1, 50, "51%"},     {150, 2, 25, "26%"},    {1999, 5, 99, "100%"},
+        {2000, 6, 100, "100%"}, {5000, 6, 100, "100%"},
+    };
+    for (const auto& c : cases) {
+        points = c.points;
+        window->Draw();
+        EXPECT_EQ(storedGrade, c.grade) << c.points;
+        EXPECT_EQ(page->GetGaugeWidth(), full * c.gaugePercent / 100) << c.points;
+        EXPECT_EQ(Text(page, 6), c.text) << c.points;
+        EXPECT_EQ(Text(page, 9), std::to_string(c.points));
+    }
+    // No points: grade 0 and an empty gauge; the percentage text is left as it was.
+    points = 0;
+    window->Draw();
+    EXPECT_EQ(storedGrade, 0);
+    EXPECT_EQ(page->GetGaugeWidth(), 0);
+    EXPECT_EQ(Text(page, 6), "100%");
+}
+
+TEST_F(CharacterWindowTest, MovementSpeedCombinesLoadWeaponUseItemAndPet) {
+    int32_t load = 0, useItem = 0, pet = 0;
+    std::vector<int32_t> sockets;
+    CharacterWindowLinks& links = GetCharacterWindowLinks();
+    links.loadState = [&load] { return load; };
+    links.useItemSpeedPercent = [&useItem] { return useItem; };
+    links.petSpeedPercent = [&pet] { return pet; };
+    links.socketSpeedPercents = [&sockets](const HalixItem*) { return sockets; };
+    EXPECT_EQ(status->ComputeMoveSpeed(), 600);
+    for (auto [state, speed] : {std::pair{1, 420}, {2, 180}, {3, 0}, {4, 600}}) {
+        load = state;
+        EXPECT_EQ(status->ComputeMoveSpeed(), speed) << state;
+    }
+    load = 0;
+    HalixItem* blade = Put(kBlade, 90, 0, 5);
+    blade->SetOption(11, 10);
+    EXPECT_EQ(status->ComputeMoveSpeed(), 660) << "the weapon's own speed option";
+    sockets = {5, 0, -3, 10};
+    EXPECT_EQ(status->ComputeMoveSpeed(), 693) << "with sockets only their records count";
+    sockets.clear();
+    useItem = 20;
+    pet = 10;
+    EXPECT_EQ(status->ComputeMoveSpeed(), static_cast<int32_t>(600.0f * 1.1f * 1.2f * 1.1f));
+    hero.GetStats()->m_MoveSpeed = 500;
+    window->Draw();
+    EXPECT_EQ(Text(status, 42), std::to_string(status->ComputeMoveSpeed() - 500));
 }

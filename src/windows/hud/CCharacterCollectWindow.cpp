@@ -63,6 +63,8 @@ bool CCharacterCollectWindow::AcceptsDrop(const HalixItem& item) const {
 }
 
 void CCharacterCollectWindow::FillTexts() {
+    // Nothing tells the page when the points change yet, so it looks every frame.
+    UpdateGrade();
     CharacterWindowLinks& links = GetCharacterWindowLinks();
     const CharacterCollectState collect = links.collectState ? links.collectState() : CharacterCollectState{};
     const char* type =
