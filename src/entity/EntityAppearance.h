@@ -38,6 +38,8 @@ struct EntityAppearanceServices {
         "EntityAppearanceServices.showStatusStats"};
     // A stat update arrived: the status page's stat raise is answered.
     Hook<std::function<void()>> statRaiseAnswered{"EntityAppearanceServices.statRaiseAnswered"};
+    // The local player reached a level: the status page's level lines and base stats.
+    Hook<std::function<void(uint8_t level)>> statusLevelUp{"EntityAppearanceServices.statusLevelUp"};
 };
 
 EntityAppearanceServices& GetEntityAppearanceServices();

@@ -30,6 +30,12 @@ void InstallCharacterWindowWiring() {
     appearance.statRaiseAnswered = [] {
         if (CCharacterStatusWindow* page = CharacterWiringStatusPage()) page->ClearWaiting();
     };
+    appearance.statusLevelUp = [](uint8_t level) {
+        CCharacterStatusWindow* page = CharacterWiringStatusPage();
+        if (!page) return;
+        CCharacterStatusWindow::PrintLevelBonus(level);
+        page->SetStatsFromRecord();
+    };
     GetItemUseLinks().equipHeldItem = [] {
         if (CCharacterWindowManager* window = CCharacterWindowManager::Find()) window->EquipHeldItem();
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
+#include "entity/SceneNetEntityLink.h"
 #include "fixtures/CraftTableWriter.h"
 #include "fixtures/TableWriter.h"
 #include "item/CraftSystemMgr.h"
@@ -130,6 +132,7 @@ protected:
         GetPlayerHooks() = PlayerHooks{};
         GetEntityAppearanceServices().showStatusStats = nullptr;
         GetEntityAppearanceServices().statRaiseAnswered = nullptr;
+        GetEntityAppearanceServices().statusLevelUp = nullptr;
         world.graph.RemoveEntity(&hero);
         world.graph.SetLocalPlayerKey(HalixID2());
         HalixItemSlotManager::SetLocal(nullptr);
@@ -212,7 +215,7 @@ protected:
     uitest::UiEnv env;
     testsupport::RecordingSound sound;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{3102, 3902, 1102, 6489, 6490, 6491, 6509, 6549};
+    itemtest::ScopedTexts texts{3102, 3902, 1102, 4105, 4106, 4107, 6489, 6490, 6491, 6509, 6549};
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer items;
     CPlayer hero;
@@ -614,4 +617,30 @@ TEST_F(CharacterWindowTest, MovementSpeedCombinesLoadWeaponUseItemAndPet) {
     hero.GetStats()->m_MoveSpeed = 500;
     window->Draw();
     EXPECT_EQ(Text(status, 42), std::to_string(status->ComputeMoveSpeed() - 500));
+}
+
+TEST_F(CharacterWindowTest, EveryFifthLevelTellsWhatItAddsAndTheNewLevelReachesTheCalculator) {
+    Connect();
+    SceneNetEntityLink link;
+    link.Install();
+    testsupport::ScopedFeatures features({{17, 1}});
+    EntityStatRecord& stats = *hero.GetStats();
+    stats.m_A[0] = 10;  // strength
+    const auto levelUp = [&](uint8_t level) {
+        std::string body(40, '\0');
+        body.replace(4, 8, Le32(kHeroType) + Le32(kHeroId));
+        body[12] = static_cast<char>(level);
+        chat->lines.clear();
+        Deliver(0x180A, body);
+    };
+    levelUp(55);
+    EXPECT_NE(std::find(chat->lines.begin(), chat->lines.end(), "T4105 110 T4107"), chat->lines.end());
+    EXPECT_NE(std::find(chat->lines.begin(), chat->lines.end(), "T4106 55 T4107"), chat->lines.end());
+    // Melee: 3 x strength + 3 x level from level 51 on.
+    EXPECT_EQ(status->GetCalculator().GetStat(6), 30 + 3 * 55);
+    levelUp(56);
+    EXPECT_EQ(std::count_if(chat->lines.begin(), chat->lines.end(),
+                            [](const std::string& line) { return line.find("T4107") != std::string::npos; }),
+              0);
+    EXPECT_EQ(status->GetCalculator().GetStat(6), 30 + 3 * 56);
 }

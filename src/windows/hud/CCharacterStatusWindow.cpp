@@ -39,6 +39,7 @@ constexpr int32_t kStatusSpeedOption = 11;
 constexpr int32_t kStatusCostumeWindow = 314;
 constexpr uint32_t kStatusOwnSpeedFeature = 142;
 constexpr uint32_t kStatusClassSpeedFeature = 72;
+constexpr uint32_t kStatusLevelBonusFeature = 17;
 constexpr uint32_t kStatusHasteEffect = 36884;
 constexpr uint32_t kStatusSprintEffect = 1069;
 constexpr uint32_t kStatusNoPetSpeedEffect = 4131;
@@ -113,6 +114,29 @@ void CCharacterStatusWindow::SetStatsFromBlock(const int16_t (&values)[6]) {
     const int order[6] = {0, 1, 3, 4, 2, 5};
     for (int i = 0; i < 6; ++i) record[2 + i] = static_cast<uint16_t>(values[order[i]]);
     SetStats(record);
+}
+
+void CCharacterStatusWindow::SetStatsFromRecord() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
+    if (!stats) return;
+    // The record keeps the six values in the stat-window record's order.
+    uint16_t record[9] = {stats->m_StatPoints, stats->m_SkillPoints};
+    for (int i = 0; i < 6; ++i) record[2 + i] = static_cast<uint16_t>(stats->m_A[i]);
+    record[8] = stats->m_Level;
+    SetStats(record);
+}
+
+void CCharacterStatusWindow::PrintLevelBonus(int32_t level) {
+    if (level % 5 != 0 || !StatusFeature(kStatusLevelBonusFeature)) return;
+    const auto line = [](int32_t first, int32_t value) {
+        char text[512];
+        std::snprintf(text, sizeof(text), "%s %d %s", StatusText(GameText(first)).c_str(),
+                      static_cast<int>(value), StatusText(GameText(4107)).c_str());
+        Services().Chat().AddSystemMessage(text, 12);
+    };
+    line(4105, GetLevelHpBonus(level));
+    line(4106, GetLevelMpBonus(level));
 }
 
 int32_t CCharacterStatusWindow::GetLevelHpBonus(int32_t level) {

@@ -41,6 +41,10 @@ public:
     void SetStats(const uint16_t (&record)[9]);
     // The same from a stat block's six values s1..s6 (taken into the record as s1, s2, s4, s5, s3, s6).
     void SetStatsFromBlock(const int16_t (&values)[6]);
+    // The same from the local player's own stat record (a level up).
+    void SetStatsFromRecord();
+    // Every fifth level: the hit and mana points it adds, as two result lines (feature 17).
+    static void PrintLevelBonus(int32_t level);
     int32_t ComputeMoveSpeed() const;
     void ClearWaiting() { m_Waiting = 0; }
     bool IsWaiting() const { return m_Waiting != 0; }
