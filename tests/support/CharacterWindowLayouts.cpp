@@ -5,6 +5,7 @@
 
 #include "platform/win32/Paths.h"
 #include "support/HudStatusLayouts.h"
+#include "support/ListedPictures.h"
 
 namespace testsupport {
 namespace {
@@ -43,7 +44,7 @@ UiRecord CharButton(int x, int y, int w, int h, int32_t texture, const std::stri
 }
 
 UiRecord CharSlot(int x, int y) {
-    return CharButton(x, y, Geometry::kSlotSize, Geometry::kSlotSize, Ids::kPortraitBack, "");
+    return CharButton(x, y, Geometry::kSlotSize, Geometry::kSlotSize, CharacterWindowTextureIds::kSlot, "");
 }
 
 fixtures::UiLayout CharPage(int height) {
@@ -52,7 +53,7 @@ fixtures::UiLayout CharPage(int height) {
     layout.height = height;
     layout.anchorX = Geometry::kLeft;
     layout.anchorY = Geometry::kTop;
-    layout.background.push_back(CharImage(0, 0, Geometry::kWidth, height, Ids::kPanel));
+    layout.background.push_back(CharImage(0, 0, Geometry::kWidth, height, CharacterWindowTextureIds::kPanel));
     return layout;
 }
 
@@ -171,6 +172,17 @@ void WriteCharacterWindowLayouts(const std::string& folder) {
     CharWrite(ui + "/CharacterStatus2.ui", CharacterCostumeLayout());
     CharWrite(ui + "/CharacterStatus3.ui", CharacterCraftLayout());
     CharWrite(ui + "/CharacterStatus4.ui", CharacterCollectLayout());
+}
+
+void WriteCharacterWindowTextures(const std::string& folder, fixtures::CitWriter& list) {
+    const std::string dir = folder + "/bitmaps/character";
+    win32::CreateDirectories(dir);
+    list.Folder("character");
+    auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
+    WriteListedPicture(list, dir, CharacterWindowTextureIds::kPanel, "character_panel.gtx", 64, 64,
+                       solid(CharacterWindowColours::kPanel));
+    WriteListedPicture(list, dir, CharacterWindowTextureIds::kSlot, "character_slot.gtx", 36, 36,
+                       solid(CharacterWindowColours::kSlot));
 }
 
 }  // namespace testsupport

@@ -402,6 +402,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteQuickSlotTextures(folder, list);
     WriteSkillWindowTextures(folder, list);
     WriteNpcMenuTextures(folder, list);
+    WriteCharacterWindowTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
