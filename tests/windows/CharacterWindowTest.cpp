@@ -347,6 +347,24 @@ TEST_F(CharacterWindowTest, TabButtonsPickThePageAndItsHighlightAndCloseShutsThe
         EXPECT_EQ(t.page->m_X, x);
         EXPECT_EQ(t.page->m_Y, y);
     }
+    // Dragging the title moves the whole window: the page stays at the status page's anchor.
+    const int startX = status->m_X;
+    const int startY = status->m_Y;
+    MouseTo(status->GetControl(Status::kTitle));
+    env.input.m_LeftButton = 1;
+    windows->OnLButtonDown();
+    env.input.SetMousePosition(env.input.GetMouseX() + 100, env.input.GetMouseY() + 40);
+    windows->OnMouseMove();
+    env.input.m_LeftButton = 0;
+    windows->OnLButtonUp();
+    EXPECT_EQ(status->m_X, startX + 100);
+    EXPECT_EQ(status->m_Y, startY + 40);
+    const auto [x, y] = status->GetTabAnchor();
+    EXPECT_EQ(window->GetCurrentTab()->m_X, x);
+    EXPECT_EQ(window->GetCurrentTab()->m_Y, y);
+    EXPECT_EQ(window->GetCurrentTab()->GetControl(0)->m_Y,
+              y + window->GetCurrentTab()->GetControl(0)->m_OffsetY);
+
     windows->OpenWindowById(CCharacterCostumeWindow::kPreviewWindow, 0);
     Click(status->GetControl(Status::kClose));
     EXPECT_FALSE(windows->IsWindowOpen(CCharacterWindowManager::kWindowId));
@@ -557,15 +575,18 @@ TEST_F(CharacterWindowTest, TheCollectingGaugeMeasuresTheWayToTheNextGradeAndIsF
         env.dir.Path(), CraftFile::CollectGrade,
         {CollectGradeRow(0, 0), CollectGradeRow(1, 0), CollectGradeRow(2, 100), CollectGradeRow(3, 300),
          CollectGradeRow(4, 600), CollectGradeRow(5, 1000), CollectGradeRow(6, 2000)});
-    CraftSystemMgr craft;
-    ASSERT_TRUE(craft.Load(env.dir.Path().c_str()));
-    int32_t points = 0;
+    int32_t points = 500;
     int32_t storedGrade = -1;
     CharacterWindowLinks& links = GetCharacterWindowLinks();
     links.collectState = [&points] { return CharacterCollectState{1, points}; };
     links.setCollectGrade = [&storedGrade](int32_t grade) { storedGrade = grade; };
     window->SelectTab(CCharacterWindowManager::kCollectTab);
     CCharacterCollectWindow* page = window->GetCollectWindow();
+    window->Draw();
+    EXPECT_EQ(storedGrade, 0) << "without the grade table nothing is graded";
+    EXPECT_EQ(page->GetGaugeWidth(), 0);
+    CraftSystemMgr craft;
+    ASSERT_TRUE(craft.Load(env.dir.Path().c_str()));
     const int full = page->GetControl(CCharacterCollectWindow::kGauge)->m_Width;
     ASSERT_GT(full, 0);
     const struct {

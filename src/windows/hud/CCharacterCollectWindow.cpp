@@ -25,9 +25,12 @@ void CCharacterCollectWindow::UpdateGrade() {
     CharacterWindowLinks& links = GetCharacterWindowLinks();
     const int64_t points = links.collectState ? links.collectState().points : 0;
     CUIControlBase* gauge = GetControl(kGauge);
+    // Without the grade table every threshold would be missing and any points would read as the top.
+    const bool graded =
+        CraftSystemMgr::GetInstance() && !CraftSystemMgr::GetInstance()->GetCollectGrades().empty();
     int32_t grade = 0;
     int32_t next = 0;
-    if (points != 0) {
+    if (points != 0 && graded) {
         for (int32_t n = 2; n <= kTopGrade; ++n)
             if (points < CollectThreshold(n)) {
                 grade = n - 1;
@@ -38,7 +41,7 @@ void CCharacterCollectWindow::UpdateGrade() {
     }
     m_Grade = grade;
     if (links.setCollectGrade) links.setCollectGrade(grade);
-    if (points == 0) {
+    if (points == 0 || !graded) {
         m_GaugeWidth = 0;
     } else if (grade == kTopGrade) {
         // Nothing lies beyond the top grade: the bar is full.
