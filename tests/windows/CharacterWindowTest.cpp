@@ -582,13 +582,13 @@ TEST_F(CharacterWindowTest, TheCollectingGaugeMeasuresTheWayToTheNextGradeAndIsF
     links.setCollectGrade = [&storedGrade](int32_t grade) { storedGrade = grade; };
     window->SelectTab(CCharacterWindowManager::kCollectTab);
     CCharacterCollectWindow* page = window->GetCollectWindow();
+    const int full = page->GetControl(CCharacterCollectWindow::kGauge)->m_Width;
+    ASSERT_GT(full, 0);
     window->Draw();
     EXPECT_EQ(storedGrade, 0) << "without the grade table nothing is graded";
     EXPECT_EQ(page->GetGaugeWidth(), 0);
     CraftSystemMgr craft;
     ASSERT_TRUE(craft.Load(env.dir.Path().c_str()));
-    const int full = page->GetControl(CCharacterCollectWindow::kGauge)->m_Width;
-    ASSERT_GT(full, 0);
     const struct {
         int32_t points, grade, gaugePercent;
         const char* text;
