@@ -423,7 +423,7 @@ TEST_F(CharacterWindowTest, DropsFromTheBagsAreCheckedByThePageBeforeAnythingIsS
     boxes->ShowMessageBox(0, 63, HalixID2(), 0, 0, 0, 0, "busy", true, true, 0.0f);
     chat->lines.clear();
     items.sent.clear();
-    EXPECT_FALSE(Drop(slots.FindItemByID(51), 4, 1));
+    EXPECT_FALSE(Drop(Put(kRing, 52, 1, 5), 5, 1));
     EXPECT_EQ(chat->lines, std::vector<std::string>{"T6549"});
     EXPECT_TRUE(items.sent.empty());
 }

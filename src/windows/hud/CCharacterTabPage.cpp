@@ -100,8 +100,9 @@ bool CCharacterTabPage::DropOnSlot(int32_t equipSlot) {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
     if (!held) return true;
-    if (mouse->m_SourcePage == 0) {
-        if (mouse->m_SourceSlot != equipSlot) Say(kOwnSlotText);
+    // The item's own place says where it comes from, whichever window put it on the cursor.
+    if (held->GetInven() == 0) {
+        if (held->GetSlot() != equipSlot) Say(kOwnSlotText);
         mouse->SetHeldItem(nullptr);
         return true;
     }

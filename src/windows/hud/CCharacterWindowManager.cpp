@@ -59,10 +59,11 @@ void CCharacterWindowManager::SelectTab(int tab) {
 void CCharacterWindowManager::EquipHeldItem() {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
-    if (!mouse || !mouse->GetHeldItem()) return;
+    const HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
+    if (!held) return;
     if (items) {
-        const int inven = mouse->m_SourcePage;
-        const int slot = mouse->m_SourceSlot;
+        const int inven = held->GetInven();
+        const int slot = held->GetSlot();
         if (items->GetItem(0, m_DropTargetSlot))
             items->TryExchangeEquip(m_DropTargetSlot, inven, slot);
         else

@@ -38,6 +38,7 @@ public:
     int32_t GetDropTargetSlot() const { return m_DropTargetSlot; }
     void SetDropTargetSlot(int32_t slot) { m_DropTargetSlot = slot; }
 
+    CUIWindowMgr* GetWindowManager() const { return m_pWindows; }
     CCharacterStatusWindow* GetStatusWindow() const { return m_pStatus; }
     CUIBase* GetCurrentTab() const { return m_pCurrent; }
     CCharacterCollectWindow* GetCollectWindow() const { return m_pCollect; }
