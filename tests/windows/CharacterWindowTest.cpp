@@ -461,6 +461,19 @@ TEST_F(CharacterWindowTest, AnItemThatAsksFirstWaitsForTheConfirmationBox) {
     EXPECT_EQ(boxes->FindBoxByKind(CCharacterTabPage::kConfirmBoxKind), nullptr);
     ASSERT_EQ(items.sent.size(), 1u);
     EXPECT_EQ(items.sent[0].id, 0x150F);
+
+    // The collecting page asks no box question first; with a confirmation already open it cannot ask
+    // and the tool is not worn unasked.
+    slots.FinishRequest();
+    boxes->ShowMessageBox(0, CCharacterTabPage::kConfirmBoxKind, HalixID2(), 0, 0, 0, 0, "other", true, true,
+                          0.0f);
+    window->SelectTab(CCharacterWindowManager::kCollectTab);
+    HalixItem* pickaxe = Put(kPickaxe, 62, 1, 4);
+    pickaxe->SetOption(CCharacterTabPage::kConfirmOption, 1);
+    items.sent.clear();
+    EXPECT_FALSE(Drop(pickaxe, 4, 0));
+    EXPECT_TRUE(items.sent.empty());
+    EXPECT_FALSE(pickaxe->IsInUse());
 }
 
 TEST_F(CharacterWindowTest, EquippedItemsArePickedUpTakenOffAndShowTheirTooltipSlot) {

@@ -110,15 +110,17 @@ bool CCharacterTabPage::DropOnSlot(int32_t equipSlot) {
     const int32_t option = held->GetOption(kConfirmOption);
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (ConfirmsFirst() && (option & 1) && !(option & 2) && items && boxes) {
-        CUIMsgBox* box = boxes->ShowMessageBox(0, kConfirmBoxKind, held->GetID(), 0, 0, 0, 0,
-                                               TabPageText(kConfirmText).c_str(), true, true, 0.0f);
-        if (box) {
-            items->SetConfirmItem(held);
-            held->SetInUse(true);
-            box->CenterOnUpperScreen();
-            return true;
-        }
+    if (ConfirmsFirst() && (option & 1) && !(option & 2)) {
+        CUIMsgBox* box = items && boxes
+                             ? boxes->ShowMessageBox(0, kConfirmBoxKind, held->GetID(), 0, 0, 0, 0,
+                                                     TabPageText(kConfirmText).c_str(), true, true, 0.0f)
+                             : nullptr;
+        // An item that must be confirmed is never worn unasked.
+        if (!box) return false;
+        items->SetConfirmItem(held);
+        held->SetInUse(true);
+        box->CenterOnUpperScreen();
+        return true;
     }
     if (m_pManager) m_pManager->EquipHeldItem();
     return true;
