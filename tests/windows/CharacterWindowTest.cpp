@@ -557,8 +557,11 @@ TEST_F(CharacterWindowTest, CostumeButtonsAskOnlyForAChangeAndTheAnswerSwitchesT
 }
 
 TEST_F(CharacterWindowTest, CraftProgressRunsFromTheLastLevelsThresholdAndLevelOneFromOne) {
+    Connect();
     CharacterCraftState craft;
+    int recipeListsReset = 0;
     GetCharacterWindowLinks().craftState = [&craft] { return craft; };
+    GetCharacterWindowLinks().resetRecipeList = [&recipeListsReset] { ++recipeListsReset; };
     window->SelectTab(CCharacterWindowManager::kCraftTab);
     CCharacterCraftWindow* page = window->GetCraftWindow();
     const struct {
@@ -577,6 +580,19 @@ TEST_F(CharacterWindowTest, CraftProgressRunsFromTheLastLevelsThresholdAndLevelO
         EXPECT_EQ(Text(page, 7), c.shown) << c.level;
         EXPECT_EQ(Text(page, 8), c.progress) << c.level;
     }
+
+    // The recipe list is asked for only with a craft type.
+    craft = {};
+    size_t mark = server.Received().size();
+    Click(page->GetControl(CCharacterCraftWindow::kRecipeButton));
+    EXPECT_TRUE(SentSince(mark).empty());
+    EXPECT_EQ(recipeListsReset, 0);
+    craft = {2, 1, 0};
+    Click(page->GetControl(CCharacterCraftWindow::kRecipeButton));
+    const auto sent = SentSince(mark, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, CCharacterCraftWindow::kRecipeListRequest);
+    EXPECT_EQ(recipeListsReset, 1);
 }
 
 TEST_F(CharacterWindowTest, TheCollectingGaugeMeasuresTheWayToTheNextGradeAndIsFullAtTheTop) {
