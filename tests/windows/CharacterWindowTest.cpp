@@ -694,3 +694,31 @@ TEST_F(CharacterWindowTest, EveryFifthLevelTellsWhatItAddsAndTheNewLevelReachesT
               0);
     EXPECT_EQ(status->GetCalculator().GetStat(6), 30 + 3 * 56);
 }
+
+TEST_F(CharacterWindowTest, TheEquipmentPageShowsStacksAndFourCappedRecordValues) {
+    EntityStatRecord& stats = *hero.GetStats();
+    const uint8_t values[4] = {0, 50, 150, 7};
+    std::copy(std::begin(values), std::end(values), stats.m_F);
+    kit.Put(slots, kArrow, 95, 0, 13, 3);
+    kit.Put(slots, kBlade, 96, 0, 5, 1);
+    env.batcher.Clear();
+    window->Draw();
+    CUIBase* page = window->GetEquipmentWindow();
+    EXPECT_EQ(Text(page, 13), "");
+    EXPECT_EQ(Text(page, 15), "50");
+    EXPECT_EQ(Text(page, 17), "100");
+    EXPECT_EQ(Text(page, 19), "7");
+    // The count in the lower right of the arrows' slot (control 11), none for the single blade.
+    const CUIControlBase* arrows = page->GetControl(11);
+    int counts = 0;
+    for (const auto& t : env.batcher.texts) {
+        if (t.text == "1") ++counts;
+        if (t.text != "3") continue;
+        ++counts;
+        EXPECT_EQ(t.rect.left, arrows->m_X + 2);
+        EXPECT_EQ(t.rect.top, arrows->m_Y + 22);
+        EXPECT_EQ(t.rect.right, arrows->m_X + 32);
+        EXPECT_EQ(t.rect.bottom, arrows->m_Y + 32);
+    }
+    EXPECT_EQ(counts, 1);
+}
