@@ -9,6 +9,7 @@
 #include "core/ClientLog.h"
 #include "core/FormatText.h"
 #include "core/StateID.h"
+#include "entity/EntityAppearance.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/NetCommand.h"
@@ -167,6 +168,8 @@ int Unflat_180A(CPacketReader* reader) {
         Say(link, text(9704), Ids::kChatKind);
     }
     link.SetLevelRecord(key, level, statPoints, skillPoints);
+    if (local)
+        if (const auto& levelUp = GetEntityAppearanceServices().statusLevelUp) levelUp(level);
     link.ApplyLifeMana(key, kLevelUpLifeMana, sequence, hp, mp);
     link.SetMaxHP(key, maxHp);
     link.SetMaxMP(key, maxMp);

@@ -36,6 +36,10 @@ struct EntityAppearanceServices {
     // The status window's six primary values of a stat update.
     Hook<std::function<void(const int16_t (&stats)[6])>> showStatusStats{
         "EntityAppearanceServices.showStatusStats"};
+    // A stat update arrived: the status page's stat raise is answered.
+    Hook<std::function<void()>> statRaiseAnswered{"EntityAppearanceServices.statRaiseAnswered"};
+    // The local player reached a level: the status page's level lines and base stats.
+    Hook<std::function<void(uint8_t level)>> statusLevelUp{"EntityAppearanceServices.statusLevelUp"};
 };
 
 EntityAppearanceServices& GetEntityAppearanceServices();

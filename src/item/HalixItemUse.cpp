@@ -791,7 +791,7 @@ void HalixItemSlotManager::ConfirmRecipeUse() {
 void HalixItemSlotManager::ConfirmFirstUse() {
     const CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (mouse && mouse->GetHeldItem()) {
-        OpenItemUseWindow(313, false);
+        if (const auto& equip = GetItemUseLinks().equipHeldItem) equip();
         return;
     }
     if (HalixItem* item = GetConfirmItem()) UseByEquipping(item);

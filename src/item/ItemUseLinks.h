@@ -56,6 +56,8 @@ struct ItemUseLinks {
 
     Hook<std::function<void(uint32_t type, uint32_t id, int inven, int slot, int stack)>> scrollResult{
         "ItemUseLinks.scrollResult"};
+    // The character window (313) equips the bag item the mouse holds (the equip confirmation's OK).
+    Hook<std::function<void()>> equipHeldItem{"ItemUseLinks.equipHeldItem"};
 };
 
 ItemUseLinks& GetItemUseLinks();

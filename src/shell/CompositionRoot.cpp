@@ -33,6 +33,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/CharacterWindowWiring.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
@@ -558,6 +559,7 @@ void InstallGameWindowWiring() {
     InstallNpcShopWindows();
     // The message boxes' kinds and what their answers send.
     InstallMsgBoxAnswers();
+    InstallCharacterWindowWiring();
 }
 
 void InstallMessageReaders() {

@@ -10,6 +10,7 @@
 #include "entity/CBiotic.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "frontend/CLoadingSheet.h"
 #include "item/GR_Item.h"
@@ -210,6 +211,13 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
             stats->m_ExperiencePercent = start.experiencePercent;
             stats->m_StatPoints = start.statPoints;
             stats->m_SkillPoints = start.skillPoints;
+        }
+        // The character window's status page measures its bonus column against these base stats.
+        if (const auto& show = GetEntityAppearanceServices().showStatusStats; start.statBlock && show) {
+            ByteReader block(start.statBlock, m_Record.statBlock.size());
+            int16_t primary[6];
+            for (int16_t& v : primary) v = block.I16();
+            show(primary);
         }
     }
     m_pItems->UpdateWeight();

@@ -12,6 +12,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/SceneEntityLookup.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr size_t MsgkTargetKeySize = 8;
 constexpr size_t MsgkStatUpdateSize = 62;
 constexpr size_t MsgkStatBlockOffset = 12;
-constexpr size_t MsgkStatBlockSize = 50;
 constexpr size_t MsgkEffectEventSize = 46;
 constexpr size_t MsgkEffectTextSize = 97;
 constexpr size_t MsgkSpecialAnswerSize = 10;
@@ -372,19 +372,13 @@ int Unflat_160B(CPacketReader* reader) {
 int Unflat_1808(CPacketReader* reader) {
     std::vector<uint8_t> body;
     if (!MsgReadBody(reader, MsgkStatUpdateSize, "stat-update.cut", &body)) return 0;
+    // The answer to a stat raise: the status page takes presses again.
+    if (const auto& answered = GetEntityAppearanceServices().statRaiseAnswered) answered();
     ByteReader r(body.data(), body.size());
     const HalixID2 key = MsgReadKey(r);
-    const uint8_t* block = body.data() + MsgkStatBlockOffset;
-    NetEntityClass2* e = FindSceneNetEntity(key);
-    if (!e) return 0;
-    if (e->IsLocalPlayer()) e->ApplyStatBlock(block, MsgkStatBlockSize);
-    ByteReader b(block, MsgkStatBlockSize);
-    b.Seek(26);
-    const int32_t maxHP = b.I32();
-    b.Seek(32);
-    const int32_t maxMP = b.I32();
-    if (e->GetHP() > maxHP) e->SetHP(maxHP);
-    e->SetMaxMP(maxMP);
+    r.Seek(8);
+    const uint16_t value = r.U16();
+    ApplyEntityStatUpdate(key, value, body.data() + MsgkStatBlockOffset);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/CharacterWindowLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
@@ -340,6 +341,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteSkillWindowLayouts(folder);
     WriteNpcMenuLayouts(folder);
     WriteNpcShopLayouts(folder);
+    WriteCharacterWindowLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
@@ -401,6 +403,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteSkillWindowTextures(folder, list);
     WriteNpcMenuTextures(folder, list);
     WriteNpcShopTextures(folder, list);
+    WriteCharacterWindowTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.

@@ -1,0 +1,6 @@
+#include "windows/hud/CharacterWindowLinks.h"
+
+CharacterWindowLinks& GetCharacterWindowLinks() {
+    static CharacterWindowLinks links;
+    return links;
+}
