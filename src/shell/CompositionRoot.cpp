@@ -39,6 +39,7 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/GameKeyboardPartner.h"
 #include "shell/ItemResultWiring.h"
+#include "shell/InventoryWiring.h"
 #include "shell/ItemRuleWiring.h"
 #include "shell/ItemStorageWiring.h"
 #include "shell/MainWindowProc.h"
@@ -551,6 +552,7 @@ void InstallGameWindowWiring() {
     InstallNpcMenuWiring();
     InstallSkillWindows();
     InstallNpcShopWindows();
+    InstallInventoryWindows();
 }
 
 void InstallMessageReaders() {

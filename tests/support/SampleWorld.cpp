@@ -11,6 +11,7 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
+#include "support/InventoryLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
@@ -278,6 +279,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleEffectPaths(folder);
     WriteSampleSkills(folder);
     WriteSampleQuickSlots(folder);
+    WriteInventoryLayouts(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
