@@ -25,6 +25,7 @@
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIInfoBox.h"
 #include "ui/CUIItemCountInput.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
@@ -104,6 +105,10 @@ protected:
         kit.AddScript(kTimed, 3, {{10, 1}, {78, 3600}}, "timed");
 
         InstallInventoryWindows();
+        CUIWindowMgr::RegisterWindowClass(
+            "CUIInfoBox", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) {
+                return new CUIInfoBox(&manager, r.x, r.y, r.width, r.height);
+            });
         CItemInventory::Hooks().shiftHeld = [this] { return shift; };
         CItemInventory::Hooks().homeService = [this] { return home; };
         slots.Reset(nullptr);
@@ -629,6 +634,50 @@ TEST_F(ItemInventoryTest, HoveringAnItemNamesItForTheTooltip) {
     // Any press forgets it.
     inventory->OnLButtonDown();
     EXPECT_EQ(inventory->GetToolTipInventory(), CItemInventory::kNone);
+}
+
+TEST_F(ItemInventoryTest, WeightGaugeShowsThePercentageAndItsTextOnHover) {
+    kit.AddScript(kPotion, 3, {{2, 10}, {10, kPotionMax}}, "potion");
+    GetItemSlotHooks().localMaxCarryWeight = [] { return 300; };
+    Put(kPotion, 11, 1, 0, 15);
+    slots.UpdateWeight();
+    inventory->Draw();
+    CUIControlTextBox* percent = Page()->GetPercentText();
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(percent->GetText(), "50.0 %");
+    EXPECT_EQ(percent->m_Colour, 0xFFFFFF00u);
+
+    // The text by the percentage: up to 100 light, above heavy.
+    auto* box = dynamic_cast<CUIInfoBox*>(windows->FindWindowById(CUIInfoBox::kWindowId));
+    ASSERT_NE(box, nullptr);
+    At(percent);
+    windows->OnMouseMove();
+    ASSERT_EQ(windows->GetHoveredWindow(), inventory);
+    for (const auto& [maximum, text] :
+         std::vector<std::pair<int32_t, std::string>>{{150, "light"}, {149, "heavy"}}) {
+        SCOPED_TRACE(text);
+        GetItemSlotHooks().localMaxCarryWeight = [maximum = maximum] { return maximum; };
+        box->ClearLines();
+        inventory->Draw();
+        ASSERT_FALSE(box->GetLines().empty());
+        EXPECT_EQ(box->GetLines().back()->text, text);
+    }
+    // The voice is let through once per hover, half a second after the mouse came to rest.
+    inventory->Update(0.3f);
+    EXPECT_FALSE(Page()->IsVoiceReady());
+    inventory->Update(0.3f);
+    EXPECT_TRUE(Page()->IsVoiceReady());
+    inventory->Draw();
+    EXPECT_TRUE(Page()->IsVoicePlayed());
+    EXPECT_FALSE(Page()->IsVoiceReady());
+    inventory->Update(1.0f);
+    EXPECT_FALSE(Page()->IsVoiceReady());
+    At(Cell(0));
+    windows->OnMouseMove();
+    inventory->Update(0.1f);
+    EXPECT_FALSE(Page()->IsVoicePlayed());
+    EXPECT_EQ(Page()->GetHoverTime(), 0.0f);
+    GetItemSlotHooks().localMaxCarryWeight = nullptr;
 }
 
 TEST_F(ItemInventoryTest, WorldDropDropsTheHeldStack) {
