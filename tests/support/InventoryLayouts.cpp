@@ -60,6 +60,9 @@ std::string InventoryBagFile(int capacity) {
 
 fixtures::UiLayout InventoryBagLayout(int capacity, int controls) {
     fixtures::UiLayout layout;
+    layout.anchorKind = 2;
+    layout.anchorX = 1;
+    layout.anchorY = 200;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
     layout.background.push_back(InventoryImage(0, 0, G::kWidth, G::kHeight, Ids::kBar));
@@ -95,6 +98,10 @@ fixtures::UiLayout InventoryBagLayout(int capacity, int controls) {
 
 fixtures::UiLayout InventoryManagerLayout() {
     fixtures::UiLayout layout;
+    // Top right, 200 down: the window table's place.
+    layout.anchorKind = 2;
+    layout.anchorX = 1;
+    layout.anchorY = 200;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
     return layout;
