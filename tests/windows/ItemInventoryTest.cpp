@@ -131,6 +131,7 @@ protected:
         CUIWindowMgr::ClearWindowClasses();
         CItemInventory::Hooks() = CItemInventoryHooks{};
         GameDocFrameClass::MouseHooks() = GameFrameMouseHooks{};
+        GetItemSlotHooks().bagSelected = nullptr;
         if (player) world.graph.RemoveEntity(player.get());
         env.mouse.ResetHeld();
         HalixItemSlotManager::SetLocal(nullptr);
@@ -580,6 +581,23 @@ TEST_F(ItemInventoryTest, BagItemsOnTabsEquipUnequipOrStay) {
         EXPECT_EQ(inventory->GetDragSourceInventory(), -1);
         inventory->SelectBag(1);
     }
+}
+
+TEST_F(ItemInventoryTest, ABagPutOnOrTakenOffShowsItsPage) {
+    Put(kBag6, 500, 1, 4);
+    disposer.Script(kEquip, testsupport::itemreply::Equip(0, HalixID2(kBag6, 500), 16));
+    Drag(Cell(4), Page()->GetTab(3));
+    ASSERT_EQ(disposer.Pump(), 1);
+    EXPECT_EQ(slots.GetSelectedBag(), 3);
+    EXPECT_EQ(Page()->GetCapacity(), 6);
+    EXPECT_EQ(env.mouse.GetHeldItem(), nullptr);
+    // Taken off again from its tab onto the main tab: the main bag is shown.
+    disposer.Script(kUnEquip, testsupport::itemreply::UnEquip(0, HalixID2(kBag6, 500), 1, 0));
+    Drag(Page()->GetTab(3), Page()->GetTab(1));
+    ASSERT_EQ(disposer.Pump(), 1);
+    EXPECT_EQ(slots.GetSelectedBag(), 1);
+    EXPECT_EQ(Page()->GetCapacity(), 30);
+    EXPECT_EQ(slots.GetItem(1, 0)->GetID(), HalixID2(kBag6, 500));
 }
 
 TEST_F(ItemInventoryTest, ExpiredItemsAndFullBagsAreRefusedOnTabs) {
