@@ -27,6 +27,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIItemCountInput.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "ui/UIScreen.h"
@@ -91,7 +92,8 @@ protected:
                                                           {4005, "how much money?"},
                                                           {5503, "too much money"},
                                                           {1900218, "no splitting"},
-                                                          {1900219, " destroy?"}})
+                                                          {1900219, " destroy?"},
+                                                          {6549, "answer the question first"}})
             texts.AppendRecord(testsupport::tables::TextRecord(id, text));
         texts.WriteTo(env.dir.Join("Text.bin"));
         textTable = std::make_unique<CTextTable>(env.dir.Path().c_str());
@@ -642,6 +644,10 @@ TEST_F(ItemInventoryTest, HoveringAnItemNamesItForTheTooltip) {
     inventory->Draw();
     EXPECT_EQ(inventory->GetToolTipInventory(), 1);
     EXPECT_EQ(inventory->GetToolTipSlot(), 2);
+    // The cell shows the stack count at its bottom right.
+    const uitest::RecordedText* count = Find("5");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->rect.right, Cell(2)->m_X + 30);
     // The 6-cell page on mouse move.
     Wear(kBag6, 500, 15);
     Put(kSword, 12, 2, 1);
@@ -696,6 +702,63 @@ TEST_F(ItemInventoryTest, WeightGaugeShowsThePercentageAndItsTextOnHover) {
     EXPECT_FALSE(Page()->IsVoicePlayed());
     EXPECT_EQ(Page()->GetHoverTime(), 0.0f);
     GetItemSlotHooks().localMaxCarryWeight = nullptr;
+}
+
+TEST_F(ItemInventoryTest, ObjectsFromOtherWindowsAreTakenIntoTheBags) {
+    struct Case {
+        int32_t kind;
+        std::string body;  // empty: nothing sent
+        uint16_t request;
+        bool released;  // the held object is let go at once (else the answer lets it go)
+    };
+    const uint32_t owner = 0x50009;
+    const std::vector<Case> cases = {
+        {CMouseHandler::kHeldConsignmentItem, Body().Id(kPotion, 77), 0x1D1D, true},
+        {CMouseHandler::kHeldMagicBoxItem, Body().U32(owner).U32(kPotion), 0x140D, true},
+        {CMouseHandler::kHeldEventItem, Body().U32(4).U32(kPotion), 0x141B, false},
+        {CMouseHandler::kHeldMallItem, Body().U32(4).U32(kPotion), 0x1426, false},
+        {CMouseHandler::kHeldExchangeItem, Body().U32(4).U32(kPotion), 0x144E, false},
+        // An NPC shop item while no shop is open: nothing.
+        {CMouseHandler::kHeldShopItem, "", 0, false},
+    };
+    std::unique_ptr<HalixItem> object(kit.Item(kPotion, 77));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        slots.Reset(nullptr);
+        disposer.sent.clear();
+        env.mouse.PickUpItem(object.get(), c.kind);
+        env.mouse.SetSourceOwnerId(HalixID2(0x10000, owner));
+        env.mouse.SetSourcePage(0);
+        env.mouse.SetSourceSlot(4);
+        Release(Cell(10));
+        const std::vector<Request> sent = Sent();
+        if (c.body.empty()) {
+            EXPECT_TRUE(sent.empty());
+        } else {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0].id, c.request);
+            EXPECT_EQ(sent[0].body, c.body);
+        }
+        EXPECT_EQ(env.mouse.IsEmpty(), c.released);
+        env.mouse.ResetHeld();
+    }
+}
+
+TEST_F(ItemInventoryTest, AnOpenItemQuestionStopsDrops) {
+    CUIMsgBoxMgr boxes;
+    env.dir.Write("bitmaps/interface4/UI/MSGBOX.UI",
+                  fixtures::WriteUiLayout(testsupport::MessageBoxLayout()));
+    Put(kPotion, 11, 1, 0, 5);
+    boxes.ShowMessageBox(253, 63, HalixID2(), 400, 300, 100, 100, "use it?", true, true, 0);
+    ASSERT_TRUE(boxes.IsKindOpen(63));
+    Drag(Cell(0), Cell(1));
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_TRUE(chat.lines.empty());
+    // Asked directly (the game frame's drop), the drop is refused with its text.
+    EXPECT_FALSE(inventory->DropOnCell(1, 1));
+    EXPECT_TRUE(SaidText("answer the question first"));
+    EXPECT_TRUE(Sent().empty());
+    env.mouse.ResetHeld();
 }
 
 TEST_F(ItemInventoryTest, WorldDropDropsTheHeldStack) {
