@@ -1,5 +1,6 @@
 #include "windows/market/CInven.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -87,6 +88,11 @@ HalixTexture* InvenTexture(int32_t textureId) {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     if (!textures || textureId == 0) return nullptr;
     return GetUI2DBatcher().GetTexture(textures->GetTexture(textureId));
+}
+
+// A bar never reaches past its picture, however far over the limit the load is.
+LONG InvenBarWidth(int64_t width, int64_t limit) {
+    return static_cast<LONG>(std::clamp<int64_t>(width, 0, std::max<int64_t>(limit, 0)));
 }
 
 int InvenCapacityIndex(int capacity) {
@@ -490,15 +496,16 @@ void CInven::DrawWeightGauge() {
     UI2DBatcher& batcher = GetUI2DBatcher();
     if ((level == 0 || level == 1) && m_pGaugeNormal) {
         if (HalixTexture* texture = InvenTexture(m_pGaugeNormal->GetImageTextureId())) {
-            const RECT source{0, 0, static_cast<LONG>((texture->GetWidth() / 2) * weight / maximum),
-                              texture->GetHeight()};
+            const RECT source{
+                0, 0, InvenBarWidth((texture->GetWidth() / 2) * weight / maximum, texture->GetWidth()),
+                texture->GetHeight()};
             batcher.DrawTextureRect(texture, &source, m_pGaugeNormal->m_X, m_pGaugeNormal->m_Y, 2);
         }
     } else if ((level == 2 || level == 3) && m_pGaugeA && m_pGaugeB) {
         const CUIControlImage* shown = s_OverweightSecond ? m_pGaugeB : m_pGaugeA;
         s_OverweightSecond = !s_OverweightSecond;
         if (HalixTexture* texture = InvenTexture(shown->GetImageTextureId())) {
-            const RECT source{0, 0, static_cast<LONG>(m_pGaugeA->m_Width * weight / maximum),
+            const RECT source{0, 0, InvenBarWidth(m_pGaugeA->m_Width * weight / maximum, m_pGaugeA->m_Width),
                               m_pGaugeA->m_Height};
             batcher.DrawTextureRect(texture, &source, m_pGaugeA->m_X, m_pGaugeA->m_Y, 2);
         }
