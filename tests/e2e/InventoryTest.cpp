@@ -1,5 +1,6 @@
 // The real client's inventory: key I opens it on the sample's bag (the potions and the spare sword in
-// their cells), and dragging the potions onto an empty cell sends the move byte for byte.
+// their cells); a double click drinks a potion and dragging the potions onto an empty cell sends the
+// move, both byte for byte.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -23,7 +24,7 @@ Area InventoryCell(int slot) {
     return Area{x, y, x + 32, y + 32};
 }
 
-TEST_F(EndToEnd, InventoryKeyShowsTheBagAndADragMovesThePotions) {
+TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -49,6 +50,19 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagAndADragMovesThePotions) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/80-inventory-open.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
+
+    // A double click drinks a potion: its use record goes out as from the quick-slot bar.
+    m_Display->MoveMouse(m_Window, potionCell.left + 16, potionCell.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 2; ++i) {
+        m_Display->Button(1, true);
+        m_Display->Button(1, false);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1413).size() == 1u; }, 5000)) << m_Client->Log();
+    ByteWriter use;
+    use.U32(Items::kPotion).U32(Items::kPotionId).U8(Items::kBag).U8(Items::kPotionBagSlot);
+    EXPECT_EQ(GateBody(gate, 0x1413), use.Str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
     const Area target = InventoryCell(5);
     m_Display->MoveMouse(m_Window, potionCell.left + 16, potionCell.top + 16);
