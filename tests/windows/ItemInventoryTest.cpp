@@ -24,6 +24,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlImage.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIItemCountInput.h"
@@ -600,6 +601,43 @@ TEST_F(ItemInventoryTest, ABagPutOnOrTakenOffShowsItsPage) {
     EXPECT_EQ(slots.GetSelectedBag(), 1);
     EXPECT_EQ(Page()->GetCapacity(), 30);
     EXPECT_EQ(slots.GetItem(1, 0)->GetID(), HalixID2(kBag6, 500));
+}
+
+TEST_F(ItemInventoryTest, TabPicturesShowEachBagsCapacityAndTheSelectedTab) {
+    Wear(kBag12, 500, 15);
+    Wear(kBag6, 501, 17);
+    inventory->SelectBag(4);
+    ASSERT_EQ(Page()->GetCapacity(), 6);
+    // Pictures the test can tell apart: the five capacity pictures and the tabs' highlight.
+    const CInvenControls& table = Page()->GetTable();
+    for (int i = 0; i < 5; ++i) {
+        auto* picture = dynamic_cast<CUIControlImage*>(Control(table.firstTabTexture + i));
+        ASSERT_NE(picture, nullptr);
+        picture->m_TextureId = 101 + i;
+    }
+    for (int tab = 1; tab <= 4; ++tab) {
+        auto* highlight = dynamic_cast<CUIControlImage*>(Page()->GetTab(tab)->GetChild(2));
+        ASSERT_NE(highlight, nullptr);
+        highlight->m_TextureId = 110;
+    }
+    auto drawnAt = [&](int32_t id, const CUIControlBase* at) {
+        int found = 0;
+        for (const auto& sprite : env.batcher.sprites)
+            if (env.IdOf(sprite.texture) == id && sprite.x == at->m_X && sprite.y == at->m_Y) ++found;
+        return found;
+    };
+    for (bool tab4 : {true, false}) {
+        SCOPED_TRACE(tab4 ? "with feature 34" : "without feature 34");
+        testsupport::ScopedFeatures feature({{34, tab4 ? 1 : 0}});
+        env.batcher.sprites.clear();
+        Page()->Draw();
+        EXPECT_EQ(drawnAt(105, Page()->GetTab(1)), 1);  // the main bag's 30 slots
+        EXPECT_EQ(drawnAt(102, Page()->GetTab(2)), 1);  // 12 slots
+        EXPECT_EQ(drawnAt(101, Page()->GetTab(3)), 0);  // no bag
+        EXPECT_EQ(drawnAt(101, Page()->GetTab(4)), tab4 ? 1 : 0);
+        EXPECT_EQ(drawnAt(110, Page()->GetTab(4)), tab4 ? 1 : 0);
+        EXPECT_EQ(drawnAt(110, Page()->GetTab(1)), 0);
+    }
 }
 
 TEST_F(ItemInventoryTest, ExpiredItemsAndFullBagsAreRefusedOnTabs) {
