@@ -94,6 +94,8 @@ protected:
                                                           {5503, "too much money"},
                                                           {1900218, "no splitting"},
                                                           {1900219, " destroy?"},
+                                                          {2314, "not while trading"},
+                                                          {3512, "busy"},
                                                           {6549, "answer the question first"}})
             texts.AppendRecord(testsupport::tables::TextRecord(id, text));
         texts.WriteTo(env.dir.Join("Text.bin"));
@@ -135,6 +137,8 @@ protected:
         CItemInventory::Hooks() = CItemInventoryHooks{};
         GameDocFrameClass::MouseHooks() = GameFrameMouseHooks{};
         GetItemSlotHooks().bagSelected = nullptr;
+        GetItemSlotHooks().isWindowOpen = nullptr;
+        GetItemSlotHooks().localMaxCarryWeight = nullptr;
         if (player) world.graph.RemoveEntity(player.get());
         env.mouse.ResetHeld();
         HalixItemSlotManager::SetLocal(nullptr);
@@ -491,6 +495,21 @@ TEST_F(ItemInventoryTest, MoneyDropAsksForTheAmountAndChecksIt) {
         EXPECT_EQ(!sound.voices.empty() && sound.voices.back() == "SystemVoice\\sys_voice23.wav", c.voice);
         EXPECT_FALSE(inventory->IsMoneyDrop());
     }
+    // The trade window open, or the slot manager busy: their texts, nothing sent.
+    player->GetStats()->m_Money = 100;
+    for (const char* text : {"not while trading", "busy"}) {
+        SCOPED_TRACE(text);
+        const bool trading = std::string(text) == "not while trading";
+        GetItemSlotHooks().isWindowOpen = [trading](int32_t id) { return trading && id == 33; };
+        slots.SetBusyState(trading ? 0 : 2);
+        chat.lines.clear();
+        inventory->BeginDropMoney();
+        Answer("10");
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_TRUE(SaidText(text));
+    }
+    GetItemSlotHooks().isWindowOpen = nullptr;
+    slots.SetBusyState(0);
     // While a request waits for its answer nothing is sent and nothing is said.
     player->GetStats()->m_Money = 100;
     Put(kPotion, 11, 1, 0, 5);
@@ -517,6 +536,13 @@ TEST_F(ItemInventoryTest, DestroyingAnItemWaitsForTheConfirmation) {
     EXPECT_EQ(inventory->GetConfirmDialog(), nullptr);
     EXPECT_FALSE(potion->IsInUse());
     EXPECT_TRUE(Sent().empty());
+    // Closing the window drops the question and the mark.
+    Drag(Cell(3), trash);
+    ASSERT_NE(inventory->GetConfirmDialog(), nullptr);
+    windows->CloseWindowById(CItemInventory::kWindowId);
+    EXPECT_EQ(inventory->GetConfirmDialog(), nullptr);
+    EXPECT_FALSE(potion->IsInUse());
+    windows->OpenWindowById(CItemInventory::kWindowId, 0);
     // An item already busy is not asked about.
     potion->SetInUse(true);
     inventory->ConfirmEraseItem(potion);

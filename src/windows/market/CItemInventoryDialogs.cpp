@@ -162,14 +162,11 @@ void CItemInventory::ConfirmEraseItem(HalixItem* item) {
         const std::string message = item->GetItemName() + DialogsText(1900219);
         ShowConfirm(message.c_str(), {});
     }
-    m_EraseItemId = item->GetID().m_ID;
 }
 
 void CItemInventory::ConfirmRemoveIcon(CIconBase* icon) {
     CloseChildWindows();
     if (!icon) return;
-    m_HasRemovalIcon = true;
-    m_RemovalIconId = icon->GetIconId();
     std::string message;
     if (const int32_t text = DialogsRemoveText(icon->m_KeyWord1)) message = DialogsText(text);
     message += DialogsText(1900220);
