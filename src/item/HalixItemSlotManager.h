@@ -135,6 +135,8 @@ public:
     bool CheckScrollCoolTime(const HalixItem* item) const;
     bool CheckGuildPointCoolTime() const;
     void StartScrollCoolTime() { m_ScrollClock = Now(); }
+    // Inventory window: the scroll clock its cool-down overlay starts from.
+    double GetScrollCoolStart() const { return m_ScrollClock; }
     double GetBuffSkillCoolStart(int32_t skillId) const;
     double GetBuffSkillCoolLength(int32_t skillId) const;
     void SetBuffSkillCoolTime(int32_t skillId, double lengthMs);

@@ -123,6 +123,8 @@ bool HalixItemSlotManager::UseStyle2() const {
 void HalixItemSlotManager::ShowEquipped(HalixItem* item, int equipSlot) {
     if (KindOf(item) == kBagKind) {
         if (IsBagSlot(equipSlot)) m_SelectedBag = equipSlot - kBagInvenOffset;
+        if (const ItemSlotHooks& hooks = GetItemSlotHooks(); IsLocal() && hooks.bagSelected)
+            hooks.bagSelected(m_SelectedBag);
         return;
     }
     if (ChangesNothingVisible(item)) return;
@@ -136,6 +138,8 @@ void HalixItemSlotManager::ShowEquipped(HalixItem* item, int equipSlot) {
 void HalixItemSlotManager::ShowUnequipped(HalixItem* item, int equipSlot, int bagPage) {
     if (KindOf(item) == kBagKind) {
         m_SelectedBag = bagPage;
+        if (const ItemSlotHooks& hooks = GetItemSlotHooks(); IsLocal() && hooks.bagSelected)
+            hooks.bagSelected(m_SelectedBag);
         return;
     }
     if (ChangesNothingVisible(item)) return;

@@ -39,6 +39,8 @@ struct ItemSlotHooks {
     Hook<std::function<int32_t(uint32_t typeWord)>> classIndexOf{"ItemSlotHooks.classIndexOf"};
     // The local player's maximum carried weight (0: unknown, no weight limit applies).
     Hook<std::function<int32_t()>> localMaxCarryWeight{"ItemSlotHooks.localMaxCarryWeight"};
+    // Inventory window: a bag put on or taken off makes that inventory the shown bag.
+    Hook<std::function<void(int32_t inventory)>> bagSelected{"ItemSlotHooks.bagSelected"};
     // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.
     Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"ItemSlotHooks.send",
                                                                                  HookSeam{}};

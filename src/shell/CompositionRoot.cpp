@@ -40,6 +40,7 @@
 #include "shell/GameDocFrameClass.h"
 #include "shell/GameKeyboardPartner.h"
 #include "shell/ItemResultWiring.h"
+#include "shell/InventoryWiring.h"
 #include "shell/ItemRuleWiring.h"
 #include "shell/ItemStorageWiring.h"
 #include "shell/ItemTooltipWiring.h"
@@ -560,6 +561,7 @@ void InstallGameWindowWiring() {
     // The message boxes' kinds and what their answers send.
     InstallMsgBoxAnswers();
     InstallCharacterWindowWiring();
+    InstallInventoryWindows();
 }
 
 void InstallMessageReaders() {

@@ -42,6 +42,8 @@ struct GameFrameMouseHooks {
         "GameFrameMouseHooks.openEntityMenu"};
     // The held inventory item dropped on the world (its owner, slot and stack count go with it).
     Hook<std::function<void()>> dropHeldItem{"GameFrameMouseHooks.dropHeldItem"};
+    // Inventory window: the money drop mark released over the world asks for the amount.
+    Hook<std::function<void()>> beginDropMoney{"GameFrameMouseHooks.beginDropMoney"};
     // The pending ground-target skill cast at the point.
     Hook<std::function<void(const D3DXVECTOR3& point)>> castGroundSkill{
         "GameFrameMouseHooks.castGroundSkill"};

@@ -398,13 +398,17 @@ void GameDocFrameClass::OnWorldRelease(const HalixID2& /*entity*/, const D3DXVEC
     CMouseHandler* mouse = Mouse();
     NetEntityClass2* player = LocalNetPlayer();
     if (!mouse || !player) return;
-    if (mouse->GetHeldItem() && mouse->GetSourceOwnerId() != HalixID2()) {
+    if (mouse->GetHeldItem() && mouse->m_SourcePage != 0) {
         if (StateGroupOf(*player) == kStateGroupLocked) return;
         if (IsMessageBoxOpen({62, 63, 57, 66})) {
             PrintGameText(kTextBoxOpen, kChatColourNotice);
             return;
         }
         if (GameFrameMouseHooks& hooks = MouseHooks(); hooks.dropHeldItem) hooks.dropHeldItem();
+        return;
+    }
+    if (mouse->IsDropMarked() && StateGroupOf(*player) != kStateGroupLocked) {
+        if (GameFrameMouseHooks& hooks = MouseHooks(); hooks.beginDropMoney) hooks.beginDropMoney();
         return;
     }
     if (mouse->GetHeldKind() == CMouseHandler::kHeldQuickSlotEntry) CUIQuickSlotMgr::RemoveHeldEntry();

@@ -12,6 +12,7 @@
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
 #include "support/ItemExplainLayouts.h"
+#include "support/InventoryLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
@@ -285,6 +286,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleEffectPaths(folder);
     WriteSampleSkills(folder);
     WriteSampleQuickSlots(folder);
+    WriteInventoryLayouts(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

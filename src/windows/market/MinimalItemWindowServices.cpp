@@ -9,7 +9,7 @@
 
 void MinimalItemWindowServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("itemwindows.standin.") + operation,
-                  "item windows: %s asked; no inventory window yet, nothing is used or shown", operation);
+                  "item windows: %s asked; not built yet, nothing is used or shown", operation);
 }
 
 void MinimalItemWindowServices::DrawItemCoolDown(const CItemIcon& icon) {
@@ -26,4 +26,14 @@ void MinimalItemWindowServices::ShowItemError(int32_t code) {
 
 void MinimalItemWindowServices::UseItem(HalixItem* item) {
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal(); items && item) items->UseItem(item);
+}
+
+int MinimalItemWindowServices::ItemStackCount(const HalixID2& item) {
+    HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    const HalixItem* found = items ? items->FindItemByID2(item) : nullptr;
+    return found ? found->GetCurStack() : -1;
+}
+
+void MinimalItemWindowServices::UpdateCarriedWeight() {
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->UpdateWeight();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The item window services until the inventory and its cool-down and use-item handling are built. A
-// stand-in: item icons show no count, no use item is cast and every item may be taken; each such
-// operation logs its first use by name. Items used from icons go to the local player's item slots.
+// The item window services until the use-item handling is built. A stand-in: no use item is cast and
+// every item may be taken; each such operation logs its first use by name. Stack counts, the carried
+// weight and items used from icons go to the local player's item slots, as the inventory shows them.
 #include "core/NeutralServices.h"
 
 class MinimalItemWindowServices final : public NeutralItemWindowServices {
@@ -12,6 +12,9 @@ public:
     bool IsCoolDownOver(const CItemIcon& icon) override;
     void ShowItemError(int32_t code) override;
     void UseItem(HalixItem* item) override;
+    // Served by the inventory: the stack count of an item the bags hold and the carried weight.
+    int ItemStackCount(const HalixID2& item) override;
+    void UpdateCarriedWeight() override;
 
 private:
     void Unserved(const char* operation) override;

@@ -1,0 +1,119 @@
+#include "support/InventoryLayouts.h"
+
+#include <fstream>
+#include <vector>
+
+#include "platform/win32/Paths.h"
+#include "support/QuickSlotLayouts.h"
+
+namespace testsupport {
+namespace {
+
+using fixtures::UiRecord;
+using G = InventoryGeometry;
+using Ids = QuickSlotTextureIds;
+
+void InventoryWriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+UiRecord InventoryImage(int x, int y, int w, int h, int32_t texture) {
+    UiRecord r = fixtures::UiImageRecord(0, x, y, w, h, texture);
+    r.width2 = w;
+    r.height2 = h;
+    r.offsetX = x;
+    r.offsetY = y;
+    return r;
+}
+
+// A button whose three pictures (normal, hover, pressed) are the texture; the third is the selected
+// tab's highlight.
+UiRecord InventoryButton(int x, int y, int w, int h, int32_t texture) {
+    UiRecord r = fixtures::UiButtonRecord(0, x, y, "");
+    r.width = r.width2 = w;
+    r.height = r.height2 = h;
+    r.offsetX = x;
+    r.offsetY = y;
+    for (size_t i = 0; i < 3 && i < r.children.size(); ++i)
+        r.children[i] = InventoryImage(0, 0, w, h, texture);
+    if (r.children.size() > 3) {
+        r.children[3].width = r.children[3].width2 = w;
+        r.children[3].height = r.children[3].height2 = h;
+    }
+    return r;
+}
+
+UiRecord InventoryText(int x, int y, int w, int h) {
+    UiRecord r = fixtures::UiTextBoxRecord(0, x, y, w, h, "");
+    r.offsetX = x;
+    r.offsetY = y;
+    r.alignKey = 5;
+    return r;
+}
+
+}  // namespace
+
+std::string InventoryBagFile(int capacity) {
+    return "ItemInventory_Bag_" + std::to_string(capacity / 6) + ".ui";
+}
+
+fixtures::UiLayout InventoryBagLayout(int capacity, int controls) {
+    fixtures::UiLayout layout;
+    layout.anchorKind = 2;
+    layout.anchorX = 1;
+    layout.anchorY = 200;
+    layout.width = G::kWidth;
+    layout.height = G::kHeight;
+    layout.background.push_back(InventoryImage(0, 0, G::kWidth, G::kHeight, Ids::kBar));
+    std::vector<UiRecord>& c = layout.controls;
+    c.push_back(InventoryButton(0, 0, G::kWidth - 24, 18, Ids::kTitle));         // drag bar
+    c.push_back(InventoryButton(G::kWidth - 20, 2, 16, 16, Ids::kButton));       // close
+    c.push_back(InventoryButton(G::kTrashX, G::kTrashY, 24, 24, Ids::kButton));  // trash
+    for (int tab = 1; tab <= 3; ++tab)                                           // tabs 1-3
+        c.push_back(InventoryButton(G::TabX(tab), G::kTabY, 36, 18, Ids::kButton));
+    for (int slot = 0; slot < capacity; ++slot)  // cells
+        c.push_back(InventoryButton(G::CellX(slot), G::CellY(slot), 32, 32, Ids::kSlotFrame));
+    const UiRecord percent = InventoryText(G::kPercentX, G::kPercentY, 80, 14);
+    if (capacity == 6) c.push_back(percent);
+    c.push_back(InventoryButton(20, 262, 24, 24, Ids::kButton));                          // money drop
+    c.push_back(InventoryText(50, 266, 140, 16));                                         // money
+    c.push_back(InventoryImage(0, 290, 1, 1, 0));                                         // spare (drawn)
+    c.push_back(InventoryImage(0, 0, 32, 32, Ids::kTitle));                               // money cursor
+    c.push_back(InventoryImage(0, 0, 1, 1, 0));                                           // spare (hidden)
+    for (int i = 0; i < 5; ++i) c.push_back(InventoryImage(0, 0, 36, 18, Ids::kTitle));   // tab pictures
+    c.push_back(InventoryImage(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kTitle));   // gauge normal
+    c.push_back(InventoryImage(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kButton));  // overweight A
+    c.push_back(InventoryImage(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kNotCurrent));  // B
+    if (capacity != 6) c.push_back(percent);
+    c.push_back(InventoryButton(G::TabX(4), G::kTabY, 36, 18, Ids::kButton));              // tab 4
+    for (int i = 0; i < 5; ++i) c.push_back(InventoryImage(0, 0, 1, 1, 0));                // hidden
+    c.push_back(InventoryButton(G::kGuildMoneyX, G::kGuildMoneyY, 24, 24, Ids::kButton));  // guild money
+    if (controls >= 0) {
+        while (static_cast<int>(c.size()) > controls) c.pop_back();
+        while (static_cast<int>(c.size()) < controls) c.push_back(InventoryImage(0, 0, 1, 1, 0));
+    }
+    return layout;
+}
+
+fixtures::UiLayout InventoryManagerLayout() {
+    fixtures::UiLayout layout;
+    // Top right, 200 down: the window table's place.
+    layout.anchorKind = 2;
+    layout.anchorX = 1;
+    layout.anchorY = 200;
+    layout.width = G::kWidth;
+    layout.height = G::kHeight;
+    return layout;
+}
+
+void WriteInventoryLayouts(const std::string& folder) {
+    const std::string ui = folder + "/bitmaps/interface4/UI";
+    win32::CreateDirectories(ui);
+    InventoryWriteFile(ui + "/ItemInventory_Mgr.ui", fixtures::WriteUiLayout(InventoryManagerLayout()));
+    for (int capacity = 6; capacity <= 30; capacity += 6)
+        InventoryWriteFile(ui + "/" + InventoryBagFile(capacity),
+                           fixtures::WriteUiLayout(InventoryBagLayout(capacity)));
+}
+
+}  // namespace testsupport
