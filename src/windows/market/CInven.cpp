@@ -12,6 +12,7 @@
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
+#include "render/HalixTexture.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CIconBase.h"
