@@ -450,6 +450,11 @@ void CUIWindowMgr::Draw() {
         const std::list<CUIBase*> open(m_OpenWindows);
         for (CUIBase* window : open)
             if (IsOpen(window)) window->Draw();
+        // A window opened while drawing (the information box, opened by the window under the mouse) is
+        // drawn in the same frame, on top.
+        const std::list<CUIBase*> opened(m_OpenWindows);
+        for (CUIBase* window : opened)
+            if (IsOpen(window) && std::find(open.begin(), open.end(), window) == open.end()) window->Draw();
     }
     // The item information box stays only for frames in which somebody opens it again.
     CloseWindowById(kInfoBox);

@@ -1,5 +1,6 @@
-// The real client opens the character window with its key (C): the status page with the tab page
-// under it; the key closes it again.
+// The real client opens the character window with its key (C): the status page with the equipment page
+// under it; the tab buttons switch to the costume, craft-tool and collecting-tool pages (each with its
+// own slots); the key closes it again.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -42,10 +43,32 @@ TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
                    CountColourIn(screen, Colours::kPanel, page) > 10000u;
         },
         5000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/70-character-window.png"));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/110-character-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     // The equipment page's twelve slots.
-    EXPECT_GT(CountColourIn(screen, Colours::kSlot, page), 5000u);
+    const size_t slotPixels = Geometry::kSlotSize * Geometry::kSlotSize;
+    EXPECT_GT(CountColourIn(screen, Colours::kSlot, page), 11 * slotPixels);
+
+    // The tabs under the status page: costume (four slots), craft and collecting tools (five each).
+    const struct {
+        int tab;
+        size_t slots;
+        const char* picture;
+    } tabs[] = {
+        {1, 4, "/111-costume-page.png"}, {2, 5, "/112-craft-page.png"}, {3, 5, "/113-collect-page.png"}};
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.picture);
+        m_Display->Click(m_Window, Geometry::kLeft + 6 + 62 * tab.tab + 30, Geometry::kTop + 312 + 10);
+        const bool switched = WaitUntil(
+            [&] {
+                screen = m_Display->Capture(m_Window);
+                const size_t shown = CountColourIn(screen, Colours::kSlot, page);
+                return shown > (tab.slots - 1) * slotPixels && shown < (tab.slots + 1) * slotPixels;
+            },
+            5000);
+        EXPECT_TRUE(screen.SavePng(ScreenFolder() + tab.picture));
+        EXPECT_TRUE(switched) << m_Client->Log();
+    }
 
     m_Display->PressKey("c");
     EXPECT_TRUE(WaitUntil(

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win32/Module.h"
+#include "support/InventoryLayouts.h"
 #include "support/SampleModels.h"
 
 extern "C" char** environ;
@@ -430,6 +431,13 @@ size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int 
         const uint8_t* p = &image.rgba[at];
         return p[0] + p[1] + p[2] > sum;
     });
+}
+
+Area InventoryCell(int slot) {
+    using Inven = testsupport::InventoryGeometry;
+    const int x = 1024 - Inven::kWidth + Inven::CellX(slot);
+    const int y = 200 + Inven::CellY(slot);
+    return Area{x, y, x + 32, y + 32};
 }
 
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {

@@ -92,6 +92,9 @@ size_t PixelsIn(const testsupport::WindowImage& image, const Area& area, Test te
 // Pixels of exactly this colour in the capture (the sample's textures are solid colours), or in an area.
 size_t CountColour(const testsupport::WindowImage& image, uint32_t argb);
 size_t CountColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area);
+// A cell of the inventory window's bag page on the 1024 x 768 screen (the window at the right edge, 200
+// down).
+Area InventoryCell(int slot);
 
 bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page);
 

@@ -1,6 +1,8 @@
 // The real client's inventory: key I opens it on the sample's bag (the potions and the spare sword in
-// their cells); a double click drinks a potion and dragging the potions onto an empty cell sends the
-// move, both byte for byte.
+// their cells); resting the mouse on the sword shows its tooltip; a double click drinks a potion and
+// dragging the potions onto an empty cell sends the move, both byte for byte, and once the move is
+// granted the potions stand in their new cell.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -8,21 +10,13 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
-#include "support/InventoryLayouts.h"
+#include "support/FrontEndLayouts.h"
 #include "support/SampleModels.h"
 
 namespace e2e {
 namespace {
 
-using Inven = testsupport::InventoryGeometry;
 using Items = testsupport::SampleItems;
-
-// The window stands at the right edge (the table's x snapped into the 1024-wide screen), 200 down.
-Area InventoryCell(int slot) {
-    const int x = 1024 - Inven::kWidth + Inven::CellX(slot);
-    const int y = 200 + Inven::CellY(slot);
-    return Area{x, y, x + 32, y + 32};
-}
 
 TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -48,8 +42,21 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
                    CountColourIn(screen, Items::kSwordIconColour, swordCell) > 500u;
         },
         5000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/80-inventory-open.png"));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/100-inventory-open.png"));
     ASSERT_TRUE(shown) << m_Client->Log();
+
+    // The sword's tooltip box (the information frame's colour) stands at the mouse.
+    m_Display->MoveMouse(m_Window, swordCell.left + 16, swordCell.top + 16);
+    const Area nearMouse{std::max(0, swordCell.left - 320), std::max(0, swordCell.top - 240), 1024,
+                         std::min(768, swordCell.top + 240)};
+    const bool tooltip = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::FrontEndColours::kMsgBoxFrame, nearMouse) > 400u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/101-inventory-tooltip.png"));
+    EXPECT_TRUE(tooltip) << m_Client->Log();
 
     // A double click drinks a potion: its use record goes out as from the quick-slot bar.
     m_Display->MoveMouse(m_Window, potionCell.left + 16, potionCell.top + 16);
@@ -81,8 +88,16 @@ TEST_F(EndToEnd, InventoryKeyShowsTheBagWhereADoubleClickDrinksAndADragMoves) {
         .U8(Items::kBag)
         .U8(5);
     EXPECT_EQ(GateBody(gate, 0x1507), move.Str());
-    screen = m_Display->Capture(m_Window);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/81-inventory-potions-moved.png"));
+    // Granted: the potions are drawn in their new cell and the old one is empty.
+    const bool moved = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kPotionColour, target) > 500u &&
+                   CountColourIn(screen, Items::kPotionColour, potionCell) < 50u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/102-inventory-potions-moved.png"));
+    EXPECT_TRUE(moved) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -186,6 +186,18 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
         5000))
         << m_Client->Log();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/84-potion-bought.png"));
+    // The bought potions stand in the bag where the server put them.
+    m_Display->PressKey("i");
+    const Area bought = InventoryCell(testsupport::WorldScript::kBoughtPotionSlot);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::SampleItems::kPotionColour, bought) > 500u;
+        },
+        5000))
+        << m_Client->Log();
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/87-bought-potion-in-the-bag.png"));
+    m_Display->PressKey("i");
 
     // The shop's own close button closes it.
     m_Display->Click(m_Window, shop.first + 200, shop.second + 270);

@@ -95,7 +95,8 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     // Released over the sixth slot of the quick-slot bar (key 6), the skill takes the slot.
     using Bar = testsupport::QuickSlotGeometry;
     constexpr int kBarSlot = 5;
-    const int slotX = (1024 - Bar::kBarLength) / 2 + Bar::kBarOffsetX + Bar::kFirstSlot + kBarSlot * Bar::kSlotStep;
+    const int slotX =
+        (1024 - Bar::kBarLength) / 2 + Bar::kBarOffsetX + Bar::kFirstSlot + kBarSlot * Bar::kSlotStep;
     const int slotY = 768 - Bar::kBottomOffset - Bar::kBarThickness + 4;
     const Area barSlot{slotX, slotY, slotX + 32, slotY + 32};
     m_Display->MoveMouse(m_Window, slotX + 16, slotY + 16);

@@ -268,7 +268,10 @@ public:
         CUIBase::Hide();
         ++hides;
     }
-    void Draw() override { ++draws; }
+    void Draw() override {
+        ++draws;
+        if (onDraw) onDraw();
+    }
     void Update(float) override {
         ++updates;
         if (onUpdate) onUpdate();
@@ -289,6 +292,7 @@ public:
     std::vector<std::string> events;
     bool takeLeft = true;
     bool takeDouble = false;
+    std::function<void()> onDraw;
     int shows = 0, hides = 0, draws = 0, updates = 0, deactivations = 0, pageCloses = 0, rescales = 0,
         resets = 0;
 };
@@ -538,6 +542,13 @@ TEST_F(CUIWindowMgrTest, OpeningClosingAndQueues) {
     EXPECT_EQ(Win(84)->draws, 1);
     EXPECT_FALSE(manager->IsWindowOpen(84));
     EXPECT_EQ(Win(0)->draws, 1);
+    // Opened by a window while it draws (the tooltip of what the mouse rests on): drawn on top that frame.
+    Win(0)->onDraw = [&] { manager->OpenWindowById(84, 0); };
+    manager->Draw();
+    EXPECT_EQ(Win(84)->draws, 2);
+    EXPECT_EQ(Win(0)->draws, 2);
+    EXPECT_FALSE(manager->IsWindowOpen(84));
+    Win(0)->onDraw = nullptr;
 
     playerExists = false;
     manager->Update(0.1f);
