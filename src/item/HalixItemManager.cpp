@@ -57,26 +57,6 @@ constexpr std::pair<int32_t, int32_t> kKindNameTexts[] = {
 };
 static_assert(std::size(kKindNameTexts) == 75);
 
-bool IsVariantIconKind(int32_t kind) {
-    switch (kind) {
-        case 66:
-        case 67:
-        case 68:
-        case 93:
-        case 121:
-        case 122:
-        case 123:
-        case 148:
-        case 149:
-        case 150:
-        case 151:
-        case 152:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool IsRingItemKind(int32_t kind) {
     return kind == 19 || kind == 20 || kind == 21 || kind == 95;
 }
@@ -119,6 +99,26 @@ void FormatOtherClientBody(char* body, size_t size, const HalixItemSlotManager& 
 }
 
 }  // namespace
+
+bool HalixItemManager::IsVariantIconKind(int32_t kind) {
+    switch (kind) {
+        case 66:
+        case 67:
+        case 68:
+        case 93:
+        case 121:
+        case 122:
+        case 123:
+        case 148:
+        case 149:
+        case 150:
+        case 151:
+        case 152:
+            return true;
+        default:
+            return false;
+    }
+}
 
 HalixItemManager::HalixItemManager(const std::string& dataFolder, const std::string& bitmapsFolder,
                                    IconResolver resolver)

@@ -70,6 +70,8 @@ public:
     static bool IsKind9Or10(const HalixItem* item);
     static bool IsNotKind9To12(const HalixItem* item);
     static int CountOptions(const HalixItem* item);
+    // Kinds whose icon and name vary with the item (66-68, 93, 121-123, 148-152).
+    static bool IsVariantIconKind(int32_t kind);
     int32_t GetClassRateA(int32_t classKey, const HalixItem* item) const;
     int32_t GetClassRateB(int32_t classKey, const HalixItem* item) const;
     bool IsCursorItemBound() const;

@@ -110,26 +110,6 @@ bool ItemTipIn(int32_t v, int32_t low, int32_t high) {
     return v >= low && v <= high;
 }
 
-bool ItemTipVariantKind(int32_t kind) {
-    switch (kind) {
-        case 66:
-        case 67:
-        case 68:
-        case 93:
-        case 121:
-        case 122:
-        case 123:
-        case 148:
-        case 149:
-        case 150:
-        case 151:
-        case 152:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool ItemTipStatKind(int32_t kind) {
     return ItemTipIn(kind, 1, 18) || kind == 22 || kind == 23 || kind == 85 || kind == 88 || kind == 95 ||
            kind == 96 || kind == 97 || kind == 109 || kind == 117 || kind == 120 || ItemTipIn(kind, 135, 144);
@@ -442,7 +422,7 @@ void ItemTipLevelRange(ItemTipLines& lines, const CItemScript& script, int32_t l
     const bool rangeKind = ItemTipIn(kind, 24, 27) || ItemTipIn(kind, 82, 84);
     if (!ItemTipFeature(kTipFeatureLevelRange) || !rangeKind) {
         const int32_t q = script.GetAttribute(27);
-        if (q >= 1 && !ItemTipVariantKind(script.Kind()))
+        if (q >= 1 && !HalixItemManager::IsVariantIconKind(script.Kind()))
             lines.push_back(
                 {ItemTipText(200019) + ItemTipFormat(" %d", q), level < q ? kTipUnmet : metColour});
         return;
@@ -604,7 +584,7 @@ void ItemTipCoolDownLine(ItemTipLines& lines, const HalixItem& item, const CItem
         lines.push_back(
             {head + ItemTipFormat(" : %lld ", static_cast<long long>(c / 1000)) + ItemTipText(8012),
              kTipPlain});
-    else if (ItemTipVariantKind(kind))
+    else if (HalixItemManager::IsVariantIconKind(kind))
         lines.push_back({head + ItemTipFormat(" : %d ", 60) + ItemTipText(8012), kTipPlain});
 }
 
@@ -670,7 +650,7 @@ void ItemTipVariantLines(ItemTipLines& lines, const HalixItem& item, const CItem
         lines.push_back(
             {ItemTipText(1900221) + ItemTipFormat("%d", item.GetOption(58)), kColours[kind - 76]});
     }
-    if (!ItemTipVariantKind(kind)) return;
+    if (!HalixItemManager::IsVariantIconKind(kind)) return;
     const int32_t t = item.GetAttribute(78);
     const bool timed = t != 0 && t != kTipNoTimeLimit;
     if (kind != 150) {

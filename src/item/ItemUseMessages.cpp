@@ -153,7 +153,8 @@ int Unflat_140D(CPacketReader* reader) {
     ByteReader r(body.data(), body.size());
     const int32_t result = r.U8();
     const GR_Item record = ReadItemRecordAt(r, 1);
-    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->OpenMagicBoxResult(result, record);
+    if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal())
+        items->OpenMagicBoxResult(result, record);
     return 0;
 }
 

@@ -119,6 +119,12 @@ bool CUIBase::RouteToControls(CUIControlBase** out, bool (CUIControlBase::*opera
     return true;
 }
 
+int CUIBase::FirstControlTaking(bool (CUIControlBase::*operation)()) {
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (CUIControlBase* control = GetControl(i); control && (control->*operation)()) return i;
+    return -1;
+}
+
 bool CUIBase::GetLButtonDownControl(CUIControlBase** out) {
     return RouteToControls(out, &CUIControlBase::OnLButtonDown);
 }

@@ -62,6 +62,9 @@ public:
     virtual void OnDeactivate() {}
     // Asked before the window opens.
     virtual bool CanOpen() { return true; }
+    // The index of the first control that takes the event (its press or release), -1 for none; unlike the
+    // routing below, without asking whether the mouse is over the window.
+    int FirstControlTaking(bool (CUIControlBase::*operation)());
     // Slots 29 to 34: false when the mouse is not over the window (out untouched); otherwise the
     // first control of m_Controls that takes the event is written to out, and the result is true
     // whether or not one took it. Background controls are never asked.

@@ -66,6 +66,30 @@ std::pair<int, int> InnkeeperCentre(const testsupport::WindowImage& image) {
     return CreatureCentre(image, testsupport::SampleCreatures::kInnkeeper.argb);
 }
 
+// Right-clicks the NPC of that colour until its conversation window shows; the last capture and the
+// window's corner are left in screen and corner.
+bool RightClickForNpcMenu(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
+                          testsupport::WindowImage& screen, std::pair<int, int>& corner) {
+    return WaitUntil(
+        [&] {
+            const auto at = CreatureCentre(display.Capture(window), argb);
+            if (at.first < 0) return false;
+            display.MoveMouse(window, at.first, at.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            display.Button(3, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            display.Button(3, false);
+            return WaitUntil(
+                [&] {
+                    screen = display.Capture(window);
+                    corner = NpcMenuCorner(screen);
+                    return corner.first >= 0;
+                },
+                2000);
+        },
+        30000);
+}
+
 TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -82,24 +106,8 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
 
     std::pair<int, int> corner{-1, -1};
     auto openMenu = [&] {
-        return WaitUntil(
-            [&] {
-                const auto at = InnkeeperCentre(m_Display->Capture(m_Window));
-                if (at.first < 0) return false;
-                m_Display->MoveMouse(m_Window, at.first, at.second);
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                m_Display->Button(3, true);
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                m_Display->Button(3, false);
-                return WaitUntil(
-                    [&] {
-                        screen = m_Display->Capture(m_Window);
-                        corner = NpcMenuCorner(screen);
-                        return corner.first >= 0;
-                    },
-                    2000);
-            },
-            30000);
+        return RightClickForNpcMenu(*m_Display, m_Window, testsupport::SampleCreatures::kInnkeeper.argb,
+                                    screen, corner);
     };
     auto closes = [&](const std::string& picture) {
         const bool closed = WaitUntil(
@@ -241,25 +249,8 @@ TEST_F(EndToEnd, TheFerrymansWarpMovesThePlayerAndReportsIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
     std::pair<int, int> corner{-1, -1};
-    const bool opened = WaitUntil(
-        [&] {
-            const auto at =
-                CreatureCentre(m_Display->Capture(m_Window), testsupport::SampleCreatures::kFerryman.argb);
-            if (at.first < 0) return false;
-            m_Display->MoveMouse(m_Window, at.first, at.second);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            m_Display->Button(3, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            m_Display->Button(3, false);
-            return WaitUntil(
-                [&] {
-                    screen = m_Display->Capture(m_Window);
-                    corner = NpcMenuCorner(screen);
-                    return corner.first >= 0;
-                },
-                2000);
-        },
-        30000);
+    const bool opened = RightClickForNpcMenu(*m_Display, m_Window,
+                                             testsupport::SampleCreatures::kFerryman.argb, screen, corner);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/85-ferryman-menu.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
     const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,

@@ -131,30 +131,24 @@ void CItemExplain::SetRect(int x, int y, int, int) {
 }
 
 bool CItemExplain::OnLButtonDown() {
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonDown()) continue;
-        const InputDeviceClass* input = InputDeviceClass::GetInstance();
-        if (i == kTitle && input) {
-            m_DragX = input->GetMouseX() - m_X;
-            m_DragY = input->GetMouseY() - m_Y;
-        }
-        return true;
+    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
+    if (pressed < 0) return false;
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (pressed == kTitle && input) {
+        m_DragX = input->GetMouseX() - m_X;
+        m_DragY = input->GetMouseY() - m_Y;
     }
-    return false;
+    return true;
 }
 
 bool CItemExplain::OnLButtonUp() {
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
-            Services().Sound().PlayInterfaceSound("click.wav");
-            Close();
-        }
-        return true;
+    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    if (released < 0) return false;
+    if (released == kCloseButton) {
+        Services().Sound().PlayInterfaceSound("click.wav");
+        Close();
     }
-    return false;
+    return true;
 }
 
 bool CItemExplain::OnMouseMove() {

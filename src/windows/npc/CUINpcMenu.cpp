@@ -562,27 +562,23 @@ bool CUINpcMenu::RunWarEntranceRule(NetEntityClass2* player) {
 }
 
 bool CUINpcMenu::OnLButtonDown() {
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonDown()) continue;
-        const InputDeviceClass* input = InputDeviceClass::GetInstance();
-        if (i == kTitle && input) {
-            m_DragX = input->GetMouseX() - m_X;
-            m_DragY = input->GetMouseY() - m_Y;
-        }
-        return true;
+    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
+    if (pressed < 0) return false;
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (pressed == kTitle && input) {
+        m_DragX = input->GetMouseX() - m_X;
+        m_DragY = input->GetMouseY() - m_Y;
     }
-    return false;
+    return true;
 }
 
 bool CUINpcMenu::OnLButtonUp() {
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
+    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    if (released >= 0) {
+        if (released == kCloseButton) {
             Services().Sound().PlayInterfaceSound("click.wav");
             Close();
-        } else if (i == kListBox) {
+        } else if (released == kListBox) {
             Services().Sound().PlayInterfaceSound("openwindow.wav");
             ExecuteNpcFunction();
         }
