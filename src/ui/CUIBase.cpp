@@ -125,6 +125,16 @@ int CUIBase::FirstControlTaking(bool (CUIControlBase::*operation)()) {
     return -1;
 }
 
+int CUIBase::PressFirstControl(int grabControl, int32_t& grabX, int32_t& grabY) {
+    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (pressed >= 0 && pressed == grabControl && input) {
+        grabX = input->GetMouseX() - m_X;
+        grabY = input->GetMouseY() - m_Y;
+    }
+    return pressed;
+}
+
 bool CUIBase::GetLButtonDownControl(CUIControlBase** out) {
     return RouteToControls(out, &CUIControlBase::OnLButtonDown);
 }

@@ -65,6 +65,9 @@ public:
     // The index of the first control that takes the event (its press or release), -1 for none; unlike the
     // routing below, without asking whether the mouse is over the window.
     int FirstControlTaking(bool (CUIControlBase::*operation)());
+    // A press: the first control that takes it; when that is the grab control (a title bar), the mouse's
+    // offset from the window's corner is kept in grabX and grabY for the drag.
+    int PressFirstControl(int grabControl, int32_t& grabX, int32_t& grabY);
     // Slots 29 to 34: false when the mouse is not over the window (out untouched); otherwise the
     // first control of m_Controls that takes the event is written to out, and the result is true
     // whether or not one took it. Background controls are never asked.

@@ -19,29 +19,13 @@ void InventoryWriteFile(const std::string& path, const std::string& bytes) {
 }
 
 UiRecord InventoryImage(int x, int y, int w, int h, int32_t texture) {
-    UiRecord r = fixtures::UiImageRecord(0, x, y, w, h, texture);
-    r.width2 = w;
-    r.height2 = h;
-    r.offsetX = x;
-    r.offsetY = y;
-    return r;
+    return fixtures::UiPlacedPicture(x, y, w, h, texture);
 }
 
 // A button whose three pictures (normal, hover, pressed) are the texture; the third is the selected
 // tab's highlight.
 UiRecord InventoryButton(int x, int y, int w, int h, int32_t texture) {
-    UiRecord r = fixtures::UiButtonRecord(0, x, y, "");
-    r.width = r.width2 = w;
-    r.height = r.height2 = h;
-    r.offsetX = x;
-    r.offsetY = y;
-    for (size_t i = 0; i < 3 && i < r.children.size(); ++i)
-        r.children[i] = InventoryImage(0, 0, w, h, texture);
-    if (r.children.size() > 3) {
-        r.children[3].width = r.children[3].width2 = w;
-        r.children[3].height = r.children[3].height2 = h;
-    }
-    return r;
+    return fixtures::UiPictureButton(x, y, w, h, texture);
 }
 
 UiRecord InventoryText(int x, int y, int w, int h) {

@@ -131,14 +131,7 @@ void CItemExplain::SetRect(int x, int y, int, int) {
 }
 
 bool CItemExplain::OnLButtonDown() {
-    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (pressed < 0) return false;
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    if (pressed == kTitle && input) {
-        m_DragX = input->GetMouseX() - m_X;
-        m_DragY = input->GetMouseY() - m_Y;
-    }
-    return true;
+    return PressFirstControl(kTitle, m_DragX, m_DragY) >= 0;
 }
 
 bool CItemExplain::OnLButtonUp() {

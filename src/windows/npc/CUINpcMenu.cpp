@@ -562,14 +562,7 @@ bool CUINpcMenu::RunWarEntranceRule(NetEntityClass2* player) {
 }
 
 bool CUINpcMenu::OnLButtonDown() {
-    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (pressed < 0) return false;
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    if (pressed == kTitle && input) {
-        m_DragX = input->GetMouseX() - m_X;
-        m_DragY = input->GetMouseY() - m_Y;
-    }
-    return true;
+    return PressFirstControl(kTitle, m_DragX, m_DragY) >= 0;
 }
 
 bool CUINpcMenu::OnLButtonUp() {
