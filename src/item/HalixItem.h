@@ -36,8 +36,13 @@ public:
 
     void SetTimeStamp();
     double GetTimeStamp() const { return m_TimeStamp; }
-    void SetExpiry(double seconds) { m_Expiry = seconds; }
+    // The remaining lifetime of a time-limited item, once a message has told it (unknown until then).
+    void SetExpiry(double seconds) {
+        m_Expiry = seconds;
+        m_ExpiryKnown = true;
+    }
     double GetExpiry() const { return m_Expiry; }
+    bool HasExpiry() const { return m_ExpiryKnown; }
 
 private:
     int32_t m_Inven = -1;
@@ -46,4 +51,5 @@ private:
     std::string m_OwnName;
     double m_TimeStamp = 0.0;
     double m_Expiry = 0.0;
+    bool m_ExpiryKnown = false;
 };

@@ -674,6 +674,12 @@ TEST_F(ItemInventoryTest, ExpiredItemsAndFullBagsAreRefusedOnTabs) {
     EXPECT_TRUE(SaidText("item expired"));
     EXPECT_TRUE(Sent().empty());
     env.mouse.ResetHeld();
+    // A time-limited item whose lifetime no message has told yet is not taken for a run-out one.
+    Put(kTimed, 31, 1, 3);
+    Drag(Cell(3), Page()->GetTab(2));
+    EXPECT_EQ(Sent().size(), 1u);
+    env.mouse.ResetHeld();
+    disposer.sent.clear();
     // A worn bag taken off onto a full main bag.
     slots.Reset(nullptr);
     for (int slot = 0; slot < 30; ++slot) Put(kSword, 100 + slot, 1, slot);

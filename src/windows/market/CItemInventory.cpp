@@ -467,13 +467,14 @@ bool CItemInventory::DropOnBagTab(int32_t bag, int32_t equipSlot) {
         UnequipTo(source, bag, empty);
         return true;
     }
-    if (InventoryTimeLimited(held) && held->GetExpiry() <= 0.0) {
+    // A lifetime nobody has told yet is not taken for a run-out one.
+    if (InventoryTimeLimited(held) && held->HasExpiry() && held->GetExpiry() <= 0.0) {
         InventoryChat(1658, kChatResult);
         return false;
     }
     if (CPlayerItemSlotBaseManager::IsBagSlot(equipSlot)) {
         HalixItem* bagItem = items->GetItem(CPlayerItemSlotBaseManager::kEquipInven, equipSlot);
-        if (bagItem && InventoryTimeLimited(bagItem) && bagItem->GetExpiry() <= 0.0) {
+        if (bagItem && InventoryTimeLimited(bagItem) && bagItem->HasExpiry() && bagItem->GetExpiry() <= 0.0) {
             InventoryChat(1657, kChatResult);
             return false;
         }
