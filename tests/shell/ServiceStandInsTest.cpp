@@ -37,10 +37,10 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
         EXPECT_TRUE(hub.Skills().TakeDelayedRemovals().empty());
         hub.Skills().ResetHidingAllowance(nullptr);
         EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
-        EXPECT_EQ(hub.ItemWindows().CheckCanObtainItem(), 0);
+        EXPECT_FALSE(hub.ItemWindows().IsUseItemCasting(nullptr));
     }
     const std::vector<std::string> named = {"TakeDelayedRemovals", "ResetHidingAllowance",
-                                            "IsKeyboardControl", "CheckCanObtainItem"};
+                                            "IsKeyboardControl", "IsUseItemCasting"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
         EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];

@@ -37,3 +37,9 @@ int MinimalItemWindowServices::ItemStackCount(const HalixID2& item) {
 void MinimalItemWindowServices::UpdateCarriedWeight() {
     if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->UpdateWeight();
 }
+
+int MinimalItemWindowServices::CheckCanObtainItem() {
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    return catalogue && items ? catalogue->CheckCanObtainItem(*items, nullptr) : 0;
+}
