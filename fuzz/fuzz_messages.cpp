@@ -236,6 +236,13 @@ std::vector<std::string> Seeds() {
     ByteWriter offer;
     offer.U8(0).U32(kWolfId).U8(2).U32(0x300001).U32(43).Zeros(36).U8(1).U8(6).U8(1).Zeros(8);
     seeds.push_back(Input(0x1903, offer.Str()));
+    // The guild money answer: paid (a figure past 32 bits), refused, and cut short.
+    for (int result : {0, 4}) {
+        ByteWriter money;
+        money.U8(result).U32(600).U32(1);
+        seeds.push_back(Input(0x2124, money.Str()));
+    }
+    seeds.push_back(Input(0x2124, std::string(8, '\0')));
     return seeds;
 }
 

@@ -83,6 +83,7 @@
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
+#include "windows/market/InventoryMessages.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
@@ -572,6 +573,8 @@ void InstallMessageReaders() {
     RegisterChatMessages();
     RegisterSkillUseMessages();
     RegisterItemMessages();
+    // The inventory window's own answers: the guild money transfer.
+    RegisterInventoryMessages();
     RegisterSkillLearnMessages();
     RegisterSkillRecordMessages();
     RegisterCharacterStatusMessages();

@@ -56,7 +56,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"GameEffectUtilityHooks.fishingSpot", "mini-games (26)"},
         {"ItemExplainHooks.playerCraft", "crafting and loot (21): the player's craft level and type"},
         {"CItemInventoryHooks.isItemInQuestUse", "quests (17)"},
-        {"CItemInventoryHooks.openGuildMoneyWindow", "guilds (22): the guild money window"},
         {"CItemInventoryHooks.otherShopBuy", "NPC services and trading (18): the other player's shop"},
         {"CItemInventoryHooks.otherShopCanAfford", "NPC services and trading (18): the other player's shop"},
         {"CItemInventoryHooks.questItemWarning", "quests (17)"},

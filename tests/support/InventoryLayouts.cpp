@@ -91,6 +91,25 @@ fixtures::UiLayout InventoryManagerLayout() {
     return layout;
 }
 
+fixtures::UiLayout GuildMoneySendLayout() {
+    using M = GuildMoneySendGeometry;
+    fixtures::UiLayout layout;
+    layout.width = M::kWidth;
+    layout.height = M::kHeight;
+    layout.background.push_back(InventoryImage(0, 0, M::kWidth, M::kHeight, Ids::kBar));
+    UiRecord edit = InventoryImage(M::kEditX, M::kEditY, M::kEditWidth, M::kEditHeight, 0);
+    edit.type = fixtures::kUiEditBox;
+    edit.children = {InventoryImage(0, 0, 4, M::kEditHeight, Ids::kTitle),
+                     InventoryImage(4, 0, M::kEditWidth - 8, M::kEditHeight, Ids::kTitle),
+                     InventoryImage(M::kEditWidth - 4, 0, 4, M::kEditHeight, Ids::kTitle)};
+    layout.controls.push_back(edit);
+    layout.controls.push_back(
+        InventoryButton(M::kSendX, M::kButtonY, M::kButtonWidth, M::kButtonHeight, Ids::kButton));
+    layout.controls.push_back(
+        InventoryButton(M::kCloseX, M::kButtonY, M::kButtonWidth, M::kButtonHeight, Ids::kButton));
+    return layout;
+}
+
 void WriteInventoryLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -98,6 +117,7 @@ void WriteInventoryLayouts(const std::string& folder) {
     for (int capacity = 6; capacity <= 30; capacity += 6)
         InventoryWriteFile(ui + "/" + InventoryBagFile(capacity),
                            fixtures::WriteUiLayout(InventoryBagLayout(capacity)));
+    InventoryWriteFile(ui + "/guildmoney_send.ui", fixtures::WriteUiLayout(GuildMoneySendLayout()));
 }
 
 }  // namespace testsupport

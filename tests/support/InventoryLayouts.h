@@ -1,7 +1,7 @@
 #pragma once
 // The inventory window's layouts as the sample ships them: ItemInventory_Mgr.ui (no controls) and the
 // five bag pages ItemInventory_Bag_1.ui to ItemInventory_Bag_5.ui (6 to 30 cells), each with the
-// controls of its page class in their order.
+// controls of its page class in their order; and the guild money window's guildmoney_send.ui.
 #include <string>
 
 #include "fixtures/UiLayoutWriter.h"
@@ -25,6 +25,14 @@ struct InventoryGeometry {
 // its own (a broken file) leaves controls out or adds spares.
 fixtures::UiLayout InventoryBagLayout(int capacity, int controls = -1);
 fixtures::UiLayout InventoryManagerLayout();
+// guildmoney_send.ui: the amount edit box, send and close, in a 180 x 64 window.
+fixtures::UiLayout GuildMoneySendLayout();
+struct GuildMoneySendGeometry {
+    static constexpr int kWidth = 180, kHeight = 64;
+    static constexpr int kEditX = 12, kEditY = 12, kEditWidth = 156, kEditHeight = 18;
+    static constexpr int kSendX = 40, kCloseX = 100, kButtonY = 38;
+    static constexpr int kButtonWidth = 40, kButtonHeight = 18;
+};
 // The file name of a capacity's page.
 std::string InventoryBagFile(int capacity);
 

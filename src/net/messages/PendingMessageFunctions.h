@@ -113,7 +113,7 @@
     X(Unflat_2115) X(Unflat_2116) X(Unflat_2117) X(Unflat_2118) \
     X(Unflat_2119) X(Unflat_211A) X(Unflat_211B) X(Unflat_211C) \
     X(Unflat_211D) X(Unflat_211E) X(Unflat_211F) X(Unflat_2120) \
-    X(Unflat_2121) X(Unflat_2122) X(Unflat_2123) X(Unflat_2124) \
+    X(Unflat_2121) X(Unflat_2122) X(Unflat_2123) \
     X(Unflat_2125) X(Unflat_2126) X(Unflat_2127) X(Unflat_2128) \
     X(Unflat_2129) X(Unflat_212A) X(Unflat_2201) X(Unflat_2202) \
     X(Unflat_2203) X(Unflat_2204) X(Unflat_2205) X(Unflat_2206) \

@@ -612,7 +612,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x2121, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_2121)},
     {0x2122, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_2122)},
     {0x2123, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_2123)},
-    {0x2124, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_2124)},
+    {0x2124, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_2124)},
     {0x2125, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_2125)},
     {0x2126, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_2126)},
     {0x2127, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_2127)},

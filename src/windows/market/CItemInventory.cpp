@@ -26,6 +26,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/guild/CUINewGuildSendMoney.h"
 #include "windows/market/CInven.h"
 #include "windows/npc/CNpcTrade.h"
 

@@ -19,6 +19,7 @@ class CIconBase;
 class CInven;
 class CUIChildDlg;
 class CUIItemCountInput;
+class CUINewGuildSendMoney;
 class CUIWindowMgr;
 class HalixItem;
 class HalixItemSlotManager;
@@ -39,9 +40,6 @@ struct CItemInventoryHooks {
     Hook<std::function<bool()>> otherShopCanAfford{"CItemInventoryHooks.otherShopCanAfford"};
     Hook<std::function<void(int32_t sourceSlot, HalixItem* item)>> otherShopBuy{
         "CItemInventoryHooks.otherShopBuy"};
-    // The guild money window (window 271): opened with its bottom-right corner at the point. Until the
-    // guilds build it the inventory keeps none of its own, so its routing and answer never apply.
-    Hook<std::function<void(int x, int y)>> openGuildMoneyWindow{"CItemInventoryHooks.openGuildMoneyWindow"};
 };
 
 class CItemInventory : public CUIBase {
@@ -89,6 +87,10 @@ public:
     void ConfirmEraseItem(HalixItem* item);
     void ConfirmRemoveIcon(CIconBase* icon);
     bool OpenGuildMoneyWindow(int x, int y);
+    // The server's answer to the guild money window's transfer (three names, one operation).
+    void OnGuildMoneyResult(uint8_t result, int64_t money);
+    void OnGuildMoneyTransferResult(uint8_t result, int64_t money) { OnGuildMoneyResult(result, money); }
+    void OnMoneyTransferResult(uint8_t result, int64_t money) { OnGuildMoneyResult(result, money); }
     void CloseChildWindows();
 
     // The dialog paths.
@@ -103,6 +105,7 @@ public:
     }
     CUIItemCountInput* GetCountDialog() const { return m_pCountDialog.get(); }
     CUIChildDlg* GetConfirmDialog() const { return m_pConfirmDialog.get(); }
+    CUINewGuildSendMoney* GetGuildMoneyWindow() const { return m_pGuildMoneyWindow.get(); }
     int32_t GetToolTipInventory() const { return m_ToolTipInven; }
     int32_t GetToolTipSlot() const { return m_ToolTipSlot; }
     int32_t GetDragSourceInventory() const { return m_SourceInven; }
@@ -152,5 +155,5 @@ private:
     // The icon waiting for the remove question, by its id in the icon layer.
     bool m_HasRemovalIcon = false;
     int32_t m_RemovalIconId = 0;
-    std::unique_ptr<CUIBase> m_pGuildMoneyWindow;
+    std::unique_ptr<CUINewGuildSendMoney> m_pGuildMoneyWindow;
 };

@@ -17,6 +17,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIItemCountInput.h"
+#include "windows/guild/CUINewGuildSendMoney.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/market/CItemInventory.h"
 
@@ -204,7 +205,31 @@ void CItemInventory::PollConfirmDialog() {
 bool CItemInventory::OpenGuildMoneyWindow(int x, int y) {
     if (!CPlayer::GetLocalPlayer() || !m_pOwner || !CFeatureSwitch::Instance().IsEnabled(kGuildMoneyFeature))
         return false;
-    CItemInventoryHooks& hooks = Hooks();
-    if (hooks.openGuildMoneyWindow) hooks.openGuildMoneyWindow(x, y);
+    if (!m_pGuildMoneyWindow) m_pGuildMoneyWindow = std::make_unique<CUINewGuildSendMoney>();
+    if (m_pGuildMoneyWindow->IsVisible()) m_pGuildMoneyWindow->Hide();
+    m_pGuildMoneyWindow->SetPosition(x - m_pGuildMoneyWindow->m_Width, y - m_pGuildMoneyWindow->m_Height);
+    m_pGuildMoneyWindow->Show();
     return true;
+}
+
+void CItemInventory::OnGuildMoneyResult(uint8_t result, int64_t money) {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    EntityStatRecord* stats = player ? player->GetStats() : nullptr;
+    if (!stats) return;
+    if (!m_pGuildMoneyWindow) {
+        // The window went with the inventory's children; the server's figure still holds.
+        if (result == 0) stats->m_Money = static_cast<uint64_t>(money);
+        return;
+    }
+    if (result != 0) {
+        Services().Chat().AddSystemMessage(DialogsText(90003), kDialogsChatRefusal);
+    } else {
+        char line[256];
+        std::snprintf(line, sizeof line, "%lld%s",
+                      static_cast<long long>(m_pGuildMoneyWindow->GetPendingAmount()), DialogsText(90004));
+        Services().Chat().AddSystemMessage(line, kDialogsChatRefusal);
+        stats->m_Money = static_cast<uint64_t>(money);
+    }
+    m_pGuildMoneyWindow->SetPendingAmount(0);
+    m_pGuildMoneyWindow->Hide();
 }
