@@ -52,6 +52,14 @@ void ShopShowError(int32_t code) {
     if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(code);
 }
 
+// Refused with its item error while a request is pending or the manager is busy.
+bool ShopRequestSlotFree(const HalixItemSlotManager& items) {
+    const int32_t code = items.IsRequestPending() ? HalixItemSlotManager::kErrorPending : items.GetBusyError();
+    if (code == 0) return true;
+    ShopShowError(code);
+    return false;
+}
+
 void ShopPlaySound(const HalixItem* item) {
     if (const HalixItemManager* catalogue = HalixItemManager::GetInstance(); catalogue && item)
         catalogue->PlayItemSound(item->GetID().m_Type);
@@ -232,14 +240,7 @@ bool HalixItemSlotManager::TryDepositGuildWareHouse(uint32_t value, uint32_t ite
 
 bool HalixItemSlotManager::TryGetItemFromGuildWareHouse(uint32_t value, uint32_t itemId, int page,
                                                         uint8_t byte1, uint8_t byte2, uint8_t byte3) {
-    if (IsRequestPending()) {
-        ShopShowError(kErrorPending);
-        return false;
-    }
-    if (const int32_t busy = GetBusyError()) {
-        ShopShowError(busy);
-        return false;
-    }
+    if (!ShopRequestSlotFree(*this)) return false;
     if (!GuildWithdrawAllowed()) return false;
     ItemStorageLinks& links = GetItemStorageLinks();
     CInventorySlotManager* wareHouse = links.guildWareHouse ? links.guildWareHouse() : nullptr;
@@ -289,14 +290,7 @@ bool HalixItemSlotManager::TryWithdrawGuildMoney(uint32_t value, uint32_t low, i
 // ---- event-item and item-mall storages ----
 
 bool HalixItemSlotManager::TryGetEventItem(uint32_t value, uint32_t secondValue) {
-    if (IsRequestPending()) {
-        ShopShowError(kErrorPending);
-        return false;
-    }
-    if (const int32_t busy = GetBusyError()) {
-        ShopShowError(busy);
-        return false;
-    }
+    if (!ShopRequestSlotFree(*this)) return false;
     ItemRequestBytes body;
     body.U32(value).U32(secondValue);
     return SendPlainRequest(kShopEventItemMessage, body.data(), body.size());
@@ -317,14 +311,7 @@ bool HalixItemSlotManager::TryTakeMallItem(uint16_t id, uint32_t value, const Ha
         Services().Chat().AddSystemMessage(GameText(1102), HalixItemManager::kItemChatKind);
         return false;
     }
-    if (IsRequestPending()) {
-        ShopShowError(kErrorPending);
-        return false;
-    }
-    if (const int32_t busy = GetBusyError()) {
-        ShopShowError(busy);
-        return false;
-    }
+    if (!ShopRequestSlotFree(*this)) return false;
     ItemRequestBytes body;
     body.U32(value).U32(item->GetID().m_Type);
     return SendPlainRequest(id, body.data(), body.size());

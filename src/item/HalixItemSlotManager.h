@@ -451,6 +451,8 @@ public:
 
 private:
     bool CheckUseAllowed(bool show96);
+    // The stat and skill reset items: refused in prison (with its line), then as every request.
+    bool CheckResetItemUse(const HalixItem* item);
     bool SendUseRecord(uint16_t id, HalixItem* item);
     bool ShowUseBox(int32_t kind, HalixItem* item, bool lock);
     bool TakeIntoWindow(int32_t windowId, HalixItem* item, bool lockFirst, bool toggle);

@@ -406,30 +406,26 @@ bool HalixItemSlotManager::TakeIntoWindow(int32_t windowId, HalixItem* item, boo
 
 // ---- per-kind requests ----
 
-bool HalixItemSlotManager::TryUseStatResetItem(HalixItem* item) {
+bool HalixItemSlotManager::CheckResetItemUse(const HalixItem* item) {
     if (IsLocalPlayerInPrison()) {
         UseChat(1900068, kUseRefusalKind);
         return false;
     }
-    if (!CheckUseAllowed(false) || item->IsInUse()) return false;
+    return CheckUseAllowed(false) && !item->IsInUse();
+}
+
+bool HalixItemSlotManager::TryUseStatResetItem(HalixItem* item) {
+    if (!CheckResetItemUse(item)) return false;
     return ShowUseBox(26, item, true);
 }
 
 bool HalixItemSlotManager::TryUseStatResetItem2(HalixItem* item) {
-    if (IsLocalPlayerInPrison()) {
-        UseChat(1900068, kUseRefusalKind);
-        return false;
-    }
-    if (!CheckUseAllowed(false) || item->IsInUse()) return false;
+    if (!CheckResetItemUse(item)) return false;
     return ShowUseBox(38, item, true);
 }
 
 bool HalixItemSlotManager::TryUseSkillResetItem(HalixItem* item) {
-    if (IsLocalPlayerInPrison()) {
-        UseChat(1900068, kUseRefusalKind);
-        return false;
-    }
-    if (!CheckUseAllowed(false) || item->IsInUse()) return false;
+    if (!CheckResetItemUse(item)) return false;
     if (IsItemWindowOpen(222)) return false;
     if (UseFeature(39)) return TakeIntoWindow(222, item, true, false);
     return ShowUseBox(27, item, true);
