@@ -1,11 +1,11 @@
 #include "support/CharacterWindowLayouts.h"
 
-#include <fstream>
 #include <vector>
 
 #include "platform/win32/Paths.h"
 #include "support/HudStatusLayouts.h"
 #include "support/ListedPictures.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
@@ -58,9 +58,7 @@ fixtures::UiLayout CharPage(int height) {
 }
 
 void CharWrite(const std::string& path, const fixtures::UiLayout& layout) {
-    const std::string bytes = fixtures::WriteUiLayout(layout);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    WriteSampleFile(path, fixtures::WriteUiLayout(layout));
 }
 
 // Five tool slots in a row, from the page's left edge.

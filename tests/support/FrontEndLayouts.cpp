@@ -1,6 +1,5 @@
 #include "support/FrontEndLayouts.h"
 
-#include <fstream>
 #include <vector>
 
 #include "fixtures/CitWriter.h"
@@ -13,6 +12,7 @@
 #include "support/NpcMenuLayouts.h"
 #include "support/NpcShopLayouts.h"
 #include "support/QuickSlotLayouts.h"
+#include "support/SampleFiles.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
@@ -69,11 +69,6 @@ fixtures::UiLayout FrontEndWindow(int width, int height) {
     layout.anchorKind = 4;
     layout.background.push_back(FrontEndImage(0, 0, width, height, Ids::kPanel));
     return layout;
-}
-
-void WriteFrontEndFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -323,19 +318,19 @@ fixtures::UiLayout ChatBubbleLayout() {
 void WriteFrontEndLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    WriteFrontEndFile(ui + "/Login_safe.ui", fixtures::WriteUiLayout(LoginLayout()));
-    WriteFrontEndFile(ui + "/Login_2.ui", fixtures::WriteUiLayout(LoginCodeLayout()));
-    WriteFrontEndFile(ui + "/SeverSelect.ui", fixtures::WriteUiLayout(ServerSelectLayout()));
-    WriteFrontEndFile(ui + "/SeverSelect_new.ui", fixtures::WriteUiLayout(ServerSelectNewLayout()));
-    WriteFrontEndFile(ui + "/Trade_Window.ui", fixtures::WriteUiLayout(ChildDialogLayout()));
-    WriteFrontEndFile(ui + "/SelectPlayer_1.ui", fixtures::WriteUiLayout(SelectPlayerLayout()));
-    WriteFrontEndFile(ui + "/CreateCharacter4.ui", fixtures::WriteUiLayout(CreateCharacterLooksLayout()));
-    WriteFrontEndFile(ui + "/CreateCharacter1_Zoom.ui", fixtures::WriteUiLayout(CreateCharacterZoomLayout()));
-    WriteFrontEndFile(ui + "/MSGBOX.UI", fixtures::WriteUiLayout(MessageBoxLayout()));
-    WriteFrontEndFile(ui + "/LoadingSheet.ui", fixtures::WriteUiLayout(LoadingSheetLayout()));
-    WriteFrontEndFile(ui + "/ChildDlg.ui", fixtures::WriteUiLayout(InfoFrameLayout()));
-    WriteFrontEndFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
-    WriteFrontEndFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
+    WriteSampleFile(ui + "/Login_safe.ui", fixtures::WriteUiLayout(LoginLayout()));
+    WriteSampleFile(ui + "/Login_2.ui", fixtures::WriteUiLayout(LoginCodeLayout()));
+    WriteSampleFile(ui + "/SeverSelect.ui", fixtures::WriteUiLayout(ServerSelectLayout()));
+    WriteSampleFile(ui + "/SeverSelect_new.ui", fixtures::WriteUiLayout(ServerSelectNewLayout()));
+    WriteSampleFile(ui + "/Trade_Window.ui", fixtures::WriteUiLayout(ChildDialogLayout()));
+    WriteSampleFile(ui + "/SelectPlayer_1.ui", fixtures::WriteUiLayout(SelectPlayerLayout()));
+    WriteSampleFile(ui + "/CreateCharacter4.ui", fixtures::WriteUiLayout(CreateCharacterLooksLayout()));
+    WriteSampleFile(ui + "/CreateCharacter1_Zoom.ui", fixtures::WriteUiLayout(CreateCharacterZoomLayout()));
+    WriteSampleFile(ui + "/MSGBOX.UI", fixtures::WriteUiLayout(MessageBoxLayout()));
+    WriteSampleFile(ui + "/LoadingSheet.ui", fixtures::WriteUiLayout(LoadingSheetLayout()));
+    WriteSampleFile(ui + "/ChildDlg.ui", fixtures::WriteUiLayout(InfoFrameLayout()));
+    WriteSampleFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(GaugeLayout()));
+    WriteSampleFile(ui + "/MainMenuBar.ui", fixtures::WriteUiLayout(MainMenuBarLayout()));
     WriteHudStatusLayouts(folder);
     WriteQuickSlotLayouts(folder);
     WriteSkillWindowLayouts(folder);
@@ -344,7 +339,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteCharacterWindowLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
-    WriteFrontEndFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
+    WriteSampleFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
 }
 
 void WriteFrontEndTextures(const std::string& folder) {
@@ -382,8 +377,8 @@ void WriteFrontEndTextures(const std::string& folder) {
     for (const Solid& solid : solids) {
         list.Texture(static_cast<uint32_t>(solid.id), solid.file);
         const std::vector<uint32_t> pixels(16 * 16, solid.argb);
-        WriteFrontEndFile(folder + "/bitmaps/frontend/" + solid.file,
-                          fixtures::GtxFromTga(fixtures::Tga32(16, 16, pixels)));
+        WriteSampleFile(folder + "/bitmaps/frontend/" + solid.file,
+                        fixtures::GtxFromTga(fixtures::Tga32(16, 16, pixels)));
     }
     // The cursor images: 32 x 32, a solid square with a transparent lower right half.
     win32::CreateDirectories(folder + "/bitmaps/cursor");
@@ -395,8 +390,8 @@ void WriteFrontEndTextures(const std::string& folder) {
             for (int x = 32 - y; x < 32; ++x) pixels[static_cast<size_t>(y * 32 + x)] = 0;
         const std::string file = "cursor" + std::to_string(kind) + ".gtx";
         list.Texture(static_cast<uint32_t>(Ids::kFirstCursor + kind), file);
-        WriteFrontEndFile(folder + "/bitmaps/cursor/" + file,
-                          fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
+        WriteSampleFile(folder + "/bitmaps/cursor/" + file,
+                        fixtures::GtxFromTga(fixtures::Tga32(32, 32, pixels)));
     }
     WriteHudStatusTextures(folder, list);
     WriteQuickSlotTextures(folder, list);
@@ -416,10 +411,10 @@ void WriteFrontEndTextures(const std::string& folder) {
                 pixels[static_cast<size_t>(y * p.width + x)] = y < p.height / 2 ? p.top : p.bottom;
         const std::string file = "info_sprite" + std::to_string(i) + ".gtx";
         list.Texture(static_cast<uint32_t>(Ids::kInfoSprite + i), file);
-        WriteFrontEndFile(folder + "/bitmaps/frontend/" + file,
-                          fixtures::GtxFromTga(fixtures::Tga32(p.width, p.height, pixels)));
+        WriteSampleFile(folder + "/bitmaps/frontend/" + file,
+                        fixtures::GtxFromTga(fixtures::Tga32(p.width, p.height, pixels)));
     }
-    WriteFrontEndFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
+    WriteSampleFile(folder + "/data/InterfaceTexture.cit", list.Bytes());
 }
 
 }  // namespace testsupport

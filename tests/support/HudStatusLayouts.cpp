@@ -1,23 +1,18 @@
 #include "support/HudStatusLayouts.h"
 
-#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/ListedPictures.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
 
 using fixtures::UiRecord;
 using Ids = HudStatusTextureIds;
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 UiRecord Image(int x, int y, int w, int h, int32_t texture) {
     return fixtures::UiPictureRecord(x, y, w, h, texture);
@@ -132,19 +127,19 @@ fixtures::UiLayout PortraitSetLayout(int count, int size, int32_t firstTexture, 
 void WriteHudStatusLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    WriteFile(ui + "/CharacterMiniStatus.ui", fixtures::WriteUiLayout(CharacterMiniStatusLayout()));
-    WriteFile(ui + "/TargetWindow.ui", fixtures::WriteUiLayout(TargetWindowLayout()));
-    WriteFile(ui + "/Revive_Revive.ui", fixtures::WriteUiLayout(RespawnLayout()));
-    WriteFile(ui + "/Face_Back.ui", fixtures::WriteUiLayout(FaceBackLayout()));
-    WriteFile(ui + "/Mode.ui", fixtures::WriteUiLayout(ModeLayout()));
+    WriteSampleFile(ui + "/CharacterMiniStatus.ui", fixtures::WriteUiLayout(CharacterMiniStatusLayout()));
+    WriteSampleFile(ui + "/TargetWindow.ui", fixtures::WriteUiLayout(TargetWindowLayout()));
+    WriteSampleFile(ui + "/Revive_Revive.ui", fixtures::WriteUiLayout(RespawnLayout()));
+    WriteSampleFile(ui + "/Face_Back.ui", fixtures::WriteUiLayout(FaceBackLayout()));
+    WriteSampleFile(ui + "/Mode.ui", fixtures::WriteUiLayout(ModeLayout()));
     const std::string faces = fixtures::WriteUiLayout(PortraitSetLayout(6, 48, Ids::kFirstFace, 6));
     const std::string hairs =
         fixtures::WriteUiLayout(PortraitSetLayout(20, 48, Ids::kFirstHair, Ids::kHairColours));
     for (char race : std::string("kwanged"))
         for (char sex : std::string("wm")) {
             const std::string letters{race, sex};
-            WriteFile(ui + "/Face_" + letters + "_face.ui", faces);
-            WriteFile(ui + "/Face_" + letters + "_hair.ui", hairs);
+            WriteSampleFile(ui + "/Face_" + letters + "_face.ui", faces);
+            WriteSampleFile(ui + "/Face_" + letters + "_hair.ui", hairs);
         }
 }
 

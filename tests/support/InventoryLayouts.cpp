@@ -1,10 +1,10 @@
 #include "support/InventoryLayouts.h"
 
-#include <fstream>
 #include <vector>
 
 #include "platform/win32/Paths.h"
 #include "support/QuickSlotLayouts.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
@@ -12,11 +12,6 @@ namespace {
 using fixtures::UiRecord;
 using G = InventoryGeometry;
 using Ids = QuickSlotTextureIds;
-
-void InventoryWriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 UiRecord InventoryImage(int x, int y, int w, int h, int32_t texture) {
     return fixtures::UiPlacedPicture(x, y, w, h, texture);
@@ -113,11 +108,11 @@ fixtures::UiLayout GuildMoneySendLayout() {
 void WriteInventoryLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    InventoryWriteFile(ui + "/ItemInventory_Mgr.ui", fixtures::WriteUiLayout(InventoryManagerLayout()));
+    WriteSampleFile(ui + "/ItemInventory_Mgr.ui", fixtures::WriteUiLayout(InventoryManagerLayout()));
     for (int capacity = 6; capacity <= 30; capacity += 6)
-        InventoryWriteFile(ui + "/" + InventoryBagFile(capacity),
-                           fixtures::WriteUiLayout(InventoryBagLayout(capacity)));
-    InventoryWriteFile(ui + "/guildmoney_send.ui", fixtures::WriteUiLayout(GuildMoneySendLayout()));
+        WriteSampleFile(ui + "/" + InventoryBagFile(capacity),
+                        fixtures::WriteUiLayout(InventoryBagLayout(capacity)));
+    WriteSampleFile(ui + "/guildmoney_send.ui", fixtures::WriteUiLayout(GuildMoneySendLayout()));
 }
 
 }  // namespace testsupport

@@ -1,9 +1,9 @@
 #include "support/ItemExplainLayouts.h"
 
-#include <fstream>
 
 #include "platform/win32/Paths.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
@@ -25,11 +25,6 @@ UiRecord ExplainButton(int x, int y, int w, int h, int32_t texture, const std::s
         r.children[3].height = r.children[3].height2 = h;
     }
     return r;
-}
-
-void WriteExplainFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace
@@ -72,11 +67,11 @@ void WriteItemExplainLayouts(const std::string& folder) {
         piece.width = piece.width2 = piece.height = piece.height2 = 16;
     }
     layout.controls[0] = ExplainButton(0, 0, Geometry::kWidth - 24, 20, 0, "");
-    WriteExplainFile(ui + "/Explain_Window.ui", fixtures::WriteUiLayout(layout));
+    WriteSampleFile(ui + "/Explain_Window.ui", fixtures::WriteUiLayout(layout));
     const std::string scripts = folder + "/bitmaps/interface4/itemscript";
     win32::CreateDirectories(scripts);
-    WriteExplainFile(scripts + "/" + SampleItemExplain::kPotionScriptFile,
-                     SampleItemExplain::kPotionScriptText);
+    WriteSampleFile(scripts + "/" + SampleItemExplain::kPotionScriptFile,
+                    SampleItemExplain::kPotionScriptText);
 }
 
 std::vector<std::pair<int32_t, const char*>> SampleItemExplainTexts() {

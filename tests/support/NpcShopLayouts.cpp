@@ -1,9 +1,9 @@
 #include "support/NpcShopLayouts.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "support/ListedPictures.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
@@ -34,7 +34,7 @@ fixtures::UiRecord NpcShopPanel() {
 
 void NpcShopWrite(const std::string& path, const fixtures::UiLayout& layout) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << fixtures::WriteUiLayout(layout);
+    WriteSampleFile(path, fixtures::WriteUiLayout(layout));
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "support/QuickSlotLayouts.h"
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/ListedPictures.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
@@ -15,11 +15,6 @@ namespace {
 using fixtures::UiRecord;
 using Ids = QuickSlotTextureIds;
 using G = QuickSlotGeometry;
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 UiRecord Image(int x, int y, int w, int h, int32_t texture) {
     return fixtures::UiPlacedPicture(x, y, w, h, texture);
@@ -115,11 +110,11 @@ fixtures::UiLayout RollingResultLayout(int rollHeight) {
 void WriteQuickSlotLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    WriteFile(ui + "/QuickSlot_Horizontal.ui", fixtures::WriteUiLayout(QuickSlotBarLayout(0)));
-    WriteFile(ui + "/QuickSlot_Vertical.ui", fixtures::WriteUiLayout(QuickSlotBarLayout(1)));
-    WriteFile(ui + "/Time.ui", fixtures::WriteUiLayout(CoolingTimeLayout()));
-    WriteFile(ui + "/UIEffect.ui", fixtures::WriteUiLayout(UIEffectLayout()));
-    WriteFile(ui + "/UIEffect_2.ui", fixtures::WriteUiLayout(RollingResultLayout(60)));
+    WriteSampleFile(ui + "/QuickSlot_Horizontal.ui", fixtures::WriteUiLayout(QuickSlotBarLayout(0)));
+    WriteSampleFile(ui + "/QuickSlot_Vertical.ui", fixtures::WriteUiLayout(QuickSlotBarLayout(1)));
+    WriteSampleFile(ui + "/Time.ui", fixtures::WriteUiLayout(CoolingTimeLayout()));
+    WriteSampleFile(ui + "/UIEffect.ui", fixtures::WriteUiLayout(UIEffectLayout()));
+    WriteSampleFile(ui + "/UIEffect_2.ui", fixtures::WriteUiLayout(RollingResultLayout(60)));
 }
 
 void WriteQuickSlotTextures(const std::string& folder, fixtures::CitWriter& list) {

@@ -21,6 +21,7 @@
 #include "support/ListedPictures.h"
 #include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/SampleFiles.h"
 #include "tables/ItemFileRecords.h"
 
 namespace testsupport {
@@ -399,7 +400,7 @@ void WriteSampleWorldScripts(const std::string& folder) {
         {{SampleNpcMenu::kLampPortalName, MapLoginScript::kDefaultPosition[0] + SampleNpcMenu::kLampOffset[0],
           MapLoginScript::kDefaultPosition[1],
           MapLoginScript::kDefaultPosition[2] + SampleNpcMenu::kLampOffset[1]}});
-    std::ofstream(region + "/portals.ptl", std::ios::binary | std::ios::trunc) << portals;
+    WriteSampleFile(region + "/portals.ptl", portals);
 }
 
 // Equipment definitions of the sample's model codes: the face and hair styles the characters list

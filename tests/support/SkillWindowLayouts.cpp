@@ -1,11 +1,11 @@
 #include "support/SkillWindowLayouts.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/ListedPictures.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
@@ -13,11 +13,6 @@ namespace {
 using fixtures::UiRecord;
 using Ids = SkillWindowTextureIds;
 using G = SkillPageGeometry;
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 UiRecord Image(int x, int y, int w, int h, int32_t texture) {
     return fixtures::UiPictureRecord(x, y, w, h, texture);
@@ -106,8 +101,8 @@ void WriteSkillWindowLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     for (const SkillPageInfo& page : SampleSkillPages())
-        WriteFile(ui + "/" + page.layout,
-                  fixtures::WriteUiLayout(SkillPageLayout(page.slots, page.enchantable)));
+        WriteSampleFile(ui + "/" + page.layout,
+                        fixtures::WriteUiLayout(SkillPageLayout(page.slots, page.enchantable)));
 }
 
 void WriteSkillWindowTextures(const std::string& folder, fixtures::CitWriter& list) {
