@@ -51,6 +51,8 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter(&loadingFrames));
     EXPECT_GE(loadingFrames.size(), 2u) << "the world-load screen animates";
     testsupport::FakeGateServer& gate = m_World->Gate(0);
+    // The others walk until the test plays the scene, however long the checks before it take.
+    gate.World().HoldScene();
 
     // Every step of the chain, in order, each sent once its predecessor was answered.
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0xD10E); }, 30000)) << m_Client->Log();

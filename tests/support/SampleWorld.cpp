@@ -310,6 +310,9 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
         gate->MapLogin().SetReply(0xD103, SampleSkillList());
         gate->MapLogin().SetItemReply(0, SampleEquipment());
         gate->MapLogin().SetItemReply(1, SampleBag());
+        // The other item parts hold nothing (the script's stand-in items belong nowhere).
+        for (uint8_t part = 2; part < 5; ++part)
+            gate->MapLogin().SetItemReply(part, fixtures::ItemPartBody(0, part, 0, {}));
         m_Gates.push_back(std::move(gate));
     }
     ScriptedLoginServer::Server first;

@@ -364,6 +364,11 @@ void WorldScript::PlayScene() {
     m_SceneWanted = true;
 }
 
+void WorldScript::HoldScene() {
+    std::lock_guard lock(m_Lock);
+    m_SceneHeld = true;
+}
+
 bool WorldScript::ScenePlayed() const {
     std::lock_guard lock(m_Lock);
     return m_ScenePlayed;
@@ -376,7 +381,7 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
         std::lock_guard lock(m_Lock);
         step = m_Steps++;
         seated = m_ScenePlayed;
-        scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || step >= kSceneStep);
+        scene = step > 0 && !m_ScenePlayed && (m_SceneWanted || (!m_SceneHeld && step >= kSceneStep));
         m_ScenePlayed = m_ScenePlayed || scene;
     }
     if (step == 0) {

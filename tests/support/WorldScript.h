@@ -19,7 +19,7 @@
 // comes off the character's money (FakeGateServer::kStartingMoney). After KillOwnCharacter the next
 // keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its revive request (0x8001) is
 // kept and answered with the revive (0x8001) and the character placed again at the centre with its life back
-// (0x1206). The scene comes at keep-alive kSceneStep or at the first keep-alive after PlayScene. Attachable
+// (0x1206). The scene comes at keep-alive kSceneStep (unless held) or at the first keep-alive after PlayScene. Attachable
 // to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
 #include <mutex>
@@ -87,6 +87,8 @@ public:
     int Steps() const;
     // The scene comes with the next keep-alive's answer.
     void PlayScene();
+    // The scene waits for PlayScene (a test that times it; a slow machine reaches kSceneStep first).
+    void HoldScene();
     bool ScenePlayed() const;
     // The character dies with the next keep-alive's answer.
     void KillOwnCharacter();
@@ -130,6 +132,7 @@ private:
     mutable std::mutex m_Lock;
     int m_Steps = 0;
     bool m_SceneWanted = false;
+    bool m_SceneHeld = false;
     bool m_ScenePlayed = false;
     std::vector<std::string> m_Heard;
     uint32_t m_OwnType = 0x30000, m_OwnId = 0;
