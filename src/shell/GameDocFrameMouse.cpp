@@ -14,6 +14,9 @@
 #include "entity/NetEntityClass2.h"
 #include "entity/RotationHelpers.h"
 #include "entity/SceneEntityLookup.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
 #include "net/NetMessageBoxes.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Window.h"
@@ -24,6 +27,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditTextInputPoolClass.h"
@@ -65,6 +69,8 @@ constexpr uint32_t kStateBlockedA = 0xD0005;
 constexpr uint32_t kStateBlockedB = 0xD0006;
 
 constexpr int32_t kTextBoxOpen = 6549;
+constexpr int32_t kTextDropSocketed = 6557;
+constexpr int32_t kBoxDropItem = 66;
 constexpr int32_t kTextTooSoon = 1303;
 constexpr int32_t kTextItemBusy = 1400006;
 constexpr int32_t kTextItemBusyPickUp = 1400008;
@@ -107,6 +113,22 @@ bool IsMessageBoxOpen(std::initializer_list<int> kinds) {
 void PrintGameText(int32_t id, int colour) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
     Services().Chat().AddSystemMessage(text ? text : "", colour);
+}
+
+// A socketed item is dropped only after the player confirms (box 66 drops it from its own place); it
+// waits marked as the slot manager's confirm item. False when no box could be shown.
+bool AskBeforeDroppingSocketed(HalixItem& item) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+    const char* text = g_pTextTable ? g_pTextTable->GetText(kTextDropSocketed) : nullptr;
+    CUIMsgBox* box = boxes && items ? boxes->ShowMessageBox(0, kBoxDropItem, item.GetID(), 0, 0, 0, 0,
+                                                            text ? text : "", true, true, 0.0f)
+                                    : nullptr;
+    if (!box) return false;
+    box->CenterOnUpperScreen();
+    items->SetConfirmItem(&item);
+    item.SetInUse(true);
+    return true;
 }
 
 bool HasEffect(const NetEntityClass2& entity, uint32_t skill) {
@@ -398,10 +420,16 @@ void GameDocFrameClass::OnWorldRelease(const HalixID2& /*entity*/, const D3DXVEC
     CMouseHandler* mouse = Mouse();
     NetEntityClass2* player = LocalNetPlayer();
     if (!mouse || !player) return;
-    if (mouse->GetHeldItem() && mouse->m_SourcePage != 0) {
+    if (HalixItem* held = mouse->GetHeldItem(); held && mouse->m_SourcePage != 0) {
         if (StateGroupOf(*player) == kStateGroupLocked) return;
+        HalixItemManager* catalogue = HalixItemManager::GetInstance();
+        if (catalogue && catalogue->IsCursorItemBound()) return;
         if (IsMessageBoxOpen({62, 63, 57, 66})) {
             PrintGameText(kTextBoxOpen, kChatColourNotice);
+            return;
+        }
+        if (catalogue && catalogue->GetSocketCount(held) != 0) {
+            AskBeforeDroppingSocketed(*held);
             return;
         }
         if (GameFrameMouseHooks& hooks = MouseHooks(); hooks.dropHeldItem) hooks.dropHeldItem();

@@ -22,6 +22,8 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CompositionRoot.h"
+#include "shell/GameDocFrameClass.h"
+#include "shell/InventoryWiring.h"
 #include "shell/MsgBoxAnswerWiring.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
@@ -497,6 +499,47 @@ TEST_F(MsgBoxAnswerWorld, TheDropQuestionDropsTheItemFromItsOwnPlaceAndEmptiesTh
     hold();
     Answer(66, HalixID2(kStone, 999), kOk);
     EXPECT_EQ(mouse.GetHeldItem(), nullptr);
+}
+
+// Released over the world, a socketed item asks first (box 66) and waits marked; a plain one drops at
+// once.
+TEST_F(MsgBoxAnswerWorld, ASocketedItemReleasedOverTheWorldAsksBeforeItIsDropped) {
+    constexpr uint32_t kMail = 0x290001, kStone = 7001;
+    kit.AddScript<CArmorItemScript>(kMail, 5).m_PackedDigits = 3210;
+    kit.AddScript(kStone, 3);
+    HalixItem* mail = kit.Put(items, kMail, 71, 1, 2);
+    mail->SetOption(HalixItemManager::kSocketSelectorOption, 4);
+    HalixItem* stone = kit.Put(items, kStone, 72, 1, 6, 3);
+    AddText(6557, "drop it with its gems?");
+    InstallInventoryWindows();
+    RebuildWindows();
+    world.variables.SetString("LOCALMODE", "1");
+    GameDocFrameClass frame(3);
+    CMouseHandler& mouse = env.mouse;
+    auto release = [&](HalixItem* item) {
+        mouse.SetHeldItem(item);
+        mouse.SetSourcePage(item->GetInven());
+        mouse.SetSourceSlot(item->GetSlot());
+        frame.OnWorldRelease(HalixID2(), D3DXVECTOR3(0, 0, 0));
+    };
+
+    release(mail);
+    CUIMsgBox* box = boxes->FindBoxByKind(66);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetKey(), mail->GetID());
+    EXPECT_TRUE(mail->IsInUse());
+    EXPECT_TRUE(Sent().empty()) << "nothing is dropped before the answer";
+    // A second release while the question is open only says so.
+    release(stone);
+    EXPECT_TRUE(Sent().empty());
+    box->OnAnswer(kOk);
+    boxes->CloseBox(box);
+    EXPECT_EQ(Sent(), (std::vector<FakeMessage>{{0x1502, D(kMail) + D(71) + B(1) + B(2) + B(1)}}));
+    items.FinishRequest();
+
+    release(stone);
+    EXPECT_EQ(boxes->FindBoxByKind(66), nullptr);
+    EXPECT_EQ(Sent(), (std::vector<FakeMessage>{{0x1502, D(kStone) + D(72) + B(1) + B(6) + B(3)}}));
 }
 
 TEST_F(MsgBoxAnswerWorld, TheClassChangeItemAsksOnlyForATypeWithAPartner) {
