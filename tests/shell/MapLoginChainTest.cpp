@@ -235,7 +235,9 @@ TEST_F(MapLoginChainTest, AHeldReplyThatArrivesInTimeKeepsTheChainGoing) {
     Start();
     ASSERT_TRUE(Pump([] { return GetMapLoginWaitStep() == 0xD104; }));
     clock.Advance(30.0);
-    ASSERT_TRUE(server.ReleaseHeld(0xD104));
+    // The client waits from the moment it sent; the server holds the request once it has read it.
+    bool released = false;
+    ASSERT_TRUE(Pump([&] { return released = released || server.ReleaseHeld(0xD104); }));
     clock.Advance(5.0);
     ASSERT_TRUE(Pump([] { return g_bGameStarted != 0; }));
     EXPECT_TRUE(screens.fails.empty());
