@@ -73,6 +73,9 @@ public:
     int32_t GetTargetSlot() const { return m_TargetSlot; }
     int32_t GetMovedCount() const { return m_MovedCount; }
     void SetConfirmItem(HalixItem* item) { m_ConfirmItemID = item ? item->GetID() : HalixID2(); }
+    // A question of `kind` about the item (keyed by its id, centred in the upper screen) whose answer acts
+    // on it; the item waits marked as the one to confirm. False when no box could be shown.
+    bool AskAboutItem(int32_t kind, HalixItem& item, const char* text);
 
     // Lookups (inventory by inventory, slot by slot, active inventories only).
     HalixItem* FindItemByID2(const HalixID2& key) const;

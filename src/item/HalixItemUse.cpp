@@ -17,6 +17,7 @@
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -389,6 +390,17 @@ bool HalixItemSlotManager::ShowUseBox(int32_t kind, HalixItem* item, bool lock) 
     m_ConfirmItemID = item->GetID();
     // Boxes 54 and 56 wait without a mark.
     if (kind != 54 && kind != 56) item->SetInUse(true);
+    return true;
+}
+
+bool HalixItemSlotManager::AskAboutItem(int32_t kind, HalixItem& item, const char* text) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    CUIMsgBox* box =
+        boxes ? boxes->ShowMessageBox(0, kind, item.GetID(), 0, 0, 0, 0, text, true, true, 0.0f) : nullptr;
+    if (!box) return false;
+    box->CenterOnUpperScreen();
+    SetConfirmItem(&item);
+    item.SetInUse(true);
     return true;
 }
 

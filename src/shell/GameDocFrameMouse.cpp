@@ -27,7 +27,6 @@
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
-#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditTextInputPoolClass.h"
@@ -115,20 +114,11 @@ void PrintGameText(int32_t id, int colour) {
     Services().Chat().AddSystemMessage(text ? text : "", colour);
 }
 
-// A socketed item is dropped only after the player confirms (box 66 drops it from its own place); it
-// waits marked as the slot manager's confirm item. False when no box could be shown.
+// A socketed item is dropped only after the player confirms (box 66 drops it from its own place).
 bool AskBeforeDroppingSocketed(HalixItem& item) {
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
     const char* text = g_pTextTable ? g_pTextTable->GetText(kTextDropSocketed) : nullptr;
-    CUIMsgBox* box = boxes && items ? boxes->ShowMessageBox(0, kBoxDropItem, item.GetID(), 0, 0, 0, 0,
-                                                            text ? text : "", true, true, 0.0f)
-                                    : nullptr;
-    if (!box) return false;
-    box->CenterOnUpperScreen();
-    items->SetConfirmItem(&item);
-    item.SetInUse(true);
-    return true;
+    return items && items->AskAboutItem(kBoxDropItem, item, text ? text : "");
 }
 
 bool HasEffect(const NetEntityClass2& entity, uint32_t skill) {

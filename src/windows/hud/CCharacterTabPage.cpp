@@ -10,7 +10,6 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
-#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
@@ -109,19 +108,9 @@ bool CCharacterTabPage::DropOnSlot(int32_t equipSlot) {
     if (!AcceptsDrop(*held)) return false;
     const int32_t option = held->GetOption(kConfirmOption);
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
-    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
-    if (ConfirmsFirst() && (option & 1) && !(option & 2)) {
-        CUIMsgBox* box = items && boxes
-                             ? boxes->ShowMessageBox(0, kConfirmBoxKind, held->GetID(), 0, 0, 0, 0,
-                                                     TabPageText(kConfirmText).c_str(), true, true, 0.0f)
-                             : nullptr;
-        // An item that must be confirmed is never worn unasked.
-        if (!box) return false;
-        items->SetConfirmItem(held);
-        held->SetInUse(true);
-        box->CenterOnUpperScreen();
-        return true;
-    }
+    // An item that must be confirmed is never worn unasked.
+    if (ConfirmsFirst() && (option & 1) && !(option & 2))
+        return items && items->AskAboutItem(kConfirmBoxKind, *held, TabPageText(kConfirmText).c_str());
     if (m_pManager) m_pManager->EquipHeldItem();
     return true;
 }
