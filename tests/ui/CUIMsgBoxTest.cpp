@@ -47,19 +47,15 @@ protected:
         g_UIScreenWidth = 1024;
         g_UIScreenHeight = 768;
         env.dir.Write("bitmaps/interface4/UI/MSGBOX.UI", MsgBoxLayout());
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        namespace fx = testsupport::tables;
-        for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{{1, "lost"},
-                                                                               {97, "gate lost"},
-                                                                               {29, "trade?"},
-                                                                               {7001, " invites you"},
-                                                                               {1700009, "line one"},
-                                                                               {1700010, "line two"},
-                                                                               {1700018, "map login"},
-                                                                               {1700019, "other"},
-                                                                               {1700025, "restart"}})
-            texts.AppendRecord(fx::TextRecord(id, text));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{1, "lost"},
+                                                                       {97, "gate lost"},
+                                                                       {29, "trade?"},
+                                                                       {7001, " invites you"},
+                                                                       {1700009, "line one"},
+                                                                       {1700010, "line two"},
+                                                                       {1700018, "map login"},
+                                                                       {1700019, "other"},
+                                                                       {1700025, "restart"}});
         table = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = table.get();
         CUIMsgBoxMgr::Hooks() = {};

@@ -77,13 +77,12 @@ protected:
         g_UIScreenWidth = 1024;
         g_UIScreenHeight = 768;
         testsupport::WriteChatLayouts(env.dir.Path());
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        namespace fx = testsupport::tables;
-        for (const auto& [id, text] : std::vector<std::pair<int, std::string>>{
-                 {100012, kPartyWord}, {100022, kWhisperWord}, {100063, "[Party]"}, {100061, "[All]"},
-                 {100079, "gnotice"}, {13048, "table"}})
-            texts.AppendRecord(fx::TextRecord(id, text));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{100012, kPartyWord},
+                                                                       {100022, kWhisperWord},
+                                                                       {100063, "[Party]"},
+                                                                       {100061, "[All]"},
+                                                                       {100079, "gnotice"},
+                                                                       {13048, "table"}});
         table = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = table.get();
 

@@ -54,15 +54,12 @@ protected:
         g_UIScreenWidth = 1024;
         g_UIScreenHeight = 768;
         testsupport::WriteInventoryLayouts(env.dir.Path());
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{7619, "too much"},
-                                                                                   {7758, "still waiting"},
-                                                                                   {7759, "no amount"},
-                                                                                   {7760, "digits only"},
-                                                                                   {90003, "transfer failed"},
-                                                                                   {90004, " paid"}})
-            texts.AppendRecord(testsupport::tables::TextRecord(id, text));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{7619, "too much"},
+                                                                       {7758, "still waiting"},
+                                                                       {7759, "no amount"},
+                                                                       {7760, "digits only"},
+                                                                       {90003, "transfer failed"},
+                                                                       {90004, " paid"}});
         textTable = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = textTable.get();
 

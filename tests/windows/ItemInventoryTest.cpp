@@ -78,27 +78,23 @@ protected:
         testsupport::WriteInventoryLayouts(env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
                       fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (const auto& [id, text] :
-             std::vector<std::pair<int32_t, std::string>>{{1102, "bag full"},
-                                                          {1606, "light"},
-                                                          {1607, "heavy"},
-                                                          {1657, "bag expired"},
-                                                          {1658, "item expired"},
-                                                          {2101, "not enough money"},
-                                                          {2321, "too many"},
-                                                          {2322, "too few"},
-                                                          {3507, "take it off first"},
-                                                          {4004, " how many?"},
-                                                          {4005, "how much money?"},
-                                                          {5503, "too much money"},
-                                                          {1900218, "no splitting"},
-                                                          {1900219, " destroy?"},
-                                                          {2314, "not while trading"},
-                                                          {3512, "busy"},
-                                                          {6549, "answer the question first"}})
-            texts.AppendRecord(testsupport::tables::TextRecord(id, text));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{1102, "bag full"},
+                                                                       {1606, "light"},
+                                                                       {1607, "heavy"},
+                                                                       {1657, "bag expired"},
+                                                                       {1658, "item expired"},
+                                                                       {2101, "not enough money"},
+                                                                       {2321, "too many"},
+                                                                       {2322, "too few"},
+                                                                       {3507, "take it off first"},
+                                                                       {4004, " how many?"},
+                                                                       {4005, "how much money?"},
+                                                                       {5503, "too much money"},
+                                                                       {1900218, "no splitting"},
+                                                                       {1900219, " destroy?"},
+                                                                       {2314, "not while trading"},
+                                                                       {3512, "busy"},
+                                                                       {6549, "answer the question first"}});
         textTable = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = textTable.get();
 

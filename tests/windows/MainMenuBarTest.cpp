@@ -48,17 +48,14 @@ protected:
             m_Textures[id] = std::make_unique<HalixTexture>();
             env.batcher.AddTexture(handle, m_Textures[id].get());
         }
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{60, "Bye"},
-                                                                                   {61, "!"},
-                                                                                   {62, "Closing."},
-                                                                                   {63, "Left:"},
-                                                                                   {64, "Now."},
-                                                                                   {106, "no search"},
-                                                                                   {7736, "no guild"},
-                                                                                   {1900091, "in prison"}})
-            texts.AppendRecord(testsupport::tables::TextRecord(id, text));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{60, "Bye"},
+                                                                       {61, "!"},
+                                                                       {62, "Closing."},
+                                                                       {63, "Left:"},
+                                                                       {64, "Now."},
+                                                                       {106, "no search"},
+                                                                       {7736, "no guild"},
+                                                                       {1900091, "in prison"}});
         table = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = table.get();
         g_QuitCountdown = 0;

@@ -74,17 +74,13 @@ protected:
         testsupport::WriteNpcShopLayouts(env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
                       fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (const auto& [id, text] :
-             std::vector<std::pair<int32_t, std::string>>{{2101, "too poor for that many"},
-                                                          {2300, "too poor"},
-                                                          {2321, "too many"},
-                                                          {2322, "too few"},
-                                                          {2501, "not a coupon"},
-                                                          {400003, "(max"},
-                                                          {4000, "How many"}})
-            texts.AppendRecord(testsupport::tables::TextRecord(id, text));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{2101, "too poor for that many"},
+                                                                       {2300, "too poor"},
+                                                                       {2321, "too many"},
+                                                                       {2322, "too few"},
+                                                                       {2501, "not a coupon"},
+                                                                       {400003, "(max"},
+                                                                       {4000, "How many"}});
         textTable = std::make_unique<CTextTable>(env.dir.Path().c_str());
         g_pTextTable = textTable.get();
 

@@ -145,11 +145,9 @@ protected:
             env.batcher.AddTexture(handle, m_Textures.back().get());
             m_Ids[m_Textures.back().get()] = id;
         }
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        texts.AppendRecord(testsupport::tables::TextRecord(100101, "{0} ends in {1} min"));
-        texts.AppendRecord(testsupport::tables::TextRecord(100102, "{0} ends in {1} s"));
-        texts.AppendRecord(testsupport::tables::TextRecord(721, "not now"));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(
+            env.dir.Join("Text.bin"),
+            {{100101, "{0} ends in {1} min"}, {100102, "{0} ends in {1} s"}, {721, "not now"}});
         env.dir.Write("UIText.bin", "");
         textTable = std::make_unique<CTextTable>(env.dir.Path().c_str());
         savedTexts = g_pTextTable;

@@ -63,10 +63,9 @@ class SkillWindowTest : public ::testing::Test {
 protected:
     SkillWindowTest() {
         testsupport::WriteSkillWindowLayouts(env.dir.Path());
-        testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        texts.AppendRecord(testsupport::tables::TextRecord(CUISkillCommon::kNoPointsText, "No points."));
-        texts.AppendRecord(testsupport::tables::TextRecord(CUISkillCommon::kPrisonText, "Not in prison."));
-        texts.WriteTo(env.dir.Join("Text.bin"));
+        testsupport::tables::WriteTextTable(
+            env.dir.Join("Text.bin"),
+            {{CUISkillCommon::kNoPointsText, "No points."}, {CUISkillCommon::kPrisonText, "Not in prison."}});
         env.dir.Write("UIText.bin", "");
         m_Texts = std::make_unique<CTextTable>(env.dir.Path().c_str());
         m_SavedTexts = g_pTextTable;
