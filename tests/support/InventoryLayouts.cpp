@@ -13,24 +13,6 @@ using fixtures::UiRecord;
 using G = InventoryGeometry;
 using Ids = QuickSlotTextureIds;
 
-UiRecord InventoryImage(int x, int y, int w, int h, int32_t texture) {
-    return fixtures::UiPlacedPicture(x, y, w, h, texture);
-}
-
-// A button whose three pictures (normal, hover, pressed) are the texture; the third is the selected
-// tab's highlight.
-UiRecord InventoryButton(int x, int y, int w, int h, int32_t texture) {
-    return fixtures::UiPictureButton(x, y, w, h, texture);
-}
-
-UiRecord InventoryText(int x, int y, int w, int h) {
-    UiRecord r = fixtures::UiTextBoxRecord(0, x, y, w, h, "");
-    r.offsetX = x;
-    r.offsetY = y;
-    r.alignKey = 5;
-    return r;
-}
-
 }  // namespace
 
 std::string InventoryBagFile(int capacity) {
@@ -44,33 +26,37 @@ fixtures::UiLayout InventoryBagLayout(int capacity, int controls) {
     layout.anchorY = 200;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
-    layout.background.push_back(InventoryImage(0, 0, G::kWidth, G::kHeight, Ids::kBar));
+    layout.background.push_back(fixtures::UiPlacedPicture(0, 0, G::kWidth, G::kHeight, Ids::kBar));
     std::vector<UiRecord>& c = layout.controls;
-    c.push_back(InventoryButton(0, 0, G::kWidth - 24, 18, Ids::kTitle));         // drag bar
-    c.push_back(InventoryButton(G::kWidth - 20, 2, 16, 16, Ids::kButton));       // close
-    c.push_back(InventoryButton(G::kTrashX, G::kTrashY, 24, 24, Ids::kButton));  // trash
+    c.push_back(fixtures::UiPictureButton(0, 0, G::kWidth - 24, 18, Ids::kTitle));         // drag bar
+    c.push_back(fixtures::UiPictureButton(G::kWidth - 20, 2, 16, 16, Ids::kButton));       // close
+    c.push_back(fixtures::UiPictureButton(G::kTrashX, G::kTrashY, 24, 24, Ids::kButton));  // trash
     for (int tab = 1; tab <= 3; ++tab)                                           // tabs 1-3
-        c.push_back(InventoryButton(G::TabX(tab), G::kTabY, 36, 18, Ids::kButton));
+        c.push_back(fixtures::UiPictureButton(G::TabX(tab), G::kTabY, 36, 18, Ids::kButton));
     for (int slot = 0; slot < capacity; ++slot)  // cells
-        c.push_back(InventoryButton(G::CellX(slot), G::CellY(slot), 32, 32, Ids::kSlotFrame));
-    const UiRecord percent = InventoryText(G::kPercentX, G::kPercentY, 80, 14);
+        c.push_back(fixtures::UiPictureButton(G::CellX(slot), G::CellY(slot), 32, 32, Ids::kSlotFrame));
+    const UiRecord percent = fixtures::UiPlacedText(G::kPercentX, G::kPercentY, 80, 14);
     if (capacity == 6) c.push_back(percent);
-    c.push_back(InventoryButton(20, 262, 24, 24, Ids::kButton));                          // money drop
-    c.push_back(InventoryText(50, 266, 140, 16));                                         // money
-    c.push_back(InventoryImage(0, 290, 1, 1, 0));                                         // spare (drawn)
-    c.push_back(InventoryImage(0, 0, 32, 32, Ids::kTitle));                               // money cursor
-    c.push_back(InventoryImage(0, 0, 1, 1, 0));                                           // spare (hidden)
-    for (int i = 0; i < 5; ++i) c.push_back(InventoryImage(0, 0, 36, 18, Ids::kTitle));   // tab pictures
-    c.push_back(InventoryImage(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kTitle));   // gauge normal
-    c.push_back(InventoryImage(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kButton));  // overweight A
-    c.push_back(InventoryImage(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kNotCurrent));  // B
+    c.push_back(fixtures::UiPictureButton(20, 262, 24, 24, Ids::kButton));  // money drop
+    c.push_back(fixtures::UiPlacedText(50, 266, 140, 16));                  // money
+    c.push_back(fixtures::UiPlacedPicture(0, 290, 1, 1, 0));                // spare (drawn)
+    c.push_back(fixtures::UiPlacedPicture(0, 0, 32, 32, Ids::kTitle));      // money cursor
+    c.push_back(fixtures::UiPlacedPicture(0, 0, 1, 1, 0));                  // spare (hidden)
+    for (int i = 0; i < 5; ++i)
+        c.push_back(fixtures::UiPlacedPicture(0, 0, 36, 18, Ids::kTitle));  // tab pictures
+    c.push_back(
+        fixtures::UiPlacedPicture(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kTitle));  // gauge normal
+    c.push_back(
+        fixtures::UiPlacedPicture(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kButton));  // overweight A
+    c.push_back(fixtures::UiPlacedPicture(20, 242, G::kGaugeWidth, G::kGaugeHeight, Ids::kNotCurrent));  // B
     if (capacity != 6) c.push_back(percent);
-    c.push_back(InventoryButton(G::TabX(4), G::kTabY, 36, 18, Ids::kButton));              // tab 4
-    for (int i = 0; i < 5; ++i) c.push_back(InventoryImage(0, 0, 1, 1, 0));                // hidden
-    c.push_back(InventoryButton(G::kGuildMoneyX, G::kGuildMoneyY, 24, 24, Ids::kButton));  // guild money
+    c.push_back(fixtures::UiPictureButton(G::TabX(4), G::kTabY, 36, 18, Ids::kButton));  // tab 4
+    for (int i = 0; i < 5; ++i) c.push_back(fixtures::UiPlacedPicture(0, 0, 1, 1, 0));   // hidden
+    c.push_back(
+        fixtures::UiPictureButton(G::kGuildMoneyX, G::kGuildMoneyY, 24, 24, Ids::kButton));  // guild money
     if (controls >= 0) {
         while (static_cast<int>(c.size()) > controls) c.pop_back();
-        while (static_cast<int>(c.size()) < controls) c.push_back(InventoryImage(0, 0, 1, 1, 0));
+        while (static_cast<int>(c.size()) < controls) c.push_back(fixtures::UiPlacedPicture(0, 0, 1, 1, 0));
     }
     return layout;
 }
@@ -91,17 +77,17 @@ fixtures::UiLayout GuildMoneySendLayout() {
     fixtures::UiLayout layout;
     layout.width = M::kWidth;
     layout.height = M::kHeight;
-    layout.background.push_back(InventoryImage(0, 0, M::kWidth, M::kHeight, Ids::kBar));
-    UiRecord edit = InventoryImage(M::kEditX, M::kEditY, M::kEditWidth, M::kEditHeight, 0);
+    layout.background.push_back(fixtures::UiPlacedPicture(0, 0, M::kWidth, M::kHeight, Ids::kBar));
+    UiRecord edit = fixtures::UiPlacedPicture(M::kEditX, M::kEditY, M::kEditWidth, M::kEditHeight, 0);
     edit.type = fixtures::kUiEditBox;
-    edit.children = {InventoryImage(0, 0, 4, M::kEditHeight, Ids::kTitle),
-                     InventoryImage(4, 0, M::kEditWidth - 8, M::kEditHeight, Ids::kTitle),
-                     InventoryImage(M::kEditWidth - 4, 0, 4, M::kEditHeight, Ids::kTitle)};
+    edit.children = {fixtures::UiPlacedPicture(0, 0, 4, M::kEditHeight, Ids::kTitle),
+                     fixtures::UiPlacedPicture(4, 0, M::kEditWidth - 8, M::kEditHeight, Ids::kTitle),
+                     fixtures::UiPlacedPicture(M::kEditWidth - 4, 0, 4, M::kEditHeight, Ids::kTitle)};
     layout.controls.push_back(edit);
     layout.controls.push_back(
-        InventoryButton(M::kSendX, M::kButtonY, M::kButtonWidth, M::kButtonHeight, Ids::kButton));
+        fixtures::UiPictureButton(M::kSendX, M::kButtonY, M::kButtonWidth, M::kButtonHeight, Ids::kButton));
     layout.controls.push_back(
-        InventoryButton(M::kCloseX, M::kButtonY, M::kButtonWidth, M::kButtonHeight, Ids::kButton));
+        fixtures::UiPictureButton(M::kCloseX, M::kButtonY, M::kButtonWidth, M::kButtonHeight, Ids::kButton));
     return layout;
 }
 

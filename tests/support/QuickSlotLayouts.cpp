@@ -16,22 +16,6 @@ using fixtures::UiRecord;
 using Ids = QuickSlotTextureIds;
 using G = QuickSlotGeometry;
 
-UiRecord Image(int x, int y, int w, int h, int32_t texture) {
-    return fixtures::UiPlacedPicture(x, y, w, h, texture);
-}
-
-UiRecord Button(int x, int y, int w, int h, int32_t texture) {
-    return fixtures::UiPictureButton(x, y, w, h, texture);
-}
-
-UiRecord Text(int x, int y, int w, int h) {
-    UiRecord r = fixtures::UiTextBoxRecord(0, x, y, w, h, "");
-    r.offsetX = x;
-    r.offsetY = y;
-    r.alignKey = 5;
-    return r;
-}
-
 }  // namespace
 
 fixtures::UiLayout QuickSlotBarLayout(int orientation) {
@@ -49,35 +33,35 @@ fixtures::UiLayout QuickSlotBarLayout(int orientation) {
     layout.anchorKind = vertical ? 5 : 7;
     layout.anchorX = vertical ? 60 : G::kBarOffsetX;
     layout.anchorY = vertical ? 0 : G::kBottomOffset;
-    layout.background.push_back(Image(0, 0, w, h, Ids::kBar));
+    layout.background.push_back(fixtures::UiPlacedPicture(0, 0, w, h, Ids::kBar));
     std::vector<UiRecord>& c = layout.controls;
     auto button = [&](int along, int across, int a, int b, int32_t texture) {
         const auto [x, y] = at(along, across);
         const auto [bw, bh] = size(a, b);
-        c.push_back(Button(x, y, bw, bh, texture));
+        c.push_back(fixtures::UiPictureButton(x, y, bw, bh, texture));
     };
     button(0, 0, 20, G::kBarThickness, Ids::kTitle);  // 0 title
     button(380, 0, 20, 12, Ids::kButton);             // 1 close
     for (int i = 0; i < 10; ++i) {                    // 2-11 slot frames
         const auto [x, y] = at(G::kFirstSlot + i * G::kSlotStep, 4);
-        c.push_back(Image(x, y, 32, 32, Ids::kSlotFrame));
+        c.push_back(fixtures::UiPlacedPicture(x, y, 32, 32, Ids::kSlotFrame));
     }
     button(380, 14, 20, 12, Ids::kButton);  // 12 orientation
     button(380, 28, 9, 12, Ids::kButton);   // 13 previous bar
     button(391, 28, 9, 12, Ids::kButton);   // 14 next bar
     {
         const auto [x, y] = at(20, 0);
-        c.push_back(Image(x, y, 1, 1, 0));  // 15
+        c.push_back(fixtures::UiPlacedPicture(x, y, 1, 1, 0));  // 15
     }
     {
         const auto [x, y] = at(2, 2);
-        c.push_back(Text(x, y, 16, 14));  // 16 bar number
+        c.push_back(fixtures::UiPlacedText(x, y, 16, 14));  // 16 bar number
     }
     {
         const auto [x, y] = at(21, 0);
-        c.push_back(Image(x, y, 1, 1, 0));  // 17
+        c.push_back(fixtures::UiPlacedPicture(x, y, 1, 1, 0));  // 17
     }
-    c.push_back(Image(0, 0, w, h, Ids::kNotCurrent));  // 18
+    c.push_back(fixtures::UiPlacedPicture(0, 0, w, h, Ids::kNotCurrent));  // 18
     return layout;
 }
 
@@ -85,7 +69,8 @@ fixtures::UiLayout CoolingTimeLayout() {
     fixtures::UiLayout layout;
     layout.width = 32;
     layout.height = 32;
-    for (int i = 0; i < 52; ++i) layout.controls.push_back(Image(0, 0, 32, 32, Ids::kFirstSweep + i));
+    for (int i = 0; i < 52; ++i)
+        layout.controls.push_back(fixtures::UiPlacedPicture(0, 0, 32, 32, Ids::kFirstSweep + i));
     return layout;
 }
 
@@ -94,7 +79,8 @@ fixtures::UiLayout UIEffectLayout() {
     layout.width = 64;
     layout.height = 64;
     for (int i = 0; i < 36; ++i)
-        layout.controls.push_back(Image(0, 0, 64, 64, i < 14 ? Ids::kTitle : Ids::kButton));
+        layout.controls.push_back(
+            fixtures::UiPlacedPicture(0, 0, 64, 64, i < 14 ? Ids::kTitle : Ids::kButton));
     return layout;
 }
 
@@ -103,7 +89,7 @@ fixtures::UiLayout RollingResultLayout(int rollHeight) {
     layout.width = 120;
     layout.height = rollHeight;
     for (int32_t texture : {Ids::kBar, Ids::kNotCurrent, Ids::kButton, Ids::kTitle})
-        layout.controls.push_back(Image(0, 0, 120, rollHeight, texture));
+        layout.controls.push_back(fixtures::UiPlacedPicture(0, 0, 120, rollHeight, texture));
     return layout;
 }
 
