@@ -28,6 +28,7 @@
 #include "support/FakeActorModel.h"
 #include "support/ManualClock.h"
 #include "support/RecordingServices.h"
+#include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
 #include "world/SceneGraphClass.h"
@@ -449,9 +450,7 @@ TEST_F(EntityAppearanceWorld, StatUpdateLowersLifeAndSetsMaximumMana) {
 
 TEST(GroundItemNameTest, MoneyTakesItsTextAndItemsTheirTemplateName) {
     CTextTable table("nodata");
-    ByteWriter record;
-    record.I32(205).FixedString("Gold", CTextTable::kTextFieldSize).Zeros(CTextTable::kTextRecordSize - 260);
-    table.AddTextRecord(record.Bytes().data(), record.Size());
+    testsupport::AddText(table, 205, "Gold");
     CTextTable* saved = g_pTextTable;
     g_pTextTable = &table;
     // The item table's names (the client manager installs the real lookup).

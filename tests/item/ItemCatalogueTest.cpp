@@ -14,6 +14,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "support/TempDir.h"
+#include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "tables/ClientSetItemScript.h"
 
@@ -208,10 +209,8 @@ TEST_F(ItemCatalogueTest, CountsOptionsAndKindTests) {
 TEST(ItemKindNames, BuiltFromTheTextTableInListOrder) {
     CTextTable texts("no-such-data-folder");
     for (const auto& [id, text] : std::map<int32_t, std::string>{
-             {3466, "Axe"}, {3413, "Wrong"}, {4501, "Gem"}, {3434, "Same"}, {3435, "Same"}}) {
-        const std::string bytes = testsupport::tables::TextRecord(id, text).Bytes();
-        texts.AddTextRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    }
+             {3466, "Axe"}, {3413, "Wrong"}, {4501, "Gem"}, {3434, "Same"}, {3435, "Same"}})
+        testsupport::AddText(texts, id, text);
     CTextTable* previous = g_pTextTable;
     g_pTextTable = &texts;
     {

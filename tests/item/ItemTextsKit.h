@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "fixtures/TableWriter.h"
+#include "support/TextTables.h"
 #include "tables/CTextTable.h"
 
 namespace itemtest {
@@ -12,10 +12,7 @@ namespace itemtest {
 class ScopedTexts {
 public:
     explicit ScopedTexts(std::initializer_list<int32_t> ids) : m_Texts("no-such-data-folder") {
-        for (int32_t id : ids) {
-            const std::string bytes = testsupport::tables::TextRecord(id, "T" + std::to_string(id)).Bytes();
-            m_Texts.AddTextRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-        }
+        for (int32_t id : ids) testsupport::AddText(m_Texts, id, "T" + std::to_string(id));
         m_pPrevious = g_pTextTable;
         g_pTextTable = &m_Texts;
     }

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/ByteReader.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "fixtures/UiLayoutWriter.h"
@@ -30,6 +29,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
@@ -141,11 +141,7 @@ protected:
         ResetMessageFunctions();
     }
 
-    void AddText(int32_t id, const std::string& text) {
-        ByteWriter record;
-        record.I32(id).FixedString(text, CTextTable::kTextFieldSize).Zeros(CTextTable::kTextRecordSize - 260);
-        texts.AddTextRecord(record.Bytes().data(), record.Size());
-    }
+    void AddText(int32_t id, const std::string& text) { testsupport::AddText(texts, id, text); }
     void Place(CPlayer& player, HalixID2 id, const char* name, float x) {
         D3DXVECTOR3 pos(x, testsupport::FlatGround::kGround, kHeroZ), rot(0, 0, 0), scale(1, 1, 1);
         player.Setup(&id, name, &pos, &rot, &scale, 0, StateID(0x60006));

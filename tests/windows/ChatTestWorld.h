@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/ByteReader.h"
 #include "core/CVariableManagerClass.h"
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
@@ -22,6 +21,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
+#include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatBaseWindow.h"
@@ -97,11 +97,7 @@ protected:
         GuildNoticeData::Instance().Reset();
     }
 
-    void AddText(int32_t id, const std::string& text) {
-        ByteWriter record;
-        record.I32(id).FixedString(text, CTextTable::kTextFieldSize).Zeros(CTextTable::kTextRecordSize - 260);
-        texts.AddTextRecord(record.Bytes().data(), record.Size());
-    }
+    void AddText(int32_t id, const std::string& text) { testsupport::AddText(texts, id, text); }
 
     // The server sends one message and then a guild membership notice as a marker; the game frame's
     // receive pass runs until the marker is printed, so the message before it has been read. The marker

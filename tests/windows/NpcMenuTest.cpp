@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
 #include "entity/CNpc.h"
 #include "entity/CPlayer.h"
@@ -22,6 +21,7 @@
 #include "support/NpcMenuLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
@@ -144,11 +144,7 @@ protected:
         g_pTextTable = savedTexts;
     }
 
-    void AddText(int32_t id, const std::string& text) {
-        ByteWriter record;
-        record.I32(id).FixedString(text, CTextTable::kTextFieldSize).Zeros(CTextTable::kTextRecordSize - 260);
-        texts.AddTextRecord(record.Bytes().data(), record.Size());
-    }
+    void AddText(int32_t id, const std::string& text) { testsupport::AddText(texts, id, text); }
 
     // An NPC of that menu type `distance` units east of the hero, with its script record.
     HalixID2 AddNpc(int32_t menuType, float distance = 300.0f, const std::string& greeting = "",

@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientGlobals.h"
 #include "entity/CClientPvPSystem.h"
@@ -30,6 +29,7 @@
 #include "support/HudStatusLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlTextBox.h"
@@ -117,11 +117,7 @@ protected:
         ResetMessageFunctions();
     }
 
-    void AddText(int32_t id, const std::string& text) {
-        ByteWriter record;
-        record.I32(id).FixedString(text, CTextTable::kTextFieldSize).Zeros(CTextTable::kTextRecordSize - 260);
-        texts.AddTextRecord(record.Bytes().data(), record.Size());
-    }
+    void AddText(int32_t id, const std::string& text) { testsupport::AddText(texts, id, text); }
 
     // The server's message, then a leave notice whose answer (0xE002) shows that the client has read
     // both; the answer is taken off the received list again.
