@@ -67,8 +67,8 @@ protected:
     }
 
     bool ConnectNow() {
-        std::string text = std::string(FakeGameServer::Host()) + ":" + std::to_string(server.Port());
-        return disposer.ConnectServer(text.c_str(), true, server.Port()) && server.WaitForClients(1);
+        return disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
+               server.WaitForClients(1);
     }
 
     // Pumps like a frame's update stage until done() holds or 10 s passed; returns done().

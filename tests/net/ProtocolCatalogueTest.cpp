@@ -134,8 +134,7 @@ TEST_F(CatalogueTest, LocalModeRegistersNothing) {
 TEST_F(CatalogueTest, ReceiveOnlyIdCannotBeSentButIsDispatched) {
     ASSERT_EQ(RegisterAllProtocols(), 712);
     testsupport::FakeGameServer server;
-    std::string address = std::string(server.Host()) + ":" + std::to_string(server.Port());
-    ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()));
+    ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()));
     ASSERT_TRUE(server.WaitForClients(1));
     uint8_t body[62] = {};
     EXPECT_EQ(disposer.SendProtocol(0x1808, body), 1);

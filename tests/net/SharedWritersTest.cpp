@@ -144,8 +144,7 @@ protected:
         previous = CVariableManagerClass::GetInstance();
         CVariableManagerClass::SetInstance(&variables);
         ASSERT_EQ(RegisterAllProtocols(), 712);
-        std::string address = std::string(server.Host()) + ":" + std::to_string(server.Port());
-        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()));
+        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()));
         ASSERT_TRUE(server.WaitForClients(1));
     }
     void TearDown() override { CVariableManagerClass::SetInstance(previous); }

@@ -61,8 +61,7 @@ protected:
         CProtocol* keepAlive = disposer.FindProtocol(GameDocFrameClass::kKeepAliveMessage);
         ASSERT_NE(keepAlive, nullptr);
         keepAlive->m_pWrite = GameFrameWriteNothing;
-        std::string address = std::string(server.Host()) + ":" + std::to_string(server.Port());
-        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()));
+        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()));
         ASSERT_TRUE(server.WaitForClients(1));
         GameDocFrameClass::MapLoginStepSender() = [this] { ++chainSteps; };
         savedSource = GameDocFrameClass::LocalPlayerSource();

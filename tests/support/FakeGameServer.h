@@ -43,6 +43,8 @@ public:
 
     uint16_t Port() const { return m_Port; }
     static const char* Host() { return "127.0.0.1"; }
+    // "host:port", as the client's connect takes it.
+    std::string Address() const { return std::string(Host()) + ":" + std::to_string(m_Port); }
 
     // The key of the keystream each connection starts with; none means bodies travel in clear.
     void SetCipherKey(std::string_view key);

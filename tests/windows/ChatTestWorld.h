@@ -80,9 +80,8 @@ protected:
         ResetMessageFunctions();
         RegisterAllProtocols();
         ASSERT_GT(RegisterChatMessages(), 30);
-        const std::string address =
-            std::string(testsupport::FakeGameServer::Host()) + ":" + std::to_string(server.Port());
-        ASSERT_TRUE(disposer.ConnectServer(address.c_str(), true, server.Port()) && server.WaitForClients(1));
+        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
+                    server.WaitForClients(1));
         g_bGameStarted = 1;
         GuildNoticeData::Instance().Reset();
     }
