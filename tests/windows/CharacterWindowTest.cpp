@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -34,6 +32,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
 #include "tables/CCharacterStatCalculator.h"
 #include "tables/CExpTable.h"
 #include "ui/CMouseHandler.h"
@@ -50,7 +49,6 @@
 #include "windows/hud/CCharacterStatusWindow.h"
 #include "windows/hud/CCharacterWindowManager.h"
 #include "windows/hud/CharacterWindowLinks.h"
-#include "windows/npc/TeleportMessages.h"
 
 namespace {
 
@@ -152,25 +150,10 @@ protected:
     }
     // The server's message, then a leave notice whose answer shows that the client has read both.
     void Deliver(uint16_t id, const std::string& body) {
-        const size_t before = server.Received().size();
-        server.Send({{id, body}, {0x181D, ""}});
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            disposer.ReceivePackets(3);
-            const auto got = server.Received();
-            if (got.size() > before && got.back().id == TeleportIds::kLeaveAnswer) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_EQ(server.Received().back().id, TeleportIds::kLeaveAnswer);
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
     }
     std::vector<testsupport::FakeMessage> SentSince(size_t from, size_t wait = 0) {
-        if (wait) server.WaitForMessages(from + wait);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        std::vector<testsupport::FakeMessage> out;
-        const auto all = server.Received();
-        for (size_t i = from; i < all.size(); ++i)
-            if (all[i].id != TeleportIds::kLeaveAnswer) out.push_back(all[i]);
-        return out;
+        return testsupport::SentSinceSync(server, from, wait);
     }
 
     void MouseTo(const CUIControlBase* control) {

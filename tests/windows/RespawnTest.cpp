@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
@@ -29,6 +27,7 @@
 #include "support/HudStatusLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
@@ -121,29 +120,12 @@ protected:
     // The server's message, then a leave notice whose answer (0xE002) shows that the client has read
     // both; the answer is taken off the received list again.
     void Deliver(uint16_t id, const std::string& body) {
-        const size_t before = server.Received().size();
-        server.Send({{id, body}, {0x181D, ""}});
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end) {
-            disposer.ReceivePackets(3);
-            const auto got = server.Received();
-            if (got.size() > before && got.back().id == TeleportIds::kLeaveAnswer) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        const auto got = server.Received();
-        ASSERT_GT(got.size(), before);
-        ASSERT_EQ(got.back().id, TeleportIds::kLeaveAnswer);
-        consumed = got.size();
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
+        consumed = server.Received().size();
     }
     // What the client sent since the last delivery's marker (the marker answers left out).
     std::vector<testsupport::FakeMessage> SentSince(size_t from, size_t wait = 0) {
-        if (wait) server.WaitForMessages(from + wait);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        std::vector<testsupport::FakeMessage> out;
-        const auto all = server.Received();
-        for (size_t i = from; i < all.size(); ++i)
-            if (all[i].id != TeleportIds::kLeaveAnswer) out.push_back(all[i]);
-        return out;
+        return testsupport::SentSinceSync(server, from, wait);
     }
     std::string ControlText(int index) const {
         auto* box = dynamic_cast<CUIControlTextBox*>(respawn->GetControl(index));
