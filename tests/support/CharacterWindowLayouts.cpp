@@ -30,21 +30,9 @@ UiRecord CharText(int x, int y, int w, int h, const std::string& text = "", int 
     return r;
 }
 
-UiRecord CharButton(int x, int y, int w, int h, int32_t texture, const std::string& caption) {
-    UiRecord r = fixtures::UiButtonRecord(0, x, y, caption);
-    r.width = r.width2 = w;
-    r.height = r.height2 = h;
-    for (size_t i = 0; i < 3; ++i) r.children[i] = CharImage(0, 0, w, h, texture);
-    if (r.children.size() > 3) {
-        r.children[3].width = r.children[3].width2 = w;
-        r.children[3].height = r.children[3].height2 = h;
-        r.children[3].alignKey = 5;
-    }
-    return r;
-}
-
 UiRecord CharSlot(int x, int y) {
-    return CharButton(x, y, Geometry::kSlotSize, Geometry::kSlotSize, CharacterWindowTextureIds::kSlot, "");
+    return fixtures::UiCaptionButton(x, y, Geometry::kSlotSize, Geometry::kSlotSize,
+                                     CharacterWindowTextureIds::kSlot, "");
 }
 
 fixtures::UiLayout CharPage(int height) {
@@ -79,9 +67,11 @@ fixtures::UiLayout CharacterStatusLayout() {
         layout.background.push_back(CharText(134, 100 + 14 * i, 56, 12, valueNames[i]));
     layout.background.push_back(CharText(10, 230, 50, 14, "Weight"));
     std::vector<UiRecord> c;
-    c.push_back(CharButton(0, 0, Geometry::kWidth - 24, 18, Ids::kTitle, "Character"));  // 0 title
-    c.push_back(CharButton(Geometry::kWidth - 22, 2, 18, 14, Ids::kButton, "x"));        // 1 close
-    for (int i = 0; i < 6; ++i) c.push_back(CharButton(100, 100 + 18 * i, 16, 14, Ids::kButton, "+"));
+    c.push_back(
+        fixtures::UiCaptionButton(0, 0, Geometry::kWidth - 24, 18, Ids::kTitle, "Character"));    // 0 title
+    c.push_back(fixtures::UiCaptionButton(Geometry::kWidth - 22, 2, 18, 14, Ids::kButton, "x"));  // 1 close
+    for (int i = 0; i < 6; ++i)
+        c.push_back(fixtures::UiCaptionButton(100, 100 + 18 * i, 16, 14, Ids::kButton, "+"));
     c.push_back(CharText(10, 24, 240, 14));                                              // 8 level and name
     c.push_back(CharText(10, 42, 115, 14));                                              // 9 race
     c.push_back(CharText(135, 42, 115, 14));                                             // 10 guild rank
@@ -98,7 +88,8 @@ fixtures::UiLayout CharacterStatusLayout() {
     c.push_back(CharBox(0, 0, 1, 1));        // 50 the combo box place
     c.push_back(CharBox(Geometry::kAnchorX, Geometry::kAnchorY, Geometry::kWidth, Geometry::kPageHeight));
     const char* tabs[4] = {"Equip", "Costume", "Craft", "Collect"};
-    for (int i = 0; i < 4; ++i) c.push_back(CharButton(6 + 62 * i, 312, 60, 20, Ids::kButton, tabs[i]));
+    for (int i = 0; i < 4; ++i)
+        c.push_back(fixtures::UiCaptionButton(6 + 62 * i, 312, 60, 20, Ids::kButton, tabs[i]));
     for (int i = 0; i < 8; ++i) c.push_back(CharBox(0, 0, 1, 1));  // 56-63
     for (int i = 0; i < 4; ++i) {                                  // 64-71
         c.push_back(CharImage(6 + 62 * i, 332, 60, 2, Ids::kExpBar));
@@ -126,9 +117,9 @@ fixtures::UiLayout CharacterCostumeLayout() {
     fixtures::UiLayout layout = CharPage(Geometry::kPageHeight);
     std::vector<UiRecord> c;
     for (int i = 0; i < 4; ++i) c.push_back(CharSlot(12 + 48 * i, 10));
-    c.push_back(CharButton(12, 60, 70, 20, Ids::kButton, "Show"));
-    c.push_back(CharButton(90, 60, 70, 20, Ids::kButton, "Hide"));
-    c.push_back(CharButton(168, 60, 80, 20, Ids::kButton, "Preview"));
+    c.push_back(fixtures::UiCaptionButton(12, 60, 70, 20, Ids::kButton, "Show"));
+    c.push_back(fixtures::UiCaptionButton(90, 60, 70, 20, Ids::kButton, "Hide"));
+    c.push_back(fixtures::UiCaptionButton(168, 60, 80, 20, Ids::kButton, "Preview"));
     c.push_back(CharImage(12, 82, 70, 3, Ids::kHPBar));
     c.push_back(CharImage(12, 86, 70, 3, Ids::kHPBar));
     c.push_back(CharImage(90, 82, 70, 3, Ids::kMPBar));
@@ -141,7 +132,7 @@ fixtures::UiLayout CharacterCraftLayout() {
     fixtures::UiLayout layout = CharPage(Geometry::kPageHeight);
     std::vector<UiRecord> c;
     CharToolSlots(c);
-    c.push_back(CharButton(168, 130, 80, 20, Ids::kButton, "Recipes"));
+    c.push_back(fixtures::UiCaptionButton(168, 130, 80, 20, Ids::kButton, "Recipes"));
     c.push_back(CharText(12, 60, 230, 14));
     c.push_back(CharText(12, 78, 230, 14));
     c.push_back(CharText(12, 96, 230, 14));

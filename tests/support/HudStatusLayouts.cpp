@@ -30,19 +30,6 @@ UiRecord Text(int x, int y, int w, int h, int alignKey) {
     return r;
 }
 
-UiRecord Button(int x, int y, int w, int h, int32_t texture, const std::string& caption) {
-    UiRecord r = fixtures::UiButtonRecord(0, x, y, caption);
-    r.width = r.width2 = w;
-    r.height = r.height2 = h;
-    for (size_t i = 0; i < 3; ++i) r.children[i] = Image(0, 0, w, h, texture);
-    if (r.children.size() > 3) {
-        r.children[3].width = r.children[3].width2 = w;
-        r.children[3].height = r.children[3].height2 = h;
-        r.children[3].alignKey = 5;
-    }
-    return r;
-}
-
 fixtures::UiLayout Window(int width, int height, int anchorKind) {
     fixtures::UiLayout layout;
     layout.width = width;
@@ -58,8 +45,8 @@ fixtures::UiLayout CharacterMiniStatusLayout() {
     fixtures::UiLayout layout = Window(297, 60, 0);
     std::vector<UiRecord> c;
     for (int32_t race : Ids::kRacePictures) c.push_back(Image(4, 4, 48, 48, race));  // CO_HUMAN..CO_DAN
-    c.push_back(Button(270, 1, 24, 13, Ids::kButton, "PvP"));                        // CO_PVPUI
-    c.push_back(Button(56, 0, 210, 14, Ids::kTitle, ""));                            // CO_TITLEBAR
+    c.push_back(fixtures::UiCaptionButton(270, 1, 24, 13, Ids::kButton, "PvP"));     // CO_PVPUI
+    c.push_back(fixtures::UiCaptionButton(56, 0, 210, 14, Ids::kTitle, ""));         // CO_TITLEBAR
     c.push_back(Image(200, 31, 10, 10, Ids::kMoney));                                // CO_MONEY
     c.push_back(Image(56, 52, 180, 4, Ids::kExpBar));                                // CO_EXPIMAGE
     c.push_back(Text(200, 16, 95, 12, 1));                                           // CO_MONSTERKILLTEXT
@@ -80,8 +67,8 @@ fixtures::UiLayout CharacterMiniStatusLayout() {
 
 fixtures::UiLayout TargetWindowLayout() {
     fixtures::UiLayout layout = Window(198, 42, 1);
-    layout.controls = {Button(182, 2, 14, 12, Ids::kButton, "x"),
-                       Button(0, 0, 180, 14, Ids::kTitle, ""),
+    layout.controls = {fixtures::UiCaptionButton(182, 2, 14, 12, Ids::kButton, "x"),
+                       fixtures::UiCaptionButton(0, 0, 180, 14, Ids::kTitle, ""),
                        Text(26, 1, 150, 12, 1),
                        Image(26, 18, 166, 8, Ids::kHPBar),
                        Image(26, 30, 166, 8, Ids::kMPBar),
@@ -92,7 +79,8 @@ fixtures::UiLayout TargetWindowLayout() {
 fixtures::UiLayout ModeLayout() {
     fixtures::UiLayout layout;
     layout.width = layout.height = 32;
-    layout.controls = {Button(0, 0, 32, 32, Ids::kButton, "PvE"), Button(0, 0, 32, 32, Ids::kButton, "PvP")};
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 32, 32, Ids::kButton, "PvE"),
+                       fixtures::UiCaptionButton(0, 0, 32, 32, Ids::kButton, "PvP")};
     return layout;
 }
 
@@ -100,10 +88,10 @@ fixtures::UiLayout RespawnLayout() {
     fixtures::UiLayout layout = Window(202, 110, 4);
     layout.controls = {Text(4, 2, 194, 14, 5),
                        Text(4, 20, 194, 14, 5),
-                       Button(61, 86, 80, 18, Ids::kButton, "Revive"),
+                       fixtures::UiCaptionButton(61, 86, 80, 18, Ids::kButton, "Revive"),
                        Text(8, 40, 186, 40, 1),
-                       Button(8, 86, 40, 18, Ids::kButton, "<"),
-                       Button(154, 86, 40, 18, Ids::kButton, ">"),
+                       fixtures::UiCaptionButton(8, 86, 40, 18, Ids::kButton, "<"),
+                       fixtures::UiCaptionButton(154, 86, 40, 18, Ids::kButton, ">"),
                        Box(6, 38, 190, 44)};
     return layout;
 }

@@ -10,21 +10,11 @@ namespace {
 
 using fixtures::UiRecord;
 using Geometry = ItemExplainGeometry;
+// The button captions keep the text box's own alignment.
+constexpr int32_t kCaptionAlign = 3;
 
 UiRecord ExplainImage(int x, int y, int w, int h, int32_t texture) {
     return fixtures::UiPictureRecord(x, y, w, h, texture);
-}
-
-UiRecord ExplainButton(int x, int y, int w, int h, int32_t texture, const std::string& caption) {
-    UiRecord r = fixtures::UiButtonRecord(0, x, y, caption);
-    r.width = r.width2 = w;
-    r.height = r.height2 = h;
-    for (size_t i = 0; i < 3; ++i) r.children[i] = ExplainImage(0, 0, w, h, texture);
-    if (r.children.size() > 3) {
-        r.children[3].width = r.children[3].width2 = w;
-        r.children[3].height = r.children[3].height2 = h;
-    }
-    return r;
 }
 
 }  // namespace
@@ -50,8 +40,10 @@ fixtures::UiLayout ExplainWindowLayout(int32_t firstTexture, int32_t buttonTextu
         ExplainImage(Geometry::kListX, Geometry::kListY, Geometry::kListWidth, Geometry::kListHeight, 0);
     list.type = fixtures::kUiListBox;
     list.children = {ExplainImage(0, 0, Geometry::kListWidth, 14, 0)};
-    layout.controls = {ExplainButton(0, 0, Geometry::kWidth - 24, 20, buttonTexture, "Item"), icon, name,
-                       list, ExplainButton(Geometry::kWidth - 22, 2, 18, 16, buttonTexture, "x")};
+    layout.controls = {
+        fixtures::UiCaptionButton(0, 0, Geometry::kWidth - 24, 20, buttonTexture, "Item", kCaptionAlign),
+        icon, name, list,
+        fixtures::UiCaptionButton(Geometry::kWidth - 22, 2, 18, 16, buttonTexture, "x", kCaptionAlign)};
     return layout;
 }
 
@@ -66,7 +58,7 @@ void WriteItemExplainLayouts(const std::string& folder) {
         piece.textureId = NpcMenuTextureIds::kTitle;
         piece.width = piece.width2 = piece.height = piece.height2 = 16;
     }
-    layout.controls[0] = ExplainButton(0, 0, Geometry::kWidth - 24, 20, 0, "");
+    layout.controls[0] = fixtures::UiCaptionButton(0, 0, Geometry::kWidth - 24, 20, 0, "", kCaptionAlign);
     WriteSampleFile(ui + "/Explain_Window.ui", fixtures::WriteUiLayout(layout));
     const std::string scripts = folder + "/bitmaps/interface4/itemscript";
     win32::CreateDirectories(scripts);

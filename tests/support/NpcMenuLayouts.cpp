@@ -16,19 +16,6 @@ UiRecord NpcMenuImage(int x, int y, int w, int h, int32_t texture) {
     return fixtures::UiPictureRecord(x, y, w, h, texture);
 }
 
-UiRecord NpcMenuButton(int x, int y, int w, int h, int32_t texture, const std::string& caption) {
-    UiRecord r = fixtures::UiButtonRecord(0, x, y, caption);
-    r.width = r.width2 = w;
-    r.height = r.height2 = h;
-    for (size_t i = 0; i < 3; ++i) r.children[i] = NpcMenuImage(0, 0, w, h, texture);
-    if (r.children.size() > 3) {
-        r.children[3].width = r.children[3].width2 = w;
-        r.children[3].height = r.children[3].height2 = h;
-        r.children[3].alignKey = 5;
-    }
-    return r;
-}
-
 }  // namespace
 
 fixtures::UiLayout NpcTalkLayout() {
@@ -43,8 +30,9 @@ fixtures::UiLayout NpcTalkLayout() {
     list.type = fixtures::kUiListBox;
     list.children = {NpcMenuImage(0, 0, Geometry::kListWidth - 12, 14, Ids::kSelection),
                      fixtures::UiScrollBarRecord(0, Geometry::kListWidth - 12, 0, Geometry::kListHeight)};
-    layout.controls = {NpcMenuButton(0, 0, Geometry::kWidth - 24, 20, Ids::kTitle, "Conversation"),
-                       NpcMenuButton(Geometry::kWidth - 22, 2, 18, 16, Ids::kButton, "x"), list};
+    layout.controls = {
+        fixtures::UiCaptionButton(0, 0, Geometry::kWidth - 24, 20, Ids::kTitle, "Conversation"),
+        fixtures::UiCaptionButton(Geometry::kWidth - 22, 2, 18, 16, Ids::kButton, "x"), list};
     return layout;
 }
 
