@@ -27,8 +27,7 @@ TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
     ASSERT_TRUE(WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return PixelsIn(screen, Area{0, 0, 300, 62}, [&](size_t at) { return screen.rgba[at] > 150; }) >
-                   200u;
+            return StatusPanelShows(screen);
         },
         30000))
         << m_Client->Log();

@@ -15,6 +15,7 @@
 
 #include "platform/win32/Module.h"
 #include "support/InventoryLayouts.h"
+#include "support/QuickSlotLayouts.h"
 #include "support/SampleModels.h"
 
 extern "C" char** environ;
@@ -438,6 +439,17 @@ Area InventoryCell(int slot) {
     const int x = 1024 - Inven::kWidth + Inven::CellX(slot);
     const int y = 200 + Inven::CellY(slot);
     return Area{x, y, x + 32, y + 32};
+}
+
+Area QuickBarSlot(int slot) {
+    using Bar = testsupport::QuickSlotGeometry;
+    const int x = (1024 - Bar::kBarLength) / 2 + Bar::kBarOffsetX + Bar::kFirstSlot + slot * Bar::kSlotStep;
+    const int y = 768 - Bar::kBottomOffset - Bar::kBarThickness + 4;
+    return Area{x, y, x + 32, y + 32};
+}
+
+bool StatusPanelShows(const testsupport::WindowImage& image) {
+    return PixelsIn(image, Area{0, 0, 300, 62}, [&](size_t at) { return image.rgba[at] > 150; }) > 200u;
 }
 
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {

@@ -95,6 +95,10 @@ size_t CountColourIn(const testsupport::WindowImage& image, uint32_t argb, const
 // A cell of the inventory window's bag page on the 1024 x 768 screen (the window at the right edge, 200
 // down).
 Area InventoryCell(int slot);
+// A slot of the quick-slot bar, centred at the bottom of the 1024 x 768 screen.
+Area QuickBarSlot(int slot);
+// The character's status panel at the top left is drawn: the world is up.
+bool StatusPanelShows(const testsupport::WindowImage& image);
 
 bool HasRequest(testsupport::ScriptedLoginServer& server, const std::string& page);
 

@@ -9,20 +9,12 @@
 #include "e2e/EndToEndSupport.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/NpcMenuLayouts.h"
-#include "support/QuickSlotLayouts.h"
 #include "support/SampleModels.h"
 
 namespace e2e {
 namespace {
 
-using Bar = testsupport::QuickSlotGeometry;
 using Items = testsupport::SampleItems;
-
-Area ExplainBarSlot(int slot) {
-    const int x = (1024 - Bar::kBarLength) / 2 + Bar::kBarOffsetX + Bar::kFirstSlot + slot * Bar::kSlotStep;
-    const int y = 768 - Bar::kBottomOffset - Bar::kBarThickness + 4;
-    return Area{x, y, x + 32, y + 32};
-}
 
 // Inside the explain window whatever its row count: it is centred and at least its layout high.
 const Area kExplainCentre{1024 / 2 - 100, 768 / 2 - 40, 1024 / 2 + 100, 768 / 2 + 40};
@@ -30,7 +22,7 @@ const Area kExplainCentre{1024 / 2 - 100, 768 / 2 - 40, 1024 / 2 + 100, 768 / 2 
 TEST_F(EndToEnd, RightClickingAPotionExplainsIt) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
-    const Area potionSlot = ExplainBarSlot(Items::kPotionBarSlot);
+    const Area potionSlot = QuickBarSlot(Items::kPotionBarSlot);
     testsupport::WindowImage screen;
     ASSERT_TRUE(WaitUntil(
         [&] {

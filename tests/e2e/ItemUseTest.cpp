@@ -10,20 +10,12 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
-#include "support/QuickSlotLayouts.h"
 #include "support/SampleModels.h"
 
 namespace e2e {
 namespace {
 
-using Bar = testsupport::QuickSlotGeometry;
 using Items = testsupport::SampleItems;
-
-Area BarSlot(int slot) {
-    const int x = (1024 - Bar::kBarLength) / 2 + Bar::kBarOffsetX + Bar::kFirstSlot + slot * Bar::kSlotStep;
-    const int y = 768 - Bar::kBottomOffset - Bar::kBarThickness + 4;
-    return Area{x, y, x + 32, y + 32};
-}
 
 // The item use record: type, id, inventory, slot.
 std::string UseRecord(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot) {
@@ -36,8 +28,8 @@ TEST_F(EndToEnd, QuickSlotKeysDrinkAPotionWithItsCoolDownAndSwapTheWeapon) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
-    const Area potionSlot = BarSlot(Items::kPotionBarSlot);
-    const Area swordSlot = BarSlot(Items::kSwordBarSlot);
+    const Area potionSlot = QuickBarSlot(Items::kPotionBarSlot);
+    const Area swordSlot = QuickBarSlot(Items::kSwordBarSlot);
     testsupport::WindowImage screen;
     const bool shown = WaitUntil(
         [&] {

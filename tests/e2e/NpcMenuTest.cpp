@@ -97,8 +97,7 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
     ASSERT_TRUE(WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return PixelsIn(screen, Area{0, 0, 300, 62}, [&](size_t at) { return screen.rgba[at] > 150; }) >
-                   200u;
+            return StatusPanelShows(screen);
         },
         30000))
         << m_Client->Log();
@@ -285,9 +284,8 @@ TEST_F(EndToEnd, TheFerrymansWarpMovesThePlayerAndReportsIt) {
         [&] {
             screen = m_Display->Capture(m_Window);
             // The world is drawn again (the status panel at the top left) ...
-            return PixelsIn(screen, Area{0, 0, 300, 62}, [&](size_t at) { return screen.rgba[at] > 150; }) >
-                       200u &&
-                   NpcMenuCorner(screen).first < 0 && InnkeeperCentre(screen).first < 0 &&
+            return StatusPanelShows(screen) && NpcMenuCorner(screen).first < 0 &&
+                   InnkeeperCentre(screen).first < 0 &&
                    CreatureCentre(screen, testsupport::SampleCreatures::kFerryman.argb).first < 0;
         },
         15000);

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "e2e/EndToEndSupport.h"
-#include "support/QuickSlotLayouts.h"
 #include "support/SampleEffects.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
@@ -114,11 +113,7 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     // The skill cools down for eight seconds (long enough for a loaded machine to see it after the
     // flight): the sweep of the cool-down overlay covers its slot on the quick-slot bar at the bottom,
     // and is gone once the time is up.
-    using G = testsupport::QuickSlotGeometry;
-    const int slotX = (1024 - G::kBarLength) / 2 + G::kBarOffsetX + G::kFirstSlot +
-                      testsupport::SampleSkills::kStrikeSlot * G::kSlotStep;
-    const int slotY = 768 - G::kBottomOffset - G::kBarThickness + 4;
-    const Area slot{slotX, slotY, slotX + 32, slotY + 32};
+    const Area slot = QuickBarSlot(testsupport::SampleSkills::kStrikeSlot);
     auto sweepPixels = [&](const testsupport::WindowImage& image) {
         return PixelsIn(image, slot, [&](size_t at) {
             const uint8_t* p = &image.rgba[at];

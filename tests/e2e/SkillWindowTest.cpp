@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "e2e/EndToEndSupport.h"
-#include "support/QuickSlotLayouts.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
 #include "support/SkillWindowLayouts.h"
@@ -36,8 +35,7 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
         [&] {
             screen = m_Display->Capture(m_Window);
             return CountColour(screen, testsupport::SkillWindowColours::kPanel) == 0u &&
-                   PixelsIn(screen, Area{0, 0, 300, 62}, [&](size_t at) { return screen.rgba[at] > 150; }) >
-                       200u;
+                   StatusPanelShows(screen);
         },
         30000))
         << m_Client->Log();
@@ -93,13 +91,9 @@ TEST_F(EndToEnd, TheSkillKeyOpensTheClassPageWithTheLearnedSkillsWhoseIconsCanBe
     EXPECT_TRUE(cursor.SavePng(ScreenFolder() + "/61-skill-picked-cursor.png"));
     EXPECT_TRUE(picked) << "cursor " << cursor.width << " x " << cursor.height << "\n" << m_Client->Log();
     // Released over the sixth slot of the quick-slot bar (key 6), the skill takes the slot.
-    using Bar = testsupport::QuickSlotGeometry;
     constexpr int kBarSlot = 5;
-    const int slotX =
-        (1024 - Bar::kBarLength) / 2 + Bar::kBarOffsetX + Bar::kFirstSlot + kBarSlot * Bar::kSlotStep;
-    const int slotY = 768 - Bar::kBottomOffset - Bar::kBarThickness + 4;
-    const Area barSlot{slotX, slotY, slotX + 32, slotY + 32};
-    m_Display->MoveMouse(m_Window, slotX + 16, slotY + 16);
+    const Area barSlot = QuickBarSlot(kBarSlot);
+    m_Display->MoveMouse(m_Window, barSlot.left + 16, barSlot.top + 16);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_Display->Button(1, false);
     const bool slotted = WaitUntil(
