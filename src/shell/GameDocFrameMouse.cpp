@@ -110,15 +110,13 @@ bool IsMessageBoxOpen(std::initializer_list<int> kinds) {
 }
 
 void PrintGameText(int32_t id, int colour) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
-    Services().Chat().AddSystemMessage(text ? text : "", colour);
+    Services().Chat().AddSystemMessage(GameText(id), colour);
 }
 
 // A socketed item is dropped only after the player confirms (box 66 drops it from its own place).
 bool AskBeforeDroppingSocketed(HalixItem& item) {
     HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
-    const char* text = g_pTextTable ? g_pTextTable->GetText(kTextDropSocketed) : nullptr;
-    return items && items->AskAboutItem(kBoxDropItem, item, text ? text : "");
+    return items && items->AskAboutItem(kBoxDropItem, item, GameText(kTextDropSocketed));
 }
 
 bool HasEffect(const NetEntityClass2& entity, uint32_t skill) {
