@@ -68,7 +68,7 @@ bool SelectionProtected(const CPlayer& player) {
 }  // namespace
 
 void CPlayerTarget::Refuse(int32_t textId) {
-    const char* text = g_pTextTable ? g_pTextTable->GetText(textId) : "";
+    const char* text = GameText(textId);
     Services().Chat().AddSystemMessage(text, 6);
 }
 

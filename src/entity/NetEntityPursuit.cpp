@@ -72,10 +72,6 @@ void PursuitSend(uint16_t id, const void* payload) {
     EntitySend(id, payload);
 }
 
-const char* PursuitText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
-}
-
 // Seconds of protection a player has on entering a battle zone.
 float ZoneProtectionTime(const D3DXVECTOR3& p) {
     CRegionAttrMap* regions = GetRegionAttrMap();
@@ -316,7 +312,7 @@ static void ShowAttackRefusal(uint8_t code) {
     const AttackRefusal* r = FindAttackRefusal(code);
     if (!r) return;
     std::string text = r->levelPrefix ? "30" : "";
-    text += PursuitText(r->text);
+    text += GameText(r->text);
     Services().Chat().AddSystemMessage(text.c_str(), 12);
     if (r->voice) Services().Sound().PlaySystemVoice(r->voice);
 }
@@ -442,7 +438,7 @@ bool NetEntityClass2::RunPendingAction() {
             return InteractWithTarget();
         case 6: {
             if (!Services().ItemWindows().IsUseItemIdle(this)) {
-                Services().Chat().AddSystemMessage(PursuitText(1400020), 6);
+                Services().Chat().AddSystemMessage(GameText(1400020), 6);
                 return false;
             }
             const HalixID2 id = Services().Targeting().GetTarget(this);

@@ -83,5 +83,5 @@ void RequestClientQuit() {
 }
 
 const char* FrontEndText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
+    return GameText(id);
 }

@@ -276,7 +276,7 @@ std::string PlayerDisplayClass::FormatRemainingTime(int32_t seconds) {
     if (seconds <= 86400) {
         std::snprintf(text, sizeof(text), "[%d : %d : %d]", seconds / 3600, seconds / 60 % 60, seconds % 60);
     } else {
-        const char* days = g_pTextTable ? g_pTextTable->GetText(kPreviewDayText) : "";
+        const char* days = GameText(kPreviewDayText);
         std::snprintf(text, sizeof(text), "%d %s", seconds / 86400, days ? days : "");
     }
     return text;

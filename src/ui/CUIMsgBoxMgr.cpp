@@ -16,7 +16,7 @@ constexpr int kMsgBoxMgrY = 100;
 constexpr int kMsgBoxMgrSize = 100;
 
 std::string MsgBoxMgrText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
+    return GameText(id);
 }
 
 std::string MsgBoxMgrCode(int32_t code) {

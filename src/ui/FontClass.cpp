@@ -122,10 +122,6 @@ std::string FontFailureMessage(const FontSpec& spec, HRESULT result, const D3DXF
     return text;
 }
 
-const char* FontText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
-}
-
 std::string FontProgramFolder() {
     Halix3DClass* engine = Halix3DClass::Get();
     return engine ? std::string(engine->GetModulePath()) : win32::GetModuleFolder();
@@ -197,7 +193,7 @@ FontClass::FontClass(int32_t languageIndex) : m_LanguageIndex(languageIndex) {
 
     LoadWordFilter(FontProgramFolder() + "\\data\\curse.cdf");
 
-    std::string tableFace = FontText(0);
+    std::string tableFace = GameText(0);
     switch (languageIndex) {
         case 0:
         case 1:
@@ -279,7 +275,7 @@ bool FontClass::CreateOneFont(int index, const FaceFactory& factory) {
     std::string message = FontFailureMessage(*spec, result, desc);
     ClientLog("fonts: %s", message.c_str());
     SendBugReport(0, "create font failed", message);
-    win32::MessageBox(g_hWnd, FontText(kFontFailureTextId), "Font Create", MB_OK);
+    win32::MessageBox(g_hWnd, GameText(kFontFailureTextId), "Font Create", MB_OK);
     g_bQuitGame = true;
     return false;
 }

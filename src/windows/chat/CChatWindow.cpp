@@ -401,7 +401,7 @@ void CChatWindow::SelectKind(uint16_t kind) {
 void CChatWindow::PrepareWhisperCommand() {
     EditControlClass* edit = GetInputControl();
     if (!edit) return;
-    const std::string line = std::string("/") + (g_pTextTable ? g_pTextTable->GetText(100022) : "") + " ";
+    const std::string line = std::string("/") + GameText(100022) + " ";
     edit->SetText(line.c_str());
     if (EditTextInputPoolClass* pool = EditTextInputPoolClass::GetInstance()) pool->SetChatInput(edit);
     edit->SetFocus();

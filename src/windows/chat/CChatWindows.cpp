@@ -27,10 +27,6 @@ constexpr uint32_t kFeatureGuildRanks = 16;
 constexpr double kFloodMuteSeconds = 300.0;
 constexpr size_t kChatPayloadSize = 1024;
 
-const char* ChatWindowText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
-}
-
 bool GuildRanksOn() {
     return CFeatureSwitch::Instance().IsEnabled(kFeatureGuildRanks);
 }
@@ -228,7 +224,7 @@ void CChatWindows::PrintWhisperError(int code) {
         default:
             break;
     }
-    AddSystemMessage(text ? ChatWindowText(text) : "", ChatNoticeKind());
+    AddSystemMessage(text ? GameText(text) : "", ChatNoticeKind());
 }
 
 void CChatWindows::PrintActionRefusal(int code) {
@@ -236,7 +232,7 @@ void CChatWindows::PrintActionRefusal(int code) {
     if (!r) return;
     if (r->voice) PlayChatVoice(r->voice);
     std::string line = r->levelPrefix ? "30" : "";
-    line += ChatWindowText(r->text);
+    line += GameText(r->text);
     if (!line.empty()) AddSystemMessage(line.c_str(), 12);
 }
 
@@ -250,7 +246,7 @@ void CChatWindows::PrintNameCheckResult(int code) {
         text = 1000004;
     else if (code == 6)
         text = 1000009;
-    const char* line = ChatWindowText(text);
+    const char* line = GameText(text);
     if (line[0]) AddSystemMessage(line, 12);
 }
 
@@ -279,7 +275,7 @@ void CChatWindows::PrintServerNotice(int code) {
         default:
             return;
     }
-    AddSystemMessage(ChatWindowText(text), 12);
+    AddSystemMessage(GameText(text), 12);
 }
 
 void CChatWindows::AddChatMessage(uint16_t kind, const char* text, const char* sender, int32_t senderId,
@@ -297,23 +293,23 @@ void CChatWindows::AddChatMessage(uint16_t kind, const char* text, const char* s
             colour = 23;
             break;
         case 1:
-            line = std::string(ChatWindowText(44)) + from + " : " + body;
+            line = std::string(GameText(44)) + from + " : " + body;
             colour = 25;
             break;
         case 2:
-            line = std::string(ChatWindowText(GuildRanksOn() ? 87 : 45)) + from + " : " + body;
+            line = std::string(GameText(GuildRanksOn() ? 87 : 45)) + from + " : " + body;
             colour = 26;
             break;
         case 3:
-            line = std::string(ChatWindowText(43)) + from + " : " + body;
+            line = std::string(GameText(43)) + from + " : " + body;
             colour = 24;
             break;
         case 4:
-            line = std::string(ChatWindowText(49)) + from + " : " + body;
+            line = std::string(GameText(49)) + from + " : " + body;
             colour = 33;
             break;
         case 17:
-            line = std::string(ChatWindowText(45)) + from + " : " + body;
+            line = std::string(GameText(45)) + from + " : " + body;
             colour = 26;
             break;
         case 19:
@@ -331,10 +327,10 @@ void CChatWindows::AddChatMessage(uint16_t kind, const char* text, const char* s
             if (ownEcho) {
                 m_WhisperName = from;
                 m_ReplyName = from;
-                line = from + ChatWindowText(46) + " : " + body;
+                line = from + GameText(46) + " : " + body;
             } else {
                 m_ReplyName = from;
-                line = from + ChatWindowText(47) + " : " + body;
+                line = from + GameText(47) + " : " + body;
             }
             colour = 27;
             break;
@@ -354,7 +350,7 @@ void CChatWindows::SendChat(uint16_t kind, const char* text, const char* second,
         const double passed = now - m_MuteStart;
         if (passed < m_MuteSeconds) {
             const int minutes = static_cast<int>((m_MuteSeconds - passed) / 60.0 + 1.0);
-            AddSystemMessageF(ChatNoticeKind(), "%s %d %s", ChatWindowText(35), minutes, ChatWindowText(36));
+            AddSystemMessageF(ChatNoticeKind(), "%s %d %s", GameText(35), minutes, GameText(36));
             return;
         }
         m_MuteSeconds = 0.0;
@@ -370,7 +366,7 @@ void CChatWindows::SendChat(uint16_t kind, const char* text, const char* second,
         m_FloodCount = 0.0;
         m_MuteStart = now;
         m_MuteSeconds = kFloodMuteSeconds;
-        AddSystemMessage(ChatWindowText(67), ChatNoticeKind());
+        AddSystemMessage(GameText(67), ChatNoticeKind());
         return;
     }
 
@@ -420,22 +416,22 @@ std::string CChatWindows::GetKindPrefix(uint16_t kind) {
     if (kind == 2 && !GuildRanksOn()) kind = 17;
     switch (kind) {
         case 0:
-            return ChatWindowText(100062);
+            return GameText(100062);
         case 1:
-            return ChatWindowText(100063);
+            return GameText(100063);
         case 2:
-            return ChatWindowText(100077);
+            return GameText(100077);
         case 3:
-            return ChatWindowText(100061);
+            return GameText(100061);
         case 4:
-            return ChatWindowText(100065);
+            return GameText(100065);
         case 17:
-            return ChatWindowText(100064);
+            return GameText(100064);
         case 18:
-            return ChatWindowText(100078);
+            return GameText(100078);
         case 5:
             PromoteReplyName();
-            return m_WhisperName + ChatWindowText(100066);
+            return m_WhisperName + GameText(100066);
         default:
             return {};
     }
@@ -444,11 +440,11 @@ std::string CChatWindows::GetKindPrefix(uint16_t kind) {
 void CChatWindows::StartMute(int minutes) {
     m_MuteStart = ChatClockNow();
     m_MuteSeconds = static_cast<double>(minutes) * 60.0;
-    AddSystemMessageF(12, "%s %d %s", ChatWindowText(35), minutes, ChatWindowText(36));
+    AddSystemMessageF(12, "%s %d %s", GameText(35), minutes, GameText(36));
 }
 
 void CChatWindows::SetWhispersAccepted(bool accepted) {
     m_WhispersAccepted = accepted;
-    const char* line = ChatWindowText(accepted ? 69 : 70);
+    const char* line = GameText(accepted ? 69 : 70);
     if (line[0]) AddSystemMessage(line, 12);
 }

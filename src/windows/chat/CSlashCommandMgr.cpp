@@ -199,7 +199,7 @@ CPlayer* SlashLocalPlayer() {
 }
 
 const char* SlashText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
+    return GameText(id);
 }
 
 void SlashPrint(const char* text, int kind) {

@@ -177,7 +177,7 @@ bool CUIChatBaseWindow::OnChannelBackslashKey() {
     const bool loneCommand = tokens.size() == 1 && tokens[0][0] == '/';
     if (!empty && !loneCommand) return false;
     const CChatWindows* chat = CChatWindows::GetInstance();
-    const char* word = g_pTextTable ? g_pTextTable->GetText(100024) : "";
+    const char* word = GameText(100024);
     const std::string line = std::string("/") + word + " " + (chat ? chat->m_WhisperName : std::string()) + " ";
     input->SetText(line.c_str());
     input->SetFocus();

@@ -31,10 +31,6 @@ constexpr int32_t kOneToOneWindow = 23;
 constexpr int32_t kCardGameWindow = 306;
 constexpr int32_t kGuildWarFightState = 4;
 
-const char* ChatText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
-}
-
 CChatWindows* ChatSet() {
     return CChatWindows::GetInstance();
 }
@@ -259,7 +255,7 @@ int Unflat_1F22(CPacketReader* reader) {
     if (!ChatGameStarted() || !CPlayer::GetLocalPlayer()) return 0;
     IncomingLine line;
     if (!ReadIncomingLine(reader, &line, "0x1F22")) return 0;
-    SystemLine(std::string(ChatText(100078)) + line.text, 18);
+    SystemLine(std::string(GameText(100078)) + line.text, 18);
     return 0;
 }
 
@@ -289,13 +285,13 @@ int Unflat_1F0A(CPacketReader* reader) {
     if (!ChatGameStarted() || !ChatSet()) return 0;
     switch (type) {
         case 0:
-            SystemLine(std::string(ChatText(512)) + text, 13);
+            SystemLine(std::string(GameText(512)) + text, 13);
             break;
         case 1:
             ShowGmNotice(text);
             break;
         case 2:
-            SystemLine(std::string(ChatText(513)) + text, 14);
+            SystemLine(std::string(GameText(513)) + text, 14);
             break;
         default:
             SystemLine(text, 15);
@@ -368,7 +364,7 @@ int Unflat_1F1B(CPacketReader* reader) {
     if (strcasecmp(name.c_str(), local->GetName().c_str()) == 0)
         chat->StartMute(minutes);
     else
-        chat->AddSystemMessageF(12, "%s%s %d %s", name.c_str(), ChatText(37), minutes, ChatText(38));
+        chat->AddSystemMessageF(12, "%s%s %d %s", name.c_str(), GameText(37), minutes, GameText(38));
     return 0;
 }
 
@@ -426,9 +422,9 @@ int Unflat_1F0E(CPacketReader* reader) {
     const std::string name = ChatGuildName(body + 4, ChatSizes::kNameField);
     if (body[25] == 1) {
         CPlayer* local = CPlayer::GetLocalPlayer();
-        if (!local || playerId != local->GetID().m_ID) SystemLine(name + ChatText(7564), 22);
+        if (!local || playerId != local->GetID().m_ID) SystemLine(name + GameText(7564), 22);
     } else {
-        SystemLine(name + ChatText(7565), 22);
+        SystemLine(name + GameText(7565), 22);
     }
     return 0;
 }
@@ -481,7 +477,7 @@ int Unflat_1F13(CPacketReader* reader) {
 int Unflat_1F14(CPacketReader* reader) {
     uint8_t body[18];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    SystemLine(ChatGuildName(body, 18) + ChatText(7525), 12);
+    SystemLine(ChatGuildName(body, 18) + GameText(7525), 12);
     GuildNoticeData::Instance().ClearAlliance();
     return 0;
 }
@@ -520,7 +516,7 @@ int Unflat_1F15(CPacketReader* reader) {
         default:
             return 0;
     }
-    ShowGuildWarAnnouncement(name + ChatText(ours ? a.ours : a.theirs), a.display);
+    ShowGuildWarAnnouncement(name + GameText(ours ? a.ours : a.theirs), a.display);
     return 0;
 }
 
@@ -548,7 +544,7 @@ int Unflat_1F21(CPacketReader* reader) {
         static_cast<uint32_t>(local->GetGuildId()) != ChatU32At(body))
         return 0;
     if (CChatWindows* chat = ChatSet())
-        chat->AddSystemMessageF(2, "%s %d %s", ChatText(944), body[4], ChatText(943));
+        chat->AddSystemMessageF(2, "%s %d %s", GameText(944), body[4], GameText(943));
     GuildNoticeData::Instance().SetLevel(body[4]);
     return 0;
 }

@@ -14,10 +14,6 @@ namespace {
 constexpr uint32_t kGuildFeatureRanks = 16;
 constexpr int kGuildResultKind = 12;
 
-const char* GuildText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
-}
-
 void GuildPrint(const std::string& line) {
     if (CChatWindows* chat = CChatWindows::GetInstance())
         chat->AddSystemMessage(line.c_str(), kGuildResultKind);
@@ -89,7 +85,7 @@ void GuildNoticeData::SetGuildName(uint32_t guildId, const std::string& name) {
         m_GuildId = guildId;
     }
     if (player && guildId != 0 && guildId == GuildOf(player)) {
-        GuildPrint(name + GuildText(7542));
+        GuildPrint(name + GameText(7542));
         player->SetGuild(static_cast<int32_t>(guildId), name);
         m_GuildName = name;
     }
@@ -98,7 +94,7 @@ void GuildNoticeData::SetGuildName(uint32_t guildId, const std::string& name) {
 void GuildNoticeData::RemoveGuild(uint32_t guildId) {
     GuildLogFirstUse();
     if (guildId != 0 && guildId == PlayerGuildId()) {
-        GuildPrint(GuildText(CFeatureSwitch::Instance().IsEnabled(kGuildFeatureRanks) ? 7588 : 7544));
+        GuildPrint(GameText(CFeatureSwitch::Instance().IsEnabled(kGuildFeatureRanks) ? 7588 : 7544));
         ClearPlayerGuild();
     }
     m_Directory.erase(guildId);
@@ -112,12 +108,12 @@ void GuildNoticeData::OnMemberJoined(uint32_t memberId, uint32_t guildId, const 
     if (local) player->SetGuild(static_cast<int32_t>(guildId), player->GetGuildName());
     if (guildId == PlayerGuildId() || guildName.empty()) {
         if (local) {
-            GuildPrint(GuildText(guildName.empty() ? 7547 : 7549));
+            GuildPrint(GameText(guildName.empty() ? 7547 : 7549));
             m_GuildId = guildId;
             m_GuildName = guildName;
             player->SetGuild(static_cast<int32_t>(guildId), guildName);
         } else {
-            GuildPrint(memberName + GuildText(guildName.empty() ? 7546 : 7548));
+            GuildPrint(memberName + GameText(guildName.empty() ? 7546 : 7548));
         }
     }
     if (CPlayer* member = PlayerEntity(memberId); member && member != player)
@@ -134,10 +130,10 @@ void GuildNoticeData::OnMemberLeft(uint32_t memberId, uint32_t guildId, bool fla
     const int32_t text = !ranks ? 7513 : flag ? (removed ? 7591 : 7590) : (removed ? 7563 : 7513);
     if (local || (guildId != 0 && guildId == PlayerGuildId())) {
         if (local) {
-            GuildPrint(GuildText(text));
+            GuildPrint(GameText(text));
             ClearPlayerGuild();
         } else {
-            GuildPrint(memberName + GuildText(text));
+            GuildPrint(memberName + GameText(text));
         }
     }
     if (CPlayer* member = PlayerEntity(memberId)) member->SetGuild(0, std::string());
@@ -145,7 +141,7 @@ void GuildNoticeData::OnMemberLeft(uint32_t memberId, uint32_t guildId, bool fla
 
 void GuildNoticeData::SetAllianceName(const std::string& name) {
     GuildLogFirstUse();
-    GuildPrint(name + GuildText(7524));
+    GuildPrint(name + GameText(7524));
     m_AllianceName = name;
 }
 

@@ -147,7 +147,7 @@ bool CCharacterMiniStatus::OnLButtonUp() {
         if (i == kPvPButton) {
             CRegionAttrMap* regions = GetRegionAttrMap();
             if (player && regions && regions->IsInPrison(player->GetPosition())) {
-                Services().Chat().AddSystemMessage(g_pTextTable ? g_pTextTable->GetText(kPrisonText) : "", 12);
+                Services().Chat().AddSystemMessage(GameText(kPrisonText), 12);
                 return true;
             }
             Services().Sound().PlayInterfaceSound("click.wav");

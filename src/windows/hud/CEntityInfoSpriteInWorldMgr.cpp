@@ -50,10 +50,6 @@ bool InSpecialMode(const EntityObjectClass* entity) {
     return HoldsSkillEffect(entity, 16425) || HoldsSkillEffect(entity, 16406);
 }
 
-const char* InfoText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
-}
-
 bool InfoGuildWarZone(const D3DXVECTOR3& position) {
     CRegionAttrMap* map = GetRegionAttrMap();
     return map && map->IsInGuildWarZone(position);
@@ -457,8 +453,8 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc* npc) {
     const std::string ownerName = npc->GetOwnerGuildName();
     if (!ownerName.empty()) {
         char text[512];
-        std::snprintf(text, sizeof text, "%s(%s%d%%)/(%s%d%%)", ownerName.c_str(), InfoText(2290),
-                      npc->GetRateA(), InfoText(2291), npc->GetRateB());
+        std::snprintf(text, sizeof text, "%s(%s%d%%)/(%s%d%%)", ownerName.c_str(), GameText(2290),
+                      npc->GetRateA(), GameText(2291), npc->GetRateB());
         const int lh = LineHeight(m_NameFont), w = TextWidth(m_NameFont, text);
         const int left = sx - w / 2 - m_Margin + 8;
         DrawText(m_NameFont, RECT{left, sy - m_Margin - lh, left + m_Margin + w, sy}, kNpcTextColour, anchor,
@@ -474,9 +470,9 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc* npc) {
         if (now > changed + 6.0) npc->SetRateChangeTime(0.0f);
         char text[1024];
         std::snprintf(text, sizeof text, "%s%s (%s%d%%)/(%s%d%%)%s (%s%d%%)/(%s%d%%)%s",
-                      npc->GetName().c_str(), InfoText(2292), InfoText(2290), npc->GetPreviousRateA(),
-                      InfoText(2291), npc->GetPreviousRateB(), InfoText(2293), InfoText(2290),
-                      npc->GetRateA(), InfoText(2291), npc->GetRateB(), InfoText(2294));
+                      npc->GetName().c_str(), GameText(2292), GameText(2290), npc->GetPreviousRateA(),
+                      GameText(2291), npc->GetPreviousRateB(), GameText(2293), GameText(2290),
+                      npc->GetRateA(), GameText(2291), npc->GetRateB(), GameText(2294));
         DrawLine(m_NameFont, text, kNpcTextColour, anchor, sx, &sy, background);
     }
 }

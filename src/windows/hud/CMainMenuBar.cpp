@@ -28,13 +28,9 @@ constexpr int32_t kMenuBarPrisonText = 1900091;
 constexpr int32_t kMenuBarNoGuildText = 7736;
 constexpr int kMenuBarFeedbackKind = 12;
 
-const char* MenuBarText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
-}
-
 // Refused clicks print their reason as a chat feedback line and count as not taken.
 bool MenuBarRefuse(int32_t textId) {
-    Services().Chat().AddSystemMessage(MenuBarText(textId), kMenuBarFeedbackKind);
+    Services().Chat().AddSystemMessage(GameText(textId), kMenuBarFeedbackKind);
     return false;
 }
 

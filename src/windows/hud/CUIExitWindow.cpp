@@ -18,7 +18,7 @@ constexpr int32_t kExitRemaining = 63;
 constexpr int32_t kExitNow = 64;
 
 std::string ExitWindowText(int32_t id) {
-    return g_pTextTable ? g_pTextTable->GetText(id) : "";
+    return GameText(id);
 }
 
 }  // namespace

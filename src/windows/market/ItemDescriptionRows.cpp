@@ -37,10 +37,6 @@ constexpr int32_t kDescLevelText = 200019;
 constexpr int32_t kDescRaceText = 200023;
 constexpr int32_t kDescNotTimedLimit = 1000000;
 
-const char* DescText(int32_t id) {
-    return GameText(id);
-}
-
 std::string DescFormat(const char* format, ...) ZERAV_PRINTF(1, 2);
 std::string DescFormat(const char* format, ...) {
     char buffer[1024];
@@ -196,11 +192,11 @@ constexpr DescRaceLetters kDescRaceMaskLetters[] = {{0x100, " H"},  {0x200, " E"
 constexpr int32_t kDescAllRacesMask = 0xFF00;
 
 const char* DescSpeedText(int32_t speed) {
-    if (speed <= 700) return DescText(3036);
-    if (speed <= 1000) return DescText(3037);
-    if (speed <= 1400) return DescText(3038);
-    if (speed <= 2000) return DescText(3039);
-    return DescText(3040);
+    if (speed <= 700) return GameText(3036);
+    if (speed <= 1000) return GameText(3037);
+    if (speed <= 1400) return GameText(3038);
+    if (speed <= 2000) return GameText(3039);
+    return GameText(3040);
 }
 
 // The script fields the rows read besides the base values.
@@ -271,7 +267,7 @@ private:
         std::string header = catalogue ? catalogue->GetKindName(m_ScriptKind) : std::string();
         const int32_t weight = Base(2);
         if (weight > 0)
-            header += DescFormat(header.empty() ? "%s : %d" : "    %s : %d", DescText(3020), weight);
+            header += DescFormat(header.empty() ? "%s : %d" : "    %s : %d", GameText(3020), weight);
         if (!header.empty()) Row(header, kDescPlain);
     }
 
@@ -279,7 +275,7 @@ private:
         if (m_ScriptKind != 11 && m_ScriptKind != 12) return;
         const int32_t range = Base(16);
         if (range > 0)
-            Row(DescFormat("%s : %.1f m", DescText(3044), static_cast<double>(range / 100)), kDescPlain);
+            Row(DescFormat("%s : %.1f m", GameText(3044), static_cast<double>(range / 100)), kDescPlain);
     }
 
     void Abilities() {
@@ -287,7 +283,7 @@ private:
         for (int i = 0; i < 3; ++i) {
             const int32_t need = Attr(6 + i);
             if (need <= 0) continue;
-            Row(DescFormat("%s %d", DescText(kLabels[i]), need),
+            Row(DescFormat("%s %d", GameText(kLabels[i]), need),
                 m_Player.statusWords[i] < need ? kDescUnmet : kDescMet);
         }
     }
@@ -298,10 +294,10 @@ private:
         const bool lowered = m_Category == 40 || m_Category == 41 || m_Category == 56;
         const bool low = m_Player.level < need;
         if (need != base && lowered)
-            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d (%d)", need, base),
+            Row(std::string(GameText(kDescLevelText)) + DescFormat(" %d (%d)", need, base),
                 low ? kDescUnmet : kDescRanged);
         else if (need >= 1)
-            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d", need), low ? kDescUnmet : kDescMet);
+            Row(std::string(GameText(kDescLevelText)) + DescFormat(" %d", need), low ? kDescUnmet : kDescMet);
     }
 
     void LevelRange() {
@@ -310,37 +306,37 @@ private:
             const int32_t lowest = Attr(27);
             const int32_t highest = Attr(46);
             const bool outside = m_Player.level < lowest || m_Player.level > highest;
-            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d ~ %d", lowest, highest),
+            Row(std::string(GameText(kDescLevelText)) + DescFormat(" %d ~ %d", lowest, highest),
                 outside ? kDescUnmet : kDescMet);
             return;
         }
         const int32_t lowest = Base(27);
         if (lowest >= 1 && !m_Pet)
-            Row(std::string(DescText(kDescLevelText)) + DescFormat(" %d", lowest),
+            Row(std::string(GameText(kDescLevelText)) + DescFormat(" %d", lowest),
                 m_Player.level < lowest ? kDescUnmet : kDescMet);
     }
 
     void PetRows() {
         const bool fullPet = m_ItemKind == 150;
         if (!fullPet && Option(41) >= 0)
-            Row(std::string(DescText(5050)) + DescFormat(" : %d", Option(41) + 1), kDescMet);
+            Row(std::string(GameText(5050)) + DescFormat(" : %d", Option(41) + 1), kDescMet);
         const bool showGrowth = fullPet || Attr(27) < 2;
         const int32_t growth = Option(42) * 256 + Option(43);
         if (growth >= 0 && showGrowth)
-            Row(std::string(DescText(5056)) + DescFormat(" : %d", growth), kDescMet);
+            Row(std::string(GameText(5056)) + DescFormat(" : %d", growth), kDescMet);
         const int32_t third = Option(44);
-        if (third >= 0 && showGrowth) Row(std::string(DescText(5057)) + DescFormat(" : %d", third), kDescMet);
+        if (third >= 0 && showGrowth) Row(std::string(GameText(5057)) + DescFormat(" : %d", third), kDescMet);
         const int32_t limit = Attr(78);
         if (!CFeatureSwitch::Instance().IsEnabled(174) || (limit != 0 && limit != kDescNotTimedLimit) ||
             third < 0)
             return;
         const int32_t total = Attr(118);
         const int32_t used = Option(77);
-        std::string row = DescText(5099);
+        std::string row = GameText(5099);
         if (total == 0)
-            row += std::string(" ") + DescText(5802);
+            row += std::string(" ") + GameText(5802);
         else if (total == 100)
-            row += std::string(" ") + DescText(5801);
+            row += std::string(" ") + GameText(5801);
         else
             row += DescFormat(" %d / %d", used != 0 ? total - used : total, total);
         Row(row, kDescMet);
@@ -350,7 +346,7 @@ private:
         if (CClassItemRestriction::GetItemKindRow(m_ItemKind) == -1) return;
         const CClassItemRestriction& restriction = CClassItemRestriction::Instance();
         const int32_t mask = Base(35);
-        std::string row = DescText(kDescRaceText);
+        std::string row = GameText(kDescRaceText);
         if (mask != 0) {
             int32_t colour = kDescUnmet;
             if (mask == kDescAllRacesMask) {
@@ -380,7 +376,7 @@ private:
     void Area() {
         if (m_ItemKind != 108) return;
         const int32_t area = Attr(79);
-        Row(area >= 1 && area <= 3 ? DescText(70274 + area) : "Unknown Area", kDescPlain);
+        Row(area >= 1 && area <= 3 ? GameText(70274 + area) : "Unknown Area", kDescPlain);
     }
 
     void Craft() {
@@ -388,20 +384,20 @@ private:
             const int32_t level = Attr(79);
             const int32_t type = Attr(88);
             // Met only above the level: equal is not enough here.
-            Row(DescFormat("%s %d", DescText(6466), level),
+            Row(DescFormat("%s %d", GameText(6466), level),
                 m_Player.craftLevel > level ? kDescMet : kDescUnmet);
-            Row(DescFormat("%s %s", DescText(6467),
+            Row(DescFormat("%s %s", GameText(6467),
                            DescCraftText(&CTextTable::GetCraftTypeText, type).c_str()),
                 m_Player.craftType == type ? kDescMet : kDescUnmet);
         }
         if (const int32_t grade = Attr(kItemAttrReinforceBase); grade != 0)
-            Row(std::string(DescText(6449)) + DescCraftText(&CTextTable::GetCraftGradeText, grade),
+            Row(std::string(GameText(6449)) + DescCraftText(&CTextTable::GetCraftGradeText, grade),
                 kDescCraftGrade);
         if (const int32_t step = Option(75); step != 0 && Attr(kItemAttrGrade) == 17)
-            Row(std::string(DescText(70427)) + DescCraftText(&CTextTable::GetItemStepText, step),
+            Row(std::string(GameText(70427)) + DescCraftText(&CTextTable::GetItemStepText, step),
                 kDescItemStep);
         if (const int32_t flags = Option(76); flags & 1)
-            Row(DescText(flags & 2 ? 6447 : 6448), kDescOption76);
+            Row(GameText(flags & 2 ? 6447 : 6448), kDescOption76);
     }
 
     void RangedOptions() {
@@ -411,8 +407,8 @@ private:
             DescRangedEntry(m_Script, k, &kind, &minimum, &maximum);
             const int32_t label = DescRangedLabel(kind);
             if (label == 0) continue;
-            Row(DescFormat("%s +%d%%~%d%%", DescText(label), minimum, maximum), kDescRanged);
-            if (kind == 22) Row(DescFormat("%s +%d%%~%d%%", DescText(200018), minimum, maximum), kDescRanged);
+            Row(DescFormat("%s +%d%%~%d%%", GameText(label), minimum, maximum), kDescRanged);
+            if (kind == 22) Row(DescFormat("%s +%d%%~%d%%", GameText(200018), minimum, maximum), kDescRanged);
         }
         Separator();
     }
@@ -432,16 +428,16 @@ private:
         const int16_t rateB = table ? static_cast<int16_t>(table->GetRateB(key)) : 0;
         const int32_t base = Base(20);
         const auto a = static_cast<int32_t>(base * rateA * 0.01);
-        if (a != 0) Row(DescFormat("%s : %d", DescText(3041), a), kDescPlain);
+        if (a != 0) Row(DescFormat("%s : %d", GameText(3041), a), kDescPlain);
         if (base == 0) return;
         const auto b = static_cast<int32_t>(base * rateB * 0.01);
-        if (b != 0 || rowWhenZeroB) Row(DescFormat("%s : %d", DescText(3042), b), kDescPlain);
+        if (b != 0 || rowWhenZeroB) Row(DescFormat("%s : %d", GameText(3042), b), kDescPlain);
     }
 
     void CategoryRows() {
         if (m_Category == 40) {
-            Row(std::string(DescText(3025)) + DescFormat(" : %d", Base(14)) +
-                    DescFormat("   %s : %s", DescText(3026), DescSpeedText(Base(15))),
+            Row(std::string(GameText(3025)) + DescFormat(" : %d", Base(14)) +
+                    DescFormat("   %s : %s", GameText(3026), DescSpeedText(Base(15))),
                 kDescPlain);
         } else if (m_Category == 41 && m_ScriptKind != 18) {
             ClassRates(true);
@@ -449,16 +445,16 @@ private:
             const HalixItemManager* catalogue = HalixItemManager::GetInstance();
             const CPlayerClassDamageTable* table = catalogue ? catalogue->GetClassDamageTable() : nullptr;
             const int32_t rate = table ? table->GetAttr18Rate(static_cast<int32_t>(m_Player.entityType)) : 0;
-            Row(DescFormat("%s : %d%%", DescText(3035), static_cast<int32_t>(Base(19) * rate * 0.01)),
+            Row(DescFormat("%s : %d%%", GameText(3035), static_cast<int32_t>(Base(19) * rate * 0.01)),
                 kDescPlain);
             ClassRates(false);
         } else if (m_Category == 61 && m_ScriptKind == 53) {
             const CItemScript* script = m_Item.GetItemScript(__LINE__, __FILE__);
             if (!script) return;
-            Row(DescFormat("%s +%d%%", DescText(200029), DescEffectPercent(*script)), kDescPlain);
-            Row(DescFormat("%s : %.1f", DescText(8003),
+            Row(DescFormat("%s +%d%%", GameText(200029), DescEffectPercent(*script)), kDescPlain);
+            Row(DescFormat("%s : %.1f", GameText(8003),
                            static_cast<double>(DescEffectTimeMs(*script) / 1000)) +
-                    DescText(8012),
+                    GameText(8012),
                 kDescPlain);
         }
     }
@@ -469,7 +465,7 @@ private:
             const int32_t id = m_Script.m_AttrIdList[k];
             for (const DescStatRow& stat : kDescStatRows) {
                 if (stat.id != id) continue;
-                Row(std::string(DescText(stat.label)) + DescStatSuffix(stat.form, Attr(id)), kDescBonus);
+                Row(std::string(GameText(stat.label)) + DescStatSuffix(stat.form, Attr(id)), kDescBonus);
             }
         }
     }
@@ -480,7 +476,7 @@ private:
             if (value == 0) continue;
             for (const DescOptionRow& option : kDescOptionRows)
                 if (option.option == n)
-                    Row(DescFormat(DescOptionFormat(option.form), DescText(option.label), value), kDescBonus);
+                    Row(DescFormat(DescOptionFormat(option.form), GameText(option.label), value), kDescBonus);
         }
     }
 
@@ -490,16 +486,16 @@ private:
         const int64_t amount = stack > 0 ? static_cast<int64_t>(unit) * stack : unit;
         std::string money;
         FontClass::FormatMoney(money, amount);
-        Row(DescFormat("%s : %s", DescText(m_Direct ? 3028 : 1107), money.c_str()), kDescPlain);
+        Row(DescFormat("%s : %s", GameText(m_Direct ? 3028 : 1107), money.c_str()), kDescPlain);
     }
 
     void Duration() {
         const int32_t coolMs = Base(23);
         if (coolMs >= 1)
-            Row(std::string(DescText(8011)) + DescFormat(" : %d ", coolMs / 1000) + DescText(8012),
+            Row(std::string(GameText(8011)) + DescFormat(" : %d ", coolMs / 1000) + GameText(8012),
                 kDescPlain);
         else if (m_Pet)
-            Row(std::string(DescText(8011)) + DescFormat(" : %d ", 60) + DescText(8012), kDescPlain);
+            Row(std::string(GameText(8011)) + DescFormat(" : %d ", 60) + GameText(8012), kDescPlain);
     }
 
     void ScriptText() {
