@@ -11,6 +11,10 @@ struct WiringListEntry {
                             // family ("message 0x14")
     const char* subsystem;  // the subsystem that installs it; "gate frame" or "game frame" when that
                             // frame installs it while it is current
+    const char* filler = nullptr;  // the function that will fill it, qualified as the linker's demangled
+                                   // symbols name it ("HalixItemSlotManager::GetWeaponTypeCode"; for a
+                                   // message family the owner's registration, "RegisterGuildMessages");
+                                   // the check fails once the program defines it while the entry waits
 };
 
 // Where the check runs: right after start-up, or inside a frame (whose own entries must then be set).
