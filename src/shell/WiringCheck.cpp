@@ -1,7 +1,15 @@
 #include "shell/WiringCheck.h"
 
+#include <cxxabi.h>
+#include <elf.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "core/Hook.h"
@@ -25,7 +33,93 @@ const char* CurrentFrameName(WiringStage stage) {
     }
 }
 
+// The demangled names of the code symbols an ELF64 file defines (its .symtab; nothing when stripped).
+std::set<std::string> ElfFunctionNames(const std::string& path) {
+    std::set<std::string> names;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    auto fits = [&](uint64_t offset, uint64_t size) { return offset <= bytes.size() && size <= bytes.size() - offset; };
+    Elf64_Ehdr header;
+    if (!fits(0, sizeof(header))) return names;
+    std::memcpy(&header, bytes.data(), sizeof(header));
+    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+        header.e_shentsize != sizeof(Elf64_Shdr) ||
+        !fits(header.e_shoff, uint64_t{header.e_shnum} * sizeof(Elf64_Shdr)))
+        return names;
+    auto section = [&](uint32_t index) {
+        Elf64_Shdr s;
+        std::memcpy(&s, bytes.data() + header.e_shoff + uint64_t{index} * sizeof(Elf64_Shdr), sizeof(s));
+        return s;
+    };
+    for (uint32_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr symtab = section(i);
+        if (symtab.sh_type != SHT_SYMTAB || symtab.sh_link >= header.e_shnum ||
+            symtab.sh_entsize != sizeof(Elf64_Sym) || !fits(symtab.sh_offset, symtab.sh_size))
+            continue;
+        const Elf64_Shdr strtab = section(symtab.sh_link);
+        if (!fits(strtab.sh_offset, strtab.sh_size)) continue;
+        const char* strings = bytes.data() + strtab.sh_offset;
+        for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= symtab.sh_size; at += sizeof(Elf64_Sym)) {
+            Elf64_Sym sym;
+            std::memcpy(&sym, bytes.data() + symtab.sh_offset + at, sizeof(sym));
+            if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_shndx == SHN_UNDEF || sym.st_name >= strtab.sh_size)
+                continue;
+            const char* mangled = strings + sym.st_name;
+            if (!std::memchr(mangled, 0, strtab.sh_size - sym.st_name)) continue;
+            int status = 0;
+            std::unique_ptr<char, decltype(&std::free)> demangled(
+                abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+            std::string name = FunctionNameOfSymbol(status == 0 && demangled ? demangled.get() : mangled);
+            if (!name.empty()) names.insert(std::move(name));
+        }
+    }
+    return names;
+}
+
 }  // namespace
+
+std::string FunctionNameOfSymbol(std::string_view demangled) {
+    if (demangled.rfind("(anonymous namespace)", 0) == 0) return {};
+    int depth = 0;
+    for (size_t i = 0; i < demangled.size(); ++i) {
+        const char c = demangled[i];
+        if (c == '<') ++depth;
+        if (c == '>' && depth > 0) --depth;
+        if (c == '(' && depth == 0) return std::string(demangled.substr(0, i));
+    }
+    return std::string(demangled);
+}
+
+std::set<std::string> FunctionNamesOfNmListing(std::string_view listing) {
+    std::set<std::string> names;
+    while (!listing.empty()) {
+        const size_t end = listing.find('\n');
+        std::string_view line = listing.substr(0, end);
+        listing = end == std::string_view::npos ? std::string_view() : listing.substr(end + 1);
+        // "<address> <type> <name>"; archive member headers and blank lines have no type field.
+        const size_t first = line.find(' ');
+        if (first == std::string_view::npos || first + 3 > line.size() || line[first + 2] != ' ') continue;
+        const char type = line[first + 1];
+        if (type != 'T' && type != 't' && type != 'W' && type != 'w') continue;
+        std::string name = FunctionNameOfSymbol(line.substr(first + 3));
+        if (!name.empty()) names.insert(std::move(name));
+    }
+    return names;
+}
+
+const std::set<std::string>& DefinedFunctionNames() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all = ElfFunctionNames("/proc/self/exe");
+        if (const char* path = std::getenv("ZERAV_WIRING_SYMBOLS"); path && *path) {
+            std::ifstream file(path, std::ios::binary);
+            if (!file) std::fprintf(stderr, "wiring: cannot read the symbol listing %s\n", path);
+            std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            all.merge(FunctionNamesOfNmListing(text));
+        }
+        return all;
+    }();
+    return names;
+}
 
 std::string MessageFamilyName(uint16_t id) {
     char name[24];
@@ -34,9 +128,18 @@ std::string MessageFamilyName(uint16_t id) {
 }
 
 WiringReport BuildWiringReport(WiringStage stage) {
+    return BuildWiringReport(stage, WiringList(), DefinedFunctionNames());
+}
+
+WiringReport BuildWiringReport(WiringStage stage, const std::vector<WiringListEntry>& list,
+                               const std::set<std::string>& definedFunctions) {
     WiringReport report;
     std::map<std::string, std::string> listed;
-    for (const WiringListEntry& entry : WiringList()) listed[entry.name] = entry.subsystem;
+    std::map<std::string, std::string> fillers;
+    for (const WiringListEntry& entry : list) {
+        listed[entry.name] = entry.subsystem;
+        if (entry.filler && *entry.filler) fillers[entry.name] = entry.filler;
+    }
     std::set<std::string> empty;
     auto installedButListed = [&](const std::string& name) {
         auto it = listed.find(name);
@@ -100,6 +203,18 @@ WiringReport BuildWiringReport(WiringStage stage) {
             report.waiting.push_back({name, it->second});
     }
     for (const std::string& family : waitingFamilies) report.waiting.push_back({family, listed[family]});
+    // A wait ends the day its filler is written: a waiting entry whose function exists is a fault.
+    for (WiringReport::Wait& wait : report.waiting) {
+        if (IsFrameEntry(wait.subsystem)) continue;
+        auto filler = fillers.find(wait.name);
+        if (filler == fillers.end()) {
+            report.withoutFiller.push_back(wait.name);
+            continue;
+        }
+        wait.filler = filler->second;
+        if (definedFunctions.count(wait.filler))
+            report.fillerDefined.push_back(wait.name + " (" + wait.filler + " exists)");
+    }
     return report;
 }
 
@@ -118,7 +233,9 @@ std::string FormatWiringReport(const WiringReport& report) {
     for (const std::string& slot : report.standIns) text += "stand-in: service " + slot + "\n";
 
     std::map<std::string, std::vector<std::string>> bySubsystem;
-    for (const WiringReport::Wait& wait : report.waiting) bySubsystem[wait.subsystem].push_back(wait.name);
+    for (const WiringReport::Wait& wait : report.waiting)
+        bySubsystem[wait.subsystem].push_back(wait.filler.empty() ? wait.name
+                                                                  : wait.name + " <- " + wait.filler);
     for (const auto& [subsystem, names] : bySubsystem) {
         std::snprintf(line, sizeof(line), "waiting for %s: %zu\n", subsystem.c_str(), names.size());
         text += line;
@@ -128,6 +245,10 @@ std::string FormatWiringReport(const WiringReport& report) {
         text += "EMPTY AND NOT ON THE WIRING LIST: " + name + "\n";
     for (const std::string& name : report.installedButListed)
         text += "INSTALLED BUT STILL ON THE WIRING LIST: " + name + "\n";
+    for (const std::string& name : report.fillerDefined)
+        text += "WAITING THOUGH ITS FILLER EXISTS: " + name + "\n";
+    for (const std::string& name : report.withoutFiller)
+        text += "WAITING WITHOUT A FILLER: " + name + "\n";
     text += report.Passes() ? "wiring: ok\n" : "wiring: FAILED\n";
     return text;
 }

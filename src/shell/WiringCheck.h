@@ -3,7 +3,9 @@
 // placeholder) against the wiring list, on which every entry names the later subsystem that will
 // install it. The list lives in WiringList.cpp and may only shrink as subsystems land.
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct WiringListEntry {
@@ -37,17 +39,33 @@ struct WiringReport {
     struct Wait {
         std::string name;
         std::string subsystem;  // from the list; empty when the list does not name it
+        std::string filler;     // the function that will fill it
     };
     std::vector<Wait> waiting;                    // empty and on the list
     std::vector<std::string> unlisted;            // empty but not on the list
     std::vector<std::string> installedButListed;  // on the list but installed: take it off
     std::vector<std::string> standIns;            // service slots held by a stand-in, with their subsystem
+    std::vector<std::string> fillerDefined;       // waiting, yet the program defines its filler: install it
+    std::vector<std::string> withoutFiller;       // waiting without naming what will fill it
 
-    bool Passes() const { return unlisted.empty() && installedButListed.empty(); }
+    bool Passes() const {
+        return unlisted.empty() && installedButListed.empty() && fillerDefined.empty() && withoutFiller.empty();
+    }
 };
 
-// Takes the census of the running client at the given stage.
+// Takes the census of the running client at the given stage, against the wiring list and the functions
+// the program defines (DefinedFunctionNames()).
 WiringReport BuildWiringReport(WiringStage stage = WiringStage::StartUp);
+WiringReport BuildWiringReport(WiringStage stage, const std::vector<WiringListEntry>& list,
+                               const std::set<std::string>& definedFunctions);
+
+// "A::f" of a demangled symbol "A::f(int) const"; empty for names in an anonymous namespace.
+std::string FunctionNameOfSymbol(std::string_view demangled);
+// The function names of `nm -C --defined-only` output (code symbols only).
+std::set<std::string> FunctionNamesOfNmListing(std::string_view listing);
+// The functions the program defines: its own symbol table, and, where ZERAV_WIRING_SYMBOLS names a file,
+// the `nm -C --defined-only` listing of the libraries in it (which also holds what the link left out).
+const std::set<std::string>& DefinedFunctionNames();
 // The report as text: counts, waiting per subsystem, then every problem.
 std::string FormatWiringReport(const WiringReport& report);
 
