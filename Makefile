@@ -10,7 +10,7 @@ export ARGS
 # `make test UNITY=OFF` compiles every source alone: use it to tell a unity name clash from a real error.
 UNITY ?= ON
 
-.PHONY: deps test run bench build format clean fuzz
+.PHONY: deps test run bench bench-build build format clean fuzz fuzz-build check-alone ci
 
 deps:
 	@scripts/install-deps
@@ -29,19 +29,38 @@ DATA ?=
 run: build
 	scripts/run-client build/release "$(DATA)"
 
-bench: deps
+# The benchmarks share the release build: the client they measure is the one `make run` starts.
+bench-build: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
-	@set -e; for b in build/bench/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+bench: bench-build
+	@set -e; for b in build/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
 # Builds the libFuzzer targets under fuzz/ with clang and runs each for FUZZ_SECONDS; corpora and
-# crash files go to /tmp/zerav-fuzz.
+# crash files go to /tmp/zerav-fuzz. FUZZ_BUILD_TYPE=Debug builds them unoptimised (CI: whether they build
+# does not depend on the optimiser).
 FUZZ_SECONDS ?= 60
-fuzz: deps
-	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_TESTS=OFF -DZERAV_SAMPLE=ON -DZERAV_UNITY=ON
+FUZZ_BUILD_TYPE ?= RelWithDebInfo
+fuzz-build: deps
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DZERAV_FUZZ=ON -DZERAV_TESTS=OFF -DZERAV_SAMPLE=ON -DZERAV_UNITY=ON \
+		-DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" -DCMAKE_C_FLAGS_DEBUG="-O0 -g0"
 	cmake --build build/fuzz -j $(JOBS) --target fuzzers
+
+fuzz: fuzz-build
 	fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
+
+# Every test source compiled on its own (syntax only): the unity batches of `make test` hide a missing
+# include, the other builds already compile theirs one by one.
+check-alone: deps
+	JOBS=$(JOBS) scripts/check-alone
+
+# What CI runs (.ci/run): the client as `make run` builds it, the benchmarks and fuzz targets built (not
+# run), the test sources alone, then `make test`.
+ci: build bench-build check-alone
+	$(MAKE) fuzz-build FUZZ_BUILD_TYPE=Debug
+	$(MAKE) test
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

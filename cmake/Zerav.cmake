@@ -30,6 +30,8 @@ function(zerav_test name dir)
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE zerav_options zerav_test_support ${Z_DEPS} GTest::gtest_main GTest::gmock)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    # A test's own code is calls and checks: unoptimised it compiles in a third of the time.
+    target_compile_options(${name} PRIVATE -O0)
     zerav_speed_up(${name})
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)

@@ -2,6 +2,9 @@
 
 #include <cxxabi.h>
 #include <elf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,39 +36,58 @@ const char* CurrentFrameName(WiringStage stage) {
     }
 }
 
-// The demangled names of the code symbols an ELF64 file defines (its .symtab; nothing when stripped).
+// Reads `size` bytes at `offset`; empty when the file is shorter.
+std::string ReadAt(int fd, uint64_t offset, uint64_t size) {
+    std::string bytes(size, '\0');
+    uint64_t done = 0;
+    while (done < size) {
+        const ssize_t got = pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+        if (got <= 0) return {};
+        done += static_cast<uint64_t>(got);
+    }
+    return bytes;
+}
+
+// The demangled names of the code symbols an ELF64 file defines (its .symtab; nothing when stripped). Only
+// the headers and the symbol and string tables are read: a test binary is hundreds of megabytes.
 std::set<std::string> ElfFunctionNames(const std::string& path) {
     std::set<std::string> names;
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    auto fits = [&](uint64_t offset, uint64_t size) { return offset <= bytes.size() && size <= bytes.size() - offset; };
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return names;
+    struct stat info {};
+    const uint64_t fileSize = fstat(fd, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
+    auto read = [&](uint64_t offset, uint64_t size) {
+        return offset <= fileSize && size <= fileSize - offset ? ReadAt(fd, offset, size) : std::string();
+    };
     Elf64_Ehdr header;
-    if (!fits(0, sizeof(header))) return names;
-    std::memcpy(&header, bytes.data(), sizeof(header));
-    if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        header.e_shentsize != sizeof(Elf64_Shdr) ||
-        !fits(header.e_shoff, uint64_t{header.e_shnum} * sizeof(Elf64_Shdr)))
-        return names;
+    const std::string head = read(0, sizeof(header));
+    std::string sections;
+    if (!head.empty()) {
+        std::memcpy(&header, head.data(), sizeof(header));
+        if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == ELFCLASS64 &&
+            header.e_shentsize == sizeof(Elf64_Shdr))
+            sections = read(header.e_shoff, uint64_t{header.e_shnum} * sizeof(Elf64_Shdr));
+    }
     auto section = [&](uint32_t index) {
         Elf64_Shdr s;
-        std::memcpy(&s, bytes.data() + header.e_shoff + uint64_t{index} * sizeof(Elf64_Shdr), sizeof(s));
+        std::memcpy(&s, sections.data() + uint64_t{index} * sizeof(Elf64_Shdr), sizeof(s));
         return s;
     };
-    for (uint32_t i = 0; i < header.e_shnum; ++i) {
+    const uint32_t count = sections.empty() ? 0 : header.e_shnum;
+    for (uint32_t i = 0; i < count; ++i) {
         const Elf64_Shdr symtab = section(i);
-        if (symtab.sh_type != SHT_SYMTAB || symtab.sh_link >= header.e_shnum ||
-            symtab.sh_entsize != sizeof(Elf64_Sym) || !fits(symtab.sh_offset, symtab.sh_size))
+        if (symtab.sh_type != SHT_SYMTAB || symtab.sh_link >= count || symtab.sh_entsize != sizeof(Elf64_Sym))
             continue;
         const Elf64_Shdr strtab = section(symtab.sh_link);
-        if (!fits(strtab.sh_offset, strtab.sh_size)) continue;
-        const char* strings = bytes.data() + strtab.sh_offset;
-        for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= symtab.sh_size; at += sizeof(Elf64_Sym)) {
+        const std::string symbols = read(symtab.sh_offset, symtab.sh_size);
+        const std::string strings = read(strtab.sh_offset, strtab.sh_size);
+        for (uint64_t at = 0; at + sizeof(Elf64_Sym) <= symbols.size(); at += sizeof(Elf64_Sym)) {
             Elf64_Sym sym;
-            std::memcpy(&sym, bytes.data() + symtab.sh_offset + at, sizeof(sym));
-            if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_shndx == SHN_UNDEF || sym.st_name >= strtab.sh_size)
+            std::memcpy(&sym, symbols.data() + at, sizeof(sym));
+            if (ELF64_ST_TYPE(sym.st_info) != STT_FUNC || sym.st_shndx == SHN_UNDEF || sym.st_name >= strings.size())
                 continue;
-            const char* mangled = strings + sym.st_name;
-            if (!std::memchr(mangled, 0, strtab.sh_size - sym.st_name)) continue;
+            const char* mangled = strings.data() + sym.st_name;
+            if (!std::memchr(mangled, 0, strings.size() - sym.st_name)) continue;
             int status = 0;
             std::unique_ptr<char, decltype(&std::free)> demangled(
                 abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
@@ -73,6 +95,7 @@ std::set<std::string> ElfFunctionNames(const std::string& path) {
             if (!name.empty()) names.insert(std::move(name));
         }
     }
+    close(fd);
     return names;
 }
 
@@ -80,14 +103,23 @@ std::set<std::string> ElfFunctionNames(const std::string& path) {
 
 std::string FunctionNameOfSymbol(std::string_view demangled) {
     if (demangled.rfind("(anonymous namespace)", 0) == 0) return {};
+    std::string name;
     int depth = 0;
     for (size_t i = 0; i < demangled.size(); ++i) {
         const char c = demangled[i];
+        // "[abi:cxx11]" on a function returning a string is no part of its name.
+        if (c == '[' && demangled.substr(i, 5) == "[abi:") {
+            const size_t close = demangled.find(']', i);
+            if (close == std::string_view::npos) break;
+            i = close;
+            continue;
+        }
         if (c == '<') ++depth;
         if (c == '>' && depth > 0) --depth;
-        if (c == '(' && depth == 0) return std::string(demangled.substr(0, i));
+        if (c == '(' && depth == 0) break;
+        name += c;
     }
-    return std::string(demangled);
+    return name;
 }
 
 std::set<std::string> FunctionNamesOfNmListing(std::string_view listing) {

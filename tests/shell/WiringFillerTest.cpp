@@ -22,6 +22,7 @@ TEST(WiringFillerTest, SymbolNamesLoseTheirParametersAndAnonymousOnesAreDropped)
     } cases[] = {
         {"HalixItemSlotManager::GetWeaponTypeCode(int) const", "HalixItemSlotManager::GetWeaponTypeCode"},
         {"RegisterGuildMessages()", "RegisterGuildMessages"},
+        {"GuildDataManager::GetGuildRankName[abi:cxx11](int)", "GuildDataManager::GetGuildRankName"},
         {"Pool<Item, std::less<int> >::Take(int)", "Pool<Item, std::less<int> >::Take"},
         {"std::function<void (int)>::operator()(int) const", "std::function<void (int)>::operator"},
         {"(anonymous namespace)::Helper(int)", ""},
