@@ -51,8 +51,8 @@ fuzz-build: deps
 fuzz: fuzz-build
 	fuzz/run-fuzzers.sh build/fuzz $(FUZZ_SECONDS)
 
-# Every test source compiled on its own (syntax only): the unity batches of `make test` hide a missing
-# include, the other builds already compile theirs one by one.
+# Every library and test source compiled on its own (syntax only): unity batches hide a missing include;
+# the bench programs, fuzz targets and test support are built one by one anyway.
 check-alone: deps
 	JOBS=$(JOBS) scripts/check-alone
 
