@@ -27,7 +27,7 @@ int32_t OwnId(const NetEntityClass2& player) {
     return static_cast<int32_t>(player.GetID().m_ID);
 }
 
-int32_t GuildOf(const NetEntityClass2& player) {
+int32_t StoreGuildOf(const NetEntityClass2& player) {
     return static_cast<int32_t>(player.GetGuildId());
 }
 
@@ -316,7 +316,7 @@ void GuildDataManager::ClearDirectory() {
 
 void GuildDataManager::SetPlayersGuild(int32_t guildId, const std::string& name) {
     ForEachPlayer([&](NetEntityClass2& player) {
-        if (GuildOf(player) == guildId || OwnId(player) == guildId) {
+        if (StoreGuildOf(player) == guildId || OwnId(player) == guildId) {
             player.SetGuildName(name);
             player.SetGuildId(static_cast<uint32_t>(guildId));
         }
@@ -326,7 +326,7 @@ void GuildDataManager::SetPlayersGuild(int32_t guildId, const std::string& name)
 void GuildDataManager::ClearPlayersGuild(int32_t guildId) {
     if (guildId == 0) return;
     ForEachPlayer([&](NetEntityClass2& player) {
-        if (GuildOf(player) == guildId) {
+        if (StoreGuildOf(player) == guildId) {
             player.SetGuildName(std::string());
             player.SetGuildId(player.GetID().m_ID);
         }
