@@ -191,7 +191,9 @@ void GuildDataManager::MemberLeft(uint32_t memberId, int32_t guildId, const std:
             GuildLine(memberName + GameText(otherText));
         }
     }
-    if (NetEntityClass2* member = guildName.empty() ? nullptr : PlayerInView(memberId)) {
+    // The local player keeps the own id its reset gave it.
+    NetEntityClass2* member = guildName.empty() ? nullptr : PlayerInView(memberId);
+    if (member && member != local) {
         member->SetGuildId(0);
         member->SetGuildGrade(0);
         member->SetGuildName(std::string());
