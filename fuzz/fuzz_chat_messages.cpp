@@ -20,7 +20,6 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
-#include "windows/chat/GuildNoticeData.h"
 
 namespace {
 

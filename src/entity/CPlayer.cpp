@@ -470,7 +470,7 @@ void CPlayer::ApplyStyleColour(HalixActorInst* model) {
 }
 
 void CPlayer::SetGuildRank(int32_t rank) {
-    if (rank > 0 && rank != m_nGuildRank) m_nGuildRank = rank;
+    if (rank > 0 && rank <= 0xFF) NetEntityClass2::SetGuildRank(static_cast<uint8_t>(rank));
 }
 
 void CPlayer::SetGrade(uint8_t grade) {

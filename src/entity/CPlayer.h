@@ -149,7 +149,7 @@ public:
     uint32_t GetPvpFlags() const { return m_PvpFlags; }
     uint32_t GetScenePlayerFlags() const override { return m_PvpFlags; }
     uint8_t GetGrade() const { return m_Grade; }
-    int32_t GetGuildRank() const { return m_nGuildRank; }
+    int32_t GetGuildRank() const { return NetEntityClass2::GetGuildRank(); }
     const std::string& GetShortText() const { return m_ShortText; }
     void SetShortText(const std::string& text) { m_ShortText = text.substr(0, 10); }
     const std::string& GetTitleText() const { return m_TitleText; }
@@ -193,12 +193,12 @@ public:
     // The style colour pair now and before its last change.
     const int32_t (&GetStyleColour() const)[2] { return m_StyleColour; }
     const int32_t (&GetStyleColourPrevious() const)[2] { return m_StyleColourPrevious; }
+    // The guild fields are the entity's: one guild id and name however the server set them.
     void SetGuild(int32_t id, const std::string& name) {
-        m_nGuildId = id;
-        m_GuildName = name;
+        SetGuildId(static_cast<uint32_t>(id));
+        SetGuildName(name);
     }
-    int32_t GetGuildId() const { return m_nGuildId; }
-    const std::string& GetGuildName() const { return m_GuildName; }
+    int32_t GetGuildId() const { return static_cast<int32_t>(NetEntityClass2::GetGuildId()); }
     // 1-5; in mode 4 other players in a guild-war zone are named by their class only.
     int32_t GetGuildWarMode() const { return m_nGuildWarMode; }
     void SetGuildWarMode(int32_t mode) { m_nGuildWarMode = mode; }
@@ -275,9 +275,6 @@ protected:
     uint8_t m_bShowHiddenPlayers = 0;
     HalixID2 m_LinkedIdA;
     HalixID2 m_LinkedIdB;
-    int32_t m_nGuildRank = 1;
-    std::string m_GuildName;
-    int32_t m_nGuildId = 0;
     uint8_t m_bGuildMarkShown = 0;
     int32_t m_nEquipEffectType = 0;
     uint8_t m_bLookEffectAShown = 0;

@@ -249,6 +249,8 @@ public:
     }
     void SetGuildId(uint32_t id) { m_GuildId = id; }
     void SetGuildName(const std::string& name) { m_GuildName = name; }
+    // 1-5 (5: the master's grade); 0 without a guild.
+    void SetGuildGrade(int32_t grade) { m_GuildGrade = grade; }
     void SetExtraText(const std::string& text) { m_ExtraText = text; }
     void SetShopTitle(const std::string& text) { m_ShopTitle = text; }
     void SetPartySetting(uint8_t v) { m_PartySetting = v; }
@@ -276,6 +278,7 @@ public:
     uint8_t GetGuildRank() const { return m_GuildRank; }
     uint32_t GetGuildId() const { return m_GuildId; }
     const std::string& GetGuildName() const { return m_GuildName; }
+    int32_t GetGuildGrade() const { return m_GuildGrade; }
     const std::string& GetExtraText() const { return m_ExtraText; }
     const std::string& GetShopTitle() const { return m_ShopTitle; }
     uint8_t GetPartySetting() const { return m_PartySetting; }
@@ -428,6 +431,7 @@ private:
     uint8_t m_GuildRank = 0;
     uint32_t m_GuildId = 0;
     std::string m_GuildName;
+    int32_t m_GuildGrade = 0;
     std::string m_ExtraText;
     std::string m_ShopTitle;
     uint8_t m_PartySetting = 0;

@@ -34,6 +34,7 @@
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/GuildWiring.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
@@ -562,6 +563,7 @@ void InstallGameWindowWiring() {
     // The message boxes' kinds and what their answers send.
     InstallMsgBoxAnswers();
     InstallCharacterWindowWiring();
+    InstallGuildWiring();
     InstallInventoryWindows();
 }
 

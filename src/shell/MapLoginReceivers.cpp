@@ -25,6 +25,7 @@
 #include "skill/CSkillSlotManager.h"
 #include "tables/CStyleTable.h"
 #include "world/EnviornmentSystemClass.h"
+#include "windows/guild/GuildDataManager.h"
 #include "world/SceneGraphClass.h"
 
 MapLoginReceivers::MapLoginReceivers()
@@ -180,6 +181,17 @@ void MapLoginReceivers::ApplyGuild(const MapLoginGuild& guild) {
     m_Record.hasGuild = true;
     m_Record.guild = guild;
     m_Guild.SetLocalGuildRank(guild.rank);
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) {
+        player->SetGuildName(guild.name);
+        player->SetGuildId(guild.guildId);
+        player->SetGuildGrade(guild.playerValue);
+        player->SetGuildRank(guild.rank);
+    }
+    GuildDataManager& store = GuildDataManager::Instance();
+    store.SetGuildNameText(guild.name);
+    store.SetGuildId(static_cast<int32_t>(guild.guildId));
+    store.SetAllianceGuildId(static_cast<int32_t>(guild.allianceId));
+    store.SetGuildRate(guild.setting);
 }
 
 void MapLoginReceivers::Divorce() {

@@ -40,9 +40,6 @@ void InstallRespawnWiring() {
         return GetEntityPvPMode(entity);
     };
     GetPvPSystemHooks().alliedGuilds = [](int32_t a, int32_t b) {
-        if (a <= 0 || b <= 0) return false;
-        const GuildDataManager& guilds = GuildDataManager::Instance();
-        return a == b || (guilds.IsMyGuild(a) && guilds.IsAllianceGuild(b)) ||
-               (guilds.IsMyGuild(b) && guilds.IsAllianceGuild(a));
+        return GuildDataManager::Instance().IsAlliedGuild(a, b);
     };
 }

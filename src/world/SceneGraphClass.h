@@ -251,6 +251,9 @@ public:
     const std::vector<HalixID2>& GetPlayerNpcKeys() const { return m_PlayerNpcKeys; }
     const std::vector<HalixID2>& GetMonsterKeys() const { return m_MonsterKeys; }
     size_t GetManagerCount(Manager manager) const { return m_Managers[manager].Count(); }
+    const EntityManagerClass::Map& GetManagerEntities(Manager manager) const {
+        return m_Managers[manager].Entities();
+    }
     SpherePackFactory& GetNetTree() { return *m_pNetTree; }
     SpherePackFactory& GetSolidTree() { return *m_pSolidTree; }
     SpherePackFactory& GetPlainTree() { return *m_pPlainTree; }

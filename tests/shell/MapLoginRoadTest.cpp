@@ -35,6 +35,7 @@
 #include "support/FakeGateServer.h"
 #include "support/ManualClock.h"
 #include "support/PlainSceneEntity.h"
+#include "windows/guild/GuildDataManager.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -206,6 +207,12 @@ TEST_F(MapLoginRoadTest, TheChainFillsThePlayerAndTheGameFrameSendsKeepAlives) {
     EXPECT_EQ(record.itemParts, 5);
     ASSERT_TRUE(record.hasGuild);
     EXPECT_STREQ(record.guild.name, "Order");
+    const GuildDataManager& guilds = GuildDataManager::Instance();
+    EXPECT_EQ(guilds.GetGuildName(), "Order");
+    EXPECT_EQ(guilds.GetGuildId(), 77);
+    EXPECT_EQ(guilds.GetAllianceId(), 78);
+    EXPECT_EQ(guilds.GetGuildRate(), 3);
+    GuildDataManager::Instance().Clear();
     ASSERT_EQ(record.finishedQuests.size(), 1u);
     EXPECT_EQ(record.finishedQuests[0].questId, 7u);
     EXPECT_EQ(record.runningQuests.size(), 1u);

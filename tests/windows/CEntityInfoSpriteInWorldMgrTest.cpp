@@ -283,7 +283,7 @@ TEST_F(InfoSpriteTest, GuildMarkAndNpcOwnerGuildAreAskedOncePerGuild) {
     ASSERT_NE(TextOf("Sells blades"), nullptr) << "the NPC's title";
 
     // The directory learns the owner's name: the owner line shows, with its mark asked once too.
-    GuildDataManager::Instance().SetGuildName(77, "Smiths");
+    GuildDataManager::Instance().GetOrCreateGuild(77)->name = "Smiths";
     g_Sent.clear();
     env.batcher.Clear();
     for (int frame = 0; frame < 3; ++frame) Draw(smith);

@@ -9,6 +9,7 @@
 #include "support/RecordingServices.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/ChatTestWorld.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CGuildMsgDisplayer.h"
 #include "windows/hud/CMainInterface.h"
 
@@ -148,13 +149,14 @@ TEST_F(ChatWorld, GuildWarAnnouncementsGoToTheMainInterfaceWithTheirMusic) {
 }
 
 TEST_F(ChatWorld, GuildNoticesKeepTheGuildAndTellThePlayer) {
-    GuildNoticeData& guilds = GuildNoticeData::Instance();
+    GuildDataManager& guilds = GuildDataManager::Instance();
     // The guild named with the local player's own id becomes its guild first.
     Deliver(0x1F0F, fixtures::GuildNameBody(kHeroId, "Lions"));
     EXPECT_EQ(hero.GetGuildId(), static_cast<int32_t>(kHeroId));
     EXPECT_EQ(hero.GetGuildName(), "Lions");
     EXPECT_EQ(main.lines.back().text, "Lions" + Tx(7542));
     EXPECT_TRUE(guilds.IsMyGuild(kHeroId));
+    EXPECT_TRUE(guilds.HasGuild());
 
     Deliver(0x1F11, fixtures::GuildMemberBody(9, "Ann", kHeroId, "Lions"));
     EXPECT_EQ(main.lines.back().text, "Ann" + Tx(7548));
@@ -162,18 +164,19 @@ TEST_F(ChatWorld, GuildNoticesKeepTheGuildAndTellThePlayer) {
     EXPECT_EQ(main.lines.back().text, "Bears" + Tx(7524));
     Deliver(0x1F24, std::string("\x4d\0\0\0\x58\0\0\0", 8));  // kHeroId (77) and 88
     EXPECT_TRUE(guilds.IsAllianceGuild(88));
-    ASSERT_NE(guilds.Find(88), nullptr);
-    EXPECT_EQ(guilds.Find(88)->partner, kHeroId);
+    EXPECT_EQ(guilds.GetAllianceName(), "Bears") << "a directory record without a name keeps the notice's";
+    ASSERT_NE(guilds.FindGuild(88), nullptr);
+    EXPECT_EQ(guilds.FindGuild(88)->partner, static_cast<int32_t>(kHeroId));
 
     // Relations need both guilds; A = 0 changes nothing.
     Deliver(0x1F1F, fixtures::GuildRelationBody(0, 1, 88, 2));
-    EXPECT_TRUE(guilds.Find(88)->related.empty());
+    EXPECT_TRUE(guilds.FindGuild(88)->opponents.empty());
     Deliver(0x1F1F, fixtures::GuildRelationBody(kHeroId, 88, 90, 0));
-    EXPECT_EQ(guilds.Find(90)->related, std::vector<uint32_t>{kHeroId});
+    EXPECT_EQ(guilds.FindGuild(90)->opponents, std::vector<int32_t>{static_cast<int32_t>(kHeroId)});
     Deliver(0x1F20, fixtures::GuildRelationBody(kHeroId, 88, 90, 0));
-    EXPECT_TRUE(guilds.Find(90)->related.empty());
+    EXPECT_TRUE(guilds.FindGuild(90)->opponents.empty());
 
-    // Level of another guild: nothing.
+    // Level of another guild: nothing; of the own guild: the line and the stored rate.
     main.lines.clear();
     Deliver(0x1F21, fixtures::GuildLevelBody(1234, 5));
     EXPECT_TRUE(main.lines.empty());
@@ -186,13 +189,17 @@ TEST_F(ChatWorld, GuildNoticesKeepTheGuildAndTellThePlayer) {
     Deliver(0x1F15, fixtures::GuildWarBody(kHeroId, "Wolves", "Lions", 0));
     EXPECT_EQ(main.lines.back().text, "Lions" + Tx(60033));
 
-    // Alliance ended, then the local player leaves.
+    // Alliance ended: the partner links of both guilds go too. Then the local player leaves and is
+    // back on its own id without a guild name.
     Deliver(0x1F14, std::string("Bears") + std::string(13, '\0'));
     EXPECT_EQ(main.lines.back().text, "Bears" + Tx(7525));
     EXPECT_FALSE(guilds.IsAllianceGuild(88));
+    EXPECT_EQ(guilds.FindGuild(88)->partner, 0);
+    EXPECT_EQ(guilds.FindGuild(kHeroId)->partner, 0);
     Deliver(0x1F12, fixtures::GuildMemberLeftBody(kHeroId, "Hero", kHeroId, "Lions", 0));
-    EXPECT_EQ(hero.GetGuildId(), 0);
-    EXPECT_FALSE(guilds.IsMyGuild(kHeroId));
+    EXPECT_EQ(hero.GetGuildId(), static_cast<int32_t>(kHeroId));
+    EXPECT_EQ(hero.GetGuildName(), "");
+    EXPECT_FALSE(guilds.HasGuild());
 }
 
 // The writers put exactly the record's bytes on the wire, clamped to 160 bytes of text.

@@ -26,7 +26,7 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
-#include "windows/chat/GuildNoticeData.h"
+#include "windows/guild/GuildDataManager.h"
 
 namespace chattest {
 
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
                     server.WaitForClients(1));
         g_bGameStarted = 1;
-        GuildNoticeData::Instance().Reset();
+        GuildDataManager::Instance().Clear();
     }
 
     void TearDown() override {
@@ -93,7 +93,7 @@ protected:
         world.graph.SetLocalPlayerKey(HalixID2());
         g_pTextTable = savedTexts;
         ResetMessageFunctions();
-        GuildNoticeData::Instance().Reset();
+        GuildDataManager::Instance().Clear();
     }
 
     void AddText(int32_t id, const std::string& text) { testsupport::AddText(texts, id, text); }

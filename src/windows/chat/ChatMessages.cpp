@@ -17,7 +17,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
-#include "windows/chat/GuildNoticeData.h"
+#include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CGuildMsgDisplayer.h"
 #include "windows/hud/CMainInterface.h"
 #include "world/CRegionAttrMap.h"
@@ -103,8 +103,8 @@ void TreatSenderName(IncomingLine* line) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     auto* sender = graph ? dynamic_cast<CPlayer*>(graph->FindPlayerById(line->senderId)) : nullptr;
     if (!sender) return;
-    const GuildNoticeData& guilds = GuildNoticeData::Instance();
-    const auto guild = static_cast<uint32_t>(sender->GetGuildId());
+    const GuildDataManager& guilds = GuildDataManager::Instance();
+    const auto guild = static_cast<int32_t>(sender->GetGuildId());
     if (guilds.IsMyGuild(guild) || guilds.IsAllianceGuild(guild)) return;
     if (g_pTextTable) line->name = g_pTextTable->GetRaceText(sender->GetID().m_Type);
 }
@@ -402,6 +402,11 @@ uint32_t ChatU32At(const uint8_t* at) {
            (static_cast<uint32_t>(at[2]) << 16) | (static_cast<uint32_t>(at[3]) << 24);
 }
 
+// Guild ids are the store's signed ids.
+int32_t ChatGuildAt(const uint8_t* at) {
+    return static_cast<int32_t>(ChatU32At(at));
+}
+
 // The main interface's announcement display, or a chat notice while no interface exists.
 void ShowGuildWarAnnouncement(const std::string& text, int displayKind) {
     if (CMainInterface* hud = CMainInterface::GetInstance())
@@ -432,30 +437,36 @@ int Unflat_1F0E(CPacketReader* reader) {
 int Unflat_1F0F(CPacketReader* reader) {
     uint8_t body[22];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().SetGuildName(ChatU32At(body), ChatGuildName(body + 4, 18));
+    GuildDataManager::Instance().OnGuildCreated(ChatGuildAt(body), ChatGuildName(body + 4, 18));
     return 0;
 }
 
 int Unflat_1F10(CPacketReader* reader) {
     uint8_t body[4];
     if (!ReadChatHead(reader, body)) return 0;
-    GuildNoticeData::Instance().RemoveGuild(ChatU32At(body));
+    GuildDataManager::Instance().OnGuildDissolvedOld(ChatGuildAt(body));
     return 0;
 }
 
 int Unflat_1F11(CPacketReader* reader) {
     uint8_t body[47];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().OnMemberJoined(ChatU32At(body), ChatU32At(body + 25),
-                                               ChatGuildName(body + 4, 21), ChatGuildName(body + 29, 18));
+    GuildDataManager::Instance().OnMemberJoinedOld(ChatU32At(body), ChatGuildAt(body + 25),
+                                                   ChatGuildName(body + 4, 21), ChatGuildName(body + 29, 18));
     return 0;
 }
 
 static int MemberLeft(CPacketReader* reader, bool removed) {
     uint8_t body[48];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().OnMemberLeft(ChatU32At(body), ChatU32At(body + 25), body[47] != 0,
-                                             ChatGuildName(body + 4, 21), removed);
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    const uint32_t member = ChatU32At(body);
+    const int32_t guild = ChatGuildAt(body + 25);
+    const std::string memberName = ChatGuildName(body + 4, 21), guildName = ChatGuildName(body + 29, 18);
+    if (removed)
+        guilds.OnMemberLeftAlt(member, guild, body[47] != 0, memberName, guildName);
+    else
+        guilds.OnMemberLeftOld(member, guild, body[47] != 0, memberName, guildName);
     return 0;
 }
 
@@ -470,7 +481,9 @@ int Unflat_1F1E(CPacketReader* reader) {
 int Unflat_1F13(CPacketReader* reader) {
     uint8_t body[18];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().SetAllianceName(ChatGuildName(body, 18));
+    const std::string name = ChatGuildName(body, 18);
+    SystemLine(name + GameText(7524), 12);
+    GuildDataManager::Instance().SetAllianceName(name);
     return 0;
 }
 
@@ -478,15 +491,15 @@ int Unflat_1F14(CPacketReader* reader) {
     uint8_t body[18];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
     SystemLine(ChatGuildName(body, 18) + GameText(7525), 12);
-    GuildNoticeData::Instance().ClearAlliance();
+    GuildDataManager::Instance().ClearAlliance();
     return 0;
 }
 
 int Unflat_1F15(CPacketReader* reader) {
     uint8_t body[45];
     if (!ReadChatHead(reader, body) || !ChatGameStarted() || !CPlayer::GetLocalPlayer()) return 0;
-    const uint32_t guildId = ChatU32At(body);
-    const GuildNoticeData& guilds = GuildNoticeData::Instance();
+    const int32_t guildId = ChatGuildAt(body);
+    const GuildDataManager& guilds = GuildDataManager::Instance();
     const bool ours = guilds.IsMyGuild(guildId) || guilds.IsAllianceGuild(guildId);
     const std::string name = ours ? ChatGuildName(body + 26, 18) : ChatGuildName(body + 4, 22);
     struct Announcement {
@@ -523,8 +536,13 @@ int Unflat_1F15(CPacketReader* reader) {
 static int Relation(CPacketReader* reader, bool add) {
     uint8_t body[16];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().ChangeRelation(ChatU32At(body), ChatU32At(body + 4), ChatU32At(body + 8),
-                                               ChatU32At(body + 12), add);
+    GuildDataManager& guilds = GuildDataManager::Instance();
+    const int32_t a = ChatGuildAt(body), aPartner = ChatGuildAt(body + 4);
+    const int32_t b = ChatGuildAt(body + 8), bPartner = ChatGuildAt(body + 12);
+    if (add)
+        guilds.AddWarPair(a, aPartner, b, bPartner);
+    else
+        guilds.RemoveWarPair(a, aPartner, b, bPartner);
     return 0;
 }
 
@@ -543,23 +561,21 @@ int Unflat_1F21(CPacketReader* reader) {
     if (!local || !Services().Screens().GameFrameExists() ||
         static_cast<uint32_t>(local->GetGuildId()) != ChatU32At(body))
         return 0;
-    if (CChatWindows* chat = ChatSet())
-        chat->AddSystemMessageF(2, "%s %d %s", GameText(944), body[4], GameText(943));
-    GuildNoticeData::Instance().SetLevel(body[4]);
+    GuildDataManager::Instance().OnGuildRateSet(body[4]);
     return 0;
 }
 
 int Unflat_1F24(CPacketReader* reader) {
     uint8_t body[8];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().SetAlliance(ChatU32At(body), ChatU32At(body + 4));
+    GuildDataManager::Instance().LinkAlliance(ChatGuildAt(body), ChatGuildAt(body + 4));
     return 0;
 }
 
 int Unflat_1F25(CPacketReader* reader) {
     uint8_t body[8];
     if (!ReadChatHead(reader, body) || !ChatGameStarted()) return 0;
-    GuildNoticeData::Instance().ClearPartners(ChatU32At(body), ChatU32At(body + 4));
+    GuildDataManager::Instance().UnlinkAlliance(ChatGuildAt(body), ChatGuildAt(body + 4));
     return 0;
 }
 

@@ -441,7 +441,7 @@ void CEntityInfoSpriteInWorldMgr::DrawNpcInfo(CNpc* npc) {
 
     const int32_t ownerGuild = npc->GetOwnerGuildId();
     if (ownerGuild > 0) {
-        const GuildRecord* record = GuildDataManager::Instance().FindGuild(ownerGuild);
+        const GuildDirectoryRecord* record = GuildDataManager::Instance().FindGuild(ownerGuild);
         if (record && !record->name.empty()) {
             npc->SetOwnerGuildName(record->name);
         } else if (FirstOwnerGuildRequest(ownerGuild)) {

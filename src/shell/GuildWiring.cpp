@@ -1,0 +1,53 @@
+#include "shell/GuildWiring.h"
+
+#include <cstdint>
+#include <string>
+
+#include "entity/CPlayer.h"
+#include "entity/EntityAppearance.h"
+#include "entity/NetEntityClass2.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "item/ItemTooltipHooks.h"
+#include "item/ItemUseLinks.h"
+#include "windows/guild/GuildDataManager.h"
+#include "windows/hud/CharacterWindowLinks.h"
+
+namespace {
+
+int32_t GuildOfEntity(const NetEntityClass2* entity) {
+    return entity ? static_cast<int32_t>(entity->GetGuildId()) : 0;
+}
+
+}  // namespace
+
+void InstallGuildWiring() {
+    NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();
+    pursuit.isMyGuild = [](const NetEntityClass2* target) {
+        return GuildDataManager::Instance().IsMyGuild(GuildOfEntity(target));
+    };
+    pursuit.isAllianceGuild = [](const NetEntityClass2* target) {
+        return GuildDataManager::Instance().IsAllianceGuild(GuildOfEntity(target));
+    };
+    pursuit.isAlliedWithMyGuild = [](const NetEntityClass2* target) {
+        return GuildDataManager::Instance().IsAlliedWithMyGuild(GuildOfEntity(target));
+    };
+    GetEntityAppearanceServices().isAlliedWithMyGuild = [](uint32_t guildId) {
+        return GuildDataManager::Instance().IsAlliedWithMyGuild(static_cast<int32_t>(guildId));
+    };
+
+    GetItemTooltipHooks().guildRankName = &GuildDataManager::GetGuildRankName;
+    CharacterWindowLinks& character = GetCharacterWindowLinks();
+    character.guildRankName = &GuildDataManager::GetGuildRankName;
+    character.guildGradeName = [] {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        return player ? GuildDataManager::GetGuildGradeName(player->GetGuildGrade()) : std::string();
+    };
+
+    ItemUseLinks& use = GetItemUseLinks();
+    // A guild's id is its founder's id; a guildless player holds its own id, which names no master.
+    use.guildMasterId = []() -> uint32_t {
+        const GuildDataManager& guilds = GuildDataManager::Instance();
+        return guilds.HasGuild() ? static_cast<uint32_t>(guilds.GetGuildId()) : 0;
+    };
+    use.guildPointsChanged = [](uint32_t points) { GuildDataManager::Instance().SetGuildPoints(points); };
+}
