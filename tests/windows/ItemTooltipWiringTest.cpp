@@ -20,6 +20,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/RecordingServices.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIInfoBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
