@@ -1,9 +1,9 @@
 #include "entity/EntityObjectClass.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/HalixSystemClass.h"
+#include "core/RandomFloatBetween.h"
 #include "core/ServiceHub.h"
 #include "effect/EffectEngine.h"
 #include "effect/EntityEffectList.h"
@@ -19,12 +19,6 @@ namespace {
 constexpr uint16_t kDeathStateGroup = 8;
 constexpr int32_t kAlignToGround = 2;
 }  // namespace
-
-float RandomFloatBetween(float a, float b) {
-    float lo = a < b ? a : b, hi = a < b ? b : a;
-    float r1 = static_cast<float>(std::rand()), r2 = static_cast<float>(std::rand());
-    return lo + std::fabs((r1 - r2) / 32767.0f) * (hi - lo);
-}
 
 EntityObjectClass::EntityObjectClass() : m_pEffectList(std::make_unique<EntityEffectList>(this)) {
     m_Ambient.accumulated = RandomFloatBetween(0.0f, 10.0f);

@@ -193,6 +193,3 @@ protected:
     D3DXVECTOR3 m_AttackPoint{0, 0, 0};
     EntityHitLight m_HitLight;
 };
-
-// A value between a and b from two draws of rand.
-float RandomFloatBetween(float a, float b);

@@ -4,6 +4,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "item/HalixItemBase.h"
 #include "item/ItemMoveMessages.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotResultMessages.h"

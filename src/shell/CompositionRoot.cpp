@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
@@ -408,6 +409,8 @@ namespace {
 // The hub's chat slot while no chat window set exists (front-end screens, after the game interface).
 ChatServices* g_pChatStandIn = nullptr;
 ChatWindowServices* g_pChatWindowServices = nullptr;
+// The set this wiring made: a set someone else made and owns is never freed here.
+CChatWindows* g_pChatWindowSet = nullptr;
 
 void DestroyChatWindowSet() {
     if (g_pChatWindowServices && Services().InstalledChat() == g_pChatWindowServices)
@@ -415,7 +418,7 @@ void DestroyChatWindowSet() {
     delete g_pChatWindowServices;
     g_pChatWindowServices = nullptr;
     // The windows are the manager's: the set only lists them.
-    if (CChatWindows* set = CChatWindows::GetInstance()) {
+    if (CChatWindows* set = std::exchange(g_pChatWindowSet, nullptr)) {
         set->clear();
         delete set;
     }
@@ -472,6 +475,7 @@ void InstallChatWiring() {
     windows.createChatWindows = [](CUIWindowMgr&) {
         DestroyChatWindowSet();
         auto* set = new CChatWindows;
+        g_pChatWindowSet = set;
         g_pChatWindowServices = new ChatWindowServices(*set);
         g_pChatStandIn = Services().InstalledChat();
         Services().SetChat(g_pChatWindowServices);

@@ -791,6 +791,15 @@ TEST_F(ClientManagerTest, TheWindowManagerOwnsTheChatWindowSetAndItsServices) {
     }
     EXPECT_EQ(CChatWindows::GetInstance(), nullptr);
     EXPECT_EQ(Services().InstalledChat(), standIn);
+    // A set made and owned elsewhere stays its owner's: a manager's start and end free only their own.
+    {
+        TableChatWindow listed(2);
+        auto owned = std::make_unique<CChatWindows>();
+        owned->Register(&listed);
+        { CUIWindowMgr windows; }
+        ASSERT_EQ(owned->size(), 1u);
+        EXPECT_EQ(owned->front(), &listed);
+    }
     // The table's classes as the start-up left them.
     CUIWindowMgr::ClearWindowClasses();
     InstallHudWiring();

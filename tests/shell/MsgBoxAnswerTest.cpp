@@ -17,6 +17,7 @@
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
+#include "net/messages/MapLoginChain.h"
 #include "net/messages/MinimalSocialReceivers.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"

@@ -2,6 +2,7 @@
 // the distance rule, the skill services' starts by (id, subtype), and the sample's marker effects.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 

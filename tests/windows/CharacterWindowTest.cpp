@@ -122,6 +122,7 @@ protected:
         chat.reset();
         windows.reset();
         CUIWindowMgr::ClearWindowClasses();
+        CUIWindowMgr::Hooks() = {};
         CUIMsgBox::ClearKindAnswers();
         GetCharacterWindowLinks() = CharacterWindowLinks{};
         GetItemSlotHooks() = ItemSlotHooks{};

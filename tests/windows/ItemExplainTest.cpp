@@ -20,6 +20,7 @@
 #include "tables/CPlayerClassDamageTable.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIFlexibleSizeWindow.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
