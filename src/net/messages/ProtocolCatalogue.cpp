@@ -193,7 +193,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1403, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011E), ZERAV_CAT_READ(Unflat_1403)},
     {0x1404, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1404)},
     {0x1405, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1405)},
-    {0x1406, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1406)},
+    {0x1406, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1406)},
     {0x1407, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1407)},
     {0x1408, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1408)},
     {0x1409, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_1409)},
