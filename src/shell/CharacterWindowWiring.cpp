@@ -6,10 +6,11 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "item/HalixItemManager.h"
-#include "item/ItemSocketInfo.h"
-#include "item/SkillTables.h"
 #include "item/ItemResultMessages.h"
+#include "item/ItemSocketInfo.h"
 #include "item/ItemUseLinks.h"
+#include "item/SkillTables.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CItemScript.h"
 #include "ui/CUIWindowMgr.h"
@@ -29,6 +30,8 @@ CCharacterStatusWindow* CharacterWiringStatusPage() {
 }  // namespace
 
 void InstallCharacterWindowWiring() {
+    static const uint16_t kSent[] = {0x1807, 0x1A16, 0x2307};
+    MarkSentMessages("character window", kSent);
     CUIWindowMgr::RegisterWindowClass("CCharacterWindowManager",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) { return new CCharacterWindowManager(&manager); });

@@ -38,6 +38,7 @@
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
 #include "net/EntityRecords.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
@@ -436,6 +437,8 @@ bool GameOptionShowFlag(size_t flag) {
 // Names, guild tags and bars over the entities: window 78 is built by the window manager and asked by the
 // entities' render operations; its name switches are the game options' display switches.
 void InstallEntityInfoSpriteWiring() {
+    static const uint16_t kSent[] = {0x1C16, 0x212A};
+    MarkSentMessages("names over entities", kSent);
     CUIWindowMgr::RegisterWindowClass(
         "CEntityInfoSpriteInWorldMgr",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {

@@ -66,7 +66,10 @@ WiringReport BuildWiringReport(WiringStage stage) {
         ++report.servicesInstalled;
         if (slot.standIn) {
             ++report.servicesOnStandIns;
-            report.standIns.push_back(slot.name + ", waiting for " + slot.subsystem);
+            std::string line = slot.name + ", waiting for " + slot.subsystem;
+            for (const ServiceBase::UnservedMethod& m : slot.unserved)
+                line += std::string("\n  ") + m.method + ": " + m.filler;
+            report.standIns.push_back(line);
         }
         installedButListed(name);
     }
@@ -75,6 +78,19 @@ WiringReport BuildWiringReport(WiringStage stage) {
     report.messageIds = static_cast<int>(ProtocolCatalogue().size());
     report.messageIdsOnPlaceholder = static_cast<int>(placeholders.size());
     report.messageIdsWithReader = report.messageIds - report.messageIdsOnPlaceholder;
+    for (const SentMessage& sent : SentMessages()) {
+        ++report.sentIds;
+        const ProtocolCatalogueEntry* entry = nullptr;
+        for (const ProtocolCatalogueEntry& e : ProtocolCatalogue())
+            if (e.id == sent.id) entry = &e;
+        if (entry && entry->write && !IsPlaceholderWriter(entry->write)) continue;
+        char text[160];
+        std::snprintf(text, sizeof(text), "message 0x%04X sent by %s: %s", sent.id, sent.owner,
+                      !entry         ? "not in the catalogue"
+                      : entry->write ? "placeholder writer"
+                                     : "no writer");
+        report.sentWithoutWriter.push_back(text);
+    }
     std::set<std::string> waitingFamilies;
     for (uint16_t id : placeholders) {
         std::string family = MessageFamilyName(id);
@@ -109,11 +125,12 @@ std::string FormatWiringReport(const WiringReport& report) {
     std::snprintf(line, sizeof(line),
                   "hooks: %d declared, %d installed, %d empty (and %d test seams, empty in the client)\n"
                   "service slots: %d declared, %d installed (%d on stand-ins), %d empty\n"
-                  "message ids: %d in the catalogue, %d with their owner's functions, %d on a placeholder\n",
+                  "message ids: %d in the catalogue, %d with their owner's functions, %d on a placeholder\n"
+                  "requests sent: %d\n",
                   report.hooksDeclared, report.hooksInstalled, report.hooksDeclared - report.hooksInstalled,
                   report.seams, report.servicesDeclared, report.servicesInstalled, report.servicesOnStandIns,
                   report.servicesDeclared - report.servicesInstalled, report.messageIds,
-                  report.messageIdsWithReader, report.messageIdsOnPlaceholder);
+                  report.messageIdsWithReader, report.messageIdsOnPlaceholder, report.sentIds);
     text += line;
     for (const std::string& slot : report.standIns) text += "stand-in: service " + slot + "\n";
 
@@ -128,6 +145,8 @@ std::string FormatWiringReport(const WiringReport& report) {
         text += "EMPTY AND NOT ON THE WIRING LIST: " + name + "\n";
     for (const std::string& name : report.installedButListed)
         text += "INSTALLED BUT STILL ON THE WIRING LIST: " + name + "\n";
+    for (const std::string& name : report.sentWithoutWriter)
+        text += "SENT WITHOUT A REAL WRITER: " + name + "\n";
     text += report.Passes() ? "wiring: ok\n" : "wiring: FAILED\n";
     return text;
 }

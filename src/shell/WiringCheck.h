@@ -42,8 +42,13 @@ struct WiringReport {
     std::vector<std::string> unlisted;            // empty but not on the list
     std::vector<std::string> installedButListed;  // on the list but installed: take it off
     std::vector<std::string> standIns;            // service slots held by a stand-in, with their subsystem
+    int sentIds = 0;                              // requests an owner marked as sent
+    std::vector<std::string> sentWithoutWriter;   // marked as sent, but the catalogue's writer is none or a
+                                                  // placeholder
 
-    bool Passes() const { return unlisted.empty() && installedButListed.empty(); }
+    bool Passes() const {
+        return unlisted.empty() && installedButListed.empty() && sentWithoutWriter.empty();
+    }
 };
 
 // Takes the census of the running client at the given stage.

@@ -61,5 +61,7 @@ int RegisterSkillUseMessages() {
         {0x1406, nullptr, nullptr, "Unflat_1406", Unflat_1406},
         {0x1602, nullptr, nullptr, "Unflat_1602", Unflat_1602},
     };
+    static const uint16_t kSent[] = {0x1308, 0x1602, 0x1609, 0x160A};
+    MarkSentMessages("skill use", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

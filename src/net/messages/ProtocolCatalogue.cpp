@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "core/ClientLog.h"
@@ -826,6 +827,27 @@ bool IsPlaceholderReader(ProtocolReadFn read) {
 
 bool IsPlaceholderWriter(ProtocolWriteFn write) {
     return write == &UnregisteredMessageWrite || IsPendingMessageWriter(write);
+}
+
+namespace {
+std::map<uint16_t, const char*>& SentMarks() {
+    static std::map<uint16_t, const char*> marks;
+    return marks;
+}
+}  // namespace
+
+void MarkSentMessages(const char* owner, std::span<const uint16_t> ids) {
+    for (uint16_t id : ids) SentMarks().emplace(id, owner);
+}
+
+std::vector<SentMessage> SentMessages() {
+    std::vector<SentMessage> sent;
+    for (const auto& [id, owner] : SentMarks()) sent.push_back({id, owner});
+    return sent;
+}
+
+void UnmarkSentMessages(std::span<const uint16_t> ids) {
+    for (uint16_t id : ids) SentMarks().erase(id);
 }
 
 std::vector<uint16_t> PlaceholderCatalogueIds() {
