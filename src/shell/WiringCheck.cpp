@@ -125,13 +125,13 @@ std::string FormatWiringReport(const WiringReport& report) {
     std::snprintf(line, sizeof(line),
                   "hooks: %d declared, %d installed, %d empty (and %d test seams, empty in the client)\n"
                   "service slots: %d declared, %d installed (%d on stand-ins), %d empty\n"
-                  "message ids: %d in the catalogue, %d with their owner's functions, %d on a placeholder\n"
-                  "requests sent: %d\n",
+                  "message ids: %d in the catalogue, %d with their owner's functions, %d on a placeholder\n",
                   report.hooksDeclared, report.hooksInstalled, report.hooksDeclared - report.hooksInstalled,
                   report.seams, report.servicesDeclared, report.servicesInstalled, report.servicesOnStandIns,
                   report.servicesDeclared - report.servicesInstalled, report.messageIds,
-                  report.messageIdsWithReader, report.messageIdsOnPlaceholder, report.sentIds);
+                  report.messageIdsWithReader, report.messageIdsOnPlaceholder);
     text += line;
+    text += "requests marked as sent: " + std::to_string(report.sentIds) + "\n";
     for (const std::string& slot : report.standIns) text += "stand-in: service " + slot + "\n";
 
     std::map<std::string, std::vector<std::string>> bySubsystem;
