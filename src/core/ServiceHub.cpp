@@ -104,7 +104,9 @@ ScreenServices& ServiceHub::Screens() {
 
 std::vector<ServiceHub::Slot> ServiceHub::Census() const {
     auto slot = [](const char* name, const char* subsystem, const ServiceBase* service) {
-        return Slot{name, subsystem, service != nullptr, service != nullptr && service->IsStandIn()};
+        const bool standIn = service != nullptr && service->IsStandIn();
+        return Slot{name, subsystem, service != nullptr, standIn,
+                    standIn ? service->UnservedMethods() : std::vector<ServiceBase::UnservedMethod>{}};
     };
     return {slot("sound", "sound (4)", m_pSound),
             slot("chat", "chat and social (16)", m_pChat),

@@ -26,11 +26,17 @@ struct ResHandle;
 enum class EntityStateNotice;
 class SheetClass;
 
-// What every service says of itself: a stand-in is a minimal body for a subsystem not built yet.
+// What every service says of itself: a stand-in is a minimal body for a subsystem not built yet, and
+// names for each method it still cannot answer the function that will.
 class ServiceBase {
 public:
+    struct UnservedMethod {
+        const char* method;
+        const char* filler;
+    };
     virtual ~ServiceBase() = default;
     virtual bool IsStandIn() const { return false; }
+    virtual std::vector<UnservedMethod> UnservedMethods() const { return {}; }
 };
 
 // The sound system (HalixSoundSystem, the voices and the zone music player) as the interface,
@@ -304,6 +310,7 @@ public:
         std::string subsystem;  // the subsystem whose top-level manager fills the slot
         bool installed = false;
         bool standIn = false;
+        std::vector<ServiceBase::UnservedMethod> unserved;  // a stand-in's methods still waiting
     };
     // Every slot, for the wiring check.
     std::vector<Slot> Census() const;

@@ -553,5 +553,7 @@ int RegisterEntityMovementMessages() {
     };
 #undef ZERAV_MOVE_READ
 #undef ZERAV_MOVE_WRITE
+    static const uint16_t kSent[] = {0x1207, 0x120F, 0x1211, 0x1307, 0x1308, 0x1407, 0x1827, 0x1D0C, 0x8003};
+    MarkSentMessages("entities", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

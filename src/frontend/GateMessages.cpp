@@ -407,5 +407,8 @@ int RegisterGateMessages() {
     };
 #undef ZERAV_GATE
 #undef ZERAV_GATE_READ
+    static const uint16_t kSent[] = {0xA001, 0xA002, 0xA003, 0xA004, 0xE001,
+                                     0xE002, 0xE003, 0xE004, 0xE007, 0x2001};
+    MarkSentMessages("gate and character selection", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

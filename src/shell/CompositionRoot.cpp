@@ -1,15 +1,19 @@
 #include "shell/CompositionRoot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
+#include <string>
 
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
 #include "core/LoginState.h"
 #include "core/ServiceHub.h"
 #include "effect/GameEffectServices.h"
+#include "entity/ActorCache.h"
 #include "entity/ActorCacheManager.h"
+#include "entity/ActorModelPort.h"
 #include "entity/CEntityFactory.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
@@ -17,9 +21,13 @@
 #include "entity/EntityAppearance.h"
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityKindHooks.h"
+#include "entity/EntityMovement.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
+#include "entity/ProjectileHandOff.h"
 #include "entity/ZeravAniMixingControlValueManager.h"
 #include "frontend/GateMessages.h"
 #include "frontend/WebLogin.h"
@@ -27,9 +35,11 @@
 #include "item/ItemMessages.h"
 #include "item/ItemUseBoxes.h"
 #include "item/PlayerItemHooks.h"
+#include "item/SkillTables.h"
 #include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
 #include "net/EntityRecords.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
@@ -62,6 +72,7 @@
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
 #include "skill/SkillUseMessages.h"
+#include "tables/CTextTable.h"
 #include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
@@ -87,6 +98,7 @@
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/MinimalItemWindowServices.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
@@ -208,6 +220,11 @@ void InstallItemWiring() {
     InstallItemResultWiring();
     InstallItemUseBoxes();
     InstallItemStorageLinks();
+    // The pursuit waits while the local player's use request is out.
+    GetNetEntityPursuitHooks().isUseRequestPending = [] {
+        const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+        return items && items->IsUseRequestPending();
+    };
     // An item request written by the shared writers marks the local player's slots busy.
     GetSharedWriterHooks().setItemBusyState = [](int32_t state) {
         CPlayer* player = CPlayer::GetLocalPlayer();
@@ -239,8 +256,60 @@ static void InstallPlayerAnimationLinks() {
     };
 }
 
+// The entities' chat lines: the PvP switch, the remote bank's refusal, a skill command without extra
+// targets ("<skill name> <text 9038>").
+static void InstallEntityChatLines() {
+    GetPlayerHooks().chatText = [](int32_t textId, int32_t kind) {
+        Services().Chat().AddSystemMessage(GameText(textId), kind);
+    };
+    ProjectileHandOffHooks& handOff = GetProjectileHandOffHooks();
+    handOff.skillName = [](uint16_t skillId) {
+        const SkillInfo* info = FindSkillInfo(skillId);
+        return info ? std::string(info->textA, strnlen(info->textA, sizeof(info->textA))) : std::string();
+    };
+    handOff.text = [](int32_t textId) { return std::string(GameText(textId)); };
+    handOff.addSystemMessage = [](const std::string& line, int kind) {
+        Services().Chat().AddSystemMessage(line.c_str(), kind);
+    };
+}
+
+// What the movement and state rules read of a player: its grade, guild-war phase and vehicle model.
+static void InstallPlayerFieldLinks() {
+    EntityMovementHooks& movement = GetEntityMovementHooks();
+    movement.playerGrade = [](NetEntityClass2& entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(&entity);
+        return player ? static_cast<int32_t>(player->GetGrade()) : 0;
+    };
+    movement.guildWarPhase = [](NetEntityClass2& entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(&entity);
+        return player ? player->GetGuildWarPhase() : 0;
+    };
+    GetNetEntityStateHooks().isRiding = [](const NetEntityClass2* entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(entity);
+        return player && player->GetVehicleModel() != nullptr;
+    };
+}
+
+// A mounted player's vehicle: an instance of the mount's model core that the actor cache preloaded
+// (the mount's model id is its type word).
+static void InstallVehicleModelLinks() {
+    GetPlayerHooks().createVehicleModel = [](int32_t modelId) -> HalixActorInst* {
+        ActorCacheManager* cache = ActorCacheManager::GetInstance();
+        ActorModelPort* port = ActorModelPort::Get();
+        ActorCoreHolder* holder = cache ? cache->FindCoreHolder(static_cast<uint32_t>(modelId), 0) : nullptr;
+        HalixActorCoreClass* core = holder ? holder->GetCore() : nullptr;
+        return core && port ? port->CreateInstance(core, static_cast<uint32_t>(modelId), false) : nullptr;
+    };
+    GetPlayerHooks().destroyVehicleModel = [](HalixActorInst* vehicle) {
+        if (ActorModelPort* port = ActorModelPort::Get(); port && vehicle) port->DestroyInstance(vehicle);
+    };
+}
+
 void InstallEntityWiring() {
     InstallEntityRelocationLinks();
+    InstallVehicleModelLinks();
+    InstallEntityChatLines();
+    InstallPlayerFieldLinks();
     // Made now, though nothing above the entities fills them yet, so that the wiring check sees them
     // from the start and not only once the first entity asks.
     GetEntityKindHooks();
@@ -314,6 +383,11 @@ void InstallInterfaceWiring() {
     CUIWindowMgrHooks& windows = CUIWindowMgr::Hooks();
     windows.getCursorKind = &CursorKindNow;
     windows.setCursorKind = &SetCursorKindNow;
+    // The baccarat room data, while its game channel is open, takes the left button to its window.
+    windows.baccaratRunning = [] {
+        const CUIBaccaratData* room = CUIBaccaratData::GetInstance();
+        return room && room->IsInGameChannel();
+    };
     CIconHooks& icons = CIconBase::Hooks();
     icons.setCursorKind = &SetCursorKindNow;
     // The cursor takes its own reference on the picture.
@@ -365,6 +439,8 @@ bool GameOptionShowFlag(size_t flag) {
 // Names, guild tags and bars over the entities: window 78 is built by the window manager and asked by the
 // entities' render operations; its name switches are the game options' display switches.
 void InstallEntityInfoSpriteWiring() {
+    static const uint16_t kSent[] = {0x1C16, 0x212A};
+    MarkSentMessages("names over entities", kSent);
     CUIWindowMgr::RegisterWindowClass(
         "CEntityInfoSpriteInWorldMgr",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {

@@ -103,6 +103,8 @@ public:
     void SetAutoRun(bool on) { m_bAutoRun = on; }
     bool IsAutoRun() const { return m_bAutoRun; }
     const HalixID2& GetRightButtonPick() const { return m_RightPick; }
+    // A change of target drops the entity the right press picked, so its release opens no menu.
+    void ClearCursorPick() { m_RightPick = HalixID2(); }
     // The cursor kind the mouse last asked for (0 attack, 1 normal, 3 pick up, 9 camera turn).
     int32_t GetCursorKind() const { return m_nCursorKind; }
 

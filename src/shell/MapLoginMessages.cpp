@@ -508,5 +508,9 @@ int RegisterMapLoginMessages() {
         MessageFunctions{0xD112, nullptr, nullptr, "Unflat_D112", Unflat_D112},
     };
 #undef ZERAV_MAP_LOGIN
+    static const uint16_t kSent[] = {0x160C, 0x1828, 0x1F01, 0x8004, 0xD101, 0xD102, 0xD103,
+                                     0xD104, 0xD105, 0xD106, 0xD107, 0xD108, 0xD109, 0xD10A,
+                                     0xD10B, 0xD10C, 0xD10D, 0xD10E, 0xD10F, 0xD111, 0xD112};
+    MarkSentMessages("map login and game frame", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

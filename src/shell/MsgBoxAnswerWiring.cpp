@@ -14,6 +14,7 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CReservedDefTable.h"
@@ -437,6 +438,10 @@ MsgBoxAnswerHooks& GetMsgBoxAnswerHooks() {
 }
 
 void InstallMsgBoxAnswers() {
+    static const uint16_t kSent[] = {0x1305, 0x160B, 0x160C, 0x180E, 0x1816, 0x1821, 0x1822,
+                                     0x1A1A, 0x1C04, 0x1C05, 0x1C06, 0x1C10, 0x1C1A, 0x1C24,
+                                     0x210D, 0x210E, 0x2110, 0x2111, 0x2301, 0x230E, 0x8001};
+    MarkSentMessages("message-box answers", kSent);
     GetMsgBoxAnswerHooks();
     for (const AnswerEntry& entry : kAnswerTable)
         CUIMsgBox::SetKindAnswer(entry.kind,

@@ -1,8 +1,11 @@
 #include "shell/QuickSlotWiring.h"
 
+#include "entity/CPlayer.h"
 #include "item/ItemSlotHooks.h"
 #include "shell/CGameOptionStore.h"
+#include "skill/CSkillSlotManager.h"
 #include "skill/SkillRequestHooks.h"
+#include "skill/SkillWindowHooks.h"
 #include "ui/CUICoolingTimeImage.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIEffect_SF.h"
@@ -47,6 +50,15 @@ void InstallQuickSlotWiring() {
     CUISkillBase::Hooks().drawSkillCoolTime = [](uint32_t totalMs, float elapsedMs, int x, int y) {
         if (CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find())
             overlay->DrawSkillCoolTime(static_cast<float>(totalMs), elapsedMs, x, y);
+    };
+    // The local player's skill leaves the bars before its record goes (the automation slots of window
+    // 310 have no window yet).
+    GetSkillWindowHooks().removeSkillIcons = [](uint16_t skillId) {
+        CPlayer* player = CPlayer::GetLocalPlayer();
+        CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+        const LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr;
+        CUIQuickSlotMgr* slots = QuickSlotWindow();
+        if (skill && slots) slots->RemoveSkillEntries(*skill);
     };
     GetSkillRequestHooks().skillRemoved = [](const LearnedSkill& skill) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveSkillEntries(skill);

@@ -9,6 +9,7 @@
 #include "entity/CPvPModeTimer.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/SkillAnimationTables.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "shell/GameDocFrameClass.h"
 #include "ui/CKeyboardInput.h"
@@ -112,6 +113,14 @@ void InstallTargetingWiring() {
         return GuildDataManager::Instance().IsAlliedWithMyGuild(guild);
     };
     hooks.pvpMode = [](const CPlayer* player) { return GetEntityPvPMode(player); };
+    // Each player's own slots: remote players wear their weapons in the managers they took from the pool.
+    hooks.weaponType = [](const CPlayer* player) {
+        const HalixItemSlotManager* slots = player ? player->GetItemSlots() : nullptr;
+        return slots ? slots->GetWeaponTypeCode() : 0;
+    };
+    hooks.clearCursorPick = [] {
+        if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->ClearCursorPick();
+    };
 
     GetPlayerHooks().selectWeaponAnimations = [](CPlayer* player) {
         if (player) SelectWeaponAnimationsFor(*player);
@@ -153,6 +162,9 @@ void InstallMouseAttackLinks() {
     };
     pursuit.setMarkTarget = [](NetEntityClass2* entity, const HalixID2& id) {
         if (CBioticTarget* record = PursuitRecord(entity)) record->SetPlayerMarkTarget(id);
+    };
+    pursuit.isPartyMember = [](const NetEntityClass2* entity) {
+        return entity && CPartyData::Instance().IsPartyMember(entity->GetID().m_ID);
     };
     pursuit.setTargetTime = [](NetEntityClass2* entity, float seconds) {
         if (CBioticTarget* record = PursuitRecord(entity)) record->SetAttackRequestTime(seconds);

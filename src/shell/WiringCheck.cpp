@@ -201,7 +201,10 @@ WiringReport BuildWiringReport(WiringStage stage, const std::vector<WiringListEn
         ++report.servicesInstalled;
         if (slot.standIn) {
             ++report.servicesOnStandIns;
-            report.standIns.push_back(slot.name + ", waiting for " + slot.subsystem);
+            std::string line = slot.name + ", waiting for " + slot.subsystem;
+            for (const ServiceBase::UnservedMethod& m : slot.unserved)
+                line += std::string("\n  ") + m.method + ": " + m.filler;
+            report.standIns.push_back(line);
         }
         installedButListed(name);
     }
@@ -210,6 +213,19 @@ WiringReport BuildWiringReport(WiringStage stage, const std::vector<WiringListEn
     report.messageIds = static_cast<int>(ProtocolCatalogue().size());
     report.messageIdsOnPlaceholder = static_cast<int>(placeholders.size());
     report.messageIdsWithReader = report.messageIds - report.messageIdsOnPlaceholder;
+    for (const SentMessage& sent : SentMessages()) {
+        ++report.sentIds;
+        const ProtocolCatalogueEntry* entry = nullptr;
+        for (const ProtocolCatalogueEntry& e : ProtocolCatalogue())
+            if (e.id == sent.id) entry = &e;
+        if (entry && entry->write && !IsPlaceholderWriter(entry->write)) continue;
+        char text[160];
+        std::snprintf(text, sizeof(text), "message 0x%04X sent by %s: %s", sent.id, sent.owner,
+                      !entry         ? "not in the catalogue"
+                      : entry->write ? "placeholder writer"
+                                     : "no writer");
+        report.sentWithoutWriter.push_back(text);
+    }
     std::set<std::string> waitingFamilies;
     for (uint16_t id : placeholders) {
         std::string family = MessageFamilyName(id);
@@ -262,6 +278,7 @@ std::string FormatWiringReport(const WiringReport& report) {
                   report.servicesDeclared - report.servicesInstalled, report.messageIds,
                   report.messageIdsWithReader, report.messageIdsOnPlaceholder);
     text += line;
+    text += "requests marked as sent: " + std::to_string(report.sentIds) + "\n";
     for (const std::string& slot : report.standIns) text += "stand-in: service " + slot + "\n";
 
     std::map<std::string, std::vector<std::string>> bySubsystem;
@@ -281,6 +298,8 @@ std::string FormatWiringReport(const WiringReport& report) {
         text += "WAITING THOUGH ITS FILLER EXISTS: " + name + "\n";
     for (const std::string& name : report.withoutFiller)
         text += "WAITING WITHOUT A FILLER: " + name + "\n";
+    for (const std::string& name : report.sentWithoutWriter)
+        text += "SENT WITHOUT A REAL WRITER: " + name + "\n";
     text += report.Passes() ? "wiring: ok\n" : "wiring: FAILED\n";
     return text;
 }

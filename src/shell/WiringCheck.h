@@ -47,9 +47,13 @@ struct WiringReport {
     std::vector<std::string> standIns;            // service slots held by a stand-in, with their subsystem
     std::vector<std::string> fillerDefined;       // waiting, yet the program defines its filler: install it
     std::vector<std::string> withoutFiller;       // waiting without naming what will fill it
+    int sentIds = 0;                              // requests an owner marked as sent
+    std::vector<std::string> sentWithoutWriter;   // marked as sent, but the catalogue's writer is none or a
+                                                  // placeholder
 
     bool Passes() const {
-        return unlisted.empty() && installedButListed.empty() && fillerDefined.empty() && withoutFiller.empty();
+        return unlisted.empty() && installedButListed.empty() && fillerDefined.empty() && withoutFiller.empty() &&
+               sentWithoutWriter.empty();
     }
 };
 

@@ -233,6 +233,38 @@ void MinimalSkillServices::ClampMoveTarget(D3DXVECTOR3* goal) {
     if (fences && goal) *goal = fences->ClampMoveTarget(goal->x, goal->y, goal->z);
 }
 
+std::vector<ServiceBase::UnservedMethod> MinimalSkillServices::UnservedMethods() const {
+    return {{"ActorMotionFlag", "HalixActorClass::GetMotionFlag"},
+            {"PlayerSpeedFirstRule", "HalixItemSlotManager::GetUseItem"},
+            {"PlayerSpeedSecondRule", "HalixItemSlotManager::GetUseItem"},
+            {"Notice (the other notices)", "CSkillSlotManager::EndSkillEffect"},
+            {"GetHidingEffect", "CSkillSlotManager::GetHidingEffect"},
+            {"IsSupportSkill", "CSkillSlotManager::IsSupportSkill"},
+            {"MayPush", "CSkillSlotManager::CanPushTarget"},
+            {"ResetHidingAllowance", "CPlayer::ResetHidingAllowance"},
+            {"HidingAllowanceOver", "CPlayer::IsHidingAllowanceOver"},
+            {"HasBattleModeEffect", "CSkillSlotManager::HasBattleModeEffect"},
+            {"TakeDelayedRemovals", "SceneGraphClass::TakeDelayedRemovals"}};
+}
+
+bool MinimalSkillServices::CastingSkill(const NetEntityClass2* entity, uint16_t* skill,
+                                        uint32_t* targetSerial) {
+    const auto* biotic = dynamic_cast<const CBiotic*>(entity);
+    const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
+    const uint16_t id = skills ? skills->GetCastingSkill() : 0;
+    const LearnedSkill* learned = id != 0 ? skills->FindSkill(id) : nullptr;
+    if (!learned) return false;
+    if (skill) *skill = id;
+    if (targetSerial) *targetSerial = static_cast<uint32_t>(learned->m_TargetValue);
+    return true;
+}
+
+bool MinimalSkillServices::ShouldHideEntity(const SceneGraphEntity* entity) {
+    const auto* biotic = dynamic_cast<const CBiotic*>(entity);
+    const CSkillSlotManager* skills = biotic ? biotic->GetSkillSlotManager() : nullptr;
+    return skills && skills->ShouldHideEntity(CPlayer::GetLocalPlayer());
+}
+
 void MinimalSkillServices::Unserved(const char* operation) {
     ClientLogOnce(std::string("skills.standin.") + operation,
                   "skills: %s asked; no skill system yet, nothing is used or shown", operation);

@@ -12,6 +12,7 @@ struct GameEffectEntry;
 class MinimalSkillServices final : public NeutralSkillServices {
 public:
     bool IsStandIn() const override { return true; }
+    std::vector<UnservedMethod> UnservedMethods() const override;
 
     void UseSkill(int32_t skillId) override;
     // An entity coming into view brings its switched-on skills and its effects.
@@ -32,6 +33,10 @@ public:
     uint32_t SkillKind(uint16_t skill) override;
     uint32_t SkillTargetFlag(uint16_t skill) override;
 
+    // The skill state of the entity: the skill it casts with the serial its record keeps; whether its
+    // effects keep it out of the local player's view.
+    bool CastingSkill(const NetEntityClass2* entity, uint16_t* skill, uint32_t* targetSerial) override;
+    bool ShouldHideEntity(const SceneGraphEntity* entity) override;
     // A player's weapon swing trails.
     void SwingTrails(CPlayer* player, bool restart) override;
     void RenderSubsystems(CPlayer* player) override;

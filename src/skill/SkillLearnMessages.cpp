@@ -109,5 +109,7 @@ int RegisterSkillLearnMessages() {
         {0x160C, nullptr, nullptr, "Unflat_160C", Unflat_160C},
         {0x1615, nullptr, nullptr, "Unflat_1615", Unflat_1615},
     };
+    static const uint16_t kSent[] = {0x1601, 0x160B};
+    MarkSentMessages("skill learning", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

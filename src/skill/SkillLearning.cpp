@@ -90,7 +90,7 @@ bool CSkillSlotManager::LowerSkillLevel(uint16_t skillId, int mode) {
             skill->m_BonusLevel = 0;
             skilluse::Refuse(kLearnTextBonusRemoved, kLearnChannelResult);
         }
-        LearnRemoveSkillIcons(skillId);
+        if (IsLocalPlayerManager()) LearnRemoveSkillIcons(skillId);
         EndSkill(skillId);
         delete RemoveLearnedSkill(skillId);
     }
@@ -222,7 +222,7 @@ void CSkillSlotManager::ResetEntityAppearance() {
 void CSkillSlotManager::ClearSkillsInUse() {
     if (m_pOwner) ClearEntityEffectsById(m_pOwner->GetID());
     for (uint16_t id : GetLearnedSkillIds())
-        if (IsNormalSkillId(id)) LearnRemoveSkillIcons(id);
+        if (IsNormalSkillId(id) && IsLocalPlayerManager()) LearnRemoveSkillIcons(id);
     EndAllActiveSkills();
     m_RequestQueue.clear();
 }
@@ -254,7 +254,7 @@ void CSkillSlotManager::ResetSkills(int kind) {
     if (!tree) return;
     for (const auto& [id, record] : tree->Records()) {
         if (!IsNormalSkillId(id) || !FindSkill(id)) continue;
-        LearnRemoveSkillIcons(id);
+        if (IsLocalPlayerManager()) LearnRemoveSkillIcons(id);
         delete RemoveLearnedSkill(id);
     }
 }

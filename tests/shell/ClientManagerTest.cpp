@@ -58,6 +58,7 @@
 #include "shell/CompositionRoot.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameClientManagerClass.h"
+#include "windows/minigames/CUIBaccaratData.h"
 #include "shell/GateDocFrameClass2.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
@@ -630,6 +631,17 @@ TEST_F(ClientManagerTest, StartUpConnectsTheWebErrorBoxTheChannelCheckAndTheCurs
     ASSERT_TRUE(CUIWindowMgr::Hooks().getCursorKind && CIconBase::Hooks().setCursorKind &&
                 CIconBase::Hooks().setCursorImage);
     EXPECT_EQ(CUIWindowMgr::Hooks().getCursorKind(), CMouseCursor::GetInstance()->GetKind());
+
+    // The baccarat room takes the left button only while its game channel is open.
+    const auto& baccarat = CUIWindowMgr::Hooks().baccaratRunning;
+    ASSERT_TRUE(baccarat);
+    EXPECT_FALSE(baccarat()) << "no room data";
+    {
+        CUIBaccaratData room;
+        EXPECT_FALSE(baccarat());
+        room.SetInGameChannel(true);
+        EXPECT_TRUE(baccarat());
+    }
 }
 
 // The start-up wiring makes window 84 of any window manager the info box, which lives one frame: the

@@ -19,7 +19,11 @@
 #include "entity/EntityAppearanceMessages.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/EntityMovement.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
+#include "entity/ProjectileHandOff.h"
 #include "entity/SkillAnimationTables.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
@@ -43,9 +47,11 @@
 #include "shell/MapLoginReceivers.h"
 #include "support/BugReportCapture.h"
 #include "support/ManualClock.h"
+#include "support/RecordingServices.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIMsgBoxMgr.h"
+#include "windows/chat/CPartyData.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -195,18 +201,63 @@ TEST_F(EntityWiringTest, TheCharacterAndStartGameRepliesFillTheLocalPlayer) {
 // After each item part of the map login the local player's weapon animations are chosen again. The
 // equipped weapon's type code is not built: the rule asks its hook, which is empty and says so.
 TEST_F(EntityWiringTest, ItemPartsOfTheMapLoginReselectTheLocalPlayersWeaponAnimations) {
-    ASSERT_NE(EnterAsHero(), nullptr);
-    std::vector<std::string> lines;
-    ResetClientLogOnceForTesting();
-    SetClientLogSink([&](std::string_view line) { lines.emplace_back(line); });
+    auto* hero = dynamic_cast<CPlayer*>(EnterAsHero());
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->GetItemSlots(), nullptr);
     MapLoginReceivers::GetInstance()->ItemPartApplied();
-    SetClientLogSink(nullptr);
-    const auto asked = [&] {
-        for (const std::string& line : lines)
-            if (line.find("hook TargetingHooks.weaponType is empty") != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(asked()) << "the item reply asks the local player to choose its weapon animations";
+    EXPECT_EQ(hero->GetWeaponType(), 0) << "bare hands";
+    EXPECT_EQ(hero->GetFirstAttackAnimation(), 360);
+    // A weapon of kind 8 is type 13 with its own five-blow combo.
+    auto* blades = new HalixItem(HalixID2(0x10001, 6), nullptr);
+    blades->SetAttribute(0, 8);
+    ASSERT_EQ(hero->GetItemSlots()->PutItem(HalixItemSlotManager::kEquipInven, 5, blades), 1);
+    MapLoginReceivers::GetInstance()->ItemPartApplied();
+    EXPECT_EQ(hero->GetWeaponType(), 13);
+    EXPECT_EQ(hero->GetFirstAttackAnimation(), 390);
+    EXPECT_EQ(hero->GetAttackAnimationCount(), 5);
+}
+
+// The entities' chat lines go to the chat service: the local player's PvP switch and a skill command
+// without extra targets ("<skill name> <text 9038>").
+TEST_F(EntityWiringTest, PvpSwitchAndSkillLinesReachTheChat) {
+    testsupport::RecordingChat chat;
+    const PlayerHooks& player = GetPlayerHooks();
+    ASSERT_TRUE(player.chatText);
+    player.chatText(400020, 6);
+    const ProjectileHandOffHooks& handOff = GetProjectileHandOffHooks();
+    ASSERT_TRUE(handOff.addSystemMessage && handOff.text && handOff.skillName);
+    EXPECT_EQ(handOff.skillName(9999), "") << "no skill table";
+    handOff.addSystemMessage(handOff.skillName(9999) + " " + handOff.text(9038), 10);
+    EXPECT_EQ(chat.lines.size(), 2u);
+    EXPECT_EQ(chat.kinds, (std::vector<int>{6, 10}));
+}
+
+// The movement and state rules read the player's own fields; the pursuit asks the party.
+TEST_F(EntityWiringTest, TheRulesReadThePlayersGradeWarPhaseVehicleAndParty) {
+    auto* hero = dynamic_cast<CPlayer*>(EnterAsHero());
+    ASSERT_NE(hero, nullptr);
+    NetEntityClass2* wolf = AddWolf(9);
+    ASSERT_NE(wolf, nullptr);
+    const EntityMovementHooks& movement = GetEntityMovementHooks();
+    ASSERT_TRUE(movement.playerGrade && movement.guildWarPhase);
+    hero->SetGrade(12);
+    hero->SetGuildWarPhase(3);
+    EXPECT_EQ(movement.playerGrade(*hero), 12);
+    EXPECT_EQ(movement.guildWarPhase(*hero), 3);
+    EXPECT_EQ(movement.playerGrade(*wolf), 0) << "not a player";
+    const NetEntityStateHooks& state = GetNetEntityStateHooks();
+    ASSERT_TRUE(state.isRiding);
+    EXPECT_FALSE(state.isRiding(hero)) << "no vehicle model";
+    const PlayerHooks& player = GetPlayerHooks();
+    ASSERT_TRUE(player.createVehicleModel && player.destroyVehicleModel);
+    EXPECT_EQ(player.createVehicleModel(57), nullptr) << "the mount's model is not loaded";
+
+    const NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();
+    ASSERT_TRUE(pursuit.isPartyMember);
+    EXPECT_FALSE(pursuit.isPartyMember(wolf));
+    CPartyData::Instance().SetMembers({wolf->GetID()});
+    EXPECT_TRUE(pursuit.isPartyMember(wolf));
+    CPartyData::Instance().Clear();
 }
 
 // The character selection scene lights the scene with its own preference and shortens the far plane;

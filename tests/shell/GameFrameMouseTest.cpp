@@ -7,7 +7,11 @@
 #include "core/ClientGlobals.h"
 #include "net/NetMessageBoxes.h"
 #include "shell/CUserCtrlManager.h"
+#include "entity/CBioticTarget.h"
+#include "entity/CPlayer.h"
+#include "item/ItemSlotHooks.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/TargetingServicesImpl.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "ui/CMouseHandler.h"
@@ -238,6 +242,25 @@ TEST_F(GameFrameMouseTest, TheRightButtonOpensAMenuOnlyForTheEntityPressedAndRel
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], std::make_pair(171, other->GetID()));
     EXPECT_EQ(opened[1], std::make_pair(170, npc->GetID()));
+}
+
+// A change of the player's target between the right press and the release drops the press's pick.
+TEST_F(GameFrameMouseTest, ATargetChangeBetweenRightPressAndReleaseOpensNoMenu) {
+    InstallTargetingWiring();
+    FlatWorldEntity* npc = world.Add(kNpcType, 41, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+    int opened = 0;
+    GameDocFrameClass::MouseHooks().openEntityMenu = [&](int32_t, const HalixID2&) { ++opened; };
+    for (bool targetChanged : {true, false}) {
+        Hover(npc->GetID());
+        frame->OnRButtonDown();
+        EXPECT_EQ(frame->GetRightButtonPick(), npc->GetID());
+        if (targetChanged) GetTargetingHooks().clearCursorPick();
+        frame->OnRButtonUp();
+        EXPECT_EQ(opened, targetChanged ? 0 : 1);
+    }
+    GetTargetingHooks() = TargetingHooks{};
+    GetPlayerHooks() = PlayerHooks{};
+    GetItemSlotHooks() = ItemSlotHooks{};
 }
 
 TEST_F(GameFrameMouseTest, TheWheelZoomsWithinTheCameraLimits) {

@@ -2,12 +2,14 @@
 // it is a stand-in, answers as if nothing were held, and logs the first use of each operation once.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "shell/CompositionRoot.h"
+#include "shell/WiringCheck.h"
 
 namespace {
 
@@ -47,6 +49,32 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
         EXPECT_EQ(lines[i].find("is empty"), std::string::npos)
             << "a stand-in, not an empty slot: " << lines[i];
     }
+}
+
+// What the built skill subsystem answers is no longer a stand-in's; what a stand-in still cannot answer
+// names the function that will, and the wiring report prints it under the slot.
+TEST_F(ServiceStandInsTest, StandInsNameTheFillerOfEachMethodTheyCannotAnswer) {
+    InstallServices();
+    uint16_t skill = 1;
+    uint32_t serial = 1;
+    EXPECT_FALSE(Services().Skills().CastingSkill(nullptr, &skill, &serial));
+    EXPECT_FALSE(Services().Skills().ShouldHideEntity(nullptr));
+    EXPECT_TRUE(lines.empty()) << lines.front();
+
+    for (const ServiceHub::Slot& slot : Services().Census()) {
+        if (slot.name != "skills" && slot.name != "item windows") continue;
+        EXPECT_FALSE(slot.unserved.empty()) << slot.name;
+        for (const ServiceBase::UnservedMethod& m : slot.unserved) {
+            const std::string filler = m.filler;
+            EXPECT_NE(filler.find("::"), std::string::npos) << slot.name << " " << m.method;
+        }
+    }
+    const std::string report = FormatWiringReport(BuildWiringReport());
+    EXPECT_NE(report.find("stand-in: service item windows, waiting for items (12): the item use cast\n"
+                          "  GetUseItem: HalixItemSlotManager::GetUseItem\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("  MayPush: "), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "core/ServiceHub.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
 #include "shell/CompositionRoot.h"
 #include "shell/TargetingServicesImpl.h"
@@ -48,6 +50,23 @@ TEST(TargetingWiring, TheHubServesTargetingRecordsAndTheRulesReachTheirNeighbour
     }
 
     GetTargetingHooks() = TargetingHooks{};
+    GetPlayerHooks() = PlayerHooks{};
+    GetItemSlotHooks() = ItemSlotHooks{};
+}
+
+// The pursuit asks the local player's item slots whether a use request is still out.
+TEST(TargetingWiring, ThePursuitSeesTheLocalPlayersPendingUseRequest) {
+    InstallItemWiring();
+    const NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();
+    ASSERT_TRUE(pursuit.isUseRequestPending);
+    EXPECT_FALSE(pursuit.isUseRequestPending()) << "no local slots";
+    HalixItemSlotManager slots;
+    HalixItemSlotManager::SetLocal(&slots);
+    EXPECT_FALSE(pursuit.isUseRequestPending());
+    slots.SetUseRequestPending(1);
+    EXPECT_TRUE(pursuit.isUseRequestPending());
+    HalixItemSlotManager::SetLocal(nullptr);
+    GetNetEntityPursuitHooks() = NetEntityPursuitHooks{};
     GetPlayerHooks() = PlayerHooks{};
     GetItemSlotHooks() = ItemSlotHooks{};
 }

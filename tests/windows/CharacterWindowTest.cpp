@@ -518,8 +518,7 @@ TEST_F(CharacterWindowTest, TakingOffWithFullBagsSaysSoAndSendsNothing) {
 
 TEST_F(CharacterWindowTest, CostumeButtonsAskOnlyForAChangeAndTheAnswerSwitchesTheImages) {
     Connect();
-    uint32_t word = 0x11;
-    GetCharacterWindowLinks().costumeDisplayWord = [&word] { return word; };
+    hero.SetCharacterOptions(0x11);  // the costume shows
     window->SelectTab(CCharacterWindowManager::kCostumeTab);
     CCharacterCostumeWindow* costume = window->GetCostumeWindow();
     size_t mark = server.Received().size();
@@ -625,19 +624,19 @@ TEST_F(CharacterWindowTest, TheCollectingGaugeMeasuresTheWayToTheNextGradeAndIsF
 }
 
 TEST_F(CharacterWindowTest, MovementSpeedCombinesLoadWeaponUseItemAndPet) {
-    int32_t load = 0, useItem = 0, pet = 0;
+    int32_t useItem = 0, pet = 0;
     std::vector<int32_t> sockets;
     CharacterWindowLinks& links = GetCharacterWindowLinks();
-    links.loadState = [&load] { return load; };
     links.useItemSpeedPercent = [&useItem] { return useItem; };
     links.petSpeedPercent = [&pet] { return pet; };
     links.socketSpeedPercents = [&sockets](const HalixItem*) { return sockets; };
     EXPECT_EQ(status->ComputeMoveSpeed(), 600);
+    // The load state is the local player's weight level.
     for (auto [state, speed] : {std::pair{1, 420}, {2, 180}, {3, 0}, {4, 600}}) {
-        load = state;
+        hero.SetWeightLevel(state);
         EXPECT_EQ(status->ComputeMoveSpeed(), speed) << state;
     }
-    load = 0;
+    hero.SetWeightLevel(0);
     HalixItem* blade = Put(kBlade, 90, 0, 5);
     blade->SetOption(11, 10);
     EXPECT_EQ(status->ComputeMoveSpeed(), 660) << "the weapon's own speed option";

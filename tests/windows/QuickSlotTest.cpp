@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -33,6 +34,7 @@
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillRequestHooks.h"
 #include "skill/SkillSlotHooks.h"
+#include "skill/SkillWindowHooks.h"
 #include "support/FlatEntityWorld.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/RecordingServices.h"
@@ -104,6 +106,7 @@ protected:
         GetItemSlotHooks().dropQuickSlotItem = nullptr;
         GetItemSlotHooks().replaceQuickSlotItem = nullptr;
         GetSkillRequestHooks().skillRemoved = nullptr;
+        GetSkillWindowHooks().removeSkillIcons = nullptr;
         CUIQuickSlotMgr::Hooks() = {};
         CUIWindowMgr::ClearWindowClasses();
         CUIWindowMgr::Hooks() = {};
@@ -373,6 +376,27 @@ TEST_F(QuickSlotTest, UsedUpItemsAndRemovedSkillsLeaveTheirSlots) {
     player->GetSkillSlotManager()->ForgetSkill(kSkill);
     EXPECT_EQ(slots->GetSlotIcon(0, 3), nullptr);
     EXPECT_EQ(slots->GetSlotIcon(4, 0), nullptr);
+}
+
+// The skill manager's own removals (a skill reset that keeps the records, a skill lowered below level
+// 1) take the skill off every bar too.
+TEST_F(QuickSlotTest, ResetAndLoweredSkillsLeaveTheBars) {
+    const std::function<void(CSkillSlotManager&)> removals[] = {
+        [](CSkillSlotManager& skills) { skills.ClearAllSkills(false); },
+        [](CSkillSlotManager& skills) {
+            skills.LowerSkillLevel(kSkill, 0);
+            skills.LowerSkillLevel(kSkill, 0);
+        },
+    };
+    for (size_t i = 0; i < std::size(removals); ++i) {
+        if (!player->GetSkillSlotManager()->FindSkill(kSkill)) Learn(kSkill);
+        slots->SetEntry(0, 3, kSkillType, 0);
+        slots->SetEntry(4, 0, kSkillType, 0);
+        ASSERT_NE(slots->GetSlotIcon(0, 3), nullptr) << i;
+        removals[i](*player->GetSkillSlotManager());
+        EXPECT_EQ(slots->GetSlotIcon(0, 3), nullptr) << i;
+        EXPECT_EQ(slots->GetSlotIcon(4, 0), nullptr) << i;
+    }
 }
 
 // Dragging an entry: to another slot (the target is overwritten, the source emptied), onto its own slot

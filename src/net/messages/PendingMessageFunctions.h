@@ -8,7 +8,7 @@
 // clang-format off
 #define ZERAV_PENDING_WRITERS(X) \
     X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
-    X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) X(Flat_0350) \
+    X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) \
     X(Flat_1401) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
     X(Flat_1810) \
@@ -48,7 +48,7 @@
     X(Unflat_1304) X(Unflat_1306) \
     X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
     X(Unflat_1401) X(Unflat_1403) X(Unflat_1405) \
-    X(Unflat_1406) X(Unflat_1409) \
+    X(Unflat_1409) \
     X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) X(Unflat_1412) \
     X(Unflat_1419) X(Unflat_141A) X(Unflat_141E) X(Unflat_1420) \
     X(Unflat_1424) X(Unflat_1425) X(Unflat_1428) X(Unflat_1429) \

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <vector>
 
 #include "core/ClientLog.h"
@@ -193,7 +194,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1403, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011E), ZERAV_CAT_READ(Unflat_1403)},
     {0x1404, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1404)},
     {0x1405, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1405)},
-    {0x1406, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1406)},
+    {0x1406, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1406)},
     {0x1407, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1407)},
     {0x1408, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1408)},
     {0x1409, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_READ(Unflat_1409)},
@@ -826,6 +827,27 @@ bool IsPlaceholderReader(ProtocolReadFn read) {
 
 bool IsPlaceholderWriter(ProtocolWriteFn write) {
     return write == &UnregisteredMessageWrite || IsPendingMessageWriter(write);
+}
+
+namespace {
+std::map<uint16_t, const char*>& SentMarks() {
+    static std::map<uint16_t, const char*> marks;
+    return marks;
+}
+}  // namespace
+
+void MarkSentMessages(const char* owner, std::span<const uint16_t> ids) {
+    for (uint16_t id : ids) SentMarks().emplace(id, owner);
+}
+
+std::vector<SentMessage> SentMessages() {
+    std::vector<SentMessage> sent;
+    for (const auto& [id, owner] : SentMarks()) sent.push_back({id, owner});
+    return sent;
+}
+
+void UnmarkSentMessages(std::span<const uint16_t> ids) {
+    for (uint16_t id : ids) SentMarks().erase(id);
 }
 
 std::vector<uint16_t> PlaceholderCatalogueIds() {

@@ -53,6 +53,18 @@ bool IsPlaceholderWriter(ProtocolWriteFn write);
 // The ids whose read or write function is still a placeholder, in catalogue order.
 std::vector<uint16_t> PlaceholderCatalogueIds();
 
+// The requests an owner sends, marked as the owner registers: the wiring check wants a real writer in
+// the catalogue for each of them.
+void MarkSentMessages(const char* owner, std::span<const uint16_t> ids);
+struct SentMessage {
+    uint16_t id;
+    const char* owner;  // the first owner that marked it
+};
+// Every marked id once, in id order.
+std::vector<SentMessage> SentMessages();
+// Takes marks back (a test that planted one).
+void UnmarkSentMessages(std::span<const uint16_t> ids);
+
 // The registration record every id is registered with (0x1808 alone is receive-only with kind 0 and
 // priority 1): queue choice 1, sent at once, kind 1, priority 0, byte 1, limit 1023, 3600.0.
 struct ProtocolRegistrationRecord {

@@ -35,6 +35,7 @@ inline constexpr ProtocolWriteFn Flat_011B = &CopyWriter<0x011B, 12>;
 inline constexpr ProtocolWriteFn Flat_1507 = &CopyWriter<0x1507, 12>;
 inline constexpr ProtocolWriteFn Flat_1508 = &CopyWriter<0x1508, 13>;
 inline constexpr ProtocolWriteFn Flat_130E = &CopyWriter<0x130E, 14>;
+inline constexpr ProtocolWriteFn Flat_0350 = &CopyWriter<0x0350, 15>;
 inline constexpr ProtocolWriteFn Flat_0116 = &CopyWriter<0x0116, 16>;
 inline constexpr ProtocolWriteFn Flat_1827 = &CopyWriter<0x1827, 17>;
 inline constexpr ProtocolWriteFn Flat_011A = &CopyWriter<0x011A, 18>;

@@ -616,5 +616,8 @@ int RegisterChatMessages() {
 #undef ZERAV_CHAT
 #undef ZERAV_CHAT_READ
 #undef ZERAV_CHAT_WRITE
+    static const uint16_t kSent[] = {0x1004, 0x1702, 0x170D, 0x1712, 0x1F03, 0x1F04, 0x1F05,
+                                     0x1F06, 0x1F07, 0x1F08, 0x1F1D, 0x1F22, 0x1F23, 0x1F29};
+    MarkSentMessages("chat", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

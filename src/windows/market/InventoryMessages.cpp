@@ -24,5 +24,7 @@ int RegisterInventoryMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x2124, nullptr, nullptr, "Unflat_2124", Unflat_2124},
     };
+    static const uint16_t kSent[] = {0x1503, 0x2124};
+    MarkSentMessages("inventory window", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

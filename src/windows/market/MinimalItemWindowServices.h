@@ -7,6 +7,12 @@
 class MinimalItemWindowServices final : public NeutralItemWindowServices {
 public:
     bool IsStandIn() const override { return true; }
+    std::vector<UnservedMethod> UnservedMethods() const override {
+        return {{"GetUseItem", "HalixItemSlotManager::GetUseItem"},
+                {"IsUseItemCasting", "HalixItemSlotManager::IsUseItemCasting"},
+                {"IsUseItemIdle", "HalixItemSlotManager::IsUseItemIdle"},
+                {"UseItemMoved", "HalixItemSlotManager::SendUseItem"}};
+    }
     // Served by the item side already: the cool-down overlay of item icons and the item result texts.
     void DrawItemCoolDown(const CItemIcon& icon) override;
     bool IsCoolDownOver(const CItemIcon& icon) override;

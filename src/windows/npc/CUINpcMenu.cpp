@@ -689,5 +689,8 @@ int RegisterNpcMenuMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1A1F, nullptr, nullptr, "Unflat_1A1F", Unflat_1A1F},
     };
+    static const uint16_t kSent[] = {0x180B, 0x180D, 0x182B, 0x1514, 0x1A13, 0x1A1F,
+                                     0x1D18, 0x1D2A, 0x1D2B, 0x222C, 0x2307};
+    MarkSentMessages("NPC menu and shop", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

@@ -175,5 +175,7 @@ int RegisterTeleportMessages() {
         {0x181C, nullptr, nullptr, "Unflat_181C", Unflat_181C},
         {0x181D, nullptr, nullptr, "Unflat_181D", Unflat_181D},
     };
+    static const uint16_t kSent[] = {0x1302, 0x1B02, 0x2223, 0x8001, 0x8002, 0xE002};
+    MarkSentMessages("warps and revival", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

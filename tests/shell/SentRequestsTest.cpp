@@ -1,0 +1,72 @@
+// The requests the owners mark as sent: each goes out through its catalogue writer and a real socket,
+// and the wiring check fails on a sent request whose writer is a placeholder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "net/CDisposer.h"
+#include "net/CServerPacketManager.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CharacterWindowWiring.h"
+#include "shell/CompositionRoot.h"
+#include "shell/MsgBoxAnswerWiring.h"
+#include "shell/WiringCheck.h"
+#include "support/FakeGameServer.h"
+
+namespace {
+
+// What the composition root's installations mark.
+void MarkEveryOwner() {
+    ResetMessageFunctions();
+    RegisterAllProtocols();
+    InstallMessageReaders();
+    InstallMsgBoxAnswers();
+    InstallCharacterWindowWiring();
+    InstallHudWiring();
+}
+
+TEST(SentRequests, EveryMarkedRequestReachesTheServerThroughItsWriter) {
+    MarkEveryOwner();
+    const std::vector<SentMessage> sent = SentMessages();
+    ASSERT_FALSE(sent.empty());
+    CServerPacketManager::ResetMessageCipher();
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
+                server.WaitForClients(1));
+    // Zeros are a body of the right size for every copy writer.
+    const std::vector<uint8_t> zeros(4096, 0);
+    std::vector<uint16_t> refused;
+    for (const SentMessage& message : sent)
+        if (disposer.SendProtocol(message.id, zeros.data()) != 0) refused.push_back(message.id);
+    EXPECT_TRUE(refused.empty()) << "first refused: 0x" << std::hex << (refused.empty() ? 0 : refused[0]);
+    server.WaitForMessages(sent.size() - refused.size());
+    std::set<uint16_t> arrived;
+    for (const testsupport::FakeMessage& message : server.Received()) arrived.insert(message.id);
+    for (const SentMessage& message : sent)
+        EXPECT_TRUE(arrived.count(message.id)) << std::hex << "0x" << message.id << " of " << message.owner;
+    ResetMessageFunctions();
+}
+
+TEST(SentRequests, ASentRequestOnAPlaceholderWriterFailsTheWiringCheck) {
+    MarkEveryOwner();
+    EXPECT_TRUE(BuildWiringReport().sentWithoutWriter.empty());
+    // 0x1401's writer is still the pending family's.
+    const uint16_t planted[] = {0x1401};
+    MarkSentMessages("a test", planted);
+    const WiringReport report = BuildWiringReport();
+    UnmarkSentMessages(planted);
+    ASSERT_EQ(report.sentWithoutWriter.size(), 1u);
+    EXPECT_EQ(report.sentWithoutWriter[0], "message 0x1401 sent by a test: placeholder writer");
+    EXPECT_FALSE(report.Passes());
+    const std::string text = FormatWiringReport(report);
+    EXPECT_NE(text.find("SENT WITHOUT A REAL WRITER: message 0x1401"), std::string::npos);
+    EXPECT_NE(text.find("wiring: FAILED"), std::string::npos);
+    ResetMessageFunctions();
+}
+
+}  // namespace
