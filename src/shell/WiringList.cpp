@@ -45,6 +45,8 @@ const std::vector<WiringListEntry>& WiringList() {
         {"EntityAppearanceServices.isAlliedWithMyGuild", "guilds (22)"},
         {"EntityAppearanceServices.partyMemberAppeared", "chat and social (16)"},
         {"EntityAppearanceServices.showGuildRelationMark", "guilds (22)"},
+        {"EntityInfoSpriteHooks.assassinRank", "HUD and common windows (15): the assassin kill-point window",
+         "CUIAssassinKillPoint::GetRankOf"},
         {"EntityKindHooks.evaluateQuestMark", "quests (17)"},
         {"EntityKindHooks.openQuest", "quests (17)"},
         {"EntityMenuHooks.openOtherMenu", "chat and social (16), guild war (23): the player and standard menus"},
