@@ -186,6 +186,12 @@ TEST_F(GameFrameMouseTest, EveryGroundClickShowsTheMarkerARefusedOneWithoutMovin
     const D3DXVECTOR3 walkable(1600, FlatEntityWorld::kGround, 1400);
     const D3DXVECTOR3 forbidden(2050, FlatEntityWorld::kGround, 2050);
 
+    // A click the frame stops before the ground shows nothing.
+    player->Enter(0x120001);
+    Click(HalixID2(), walkable);
+    EXPECT_TRUE(targeting.markers.empty());
+    player->Enter(0x60006);
+
     Click(HalixID2(), walkable);
     ASSERT_EQ(targeting.markers.size(), 1u);
     EXPECT_EQ(targeting.markers[0].first, walkable);
@@ -197,11 +203,6 @@ TEST_F(GameFrameMouseTest, EveryGroundClickShowsTheMarkerARefusedOneWithoutMovin
     EXPECT_EQ(targeting.markers[1].first, forbidden);
     EXPECT_TRUE(targeting.markers[1].second) << "the refused marker at the refused point";
     EXPECT_EQ(player->GetMoveTarget(), walkable) << "the player does not move";
-
-    // A click the frame stops before the ground shows nothing.
-    player->Enter(0x120001);
-    Click(HalixID2(), walkable);
-    EXPECT_EQ(targeting.markers.size(), 2u);
 }
 
 TEST_F(GameFrameMouseTest, APlayerWhoseStatusByteIsTwoIsNeverSelected) {
