@@ -312,6 +312,9 @@ bool NeutralTargetingServices::IsWalkMode(const NetEntityClass2*) {
     Unserved("IsWalkMode");
     return false;
 }
+void NeutralTargetingServices::ShowGroundMarker(NetEntityClass2*, const D3DXVECTOR3&, bool) {
+    Unserved("ShowGroundMarker");
+}
 bool NeutralTargetingServices::HasUserControl() {
     Unserved("HasUserControl");
     return false;

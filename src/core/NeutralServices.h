@@ -114,6 +114,7 @@ public:
     HalixID2 GetMarkTarget(const NetEntityClass2* entity) override;
     double GetAttackRequestTime(const NetEntityClass2* entity) override;
     bool IsWalkMode(const NetEntityClass2* entity) override;
+    void ShowGroundMarker(NetEntityClass2* entity, const D3DXVECTOR3& point, bool refused) override;
     bool HasUserControl() override;
     bool IsKeyboardControl() override;
     bool IsFollowing() override;

@@ -218,6 +218,9 @@ public:
     virtual double GetAttackRequestTime(const NetEntityClass2* entity) = 0;
     // The player walks instead of running.
     virtual bool IsWalkMode(const NetEntityClass2* entity) = 0;
+    // The destination marker of a ground click; a refused point (the player may not walk there) gets
+    // the refused marker and is kept as the refused destination.
+    virtual void ShowGroundMarker(NetEntityClass2* entity, const D3DXVECTOR3& point, bool refused) = 0;
 
     // The user-control manager: whether it exists, its keyboard-control, follow and camera modes, its
     // camera-hold flag (refreshed from the input devices on each ask), its keyboard-movement flag, and

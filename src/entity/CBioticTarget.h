@@ -108,6 +108,13 @@ public:
     void SetAttackRequestTime(float seconds) { m_fAttackRequestTime = seconds; }
     bool IsNoAreaFlag() const { return m_bNoAreaFlag != 0; }
     void SetNoAreaFlag(bool on) { m_bNoAreaFlag = on ? 1 : 0; }
+    // The ground point the player clicked but may not walk to.
+    void SetNoAreaPoint(float x, float y, float z) {
+        m_NoAreaPoint[0] = x;
+        m_NoAreaPoint[1] = y;
+        m_NoAreaPoint[2] = z;
+    }
+    const float* GetNoAreaPoint() const { return m_NoAreaPoint; }
     HalixID2 GetMarkedEntityId() const { return m_MarkedEntityId; }
     uint32_t GetMarkerEffect() const { return m_MarkerEffect; }
     uint32_t GetExtraMarkerEffect() const { return m_ExtraMarkerEffect; }
@@ -140,6 +147,7 @@ private:
     HalixID2 m_MarkTarget;
     int32_t m_TargetState = kNothing;
     uint8_t m_bNoAreaFlag = 0;
+    float m_NoAreaPoint[3] = {};
     void* m_pTerrainCursor = nullptr;
     void* m_pNoAreaCursor = nullptr;
 };

@@ -76,6 +76,9 @@ constexpr int32_t kTextItemBusyPickUp = 1400008;
 constexpr int kChatColourNotice = 12;
 constexpr int kChatColourCombat = 9;
 constexpr uint32_t kEffectNoMove = 4132;
+constexpr uint32_t kFeatureNoCastCooldownCheck = 41;
+// A player whose first stat byte holds this value is never selected by a click.
+constexpr uint8_t kUnselectableStatus = 2;
 
 constexpr int kCameraKeyStep = 20;
 constexpr float kNpcMenuRange = 1000.0f;
@@ -328,7 +331,11 @@ void GameDocFrameClass::ClickEntity(NetEntityClass2& player, NetEntityClass2& ta
         player.UpdateTargetPursuit();
         return;
     }
-    if (!current) return selectAndShow();
+    if (!current) {
+        const EntityStatRecord* stats = target.GetStats();
+        if (kind == kKindPlayer && stats && stats->m_Level == kUnselectableStatus) return;
+        return selectAndShow();
+    }
     if (CSkillSlotManager* skills = player.GetSkillSlotManager())
         if (skills->HasEffectFromSetB() || skills->HasSkillEffect1056() || skills->HasEffectFromSetD())
             return;
@@ -371,14 +378,22 @@ void GameDocFrameClass::ClickEntity(NetEntityClass2& player, NetEntityClass2& ta
 }
 
 void GameDocFrameClass::ClickGround(NetEntityClass2& player, const D3DXVECTOR3& ground) {
+    if (StateOf(player) == kStateCasting &&
+        !CFeatureSwitch::Instance().IsEnabled(kFeatureNoCastCooldownCheck))
+        if (CSkillSlotManager* skills = player.GetSkillSlotManager()) skills->CheckCooldownMismatch();
     if (StateGroupOf(player) == kStateGroupLocked) return;
     TargetingServices& targeting = Services().Targeting();
     if (targeting.GetTarget(&player) != HalixID2()) targeting.ClearTargets(&player);
     targeting.ClearSelectedTarget(&player);
-    if (WalkForbidden(ground) || InClosedWarZone(ground)) return;
+    // A refused point still shows where the player clicked; the player stays.
+    if (WalkForbidden(ground) || InClosedWarZone(ground)) {
+        targeting.ShowGroundMarker(&player, ground, true);
+        return;
+    }
     D3DXVECTOR3 goal = ground;
     Services().Skills().ClampMoveTarget(&goal);
     player.SetMoveTarget(goal, 0, 1);
+    targeting.ShowGroundMarker(&player, ground, false);
 }
 
 void GameDocFrameClass::OnLButtonUp() {

@@ -78,8 +78,10 @@ CUIQuickSlotMgr* QuickSlots() {
 
 void GameKeyboardPartner::CancelQueuedSkills() {
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr)
+    if (CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr) {
         skills->CancelQueuedSkills();
+        skills->CheckCooldownMismatch();
+    }
 }
 
 void GameKeyboardPartner::SelectQuickSlotBar(int32_t bar) {

@@ -99,6 +99,15 @@ bool TargetingServicesImpl::IsWalkMode(const NetEntityClass2* entity) {
     return player != nullptr && player->IsWalking();
 }
 
+void TargetingServicesImpl::ShowGroundMarker(NetEntityClass2* entity, const D3DXVECTOR3& point,
+                                             bool refused) {
+    if (entity == nullptr) return;
+    CBioticTarget& record = entity->GetBioticTarget();
+    record.SetNoAreaFlag(refused);
+    if (refused) record.SetNoAreaPoint(point.x, point.y, point.z);
+    CPlayerTarget(record).ShowGroundMarker(point.x, point.y, point.z);
+}
+
 void InstallTargetingWiring() {
     TargetingHooks& hooks = GetTargetingHooks();
     hooks.forceAttack = [] {

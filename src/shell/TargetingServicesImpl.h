@@ -23,6 +23,7 @@ public:
     HalixID2 GetMarkTarget(const NetEntityClass2* entity) override;
     double GetAttackRequestTime(const NetEntityClass2* entity) override;
     bool IsWalkMode(const NetEntityClass2* entity) override;
+    void ShowGroundMarker(NetEntityClass2* entity, const D3DXVECTOR3& point, bool refused) override;
     // The scene's entity drawing: the object between the eye and the player is translucent inside it.
     void MouseFrame(bool begin) override;
 

@@ -351,6 +351,9 @@ public:
     float GetQueuedAreaRadius() const;
     void SetQueuedPosition(const D3DXVECTOR3& position);
     void CancelQueuedSkills();
+    // The player gave up a cast (a ground click, Escape): the cool-downs are to be checked with the
+    // server. Minimal for now: the comparison and its message are not defined yet; logged once.
+    void CheckCooldownMismatch();
     void HandleUseResult(int32_t result, uint16_t skillId);
     // The same under the names the game frame's ground aiming uses.
     int GetPendingSkillId() const { return GetFirstQueuedSkill(); }

@@ -6,6 +6,7 @@
 
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
@@ -500,6 +501,10 @@ void CSkillSlotManager::SetQueuedPosition(const D3DXVECTOR3& position) {
 
 void CSkillSlotManager::CancelQueuedSkills() {
     if (IsQueuedAreaSkill()) m_RequestQueue.clear();
+}
+
+void CSkillSlotManager::CheckCooldownMismatch() {
+    ClientLogOnce("skills.cooldown-check", "skills: cool-down check with the server asked; not defined yet");
 }
 
 void CSkillSlotManager::HandleUseResult(int32_t result, uint16_t skillId) {

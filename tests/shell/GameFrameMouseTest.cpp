@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/ClientGlobals.h"
 #include "net/NetMessageBoxes.h"
@@ -19,6 +21,8 @@
 #include "ui/InputDeviceClass.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
+#include "world/TerrainPage.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
@@ -46,10 +50,14 @@ public:
         targets[entity] = target->GetID();
         ++checkedSelections;
     }
+    void ShowGroundMarker(NetEntityClass2*, const D3DXVECTOR3& point, bool refused) override {
+        markers.push_back({point, refused});
+    }
     HalixID2 GetMarkTarget(const NetEntityClass2*) override { return mark; }
     double GetAttackRequestTime(const NetEntityClass2*) override { return attackRequestTime; }
 
     std::map<const NetEntityClass2*, HalixID2> targets;
+    std::vector<std::pair<D3DXVECTOR3, bool>> markers;
     int sets = 0;
     int checkedSelections = 0;
     // The last attack request's target and time.
@@ -169,6 +177,55 @@ TEST_F(GameFrameMouseTest, ClicksThatMustNotMoveThePlayer) {
 
     Click(HalixID2(), goal);
     EXPECT_EQ(player->GetMoveTarget(), goal);
+}
+
+TEST_F(GameFrameMouseTest, EveryGroundClickShowsTheMarkerARefusedOneWithoutMoving) {
+    // Cell (20, 20) of the page may not be walked on.
+    TerrainPageSlot* slot = world.ground.terrain.FindPage(0, 0);
+    TerrainPage* page = slot ? slot->m_pPage : nullptr;
+    ASSERT_NE(page, nullptr);
+    std::vector<uint8_t> cells(512 * 512, 0);
+    cells[20 + 512 * 20] = 1;
+    page->SetAttributes(cells);
+    const D3DXVECTOR3 walkable(1600, FlatEntityWorld::kGround, 1400);
+    const D3DXVECTOR3 forbidden(2050, FlatEntityWorld::kGround, 2050);
+
+    // A click the frame stops before the ground shows nothing.
+    player->Enter(0x120001);
+    Click(HalixID2(), walkable);
+    EXPECT_TRUE(targeting.markers.empty());
+    player->Enter(0x60006);
+
+    Click(HalixID2(), walkable);
+    ASSERT_EQ(targeting.markers.size(), 1u);
+    EXPECT_EQ(targeting.markers[0].first, walkable);
+    EXPECT_FALSE(targeting.markers[0].second);
+    EXPECT_EQ(player->GetMoveTarget(), walkable);
+
+    Click(HalixID2(), forbidden);
+    ASSERT_EQ(targeting.markers.size(), 2u);
+    EXPECT_EQ(targeting.markers[1].first, forbidden);
+    EXPECT_TRUE(targeting.markers[1].second) << "the refused marker at the refused point";
+    EXPECT_EQ(player->GetMoveTarget(), walkable) << "the player does not move";
+}
+
+TEST_F(GameFrameMouseTest, APlayerWhoseStatusByteIsTwoIsNeverSelected) {
+    const struct {
+        uint32_t type;
+        uint8_t status;
+        bool selected;
+    } cases[] = {
+        {kPlayerType, 2, false}, {kPlayerType, 1, true}, {kPlayerType, 3, true}, {kMonsterType, 2, true}};
+    uint32_t serial = 60;
+    for (const auto& c : cases) {
+        FlatWorldEntity* other =
+            world.Add(c.type, ++serial, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
+        other->GetStats()->m_Level = c.status;
+        targeting.targets.clear();
+        Click(other->GetID());
+        EXPECT_EQ(targeting.GetTarget(player) == other->GetID(), c.selected)
+            << "kind " << (c.type >> 16) << ", status " << int(c.status);
+    }
 }
 
 TEST_F(GameFrameMouseTest, TheFirstClickOnAnEntityTargetsItAndTheSecondGoesForIt) {

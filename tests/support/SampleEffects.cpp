@@ -137,6 +137,12 @@ std::string SampleEffectFile() {
     death.name = kSampleDeathEffect;
     death.items[1].push_back(SampleMotes());
     death.items[4].push_back(SampleSparks());
+    fixtures::EbfItem groundRing = ring;
+    groundRing.base.name = "ground";
+    groundRing.programatic.modelName = kSampleGroundModel;
+    fixtures::EbfTemplate ground;
+    ground.name = kSampleGroundEffect;
+    ground.items[0] = {groundRing};
     fixtures::EbfItem bolt = ring;
     bolt.base.name = "bolt";
     bolt.programatic.modelName = kSampleBoltModel;
@@ -144,7 +150,7 @@ std::string SampleEffectFile() {
     arrow.name = kSampleBoltEffect;
     arrow.items[0] = {bolt};
     fixtures::EbfFile file;
-    file.templates = {marker, sparks, death, arrow};
+    file.templates = {marker, sparks, death, arrow, ground};
     return fixtures::WriteEbf(file);
 }
 
@@ -166,7 +172,9 @@ std::string SampleGameEffects() {
     return fixtures::WriteGameEffectFile(
         {etc(kSampleMonsterMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETENERMY", kSampleMarkerEffect),
          etc(kSampleFriendMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFRIENDS", kSampleMarkerEffect),
-         etc(kSampleDeathEffectId, "GAMEEFFECT_SUBTYPE_ETC_BASIC_MONSTER_DIE", kSampleDeathEffect), bowShot});
+         etc(kSampleDeathEffectId, "GAMEEFFECT_SUBTYPE_ETC_BASIC_MONSTER_DIE", kSampleDeathEffect),
+         etc(kSampleGroundMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETFIELD", kSampleGroundEffect),
+         etc(kSampleNoAreaMarkerId, "GAMEEFFECT_SUBTYPE_ETC_TARGETNOFIELD", kSampleGroundEffect), bowShot});
 }
 
 }  // namespace
@@ -181,6 +189,7 @@ void WriteSampleEffects(const std::string& folder) {
     WriteEffectModel(effect, "e_sample_ring", {-r, -r, 0}, {r, r, 2}, kSampleRingColour);
     WriteEffectFile(effect + "/Skeleton/sample.gsf", SampleSkeletonFile());
     WriteEffectModel(effect, "e_sample_bolt", {-b, -b, -b}, {b, b, b}, kSampleBoltColour);
+    WriteEffectModel(effect, "e_sample_ground", {-r, -r, 0}, {r, r, 2}, kSampleGroundColour);
     WriteSampleEffectFile(folder);
     fixtures::PefRecord arrow;
     arrow.name = kSampleArrowDefinition;

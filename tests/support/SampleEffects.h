@@ -2,7 +2,8 @@
 // The effect engine's part of the runnable sample: one effect model under model\effect\bin (a flat
 // orange ring mesh with its own material), one effect picture under bitmaps\effect, the effect file
 // with the target-marker template playing that model, and "GameEffect.bin" naming it for the ETC
-// target markers of a monster (57) and of a player or NPC (59).
+// target markers of a monster (57) and of a player or NPC (59). A ground click's destination marker
+// (61, and 62 where the player may not walk) plays a ring of its own colour.
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,12 @@ constexpr float kSampleRingHalfWidth = 60.0f;
 // Effect ids of the two marker entries.
 constexpr uint32_t kSampleMonsterMarkerId = 1;
 constexpr uint32_t kSampleFriendMarkerId = 2;
+// The destination markers of a ground click: a flat ring of its own colour (the refused one as well).
+constexpr const char* kSampleGroundModel = "e_sample_ground.gbf";
+constexpr const char* kSampleGroundEffect = "fx_sample_ground";
+constexpr uint32_t kSampleGroundColour = 0xFF00FF80;
+constexpr uint32_t kSampleGroundMarkerId = 5;
+constexpr uint32_t kSampleNoAreaMarkerId = 6;
 // What a monster plays as it dies (the ETC entry of a monster's death): sparks and motes.
 constexpr const char* kSampleDeathEffect = "fx_sample_die";
 constexpr uint32_t kSampleDeathEffectId = 3;

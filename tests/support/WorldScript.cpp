@@ -422,7 +422,13 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     fixtures::PlayerFields player;
     const float px = cx + kPlayerRound[0][0], pz = cz + kPlayerRound[0][1];
     player.header = WorldScriptHeader(kPlayerType, kPlayerId, px, Ground(px, pz), pz);
-    player.name = "Wanderer";
+    player.name = kPlayerName;
+    // A member of a guild: its tag shows over the name.
+    player.guildId = kPlayerGuildId;
+    player.sectionFlags = 0x01;
+    player.guildRecord = true;
+    player.recordGuildId = kPlayerGuildId;
+    player.guildName = kPlayerGuildName;
     player.appearance1 = 1;
     player.appearance2 = 1;
     // Armed: the sample's sword in the weapon slot and its shield in the off-hand slot.

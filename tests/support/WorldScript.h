@@ -36,6 +36,9 @@ public:
     // Who is placed: the player's look is one of the sample's looks, the others sample creatures.
     static constexpr uint32_t kPlayerType = 0x30288;
     static constexpr uint32_t kPlayerId = 8001;
+    static constexpr const char* kPlayerName = "Wanderer";
+    static constexpr uint32_t kPlayerGuildId = 21;
+    static constexpr const char* kPlayerGuildName = "Rovers";
     // The items the other player wears.
     static constexpr uint32_t kPlayerSwordId = 8101;
     static constexpr uint32_t kPlayerShieldId = 8102;

@@ -12,6 +12,7 @@
 #include "fixtures/TableWriter.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MainWindowProc.h"
+#include "shell/RespawnWiring.h"
 #include "support/ChatLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
@@ -33,6 +34,9 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "windows/hud/CTargetWindow.h"
+#include "windows/hud/CUIRespawn.h"
+#include "world/HCamera.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -219,6 +223,67 @@ TEST_F(ChatWindowTest, TypedLinesLeaveWithTheWindowsKindAndSlashLinesGoToTheProc
     Type("");
     Type("!*camera mode 2");
     EXPECT_EQ(sent.size(), before);
+}
+
+TEST_F(ChatWindowTest, TestCommandsOfStaffSetTheirSwitchesAndNothingElse) {
+    // The windows the commands reach, as the client installs them.
+    InstallHudWiring();
+    InstallRespawnWiring();
+    windows.reset();
+    windows = std::make_unique<CUIWindowMgr>();
+    windows->OpenStartupWindows();
+    chat = CChatWindow::Find();
+    ASSERT_NE(chat, nullptr);
+    edit = chat->GetInputControl();
+    auto* target = dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId));
+    auto* respawn = dynamic_cast<CUIRespawn*>(windows->FindWindowById(CUIRespawn::kWindowId));
+    ASSERT_TRUE(target && respawn);
+    HCamera camera{HalixID2(0x10000, 9), nullptr};
+
+    struct Switches {
+        bool targetInfo;
+        uint8_t testCamera;
+        uint32_t cameraMode;
+        int32_t bindPosition, returnPortal;
+        bool operator==(const Switches&) const = default;
+    };
+    auto now = [&] {
+        return Switches{target->m_DebugInfo, camera.m_bTestMode, camera.m_nCameraMode,
+                        respawn->GetBindPosition(), player.GetReturnPortalId()};
+    };
+    const struct {
+        uint8_t grade;
+        const char* line;
+        Switches after;
+    } cases[] = {
+        {11, "!*show target info on", {true, 0, 1, 5, 6}},
+        {11, "!*show target info off", {false, 0, 1, 5, 6}},
+        {11, "!*test camera on", {false, 1, 1, 5, 6}},
+        {11, "!*camera mode 4", {false, 0, 4, 5, 6}},
+        {11, "!*camera mode 5", {false, 0, 1, 5, 6}},
+        {11, "!*respawn bind pos", {false, 0, 1, 0, 6}},
+        {11, "!*respawn cur pos", {false, 0, 1, 5, 0}},
+        {11, "!* show target info on", {false, 0, 1, 5, 6}},  // compared exactly
+        {10, "!*show target info on", {false, 0, 1, 5, 6}},   // below the staff grade
+        {11, "show target info on", {false, 0, 1, 5, 6}},     // an ordinary line
+    };
+    for (const auto& c : cases) {
+        target->m_DebugInfo = false;
+        camera.SetTestMode(false);
+        camera.m_nCameraMode = 1;
+        respawn->SetBindPosition(5);
+        player.SetReturnPortalId(6);
+        player.SetGrade(c.grade);
+        const size_t before = sent.size();
+        Type(c.line);
+        EXPECT_TRUE(now() == c.after) << c.line << " (grade " << int(c.grade) << ")";
+        EXPECT_EQ(sent.size(), before + (c.line[0] == '!' ? 0 : 1)) << c.line;
+    }
+    camera.SetTestMode(true);
+    player.SetGrade(11);
+    Type("!*test camera off");
+    EXPECT_EQ(camera.m_bTestMode, 0);
+    GetPlayerHooks() = PlayerHooks{};
 }
 
 TEST_F(ChatWindowTest, ChannelWordsNeedTheirConditions) {

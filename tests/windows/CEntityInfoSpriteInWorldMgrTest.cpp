@@ -9,6 +9,8 @@
 #include "entity/CPlayer.h"
 #include "entity/KindWorld.h"
 #include "entity/SceneNetEntityLink.h"
+#include "fixtures/RegionFileWriter.h"
+#include "fixtures/TableWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "net/CDisposer.h"
 #include "net/CPacketWriter.h"
@@ -17,11 +19,16 @@
 #include "render/RenderTestSupport.h"
 #include "shell/CompositionRoot.h"
 #include "support/FrontEndLayouts.h"
+#include "support/RecordingServices.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
+#include "windows/hud/CTargetWindow.h"
+#include "world/RegionSystem.h"
 
 namespace {
 
@@ -255,6 +262,128 @@ TEST_F(InfoSpriteTest, NamesAndBarsFollowTheEntitysState) {
     env.batcher.Clear();
     Draw(other);
     EXPECT_EQ(TextOf("e"), nullptr);
+}
+
+TEST_F(InfoSpriteTest, ANameIsWhatTheLocalPlayerMayKnowWithTheAssassinsRankAbove) {
+    testsupport::tables::WriteTextTable(
+        env.dir.Join("Text.bin"), {{6004, "Human"}, {2917, "First"}, {2918, "Second"}, {2919, "Third"}});
+    env.dir.Write("UIText.bin", "");
+    CTextTable texts(env.dir.Path().c_str());
+    g_pTextTable = &texts;
+    Feature(Mgr::kFeatureAssassinRank, true);
+    ASSERT_NE(Build(), nullptr);
+    CPlayer* other = AddPlayer(2);
+    ASSERT_NE(other, nullptr);
+    auto drawn = [&](const char* text) {
+        env.batcher.Clear();
+        Draw(other);
+        return TextOf(text);
+    };
+    EXPECT_NE(drawn("e"), nullptr) << "no PvP: the real name";
+    EXPECT_EQ(drawn("First"), nullptr);
+
+    other->SetPlayerFlags(CPlayer::kPvpOn);
+    EXPECT_EQ(drawn("e"), nullptr);
+    EXPECT_NE(drawn("Human"), nullptr) << "an assassin is named by race";
+
+    // The kill-point window's rank of the player's serial picks the line; rank 0 and other numbers none.
+    int rank = 0;
+    Mgr::Hooks().assassinRank = [&](uint32_t serial) { return serial == 2 ? rank : 0; };
+    const struct {
+        int rank;
+        const char* text;
+        uint32_t colour;
+    } cases[] = {{1, "First", 0xFFFF0000}, {2, "Second", 0xFFFF8000}, {3, "Third", 0xFFFFFF00}};
+    for (const auto& c : cases) {
+        rank = c.rank;
+        const auto* line = drawn(c.text);
+        ASSERT_NE(line, nullptr) << c.rank;
+        EXPECT_EQ(line->colour, c.colour);
+        EXPECT_LT(line->rect.bottom, TextOf("Human")->rect.bottom) << "above the name";
+    }
+    for (int none : {0, 4, -1}) {
+        rank = none;
+        env.batcher.Clear();
+        Draw(other);
+        for (const char* text : {"First", "Second", "Third"}) EXPECT_EQ(TextOf(text), nullptr) << none;
+    }
+    rank = 1;
+    Feature(Mgr::kFeatureAssassinRank, false);
+    EXPECT_EQ(drawn("First"), nullptr) << "only with the feature";
+    Feature(Mgr::kFeatureAssassinRank, true);
+    other->SetPlayerFlags(0);
+    EXPECT_EQ(drawn("First"), nullptr) << "only for an assassin";
+    g_pTextTable = nullptr;
+}
+
+// The local player's current target, as the targeting state keeps it.
+struct OneTarget : testsupport::FakeTargeting {
+    HalixID2 GetTarget(const NetEntityClass2*) override { return target; }
+    HalixID2 target;
+};
+
+TEST_F(InfoSpriteTest, TheTargetWindowNamesAndColoursItsTargetAsTheHeadsDo) {
+    testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{6004, "Human"}});
+    env.dir.Write("UIText.bin", "");
+    CTextTable texts(env.dir.Path().c_str());
+    g_pTextTable = &texts;
+    // Tile 4-0: x cells below 128 a guild-war zone (area 181), the rest an ordinary area.
+    constexpr float kTileX = 4 * 262144.0f;
+    env.dir.Write("4-0.rdf", testsupport::BuildRdf([](int x, int) { return uint16_t(x < 128 ? 181 : 1); }));
+    ASSERT_TRUE(CreateRegionSystem("", env.dir.Path().c_str()));
+    const D3DXVECTOR3 inWar(kTileX + 1000, 0, 1000), outside(kTileX + 300 * 512.0f, 0, 1000);
+    OneTarget targeting;
+    ASSERT_NE(Build(-1), nullptr);
+    auto* window = dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId));
+    ASSERT_NE(window, nullptr);
+    local->SetGuildId(7);
+    GuildDataManager::Instance().SetAllianceGuild(8);
+    const CUIControlBase* nameBox = window->GetControl(CTargetWindow::kName);
+    auto shown = [&](CPlayer* p) -> const testsupport::Recording2DBatcher::Text* {
+        targeting.target = p->GetID();
+        env.batcher.Clear();
+        window->Draw();
+        for (const auto& t : env.batcher.texts)
+            if (!t.world && t.rect.left == nameBox->m_X && t.rect.top == nameBox->m_Y) return &t;
+        return nullptr;
+    };
+
+    const struct {
+        const char* what;
+        D3DXVECTOR3 at;
+        int32_t guild;
+        bool party, pvp;
+        const char* name;
+        uint32_t colour;
+    } cases[] = {
+        {"stranger outside", outside, 9, false, false, "e", 0xFFFFFFFF},
+        {"assassin outside", outside, 0, false, true, "Human", 0xFFFFFFFF},
+        {"own guild in the war", inWar, 7, true, false, "e", 0xFF00FF00},
+        {"alliance in the war", inWar, 8, true, false, "e", 0xFF4080FF},
+        {"party member in the war", inWar, 9, true, false, "e", 0xFFFFFF00},
+        {"stranger in the war", inWar, 9, false, false, "e", 0xFFFFFFFF},
+    };
+    uint32_t serial = 40;
+    for (const auto& c : cases) {
+        CPlayer* p = AddPlayer(++serial, c.at);
+        ASSERT_NE(p, nullptr) << c.what;
+        p->SetGuildId(static_cast<uint32_t>(c.guild));
+        p->SetPlayerFlags(c.pvp ? CPlayer::kPvpOn : 0);
+        CPartyData::Instance().Clear();
+        if (c.party) {
+            CPartyData::Instance().SetPartyId(3);
+            CPartyData::Instance().SetMembers({p->GetID()});
+        }
+        const auto* text = shown(p);
+        ASSERT_NE(text, nullptr) << c.what;
+        EXPECT_EQ(text->text, c.name) << c.what;
+        EXPECT_EQ(text->colour, c.colour) << c.what;
+        // The heads' colour comes from the same facts.
+        const auto facts = Mgr::FactsFor(*p);
+        EXPECT_EQ(facts.partyMember, c.party) << c.what;
+    }
+    DestroyRegionSystem();
+    g_pTextTable = nullptr;
 }
 
 TEST_F(InfoSpriteTest, GuildMarkAndNpcOwnerGuildAreAskedOncePerGuild) {

@@ -28,7 +28,10 @@
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatListBox.h"
 #include "windows/chat/CUIChatWindowSize.h"
+#include "windows/hud/CTargetWindow.h"
+#include "windows/hud/CUIRespawn.h"
 #include "world/CRegionAttrMap.h"
+#include "world/HCamera.h"
 
 namespace {
 
@@ -332,9 +335,29 @@ void CChatWindow::SubmitLine(const char* text) {
 }
 
 void CChatWindow::RunTestCommand(const char* command) {
-    // The camera, respawn and target-window switches belong to windows not built yet; a command is
-    // never sent to the server either way.
-    ClientLog("chat window: test command \"%s\" has no handler yet", command);
+    const std::string line(command);
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    HCamera* camera = HCamera::GetInstance();
+    if (line == "respawn bind pos") {
+        if (auto* respawn =
+                windows ? dynamic_cast<CUIRespawn*>(windows->FindWindowById(CUIRespawn::kWindowId)) : nullptr)
+            respawn->SetBindPosition(0);
+    } else if (line == "respawn cur pos") {
+        if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SetReturnPortalId(0);
+    } else if (line == "test camera on" || line == "test camera off") {
+        if (camera) camera->SetTestMode(line == "test camera on");
+    } else if (line == "show target info on" || line == "show target info off") {
+        if (auto* target =
+                windows ? dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId))
+                        : nullptr)
+            target->m_DebugInfo = line == "show target info on";
+    } else if (line.size() == 13 && line.compare(0, 12, "camera mode ") == 0 && line[12] >= '0' &&
+               line[12] <= '4') {
+        if (camera) camera->m_nCameraMode = static_cast<uint32_t>(line[12] - '0');
+    } else {
+        // No developer command handler in this client; the line is never sent to the server.
+        ClientLog("chat window: test command without a handler");
+    }
 }
 
 void CChatWindow::AddToHistory(const char* text) {

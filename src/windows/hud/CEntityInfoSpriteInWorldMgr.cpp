@@ -55,11 +55,13 @@ bool InfoGuildWarZone(const D3DXVECTOR3& position) {
     return map && map->IsInGuildWarZone(position);
 }
 
-// The zone's protection time is over; outside the battle zones it never is.
-bool InfoProtectionExpired(const CPlayer& player) {
+// The zone's protection time is over; outside the battle zones, and for anything but a player, it
+// never is.
+bool InfoProtectionExpired(const NetEntityClass2& entity) {
+    const auto* player = dynamic_cast<const CPlayer*>(&entity);
     CRegionAttrMap* map = GetRegionAttrMap();
-    if (!map) return false;
-    D3DXVECTOR3 position = player.GetPosition();
+    if (!map || !player) return false;
+    D3DXVECTOR3 position = player->GetPosition();
     float limit = 0.0f;
     if (map->IsInFreeBattleZone(position))
         limit = 60.0f;
@@ -67,7 +69,7 @@ bool InfoProtectionExpired(const CPlayer& player) {
         limit = 30.0f;
     else
         return false;
-    return player.GetProtectionElapsed() > limit;
+    return player->GetProtectionElapsed() > limit;
 }
 
 // The guild the server's appearance records gave the entity (0: none).
@@ -287,22 +289,27 @@ uint32_t CEntityInfoSpriteInWorldMgr::NameColour(const NameColourFacts& f) {
     return 0xFFFFFFFF;
 }
 
-uint32_t CEntityInfoSpriteInWorldMgr::GetNameColor(const CPlayer* player) const {
-    if (!player) return 0xFFFFFFFF;
+CEntityInfoSpriteInWorldMgr::NameColourFacts CEntityInfoSpriteInWorldMgr::FactsFor(
+    const NetEntityClass2& entity) {
     const GuildDataManager& guilds = GuildDataManager::Instance();
-    const int32_t guildId = GuildOf(player);
+    const int32_t guildId = GuildOf(&entity);
+    const auto* player = dynamic_cast<const CPlayer*>(&entity);
     NameColourFacts facts;
-    facts.inGuildWarZone = InfoGuildWarZone(player->GetPosition());
+    facts.inGuildWarZone = InfoGuildWarZone(entity.GetPosition());
     facts.ownGuild = guilds.IsMyGuild(guildId);
     facts.allianceGuild = guilds.IsAllianceGuild(guildId);
-    facts.partyMember = CPartyData::Instance().IsPartyMember(player->GetID().m_ID);
-    facts.observer = (player->GetPvpFlags() & CPlayer::kObserver) != 0;
-    facts.protectionExpired = InfoProtectionExpired(*player);
-    facts.localPlayer = player->IsLocalPlayer();
-    facts.pvpMode = GetEntityPvPMode(player);
-    facts.pvpBit0 = (player->GetPvpFlags() & CPlayer::kPvpOn) != 0;
+    facts.partyMember = CPartyData::Instance().IsPartyMember(entity.GetID().m_ID);
+    facts.observer = entity.IsObserver();
+    facts.protectionExpired = InfoProtectionExpired(entity);
+    facts.localPlayer = entity.IsLocalPlayer();
+    facts.pvpMode = player ? GetEntityPvPMode(player) : 1;
+    facts.pvpBit0 = entity.HasPvPFlagBit0();
     facts.localHasGuild = guilds.HasGuild();
-    return NameColour(facts);
+    return facts;
+}
+
+uint32_t CEntityInfoSpriteInWorldMgr::GetNameColor(const CPlayer* player) const {
+    return player ? NameColour(FactsFor(*player)) : 0xFFFFFFFF;
 }
 
 void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
@@ -364,14 +371,28 @@ void CEntityInfoSpriteInWorldMgr::DrawPlayerInfo(CPlayer* player, bool force) {
                    (InfoNameSwitch(kGuildMembers) && guildId == localGuild) || force;
     }
     if (showName) {
-        const bool observer = (player->GetPvpFlags() & CPlayer::kObserver) != 0;
-        const std::string name = observer ? "[OB] " + player->GetName() : player->GetName();
+        // What the local player may know of the name: under PvP or a class-only guild war, the race.
+        const std::string shown = local ? local->GetNameShownTo(player) : player->GetName();
+        const std::string name = player->IsObserver() ? "[OB] " + shown : shown;
         DrawLine(m_NameFont, name.c_str(), GetNameColor(player), anchor, sx, &sy, background);
     }
 
     const std::string& caption = player->GetExtraText();
     if ((tag || isLocal) && !caption.empty() && HoldsSkillEffect(player, 36923))
         DrawLine(m_NameFont, caption.c_str(), 0xFF4080FF, anchor, sx, &sy, background);
+
+    const EntityInfoSpriteHooks& hooks = Hooks();
+    if (CFeatureSwitch::Instance().IsEnabled(kFeatureAssassinRank) && player->HasPvPFlagBit0() &&
+        hooks.assassinRank) {
+        static constexpr struct {
+            int32_t text;
+            uint32_t colour;
+        } kRankLines[] = {{2917, 0xFFFF0000}, {2918, 0xFFFF8000}, {2919, 0xFFFFFF00}};
+        const int rank = hooks.assassinRank(player->GetID().m_ID);
+        if (rank >= 1 && rank <= 3)
+            DrawLine(m_NameFont, GameText(kRankLines[rank - 1].text), kRankLines[rank - 1].colour, anchor, sx,
+                     &sy, background);
+    }
 
     const std::string& sign = player->GetShopTitle();
     if (!sign.empty() && player->GetState().Get() == 0xD0006) {

@@ -6,8 +6,7 @@
 // render operations call DrawForEntity; its update ages and purges the bubbles.
 // Layout "ChatBubble.ui": ten image controls (bubble frames 0-3, long frame 4, bar frame 5, HP fill 6,
 // MP fill 7, text background 8, store sign background 9); with any other count it never opens.
-// Not drawn yet: the guild relation mark effect and the assassin rank line (their subsystems are not
-// built).
+// Not drawn yet: the guild relation mark effect (its subsystem is not built).
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -33,6 +32,9 @@ class NetEntityClass2;
 // installed by the composition root; an empty hook shows every name.
 struct EntityInfoSpriteHooks {
     Hook<std::function<bool(int flag)>> nameSwitch{"EntityInfoSpriteHooks.nameSwitch"};
+    // The assassin kill-point window's rank (1-3, 0 for none) of a player serial; empty while that
+    // window does not exist.
+    Hook<std::function<int(uint32_t serial)>> assassinRank{"EntityInfoSpriteHooks.assassinRank"};
 };
 
 class CEntityInfoSpriteInWorldMgr : public CUIBase {
@@ -44,6 +46,7 @@ public:
     static constexpr size_t kMaxBubbleText = 1024;
     static constexpr float kBubbleSeconds = 8.0f;
     static constexpr size_t kMaxOwnerGuildRequests = 1024;
+    static constexpr uint32_t kFeatureAssassinRank = 194;
     enum NameSwitch { kOwnName = 0, kOtherPlayers = 2, kPartyMembers = 4, kGuildMembers = 5 };
     enum Control {
         kLongBubble = 4,
@@ -87,6 +90,9 @@ public:
         bool localHasGuild = false;
     };
     static uint32_t NameColour(const NameColourFacts& facts);
+    // The guild, party, zone and protection facts of an entity as the local player sees them; the
+    // target window colours its name from the same facts.
+    static NameColourFacts FactsFor(const NetEntityClass2& entity);
     uint32_t GetNameColor(const CPlayer* player) const;
     // The filled part of a bar of that width: value / maximum of it, within [0, width]; 0 when the
     // maximum is below 1.

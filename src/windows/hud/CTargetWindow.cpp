@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
@@ -21,7 +20,8 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
-#include "world/CRegionAttrMap.h"
+#include "windows/chat/CPartyData.h"
+#include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -50,10 +50,8 @@ int32_t LevelOf(const NetEntityClass2& entity) {
     return stats ? stats->m_Level : 0;
 }
 
-// Party data are not built yet: nobody is a member of the local player's party.
-bool IsPartyMember(uint32_t) {
-    ClientLogOnce("target-window.party", "target window: party data not built; no target is a party member");
-    return false;
+bool IsPartyMember(uint32_t serial) {
+    return CPartyData::Instance().IsPartyMember(serial);
 }
 
 bool MouseIn(int x, int y, int width, int height) {
@@ -170,14 +168,14 @@ uint32_t CTargetWindow::GetLevelColor(int32_t localLevel, int32_t targetLevel) c
 uint32_t CTargetWindow::GetNameColor(const NetEntityClass2& target, int32_t localLevel) const {
     uint32_t colour = kWhite;
     if (target.GetKind() == kMonsterKind) colour = GetLevelColor(localLevel, LevelOf(target));
-    CRegionAttrMap* regions = GetRegionAttrMap();
-    if (regions && regions->IsInGuildWarZone(target.GetPosition())) {
-        // Guild data are not built yet; in a guild-war zone without guild data every name is white.
-        ClientLogOnce("target-window.guild",
-                      "target window: guild data not built; guild-war names drawn white");
-        colour = kWhite;
-    }
-    return colour;
+    // The same facts as the names over the heads.
+    const CEntityInfoSpriteInWorldMgr::NameColourFacts facts = CEntityInfoSpriteInWorldMgr::FactsFor(target);
+    if (!facts.inGuildWarZone) return colour;
+    if (facts.ownGuild) return 0xFF00FF00;
+    if (facts.allianceGuild) return 0xFF4080FF;
+    if (facts.partyMember) return 0xFFFFFF00;
+    if (facts.protectionExpired) return 0xFFFF8000;
+    return kWhite;
 }
 
 int CTargetWindow::BarFill(int32_t value, int32_t maximum, int width) {
@@ -195,7 +193,7 @@ void CTargetWindow::Draw() {
     if (target) {
         if (auto* name = dynamic_cast<CUIControlTextBox*>(GetControl(kName))) {
             name->m_FitText = 1;
-            name->SetText(target->GetName());
+            name->SetText(local ? local->GetNameShownTo(target) : target->GetName());
             name->m_Colour = GetNameColor(*target, localLevel);
         }
     }

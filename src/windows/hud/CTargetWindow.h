@@ -3,9 +3,6 @@
 // that says how dangerous or friendly it is, its level (or "?"), its HP and MP bars and, under the
 // panel, the icons of the skill effects on it. It closes when the scene loses the target, and closing
 // it clears the target. Layout "TargetWindow.ui": close, drag bar, name, HP bar, MP bar, level.
-//
-// Minimal for now: party and guild data are not built, so no target counts as a party member or a
-// guild member (the level shows only for monsters within reach).
 #include <cstdint>
 #include <memory>
 

@@ -58,6 +58,7 @@ public:
     int32_t GetTipId() const { return m_TipId; }
     int32_t GetTipCount() const { return m_TipCount; }
     void SetBindPosition(int32_t value) { m_BindPosition = value; }
+    int32_t GetBindPosition() const { return m_BindPosition; }
 
 private:
     CUIWindowMgr* m_pWindows;
