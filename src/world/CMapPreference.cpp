@@ -80,6 +80,15 @@ void ClampDeviceColour(int32_t c[3], const char* what) {
     }
 }
 
+// The terrain's cell size: pages of 512 cells fit the world from 1/64 to 8192 units; no number or a
+// negative one leaves the terrain without cells.
+void ClampTerrainScale(float& scale) {
+    constexpr float kSmallest = 1.0f / 64.0f, kLargest = 8192.0f;
+    if (scale == 0.0f || (scale >= kSmallest && scale <= kLargest)) return;
+    ClientLogOnce("mappref.terrain-scale", "map preference terrain cell size %g out of range; clamped", scale);
+    scale = scale > kLargest ? kLargest : (scale > 0.0f ? kSmallest : 0.0f);
+}
+
 void MapPrefColour(const int32_t c[3], float out[3]) {
     for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(c[i]) * (1.0f / 255.0f);
 }
@@ -108,6 +117,7 @@ bool CMapPreference::Load(const std::string& path) {
         r.Float(&m_ThirdFar);
         r.Floats(m_Floats, 19);
         ClampDeviceColour(m_AmbientColour, "ambient");
+        ClampTerrainScale(m_Floats[2]);
         return r.Ok();
     }
     r.Ints(m_ThirdColour, 3);
@@ -155,6 +165,7 @@ bool CMapPreference::Load(const std::string& path) {
     }
     ClampDeviceColour(m_AmbientColour, "ambient");
     ClampDeviceColour(m_FogColour, "fog");
+    ClampTerrainScale(m_Floats[2]);
     return r.Ok();
 }
 

@@ -180,6 +180,20 @@ TEST_F(MapPreferenceFixture, AmbientAndFogColoursOutsideAByteAreClampedBeforeThe
     EXPECT_EQ(g, 0.0f);
 }
 
+TEST_F(MapPreferenceFixture, ATerrainCellSizeNoPageCanUseIsClamped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float stored, used;
+    } cases[] = {{nan, 0.0f}, {-3.0f, 0.0f}, {1e30f, 8192.0f}, {1e-30f, 1.0f / 64.0f}, {64.0f, 64.0f}, {0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        testsupport::PrfFields f = FullPrf();
+        f.terrainScale = c.stored;
+        CMapPreference p;
+        ASSERT_TRUE(p.Load(Write(testsupport::BuildPrf(f, 2.0f))));
+        EXPECT_EQ(p.GetTerrainScale(), c.used) << c.stored;
+    }
+}
+
 TEST_F(MapPreferenceFixture, MissingEmptyAndShortFilesKeepWhatTheRecordHas) {
     CMapPreference p;
     p.m_SkyName = "kept";
