@@ -19,7 +19,17 @@ std::vector<std::string> EffectFileSeeds() {
     fixtures::EbfFile hostile = sample;
     hostile.declaredCount = 0xFFFFFFFFu;
     hostile.templates[0].items[0][0].declaredBlockSize = 0x7FFFFFFFu;
-    return {whole, whole.substr(0, whole.size() / 2), fixtures::WriteEbf(hostile)};
+    // A 4 x 2 sheet whose frame interval no division survives, and an emitter colour range no int spans.
+    fixtures::EbfFile values = sample;
+    fixtures::EbfProgramatic& sheet = values.templates[0].items[0][0].programatic;
+    sheet.columns = 4;
+    sheet.rows = 2;
+    sheet.endFrame = 7;
+    sheet.frameInterval = 7e-39f;
+    fixtures::EbfEmitter& emitter = values.templates[0].items[1][0].emitters.at(0);
+    emitter.colourStart = {INT32_MIN, 0, 0, 255};
+    emitter.colourEnd = {63, 0, 0, 255};
+    return {whole, whole.substr(0, whole.size() / 2), fixtures::WriteEbf(hostile), fixtures::WriteEbf(values)};
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The world's small files through their own readers: the first byte picks a region attribute file
 // (.rdf) or server region file (_s.nrd) read by the region system, the map preference file (.prf), a
-// collision mesh, or an NPC placement file; the rest is the file.
+// collision mesh, an NPC placement file, or a page file (world/1-2/1-2.map) read into the page
+// description the terrain builds from; the rest is the file.
 #include <filesystem>
 #include <vector>
 
@@ -11,14 +12,17 @@
 #include "fixtures/NpcFileWriter.h"
 #include "fixtures/PrfWriter.h"
 #include "fixtures/RegionFileWriter.h"
+#include "fixtures/WorldFileWriter.h"
 #include "world/CMapPreference.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CollisionQuadTree.h"
+#include "world/HalixWorldClass.h"
+#include "world/TerrainSystemClass.h"
 #include "world/RegionSystem.h"
 
 namespace {
 
-enum Kind : uint8_t { kRdf, kNrd, kPrf, kCollision, kNpcPlacement, kKinds };
+enum Kind : uint8_t { kRdf, kNrd, kPrf, kCollision, kNpcPlacement, kPage, kKinds };
 constexpr float kTile = 262144.0f;
 
 std::string Tagged(Kind kind, const std::string& bytes) {
@@ -30,6 +34,17 @@ std::vector<std::string> Seeds() {
     prf.thirdColour[0] = 31;
     prf.fogNear = 0.25f;
     prf.fogFar = 0.75f;
+    // Colours and a water value no int or byte holds.
+    testsupport::PrfFields hostilePrf = prf;
+    hostilePrf.ambientColour[0] = INT32_MAX;
+    hostilePrf.fogColour[1] = INT32_MIN;
+    testsupport::WorldPageFields page;
+    page.pageX = 1;
+    page.pageZ = 2;
+    page.ints[0] = 1.0f;
+    page.trailing[0] = 7.0f;
+    testsupport::WorldPageFields hostilePage = page;
+    hostilePage.trailing[0] = -1.7e38f;
     testsupport::PlacementFileRecord npc;
     npc.type = 0x50001;
     npc.localId = 1;
@@ -46,6 +61,9 @@ std::vector<std::string> Seeds() {
         Tagged(kPrf, testsupport::BuildPrf(prf, 2.0f)),
         Tagged(kCollision, testsupport::BuildCollisionFile(floor)),
         Tagged(kNpcPlacement, testsupport::BuildPlacementFile({npc, npc})),
+        Tagged(kPrf, testsupport::BuildPrf(hostilePrf, 2.0f)),
+        Tagged(kPage, testsupport::BuildWorldPageFile(page)),
+        Tagged(kPage, testsupport::BuildWorldPageFile(hostilePage)),
     };
 }
 
@@ -96,6 +114,15 @@ ZERAV_FUZZ_TARGET(fuzz_world_files, Seeds) {
                 mesh.RayCast({1010, 500, 2020}, {1010, 0, 2020}, &hit, &normal);
                 mesh.RayCastWalls({1010, 500, 2020}, {1010, 0, 2020}, &hit, &normal);
             }
+            break;
+        }
+        case kPage: {
+            std::filesystem::create_directories(fuzzsupport::ScratchDir() + "/world/1-2");
+            fuzzsupport::WriteFile("world/1-2/1-2.map", bytes.data(), bytes.size());
+            WorldPageHeader header;
+            header.SetDataFolder(fuzzsupport::ScratchDir());
+            TerrainPageDesc desc;
+            if (header.Load(1, 2)) header.FillDesc(desc);
             break;
         }
         default: {

@@ -1,7 +1,9 @@
 #include "effect/EmitterRecord.h"
 
+#include <algorithm>
 #include <string>
 
+#include "core/ClientLog.h"
 #include "effect/BoxEmitter.h"
 #include "effect/ConcentrationEmitter.h"
 #include "effect/EffectRecordView.h"
@@ -10,8 +12,17 @@
 
 namespace {
 
+// Channels run from 0 to 255; anything else in a record is clamped there.
+int32_t RecordChannel(const EffectRecordView& r, size_t offset) {
+    const int32_t value = r.I32(offset);
+    if (value >= 0 && value <= 255) return value;
+    ClientLogOnce("effects.emitter-colour", "emitter colour channel %d outside 0..255; clamped", value);
+    return std::clamp(value, 0, 255);
+}
+
 EffectColour RecordColour(const EffectRecordView& r, size_t offset) {
-    return EffectColour(r.I32(offset), r.I32(offset + 4), r.I32(offset + 8), r.I32(offset + 12));
+    return EffectColour(RecordChannel(r, offset), RecordChannel(r, offset + 4), RecordChannel(r, offset + 8),
+                        RecordChannel(r, offset + 12));
 }
 
 HalixVector3 RecordVector(const EffectRecordView& r, size_t offset) {

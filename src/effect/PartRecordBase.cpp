@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
+#include "core/ClientLog.h"
 #include "effect/EffectRecordView.h"
 #include "effect/EmitterSystemPartTemplate.h"
 #include "effect/InertPartTemplate.h"
@@ -27,6 +29,16 @@ void PutVec3(uint8_t* record, size_t offset, const D3DXVECTOR3& v) {
     PutF32(record, offset, v.x);
     PutF32(record, offset + 4, v.y);
     PutF32(record, offset + 8, v.z);
+}
+
+// The polygon parts divide their running time by the frame interval: a negative or non-finite one
+// stops the sheet animation, one below a millisecond runs at a millisecond.
+float ProgramaticFrameInterval(float interval) {
+    constexpr float kShortest = 0.001f;
+    if (interval == 0.0f || (interval >= kShortest && interval <= std::numeric_limits<float>::max())) return interval;
+    ClientLogOnce("effects.frame-interval", "effect part frame interval %g out of range; %s", interval,
+                  interval > 0.0f ? "one millisecond used" : "no texture animation");
+    return interval > 0.0f && interval < kShortest ? kShortest : 0.0f;
 }
 
 void PutText(uint8_t* record, size_t offset, const std::string& text) {
@@ -107,7 +119,7 @@ void PartRecordBase::ApplyProgramatic(const uint8_t* record, ProgramaticPartTemp
     part->m_FrameRows = r.I32(696);
     part->m_FirstFrame = r.I32(700);
     part->m_EndFrame = r.I32(704);
-    part->m_FrameInterval = r.F32(708);
+    part->m_FrameInterval = ProgramaticFrameInterval(r.F32(708));
     ToPart(record, part);
 }
 

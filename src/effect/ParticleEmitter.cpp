@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/FloatToInt.h"
 #include "effect/EffectRandom.h"
 #include "effect/EmitterParticle.h"
 #include "platform/win32/Crt.h"
@@ -43,8 +44,9 @@ float ParticleEmitter::PickLifetime() {
 namespace {
 
 int32_t Between(int32_t start, int32_t end) {
-    const float value = static_cast<float>(start) + UnitRandom() * static_cast<float>(end - start);
-    return static_cast<int32_t>(value);
+    // The difference in float: two far-apart ints would overflow.
+    const float value = static_cast<float>(start) + UnitRandom() * (static_cast<float>(end) - static_cast<float>(start));
+    return FloatToInt(value);
 }
 
 }  // namespace

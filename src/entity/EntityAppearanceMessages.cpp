@@ -11,6 +11,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
+#include "core/WorldExtent.h"
 #include "entity/EntityAppearance.h"
 #include "net/messages/ProtocolCatalogue.h"
 
@@ -46,22 +47,20 @@ void ReadAppearanceHeader(ByteReader& r, EntityCreateInfo& record) {
     record.m_Level = r.U8();
 }
 
-// A position that is no number would corrupt the scene's sphere trees: such a message is dropped.
-bool AppearanceValuesFinite(std::initializer_list<float> values, uint16_t message) {
-    for (float v : values) {
-        if (std::isfinite(v)) continue;
-        char key[40];
-        std::snprintf(key, sizeof key, "entity-appearance.nonfinite.%04X", message);
-        ClientLogOnce(key, "entity appearance 0x%04X with a position that is no number; dropped", message);
-        return false;
-    }
-    return true;
+// A position outside the world (or no number) would corrupt the scene's sphere trees and its cell
+// arithmetic: such a message is dropped. The other values only have to be numbers.
+bool AppearanceValuesValid(const D3DXVECTOR3& position, std::initializer_list<float> others, uint16_t message) {
+    bool valid = IsWorldPosition(position.x, position.y, position.z);
+    for (float v : others) valid = valid && std::isfinite(v);
+    if (valid) return true;
+    char key[40];
+    std::snprintf(key, sizeof key, "entity-appearance.outside.%04X", message);
+    ClientLogOnce(key, "entity appearance 0x%04X with a position outside the world; dropped", message);
+    return false;
 }
 
-bool AppearanceRecordFinite(const EntityCreateInfo& r, uint16_t message) {
-    return AppearanceValuesFinite(
-        {r.m_Position.x, r.m_Position.y, r.m_Position.z, r.m_Rotation.x, r.m_Rotation.y, r.m_Rotation.z},
-        message);
+bool AppearanceRecordValid(const EntityCreateInfo& r, uint16_t message) {
+    return AppearanceValuesValid(r.m_Position, {r.m_Rotation.x, r.m_Rotation.y, r.m_Rotation.z}, message);
 }
 
 // Fixed-size records that follow the body one by one; a short body ends the list.
@@ -170,7 +169,7 @@ bool ReadEntityAppearance(uint16_t message, CPacketReader* reader, EntityAppeara
     out = EntityAppearance();
     out.m_nMessage = message;
     // The whole body comes off the message before a position is judged.
-    return ReadEntityAppearanceBody(message, reader, out) && AppearanceRecordFinite(out.m_Record, message);
+    return ReadEntityAppearanceBody(message, reader, out) && AppearanceRecordValid(out.m_Record, message);
 }
 
 GroundItemAppearance ReadGroundItemAppearance(CPacketReader* reader) {
@@ -328,9 +327,7 @@ void ApplyCharacterStatUpdate(const uint8_t* body, size_t size) {
 
 int Unflat_1201(CPacketReader* reader) {
     const GroundItemAppearance item = ReadGroundItemAppearance(reader);
-    if (AppearanceValuesFinite({item.m_Position.x, item.m_Position.y, item.m_Position.z, item.m_Further[0],
-                                item.m_Further[1], item.m_Further[2]},
-                               0x1201))
+    if (AppearanceValuesValid(item.m_Position, {item.m_Further[0], item.m_Further[1], item.m_Further[2]}, 0x1201))
         AppearGroundItem(item);
     return 0;
 }
@@ -345,7 +342,7 @@ int Unflat_1203(CPacketReader* reader) {
 
 int Unflat_1206(CPacketReader* reader) {
     const EntityRelocateInfo info = ReadEntityRelocate(reader);
-    if (AppearanceValuesFinite({info.m_Position.x, info.m_Position.y, info.m_Position.z}, 0x1206))
+    if (AppearanceValuesValid(info.m_Position, {}, 0x1206))
         ApplyEntityRelocate(info);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/FloatToInt.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
@@ -351,8 +352,8 @@ bool NetEntityClass2::StepToward(float speed, double frameTime) {
 
     ItemWindowServices& items = Services().ItemWindows();
     if (local && items.IsUseItemCasting(this)) {
-        const int tileX = static_cast<int>(std::floor(m_Position.x / CRegionAttrMap::kTileSize));
-        const int tileZ = static_cast<int>(std::floor(m_Position.z / CRegionAttrMap::kTileSize));
+        const int tileX = FloatToCell(std::floor(m_Position.x / CRegionAttrMap::kTileSize));
+        const int tileZ = FloatToCell(std::floor(m_Position.z / CRegionAttrMap::kTileSize));
         items.UseItemMoved(*this, MovementTerrainAttribute(1, m_Position),
                            CRegionAttrMap::IsDungeonTile(tileX, tileZ));
     }

@@ -9,6 +9,7 @@
 #include "core/CBugReport.h"
 #include "core/ClientLog.h"
 #include "core/FormatText.h"
+#include "core/WorldExtent.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPendingProtocolList.h"
@@ -56,15 +57,15 @@ float MovementHeading(float dx, float dz) {
     return dx < 0.0f ? -yaw : yaw;
 }
 
-// A position that is no number would corrupt the scene's sphere trees: such a message is dropped.
-bool MovementValuesFinite(const float* values, int count, const char* what) {
-    for (int i = 0; i < count; ++i) {
-        if (std::isfinite(values[i])) continue;
-        ClientLogOnce(std::string("net.move.nonfinite.") + what,
-                      "%s with a position that is no number; dropped", what);
-        return false;
-    }
-    return true;
+// A position outside the world (or no number) would corrupt the scene's sphere trees and its cell
+// arithmetic: such a message is dropped. The heading only has to be a number.
+bool MovementValuesValid(const float* positions, int count, const float* heading, const char* what) {
+    bool valid = heading == nullptr || std::isfinite(*heading);
+    for (int i = 0; i < count && valid; ++i) valid = IsWorldCoordinate(positions[i]);
+    if (!valid)
+        ClientLogOnce(std::string("net.move.outside.") + what, "%s with a position outside the world; dropped",
+                      what);
+    return valid;
 }
 
 int ReadEntityMove(CPacketReader* reader, bool correction) {
@@ -83,10 +84,9 @@ int ReadEntityMove(CPacketReader* reader, bool correction) {
         record.m_MoveMode = r.I32();
         record.m_Heading = r.F32();
     }
-    const float values[7] = {record.m_Position[0],   record.m_Position[1],   record.m_Position[2],
-                             record.m_MoveTarget[0], record.m_MoveTarget[1], record.m_MoveTarget[2],
-                             record.m_Heading};
-    if (!MovementValuesFinite(values, 7, correction ? "0x1212" : "0x1205")) return 0;
+    const float positions[6] = {record.m_Position[0],   record.m_Position[1],   record.m_Position[2],
+                                record.m_MoveTarget[0], record.m_MoveTarget[1], record.m_MoveTarget[2]};
+    if (!MovementValuesValid(positions, 6, &record.m_Heading, correction ? "0x1212" : "0x1205")) return 0;
     if (link.IsLocalPlayer(record.m_Entity)) {
         link.SetLocalPosition(record.m_Position);
         if (correction) {
@@ -181,7 +181,7 @@ int Unflat_1210(CPacketReader* reader) {
     const float heading = r.F32();
     NetEntityLink& link = NetEntityLink::Get();
     if (!link.IsGameFrameCurrent() || !link.HasLocalPlayer()) return 0;
-    if (!MovementValuesFinite(&heading, 1, "0x1210")) return 0;
+    if (!MovementValuesValid(nullptr, 0, &heading, "0x1210")) return 0;
     if (link.IsLocalPlayer(key))
         link.SetHeadingRecord(link.LocalPlayerKey(), heading);
     else if (link.EntityExists(key))
@@ -447,7 +447,7 @@ int Unflat_1E0D(CPacketReader* reader) {
     float position[3];
     for (float& v : position) v = r.F32();
     NetEntityLink& link = NetEntityLink::Get();
-    if (!link.EntityExists(key) || !MovementValuesFinite(position, 3, "0x1E0D")) return 0;
+    if (!link.EntityExists(key) || !MovementValuesValid(position, 3, nullptr, "0x1E0D")) return 0;
     if (link.IsLocalPlayer(key)) {
         link.TeleportLocalPlayer(position);
         if (link.FeatureEnabled(MovementIds::kAutoCheckFeature)) link.ReshowAutoCheckPage();

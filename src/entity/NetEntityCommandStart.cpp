@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CBugReport.h"
+#include "core/FloatToInt.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/NetCommandRecord.h"
@@ -78,8 +79,8 @@ const char* PlaceText(const D3DXVECTOR3& p, uint8_t phase) {
         if (regions->IsInLacon4F(p)) return "In Lacon 4F";
         if (regions->IsInDuckDungeon(p)) return "In Duck Dungeon";
         if (regions->IsInWorldCupZone(p)) return "In WorldCup Zone";
-        if (CRegionAttrMap::IsDungeonTile(static_cast<int>(p.x / CRegionAttrMap::kTileSize),
-                                          static_cast<int>(p.z / CRegionAttrMap::kTileSize)))
+        if (CRegionAttrMap::IsDungeonTile(FloatToCell(p.x / CRegionAttrMap::kTileSize),
+                                          FloatToCell(p.z / CRegionAttrMap::kTileSize)))
             return "In Dungeon";
     }
     if (TerrainSystemClass* terrain = TerrainSystemClass::GetInstance())

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/HalixID2.h"
@@ -128,8 +129,11 @@ public:
     bool IsSocketInfoReady(const HalixItem* item) const;
     // 0 sent (or already asked and waiting), 1 not sent.
     int RequestSocketInfo(const HalixItem* item, uint32_t ownerId);
-    // A 0x2311 reply body with result 0; an item that has a record keeps it.
+    // A 0x2311 reply body with result 0, kept only when it answers the item last asked about; an item
+    // that has a record keeps it.
     void StoreSocketInfo(const uint8_t* reply, size_t size);
+    // A failed 0x2311 reply ends the question.
+    void ForgetSocketRequest() { m_SocketAskedItem.reset(); }
     const ItemSocketInfo* FindSocketInfo(const HalixItem* item) const;
     const ItemSocketInfo* FindSocketInfo(uint32_t itemId) const;
     // The slot-booster window's result record (ItemSocketResultLayout).
@@ -166,4 +170,6 @@ private:
     std::map<int32_t, std::string> m_NameByKind;
     // Socket records by item id (ItemSockets.cpp).
     std::map<uint32_t, ItemSocketInfo> m_SocketInfos;
+    // The item whose 0x2311 question is out: replies nobody asked for would grow the table for ever.
+    std::optional<uint32_t> m_SocketAskedItem;
 };

@@ -82,6 +82,7 @@ int HalixItemManager::RequestSocketInfo(const HalixItem* item, uint32_t ownerId)
     const int result = SendItemMessage(kSocketInfoMessage, body, sizeof body);
     if (result != 0) return result;
     if (pending) pending->AddPending(kSocketInfoMessage);
+    m_SocketAskedItem = item->GetID().m_ID;
     return 0;
 }
 
@@ -91,6 +92,12 @@ void HalixItemManager::StoreSocketInfo(const uint8_t* reply, size_t size) {
     ItemSocketInfo info;
     r.Seek(ItemSocketInfo::kReplyIdAt);
     info.itemId = r.U32();
+    if (m_SocketAskedItem != info.itemId) {
+        ClientLogOnce("item.socket.unasked", "items: socket reply for item %u, which was not asked about; ignored",
+                      info.itemId);
+        return;
+    }
+    m_SocketAskedItem.reset();
     info.entryCount = r.U8();
     const int carried = std::min<int>(info.entryCount, ItemSocketInfo::kEntryCount);
     for (int k = 0; k < carried; ++k) {
@@ -173,10 +180,12 @@ int Unflat_2311(CPacketReader* reader) {
         ReadItemReplyBody(reader, ItemSocketInfo::kReplySize, "socket contents");
     if (body.empty()) return 0;
     if (HalixItemManager* catalogue = HalixItemManager::GetInstance()) {
-        if (body[0] != 0)
+        if (body[0] != 0) {
             catalogue->ShowSocketResult(body[0]);
-        else
+            catalogue->ForgetSocketRequest();
+        } else {
             catalogue->StoreSocketInfo(body.data(), body.size());
+        }
     }
     if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance())
         pending->RemovePending(HalixItemManager::kSocketInfoMessage);

@@ -8,6 +8,7 @@
 
 #include "core/CBugReport.h"
 #include "core/DebugTrace.h"
+#include "core/FloatToInt.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/MessageBox.h"
 #include "render/Halix3DClass.h"
@@ -253,7 +254,7 @@ void HalixD3DDevice::SetAmbientColor(float red, float green, float blue) {
     m_AmbientRed = red;
     m_AmbientGreen = green;
     m_AmbientBlue = blue;
-    auto channel = [this](float v) { return static_cast<DWORD>(static_cast<int>(v * m_Brightness)) & 0xFF; };
+    auto channel = [this](float v) { return static_cast<DWORD>(FloatToInt(v * m_Brightness)) & 0xFF; };
     DWORD ambient = 0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
     if (IDirect3DDevice9* d = GetD3DDevice()) d->SetRenderState(D3DRS_AMBIENT, ambient);
 }
@@ -276,9 +277,8 @@ int HalixD3DDevice::SetFog(int enabled, int mode, float red, float green, float 
     IDirect3DDevice9* d = GetD3DDevice();
     if (!d) return enabled;
     d->SetRenderState(D3DRS_FOGENABLE, static_cast<DWORD>(enabled));
-    DWORD colour = (static_cast<DWORD>(static_cast<int>(red)) & 0xFF) << 16 |
-                   (static_cast<DWORD>(static_cast<int>(green)) & 0xFF) << 8 |
-                   (static_cast<DWORD>(static_cast<int>(blue)) & 0xFF);
+    DWORD colour = (static_cast<DWORD>(FloatToInt(red)) & 0xFF) << 16 |
+                   (static_cast<DWORD>(FloatToInt(green)) & 0xFF) << 8 | (static_cast<DWORD>(FloatToInt(blue)) & 0xFF);
     d->SetRenderState(D3DRS_FOGCOLOR, colour);
     if (mode == D3DFOG_LINEAR) {
         d->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_NONE);

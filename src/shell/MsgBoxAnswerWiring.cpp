@@ -9,6 +9,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
+#include "core/WorldExtent.h"
 #include "entity/AttackRules.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItem.h"
@@ -204,8 +205,7 @@ void AnswerSummons(CUIMsgBox& box, int answer) {
     CPlayer* player = MsgBoxLocalPlayer();
     if (!player) return;
     const D3DXVECTOR3 destination = player->GetSummonsPosition();
-    if (!std::isfinite(destination.x) || !std::isfinite(destination.y) || !std::isfinite(destination.z))
-        return;
+    if (!IsWorldPosition(destination.x, destination.y, destination.z)) return;
     const int tileX = static_cast<int>(destination.x * kAnswerTileScale);
     const int tileZ = static_cast<int>(destination.z * kAnswerTileScale);
     MsgBoxAnswerHooks& hooks = GetMsgBoxAnswerHooks();

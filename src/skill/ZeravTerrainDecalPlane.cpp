@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/FloatToInt.h"
 #include "core/HalixException.h"
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
@@ -25,7 +26,7 @@ uint32_t WhiteWithAlpha(uint8_t alpha) {
 }
 
 int TerrainCellOf(float v) {
-    return static_cast<int>(v * (1.0f / ZeravTerrainDecalPlane::kTerrainCell));
+    return FloatToCell(v * (1.0f / ZeravTerrainDecalPlane::kTerrainCell));
 }
 
 // The grid lines from `start` in steps of size / 10; a line that falls into another terrain cell

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
 #include "core/HalixException.h"
 #include "core/HalixResourceManager.h"
@@ -439,7 +440,7 @@ int HalixSoundSystem::PlayEntitySound(const std::string& name, const float* posi
         maxDistance = kFarthest;
     }
     if (!std::isfinite(volumeScale)) volumeScale = 1.0f;
-    int volume = static_cast<int>(static_cast<float>(m_EffectChannelVolume) * volumeScale);
+    int volume = FloatToInt(static_cast<float>(m_EffectChannelVolume) * volumeScale);
     if (!m_Cache) return -1;
     return m_Cache->PlayEntitySample(it->second, position, loop, minDistance, maxDistance, volumeScale,
                                      volume, priority);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/FloatToInt.h"
 #include "core/HalixException.h"
 #include "sound/HalixSoundSystem.h"
 
@@ -366,7 +367,7 @@ void SndBufferCache::RunFades(float dt) {
             } else if (voice->m_Channel != -1) {
                 float fraction = 1.0f - voice->m_FadeRemaining / voice->m_FadeTotal;
                 int level = static_cast<int>(FadeCurve(voice->m_FadeTarget, fraction));
-                voice->m_Volume = static_cast<int>(static_cast<float>(level) * voice->m_VolumeScale);
+                voice->m_Volume = FloatToInt(static_cast<float>(level) * voice->m_VolumeScale);
                 FSOUND_SetVolume(voice->m_Channel, voice->m_Volume);
             }
         } else if (voice->m_FadeMode == SndVoice::kFadeOut) {

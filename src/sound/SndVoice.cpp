@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "core/FloatToInt.h"
 #include "core/HalixResourceManager.h"
 #include "sound/HalixSoundSample.h"
 #include "sound/HalixSoundSystem.h"
@@ -66,7 +67,7 @@ int SndVoice::Play(bool loop) {
 
 void SndVoice::SetVolume(int volume) {
     if (m_Channel == -1) return;
-    m_Volume = static_cast<int>(static_cast<float>(volume) * m_VolumeScale);
+    m_Volume = FloatToInt(static_cast<float>(volume) * m_VolumeScale);
     FSOUND_SetVolume(m_Channel, m_Volume);
 }
 

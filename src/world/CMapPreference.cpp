@@ -1,9 +1,12 @@
 #include "world/CMapPreference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/ByteReader.h"
+#include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
 #include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
@@ -67,6 +70,25 @@ bool MapPrefHasHeader(const EngineMemoryFile& file) {
            (length == tagLength || file.GetData()[4 + tagLength] == 0);
 }
 
+// The ambient and fog colours go to the device as channels of 0 to 255.
+void ClampDeviceColour(int32_t c[3], const char* what) {
+    for (int i = 0; i < 3; ++i) {
+        if (c[i] >= 0 && c[i] <= 255) continue;
+        ClientLogOnce(std::string("mappref.colour.") + what, "map preference %s colour %d outside 0..255; clamped",
+                      what, c[i]);
+        c[i] = std::clamp(c[i], 0, 255);
+    }
+}
+
+// The terrain's cell size: pages of 512 cells fit the world from 1/64 to 8192 units; no number or a
+// negative one leaves the terrain without cells.
+void ClampTerrainScale(float& scale) {
+    constexpr float kSmallest = 1.0f / 64.0f, kLargest = 8192.0f;
+    if (scale == 0.0f || (scale >= kSmallest && scale <= kLargest)) return;
+    ClientLogOnce("mappref.terrain-scale", "map preference terrain cell size %g out of range; clamped", scale);
+    scale = scale > kLargest ? kLargest : (scale > 0.0f ? kSmallest : 0.0f);
+}
+
 void MapPrefColour(const int32_t c[3], float out[3]) {
     for (int i = 0; i < 3; ++i) out[i] = static_cast<float>(c[i]) * (1.0f / 255.0f);
 }
@@ -94,6 +116,8 @@ bool CMapPreference::Load(const std::string& path) {
         r.Float(&m_ThirdNear);
         r.Float(&m_ThirdFar);
         r.Floats(m_Floats, 19);
+        ClampDeviceColour(m_AmbientColour, "ambient");
+        ClampTerrainScale(m_Floats[2]);
         return r.Ok();
     }
     r.Ints(m_ThirdColour, 3);
@@ -139,6 +163,9 @@ bool CMapPreference::Load(const std::string& path) {
         r.Ints(m_MaterialA, 3);
         r.Int(&m_MaterialPowerA);
     }
+    ClampDeviceColour(m_AmbientColour, "ambient");
+    ClampDeviceColour(m_FogColour, "fog");
+    ClampTerrainScale(m_Floats[2]);
     return r.Ok();
 }
 

@@ -108,6 +108,10 @@ bool WorldPageHeader::Load(int32_t x, int32_t z) {
             texture = m_TextureFolder + texture;
         }
         for (float& value : m_WaterValues) value = in.F32();
+        // The first water value is used as an int (FillDesc): NaN gives 0, the far ones the int's ends.
+        if (in.Ok() && FloatToInt(m_WaterValues[0]) != std::trunc(m_WaterValues[0]))
+            ClientLogOnce("worldpage.water", "world page file %s: water value %g outside the int range",
+                          m_FileName.c_str(), m_WaterValues[0]);
     }
     if (!in.Ok()) {
         ClientLogOnce("worldpage:" + m_FileName, "world page file %s is short", m_FileName.c_str());
@@ -138,7 +142,7 @@ void WorldPageHeader::FillDesc(TerrainPageDesc& desc) const {
     desc.m_fWaterLevel = m_WaterLevel;
     desc.m_WaterTexture1 = m_WaterTexture[0];
     desc.m_WaterTexture2 = m_WaterTexture[1];
-    desc.m_WaterValue = static_cast<int32_t>(m_WaterValues[0]);
+    desc.m_WaterValue = FloatToInt(m_WaterValues[0]);
 }
 
 void WorldCell::CollectPending(std::vector<PlacementRecord*>& out, double now) {

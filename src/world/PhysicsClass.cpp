@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/FloatToInt.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixMatrix.h"
 #include "render/HalixMultiRender.h"
@@ -221,7 +222,7 @@ void CollectTerrainSegmentTriangles(const D3DXVECTOR3& start, const D3DXVECTOR3&
                                     std::vector<CollisionTriangle*>* list) {
     TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
     if (terrain == nullptr) return;
-    int cell = static_cast<int>(terrain->GetCellSize());
+    int cell = FloatToInt(terrain->GetCellSize());
     if (cell <= 0) return;
     int half = static_cast<int>(static_cast<float>(cell) * 0.5f);
     D3DXVECTOR3 d = PhysicsUnit(end - start);
@@ -236,8 +237,8 @@ void CollectTerrainSegmentTriangles(const D3DXVECTOR3& start, const D3DXVECTOR3&
         const D3DXVECTOR3 samples[5] = {p, p - side * fh + up * fh, p + side * fh + up * fh,
                                         p - side * fh - up * fh, p + side * fh - up * fh};
         for (const D3DXVECTOR3& s : samples)
-            PhysicsAddTerrainCell(terrain, static_cast<int>(s.x / static_cast<float>(cell)),
-                                  static_cast<int>(s.z / static_cast<float>(cell)), cell, list);
+            PhysicsAddTerrainCell(terrain, FloatToCell(s.x / static_cast<float>(cell)),
+                                  FloatToCell(s.z / static_cast<float>(cell)), cell, list);
     }
 }
 
@@ -274,13 +275,13 @@ CollisionTriangle* BuildTerrainTriangleGrid(std::vector<CollisionTriangle*>* lis
                                             const D3DXVECTOR3& maximum) {
     TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
     if (terrain == nullptr) return nullptr;
-    int cell = static_cast<int>(terrain->GetCellSize());
+    int cell = FloatToInt(terrain->GetCellSize());
     if (cell <= 0) return nullptr;
     float fc = static_cast<float>(cell);
-    int i0 = static_cast<int>(minimum.x / fc);
-    int i1 = static_cast<int>(maximum.x / fc + 1.0f);
-    int j0 = static_cast<int>(minimum.z / fc);
-    int j1 = static_cast<int>(maximum.z / fc + 1.0f);
+    int i0 = FloatToCell(minimum.x / fc);
+    int i1 = FloatToCell(maximum.x / fc + 1.0f);
+    int j0 = FloatToCell(minimum.z / fc);
+    int j1 = FloatToCell(maximum.z / fc + 1.0f);
     int columns = i1 - i0 + 1;
     int rows = j1 - j0 + 1;
     // A huge box would mean a huge grid; the movement box is a few cells wide.

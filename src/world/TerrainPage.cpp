@@ -6,6 +6,7 @@
 
 #include "core/ByteReader.h"
 #include "core/EngineMemoryFile.h"
+#include "core/FloatToInt.h"
 #include "core/GemFileSystem.h"
 #include "core/PerformanceTime.h"
 #include "render/Halix3DClass.h"
@@ -290,8 +291,8 @@ void TerrainPage::SetAttributes(const std::vector<uint8_t>& bits) {
 
 void TerrainPage::Render(int, float lx, float lz, int a, int b) {
     if (!m_pQuadTree || m_fCellSize <= 0.0f) return;
-    int cx = static_cast<int>(std::trunc(lx / m_fCellSize)) / 16;
-    int cz = static_cast<int>(std::trunc(lz / m_fCellSize)) / 16;
+    int cx = FloatToCell(lx / m_fCellSize) / 16;
+    int cz = FloatToCell(lz / m_fCellSize) / 16;
     m_pQuadTree->Render(cx, cz, a, b);
 }
 

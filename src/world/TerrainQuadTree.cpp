@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/ClientLog.h"
+#include "core/FloatToInt.h"
 #include "core/PerformanceTime.h"
 #include "platform/d3d9/D3DXMath.h"
 #include "render/Halix3DClass.h"
@@ -165,8 +166,8 @@ void TerrainQuadTree::CreateChildren(TerrainQuadNode* p) {
         n->m_D = corners[i][3];
         n->m_Depth = static_cast<int16_t>(p->m_Depth + 1);
         n->m_pParent = p;
-        n->m_PatchCol = static_cast<int16_t>(static_cast<int>(std::trunc(n->m_A.x / c)) / 16);
-        n->m_PatchRow = static_cast<int16_t>(static_cast<int>(std::trunc(n->m_A.z / c)) / 16);
+        n->m_PatchCol = static_cast<int16_t>(FloatToCell(n->m_A.x / c) / 16);
+        n->m_PatchRow = static_cast<int16_t>(FloatToCell(n->m_A.z / c) / 16);
         SetNodeGeometry(n);
         p->m_Children[static_cast<size_t>(i)] = n;
     }
@@ -179,8 +180,7 @@ void TerrainQuadTree::SubdivideToBlocks(TerrainQuadNode* node) {
 void TerrainQuadTree::FitPlane(TerrainQuadNode* node) const {
     float c = m_pPage->GetCellSize();
     int x0 = 16 * node->m_PatchCol, z0 = 16 * node->m_PatchRow;
-    int x1 = static_cast<int>(std::trunc(node->m_D.x / c)),
-        z1 = static_cast<int>(std::trunc(node->m_D.z / c));
+    int x1 = FloatToCell(node->m_D.x / c), z1 = FloatToCell(node->m_D.z / c);
     double n = 0, sx = 0, sz = 0, sh = 0, sxx = 0, sxz = 0, sxh = 0, szz = 0, szh = 0;
     for (int i = x0; i <= x1; ++i)
         for (int j = z0; j <= z1; ++j) {
@@ -274,7 +274,7 @@ void TerrainQuadTree::BuildPatchVertices(TerrainQuadNode* patch) {
     // A block holds 16 patches; a 17th would run past its vertex array.
     if (m_NextVertex + 289 > kVerticesPerBlock) return;
     int col = patch->m_PatchCol, row = patch->m_PatchRow;
-    auto cell = static_cast<int>(std::trunc(m_pPage->GetCellSize()));
+    auto cell = FloatToInt(m_pPage->GetCellSize());
     const std::vector<float>& heights = m_pPage->GetHeights();
     TerrainPatchVertex rows[17][17];
     for (int r = 0; r < 17; ++r)

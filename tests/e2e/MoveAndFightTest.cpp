@@ -62,6 +62,19 @@ size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, 
     return PixelsIn(image, area, [&](size_t at) { return IsShadeOf(&image.rgba[at], argb, 0.5f); });
 }
 
+// The topmost row of the colour's lit shades inside the area, or the area's bottom when none shows.
+int TopRowOf(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        if (FindShadedColourIn(image, argb, Area{area.left, y, area.right, y + 1}) > 0u) return y;
+    return area.bottom;
+}
+
+// The motes of the marker and of the death effect: their own pure green, which neither the scene, the
+// bars over the creatures nor the other effects show.
+bool IsMotePixel(const uint8_t* p) {
+    return p[1] > 200 && p[0] < 60 && p[2] < 60;
+}
+
 TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTheCamera) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
@@ -87,9 +100,10 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
             if (request.targetId == boar) return true;
         return false;
     };
-    // The selected boar wears the target marker: the orange ring with golden sparks over it.
-    bool markerSeen = false;
-    size_t ringPixels = 0, sparkPixels = 0;
+    // The selected boar wears the target marker: the orange ring with golden sparks over it, and the
+    // green motes that are born inside the boar and only their affector's lift carries over its back.
+    bool markerSeen = false, motesLifted = false;
+    size_t ringPixels = 0, sparkPixels = 0, liftedMotes = 0;
     auto marked = [&](const testsupport::WindowImage& image, std::pair<int, int> at) {
         const Area near{at.first - 160, at.second - 200, at.first + 160, at.second + 160};
         ringPixels = FindShadedColourIn(image, testsupport::kSampleRingColour, near);
@@ -97,6 +111,13 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
             const uint8_t* p = &image.rgba[i];
             return p[0] > 200 && p[1] > 150 && p[2] < 140;
         });
+        const int top = TopRowOf(image, boarColour, near);
+        liftedMotes = PixelsIn(image, Area{near.left, near.top - 160, near.right, top - 4},
+                               [&](size_t i) { return IsMotePixel(&image.rgba[i]); });
+        if (liftedMotes > 3u && !motesLifted) {
+            motesLifted = true;
+            EXPECT_TRUE(image.SavePng(ScreenFolder() + "/32-motes-lifted.png"));
+        }
         return ringPixels > 30u && sparkPixels > 5u;
     };
     // Around the boar, or where it stood when the character stands in front of it.
@@ -149,6 +170,7 @@ TEST_F(EndToEnd, TheMouseWalksTheCharacterFightsTheBoarToItsDeathZoomsAndTurnsTh
                         << m_Client->Log();
     EXPECT_GT(FindShadedColour(screen, boarColour).count, 0u) << "the body lies until it is taken away";
     EXPECT_TRUE(dyingShown) << ringPixels << " ring and " << sparkPixels << " spark pixels at the dead boar";
+    EXPECT_TRUE(motesLifted) << liftedMotes << " mote pixels over the boar's back";
 
     // The dead stay 15 seconds.
     const bool removed = WaitUntil(

@@ -1,6 +1,8 @@
 // The effect files read against files written field by field from their layouts.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "effect/EffectBinaryFile.h"
 #include "effect/EffectFileSource.h"
 #include "effect/EffectTemplate.h"
@@ -12,6 +14,8 @@
 #include "effect/ProgEffectDefinition.h"
 #include "effect/ProgramaticPartTemplate.h"
 #include "effect/SoundPartTemplate.h"
+#include "effect/TextureFrameAnimation.h"
+#include "effect/polygon/SEP_Polygon.h"
 #include "fixtures/EffectFileWriter.h"
 
 namespace {
@@ -198,6 +202,34 @@ TEST(EffectBinaryFileTest, HostileCountsAndSizesStopAtTheEndOfTheFile) {
     EffectTemplateLibrary fourth;
     EXPECT_EQ(Load(cut, fourth), 1);
     EXPECT_EQ(fourth.Find("block")->GetProgramaticItems().size(), 1u);
+}
+
+TEST(EffectBinaryFileTest, AFrameIntervalThePolygonCannotDivideByIsBroughtIntoRange) {
+    // A 4 x 2 sheet: the polygon part's cell is its running time over the interval, as an integer.
+    struct Case {
+        float stored, read;
+    } cases[] = {{7e-39f, 0.001f},       {-0.5f, 0.0f}, {std::nanf(""), 0.0f}, {INFINITY, 0.0f},
+                 {-INFINITY, 0.0f},      {0.0f, 0.0f},  {0.1f, 0.1f},          {1e30f, 1e30f}};
+    for (const Case& c : cases) {
+        EbfFile file = fixtures::SampleEbf();
+        EbfItem& quad = file.templates[0].items[0][0];
+        quad.programatic.columns = 4;
+        quad.programatic.rows = 2;
+        quad.programatic.endFrame = 7;
+        quad.programatic.frameInterval = c.stored;
+        EffectTemplateLibrary library;
+        ASSERT_EQ(Load(fixtures::WriteEbf(file), library), 1);
+        const ProgramaticPartTemplate& p = *library.Find("fx_sample")->GetProgramaticItems()[0];
+        EXPECT_EQ(p.m_FrameInterval, c.read) << c.stored;
+
+        TextureFrameAnimation animation;
+        animation.Init(4, 2, p.m_FrameInterval, p.m_FirstFrame, p.m_EndFrame);
+        for (int i = 0; i < 3; ++i) animation.Update(1e6f);
+        D3DXMATRIX cell;
+        if (ComputeFrameCellMatrix(animation, &cell)) {
+            EXPECT_TRUE(cell._31 >= 0.0f && cell._31 < 1.0f && cell._32 >= 0.0f && cell._32 < 1.0f) << c.stored;
+        }
+    }
 }
 
 TEST(EffectBinaryFileTest, ATextFillingItsWholeFieldStaysWithinIt) {

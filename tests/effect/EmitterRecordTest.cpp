@@ -2,6 +2,7 @@
 // the effect-file reader into the emitters and affectors of the item's system.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -111,6 +112,24 @@ TEST_F(EmitterRecordTest, APointEmitterTakesEveryCommonSettingAndNoTypeSetting) 
     EXPECT_EQ(p.GetFrameRows(), 2);
     EXPECT_EQ(p.GetLastFrame(), 7);
     EXPECT_FLOAT_EQ(p.GetFrameInterval(), 0.1f);
+}
+
+TEST_F(EmitterRecordTest, ColourChannelsOutsideTheByteRangeAreClampedAndPickedWithin) {
+    fixtures::EbfEmitter e;
+    e.type = "Point";
+    e.colourStart = {INT32_MIN, 0, 300, 255};
+    e.colourEnd = {63, INT32_MAX, -1, 255};
+    const EmitterSystemSettings& system = Read({e});
+    ASSERT_EQ(system.emitters.size(), 1u);
+    ParticleEmitter& p = *system.emitters[0];
+    EXPECT_EQ(p.GetColourStart(), EffectColour(0, 0, 255, 255));
+    EXPECT_EQ(p.GetColourEnd(), EffectColour(63, 255, 0, 255));
+    for (int i = 0; i < 50; ++i) {
+        EffectColour c;
+        p.PickColour(&c);
+        EXPECT_TRUE(c.red >= 0 && c.red <= 63 && c.green >= 0 && c.green <= 255 && c.blue >= 0 &&
+                    c.blue <= 255 && c.alpha == 255);
+    }
 }
 
 void PutFloat(std::array<uint8_t, 112>& block, size_t recordOffset, float value) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 #include <memory>
 #include <string>
@@ -282,8 +284,9 @@ TEST_F(EntityAppearanceWorld, OtherPlayersAppearBesideTheLocalPlayerOnly) {
     EXPECT_EQ(graph.GetManagerCount(SceneGraphClass::kPlayerManager), 2u);
 }
 
-// A position or direction that is no number never reaches the scene's sphere trees: the message is dropped.
-TEST_F(EntityAppearanceWorld, PositionsThatAreNoNumberAreDropped) {
+// A position outside the world (far, or no number) or a direction that is no number never reaches the
+// scene's sphere trees: the message is dropped.
+TEST_F(EntityAppearanceWorld, PositionsOutsideTheWorldAreDropped) {
     CGroundItemBufferManager buffer;
     AddLocalPlayer();
     Deliver(0x1202, fixtures::NpcBody(AppearAt(kWolf, 12, 100)));
@@ -291,8 +294,9 @@ TEST_F(EntityAppearanceWorld, PositionsThatAreNoNumberAreDropped) {
     ASSERT_NE(wolf, nullptr);
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     uint32_t id = 20;
-    for (float bad : {nan, inf, -inf}) {
+    for (float bad : {nan, inf, -inf, 1e12f, 3e38f, -5e6f}) {
         for (int field = 0; field < 4; ++field) {
+            if (field == 3 && std::isfinite(bad)) continue;  // a far direction is still a direction
             EntityHeaderFields h = AppearAt(kGuard, id, 100);
             if (field < 3)
                 h.pos[field] = bad;

@@ -131,10 +131,13 @@ TEST_F(EntityMovementMessagesTest, MovesCorrectLocalPlayerAndHandOthersOnGrounde
         EXPECT_EQ(Take(), c.calls) << c.what;
     }
 
-    // Positions that are no numbers never reach the scene.
+    // Positions outside the world (far, or no numbers) never reach the scene.
     dispatch.Deliver(0x1205, fixtures::MoveBody(Move(kWolf, NAN, 2, 3, 4)));
     dispatch.Deliver(0x1212, fixtures::CorrectionBody(Move(kMe, 1, 2, 3, INFINITY)));
     dispatch.Deliver(0x1E0D, fixtures::PlaceBody(kWolf.m_Type, kWolf.m_ID, 1, NAN, 2));
+    dispatch.Deliver(0x1205, fixtures::MoveBody(Move(kWolf, 1e12f, 2, 3, 4)));
+    dispatch.Deliver(0x1212, fixtures::CorrectionBody(Move(kMe, 1, 2, -3e38f, 4)));
+    dispatch.Deliver(0x1E0D, fixtures::PlaceBody(kWolf.m_Type, kWolf.m_ID, 1, 2, 5e6f));
     link.scene[kOther].dead = true;
     dispatch.Deliver(0x1205, fixtures::MoveBody(Move(kOther, 1, 2, 3, 4)));
     link.gameFrame = false;

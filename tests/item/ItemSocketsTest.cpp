@@ -41,6 +41,8 @@ protected:
         return item;
     }
     HalixItemManager& catalogue() { return kit.catalogue; }
+    // The question a hovered item sends; only its reply is kept.
+    void Ask(uint32_t id) { ASSERT_EQ(catalogue().RequestSocketInfo(Mail(id, 4), 500), 0); }
 
     itemtest::ItemTestKit kit;
     CPendingProtocolList pending;
@@ -111,9 +113,14 @@ TEST_F(ItemSocketsTest, RequestGoesOutOnceAndItsReplyFillsTheTable) {
     EXPECT_EQ(catalogue().GetSocketItemType(mail, 0), -1);
     EXPECT_EQ(catalogue().GetSocketItemType(mail, 5), 0);
 
-    // A second reply for the same item keeps the record; an erased record is asked again.
+    // A second reply for the same item keeps the record; replies nobody asked for make none.
     FakeItemDisposer::Deliver(0x2311, itemreply::SocketContents(0, 0x77, 1, {{3, kOpal, 1}}).Bytes());
     EXPECT_EQ(catalogue().GetSocketItemType(mail, 3), static_cast<int32_t>(kRuby));
+    for (uint32_t stranger : {0x78u, 0x79u, 0xFFFFFFFFu})
+        FakeItemDisposer::Deliver(0x2311, itemreply::SocketContents(0, stranger, 1, {{3, kOpal, 1}}).Bytes());
+    for (uint32_t stranger : {0x78u, 0x79u, 0xFFFFFFFFu})
+        EXPECT_EQ(catalogue().FindSocketInfo(stranger), nullptr) << stranger;
+    // An erased record is asked again.
     catalogue().EraseSocketInfo(mail);
     EXPECT_FALSE(catalogue().IsSocketInfoReady(mail));
     EXPECT_EQ(catalogue().RequestSocketInfo(mail, 500), 0);
@@ -123,13 +130,16 @@ TEST_F(ItemSocketsTest, RequestGoesOutOnceAndItsReplyFillsTheTable) {
 TEST_F(ItemSocketsTest, RepliesAreCheckedBeforeTheyTouchTheTable) {
     itemtest::ScopedTexts texts{{6470}};
     testsupport::RecordingChat chat;
-    pending.AddPending(0x2311);
+    Ask(0x10);
     FakeItemDisposer::Deliver(0x2311, itemreply::SocketContents(1, 0x10, 1, {{0, kRuby, 1}}).Bytes());
     EXPECT_EQ(catalogue().FindSocketInfo(0x10), nullptr);
     EXPECT_EQ(chat.lines, std::vector<std::string>{"T6470"}) << "a failure is the player's chat line";
     EXPECT_FALSE(pending.IsPending(0x2311));
+    FakeItemDisposer::Deliver(0x2311, itemreply::SocketContents(0, 0x10, 1, {{0, kRuby, 1}}).Bytes());
+    EXPECT_EQ(catalogue().FindSocketInfo(0x10), nullptr) << "a failure ends the question";
 
     // An entry count past five reads five entries; indices past 4 are dropped.
+    Ask(0x11);
     ItemReply wide = itemreply::SocketContents(0, 0x11, 255, {{1, kRuby, 1}, {9, kOpal, 1}, {4, kGarnet, 1}});
     FakeItemDisposer::Deliver(0x2311, wide.Bytes());
     const ItemSocketInfo* info = catalogue().FindSocketInfo(0x11);
@@ -138,7 +148,7 @@ TEST_F(ItemSocketsTest, RepliesAreCheckedBeforeTheyTouchTheTable) {
     EXPECT_EQ(info->entries[4].itemType, static_cast<int32_t>(kGarnet));
 
     // A cut reply changes nothing and the request waits on.
-    pending.AddPending(0x2311);
+    Ask(0x12);
     std::string cut = itemreply::SocketContents(0, 0x12, 1, {{0, kRuby, 1}}).Bytes();
     cut.resize(40);
     FakeItemDisposer::Deliver(0x2311, cut);
@@ -148,6 +158,7 @@ TEST_F(ItemSocketsTest, RepliesAreCheckedBeforeTheyTouchTheTable) {
 
 TEST_F(ItemSocketsTest, SingleEntriesChangeByResultRecordAndClearMessage) {
     HalixItem* mail = Mail(0x20, 4);
+    ASSERT_EQ(catalogue().RequestSocketInfo(mail, 500), 0);
     FakeItemDisposer::Deliver(0x2311,
                               itemreply::SocketContents(0, 0x20, 2, {{0, kRuby, 1}, {1, -1, 0}}).Bytes());
 

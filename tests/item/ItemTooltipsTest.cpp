@@ -204,6 +204,8 @@ TEST_F(ItemTooltipsTest, GoldenRowsOfAWeapon) {
 
     // Sold with its sockets known: the socketed gem's options in the socket colour, the sell price,
     // the extra value.
+    testsupport::FakeItemDisposer server;
+    ASSERT_EQ(catalogue->RequestSocketInfo(sword, 1), 0);
     testsupport::FakeItemDisposer::Deliver(
         0x2311, testsupport::itemreply::SocketContents(0, 0x51, 3, {{0, kRuby, 1}, {1, -1, 0}, {2, kRuby, 0}})
                     .Bytes());

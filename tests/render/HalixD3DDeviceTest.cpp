@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 
 #include "core/PerformanceTime.h"
@@ -118,6 +120,14 @@ TEST(HalixD3DDeviceTest, FixedFunctionValues) {
     device->SetAmbientLevel(0.5f);
     d->GetRenderState(D3DRS_AMBIENT, &v);
     EXPECT_EQ(v, 0xFF643219u);
+    // Channels no int holds saturate before the low byte is taken.
+    device->SetAmbientColor(2147483647.0f, -3e9f, std::nanf(""));
+    device->SetAmbientLevel(2.0f);
+    d->GetRenderState(D3DRS_AMBIENT, &v);
+    EXPECT_EQ(v, 0xFFFF0000u);
+    device->SetFog(1, 3, 3e9f, -1e38f, std::nanf(""), 0.5f, 1.0f, 0.0f);
+    d->GetRenderState(D3DRS_FOGCOLOR, &v);
+    EXPECT_EQ(v, 0x00FF0000u);
 
     device->Material().Diffuse.r = 1.5f;
     device->ApplyMaterial();

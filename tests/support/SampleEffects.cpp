@@ -76,38 +76,41 @@ fixtures::EbfItem SampleSparks() {
     return item;
 }
 
-// Motes of an emitter-driven system: a point above the owner throws them out in a cone, a force lifts
-// them, they fade out additively.
+// Motes of an emitter-driven system: a point inside the owner's head throws them down in a narrow cone
+// and a strong lift turns them round, so only the affector brings them above the owner. Blended by their
+// alpha, in a green nothing else in the sample shows.
 fixtures::EbfItem SampleMotes() {
     fixtures::EbfItem item;
     item.headerName = "EmitterSystem";
     item.base.name = "motes";
     item.emitterSystem.systemName = "motes";
-    item.emitterSystem.defaultWidth = item.emitterSystem.defaultHeight = 10.0f;
+    item.emitterSystem.defaultWidth = item.emitterSystem.defaultHeight = 16.0f;
     item.emitterSystem.particleQuota = 60;
     fixtures::EbfKey loop;
     loop.duration = 1.0f;
     item.keys[1] = {loop};
     fixtures::EbfEmitter point;
     point.type = "Point";
-    point.offset = {0.0f, 40.0f, 0.0f};
+    point.offset = {0.0f, kSampleMoteHeight, 0.0f};
     point.emissionRate = 30.0f;
-    point.direction = {0.0f, 1.0f, 0.0f};
-    point.angle = 60.0f;
+    point.direction = {0.0f, -1.0f, 0.0f};
+    point.angle = 20.0f;
     point.minSpeed = 20.0f;
-    point.maxSpeed = 50.0f;
-    point.minLife = 0.8f;
-    point.maxLife = 1.5f;
-    point.colourStart = {120, 200, 255, 255};
-    point.colourEnd = {255, 255, 255, 160};
-    point.texture = kSampleEffectPicture;
+    point.maxSpeed = 40.0f;
+    point.minLife = 1.2f;
+    point.maxLife = 1.8f;
+    point.colourStart = {0, 255, 0, 255};
+    point.colourEnd = {0, 255, 0, 255};
+    point.texture = kSampleMotePicture;
+    point.blendNormal = point.blendEnding = 1;
     point.endingPhase = 0.7f;
     point.frameColumns = point.frameRows = 1;
     point.frameInterval = 1.0f;
     item.emitters.push_back(point);
     fixtures::EbfAffector lift;
     lift.type = "LinearForce";
-    lift.linearForce = {0.0f, 60.0f, 0.0f};
+    // Added times the tick twice: about 150 units per second squared at 60 frames a second.
+    lift.linearForce = {0.0f, 9000.0f, 0.0f};
     lift.linearApplication = 1;
     item.affectors.push_back(lift);
     return item;
@@ -197,6 +200,7 @@ void WriteSampleEffects(const std::string& folder) {
     WriteEffectFile(folder + "/data/ZeravProgEffectFile.pef", fixtures::WritePef({arrow}));
     WriteEffectFile(folder + "/data/GameEffect.bin", SampleGameEffects());
     WriteEffectFile(folder + "/bitmaps/effect/" + kSampleEffectPicture, SolidTexture(0xFFFFE060));
+    WriteEffectFile(folder + "/bitmaps/effect/" + kSampleMotePicture, SolidTexture(0xFFFFFFFF));
 }
 
 }  // namespace testsupport

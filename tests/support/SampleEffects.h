@@ -11,8 +11,13 @@ namespace testsupport {
 
 constexpr const char* kSampleEffectModel = "e_sample_ring.gbf";
 constexpr const char* kSampleEffectPicture = "e_sample_spark.gtx";
+constexpr const char* kSampleMotePicture = "e_sample_mote.gtx";
 // The target markers' effect: the ring with golden sparks of a typed particle system and motes of an
 // emitter-driven one over it.
+// The motes: born this high inside a creature (175 tall), thrown down, lifted over its head by their
+// affector; pure green.
+constexpr float kSampleMoteHeight = 150.0f;
+constexpr uint32_t kSampleMoteColour = 0xFF00FF00;
 constexpr const char* kSampleMarkerEffect = "fx_sample_target";
 // The sparks alone, under the name an NPC with an open quest plays.
 constexpr const char* kSampleParticleEffect = "Quest_Open";

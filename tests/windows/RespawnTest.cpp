@@ -301,9 +301,11 @@ TEST_F(RespawnWorld, ServerMovesTheLocalPlayerOnlyWithANoticeCode) {
     for (uint16_t id : {0x1305, 0x8002}) {
         Deliver(id, Bytes({0}) + Position(3000, 900, 3000));
         EXPECT_FLOAT_EQ(hero.GetPosition().x, start.x) << std::hex << id;
-        // Short bodies and positions that are not numbers are dropped.
+        // Short bodies and positions outside the world are dropped.
         Deliver(id, Bytes({8}) + Position(3000, 900, 3000).substr(0, 11));
         Deliver(id, Bytes({8}) + Position(std::numeric_limits<float>::quiet_NaN(), 900, 3000));
+        Deliver(id, Bytes({8}) + Position(3000, 1e12f, 3000));
+        Deliver(id, Bytes({8}) + Position(3000, 900, -3e38f));
         EXPECT_FLOAT_EQ(hero.GetPosition().x, start.x) << std::hex << id;
     }
     Deliver(0x8002, Bytes({8}) + Position(3000, 900, 3000));

@@ -148,12 +148,50 @@ TEST_F(MapPreferenceFixture, ColoursBeyondAnIntSaturateAndNaNReadsZero) {
     float floats[21] = {};
     CMapPreference p;
     ASSERT_TRUE(p.Load(Write(testsupport::BuildOldPrf(sun, colours, floats, true))));
-    const int32_t want[9] = {0,          INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN,
-                             2147483520, INT32_MIN, INT32_MAX, 7};
+    // The ambient colour goes to the device as channels of 0 to 255.
+    const int32_t want[9] = {0, INT32_MAX, INT32_MIN, 255, 0, 255, INT32_MIN, INT32_MAX, 7};
     const int32_t got[9] = {p.m_SunColour[0],     p.m_SunColour[1],     p.m_SunColour[2],
                             p.m_AmbientColour[0], p.m_AmbientColour[1], p.m_AmbientColour[2],
                             p.m_ThirdColour[0],   p.m_ThirdColour[1],   p.m_ThirdColour[2]};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(got[i], want[i]) << i;
+}
+
+TEST_F(MapPreferenceFixture, AmbientAndFogColoursOutsideAByteAreClampedBeforeTheDeviceSeesThem) {
+    worldtest::WorldTestScene scene;
+    EnviornmentSystemClass env;
+    testsupport::PrfFields f = FullPrf();
+    const int32_t ambient[3] = {INT32_MAX, INT32_MIN, 128}, fog[3] = {INT32_MIN, 300, 7};
+    for (int i = 0; i < 3; ++i) {
+        f.ambientColour[i] = ambient[i];
+        f.fogColour[i] = fog[i];
+    }
+    CMapPreference p;
+    ASSERT_TRUE(p.Load(Write(testsupport::BuildPrf(f, 2.0f))));
+    EXPECT_EQ(p.m_AmbientColour[0], 255);
+    EXPECT_EQ(p.m_AmbientColour[1], 0);
+    EXPECT_EQ(p.m_AmbientColour[2], 128);
+    EXPECT_EQ(p.m_FogColour[0], 0);
+    EXPECT_EQ(p.m_FogColour[1], 255);
+    EXPECT_EQ(p.m_FogColour[2], 7);
+    p.ApplyLightingAndFog(false);
+    float r = 0, g = 0, b = 0;
+    scene.Device()->GetAmbientColour(&r, &g, &b);
+    EXPECT_EQ(r, 255.0f);
+    EXPECT_EQ(g, 0.0f);
+}
+
+TEST_F(MapPreferenceFixture, ATerrainCellSizeNoPageCanUseIsClamped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float stored, used;
+    } cases[] = {{nan, 0.0f}, {-3.0f, 0.0f}, {1e30f, 8192.0f}, {1e-30f, 1.0f / 64.0f}, {64.0f, 64.0f}, {0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        testsupport::PrfFields f = FullPrf();
+        f.terrainScale = c.stored;
+        CMapPreference p;
+        ASSERT_TRUE(p.Load(Write(testsupport::BuildPrf(f, 2.0f))));
+        EXPECT_EQ(p.GetTerrainScale(), c.used) << c.stored;
+    }
 }
 
 TEST_F(MapPreferenceFixture, MissingEmptyAndShortFilesKeepWhatTheRecordHas) {

@@ -374,6 +374,26 @@ TEST_F(WorldStreamingFixture, TheBuilderLoadsThePageItsFileDescribes) {
     EXPECT_GT(built->GetCellHeight(100, 3), built->GetCellHeight(1, 3));
 }
 
+TEST_F(WorldStreamingFixture, AWaterValueNoIntHoldsSaturatesInThePageDescription) {
+    struct Case {
+        float stored;
+        int32_t used;
+    } cases[] = {{-1.7e38f, INT32_MIN}, {3e9f, INT32_MAX}, {std::nanf(""), 0}, {-7.9f, -7}};
+    Start();
+    for (const Case& c : cases) {
+        testsupport::WorldPageFields page;
+        page.pageX = 1;
+        page.pageZ = 2;
+        page.names[0] = "height.map";
+        page.trailing[0] = c.stored;
+        dir.Write("world/1-2/1-2.map", testsupport::BuildWorldPageFile(page));
+        dir.Write("world/1-2/height.map", testsupport::BuildHeaderHeightmap([](int, int) { return uint16_t(0); }));
+        std::unique_ptr<TerrainPage> built(HalixWorldClass::BuildTerrainPage(1, 2));
+        ASSERT_NE(built, nullptr) << c.stored;
+        EXPECT_EQ(built->GetDesc().m_WaterValue, c.used) << c.stored;
+    }
+}
+
 TEST_F(WorldStreamingFixture, TheSpecialTileSwitchesFixedTimeAndHoldsItsPages) {
     WritePage(0, 0, "");
     Start();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/FloatToInt.h"
 #include "core/HalixResourceManager.h"
 #include "effect/EffectEngine.h"
 #include "effect/ProgramaticPartTemplate.h"
@@ -40,7 +41,8 @@ bool ComputeFrameCellMatrix(const TextureFrameAnimation& animation, D3DXMATRIX* 
     const uint32_t columns = animation.GetColumns(), rows = animation.GetRows();
     const float interval = animation.GetInterval();
     if ((columns == 1 && rows == 1) || interval == 0.0f || columns == 0 || rows == 0) return false;
-    const uint32_t frame = static_cast<uint32_t>(animation.GetTotalTime() / interval) % (columns * rows);
+    const uint32_t frame =
+        static_cast<uint32_t>(FloatToInt(animation.GetTotalTime() / interval)) % (columns * rows);
     const float c = static_cast<float>(columns), r = static_cast<float>(rows);
     D3DXMatrixIdentity(cell);
     cell->_11 = 1.0f / c;

@@ -5,6 +5,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/FloatToInt.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItem.h"
@@ -225,7 +226,7 @@ int32_t CCharacterStatusWindow::AttackSpeedBase() const {
 int32_t CCharacterStatusWindow::ComputeMoveSpeed() const {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return 0;
-    if (StatusFeature(kStatusOwnSpeedFeature)) return static_cast<int32_t>(player->GetMoveSpeed());
+    if (StatusFeature(kStatusOwnSpeedFeature)) return FloatToInt(player->GetMoveSpeed());
     const CSkillSlotManager* skills = player->GetSkillSlotManager();
     float factor = skills ? skills->CalcSkillStatBonus() : 0.0f;
     if (factor == 0.0f) factor = 1.0f;

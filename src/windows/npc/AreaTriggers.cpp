@@ -6,6 +6,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
+#include "core/FloatToInt.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityKindHooks.h"
@@ -174,8 +175,8 @@ void EnterPortalTrigger(const TriggerScript* script, EntityObjectClass*, EntityO
         ClientLog("EnterPortalTrigger: portal \"%s\" has no usable position; no warp", name.c_str());
         return;
     }
-    const int tx = static_cast<int>(destination.x / PortalWarpIds::kTileSize);
-    const int tz = static_cast<int>(destination.z / PortalWarpIds::kTileSize);
+    const int tx = FloatToCell(destination.x / PortalWarpIds::kTileSize);
+    const int tz = FloatToCell(destination.z / PortalWarpIds::kTileSize);
     if (player && CRegionAttrMap::IsDungeonTile(tx, tz))
         Services().ItemWindows().UseItemMoved(*player, false, true);
     AreaTriggerSetPendingWarp(destination);

@@ -6,6 +6,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
+#include "core/FloatToInt.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
@@ -61,8 +62,8 @@ D3DXVECTOR3 PortalWarpPositionById(int32_t id) {
 }
 
 void PortalWarpTile(const D3DXVECTOR3& p, int* tx, int* tz) {
-    *tx = static_cast<int>(p.x / PortalWarpIds::kTileSize);
-    *tz = static_cast<int>(p.z / PortalWarpIds::kTileSize);
+    *tx = FloatToCell(p.x / PortalWarpIds::kTileSize);
+    *tz = FloatToCell(p.z / PortalWarpIds::kTileSize);
 }
 
 bool PortalWarpOnFreeBattleTile(const D3DXVECTOR3& p) {

@@ -5,6 +5,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/WorldExtent.h"
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
 #include "entity/WarpPlacement.h"
@@ -37,8 +38,8 @@ bool ReadPosition(ByteReader& r, const char* what, D3DXVECTOR3* position) {
     position->x = r.F32();
     position->y = r.F32();
     position->z = r.F32();
-    if (std::isfinite(position->x) && std::isfinite(position->y) && std::isfinite(position->z)) return true;
-    ClientLogOnce(what, "%s: position is not finite; ignored", what);
+    if (IsWorldPosition(position->x, position->y, position->z)) return true;
+    ClientLogOnce(what, "%s: position outside the world; ignored", what);
     return false;
 }
 
