@@ -167,3 +167,6 @@ private:
     // Socket records by item id (ItemSockets.cpp).
     std::map<uint32_t, ItemSocketInfo> m_SocketInfos;
 };
+
+// Prints the chat line of an item-pet result code (1-60; any other code as the undefined line).
+void ReportItemPetResult(int32_t code);

@@ -70,6 +70,8 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemSlotHooks.isCurrentPet", "pets (25)"},
         {"ItemSlotHooks.localMaxCarryWeight", "HUD and common windows (15)"},
         {"ItemSlotHooks.localPlayerState", "NPC services and trading (18)"},
+        {"ItemSlotHooks.playerCraft", "crafting and loot (21): the player's gathering and crafting values",
+         "NetEntityClass2::SetCollectLevel"},
         {"ItemSlotHooks.weightChanged", "quests (17)"},
         {"ItemTooltipHooks.cardGameRunning", "mini-games (26): the card game window"},
         {"ItemTooltipHooks.craftGradeRank", "crafting and loot (21): craft grade ranks"},
