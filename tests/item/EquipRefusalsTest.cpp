@@ -136,7 +136,11 @@ TEST_F(EquipRefusalsTest, EquipRequirementsRefuseWithTheirOwnLine) {
             c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{}, c.kind,
             c.line == nullptr);
         // An accepted equip moved the item: put it back for the next case.
-        if (items.GetItem(0, c.equipSlot)) items.UnequipToInvenLogged(c.equipSlot, 1, c.slot, nullptr);
+        if (HalixItem* worn = items.GetItem(0, c.equipSlot)) {
+            ASSERT_EQ(items.UnequipToInvenLogged(c.equipSlot, 1, c.slot, nullptr), 1);
+            worn->SetInven(1);
+            worn->SetSlot(c.slot);
+        }
     }
     EXPECT_EQ(hammer->GetInven(), 1);
 }
