@@ -173,3 +173,6 @@ private:
     // The item whose 0x2311 question is out: replies nobody asked for would grow the table for ever.
     std::optional<uint32_t> m_SocketAskedItem;
 };
+
+// Prints the chat line of an item-pet result code (1-60; any other code as the undefined line).
+void ReportItemPetResult(int32_t code);

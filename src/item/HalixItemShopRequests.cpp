@@ -23,6 +23,7 @@ constexpr uint16_t kShopBuyWithShopByteMessage = 0x1515;
 constexpr uint16_t kShopSellMessage = 0x1501;
 constexpr uint16_t kShopSellWithShopByteMessage = 0x1516;
 constexpr uint16_t kShopMoveStackMessage = 0x1509;
+constexpr int32_t kShopTooManyCode = 14;  // "too many" of the item result texts
 constexpr uint16_t kShopWareHouseDepositMessage = 0x1D21;
 constexpr uint16_t kShopWareHouseWithdrawMessage = 0x1D22;
 constexpr uint16_t kShopGuildMoneyDepositMessage = 0x1D23;
@@ -54,7 +55,8 @@ void ShopShowError(int32_t code) {
 
 // Refused with its item error while a request is pending or the manager is busy.
 bool ShopRequestSlotFree(const HalixItemSlotManager& items) {
-    const int32_t code = items.IsRequestPending() ? HalixItemSlotManager::kErrorPending : items.GetBusyError();
+    const int32_t code =
+        items.IsRequestPending() ? HalixItemSlotManager::kErrorPending : items.GetBusyError();
     if (code == 0) return true;
     ShopShowError(code);
     return false;
@@ -179,7 +181,12 @@ bool HalixItemSlotManager::TryBuyItem(const HalixID2& npc, int32_t page, int32_t
 
 bool HalixItemSlotManager::TrySellItem(const HalixID2& npc, HalixItem* item, int32_t inven, int32_t slot,
                                        int32_t count) {
-    if (count <= 0 || count > 255) return false;
+    if (count <= 0) return false;
+    if (count > 255) {
+        // The count travels in one byte: a bigger stack is sold in parts.
+        HalixItemManager::ShowItemErrorCode(kShopTooManyCode);
+        return false;
+    }
     NpcShopRecord shop;
     shop.npc = npc;
     shop.item = item;

@@ -361,6 +361,8 @@ private:
     bool CheckGroupCoolTime(const HalixItem* item, int32_t textId, const char* voice) const;
     bool ShouldLog(const char* label) const { return label && IsLocal(); }
     bool UseStyle2() const;
+    // With feature 56, the off-hand rule for the owner's class (refused without a text).
+    bool ClassAllowsSlot(const HalixItem* item, int equipSlot) const;
     // What an equip, unequip or exchange changes on the owner besides the slots.
     void ShowEquipped(HalixItem* item, int equipSlot);
     void ShowUnequipped(HalixItem* item, int equipSlot, int bagPage);

@@ -1,5 +1,6 @@
 // Equip, unequip, exchange, move, split, merge, drop and destroy: the requests and their replies.
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/CBugReport.h"
@@ -7,10 +8,14 @@
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
 #include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
+#include "entity/HalixActorClass.h"
 #include "entity/NetEntityClass2.h"
+#include "item/CraftSystemMgr.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemSlotHooks.h"
+#include "tables/CClassItemRestriction.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
@@ -34,8 +39,16 @@ constexpr uint16_t kDropMessage = 0x1502;
 constexpr uint16_t kEraseMessage = 0x1512;
 
 constexpr int kChatKindOld = 6;
+constexpr int kChatKindNotice = 9;
 constexpr int kChatKindStyle2 = 11;
 constexpr int kChatKindRefusal = 12;
+
+constexpr uint32_t kSpecialWalkFeature = 79;
+constexpr int32_t kSpecialWalkKind = 96;
+constexpr int kEventSlot = 14;
+constexpr int32_t kToolClassAttr = 116;
+constexpr int32_t kToolGradeAttr = 117;
+constexpr uint16_t kPositionReportMessage = 0x1207;
 
 // Request bodies: packed little-endian fields, no gaps.
 template <size_t N>
@@ -110,14 +123,96 @@ void ClearFightTargets(NetEntityClass2* owner) {
     if (state.Family() == 2 || state.Get() == 0x50003) owner->ClearSceneTargets();
 }
 
+std::optional<ItemCraftValues> PlayerCraft() {
+    const auto& craft = GetItemSlotHooks().playerCraft;
+    if (!craft) return std::nullopt;
+    return craft();
+}
+
+// The production gauge or a gathering in progress: equipment stays as it is.
 bool ProductionBlocksEquip() {
-    return IsItemWindowOpen(kProductionGaugeWindow);
+    if (IsItemWindowOpen(kProductionGaugeWindow)) return true;
+    const std::optional<ItemCraftValues> craft = PlayerCraft();
+    return craft && craft->collectingState != 0;
+}
+
+// The animation the owner's actor plays: the event motions lock the event slot, the dance the
+// special-walk item.
+int32_t ActorMotion(const NetEntityClass2* owner) {
+    const HalixActorClass* actor = owner ? owner->GetActor() : nullptr;
+    return actor ? actor->GetCurrentAnimation() : -1;
+}
+
+bool EventMotionLocksSlot(const NetEntityClass2* owner, int equipSlot) {
+    if (equipSlot != kEventSlot) return false;
+    const int32_t motion = ActorMotion(owner);
+    if (motion != 530 && motion != 531) return false;
+    ChatText(1900106, kChatKindNotice);
+    return true;
+}
+
+bool DanceLocksSpecialWalk(const NetEntityClass2* owner, const HalixItem* item) {
+    if (!CFeatureSwitch::Instance().IsEnabled(kSpecialWalkFeature) || KindOf(item) != kSpecialWalkKind ||
+        ActorMotion(owner) != 601)
+        return false;
+    ChatText(1901114, kChatKindNotice);
+    return true;
+}
+
+// Gathering tools (home slots 18-22) and crafting tools (23-27) ask the player's class and level.
+bool ToolAllowed(const HalixItem* item) {
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    const int home = catalogue ? catalogue->GetEquipSlotOfItem(item) : -1;
+    const bool gathering = home >= 18 && home <= 22;
+    if (!gathering && !(home >= 23 && home <= 27)) return true;
+    const std::optional<ItemCraftValues> craft = PlayerCraft();
+    if (!craft) return true;
+    const int32_t cls = item->GetAttribute(kToolClassAttr);
+    const int32_t grade = item->GetAttribute(kToolGradeAttr);
+    if (gathering) {
+        if (craft->collectingClass != cls) {
+            ChatText(6503, kChatKindRefusal);
+            return false;
+        }
+        const CraftSystemMgr* grades = CraftSystemMgr::GetInstance();
+        if (craft->collectingLevel < (grades ? grades->GetCollectGradeLevel(grade) : -1)) {
+            ChatText(6504, kChatKindRefusal);
+            return false;
+        }
+        return true;
+    }
+    if (craft->craftingClass != cls) {
+        ChatText(6505, kChatKindRefusal);
+        return false;
+    }
+    if (craft->craftingLevel < grade) {
+        ChatText(6506, kChatKindRefusal);
+        return false;
+    }
+    return true;
+}
+
+// Taking the special-walk item off ends the special walk; a walking player runs again and tells the
+// server where it stands.
+void EndSpecialWalk(NetEntityClass2* owner) {
+    auto* player = dynamic_cast<CPlayer*>(owner);
+    if (!player) return;
+    player->SetWalkMode(false);
+    if (player->GetState().Get() == 0x60007) player->SetNextState(StateID(0x60001));
+    const D3DXVECTOR3& at = player->GetPosition();
+    const D3DXVECTOR3& sent = player->GetServerPosition();
+    if (at.x != sent.x || at.y != sent.y || at.z != sent.z) player->SendEntityReport(kPositionReportMessage);
 }
 
 }  // namespace
 
 bool HalixItemSlotManager::UseStyle2() const {
     return UseStyle2Feature();
+}
+
+bool HalixItemSlotManager::ClassAllowsSlot(const HalixItem* item, int equipSlot) const {
+    if (!CFeatureSwitch::Instance().IsEnabled(kOffHandTextFeature)) return true;
+    return CanEquipInSlot(item, m_pOwner ? m_pOwner->GetID().m_Type : 0, equipSlot);
 }
 
 void HalixItemSlotManager::ShowEquipped(HalixItem* item, int equipSlot) {
@@ -162,16 +257,38 @@ void HalixItemSlotManager::ShowExchanged(HalixItem* newItem, HalixItem* oldItem,
 bool HalixItemSlotManager::CheckEquipRequirements(const HalixItem* item, const NetEntityClass2* player,
                                                   int equipSlot) const {
     if (!item || m_BlockFlag) return false;
-    const bool bag = KindOf(item) == kBagKind;
+    const int32_t kind = KindOf(item);
+    const bool bag = kind == kBagKind;
     if (!bag && item->GetInven() == kEquipInven) {
         ChatText(5006, kChatKindRefusal);
         return false;
     }
-    const int32_t kind = KindOf(item);
-    if (player && kind >= 1 && kind <= 12 &&
-        player->GetEffectiveLevel() < item->GetAttribute(kItemAttrLevel)) {
-        ChatText(5002, kChatKindRefusal);
-        return false;
+    if (player) {
+        const uint32_t typeWord = player->GetID().m_Type;
+        if (CClassItemRestriction::GetItemKindRow(kind) != -1 &&
+            !CClassItemRestriction::Instance().IsAllowed(kind, typeWord)) {
+            ChatText(711, kChatKindRefusal);
+            return false;
+        }
+        const EntityStatRecord* stats = player->GetStats();
+        const int32_t level = kind >= 1 && kind <= 12 ? player->GetEffectiveLevel()
+                              : stats                 ? stats->m_Level
+                                                      : 0;
+        if (level < item->GetAttribute(kItemAttrLevel)) {
+            ChatText(5002, kChatKindRefusal);
+            return false;
+        }
+        static constexpr int32_t kAbilityTexts[3] = {5003, 5004, 5005};
+        for (int i = 0; i < 3; ++i)
+            if ((stats ? stats->m_A[5 + i] : 0) < item->GetAttribute(kItemAttrAbility1 + i)) {
+                ChatText(kAbilityTexts[i], kChatKindRefusal);
+                return false;
+            }
+        const auto* character = dynamic_cast<const CPlayer*>(player);
+        if ((character ? character->GetGuildRank() : 0) < item->GetAttribute(kItemAttrRank)) {
+            ChatText(5007, kChatKindRefusal);
+            return false;
+        }
     }
     if (bag) return IsBagSlot(equipSlot) && !GetItem(kEquipInven, equipSlot);
     return true;
@@ -256,14 +373,17 @@ bool HalixItemSlotManager::TryEquip(int equipSlot, int inven, int slot) {
             ChatText(1101, kChatKindRefusal);
             return false;
         }
-        if (item->IsInUse()) return false;
+        if (item->IsInUse() || !CheckUseRestrictions(item)) return false;
         if (!IsKindAllowedInSlot(equipSlot, item)) {
             if (CFeatureSwitch::Instance().IsEnabled(kOffHandTextFeature) && KindOf(item) == 1 &&
                 (equipSlot == 5 || equipSlot == 6))
                 ChatText(1900107, kChatKindOld);
             return false;
         }
-        if (!CheckEquipRequirements(item, m_pOwner, equipSlot)) return false;
+        if (!CheckEquipRequirements(item, m_pOwner, equipSlot) || !ClassAllowsSlot(item, equipSlot))
+            return false;
+        if (EventMotionLocksSlot(m_pOwner, equipSlot) || DanceLocksSpecialWalk(m_pOwner, item)) return false;
+        if (!ToolAllowed(item)) return false;
     }
     const RequestBody<11> body = RequestBody<11>().Id(item->GetID()).U8(inven).U8(slot).U8(equipSlot);
     if (UseStyle2())
@@ -346,6 +466,8 @@ bool HalixItemSlotManager::TryUnEquip(int equipSlot, int inven, int slot, bool s
         ChatText(3103, kChatKindRefusal);
         return false;
     }
+    if (!UseStyle2() && (EventMotionLocksSlot(m_pOwner, equipSlot) || DanceLocksSpecialWalk(m_pOwner, item)))
+        return false;
     const RequestBody<12> body =
         RequestBody<12>().Id(item->GetID()).U8(kEquipInven).U8(equipSlot).U8(inven).U8(slot);
     if (UseStyle2())
@@ -385,6 +507,7 @@ bool HalixItemSlotManager::UnEquipItemResult(bool success) {
         }
     } else {
         ChatItemLine(item, 1701, kChatKindOld);
+        if (KindOf(item) == kSpecialWalkKind) EndSpecialWalk(IsLocal() ? UseOwner() : nullptr);
     }
     FinishRequest();
     return success;
@@ -414,6 +537,7 @@ bool HalixItemSlotManager::UnEquipItemResult2(int32_t result, uint32_t id, int i
     PlaySound(item);
     ShowUnequipped(item, equipSlot, targetInven);
     ChatItemLine(item, 1701, kChatKindStyle2);
+    if (KindOf(item) == kSpecialWalkKind) EndSpecialWalk(IsLocal() ? UseOwner() : nullptr);
     return true;
 }
 
@@ -441,15 +565,17 @@ bool HalixItemSlotManager::TryExchangeEquip(int equipSlot, int inven, int slot) 
         if (equipped->IsInUse()) return false;
     } else {
         if (!CheckTryAllowed()) return false;
-        if (!stored) return false;
+        if (!stored || !CheckUseRestrictions(stored)) return false;
         if (!IsKindAllowedInSlot(equipSlot, stored)) {
             if (CFeatureSwitch::Instance().IsEnabled(kOffHandTextFeature) && KindOf(stored) == 1 &&
                 equipSlot == 5)
                 ChatText(1900107, kChatKindOld);
             return false;
         }
-        if (!CheckEquipRequirements(stored, m_pOwner, equipSlot)) return false;
+        if (!CheckEquipRequirements(stored, m_pOwner, equipSlot) || !ClassAllowsSlot(stored, equipSlot))
+            return false;
         if (!equipped || stored->IsInUse() || equipped->IsInUse()) return false;
+        if (KindOf(stored) != kSpecialWalkKind && DanceLocksSpecialWalk(m_pOwner, equipped)) return false;
     }
     const RequestBody<20> body = RequestBody<20>()
                                      .Id(stored->GetID())
@@ -483,6 +609,8 @@ bool HalixItemSlotManager::ExchangeEquipResult(bool success) {
         if (success) {
             BindOnEquip(stored);
             ChatItemLine(stored, 1700, kChatKindOld);
+            if (KindOf(equipped) == kSpecialWalkKind && KindOf(stored) != kSpecialWalkKind)
+                EndSpecialWalk(IsLocal() ? UseOwner() : nullptr);
         } else if (GetItem(kEquipInven, m_TargetSlot) == stored &&
                    ExchangeEquipLogged(m_TargetSlot, m_DragInven, m_DragSlot,
                                        "Exchange Equip Result Error")) {
@@ -698,13 +826,23 @@ bool HalixItemSlotManager::MoveItemStackResult(bool success, const HalixID2& sou
 // ---- drop and destroy ----
 
 bool HalixItemSlotManager::TryDropItem(HalixItem* item, int inven, int slot, int count) {
+    if (const NetEntityClass2* player = IsLocal() ? UseOwner() : nullptr; player && player->IsObserver()) {
+        ChatText(70401, kChatKindRefusal);
+        return false;
+    }
     if (RefusedWhileTrading()) return false;
     if (!item) return false;
+    if (IsLocalPlayerInPrison()) {
+        ChatText(1900065, kChatKindRefusal);
+        return false;
+    }
     if (!CheckTryAllowed() || item->IsInUse()) return false;
     const int32_t kind = KindOf(item);
     if ((kind >= 66 && kind <= 68) || kind == 93 || (kind >= 121 && kind <= 123) ||
-        (kind >= 148 && kind <= 152))
+        (kind >= 148 && kind <= 152)) {
+        ReportItemPetResult(18);
         return false;
+    }
     switch (item->GetAttribute(kGradeAttr)) {
         case 9:
         case 10:

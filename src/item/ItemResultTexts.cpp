@@ -64,6 +64,15 @@ constexpr CodeText kUseItemResults[] = {
     {5, 103, nullptr},   {6, 9901, nullptr},  {7, 1900020, nullptr},
 };
 
+// Item-pet result codes 1-60 in order; three codes print their own name instead of a text.
+constexpr int32_t kPetResultTexts[] = {
+    2320,    5014,    2308,    2309,    2307,    5015, 5016,    5017, 5018,    5019,    5020,    5008,
+    5021,    5022,    2314,    5045,    5023,    5024, 5051,    5013, 5039,    5009,    5079,    5080,
+    5081,    5082,    5083,    5084,    5065,    5071, 1900041, 5085, 1400038, 1400027, 1400028, 1400029,
+    1400030, 1400031, 1400031, 1400031, 1400032, 0,    0,       0,    1400033, 1400034, 5086,    5087,
+    5088,    5089,    5090,    5610,    3305,    5094, 1609,    5097, 5100,    5621,    5622,    5816,
+};
+
 const CodeText* FindCode(const CodeText* first, const CodeText* last, int32_t code) {
     for (const CodeText* row = first; row != last; ++row)
         if (row->code == code) return row;
@@ -137,4 +146,23 @@ void HalixItemManager::ShowSocketResult(int32_t code) const {
     else if (code >= 38 && code <= 42)
         text = 6534 + (code - 38);
     PrintText(text);
+}
+
+void ReportItemPetResult(int32_t code) {
+    constexpr int32_t count = static_cast<int32_t>(std::size(kPetResultTexts));
+    const char* line = nullptr;
+    char undefined[64];
+    if (code == 42)
+        line = "E_FAILED_ADD_STACK";
+    else if (code == 43)
+        line = "E_FAILED_ALLOC";
+    else if (code == 44)
+        line = "E_FAILED_ADD_ITEM";
+    else if (code >= 1 && code <= count)
+        line = GameText(kPetResultTexts[code - 1]);
+    else {
+        std::snprintf(undefined, sizeof(undefined), "Undefined Error EPET : [%d]", static_cast<int>(code));
+        line = undefined;
+    }
+    Services().Chat().AddSystemMessage(line, HalixItemManager::kItemChatKind);
 }

@@ -12,6 +12,15 @@
 class HalixItem;
 class NetEntityClass2;
 
+// The local player's gathering and crafting values the tool slots ask.
+struct ItemCraftValues {
+    int32_t collectingState = 0;  // non-zero while gathering
+    int32_t collectingClass = 0;
+    int32_t collectingLevel = 0;
+    int32_t craftingClass = 0;
+    int32_t craftingLevel = 0;
+};
+
 struct ItemSlotHooks {
     // Default: the window manager's answer.
     Hook<std::function<bool(int32_t windowId)>> isWindowOpen{"ItemSlotHooks.isWindowOpen", HookSeam{}};
@@ -39,6 +48,8 @@ struct ItemSlotHooks {
     Hook<std::function<int32_t(uint32_t typeWord)>> classIndexOf{"ItemSlotHooks.classIndexOf"};
     // The local player's maximum carried weight (0: unknown, no weight limit applies).
     Hook<std::function<int32_t()>> localMaxCarryWeight{"ItemSlotHooks.localMaxCarryWeight"};
+    // Empty: nobody gathers, and the tool checks are left to the server (the values are not known).
+    Hook<std::function<ItemCraftValues()>> playerCraft{"ItemSlotHooks.playerCraft"};
     // Inventory window: a bag put on or taken off makes that inventory the shown bag.
     Hook<std::function<void(int32_t inventory)>> bagSelected{"ItemSlotHooks.bagSelected"};
     // Sends one request; 0 when handed over. Default: the dispatcher's SendProtocol.

@@ -377,7 +377,7 @@ void ItemTipClassLine(ItemTipLines& lines, int32_t kind, int32_t raceMask, const
     bool first = true;
     for (const ItemTipClassCode& row : kItemTipClassCodes)
         if (table.IsAllowed(kind, row.code)) {
-            if (!first) line += ",";
+            if (!first) line += ", ";
             line += row.letters;
             first = false;
         }

@@ -483,7 +483,7 @@ void GameDocFrameClass::OpenRightButtonMenu(NetEntityClass2& player, const Halix
             hooks.openEntityMenu(kWindowPlayerMenu, picked);
             break;
         case kKindNpc:
-            if (Distance(player, *target) < kNpcMenuRange) hooks.openEntityMenu(kWindowNpcMenu, picked);
+            if (Distance(player, *target) <= kNpcMenuRange) hooks.openEntityMenu(kWindowNpcMenu, picked);
             break;
         case kKindWarStandard:
             if (Distance(player, *target) < kStandardMenuRange)

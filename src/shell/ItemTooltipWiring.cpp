@@ -11,6 +11,9 @@
 
 namespace {
 
+constexpr uint32_t kFirstGuildSkill = 36865;
+constexpr uint32_t kLastGuildSkill = 36939;
+
 HalixItemSlotManager* TooltipLocalItems() {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     return player ? player->GetItemSlots() : nullptr;
@@ -25,16 +28,23 @@ HalixItem* TooltipLocalItem(const HalixID2& key) {
 
 void InstallItemTooltipWiring() {
     CUIQuickSlotHooks& slots = CUIQuickSlotMgr::Hooks();
-    // An item entry shows its item's tooltip, a learned skill's entry the skill's.
+    // An item entry shows its item's tooltip, a guild skill's entry the guild skill's, a learned
+    // skill's entry the skill's.
     slots.tooltip = [](const CIconBase& icon) {
         HalixItemManager* catalogue = HalixItemManager::GetInstance();
         if (HalixItem* item = catalogue ? TooltipLocalItem(icon.GetKey()) : nullptr) {
-            catalogue->ShowItemToolTip(item, 0, 0, 0, 0, 0);
+            catalogue->ShowItemToolTip(item, 1, 1, 0, 0, -1);
             return;
         }
         const CPlayer* player = CPlayer::GetLocalPlayer();
         const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
-        if (const LearnedSkill* skill = skills ? skills->FindSkill(icon.GetKey().m_Type & 0xFFFF) : nullptr)
+        if (!skills) return;
+        const uint32_t skillId = icon.GetKey().m_Type & 0xFFFF;
+        if (skillId >= kFirstGuildSkill && skillId <= kLastGuildSkill) {
+            skills->BuildGuildSkillTooltip(skillId);
+            return;
+        }
+        if (const LearnedSkill* skill = skills->FindSkill(skillId))
             skills->BuildSkillTooltip(skill->m_SkillId, skill);
     };
     slots.socketInfoReady = [](const HalixItem* item) {

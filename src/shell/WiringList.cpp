@@ -153,6 +153,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x24", "crafting and loot (21)", "RegisterCraftMessages"},
         {"message 0x80", "NPC services and trading (18): warps", "RegisterPortalWarpMessages"},
         {"EntityInfoSpriteHooks.assassinRank", "HUD and common windows (15): the assassin kill-point window", "CUIAssassinKillPoint::GetRankOf"},
+        {"ItemSlotHooks.playerCraft", "crafting and loot (21): the player's gathering and crafting values",
     };
     // clang-format on
     return list;

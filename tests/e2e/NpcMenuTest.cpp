@@ -1,7 +1,8 @@
 // The real client opens the innkeeper's conversation window on a right-click: its panel with the
 // greeting and the merchant entry; choosing the entry closes the window and opens the innkeeper's shop,
-// where a potion is bought (the purchase byte for byte at the map server); the shop's close button
-// closes it, and the conversation window's own close button closes that.
+// whose potion shows its tooltip under the mouse and where a potion is bought (the purchase byte for byte at
+// the map server); the shop's close button closes it, and the conversation window's own close button closes
+// that.
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -11,6 +12,7 @@
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
+#include "support/FrontEndLayouts.h"
 #include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/NpcShopLayouts.h"
@@ -150,6 +152,23 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/83-npc-shop.png"));
     ASSERT_TRUE(shopShown) << m_Client->Log();
+
+    // Resting the mouse on the potion shows its tooltip box (the information frame's colour) there.
+    const int potionX = shop.first + ShopGeometry::CellX(0) + 16;
+    const int potionY = shop.second + ShopGeometry::CellY(0) + 16;
+    const Area nearPotion{std::max(0, potionX - 320), std::max(0, potionY - 240), 1024,
+                          std::min(768, potionY + 300)};
+    const size_t frameBefore = CountColourIn(screen, testsupport::FrontEndColours::kMsgBoxFrame, nearPotion);
+    m_Display->MoveMouse(m_Window, potionX, potionY);
+    const bool goodsTooltip = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::FrontEndColours::kMsgBoxFrame, nearPotion) >
+                   frameBefore + 400u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/83b-npc-shop-goods-tooltip.png"));
+    EXPECT_TRUE(goodsTooltip) << m_Client->Log();
 
     // The potion is chosen, Buy asks for the count (1 is offered) and Enter buys it.
     testsupport::FakeGateServer& gate = m_World->Gate(0);

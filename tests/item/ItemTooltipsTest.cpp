@@ -186,7 +186,7 @@ TEST_F(ItemTooltipsTest, GoldenRowsOfAWeapon) {
         {"T3405    T3020 : 12", 13},         // kind name and weight
         {"T200020 30", 14},                  // statistic 6 is 20
         {"T200019 10", 43},                  // level 12 reaches 10
-        {"T200023 H, E, G", 13},             // kind 3's classes; a human may
+        {"T200023 H,  E,  G", 13},             // kind 3's classes; a human may
         {"T3025 : 55   T3026 : T3037", 13},  // speed 800
         {"T200000 + 7", 15},                 // stat lines of the ability list
         {"T200058 + 15%", 15},
@@ -349,7 +349,7 @@ TEST_F(ItemTooltipsTest, TypeTextAndMissingTooltips) {
     EXPECT_EQ(Lines(), (std::vector<Shown>{{"Sword", 13},
                                            {"T3405    T3020 : 12", 13},
                                            {"T200019 10", 13},
-                                           {"T200023 H, E, G", 13},
+                                           {"T200023 H,  E,  G", 13},
                                            {"T3025 : 55   T3026 : T3037", 13},
                                            {"T3045 : Ruby, T3420", 13},
                                            {"T200000 +4", 15},

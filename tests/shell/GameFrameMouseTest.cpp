@@ -277,7 +277,8 @@ TEST_F(GameFrameMouseTest, AnotherAttackTargetWithinTwoSecondsOfAnAttackIsRefuse
 TEST_F(GameFrameMouseTest, TheRightButtonOpensAMenuOnlyForTheEntityPressedAndReleasedOn) {
     FlatWorldEntity* other = world.Add(kPlayerType, 40, D3DXVECTOR3(1100, FlatEntityWorld::kGround, 1000));
     FlatWorldEntity* npc = world.Add(kNpcType, 41, D3DXVECTOR3(1200, FlatEntityWorld::kGround, 1000));
-    FlatWorldEntity* farNpc = world.Add(kNpcType, 42, D3DXVECTOR3(3000, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* farNpc = world.Add(kNpcType, 42, D3DXVECTOR3(2000.5f, FlatEntityWorld::kGround, 1000));
+    FlatWorldEntity* edgeNpc = world.Add(kNpcType, 43, D3DXVECTOR3(2000, FlatEntityWorld::kGround, 1000));
     std::vector<std::pair<int32_t, HalixID2>> opened;
     GameDocFrameClass::MouseHooks().openEntityMenu = [&](int32_t window, const HalixID2& id) {
         opened.emplace_back(window, id);
@@ -296,9 +297,11 @@ TEST_F(GameFrameMouseTest, TheRightButtonOpensAMenuOnlyForTheEntityPressedAndRel
     rightClick(other->GetID(), other->GetID());
     rightClick(npc->GetID(), npc->GetID());
     rightClick(farNpc->GetID(), farNpc->GetID());
-    ASSERT_EQ(opened.size(), 2u);
+    rightClick(edgeNpc->GetID(), edgeNpc->GetID());
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0], std::make_pair(171, other->GetID()));
     EXPECT_EQ(opened[1], std::make_pair(170, npc->GetID()));
+    EXPECT_EQ(opened[2], std::make_pair(170, edgeNpc->GetID())) << "exactly 1000 units away still opens";
 }
 
 // A change of the player's target between the right press and the release drops the press's pick.

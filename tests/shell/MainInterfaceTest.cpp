@@ -353,11 +353,6 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
     const Case cases[] = {
         {"window count huge", [](fixtures::SetLayout& l) { l.windowCount = 0x7FFFFFFF; }, false},
         {"window count negative", [](fixtures::SetLayout& l) { l.windowCount = -5; }, false},
-        {"window type",
-         [](fixtures::SetLayout& l) {
-             l.windows.push_back({3, 0, 0, 0, 0, 1, 0x1234});
-         },
-         true},
         {"bar count 7", [](fixtures::SetLayout& l) { l.barCount = 7; }, true},
         {"bar index 6", [](fixtures::SetLayout& l) { l.bars[0].bar = 6; }, true, true},
         {"slot count past the end", [](fixtures::SetLayout& l) { l.slotCount = 60; }, true},
@@ -392,6 +387,23 @@ TEST_F(MainInterfaceTest, ACorruptFileKeepsWhatCameBeforeTheFault) {
         windowlayout::Read(reinterpret_cast<const uint8_t*>(whole.data()), cut, &file, nullptr);
         EXPECT_LE(file.windows.size() * 28 + file.icons.size() * 16, cut);
     }
+}
+
+// The type word of a window record is not what names the window: the record applies by its id and
+// the sections after it are read.
+TEST_F(MainInterfaceTest, AWindowRecordOfAnotherTypeWordAppliesAndTheRestIsRead) {
+    fixtures::SetLayout layout;
+    layout.windows = {{kCharacterWindow, 31, 32, 300, 510, 1, 0x1234}};
+    layout.icons = {{16, 50, 60}};
+    state.Write("layouts/2_3.set", fixtures::WriteSetLayout(layout));
+    log.clear();
+    CMainInterface ui;
+    ASSERT_TRUE(ui.LoadWindowLayout(2, 3));
+    EXPECT_EQ(Window(ui, kCharacterWindow)->m_X, 31);
+    EXPECT_EQ(ScreenIcons(ui), std::vector<int32_t>{16});
+    EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("window layout") != std::string::npos;
+    }));
 }
 
 TEST_F(MainInterfaceTest, EnteringTheWorldLoadsTheLayoutAndLeavingSavesIt) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ClientGlobals.h"
@@ -14,6 +15,7 @@
 #include "support/RecordingServices.h"
 #include "support/WarpFixtures.h"
 #include "tables/CEntityScriptTable.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/npc/AreaTriggers.h"
 #include "windows/npc/PortalWarps.h"
 
@@ -29,6 +31,7 @@ constexpr uint32_t kEffect = 0x1E0005;
 constexpr uint32_t kSecondSphere = 0x1E0006;
 constexpr uint32_t kGated = 0x1E0034;
 constexpr uint32_t kLacon03 = 0x1E0007;
+constexpr uint32_t kLacon04 = 0x1E0008;
 
 // The effects a trigger starts on an entity.
 class RecordingNamedEffects final : public testsupport::FakeEffects {
@@ -65,6 +68,7 @@ protected:
             {kSecondSphere, "SET_PLAYER_NEW_POS", "SPHERE", "PORTAL_TARGET"},
             {kGated, "SET_PLAYER_NEW_POS", "SPHERE", "PORTAL_TARGET"},
             {kLacon03, "SET_PLAYER_NEW_POS", "SPHERE", "PORTAL_EXT_LACON_03"},
+            {kLacon04, "SET_PLAYER_NEW_POS", "SPHERE", "PORTAL_EXT_LACON_04_01"},
         };
         for (const auto& r : records) {
             const std::vector<uint8_t> record =
@@ -227,6 +231,28 @@ TEST_F(AreaTriggers, ActionsThatDoNotWarp) {
     EXPECT_EQ(chat.lines[0], "Do not Enter Portal. This Portal Prohibit This Version.");
     EXPECT_EQ(chat.kinds[0], 12);
     EXPECT_EQ(warps.pending.size(), 1u);
+}
+
+// The party's exit of that area is the one its party value names.
+TEST_F(AreaTriggers, ThePartyExitFollowsThePartyValue) {
+    portals.Add("PORTAL_EXT_LACON_04_01", 100, 400, 100, 91)
+        .Add("PORTAL_EXT_LACON_04_02", 200, 400, 200, 92)
+        .Add("PORTAL_EXT_LACON_04_03", 300, 400, 300, 93)
+        .Add("PORTAL_EXT_LACON_04_04", 400, 400, 400, 94);
+    AddTrigger(kLacon04, D3DXVECTOR3(2000, kGround, 2000), D3DXVECTOR3(200, 200, 200));
+    for (const auto& [value, x] :
+         std::vector<std::pair<int32_t, float>>{{0, 100}, {6, 300}, {7, 400}, {9, 200}}) {
+        SCOPED_TRACE(value);
+        CPartyData::Instance().SetPartyValue(value);
+        StandAt(1000, kGround, 1000);
+        Frame();
+        StandAt(2000, kGround, 2000);
+        Frame();
+        ASSERT_FALSE(warps.pending.empty());
+        EXPECT_FLOAT_EQ(warps.pending.back().x, x);
+    }
+    CPartyData::Instance().Clear();
+    EXPECT_EQ(CPartyData::Instance().GetPartyValue(), -1);
 }
 
 TEST(AreaTriggerGeometry, FacingDirectionTurnsTheZAxis) {

@@ -3,6 +3,7 @@
 // inventory. Faked: the screen, the text table (every id "T<id>") and the server (the item send seam).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ protected:
     uitest::UiEnv env;
     testsupport::RecordingSound sound;
     testsupport::RecordingChat chat;
-    itemtest::ScopedTexts texts{{6455, 200019, 3406}};
+    itemtest::ScopedTexts texts{{6455, 200019, 3406, 1107}};
     itemtest::ItemTestKit kit;
     CPendingProtocolList pending;
     testsupport::FakeItemDisposer server;
@@ -111,6 +112,10 @@ TEST_F(ItemTooltipWiringTest, AnItemSlotShowsItsTooltipAndAsksForItsSocketsOnce)
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Mail");
     EXPECT_EQ(lines[1], "T6455 3") << "three sockets by digit 4 of 3210";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.rfind("T1107 :", 0) == 0; }),
+              1)
+        << "the quick slots show the sell price";
 
     // The explanation of a socketed item waits for its record: asked once, then opened.
     for (int click = 0; click < 2; ++click) {

@@ -379,6 +379,12 @@ TEST_F(NpcShopTest, TheClientsLinksSendTheRequestsWithTheNpcsRateBytes) {
                                          .U8(19, 0xA5)
                                          .Bytes());
     EXPECT_TRUE(buys.empty());
+
+    // A stack the count byte cannot carry is refused, and the player is told why.
+    chat.lines.clear();
+    EXPECT_FALSE(GetNpcShopLinks().trySell(npc->GetID(), herb, 1, 4, 256));
+    EXPECT_EQ(disposer.sent.size(), 2u);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"too many"});
 }
 
 TEST_F(NpcShopTest, TheCountBoxRefusesBadCountsAndRemembersTheLastOne) {

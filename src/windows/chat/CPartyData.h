@@ -28,14 +28,19 @@ public:
     void Clear() {
         m_Members.clear();
         m_PartyId = 0;
+        m_PartyValue = -1;
     }
 
     // The local player's party id (0: in no party).
     bool IsInParty() const { return m_PartyId != 0; }
     uint32_t GetPartyId() const { return m_PartyId; }
     void SetPartyId(uint32_t id) { m_PartyId = id; }
+    // The whole-party message's party value; -1 until one came (the portal exits then pick at random).
+    int32_t GetPartyValue() const { return m_PartyValue; }
+    void SetPartyValue(int32_t value) { m_PartyValue = value; }
 
 private:
     std::vector<HalixID2> m_Members;
     uint32_t m_PartyId = 0;
+    int32_t m_PartyValue = -1;
 };

@@ -85,8 +85,8 @@ bool Read(const uint8_t* data, size_t size, File* out, std::string* fault) {
         in.Int(&w.width);
         in.Int(&w.height);
         in.Int(&w.open);
-        if (w.type != kWindowKeyType) return Fail(fault, "bad window record");
-        // A window the file does not keep: the record has its fixed size, so the rest still reads.
+        // The record is applied by its id whatever its type word; a window the file does not keep is
+        // passed over: the record has its fixed size, so the rest still reads.
         if (w.id < 0 || w.id > kLastLayoutWindow) {
             ++out->skippedWindows;
             continue;

@@ -14,6 +14,7 @@
 #include "render/HalixMatrix.h"
 #include "tables/CPortalTable.h"
 #include "tables/EntityScript.h"
+#include "windows/chat/CPartyData.h"
 #include "windows/npc/PortalWarps.h"
 #include "world/CRegionAttrMap.h"
 
@@ -159,8 +160,7 @@ void EnterPortalTrigger(const TriggerScript* script, EntityObjectClass*, EntityO
     CPlayer* player = CPlayer::GetLocalPlayer();
     std::string name = target;
     if (player && CPortalTable::IsLacon04Exit(target))
-        // The party data keeps no party value yet: any of the exits.
-        name = portals->GetLacon04ExitName(-1);
+        name = portals->GetLacon04ExitName(CPartyData::Instance().GetPartyValue());
     else if (player && CPortalTable::IsDun02Exit(target))
         name =
             CPortalTable::ResolveDungeonExitName(target, player->GetID().m_Type, player->GetReturnPortalId());

@@ -471,11 +471,13 @@ void CNpcTradeBase::Draw() {
     const CInventorySlotManager* goods = TradeGoods(npc);
     const int32_t page = m_pTraits->page;
     const int slots = goods ? goods->GetSlotCount(page) : 0;
+    HalixItem* hovered = nullptr;
     for (int c = 0, i = m_FirstRow * kColumns; c < kCellCount && i < slots; ++c, ++i) {
         HalixItem* item = goods->GetItem(page, i);
         CUIControlBase* cell = GetCell(c);
         if (!item || !cell) continue;
         if (cell->m_Hover) m_HoveredId = item->GetID();
+        if (!m_HoveredId.IsNull() && item->GetID() == m_HoveredId) hovered = item;
         TradeDrawIcon(item, cell->m_X, cell->m_Y);
         if (item->GetCurStack() > 1)
             if (FontClass* fonts = FontClass::GetInstance()) {
@@ -496,6 +498,8 @@ void CNpcTradeBase::Draw() {
             if (CUIControlBase* cell = GetCell(m_SelectedSlot - first)) DrawControl(cell->GetChild(1));
     }
     DrawDiscountWindow();
+    if (HalixItemManager* catalogue = hovered ? HalixItemManager::GetInstance() : nullptr)
+        catalogue->ShowItemToolTip(hovered, 0, 1, 0, 0, -1);
 }
 
 bool CNpcTradeBase::IsControlShown(int index) const {

@@ -258,11 +258,13 @@ void CUICommonNpcTrade::Draw() {
     const int slots = goods ? goods->GetSlotCount(0) : 0;
     HalixItemManager* items = HalixItemManager::GetInstance();
     UI2DBatcher& batcher = GetUI2DBatcher();
+    HalixItem* hovered = nullptr;
     for (int c = 0, i = first; c < kCellCount && i < slots; ++c, ++i) {
         HalixItem* item = goods->GetItem(0, i);
         CUIControlBase* cell = GetCell(c);
         if (!item || !cell) continue;
         if (cell->m_Hover) m_HoveredId = item->GetID();
+        if (!m_HoveredId.IsNull() && item->GetID() == m_HoveredId) hovered = item;
         if (HalixTexture* icon = items ? batcher.GetTexture(items->GetItemIconHandle(item)) : nullptr)
             batcher.DrawTexture(icon, cell->m_X, cell->m_Y, 2);
         if (item->GetCurStack() > 1)
@@ -282,6 +284,7 @@ void CUICommonNpcTrade::Draw() {
         if (m_SelectedSlot >= first && m_SelectedSlot < first + kCellCount)
             if (CUIControlBase* cell = GetCell(m_SelectedSlot - first)) DrawControl(cell->GetChild(1));
     }
+    if (hovered && items) items->ShowItemToolTip(hovered, 0, 1, 0, 0, -1);
     if (m_pCountInput) m_pCountInput->Draw();
 }
 
