@@ -140,7 +140,7 @@ void SceneNetEntityLink::SetStatPoints(uint16_t points) {
 
 void SceneNetEntityLink::SetSkillPoints(uint16_t points) {
     auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
-    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_SkillPoints = points;
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_SkillPoints = static_cast<int16_t>(points);
 }
 
 void SceneNetEntityLink::SetLocalPosition(const float* p) {
