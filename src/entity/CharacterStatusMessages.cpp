@@ -242,6 +242,7 @@ int Unflat_182B(CPacketReader* reader) {
     NetEntityLink& link = NetEntityLink::Get();
     if (lost > 0 && percent > 0.0f) {
         link.SetLostExperience(lost);
+        link.OfferLostExperience(lost, percent);
         return 0;
     }
     link.SetLostExperience(0);

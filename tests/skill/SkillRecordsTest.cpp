@@ -12,6 +12,7 @@
 #include "entity/CPlayer.h"
 #include "entity/HalixMonsterClass.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SkillTableWriter.h"
@@ -19,6 +20,7 @@
 #include "item/SkillTables.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
+#include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
@@ -50,6 +52,7 @@ constexpr uint16_t kCurse = 125;       // kind 16, duration 8000
 constexpr uint16_t kStance = 130;      // kind 0x90
 constexpr uint16_t kDrain = 2099;      // kind 48, one of the skills whose value costs hit points
 constexpr uint16_t kLastStand = 1077;  // kind 16: its kill report leaves the hit points
+constexpr uint16_t kHiding = 1028;     // kind 3: an offensive effect switches it off
 constexpr uint32_t kLocalSerial = 7;
 constexpr uint32_t kMonsterSerial = 900;
 
@@ -124,6 +127,7 @@ protected:
         add(kStance, 0x90, "Stance", 0, 0);
         add(kDrain, 48, "Drain", 0, 0);
         add(kLastStand, 16, "LastStand", 0, 0);
+        add(kHiding, 3, "Hiding", 0, 0);
         for (uint16_t id : {1093, 1094, 1095, 1096}) add(id, 8, "Exclusive", 0, 3000);
         ASSERT_TRUE(LoadSkillTables(
             WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize, records).c_str(),
@@ -426,6 +430,109 @@ TEST_F(SkillRecordsTest, ALoadedCoolingSkillCountsItsRemainingMillisecondsAsSeco
     ASSERT_NE(s, nullptr);
     EXPECT_NEAR(s->m_fLastUseTime, now - 2.5f, 0.2f);
     EXPECT_EQ(s->m_Value, 1234u);
+}
+
+// The floating numbers of an effect value, as the damage font receives them.
+class StrikeLink : public NetEntityLink {
+public:
+    void AddStrikeInfo(const HalixID2& entity, const std::string& text, int32_t, float delay,
+                       int32_t) override {
+        shown.push_back({entity, text});
+        delays.push_back(delay);
+    }
+    std::vector<std::pair<HalixID2, std::string>> shown;
+    std::vector<float> delays;
+};
+
+TEST_F(SkillRecordsTest, AnEffectValueFloatsOverTheEntityOnlyForTheLocalPlayersOwnFights) {
+    StrikeLink link;
+    NetEntityLink::Install(&link);
+    struct Case {
+        bool onPlayer;
+        uint32_t causer;
+        bool shown;
+    } cases[] = {
+        {true, 555, true}, {false, kLocalSerial, true}, {false, 555, false}, {false, 0x40000001, false}};
+    for (const Case& c : cases) {
+        link.shown.clear();
+        NetEntityClass2& owner = c.onPlayer ? static_cast<NetEntityClass2&>(*player) : *monster;
+        owner.SetMaxHP(100);
+        owner.SetHP(100);
+        EffectEventFields f = Event(8, owner, kDrain, 0);
+        f.effect.causer = c.causer;
+        f.value = 30;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        RunFront(owner);
+        EXPECT_EQ(owner.GetHP(), 70);
+        if (c.shown) {
+            ASSERT_EQ(link.shown.size(), 1u) << c.onPlayer << " " << c.causer;
+            EXPECT_EQ(link.shown[0].first, owner.GetID());
+            EXPECT_EQ(link.shown[0].second, "30");
+            EXPECT_FLOAT_EQ(link.delays[0], 0.12f);
+        } else {
+            EXPECT_TRUE(link.shown.empty()) << c.onPlayer << " " << c.causer;
+        }
+    }
+    // A value record without a lasting effect is not queued: nothing changes.
+    EffectEventFields f = Event(8, *monster, kDrain, 0);
+    f.effect.durationMs = 500;
+    f.value = 30;
+    Read(Unflat_1604, fixtures::EffectEventBody(f));
+    EXPECT_EQ(commands.CountCommands(monster->GetID()), 0);
+    NetEntityLink::Install(nullptr);
+}
+
+TEST_F(SkillRecordsTest, AnOffensiveEffectOnTheLocalPlayerSwitchesHidingOff) {
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> sent;
+    GetNetEntityStateHooks().send = [&sent](uint16_t id, const void* payload) {
+        const auto* bytes = static_cast<const uint8_t*>(payload);
+        sent.push_back({id, std::vector<uint8_t>(bytes, bytes + (id == 0x1602 ? 20 : 0))});
+        return 0;
+    };
+    SkillEffectRecord r;
+    r.skillId = kDrain;
+    r.durationMs = 5000;
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    EXPECT_TRUE(sent.empty()) << "nothing to switch off";
+    ASSERT_TRUE(skills->EndSkillEffect(kDrain));
+
+    SkillUseFields on;
+    on.user = Key(*player);
+    on.skillId = kHiding;
+    on.phase = 4;
+    Read(Unflat_1603, fixtures::SkillUseBody(on));
+    ASSERT_TRUE(skills->IsSkillActive(kHiding));
+    r.skillId = kCurse;  // a beneficial effect leaves it on
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    EXPECT_TRUE(sent.empty());
+    r.skillId = kDrain;
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 0x1602);
+    const std::vector<uint8_t> off = {0, 0x04, 0x04, kLocalSerial, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      0, 0,    0};
+    EXPECT_EQ(sent[0].second, off) << "mode 0 for skill 1028 on the player itself";
+    EXPECT_TRUE(skills->IsRequestLocked());
+    GetNetEntityStateHooks().send = nullptr;
+}
+
+TEST_F(SkillRecordsTest, AGrantedSkillIsKnownAtLevelZeroAndGuildEffectsGoWithTheGuild) {
+    skills->GrantSkill(32837);
+    const LearnedSkill* granted = skills->FindSkill(32837);
+    ASSERT_NE(granted, nullptr);
+    EXPECT_EQ(granted->m_Level, 0);
+    EXPECT_EQ(granted->m_NextLevel, 1);
+    monster->GetSkillSlotManager()->GrantSkill(32837);
+    EXPECT_EQ(monster->GetSkillSlotManager()->FindSkill(32837), nullptr) << "only the local player";
+
+    skills->AddLearnedSkill(new LearnedSkill(36880, 0, 0));
+    SkillEffectRecord kept;
+    kept.skillId = kCurse;
+    kept.durationMs = 5000;
+    ASSERT_EQ(skills->AddSkillEffect(kept), 1);
+    skills->ClearGuildEffects();
+    EXPECT_EQ(skills->FindSkill(36880), nullptr);
+    EXPECT_TRUE(skills->HasSkillEffect(kCurse)) << "other effects stay";
 }
 
 }  // namespace skill_records_test
