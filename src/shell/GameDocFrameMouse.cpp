@@ -64,6 +64,7 @@ constexpr int32_t kWindowBlockingPlay = 320;
 constexpr uint32_t kStateGroupSeated = 8;
 constexpr uint32_t kStateGroupLocked = 18;
 constexpr uint32_t kStateCasting = 0xE0001;
+constexpr uint32_t kFeatureNoCastCancel = 41;
 constexpr uint32_t kStateBlockedA = 0xD0005;
 constexpr uint32_t kStateBlockedB = 0xD0006;
 
@@ -371,6 +372,9 @@ void GameDocFrameClass::ClickEntity(NetEntityClass2& player, NetEntityClass2& ta
 }
 
 void GameDocFrameClass::ClickGround(NetEntityClass2& player, const D3DXVECTOR3& ground) {
+    // Walking away from a long cast asks the server to break it off.
+    if (player.GetState().m_Value == kStateCasting && !CFeatureSwitch::Instance().IsEnabled(kFeatureNoCastCancel))
+        if (CSkillSlotManager* skills = player.GetSkillSlotManager()) skills->RequestCastCancel();
     if (StateGroupOf(player) == kStateGroupLocked) return;
     TargetingServices& targeting = Services().Targeting();
     if (targeting.GetTarget(&player) != HalixID2()) targeting.ClearTargets(&player);

@@ -82,6 +82,11 @@ void GameKeyboardPartner::CancelQueuedSkills() {
         skills->CancelQueuedSkills();
 }
 
+void GameKeyboardPartner::RequestCastCancel() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr) skills->RequestCastCancel();
+}
+
 void GameKeyboardPartner::SelectQuickSlotBar(int32_t bar) {
     if (CUIQuickSlotMgr* slots = QuickSlots()) slots->ShowBar(bar);
 }

@@ -23,6 +23,7 @@ public:
     void ChatInsertCommandPrefix() override;
     void ChatScrollPage(int32_t direction) override;
     void CancelQueuedSkills() override;
+    void RequestCastCancel() override;
     void SelectQuickSlotBar(int32_t bar) override;
     void UseQuickSlot(int32_t slot) override;
     void NextQuickSlotBar() override;

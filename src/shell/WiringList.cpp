@@ -149,6 +149,8 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SkillWindowHooks.guildSkillPopup", "guilds (22): the guild skill message window",
          "CUIGuildSkillMessageManager::ShowPopup"},
         {"SkillWindowHooks.guildSkillUsable", "guilds (22): the guild data's guild skills"},
+        {"SkillWindowHooks.raiseFishingRate", "mini-games (26): the fishing manager", "CFishManager::RaiseRate"},
+        {"SkillWindowHooks.resetFishingRate", "mini-games (26): the fishing manager", "CFishManager::ResetRate"},
         {"SkillWindowHooks.partyMemberName", "chat and social (16): the party members", "CPartyMember::GetName"},
         {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)",
          "CUIWorldMap_GuildWar::SetAreaOwner"},

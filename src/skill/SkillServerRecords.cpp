@@ -292,6 +292,10 @@ int CSkillSlotManager::AddGuildSkillEffect(SkillEffectRecord r) {
                 popup();
             }
         }
+        if (id == 36877)
+            if (const SkillLevelInfo* level = GetSkillLevelInfo(static_cast<uint32_t>(id), r.level))
+                if (auto& raise = GetSkillWindowHooks().raiseFishingRate)
+                    raise(static_cast<int32_t>(level->Value(2)));
         if ((id == 36882 || id == 36886) && IsInSpecialMode()) return 0;
         if ((id == 36899 || id == 36906) && !master) popup();
         if (id >= 36900 && id <= 36905) popup();
@@ -305,6 +309,8 @@ bool CSkillSlotManager::EndGuildSkillEffect(uint16_t skillId) {
     if (RecGuildFeature() && IsLocalPlayerManager()) {
         if (IsSkillIdIn(skillId, {36871, 36874}) || (skillId >= 36899 && skillId <= 36906))
             if (auto& hide = GetSkillWindowHooks().guildSkillPopup) hide(skillId, false);
+        if (skillId == 36877)
+            if (auto& reset = GetSkillWindowHooks().resetFishingRate) reset();
         if (skillId == 36911 && CFeatureSwitch::Instance().IsEnabled(117)) ForgetSkill(32837);
         if (skillId == 36935)
             if (auto& close = GetSkillWindowHooks().closeWindow) close(75);
@@ -333,11 +339,11 @@ bool CSkillSlotManager::RequestCastCancel() {
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
     if (!net || net->GetState().m_Value != 0xE0001) return false;
     const LearnedSkill* skill = FindSkill(m_nCastingSkill);
-    if (!skill || HasSkillEffect(293)) return false;
-    const float spent = net->GetTimeInState();
+    if (!skill) return false;
+    const double spent = net->GetCastElapsed();
     const int castMs = skill->GetCastTimeMs();
-    if (castMs <= 1000 || !std::isfinite(spent)) return false;
-    if (static_cast<float>(castMs / 1000) - spent <= 1.0f) return false;
+    if (spent < 0.0 || !std::isfinite(spent) || castMs <= 1000) return false;
+    if (static_cast<double>(castMs / 1000) - spent <= 1.0) return false;
     const uint16_t id = m_nCastingSkill;
     return EntitySend(0x1608, &id) == 0;
 }

@@ -30,6 +30,9 @@ struct SkillWindowHooks {
     Hook<std::function<void(uint16_t skillId, bool show)>> guildSkillPopup{
         "SkillWindowHooks.guildSkillPopup"};
     Hook<std::function<void()>> refreshGuildWarMap{"SkillWindowHooks.refreshGuildWarMap"};
+    // The fishing manager's rate: raised by a percentage of itself, or back to its base.
+    Hook<std::function<void(int32_t percent)>> raiseFishingRate{"SkillWindowHooks.raiseFishingRate"};
+    Hook<std::function<void()>> resetFishingRate{"SkillWindowHooks.resetFishingRate"};
     // Window 316 and an entity's transformation: 0 opens and starts it, 1 ends it, 2 resets the window.
     Hook<std::function<void(int event, const HalixID2& entity)>> transformWindow{
         "SkillWindowHooks.transformWindow"};

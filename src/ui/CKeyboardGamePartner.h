@@ -58,6 +58,8 @@ public:
     virtual int32_t AutoActionState() { return 0; }
     virtual void SetAutoActionState(int32_t) {}
     virtual void CancelQueuedSkills() {}
+    // Asks the server to break off a long cast of the local player.
+    virtual void RequestCastCancel() {}
     virtual void DoBasicAction(int32_t) {}
 
     // The game frame: its overlay (hidden by Escape), the hold switch flipped by Num Lock.

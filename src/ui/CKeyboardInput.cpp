@@ -194,6 +194,7 @@ bool CKeyboardInput::HandleKey(uint32_t key, bool press, bool focus) {
             game.PlaySound("click.wav");
             game.CloseTopWindowOnEscape();
             game.CancelQueuedSkills();
+            game.RequestCastCancel();
             break;
         case 2:
         case 3:
