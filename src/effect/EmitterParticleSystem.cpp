@@ -211,8 +211,7 @@ void EmitterParticleSystem::Move(float tickTime) {
             TextureFrameAnimation& a = p->animation;
             const int64_t first = a.GetFirstFrame(), last = a.GetLastFrame();
             const int64_t end = std::clamp<int64_t>(last + (last - first) / 2 + 1, INT32_MIN, INT32_MAX);
-            a.Init(a.GetColumns(), a.GetRows(), a.GetInterval(), static_cast<int32_t>(first),
-                   static_cast<int32_t>(end));
+            a.RestartWithLastFrame(static_cast<int32_t>(end));
         }
         p->animation.Update(tickTime);
         p->velocity += p->acceleration * tickTime;

@@ -10,6 +10,13 @@ public:
 
     void Init(uint32_t columns, uint32_t rows, float interval, int32_t first, int32_t last);
     void Update(float dt);
+    // Moves the range's end and starts again from its first frame; grid, frame count and the shown
+    // cell stay as they are.
+    void RestartWithLastFrame(int32_t last) {
+        m_LastFrame = last;
+        m_CurrentFrame = static_cast<uint32_t>(m_FirstFrame);
+        m_FrameTimer = 0.0f;
+    }
     // Maps coordinates given for the whole quad (0 to 1) into the current cell.
     void MapUV(float& u, float& v) const;
     // Into the cell of the given frame; the current frame is not touched.

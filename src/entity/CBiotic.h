@@ -27,7 +27,7 @@ struct EntityStatRecord {
     // The local player's own: experience, points left to spend and money.
     float m_ExperiencePercent = 0.0f;
     uint16_t m_StatPoints = 0;
-    uint16_t m_SkillPoints = 0;
+    int16_t m_SkillPoints = 0;
     uint64_t m_Money = 0;
     // The class number the last class change gave.
     int16_t m_ClassNumber = 0;

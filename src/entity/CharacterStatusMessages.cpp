@@ -1,6 +1,7 @@
 #include "entity/CharacterStatusMessages.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -239,9 +240,11 @@ int Unflat_182B(CPacketReader* reader) {
     ByteReader r(block.data(), block.size());
     const int64_t lost = r.I64();
     const float percent = r.F32();
+    if (!std::isfinite(percent)) return 0;
     NetEntityLink& link = NetEntityLink::Get();
     if (lost > 0 && percent > 0.0f) {
         link.SetLostExperience(lost);
+        link.OfferLostExperience(lost, percent);
         return 0;
     }
     link.SetLostExperience(0);

@@ -140,7 +140,8 @@ void SceneNetEntityLink::SetStatPoints(uint16_t points) {
 
 void SceneNetEntityLink::SetSkillPoints(uint16_t points) {
     auto* local = dynamic_cast<CBiotic*>(Find(LocalPlayerKey()));
-    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr) stats->m_SkillPoints = points;
+    if (EntityStatRecord* stats = local ? local->GetStats() : nullptr)
+        stats->m_SkillPoints = static_cast<int16_t>(points);
 }
 
 void SceneNetEntityLink::SetLocalPosition(const float* p) {
@@ -258,6 +259,13 @@ void SceneNetEntityLink::SetLevelRecord(const HalixID2& key, uint8_t level, uint
 uint32_t SceneNetEntityLink::PlayerFlags(const HalixID2& key) {
     auto* player = dynamic_cast<CPlayer*>(Find(key));
     return player ? player->GetPvpFlags() : 0;
+}
+
+// The answer to the offer pays for the experience the local player keeps.
+void SceneNetEntityLink::SetLostExperience(int64_t value) {
+    m_LostExperience = value;
+    if (CPlayer* local = CPlayer::GetLocalPlayer())
+        local->SetFeeCount(value > 0 ? static_cast<uint64_t>(value) : 0);
 }
 
 void SceneNetEntityLink::RefreshNpcQuestStates() {

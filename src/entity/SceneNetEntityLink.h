@@ -32,6 +32,9 @@ public:
     Hook<
         std::function<void(const HalixID2&, const std::string&, const std::string&, int32_t, float, int32_t)>>
         m_StrikeInfo{"SceneNetEntityLink.m_StrikeInfo"};
+    // Set by the shell: the NPC menu's box offering lost experience back (lost experience, percentage).
+    Hook<std::function<void(int64_t, float)>> m_LostExperienceOffer{
+        "SceneNetEntityLink.m_LostExperienceOffer"};
 
     bool EntityExists(const HalixID2& key) override;
     void PlayEtcEffect(const HalixID2& key, int32_t id, int32_t subtype) override;
@@ -79,7 +82,10 @@ public:
     void SetLevelRecord(const HalixID2& key, uint8_t level, uint16_t statPoints,
                         uint16_t skillPoints) override;
     void SetReturnPoint(uint32_t point) override;
-    void SetLostExperience(int64_t value) override { m_LostExperience = value; }
+    void SetLostExperience(int64_t value) override;
+    void OfferLostExperience(int64_t lost, float percent) override {
+        if (m_LostExperienceOffer) m_LostExperienceOffer(lost, percent);
+    }
     uint32_t PlayerFlags(const HalixID2& key) override;
     void RefreshNpcQuestStates() override;
     void AddStrikeInfo(const HalixID2& key, const std::string& text, int32_t kind, float delay,

@@ -99,7 +99,7 @@ bool HalixItemSlotManager::UseSkillPointResetItemResult(int32_t result, uint32_t
     UseResultSlotDiff("Use Skill Point Init Item", item, inven, slot);
     DeleteSlotItem(item, __LINE__, __FILE__, "Use SkillPointResetItem");
     if (EntityStatRecord* stats = UseResultStats(m_pOwner))
-        stats->m_SkillPoints = static_cast<uint16_t>(skillPoints);
+        stats->m_SkillPoints = static_cast<int16_t>(skillPoints);
     return true;
 }
 

@@ -27,6 +27,8 @@ struct SkillLevelInfo {
     uint16_t UpkeepCost() const { return U16(7); }
     uint32_t DurationMs() const { return U32(9); }
     uint32_t CoolDownMs() const { return U32(13); }
+    // Byte 33: the level's own value (a speed percentage for one skill).
+    uint32_t LevelValue() const { return U32(33); }
     // Values 1 to 4: consecutive 32-bit values from byte 17 on.
     uint32_t Value(int n) const { return n >= 1 && n <= 4 ? U32(17 + 4 * static_cast<size_t>(n - 1)) : 0; }
 

@@ -144,6 +144,8 @@ public:
                                 uint16_t /*skillPoints*/) {}
     virtual void SetReturnPoint(uint32_t) {}
     virtual void SetLostExperience(int64_t) {}
+    // The offer to buy back lost experience at the NPC whose menu is open.
+    virtual void OfferLostExperience(int64_t /*lost*/, float /*percent*/) {}
     // The player flags of a player entity (bit 0: PvP on); 0 for anything else.
     virtual uint32_t PlayerFlags(const HalixID2&) { return 0; }
     virtual void RefreshNpcQuestStates() {}

@@ -5,9 +5,9 @@
 #include "entity/EntityObjectClass.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
-#include "shell/CGameOptionStore.h"
 #include "skill/EffectSynthesizer.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
+#include "sound/HalixSoundSystem.h"
 #include "ui/FontClass.h"
 #include "world/EnviornmentSystemClass.h"
 
@@ -38,12 +38,13 @@ void InstallCombatSoundWiring() {
     hooks.debugText = [](int font, int x, int y, const std::string& text) {
         if (FontClass* fonts = FontClass::GetInstance()) fonts->PutQueuedString({font, x, y, text});
     };
+    // The overlay prints what the sound system plays with, not what the options ask for.
     hooks.soundVolumes = [](float* master, float* sound, float* music) {
-        if (const CGameOptionStore* options = CGameOptionStore::GetInstance()) {
-            *master = static_cast<float>(options->m_MasterVolume) / 100.0f;
-            *sound = static_cast<float>(options->m_SoundVolume) / 100.0f;
+        if (const HalixSoundSystem* system = HalixSoundSystem::GetInstance()) {
+            *master = system->GetMasterVolume();
+            *sound = system->GetSoundVolume();
+            *music = system->GetMusicVolume();
         }
-        *music = Services().Sound().GetMusicVolume();
     };
 }
 

@@ -123,6 +123,7 @@
 #include "ui/UIScreen.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/market/CConsignWebBrowser.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/siege/CSiegeCastleMgr.h"
 #include "world/AngleHelper.h"
@@ -576,6 +577,7 @@ void GameClientManagerClass::Construct() {
             if (BitmapFont* numbers = BitmapFont::GetInstance())
                 numbers->AddStrikeInfo(entity, text, bonus, kind, delay, bonusCode);
         };
+        link->m_LostExperienceOffer = &CUINpcMenu::OfferLostExperience;
         link->Install();
     }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));

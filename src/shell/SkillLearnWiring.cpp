@@ -35,6 +35,15 @@ void InstallSkillLearnWiring() {
     skills.castStarted = [](uint16_t skillId) {
         if (CUISkillStateMgr* window = SkillStateWindow()) window->StartCastGauge(skillId);
     };
+    skills.removeGauge = [](int32_t gauge) {
+        if (CUISkillStateMgr* window = SkillStateWindow()) window->RemoveGauge(gauge);
+    };
+    skills.toggleWindow = [](int32_t id) {
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->ToggleWindowById(id);
+    };
+    skills.closeWindow = [](int32_t id) {
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->CloseWindowById(id);
+    };
     skills.setGuildSkillPoints = [](int32_t points) {
         GuildDataManager::Instance().SetGuildSkillPoints(points);
     };

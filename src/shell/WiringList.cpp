@@ -153,7 +153,13 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x24", "crafting and loot (21)", "RegisterCraftMessages"},
         {"message 0x80", "NPC services and trading (18): warps", "RegisterPortalWarpMessages"},
         {"EntityInfoSpriteHooks.assassinRank", "HUD and common windows (15): the assassin kill-point window", "CUIAssassinKillPoint::GetRankOf"},
-        {"ItemSlotHooks.playerCraft", "crafting and loot (21): the player's gathering and crafting values",
+        {"ItemSlotHooks.playerCraft", "crafting and loot (21): the player's gathering and crafting values", "NetEntityClass2::SetCollectLevel"},
+        {"SkillWindowHooks.guildSkillPopup", "guilds (22): the guild skill message window", "CUIGuildSkillMessageManager::ShowPopup"},
+        {"SkillWindowHooks.raiseFishingRate", "mini-games (26): the fishing manager", "CFishManager::RaiseRate"},
+        {"SkillWindowHooks.resetFishingRate", "mini-games (26): the fishing manager", "CFishManager::ResetRate"},
+        {"SkillWindowHooks.partyMemberName", "chat and social (16): the party members", "CPartyMember::GetName"},
+        {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)", "CUIWorldMap_GuildWar::SetAreaOwner"},
+        {"SkillWindowHooks.transformWindow", "crafting and loot (21): the steal window (316)", "CUIRobber::SetTargets"},
     };
     // clang-format on
     return list;

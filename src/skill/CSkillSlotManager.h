@@ -351,8 +351,8 @@ public:
     float GetQueuedAreaRadius() const;
     void SetQueuedPosition(const D3DXVECTOR3& position);
     void CancelQueuedSkills();
-    // The player gave up a cast (a ground click, Escape): the cool-downs are to be checked with the
-    // server. Minimal for now: the comparison and its message are not defined yet; logged once.
+    // The player gave up a cast (a ground click, Escape): the other name of RequestCastCancel, which asks
+    // the server to break off a long cast.
     void CheckCooldownMismatch();
     void HandleUseResult(int32_t result, uint16_t skillId);
     // The same under the names the game frame's ground aiming uses.
@@ -369,6 +369,16 @@ public:
     int AddSkillEffect(const SkillEffectRecord& record);
     // False when the id is out of range or no such effect lies on the entity.
     bool EndSkillEffect(uint16_t skillId);
+    // Guild skills' own consequences for the local player, then AddSkillEffect or EndSkillEffect.
+    int AddGuildSkillEffect(SkillEffectRecord record);
+    bool EndGuildSkillEffect(uint16_t skillId);
+    // Guild skills and their effects go (the guild is left or gone).
+    void ClearGuildEffects();
+    // The local player knows the skill at level 0 with one point.
+    void GrantSkill(uint16_t skillId);
+    // The player acts while casting: 0x1608 asks the server to break off a cast with more than a
+    // second left. True when it went out.
+    bool RequestCastCancel();
     // Hands an effect's start (phase 6), end (7) or value (8) to the presentation: the target is the
     // owner, or with casterAsTarget a caster above the player id range; a held stance's end has none.
     void PresentEffect(const SkillEffectRecord& effect, uint8_t phase, bool casterAsTarget);

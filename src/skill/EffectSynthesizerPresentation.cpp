@@ -71,7 +71,7 @@ void PresentMonsterEntry(const NetCommandRecord& command, bool byTypeWord, GameE
 // The second entry for a transformed player in its second form, else (given a monster number) the
 // monster's entry of the skill, else the skill's own.
 void PresentPlayerEntry(const EntityObjectClass* caster, uint32_t skillId, int32_t subtype,
-                        GameEffectEntry* out, const int32_t* monster = nullptr) {
+                        GameEffectEntry* out, const int32_t* monster = nullptr, int32_t monsterSubtype = -1) {
     out->m_EffectId = GameEffectEntry::kNone;
     const GameEffectTable* table = PresentTable();
     if (!table) return;
@@ -80,7 +80,8 @@ void PresentPlayerEntry(const EntityObjectClass* caster, uint32_t skillId, int32
         if (out->IsValid()) return;
     }
     if (monster) {
-        table->GetMonsterSkillEffect(*monster, subtype, static_cast<int32_t>(skillId), out);
+        table->GetMonsterSkillEffect(*monster, monsterSubtype < 0 ? subtype : monsterSubtype,
+                                     static_cast<int32_t>(skillId), out);
         if (out->IsValid()) return;
     }
     table->GetSkillEffect(static_cast<int32_t>(skillId), subtype, out);
@@ -283,11 +284,11 @@ int32_t EffectSynthesizer::OnAttackBegin(const NetCommandRecord& command, Entity
 namespace {
 
 // The entry of a record's phase subtype; the monster entry is looked up under the first target's monster
-// number.
+// number, under its own subtype when one is given.
 void PresentRecordEntry(const EntityObjectClass* caster, const HalixID2& target, uint32_t skillId,
-                        int32_t subtype, GameEffectEntry* out) {
+                        int32_t subtype, GameEffectEntry* out, int32_t monsterSubtype = -1) {
     const auto monster = static_cast<int32_t>(target.m_Type & 0xFFFF);
-    PresentPlayerEntry(caster, skillId, subtype, out, &monster);
+    PresentPlayerEntry(caster, skillId, subtype, out, &monster, monsterSubtype);
 }
 
 }  // namespace
@@ -327,8 +328,9 @@ int32_t EffectSynthesizer::PresentSkillEvent(const SkillUseRecord& record) {
                     PresentStart(caster, entry, list);
                     break;
                 }
+                // The fire entry again; a monster's is kept under the ending phase's subtype.
                 GameEffectEntry fired;
-                PresentRecordEntry(caster, record.target, skill, PhaseSubtype(4), &fired);
+                PresentRecordEntry(caster, record.target, skill, PhaseSubtype(4), &fired, PhaseSubtype(1));
                 PresentStop(fired, list);
                 StopTransformedSkillEffects(skill, 4, caster);
                 break;

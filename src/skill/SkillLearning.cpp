@@ -59,7 +59,7 @@ SkillWindowHooks& GetSkillWindowHooks() {
 
 bool CSkillSlotManager::LearnSkill(uint16_t skillId) {
     const EntityStatRecord* stats = LearnStatsOf(m_pOwner);
-    if (!stats || stats->m_SkillPoints == 0 || m_bLearnRequestPending) return false;
+    if (!stats || stats->m_SkillPoints <= 0 || m_bLearnRequestPending) return false;
     const LearnedSkill* learned = FindSkill(skillId);
     const int next = learned ? learned->m_Level + 1 : 0;
     if (!CheckSkillPrerequisite(GetClassCode(), skillId, next, stats->m_Level)) return false;
@@ -112,7 +112,7 @@ void CSkillSlotManager::HandleLearnResult(int32_t result, uint16_t skillId, uint
     }
     // A negative count from the server is no count of points.
     if (EntityStatRecord* stats = LearnStatsOf(m_pOwner))
-        stats->m_SkillPoints = static_cast<uint16_t>(points < 0 ? 0 : points);
+        stats->m_SkillPoints = static_cast<int16_t>(points < 0 ? 0 : points);
     if (LearnedSkill* skill = FindSkill(skillId)) {
         skill->SetLevelAndState(skillId, level, skill->m_State, skill->m_TargetValue);
         skill->m_NextLevel = static_cast<uint8_t>(level + 1);

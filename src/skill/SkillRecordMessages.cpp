@@ -15,14 +15,23 @@
 #include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/SceneEntityLookup.h"
 #include "net/CNetCommandManager.h"
+#include "net/CPendingProtocolList.h"
+#include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "skill/CSkillSlotManager.h"
+#include "skill/GameEffectStart.h"
+#include "skill/GameEffectTable.h"
 #include "skill/SkillIdList.h"
 #include "skill/SkillUseRecord.h"
+#include "skill/SkillUseSupport.h"
+#include "skill/SkillWindowHooks.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -42,6 +51,43 @@ constexpr uint8_t MsgkEventEnd = 7;
 constexpr uint8_t MsgkEventValue = 8;
 constexpr uint32_t MsgkCastingState = 0xE0001;
 constexpr uint32_t MsgkPartyFeature = 105;
+constexpr uint32_t MsgkRobberFeature = 179;
+constexpr int32_t MsgkPartyBoxKind = 50;
+
+bool MsgIsPartySkill(uint32_t id) {
+    return id >= 0xA001 && id <= 0xA053;
+}
+
+// The first box of the party-skill offer closes.
+void MsgClosePartyBox() {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (CUIMsgBox* box = boxes ? boxes->FindBoxByKind(MsgkPartyBoxKind) : nullptr) boxes->CloseBox(box);
+}
+
+void MsgTransformWindow(int event, const HalixID2& entity) {
+    if (auto& window = GetSkillWindowHooks().transformWindow) window(event, entity);
+}
+
+// The special mode of the local player ends: the server hears of it once, the cast gauge and the
+// mode's effects go and its targets are dropped.
+void MsgEndSpecialMode(NetEntityClass2* e) {
+    CPendingProtocolList* pending = CPendingProtocolList::GetInstance();
+    constexpr uint16_t kModeEnded = 0x2303;
+    if (!pending || !pending->IsPending(kModeEnded)) {
+        const uint8_t body = 0;
+        if (EntitySend(kModeEnded, &body) == 0 && pending) pending->AddPending(kModeEnded);
+    }
+    if (auto& gauge = GetSkillWindowHooks().removeGauge) gauge(1);
+    if (const GameEffectTable* table = GameEffectTable::GetInstance()) {
+        for (int32_t subtype = 102; subtype <= 106; ++subtype) {
+            GameEffectEntry entry;
+            table->GetEtcEffect(3, subtype, &entry);
+            if (entry.IsValid() && e->GetEffectList())
+                StopGameEffect(e->GetEffectList(), static_cast<int32_t>(entry.m_EffectId << 16), true);
+        }
+    }
+    e->GetBioticTarget().ClearTargets();
+}
 
 bool MsgIsGuildSkill(uint32_t id) {
     return id >= 0x9001 && id <= 0x904B;
@@ -162,7 +208,12 @@ void MsgStartEffect(NetEntityClass2* e, CSkillSlotManager* skills, const SkillIn
         if (!levelDefined) return;
         MsgAddFresh(skills, r);
         if (id != 32832) MsgEnterSkillState(e);
+    } else if (id == 2067) {
+        // A speed change, not an effect.
+        if (levelDefined) e->SetSpeedScale(static_cast<float>(level->LevelValue()) * 0.01f);
     } else if (IsSkillIdIn(id, {32838, 32839})) {
+        if (id == 32838 && e->IsLocalPlayer() && CFeatureSwitch::Instance().IsEnabled(MsgkRobberFeature))
+            MsgTransformWindow(0, e->GetID());
         MsgAddFresh(skills, r);
     } else if (id == 0x9045) {
         const SkillLevelInfo* l = MsgLevelOrFirst(info, r.level);
@@ -170,13 +221,26 @@ void MsgStartEffect(NetEntityClass2* e, CSkillSlotManager* skills, const SkillIn
         MsgAddFresh(skills, r);
         MsgEnterSkillState(e);
     } else if (MsgIsGuildSkill(id)) {
-        MsgAddFresh(skills, r);
-    } else if (id >= 0xA001 && id <= 0xA053 && CFeatureSwitch::Instance().IsEnabled(MsgkPartyFeature)) {
+        skills->AddGuildSkillEffect(r);
+    } else if (MsgIsPartySkill(id) && CFeatureSwitch::Instance().IsEnabled(MsgkPartyFeature)) {
         const SkillLevelInfo* l = MsgLevelOrFirst(info, r.level);
         if (!l) return;
-        CPlayer* local = CPlayer::GetLocalPlayer();
-        // A shared party effect the local player caused itself is not put on again.
-        if (id == 0xA024 && local && r.casterId == local->GetID().m_ID) return;
+        if (id == 0xA024) {
+            // The offer is asked of the party member who caused it, never of the local player.
+            CPlayer* local = CPlayer::GetLocalPlayer();
+            std::string member;
+            auto& name = GetSkillWindowHooks().partyMemberName;
+            if ((local && r.casterId == local->GetID().m_ID) || !name || !name(r.casterId, &member)) return;
+            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) {
+                const std::string text = member + " " + skilluse::Text(7011) + " " + skilluse::Text(31) + " ";
+                const HalixID2 key(0x30000, r.casterId);
+                if (CUIMsgBox* box = boxes->ShowMessageBox(0, MsgkPartyBoxKind, key, 0, 0, 0, 0, text.c_str(),
+                                                           true, true, 0.0f)) {
+                    box->m_Extra = id;
+                    box->CenterOnUpperScreen();
+                }
+            }
+        }
         r.durationMs = l->DurationMs();
         MsgAddFresh(skills, r);
     }
@@ -297,6 +361,16 @@ int Unflat_1604(CPacketReader* reader) {
             skills->EndSkillEffect(id);
             return 0;
         }
+        if (id == 0x904A && event == MsgkEventValue) {
+            NetEntityLink::Get().PlayEtcEffect(key, 0, 118);
+            if (e->IsLocalPlayer()) {
+                const int32_t value = static_cast<int32_t>(body[41] | body[42] << 8 | body[43] << 16 |
+                                                           static_cast<uint32_t>(body[44]) << 24);
+                const std::string line = std::string(skilluse::Text(4102)) + " " + std::to_string(value) +
+                                         " " + skilluse::Text(4103);
+                Services().Chat().AddSystemMessage(line.c_str(), 10);
+            }
+        }
     } else if (event == MsgkEventAdd) {
         if (result == 0) {
             if (CFeatureSwitch::Instance().IsEnabled(146) && (id == 0x9021 || id == 0xA00F))
@@ -306,8 +380,22 @@ int Unflat_1604(CPacketReader* reader) {
             return 0;
         }
     } else if (event == MsgkEventEnd) {
+        if ((id == 16406 || id == 16425) && e->IsLocalPlayer()) MsgEndSpecialMode(e);
+        if (id == 2067) e->SetSpeedScale(1.0f);
         if (result == 0 || result == 1 || result == 3) {
-            skills->EndSkillEffect(id);
+            const bool partyFeature = CFeatureSwitch::Instance().IsEnabled(MsgkPartyFeature);
+            if (id == 0xA024 && partyFeature && (result == 0 || e->IsLocalPlayer())) MsgClosePartyBox();
+            if (id == 32838 && CFeatureSwitch::Instance().IsEnabled(MsgkRobberFeature)) {
+                MsgTransformWindow(1, e->GetID());
+                if (result != 0 && e->IsLocalPlayer()) {
+                    MsgTransformWindow(2, e->GetID());
+                    Services().Chat().AddSystemMessage(skilluse::Text(10003), 12);
+                }
+            }
+            if (MsgIsGuildSkill(id))
+                skills->EndGuildSkillEffect(id);
+            else
+                skills->EndSkillEffect(id);
             if (result == 0) return 0;
         }
     }
@@ -320,7 +408,12 @@ int Unflat_1604(CPacketReader* reader) {
             return 0;
         case 1:
             if (id != 293) {
-                skills->EndSkillEffect(id);
+                if (id == 0xA024 && CFeatureSwitch::Instance().IsEnabled(MsgkPartyFeature))
+                    MsgClosePartyBox();
+                if (MsgIsGuildSkill(id))
+                    skills->EndGuildSkillEffect(id);
+                else
+                    skills->EndSkillEffect(id);
                 return 0;
             }
             break;
@@ -328,8 +421,7 @@ int Unflat_1604(CPacketReader* reader) {
             MsgReportResult(e, info, effect, result);
             break;
     }
-    if (effect.durationMs > 999 || info->kind == MsgkSwitchOnKind || event == MsgkEventValue)
-        MsgQueueEffectCommand(key, body, effect);
+    if (effect.durationMs > 999 || info->kind == MsgkSwitchOnKind) MsgQueueEffectCommand(key, body, effect);
     return 0;
 }
 

@@ -12,15 +12,25 @@
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CBiotic.h"
+#include "entity/CPlayer.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/NetEntityStateHooks.h"
+#include "item/CEquipManager.h"
+#include "item/EntityEquipSide.h"
+#include "net/CEntityMessageRouter.h"
+#include "net/NetEntityLink.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/EffectSynthesizer.h"
+#include "skill/GameEffectStart.h"
+#include "skill/GameEffectTable.h"
 #include "skill/SkillIdList.h"
 #include "skill/SkillUseRecord.h"
 #include "skill/SkillUseSupport.h"
 #include "skill/SkillWindowHooks.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -76,6 +86,51 @@ void RecFade(CBiotic* owner, bool on, uint32_t alsoReentered = 0x60001) {
     if (state == 0x60001 || state == alsoReentered) net->SetNextState(StateID(state));
 }
 
+// An idle owner re-enters its idle state so its look follows its effects.
+void RecReenterIdle(NetEntityClass2* net) {
+    if (net && net->GetState().m_Value == 0x60001) net->SetNextState(StateID(0x60001));
+}
+
+// The weapons go to the hands the stance wants, and the state effect follows.
+void RecReattachWeapons(NetEntityClass2* net, bool alternate) {
+    HalixActorClass* actor = net ? net->GetActor() : nullptr;
+    if (!actor) return;
+    if (CEquipManager* equip = CEquipManager::GetInstance()) {
+        EntityEquipSide side(net);
+        equip->UpdateWeaponAttachment(&side, actor->GetActorInstance(), alternate);
+    }
+    RefreshEntityStateEffect(net, !alternate);
+}
+
+// Quest marks and the quest timer follow a change of the player's effective level.
+void RecRefreshQuests() {
+    NetEntityLink::Get().RefreshNpcQuestStates();
+}
+
+// A resurrection offer (kind 21): "<first><text 56>", then text 24; the answer names the skill.
+void RecResurrectionBox(uint16_t skillId, const HalixID2& key, const std::string& first) {
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!boxes) return;
+    const std::string text = first + skilluse::Text(56);
+    CUIMsgBox* box = boxes->ShowMessageBox(0, 21, key, 0, 0, 0, 0, text.c_str(), true, true, 0.0f);
+    if (!box) return;
+    box->SetText(skilluse::Text(24), 13);
+    box->m_Extra = skillId;
+    box->CenterOnUpperScreen();
+}
+
+// The player entity a caster id names; only ids of the player range are looked up there.
+EntityObjectClass* RecCasterPlayer(uint32_t casterId) {
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (!graph || casterId == 0 || casterId > 0x3FFFFFFF) return nullptr;
+    auto* e = dynamic_cast<EntityObjectClass*>(graph->FindPlayerById(casterId));
+    return e && (e->GetID().m_Type >> 16) == 3 ? e : nullptr;
+}
+
+bool RecGuildFeature() {
+    return CFeatureSwitch::Instance().IsEnabled(ReckGuildFeature);
+}
+
 }  // namespace
 
 bool SkillUseRecord::Read(const uint8_t* data, size_t size, SkillUseRecord* out) {
@@ -121,17 +176,43 @@ int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
     r.startTime = win32::timeGetTime() - RecCarriedElapsedMs(record.startTime, r.durationMs);
     r.kind = info->kind;
     if (!InsertSkillEffect(r)) return 0;
+    PresentEffect(r, SkillUseRecord::kEffectStarted, true);
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    const bool local = IsLocalPlayerManager();
+    if (IsSkillIdIn(r.skillId, {516, 576, 1032})) {
+        RecReenterIdle(net);
+        if (local && net && net->GetState().m_Value == 0x60007) net->SetNextState(StateID(0x60001));
+    }
+    if (r.skillId == 16388) RecReattachWeapons(net, true);
+    if (IsSkillIdIn(r.skillId, {16406, 16425}))
+        if (auto* player = dynamic_cast<CPlayer*>(m_pOwner)) player->SelectWeaponAnimations();
     if (IsInSetA(r.skillId)) RecFade(m_pOwner, true);
     if (r.skillId == ReckBindingSkill && net) {
         Services().Targeting().ClearTargets(net);
         net->SetNextState(StateID(0x80001));
     }
-    if (IsLocalPlayerManager()) {
-        if (IsSkillIdIn(info->kind, {16, 48, 128, 144}))
-            RecSkillLine(r.skillId, " ", (ClassifyEffectIcon(r.skillId) & 0xFF) ? 902 : 905);
+    if (!local) return 1;
+    if (IsSkillIdIn(r.skillId, {264, 300, 313, 16400, 16418})) {
+        if (EntityObjectClass* caster = RecCasterPlayer(r.casterId))
+            RecResurrectionBox(r.skillId, caster->GetID(), caster->GetName());
+    } else if (r.skillId == 36922 && m_pOwner) {
+        RecResurrectionBox(r.skillId, m_pOwner->GetID(), skilluse::Text(7580));
     }
-    PresentEffect(r, SkillUseRecord::kEffectStarted, true);
+    if (IsSkillIdIn(info->kind, {16, 48, 128, 144}))
+        RecSkillLine(r.skillId, " ", (ClassifyEffectIcon(r.skillId) & 0xFF) ? 902 : 905);
+    if (r.skillId == 1099) RecRefreshQuests();
+    if (r.skillId == 4133 || r.skillId == 4152)
+        if (auto& toggle = GetSkillWindowHooks().toggleWindow) toggle(166);
+    // An offensive effect breaks hiding skill 1028: it is switched off at once.
+    if (!IsBeneficialSkillId(r.skillId) && IsSkillActive(1028) && m_pOwner) {
+        ByteWriter w;
+        w.U8(0).U16(1028).U32(m_pOwner->GetID().m_ID).U8(0).F32(0.0f).F32(0.0f).F32(0.0f).U8(0);
+        if (EntitySend(0x1602, w.Bytes().data()) == 0) {
+            const float now = RecNow();
+            if (LearnedSkill* hiding = FindSkill(1028)) hiding->m_fCoolDownStart = now;
+            SetLastRequestTime(now);
+        }
+    }
     return 1;
 }
 
@@ -163,13 +244,108 @@ bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
     // Effects that last, and the held stances (with no target), show their end.
     if (kind == 144 || duration != 0) PresentEffect(*found, SkillUseRecord::kEffectEnded, kind != 144);
     auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    const bool local = IsLocalPlayerManager();
     if (skillId == ReckBindingSkill && net) net->SetNextState(StateID(0xC0001));
-    if (duration != 0 && IsLocalPlayerManager() && IsSkillIdIn(RecKindOfSkill(skillId), {16, 48, 144}))
+    if (duration != 0 && local && IsSkillIdIn(RecKindOfSkill(skillId), {16, 48, 144}))
         RecSkillLine(skillId, " ", 903);
+    if (IsSkillIdIn(skillId, {516, 566, 576, 1032})) {
+        RecReenterIdle(net);
+        if ((skillId == 1032 || skillId == 516) && net) {
+            // The look the effect started: its group's game effects on the owner stop.
+            const bool marked = net->IsPlayer() && (net->GetID().m_Type & 0x800) != 0;
+            GameEffectEntry entry;
+            if (const GameEffectTable* table = GameEffectTable::GetInstance())
+                table->GetSkillEffect(marked ? 1032 : 516, 12, &entry);
+            if (entry.IsValid() && net->GetEffectList())
+                StopGameEffect(net->GetEffectList(), static_cast<int32_t>(entry.m_EffectId << 16), true);
+        }
+    }
     // Off even while another hiding effect remains.
     if (IsInSetA(skillId)) RecFade(m_pOwner, false);
     // Removal raises the effect event that drops a fence of the owner.
-    return RemoveSkillEffect(skillId, 0, 0);
+    const bool removed = RemoveSkillEffect(skillId, 0, 0);
+    if (skillId == 1099 && local) RecRefreshQuests();
+    if (skillId == 16388 && net && net->IsPlayer()) RecReattachWeapons(net, false);
+    if ((skillId == 16406 || skillId == 16425) && net) {
+        if (auto* player = dynamic_cast<CPlayer*>(m_pOwner)) player->SelectWeaponAnimations();
+        static constexpr uint32_t kStateOfRestriction[] = {0x60006, 0x120001, 0x120002, 0x120004, 0x6001C};
+        const int restriction = SendEffectStateMessage();
+        if (restriction >= 0 && restriction < 5)
+            if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+                router->SendDelayedEntityMessage(0.0f, 513, net->GetID(), net->GetID(),
+                                                 StateID(kStateOfRestriction[restriction]));
+    }
+    return removed;
+}
+
+int CSkillSlotManager::AddGuildSkillEffect(SkillEffectRecord r) {
+    if (RecGuildFeature() && IsLocalPlayerManager()) {
+        const uint16_t id = r.skillId;
+        const bool master = IsOwnerGuildMaster();
+        auto popup = [id] {
+            if (auto& show = GetSkillWindowHooks().guildSkillPopup) show(id, true);
+        };
+        if (IsSkillIdIn(id, {36871, 36874, 36935}) && master) {
+            if (id == 36935) {
+                if (auto& refresh = GetSkillWindowHooks().refreshGuildWarMap) refresh();
+            } else {
+                popup();
+            }
+        }
+        if (id == 36877)
+            if (const SkillLevelInfo* level = GetSkillLevelInfo(static_cast<uint32_t>(id), r.level))
+                if (auto& raise = GetSkillWindowHooks().raiseFishingRate)
+                    raise(static_cast<int32_t>(level->Value(2)));
+        if ((id == 36882 || id == 36886) && IsInSpecialMode()) return 0;
+        if ((id == 36899 || id == 36906) && !master) popup();
+        if (id >= 36900 && id <= 36905) popup();
+        if (id == 36911 && CFeatureSwitch::Instance().IsEnabled(117)) GrantSkill(32837);
+    }
+    r.startTime = 0;
+    return AddSkillEffect(r);
+}
+
+bool CSkillSlotManager::EndGuildSkillEffect(uint16_t skillId) {
+    if (RecGuildFeature() && IsLocalPlayerManager()) {
+        if (IsSkillIdIn(skillId, {36871, 36874}) || (skillId >= 36899 && skillId <= 36906))
+            if (auto& hide = GetSkillWindowHooks().guildSkillPopup) hide(skillId, false);
+        if (skillId == 36877)
+            if (auto& reset = GetSkillWindowHooks().resetFishingRate) reset();
+        if (skillId == 36911 && CFeatureSwitch::Instance().IsEnabled(117)) ForgetSkill(32837);
+        if (skillId == 36935)
+            if (auto& close = GetSkillWindowHooks().closeWindow) close(75);
+    }
+    return EndSkillEffect(skillId);
+}
+
+void CSkillSlotManager::ClearGuildEffects() {
+    if (auto& refresh = GetSkillWindowHooks().refreshGuildSkillIcons) refresh();
+    if (HasEffectFromSetA()) RecFade(m_pOwner, false);
+    RemoveSpecialEffects(0);
+    RemoveGuildSkills();
+}
+
+void CSkillSlotManager::GrantSkill(uint16_t skillId) {
+    if (!IsLocalPlayerManager()) return;
+    if (!FindSkill(skillId)) AddLearnedSkill(new LearnedSkill(skillId, 0, 0));
+    if (LearnedSkill* skill = FindSkill(skillId)) {
+        skill->m_Level = 0;
+        skill->m_NextLevel = 1;
+    }
+}
+
+bool CSkillSlotManager::RequestCastCancel() {
+    if (!IsLocalPlayerManager() || m_nCastingSkill == 0) return false;
+    auto* net = dynamic_cast<NetEntityClass2*>(m_pOwner);
+    if (!net || net->GetState().m_Value != 0xE0001) return false;
+    const LearnedSkill* skill = FindSkill(m_nCastingSkill);
+    if (!skill) return false;
+    const double spent = net->GetCastElapsed();
+    const int castMs = skill->GetCastTimeMs();
+    if (spent < 0.0 || !std::isfinite(spent) || castMs <= 1000) return false;
+    if (static_cast<double>(castMs / 1000) - spent <= 1.0) return false;
+    const uint16_t id = m_nCastingSkill;
+    return EntitySend(0x1608, &id) == 0;
 }
 
 void CSkillSlotManager::RestartExclusiveGroupCooldowns(uint16_t skillId, uint8_t state) {
@@ -237,7 +413,21 @@ void CSkillSlotManager::ApplySkillUse(const SkillUseRecord& use, bool present) {
         skill->SetState(LearnedSkill::kUsed, use.UseValue());
         RestartExclusiveGroupCooldowns(use.skillId, LearnedSkill::kUsed);
     }
-    if (IsSkillIdIn(use.skillId, {1028, 16405, 36886, 40974})) RecFade(m_pOwner, true, 0x60008);
+    if (IsSkillIdIn(use.skillId, {1028, 16405, 36886, 40974})) {
+        RecFade(m_pOwner, true, 0x60008);
+        // A hider far enough below the local player's level is dropped from its target.
+        const CPlayer* local = CPlayer::GetLocalPlayer();
+        if (!IsLocalPlayerManager() && use.skillId != 36886 && local && m_pOwner && local->GetStats() &&
+            m_pOwner->GetStats()) {
+            int64_t hide = 5;
+            if (const SkillEffectRecord* keen = FindSkillEffect(1065)) hide += EffectValue(*keen, 3);
+            const int64_t gap =
+                static_cast<int64_t>(local->GetStats()->m_Level) - m_pOwner->GetStats()->m_Level;
+            if (gap < hide)
+                if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+                    graph->ReleaseTargetReference(m_pOwner->GetID());
+        }
+    }
     if (skill->GetCastTimeMs() == 0) skill->m_fLastUseTime = now;
     skill->m_fCoolDownStart = now;
     if (IsLocalPlayerManager() && (kind == 3 || kind == 5)) RecSkillLine(use.skillId, "", 900);
@@ -330,6 +520,11 @@ void CSkillSlotManager::ApplySkillValue(const uint8_t* body, size_t size) {
     const int64_t left = static_cast<int64_t>(m_pOwner->GetHP()) - value;
     const int64_t ceiling = std::max<int64_t>(m_pOwner->GetMaxHP(), m_pOwner->GetHP());
     m_pOwner->SetHP(static_cast<int32_t>(std::clamp<int64_t>(left, 1, std::max<int64_t>(ceiling, 1))));
+    // The local player sees the number over the entity it hurt or that hurt it.
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    const EntityObjectClass* caster = RecCasterPlayer(effect.casterId);
+    if (IsLocalPlayerManager() || (local && caster == local))
+        NetEntityLink::Get().AddStrikeInfo(m_pOwner->GetID(), std::to_string(value), 0, 0.12f, 0);
 }
 
 void CSkillSlotManager::LoadLearnedSkill(const LearnedSkillRecord& entry) {

@@ -442,7 +442,7 @@ bool CSkillSlotManager::SendItemSkillRequest(uint32_t skillId, const SkillReques
         const SkillRequestItem item = i < items.size() ? items[i] : SkillRequestItem{};
         w.U32(item.itemType).U32(item.itemId).U8(item.inventory).U8(item.slot);
     }
-    w.U8(skillId == 2099 ? static_cast<uint8_t>(items.size()) : 0).U8(0);
+    w.U8(static_cast<uint8_t>(items.size())).U8(0);
     m_nLastItemSendResult = EntitySend(kItemUseMessage, w.Bytes().data());
     if (skillId == kPortalSkill && m_nLastItemSendResult == 0)
         if (auto& sent = GetSkillRequestHooks().setPortalWarpSent) sent(true);
@@ -504,7 +504,7 @@ void CSkillSlotManager::CancelQueuedSkills() {
 }
 
 void CSkillSlotManager::CheckCooldownMismatch() {
-    ClientLogOnce("skills.cooldown-check", "skills: cool-down check with the server asked; not defined yet");
+    RequestCastCancel();
 }
 
 void CSkillSlotManager::HandleUseResult(int32_t result, uint16_t skillId) {

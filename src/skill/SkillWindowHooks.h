@@ -6,7 +6,9 @@
 // name once and the skill change goes on without the windows.
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "core/HalixID2.h"
 #include "core/Hook.h"
 
 struct SkillWindowHooks {
@@ -19,6 +21,24 @@ struct SkillWindowHooks {
     Hook<std::function<bool(uint16_t skillId)>> guildSkillUsable{"SkillWindowHooks.guildSkillUsable"};
     // The local player begins casting a skill.
     Hook<std::function<void(uint16_t skillId)>> castStarted{"SkillWindowHooks.castStarted"};
+    // A window of the window manager by id; a gauge of the skill state window (24) goes.
+    Hook<std::function<void(int32_t windowId)>> toggleWindow{"SkillWindowHooks.toggleWindow"};
+    Hook<std::function<void(int32_t windowId)>> closeWindow{"SkillWindowHooks.closeWindow"};
+    Hook<std::function<void(int32_t gauge)>> removeGauge{"SkillWindowHooks.removeGauge"};
+    // The guild-skill message window (274) shows or hides a guild skill's popup; the guild-war map
+    // (window 75) is drawn again.
+    Hook<std::function<void(uint16_t skillId, bool show)>> guildSkillPopup{
+        "SkillWindowHooks.guildSkillPopup"};
+    Hook<std::function<void()>> refreshGuildWarMap{"SkillWindowHooks.refreshGuildWarMap"};
+    // The fishing manager's rate: raised by a percentage of itself, or back to its base.
+    Hook<std::function<void(int32_t percent)>> raiseFishingRate{"SkillWindowHooks.raiseFishingRate"};
+    Hook<std::function<void()>> resetFishingRate{"SkillWindowHooks.resetFishingRate"};
+    // Window 316 and an entity's transformation: 0 opens and starts it, 1 ends it, 2 resets the window.
+    Hook<std::function<void(int event, const HalixID2& entity)>> transformWindow{
+        "SkillWindowHooks.transformWindow"};
+    // A member of the local player's party by serial: false when none; its name otherwise.
+    Hook<std::function<bool(uint32_t serial, std::string* name)>> partyMemberName{
+        "SkillWindowHooks.partyMemberName"};
 };
 
 SkillWindowHooks& GetSkillWindowHooks();

@@ -170,9 +170,11 @@ TEST_F(EmitterParticleSystemTest, ParticlesMoveExpireAndEnterTheirEndingPhase) {
     EXPECT_NEAR(p->position.z, 1.6f, 1e-5f) << "the position moves with the new velocity";
     EXPECT_EQ(p->phase, EmitterParticle::PHASE_NORMAL);
     const int32_t normalEnd = p->animation.GetLastFrame();
+    const uint32_t normalFrames = p->animation.GetFrameCount();
     s->Update(0.2f);  // 0.6 of 1 lived
     EXPECT_EQ(p->phase, EmitterParticle::PHASE_ENDING);
     EXPECT_EQ(p->animation.GetLastFrame(), normalEnd + (normalEnd - p->animation.GetFirstFrame()) / 2 + 1);
+    EXPECT_EQ(p->animation.GetFrameCount(), normalFrames) << "the ending phase keeps the normal frame count";
     EXPECT_EQ(p->animation.GetCurrentFrame(), static_cast<uint32_t>(p->animation.GetFirstFrame()));
 
     s->Update(0.5f);  // 1.1 lived: still listed until the next tick finds it at or below 0

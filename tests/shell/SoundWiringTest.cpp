@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "render/Halix3DClass.h"
+#include "shell/CombatSoundWiring.h"
 #include "shell/SoundSystemWiring.h"
+#include "skill/EffectSynthesizer.h"
 #include "sound/HalixSoundSystem.h"
 #include "support/PlainSceneEntity.h"
 #include "support/RecordingFsoundBackend.h"
@@ -59,6 +61,14 @@ TEST_F(SoundWiring, TheListenerHearsAtThePlayersEarsFacingItsWay) {
     ApplySoundVolumes(0.5f, 0.25f, 0.5f);
     EXPECT_EQ(sound->GetEffectChannelVolume(), 63);
     EXPECT_EQ(sound->GetMusicChannelVolume(), 31);
+
+    // The sound overlay prints the volumes the sound system plays with.
+    InstallCombatSoundWiring();
+    float master = -1.0f, effect = -1.0f, music = -1.0f;
+    GetEffectSynthesizerHooks().soundVolumes(&master, &effect, &music);
+    EXPECT_FLOAT_EQ(master, 0.5f);
+    EXPECT_FLOAT_EQ(effect, 0.5f);
+    EXPECT_FLOAT_EQ(music, 0.25f);
 }
 
 }  // namespace

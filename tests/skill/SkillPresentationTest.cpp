@@ -22,9 +22,11 @@
 #include "platform/win32/Paths.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/EffectSynthesizer.h"
+#include "skill/GameEffectStart.h"
 #include "skill/GameEffectTable.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillSlotHooks.h"
+#include "skill/SkillUseRecord.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "support/TempDir.h"
@@ -36,7 +38,8 @@ using testsupport::FlatWorldEntity;
 constexpr uint16_t kPresentedBolt = 120;
 constexpr uint16_t kPresentedAura = 125;
 constexpr uint32_t kFireEffect = 301, kCastEffect = 302, kImpactEffect = 303, kAuraEffect = 304,
-                   kAuraTargetEffect = 305, kAuraEndEffect = 306;
+                   kAuraTargetEffect = 305, kAuraEndEffect = 306, kMonsterFireEffect = 307,
+                   kMonsterEndEffect = 308;
 
 struct SkillPresentationTest : ::testing::Test {
     testsupport::TempDir dir;
@@ -79,6 +82,13 @@ struct SkillPresentationTest : ::testing::Test {
             r.effectName = "fx_loop";
             return r;
         };
+        // The bolt's entries under monster number 1, the targets' kind.
+        auto monster = [&skill](uint32_t id, const char* subtype) {
+            fixtures::GameEffectFileRecord r = skill(id, "GAEMEFFECT_SUBTYPE_SE_MONSTERSKILL");
+            r.extra = "1";
+            r.distance = subtype;
+            return r;
+        };
         dir.Write("data/GameEffect.bin",
                   fixtures::WriteGameEffectFile({
                       skill(kFireEffect, "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
@@ -87,6 +97,8 @@ struct SkillPresentationTest : ::testing::Test {
                       skill(kAuraEffect, "GAMEEFFECT_SUBTYPE_SE_BEGINAFFECT", kPresentedAura),
                       skill(kAuraTargetEffect, "GAMEEFFECT_SUBTYPE_SE_BEGINENDAFFECT", kPresentedAura),
                       skill(kAuraEndEffect, "GAMEEFFECT_SUBTYPE_SE_ENDAFFECT", kPresentedAura),
+                      monster(kMonsterFireEffect, "GAMEEFFECT_SUBTYPE_SE_ACTIVE"),
+                      monster(kMonsterEndEffect, "GAMEEFFECT_SUBTYPE_SE_END"),
                   }));
         win32::FlushPathIndex();
         table = std::make_unique<GameEffectTable>(dir.Join("data"));
@@ -177,6 +189,25 @@ TEST_F(SkillPresentationTest, AnAuraEffectShowsWhileItLastsThroughTheSkillRecord
     EXPECT_EQ(running, (std::list<uint32_t>{kAuraEffect, kAuraTargetEffect}));
     EXPECT_TRUE(skills->EndSkillEffect(kPresentedAura));
     for (uint32_t id : Running(first)) ADD_FAILURE() << "still running " << id;
+}
+
+// A skill ending on a caster whose record names a monster target stops the monster entry kept under the
+// ending phase's subtype, not the fire entry.
+TEST_F(SkillPresentationTest, AnEndingSkillStopsTheMonsterEntryOfTheEndingPhase) {
+    SkillUseRecord record;
+    record.owner = caster->GetID();
+    record.skillId = kPresentedBolt;
+    record.target = first->GetID();
+    record.phase = SkillUseRecord::kTakeEffect;
+    EffectSynthesizer::PresentSkillEvent(record);
+    ASSERT_EQ(Running(caster), std::list<uint32_t>{kMonsterFireEffect});
+    GameEffectEntry ending;
+    table->GetMonsterSkillEffect(1, EffectSynthesizer::PhaseSubtype(1), kPresentedBolt, &ending);
+    ASSERT_EQ(ending.m_EffectId, kMonsterEndEffect);
+    ASSERT_GE(CreateEntityGameEffect(caster, 0, ending, caster->GetEffectList()), 0);
+    record.phase = SkillUseRecord::kEnd;
+    EffectSynthesizer::PresentSkillEvent(record);
+    EXPECT_EQ(Running(caster), std::list<uint32_t>{kMonsterFireEffect});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "entity/CPlayer.h"
 #include "entity/HalixMonsterClass.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SkillTableWriter.h"
@@ -19,16 +20,22 @@
 #include "item/SkillTables.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPacketWriter.h"
+#include "net/CPendingProtocolList.h"
+#include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/win32/Time.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillRecordMessages.h"
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseRecord.h"
+#include "skill/SkillWindowHooks.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 
 using fixtures::EffectEventFields;
 using fixtures::SkillKey;
@@ -50,6 +57,14 @@ constexpr uint16_t kCurse = 125;       // kind 16, duration 8000
 constexpr uint16_t kStance = 130;      // kind 0x90
 constexpr uint16_t kDrain = 2099;      // kind 48, one of the skills whose value costs hit points
 constexpr uint16_t kLastStand = 1077;  // kind 16: its kill report leaves the hit points
+constexpr uint16_t kHiding = 1028;     // kind 3: an offensive effect switches it off
+constexpr uint16_t kLongCast = 140;    // kind 8, cast for 5400 ms
+constexpr uint16_t kOddCast = 141;     // kind 8, cast for 5900 ms
+constexpr uint16_t kStun = 293;        // kind 16: stops the cast clock
+constexpr uint16_t kSpeed = 2067;      // kind 16: a speed of 150% at every level
+constexpr uint16_t kSpecialMode = 16406;
+constexpr uint16_t kRevive = 264;
+constexpr uint16_t kPartyOffer = 0xA024;
 constexpr uint32_t kLocalSerial = 7;
 constexpr uint32_t kMonsterSerial = 900;
 
@@ -59,6 +74,9 @@ public:
         m_ID = HalixID2(0x30000, serial);
         m_Position = D3DXVECTOR3(1000.0f, testsupport::FlatGround::kGround, 1000.0f);
     }
+    void Put(uint32_t state) { m_CurState = StateID(state); }
+    void CastSince(double seconds) { m_dCastStartTime = seconds; }
+    void Name(const std::string& name) { m_Name = name; }
 };
 
 class RecordMonster : public HalixMonsterClass {
@@ -105,7 +123,7 @@ protected:
     void WriteTables() {
         std::vector<TableRecordBuilder> records, levels;
         auto add = [&](uint16_t id, uint8_t kind, std::string_view name, uint32_t duration,
-                       uint32_t coolDown) {
+                       uint32_t coolDown, uint16_t castTime = 0) {
             SkillFields s;
             s.id = id;
             s.kind = kind;
@@ -115,6 +133,7 @@ protected:
             f.requiredLevel = 1;
             f.duration = duration;
             f.coolDown = coolDown;
+            f.castTime = castTime;
             TableRecordBuilder l = SkillLevelRecord(id, f);
             levels.push_back(l);
         };
@@ -124,12 +143,21 @@ protected:
         add(kStance, 0x90, "Stance", 0, 0);
         add(kDrain, 48, "Drain", 0, 0);
         add(kLastStand, 16, "LastStand", 0, 0);
+        add(kHiding, 3, "Hiding", 0, 0);
+        add(kLongCast, 8, "LongCast", 0, 0, 5400);
+        add(kOddCast, 8, "OddCast", 0, 0, 5900);
+        add(kStun, 16, "Stun", 5000, 0);
+        add(kSpeed, 16, "Speed", 0, 0);
+        for (size_t level = 0; level < 7; ++level) levels.back().U32(4 + level * 421 + 33, 150);
+        add(kSpecialMode, 16, "SpecialMode", 0, 0);
+        add(kRevive, 16, "Revive", 5000, 0);
+        add(kPartyOffer, 16, "PartyOffer", 5000, 0);
         for (uint16_t id : {1093, 1094, 1095, 1096}) add(id, 8, "Exclusive", 0, 3000);
         ASSERT_TRUE(LoadSkillTables(
             WriteRecords(dir.Path(), "skill.bin", kSkillRecordSize, records).c_str(),
             WriteRecords(dir.Path(), "skilllevel.bin", kSkillLevelRecordSize, levels).c_str()));
         testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-        for (int id : {900, 901, 902, 903, 905, 4311, 4312, 4313, 9038, 40102})
+        for (int id : {24, 31, 56, 900, 901, 902, 903, 905, 4311, 4312, 4313, 7011, 9038, 40102})
             texts.AppendRecord(testsupport::tables::TextRecord(id, "<" + std::to_string(id) + ">"));
         texts.WriteTo(dir.Join("Text.bin"));
         dir.Write("UIText.bin", "");
@@ -426,6 +454,261 @@ TEST_F(SkillRecordsTest, ALoadedCoolingSkillCountsItsRemainingMillisecondsAsSeco
     ASSERT_NE(s, nullptr);
     EXPECT_NEAR(s->m_fLastUseTime, now - 2.5f, 0.2f);
     EXPECT_EQ(s->m_Value, 1234u);
+}
+
+// The floating numbers of an effect value, as the damage font receives them.
+class StrikeLink : public NetEntityLink {
+public:
+    void AddStrikeInfo(const HalixID2& entity, const std::string& text, int32_t, float delay,
+                       int32_t) override {
+        shown.push_back({entity, text});
+        delays.push_back(delay);
+    }
+    std::vector<std::pair<HalixID2, std::string>> shown;
+    std::vector<float> delays;
+};
+
+TEST_F(SkillRecordsTest, AnEffectValueFloatsOverTheEntityOnlyForTheLocalPlayersOwnFights) {
+    StrikeLink link;
+    NetEntityLink::Install(&link);
+    struct Case {
+        bool onPlayer;
+        uint32_t causer;
+        bool shown;
+    } cases[] = {
+        {true, 555, true}, {false, kLocalSerial, true}, {false, 555, false}, {false, 0x40000001, false}};
+    for (const Case& c : cases) {
+        link.shown.clear();
+        NetEntityClass2& owner = c.onPlayer ? static_cast<NetEntityClass2&>(*player) : *monster;
+        owner.SetMaxHP(100);
+        owner.SetHP(100);
+        EffectEventFields f = Event(8, owner, kDrain, 0);
+        f.effect.causer = c.causer;
+        f.value = 30;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        RunFront(owner);
+        EXPECT_EQ(owner.GetHP(), 70);
+        if (c.shown) {
+            ASSERT_EQ(link.shown.size(), 1u) << c.onPlayer << " " << c.causer;
+            EXPECT_EQ(link.shown[0].first, owner.GetID());
+            EXPECT_EQ(link.shown[0].second, "30");
+            EXPECT_FLOAT_EQ(link.delays[0], 0.12f);
+        } else {
+            EXPECT_TRUE(link.shown.empty()) << c.onPlayer << " " << c.causer;
+        }
+    }
+    // A value record without a lasting effect is not queued: nothing changes.
+    EffectEventFields f = Event(8, *monster, kDrain, 0);
+    f.effect.durationMs = 500;
+    f.value = 30;
+    Read(Unflat_1604, fixtures::EffectEventBody(f));
+    EXPECT_EQ(commands.CountCommands(monster->GetID()), 0);
+    NetEntityLink::Install(nullptr);
+}
+
+TEST_F(SkillRecordsTest, AnOffensiveEffectOnTheLocalPlayerSwitchesHidingOff) {
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> sent;
+    GetNetEntityStateHooks().send = [&sent](uint16_t id, const void* payload) {
+        const auto* bytes = static_cast<const uint8_t*>(payload);
+        sent.push_back({id, std::vector<uint8_t>(bytes, bytes + (id == 0x1602 ? 20 : 0))});
+        return 0;
+    };
+    SkillEffectRecord r;
+    r.skillId = kDrain;
+    r.durationMs = 5000;
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    EXPECT_TRUE(sent.empty()) << "nothing to switch off";
+    ASSERT_TRUE(skills->EndSkillEffect(kDrain));
+
+    SkillUseFields on;
+    on.user = Key(*player);
+    on.skillId = kHiding;
+    on.phase = 4;
+    Read(Unflat_1603, fixtures::SkillUseBody(on));
+    ASSERT_TRUE(skills->IsSkillActive(kHiding));
+    r.skillId = kCurse;  // a beneficial effect leaves it on
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    EXPECT_TRUE(sent.empty());
+    r.skillId = kDrain;
+    ASSERT_EQ(skills->AddSkillEffect(r), 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].first, 0x1602);
+    const std::vector<uint8_t> off = {0, 0x04, 0x04, kLocalSerial, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      0, 0,    0};
+    EXPECT_EQ(sent[0].second, off) << "mode 0 for skill 1028 on the player itself";
+    EXPECT_TRUE(skills->IsRequestLocked());
+    GetNetEntityStateHooks().send = nullptr;
+}
+
+TEST_F(SkillRecordsTest, AGrantedSkillIsKnownAtLevelZeroAndGuildEffectsGoWithTheGuild) {
+    skills->GrantSkill(32837);
+    const LearnedSkill* granted = skills->FindSkill(32837);
+    ASSERT_NE(granted, nullptr);
+    EXPECT_EQ(granted->m_Level, 0);
+    EXPECT_EQ(granted->m_NextLevel, 1);
+    monster->GetSkillSlotManager()->GrantSkill(32837);
+    EXPECT_EQ(monster->GetSkillSlotManager()->FindSkill(32837), nullptr) << "only the local player";
+
+    skills->AddLearnedSkill(new LearnedSkill(36880, 0, 0));
+    SkillEffectRecord kept;
+    kept.skillId = kCurse;
+    kept.durationMs = 5000;
+    ASSERT_EQ(skills->AddSkillEffect(kept), 1);
+    skills->ClearGuildEffects();
+    EXPECT_EQ(skills->FindSkill(36880), nullptr);
+    EXPECT_TRUE(skills->HasSkillEffect(kCurse)) << "other effects stay";
+}
+
+TEST_F(SkillRecordsTest, ALongCastIsBrokenOffOnlyWithMoreThanAWholeSecondLeft) {
+    std::vector<std::string> sent;
+    GetNetEntityStateHooks().send = [&sent](uint16_t id, const void* payload) {
+        if (id == 0x1608) sent.emplace_back(static_cast<const char*>(payload), 2);
+        return 0;
+    };
+    HalixSystemClass system;
+    system.GetElapsedTime();
+    struct Case {
+        uint16_t skill;
+        uint32_t state;
+        double castFor;
+        bool stunned;
+        bool sent;
+    } cases[] = {
+        {kLongCast, 0xE0001, 3.5, false, true},  // 5 - 3.5 > 1
+        {kLongCast, 0xE0001, 4.5, false, false},
+        {kOddCast, 0xE0001, 4.2, false, false},  // 5900 ms counts as 5 whole seconds
+        {kLongCast, 0x60006, 0.0, false, false},
+        {kLongCast, 0xE0001, 0.0, true, false},
+    };
+    for (const Case& c : cases) {
+        sent.clear();
+        SkillUseFields cast;
+        cast.user = Key(*player);
+        cast.skillId = c.skill;
+        cast.phase = 3;
+        SkillUseRecord use;
+        const std::string body = fixtures::SkillUseBody(cast);
+        ASSERT_TRUE(SkillUseRecord::Read(reinterpret_cast<const uint8_t*>(body.data()), body.size(), &use));
+        skills->BeginSkillCast(use);
+        ASSERT_EQ(skills->GetCastingSkill(), c.skill);
+        SkillEffectRecord stun;
+        stun.skillId = kStun;
+        stun.durationMs = 5000;
+        if (c.stunned) {
+            ASSERT_EQ(skills->AddSkillEffect(stun), 1);
+        }
+        player->Put(c.state);
+        player->CastSince(system.GetElapsedTime() - c.castFor);
+        EXPECT_EQ(skills->RequestCastCancel(), c.sent) << c.skill << " " << c.castFor;
+        if (c.sent) {
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], std::string({static_cast<char>(c.skill & 0xFF), static_cast<char>(c.skill >> 8)}));
+        } else {
+            EXPECT_TRUE(sent.empty()) << c.skill << " " << c.castFor;
+        }
+        skills->EndSkillEffect(kStun);
+    }
+    player->Put(0x60006);
+    GetNetEntityStateHooks().send = nullptr;
+}
+
+TEST_F(SkillRecordsTest, TheSpeedSkillSetsTheSpeedOfItsLevelWithoutAnEffectAndItsEndPutsItBack) {
+    struct Case {
+        uint8_t level;
+        float speed;
+    } cases[] = {{0, 1.5f}, {7, 1.0f}};  // no level record: nothing changes
+    for (const Case& c : cases) {
+        EffectEventFields f = Event(6, *monster, kSpeed, 0);
+        f.effect.level = c.level;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        EXPECT_FLOAT_EQ(monster->GetSpeedScale(), c.speed) << int(c.level);
+        EXPECT_FALSE(monster->GetSkillSlotManager()->HasSkillEffect(kSpeed));
+        Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *monster, kSpeed, 0)));
+        EXPECT_FLOAT_EQ(monster->GetSpeedScale(), 1.0f);
+    }
+}
+
+TEST_F(SkillRecordsTest, TheEndOfThePlayersSpecialModeIsToldToTheServerOnceAndDropsItsGaugeAndTarget) {
+    CPendingProtocolList pending;
+    int answer = -1;
+    std::vector<uint8_t> sent;
+    GetNetEntityStateHooks().send = [&](uint16_t id, const void* payload) {
+        if (id == 0x2303) sent.push_back(*static_cast<const uint8_t*>(payload));
+        return answer;
+    };
+    std::vector<int32_t> gauges;
+    GetSkillWindowHooks().removeGauge = [&gauges](int32_t gauge) { gauges.push_back(gauge); };
+    player->GetBioticTarget().SetCurrentTarget(monster->GetID());
+    ASSERT_EQ(player->GetBioticTarget().GetTarget(), monster->GetID());
+
+    Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *monster, kSpecialMode, 0)));
+    EXPECT_TRUE(sent.empty()) << "another entity's mode";
+    EXPECT_TRUE(gauges.empty());
+    Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *player, kSpecialMode, 0)));
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(pending.IsPending(0x2303)) << "a failed send leaves nothing pending";
+    answer = 0;
+    for (int i = 0; i < 2; ++i) Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *player, kSpecialMode, 0)));
+    EXPECT_EQ(sent, (std::vector<uint8_t>{0, 0})) << "once while pending";
+    EXPECT_TRUE(pending.IsPending(0x2303));
+    EXPECT_EQ(gauges, (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(player->GetBioticTarget().GetTarget(), HalixID2());
+    GetNetEntityStateHooks().send = nullptr;
+    GetSkillWindowHooks().removeGauge = nullptr;
+}
+
+TEST_F(SkillRecordsTest, ResurrectionAndPartyOffersAskThePlayerInABoxKeyedByWhoOffers) {
+    CUIMsgBoxMgr boxes;
+    testsupport::ScopedFeatures party{{105, 1}};
+    RecordPlayer healer(555);
+    healer.Name("Mira");
+    world.graph.AddEntity(&healer);
+    auto texts = [](const CUIMsgBox& box) {
+        std::vector<std::string> out;
+        for (const auto& line : box.GetLines()) out.push_back(line->text);
+        return out;
+    };
+
+    SkillEffectRecord revive;
+    revive.skillId = kRevive;
+    revive.durationMs = 5000;
+    revive.casterId = 555;
+    ASSERT_EQ(monster->GetSkillSlotManager()->AddSkillEffect(revive), 1);
+    EXPECT_EQ(boxes.FindBoxByKind(21), nullptr) << "only the local player is asked";
+    ASSERT_EQ(skills->AddSkillEffect(revive), 1);
+    CUIMsgBox* box = boxes.FindBoxByKind(21);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetKey(), healer.GetID());
+    EXPECT_EQ(box->m_Extra, kRevive);
+    EXPECT_EQ(texts(*box), (std::vector<std::string>{"Mira<56>", "<24>"}));
+    boxes.CloseBox(box);
+
+    GetSkillWindowHooks().partyMemberName = [](uint32_t serial, std::string* name) {
+        if (serial != 555) return false;
+        *name = "Mira";
+        return true;
+    };
+    struct Case {
+        uint32_t causer;
+        bool asked;
+    } cases[] = {{555, true}, {kLocalSerial, false}, {556, false}};  // 556: not in the party
+    for (const Case& c : cases) {
+        EffectEventFields f = Event(6, *player, kPartyOffer, 0);
+        f.effect.causer = c.causer;
+        Read(Unflat_1604, fixtures::EffectEventBody(f));
+        EXPECT_EQ(skills->HasSkillEffect(kPartyOffer), c.asked) << c.causer;
+        CUIMsgBox* offer = boxes.FindBoxByKind(50);
+        ASSERT_EQ(offer != nullptr, c.asked) << c.causer;
+        if (!offer) continue;
+        EXPECT_EQ(offer->GetKey(), HalixID2(0x30000, 555));
+        EXPECT_EQ(offer->m_Extra, kPartyOffer);
+        EXPECT_EQ(texts(*offer), (std::vector<std::string>{"Mira <7011> <31> "}));
+        Read(Unflat_1604, fixtures::EffectEventBody(Event(7, *player, kPartyOffer, 0)));
+        EXPECT_EQ(boxes.FindBoxByKind(50), nullptr) << "the effect's end closes the offer";
+        EXPECT_FALSE(skills->HasSkillEffect(kPartyOffer));
+    }
+    GetSkillWindowHooks().partyMemberName = nullptr;
+    world.graph.RemoveEntity(&healer);
 }
 
 }  // namespace skill_records_test

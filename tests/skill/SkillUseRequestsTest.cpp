@@ -317,6 +317,19 @@ TEST_F(SkillUseRequestsTest, ItemSkillsSendTheirCarriedItemsInTheLongRequest) {
     expected[50] = 2;
     EXPECT_EQ(sent[0].body, expected);
     EXPECT_FALSE(skills->SendItemSkillRequest(kStrike, request)) << "an ordinary skill is not an item skill";
+
+    // The one-item skills count their entry too; a missing item leaves the entry and the count empty.
+    struct Case {
+        uint16_t skill;
+        uint8_t count;
+    } cases[] = {{2091, 1}, {2094, 0}, {2097, 1}};
+    for (const Case& c : cases) {
+        sent.clear();
+        ASSERT_TRUE(skills->SendItemSkillRequest(c.skill, request)) << c.skill;
+        ASSERT_EQ(sent.size(), 1u) << c.skill;
+        EXPECT_EQ(sent[0].body[50], c.count) << c.skill;
+        EXPECT_EQ(sent[0].body[24] != 0, c.count != 0) << c.skill << ": the first entry's item id";
+    }
 }
 
 TEST_F(SkillUseRequestsTest, TheUseAnswerIsTheRegisteredReaderAndIgnoresACutBody) {

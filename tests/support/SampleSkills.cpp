@@ -51,6 +51,11 @@ void WriteSampleSkills(const std::string& folder) {
         WriteSkillIcon(folder, skill.icon, skill.colour);
     }
     records.AppendRecord(skills::SkillRecord(guard));
+    skills::SkillFields drain;
+    drain.id = SampleSkills::kDrain;
+    drain.textA = "Drain";
+    drain.kind = 48;
+    records.AppendRecord(skills::SkillRecord(drain));
     records.WriteTo(folder + "/data/skill.bin");
     WriteSkillIcon(folder, "guard.gtx", SampleSkills::kGuardIconColour);
     WriteSkillIcon(folder, "strike.gtx", QuickSlotColours::kStrikeIcon);
@@ -68,6 +73,7 @@ void WriteSampleSkills(const std::string& folder) {
     for (uint16_t id : {SampleSkills::kWarCry, SampleSkills::kShieldRush, SampleSkills::kGuardBlow})
         levelFile.AppendRecord(skills::SkillLevelRecord(id, level));
     levelFile.AppendRecord(skills::SkillLevelRecord(SampleSkills::kGuard, guarding));
+    levelFile.AppendRecord(skills::SkillLevelRecord(SampleSkills::kDrain, guarding));
     levelFile.WriteTo(folder + "/data/skilllevel.bin");
 }
 

@@ -30,6 +30,8 @@ struct SampleSkills {
     // puts such effects on with 0x1604), shown with its icon in the skill state strip: an aqua square
     // (not the boar's cyan).
     static constexpr uint16_t kGuard = 36900;
+    // A drain whose value (0x1604 event 8) costs its target life and floats up as a number.
+    static constexpr uint16_t kDrain = 2099;
     static constexpr uint32_t kGuardIconColour = 0xFF00FFC0;
 };
 

@@ -169,6 +169,20 @@ std::vector<FakeMessage> WorldScript::AnswerSkill(const std::string& use) {
     mark.effect.skillId = skill;
     mark.effect.durationMs = kSkillMarkMs;
     mark.effect.causer = m_OwnId;
+    if (++m_SkillUses > 1) {
+        fixtures::EffectEventFields drain;
+        drain.event = 8;
+        drain.entity = target;
+        drain.effect.skillId = SampleSkills::kDrain;
+        drain.effect.kind = 48;
+        drain.effect.durationMs = kSkillMarkMs;
+        drain.effect.causer = m_OwnId;
+        drain.value = kDrainValue;
+        *life = std::max(0, *life - kDrainValue);
+        out.push_back({0x1603, fixtures::SkillUseBody(taken)});
+        out.push_back({0x1604, fixtures::EffectEventBody(drain)});
+        return out;
+    }
     *life = std::max(0, *life - kSkillDamage);
     fixtures::AttackFields strike;
     strike.type = m_OwnType;

@@ -11,7 +11,9 @@
 // monster stops walking. A skill use (0x1602) is answered as taken (result 0); on a living monster the skill
 // then takes effect (0x1603, the use on the monster), marks it (0x1604, an effect of kSkillMarkMs) and
 // strikes it for kSkillDamage (0x1301 with the skill's code), which the character's bow shoots as an arrow,
-// and grants the character the sample's guild guard (0x1604, for kGuardMs). A learn request (0x1601) is
+// and grants the character the sample's guild guard (0x1604, for kGuardMs); every later use takes effect
+// as the sample's drain instead: its value (0x1604 event 8, kDrainValue) costs the monster life and no blow
+// comes. A learn request (0x1601) is
 // granted at once (result 0). A potion use (0x1413) is answered with one potion fewer and kPotionLife life
 // (kPotionHeal restored); the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) and a move
 // between bag slots (0x1507) are granted. A purchase from the innkeeper (0x1513, or 0x1515 with the NPC shop
@@ -66,6 +68,7 @@ public:
     static constexpr int32_t kSkillDamage = 25;
     static constexpr uint32_t kSkillMarkMs = 3000;
     static constexpr uint32_t kGuardMs = 20000;
+    static constexpr int32_t kDrainValue = 15;
     // The result code of a plain hit in a blow.
     static constexpr uint32_t kHitResult = 257;
     static constexpr int32_t kPotionLife = 110;
@@ -143,6 +146,7 @@ private:
     std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
     uint32_t m_BlowSequence = 100;
+    int m_SkillUses = 0;
     bool m_KillWanted = false;
     uint32_t m_LifeSequence = 1000;
     std::vector<std::string> m_ReviveRequests;

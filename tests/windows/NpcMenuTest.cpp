@@ -23,9 +23,12 @@
 #include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/npc/CUINpcMenu.h"
@@ -545,6 +548,30 @@ TEST_F(NpcMenuWorld, ClickingAnEntryRowRunsItsFunction) {
     EXPECT_EQ(sound.sounds, std::vector<std::string>{"openwindow.wav"});
     EXPECT_EQ(shopKeys, std::vector<HalixID2>{npc});
     EXPECT_FALSE(MenuOpen());
+}
+
+TEST_F(NpcMenuWorld, TheLostExperienceOfferAsksWithItsPriceInABoxOfTheOpenMenusNpc) {
+    CUIMsgBoxMgr boxes;
+    CReservedDefTable reserved{"nodata"};
+    reserved.AddValue(15, 21, ReservedValue::Int(7));
+    CReservedDefTable* savedReserved = g_pReservedDefTable;
+    g_pReservedDefTable = &reserved;
+    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{
+             {2901, "Buy back?"}, {2913, "Lost"}, {2914, "of"}, {2915, "for"}, {2903, "gold"}, {2904, "Pay?"}})
+        AddText(id, text);
+
+    CUINpcMenu::OfferLostExperience(4000, 1.5f);
+    EXPECT_EQ(boxes.FindBoxByKind(CUINpcMenu::kLostExperienceBoxKind), nullptr) << "no menu open";
+    const HalixID2 npc = AddNpc(1033);
+    menu->OpenForNpc(npc, 0, 0);
+    CUINpcMenu::OfferLostExperience(4000, 1.5f);
+    CUIMsgBox* box = boxes.FindBoxByKind(CUINpcMenu::kLostExperienceBoxKind);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetKey(), npc);
+    std::string shown;
+    for (const auto& line : box->GetLines()) shown += line->text + "|";
+    EXPECT_EQ(shown, "Buy back?|Lost 1.5000% of for 28000 gold|Pay?|");
+    g_pReservedDefTable = savedReserved;
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ void CCharacterStatusWindow::SetStatsFromBlock(const int16_t (&values)[6]) {
     uint16_t record[9] = {};
     if (stats) {
         record[0] = stats->m_StatPoints;
-        record[1] = stats->m_SkillPoints;
+        record[1] = static_cast<uint16_t>(stats->m_SkillPoints);
         record[8] = stats->m_Level;
     }
     const int order[6] = {0, 1, 3, 4, 2, 5};
@@ -122,7 +122,7 @@ void CCharacterStatusWindow::SetStatsFromRecord() {
     const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
     if (!stats) return;
     // The record keeps the six values in the stat-window record's order.
-    uint16_t record[9] = {stats->m_StatPoints, stats->m_SkillPoints};
+    uint16_t record[9] = {stats->m_StatPoints, static_cast<uint16_t>(stats->m_SkillPoints)};
     for (int i = 0; i < 6; ++i) record[2 + i] = static_cast<uint16_t>(stats->m_A[i]);
     record[8] = stats->m_Level;
     SetStats(record);

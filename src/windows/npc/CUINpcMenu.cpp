@@ -10,6 +10,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
+#include "core/FormatText.h"
 #include "core/ServiceHub.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CNpc.h"
@@ -20,10 +21,13 @@
 #include "net/messages/SocialMessageHooks.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
+#include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
@@ -693,4 +697,30 @@ int RegisterNpcMenuMessages() {
                                      0x1D18, 0x1D2A, 0x1D2B, 0x222C, 0x2307};
     MarkSentMessages("NPC menu and shop", kSent);
     return RegisterMessageFunctions(kFunctions);
+}
+
+void CUINpcMenu::OfferLostExperience(int64_t lost, float percent) {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    auto* menu = windows && windows->IsWindowOpen(kWindowId)
+                     ? dynamic_cast<CUINpcMenu*>(windows->FindWindowById(kWindowId))
+                     : nullptr;
+    CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+    if (!menu || !boxes) return;
+    auto text = [](int32_t id) {
+        const char* t = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
+        return std::string(t ? t : "");
+    };
+    CUIMsgBox* box = boxes->ShowMessageBox(0, kLostExperienceBoxKind, menu->GetNpcKey(), 0, 0, 0, 0,
+                                           text(2901).c_str(), true, true, 0.0f);
+    if (!box) return;
+    const int64_t unit = g_pReservedDefTable ? g_pReservedDefTable->GetInt(15, 21) : -1;
+    // The price wraps as the unsigned figure it is printed as.
+    const uint64_t price = static_cast<uint64_t>(lost) * static_cast<uint64_t>(unit);
+    // One percent sign after the figure: the box prints its text as it stands.
+    const std::string line = FormatText("%s %.04f%% %s %s %llu %s", text(2913).c_str(),
+                                        static_cast<double>(percent), text(2914).c_str(), text(2915).c_str(),
+                                        static_cast<unsigned long long>(price), text(2903).c_str());
+    box->SetText(line.c_str(), 13);
+    box->SetText(text(2904).c_str(), 13);
+    box->CenterOnUpperScreen();
 }

@@ -95,6 +95,10 @@ bool OpenNpcServiceWindow(CUIWindowMgr& windows, int32_t windowId, const HalixID
 class CUINpcMenu : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 170;
+    static constexpr int32_t kLostExperienceBoxKind = 28;
+    // While the menu is open: the box of kind 28, keyed by its NPC, offering lost experience back for
+    // its price.
+    static void OfferLostExperience(int64_t lost, float percent);
     static constexpr int kControlCount = 3;
     static constexpr int kTitle = 0;
     static constexpr int kCloseButton = 1;

@@ -161,7 +161,7 @@ void CUISkillCommon::SwitchToTab(int tab) {
 void CUISkillCommon::RaiseSkill(int32_t skillId) {
     CPlayer* player = CUISkillBase::LocalPlayer();
     const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
-    if (!stats || stats->m_SkillPoints == 0) {
+    if (!stats || stats->m_SkillPoints <= 0) {
         SystemText(kNoPointsText, kSkillNoticeKind);
         return;
     }
