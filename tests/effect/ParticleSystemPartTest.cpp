@@ -121,7 +121,8 @@ TEST_F(ParticleSystemPartTest, TheSamplesSparksAreATypedSystem) {
     EffectTemplateLibrary library;
     EffectFileSource file;
     ASSERT_TRUE(file.Open(dir.Join("data/ZeravEffectFile.ebf")));
-    EXPECT_EQ(LoadEffectBinaryFile(&file, &library), 4);  // the target marker, the sparks, the death, the bolt
+    // The target marker, the sparks, the death, the bolt and the ground marker.
+    EXPECT_EQ(LoadEffectBinaryFile(&file, &library), 5);
     const EffectTemplate* sparks = library.Find(testsupport::kSampleParticleEffect);
     ASSERT_NE(sparks, nullptr);
     std::unique_ptr<EffectInstance> instance = CreateEffectInstance(sparks);

@@ -250,7 +250,10 @@ TEST_F(EntityWiringTest, TheRulesReadThePlayersGradeWarPhaseVehicleAndParty) {
     EXPECT_FALSE(state.isRiding(hero)) << "no vehicle model";
     const PlayerHooks& player = GetPlayerHooks();
     ASSERT_TRUE(player.createVehicleModel && player.destroyVehicleModel);
-    EXPECT_EQ(player.createVehicleModel(57), nullptr) << "the mount's model is not loaded";
+    // The test world's actor cache holds a core for every model asked: the mount is an instance of it.
+    HalixActorInst* mount = player.createVehicleModel(57);
+    EXPECT_NE(mount, nullptr);
+    player.destroyVehicleModel(mount);
 
     const NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();
     ASSERT_TRUE(pursuit.isPartyMember);

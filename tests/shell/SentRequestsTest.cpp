@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/CVariableManagerClass.h"
 #include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/messages/KeepAliveMessage.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CharacterWindowWiring.h"
@@ -30,26 +33,38 @@ void MarkEveryOwner() {
 }
 
 TEST(SentRequests, EveryMarkedRequestReachesTheServerThroughItsWriter) {
-    MarkEveryOwner();
-    const std::vector<SentMessage> sent = SentMessages();
-    ASSERT_FALSE(sent.empty());
     CServerPacketManager::ResetMessageCipher();
+    CVariableManagerClass variables;
+    CVariableManagerClass* previous = CVariableManagerClass::GetInstance();
+    CVariableManagerClass::SetInstance(&variables);
+    // The dispatcher first: the registration puts the catalogue's functions into its protocols.
+    CProtocolDataPool pool{300, 50};
     CDisposer disposer{0};
+    MarkEveryOwner();
+    // The map login chain's requests write the login state, not their payload: the map login tests send
+    // them through this same path with a real state.
+    std::vector<SentMessage> sent = SentMessages();
+    std::erase_if(sent, [](const SentMessage& m) { return (m.id >> 8) == 0xD1; });
+    ASSERT_FALSE(sent.empty());
     testsupport::FakeGameServer server;
     ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
                 server.WaitForClients(1));
+    // The keep-alive goes out once the server has given its sequence.
+    SeedKeepAlive(7, 1);
     // Zeros are a body of the right size for every copy writer.
     const std::vector<uint8_t> zeros(4096, 0);
     std::vector<uint16_t> refused;
     for (const SentMessage& message : sent)
         if (disposer.SendProtocol(message.id, zeros.data()) != 0) refused.push_back(message.id);
     EXPECT_TRUE(refused.empty()) << "first refused: 0x" << std::hex << (refused.empty() ? 0 : refused[0]);
+    disposer.ReceivePackets(3);
     server.WaitForMessages(sent.size() - refused.size());
     std::set<uint16_t> arrived;
     for (const testsupport::FakeMessage& message : server.Received()) arrived.insert(message.id);
     for (const SentMessage& message : sent)
         EXPECT_TRUE(arrived.count(message.id)) << std::hex << "0x" << message.id << " of " << message.owner;
     ResetMessageFunctions();
+    CVariableManagerClass::SetInstance(previous);
 }
 
 TEST(SentRequests, ASentRequestOnAPlaceholderWriterFailsTheWiringCheck) {

@@ -333,7 +333,7 @@ TEST_F(SkillUseRequestsTest, ItemSkillsSendTheirCarriedItemsInTheLongRequest) {
 }
 
 TEST_F(SkillUseRequestsTest, TheUseAnswerIsTheRegisteredReaderAndIgnoresACutBody) {
-    EXPECT_EQ(RegisterSkillUseMessages(), 1);
+    EXPECT_EQ(RegisterSkillUseMessages(), 2) << "the use answer and the skill item used";
     Target(monster->GetID());
     skills->UseSkill(kStrike);
     skills->ProcessRequestQueue();

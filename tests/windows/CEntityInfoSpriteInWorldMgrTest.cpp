@@ -266,7 +266,7 @@ TEST_F(InfoSpriteTest, NamesAndBarsFollowTheEntitysState) {
 
 TEST_F(InfoSpriteTest, ANameIsWhatTheLocalPlayerMayKnowWithTheAssassinsRankAbove) {
     testsupport::tables::WriteTextTable(
-        env.dir.Join("Text.bin"), {{6004, "Human"}, {2917, "First"}, {2918, "Second"}, {2919, "Third"}});
+        env.dir.Join("Text.bin"), {{6001, "Human"}, {2917, "First"}, {2918, "Second"}, {2919, "Third"}});
     env.dir.Write("UIText.bin", "");
     CTextTable texts(env.dir.Path().c_str());
     g_pTextTable = &texts;
@@ -323,7 +323,7 @@ struct OneTarget : testsupport::FakeTargeting {
 };
 
 TEST_F(InfoSpriteTest, TheTargetWindowNamesAndColoursItsTargetAsTheHeadsDo) {
-    testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{6004, "Human"}});
+    testsupport::tables::WriteTextTable(env.dir.Join("Text.bin"), {{6001, "Human"}});
     env.dir.Write("UIText.bin", "");
     CTextTable texts(env.dir.Path().c_str());
     g_pTextTable = &texts;
@@ -337,7 +337,9 @@ TEST_F(InfoSpriteTest, TheTargetWindowNamesAndColoursItsTargetAsTheHeadsDo) {
     auto* window = dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId));
     ASSERT_NE(window, nullptr);
     local->SetGuildId(7);
-    GuildDataManager::Instance().SetAllianceGuild(8);
+    GuildDataManager::Instance().SetGuildId(7);
+    GuildDataManager::Instance().SetGuildNameText("Keepers");
+    GuildDataManager::Instance().SetAllianceGuildId(8);
     const CUIControlBase* nameBox = window->GetControl(CTargetWindow::kName);
     auto shown = [&](CPlayer* p) -> const testsupport::Recording2DBatcher::Text* {
         targeting.target = p->GetID();
@@ -382,6 +384,8 @@ TEST_F(InfoSpriteTest, TheTargetWindowNamesAndColoursItsTargetAsTheHeadsDo) {
         const auto facts = Mgr::FactsFor(*p);
         EXPECT_EQ(facts.partyMember, c.party) << c.what;
     }
+    GuildDataManager::Instance().Clear();
+    CPartyData::Instance().Clear();
     DestroyRegionSystem();
     g_pTextTable = nullptr;
 }
