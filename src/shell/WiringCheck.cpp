@@ -248,9 +248,9 @@ WiringReport BuildWiringReport(WiringStage stage, const std::vector<WiringListEn
         else if (it->second == CurrentFrameName(stage))
             report.unlisted.push_back(name + " (its frame is current)");
         else
-            report.waiting.push_back({name, it->second});
+            report.waiting.push_back({name, it->second, {}});
     }
-    for (const std::string& family : waitingFamilies) report.waiting.push_back({family, listed[family]});
+    for (const std::string& family : waitingFamilies) report.waiting.push_back({family, listed[family], {}});
     // A wait ends the day its filler is written: a waiting entry whose function exists is a fault.
     for (WiringReport::Wait& wait : report.waiting) {
         if (IsFrameEntry(wait.subsystem)) continue;

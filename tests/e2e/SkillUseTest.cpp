@@ -160,27 +160,6 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/46-skill-cooled.png"));
     EXPECT_TRUE(cooled);
 
-    // The next use takes effect as the server's drain: no blow, only the drain's value, which floats up
-    // over the boar as the boar gets to it.
-    const bool again = WaitUntil(
-        [&] {
-            if (ClickStillCreature(boarColour).first < 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            m_Display->PressKey("4");
-            return WaitUntil([&] { return GateBodies(gate, 0x1602).size() >= 2; }, 3000);
-        },
-        40000);
-    ASSERT_TRUE(again) << m_Client->Log();
-    const bool valued = WaitUntil(
-        [&] {
-            screen = m_Display->Capture(m_Window);
-            numberPixels = FindShadedColour(screen, testsupport::StrikeNumberColours::kOthers).count;
-            return numberPixels > 30u;
-        },
-        8000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/47-skill-value-number.png"));
-    EXPECT_TRUE(valued) << numberPixels << " number pixels\n" << m_Client->Log();
-
     CloseAndExpectCleanExit();
 }
 

@@ -278,26 +278,26 @@ void GuildDataManager::UnlinkAlliance(int32_t a, int32_t b) {
 }
 
 void GuildDataManager::AddWarPair(int32_t a, int32_t aPartner, int32_t b, int32_t bPartner) {
-    if (a == 0 || b == 0) return;
-    if (GuildDirectoryRecord* r = GetOrCreateGuild(a)) {
-        r->partner = aPartner;
-        r->AddOpponent(b);
-    }
-    if (GuildDirectoryRecord* r = GetOrCreateGuild(b)) {
-        r->partner = bPartner;
-        r->AddOpponent(a);
-    }
+    SetWarPair(a, aPartner, b, bPartner, true);
 }
 
 void GuildDataManager::RemoveWarPair(int32_t a, int32_t aPartner, int32_t b, int32_t bPartner) {
+    SetWarPair(a, aPartner, b, bPartner, false);
+}
+
+void GuildDataManager::SetWarPair(int32_t a, int32_t aPartner, int32_t b, int32_t bPartner, bool atWar) {
     if (a == 0 || b == 0) return;
-    if (GuildDirectoryRecord* r = GetOrCreateGuild(a)) {
-        r->partner = aPartner;
-        r->RemoveOpponent(b);
-    }
-    if (GuildDirectoryRecord* r = GetOrCreateGuild(b)) {
-        r->partner = bPartner;
-        r->RemoveOpponent(a);
+    const struct {
+        int32_t guild, partner, opponent;
+    } sides[] = {{a, aPartner, b}, {b, bPartner, a}};
+    for (const auto& side : sides) {
+        GuildDirectoryRecord* r = GetOrCreateGuild(side.guild);
+        if (!r) continue;
+        r->partner = side.partner;
+        if (atWar)
+            r->AddOpponent(side.opponent);
+        else
+            r->RemoveOpponent(side.opponent);
     }
 }
 

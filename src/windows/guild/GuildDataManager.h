@@ -117,6 +117,7 @@ public:
     static void ClearPlayersGuild(int32_t guildId);
 
 private:
+    void SetWarPair(int32_t a, int32_t aPartner, int32_t b, int32_t bPartner, bool atWar);
     void MemberLeft(uint32_t memberId, int32_t guildId, const std::string& memberName,
                     const std::string& guildName, int32_t ownText, int32_t otherText);
 
