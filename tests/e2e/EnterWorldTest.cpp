@@ -123,8 +123,12 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
         const ColourBlob first = FindShadedColour(screen, colour);
         return WaitUntil(
             [&] {
+                // Across or in depth: a leg of the round that runs away from the camera moves the blob
+                // up the screen more than sideways.
                 const ColourBlob now = FindShadedColour(m_Display->Capture(m_Window), colour);
-                return now.count > 0u && std::abs(now.Middle().first - first.Middle().first) > 20;
+                const int dx = now.Middle().first - first.Middle().first;
+                const int dy = now.Middle().second - first.Middle().second;
+                return now.count > 0u && dx * dx + dy * dy > 20 * 20;
             },
             10000);
     };
