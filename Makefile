@@ -34,8 +34,11 @@ bench-build: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
 
+# Every program runs even when one fails its own check; the failures are listed at the end.
 bench: bench-build
-	@set -e; for b in build/release/bench/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+	@failed=""; for b in build/release/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; \
+		"$$b" || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "bench: failed:$$failed"; exit 1; fi
 
 # Builds the libFuzzer targets under fuzz/ with clang and runs each for FUZZ_SECONDS; corpora and
 # crash files go to /tmp/zerav-fuzz. FUZZ_BUILD_TYPE=Debug builds them unoptimised (CI: whether they build
