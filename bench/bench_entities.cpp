@@ -1,45 +1,37 @@
 // 1,000 server entities (monsters and players) appear from their messages, then every frame each one
 // gets a movement message and a few get attack results, framed on a connection and dispatched through
-// the real packet manager and catalogue into the scene's entity link, the command manager and the
-// states; the frame then delivers due entity messages and updates the scene graph (entity updates
-// and movement with physics). The 3D system runs on the null device and the model layer is the test one
-// that draws nothing. The frame's time includes framing the bytes (the receive thread's work in the
-// client). Two runs: on a flat page of 100-unit cells, and on the sample's own hills (4-unit cells, the
-// ground a player walks on), where every step crosses many triangles. Prints the mean CPU time of a
-// frame against the 30 ms budget for each.
+// the real packet manager and catalogue into the client as the program sets it up (the game client
+// manager and its composition root, on the null device) in the sample's program folder, whose creatures
+// and look they are, with their models; the frame then delivers due entity messages and updates the
+// scene graph (entity and model updates, movement with physics), as the game frame does. The frame's
+// time includes framing the bytes (the receive thread's work in the client). Two runs: on a flat page of
+// 100-unit cells, and on the sample's own map, whose hills every step walks over. Prints the mean CPU
+// time of a frame against the 30 ms budget for each.
 #include <time.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "core/CVariableManagerClass.h"
-#include "core/HalixSystemClass.h"
-#include "core/PerformanceTime.h"
-#include "entity/ActorCacheManager.h"
-#include "entity/CD3DTextureDeleter.h"
-#include "entity/CEntityFactory.h"
-#include "entity/EntityAppearance.h"
-#include "entity/EntityAppearanceMessages.h"
-#include "entity/EntityDispatch.h"
 #include "entity/EntityKinds.h"
-#include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
-#include "entity/SceneGraphEntityHooks.h"
-#include "entity/SceneNetEntityLink.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
-#include "net/CNetCommandManager.h"
-#include "render/RenderTestSupport.h"
-#include "support/FakeActorModel.h"
-#include "support/FlatEntityWorld.h"
-#include "support/ManualClock.h"
+#include "shell/MapLoginMessages.h"
+#include "support/HeadlessClient.h"
 #include "support/SampleMap.h"
+#include "support/SampleModels.h"
+#include "support/SampleWorld.h"
 #include "support/SyntheticTerrain.h"
-#include "tables/CEntityScriptTable.h"
+#include "support/TempDir.h"
+#include "support/WorldScript.h"
+#include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainSystemClass.h"
@@ -52,17 +44,24 @@ constexpr int kBenchFrames = 300;
 constexpr int kBenchAttacksPerFrame = 20;
 constexpr double kBenchFrameStep = 1.0 / 30.0;
 constexpr double kBenchFrameBudget = 0.030;
-constexpr uint32_t kBenchMonster = 0x40001;
-constexpr uint32_t kBenchPlayer = 0x30104;
-constexpr uint32_t kBenchLocalPlayer = 0x30100;
-// Where the entities walk: their grid and circles, and how far a monster must have got.
+// The sample's own creatures and look, with their models.
+constexpr uint32_t kBenchMonster = testsupport::SampleCreatures::kWanderingBoar.typeWord;
+constexpr uint32_t kBenchPlayer = testsupport::WorldScript::kPlayerType;
+constexpr uint32_t kBenchLocalPlayer = testsupport::WorldScript::kPlayerType;
+constexpr double kBenchLoadSeconds = 30.0;
+constexpr int kBenchColumns = 32;
+constexpr float kFlatGround = 50.0f;
+// Where the entities walk: their grid (32 columns) and circles, and how far a monster must have got. The
+// grid lies around the local player, inside the range a server sends entities in.
 struct BenchLayout {
-    float origin, spacing, circle, walked;
+    float originX, originZ, spacing, circle, walked;
 };
-// Well inside the flat page (0 .. 51200), away from its edges.
-constexpr BenchLayout kFlatLayout{2000.0f, 1500.0f, 600.0f, 100.0f};
-// Inside the sample's square of pages (6144 .. 10240 on both axes).
-constexpr BenchLayout kSampleLayout{6400.0f, 110.0f, 45.0f, 40.0f};
+// Well inside one flat page of 100-unit cells (0 .. 51200).
+constexpr BenchLayout kFlatLayout{20000.0f, 20000.0f, 300.0f, 150.0f, 40.0f};
+// On the sample's hills, inside its square of pages.
+constexpr float kSampleStart =
+    testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage + 12000.0f;
+constexpr BenchLayout kSampleLayout{kSampleStart, kSampleStart, 300.0f, 150.0f, 40.0f};
 // The receive ring holds 32 KB: the frame's bytes are framed and dispatched in slices.
 constexpr size_t kBenchSlice = 16 * 1024;
 
@@ -77,31 +76,8 @@ struct BenchEntity {
     float homeX = 0, homeZ = 0, phase = 0;
 };
 
-// The sample's hills under the entities: its four pages of 4-unit cells, with physics and the shared
-// movement query, as FlatGround has them for its flat page.
-struct SampleHills {
-    SampleHills() {
-        using testsupport::SampleMap;
-        terrain.SetCellSize(SampleMap::kCellSize);
-        terrain.SetViewRange(16);
-        terrain.SetPageCounts(16, 16);
-        for (int pz = SampleMap::kFirstPage; pz < SampleMap::kFirstPage + SampleMap::kPagesPerSide; ++pz)
-            for (int px = SampleMap::kFirstPage; px < SampleMap::kFirstPage + SampleMap::kPagesPerSide; ++px)
-                terrain.SetPageInSlot(
-                    px + pz * 16, new TerrainPage(px, pz, SampleMap::kCellSize,
-                                                  testsupport::SyntheticPageHeights([px, pz](int i, int j) {
-                                                      return static_cast<float>(testsupport::SampleHillHeight(
-                                                          px * 512 + i, pz * 512 + j));
-                                                  })));
-    }
-
-    TerrainSystemClass terrain{10};
-    PhysicsClass physics;
-    PlayerPredictionClass prediction;
-};
-
 float BenchGroundHeight(bool hills, float x, float z) {
-    return hills ? testsupport::SampleGroundHeight(x, z) : testsupport::FlatGround::kGround;
+    return hills ? testsupport::SampleGroundHeight(x, z) : kFlatGround;
 }
 
 // Where the server has the entity at time t, walking a circle around its home (under half of it in the run).
@@ -112,43 +88,46 @@ void BenchCirclePoint(const BenchLayout& layout, bool hills, const BenchEntity& 
     out[1] = BenchGroundHeight(hills, out[0], out[2]);
 }
 
+// The client as the program sets it up in the sample's written program folder (its tables, models and
+// map), over the sample's hills (the pages built at once by the loader's own page builder instead of
+// on its thread) or over one flat page.
 struct BenchEntityWorld {
-    explicit BenchEntityWorld(bool onHills) : hills(onHills), layout(onHills ? kSampleLayout : kFlatLayout) {
-        ResetPerformanceTime();
-        system.GetElapsedTime();
-        system.SetStep(kBenchFrameStep);
-        DefaultCVariables() = CDefaultCVariables();
-        RegisterDefaultCVariables(variables);
-        CVariableManagerClass::SetInstance(&variables);
-        for (uint32_t type : {kBenchPlayer, kBenchLocalPlayer}) {
-            auto s = std::make_unique<EntityScript>();
-            s->m_Text4 = "model_" + std::to_string(type >> 16);
-            s->m_Value2 = 40.0f;
-            s->m_Value3 = 300.0f;
-            scripts.RegisterScript(type, std::move(s));
+    explicit BenchEntityWorld(bool onHills)
+        : hills(onHills), layout(onHills ? kSampleLayout : kFlatLayout), client(SampleFolder(dir)) {
+        client.System().SetStep(kBenchFrameStep);
+        terrain = HalixWorldClass::GetInstance() ? HalixWorldClass::GetInstance()->GetTerrain() : nullptr;
+        if (!terrain) return;
+        if (hills) {
+            using testsupport::SampleMap;
+            for (int pz = SampleMap::kFirstPage; pz < SampleMap::kFirstPage + SampleMap::kPagesPerSide; ++pz)
+                for (int px = SampleMap::kFirstPage; px < SampleMap::kFirstPage + SampleMap::kPagesPerSide;
+                     ++px)
+                    AddPage(px, pz, HalixWorldClass::BuildTerrainPage(px, pz));
+        } else {
+            terrain->SetCellSize(100.0f);
+            terrain->SetViewRange(16);
+            terrain->SetPageCounts(16, 16);
+            AddPage(0, 0, new TerrainPage(0, 0, 100.0f, testsupport::SyntheticPageHeights([](int, int) {
+                                              return kFlatGround;
+                                          })));
         }
-        auto monster = std::make_unique<MonsterScript>();
-        monster->m_Text2 = "Wolf";
-        monster->m_Text4 = "model_4";
-        monster->m_Word108 = 120;
-        scripts.RegisterScript(kBenchMonster, std::move(monster));
-        EntityTemplateDb::SetScriptTable(&scripts);
-        cache.SuspendLoading(true, false);
-        SceneGraphClass::SetInstance(&graph);
-        InstallSceneGraphEntityHooks(factory, graph);
-        link.m_GameFrameCurrent = [] { return true; };
-        link.Install();
-        RegisterEntityAppearanceMessages();
     }
     ~BenchEntityWorld() {
-        graph.ClearAll();
-        SceneGraphClass::Hooks() = SceneGraphHooks{};
-        graph.SetEntityReleaser(nullptr);
-        SceneGraphClass::SetInstance(nullptr);
-        EntityTemplateDb::SetScriptTable(nullptr);
-        CVariableManagerClass::SetInstance(nullptr);
-        ResetPerformanceTime();
+        if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->ClearAll();
+        for (TerrainPage* page : pages)
+            if (terrain->TakePage(page)) delete page;
     }
+
+    static std::string SampleFolder(const testsupport::TempDir& dir) {
+        testsupport::WriteSampleData(dir.Path());
+        return dir.Path();
+    }
+    void AddPage(int x, int z, TerrainPage* page) {
+        if (!page) return;
+        terrain->SetPageInSlot(x + z * 16, page);
+        pages.push_back(page);
+    }
+    SceneGraphClass* Graph() const { return SceneGraphClass::GetInstance(); }
 
     // The wire bytes of the messages, cut into slices the 32 KB receive ring takes whole.
     static std::vector<std::string> WireSlices(
@@ -164,30 +143,30 @@ struct BenchEntityWorld {
 
     // Frames each slice on the connection, as the receive thread does, and dispatches it.
     void Deliver(const std::vector<std::string>& slices) {
-        for (const std::string& slice : slices) {
-            dispatch.base.Feed(0, slice);
-            dispatch.connection.DispatchMessages(dispatch.base, nettest::EntityDispatch::kGameFrame);
-        }
+        for (const std::string& slice : slices) client.Deliver(slice);
     }
 
-    void AddLocalPlayer() {
-        EntityCreateInfo me;
-        me.m_ID = HalixID2(kBenchLocalPlayer, 1);
-        me.m_Name = "me";
-        const float at = layout.origin - layout.spacing * 0.5f;
-        me.m_Position = D3DXVECTOR3(at, BenchGroundHeight(hills, at, at), at);
-        graph.AddLocalPlayer(me);
-        graph.SetLocalPlayerKey(me.m_ID);
+    bool AddLocalPlayer() {
+        MapLoginCharacter me;
+        me.typeWord = kBenchLocalPlayer;
+        me.serialId = 1;
+        std::strcpy(me.name, "me");
+        const float span = layout.spacing * (kBenchColumns - 1);
+        me.position[0] = layout.originX + span * 0.5f;
+        me.position[2] = layout.originZ + span * 0.5f;
+        me.position[1] = BenchGroundHeight(hills, me.position[0], me.position[2]);
+        me.hp = 100;
+        me.level = 10;
+        return client.CreateLocalPlayer(me);
     }
-
     std::vector<std::pair<uint16_t, std::string>> AppearanceMessages() {
         std::vector<std::pair<uint16_t, std::string>> out;
         for (int i = 0; i < kBenchEntities; ++i) {
             BenchEntity e;
             const bool player = i % (kBenchEntities / kBenchPlayers) == 0;
             e.key = HalixID2(player ? kBenchPlayer : kBenchMonster, static_cast<uint32_t>(100 + i));
-            e.homeX = layout.origin + static_cast<float>(i % 32) * layout.spacing;
-            e.homeZ = layout.origin + static_cast<float>(i / 32) * layout.spacing;
+            e.homeX = layout.originX + static_cast<float>(i % kBenchColumns) * layout.spacing;
+            e.homeZ = layout.originZ + static_cast<float>(i / kBenchColumns) * layout.spacing;
             e.phase = static_cast<float>(i) * 0.37f;
             entities.push_back(e);
             float at[3];
@@ -244,64 +223,79 @@ struct BenchEntityWorld {
         return out;
     }
 
-    // The game frame's per-frame entity work.
+    // The game frame's per-frame entity work: the received messages, the entities' due messages, the
+    // frustum test and the scene graph's update.
     void Frame() {
         Deliver(frameSlices);
-        router.DeliverDueMessages();
-        graph.Update();
+        if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance()) router->DeliverDueMessages();
+        if (SceneGraphClass* graph = Graph()) {
+            graph->FrustumTest();
+            graph->Update();
+        }
     }
 
     const bool hills;
     const BenchLayout layout;
-    rendertest::Headless3D device;
-    testsupport::ManualClock clock;
-    HalixSystemClass system;
-    CVariableManagerClass variables;
-    testsupport::FakeActorModel model;
-    CEntityScriptTable scripts{""};
-    EntityMessagePool pool{64};
-    CEntityMessageRouter router{pool};
-    ActorCacheManager cache{false};
-    EntityTemplateDb db{nullptr};
-    CD3DTextureDeleter deleter;
-    std::unique_ptr<testsupport::FlatGround> flat =
-        hills ? nullptr : std::make_unique<testsupport::FlatGround>();
-    std::unique_ptr<SampleHills> sample = hills ? std::make_unique<SampleHills>() : nullptr;
-    CEntityFactory factory{0.01f};
-    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
-                          10000.0f, 108140.0f, 15000.0f, 500.0f};
-    CNetCommandManager commands;
-    SceneNetEntityLink link;
-    nettest::EntityDispatch dispatch;
+    testsupport::TempDir dir;
+    testsupport::HeadlessClient client;
+    TerrainSystemClass* terrain = nullptr;
+    std::vector<TerrainPage*> pages;
     std::vector<BenchEntity> entities;
     std::vector<std::string> frameSlices;
 };
 
 // One run of the frames; false when the work measured was not the work meant.
 bool RunBench(bool hills) {
-    const char* what = hills ? "on the sample's hills, 4-unit cells" : "on a flat page";
+    const char* what = hills ? "on the sample's hills" : "on a flat page";
     auto world = std::make_unique<BenchEntityWorld>(hills);
-    if (!world->device.created) {
-        std::fprintf(stderr, "bench_entities: the null device was not created\n");
+    if (!world->terrain || !world->Graph() || world->pages.empty()) {
+        std::fprintf(stderr, "bench_entities (%s): the client has no world to walk on\n", what);
         return false;
     }
-    world->AddLocalPlayer();
+    if (!world->client.EnterGameFrame()) {
+        std::fprintf(stderr, "bench_entities (%s): the game frame was not made current\n", what);
+        return false;
+    }
+    if (!world->AddLocalPlayer()) {
+        std::fprintf(stderr, "bench_entities (%s): the local player was not made\n", what);
+        return false;
+    }
     world->Deliver(BenchEntityWorld::WireSlices(world->AppearanceMessages()));
     int present = 0;
-    for (const BenchEntity& e : world->entities) present += world->graph.FindEntity(e.key) != nullptr;
+    for (const BenchEntity& e : world->entities) present += world->Graph()->FindEntity(e.key) != nullptr;
     if (present != kBenchEntities) {
         std::fprintf(stderr, "bench_entities (%s): %d of %d entities appeared\n", what, present,
                      kBenchEntities);
         return false;
     }
+    // The actor cache's threads load the models, as they do in the client: the run starts once every
+    // entity stands with its model.
+    const auto wallStart = std::chrono::steady_clock::now();
+    int ready = 0;
+    for (;;) {
+        ready = 0;
+        for (const BenchEntity& e : world->entities)
+            if (auto* n = dynamic_cast<NetEntityClass2*>(world->Graph()->FindEntity(e.key)))
+                ready += n->IsActorReady();
+        if (ready == kBenchEntities ||
+            std::chrono::steady_clock::now() - wallStart > std::chrono::duration<double>(kBenchLoadSeconds))
+            break;
+        world->frameSlices.clear();
+        world->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ready != kBenchEntities) {
+        std::fprintf(stderr, "bench_entities (%s): %d of %d models loaded\n", what, ready, kBenchEntities);
+        return false;
+    }
     std::vector<D3DXVECTOR3> start;
     for (const BenchEntity& e : world->entities)
-        start.push_back(world->graph.FindEntity(e.key)->GetScenePosition());
+        start.push_back(world->Graph()->FindEntity(e.key)->GetScenePosition());
 
     double cpu = 0.0;
     for (int frame = 1; frame <= kBenchFrames; ++frame) {
         world->frameSlices = BenchEntityWorld::WireSlices(world->FrameMessages(frame));
-        world->clock.Advance(kBenchFrameStep);
+        world->client.Clock().Advance(kBenchFrameStep);
         const double before = ThreadCpuSeconds();
         world->Frame();
         cpu += ThreadCpuSeconds() - before;
@@ -311,7 +305,7 @@ bool RunBench(bool hills) {
     // hills they stand on the ground.
     int monsters = 0, walked = 0, grounded = 0;
     for (size_t i = 0; i < world->entities.size(); ++i) {
-        SceneGraphEntity* e = world->graph.FindEntity(world->entities[i].key);
+        SceneGraphEntity* e = world->Graph()->FindEntity(world->entities[i].key);
         if (!e) {
             std::fprintf(stderr, "bench_entities (%s): an entity went missing\n", what);
             return false;

@@ -1,6 +1,7 @@
 // Every message id the catalogue can read, through the client's own dispatcher, into a client set up as
-// the program sets it up: the real client manager (null device, no window) with its scene graph, world
-// and readers installed, a local player in the world and another entity beside it. The first two bytes
+// the program sets it up (the headless client: the real client manager on the null device, no window)
+// with its scene graph, world and readers installed, a local player in the world and another entity
+// beside it. The first two bytes
 // pick the id among the readable ones, the third the frame's mode; the rest is the body.
 #include <cstring>
 #include <memory>
@@ -8,12 +9,6 @@
 #include "FuzzSupport.h"
 #include "FuzzTarget.h"
 #include "core/ByteReader.h"
-#include "core/CFeatureSwitch.h"
-#include "core/CVariableManagerClass.h"
-#include "core/ClientGlobals.h"
-#include "core/HalixSystemClass.h"
-#include "core/PerformanceTime.h"
-#include "entity/EntityTemplateDb.h"
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "fixtures/GateMessageBuilders.h"
@@ -22,22 +17,13 @@
 #include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
-#include "net/CDisposer.h"
 #include "net/CServerPacketManager.h"
 #include "net/EntityRecords.h"
 #include "net/NetMessageBoxes.h"
-#include "net/NetTestUtil.h"
 #include "net/messages/ProtocolCatalogue.h"
-#include "platform/d3d9/DXUT.h"
-#include "platform/win32/Display.h"
-#include "platform/win32/Process.h"
-#include "platform/win32/Window.h"
-#include "shell/GameClientManagerClass.h"
-#include "shell/MapLoginReceivers.h"
+#include "shell/MapLoginMessages.h"
 #include "support/FakeItemDisposer.h"
-#include "support/ManualClock.h"
-#include "tables/CEntityScriptTable.h"
-#include "tables/EntityScript.h"
+#include "support/HeadlessClient.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -61,24 +47,7 @@ const std::vector<uint16_t>& ReadableIds() {
 struct MessageClient {
     MessageClient() {
         fuzzsupport::ScratchDir();
-        win32::SetHeadless(true);
-        CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
-        DXUTForceNullDevice(true);
-        GameClientManagerClass::SetDisposerPort(0);
-        CVariableManagerClass::SetInstance(&variables);
-        win32::SetExitProcessHook([](UINT) {});
-        ResetPerformanceTime();
-        system.GetElapsedTime();
-        manager = std::make_unique<GameClientManagerClass>();
-        GameClientManagerClass::SetInstance(manager.get());
-        for (uint32_t type : {kHeroType, kWolfType}) {
-            auto script = std::make_unique<EntityScript>();
-            script->m_Text4 = "model_" + std::to_string(type >> 16);
-            script->m_Value2 = 40.0f;
-            script->m_Value3 = 300.0f;
-            scripts.RegisterScript(type, std::move(script));
-        }
-        EntityTemplateDb::SetScriptTable(&scripts);
+        for (uint32_t type : {kHeroType, kWolfType}) client.AddEntityScript(type);
         ReadableIds();
         Populate();
     }
@@ -87,18 +56,17 @@ struct MessageClient {
     void Populate() {
         SceneGraphClass* graph = SceneGraphClass::GetInstance();
         if (!graph) return;
-        if (!graph->GetLocalPlayer())
-            if (MapLoginReceivers* receivers = MapLoginReceivers::GetInstance()) {
-                MapLoginCharacter c;
-                c.typeWord = kHeroType;
-                c.serialId = kHeroId;
-                std::strcpy(c.name, "Aldric");
-                c.position[0] = 2000.0f;
-                c.position[2] = 2000.0f;
-                c.hp = 80;
-                c.level = 12;
-                receivers->CreateLocalPlayer(c);
-            }
+        if (!graph->GetLocalPlayer()) {
+            MapLoginCharacter c;
+            c.typeWord = kHeroType;
+            c.serialId = kHeroId;
+            std::strcpy(c.name, "Aldric");
+            c.position[0] = 2000.0f;
+            c.position[2] = 2000.0f;
+            c.hp = 80;
+            c.level = 12;
+            client.CreateLocalPlayer(c);
+        }
         if (!graph->FindEntity(HalixID2(kWolfType, kWolfId))) {
             EntityCreateInfo r;
             r.m_ID = HalixID2(kWolfType, kWolfId);
@@ -108,13 +76,7 @@ struct MessageClient {
         }
     }
 
-    testsupport::ManualClock clock;
-    HalixSystemClass system;
-    CVariableManagerClass variables;
-    CEntityScriptTable scripts{""};
-    std::unique_ptr<GameClientManagerClass> manager;
-    nettest::LocalBase base{1, 20};
-    CServerPacketManager connection;
+    testsupport::HeadlessClient client;
 };
 
 MessageClient& Client() {
@@ -259,8 +221,7 @@ ZERAV_FUZZ_TARGET(fuzz_messages, Seeds) {
     const int mode = data[2] & 1 ? CServerPacketManager::kGateMode : kGameFrameMode;
     std::string body(reinterpret_cast<const char*>(data) + 3, std::min<size_t>(size - 3, 8000));
     NetMessageBoxes::Recorder().Reset();
-    client.base.Feed(0, fixtures::WireMessage(id, body));
-    client.connection.DispatchMessages(client.base, mode);
+    client.client.Deliver(fixtures::WireMessage(id, body), mode);
     client.Populate();
     return 0;
 }

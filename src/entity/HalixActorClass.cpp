@@ -81,6 +81,7 @@ void HalixActorClass::PlayUpperBodyAnimation(int32_t id, float angleDegrees) {
 }
 
 bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount) {
+    m_bAwaitingEnd = false;
     if (!CheckLoaded()) return false;
     if (loop && id == m_nCurrentAnimation) return true;
     if (auto* living = dynamic_cast<CBiotic*>(m_pOwner)) living->GetAniSF()->Reset();
@@ -123,7 +124,9 @@ bool HalixActorClass::PlayAnimation(int32_t id, bool loop, HalixActorInst* mount
                                : id == 9 ? GetAnimationName(0)
                                          : std::string();
         ok = port->PlayAnimation(inst, fallback, false, 0.25f);
+        loop = false;
     }
+    m_bAwaitingEnd = ok && !loop;
     return ok;
 }
 
@@ -137,7 +140,9 @@ int HalixActorClass::UpdateInstance(const D3DXVECTOR3& pos, const D3DXVECTOR3& r
                                     float rate, float scale) {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
-    return port && inst ? port->Update(inst, pos, rot, visible, dt, rate, scale) : 0;
+    const int result = port && inst ? port->Update(inst, pos, rot, visible, dt, rate, scale) : 0;
+    if (result == 1) m_bAwaitingEnd = false;
+    return result;
 }
 
 int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
@@ -145,7 +150,10 @@ int HalixActorClass::UpdateInstanceOnGround(const D3DXVECTOR3& pos, const D3DXVE
                                             float rate, float scale) {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = GetActorInstance();
-    return port && inst ? port->UpdateOnGround(inst, pos, rot, groundNormal, visible, dt, rate, scale) : 0;
+    const int result =
+        port && inst ? port->UpdateOnGround(inst, pos, rot, groundNormal, visible, dt, rate, scale) : 0;
+    if (result == 1) m_bAwaitingEnd = false;
+    return result;
 }
 
 void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {

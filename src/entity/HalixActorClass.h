@@ -59,6 +59,8 @@ public:
     const HalixID2& GetPartKey(int part) const { return m_PartKeys[part]; }
     void SetPartKey(int part, const HalixID2& key) { m_PartKeys[part] = key; }
     int32_t GetCurrentAnimation() const { return m_nCurrentAnimation; }
+    // A one-shot animation is playing and its end will be reported by an update.
+    bool IsAwaitingAnimationEnd() const { return m_bAwaitingEnd; }
     HalixActorFade& GetFade() { return m_Fade; }
     EntityObjectClass* GetOwner() const { return m_pOwner; }
     const EntityScript* GetScript() const { return m_pScript; }
@@ -79,6 +81,7 @@ protected:
     EntityObjectClass* m_pOwner;
     int32_t m_nCurrentAnimation = 0;
     int32_t m_nUpperBodyAnimation = -1;
+    bool m_bAwaitingEnd = false;
     const EntityScript* m_pScript;
     int m_nDrawCount = 0;
     float m_fHeadHeight = 0.0f;

@@ -67,7 +67,9 @@ bool HalixActorModelPort::HasAnimation(HalixActorInst* inst, const std::string& 
 
 bool HalixActorModelPort::PlayAnimation(HalixActorInst* inst, const std::string& name, bool loop,
                                         float blend) {
-    return inst && inst->PlayAnimation(name, loop ? 1 : 0, 1, false, 0, -1, 1.0f, blend);
+    // A name the model lacks plays nothing: false lets the caller fall back, and no end will come.
+    return inst && HasAnimation(inst, name) &&
+           inst->PlayAnimation(name, loop ? 1 : 0, 1, false, 0, -1, 1.0f, blend);
 }
 
 float HalixActorModelPort::GetAnimationProgress(HalixActorInst* inst, const std::string& name) {

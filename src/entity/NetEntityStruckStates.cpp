@@ -9,6 +9,7 @@
 #include "entity/CAniSFManager.h"
 #include "entity/CClientPvPSystem.h"
 #include "entity/CPlayer.h"
+#include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityHitHooks.h"
@@ -91,6 +92,19 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
         return false;
     };
     auto isAnimationEnd = [message] { return message && message->m_nMessage == kMsgAnimationEnd; };
+    // The melee swing's end: its blows land, then the entity walks on or stands.
+    auto endSwing = [this, cmd, &standOrHold] {
+        if (cmd && StruckHitPhase(this) != kAllHitsApplied) {
+            ApplyAllHits();
+            ReleaseCommand();
+            StruckSetHitPhase(this, kAllHitsApplied);
+        }
+        if (UpdateRoute(60.0f) && !StruckHeld(this))
+            ResumeMovementState();
+        else
+            standOrHold();
+        LoadSoundActions();
+    };
 
     switch (s) {
         case kMeleeAttack:
@@ -126,6 +140,12 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     return true;
                 }
                 case kStateEventUpdate:
+                    // A swing whose animation cannot play (a model still loading, or one without it)
+                    // would never hear its end and hold the entity here for good.
+                    if (HalixActorClass* actor = GetActor(); actor && !actor->IsAwaitingAnimationEnd()) {
+                        endSwing();
+                        return true;
+                    }
                     if (!cmd) {
                         UpdateSoundActions();
                         return true;
@@ -149,16 +169,7 @@ bool NetEntityClass2::HandleStruckState(int event, EntityMessage* message, State
                     return true;
                 case kStateEventMessage:
                     if (isAnimationEnd()) {
-                        if (cmd && StruckHitPhase(this) != kAllHitsApplied) {
-                            ApplyAllHits();
-                            ReleaseCommand();
-                            StruckSetHitPhase(this, kAllHitsApplied);
-                        }
-                        if (UpdateRoute(60.0f) && !StruckHeld(this))
-                            ResumeMovementState();
-                        else
-                            standOrHold();
-                        LoadSoundActions();
+                        endSwing();
                         return true;
                     }
                     return otherMessage();

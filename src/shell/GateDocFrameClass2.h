@@ -88,9 +88,11 @@ public:
 
     // Tests: forget the one-time data so that the next frame makes it again.
     static void ReleaseOneTimeData();
+    // The world's scripts, the portals, the item manager and the shop slots, made once by the first gate
+    // frame for every later game.
+    static void SetUpOneTimeData();
 
 private:
-    void SetUpOneTimeData();
     // Polls the picture's done flag every 100 ms, drawing the frames it asks for; gives up when the
     // thread did not start, has ended, or the wait limit has passed.
     static void WaitForLoadingPicture(GateSceneLoadingThread& loading, bool started);

@@ -86,9 +86,7 @@ BitmapFont::BitmapFont() : m_pScene(std::make_unique<BitmapFontScene>()) {
 }
 
 BitmapFont::~BitmapFont() {
-    if (HalixResourceManager* resources = HalixResourceManager::GetInstance())
-        for (Slot& slot : m_Slots)
-            if (slot.handle != ResHandle::Null()) resources->ReleaseResource(slot.handle);
+    // The slots' pictures are the texture manager's: GetTexture lends them without a reference.
     if (s_pInstance == this) s_pInstance = nullptr;
 }
 

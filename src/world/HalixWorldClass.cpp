@@ -226,6 +226,13 @@ HalixWorldClass::~HalixWorldClass() {
         }
     if (SceneGraphClass::GetInstance() == m_pSceneGraph.get()) SceneGraphClass::SetInstance(nullptr);
     m_pSceneGraph.reset();
+    // Pages the loader made stay the loader's: the terrain frees only what was given to it outright,
+    // else the actor cache, which goes after the world, frees them a second time.
+    if (TerrainSystemClass* terrain = GetTerrain())
+        for (int x = 0; x < kPageSlots; ++x)
+            for (int z = 0; z < kPageSlots; ++z)
+                if (TerrainPageSlot* record = terrain->FindPage(x, z); record && record->m_LoadRequest != 0)
+                    terrain->UnlinkPage(x + z * 16);
     m_pHolder.reset();
     if (s_pInstance == this) s_pInstance = nullptr;
 }

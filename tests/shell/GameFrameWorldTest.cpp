@@ -155,6 +155,23 @@ TEST_F(GameFrameWorldTest, TheFrameStreamsDrawsAndReleasesTheWorldAroundThePlaye
 }
 
 // The region tiles' blocks the player's position read age with the frames (every 15 s of them).
+// The loader owns the pages it built: the world going first (as it does when the client shuts down)
+// leaves them to the loader, which frees each once.
+TEST_F(GameFrameWorldTest, PagesTheLoaderBuiltOutliveTheWorldForTheLoaderToFree) {
+    {
+        GameDocFrameClass frame(3);
+        for (int i = 0; i < 4; ++i) frame.Update(0.05);
+    }
+    ASSERT_FALSE(pages.empty());
+    HalixWorldClass::SetInstance(nullptr);
+    world.reset();
+    for (auto& [handle, page] : pages) {
+        EXPECT_GE(page->GetPageX(), 0);
+        delete page;
+    }
+    pages.clear();
+}
+
 TEST_F(GameFrameWorldTest, TheFrameAgesTheRegionBlocksItRead) {
     dir.Write("4-0.rdf", testsupport::BuildRdf([](int, int) { return uint16_t{7}; }));
     CreateRegionSystem("", dir.Path().c_str());
