@@ -162,6 +162,35 @@ TEST_F(KindWorld, AKilledMonsterPlaysItsDeathLiesDeadAndLeavesTheSceneAfterFifte
     EXPECT_EQ(graph.FindEntity(id), nullptr);
 }
 
+// A model without the attack animation ends the swing at the next frame, its blow landed, instead of
+// holding the monster in the swing for good (nothing would ever report the animation's end).
+TEST_F(KindWorld, AMonsterWhoseModelLacksTheAttackAnimationStillSwingsAndLandsItsBlow) {
+    model.m_Animations = {"ani_stand", "ani_walk", "ani_run", "ani_attackmode"};
+    const float y = testsupport::FlatGround::kGround;
+    auto* m = Add<HalixMonsterClass>(0x40001, 20, {1000, y, 1000}, 0x50003);
+    auto* target = Add<HalixMonsterClass>(0x40001, 21, {1060, y, 1000}, 0x50003);
+    ASSERT_TRUE(m && target);
+    target->SetHP(100);
+    NetCommandRecord blow;
+    blow.m_FirstWord = NetCommandRecord::kAttackResult;
+    blow.m_Entity = m->GetID();
+    blow.m_TargetCount = 1;
+    HitResult& hit = blow.m_Targets[0];
+    hit.m_State = HitResult::kHit;
+    hit.m_Target = target->GetID();
+    hit.m_ResultCode = 257;
+    hit.m_Sequence = 1;
+    hit.m_HitPointsLeft = 60;
+    hit.m_Flag = 1;
+    graph.Update();
+    m->SetCurrentCommand(&blow);
+    router.SendEntityMessage(kMsgStateChange, m->GetID(), m->GetID(), StateID(0x20001));
+    for (int i = 0; i < 3; ++i) graph.Update();
+    EXPECT_NE(m->GetState().Get(), 0x20001u);
+    EXPECT_EQ(m->GetCurrentCommand(), nullptr);
+    EXPECT_EQ(target->GetHP(), 60);
+}
+
 TEST_F(KindWorld, MonsterInfoSpriteWithOptionOrUnderTheCursor) {
     auto* m = Add<HalixMonsterClass>(0x40001, 2);
     int sprites = 0;
