@@ -11,6 +11,8 @@ class HalixActorInst;
 
 // The owner kind of an effect that follows a flying object.
 constexpr int32_t kEffectOwnerFlyingObject = 1;
+// The owner kind of an effect placed at a point of the world: its instance holds the position.
+constexpr int32_t kEffectOwnerWorldPosition = 3;
 
 // target: the entity the effect aims at, or null.
 bool GetEffectBonePosition(void* entity, const std::string& bone, D3DXVECTOR3* out, void* target);

@@ -150,7 +150,7 @@ void EffectPart::ComputePlacementTransform(D3DXMATRIX* matrix, D3DXVECTOR3* posi
     D3DXVECTOR3 angles{0.0f, 0.0f, 0.0f};
     void* owner = m_pInstance->GetOwner();
     const int32_t kind = m_pInstance->GetOwnerKind();
-    if (kind == 3) {
+    if (kind == kEffectOwnerWorldPosition) {
         at = m_pInstance->GetPosition();
     } else if (owner) {
         GetEffectObjectPosition(owner, kind, &at);

@@ -59,8 +59,13 @@ bool SEP_Model::Update(float dt) {
         void* owner = m_pInstance->GetOwner();
         const int32_t kind = m_pInstance->GetOwnerKind();
         D3DXVECTOR3 at{0.0f, 0.0f, 0.0f}, angles{0.0f, 0.0f, 0.0f};
-        GetEffectObjectPosition(owner, kind, &at);
-        GetEffectObjectAngle(owner, kind, &angles);
+        if (kind == kEffectOwnerWorldPosition) {
+            // An effect at a point of the world (a ground marker) has no owner to follow.
+            at = m_pInstance->GetPosition();
+        } else {
+            GetEffectObjectPosition(owner, kind, &at);
+            GetEffectObjectAngle(owner, kind, &angles);
+        }
         at += m_Translation + part->m_Offset;
         angles += m_Rotation;
         // The actor scales evenly: the animated x scale, or 1 while the part does not animate its scale.

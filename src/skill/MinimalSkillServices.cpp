@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/ClientLog.h"
+#include "effect/EffectAnchors.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/NetEntityClass2.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t kWorldPositionOwner = 3;
+constexpr int32_t kWorldPositionOwner = kEffectOwnerWorldPosition;
 constexpr uint32_t kStatueSubtype = 8;
 
 EntityEffectList* ListOf(SceneGraphEntity* entity) {

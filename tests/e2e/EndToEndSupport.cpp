@@ -185,6 +185,10 @@ std::vector<std::string> GateBodies(testsupport::FakeGateServer& gate, uint16_t 
     return bodies;
 }
 
+size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
+    return PixelsIn(image, area, [&](size_t at) { return IsShadeOf(&image.rgba[at], argb, 0.5f); });
+}
+
 bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade) {
     const int colour[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                            static_cast<int>(argb & 0xFF)};

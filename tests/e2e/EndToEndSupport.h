@@ -136,6 +136,8 @@ ColourBlob FindShadedColour(const testsupport::WindowImage& image, uint32_t argb
 // Whether a pixel (red, green, blue) is a shade of the colour: its brightest channel at least minShade of
 // the colour's and at most a quarter above, every channel within 20 of that shade.
 bool IsShadeOf(const uint8_t* rgb, uint32_t argb, float minShade);
+// Pixels of a lit shade (at least half) of the colour inside the area.
+size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area);
 // The mean position of a creature's pixels (every shade of its colour): inside its body, where the
 // middle of the box around them may fall beside a thin one, and steady from frame to frame. (-1, -1)
 // when fewer than 40 pixels show.

@@ -57,11 +57,6 @@ size_t Differing(const testsupport::WindowImage& a, const testsupport::WindowIma
     return count;
 }
 
-// Pixels of a lit shade of the colour inside the area.
-size_t FindShadedColourIn(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
-    return PixelsIn(image, area, [&](size_t at) { return IsShadeOf(&image.rgba[at], argb, 0.5f); });
-}
-
 // The topmost row of the colour's lit shades inside the area, or the area's bottom when none shows.
 int TopRowOf(const testsupport::WindowImage& image, uint32_t argb, const Area& area) {
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)

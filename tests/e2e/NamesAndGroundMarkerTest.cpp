@@ -1,4 +1,5 @@
-// The real client in the world: over the other player float its guild's tag and its name.
+// The real client in the world: over the other player float its guild's tag and its name, over the
+// character its own bars; a click on the grass shows the destination marker where the character walks.
 #include <cstdint>
 #include <utility>
 
@@ -51,6 +52,46 @@ TEST_F(EndToEnd, TheOtherPlayerShowsItsGuildTagAndName) {
     ASSERT_TRUE(shown) << TagPixelsIn(screen, above) << " tag and " << WhitePixelsIn(screen, above)
                        << " name pixels\n"
                        << m_Client->Log();
+    // Over the character (the middle of the screen) its bars: the solid dark grey frame of the life and
+    // mana bars, the life's red in it.
+    constexpr uint32_t kBarFrame = 0xFF181818;
+    const Area overCharacter{412, 250, 612, 360};
+    EXPECT_GT(CountColourIn(screen, kBarFrame, overCharacter), 20u) << "the character's bar frame";
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(EndToEnd, AClickOnTheGrassShowsTheDestinationMarker) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    m_World->Gate(0).World().HoldScene();
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColour(screen, testsupport::FrontEndColours::kHpFill) > 0u;
+        },
+        30000))
+        << m_Client->Log();
+    // Grass ahead of the character, right of the middle, clear of the windows. The marker lies where the
+    // click met the ground while the character walks there; a click the game is not ready for yet (the
+    // world still coming in) is made again.
+    const int clickX = 860, clickY = 470;
+    const Area nearClick{clickX - 160, clickY - 120, clickX + 160, clickY + 120};
+    size_t markerPixels = 0;
+    const bool marked = WaitUntil(
+        [&] {
+            m_Display->Click(m_Window, clickX, clickY);
+            return WaitUntil(
+                [&] {
+                    screen = m_Display->Capture(m_Window);
+                    markerPixels = FindShadedColourIn(screen, testsupport::kSampleGroundColour, nearClick);
+                    return markerPixels > 30u;
+                },
+                1500);
+        },
+        20000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/17-ground-marker.png"));
+    EXPECT_TRUE(marked) << markerPixels << " marker pixels near the click\n" << m_Client->Log();
     CloseAndExpectCleanExit();
 }
 

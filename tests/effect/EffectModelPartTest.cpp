@@ -8,6 +8,7 @@
 #include "anim/HalixActorInst.h"
 #include "core/GemFileSystem.h"
 #include "core/HalixResourceManager.h"
+#include "effect/EffectAnchors.h"
 #include "effect/EffectInstance.h"
 #include "effect/EffectResourceMgr.h"
 #include "effect/EffectTemplate.h"
@@ -115,6 +116,21 @@ TEST_F(EffectModelPartTest, TheModelPartPlaysItsModelAtTheOwnerUntilItsKeysRunOu
     EXPECT_TRUE(SEP_Model::TakeQueuedModels());
     EXPECT_FALSE(SEP_Model::TakeQueuedModels());
     EXPECT_FALSE(part.Update(0.2f));  // past its only key
+}
+
+// An effect at a point of the world (a ground marker) has no owner: the model stands at the point.
+TEST_F(EffectModelPartTest, AModelPartOfAnEffectAtAWorldPointStandsAtThatPoint) {
+    instance->Attach(nullptr, kEffectOwnerWorldPosition, 270000.0f, 40.0f, 265000.0f, 0, 0);
+    item.m_ModelName = "ring.gbf";
+    item.AddKey(0)->m_Duration = 1.0f;
+    SEP_Model part(&item, instance.get());
+    Age(0.5f);
+    ASSERT_TRUE(part.Update(0.05f));
+    ASSERT_NE(part.GetModelActor(), nullptr);
+    const D3DXMATRIX& world = part.GetModelActor()->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(world._41, 270000.0f);
+    EXPECT_FLOAT_EQ(world._42, 40.0f);
+    EXPECT_FLOAT_EQ(world._43, 265000.0f);
 }
 
 TEST_F(EffectModelPartTest, AMissingModelEndsThePartAtItsStart) {
