@@ -160,6 +160,20 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/46-skill-cooled.png"));
     EXPECT_TRUE(cooled);
 
+    // Once the cool-down has run the server ends the skill and it is ready again: with the boar still the
+    // target, key 4 alone sends the next use.
+    const bool again = WaitUntil(
+        [&] {
+            m_Display->PressKey("4");
+            if (WaitUntil([&] { return GateBodies(gate, 0x1602).size() >= 2; }, 3000)) return true;
+            // The target was lost (the boar walked away): select it again.
+            ClickStillCreature(boarColour);
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return false;
+        },
+        40000);
+    EXPECT_TRUE(again) << m_Client->Log();
+
     CloseAndExpectCleanExit();
 }
 

@@ -63,7 +63,7 @@ void WriteSampleSkills(const std::string& folder) {
     skills::SkillLevelFields level;
     level.requiredLevel = 1;
     level.leadTime = SampleSkills::kStrikeMana;
-    level.coolDown = 8000;
+    level.coolDown = SampleSkills::kStrikeCoolMs;
     TableRecordBuilder levels = skills::SkillLevelRecord(SampleSkills::kStrike, level);
     skills::SkillLevelFields guarding;
     guarding.requiredLevel = 1;

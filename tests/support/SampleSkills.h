@@ -14,6 +14,7 @@ struct SampleSkills {
     static constexpr uint16_t kStrike = 610;
     static constexpr int32_t kStrikeRange = 2500;
     static constexpr uint16_t kStrikeMana = 10;
+    static constexpr int32_t kStrikeCoolMs = 8000;
     static constexpr int32_t kStrikeSlot = 3;
     // Three skills of the knight's first skill page: one learned at level 1 (slot 6), one learned at
     // level 0 and reinforced to step 2 (slot 5), one not learned (slot 4); each with an icon of its colour.

@@ -152,6 +152,8 @@ std::vector<FakeMessage> WorldScript::AnswerSkill(const std::string& use) {
     // Taken: result 0 and the skill's id.
     std::vector<FakeMessage> out = {{0x1602, std::string(4, '\0') + use.substr(1, 2) + '\0'}};
     std::lock_guard lock(m_Lock);
+    m_EndingSkill = skill;
+    m_SkillEndDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(SampleSkills::kStrikeCoolMs);
     int32_t* life = targetId == kWolfId ? &m_WolfLife : targetId == kBoarId ? &m_BoarLife : nullptr;
     if (!life || *life <= 0) return out;
     const uint32_t targetType =
@@ -406,6 +408,14 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
     std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated);
     std::lock_guard lock(m_Lock);
     for (FakeMessage& m : BlowLocked()) out.push_back(std::move(m));
+    if (m_EndingSkill != 0 && std::chrono::steady_clock::now() >= m_SkillEndDue) {
+        fixtures::SkillUseFields end;
+        end.user = {m_OwnType, m_OwnId};
+        end.skillId = m_EndingSkill;
+        end.phase = 1;
+        out.push_back({0x1603, fixtures::SkillUseBody(end)});
+        m_EndingSkill = 0;
+    }
     if (m_KillWanted) {
         out.push_back(KillingBlowLocked());
         m_KillWanted = false;

@@ -13,16 +13,18 @@
 // strikes it for kSkillDamage (0x1301 with the skill's code), which the character's bow shoots as an arrow,
 // and grants the character the sample's guild guard (0x1604, for kGuardMs); every later use takes effect
 // as the sample's drain instead: its value (0x1604 event 8, kDrainValue) costs the monster life and no blow
-// comes. A learn request (0x1601) is
-// granted at once (result 0). A potion use (0x1413) is answered with one potion fewer and kPotionLife life
-// (kPotionHeal restored); the equipment requests (exchange 0x150F, unequip 0x150D, equip 0x150B) and a move
-// between bag slots (0x1507) are granted. A purchase from the innkeeper (0x1513, or 0x1515 with the NPC shop
-// byte) is granted: the potions bought arrive as a new stack in bag slot kBoughtPotionSlot and the price
-// comes off the character's money (FakeGateServer::kStartingMoney). After KillOwnCharacter the next
-// keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its revive request (0x8001) is
-// kept and answered with the revive (0x8001) and the character placed again at the centre with its life back
-// (0x1206). The scene comes at keep-alive kSceneStep (unless held) or at the first keep-alive after PlayScene. Attachable
-// to any FakeGameServer (the sample's gates attach it beside the map login script).
+// comes. Once the used skill's cool-down has run, the next keep-alive's answer ends it (0x1603, end phase). A
+// learn request (0x1601) is granted at once (result 0). A potion use (0x1413) is answered with one potion
+// fewer and kPotionLife life (kPotionHeal restored); the equipment requests (exchange 0x150F, unequip 0x150D,
+// equip 0x150B) and a move between bag slots (0x1507) are granted. A purchase from the innkeeper (0x1513, or
+// 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new stack in bag slot
+// kBoughtPotionSlot and the price comes off the character's money (FakeGateServer::kStartingMoney). After
+// KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its
+// revive request (0x8001) is kept and answered with the revive (0x8001) and the character placed again at the
+// centre with its life back (0x1206). The scene comes at keep-alive kSceneStep (unless held) or at the first
+// keep-alive after PlayScene. Attachable to any FakeGameServer (the sample's gates attach it beside the map
+// login script).
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -147,6 +149,10 @@ private:
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;
     uint32_t m_BlowSequence = 100;
     int m_SkillUses = 0;
+    // The skill last used, ended (0x1603 with the end phase) at the first keep-alive after its
+    // cool-down has run, as the server ends a used skill.
+    uint16_t m_EndingSkill = 0;
+    std::chrono::steady_clock::time_point m_SkillEndDue{};
     bool m_KillWanted = false;
     uint32_t m_LifeSequence = 1000;
     std::vector<std::string> m_ReviveRequests;
