@@ -380,6 +380,9 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
     m_Display->Click(m_Window, x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
+    // The map server keeps its first answer while the loading window is watched, as a busy server would:
+    // on a fast machine the world would otherwise be loaded before the window's picture moves on.
+    if (loadingFrames) gate.MapLogin().SetHeld(0xD101);
     Click(WindowOrigin::Centred(panel), panel.controls[0]);
     if (loadingFrames) {
         // The loading window's bar shows one of the four pictures; it moves on while the world loads.
@@ -400,6 +403,8 @@ void EndToEnd::StartGameWithFirstCharacter(std::vector<int>* loadingFrames) {
                 return loadingFrames->size() >= 2;
             },
             20000);
+        // Sent as soon as the request has come (the hold only keeps it back until then).
+        WaitUntil([&] { return gate.MapLogin().ReleaseHeld(0xD101); }, 30000);
     }
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1F01); }, 30000)) << m_Client->Log();
 }
