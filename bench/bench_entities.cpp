@@ -23,7 +23,6 @@
 #include "fixtures/EntityAppearanceBuilders.h"
 #include "fixtures/EntityMovementBuilders.h"
 #include "net/CEntityMessageRouter.h"
-#include "shell/MapLoginMessages.h"
 #include "support/HeadlessClient.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
@@ -147,16 +146,10 @@ struct BenchEntityWorld {
     }
 
     bool AddLocalPlayer() {
-        MapLoginCharacter me;
-        me.typeWord = kBenchLocalPlayer;
-        me.serialId = 1;
-        std::strcpy(me.name, "me");
         const float span = layout.spacing * (kBenchColumns - 1);
-        me.position[0] = layout.originX + span * 0.5f;
-        me.position[2] = layout.originZ + span * 0.5f;
+        MapLoginCharacter me = testsupport::HeadlessClient::Character(
+            kBenchLocalPlayer, 1, "me", layout.originX + span * 0.5f, layout.originZ + span * 0.5f);
         me.position[1] = BenchGroundHeight(hills, me.position[0], me.position[2]);
-        me.hp = 100;
-        me.level = 10;
         return client.CreateLocalPlayer(me);
     }
     std::vector<std::pair<uint16_t, std::string>> AppearanceMessages() {

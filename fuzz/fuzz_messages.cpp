@@ -21,7 +21,6 @@
 #include "net/EntityRecords.h"
 #include "net/NetMessageBoxes.h"
 #include "net/messages/ProtocolCatalogue.h"
-#include "shell/MapLoginMessages.h"
 #include "support/FakeItemDisposer.h"
 #include "support/HeadlessClient.h"
 #include "world/SceneGraphClass.h"
@@ -56,17 +55,9 @@ struct MessageClient {
     void Populate() {
         SceneGraphClass* graph = SceneGraphClass::GetInstance();
         if (!graph) return;
-        if (!graph->GetLocalPlayer()) {
-            MapLoginCharacter c;
-            c.typeWord = kHeroType;
-            c.serialId = kHeroId;
-            std::strcpy(c.name, "Aldric");
-            c.position[0] = 2000.0f;
-            c.position[2] = 2000.0f;
-            c.hp = 80;
-            c.level = 12;
-            client.CreateLocalPlayer(c);
-        }
+        if (!graph->GetLocalPlayer())
+            client.CreateLocalPlayer(
+                testsupport::HeadlessClient::Character(kHeroType, kHeroId, "Aldric", 2000.0f, 2000.0f));
         if (!graph->FindEntity(HalixID2(kWolfType, kWolfId))) {
             EntityCreateInfo r;
             r.m_ID = HalixID2(kWolfType, kWolfId);

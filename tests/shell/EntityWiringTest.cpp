@@ -17,9 +17,9 @@
 #include "entity/CBiotic.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearanceMessages.h"
+#include "entity/EntityMovement.h"
 #include "entity/EntityMovementMessages.h"
 #include "entity/EntityTemplateDb.h"
-#include "entity/EntityMovement.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
@@ -46,7 +46,7 @@
 #include "shell/GameClientManagerClass.h"
 #include "shell/MapLoginReceivers.h"
 #include "support/BugReportCapture.h"
-#include "support/ManualClock.h"
+#include "support/HeadlessClient.h"
 #include "support/RecordingServices.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/EntityScript.h"
@@ -63,47 +63,16 @@ constexpr uint32_t kWolfType = 0x40001;
 class EntityWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32::SetHeadless(true);
-        win32::ResetMessageQueue();
-        CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
-        DXUTForceNullDevice(true);
-        GameClientManagerClass::SetDisposerPort(0);
-        g_hWnd = nullptr;
-        g_bQuitGame = false;
-        CVariableManagerClass::SetInstance(&m_Variables);
         SetClientLogToStderr(false);
-        win32::SetExitProcessHook([](UINT) {});
-        ResetPerformanceTime();  // count from the manual clock
-        m_System.GetElapsedTime();
-        m_Manager = std::make_unique<GameClientManagerClass>();
-        GameClientManagerClass::SetInstance(m_Manager.get());
-        ASSERT_TRUE(m_Manager->IsReady());
-        for (uint32_t type : {kHeroType, kWolfType}) {
-            auto script = std::make_unique<EntityScript>();
-            script->m_Text4 = "model_" + std::to_string(type >> 16);
-            script->m_Value2 = 40.0f;
-            script->m_Value3 = 300.0f;
-            m_Scripts.RegisterScript(type, std::move(script));
-        }
-        EntityTemplateDb::SetScriptTable(&m_Scripts);
+        m_Client = std::make_unique<testsupport::HeadlessClient>();
+        ASSERT_TRUE(m_Client->Manager()->IsReady());
+        for (uint32_t type : {kHeroType, kWolfType}) m_Client->AddEntityScript(type);
         m_Graph = SceneGraphClass::GetInstance();
         ASSERT_NE(m_Graph, nullptr);
     }
     void TearDown() override {
-        m_Manager.reset();
-        EntityTemplateDb::SetScriptTable(nullptr);
-        GameClientManagerClass::Hooks() = {};
-        if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
-        g_hWnd = nullptr;
-        DXUTShutdown();
-        DXUTForceNullDevice(false);
-        CVariableManagerClass::SetInstance(nullptr);
-        win32::SetExitProcessHook(nullptr);
-        GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
+        m_Client.reset();
         SetClientLogToStderr(true);
-        win32::ResetMessageQueue();
-        g_bQuitGame = false;
-        ResetPerformanceTime();
     }
 
     NetEntityClass2* AddWolf(uint32_t serial) {
@@ -115,15 +84,9 @@ protected:
         return dynamic_cast<NetEntityClass2*>(m_Graph->FindEntity(r.m_ID));
     }
     NetEntityClass2* EnterAsHero() {
-        MapLoginCharacter c;
-        c.typeWord = kHeroType;
-        c.serialId = kHeroId;
-        std::strcpy(c.name, "Aldric");
-        c.position[0] = 2000.0f;
-        c.position[2] = 2000.0f;
-        c.hp = 80;
+        MapLoginCharacter c =
+            testsupport::HeadlessClient::Character(kHeroType, kHeroId, "Aldric", 2000.0f, 2000.0f);
         c.mp = 30;
-        c.level = 12;
         c.appearance1 = 3;
         c.appearance2 = 5;
         c.presence = 2;
@@ -140,11 +103,7 @@ protected:
         fn(&reader);
     }
 
-    testsupport::ManualClock m_Clock;
-    HalixSystemClass m_System;
-    CVariableManagerClass m_Variables;
-    CEntityScriptTable m_Scripts{""};
-    std::unique_ptr<GameClientManagerClass> m_Manager;
+    std::unique_ptr<testsupport::HeadlessClient> m_Client;
     SceneGraphClass* m_Graph = nullptr;
 };
 
@@ -158,7 +117,7 @@ TEST_F(EntityWiringTest, TheClientsRouterDeliversStateMessagesToTheScenesEntitie
     router->SendDelayedEntityMessage(0.5f, kMsgStateChange, wolf->GetID(), wolf->GetID(), StateID(0xC0001));
     router->DeliverDueMessages();
     EXPECT_EQ(wolf->GetState().Get(), 0x80001u) << "not due yet";
-    m_Clock.Advance(0.6);
+    m_Client->Clock().Advance(0.6);
     router->DeliverDueMessages();
     EXPECT_EQ(wolf->GetState().Get(), 0xC0001u) << "queued, then delivered";
 }

@@ -1,5 +1,7 @@
 #include "support/HeadlessClient.h"
 
+#include <cstdio>
+
 #include "core/CFeatureSwitch.h"
 #include "core/ClientGlobals.h"
 #include "core/PerformanceTime.h"
@@ -8,6 +10,7 @@
 #include "net/ScreenChangeRequest.h"
 #include "platform/d3d9/DXUT.h"
 #include "platform/win32/Display.h"
+#include "platform/win32/Messages.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Process.h"
 #include "platform/win32/Window.h"
@@ -23,6 +26,8 @@ namespace testsupport {
 
 HeadlessClient::HeadlessClient(const std::string& programFolder) {
     win32::SetHeadless(true);
+    win32::ResetMessageQueue();
+    g_bQuitGame = false;
     CFeatureSwitch::Instance().SetVersionKey(CFeatureSwitch::kVersionKeys[0]);
     DXUTForceNullDevice(true);
     GameClientManagerClass::SetDisposerPort(0);
@@ -50,8 +55,29 @@ HeadlessClient::~HeadlessClient() {
     GateDocFrameClass2::ReleaseOneTimeData();
     GameClientManagerClass::Hooks() = {};
     win32::SetModuleFileNameForTesting("");
+    if (g_hWnd && win32::IsWindow(g_hWnd)) win32::DestroyWindow(g_hWnd);
+    g_hWnd = nullptr;
+    DXUTShutdown();
+    DXUTForceNullDevice(false);
     if (CVariableManagerClass::GetInstance() == &m_Variables) CVariableManagerClass::SetInstance(nullptr);
+    win32::SetExitProcessHook(nullptr);
+    GameClientManagerClass::SetDisposerPort(GameClientManagerClass::kDisposerPort);
+    win32::ResetMessageQueue();
+    g_bQuitGame = false;
     ResetPerformanceTime();
+}
+
+MapLoginCharacter HeadlessClient::Character(uint32_t type, uint32_t serial, const char* name, float x,
+                                            float z) {
+    MapLoginCharacter c;
+    c.typeWord = type;
+    c.serialId = serial;
+    std::snprintf(c.name, sizeof c.name, "%s", name);
+    c.position[0] = x;
+    c.position[2] = z;
+    c.hp = 80;
+    c.level = 12;
+    return c;
 }
 
 void HeadlessClient::AddEntityScript(uint32_t type, float radius, float viewRange) {

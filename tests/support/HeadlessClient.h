@@ -11,12 +11,12 @@
 #include "core/HalixSystemClass.h"
 #include "net/CServerPacketManager.h"
 #include "net/NetTestUtil.h"
+#include "shell/MapLoginMessages.h"
 #include "support/ManualClock.h"
 #include "tables/CEntityScriptTable.h"
 
 class EntityScript;
 class GameClientManagerClass;
-struct MapLoginCharacter;
 
 namespace testsupport {
 
@@ -35,6 +35,8 @@ public:
     // and view); or any script.
     void AddEntityScript(uint32_t type, float radius = 40.0f, float viewRange = 300.0f);
     void AddEntityScript(uint32_t type, std::unique_ptr<EntityScript> script);
+    // A character record of the map login: the type, serial, name and place, 80 life, level 12.
+    static MapLoginCharacter Character(uint32_t type, uint32_t serial, const char* name, float x, float z);
     // The local player, made as the map login makes it.
     bool CreateLocalPlayer(const MapLoginCharacter& c);
     // The game frame as the road leaves it: the gate frame's one-time data (the world's scripts among
