@@ -88,6 +88,7 @@
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
+#include "windows/chat/OperatorMessages.h"
 #include "windows/chat/ChatWindowServices.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/hud/CCharacterMiniStatus.h"
@@ -653,6 +654,7 @@ void InstallMessageReaders() {
     RegisterMapLoginMessages();
     RegisterGateMessages();
     RegisterChatMessages();
+    RegisterOperatorMessages();
     RegisterSkillUseMessages();
     RegisterItemMessages();
     // The inventory window's own answers: the guild money transfer.
