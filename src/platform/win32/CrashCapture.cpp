@@ -89,9 +89,10 @@ void WriteDump(int signal, const siginfo_t* info, const ucontext_t* context) {
     if (sp) {
         int pipes[2];
         if (pipe2(pipes, O_CLOEXEC | O_NONBLOCK) == 0) {
-            const ssize_t n = write(pipes[1], reinterpret_cast<const void*>(sp), sizeof stack);
-            if (n > 0) stackBytes = static_cast<uint32_t>(read(pipes[0], stack, static_cast<size_t>(n)));
-            if (static_cast<int32_t>(stackBytes) < 0) stackBytes = 0;
+            // Raw system calls: a checked write would object to the stack's guard bytes.
+            const long n = syscall(SYS_write, pipes[1], reinterpret_cast<const void*>(sp), sizeof stack);
+            const long got = n > 0 ? syscall(SYS_read, pipes[0], stack, static_cast<size_t>(n)) : 0;
+            stackBytes = got > 0 ? static_cast<uint32_t>(got) : 0;
             close(pipes[0]);
             close(pipes[1]);
         }
