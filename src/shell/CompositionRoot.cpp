@@ -97,6 +97,7 @@
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
+#include "windows/hud/CUIGMNoticeBox.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -503,6 +504,10 @@ void DestroyChatWindowSet() {
 
 }  // namespace
 
+void InstallGmWindows() {
+    RegisterRectWindow<CUIGMNoticeBox>("CUIGMNoticeBox");
+}
+
 void InstallHudWiring() {
     InstallEntityInfoSpriteWiring();
     InstallNameDisplayLinks();
@@ -628,6 +633,7 @@ void InstallSlashWiring() {
 
 void InstallGameWindowWiring() {
     InstallHudWiring();
+    InstallGmWindows();
     InstallChatWindowClasses();
     InstallChatWiring();
     InstallSlashWiring();

@@ -125,12 +125,25 @@ fixtures::UiLayout ChatSizeWindowLayout() {
     return layout;
 }
 
+fixtures::UiLayout GmNoticeLayout(int controls) {
+    fixtures::UiLayout layout;
+    layout.width = 300;
+    layout.height = 160;
+    layout.background.push_back(ChatImage(0, 0, layout.width, layout.height, Ids::kPanel));
+    std::vector<UiRecord> all = {ChatImage(0, 0, 280, 16, Ids::kFrame), ChatList(1, 6, 20, 288, 110, true),
+                                 ChatButton(2, 282, 0, 16, 16, "x")};
+    all.resize(static_cast<size_t>(controls), ChatImage(0, 140, 10, 10, Ids::kField));
+    layout.controls = all;
+    return layout;
+}
+
 void WriteChatLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteChatFile(ui + "/Chatting_common.ui", ChatCommonLayout());
     WriteChatFile(ui + "/Chatting_Filter.ui", ChatFilterLayout());
     WriteChatFile(ui + "/SizeWindow.ui", ChatSizeWindowLayout());
+    WriteChatFile(ui + "/GM_Messege.ui", GmNoticeLayout());
 }
 
 void WriteChatTextures(const std::string& folder, fixtures::CitWriter& list) {

@@ -36,6 +36,9 @@ fixtures::UiLayout ChatFilterLayout();
 // Five buttons: 20, 15, 10, 5 and 1 lines.
 fixtures::UiLayout ChatSizeWindowLayout();
 
+// The game master's notice box: drag handle 0, text list 1, close button 2 (controls: how many are written).
+fixtures::UiLayout GmNoticeLayout(int controls = 3);
+
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteChatLayouts(const std::string& folder);
 // The pictures under folder/bitmaps/chat, listed in the interface texture list being written.
