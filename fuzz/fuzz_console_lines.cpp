@@ -11,8 +11,14 @@
 namespace {
 
 std::vector<std::string> Seeds() {
-    return {"help", " trigger_effect 5", "trigger_effect -1 2", "show_all_effects", "exit_console", "Help ",
-            "\t\t", ""};
+    return {"help",
+            " trigger_effect 5",
+            "trigger_effect -1 2",
+            "show_all_effects",
+            "exit_console",
+            "Help ",
+            "\t\t",
+            ""};
 }
 
 void Setup() {

@@ -19,8 +19,8 @@ std::vector<std::string> Seeds() {
 ZERAV_FUZZ_TARGET(fuzz_crash_dump, Seeds) {
     std::vector<uint8_t> bytes(data, data + size);
     win32::CrashDump dump;
-    if (win32::ReadCrashDump(bytes, &dump) &&
-        (dump.frames.size() > win32::CrashDump::kMaxFrames || dump.stack.size() > win32::CrashDump::kMaxStackBytes))
+    if (win32::ReadCrashDump(bytes, &dump) && (dump.frames.size() > win32::CrashDump::kMaxFrames ||
+                                               dump.stack.size() > win32::CrashDump::kMaxStackBytes))
         __builtin_trap();
     return 0;
 }

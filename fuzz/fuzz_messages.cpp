@@ -247,7 +247,8 @@ std::vector<std::string> Seeds() {
     // server clock and an operator notice.
     ByteWriter opRanking;
     opRanking.U8(0).U8(0).I16(61);
-    for (int i = 0; i < 60; ++i) opRanking.FixedString("guild", 18).FixedString("master", 21).I16(static_cast<int16_t>(i));
+    for (int i = 0; i < 60; ++i)
+        opRanking.FixedString("guild", 18).FixedString("master", 21).I16(static_cast<int16_t>(i));
     seeds.push_back(Input(0x1B26, opRanking.Str()));
     ByteWriter opSetting;
     opSetting.U8(0).U32(0).U32(86400).U32(0xFFFFFFFF).U8(3);

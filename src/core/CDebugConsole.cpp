@@ -83,7 +83,8 @@ void CSimpleThread::ThreadProc() {
 }
 
 CDebugConsole::CDebugConsole(int inputFd, int outputFd)
-    : m_InputFd(inputFd >= 0 ? inputFd : STDIN_FILENO), m_OutputFd(outputFd >= 0 ? outputFd : STDOUT_FILENO) {}
+    : m_InputFd(inputFd >= 0 ? inputFd : STDIN_FILENO),
+      m_OutputFd(outputFd >= 0 ? outputFd : STDOUT_FILENO) {}
 
 CDebugConsole::~CDebugConsole() {
     Close();
@@ -205,7 +206,8 @@ void CShellCommandList::PrintCommandList() const {
         console->Print(" %d : %s\n", static_cast<int>(i), m_Commands[i]->GetName().c_str());
 }
 
-void CShellCommandList::SplitWords(const std::string& line, std::string* first, std::vector<std::string>* words) {
+void CShellCommandList::SplitWords(const std::string& line, std::string* first,
+                                   std::vector<std::string>* words) {
     words->clear();
     std::string word;
     size_t i = 0;

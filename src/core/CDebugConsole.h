@@ -4,8 +4,8 @@
 // commands there and prints through the console. Its streams are standard input and output unless the
 // platform hands it others (a pty). The reader's wait ends at once on stop, so closing never hangs on
 // a console waiting for a line.
-#include <cstdarg>
 #include <atomic>
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <mutex>

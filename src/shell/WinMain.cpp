@@ -129,7 +129,8 @@ static win32::CrashReportSettings CrashSettings(const CVariableManagerClass* var
 int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
     g_StartDirectory = win32::GetCurrentDirectory();
     g_ModuleFileName = win32::GetModuleFileName();
-    if (!win32::InstallCrashCapture(CrashSettings(nullptr))) ClientLog("start-up: crash capture not installed");
+    if (!win32::InstallCrashCapture(CrashSettings(nullptr)))
+        ClientLog("start-up: crash capture not installed");
 
     ClientLaunchSettings& settings = g_ClientLaunchSettings;
     settings.m_TestFlag = 1;

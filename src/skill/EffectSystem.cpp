@@ -26,7 +26,8 @@ public:
         std::vector<std::string> names;
         CollectEffectTemplateNames(&names);
         console->Print(" Total System Templates (%d)\n", static_cast<int>(names.size()));
-        for (size_t i = 0; i < names.size(); ++i) console->Print(" (%d) : %s\n", static_cast<int>(i), names[i].c_str());
+        for (size_t i = 0; i < names.size(); ++i)
+            console->Print(" (%d) : %s\n", static_cast<int>(i), names[i].c_str());
         console->Print("==========================================================\n");
         return 0;
     }
@@ -67,7 +68,8 @@ void* g_SoundSystem = nullptr;
 std::unique_ptr<GameEffectTable> g_GameEffects;
 }  // namespace
 
-bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* dataFolder, int consoleFlag, int) {
+bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* dataFolder, int consoleFlag,
+                       int) {
     g_SoundSystem = soundSystem;
     g_ConsoleStarted = consoleFlag != 0;
     if (g_ConsoleStarted) {
@@ -89,7 +91,8 @@ bool StartEffectSystem(Halix3DClass* engine, void* soundSystem, const char* data
 
 void StopEffectSystem() {
     if (CShellCommandList::Exists())
-        for (const auto& command : g_EffectCommands) CShellCommandList::GetInstance()->Unregister(command.get());
+        for (const auto& command : g_EffectCommands)
+            CShellCommandList::GetInstance()->Unregister(command.get());
     g_EffectCommands.clear();
     if (g_ConsoleStarted) CDebugConsole::Destroy();
     g_ConsoleStarted = false;

@@ -62,7 +62,8 @@ TEST_F(ConsoleTest, ExitConsoleHidesUntilShownAgain) {
     console->Show(1);
     pty.ReadUntil("ES>>");
     pty.Type("exit_console\n");
-    for (int i = 0; i < 200 && console->IsVisible(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 200 && console->IsVisible(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(console->IsVisible());
     EXPECT_EQ(pty.ReadUntil("ES>>", std::chrono::milliseconds(700)), "") << "no prompt while hidden";
     console->Show(256);
@@ -86,7 +87,8 @@ TEST_F(ConsoleTest, PrintsFromSeveralThreadsKeepTheirLinesWhole) {
     pty.ReadUntil("ES>>");
     const std::string a(300, 'a'), b(300, 'b');
     std::string out;
-    std::thread reader([&] { out = pty.ReadUntil("END\n", std::chrono::seconds(20)); });  // the pty holds little
+    std::thread reader(
+        [&] { out = pty.ReadUntil("END\n", std::chrono::seconds(20)); });  // the pty holds little
     std::thread other([&] {
         for (int i = 0; i < 50; ++i) console->Print("%s\n", b.c_str());
     });

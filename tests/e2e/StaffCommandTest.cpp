@@ -2,8 +2,8 @@
 // leaves as the notice request, byte for byte, and comes back as the server's notice in the chat
 // window; a test move leaves as the move request with the three coordinates typed.
 #include <chrono>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -52,7 +52,8 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     const std::string notice = "Servers restart soon";
     typeLine("/notice " + notice);
     std::string body;
-    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1F09)).empty(); }, 10000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1F09)).empty(); }, 10000))
+        << m_Client->Log();
     ByteWriter expected;
     expected.U8(1).U16(static_cast<uint16_t>(notice.size())).Bytes(notice.data(), notice.size());
     EXPECT_EQ(body, expected.Str()) << "broadcast flag, length, the text";
@@ -66,7 +67,8 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     EXPECT_TRUE(shown) << m_Client->Log();
 
     typeLine("/moveto 269850.5 0 269700");
-    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1B02)).empty(); }, 10000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1B02)).empty(); }, 10000))
+        << m_Client->Log();
     ByteWriter move;
     move.F32(269850.5f).F32(0.0f).F32(269700.0f);
     EXPECT_EQ(body, move.Str()) << "x, y, z as typed";

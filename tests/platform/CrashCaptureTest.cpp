@@ -58,7 +58,8 @@ int CrashInChild(const win32::CrashReportSettings& settings, Crash crash) {
 // sanitizer's report and exit in checked builds. Either way it did not run on (exit codes 3 and 4).
 bool EndedByTheCrash(int status, int signal) {
     if (WIFSIGNALED(status)) return WTERMSIG(status) == signal;
-    return WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3 && WEXITSTATUS(status) != 4;
+    return WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3 &&
+           WEXITSTATUS(status) != 4;
 }
 
 void Fault() {
@@ -79,12 +80,13 @@ TEST(CrashCapture, ACrashingChildMailsOneDumpAndStillEndsByItsSignal) {
     ASSERT_EQ(mails.size(), 1u);
     const auto& mail = mails[0];
     EXPECT_EQ(mail.commands, (std::vector<std::string>{"HELO test-host", "MAIL From: <client@zerav.example>",
-                                                       "RCPT To: <crash@zerav.example>", "RCPT To: <dev@zerav.example>",
-                                                       "DATA", "QUIT"}));
+                                                       "RCPT To: <crash@zerav.example>",
+                                                       "RCPT To: <dev@zerav.example>", "DATA", "QUIT"}));
     ASSERT_TRUE(mail.complete);
     ASSERT_EQ(mail.data.compare(0, kHeaderStart.size(), kHeaderStart), 0) << mail.data.substr(0, 80);
     ASSERT_GE(mail.data.size(), kHeaderStart.size() + 2);
-    const std::string body = mail.data.substr(kHeaderStart.size(), mail.data.size() - kHeaderStart.size() - 2);
+    const std::string body =
+        mail.data.substr(kHeaderStart.size(), mail.data.size() - kHeaderStart.size() - 2);
     win32::CrashDump parsed;
     ASSERT_TRUE(win32::ReadCrashDump(std::vector<uint8_t>(body.begin(), body.end()), &parsed));
     EXPECT_EQ(parsed.signal, static_cast<uint32_t>(SIGSEGV));

@@ -45,7 +45,8 @@ constexpr std::pair<int32_t, const char*> kSlashCommandTexts[] = {
     {110034, "on"}, {110035, "off"}, {110036, "open"}, {110037, "shut"},
     {140040, "You are hidden."}, {140041, "You are visible."},
     {1905207, "The amount is out of range."}, {1905212, "You cannot escape during combat."},
-    {110109, "The statue was reset."},
+    {110109, "The statue was reset."}, {110064, "staffspeed"}, {100085, "seehidden"},
+    {140042, "Hidden players are shown."}, {140043, "Hidden players are not shown."},
 };
 // clang-format on
 constexpr int kWidth = 250, kHeight = 150;

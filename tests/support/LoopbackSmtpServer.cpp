@@ -46,7 +46,8 @@ LoopbackSmtpServer::LoopbackSmtpServer() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
     if (m_Listener < 0 || bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(m_Listener, 8) != 0 || getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        listen(m_Listener, 8) != 0 ||
+        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
         return;
     m_Port = ntohs(address.sin_port);
     m_Thread = std::thread(&LoopbackSmtpServer::Serve, this);

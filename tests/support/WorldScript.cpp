@@ -91,7 +91,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
     wire.OnReceive(0x1F09, [this](const FakeMessage& notice) {
         FakeGameServer::Reply reply;
         KeepStaffRequest(notice);
-        if (notice.body.size() >= 3) reply.messages.push_back({0x1F0A, fixtures::NoticeBody(0, notice.body.substr(3))});
+        if (notice.body.size() >= 3)
+            reply.messages.push_back({0x1F0A, fixtures::NoticeBody(0, notice.body.substr(3))});
         return reply;
     });
     wire.OnReceive(0x1B02, [this](const FakeMessage& move) {

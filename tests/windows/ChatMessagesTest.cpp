@@ -88,9 +88,7 @@ TEST_F(ChatWorld, NoticesTakeTheirKindAndBound) {
         uint8_t type;
         std::string line;
         uint16_t kind;
-    } cases[] = {{0, Tx(512) + "maintenance", 13},
-                 {2, Tx(513) + "maintenance", 14},
-                 {7, "maintenance", 15}};
+    } cases[] = {{0, Tx(512) + "maintenance", 13}, {2, Tx(513) + "maintenance", 14}, {7, "maintenance", 15}};
     for (const auto& c : cases) {
         main.lines.clear();
         Deliver(0x1F0A, fixtures::NoticeBody(c.type, "maintenance"));

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ChatTestWorld.h"
 #include "core/ByteReader.h"
-#include "support/ScopedFeatures.h"
 #include "entity/CPlayer.h"
 #include "shell/CompositionRoot.h"
 #include "support/ChatSample.h"
+#include "support/ScopedFeatures.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/OperatorMessages.h"
 
@@ -73,8 +73,8 @@ protected:
 
     void SetUp() override {
         for (const auto& [id, text] : testsupport::SampleSlashCommandTexts()) AddText(id, text);
-        for (int32_t id : {522, 1102, 2130, 2342, 7608, 110056, 1905231, 1905232, 1905233, 1905248, 1905249, 1905250,
-                           1905251, 1905252})
+        for (int32_t id : {522, 1102, 2130, 2342, 7608, 110056, 1905231, 1905232, 1905233, 1905248, 1905249,
+                           1905250, 1905251, 1905252})
             AddText(id, Tx(id));
         ChatWorld::SetUp();
         InstallMessageReaders();  // the production registration, the operators' family with it
@@ -135,7 +135,7 @@ TEST_F(StaffWorld, EachCommandSendsItsRequestByteForByte) {
         {"kick", 0x1B03, Body().Name("Bob", 29).Str()},     // the pending target's name
         {"kick abcdefghijklmnopqrstuvwxyz", 0x1B03, Body().Name("abcdefghijklmnopqrst", 29).Str()},
         {"mute Ann_B 600", 0x1F1B, Body().Name("Ann_B", 21).I32(600).Str()},  // underscores kept
-        {"setlevel Ann 300", 0x1B08, Body().Name("Ann", 29).U8(44).Str()},     // the low 8 bits
+        {"setlevel Ann 300", 0x1B08, Body().Name("Ann", 29).U8(44).Str()},    // the low 8 bits
         {"entityinfo 77", 0x1B07, Body().I32(77).Str()},
         {"entityinfo", 0x1B07, Body().I32(kBobId).Str()},
         {"hideplayer on", 0x1B17, Body().Name("Bob", 29).U8(1).Str()},
@@ -176,24 +176,42 @@ TEST_F(StaffWorld, MalformedOrMissingArgumentsSendNothing) {
     testsupport::ScopedFeatures features({{31, 1}, {148, 1}, {42, 1}});
     const std::string notice161(161, 'n');
     for (const std::string& line : std::vector<std::string>{
-             "summon",                     // no argument and no target
-             "kick",                       // the same for a target name
-             "mute Ann", "mute Ann 6x",    // a missing or malformed number
-             "setlevel Ann 3.5",           //
-             "hideplayer maybe", "hideplayer on",  // no switch word; no target for the short form
+             "summon",  // no argument and no target
+             "kick",    // the same for a target name
+             "mute Ann",
+             "mute Ann 6x",       // a missing or malformed number
+             "setlevel Ann 3.5",  //
+             "hideplayer maybe",
+             "hideplayer on",                             // no switch word; no target for the short form
              "hideplayer abcdefghijklmnopqrstuvwxyz on",  // a name longer than its field
-             "presentring Ann", "presentring abcdefghijklmnopqrst Bob",
+             "presentring Ann",
+             "presentring abcdefghijklmnopqrst Bob",
              "statuereset",
-             "chatban yes", "invisible maybe",
-             "notice", "notice " + notice161,
-             "warrank 0", "warrank 4", "warrank x",
-             "warvalues x_abc", "warvalues 7_a_b", "warvalues 7abc",
-             "guildwarequal 2", "guildwarequal 10",
-             "warset 1,2,3", "warset 1,2,3,f", "warset 1,2,3,c ", "warset 1,x,3,c",
-             "givemoney 100000000000000", "givemoney -1", "givemoney",
-             "setskill 0", "setskill 100",
+             "chatban yes",
+             "invisible maybe",
+             "notice",
+             "notice " + notice161,
+             "warrank 0",
+             "warrank 4",
+             "warrank x",
+             "warvalues x_abc",
+             "warvalues 7_a_b",
+             "warvalues 7abc",
+             "guildwarequal 2",
+             "guildwarequal 10",
+             "warset 1,2,3",
+             "warset 1,2,3,f",
+             "warset 1,2,3,c ",
+             "warset 1,x,3,c",
+             "givemoney 100000000000000",
+             "givemoney -1",
+             "givemoney",
+             "setskill 0",
+             "setskill 100",
              "setclock 1 2 3 4 5",
-             "moveto 1 2", "moveto 1 2 inf", "moveto 1 2 nan",
+             "moveto 1 2",
+             "moveto 1 2 inf",
+             "moveto 1 2 nan",
          }) {
         EXPECT_TRUE(SentFor(line).empty()) << line;
     }
@@ -226,6 +244,24 @@ TEST_F(StaffWorld, TheInvisibleSwitchPrintsItsStateAndTheEscapeWaitsForCombatToP
     EXPECT_EQ(hero.GetPosition().y, 6423.529296875f);
 }
 
+TEST_F(StaffWorld, TheStaffSpeedAndTheSeeHiddenSwitchChangeOnlyOnGoodArguments) {
+    for (const char* line : {"staffspeed 0", "staffspeed -3", "staffspeed x", "staffspeed"})
+        slash->ExecuteCommand(line, nullptr);
+    EXPECT_EQ(hero.GetSpeedScale(), 1.0f);
+    slash->ExecuteCommand("staffspeed 3", nullptr);
+    EXPECT_EQ(hero.GetSpeedScale(), 3.0f);
+
+    slash->ExecuteCommand("seehidden maybe", nullptr);
+    EXPECT_FALSE(hero.ShowsHiddenPlayers());
+    EXPECT_TRUE(SystemTexts().empty()) << "a word that is no switch word prints nothing";
+    slash->ExecuteCommand("seehidden on", nullptr);
+    EXPECT_TRUE(hero.ShowsHiddenPlayers());
+    slash->ExecuteCommand("seehidden off", nullptr);
+    EXPECT_FALSE(hero.ShowsHiddenPlayers());
+    EXPECT_EQ(SystemTexts(),
+              (std::vector<std::string>{"Hidden players are shown.", "Hidden players are not shown."}));
+}
+
 TEST_F(StaffWorld, RepliesPrintTheirLines) {
     const struct {
         uint16_t id;
@@ -240,19 +276,36 @@ TEST_F(StaffWorld, RepliesPrintTheirLines) {
         {0x1B1C, Body().U8(7).Str(), {"7"}},
         {0x1B2A, Body().U8(0x23).Str(), {Tx(1102)}},
         {0x1B2A, Body().U8(0x28).Str(), {}},
-        {0x1B13, Body().U8(0).Name("Ann", 29).I32(1).I32(2).I32(3).I32(4).Str(),
-         {Tx(1905248) + " Ann; " + Tx(1905249) + "1; " + Tx(1905250) + "2; " + Tx(1905251) + "3, " + Tx(1905252) +
-          "4"}},
+        {0x1B13,
+         Body().U8(0).Name("Ann", 29).I32(1).I32(2).I32(3).I32(4).Str(),
+         {Tx(1905248) + " Ann; " + Tx(1905249) + "1; " + Tx(1905250) + "2; " + Tx(1905251) + "3, " +
+          Tx(1905252) + "4"}},
         {0x1B13, Body().U8(1).Name("Ann", 29).I32(1).I32(2).I32(3).I32(4).Str(), {"Ann " + Tx(2342)}},
-        {0x1B28, Body().U8(0).Text(std::string(22, 'x')).I32(1).I32(-2).I32(3).I32(4).Str(), {"(1)(-2)(3)(4)"}},
+        {0x1B28,
+         Body().U8(0).Text(std::string(22, 'x')).I32(1).I32(-2).I32(3).I32(4).Str(),
+         {"(1)(-2)(3)(4)"}},
         {0x1B28, Body().U8(31).Text(std::string(38, '\0')).Str(), {"(31)(" + Tx(2130) + ")"}},
         {0x1B27,
-         Body().U8(0).U8(0).U8(2).Name("Wolves", 18).I32(50).U8(0).Name("", 18).I32(0).U8(9).Name("X", 18).I32(1).Str(),
+         Body()
+             .U8(0)
+             .U8(0)
+             .U8(2)
+             .Name("Wolves", 18)
+             .I32(50)
+             .U8(0)
+             .Name("", 18)
+             .I32(0)
+             .U8(9)
+             .Name("X", 18)
+             .I32(1)
+             .Str(),
          {"(2)(Wolves)(50)"}},
         {0x1B27, std::string(71, '\0'), {"(0)(" + Tx(7608) + ")"}},
-        {0x1B06, Body().U8(0).I32(5).I32(100).I32(3).I32(40).I32(50).I32(6).Str(),
+        {0x1B06,
+         Body().U8(0).I32(5).I32(100).I32(3).I32(40).I32(50).I32(6).Str(),
          {Tx(522) + " : 5", "max client : 100", "shop client : 3", "Monster: 40,  Item: 50,  MagicBox: 6"}},
-        {0x1B20, Body().U8(0).U32(0x30100).U32(9).F32(1).F32(2).F32(3).I16(45).I32(100).I32(90).I32(50).I32(40).Str(),
+        {0x1B20,
+         Body().U8(0).U32(0x30100).U32(9).F32(1).F32(2).F32(3).I16(45).I32(100).I32(90).I32(50).I32(40).Str(),
          {"ID  type:196864,  id:9", "pos x:1.000000, y:2.000000, z:3.000000", "level : 45",
           "hp:90 maxhp:100, mp:40 maxmp:50"}},
     };
@@ -285,8 +338,8 @@ TEST_F(StaffWorld, TheWarSettingShowsItsDeadlinesInLocalTime) {
     struct tm local {};
     localtime_r(&zero, &local);
     char expected[64];
-    std::snprintf(expected, sizeof expected, "Wait_End [%d-%d-%d %d:%d:%d]", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(expected, sizeof expected, "Wait_End [%d-%d-%d %d:%d:%d]", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     const auto lines = SystemTexts();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Guildwar Setting type : B");

@@ -59,7 +59,8 @@ bool ConsoleLineReader::TakeLine(std::string* line, size_t maxBytes) {
     return true;
 }
 
-ConsoleLineReader::Result ConsoleLineReader::ReadLine(std::string* line, size_t maxBytes, const StopSignal& stop) {
+ConsoleLineReader::Result ConsoleLineReader::ReadLine(std::string* line, size_t maxBytes,
+                                                      const StopSignal& stop) {
     for (;;) {
         if (TakeLine(line, maxBytes)) return Result::Line;
         if (stop.IsSet()) return Result::Stopped;

@@ -249,7 +249,8 @@ bool ReadCrashDump(const std::vector<uint8_t>& bytes, CrashDump* dump) {
     if (bytes.size() < kHead || std::memcmp(bytes.data(), CrashDump::kMagic, 8) != 0) return false;
     const auto le = [&bytes](size_t at, int count) {
         uint64_t v = 0;
-        for (int i = 0; i < count; ++i) v |= static_cast<uint64_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
+        for (int i = 0; i < count; ++i)
+            v |= static_cast<uint64_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
         return v;
     };
     dump->signal = static_cast<uint32_t>(le(8, 4));
@@ -273,9 +274,9 @@ bool InstallCrashCapture(const CrashReportSettings& settings) {
     CopyText(g_State.dumpPath, sizeof g_State.dumpPath, settings.dumpPath);
     CopyText(g_State.reporterPath, sizeof g_State.reporterPath, settings.reporterPath);
     g_State.report = !settings.reporterPath.empty() && !settings.mailServer.empty();
-    const std::string args[7] = {settings.reporterPath, settings.dumpPath,     settings.mailServer,
-                                 std::to_string(settings.mailPort), settings.greetingHost, settings.sender,
-                                 settings.recipients};
+    const std::string args[7] = {
+        settings.reporterPath, settings.dumpPath, settings.mailServer, std::to_string(settings.mailPort),
+        settings.greetingHost, settings.sender,   settings.recipients};
     for (size_t i = 0; i < 7; ++i) {
         g_State.args[i] = args[i];
         g_State.argv[i] = g_State.args[i].data();
@@ -327,12 +328,14 @@ bool MailCrashDump(const std::string& server, int port, const std::string& greet
         at = recipients.find_first_not_of(", ", at);
         if (at == std::string::npos) break;
         const size_t end = recipients.find_first_of(", ", at);
-        const std::string one = recipients.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string one =
+            recipients.substr(at, end == std::string::npos ? std::string::npos : end - at);
         ok = Step(fd, "RCPT To: <" + one + ">\r\n");
         at = end == std::string::npos ? recipients.size() : end;
     }
     ok = ok && Step(fd, "DATA\r\n");
-    ok = ok && SendText(fd, "From: <" + sender + ">\r\nSubject: Exception (" + LocalAddressText(fd) + ")\r\n\r\n\r\n");
+    ok = ok && SendText(fd, "From: <" + sender + ">\r\nSubject: Exception (" + LocalAddressText(fd) +
+                                ")\r\n\r\n\r\n");
     // The raw bytes, a dot at the start of a line doubled so that no line of them ends the mail.
     char chunk[kFileChunk];
     bool lineStart = true;
@@ -362,7 +365,9 @@ bool MailCrashDump(const std::string& server, int port, const std::string& greet
 
 int RunCrashReporter(int argc, char** argv) {
     if (argc < 7) {
-        std::fprintf(stderr, "crash reporter: dump path, server, port, greeting host, sender and recipients expected\n");
+        std::fprintf(
+            stderr,
+            "crash reporter: dump path, server, port, greeting host, sender and recipients expected\n");
         return 1;
     }
     const int port = std::atoi(argv[3]);

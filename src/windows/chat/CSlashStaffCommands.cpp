@@ -17,10 +17,10 @@
 #include "entity/AttackRules.h"
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
+#include "platform/d3d9/D3DXMath.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/SlashCommandSupport.h"
 #include "windows/npc/PortalWarps.h"
-#include "platform/d3d9/D3DXMath.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -40,7 +40,8 @@ bool SendStaffRequest(uint16_t id, const std::vector<uint8_t>& payload) {
     static const uint8_t kNothing = 0;
     CDisposer* disposer = CDisposer::GetInstance();
     if (!disposer) {
-        ClientLogOnce("slash.staff.nodispatcher", "slash commands: no dispatcher; staff request 0x%04X not sent", id);
+        ClientLogOnce("slash.staff.nodispatcher",
+                      "slash commands: no dispatcher; staff request 0x%04X not sent", id);
         return false;
     }
     return disposer->SendProtocol(id, payload.empty() ? &kNothing : payload.data()) == 0;
@@ -98,7 +99,7 @@ enum class StaffFallback { None, TargetId, TargetName };
 
 // A name argument: the next token, or the target's id or name where the command allows it.
 std::optional<std::string> StaffNameArgument(const char* token, size_t bound, StaffFallback fallback,
-                                        bool underscoresToBlanks = true) {
+                                             bool underscoresToBlanks = true) {
     if (token) return TypedStaffName(token, bound, underscoresToBlanks);
     if (fallback == StaffFallback::None) return std::nullopt;
     SceneGraphEntity* target = StaffPendingTarget();
@@ -158,43 +159,55 @@ bool CSlashCommandMgr::RunNamedPlayerCommand(int32_t id, Arguments& args) {
         case 37:
             return SendStaffName29(0x1B01, StaffNameArgument(token, kStaffLongName, StaffFallback::TargetId));
         case 39:
-            return SendStaffName29(0x1B03, StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
+            return SendStaffName29(0x1B03,
+                                   StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
         case 40:
-            return SendStaffName29(0x1B1C, StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
+            return SendStaffName29(0x1B1C,
+                                   StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
         case 47:
             return SendStaffName29(0x1B20, StaffNameArgument(token, kStaffLongName, StaffFallback::TargetId));
         case 59:
-            return SendStaffName29(0x1B04, StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
+            return SendStaffName29(0x1B04,
+                                   StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
         case 62:
             return SendStaffName29(0x1B1B, StaffNameArgument(token, kStaffShortName, StaffFallback::None));
         case 66:
-            return SendStaffName21(0x1B19, StaffNameArgument(token, kStaffShortName, StaffFallback::TargetId));
+            return SendStaffName21(0x1B19,
+                                   StaffNameArgument(token, kStaffShortName, StaffFallback::TargetId));
         case 69:
-            return SendStaffName29(0x1B14, StaffNameArgument(token, kStaffShortName, StaffFallback::TargetId));
+            return SendStaffName29(0x1B14,
+                                   StaffNameArgument(token, kStaffShortName, StaffFallback::TargetId));
         case 70:
-            return SendStaffName29(0x1B15, StaffNameArgument(token, kStaffShortName, StaffFallback::TargetId));
+            return SendStaffName29(0x1B15,
+                                   StaffNameArgument(token, kStaffShortName, StaffFallback::TargetId));
         case 71:
             return SendStaffName21(0x1B21, StaffNameArgument(token, kStaffShortName, StaffFallback::None));
         case 74:
             return SendStaffName29(0x1B09, StaffNameArgument(token, kStaffLongName, StaffFallback::None));
         case 97:
-            return SendStaffName21(0x1B1A, StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
+            return SendStaffName21(0x1B1A,
+                                   StaffNameArgument(token, kStaffShortName, StaffFallback::TargetName));
         case 44:
         case 72:
         case 78:
         case 98: {
             const bool keepUnderscores = id == 44;
             const size_t bound = id == 78 ? kStaffLongName : kStaffShortName;
-            const std::optional<std::string> name = StaffNameArgument(token, bound, StaffFallback::None, !keepUnderscores);
+            const std::optional<std::string> name =
+                StaffNameArgument(token, bound, StaffFallback::None, !keepUnderscores);
             const std::optional<int32_t> value = StaffInteger32(args.NextToken());
             if (!name || !value) return false;
             if (id == 44) return SendStaffRequest(0x1F1B, StaffPayload().Name(*name, 21).I32(*value).Bytes());
             if (id == 72) return SendStaffRequest(0x1B22, StaffPayload().Name(*name, 21).I32(*value).Bytes());
-            if (id == 78) return SendStaffRequest(0x1B08, StaffPayload().Name(*name, 29).U8(static_cast<uint8_t>(*value)).Bytes());
-            return SendStaffRequest(0x1B24, StaffPayload().Name(*name, 21).U8(static_cast<uint8_t>(*value)).Bytes());
+            if (id == 78)
+                return SendStaffRequest(
+                    0x1B08, StaffPayload().Name(*name, 29).U8(static_cast<uint8_t>(*value)).Bytes());
+            return SendStaffRequest(0x1B24,
+                                    StaffPayload().Name(*name, 21).U8(static_cast<uint8_t>(*value)).Bytes());
         }
         case 68: {
-            const std::optional<std::string> name = StaffNameArgument(token, kStaffShortName, StaffFallback::None, false);
+            const std::optional<std::string> name =
+                StaffNameArgument(token, kStaffShortName, StaffFallback::None, false);
             const std::optional<int32_t> first = StaffInteger32(args.NextToken());
             const std::optional<int32_t> second = StaffInteger32(args.NextToken());
             if (!name || !first || !second) return false;
@@ -244,14 +257,16 @@ bool CSlashCommandMgr::RunNamedPlayerCommand(int32_t id, Arguments& args) {
         case 84: {
             if (!StaffFeatureOn(148)) return false;
             const char* second = args.NextToken();
-            if (!token || !second || std::strlen(token) >= kStaffShortName || std::strlen(second) >= kStaffShortName)
+            if (!token || !second || std::strlen(token) >= kStaffShortName ||
+                std::strlen(second) >= kStaffShortName)
                 return false;
             return SendStaffRequest(0x1B2A, StaffPayload().Name(token, 21).Name(second, 21).Bytes());
         }
         case 92: {
             SceneGraphEntity* target = StaffPendingTarget();
             if (!target) return false;
-            return SendStaffRequest(0x1B2F, StaffPayload().I32(static_cast<int32_t>(target->GetSceneKey().m_ID)).Bytes());
+            return SendStaffRequest(
+                0x1B2F, StaffPayload().I32(static_cast<int32_t>(target->GetSceneKey().m_ID)).Bytes());
         }
         default:
             return false;
@@ -262,14 +277,14 @@ bool CSlashCommandMgr::RunSwitchCommand(int32_t id, Arguments& args) {
     switch (id) {
         case 33:
         case 34: {
-            const std::optional<uint8_t> on =
-                id == 33 ? StaffSwitchWord(args.NextToken(), 110034, 110035) : StaffSwitchWord(args.NextToken(), 110036, 110037);
+            const std::optional<uint8_t> on = id == 33 ? StaffSwitchWord(args.NextToken(), 110034, 110035)
+                                                       : StaffSwitchWord(args.NextToken(), 110036, 110037);
             return on && SendStaffRequest(0x1F1C, {*on});
         }
         case 41:
         case 42: {
-            const std::optional<uint8_t> on =
-                id == 41 ? StaffSwitchWord(args.NextToken(), 110034, 110035) : StaffSwitchWord(args.NextToken(), 110036, 110037);
+            const std::optional<uint8_t> on = id == 41 ? StaffSwitchWord(args.NextToken(), 110034, 110035)
+                                                       : StaffSwitchWord(args.NextToken(), 110036, 110037);
             if (!on) return false;
             SlashPrint(SlashText(*on ? 140040 : 140041), kStaffFeedbackKind);
             return SendStaffRequest(0x1B1E, {*on});
@@ -282,7 +297,8 @@ bool CSlashCommandMgr::RunSwitchCommand(int32_t id, Arguments& args) {
             if (!StaffFeatureOn(42)) return false;
             const std::optional<int32_t> first = StaffInteger32(args.NextToken());
             const std::optional<int32_t> second = StaffInteger32(args.NextToken());
-            return first && second && SendStaffRequest(0x1B2D, StaffPayload().I32(*first).I32(*second).Bytes());
+            return first && second &&
+                   SendStaffRequest(0x1B2D, StaffPayload().I32(*first).I32(*second).Bytes());
         }
         case 75:
         case 76: {
@@ -305,7 +321,8 @@ bool CSlashCommandMgr::RunSwitchCommand(int32_t id, Arguments& args) {
             if (std::strchr(token + 2, '_')) return false;
             std::string text = token + 2;
             if (text.size() > 17) text.resize(17);
-            return SendStaffRequest(0x1B28, StaffPayload().U8(static_cast<uint8_t>(token[0] - '0')).Name(text, 18).Bytes());
+            return SendStaffRequest(
+                0x1B28, StaffPayload().U8(static_cast<uint8_t>(token[0] - '0')).Name(text, 18).Bytes());
         }
         case 86:
         case 87: {
@@ -328,8 +345,9 @@ bool CSlashCommandMgr::RunSwitchCommand(int32_t id, Arguments& args) {
             if (!a || !b || !c || !g || std::strlen(g) != 1) return false;
             const char letter = static_cast<char>(g[0] | 0x20);
             if (letter < 'a' || letter > 'e') return false;
-            return SendStaffRequest(0x1B29,
-                               StaffPayload().I32(*a).I32(*b).I32(*c).U8(static_cast<uint8_t>(letter - 'a' + 1)).Bytes());
+            return SendStaffRequest(
+                0x1B29,
+                StaffPayload().I32(*a).I32(*b).I32(*c).U8(static_cast<uint8_t>(letter - 'a' + 1)).Bytes());
         }
         case 101: {
             const char* token = args.NextToken();
@@ -386,9 +404,9 @@ namespace {
 
 // The escape spots, drawn by a random number modulo 7.
 constexpr float kStaffEscapeSpots[7][3] = {
-    {409767.125f, 6423.529296875f, 914098.75f},   {441383.96875f, 6423.529296875f, 865569.75f},
-    {419254.875f, 6423.529296875f, 874880.1875f}, {415436.71875f, 6423.529296875f, 891409.625f},
-    {446954.375f, 6423.529296875f, 925822.1875f}, {463185.96875f, 6423.529296875f, 919995.5625f},
+    {409767.125f, 6423.529296875f, 914098.75f},     {441383.96875f, 6423.529296875f, 865569.75f},
+    {419254.875f, 6423.529296875f, 874880.1875f},   {415436.71875f, 6423.529296875f, 891409.625f},
+    {446954.375f, 6423.529296875f, 925822.1875f},   {463185.96875f, 6423.529296875f, 919995.5625f},
     {464767.71875f, 6423.529296875f, 868663.5625f},
 };
 constexpr float kStaffEscapeCombatPause = 30.0f;
@@ -439,11 +457,28 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
             SendStaffRequest(PortalWarpIds::kNamedWarpRequest, w.Bytes());
             return true;
         }
+        case 35: {
+            // The staff speed factor: players above grade 10 move this many times as fast.
+            const std::optional<int64_t> factor = StaffInteger(args.NextToken());
+            if (local && factor && *factor > 0) local->SetSpeedScale(static_cast<float>(*factor));
+            return false;
+        }
+        case 43: {
+            const char* token = args.NextToken();
+            if (!token) return false;
+            const std::optional<uint8_t> on = StaffSwitchWord(token, 110034, 110035);
+            if (!on || !local) return true;
+            local->SetShowHiddenPlayers(*on != 0);
+            SlashPrint(SlashText(*on ? 140042 : 140043), kStaffFeedbackKind);
+            return true;
+        }
         case 114:
             return true;
         default:
-            ClientLogOnce("slash.movement." + std::to_string(id),
-                          "slash commands: test move %d needs the minimap, camera or test-spawner services; refused", id);
+            ClientLogOnce(
+                "slash.movement." + std::to_string(id),
+                "slash commands: test move %d needs the minimap, camera or test-spawner services; refused",
+                id);
             return false;
     }
 }

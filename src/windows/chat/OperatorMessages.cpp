@@ -62,8 +62,8 @@ bool ReadOperatorBody(CPacketReader* reader, size_t size, std::vector<uint8_t>* 
     size_t received = 0;
     *block = ReadSocialBlock(reader, size, &received);
     if (received >= size) return true;
-    ClientLogOnce(std::string("operator.short.") + what, "operator messages: %s body of %zu bytes, %zu expected; dropped",
-                  what, received, size);
+    ClientLogOnce(std::string("operator.short.") + what,
+                  "operator messages: %s body of %zu bytes, %zu expected; dropped", what, received, size);
     return false;
 }
 
@@ -74,7 +74,8 @@ std::string OperatorField(const std::vector<uint8_t>& block, size_t at, size_t w
 // Results 28 to 33 of the guild-war replies carry a text of their own; others print nothing.
 void PrintOperatorWarResult(int result) {
     static constexpr int32_t kTexts[] = {7608, 70386, 70387, 2130, 70101, 7660};
-    if (result >= 28 && result <= 33) OperatorLineF(kOperatorFeedbackKind, "(%d)(%s)", result, OperatorText(kTexts[result - 28]));
+    if (result >= 28 && result <= 33)
+        OperatorLineF(kOperatorFeedbackKind, "(%d)(%s)", result, OperatorText(kTexts[result - 28]));
 }
 
 struct OperatorEntityReport {
@@ -92,7 +93,8 @@ bool ReadOperatorEntityHead(ByteReader& r, OperatorEntityReport* report) {
     report->z = r.F32();
     report->level = r.I16();
     if (std::isfinite(report->x) && std::isfinite(report->y) && std::isfinite(report->z)) return r.Ok();
-    ClientLogOnce("operator.entity.nonfinite", "operator messages: an entity report with a non-finite position; dropped");
+    ClientLogOnce("operator.entity.nonfinite",
+                  "operator messages: an entity report with a non-finite position; dropped");
     return false;
 }
 
@@ -126,8 +128,8 @@ void PrintOperatorDeadline(const char* label, uint32_t seconds) {
     const time_t when = static_cast<time_t>(static_cast<uint64_t>(seconds));
     struct tm local {};
     if (localtime_r(&when, &local))
-        OperatorLineF(kOperatorFeedbackKind, "%s [%d-%d-%d %d:%d:%d]", label, local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+        OperatorLineF(kOperatorFeedbackKind, "%s [%d-%d-%d %d:%d:%d]", label, local.tm_year + 1900,
+                      local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     else
         OperatorLineF(kOperatorFeedbackKind, "%s [%d-%d-%d %d:%d:%d]", label, 0, 0, 0, -1, -1, -1);
 }
@@ -176,7 +178,8 @@ int Unflat_1B05(CPacketReader* reader) {
 
 int Unflat_1B20(CPacketReader* reader) {
     std::vector<uint8_t> block;
-    if (!ReadOperatorBody(reader, OperatorSizes::kShortEntityReport, &block, "0x1B20") || block[0] != 0) return 0;
+    if (!ReadOperatorBody(reader, OperatorSizes::kShortEntityReport, &block, "0x1B20") || block[0] != 0)
+        return 0;
     ByteReader r(block.data(), block.size());
     OperatorEntityReport report;
     if (!ReadOperatorEntityHead(r, &report)) return 0;
@@ -205,13 +208,13 @@ int Unflat_1B10(CPacketReader* reader) {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local || local->GetGrade() <= 10) return 0;
     const uint8_t kind = block[0];
-    const std::string line =
-        OperatorNoticePrefix(kind) + OperatorField(block, 1, 21) + OperatorText(1905232) + OperatorField(block, 22, 16) + OperatorText(1905233);
+    const std::string line = OperatorNoticePrefix(kind) + OperatorField(block, 1, 21) +
+                             OperatorText(1905232) + OperatorField(block, 22, 16) + OperatorText(1905233);
     OperatorLine(kOperatorNoticeKind, line);
     if (kind >= 2 && kind <= 5)
         if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
-            boxes->ShowMessageBox(kOperatorNoticeBoxWindow, kOperatorNoticeBoxKind, HalixID2(), 0, 0, 0, 0, line.c_str(), true,
-                                  false, 0.0f);
+            boxes->ShowMessageBox(kOperatorNoticeBoxWindow, kOperatorNoticeBoxKind, HalixID2(), 0, 0, 0, 0,
+                                  line.c_str(), true, false, 0.0f);
     return 0;
 }
 
@@ -226,8 +229,8 @@ int Unflat_1B12(CPacketReader* reader) {
     ByteReader r(block.data() + 1, block.size() - 1);
     const int year = r.I16(), month = r.U8(), day = r.U8(), hour = r.U8(), minute = r.U8(), second = r.U8();
     if (!ValidOperatorClock(year, month, day, hour, minute, second)) {
-        ClientLog("operator messages: 0x1B12 with the date %d-%d-%d %d:%d:%d; dropped", year, month, day, hour,
-                  minute, second);
+        ClientLog("operator messages: 0x1B12 with the date %d-%d-%d %d:%d:%d; dropped", year, month, day,
+                  hour, minute, second);
         return 0;
     }
     struct tm local {};
@@ -258,8 +261,9 @@ int Unflat_1B13(CPacketReader* reader) {
     }
     ByteReader r(block.data() + 30, 16);
     const int32_t v1 = r.I32(), v2 = r.I32(), v3 = r.I32(), v4 = r.I32();
-    OperatorLineF(kOperatorFeedbackKind, "%s %s; %s%d; %s%d; %s%d, %s%d", OperatorText(1905248), name.c_str(), OperatorText(1905249), v1,
-              OperatorText(1905250), v2, OperatorText(1905251), v3, OperatorText(1905252), v4);
+    OperatorLineF(kOperatorFeedbackKind, "%s %s; %s%d; %s%d; %s%d, %s%d", OperatorText(1905248), name.c_str(),
+                  OperatorText(1905249), v1, OperatorText(1905250), v2, OperatorText(1905251), v3,
+                  OperatorText(1905252), v4);
     return 0;
 }
 
@@ -273,8 +277,9 @@ int Unflat_1B14(CPacketReader* reader) {
     }
     ByteReader r(block.data() + 30, 8);
     const int32_t number = r.I32(), grade = r.I32();
-    OperatorLineF(kOperatorFeedbackKind, "Guild Authority: %s %s %d %s(%d)", OperatorText(1905253), OperatorField(block, 1, 29).c_str(), number,
-              GuildDataManager::GetGuildGradeName(grade).c_str(), grade);
+    OperatorLineF(kOperatorFeedbackKind, "Guild Authority: %s %s %d %s(%d)", OperatorText(1905253),
+                  OperatorField(block, 1, 29).c_str(), number,
+                  GuildDataManager::GetGuildGradeName(grade).c_str(), grade);
     return 0;
 }
 
@@ -285,7 +290,8 @@ int Unflat_1B15(CPacketReader* reader) {
     if (block[0] != 0)
         OperatorLineF(kOperatorFeedbackKind, "%s %s", name.c_str(), OperatorText(2344));
     else
-        OperatorLineF(kOperatorFeedbackKind, "%s %s %s", name.c_str(), OperatorText(1905254), GuildDataManager::GetGuildGradeName(5).c_str());
+        OperatorLineF(kOperatorFeedbackKind, "%s %s %s", name.c_str(), OperatorText(1905254),
+                      GuildDataManager::GetGuildGradeName(5).c_str());
     return 0;
 }
 
@@ -301,8 +307,9 @@ int Unflat_1B21(CPacketReader* reader) {
     if (!ReadOperatorBody(reader, OperatorSizes::kNamedValues, &block, "0x1B21") || block[0] != 0) return 0;
     ByteReader r(block.data() + 22, 12);
     const int32_t v1 = r.I32(), v2 = r.I32(), v3 = r.I32();
-    OperatorLineF(kOperatorFeedbackKind, "%s %s %s %d %d %s %d", OperatorText(1905255), OperatorField(block, 1, 21).c_str(), OperatorText(1905256), v1, v2,
-              OperatorText(1905257), v3);
+    OperatorLineF(kOperatorFeedbackKind, "%s %s %s %d %d %s %d", OperatorText(1905255),
+                  OperatorField(block, 1, 21).c_str(), OperatorText(1905256), v1, v2, OperatorText(1905257),
+                  v3);
     return 0;
 }
 
@@ -314,8 +321,8 @@ int Unflat_1B23(CPacketReader* reader) {
     if (!local || !graph) return 0;
     const auto* target = dynamic_cast<const CPlayer*>(graph->FindPlayerById(local->GetSceneTarget().m_ID));
     if (!target) return 0;
-    OperatorLineF(kOperatorTargetKind, "%s%s %d%s", target->GetName().c_str(), OperatorText(1201), ByteReader(block.data() + 1, 4).I32(),
-              OperatorText(1900062));
+    OperatorLineF(kOperatorTargetKind, "%s%s %d%s", target->GetName().c_str(), OperatorText(1201),
+                  ByteReader(block.data() + 1, 4).I32(), OperatorText(1900062));
     return 0;
 }
 
@@ -332,8 +339,8 @@ int Unflat_1B26(CPacketReader* reader) {
     const int shown = count > OperatorSizes::kWarRankingRecords ? OperatorSizes::kWarRankingRecords : count;
     for (int i = 0; i < shown; ++i) {
         const size_t at = 4 + static_cast<size_t>(i) * OperatorSizes::kWarRankingRecord;
-        OperatorLineF(kOperatorFeedbackKind, "(%s)(%s)(%d) ", OperatorField(block, at, 18).c_str(), OperatorField(block, at + 18, 21).c_str(),
-                  ByteReader(block.data() + at + 39, 2).I16());
+        OperatorLineF(kOperatorFeedbackKind, "(%s)(%s)(%d) ", OperatorField(block, at, 18).c_str(),
+                      OperatorField(block, at + 18, 21).c_str(), ByteReader(block.data() + at + 39, 2).I16());
     }
     return 0;
 }
@@ -352,8 +359,9 @@ int Unflat_1B27(CPacketReader* reader) {
         const int rank = block[at];
         if (rank != 0) anyRanked = true;
         if (rank >= 1 && rank <= 3)
-            OperatorLineF(kOperatorFeedbackKind, "(%d)(%s)(%d)", rank, OperatorField(block, at + 1, 18).c_str(),
-                      ByteReader(block.data() + at + 19, 4).I32());
+            OperatorLineF(kOperatorFeedbackKind, "(%d)(%s)(%d)", rank,
+                          OperatorField(block, at + 1, 18).c_str(),
+                          ByteReader(block.data() + at + 19, 4).I32());
     }
     if (!anyRanked) OperatorLineF(kOperatorFeedbackKind, "(%d)(%s)", result, OperatorText(7608));
     return 0;
@@ -430,13 +438,15 @@ int Unflat_1B2D(CPacketReader* reader) {
 int Unflat_1B2E(CPacketReader* reader) {
     std::vector<uint8_t> block;
     if (ReadOperatorBody(reader, 1, &block, "0x1B2E"))
-        OperatorLine(kOperatorFeedbackKind, block[0] == 0 ? "Party Remove: Success\n" : "Party Remove: Failed\n");
+        OperatorLine(kOperatorFeedbackKind,
+                     block[0] == 0 ? "Party Remove: Success\n" : "Party Remove: Failed\n");
     return 0;
 }
 
 int Unflat_1B2F(CPacketReader* reader) {
     std::vector<uint8_t> block;
-    if (ReadOperatorBody(reader, 1, &block, "0x1B2F") && block[0] == 0) OperatorLine(kOperatorSwitchKind, OperatorText(110109));
+    if (ReadOperatorBody(reader, 1, &block, "0x1B2F") && block[0] == 0)
+        OperatorLine(kOperatorSwitchKind, OperatorText(110109));
     return 0;
 }
 
