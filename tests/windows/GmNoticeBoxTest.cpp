@@ -11,6 +11,7 @@
 #include "core/ClientGlobals.h"
 #include "fixtures/ChatMessageBuilders.h"
 #include "net/CPacketWriter.h"
+#include "net/messages/MapLoginChain.h"
 #include "shell/CompositionRoot.h"
 #include "support/BugReportCapture.h"
 #include "support/ChatLayouts.h"
