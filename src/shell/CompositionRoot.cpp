@@ -97,6 +97,7 @@
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
+#include "windows/hud/CUIGMBlackPoint.h"
 #include "windows/hud/CUIGMNoticeBox.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/MinimalItemWindowServices.h"
@@ -506,6 +507,7 @@ void DestroyChatWindowSet() {
 
 void InstallGmWindows() {
     RegisterRectWindow<CUIGMNoticeBox>("CUIGMNoticeBox");
+    RegisterRectWindow<CUIGMBlackPoint>("CUIGMBlackPoint");
 }
 
 void InstallHudWiring() {

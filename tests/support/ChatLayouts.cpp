@@ -137,6 +137,29 @@ fixtures::UiLayout GmNoticeLayout(int controls) {
     return layout;
 }
 
+fixtures::UiLayout GmScoreLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 320;
+    layout.height = 200;
+    layout.background.push_back(ChatImage(0, 0, layout.width, layout.height, Ids::kPanel));
+    UiRecord reasons = ChatOfType(fixtures::kUiComboBox, 7, 10, 90, 280, 18);
+    UiRecord drop = ChatList(0, 0, 18, 280, 90, true);
+    reasons.children = {ChatImage(0, 0, 260, 18, Ids::kField), ChatButton(0, 260, 0, 20, 18, "v"), drop};
+    UiRecord points = ChatOfType(fixtures::kUiEditBox, 8, 10, 120, 120, 18);
+    points.children = {ChatImage(0, 0, 4, 18, Ids::kField), ChatImage(4, 0, 112, 18, Ids::kField),
+                       ChatImage(116, 0, 4, 18, Ids::kField)};
+    layout.controls = {ChatImage(0, 0, 320, 16, Ids::kFrame),
+                       ChatButton(1, 300, 0, 16, 16, "x"),
+                       ChatButton(2, 10, 160, 80, 20, "Send"),
+                       ChatButton(3, 100, 160, 80, 20, "Cancel"),
+                       fixtures::UiTextBoxRecord(4, 10, 20, 120, 18, ""),
+                       fixtures::UiTextBoxRecord(5, 10, 40, 200, 18, ""),
+                       fixtures::UiTextBoxRecord(6, 10, 60, 200, 18, ""),
+                       reasons,
+                       points};
+    return layout;
+}
+
 void WriteChatLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -144,6 +167,7 @@ void WriteChatLayouts(const std::string& folder) {
     WriteChatFile(ui + "/Chatting_Filter.ui", ChatFilterLayout());
     WriteChatFile(ui + "/SizeWindow.ui", ChatSizeWindowLayout());
     WriteChatFile(ui + "/GM_Messege.ui", GmNoticeLayout());
+    WriteChatFile(ui + "/Gm_Score.ui", GmScoreLayout());
 }
 
 void WriteChatTextures(const std::string& folder, fixtures::CitWriter& list) {

@@ -38,6 +38,9 @@ fixtures::UiLayout ChatSizeWindowLayout();
 
 // The game master's notice box: drag handle 0, text list 1, close button 2 (controls: how many are written).
 fixtures::UiLayout GmNoticeLayout(int controls = 3);
+// The penalty window: drag handle 0, cancel 1 and 3, send 2, texts 4-6 (points, name, server), reasons 7
+// (a drop-down list), points 8 (an edit box).
+fixtures::UiLayout GmScoreLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteChatLayouts(const std::string& folder);

@@ -103,6 +103,7 @@ public:
         g_UIScreenHeight = kScreenHeight;
         for (uint32_t feature : {16u, 84u, 85u, 189u, 191u})
             world.SetFeature(feature, features.count(feature) > 0);
+        for (uint32_t feature : features) world.SetFeature(feature, true);
         testsupport::TableWriter table(CTextTable::kTextRecordSize);
         for (const auto& [id, text] : options.texts)
             table.AppendRecord(testsupport::tables::TextRecord(id, text));
