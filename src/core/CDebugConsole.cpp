@@ -39,8 +39,9 @@ public:
     }
 };
 
-std::unique_ptr<CShellCommandList>& CommandListInstance() {
-    static std::unique_ptr<CShellCommandList> instance;
+// Never destroyed: the console's thread may still run a command while the process ends.
+CShellCommandList*& CommandListInstance() {
+    static CShellCommandList* instance = nullptr;
     return instance;
 }
 
@@ -179,12 +180,12 @@ CShellCommandList::CShellCommandList() {
 }
 
 CShellCommandList* CShellCommandList::GetInstance() {
-    std::unique_ptr<CShellCommandList>& list = CommandListInstance();
+    CShellCommandList*& list = CommandListInstance();
     if (!list) {
         CDebugConsole::GetInstance();
-        list.reset(new CShellCommandList);
+        list = new CShellCommandList;
     }
-    return list.get();
+    return list;
 }
 
 bool CShellCommandList::Exists() {
