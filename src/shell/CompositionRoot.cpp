@@ -99,6 +99,7 @@
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/hud/CUIGMBlackPoint.h"
 #include "windows/hud/CUIGMNoticeBox.h"
+#include "windows/hud/CUIGMWebRequest.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -508,6 +509,7 @@ void DestroyChatWindowSet() {
 void InstallGmWindows() {
     RegisterRectWindow<CUIGMNoticeBox>("CUIGMNoticeBox");
     RegisterRectWindow<CUIGMBlackPoint>("CUIGMBlackPoint");
+    RegisterRectWindow<CUIGMWebRequest>("CUIGMWebRequest");
 }
 
 void InstallHudWiring() {

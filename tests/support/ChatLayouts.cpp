@@ -160,6 +160,16 @@ fixtures::UiLayout GmScoreLayout() {
     return layout;
 }
 
+fixtures::UiLayout GmHelpLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 400;
+    layout.height = 300;
+    layout.background.push_back(ChatImage(0, 0, layout.width, layout.height, Ids::kPanel));
+    UiRecord page = ChatOfType(fixtures::kUiBox, 2, 10, 30, 380, 260);
+    layout.controls = {ChatImage(0, 0, 380, 16, Ids::kFrame), ChatButton(1, 382, 0, 16, 16, "x"), page};
+    return layout;
+}
+
 void WriteChatLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -168,6 +178,7 @@ void WriteChatLayouts(const std::string& folder) {
     WriteChatFile(ui + "/SizeWindow.ui", ChatSizeWindowLayout());
     WriteChatFile(ui + "/GM_Messege.ui", GmNoticeLayout());
     WriteChatFile(ui + "/Gm_Score.ui", GmScoreLayout());
+    WriteChatFile(ui + "/GM_Help.ui", GmHelpLayout());
 }
 
 void WriteChatTextures(const std::string& folder, fixtures::CitWriter& list) {

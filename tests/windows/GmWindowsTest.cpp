@@ -1,6 +1,6 @@
 // The game master's notice box as the chat family's notices drive it: a new notice replaces the text
 // and places the box, an appended one adds to it, a text past its bounds changes nothing, and the
-// close button empties the box.
+// close button empties the box; the help window opens the FAQ page with its values encoded.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,16 +8,20 @@
 #include <vector>
 
 #include "ChannelChatWorld.h"
+#include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "core/LoginState.h"
 #include "fixtures/ChatMessageBuilders.h"
 #include "net/CPacketWriter.h"
 #include "net/messages/MapLoginChain.h"
+#include "platform/win32/Process.h"
 #include "shell/CompositionRoot.h"
 #include "support/BugReportCapture.h"
 #include "support/ChatLayouts.h"
 #include "ui/CUIControlBase.h"
 #include "windows/chat/ChatMessages.h"
 #include "windows/hud/CUIGMNoticeBox.h"
+#include "windows/hud/CUIGMWebRequest.h"
 
 namespace {
 
@@ -94,6 +98,34 @@ TEST(GmNoticeBox, ALayoutOfAnotherShapeIsReportedAndTheBoxStays) {
     CUIGMNoticeBox again(nullptr, 0, 0, 0, 0);
     EXPECT_EQ(again.GetControlCount(), 2);
     EXPECT_EQ(reports.Count("GM_Messege.ui"), 1u);
+}
+
+TEST(GmHelpWindow, OpensTheFaqPageWithItsValuesEncodedAndOnlyWhereAHostIsConfigured) {
+    chattest::ChatWorldOptions options;
+    options.beforeWindows = [](const std::string& folder) {
+        InstallGmWindows();
+        std::ofstream(folder + "/bitmaps/interface4/UI/GM_Help.ui", std::ios::binary)
+            << fixtures::WriteUiLayout(testsupport::GmHelpLayout());
+    };
+    ChatTestWorld chat(options);
+    std::vector<std::string> opened;
+    win32::SetShellOpenHook([&](std::string_view address) { opened.emplace_back(address); });
+    const LoginState saved = g_LoginState;
+    g_LoginState.accountId = "te st&x=1";
+    g_LoginState.serverNumber = 3;
+
+    chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+    EXPECT_TRUE(opened.empty()) << "no FAQ host configured";
+    chat.manager->CloseWindowById(CUIGMWebRequest::kWindowId);
+    chat.world.variables.SetString("GM_FAQ_HOST", "https://help.zerav.example/");
+    chat.manager->OpenWindowById(CUIGMWebRequest::kWindowId, 0);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0],
+              "https://help.zerav.example/customboard/"
+              "faq_list.asp?strid=te%20st%26x%3d1&char_name=Hero&serverid=3");
+
+    win32::SetShellOpenHook(nullptr);
+    g_LoginState = saved;
 }
 
 }  // namespace
