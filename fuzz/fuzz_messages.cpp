@@ -196,6 +196,22 @@ std::vector<std::string> Seeds() {
         seeds.push_back(Input(0x2124, money.Str()));
     }
     seeds.push_back(Input(0x2124, std::string(8, '\0')));
+    // The operators' replies: a war ranking whose count passes the records held, a war setting, the
+    // server clock and an operator notice.
+    ByteWriter opRanking;
+    opRanking.U8(0).U8(0).I16(61);
+    for (int i = 0; i < 60; ++i)
+        opRanking.FixedString("guild", 18).FixedString("master", 21).I16(static_cast<int16_t>(i));
+    seeds.push_back(Input(0x1B26, opRanking.Str()));
+    ByteWriter opSetting;
+    opSetting.U8(0).U32(0).U32(86400).U32(0xFFFFFFFF).U8(3);
+    seeds.push_back(Input(0x1B29, opSetting.Str()));
+    ByteWriter opClock;
+    opClock.U8(0).I16(2026).U8(12).U8(13).U8(22).U8(5).U8(9);
+    seeds.push_back(Input(0x1B12, opClock.Str()));
+    ByteWriter opNotice;
+    opNotice.U8(7).FixedString("Ann", 21).FixedString("Bob", 16);
+    seeds.push_back(Input(0x1B10, opNotice.Str()));
     return seeds;
 }
 

@@ -1,7 +1,7 @@
 // Typed chat lines through a channel chat window: the slash-command processor's tokenizer, word table,
 // grade gate and player commands, and the window's own submit; then the line as a chat line of any
-// kind through the channel windows' filters. The first byte picks the local player's grade (never one
-// that may write the table dump), the second the chat kind; the rest is the line.
+// kind through the channel windows' filters. The first byte picks the local player's grade (the table
+// dump's word is left out), the second the chat kind; the rest is the line.
 #include <string>
 #include <vector>
 
@@ -28,7 +28,9 @@ chattest::ChatTestWorld& World() {
 std::vector<std::string> Seeds() {
     std::vector<std::string> seeds;
     for (const char* line : {"/say  hello", "/w Bob one two three", "/shop", "/bow", "/p", "hello there",
-                             "/\xB1\xD3\xBC\xD3\xB8\xBB Bob hi", "/mypos", "/   ", "/trade"})
+                             "/\xB1\xD3\xBC\xD3\xB8\xBB Bob hi", "/mypos", "/   ", "/trade", "/summon Ann_B",
+                             "/warset 1,2,3,c", "/notice hello all", "/setpk Ann 5", "/hideplayer on",
+                             "/warvalues 7_abc", "/moveto 1 2 3", "/givemoney 5"})
         seeds.push_back(std::string("\x00\x05", 2) + line);
     return seeds;
 }
@@ -38,10 +40,12 @@ std::vector<std::string> Seeds() {
 ZERAV_FUZZ_TARGET(fuzz_slash_lines, Seeds) {
     if (size < 2) return 0;
     chattest::ChatTestWorld& world = World();
-    static const uint8_t kGrades[] = {0, 1, 2, 5, 10, 11, 12, 13, 14, 200};
+    static const uint8_t kGrades[] = {0, 1, 2, 5, 10, 11, 12, 13, 14, 200, 250};
     world.player.SetGrade(kGrades[data[0] % sizeof kGrades]);
     const std::string line(reinterpret_cast<const char*>(data + 2), size - 2);
     const char* text = line.c_str();  // up to the first zero byte, as a typed line
+    // The table dump writes a file of the line's naming: not from a fuzzer.
+    if (world.player.GetGrade() == 250 && std::string(text).find("printf_cmd") != std::string::npos) return 0;
     auto* party = world.Window<CChannelChatWindow>(CPartyChatWindow::kWindowId);
     party->SubmitChannelLine(text);
     CSlashCommandMgr::GetInstance()->ExecuteCommand(text, nullptr);

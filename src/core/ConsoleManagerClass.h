@@ -1,6 +1,6 @@
 #pragma once
-// The developer consoles and their command list.
-// Minimal for now: it keeps its layout values; the consoles come later.
+// The in-game console overlay. Its developer switch is never set, so it keeps its layout values and
+// draws nothing; the developer console beside the game window is CDebugConsole.
 #include <cstdint>
 
 class ConsoleManagerClass {

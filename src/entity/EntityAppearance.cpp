@@ -13,6 +13,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CGroundItemBufferManager.h"
 #include "entity/CNpc.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
 #include "net/CEntityMessageRouter.h"
@@ -202,6 +203,7 @@ void ApplyServerRecord(EntityObjectClass* entity, const EntityCreateInfo& r) {
         e->SetStyleNumber(r.m_StyleNumber);
         e->SetStyleNumber2(r.m_StyleNumber2);
         e->SetDisplayState(r.m_DisplayByte);
+        if (auto* player = dynamic_cast<CPlayer*>(e)) player->SetGrade(r.m_DisplayByte);
         if (r.m_StyleKey >= 1 && r.m_StyleKey <= 254 && g_pStyleTable != nullptr &&
             g_pStyleTable->GetRaceValue(r.m_ID.m_Type, r.m_StyleKey, r.m_StyleRow) != 0)
             e->SetStyleBytes(r.m_StyleKey, r.m_StyleRow);

@@ -88,6 +88,7 @@
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
+#include "windows/chat/OperatorMessages.h"
 #include "windows/chat/ChatWindowServices.h"
 #include "windows/chat/MinimalChatServices.h"
 #include "windows/hud/CCharacterMiniStatus.h"
@@ -96,6 +97,9 @@
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
+#include "windows/hud/CUIGMBlackPoint.h"
+#include "windows/hud/CUIGMNoticeBox.h"
+#include "windows/hud/CUIGMWebRequest.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/MinimalItemWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -502,6 +506,12 @@ void DestroyChatWindowSet() {
 
 }  // namespace
 
+void InstallGmWindows() {
+    RegisterRectWindow<CUIGMNoticeBox>("CUIGMNoticeBox");
+    RegisterRectWindow<CUIGMBlackPoint>("CUIGMBlackPoint");
+    RegisterRectWindow<CUIGMWebRequest>("CUIGMWebRequest");
+}
+
 void InstallHudWiring() {
     InstallEntityInfoSpriteWiring();
     InstallNameDisplayLinks();
@@ -627,6 +637,7 @@ void InstallSlashWiring() {
 
 void InstallGameWindowWiring() {
     InstallHudWiring();
+    InstallGmWindows();
     InstallChatWindowClasses();
     InstallChatWiring();
     InstallSlashWiring();
@@ -653,6 +664,7 @@ void InstallMessageReaders() {
     RegisterMapLoginMessages();
     RegisterGateMessages();
     RegisterChatMessages();
+    RegisterOperatorMessages();
     RegisterSkillUseMessages();
     RegisterItemMessages();
     // The inventory window's own answers: the guild money transfer.

@@ -36,6 +36,8 @@ void RegisterChatWindowClass(const std::string& className, CUIWindowMgr::WindowF
 // The slash-command processor (made after the windows, deleted once they are gone) and the channel
 // chat windows' classes. Runs after the chat wiring, whose window-manager hooks it extends.
 void InstallSlashWiring();
+// The game master's windows (the notice box, the penalty window, the help window).
+void InstallGmWindows();
 // Message readers and writers: each family's owner puts its functions into the dispatcher's catalogue
 // over the placeholders. Runs right after the catalogue is registered.
 void InstallMessageReaders();

@@ -545,7 +545,10 @@ void GameClientManagerClass::Construct() {
     Own(new (std::nothrow) CCircumstancesHandler);
 
     Own(new (std::nothrow) ZeravEffectExternModule);
-    StartEffectSystem(m_pEngine, nullptr, data.c_str(), 0, 0);
+    // The effect console opens only where the configuration asks for it (developer setups).
+    const CVariableManagerClass* settings = CVariableManagerClass::GetInstance();
+    const int effectConsole = settings && settings->GetFloat("EFFECT_CONSOLE") != 0.0f ? 1 : 0;
+    StartEffectSystem(m_pEngine, nullptr, data.c_str(), effectConsole, 0);
     if (!EffectResourceMgr::GetInstance()) Own(new (std::nothrow) EffectResourceMgr);
     {
         EffectCommandRegistrar registrar;

@@ -1,10 +1,11 @@
 #pragma once
-// The player-state messages' penalties reach the local player's items: the timed restriction and the
-// equip block live in the item slot manager.
+// The player-state messages' penalties reach the local player's items (the timed restriction and the
+// equip block live in the item slot manager) and the game master's penalty window (a player's points).
 #include "net/messages/MinimalSocialReceivers.h"
 
 class ItemPenaltyState : public MinimalPlayerState {
 public:
     void SetTimedPenalty(uint32_t minutes) override;
     void SetPenaltyFlag(bool set) override;
+    void ShowDemeritPoints(uint32_t points) override;
 };

@@ -146,8 +146,11 @@ void MapLoginReceivers::ApplyCharacter(const MapLoginCharacter& c, NetEntityClas
         player.SetStyleBytes(static_cast<uint8_t>(c.style1), static_cast<uint8_t>(c.style2));
     player.SetDisplayState(static_cast<uint8_t>(c.presence));
     player.SetDisplayFlags(c.displayFlags);
-    if (auto* local = dynamic_cast<CPlayer*>(&player))
+    if (auto* local = dynamic_cast<CPlayer*>(&player)) {
         local->SetReturnPortalId(static_cast<int32_t>(c.returnPoint));
+        // The presence byte is the player's authority grade (the staff commands' gate).
+        local->SetGrade(static_cast<uint8_t>(c.presence));
+    }
 }
 
 void MapLoginReceivers::AddItem(const uint8_t* record) {

@@ -19,6 +19,7 @@
 #include "core/PerformanceTime.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/CommandLine.h"
+#include "platform/win32/CrashCapture.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
@@ -108,9 +109,28 @@ bool StartErrorReporter(std::string_view programFolder, std::string_view report)
     return false;
 }
 
+// The crash dump lies beside the program; it is mailed only where the configuration names a mail server.
+static win32::CrashReportSettings CrashSettings(const CVariableManagerClass* variables) {
+    win32::CrashReportSettings crash;
+    const std::string folder = FolderOf(g_ModuleFileName);
+    crash.dumpPath = win32::HostPath(folder + "\\zvmini.dmp");
+    if (!variables) return crash;
+    crash.mailServer = variables->GetString("CRASH_MAIL_SERVER");
+    if (crash.mailServer.empty()) return crash;
+    crash.reporterPath = win32::HostPath(folder + "\\zerav-crash-reporter");
+    if (const float port = variables->GetFloat("CRASH_MAIL_PORT"); port > 0.0f && port < 65536.0f)
+        crash.mailPort = static_cast<int>(port);
+    if (std::string host = variables->GetString("CRASH_MAIL_HELO"); !host.empty()) crash.greetingHost = host;
+    crash.sender = variables->GetString("CRASH_MAIL_SENDER");
+    crash.recipients = variables->GetString("CRASH_MAIL_RECIPIENTS");
+    return crash;
+}
+
 int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
     g_StartDirectory = win32::GetCurrentDirectory();
     g_ModuleFileName = win32::GetModuleFileName();
+    if (!win32::InstallCrashCapture(CrashSettings(nullptr)))
+        ClientLog("start-up: crash capture not installed");
 
     ClientLaunchSettings& settings = g_ClientLaunchSettings;
     settings.m_TestFlag = 1;
@@ -177,6 +197,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, const char*, int) {
     CVariableManagerClass::SetInstance(s_pVariables.get());
     SetStepText("CVariableManagerClass create");
     s_pVariables->LoadConfigFile(g_StartDirectory + "\\config.cfg");
+    win32::InstallCrashCapture(CrashSettings(s_pVariables.get()));
 
     AskForTranslationMode(g_StartDirectory);
 

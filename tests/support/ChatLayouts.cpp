@@ -125,12 +125,60 @@ fixtures::UiLayout ChatSizeWindowLayout() {
     return layout;
 }
 
+fixtures::UiLayout GmNoticeLayout(int controls) {
+    fixtures::UiLayout layout;
+    layout.width = 300;
+    layout.height = 160;
+    layout.background.push_back(ChatImage(0, 0, layout.width, layout.height, Ids::kPanel));
+    std::vector<UiRecord> all = {ChatImage(0, 0, 280, 16, Ids::kFrame), ChatList(1, 6, 20, 288, 110, true),
+                                 ChatButton(2, 282, 0, 16, 16, "x")};
+    all.resize(static_cast<size_t>(controls), ChatImage(0, 140, 10, 10, Ids::kField));
+    layout.controls = all;
+    return layout;
+}
+
+fixtures::UiLayout GmScoreLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 320;
+    layout.height = 200;
+    layout.background.push_back(ChatImage(0, 0, layout.width, layout.height, Ids::kPanel));
+    UiRecord reasons = ChatOfType(fixtures::kUiComboBox, 7, 10, 90, 280, 18);
+    UiRecord drop = ChatList(0, 0, 18, 280, 90, true);
+    reasons.children = {ChatImage(0, 0, 260, 18, Ids::kField), ChatButton(0, 260, 0, 20, 18, "v"), drop};
+    UiRecord points = ChatOfType(fixtures::kUiEditBox, 8, 10, 120, 120, 18);
+    points.children = {ChatImage(0, 0, 4, 18, Ids::kField), ChatImage(4, 0, 112, 18, Ids::kField),
+                       ChatImage(116, 0, 4, 18, Ids::kField)};
+    layout.controls = {ChatImage(0, 0, 320, 16, Ids::kFrame),
+                       ChatButton(1, 300, 0, 16, 16, "x"),
+                       ChatButton(2, 10, 160, 80, 20, "Send"),
+                       ChatButton(3, 100, 160, 80, 20, "Cancel"),
+                       fixtures::UiTextBoxRecord(4, 10, 20, 120, 18, ""),
+                       fixtures::UiTextBoxRecord(5, 10, 40, 200, 18, ""),
+                       fixtures::UiTextBoxRecord(6, 10, 60, 200, 18, ""),
+                       reasons,
+                       points};
+    return layout;
+}
+
+fixtures::UiLayout GmHelpLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 400;
+    layout.height = 300;
+    layout.background.push_back(ChatImage(0, 0, layout.width, layout.height, Ids::kPanel));
+    UiRecord page = ChatOfType(fixtures::kUiBox, 2, 10, 30, 380, 260);
+    layout.controls = {ChatImage(0, 0, 380, 16, Ids::kFrame), ChatButton(1, 382, 0, 16, 16, "x"), page};
+    return layout;
+}
+
 void WriteChatLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteChatFile(ui + "/Chatting_common.ui", ChatCommonLayout());
     WriteChatFile(ui + "/Chatting_Filter.ui", ChatFilterLayout());
     WriteChatFile(ui + "/SizeWindow.ui", ChatSizeWindowLayout());
+    WriteChatFile(ui + "/GM_Messege.ui", GmNoticeLayout());
+    WriteChatFile(ui + "/Gm_Score.ui", GmScoreLayout());
+    WriteChatFile(ui + "/GM_Help.ui", GmHelpLayout());
 }
 
 void WriteChatTextures(const std::string& folder, fixtures::CitWriter& list) {

@@ -36,6 +36,14 @@ fixtures::UiLayout ChatFilterLayout();
 // Five buttons: 20, 15, 10, 5 and 1 lines.
 fixtures::UiLayout ChatSizeWindowLayout();
 
+// The game master's notice box: drag handle 0, text list 1, close button 2 (controls: how many are written).
+fixtures::UiLayout GmNoticeLayout(int controls = 3);
+// The penalty window: drag handle 0, cancel 1 and 3, send 2, texts 4-6 (points, name, server), reasons 7
+// (a drop-down list), points 8 (an edit box).
+fixtures::UiLayout GmScoreLayout();
+// The help window: drag area 0, close button 1, the page's place 2.
+fixtures::UiLayout GmHelpLayout();
+
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteChatLayouts(const std::string& folder);
 // The pictures under folder/bitmaps/chat, listed in the interface texture list being written.

@@ -36,6 +36,17 @@ constexpr std::pair<int32_t, const char*> kSlashCommandTexts[] = {
     {100071, "rank"}, {100072, "r"}, {100073, "rk"}, {100074, "ranks"}, {100075, "order"}, {100076, "o"},
     {100077, "guild"},
     {1500300, "A personal shop needs level {0}."},
+    // Staff commands and their switch words.
+    {1300015, "escape"}, {110052, "moveto"}, {110003, "summon"}, {110005, "kick"}, {110001, "mute"},
+    {110008, "entityinfo"}, {110009, "setlevel"}, {110026, "chatban"}, {110027, "invisible"},
+    {110061, "hideplayer"}, {110062, "setpk"}, {110067, "guildauth"}, {110072, "givemoney"},
+    {110074, "setskill"}, {110101, "warrank"}, {110103, "warvalues"}, {110104, "warset"},
+    {110054, "setclock"}, {130016, "notice"}, {130017, "localnotice"},
+    {110034, "on"}, {110035, "off"}, {110036, "open"}, {110037, "shut"},
+    {140040, "You are hidden."}, {140041, "You are visible."},
+    {1905207, "The amount is out of range."}, {1905212, "You cannot escape during combat."},
+    {110109, "The statue was reset."}, {110064, "staffspeed"}, {100085, "seehidden"},
+    {140042, "Hidden players are shown."}, {140043, "Hidden players are not shown."},
 };
 // clang-format on
 constexpr int kWidth = 250, kHeight = 150;

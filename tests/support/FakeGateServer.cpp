@@ -95,6 +95,8 @@ std::optional<fixtures::CharacterReplyFields> FakeGateServer::MapLoginCharacter(
     reply.hp = reply.mp = 100;
     reply.returnPoint = kReturnPoint;
     reply.money = kStartingMoney;
+    for (const auto& [staffId, grade] : m_StaffGrades)
+        if (staffId == id) reply.presence = grade;
     return reply;
 }
 
@@ -123,6 +125,12 @@ void FakeGateServer::SetServerId(uint8_t serverId) {
 void FakeGateServer::SetCharacters(std::vector<fixtures::CharacterEntryFields> characters) {
     std::lock_guard lock(m_StoreLock);
     m_Characters = std::move(characters);
+}
+
+void FakeGateServer::SetStaffGrade(uint32_t characterId, uint8_t grade) {
+    std::lock_guard lock(m_StoreLock);
+    std::erase_if(m_StaffGrades, [characterId](const auto& staff) { return staff.first == characterId; });
+    if (grade) m_StaffGrades.emplace_back(characterId, grade);
 }
 
 std::vector<fixtures::CharacterEntryFields> FakeGateServer::Characters() const {

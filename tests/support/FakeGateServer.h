@@ -39,6 +39,8 @@ public:
     void SetServerId(uint8_t serverId);
     void SetCharacters(std::vector<fixtures::CharacterEntryFields> characters);
     std::vector<fixtures::CharacterEntryFields> Characters() const;
+    // A staff character: the map login gives it this authority grade (0: a player).
+    void SetStaffGrade(uint32_t characterId, uint8_t grade);
     // The adapter address of the last 0xE003, and whether one came.
     bool ReceivedAdapterAddress(std::string* address) const;
     const std::string& KeyText() const { return m_KeyText; }
@@ -63,6 +65,7 @@ private:
     int32_t m_ForcedLoginResult = 0;
     uint8_t m_ServerId = 1;
     std::vector<fixtures::CharacterEntryFields> m_Characters;
+    std::vector<std::pair<uint32_t, uint8_t>> m_StaffGrades;
     uint32_t m_NextCharacterId = 1000;
     bool m_HasAdapterAddress = false;
     std::string m_AdapterAddress;

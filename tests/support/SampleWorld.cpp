@@ -155,6 +155,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
 
 // The sample account's characters on every gate: four players of four looks (each drawn in its own
 // colour, see SampleModels), each with a little equipment.
+constexpr uint32_t kSampleStaffCharacter = 5004;
+
 std::vector<fixtures::CharacterEntryFields> SampleCharacters() {
     fixtures::CharacterEntryFields knight;
     knight.id = 5001;
@@ -306,6 +308,8 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
                         ScriptedLoginServer::SessionKey(SampleAccount::kAccountNumber));
         gate->SetServerId(static_cast<uint8_t>(i + 1));
         gate->SetCharacters(SampleCharacters());
+        // The sample's staff character: Dagny may use every staff command.
+        gate->SetStaffGrade(kSampleStaffCharacter, 250);
         gate->MapLogin().SetReply(0xD10E, SampleStartGame());
         gate->MapLogin().SetReply(0xD103, SampleSkillList());
         gate->MapLogin().SetItemReply(0, SampleEquipment());

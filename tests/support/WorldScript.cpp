@@ -87,6 +87,20 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerLearn(learn.body);
         return reply;
     });
+    // A staff notice goes out to every player as a server notice; a test move is taken as it is.
+    wire.OnReceive(0x1F09, [this](const FakeMessage& notice) {
+        FakeGameServer::Reply reply;
+        KeepStaffRequest(notice);
+        if (notice.body.size() >= 3)
+            reply.messages.push_back({0x1F0A, fixtures::NoticeBody(0, notice.body.substr(3))});
+        return reply;
+    });
+    wire.OnReceive(0x1B02, [this](const FakeMessage& move) {
+        KeepStaffRequest(move);
+        FakeGameServer::Reply reply;
+        reply.messages.push_back({0x1B02, std::string(1, '\0')});
+        return reply;
+    });
     // What the player says comes back to it as every player in range hears it.
     for (uint16_t id : {uint16_t{0x1F03}, uint16_t{0x1F04}})
         wire.OnReceive(id, [this, id](const FakeMessage& said) {
@@ -352,6 +366,16 @@ std::vector<FakeMessage> WorldScript::BlowLocked() {
     blow.hits = {hit};
     if (*life <= 0) m_Attack.reset();
     return {{0x1301, fixtures::AttackResultBody(blow)}};
+}
+
+void WorldScript::KeepStaffRequest(const FakeMessage& request) {
+    std::lock_guard lock(m_Lock);
+    if (m_StaffRequests.size() < kHeardKept) m_StaffRequests.push_back(request);
+}
+
+std::vector<FakeMessage> WorldScript::StaffRequests() const {
+    std::lock_guard lock(m_Lock);
+    return m_StaffRequests;
 }
 
 std::vector<std::string> WorldScript::Heard() const {

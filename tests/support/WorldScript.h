@@ -104,6 +104,8 @@ public:
     std::vector<std::string> ReviveRequests() const;
     // The latest lines the player said (the texts of its chat records), oldest first.
     std::vector<std::string> Heard() const;
+    // The staff requests received (a notice, a test move), oldest first, the first kHeardKept.
+    std::vector<FakeMessage> StaffRequests() const;
     // The character the client entered with, the attacker of its blows.
     void SetOwnCharacter(uint32_t typeWord, uint32_t id);
     // The attack requests received so far (the first kHeardKept), and a monster's life left.
@@ -111,6 +113,7 @@ public:
     int32_t MonsterLife(uint32_t id) const;
 
 private:
+    void KeepStaffRequest(const FakeMessage& request);
     std::vector<FakeMessage> Appearances() const;
     std::vector<FakeMessage> Greetings() const;
     std::optional<std::string> EchoLine(const std::string& said);
@@ -143,6 +146,7 @@ private:
     bool m_SceneHeld = false;
     bool m_ScenePlayed = false;
     std::vector<std::string> m_Heard;
+    std::vector<FakeMessage> m_StaffRequests;
     uint32_t m_OwnType = 0x30000, m_OwnId = 0;
     std::vector<AttackRequest> m_AttackRequests;
     std::optional<AttackRequest> m_Attack;

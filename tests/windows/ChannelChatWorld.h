@@ -3,6 +3,7 @@
 // a real window manager over the sample's channel layouts and text table, and a local player in a
 // flat world. Faked: the game frame's basic actions (a recording keyboard partner) and the chat
 // window set's sending (the slash-command processor's seam records what would leave).
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -80,6 +81,8 @@ struct ChatWorldOptions {
     std::vector<std::pair<int32_t, std::string>> texts;
     bool layouts = true;
     int partyControls = 16;
+    // More of the program's installation, and more files, before the window manager is made.
+    std::function<void(const std::string& folder)> beforeWindows;
 };
 
 class ChatTestWorld {
@@ -100,6 +103,7 @@ public:
         g_UIScreenHeight = kScreenHeight;
         for (uint32_t feature : {16u, 84u, 85u, 189u, 191u})
             world.SetFeature(feature, features.count(feature) > 0);
+        for (uint32_t feature : features) world.SetFeature(feature, true);
         testsupport::TableWriter table(CTextTable::kTextRecordSize);
         for (const auto& [id, text] : options.texts)
             table.AppendRecord(testsupport::tables::TextRecord(id, text));
@@ -129,6 +133,7 @@ public:
         InstallSlashWiring();
         // The chat window set comes with the chat wiring; where that is not installed, it is made here.
         if (!CUIWindowMgr::Hooks().createChatWindows.IsSet()) m_OwnChatSet = std::make_unique<CChatWindows>();
+        if (options.beforeWindows) options.beforeWindows(env.dir.Path());
         manager = std::make_unique<CUIWindowMgr>();
     }
     ~ChatTestWorld() {

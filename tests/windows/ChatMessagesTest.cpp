@@ -88,10 +88,7 @@ TEST_F(ChatWorld, NoticesTakeTheirKindAndBound) {
         uint8_t type;
         std::string line;
         uint16_t kind;
-    } cases[] = {{0, Tx(512) + "maintenance", 13},
-                 {2, Tx(513) + "maintenance", 14},
-                 {7, "maintenance", 15},
-                 {1, "maintenance", 13}};
+    } cases[] = {{0, Tx(512) + "maintenance", 13}, {2, Tx(513) + "maintenance", 14}, {7, "maintenance", 15}};
     for (const auto& c : cases) {
         main.lines.clear();
         Deliver(0x1F0A, fixtures::NoticeBody(c.type, "maintenance"));
@@ -104,9 +101,9 @@ TEST_F(ChatWorld, NoticesTakeTheirKindAndBound) {
     Deliver(0x1F0A, fixtures::NoticeBody(0, "x", uint16_t{0}));
     Deliver(0x1F0A, fixtures::NoticeBody(0, "short", uint16_t{400}));
     EXPECT_TRUE(main.lines.empty());
+    // The game master's notices go to their own box (GmNoticeBoxTest), not to the chat windows.
     Deliver(0x1F0C, fixtures::NoticeBody(0, std::string(2048, 'n')));
-    ASSERT_EQ(main.lines.size(), 1u);
-    EXPECT_EQ(main.lines[0].text.size(), 2048u);
+    EXPECT_TRUE(main.lines.empty());
 }
 
 TEST_F(ChatWorld, MuteAndWhisperOptionAnswers) {

@@ -164,7 +164,7 @@ TEST(SlashCommands, EmotesPlayTheirBasicActionsOnlyWithEmotesOn) {
 TEST(SlashCommands, LaterFamiliesAreRefusedUntilBuilt) {
     ChatTestWorld chat;
     chat.player.SetGrade(250);
-    for (const char* line : {"mypos", "viewani list", "teleportal 1 2", "partyout", "statuereset"})
+    for (const char* line : {"cameratest", "viewani list", "teleportal 1 2", "partyout", "statuereset"})
         EXPECT_FALSE(chat.Run(line)) << line;
     EXPECT_TRUE(chat.Run("trade")) << "the trade window's stub takes the request";
 }

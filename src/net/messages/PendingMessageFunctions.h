@@ -17,7 +17,7 @@
     \
 
 #define ZERAV_PENDING_READERS(X) \
-    X(Unflat_00FF) X(Unflat_0101) X(Unflat_0102) X(Unflat_0103) \
+    X(Unflat_0101) X(Unflat_0102) X(Unflat_0103) \
     X(Unflat_0104) X(Unflat_0105) X(Unflat_0106) X(Unflat_0107) \
     X(Unflat_0108) X(Unflat_0109) X(Unflat_010A) X(Unflat_010B) \
     X(Unflat_010C) X(Unflat_010D) X(Unflat_010E) X(Unflat_010F) \
@@ -81,14 +81,6 @@
     X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
     X(Unflat_1A1D) X(Unflat_1A1E) \
-    X(Unflat_1B05) X(Unflat_1B06) \
-    X(Unflat_1B10) X(Unflat_1B12) X(Unflat_1B13) \
-    X(Unflat_1B14) X(Unflat_1B15) \
-    X(Unflat_1B1A) \
-    X(Unflat_1B20) X(Unflat_1B21) X(Unflat_1B23) \
-    X(Unflat_1B26) X(Unflat_1B27) X(Unflat_1B28) X(Unflat_1B29) \
-    X(Unflat_1B2A) X(Unflat_1B2B) X(Unflat_1B2C) X(Unflat_1B2D) \
-    X(Unflat_1B2E) X(Unflat_1B2F) \
     X(Unflat_1C0F) \
     X(Unflat_1C1E) X(Unflat_1C1F) \
     X(Unflat_1C23) X(Unflat_1C24) \

@@ -7,6 +7,7 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "tables/CDebugChannelSet.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
@@ -312,6 +313,12 @@ void CChatWindow::SubmitLine(const char* text) {
     if (const FontClass* fonts = FontClass::GetInstance()) fonts->IsCurseWord(line);
     AddToHistory(line.c_str());
     const auto& lineOut = GetSeams().lineOut;
+    // Internal builds: a debug channel keyword toggles its channel instead of being said.
+    if (CDebugChannelSet* channels = CDebugChannelSet::GetInstance();
+        channels && channels->IsInternalVersion() && channels->GetKeywords().count(line)) {
+        channels->ToggleChannel(line);
+        return;
+    }
     if (line[0] == '/') {
         if (lineOut)
             lineOut(true, m_ChatKind, line.substr(1), std::string());

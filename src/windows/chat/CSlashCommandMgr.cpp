@@ -156,19 +156,8 @@ constexpr SlashRow kSlashRows[] = {
 // The command families whose handlers come with later work; their ids are refused until then.
 enum class SlashFamily : uint8_t { Player, Movement, Display, NamedPlayer, Switches, TableDump };
 
-const char* FamilyName(SlashFamily family) {
-    switch (family) {
-        case SlashFamily::Movement:
-            return "movement, world and camera test commands";
-        case SlashFamily::Display:
-            return "display, effect and diagnostic commands";
-        case SlashFamily::NamedPlayer:
-            return "game-master commands that name a player";
-        case SlashFamily::Switches:
-            return "game-master switches, values and notices";
-        default:
-            return "player commands";
-    }
+const char* FamilyName(SlashFamily) {
+    return "display, effect and diagnostic commands";
 }
 
 SlashFamily FamilyOf(int32_t id) {
@@ -243,6 +232,15 @@ const char* CSlashCommandMgr::Arguments::NextToken() {
     return m_Buffer + start;
 }
 
+const char* CSlashCommandMgr::Arguments::NextCommaToken() {
+    while (m_Pos < m_Length && m_Buffer[m_Pos] == ',') ++m_Pos;
+    if (m_Pos >= m_Length) return nullptr;
+    const size_t start = m_Pos;
+    while (m_Pos < m_Length && m_Buffer[m_Pos] != ',') ++m_Pos;
+    if (m_Pos < m_Length) m_Buffer[m_Pos++] = '\0';
+    return m_Buffer + start;
+}
+
 const char* CSlashCommandMgr::Arguments::RestOfLine() {
     if (m_Pos >= m_Length) return nullptr;
     const char* rest = m_Buffer + m_Pos;
@@ -299,6 +297,12 @@ bool CSlashCommandMgr::RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow
             return RunPlayerCommand(id, args, window);
         case SlashFamily::TableDump:
             return DumpTable(args);
+        case SlashFamily::NamedPlayer:
+            return RunNamedPlayerCommand(id, args);
+        case SlashFamily::Switches:
+            return RunSwitchCommand(id, args);
+        case SlashFamily::Movement:
+            return RunMovementCommand(id, args);
         default: {
             const char* name = FamilyName(family);
             ClientLogOnce(name, "slash commands: the %s are not built yet (command %d refused)", name, id);

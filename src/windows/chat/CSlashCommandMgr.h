@@ -50,6 +50,8 @@ private:
         const char* NextToken();
         // All after the separator that ended the previous token, blanks included; null when nothing follows.
         const char* RestOfLine();
+        // The next token separated by commas only (blanks belong to it); null when the line is used up.
+        const char* NextCommaToken();
 
     private:
         char m_Buffer[kLineBufferSize];
@@ -59,6 +61,11 @@ private:
 
     bool RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window);
     bool RunPlayerCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window);
+    // Staff commands: requests about one named (or targeted) player, switches, values and notices, and
+    // the test moves.
+    bool RunNamedPlayerCommand(int32_t id, Arguments& args);
+    bool RunSwitchCommand(int32_t id, Arguments& args);
+    bool RunMovementCommand(int32_t id, Arguments& args);
     bool OpenPersonalShop();
     bool DumpTable(Arguments& args) const;
     // "/createeffect": the game-effect table preview on the local player, and its clearing.

@@ -20,6 +20,7 @@
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CGuildMsgDisplayer.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIGMNoticeBox.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
@@ -133,10 +134,9 @@ bool ReadNotice(CPacketReader* reader, uint8_t* type, std::string* text, const c
     return ReadChatText(reader, length, ChatSizes::kMaxNoticeText, text, what);
 }
 
-// The GM notice box (window 35) is not built yet: its text goes to the chat windows as a notice line.
-void ShowGmNotice(const std::string& text) {
-    ClientLogOnce("chat.gmnotice", "chat: no GM notice box yet; GM notices are shown as chat notices");
-    SystemLine(text, 13);
+// The game master's notice box (window 35): a new notice replaces what it shows, an appended one adds to it.
+void ShowGmNotice(const std::string& text, bool replace = true) {
+    CUIGMNoticeBox::ShowNotice(text, replace);
 }
 
 // A window this family talks to that no subsystem builds yet: the body is read and dropped.
@@ -312,7 +312,7 @@ int Unflat_1F0D(CPacketReader* reader) {
     uint8_t type = 0;
     std::string text;
     if (!ReadNotice(reader, &type, &text, "0x1F0D")) return 0;
-    if (ChatGameStarted()) ShowGmNotice(text);
+    if (ChatGameStarted()) ShowGmNotice(text, false);
     return 0;
 }
 

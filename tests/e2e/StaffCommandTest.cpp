@@ -1,0 +1,81 @@
+// The real client with a staff character of the scripted map server: a notice typed as a slash command
+// leaves as the notice request, byte for byte, and comes back as the server's notice in the chat
+// window; a test move leaves as the move request with the three coordinates typed.
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/ChatLayouts.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+// The staff request of that id, once the scripted server has it.
+std::string StaffRequest(testsupport::FakeGateServer& gate, uint16_t id) {
+    for (const testsupport::FakeMessage& m : gate.World().StaffRequests())
+        if (m.id == id) return m.body;
+    return {};
+}
+
+TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackInChat) {
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    gate.SetStaffGrade(gate.Characters().front().id, 250);
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+
+    const Area chatList{0, 570, 330, 690};
+    testsupport::WindowImage screen;
+    const bool inWorld = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, testsupport::ChatColours::kPanel, chatList) > 10000u &&
+                   TextPixelsIn(screen, chatList) > 300u;
+        },
+        30000);
+    ASSERT_TRUE(inWorld) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    const size_t textBefore = TextPixelsIn(screen, chatList);
+
+    const auto typeLine = [&](const std::string& line) {
+        m_Display->PressKey("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_Display->Type(line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        m_Display->PressKey("Return");
+    };
+
+    const std::string notice = "Servers restart soon";
+    typeLine("/notice " + notice);
+    std::string body;
+    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1F09)).empty(); }, 10000))
+        << m_Client->Log();
+    ByteWriter expected;
+    expected.U8(1).U16(static_cast<uint16_t>(notice.size())).Bytes(notice.data(), notice.size());
+    EXPECT_EQ(body, expected.Str()) << "broadcast flag, length, the text";
+    const bool shown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, chatList) > textBefore + 100u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/60-staff-notice.png"));
+    EXPECT_TRUE(shown) << m_Client->Log();
+
+    typeLine("/moveto 269850.5 0 269700");
+    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1B02)).empty(); }, 10000))
+        << m_Client->Log();
+    ByteWriter move;
+    move.F32(269850.5f).F32(0.0f).F32(269700.0f);
+    EXPECT_EQ(body, move.Str()) << "x, y, z as typed";
+    // The player stands at the typed spot (on the ground there) once the move is made.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/61-staff-move.png"));
+}
+
+}  // namespace
+}  // namespace e2e
