@@ -1,6 +1,7 @@
 // The real client with a staff character of the scripted map server: a notice typed as a slash command
 // leaves as the notice request, byte for byte, and comes back as the server's notice in the chat
-// window; a test move leaves as the move request with the three coordinates typed.
+// window; a test move leaves as the move request with the three coordinates typed; a debug channel's
+// keyword switches the channel on (the sample's login reply names an internal version).
 #include <chrono>
 #include <string>
 #include <thread>
@@ -9,6 +10,7 @@
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/ChatLayouts.h"
+#include "support/ChatSample.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -75,6 +77,22 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     // The player stands at the typed spot (on the ground there) once the move is made.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/61-staff-move.png"));
+
+    // The sample is an internal build: a debug channel's keyword typed in chat switches the channel on,
+    // and a line says so.
+    const Area systemLines{780, 160, 1024, 420};
+    screen = m_Display->Capture(m_Window);
+    const size_t linesBefore = TextPixelsIn(screen, chatList) + TextPixelsIn(screen, systemLines);
+    typeLine(testsupport::SampleDebugChannels::kNetwork);
+    const bool switched = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, chatList) + TextPixelsIn(screen, systemLines) > linesBefore + 60u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/62-debug-channel.png"));
+    EXPECT_TRUE(switched) << m_Client->Log();
+    CloseAndExpectCleanExit();
 }
 
 }  // namespace

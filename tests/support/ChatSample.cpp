@@ -17,6 +17,7 @@ using Ids = ChatTextureIds;
 // clang-format off
 constexpr std::pair<int32_t, const char*> kSlashCommandTexts[] = {
     {106, "Personal shops are closed on this server."},
+    {1905270, SampleDebugChannels::kList}, {1905271, SampleDebugChannels::kNetwork},
     {100001, "trade"},
     {100002, "say"}, {100003, "s"}, {100004, "all"}, {100005, "talk"}, {100006, "public"},
     {100007, "shout"}, {100008, "sh"}, {100009, "yell"}, {100010, "y"}, {100011, "loud"},

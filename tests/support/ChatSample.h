@@ -20,6 +20,13 @@ fixtures::UiLayout SystemChatLayout();
 // Text id and text, appended to the sample's text table.
 std::span<const std::pair<int32_t, const char*>> SampleSlashCommandTexts();
 
+// The sample's login reply names an internal version: typed in chat, these keywords of the debug channels
+// (texts 1905270 on) switch them; the first lists the channels that are on.
+struct SampleDebugChannels {
+    static constexpr const char* kList = "dbglist";
+    static constexpr const char* kNetwork = "dbgnet";
+};
+
 // folder/bitmaps/interface4/UI/Chatting_Party.ui, Chatting_Guild_2.ui, Chatting_Formation.ui,
 // Chatting_Guild.ui and Chatting_System.ui.
 void WriteChannelChatLayouts(const std::string& folder);
