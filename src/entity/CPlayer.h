@@ -118,6 +118,8 @@ public:
 
     bool MountVehicle(uint32_t identityWord, HalixActorInst* model);
     bool DismountVehicle();
+    // Mounts the vehicle of the player's use-item and dresses it; waits for a model still loading.
+    bool AttachVehicleModel();
     void TeleportTo(const D3DXVECTOR3& position);
     void SetPlayerFlags(uint32_t flags);
     void QueueOrApplyEquipChange(EquipChange change);
@@ -210,6 +212,15 @@ public:
     // Races whose attacks draw the second swing trail.
     bool HasSecondSwingTrail() const;
 
+    // Gathering: the learned gathering type (0 none), the step of the running gathering (0 to 6) and the
+    // object being gathered (held by identity: it may leave the view meanwhile).
+    int32_t GetGatheringType() const { return m_nGatheringType; }
+    void SetGatheringType(int32_t type) { m_nGatheringType = type; }
+    int32_t GetGatheringPhase() const { return m_nGatheringPhase; }
+    void SetGatheringPhase(int32_t phase) { m_nGatheringPhase = phase; }
+    const HalixID2& GetGatheringObject() const { return m_GatheringObject; }
+    void SetGatheringObject(const HalixID2& object) { m_GatheringObject = object; }
+
     // Player animation choice
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
     // The run animation of a strafing or back-stepping move towards the movement target; -1 with none.
@@ -300,4 +311,7 @@ protected:
     int32_t m_nCraftingState = 0;
     int32_t m_nGatheringState = 0;
     uint8_t m_bWalkMode = 0;
+    int32_t m_nGatheringType = 0;
+    int32_t m_nGatheringPhase = 0;
+    HalixID2 m_GatheringObject;
 };

@@ -116,16 +116,6 @@ bool NetEntityClass2::HandleStateEvent(int event, EntityMessage* message, StateI
     }
 }
 
-// The riding group: state changes by message and the state's animation at Enter.
-bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, StateID* state) {
-    if (event == kStateEventMessage && message) return OnStateMessage(message);
-    if (event == kStateEventEnter) {
-        ChangeAnimation(state->Get(), 0);
-        OnAnimationChanged();
-    }
-    return true;
-}
-
 bool NetEntityClass2::OnStateMessage(EntityMessage* message) {
     if (message) SetNextState(message->m_Data);
     return true;

@@ -3,8 +3,7 @@
 // life and mana with their sequence rule, and the four-group state dispatch.
 // The state handlers reach the layers above through NetEntityStateHooks; projectiles are handed to
 // the projectile controller through ProjectileHandOffHooks.
-// Minimal for now: the riding handler only takes state-change messages and shows the state's
-// animation; no set-up effects, sound actions or special effects. The collision queries see
+// Minimal for now: no set-up effects, sound actions or special effects. The collision queries see
 // no current target and no skill-state hiding yet (no target controller).
 #include <algorithm>
 #include <cstdint>
@@ -225,10 +224,20 @@ public:
     void RecordPvPAttack(NetCommandRecord* command, NetEntityClass2* target);
     void RecordPvPSkillAttack(NetCommandRecord* command, NetEntityClass2* target);
     void StartRunEffects(int flag);
+    // The riding-run dust: started once at the riding run's Enter, stopped at its Exit.
+    void SetRidingRunEffect(bool stop);
+    bool IsRidingRunEffectOn() const { return m_bRidingRunEffectOn != 0; }
+    // The mount's appearance sound of a player entering the mounting state; null for none.
+    const char* MountAppearanceSound() const;
     void StopRunEffects(int flag);
     void StartSocialMotionEffect();
     void StopSocialMotionEffect();
     void UpdateFishingTool();
+    // The gathering branch of the interaction with the current target (a kind-76 object); true.
+    bool StartGathering(NetEntityClass2* object);
+    // Effect marks: the gathering tool of a type (1 to 5) and all of them.
+    void ShowGatheringToolEffect(int32_t toolType);
+    void HideGatheringToolEffects();
     void StartTimedUse();
     void SendTimedUseReport();
     void EndTimedUse();

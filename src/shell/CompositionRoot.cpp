@@ -45,6 +45,7 @@
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/EntityExtrasWiring.h"
 #include "shell/GuildWiring.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
@@ -97,7 +98,7 @@
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/market/InventoryMessages.h"
-#include "windows/market/MinimalItemWindowServices.h"
+#include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
@@ -197,7 +198,7 @@ void InstallServices() {
     static MinimalSkillServices* skills = new MinimalSkillServices;
     static GameEffectServices* effects =
         new GameEffectServices([](EntityObjectClass* e) { return e->GetEffectList(); });
-    static MinimalItemWindowServices* itemWindows = new MinimalItemWindowServices;
+    static InventoryWindowServices* itemWindows = new InventoryWindowServices;
     Services().SetSound(sound);
     Services().SetChat(chat);
     Services().SetSkills(skills);
@@ -645,6 +646,7 @@ void InstallGameWindowWiring() {
     InstallCharacterWindowWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
+    InstallEntityExtrasWiring();
 }
 
 void InstallMessageReaders() {

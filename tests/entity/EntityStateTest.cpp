@@ -17,11 +17,13 @@
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
+#include "net/CNetCommandManager.h"
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/SceneGraphClass.h"
@@ -534,3 +536,112 @@ TEST_F(StateWorld, AMultiTargetCommandWithMoreTargetsThanSlotsIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's vehicle use-item as the item windows would answer it.
+struct RiderItems : testsupport::FakeItemWindows {
+    bool GetUseItem(CPlayer*, PlayerUseItem* use) override {
+        if (script.empty()) return false;
+        use->m_ScriptName = script;
+        use->m_UseState = 2;
+        return true;
+    }
+    bool IsUseItemCasting(const NetEntityClass2*) override { return true; }
+    bool IsUseItemIdle(const NetEntityClass2*) override { return false; }
+    std::string script;
+};
+
+}  // namespace
+
+TEST_F(StateWorld, MountedStatesGiveWayToTheirRestrictionsUnderASetCEffect) {
+    RiderItems rider;
+    bool setC = true;
+    GetNetEntityStateHooks().hasEffectFromSet = [&](const NetEntityClass2*, char set) { return setC && set == 'C'; };
+    auto* standing = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+    Message(standing, kMsgStateChange, 0x60014);
+    Frame(standing);
+    EXPECT_EQ(standing->GetState().Get(), 0x12000Cu);
+    auto* running = Spawn<Player>(0x30104, 2, At(0, 0, 0));
+    running->SetMoveTarget(kX + 800.0f, kY, kZ, 0, 1);
+    Message(running, kMsgStateChange, 0x60015);
+    Frame(running);
+    EXPECT_EQ(running->GetState().Get(), 0x120002u) << "the unmounted group's restriction";
+
+    // Without it the rider runs to its goal and rests mounted; the dust runs only while running.
+    setC = false;
+    GetNetEntityStateHooks().isRiding = [](const NetEntityClass2*) { return true; };
+    auto* free = Spawn<Player>(0x30104, 3, At(0, 0, 0));
+    free->SetMoveTarget(kX + 400.0f, kY, kZ, 0, 1);
+    Message(free, kMsgStateChange, 0x60015);
+    EXPECT_TRUE(free->IsRidingRunEffectOn());
+    Frame(free, 12);
+    EXPECT_EQ(free->GetState().Get(), 0x60014u);
+    EXPECT_FALSE(free->IsRidingRunEffectOn());
+    EXPECT_FLOAT_EQ(free->GetPosition().x, kX + 400.0f);
+}
+
+TEST_F(StateWorld, TheMountAppearsWithTheSoundOfItsItemOrOfTheRidersRace) {
+    testsupport::RecordingSound sound;
+    RiderItems rider;
+    struct Case {
+        uint32_t type;
+        int32_t tiger;  // feature switches 82 and 112
+        int32_t horse;
+        const char* script;
+        const char* heard;  // null: nothing
+    } cases[] = {
+        {0x30104, 1, 1, "IN_ETC_RIDING_TIGER", "chr\\appear\\tiger.wav"},
+        {0x30804, 0, 1, "IN_ETC_RIDING_HORSE_ALL", "chr\\appear\\horse.wav"},
+        {0x30104, 0, 0, "IN_ETC_RIDING_TIGER", "chr\\appear\\horse.wav"},
+        {0x30804, 0, 0, "", "chr\\appear\\frog.wav"},
+        {0x30204, 0, 0, "", "chr\\appear\\unicon.wav"},
+        {0x30404, 0, 0, "", "chr\\appear\\wolf.wav"},
+        {0x38004, 0, 0, "", "chr\\appear\\dragon.wav"},
+        {0x31004, 0, 0, "", nullptr},
+    };
+    uint32_t serial = 10;
+    for (const Case& c : cases) {
+        testsupport::ScopedFeatures features{{82, c.tiger}, {112, c.horse}};
+        rider.script = c.script;
+        sound.entitySounds.clear();
+        AddScript(c.type);
+        auto* p = Spawn<Player>(c.type, serial++, At(0, 0, 0));
+        Message(p, kMsgStateChange, 0x12000B);
+        EXPECT_EQ(p->GetState().Get(), 0x12000Bu);
+        if (c.heard)
+            EXPECT_EQ(sound.entitySounds, std::vector<std::string>{c.heard}) << std::hex << c.type;
+        else
+            EXPECT_TRUE(sound.entitySounds.empty()) << std::hex << c.type;
+    }
+}
+
+TEST_F(StateWorld, TheFirstMountedRestrictionHandsItsCommandBackToTheManager) {
+    NetCommandPool pool;
+    CNetCommandManager manager(pool);
+    auto* p = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+    NetCommandRecord* cmd = pool.Acquire();
+    cmd->m_Entity = p->GetID();
+    manager.AddCommand(cmd);
+    p->SetCurrentCommand(cmd);
+    const int freeBefore = pool.FreeCount();
+    Message(p, kMsgStateChange, 0x12000A);
+    EXPECT_EQ(p->GetCurrentCommand(), nullptr);
+    EXPECT_EQ(manager.CountCommands(p->GetID()), 0);
+    EXPECT_EQ(pool.FreeCount(), freeBefore + 1) << "the record went back to its pool";
+}
+
+TEST_F(StateWorld, AMountedRunnerReportsItsHeadingWhenItStopsOffItsReportedOne) {
+    RiderItems rider;
+    GetNetEntityStateHooks().isRiding = [](const NetEntityClass2*) { return true; };
+    auto* p = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+    graph.SetLocalPlayerKey(p->GetID());
+    p->SetMoveTarget(kX + 300.0f, kY, kZ, 0, 1);
+    Message(p, kMsgStateChange, 0x60015);
+    Frame(p, 10);
+    EXPECT_EQ(p->GetState().Get(), 0x60014u);
+    bool heading = false;
+    for (const Sent& s : sent) heading = heading || s.id == 0x120F;
+    EXPECT_TRUE(heading);
+    graph.SetLocalPlayerKey(HalixID2());
+}

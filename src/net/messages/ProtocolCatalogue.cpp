@@ -344,7 +344,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1812, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1812)},
     {0x1813, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1813)},
     {0x1814, ProtocolSet::Game, ZERAV_CAT_OWNED_WRITE(Flat_1814), ZERAV_CAT_OWNED_READ(Unflat_1814)},
-    {0x1815, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1815)},
+    {0x1815, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1815)},
     {0x1816, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0116), ZERAV_CAT_OWNED_READ(Unflat_1816)},
     {0x1817, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1508), ZERAV_CAT_OWNED_READ(Unflat_1817)},
     {0x1818, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), nullptr, nullptr},
