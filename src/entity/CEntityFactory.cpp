@@ -149,6 +149,8 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
 bool CEntityFactory::ReleaseEntity(EntityObjectClass* e) {
     if (!e) return false;
     if (releaseCleanUp) releaseCleanUp(e);
+    // The renderer's lights belong to the game thread: given back before the deleter takes the object.
+    if (auto* light = dynamic_cast<CLightEntity*>(e)) light->RemoveLight();
     uint32_t kind = e->GetKind();
     bool reset = !(kind == 3 || kind == 4 || kind == 5 || kind == 27 || kind == 65 || kind == 11 ||
                    kind == 13 || kind == 22 || kind == 62);

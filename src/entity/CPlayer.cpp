@@ -191,6 +191,8 @@ void CPlayer::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType
         return;
     }
     Services().Skills().RenderSubsystems(this);
+    UpdateFootprints();
+    ApplyFootprintTextures();
     if (!IsExtraPass() && first) {
         const EntityKindHooks& kinds = GetEntityKindHooks();
         if (kinds.drawInfoSprite) kinds.drawInfoSprite(this);

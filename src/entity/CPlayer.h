@@ -28,6 +28,18 @@ struct EquipChange {
     int32_t m_Slot = 0;
 };
 
+// One footprint: a terrain decal laid at a step, faded out two seconds later. Kinds 1 and 2 are the left
+// and right steps on foot, 3 to 6 the steps of a ridden mount.
+struct FootprintDecal {
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Rotation{0, 0, 0};
+    int32_t m_Kind = 0;
+    double m_Time = 0.0;
+    uint8_t m_Alpha = 200;
+    uint8_t m_Active = 0;  // the decal is shown
+    int32_t m_Texture = 0;
+};
+
 // The vehicle use-item of a player's item slots.
 struct PlayerUseItem {
     uint32_t m_IdentityWord = 0;
@@ -84,6 +96,10 @@ struct PlayerHooks {
         "PlayerHooks.findTwist"};
     // The upper-body overlay: play with a yaw in degrees, or stop.
     Hook<std::function<void(CPlayer*, bool play, float yaw)>> upperBody{"PlayerHooks.upperBody"};
+    // Footprints: whether the game options show them, and the decal of one (square size in units).
+    Hook<std::function<bool()>> footprintOption{"PlayerHooks.footprintOption"};
+    Hook<std::function<void(CPlayer*, const FootprintDecal& footprint, float size)>> drawFootprint{
+        "PlayerHooks.drawFootprint"};
     // Destruction: detach the item pet, remove the light.
     Hook<std::function<void(CPlayer*)>> destroySubsystems{"PlayerHooks.destroySubsystems"};
 };
@@ -221,6 +237,15 @@ public:
     const HalixID2& GetGatheringObject() const { return m_GatheringObject; }
     void SetGatheringObject(const HalixID2& object) { m_GatheringObject = object; }
 
+    // Footprints: a step (mounted or on foot), the per-frame expiry and drawing, the textures.
+    static constexpr size_t kMaxFootprints = 7;
+    static constexpr double kFootprintSeconds = 2.0;
+    void AddFootprint(bool mounted);
+    void UpdateFootprints();
+    void ApplyFootprintTextures();
+    const std::vector<FootprintDecal>& GetFootprints() const { return m_Footprints; }
+    bool AreFootprintsOn() const { return m_bFootprintsOn != 0; }
+
     // Player animation choice
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
     // The run animation of a strafing or back-stepping move towards the movement target; -1 with none.
@@ -314,4 +339,5 @@ protected:
     int32_t m_nGatheringType = 0;
     int32_t m_nGatheringPhase = 0;
     HalixID2 m_GatheringObject;
+    std::vector<FootprintDecal> m_Footprints;
 };

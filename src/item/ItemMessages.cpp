@@ -6,6 +6,7 @@
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "item/HalixItemBase.h"
+#include "item/GatheringMessages.h"
 #include "item/ItemMoveMessages.h"
 #include "item/ItemResultMessages.h"
 #include "item/ItemSlotResultMessages.h"
@@ -24,7 +25,8 @@ int RegisterItemMessages() {
                                      0x1D24, 0x220D, 0x2306, 0x2311, 0x8002};
     MarkSentMessages("items", kSent);
     return RegisterItemMoveMessages() + RegisterItemResultMessages() + RegisterItemUseMessages() +
-           RegisterItemSlotResultMessages() + RegisterItemSocketMessages() + RegisterVehicleMessages();
+           RegisterItemSlotResultMessages() + RegisterItemSocketMessages() + RegisterVehicleMessages() +
+           RegisterGatheringMessages();
 }
 
 std::vector<uint8_t> ReadItemReplyBody(CPacketReader* reader, size_t size, const char* what) {

@@ -15,6 +15,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CLightEntity.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
 #include "entity/CharacterStatusMessages.h"
@@ -147,6 +148,10 @@ void InstallWorldStreamingHooks() {
         SceneGraphClass* graph = SceneGraphClass::GetInstance();
         if (entity && graph && !entity->GetSceneNode()) graph->AddEntity(entity);
         return entity;
+    };
+    hooks.placeLight = [](SceneGraphEntity* entity, const int32_t (&values)[4]) {
+        if (auto* light = dynamic_cast<CLightEntity*>(entity))
+            light->SetLightParams(values[0], values[1], values[2], values[3]);
     };
     hooks.releaseEntity = [](SceneGraphEntity* entity) {
         CEntityFactory* factory = CEntityFactory::GetInstance();

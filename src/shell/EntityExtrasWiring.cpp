@@ -9,6 +9,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemUseLinks.h"
 #include "shell/MsgBoxAnswerWiring.h"
+#include "skill/ActionMasterHooks.h"
 #include "tables/CItemScript.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CTargetWindow.h"
@@ -112,9 +113,23 @@ void InstallGatheringLinks() {
     };
 }
 
+// Footprints: laid at the sound steps of the walk and run animations; the options window offers no switch
+// for them yet, so they show.
+void InstallFootprintLinks() {
+    GetActionMasterHooks().layFootprint = [](NetEntityClass2* entity, int flag) {
+        if (auto* player = dynamic_cast<CPlayer*>(entity)) player->AddFootprint(flag != 0);
+    };
+    GetNetEntityStateHooks().footprintsOn = [](const NetEntityClass2* entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(entity);
+        return player && player->AreFootprintsOn();
+    };
+    GetPlayerHooks().footprintOption = [] { return true; };
+}
+
 }  // namespace
 
 void InstallEntityExtrasWiring() {
     InstallVehicleLinks();
     InstallGatheringLinks();
+    InstallFootprintLinks();
 }

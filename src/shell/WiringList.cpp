@@ -6,7 +6,6 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
-        {"ActionMasterHooks.layFootprint", "entities: footprints (9)", "CPlayer::LayFootprint"},
         {"CIconHooks.doAction", "skill windows and automation (20)", "CBasicAction::DoAction"},
         {"CUINpcMenuHooks.addQuestRows", "quests (17)", "QuestSystemManager::AddNpcQuestRows"},
         {"CUINpcMenuHooks.bankLocked", "NPC services and trading (18): the bank PIN window", "CUIBank_SecretNum::SetLockFlags"},
@@ -88,7 +87,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityPursuitHooks.questTarget", "quests (17)", "QuestSystemManager::TalkToNpc"},
         {"NetEntityPursuitHooks.storeUseTarget", "NPC services and trading (18)", "CUIOtherClientStore::FillFromList"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},
-        {"NetEntityStateHooks.footprintsOn", "options window (HUD, 15)", "CUIOptionMgr::RefreshControls"},
         {"NetEntityStateHooks.hasFishingManager", "mini-games (26)", "CFishManager::UpdateInFishingZone"},
         {"PlayerHooks.destroySubsystems", "pets (25)", "ItemPetEntity::IsItemPetEnabled"},
         {"PlayerHooks.storeCharacterOptions", "options window (HUD, 15)", "CUIOptionMgr::RefreshControls"},
@@ -102,6 +100,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SkillUseCheckHooks.actorMarker", "entities: the monster's actor marker (9)", "HalixActorClass::GetActorMarker"},
         {"SkillUseCheckHooks.specialState", "entities: the special state byte (9)", "CBiotic::GetSpecialState"},
         {"TargetingHooks.actOnTarget", "skills and combat effects (14): basic actions", "CBasicAction::ActOnTarget"},
+        {"PlayerHooks.drawFootprint", "renderer: projected-texture decals (3)", "ZeravTerrainDecalPlane::Render"},
         {"TargetingHooks.createCursorDecal", "renderer: projected-texture decals (3)", "HalixShadowClass::CreateShadowTexture"},
         {"TargetingHooks.destroyCursorDecal", "renderer: projected-texture decals (3)", "HalixShadowClass::CreateShadowTexture"},
         {"TargetingHooks.objectGuild", "guild war, siege and PvP (23)", "CSiegeBuildingObject::CSiegeBuildingObject"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,20 +13,26 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/EntityKinds.h"
+#include "entity/HalixTrap.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
 #include "net/CNetCommandManager.h"
+#include "net/CPendingProtocolList.h"
+#include "support/BugReportCapture.h"
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -644,4 +651,246 @@ TEST_F(StateWorld, AMountedRunnerReportsItsHeadingWhenItStopsOffItsReportedOne) 
     for (const Sent& s : sent) heading = heading || s.id == 0x120F;
     EXPECT_TRUE(heading);
     graph.SetLocalPlayerKey(HalixID2());
+}
+
+namespace {
+
+// Gathering objects of a type and time, the local player's equipment attributes and the target window's
+// notice, as the gathering asks for them.
+struct GatherWorld : StateWorld {
+    GatherWorld() {
+        texts.emplace("no-such-data-folder");
+        for (int32_t id : {6500, 6501, 6502}) testsupport::AddText(*texts, id, "T" + std::to_string(id));
+        previousTexts = g_pTextTable;
+        g_pTextTable = &*texts;
+        NetEntityStateHooks& h = GetNetEntityStateHooks();
+        h.send = [this](uint16_t id, const void* payload) {
+            const auto* b = static_cast<const uint8_t*>(payload);
+            gatherSent.push_back({id, std::vector<uint8_t>(b, b + (id == 0x2302 ? 8 : 1))});
+            return 0;
+        };
+        h.equippedAttribute = [this](int slot, int32_t attribute) -> int32_t {
+            if (slot == 21 && attribute == 116) return tool;
+            if (slot == 22 && attribute == 104) return reduction;
+            return -1;
+        };
+        h.takeTargetNotice = [this] { return std::exchange(notice, false); };
+        h.hasGauge = [this](int index) { return index == 1 && gauge > 0.0f; };
+        h.createGauge = [this](int, float seconds) { gauge = seconds; };
+        h.removeGauge = [this](int) { gauge = 0.0f; };
+        player = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+        graph.SetLocalPlayerKey(player->GetID());
+    }
+    ~GatherWorld() override {
+        graph.SetLocalPlayerKey(HalixID2());
+        g_pTextTable = previousTexts;
+    }
+    NetEntityClass2* Node(uint32_t type, int32_t gatherType, int32_t timeMs) {
+        auto s = std::make_unique<CraftResourceScript>();
+        s->m_Text4 = "model_76";
+        s->m_Value2 = 40.0f;
+        s->m_Ints300[0] = gatherType;
+        s->m_Ints300[1] = timeMs;
+        scripts.RegisterScript(type, std::move(s));
+        return Spawn<Monster>(type, 500 + (type & 0xFF), At(0, 0, 200));
+    }
+
+    std::optional<CTextTable> texts;
+    CTextTable* previousTexts = nullptr;
+    CPendingProtocolList pending;
+    testsupport::RecordingChat chat;
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> gatherSent;
+    int32_t tool = -1;
+    int32_t reduction = -1;
+    bool notice = true;
+    float gauge = 0.0f;
+    Player* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GatherWorld, TheObjectsTypeTheLearnedTypeAndTheToolDecideWhetherAGatheringStarts) {
+    struct Case {
+        const char* what;
+        int32_t objectType;
+        int32_t learned;
+        int32_t tool;
+        const char* refusal;  // null: 0x2302 goes out
+    } cases[] = {
+        {"type 4 needs neither", 4, 0, -1, nullptr},
+        {"learned type and a tool of it", 2, 2, 2, nullptr},
+        {"no tool", 2, 2, -1, "T6500"},
+        {"not the learned type", 2, 1, 2, "T6501"},
+        {"a tool of another type", 2, 2, 3, "T6502"},
+    };
+    uint32_t next = 1;
+    for (const Case& c : cases) {
+        NetEntityClass2* node = Node(0x4C0000 + next++, c.objectType, 3000);
+        player->SetGatheringType(c.learned);
+        player->SetGatheringPhase(0);
+        tool = c.tool;
+        notice = true;
+        gatherSent.clear();
+        chat.lines.clear();
+        EXPECT_TRUE(player->StartGathering(node)) << c.what;
+        EXPECT_EQ(player->GetNextState().Get(), 0x60006u) << c.what;
+        if (c.refusal) {
+            EXPECT_TRUE(gatherSent.empty()) << c.what;
+            EXPECT_EQ(chat.lines, std::vector<std::string>{c.refusal}) << c.what;
+            EXPECT_EQ(player->GetGatheringPhase(), 0) << c.what;
+            player->StartGathering(node);
+            EXPECT_EQ(chat.lines.size(), 1u) << "the notice is given once: " << c.what;
+        } else {
+            ASSERT_EQ(gatherSent.size(), 1u) << c.what;
+            EXPECT_EQ(gatherSent[0].first, 0x2302);
+            ByteReader r(gatherSent[0].second.data(), 8);
+            const uint32_t type = r.U32();
+            EXPECT_EQ(HalixID2(type, r.U32()), node->GetID()) << c.what;
+            EXPECT_EQ(player->GetGatheringPhase(), 1) << c.what;
+            EXPECT_TRUE(pending.IsPending(0x2302));
+            player->StartGathering(node);
+            EXPECT_EQ(gatherSent.size(), 1u) << "a second interaction sends nothing: " << c.what;
+        }
+    }
+}
+
+TEST_F(GatherWorld, TheGaugeRunsForTheReducedTimeAndTheEndReportGoesOutOnce) {
+    NetEntityClass2* node = Node(0x4C0001, 4, 3000);
+    player->SetGatheringObject(node->GetID());
+    reduction = 3000;
+    player->SetGatheringPhase(2);
+    player->StartTimedUse();
+    EXPECT_EQ(player->GetGatheringPhase(), 4) << "no time left: no gauge";
+    EXPECT_EQ(gauge, 0.0f);
+
+    reduction = 1000;
+    player->SetGatheringPhase(2);
+    player->StartTimedUse();
+    EXPECT_EQ(player->GetGatheringPhase(), 3);
+    EXPECT_FLOAT_EQ(gauge, 2.0f);
+    EXPECT_EQ(player->GetReturnPosition(), player->GetPosition());
+
+    for (int i = 0; i < 5; ++i) player->SendTimedUseReport();
+    ASSERT_EQ(gatherSent.size(), 1u);
+    EXPECT_EQ(gatherSent[0].first, 0x2303);
+    player->EndTimedUse();
+    EXPECT_EQ(player->GetGatheringPhase(), 0);
+    EXPECT_EQ(gauge, 0.0f);
+    EXPECT_FALSE(pending.IsPending(0x2303));
+    player->SendTimedUseReport();
+    EXPECT_EQ(gatherSent.size(), 2u) << "the next gathering reports again";
+}
+
+TEST_F(StateWorld, FootprintsAlternateKeepSevenAndFadeAfterTwoSeconds) {
+    testsupport::ScopedFeatures features{{97, 1}, {161, 1}};
+    std::vector<std::pair<int32_t, float>> drawn;  // kind, size
+    PlayerHooks& hooks = GetPlayerHooks();
+    hooks.footprintOption = [] { return true; };
+    hooks.drawFootprint = [&](CPlayer*, const FootprintDecal& f, float size) { drawn.push_back({f.m_Kind, size}); };
+    AddScript(0x30184);
+    auto* p = Spawn<Player>(0x30184, 1, At(0, 0, 0));
+    for (int i = 0; i < 8; ++i) p->AddFootprint(false);
+    ASSERT_EQ(p->GetFootprints().size(), 7u) << "the first of eight steps is gone";
+    std::vector<std::pair<int32_t, float>> steps;
+    for (const FootprintDecal& f : p->GetFootprints()) steps.push_back({f.m_Kind, f.m_Position.x - kX});
+    EXPECT_EQ(steps, (std::vector<std::pair<int32_t, float>>{
+                         {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}}));
+    // Mounted steps start the cycle at 5 and alternate with 4; a frog rider's later steps lie 80 aside.
+    struct Case {
+        uint32_t type;
+        std::vector<std::pair<int32_t, float>> steps;
+    } mounted[] = {
+        {0x30184, {{5, 20.0f}, {4, -20.0f}, {5, 20.0f}}},
+        {0x30884, {{5, 20.0f}, {4, -80.0f}, {5, 80.0f}}},
+    };
+    uint32_t serial = 2;
+    for (const Case& c : mounted) {
+        AddScript(c.type);
+        auto* rider = Spawn<Player>(c.type, serial++, At(0, 0, 0));
+        rider->AddFootprint(false);
+        for (size_t i = 0; i < c.steps.size(); ++i) rider->AddFootprint(true);
+        std::vector<std::pair<int32_t, float>> got;
+        for (size_t i = 1; i < rider->GetFootprints().size(); ++i)
+            got.push_back({rider->GetFootprints()[i].m_Kind, rider->GetFootprints()[i].m_Position.x - kX});
+        EXPECT_EQ(got, c.steps) << std::hex << c.type;
+    }
+
+    // One footprint: drawn at 1.9 s, gone at 2.0 s.
+    auto* walker = Spawn<Player>(0x30184, 9, At(0, 0, 0));
+    walker->AddFootprint(false);
+    clock.Advance(1.9);
+    drawn.clear();
+    walker->UpdateFootprints();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, float>>{{2, 64.0f}}));
+    clock.Advance(0.1);
+    drawn.clear();
+    walker->UpdateFootprints();
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(walker->GetFootprints().empty());
+
+    // A race without footprints on foot lays them but draws none; its mounted ones are drawn at 64.
+    AddScript(0x31004);
+    auto* other = Spawn<Player>(0x31004, 10, At(0, 0, 0));
+    other->AddFootprint(false);
+    other->AddFootprint(true);
+    drawn.clear();
+    other->UpdateFootprints();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, float>>{{5, 64.0f}}));
+    // The option off clears them.
+    hooks.footprintOption = [] { return false; };
+    other->AddFootprint(false);
+    EXPECT_TRUE(other->GetFootprints().empty());
+    EXPECT_FALSE(other->AreFootprintsOn());
+    hooks = PlayerHooks{};
+}
+
+namespace {
+
+// A trap that keeps its own state handler and records the states it animates.
+struct RecordingTrap : HalixTrap {
+    void ChangeAnimation(uint32_t state, uint32_t argument) override {
+        animated.push_back(state);
+        HalixTrap::ChangeAnimation(state, argument);
+    }
+    std::vector<uint32_t> entered;
+    std::vector<uint32_t> animated;
+};
+
+}  // namespace
+
+TEST_F(StateWorld, TrapsAttackOnlyAsAttackersAndBreakIntoRuins) {
+    using Trap = RecordingTrap;
+    testsupport::BugReportCapture reports;
+    AddScript(0x410009);
+    AddScript(0x410001);
+    auto* attacker = Spawn<Trap>(0x410009, 1, At(0, 0, 0));
+    auto* statue = Spawn<Trap>(0x410001, 2, At(0, 0, 0));
+    auto* victim = Spawn<Monster>(0x40001, 3, At(0, 0, 300));
+    for (Trap* t : {attacker, statue}) {
+        NetCommandRecord cmd;
+        cmd.m_TargetCount = 1;
+        cmd.m_Targets[0].m_Target = victim->GetID();
+        t->SetCurrentCommand(&cmd);
+        Message(t, kMsgStateChange, 0x20004);
+        t->SetCurrentCommand(nullptr);
+    }
+    EXPECT_EQ(attacker->GetActor()->GetCurrentAnimation(), 11);
+    EXPECT_EQ(statue->GetActor()->GetCurrentAnimation(), 0);
+    EXPECT_EQ(reports.Count("must be scarecrow or doom_guardian"), 1u);
+
+    // A cast without a command does nothing on entry but still goes back to idle at its end.
+    Message(attacker, kMsgStateChange, 0xE0002);
+    EXPECT_EQ(attacker->animated.back(), 0x20004u) << "no animation of its own";
+    Message(attacker, kMsgAnimationEnd);
+    Frame(attacker);
+    EXPECT_EQ(attacker->GetState().Get(), 0x60006u);
+
+    // Destroyed: life 0, then the ruin, whichever way it leaves.
+    Message(attacker, kMsgStateChange, 0x80001);
+    EXPECT_EQ(attacker->GetHP(), 0);
+    EXPECT_EQ(attacker->GetActor()->GetCurrentAnimation(), 19);
+    Message(attacker, kMsgAnimationEnd);
+    Frame(attacker);
+    EXPECT_EQ(attacker->GetState().Get(), 0x80002u);
+    EXPECT_EQ(attacker->GetActor()->GetCurrentAnimation(), 20);
 }
