@@ -311,11 +311,6 @@ protected:
     uint8_t m_bShowHiddenPlayers = 0;
     HalixID2 m_LinkedIdA;
     HalixID2 m_LinkedIdB;
-    uint8_t m_bGuildMarkShown = 0;
-    int32_t m_nEquipEffectType = 0;
-    uint8_t m_bLookEffectAShown = 0;
-    uint8_t m_bLookEffectBShown = 0;
-    int16_t m_nLookMode = 0;
     HalixItemSlotManager* m_pItemSlots = nullptr;
     HalixActorInst* m_pVehicleModel = nullptr;
     uint8_t m_bVehicleRefreshPending = 0;

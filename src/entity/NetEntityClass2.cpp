@@ -6,9 +6,11 @@
 
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityStateHooks.h"
 #include "net/CNetCommandManager.h"
 #include "net/EntityRecords.h"
 #include "world/SceneGraphClass.h"
@@ -245,4 +247,5 @@ void NetEntityClass2::ChangeTypeWord(uint32_t typeWord) {
     m_ID.m_Type = typeWord;
     if (registered) graph->AddEntity(this);
     if (local) graph->SetLocalPlayerKey(m_ID);
+    Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStart, 3u << 16 | 64u);
 }

@@ -120,11 +120,25 @@ public:
     int32_t GetTargetState() const;
     void SetTargetState(int32_t state);
     uint8_t GetAttackKind() const { return m_AttackKind; }
-    // The display mode of the optional look parts. Minimal for now: the mode is stored, the parts
-    // themselves are not switched.
-    void SetPartsMode(uint16_t mode) { m_nPartsMode = mode; }
-    void RestoreParts() { m_nPartsMode = 0; }
+    // Look modes: 0 none, 1 the look effect A (13, 99), 2 the look effect B (13, 100).
+    void SetPartsMode(uint16_t mode);
+    void ApplyPartsMode();
+    void RestoreParts() { HideLookEffects(); }
+    void HideLookEffects();
     uint16_t GetPartsMode() const { return m_nPartsMode; }
+    void ShowLookEffectA();
+    void HideLookEffectA();
+    void ShowLookEffectB();
+    void HideLookEffectB();
+    bool IsLookEffectAShown() const { return m_bLookEffectAShown != 0; }
+    bool IsLookEffectBShown() const { return m_bLookEffectBShown != 0; }
+    // Effect marks: the guild-relation mark, an equipment effect, any ETC effect.
+    void ShowGuildRelationMark();
+    void HideGuildRelationMark();
+    void ShowEquipEffect(int32_t type, int32_t id);
+    void HideEquipEffect(int32_t type, int32_t id);
+    int32_t GetEquipEffectType() const { return m_nEquipEffectType; }
+    void ShowEtcEffect(int32_t type, int32_t id);
     // Command start and skill phases
     bool StartActionCommand(NetCommandRecord* command);
     bool CheckActionTargets(NetCommandRecord* command);
@@ -356,6 +370,9 @@ protected:
     float m_fCombatStanceTime = 0.0f;
     uint8_t m_AttackKind = 1;
     uint16_t m_nPartsMode = 0;
+    uint8_t m_bLookEffectAShown = 0;
+    uint8_t m_bLookEffectBShown = 0;
+    int32_t m_nEquipEffectType = 0;
     float m_fSpeedScale = 1.0f;
     uint8_t m_bMoveTargetFlag = 0;
     int32_t m_nMoveMode = 0;

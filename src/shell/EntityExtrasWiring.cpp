@@ -3,6 +3,7 @@
 #include <string>
 
 #include "entity/CPlayer.h"
+#include "entity/EntityAppearance.h"
 #include "entity/EntityMovement.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
@@ -126,10 +127,18 @@ void InstallFootprintLinks() {
     GetPlayerHooks().footprintOption = [] { return true; };
 }
 
+// Effect marks the appearance of other players switches on.
+void InstallEffectMarkLinks() {
+    GetEntityAppearanceServices().showGuildRelationMark = [](NetEntityClass2* entity) {
+        if (entity) entity->ShowGuildRelationMark();
+    };
+}
+
 }  // namespace
 
 void InstallEntityExtrasWiring() {
     InstallVehicleLinks();
     InstallGatheringLinks();
     InstallFootprintLinks();
+    InstallEffectMarkLinks();
 }

@@ -11,6 +11,7 @@
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/ActorCacheManager.h"
+#include "entity/ActorModelPort.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/EntityKinds.h"
 #include "entity/HalixTrap.h"
@@ -19,6 +20,7 @@
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
+#include "entity/TransformedActorInstManager.h"
 #include "net/CNetCommandManager.h"
 #include "net/CPendingProtocolList.h"
 #include "support/BugReportCapture.h"
@@ -893,4 +895,53 @@ TEST_F(StateWorld, TrapsAttackOnlyAsAttackersAndBreakIntoRuins) {
     Frame(attacker);
     EXPECT_EQ(attacker->GetState().Get(), 0x80002u);
     EXPECT_EQ(attacker->GetActor()->GetCurrentAnimation(), 20);
+}
+
+TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheirTime) {
+    ActorCoreLoadArgs args;
+    args.m_ModelName = "dd_s.gbf";
+    HalixActorCoreClass* core = ActorModelPort::Get()->CreateCore(args);
+    TransformedActorInstManager manager;
+    manager.Init(core);
+    ASSERT_EQ(manager.PoolSize(), 10u);
+    std::vector<HalixID2> ended;
+    TransformedActorHooks& hooks = TransformedActorInstManager::Hooks();
+    hooks.applyLook = [](uint32_t, uint32_t, HalixActorInst* instance, uint32_t form) {
+        return instance != nullptr && form <= 6;
+    };
+    hooks.endTransformation = [&](const HalixID2& key, uint32_t, uint32_t) {
+        ended.push_back(key);
+        return false;
+    };
+
+    manager.Alloc(0x30104, 1, 1090, 2, 5000, 1000);  // no bit 0x8000: never
+    EXPECT_EQ(manager.LentCount(), 0u);
+    manager.Alloc(0x38104, 1, 1090, 9, 5000, 1000);  // a form the look refuses: back to the pool
+    EXPECT_EQ(manager.LentCount(), 0u);
+    EXPECT_EQ(manager.PoolSize(), 10u);
+    manager.Alloc(0x38104, 1, 1090, 2, 5000, 1000);
+    ASSERT_NE(manager.Find(HalixID2(0x38104, 1)), nullptr);
+    EXPECT_EQ(manager.PoolSize(), 9u);
+
+    // The player's drawn instance is the borrowed one.
+    AddScript(0x38104);
+    auto* p = Spawn<Player>(0x38104, 1, At(0, 0, 0));
+    EXPECT_EQ(p->GetActor()->GetActorInstance(), manager.Find(p->GetID()));
+
+    manager.OnTimer(1000 + 5006);
+    EXPECT_TRUE(ended.empty()) << "not before duration + 6 ms";
+    manager.OnTimer(1000 + 5007);
+    EXPECT_EQ(ended, std::vector<HalixID2>{HalixID2(0x38104, 1)});
+    EXPECT_EQ(manager.LentCount(), 0u) << "the skills did not take it: released at once";
+
+    // An empty pool grows by three beside the record it gives; an idle pool above ten loses one a minute.
+    for (uint32_t serial = 10; serial < 21; ++serial) manager.Alloc(0x38104, serial, 1090, 1, 100000, 0);
+    EXPECT_EQ(manager.PoolSize(), 3u);
+    manager.ReleaseAll();
+    EXPECT_EQ(manager.PoolSize(), 14u);
+    for (int tick = 0; tick < 19; ++tick) manager.OnTimer(0);
+    EXPECT_EQ(manager.PoolSize(), 14u);
+    manager.OnTimer(0);
+    EXPECT_EQ(manager.PoolSize(), 13u);
+    hooks = TransformedActorHooks{};
 }
