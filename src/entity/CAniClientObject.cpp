@@ -3,8 +3,9 @@
 #include "entity/HalixActorClass.h"
 #include "net/CEntityMessageRouter.h"
 
-void CAniClientObject::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos, const D3DXVECTOR3* rot,
-                             const D3DXVECTOR3* scale, uint32_t actorArgument, StateID) {
+void CAniClientObject::Setup(const HalixID2* id, const char* name, const D3DXVECTOR3* pos,
+                             const D3DXVECTOR3* rot, const D3DXVECTOR3* scale, uint32_t actorArgument,
+                             StateID) {
     NetEntityClass2::Setup(id, name, pos, rot, scale, actorArgument, StateID(0x60006));
     m_StartPosition = m_Position;
 }

@@ -15,7 +15,8 @@ HalixLightManager* LightManager() {
 }  // namespace
 
 bool IsNearlySamePoint(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
-    return std::fabs(static_cast<double>(a.x) - b.x) < 0.0001 && std::fabs(static_cast<double>(a.y) - b.y) < 0.0001 &&
+    return std::fabs(static_cast<double>(a.x) - b.x) < 0.0001 &&
+           std::fabs(static_cast<double>(a.y) - b.y) < 0.0001 &&
            std::fabs(static_cast<double>(a.z) - b.z) < 0.0001;
 }
 

@@ -29,4 +29,3 @@ void NetEntityClass2::StopSocialMotionEffect() {
     if (!IsPlayer()) return;
     Services().Skills().Notice(this, EntityStateNotice::kSocialMotionEffectStop, 0);
 }
-

@@ -13,7 +13,8 @@ uint32_t EtcKey(int32_t type, int32_t id) {
 }
 
 bool StartEtc(NetEntityClass2* entity, int32_t type, int32_t id) {
-    return Services().Skills().StartEntityEffect(entity, static_cast<uint32_t>(type), static_cast<uint32_t>(id));
+    return Services().Skills().StartEntityEffect(entity, static_cast<uint32_t>(type),
+                                                 static_cast<uint32_t>(id));
 }
 
 void StopEtc(NetEntityClass2* entity, int32_t type, int32_t id) {

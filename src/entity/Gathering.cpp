@@ -49,8 +49,7 @@ bool NetEntityClass2::StartGathering(NetEntityClass2* object) {
     if (const CraftResourceScript* script = GatheringScriptOf(object->GetID())) {
         const int32_t tool = EquippedAttribute(kToolSlot, kAttrToolType);
         const int32_t type = script->GetGatheringType();
-        const bool allowed =
-            type == 4 || (type == player->GetGatheringType() && tool >= 0 && tool == type);
+        const bool allowed = type == 4 || (type == player->GetGatheringType() && tool >= 0 && tool == type);
         if (allowed) {
             if (player->GetGatheringPhase() == 0) {
                 player->SetGatheringPhase(1);
@@ -79,7 +78,8 @@ void NetEntityClass2::StartTimedUse() {
     m_ReturnPosition = m_Position;
     const int32_t reduction = EquippedAttribute(kReductionSlot, kAttrTimeReduction);
     const int32_t timeMs = script ? script->GetGatheringTimeMs() : 0;
-    const float seconds = static_cast<float>(timeMs) * 0.001f - static_cast<float>(reduction > 0 ? reduction : 0) * 0.001f;
+    const float seconds =
+        static_cast<float>(timeMs) * 0.001f - static_cast<float>(reduction > 0 ? reduction : 0) * 0.001f;
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
     if (seconds > 0.0f && h.createGauge && !(h.hasGauge && h.hasGauge(kGatherGauge))) {
         h.createGauge(kGatherGauge, seconds);
@@ -101,7 +101,8 @@ void NetEntityClass2::SendTimedUseReport() {
 void NetEntityClass2::EndTimedUse() {
     const NetEntityStateHooks& h = GetNetEntityStateHooks();
     if (h.removeGauge) h.removeGauge(kGatherGauge);
-    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance(); pending && pending->IsPending(kGatherEnd))
+    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance();
+        pending && pending->IsPending(kGatherEnd))
         pending->RemovePending(kGatherEnd);
     if (CPlayer* local = CPlayer::GetLocalPlayer()) {
         local->HideGatheringToolEffects();

@@ -116,7 +116,8 @@ bool HalixTrap::HandleStateEvent(int event, EntityMessage* message, StateID* sta
     const bool known = s == 0x60006 || s == 0x50003 || s == 0x20004 || s == 0xE0002 || s == 0xA0001 ||
                        s == 0x80001 || s == 0x80002;
     if (!known) return false;
-    const bool animationEnd = event == kStateEventMessage && message && message->m_nMessage == kMsgAnimationEnd;
+    const bool animationEnd =
+        event == kStateEventMessage && message && message->m_nMessage == kMsgAnimationEnd;
     if (event == kStateEventMessage && message && message->m_nMessage == kMsgStateChange)
         return OnStateMessage(message);
     CNetCommandManager* manager = CNetCommandManager::GetInstance();
@@ -158,15 +159,18 @@ bool HalixTrap::HandleStateEvent(int event, EntityMessage* message, StateID* sta
             }
             if (event == kStateEventUpdate) {
                 LaunchProjectileWhenDue();
-                if (!m_pCurrentCommand && manager && manager->CountCommands(m_ID) > 0) SetNextState(StateID(0x50003));
+                if (!m_pCurrentCommand && manager && manager->CountCommands(m_ID) > 0)
+                    SetNextState(StateID(0x50003));
                 UpdateSoundActions();
             }
             if (animationEnd) {
-                if (m_pCurrentCommand && Services().Skills().HasProjectile(m_pCurrentCommand)) LaunchCommandProjectile();
+                if (m_pCurrentCommand && Services().Skills().HasProjectile(m_pCurrentCommand))
+                    LaunchCommandProjectile();
                 SetNextState(StateID(0x50003));
             }
             if (event == kStateEventExit) {
-                if (GetHP() <= 0 && m_pCurrentCommand) Services().Skills().DropCommandProjectiles(m_pCurrentCommand);
+                if (GetHP() <= 0 && m_pCurrentCommand)
+                    Services().Skills().DropCommandProjectiles(m_pCurrentCommand);
                 releaseCommand();
                 ExitCommon();
             }
@@ -174,7 +178,8 @@ bool HalixTrap::HandleStateEvent(int event, EntityMessage* message, StateID* sta
         case 0xE0002:  // cast
             if (event == kStateEventEnter && m_pCurrentCommand) {
                 EnterCommon(s);
-                Services().Skills().Notice(this, EntityStateNotice::kSkillCastEffectsStart, m_pCurrentCommand->m_SkillId);
+                Services().Skills().Notice(this, EntityStateNotice::kSkillCastEffectsStart,
+                                           m_pCurrentCommand->m_SkillId);
             }
             if (event == kStateEventUpdate && m_pCurrentCommand) {
                 FinishSkillEffect();
@@ -186,7 +191,8 @@ bool HalixTrap::HandleStateEvent(int event, EntityMessage* message, StateID* sta
             }
             if (event == kStateEventExit) {
                 if (m_pCurrentCommand && !(GetAniSF() && GetAniSF()->GetNearHitPhase() == 3)) {
-                    Services().Skills().Notice(this, EntityStateNotice::kSkillCastEffectsStop, m_pCurrentCommand->m_SkillId);
+                    Services().Skills().Notice(this, EntityStateNotice::kSkillCastEffectsStop,
+                                               m_pCurrentCommand->m_SkillId);
                     ApplySkillResult(static_cast<uint16_t>(m_pCurrentCommand->m_SkillId));
                 }
                 releaseCommand();

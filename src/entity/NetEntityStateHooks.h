@@ -46,7 +46,7 @@ enum class EntityStateNotice {
     kStateEffectRefresh,
     kAttackAgain,  // arg: serial of the attacked target
     kAmmoError,
-    kSystemText,  // arg: text id, chat kind 12
+    kSystemText,      // arg: text id, chat kind 12
     kEtcEffectStart,  // arg: ETC effect (type << 16 | id)
     kEtcEffectStop,   // arg: ETC effect (type << 16 | id); every effect of the entry stops
 };
@@ -92,7 +92,8 @@ struct NetEntityStateHooks {
     Hook<std::function<void(int index, float seconds)>> createGauge{"NetEntityStateHooks.createGauge"};
     Hook<std::function<void(int index)>> removeGauge{"NetEntityStateHooks.removeGauge"};
     Hook<std::function<bool()>> takeTargetNotice{"NetEntityStateHooks.takeTargetNotice"};
-    Hook<std::function<void(NetEntityClass2* entity, bool attach)>> fishingTool{"NetEntityStateHooks.fishingTool"};
+    Hook<std::function<void(NetEntityClass2* entity, bool attach)>> fishingTool{
+        "NetEntityStateHooks.fishingTool"};
 };
 
 NetEntityStateHooks& GetNetEntityStateHooks();

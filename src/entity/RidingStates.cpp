@@ -119,7 +119,8 @@ bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, State
                     TurnTowardTarget();
                     StartState(s);
                     SetRidingRunEffect(false);
-                    if (IsLocalPlayer() && PositionsDiffer(m_ServerPosition, m_Position)) SendEntityReport(0x1207);
+                    if (IsLocalPlayer() && PositionsDiffer(m_ServerPosition, m_Position))
+                        SendEntityReport(0x1207);
                     return true;
                 case kStateEventUpdate: {
                     UpdateSoundActions();
@@ -202,9 +203,11 @@ bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, State
         case 0x12000B:  // mounting: the mount is shown
             switch (event) {
                 case kStateEventEnter:
-                    if (auto* player = dynamic_cast<CPlayer*>(this)) Services().Skills().PlayEtcEffect(player, 8, 76);
+                    if (auto* player = dynamic_cast<CPlayer*>(this))
+                        Services().Skills().PlayEtcEffect(player, 8, 76);
                     if (const char* sound = MountAppearanceSound())
-                        Services().Sound().PlayEntitySound(sound, m_Position, false, 1.0f, 1000000000.0f, 1.0f, 0);
+                        Services().Sound().PlayEntitySound(sound, m_Position, false, 1.0f, 1000000000.0f,
+                                                           1.0f, 0);
                     ChangeAnimation(s, 0);
                     SetMoveTarget(m_Position.x, m_Position.y, m_Position.z, 0, 1);
                     return true;

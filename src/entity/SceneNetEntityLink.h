@@ -38,7 +38,8 @@ public:
         "SceneNetEntityLink.m_LostExperienceOffer"};
 
     // Set by the shell: the local player's ammunition, by item id (its kind; the new count).
-    Hook<std::function<std::optional<int32_t>(uint32_t itemId)>> m_AidItemKind{"SceneNetEntityLink.m_AidItemKind"};
+    Hook<std::function<std::optional<int32_t>(uint32_t itemId)>> m_AidItemKind{
+        "SceneNetEntityLink.m_AidItemKind"};
     Hook<std::function<void(uint32_t itemId, uint8_t count)>> m_SetAidItemCount{
         "SceneNetEntityLink.m_SetAidItemCount"};
     std::optional<int32_t> AidItemAttribute(uint32_t itemId) override {

@@ -1,6 +1,8 @@
 // The server's answers to the local player's gathering: the start result (0x2302) and the end result
 // (0x2303). They move the player's gathering phase and state; the phase steps themselves are the
 // entity's.
+#include "item/GatheringMessages.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +11,6 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityStateHooks.h"
-#include "item/GatheringMessages.h"
 #include "item/HalixItemManager.h"
 #include "item/ItemMessages.h"
 #include "net/CEntityMessageRouter.h"
@@ -23,7 +24,8 @@ constexpr size_t kGatherStartSize = 1;
 constexpr size_t kGatherEndSize = 3;
 
 void ShowGatheringResult(int32_t code) {
-    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowProcessingMessage(code);
+    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+        catalogue->ShowProcessingMessage(code);
 }
 
 // The stop request, once while it waits for its answer.
@@ -43,7 +45,9 @@ void ApplyGatheringStart(uint8_t result) {
     if (!player) return;
     const HalixID2 object = player->GetGatheringObject();
     const auto* script =
-        object.IsNull() ? nullptr : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
+        object.IsNull()
+            ? nullptr
+            : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
     const int32_t type = script ? script->GetGatheringType() : 0;
     if (result == 0 && script && type >= 1 && type <= 4) {
         player->SetGatheringPhase(2);

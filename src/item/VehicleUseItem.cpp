@@ -1,8 +1,8 @@
 // The vehicle use-item of a player's item slots: the record that stands for a summoned vehicle, the use
 // request 0x1814 and its reply, and the pre-use check.
 #include <cstdint>
-#include <vector>
 #include <mutex>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/CFeatureSwitch.h"
@@ -175,7 +175,8 @@ bool HalixItemSlotManager::CheckVehicleUse(const HalixItem* item) {
     CRegionAttrMap* regions = GetRegionAttrMap();
     const bool inWar = regions && regions->IsInGuildWarZone(at);
     if (!inWar && (!script || script->m_RideFlags[0] == 0) &&
-        CRegionAttrMap::IsDungeonTile(static_cast<int>(at.x / 262144.0f), static_cast<int>(at.z / 262144.0f))) {
+        CRegionAttrMap::IsDungeonTile(static_cast<int>(at.x / 262144.0f),
+                                      static_cast<int>(at.z / 262144.0f))) {
         VehicleChat(1400015);
         return false;
     }
@@ -185,8 +186,8 @@ bool HalixItemSlotManager::CheckVehicleUse(const HalixItem* item) {
         return false;
     }
     const uint32_t state = player->GetState().Get();
-    if (player->IsInBlockingState() || player->GetTargetState() == 2 || state == 0x20001 || state == 0x20004 ||
-        state == 0x50003 || state == 0x50006 || state == 0x60009) {
+    if (player->IsInBlockingState() || player->GetTargetState() == 2 || state == 0x20001 ||
+        state == 0x20004 || state == 0x50003 || state == 0x50006 || state == 0x60009) {
         VehicleChat(1400010);
         return false;
     }
@@ -218,7 +219,8 @@ bool HalixItemSlotManager::TryUseVehicleItem(HalixItem* item) {
         return false;
     }
     if (const int32_t busy = GetBusyError()) {
-        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->ShowItemError(busy);
+        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+            catalogue->ShowItemError(busy);
         return false;
     }
     if (IsRequestPending() || !item) return false;
@@ -229,7 +231,8 @@ bool HalixItemSlotManager::TryUseVehicleItem(HalixItem* item) {
         return false;
     }
     if (const CItemScript* script = item->GetScript();
-        script && (static_cast<uint32_t>(script->GetAttribute(kVehicleAttrClassMask)) & player->GetID().m_Type) == 0) {
+        script &&
+        (static_cast<uint32_t>(script->GetAttribute(kVehicleAttrClassMask)) & player->GetID().m_Type) == 0) {
         VehicleChat(1400001);
         return false;
     }

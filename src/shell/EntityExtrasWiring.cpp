@@ -5,8 +5,8 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityMovement.h"
-#include "entity/NetEntityStateHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemUseLinks.h"
 #include "shell/MsgBoxAnswerWiring.h"
@@ -69,7 +69,8 @@ void InstallVehicleLinks() {
     };
     GetMsgBoxAnswerHooks().sendCastUseItem = [] {
         HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
-        if (items && items->IsUseItemCasting() && !items->IsUseRequestPending() && !items->IsUseItemCastFlag())
+        if (items && items->IsUseItemCasting() && !items->IsUseRequestPending() &&
+            !items->IsUseItemCastFlag())
             items->SendUseItem();
     };
 }
@@ -106,8 +107,9 @@ void InstallGatheringLinks() {
     };
     h.takeTargetNotice = [] {
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-        auto* target = windows ? dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId))
-                               : nullptr;
+        auto* target = windows
+                           ? dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId))
+                           : nullptr;
         if (!target || !target->m_TargetNotice) return false;
         target->m_TargetNotice = false;
         return true;

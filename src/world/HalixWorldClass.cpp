@@ -466,7 +466,8 @@ void HalixWorldClass::UpdatePageCells(WorldPageSlot& slot, float relX, float rel
                 if (!hooks.createPlacedEntity) continue;
                 const D3DXVECTOR3 scale = kind == 30 ? r->m_Scale : D3DXVECTOR3(1.0f, 1.0f, 1.0f);
                 r->m_pEntity = hooks.createPlacedEntity(r->m_Key, r->m_Position, r->m_Rotation, scale);
-                if (kind == 13 && r->m_pEntity && hooks.placeLight) hooks.placeLight(r->m_pEntity, r->m_LightValues);
+                if (kind == 13 && r->m_pEntity && hooks.placeLight)
+                    hooks.placeLight(r->m_pEntity, r->m_LightValues);
                 if (r->m_pEntity) ++m_CreatedCount;
             }
     }

@@ -14,9 +14,9 @@
 #include "entity/ActorModelPort.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/EntityKinds.h"
-#include "entity/HalixTrap.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/HalixTrap.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
@@ -566,7 +566,9 @@ struct RiderItems : testsupport::FakeItemWindows {
 TEST_F(StateWorld, MountedStatesGiveWayToTheirRestrictionsUnderASetCEffect) {
     RiderItems rider;
     bool setC = true;
-    GetNetEntityStateHooks().hasEffectFromSet = [&](const NetEntityClass2*, char set) { return setC && set == 'C'; };
+    GetNetEntityStateHooks().hasEffectFromSet = [&](const NetEntityClass2*, char set) {
+        return setC && set == 'C';
+    };
     auto* standing = Spawn<Player>(0x30104, 1, At(0, 0, 0));
     Message(standing, kMsgStateChange, 0x60014);
     Frame(standing);
@@ -788,15 +790,18 @@ TEST_F(StateWorld, FootprintsAlternateKeepSevenAndFadeAfterTwoSeconds) {
     std::vector<std::pair<int32_t, float>> drawn;  // kind, size
     PlayerHooks& hooks = GetPlayerHooks();
     hooks.footprintOption = [] { return true; };
-    hooks.drawFootprint = [&](CPlayer*, const FootprintDecal& f, float size) { drawn.push_back({f.m_Kind, size}); };
+    hooks.drawFootprint = [&](CPlayer*, const FootprintDecal& f, float size) {
+        drawn.push_back({f.m_Kind, size});
+    };
     AddScript(0x30184);
     auto* p = Spawn<Player>(0x30184, 1, At(0, 0, 0));
     for (int i = 0; i < 8; ++i) p->AddFootprint(false);
     ASSERT_EQ(p->GetFootprints().size(), 7u) << "the first of eight steps is gone";
     std::vector<std::pair<int32_t, float>> steps;
     for (const FootprintDecal& f : p->GetFootprints()) steps.push_back({f.m_Kind, f.m_Position.x - kX});
-    EXPECT_EQ(steps, (std::vector<std::pair<int32_t, float>>{
-                         {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}}));
+    EXPECT_EQ(steps,
+              (std::vector<std::pair<int32_t, float>>{
+                  {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}}));
     // Mounted steps start the cycle at 5 and alternate with 4; a frog rider's later steps lie 80 aside.
     struct Case {
         uint32_t type;

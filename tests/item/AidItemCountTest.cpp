@@ -26,7 +26,8 @@ protected:
         SceneGraphClass::SetInstance(nullptr);
         ItemUseFixture::TearDown();
     }
-    SceneGraphClass graph{nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
     itemtest::ScopedTexts texts{{3306}};
 };
 

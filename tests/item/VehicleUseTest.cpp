@@ -68,7 +68,8 @@ protected:
         return n;
     }
 
-    SceneGraphClass graph{nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 10000.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass graph{nullptr,  nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          10000.0f, 108140.0f, 15000.0f, 500.0f};
     itemtest::UsePlayer other;
     HalixItem* vehicle = nullptr;
     std::vector<std::pair<int, float>> gauges;

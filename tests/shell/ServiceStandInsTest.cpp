@@ -30,8 +30,8 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
         EXPECT_TRUE(slot.installed) << slot.name;
         // The frame manager's screens are the shell's own, the targeting is the entities', the effects
         // are the effect engine's and the item windows the items'; every other slot waits for its subsystem.
-        EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting" && slot.name != "effects" &&
-                                    slot.name != "item windows")
+        EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting" &&
+                                    slot.name != "effects" && slot.name != "item windows")
             << slot.name;
         EXPECT_FALSE(slot.subsystem.empty()) << slot.name;
     }
@@ -43,7 +43,8 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
         EXPECT_FALSE(hub.ItemWindows().IsUseItemCasting(nullptr));
     }
     // The item windows answer from the item slots: nothing to log.
-    const std::vector<std::string> named = {"TakeDelayedRemovals", "ResetHidingAllowance", "IsKeyboardControl"};
+    const std::vector<std::string> named = {"TakeDelayedRemovals", "ResetHidingAllowance",
+                                            "IsKeyboardControl"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
         EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];

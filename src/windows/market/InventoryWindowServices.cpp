@@ -74,6 +74,7 @@ bool InventoryWindowServices::IsUseItemIdle(const NetEntityClass2* entity) {
 void InventoryWindowServices::UseItemMoved(NetEntityClass2& entity, bool inSafeZone, bool onDungeonTile) {
     HalixItemSlotManager* slots = SlotsOf(&entity);
     if (!slots || !slots->IsLocal() || !slots->IsUseItemCasting() || slots->IsUseRequestPending()) return;
-    const bool refused = (onDungeonTile && !slots->IsUseItemCastFlag()) || (inSafeZone && !slots->IsUseItemCastFlag2());
+    const bool refused =
+        (onDungeonTile && !slots->IsUseItemCastFlag()) || (inSafeZone && !slots->IsUseItemCastFlag2());
     if (refused) slots->SendUseItem();
 }
