@@ -5,6 +5,7 @@
 // Minimal for now: swing trails, fishing, party, item pet, footprints and the player's
 // light live in subsystems not built yet; they are reached through PlayerHooks and the service hub,
 // and an unset hook does nothing.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -225,6 +226,21 @@ public:
     bool ShowsHiddenPlayers() const { return m_bShowHiddenPlayers != 0; }
     void SetShowHiddenPlayers(bool on) { m_bShowHiddenPlayers = on ? 1 : 0; }
     std::vector<HalixID2>* GetScenePetKeys() override { return IsLocalPlayer() ? &m_OwnPets : nullptr; }
+    // The local player's summoned pets; every entry equal to the key leaves.
+    bool HasOwnPet(const HalixID2& key) const {
+        return std::find(m_OwnPets.begin(), m_OwnPets.end(), key) != m_OwnPets.end();
+    }
+    void RemoveOwnPet(const HalixID2& key) {
+        m_OwnPets.erase(std::remove(m_OwnPets.begin(), m_OwnPets.end(), key), m_OwnPets.end());
+    }
+    // Two identities one server message links to the player; only kept.
+    void SetLinkedIdentities(uint32_t typeA, uint32_t serialA, uint32_t typeB, uint32_t serialB) {
+        m_LinkedIdA = HalixID2(typeA, serialA);
+        m_LinkedIdB = HalixID2(typeB, serialB);
+    }
+    const HalixID2& GetLinkedIdA() const { return m_LinkedIdA; }
+    const HalixID2& GetLinkedIdB() const { return m_LinkedIdB; }
+    const char* GetGuildNameText() const { return GetGuildName().c_str(); }
     // Races whose attacks draw the second swing trail.
     bool HasSecondSwingTrail() const;
 

@@ -15,13 +15,12 @@ public:
     bool IsAttackerA() const { return (m_ID.m_Type & 0xFFFF) == 9; }
     bool IsAttackerB() const { return (m_ID.m_Type & 0xFFFF) == 10 || (m_ID.m_Type & 0xFFFF) == 15; }
     bool IsAttacker() const { return IsAttackerA() || IsAttackerB(); }
-    int32_t GetOwnerSerial() const { return m_nOwnerSerial; }
-    void SetOwnerSerial(int32_t serial) { m_nOwnerSerial = serial; }
+    // The serial of the player who placed it: the trap value of its create record.
+    int32_t GetOwnerSerial() const { return static_cast<int32_t>(GetTrapValue()); }
     // The animation and loop flag of a state, and the error the choice reports (null for none).
     static int32_t AnimationFor(uint32_t state, bool attacker, bool* loop, const char** error);
 
 private:
     void EnterCommon(uint32_t state);
     void ExitCommon();
-    int32_t m_nOwnerSerial = 0;
 };
