@@ -275,6 +275,12 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& potions = GetItemFileInfo(ItemFile::Potion);
     AppendSampleRecords(data, potions.name, potions.recordSize, {potion});
     WriteIconPicture(folder + "/bitmaps/item", "sample_potion.gtx", SampleItems::kPotionColour);
+    // The vehicle: its riding kind, the classes it serves (every player's), its summoning time.
+    TableRecordBuilder vehicle =
+        items::ItemRecord(ItemFile::Riding, SampleItems::kVehicle, "sample_horse", "Sample horse");
+    vehicle.I32(108, SampleItems::kVehicleKind).I32(120, 0xFFFF).I32(144, SampleItems::kVehicleSummonMs);
+    const ItemFileInfo& riding = GetItemFileInfo(ItemFile::Riding);
+    AppendSampleRecords(data, riding.name, riding.recordSize, {vehicle});
     // The innkeeper's goods (ItemTrade.bin: shop id, item type, listing level): its potions.
     TableRecordBuilder goods(60);
     goods.I32(0, static_cast<int32_t>(SampleCreatures::kInnkeeper.typeWord))

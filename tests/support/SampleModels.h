@@ -57,6 +57,14 @@ struct SampleItems {
     static constexpr uint32_t kSwordIconColour = 0xFFF0B020;
     static constexpr int kPotionBarSlot = 6;
     static constexpr int kSwordBarSlot = 7;
+    // A vehicle (class 61, riding kind 53) in bag slot 9, on the bar at key 9: using it summons a mount
+    // for 1.5 s, using it again while riding sends the mount away.
+    static constexpr uint32_t kVehicle = 0x3D0001;
+    static constexpr uint32_t kVehicleId = 604;
+    static constexpr int32_t kVehicleKind = 53;
+    static constexpr int kVehicleBagSlot = 9;
+    static constexpr int kVehicleBarSlot = 8;
+    static constexpr int32_t kVehicleSummonMs = 1500;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).

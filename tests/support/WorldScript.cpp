@@ -71,6 +71,11 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerEquipment(id, request.body);
             return reply;
         });
+    wire.OnReceive(0x1814, [this](const FakeMessage& use) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerVehicle(use.body);
+        return reply;
+    });
     wire.OnReceive(0x1507, [](const FakeMessage& move) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerMove(move.body);
@@ -277,6 +282,24 @@ std::vector<FakeMessage> WorldScript::AnswerMove(const std::string& request) {
     return {{0x1507, w.Str()}};
 }
 
+std::vector<FakeMessage> WorldScript::AnswerVehicle(const std::string& use) {
+    if (use.size() != 23) return {};
+    ByteReader r(use);
+    const uint32_t type = r.U32();
+    r.Skip(18);
+    const uint8_t summon = r.U8();
+    std::lock_guard lock(m_Lock);
+    auto state = [&](uint8_t value) {
+        ByteWriter w;
+        w.U32(m_OwnType).U32(m_OwnId).U32(type).U8(value);
+        return FakeMessage{0x1815, w.Str()};
+    };
+    // A granted use is answered by the vehicle states alone (the use reply carries refusals).
+    if (!summon) return {state(0)};
+    m_Queued.push_back(state(2));
+    return {state(1)};
+}
+
 std::vector<FakeMessage> WorldScript::AnswerPurchase(uint16_t id, const std::string& request) {
     if (request.size() != (id == 0x1515 ? 21u : 20u)) return {};
     ByteReader r(request);
@@ -405,6 +428,8 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
     }
     std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated);
     std::lock_guard lock(m_Lock);
+    for (FakeMessage& m : m_Queued) out.push_back(std::move(m));
+    m_Queued.clear();
     for (FakeMessage& m : BlowLocked()) out.push_back(std::move(m));
     if (m_KillWanted) {
         out.push_back(KillingBlowLocked());

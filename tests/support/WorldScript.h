@@ -21,8 +21,8 @@
 // comes off the character's money (FakeGateServer::kStartingMoney). After KillOwnCharacter the next
 // keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its revive request (0x8001) is
 // kept and answered with the revive (0x8001) and the character placed again at the centre with its life back
-// (0x1206). The scene comes at keep-alive kSceneStep (unless held) or at the first keep-alive after PlayScene. Attachable
-// to any FakeGameServer (the sample's gates attach it beside the map login script).
+// (0x1206). The scene comes at keep-alive kSceneStep (unless held) or at the first keep-alive after
+// PlayScene. Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -125,6 +125,10 @@ private:
     // The purchase: NPC type and id, item type, 0, page, slot, count, mode-2 flag (20 bytes), then the
     // NPC shop byte in 0x1515 (21 bytes).
     std::vector<FakeMessage> AnswerPurchase(uint16_t id, const std::string& request);
+    // The 23-byte vehicle use: item type and id, its place, the position, the summon flag. A summon is
+    // answered with the summoning state at once and the riding state on the next step; a use while riding
+    // puts the vehicle away.
+    std::vector<FakeMessage> AnswerVehicle(const std::string& use);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -136,6 +140,7 @@ private:
 
     float m_Centre[3];
     mutable std::mutex m_Lock;
+    std::vector<FakeMessage> m_Queued;  // sent with the next step
     int m_Steps = 0;
     bool m_SceneWanted = false;
     bool m_SceneHeld = false;
