@@ -88,6 +88,10 @@ struct SampleCreatures {
     // Its menu warps the player to the lamp portal.
     static constexpr SampleCreature kFerryman = {0x50002, "Sample ferryman", "n_sample_ferry.gbf",
                                                  0xFFA040F0};
+    // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
+    static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
+    static constexpr int32_t kOreGatheringType = 4;
+    static constexpr int32_t kOreGatheringMs = 1500;
     // Template move speed of the monsters (units per second in the walking state, divided by 5).
     static constexpr uint16_t kMonsterSpeed = 40;
 };

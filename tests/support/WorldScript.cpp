@@ -76,6 +76,17 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerVehicle(use.body);
         return reply;
     });
+    // Gathering: the start is granted, the end report answered with the gathering value unchanged.
+    wire.OnReceive(0x2302, [](const FakeMessage&) {
+        FakeGameServer::Reply reply;
+        reply.messages = {{0x2302, std::string(1, '\0')}};
+        return reply;
+    });
+    wire.OnReceive(0x2303, [](const FakeMessage&) {
+        FakeGameServer::Reply reply;
+        reply.messages = {{0x2303, std::string(3, '\0')}};
+        return reply;
+    });
     wire.OnReceive(0x1507, [](const FakeMessage& move) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerMove(move.body);
@@ -488,6 +499,9 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     const float nx = cx + kInnkeeperOffset[0], nz = cz + kInnkeeperOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kInnkeeper.typeWord,
                                                                kInnkeeperId, nx, Ground(nx, nz), nz))});
+    const float ox = cx + kOreOffset[0], oz = cz + kOreOffset[1];
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kOreNode.typeWord, kOreId, ox,
+                                                               Ground(ox, oz), oz))});
     const float fx = cx + kFerrymanOffset[0], fz = cz + kFerrymanOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kFerryman.typeWord,
                                                                kFerrymanId, fx, Ground(fx, fz), fz))});

@@ -52,6 +52,8 @@ public:
     static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
     static constexpr float kFerrymanOffset[2] = {330.0f, 170.0f};
+    static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
+    static constexpr uint32_t kOreId = 9101;
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
     // Far enough for a shot at it to be seen in flight.
     static constexpr float kBoarRound[2][2] = {{-125.0f, 1400.0f}, {125.0f, 1400.0f}};

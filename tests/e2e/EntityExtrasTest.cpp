@@ -1,6 +1,8 @@
 // The real client summons, rides and sends away the sample's vehicle from the quick-slot bar: key 9 sends
 // the vehicle use with the summon flag; the map server answers with the summoning state and, on its next
 // step, the riding state; key 9 again sends the use without the flag and the server puts the vehicle away.
+// And it gathers the sample's ore once: two clicks take the character to it, the start request names the
+// node, the server grants it, and after the gathering time the end report goes out once.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,7 @@
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/SampleModels.h"
+#include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
@@ -52,6 +55,45 @@ TEST_F(EndToEnd, TheVehicleKeySummonsTheMountRidesItAndSendsItAway) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/121-vehicle-sent-away.png"));
+
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(EndToEnd, TwoClicksOnTheOreGatherItOnceWithTheStartAndEndAtTheServer) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    const uint32_t ore = testsupport::SampleCreatures::kOreNode.argb;
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return Centroid(screen, ore).first >= 0;
+        },
+        30000))
+        << m_Client->Log();
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/122-the-ore-node.png"));
+    // The first click selects the node, the next ones send the character to it.
+    const bool started = WaitUntil(
+        [&] {
+            const auto at = Centroid(m_Display->Capture(m_Window), ore);
+            if (at.first >= 0) m_Display->Click(m_Window, at.first, at.second);
+            return WaitUntil([&] { return GateReceived(gate, 0x2302); }, 1500);
+        },
+        20000);
+    ASSERT_TRUE(started) << m_Client->Log();
+    ByteWriter node;
+    node.U32(testsupport::SampleCreatures::kOreNode.typeWord).U32(testsupport::WorldScript::kOreId);
+    EXPECT_EQ(GateBody(gate, 0x2302), node.Str());
+    // The gathering gauge runs for the node's time, then the end report goes out once.
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2303); },
+                          testsupport::SampleCreatures::kOreGatheringMs + 8000))
+        << m_Client->Log();
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/123-gathered.png"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_EQ(GateBodies(gate, 0x2303).size(), 1u);
+    EXPECT_EQ(GateBodies(gate, 0x2302).size(), 1u);
 
     CloseAndExpectCleanExit();
 }
