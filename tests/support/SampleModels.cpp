@@ -310,9 +310,9 @@ void WriteSamplePlayerTable(const std::string& folder) {
 void WriteSampleCreatures(const std::string& folder) {
     const std::string data = folder + "/data/";
     std::vector<TableRecordBuilder> monsters, npcs, resources;
-    for (const SampleCreature& c : {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar,
-                                    SampleCreatures::kInnkeeper, SampleCreatures::kFerryman,
-                                    SampleCreatures::kOreNode}) {
+    for (const SampleCreature& c :
+         {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
+          SampleCreatures::kFerryman, SampleCreatures::kOreNode}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 76) {
             kindFolder = folder + "/model/item";
