@@ -63,6 +63,7 @@ TEST_F(EndToEnd, TwoClicksOnTheOreGatherItOnceWithTheStartAndEndAtTheServer) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
+    gate.World().PlaceOre();
     const uint32_t ore = testsupport::SampleCreatures::kOreNode.argb;
     testsupport::WindowImage screen;
     ASSERT_TRUE(WaitUntil(

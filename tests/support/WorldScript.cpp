@@ -235,6 +235,17 @@ std::vector<FakeMessage> WorldScript::AnswerLearn(const std::string& request) {
     return {{0x1601, fixtures::LearnReplyBody({0, skill, 1, 0, 0})}};
 }
 
+FakeMessage WorldScript::OreAppearance() const {
+    const float ox = m_Centre[0] + kOreOffset[0], oz = m_Centre[2] + kOreOffset[1];
+    return {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kOreNode.typeWord, kOreId, ox,
+                                                        Ground(ox, oz), oz))};
+}
+
+void WorldScript::PlaceOre() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back(OreAppearance());
+}
+
 void WorldScript::KillOwnCharacter() {
     std::lock_guard lock(m_Lock);
     m_KillWanted = true;
@@ -499,9 +510,6 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     const float nx = cx + kInnkeeperOffset[0], nz = cz + kInnkeeperOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kInnkeeper.typeWord,
                                                                kInnkeeperId, nx, Ground(nx, nz), nz))});
-    const float ox = cx + kOreOffset[0], oz = cz + kOreOffset[1];
-    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kOreNode.typeWord, kOreId, ox,
-                                                               Ground(ox, oz), oz))});
     const float fx = cx + kFerrymanOffset[0], fz = cz + kFerrymanOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kFerryman.typeWord,
                                                                kFerrymanId, fx, Ground(fx, fz), fz))});

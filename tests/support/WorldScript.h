@@ -100,6 +100,8 @@ public:
     bool ScenePlayed() const;
     // The character dies with the next keep-alive's answer.
     void KillOwnCharacter();
+    // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
+    void PlaceOre();
     // The revive requests received so far (bodies, the first kHeardKept).
     std::vector<std::string> ReviveRequests() const;
     // The latest lines the player said (the texts of its chat records), oldest first.
@@ -143,6 +145,7 @@ private:
     float m_Centre[3];
     mutable std::mutex m_Lock;
     std::vector<FakeMessage> m_Queued;  // sent with the next step
+    FakeMessage OreAppearance() const;
     int m_Steps = 0;
     bool m_SceneWanted = false;
     bool m_SceneHeld = false;
