@@ -148,6 +148,14 @@ std::vector<std::string> Seeds() {
     seeds.push_back(Input(0x1601, fixtures::LearnReplyBody({0, 36871, 0, 1, 9})));
     seeds.push_back(Input(0x160C, fixtures::GuildSkillAnswerBody(0, 1, 7)));
     seeds.push_back(Input(0x1615, fixtures::BonusLevelBody(0, 2, 1)));
+    // The hero's vehicle summoned, ridden and put away; gathering answers.
+    for (uint8_t state : {1, 2, 0, 9}) {
+        ByteWriter vehicle;
+        vehicle.U32(kHeroType).U32(kHeroId).U32(0x3D0001).U8(state);
+        seeds.push_back(Input(0x1815, vehicle.Str()));
+    }
+    seeds.push_back(Input(0x2302, std::string(1, '\0')));
+    seeds.push_back(Input(0x2303, std::string(3, '\0')));
     // Socket contents with an entry count past the five entries and a socket index past 4.
     seeds.push_back(Input(
         0x2311, testsupport::itemreply::SocketContents(0, 1, 255, {{9, 0x600001, 1}, {0, -1, 0}}).Bytes()));

@@ -2,6 +2,7 @@
 // (.rdf) or server region file (_s.nrd) read by the region system, the map preference file (.prf), a
 // collision mesh, an NPC placement file, or a page file (world/1-2/1-2.map) read into the page
 // description the terrain builds from; the rest is the file.
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum Kind : uint8_t { kRdf, kNrd, kPrf, kCollision, kNpcPlacement, kPage, kKinds };
+enum Kind : uint8_t { kRdf, kNrd, kPrf, kCollision, kNpcPlacement, kPage, kObjects, kKinds };
 constexpr float kTile = 262144.0f;
 
 std::string Tagged(Kind kind, const std::string& bytes) {
@@ -50,6 +51,18 @@ std::vector<std::string> Seeds() {
     npc.localId = 1;
     npc.position[0] = 10;
     npc.position[2] = 20;
+    // A page's placed objects: a light with its range and colour, and a tree.
+    testsupport::PlacementFields lamp;
+    lamp.typeWord = 0xD0001;
+    lamp.serial = 1;
+    lamp.position[0] = 100.0f;
+    lamp.light[0] = 600;
+    lamp.light[1] = 255;
+    lamp.light[2] = -1;
+    lamp.light[3] = INT32_MAX;
+    testsupport::PlacementFields tree;
+    tree.typeWord = 0x70001;
+    tree.serial = 2;
     const std::vector<testsupport::CollisionFace> floor = {
         testsupport::CollisionFace{{{-100, -100, 10}, {100, -100, 10}, {100, 100, 10}}},
         testsupport::CollisionFace{{{-100, -100, 10}, {100, 100, 10}, {-100, 100, 10}}},
@@ -64,6 +77,8 @@ std::vector<std::string> Seeds() {
         Tagged(kPrf, testsupport::BuildPrf(hostilePrf, 2.0f)),
         Tagged(kPage, testsupport::BuildWorldPageFile(page)),
         Tagged(kPage, testsupport::BuildWorldPageFile(hostilePage)),
+        Tagged(kObjects, testsupport::BuildPlacementFile({lamp, tree}, true)),
+        Tagged(kObjects, testsupport::BuildPlacementFile({tree}, false)),
     };
 }
 
@@ -123,6 +138,15 @@ ZERAV_FUZZ_TARGET(fuzz_world_files, Seeds) {
             header.SetDataFolder(fuzzsupport::ScratchDir());
             TerrainPageDesc desc;
             if (header.Load(1, 2)) header.FillDesc(desc);
+            break;
+        }
+        case kObjects: {
+            // The world's own reader of a page's placed objects, into one page slot.
+            static HalixWorldClass* world = new HalixWorldClass(nullptr, nullptr);
+            static WorldPageSlot slot;
+            for (WorldCell& cell : slot.m_Cells) cell.m_Records.clear();
+            world->ReadPlacementFile(fuzzsupport::WriteFile("objects.eti", bytes.data(), bytes.size()), slot,
+                                     0.0f, 0.0f, 0.0f, 64.0f);
             break;
         }
         default: {

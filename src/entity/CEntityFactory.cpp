@@ -5,6 +5,7 @@
 #include "entity/EntityAppearance.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/TransformedActorInstManager.h"
 
 bool IsNetEntityKind(const HalixID2* id) {
     switch (id ? id->m_Type >> 16 : 0) {
@@ -149,6 +150,10 @@ EntityObjectClass* CEntityFactory::Build(const EntityCreateInfo* r, const GR_New
 bool CEntityFactory::ReleaseEntity(EntityObjectClass* e) {
     if (!e) return false;
     if (releaseCleanUp) releaseCleanUp(e);
+    // The renderer's lights belong to the game thread: given back before the deleter takes the object.
+    if (auto* light = dynamic_cast<CLightEntity*>(e)) light->RemoveLight();
+    if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+        transformed->Release(e->GetID());
     uint32_t kind = e->GetKind();
     bool reset = !(kind == 3 || kind == 4 || kind == 5 || kind == 27 || kind == 65 || kind == 11 ||
                    kind == 13 || kind == 22 || kind == 62);

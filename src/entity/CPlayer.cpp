@@ -137,11 +137,9 @@ void CPlayer::Update() {
     ApplyPendingEquipChanges();
     const PlayerHooks& hooks = GetPlayerHooks();
     if (m_bVehicleRefreshPending && IsActorReady()) {
-        PlayerUseItem use;
-        if (Services().ItemWindows().GetUseItem(this, &use) && use.m_UseState == 2 &&
-            MountVehicle(use.m_IdentityWord, m_pActor->GetActorInstance()) && hooks.equipVehicle)
-            hooks.equipVehicle(this, m_pVehicleModel);
         m_bVehicleRefreshPending = 0;
+        PlayerUseItem use;
+        if (Services().ItemWindows().GetUseItem(this, &use) && use.m_UseState == 2) AttachVehicleModel();
     }
     CVariableManagerClass* vars = CVariableManagerClass::GetInstance();
     if (!vars || vars->GetFloat("LOCALMODE") == 0.0f)
@@ -193,6 +191,8 @@ void CPlayer::Render(uint32_t first, uint32_t collisionFlag, uint32_t renderType
         return;
     }
     Services().Skills().RenderSubsystems(this);
+    UpdateFootprints();
+    ApplyFootprintTextures();
     if (!IsExtraPass() && first) {
         const EntityKindHooks& kinds = GetEntityKindHooks();
         if (kinds.drawInfoSprite) kinds.drawInfoSprite(this);
@@ -311,6 +311,20 @@ bool CPlayer::MountVehicle(uint32_t identityWord, HalixActorInst* model) {
     m_pVehicleModel = vehicle;
     if (ActorModelPort* port = ActorModelPort::Get()) port->PlayAnimation(vehicle, "ani_stand", true, 0.25f);
     if (hooks.refreshHandItems) hooks.refreshHandItems(this, model);
+    return true;
+}
+
+bool CPlayer::AttachVehicleModel() {
+    PlayerUseItem use;
+    if (!Services().ItemWindows().GetUseItem(this, &use)) return false;
+    // A model still loading gets its vehicle on the first update after it is ready.
+    if (!IsActorReady()) {
+        m_bVehicleRefreshPending = 1;
+        return false;
+    }
+    if (!MountVehicle(use.m_IdentityWord, m_pActor->GetActorInstance())) return false;
+    const PlayerHooks& hooks = GetPlayerHooks();
+    if (hooks.equipVehicle) hooks.equipVehicle(this, m_pVehicleModel);
     return true;
 }
 

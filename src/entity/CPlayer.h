@@ -5,6 +5,7 @@
 // Minimal for now: swing trails, fishing, party, item pet, footprints and the player's
 // light live in subsystems not built yet; they are reached through PlayerHooks and the service hub,
 // and an unset hook does nothing.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,18 @@ struct EquipChange {
     // 0 equip, 1 remove, 2 replace.
     int32_t m_Mode = 0;
     int32_t m_Slot = 0;
+};
+
+// One footprint: a terrain decal laid at a step, faded out two seconds later. Kinds 1 and 2 are the left
+// and right steps on foot, 3 to 6 the steps of a ridden mount.
+struct FootprintDecal {
+    D3DXVECTOR3 m_Position{0, 0, 0};
+    D3DXVECTOR3 m_Rotation{0, 0, 0};
+    int32_t m_Kind = 0;
+    double m_Time = 0.0;
+    uint8_t m_Alpha = 200;
+    uint8_t m_Active = 0;  // the decal is shown
+    int32_t m_Texture = 0;
 };
 
 // The vehicle use-item of a player's item slots.
@@ -84,6 +97,10 @@ struct PlayerHooks {
         "PlayerHooks.findTwist"};
     // The upper-body overlay: play with a yaw in degrees, or stop.
     Hook<std::function<void(CPlayer*, bool play, float yaw)>> upperBody{"PlayerHooks.upperBody"};
+    // Footprints: whether the game options show them, and the decal of one (square size in units).
+    Hook<std::function<bool()>> footprintOption{"PlayerHooks.footprintOption"};
+    Hook<std::function<void(CPlayer*, const FootprintDecal& footprint, float size)>> drawFootprint{
+        "PlayerHooks.drawFootprint"};
     // Destruction: detach the item pet, remove the light.
     Hook<std::function<void(CPlayer*)>> destroySubsystems{"PlayerHooks.destroySubsystems"};
 };
@@ -118,6 +135,8 @@ public:
 
     bool MountVehicle(uint32_t identityWord, HalixActorInst* model);
     bool DismountVehicle();
+    // Mounts the vehicle of the player's use-item and dresses it; waits for a model still loading.
+    bool AttachVehicleModel();
     void TeleportTo(const D3DXVECTOR3& position);
     void SetPlayerFlags(uint32_t flags);
     void QueueOrApplyEquipChange(EquipChange change);
@@ -207,8 +226,41 @@ public:
     bool ShowsHiddenPlayers() const { return m_bShowHiddenPlayers != 0; }
     void SetShowHiddenPlayers(bool on) { m_bShowHiddenPlayers = on ? 1 : 0; }
     std::vector<HalixID2>* GetScenePetKeys() override { return IsLocalPlayer() ? &m_OwnPets : nullptr; }
+    // The local player's summoned pets; every entry equal to the key leaves.
+    bool HasOwnPet(const HalixID2& key) const {
+        return std::find(m_OwnPets.begin(), m_OwnPets.end(), key) != m_OwnPets.end();
+    }
+    void RemoveOwnPet(const HalixID2& key) {
+        m_OwnPets.erase(std::remove(m_OwnPets.begin(), m_OwnPets.end(), key), m_OwnPets.end());
+    }
+    // Two identities one server message links to the player; only kept.
+    void SetLinkedIdentities(uint32_t typeA, uint32_t serialA, uint32_t typeB, uint32_t serialB) {
+        m_LinkedIdA = HalixID2(typeA, serialA);
+        m_LinkedIdB = HalixID2(typeB, serialB);
+    }
+    const HalixID2& GetLinkedIdA() const { return m_LinkedIdA; }
+    const HalixID2& GetLinkedIdB() const { return m_LinkedIdB; }
+    const char* GetGuildNameText() const { return GetGuildName().c_str(); }
     // Races whose attacks draw the second swing trail.
     bool HasSecondSwingTrail() const;
+
+    // Gathering: the learned gathering type (0 none), the step of the running gathering (0 to 6) and the
+    // object being gathered (held by identity: it may leave the view meanwhile).
+    int32_t GetGatheringType() const { return m_nGatheringType; }
+    void SetGatheringType(int32_t type) { m_nGatheringType = type; }
+    int32_t GetGatheringPhase() const { return m_nGatheringPhase; }
+    void SetGatheringPhase(int32_t phase) { m_nGatheringPhase = phase; }
+    const HalixID2& GetGatheringObject() const { return m_GatheringObject; }
+    void SetGatheringObject(const HalixID2& object) { m_GatheringObject = object; }
+
+    // Footprints: a step (mounted or on foot), the per-frame expiry and drawing, the textures.
+    static constexpr size_t kMaxFootprints = 7;
+    static constexpr double kFootprintSeconds = 2.0;
+    void AddFootprint(bool mounted);
+    void UpdateFootprints();
+    void ApplyFootprintTextures();
+    const std::vector<FootprintDecal>& GetFootprints() const { return m_Footprints; }
+    bool AreFootprintsOn() const { return m_bFootprintsOn != 0; }
 
     // Player animation choice
     void ChangeAnimation(uint32_t state, uint32_t argument) override;
@@ -275,11 +327,6 @@ protected:
     uint8_t m_bShowHiddenPlayers = 0;
     HalixID2 m_LinkedIdA;
     HalixID2 m_LinkedIdB;
-    uint8_t m_bGuildMarkShown = 0;
-    int32_t m_nEquipEffectType = 0;
-    uint8_t m_bLookEffectAShown = 0;
-    uint8_t m_bLookEffectBShown = 0;
-    int16_t m_nLookMode = 0;
     HalixItemSlotManager* m_pItemSlots = nullptr;
     HalixActorInst* m_pVehicleModel = nullptr;
     uint8_t m_bVehicleRefreshPending = 0;
@@ -300,4 +347,8 @@ protected:
     int32_t m_nCraftingState = 0;
     int32_t m_nGatheringState = 0;
     uint8_t m_bWalkMode = 0;
+    int32_t m_nGatheringType = 0;
+    int32_t m_nGatheringPhase = 0;
+    HalixID2 m_GatheringObject;
+    std::vector<FootprintDecal> m_Footprints;
 };

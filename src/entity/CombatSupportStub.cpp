@@ -1,4 +1,4 @@
-// Minimal for now: the kill records, fishing tool and timed use do nothing; the run and
+// Minimal for now: the kill records do nothing; the run and
 // social-motion effects are only announced to the layers above.
 #include "core/ServiceHub.h"
 #include "entity/NetEntityClass2.h"
@@ -29,8 +29,3 @@ void NetEntityClass2::StopSocialMotionEffect() {
     if (!IsPlayer()) return;
     Services().Skills().Notice(this, EntityStateNotice::kSocialMotionEffectStop, 0);
 }
-
-void NetEntityClass2::UpdateFishingTool() {}
-void NetEntityClass2::StartTimedUse() {}
-void NetEntityClass2::SendTimedUseReport() {}
-void NetEntityClass2::EndTimedUse() {}

@@ -8,6 +8,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
+#include "entity/TransformedActorInstManager.h"
 #include "tables/AnimationNameTable.h"
 
 std::string GetAnimationName(int32_t id) {
@@ -59,6 +60,10 @@ bool HalixActorClass::CheckLoaded() {
 }
 
 HalixActorInst* HalixActorClass::GetActorInstance() const {
+    // A transformed player is drawn with the instance it borrowed for its transformation.
+    if (m_pOwner && TransformedActorInstManager::IsTransformedKey(m_pOwner->GetID()))
+        if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+            if (HalixActorInst* borrowed = transformed->Find(m_pOwner->GetID())) return borrowed;
     return m_nCurrentPart < m_Parts.size() ? m_Parts[m_nCurrentPart] : nullptr;
 }
 

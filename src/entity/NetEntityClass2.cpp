@@ -6,9 +6,11 @@
 
 #include "core/ClientLog.h"
 #include "core/HalixException.h"
+#include "core/ServiceHub.h"
 #include "entity/ActorModelPort.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityStateHooks.h"
 #include "net/CNetCommandManager.h"
 #include "net/EntityRecords.h"
 #include "world/SceneGraphClass.h"
@@ -114,16 +116,6 @@ bool NetEntityClass2::HandleStateEvent(int event, EntityMessage* message, StateI
         default:
             return false;
     }
-}
-
-// The riding group: state changes by message and the state's animation at Enter.
-bool NetEntityClass2::HandleRidingState(int event, EntityMessage* message, StateID* state) {
-    if (event == kStateEventMessage && message) return OnStateMessage(message);
-    if (event == kStateEventEnter) {
-        ChangeAnimation(state->Get(), 0);
-        OnAnimationChanged();
-    }
-    return true;
 }
 
 bool NetEntityClass2::OnStateMessage(EntityMessage* message) {
@@ -255,4 +247,5 @@ void NetEntityClass2::ChangeTypeWord(uint32_t typeWord) {
     m_ID.m_Type = typeWord;
     if (registered) graph->AddEntity(this);
     if (local) graph->SetLocalPlayerKey(m_ID);
+    Services().Skills().Notice(this, EntityStateNotice::kEtcEffectStart, 3u << 16 | 64u);
 }

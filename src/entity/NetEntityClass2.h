@@ -3,8 +3,7 @@
 // life and mana with their sequence rule, and the four-group state dispatch.
 // The state handlers reach the layers above through NetEntityStateHooks; projectiles are handed to
 // the projectile controller through ProjectileHandOffHooks.
-// Minimal for now: the riding handler only takes state-change messages and shows the state's
-// animation; no set-up effects, sound actions or special effects. The collision queries see
+// Minimal for now: no set-up effects, sound actions or special effects. The collision queries see
 // no current target and no skill-state hiding yet (no target controller).
 #include <algorithm>
 #include <cstdint>
@@ -121,11 +120,25 @@ public:
     int32_t GetTargetState() const;
     void SetTargetState(int32_t state);
     uint8_t GetAttackKind() const { return m_AttackKind; }
-    // The display mode of the optional look parts. Minimal for now: the mode is stored, the parts
-    // themselves are not switched.
-    void SetPartsMode(uint16_t mode) { m_nPartsMode = mode; }
-    void RestoreParts() { m_nPartsMode = 0; }
+    // Look modes: 0 none, 1 the look effect A (13, 99), 2 the look effect B (13, 100).
+    void SetPartsMode(uint16_t mode);
+    void ApplyPartsMode();
+    void RestoreParts() { HideLookEffects(); }
+    void HideLookEffects();
     uint16_t GetPartsMode() const { return m_nPartsMode; }
+    void ShowLookEffectA();
+    void HideLookEffectA();
+    void ShowLookEffectB();
+    void HideLookEffectB();
+    bool IsLookEffectAShown() const { return m_bLookEffectAShown != 0; }
+    bool IsLookEffectBShown() const { return m_bLookEffectBShown != 0; }
+    // Effect marks: the guild-relation mark, an equipment effect, any ETC effect.
+    void ShowGuildRelationMark();
+    void HideGuildRelationMark();
+    void ShowEquipEffect(int32_t type, int32_t id);
+    void HideEquipEffect(int32_t type, int32_t id);
+    int32_t GetEquipEffectType() const { return m_nEquipEffectType; }
+    void ShowEtcEffect(int32_t type, int32_t id);
     // Command start and skill phases
     bool StartActionCommand(NetCommandRecord* command);
     bool CheckActionTargets(NetCommandRecord* command);
@@ -225,10 +238,20 @@ public:
     void RecordPvPAttack(NetCommandRecord* command, NetEntityClass2* target);
     void RecordPvPSkillAttack(NetCommandRecord* command, NetEntityClass2* target);
     void StartRunEffects(int flag);
+    // The riding-run dust: started once at the riding run's Enter, stopped at its Exit.
+    void SetRidingRunEffect(bool stop);
+    bool IsRidingRunEffectOn() const { return m_bRidingRunEffectOn != 0; }
+    // The mount's appearance sound of a player entering the mounting state; null for none.
+    const char* MountAppearanceSound() const;
     void StopRunEffects(int flag);
     void StartSocialMotionEffect();
     void StopSocialMotionEffect();
     void UpdateFishingTool();
+    // The gathering branch of the interaction with the current target (a kind-76 object); true.
+    bool StartGathering(NetEntityClass2* object);
+    // Effect marks: the gathering tool of a type (1 to 5) and all of them.
+    void ShowGatheringToolEffect(int32_t toolType);
+    void HideGatheringToolEffects();
     void StartTimedUse();
     void SendTimedUseReport();
     void EndTimedUse();
@@ -347,6 +370,9 @@ protected:
     float m_fCombatStanceTime = 0.0f;
     uint8_t m_AttackKind = 1;
     uint16_t m_nPartsMode = 0;
+    uint8_t m_bLookEffectAShown = 0;
+    uint8_t m_bLookEffectBShown = 0;
+    int32_t m_nEquipEffectType = 0;
     float m_fSpeedScale = 1.0f;
     uint8_t m_bMoveTargetFlag = 0;
     int32_t m_nMoveMode = 0;

@@ -389,8 +389,7 @@ bool NetEntityClass2::InteractWithTarget() {
                 h.questTarget(id.m_Type);
             break;
         case 76:
-            return PursuitAsk<bool, NetEntityClass2*, NetEntityClass2*>(h.startGathering, false, this,
-                                                                        target);
+            return StartGathering(target);
         case 49: {
             if (!target) {
                 ReportEntityNull(__LINE__);

@@ -50,11 +50,9 @@ struct NetEntityPursuitHooks {
     // A fence field on the local player, or the entity standing in a circular fence.
     Hook<std::function<bool(const NetEntityClass2*)>> nearFence{"NetEntityPursuitHooks.nearFence"};
 
-    // Interactions: the quest system's look at an NPC, the gathering start, the siege building
+    // Interactions: the quest system's look at an NPC, the siege building
     // menu and the use target's serial kept by its window.
     Hook<std::function<void(uint32_t typeWord)>> questTarget{"NetEntityPursuitHooks.questTarget"};
-    Hook<std::function<bool(NetEntityClass2*, NetEntityClass2* target)>> startGathering{
-        "NetEntityPursuitHooks.startGathering"};
     Hook<std::function<bool(NetEntityClass2* building)>> openSiegeMenu{"NetEntityPursuitHooks.openSiegeMenu"};
     Hook<std::function<void(uint32_t serial)>> storeUseTarget{"NetEntityPursuitHooks.storeUseTarget"};
 

@@ -46,7 +46,9 @@ enum class EntityStateNotice {
     kStateEffectRefresh,
     kAttackAgain,  // arg: serial of the attacked target
     kAmmoError,
-    kSystemText,  // arg: text id, chat kind 12
+    kSystemText,      // arg: text id, chat kind 12
+    kEtcEffectStart,  // arg: ETC effect (type << 16 | id)
+    kEtcEffectStop,   // arg: ETC effect (type << 16 | id); every effect of the entry stops
 };
 
 struct NetEntityStateHooks {
@@ -81,6 +83,17 @@ struct NetEntityStateHooks {
         "NetEntityStateHooks.setGatheringPhase"};
     Hook<std::function<HalixID2(const NetEntityClass2* entity)>> gatheringObject{
         "NetEntityStateHooks.gatheringObject"};
+    // The local player's gathering: an attribute of the item in an equipment slot (-1 without an item),
+    // the skill-state window's gauges (index 1: the gathering time), the target window's one-time notice
+    // (true once, then false until the window arms it again), and the fishing tool on the player's hands.
+    Hook<std::function<int32_t(int slot, int32_t attribute)>> equippedAttribute{
+        "NetEntityStateHooks.equippedAttribute"};
+    Hook<std::function<bool(int index)>> hasGauge{"NetEntityStateHooks.hasGauge"};
+    Hook<std::function<void(int index, float seconds)>> createGauge{"NetEntityStateHooks.createGauge"};
+    Hook<std::function<void(int index)>> removeGauge{"NetEntityStateHooks.removeGauge"};
+    Hook<std::function<bool()>> takeTargetNotice{"NetEntityStateHooks.takeTargetNotice"};
+    Hook<std::function<void(NetEntityClass2* entity, bool attach)>> fishingTool{
+        "NetEntityStateHooks.fishingTool"};
 };
 
 NetEntityStateHooks& GetNetEntityStateHooks();

@@ -3,10 +3,11 @@
 // life, movement targets, positions and headings of `NetEntityClass2` entities. The movement writers'
 // payload is the moving entity as a `NetEntityClass2*`.
 // Chat lines go to the chat service and texts come from the text table.
-// Minimal for now: targets, skills, items, windows, effects and display flags
+// Minimal for now: targets, skills, items other than the ammunition, windows, effects and display flags
 // stay with the link's defaults (their subsystems install nothing here yet); the
 // ground-item buffer keeps nothing; teleporting the local player only places it.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/Hook.h"
@@ -35,6 +36,18 @@ public:
     // Set by the shell: the NPC menu's box offering lost experience back (lost experience, percentage).
     Hook<std::function<void(int64_t, float)>> m_LostExperienceOffer{
         "SceneNetEntityLink.m_LostExperienceOffer"};
+
+    // Set by the shell: the local player's ammunition, by item id (its kind; the new count).
+    Hook<std::function<std::optional<int32_t>(uint32_t itemId)>> m_AidItemKind{
+        "SceneNetEntityLink.m_AidItemKind"};
+    Hook<std::function<void(uint32_t itemId, uint8_t count)>> m_SetAidItemCount{
+        "SceneNetEntityLink.m_SetAidItemCount"};
+    std::optional<int32_t> AidItemAttribute(uint32_t itemId) override {
+        return m_AidItemKind ? m_AidItemKind(itemId) : std::nullopt;
+    }
+    void SetAidItemCount(uint32_t itemId, uint8_t count) override {
+        if (m_SetAidItemCount) m_SetAidItemCount(itemId, count);
+    }
 
     bool EntityExists(const HalixID2& key) override;
     void PlayEtcEffect(const HalixID2& key, int32_t id, int32_t subtype) override;

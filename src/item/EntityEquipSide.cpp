@@ -38,3 +38,8 @@ bool EntityEquipSide::IsActorLoaded() const {
 void EntityEquipSide::SelectWeaponAnimations() {
     if (m_pPlayer) m_pPlayer->SelectWeaponAnimations();
 }
+
+bool EntityEquipSide::IsUseItemIdle() const {
+    const HalixItemSlotManager* slots = m_pPlayer ? m_pPlayer->GetItemSlots() : nullptr;
+    return !slots || slots->IsUseItemIdle();
+}

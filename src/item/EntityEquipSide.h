@@ -24,7 +24,7 @@ public:
     uint32_t GetStateId() const override;
     const HalixItemBase* GetFishingItem() const override { return nullptr; }
     bool IsActorLoaded() const override;
-    bool IsUseItemIdle() const override { return true; }
+    bool IsUseItemIdle() const override;
     bool HasSkillEffect(int32_t) const override { return false; }
     void StartEntityEffect(int32_t, int32_t) override {}
     void StopEntityEffect(int32_t, int32_t) override {}

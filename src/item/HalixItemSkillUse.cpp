@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <mutex>
 
-#include "core/ClientLog.h"
 #include "item/HalixItemSlotManager.h"
 #include "tables/CItemScript.h"
 
@@ -24,6 +23,5 @@ int32_t HalixItemSlotManager::CountItemsOfKind(int32_t kind) const {
 }
 
 bool HalixItemSlotManager::IsUseRequestPending() const {
-    ClientLogOnce("items.IsUseRequestPending", "items: stand-in IsUseRequestPending answers no request");
     return m_UseRequestPending != 0;
 }

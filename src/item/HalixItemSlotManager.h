@@ -406,6 +406,38 @@ private:
     float m_RestrictionLength = 0.0f;
     uint8_t m_LastBlockValue = 0;
 
+    // ---- The vehicle use-item: the summoned vehicle, its use request 0x1814 and reply ----
+public:
+    static constexpr uint16_t kVehicleUseMessage = 0x1814;
+    static constexpr size_t kVehicleRequestSize = 23;
+    // Resends of a refused request (reply 88) in a row before the use is given up.
+    static constexpr int kMaxVehicleResends = 3;
+    // The item that stands for the summoned vehicle; null when none. Its state word: 0 none,
+    // 1 summoning, 2 active.
+    HalixItem* GetUseItem() const;
+    bool IsUseItemIdle() const;
+    bool IsUseItemCasting() const;
+    bool IsUseItemCastFlag() const;
+    bool IsUseItemCastFlag2() const;
+    // Replaces the use-item by a new one of that type ({type, 1}); type 0 leaves none.
+    void SetUseItem(uint32_t itemType);
+    // The inventory item the vehicle stands for; only the local manager keeps it.
+    void SetUseItemID(uint32_t itemType, uint32_t itemId);
+    const HalixID2& GetUseItemID() const { return m_VehicleItemKey; }
+    void ClearUseItemKey() { m_VehicleItemKey = HalixID2(); }
+    bool CancelUseItem();
+    bool SendUseItem();
+    bool HandleUseItemEvent(int32_t result, int32_t stage);
+    bool CheckVehicleUse(const HalixItem* item);
+    static bool HasWideClassMask(const HalixItem* item);
+    bool TryUseVehicleItem(HalixItem* item);
+    int GetVehicleResends() const { return m_VehicleResends; }
+
+private:
+    bool SendVehicleRequest(HalixItem* inventoryItem, bool summon);
+    void SetInventoryVehicleState(int32_t state);
+    int m_VehicleResends = 0;
+
     // ---- Item use: the dispatch, the per-kind requests and their boxes, potions and life/mana ----
 public:
     bool UseItem(HalixItem* item);

@@ -269,10 +269,7 @@ bool HalixItemSlotManager::UseItem(HalixItem* item) {
     if (kind == 54 || UseKindIn(kind, 56, 60)) return TryUseStatResetItem(item);
     if (kind == 55 || UseKindIn(kind, 61, 65)) return TryUseSkillResetItem(item);
     if (kind == 105) return TryUseStatResetItem2(item);
-    if (cls == 61) {
-        UseNotYetBuilt("TryUseVehicleItem");
-        return false;
-    }
+    if (cls == 61) return TryUseVehicleItem(item);
     return UseByKind(item);
 }
 

@@ -54,6 +54,10 @@ struct ItemUseLinks {
     Hook<std::function<bool(int32_t event, uint32_t value, int32_t kind)>> useItemEvent{
         "ItemUseLinks.useItemEvent"};
 
+    // The skill-state window's gauges (0 the vehicle's summoning): shown for seconds, or taken off.
+    Hook<std::function<void(int index, float seconds)>> showUseGauge{"ItemUseLinks.showUseGauge"};
+    Hook<std::function<void(int index)>> removeUseGauge{"ItemUseLinks.removeUseGauge"};
+
     Hook<std::function<void(uint32_t type, uint32_t id, int inven, int slot, int stack)>> scrollResult{
         "ItemUseLinks.scrollResult"};
     // The character window (313) equips the bag item the mouse holds (the equip confirmation's OK).

@@ -135,8 +135,11 @@ int Unflat_1814(CPacketReader* reader) {
     const int32_t event = r.U8();
     const uint32_t value = r.U32();
     const int32_t kind = r.U8();
-    if (const ItemUseLinks& links = GetItemUseLinks(); links.useItemEvent)
-        links.useItemEvent(event, value, kind);
+    const ItemUseLinks& links = GetItemUseLinks();
+    const bool handled = links.useItemEvent && links.useItemEvent(event, value, kind);
+    // An unanswered vehicle request leaves no inventory item standing for the vehicle.
+    if (!handled)
+        if (HalixItemSlotManager* items = HalixItemSlotManager::GetLocal()) items->ClearUseItemKey();
     HalixItemManager::ShowItemErrorCode(event);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "entity/CPlayer.h"
 #include "entity/HalixActorClass.h"
+#include "entity/NetEntityStateHooks.h"
 #include "item/CEquipManager.h"
 #include "item/EntityEquipSide.h"
 #include "item/HalixItemManager.h"
@@ -103,6 +104,26 @@ void InstallPlayerItemHooks() {
         if (!equip || !player) return;
         EntityEquipSide side(player);
         equip->RefreshHandItems(&side, model);
+    };
+    // The fishing states put the rod in the hands and take it off again.
+    GetNetEntityStateHooks().fishingTool = [](NetEntityClass2* entity, bool attach) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        HalixActorClass* actor = entity ? entity->GetActor() : nullptr;
+        if (!equip || !actor || !actor->CheckLoaded()) return;
+        EntityEquipSide side(entity);
+        if (attach)
+            equip->EquipFishingTool(&side, actor->GetActorInstance());
+        else
+            equip->RemoveFishingTool(&side, actor->GetActorInstance());
+    };
+    // The ridden vehicle wears the look of the player's vehicle use-item.
+    hooks.equipVehicle = [](CPlayer* player, HalixActorInst* vehicle) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        HalixItemSlotManager* slots = player ? player->GetItemSlots() : nullptr;
+        HalixItem* use = slots ? slots->GetUseItem() : nullptr;
+        if (!equip || !use || !vehicle) return;
+        EntityEquipSide side(player);
+        equip->EquipItem(&side, vehicle, use, nullptr, 0, false);
     };
     hooks.restoreHandItems = [](CPlayer* player) {
         CEquipManager* equip = CEquipManager::GetInstance();

@@ -15,6 +15,7 @@
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
 #include "entity/CEntityFactory.h"
+#include "entity/CLightEntity.h"
 #include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
 #include "entity/CharacterStatusMessages.h"
@@ -45,6 +46,7 @@
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/EntityExtrasWiring.h"
 #include "shell/GuildWiring.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
@@ -101,7 +103,7 @@
 #include "windows/hud/CUIGMNoticeBox.h"
 #include "windows/hud/CUIGMWebRequest.h"
 #include "windows/market/InventoryMessages.h"
-#include "windows/market/MinimalItemWindowServices.h"
+#include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
@@ -150,6 +152,10 @@ void InstallWorldStreamingHooks() {
         SceneGraphClass* graph = SceneGraphClass::GetInstance();
         if (entity && graph && !entity->GetSceneNode()) graph->AddEntity(entity);
         return entity;
+    };
+    hooks.placeLight = [](SceneGraphEntity* entity, const int32_t (&values)[4]) {
+        if (auto* light = dynamic_cast<CLightEntity*>(entity))
+            light->SetLightParams(values[0], values[1], values[2], values[3]);
     };
     hooks.releaseEntity = [](SceneGraphEntity* entity) {
         CEntityFactory* factory = CEntityFactory::GetInstance();
@@ -201,7 +207,7 @@ void InstallServices() {
     static MinimalSkillServices* skills = new MinimalSkillServices;
     static GameEffectServices* effects =
         new GameEffectServices([](EntityObjectClass* e) { return e->GetEffectList(); });
-    static MinimalItemWindowServices* itemWindows = new MinimalItemWindowServices;
+    static InventoryWindowServices* itemWindows = new InventoryWindowServices;
     Services().SetSound(sound);
     Services().SetChat(chat);
     Services().SetSkills(skills);
@@ -656,6 +662,7 @@ void InstallGameWindowWiring() {
     InstallCharacterWindowWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
+    InstallEntityExtrasWiring();
 }
 
 void InstallMessageReaders() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "anim/HalixModelLayer.h"
@@ -43,9 +44,11 @@
 #include "entity/SceneNetEntityLink.h"
 #include "entity/TransformedActorInstManager.h"
 #include "frontend/InitScreenSheet.h"
+#include "item/AidItemCount.h"
 #include "item/CEquipManager.h"
 #include "item/CraftSystemMgr.h"
 #include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/SkillTables.h"
 #include "net/CDisposer.h"
 #include "net/CEntityMessageRouter.h"
@@ -581,6 +584,13 @@ void GameClientManagerClass::Construct() {
                 numbers->AddStrikeInfo(entity, text, bonus, kind, delay, bonusCode);
         };
         link->m_LostExperienceOffer = &CUINpcMenu::OfferLostExperience;
+        link->m_AidItemKind = [](uint32_t itemId) -> std::optional<int32_t> {
+            const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+            const HalixItem* item = items ? items->FindItemByID(itemId) : nullptr;
+            if (!item) return std::nullopt;
+            return item->GetAttribute(kItemAttrKind);
+        };
+        link->m_SetAidItemCount = &SetAidItemCount;
         link->Install();
     }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));

@@ -174,6 +174,20 @@ void MinimalSkillServices::Notice(NetEntityClass2* entity, EntityStateNotice not
         case EntityStateNotice::kFishingEffectsStop:
             StopFishingStateEffects(entity);
             return;
+        case EntityStateNotice::kEtcEffectStart:
+        case EntityStateNotice::kEtcEffectStop: {
+            const GameEffectTable* table = GameEffectTable::GetInstance();
+            if (!table || !entity) return;
+            GameEffectEntry entry;
+            table->GetEtcEffect(static_cast<int32_t>(arg >> 16), static_cast<int32_t>(arg & 0xFFFF), &entry);
+            if (!entry.IsValid()) return;
+            if (notice == EntityStateNotice::kEtcEffectStart) {
+                Start(entity, entry);
+            } else if (EntityEffectList* list = ListOf(entity)) {
+                StopGameEffect(list, static_cast<int32_t>(entry.m_EffectId << 16), true);
+            }
+            return;
+        }
         case EntityStateNotice::kEntityEffectsClear:
             if (entity) ClearEntityEffectsById(entity->GetID());
             return;

@@ -87,6 +87,9 @@ public:
 class CraftResourceScript : public EntityScript {
 public:
     std::array<int32_t, 19> m_Ints300{};
+    // A gathering object's type (1 to 5) and gathering time in milliseconds: the first two values.
+    int32_t GetGatheringType() const { return m_Ints300[0]; }
+    int32_t GetGatheringTimeMs() const { return m_Ints300[1]; }
 };
 
 class SiegeNpcGuardScript : public EntityScript {

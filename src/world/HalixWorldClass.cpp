@@ -285,7 +285,8 @@ bool HalixWorldClass::ReadPlacementFile(const std::string& path, WorldPageSlot& 
         record.m_Position = {in.F32(), in.F32(), in.F32()};
         record.m_Rotation = {in.F32(), in.F32(), in.F32()};
         record.m_Scale = {in.F32(), in.F32(), in.F32()};
-        if (version >= 1.0f) in.Skip(16);
+        if (version >= 1.0f)
+            for (int32_t& value : record.m_LightValues) value = in.I32();
         if (cellSize <= 0.0f || pageSize <= 0.0f) continue;
         const float cx = record.m_Position.x / cellSize, cz = record.m_Position.z / cellSize;
         record.m_Position += D3DXVECTOR3(originX, originY, originZ);
@@ -472,6 +473,8 @@ void HalixWorldClass::UpdatePageCells(WorldPageSlot& slot, float relX, float rel
                 if (!hooks.createPlacedEntity) continue;
                 const D3DXVECTOR3 scale = kind == 30 ? r->m_Scale : D3DXVECTOR3(1.0f, 1.0f, 1.0f);
                 r->m_pEntity = hooks.createPlacedEntity(r->m_Key, r->m_Position, r->m_Rotation, scale);
+                if (kind == 13 && r->m_pEntity && hooks.placeLight)
+                    hooks.placeLight(r->m_pEntity, r->m_LightValues);
                 if (r->m_pEntity) ++m_CreatedCount;
             }
     }

@@ -32,6 +32,8 @@ struct PlacementRecord {
     D3DXVECTOR3 m_Position{0, 0, 0};
     D3DXVECTOR3 m_Rotation{0, 0, 0};
     D3DXVECTOR3 m_Scale{1, 1, 1};
+    // A light's range and colour (the last four words of a version-1 record).
+    int32_t m_LightValues[4] = {0, 0, 0, 0};
 };
 
 class WorldCell {
@@ -85,6 +87,9 @@ struct WorldStreamingHooks {
     Hook<std::function<SceneGraphEntity*(const HalixID2& key, const D3DXVECTOR3& position,
                                          const D3DXVECTOR3& rotation, const D3DXVECTOR3& scale)>>
         createPlacedEntity{"WorldStreamingHooks.createPlacedEntity"};
+    // A placed light (kind 13) takes its range and colour.
+    Hook<std::function<void(SceneGraphEntity*, const int32_t (&values)[4])>> placeLight{
+        "WorldStreamingHooks.placeLight"};
     Hook<std::function<void(SceneGraphEntity*)>> releaseEntity{"WorldStreamingHooks.releaseEntity"};
     // The NPC and statue placement managers reload.
     Hook<std::function<void()>> reloadPlacements{"WorldStreamingHooks.reloadPlacements"};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,20 +11,30 @@
 #include "core/HalixSystemClass.h"
 #include "core/PerformanceTime.h"
 #include "entity/ActorCacheManager.h"
+#include "entity/ActorModelPort.h"
 #include "entity/CD3DTextureDeleter.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
+#include "entity/HalixTrap.h"
 #include "entity/NetCommandRecord.h"
 #include "entity/NetEntityStateHooks.h"
 #include "entity/RotationHelpers.h"
+#include "entity/TransformedActorInstManager.h"
+#include "net/CNetCommandManager.h"
+#include "net/CPendingProtocolList.h"
+#include "support/BugReportCapture.h"
 #include "support/EntityModelBase.h"
 #include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/ManualClock.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
+#include "tables/EntityScript.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -534,3 +545,408 @@ TEST_F(StateWorld, AMultiTargetCommandWithMoreTargetsThanSlotsIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's vehicle use-item as the item windows would answer it.
+struct RiderItems : testsupport::FakeItemWindows {
+    bool GetUseItem(CPlayer*, PlayerUseItem* use) override {
+        if (script.empty()) return false;
+        use->m_ScriptName = script;
+        use->m_UseState = 2;
+        return true;
+    }
+    bool IsUseItemCasting(const NetEntityClass2*) override { return true; }
+    bool IsUseItemIdle(const NetEntityClass2*) override { return false; }
+    std::string script;
+};
+
+}  // namespace
+
+TEST_F(StateWorld, MountedStatesGiveWayToTheirRestrictionsUnderASetCEffect) {
+    RiderItems rider;
+    bool setC = true;
+    GetNetEntityStateHooks().hasEffectFromSet = [&](const NetEntityClass2*, char set) {
+        return setC && set == 'C';
+    };
+    auto* standing = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+    Message(standing, kMsgStateChange, 0x60014);
+    Frame(standing);
+    EXPECT_EQ(standing->GetState().Get(), 0x12000Cu);
+    auto* running = Spawn<Player>(0x30104, 2, At(0, 0, 0));
+    running->SetMoveTarget(kX + 800.0f, kY, kZ, 0, 1);
+    Message(running, kMsgStateChange, 0x60015);
+    Frame(running);
+    EXPECT_EQ(running->GetState().Get(), 0x120002u) << "the unmounted group's restriction";
+
+    // Without it the rider runs to its goal and rests mounted; the dust runs only while running.
+    setC = false;
+    GetNetEntityStateHooks().isRiding = [](const NetEntityClass2*) { return true; };
+    auto* free = Spawn<Player>(0x30104, 3, At(0, 0, 0));
+    free->SetMoveTarget(kX + 400.0f, kY, kZ, 0, 1);
+    Message(free, kMsgStateChange, 0x60015);
+    EXPECT_TRUE(free->IsRidingRunEffectOn());
+    Frame(free, 12);
+    EXPECT_EQ(free->GetState().Get(), 0x60014u);
+    EXPECT_FALSE(free->IsRidingRunEffectOn());
+    EXPECT_FLOAT_EQ(free->GetPosition().x, kX + 400.0f);
+}
+
+TEST_F(StateWorld, TheMountAppearsWithTheSoundOfItsItemOrOfTheRidersRace) {
+    testsupport::RecordingSound sound;
+    RiderItems rider;
+    struct Case {
+        uint32_t type;
+        int32_t tiger;  // feature switches 82 and 112
+        int32_t horse;
+        const char* script;
+        const char* heard;  // null: nothing
+    } cases[] = {
+        {0x30104, 1, 1, "IN_ETC_RIDING_TIGER", "chr\\appear\\tiger.wav"},
+        {0x30804, 0, 1, "IN_ETC_RIDING_HORSE_ALL", "chr\\appear\\horse.wav"},
+        {0x30104, 0, 0, "IN_ETC_RIDING_TIGER", "chr\\appear\\horse.wav"},
+        {0x30804, 0, 0, "", "chr\\appear\\frog.wav"},
+        {0x30204, 0, 0, "", "chr\\appear\\unicon.wav"},
+        {0x30404, 0, 0, "", "chr\\appear\\wolf.wav"},
+        {0x38004, 0, 0, "", "chr\\appear\\dragon.wav"},
+        {0x31004, 0, 0, "", nullptr},
+    };
+    uint32_t serial = 10;
+    for (const Case& c : cases) {
+        testsupport::ScopedFeatures features{{82, c.tiger}, {112, c.horse}};
+        rider.script = c.script;
+        sound.entitySounds.clear();
+        AddScript(c.type);
+        auto* p = Spawn<Player>(c.type, serial++, At(0, 0, 0));
+        Message(p, kMsgStateChange, 0x12000B);
+        EXPECT_EQ(p->GetState().Get(), 0x12000Bu);
+        if (c.heard)
+            EXPECT_EQ(sound.entitySounds, std::vector<std::string>{c.heard}) << std::hex << c.type;
+        else
+            EXPECT_TRUE(sound.entitySounds.empty()) << std::hex << c.type;
+    }
+}
+
+TEST_F(StateWorld, TheFirstMountedRestrictionHandsItsCommandBackToTheManager) {
+    NetCommandPool pool;
+    CNetCommandManager manager(pool);
+    auto* p = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+    NetCommandRecord* cmd = pool.Acquire();
+    cmd->m_Entity = p->GetID();
+    manager.AddCommand(cmd);
+    p->SetCurrentCommand(cmd);
+    const int freeBefore = pool.FreeCount();
+    Message(p, kMsgStateChange, 0x12000A);
+    EXPECT_EQ(p->GetCurrentCommand(), nullptr);
+    EXPECT_EQ(manager.CountCommands(p->GetID()), 0);
+    EXPECT_EQ(pool.FreeCount(), freeBefore + 1) << "the record went back to its pool";
+}
+
+TEST_F(StateWorld, AMountedRunnerReportsItsHeadingWhenItStopsOffItsReportedOne) {
+    RiderItems rider;
+    GetNetEntityStateHooks().isRiding = [](const NetEntityClass2*) { return true; };
+    auto* p = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+    graph.SetLocalPlayerKey(p->GetID());
+    p->SetMoveTarget(kX + 300.0f, kY, kZ, 0, 1);
+    Message(p, kMsgStateChange, 0x60015);
+    Frame(p, 10);
+    EXPECT_EQ(p->GetState().Get(), 0x60014u);
+    bool heading = false;
+    for (const Sent& s : sent) heading = heading || s.id == 0x120F;
+    EXPECT_TRUE(heading);
+    graph.SetLocalPlayerKey(HalixID2());
+}
+
+namespace {
+
+// Gathering objects of a type and time, the local player's equipment attributes and the target window's
+// notice, as the gathering asks for them.
+struct GatherWorld : StateWorld {
+    GatherWorld() {
+        texts.emplace("no-such-data-folder");
+        for (int32_t id : {6500, 6501, 6502}) testsupport::AddText(*texts, id, "T" + std::to_string(id));
+        previousTexts = g_pTextTable;
+        g_pTextTable = &*texts;
+        NetEntityStateHooks& h = GetNetEntityStateHooks();
+        h.send = [this](uint16_t id, const void* payload) {
+            const auto* b = static_cast<const uint8_t*>(payload);
+            gatherSent.push_back({id, std::vector<uint8_t>(b, b + (id == 0x2302 ? 8 : 1))});
+            return 0;
+        };
+        h.equippedAttribute = [this](int slot, int32_t attribute) -> int32_t {
+            if (slot == 21 && attribute == 116) return tool;
+            if (slot == 22 && attribute == 104) return reduction;
+            return -1;
+        };
+        h.takeTargetNotice = [this] { return std::exchange(notice, false); };
+        h.hasGauge = [this](int index) { return index == 1 && gauge > 0.0f; };
+        h.createGauge = [this](int, float seconds) { gauge = seconds; };
+        h.removeGauge = [this](int) { gauge = 0.0f; };
+        player = Spawn<Player>(0x30104, 1, At(0, 0, 0));
+        graph.SetLocalPlayerKey(player->GetID());
+    }
+    ~GatherWorld() override {
+        graph.SetLocalPlayerKey(HalixID2());
+        g_pTextTable = previousTexts;
+    }
+    NetEntityClass2* Node(uint32_t type, int32_t gatherType, int32_t timeMs) {
+        auto s = std::make_unique<CraftResourceScript>();
+        s->m_Text4 = "model_76";
+        s->m_Value2 = 40.0f;
+        s->m_Ints300[0] = gatherType;
+        s->m_Ints300[1] = timeMs;
+        scripts.RegisterScript(type, std::move(s));
+        return Spawn<Monster>(type, 500 + (type & 0xFF), At(0, 0, 200));
+    }
+
+    std::optional<CTextTable> texts;
+    CTextTable* previousTexts = nullptr;
+    CPendingProtocolList pending;
+    testsupport::RecordingChat chat;
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> gatherSent;
+    int32_t tool = -1;
+    int32_t reduction = -1;
+    bool notice = true;
+    float gauge = 0.0f;
+    Player* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GatherWorld, TheObjectsTypeTheLearnedTypeAndTheToolDecideWhetherAGatheringStarts) {
+    struct Case {
+        const char* what;
+        int32_t objectType;
+        int32_t learned;
+        int32_t tool;
+        const char* refusal;  // null: 0x2302 goes out
+    } cases[] = {
+        {"type 4 needs neither", 4, 0, -1, nullptr},
+        {"learned type and a tool of it", 2, 2, 2, nullptr},
+        {"no tool", 2, 2, -1, "T6500"},
+        {"not the learned type", 2, 1, 2, "T6501"},
+        {"a tool of another type", 2, 2, 3, "T6502"},
+    };
+    uint32_t next = 1;
+    for (const Case& c : cases) {
+        NetEntityClass2* node = Node(0x4C0000 + next++, c.objectType, 3000);
+        player->SetGatheringType(c.learned);
+        player->SetGatheringPhase(0);
+        tool = c.tool;
+        notice = true;
+        gatherSent.clear();
+        chat.lines.clear();
+        EXPECT_TRUE(player->StartGathering(node)) << c.what;
+        EXPECT_EQ(player->GetNextState().Get(), 0x60006u) << c.what;
+        if (c.refusal) {
+            EXPECT_TRUE(gatherSent.empty()) << c.what;
+            EXPECT_EQ(chat.lines, std::vector<std::string>{c.refusal}) << c.what;
+            EXPECT_EQ(player->GetGatheringPhase(), 0) << c.what;
+            player->StartGathering(node);
+            EXPECT_EQ(chat.lines.size(), 1u) << "the notice is given once: " << c.what;
+        } else {
+            ASSERT_EQ(gatherSent.size(), 1u) << c.what;
+            EXPECT_EQ(gatherSent[0].first, 0x2302);
+            ByteReader r(gatherSent[0].second.data(), 8);
+            const uint32_t type = r.U32();
+            EXPECT_EQ(HalixID2(type, r.U32()), node->GetID()) << c.what;
+            EXPECT_EQ(player->GetGatheringPhase(), 1) << c.what;
+            EXPECT_TRUE(pending.IsPending(0x2302));
+            player->StartGathering(node);
+            EXPECT_EQ(gatherSent.size(), 1u) << "a second interaction sends nothing: " << c.what;
+        }
+    }
+}
+
+TEST_F(GatherWorld, TheGaugeRunsForTheReducedTimeAndTheEndReportGoesOutOnce) {
+    NetEntityClass2* node = Node(0x4C0001, 4, 3000);
+    player->SetGatheringObject(node->GetID());
+    reduction = 3000;
+    player->SetGatheringPhase(2);
+    player->StartTimedUse();
+    EXPECT_EQ(player->GetGatheringPhase(), 4) << "no time left: no gauge";
+    EXPECT_EQ(gauge, 0.0f);
+
+    reduction = 1000;
+    player->SetGatheringPhase(2);
+    player->StartTimedUse();
+    EXPECT_EQ(player->GetGatheringPhase(), 3);
+    EXPECT_FLOAT_EQ(gauge, 2.0f);
+    EXPECT_EQ(player->GetReturnPosition(), player->GetPosition());
+
+    for (int i = 0; i < 5; ++i) player->SendTimedUseReport();
+    ASSERT_EQ(gatherSent.size(), 1u);
+    EXPECT_EQ(gatherSent[0].first, 0x2303);
+    player->EndTimedUse();
+    EXPECT_EQ(player->GetGatheringPhase(), 0);
+    EXPECT_EQ(gauge, 0.0f);
+    EXPECT_FALSE(pending.IsPending(0x2303));
+    player->SendTimedUseReport();
+    EXPECT_EQ(gatherSent.size(), 2u) << "the next gathering reports again";
+}
+
+TEST_F(StateWorld, FootprintsAlternateKeepSevenAndFadeAfterTwoSeconds) {
+    testsupport::ScopedFeatures features{{97, 1}, {161, 1}};
+    std::vector<std::pair<int32_t, float>> drawn;  // kind, size
+    PlayerHooks& hooks = GetPlayerHooks();
+    hooks.footprintOption = [] { return true; };
+    hooks.drawFootprint = [&](CPlayer*, const FootprintDecal& f, float size) {
+        drawn.push_back({f.m_Kind, size});
+    };
+    AddScript(0x30184);
+    auto* p = Spawn<Player>(0x30184, 1, At(0, 0, 0));
+    for (int i = 0; i < 8; ++i) p->AddFootprint(false);
+    ASSERT_EQ(p->GetFootprints().size(), 7u) << "the first of eight steps is gone";
+    std::vector<std::pair<int32_t, float>> steps;
+    for (const FootprintDecal& f : p->GetFootprints()) steps.push_back({f.m_Kind, f.m_Position.x - kX});
+    EXPECT_EQ(steps,
+              (std::vector<std::pair<int32_t, float>>{
+                  {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}, {2, 10.0f}, {1, -10.0f}}));
+    // Mounted steps start the cycle at 5 and alternate with 4; a frog rider's later steps lie 80 aside.
+    struct Case {
+        uint32_t type;
+        std::vector<std::pair<int32_t, float>> steps;
+    } mounted[] = {
+        {0x30184, {{5, 20.0f}, {4, -20.0f}, {5, 20.0f}}},
+        {0x30884, {{5, 20.0f}, {4, -80.0f}, {5, 80.0f}}},
+    };
+    uint32_t serial = 2;
+    for (const Case& c : mounted) {
+        AddScript(c.type);
+        auto* rider = Spawn<Player>(c.type, serial++, At(0, 0, 0));
+        rider->AddFootprint(false);
+        for (size_t i = 0; i < c.steps.size(); ++i) rider->AddFootprint(true);
+        std::vector<std::pair<int32_t, float>> got;
+        for (size_t i = 1; i < rider->GetFootprints().size(); ++i)
+            got.push_back({rider->GetFootprints()[i].m_Kind, rider->GetFootprints()[i].m_Position.x - kX});
+        EXPECT_EQ(got, c.steps) << std::hex << c.type;
+    }
+
+    // One footprint: drawn at 1.9 s, gone at 2.0 s.
+    auto* walker = Spawn<Player>(0x30184, 9, At(0, 0, 0));
+    walker->AddFootprint(false);
+    clock.Advance(1.9);
+    drawn.clear();
+    walker->UpdateFootprints();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, float>>{{2, 64.0f}}));
+    clock.Advance(0.1);
+    drawn.clear();
+    walker->UpdateFootprints();
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(walker->GetFootprints().empty());
+
+    // A race without footprints on foot lays them but draws none; its mounted ones are drawn at 64.
+    AddScript(0x31004);
+    auto* other = Spawn<Player>(0x31004, 10, At(0, 0, 0));
+    other->AddFootprint(false);
+    other->AddFootprint(true);
+    drawn.clear();
+    other->UpdateFootprints();
+    EXPECT_EQ(drawn, (std::vector<std::pair<int32_t, float>>{{5, 64.0f}}));
+    // The option off clears them.
+    hooks.footprintOption = [] { return false; };
+    other->AddFootprint(false);
+    EXPECT_TRUE(other->GetFootprints().empty());
+    EXPECT_FALSE(other->AreFootprintsOn());
+    hooks = PlayerHooks{};
+}
+
+namespace {
+
+// A trap that keeps its own state handler and records the states it animates.
+struct RecordingTrap : HalixTrap {
+    void ChangeAnimation(uint32_t state, uint32_t argument) override {
+        animated.push_back(state);
+        HalixTrap::ChangeAnimation(state, argument);
+    }
+    std::vector<uint32_t> entered;
+    std::vector<uint32_t> animated;
+};
+
+}  // namespace
+
+TEST_F(StateWorld, TrapsAttackOnlyAsAttackersAndBreakIntoRuins) {
+    using Trap = RecordingTrap;
+    testsupport::BugReportCapture reports;
+    AddScript(0x410009);
+    AddScript(0x410001);
+    auto* attacker = Spawn<Trap>(0x410009, 1, At(0, 0, 0));
+    auto* statue = Spawn<Trap>(0x410001, 2, At(0, 0, 0));
+    auto* victim = Spawn<Monster>(0x40001, 3, At(0, 0, 300));
+    for (Trap* t : {attacker, statue}) {
+        NetCommandRecord cmd;
+        cmd.m_TargetCount = 1;
+        cmd.m_Targets[0].m_Target = victim->GetID();
+        t->SetCurrentCommand(&cmd);
+        Message(t, kMsgStateChange, 0x20004);
+        t->SetCurrentCommand(nullptr);
+    }
+    EXPECT_EQ(attacker->GetActor()->GetCurrentAnimation(), 11);
+    EXPECT_EQ(statue->GetActor()->GetCurrentAnimation(), 0);
+    EXPECT_EQ(reports.Count("must be scarecrow or doom_guardian"), 1u);
+
+    // A cast without a command does nothing on entry but still goes back to idle at its end.
+    Message(attacker, kMsgStateChange, 0xE0002);
+    EXPECT_EQ(attacker->animated.back(), 0x20004u) << "no animation of its own";
+    Message(attacker, kMsgAnimationEnd);
+    Frame(attacker);
+    EXPECT_EQ(attacker->GetState().Get(), 0x60006u);
+
+    // Destroyed: life 0, then the ruin, whichever way it leaves.
+    Message(attacker, kMsgStateChange, 0x80001);
+    EXPECT_EQ(attacker->GetHP(), 0);
+    EXPECT_EQ(attacker->GetActor()->GetCurrentAnimation(), 19);
+    Message(attacker, kMsgAnimationEnd);
+    Frame(attacker);
+    EXPECT_EQ(attacker->GetState().Get(), 0x80002u);
+    EXPECT_EQ(attacker->GetActor()->GetCurrentAnimation(), 20);
+}
+
+TEST_F(StateWorld, TransformedPlayersBorrowPooledInstancesUntilTheTimerEndsTheirTime) {
+    ActorCoreLoadArgs args;
+    args.m_ModelName = "dd_s.gbf";
+    HalixActorCoreClass* core = ActorModelPort::Get()->CreateCore(args);
+    TransformedActorInstManager manager;
+    manager.Init(core);
+    ASSERT_EQ(manager.PoolSize(), 10u);
+    std::vector<HalixID2> ended;
+    TransformedActorHooks& hooks = TransformedActorInstManager::Hooks();
+    hooks.applyLook = [](uint32_t, uint32_t, HalixActorInst* instance, uint32_t form) {
+        return instance != nullptr && form <= 6;
+    };
+    hooks.endTransformation = [&](const HalixID2& key, uint32_t, uint32_t) {
+        ended.push_back(key);
+        return false;
+    };
+
+    manager.Alloc(0x30104, 1, 1090, 2, 5000, 1000);  // no bit 0x8000: never
+    EXPECT_EQ(manager.LentCount(), 0u);
+    manager.Alloc(0x38104, 1, 1090, 9, 5000, 1000);  // a form the look refuses: back to the pool
+    EXPECT_EQ(manager.LentCount(), 0u);
+    EXPECT_EQ(manager.PoolSize(), 10u);
+    manager.Alloc(0x38104, 1, 1090, 2, 5000, 1000);
+    ASSERT_NE(manager.Find(HalixID2(0x38104, 1)), nullptr);
+    EXPECT_EQ(manager.PoolSize(), 9u);
+
+    // The player's drawn instance is the borrowed one.
+    AddScript(0x38104);
+    auto* p = Spawn<Player>(0x38104, 1, At(0, 0, 0));
+    EXPECT_EQ(p->GetActor()->GetActorInstance(), manager.Find(p->GetID()));
+
+    manager.OnTimer(1000 + 5006);
+    EXPECT_TRUE(ended.empty()) << "not before duration + 6 ms";
+    manager.OnTimer(1000 + 5007);
+    EXPECT_EQ(ended, std::vector<HalixID2>{HalixID2(0x38104, 1)});
+    EXPECT_EQ(manager.LentCount(), 0u) << "the skills did not take it: released at once";
+
+    // An empty pool grows by three beside the record it gives; an idle pool above ten loses one a minute.
+    for (uint32_t serial = 10; serial < 21; ++serial) manager.Alloc(0x38104, serial, 1090, 1, 100000, 0);
+    EXPECT_EQ(manager.PoolSize(), 3u);
+    manager.ReleaseAll();
+    EXPECT_EQ(manager.PoolSize(), 14u);
+    for (int tick = 0; tick < 19; ++tick) manager.OnTimer(0);
+    EXPECT_EQ(manager.PoolSize(), 14u);
+    manager.OnTimer(0);
+    EXPECT_EQ(manager.PoolSize(), 13u);
+    hooks = TransformedActorHooks{};
+}

@@ -28,9 +28,10 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
     InstallServices();
     for (const ServiceHub::Slot& slot : Services().Census()) {
         EXPECT_TRUE(slot.installed) << slot.name;
-        // The frame manager's screens are the shell's own, the targeting is the entities' and the effects
-        // are the effect engine's; every other slot waits for its subsystem.
-        EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting" && slot.name != "effects")
+        // The frame manager's screens are the shell's own, the targeting is the entities', the effects
+        // are the effect engine's and the item windows the items'; every other slot waits for its subsystem.
+        EXPECT_EQ(slot.standIn, slot.name != "screens" && slot.name != "targeting" &&
+                                    slot.name != "effects" && slot.name != "item windows")
             << slot.name;
         EXPECT_FALSE(slot.subsystem.empty()) << slot.name;
     }
@@ -41,8 +42,9 @@ TEST_F(ServiceStandInsTest, EverySlotIsInstalledAndEachStandInLogsEachOperationO
         EXPECT_FALSE(hub.Targeting().IsKeyboardControl());
         EXPECT_FALSE(hub.ItemWindows().IsUseItemCasting(nullptr));
     }
+    // The item windows answer from the item slots: nothing to log.
     const std::vector<std::string> named = {"TakeDelayedRemovals", "ResetHidingAllowance",
-                                            "IsKeyboardControl", "IsUseItemCasting"};
+                                            "IsKeyboardControl"};
     ASSERT_EQ(lines.size(), named.size());
     for (size_t i = 0; i < named.size(); ++i) {
         EXPECT_NE(lines[i].find(named[i] + " asked"), std::string::npos) << lines[i];
@@ -62,7 +64,7 @@ TEST_F(ServiceStandInsTest, StandInsNameTheFillerOfEachMethodTheyCannotAnswer) {
     EXPECT_TRUE(lines.empty()) << lines.front();
 
     for (const ServiceHub::Slot& slot : Services().Census()) {
-        if (slot.name != "skills" && slot.name != "item windows") continue;
+        if (slot.name != "skills") continue;
         EXPECT_FALSE(slot.unserved.empty()) << slot.name;
         for (const ServiceBase::UnservedMethod& m : slot.unserved) {
             const std::string filler = m.filler;
@@ -70,10 +72,7 @@ TEST_F(ServiceStandInsTest, StandInsNameTheFillerOfEachMethodTheyCannotAnswer) {
         }
     }
     const std::string report = FormatWiringReport(BuildWiringReport());
-    EXPECT_NE(report.find("stand-in: service item windows, waiting for items (12): the item use cast\n"
-                          "  GetUseItem: HalixItemSlotManager::GetUseItem\n"),
-              std::string::npos)
-        << report;
+    EXPECT_EQ(report.find("stand-in: service item windows"), std::string::npos) << report;
     EXPECT_NE(report.find("  MayPush: "), std::string::npos);
 }
 

@@ -275,6 +275,12 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& potions = GetItemFileInfo(ItemFile::Potion);
     AppendSampleRecords(data, potions.name, potions.recordSize, {potion});
     WriteIconPicture(folder + "/bitmaps/item", "sample_potion.gtx", SampleItems::kPotionColour);
+    // The vehicle: its riding kind, the classes it serves (every player's), its summoning time.
+    TableRecordBuilder vehicle =
+        items::ItemRecord(ItemFile::Riding, SampleItems::kVehicle, "sample_horse", "Sample horse");
+    vehicle.I32(108, SampleItems::kVehicleKind).I32(120, 0xFFFF).I32(144, SampleItems::kVehicleSummonMs);
+    const ItemFileInfo& riding = GetItemFileInfo(ItemFile::Riding);
+    AppendSampleRecords(data, riding.name, riding.recordSize, {vehicle});
     // The innkeeper's goods (ItemTrade.bin: shop id, item type, listing level): its potions.
     TableRecordBuilder goods(60);
     goods.I32(0, static_cast<int32_t>(SampleCreatures::kInnkeeper.typeWord))
@@ -303,11 +309,20 @@ void WriteSamplePlayerTable(const std::string& folder) {
 // and their models under model\monster and model\npc.
 void WriteSampleCreatures(const std::string& folder) {
     const std::string data = folder + "/data/";
-    std::vector<TableRecordBuilder> monsters, npcs;
-    for (const SampleCreature& c : {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar,
-                                    SampleCreatures::kInnkeeper, SampleCreatures::kFerryman}) {
+    std::vector<TableRecordBuilder> monsters, npcs, resources;
+    for (const SampleCreature& c :
+         {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
+          SampleCreatures::kFerryman, SampleCreatures::kOreNode}) {
         std::string kindFolder = folder + "/model/monster";
-        if ((c.typeWord >> 16) == 4) {
+        if ((c.typeWord >> 16) == 76) {
+            kindFolder = folder + "/model/item";
+            // A box to pick it by, its gathering type and time.
+            TableRecordBuilder r(376);
+            r.U32(0, 0).U32(4, c.typeWord).Text(8, 50, "sample").Text(58, 50, c.name).Text(108, 50, c.model);
+            r.I32(260, 1).F32(264, 40.0f);
+            r.I32(300, SampleCreatures::kOreGatheringType).I32(304, SampleCreatures::kOreGatheringMs);
+            resources.push_back(r);
+        } else if ((c.typeWord >> 16) == 4) {
             TableRecordBuilder r(744);
             r.U32(0, 0).U32(4, c.typeWord).Text(8, 50, "sample").Text(58, 50, c.name);
             r.U16(108, SampleCreatures::kMonsterSpeed).Text(110, 50, c.model);
@@ -337,6 +352,7 @@ void WriteSampleCreatures(const std::string& folder) {
     }
     items::WriteRecords(data, "Monster.bin", 744, monsters);
     items::WriteRecords(data, "NPC.bin", 492, npcs);
+    items::WriteRecords(data, "CraftResource.bin", 376, resources);
 }
 
 // ETC.bin lists the placed objects; their blocks stand under model\building and model\tree.

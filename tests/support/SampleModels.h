@@ -57,6 +57,14 @@ struct SampleItems {
     static constexpr uint32_t kSwordIconColour = 0xFFF0B020;
     static constexpr int kPotionBarSlot = 6;
     static constexpr int kSwordBarSlot = 7;
+    // A vehicle (class 61, riding kind 53) in bag slot 9, on the bar at key 9: using it summons a mount
+    // for 1.5 s, using it again while riding sends the mount away.
+    static constexpr uint32_t kVehicle = 0x3D0001;
+    static constexpr uint32_t kVehicleId = 604;
+    static constexpr int32_t kVehicleKind = 53;
+    static constexpr int kVehicleBagSlot = 9;
+    static constexpr int kVehicleBarSlot = 8;
+    static constexpr int32_t kVehicleSummonMs = 1500;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).
@@ -80,6 +88,10 @@ struct SampleCreatures {
     // Its menu warps the player to the lamp portal.
     static constexpr SampleCreature kFerryman = {0x50002, "Sample ferryman", "n_sample_ferry.gbf",
                                                  0xFFA040F0};
+    // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
+    static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
+    static constexpr int32_t kOreGatheringType = 4;
+    static constexpr int32_t kOreGatheringMs = 1500;
     // Template move speed of the monsters (units per second in the walking state, divided by 5).
     static constexpr uint16_t kMonsterSpeed = 40;
 };

@@ -229,9 +229,9 @@ std::string SampleEquipment() {
              .Bytes()});
 }
 
-// The bag part of the map login: the potions and the spare sword.
+// The bag part of the map login: the potions, the spare sword and the vehicle.
 std::string SampleBag() {
-    return fixtures::ItemPartBody(0, 1, 2,
+    return fixtures::ItemPartBody(0, 1, 3,
                                   {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kPotionBagSlot)
@@ -240,6 +240,10 @@ std::string SampleBag() {
                                    GrItemBuilder(SampleItems::kMainHandSword, SampleItems::kBagSwordId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kSwordBagSlot)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kVehicle, SampleItems::kVehicleId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kVehicleBagSlot)
                                        .Bytes()});
 }
 
@@ -252,7 +256,8 @@ void WriteSampleQuickSlots(const std::string& folder) {
     layout.slots = {
         {LearnedSkill::kIdentityTypeBase + SampleSkills::kStrike, 0, 0, SampleSkills::kStrikeSlot},
         {SampleItems::kPotion, SampleItems::kPotionId, 0, SampleItems::kPotionBarSlot},
-        {SampleItems::kMainHandSword, SampleItems::kBagSwordId, 0, SampleItems::kSwordBarSlot}};
+        {SampleItems::kMainHandSword, SampleItems::kBagSwordId, 0, SampleItems::kSwordBarSlot},
+        {SampleItems::kVehicle, SampleItems::kVehicleId, 0, SampleItems::kVehicleBarSlot}};
     const std::string bytes = fixtures::WriteSetLayout(layout);
     for (int server = 0; server <= 2; ++server)
         for (uint32_t id : {4242u, 5001u, 5002u, 5003u, 5004u})

@@ -71,6 +71,22 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerEquipment(id, request.body);
             return reply;
         });
+    wire.OnReceive(0x1814, [this](const FakeMessage& use) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerVehicle(use.body);
+        return reply;
+    });
+    // Gathering: the start is granted, the end report answered with the gathering value unchanged.
+    wire.OnReceive(0x2302, [](const FakeMessage&) {
+        FakeGameServer::Reply reply;
+        reply.messages = {{0x2302, std::string(1, '\0')}};
+        return reply;
+    });
+    wire.OnReceive(0x2303, [](const FakeMessage&) {
+        FakeGameServer::Reply reply;
+        reply.messages = {{0x2303, std::string(3, '\0')}};
+        return reply;
+    });
     wire.OnReceive(0x1507, [](const FakeMessage& move) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerMove(move.body);
@@ -235,6 +251,17 @@ std::vector<FakeMessage> WorldScript::AnswerLearn(const std::string& request) {
     return {{0x1601, fixtures::LearnReplyBody({0, skill, 1, 0, 0})}};
 }
 
+FakeMessage WorldScript::OreAppearance() const {
+    const float ox = m_Centre[0] + kOreOffset[0], oz = m_Centre[2] + kOreOffset[1];
+    return {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kOreNode.typeWord, kOreId, ox,
+                                                        Ground(ox, oz), oz))};
+}
+
+void WorldScript::PlaceOre() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back(OreAppearance());
+}
+
 void WorldScript::KillOwnCharacter() {
     std::lock_guard lock(m_Lock);
     m_KillWanted = true;
@@ -291,6 +318,24 @@ std::vector<FakeMessage> WorldScript::AnswerMove(const std::string& request) {
     tail[11] = request[11];
     w.Bytes(tail.data(), tail.size());
     return {{0x1507, w.Str()}};
+}
+
+std::vector<FakeMessage> WorldScript::AnswerVehicle(const std::string& use) {
+    if (use.size() != 23) return {};
+    ByteReader r(use);
+    const uint32_t type = r.U32();
+    r.Skip(18);
+    const uint8_t summon = r.U8();
+    std::lock_guard lock(m_Lock);
+    auto state = [&](uint8_t value) {
+        ByteWriter w;
+        w.U32(m_OwnType).U32(m_OwnId).U32(type).U8(value);
+        return FakeMessage{0x1815, w.Str()};
+    };
+    // A granted use is answered by the vehicle states alone (the use reply carries refusals).
+    if (!summon) return {state(0)};
+    m_Queued.push_back(state(2));
+    return {state(1)};
 }
 
 std::vector<FakeMessage> WorldScript::AnswerPurchase(uint16_t id, const std::string& request) {
@@ -431,6 +476,8 @@ std::vector<FakeMessage> WorldScript::NextMessages() {
     }
     std::vector<FakeMessage> out = scene ? Scene() : RoundStep(step, seated);
     std::lock_guard lock(m_Lock);
+    for (FakeMessage& m : m_Queued) out.push_back(std::move(m));
+    m_Queued.clear();
     for (FakeMessage& m : BlowLocked()) out.push_back(std::move(m));
     if (m_EndingSkill != 0 && std::chrono::steady_clock::now() >= m_SkillEndDue) {
         fixtures::SkillUseFields end;

@@ -54,6 +54,8 @@ public:
     static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
     static constexpr float kFerrymanOffset[2] = {330.0f, 170.0f};
+    static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
+    static constexpr uint32_t kOreId = 9101;
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
     // Far enough for a shot at it to be seen in flight.
     static constexpr float kBoarRound[2][2] = {{-125.0f, 1400.0f}, {125.0f, 1400.0f}};
@@ -100,6 +102,8 @@ public:
     bool ScenePlayed() const;
     // The character dies with the next keep-alive's answer.
     void KillOwnCharacter();
+    // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
+    void PlaceOre();
     // The revive requests received so far (bodies, the first kHeardKept).
     std::vector<std::string> ReviveRequests() const;
     // The latest lines the player said (the texts of its chat records), oldest first.
@@ -130,6 +134,10 @@ private:
     // The purchase: NPC type and id, item type, 0, page, slot, count, mode-2 flag (20 bytes), then the
     // NPC shop byte in 0x1515 (21 bytes).
     std::vector<FakeMessage> AnswerPurchase(uint16_t id, const std::string& request);
+    // The 23-byte vehicle use: item type and id, its place, the position, the summon flag. A summon is
+    // answered with the summoning state at once and the riding state on the next step; a use while riding
+    // puts the vehicle away.
+    std::vector<FakeMessage> AnswerVehicle(const std::string& use);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -141,6 +149,8 @@ private:
 
     float m_Centre[3];
     mutable std::mutex m_Lock;
+    std::vector<FakeMessage> m_Queued;  // sent with the next step
+    FakeMessage OreAppearance() const;
     int m_Steps = 0;
     bool m_SceneWanted = false;
     bool m_SceneHeld = false;

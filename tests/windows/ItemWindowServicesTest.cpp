@@ -10,7 +10,7 @@
 #include "support/RecordingServices.h"
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
-#include "windows/market/MinimalItemWindowServices.h"
+#include "windows/market/InventoryWindowServices.h"
 
 namespace itemwindowservicestest {
 
@@ -30,7 +30,7 @@ TEST(ItemWindowServicesTest, AnIconsUseEquipsTheSwordFromTheBag) {
     ASSERT_EQ(items.SetItem(1, 3, sword, nullptr), 1);
     testsupport::FakeItemDisposer server;
     testsupport::RecordingChat chat;
-    MinimalItemWindowServices services;
+    InventoryWindowServices services;
     ItemWindowServices* previous = Services().InstalledItemWindows();
     Services().SetItemWindows(&services);
 

@@ -67,7 +67,6 @@
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
     X(Unflat_1810) \
-    X(Unflat_1815) \
     X(Unflat_1819) X(Unflat_181A) \
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
@@ -119,7 +118,7 @@
     X(Unflat_2228) X(Unflat_2229) X(Unflat_222A) X(Unflat_222C) \
     X(Unflat_222D) X(Unflat_222E) X(Unflat_2230) X(Unflat_2231) \
     X(Unflat_2232) X(Unflat_2233) X(Unflat_2234) X(Unflat_2236) \
-    X(Unflat_2301) X(Unflat_2302) X(Unflat_2303) X(Unflat_2304) \
+    X(Unflat_2301) X(Unflat_2304) \
     X(Unflat_2305) X(Unflat_2306) X(Unflat_2307) X(Unflat_2308) \
     X(Unflat_2309) X(Unflat_230A) X(Unflat_230B) X(Unflat_230C) \
     X(Unflat_230D) X(Unflat_230E) X(Unflat_230F) X(Unflat_2310) \

@@ -1,0 +1,99 @@
+// The server's answers to the local player's gathering: the start result (0x2302) and the end result
+// (0x2303). They move the player's gathering phase and state; the phase steps themselves are the
+// entity's.
+#include "item/GatheringMessages.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/NetEntityStateHooks.h"
+#include "item/HalixItemManager.h"
+#include "item/ItemMessages.h"
+#include "net/CEntityMessageRouter.h"
+#include "net/CPendingProtocolList.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "tables/EntityScript.h"
+
+namespace {
+
+constexpr size_t kGatherStartSize = 1;
+constexpr size_t kGatherEndSize = 3;
+
+void ShowGatheringResult(int32_t code) {
+    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+        catalogue->ShowProcessingMessage(code);
+}
+
+// The stop request, once while it waits for its answer.
+void SendGatheringStop() {
+    CPendingProtocolList* pending = CPendingProtocolList::GetInstance();
+    if (pending && pending->IsPending(0x2303)) return;
+    if (pending) pending->AddPending(0x2303);
+    const uint8_t body = 0;
+    EntitySend(0x2303, &body);
+}
+
+}  // namespace
+
+void ApplyGatheringStart(uint8_t result) {
+    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2302);
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return;
+    const HalixID2 object = player->GetGatheringObject();
+    const auto* script =
+        object.IsNull()
+            ? nullptr
+            : dynamic_cast<const CraftResourceScript*>(EntityTemplateDb::FindScript(object.m_Type));
+    const int32_t type = script ? script->GetGatheringType() : 0;
+    if (result == 0 && script && type >= 1 && type <= 4) {
+        player->SetGatheringPhase(2);
+        if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+            router->SendEntityMessage(CEntityMessageRouter::kStateMessage, player->GetID(), player->GetID(),
+                                      StateID(0x150000u + static_cast<uint32_t>(type)));
+        return;
+    }
+    player->SetGatheringPhase(6);
+    ShowGatheringResult(result);
+    Services().Targeting().ClearTargets(player);
+    SendGatheringStop();
+}
+
+void ApplyGatheringEnd(uint8_t result) {
+    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2302);
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (result != 0) {
+        ShowGatheringResult(result);
+        if (player) Services().Targeting().ClearTargets(player);
+    }
+    if (player) {
+        player->SetGatheringPhase(player->GetGatheringPhase() == 6 ? 0 : 5);
+        player->SetNextState(StateID(0x60006));
+    }
+    if (CPendingProtocolList* pending = CPendingProtocolList::GetInstance()) pending->RemovePending(0x2303);
+}
+
+int Unflat_2302(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kGatherStartSize, "gathering start");
+    if (!body.empty()) ApplyGatheringStart(body[0]);
+    return 0;
+}
+
+int Unflat_2303(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, kGatherEndSize, "gathering end");
+    if (!body.empty()) ApplyGatheringEnd(body[0]);
+    return 0;
+}
+
+int RegisterGatheringMessages() {
+    static const uint16_t kSent[] = {0x2302, 0x2303};
+    MarkSentMessages("gathering", kSent);
+    static const MessageFunctions kFunctions[] = {
+        {0x2302, nullptr, nullptr, "Unflat_2302", Unflat_2302},
+        {0x2303, nullptr, nullptr, "Unflat_2303", Unflat_2303},
+    };
+    return RegisterMessageFunctions(kFunctions);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The vehicle state message (0x1815): {u32 type, u32 serial of the player, u32 vehicle item type,
+// u8 state}; state 0 put away, 1 summoning, 2 riding.
+#include <cstdint>
+
+#include "core/HalixID2.h"
+#include "net/CPacketWriter.h"
+
+int Unflat_1815(CPacketReader* reader);
+// What the message does for a player in view; a message about a player out of view only clears the
+// local player's request flags.
+void ApplyVehicleState(const HalixID2& playerKey, uint32_t itemType, uint8_t state);
+int RegisterVehicleMessages();

@@ -1,0 +1,146 @@
+#include "shell/EntityExtrasWiring.h"
+
+#include <string>
+
+#include "entity/CPlayer.h"
+#include "entity/EntityAppearance.h"
+#include "entity/EntityMovement.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemUseLinks.h"
+#include "shell/MsgBoxAnswerWiring.h"
+#include "skill/ActionMasterHooks.h"
+#include "tables/CItemScript.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/hud/CTargetWindow.h"
+#include "windows/hud/CUISkillStateMgr.h"
+#include "windows/hud/CharacterWindowLinks.h"
+
+namespace {
+
+constexpr int32_t kRidingSpeedAttr = 33;
+
+CUISkillStateMgr* ExtrasSkillStateWindow() {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    return windows ? dynamic_cast<CUISkillStateMgr*>(windows->FindWindowById(CUISkillStateMgr::kWindowId))
+                   : nullptr;
+}
+
+HalixItemSlotManager* SlotsOfEntity(const NetEntityClass2* entity) {
+    const auto* player = dynamic_cast<const CPlayer*>(entity);
+    return player ? player->GetItemSlots() : nullptr;
+}
+
+void InstallVehicleLinks() {
+    ItemUseLinks& links = GetItemUseLinks();
+    links.showUseGauge = [](int index, float seconds) {
+        if (CUISkillStateMgr* window = ExtrasSkillStateWindow()) window->CreateGauge(index, seconds);
+    };
+    links.removeUseGauge = [](int index) {
+        if (CUISkillStateMgr* window = ExtrasSkillStateWindow()) window->RemoveGauge(index);
+    };
+    links.useItemEvent = [](int32_t result, uint32_t, int32_t stage) {
+        HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+        return items && items->HandleUseItemEvent(result, stage);
+    };
+    GetEntityMovementHooks().ridesVehicle = [](NetEntityClass2& entity) {
+        const HalixItemSlotManager* items = SlotsOfEntity(&entity);
+        return items && items->IsUseItemCasting();
+    };
+    GetNetEntityPursuitHooks().useItemName = [](const NetEntityClass2* entity, std::string* name) {
+        const HalixItemSlotManager* items = SlotsOfEntity(entity);
+        const HalixItem* use = items ? items->GetUseItem() : nullptr;
+        if (!use) return false;
+        if (name) *name = use->GetItemName();
+        return true;
+    };
+    // The summoning vehicle's icon among the skill states.
+    CUISkillStateMgr::Hooks().castingItemType = []() -> uint32_t {
+        const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+        const HalixItem* use = items ? items->GetUseItem() : nullptr;
+        return use && use->GetState() == 1 ? use->GetID().m_Type : 0;
+    };
+    GetCharacterWindowLinks().useItemSpeedPercent = []() -> int32_t {
+        const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+        const HalixItem* use = items ? items->GetUseItem() : nullptr;
+        if (!use || use->GetState() != 2 || !use->GetScript()) return 0;
+        return use->GetScript()->GetAttribute(kRidingSpeedAttr);
+    };
+    GetMsgBoxAnswerHooks().sendCastUseItem = [] {
+        HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+        if (items && items->IsUseItemCasting() && !items->IsUseRequestPending() &&
+            !items->IsUseItemCastFlag())
+            items->SendUseItem();
+    };
+}
+
+// The local player's gathering: its phase and object on the player, its tool and time reduction from the
+// equipment, the gauge of the skill-state window and the target window's notice.
+void InstallGatheringLinks() {
+    NetEntityStateHooks& h = GetNetEntityStateHooks();
+    h.gatheringPhase = [](const NetEntityClass2* entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(entity);
+        return player ? player->GetGatheringPhase() : 0;
+    };
+    h.setGatheringPhase = [](NetEntityClass2* entity, int phase) {
+        if (auto* player = dynamic_cast<CPlayer*>(entity)) player->SetGatheringPhase(phase);
+    };
+    h.gatheringObject = [](const NetEntityClass2* entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(entity);
+        return player ? player->GetGatheringObject() : HalixID2();
+    };
+    h.equippedAttribute = [](int slot, int32_t attribute) -> int32_t {
+        const HalixItemSlotManager* items = HalixItemSlotManager::GetLocal();
+        const HalixItem* item = items ? items->GetItem(HalixItemSlotManager::kEquipInven, slot) : nullptr;
+        return item ? item->GetAttribute(attribute) : -1;
+    };
+    h.hasGauge = [](int index) {
+        CUISkillStateMgr* window = ExtrasSkillStateWindow();
+        return window && window->GetGauge(index) != nullptr;
+    };
+    h.createGauge = [](int index, float seconds) {
+        if (CUISkillStateMgr* window = ExtrasSkillStateWindow()) window->CreateGauge(index, seconds);
+    };
+    h.removeGauge = [](int index) {
+        if (CUISkillStateMgr* window = ExtrasSkillStateWindow()) window->RemoveGauge(index);
+    };
+    h.takeTargetNotice = [] {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        auto* target = windows
+                           ? dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId))
+                           : nullptr;
+        if (!target || !target->m_TargetNotice) return false;
+        target->m_TargetNotice = false;
+        return true;
+    };
+}
+
+// Footprints: laid at the sound steps of the walk and run animations; the options window offers no switch
+// for them yet, so they show.
+void InstallFootprintLinks() {
+    GetActionMasterHooks().layFootprint = [](NetEntityClass2* entity, int flag) {
+        if (auto* player = dynamic_cast<CPlayer*>(entity)) player->AddFootprint(flag != 0);
+    };
+    GetNetEntityStateHooks().footprintsOn = [](const NetEntityClass2* entity) {
+        const auto* player = dynamic_cast<const CPlayer*>(entity);
+        return player && player->AreFootprintsOn();
+    };
+    GetPlayerHooks().footprintOption = [] { return true; };
+}
+
+// Effect marks the appearance of other players switches on.
+void InstallEffectMarkLinks() {
+    GetEntityAppearanceServices().showGuildRelationMark = [](NetEntityClass2* entity) {
+        if (entity) entity->ShowGuildRelationMark();
+    };
+}
+
+}  // namespace
+
+void InstallEntityExtrasWiring() {
+    InstallVehicleLinks();
+    InstallGatheringLinks();
+    InstallFootprintLinks();
+    InstallEffectMarkLinks();
+}
