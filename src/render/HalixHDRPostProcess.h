@@ -11,6 +11,13 @@ public:
     // Made disabled; the option store and the game client manager switch it.
     void SetEnabled(bool on) { m_Enabled = on; }
     bool IsEnabled() const { return m_Enabled; }
+    // The final pass adds bloom x bloomScale to scene x originScale.
+    void SetScales(float originScale, float bloomScale) {
+        m_OriginScale = originScale;
+        m_BloomScale = bloomScale;
+    }
+    float GetOriginScale() const { return m_OriginScale; }
+    float GetBloomScale() const { return m_BloomScale; }
     // Whether the chain redirects the frame into its own target (never, until it is built).
     bool IsActive() const { return false; }
     void BeginFrame(int /*red*/, int /*green*/, int /*blue*/) {}
@@ -20,4 +27,6 @@ public:
 private:
     [[maybe_unused]] Halix3DClass* m_Owner;
     bool m_Enabled = false;
+    float m_BloomScale = 0.09f;
+    float m_OriginScale = 1.04f;
 };
