@@ -45,6 +45,7 @@
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/DisplayOptionsWiring.h"
 #include "shell/GuildWiring.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
@@ -208,6 +209,7 @@ void InstallServices() {
 }
 
 void InstallWorldWiring() {
+    InstallDisplayOptionsWiring();
     InstallWorldStreamingHooks();
     InstallWorldDrawHooks();
     InstallCameraWorldLinks();

@@ -7,8 +7,8 @@
 
 class Halix3DClass;
 class HalixPixelTexture;
-struct IDirect3DVertexBuffer9;
-struct IDirect3DDevice9;
+class IDirect3DVertexBuffer9;
+class IDirect3DDevice9;
 
 struct LensFlareElement {
     int texture;     // 1 to 3

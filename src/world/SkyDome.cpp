@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/ClientLog.h"
+#include "core/DebugTrace.h"
 #include "core/EngineMemoryFile.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/d3d9/D3DXMath.h"
@@ -101,7 +102,7 @@ bool SkyDome::LoadMesh(const std::string& path, bool dome) {
 void SkyDome::LoadMeshes() {
     // A missing dome leaves the sky to the cloud layer and the clear colour.
     if (!LoadMesh(m_ProgramFolder + "shaderbin\\skydome.x", true))
-        ClientLogOnce("sky.dome", "sky: no sky dome mesh; the dome is not drawn");
+        DebugTrace("sky: no sky dome mesh; the dome is not drawn\n");
     LoadMesh(m_ProgramFolder + "shaderbin\\cloud.x", false);
     if (m_System) {
         m_CloudTexture = std::make_unique<HalixPixelTexture>(m_System, m_System->GetMultiRender());

@@ -8,8 +8,8 @@
 
 class Halix3DClass;
 class HalixPixelTexture;
-struct IDirect3DVertexBuffer9;
-struct IDirect3DIndexBuffer9;
+class IDirect3DVertexBuffer9;
+class IDirect3DIndexBuffer9;
 struct XTextMesh;
 
 class SkyDome {
