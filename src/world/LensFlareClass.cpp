@@ -13,6 +13,7 @@
 namespace {
 
 constexpr DWORD kFlareFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr float kFlareDepth = 0.99999f;
 
 struct FlareVertex {
     float x, y, z, rhw;
@@ -101,14 +102,30 @@ int LensFlareClass::Draw(float x, float y, float z, int width, int height, int /
     if (sx < 0.0f || sy < 0.0f || sx > static_cast<float>(width) || sy > static_cast<float>(height)) return 0;
     const float cx = static_cast<float>(width) * 0.5f, cy = static_cast<float>(height) * 0.5f;
 
-    DWORD zEnable = 0, blend = 0, source = 0, destination = 0, fog = 0, lighting = 0;
+    DWORD zEnable = 0, zWrite = 0, blend = 0, source = 0, destination = 0, fog = 0, lighting = 0;
+    DWORD colourOp = 0, colour1 = 0, colour2 = 0, alphaOp = 0, alpha1 = 0, alpha2 = 0;
     m_Device->GetRenderState(D3DRS_ZENABLE, &zEnable);
+    m_Device->GetRenderState(D3DRS_ZWRITEENABLE, &zWrite);
+    m_Device->GetTextureStageState(0, D3DTSS_COLOROP, &colourOp);
+    m_Device->GetTextureStageState(0, D3DTSS_COLORARG1, &colour1);
+    m_Device->GetTextureStageState(0, D3DTSS_COLORARG2, &colour2);
+    m_Device->GetTextureStageState(0, D3DTSS_ALPHAOP, &alphaOp);
+    m_Device->GetTextureStageState(0, D3DTSS_ALPHAARG1, &alpha1);
+    m_Device->GetTextureStageState(0, D3DTSS_ALPHAARG2, &alpha2);
     m_Device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
     m_Device->GetRenderState(D3DRS_SRCBLEND, &source);
     m_Device->GetRenderState(D3DRS_DESTBLEND, &destination);
     m_Device->GetRenderState(D3DRS_FOGENABLE, &fog);
     m_Device->GetRenderState(D3DRS_LIGHTING, &lighting);
-    m_Device->SetRenderState(D3DRS_ZENABLE, 0);
+    // The glare stays in the sky: the quads lie at the far end of the depth range, behind the scene.
+    m_Device->SetRenderState(D3DRS_ZENABLE, 1);
+    m_Device->SetRenderState(D3DRS_ZWRITEENABLE, 0);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
     m_Device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     m_Device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
@@ -126,15 +143,22 @@ int LensFlareClass::Draw(float x, float y, float z, int width, int height, int /
         const D3DCOLOR colour = FlareChannel(e.alpha) << 24 | FlareChannel(e.red) << 16 |
                                 FlareChannel(e.green) << 8 | FlareChannel(e.blue);
         const FlareVertex quad[6] = {
-            {px - half, py - half, 0.0f, 1.0f, colour, 0.0f, 0.0f}, {px + half, py - half, 0.0f, 1.0f, colour, 1.0f, 0.0f},
-            {px - half, py + half, 0.0f, 1.0f, colour, 0.0f, 1.0f}, {px - half, py + half, 0.0f, 1.0f, colour, 0.0f, 1.0f},
-            {px + half, py - half, 0.0f, 1.0f, colour, 1.0f, 0.0f}, {px + half, py + half, 0.0f, 1.0f, colour, 1.0f, 1.0f},
+            {px - half, py - half, kFlareDepth, 1.0f, colour, 0.0f, 0.0f}, {px + half, py - half, kFlareDepth, 1.0f, colour, 1.0f, 0.0f},
+            {px - half, py + half, kFlareDepth, 1.0f, colour, 0.0f, 1.0f}, {px - half, py + half, kFlareDepth, 1.0f, colour, 0.0f, 1.0f},
+            {px + half, py - half, kFlareDepth, 1.0f, colour, 1.0f, 0.0f}, {px + half, py + half, kFlareDepth, 1.0f, colour, 1.0f, 1.0f},
         };
         m_Device->SetTexture(0, picture ? picture->GetTexture() : nullptr);
         if (SUCCEEDED(m_Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, quad, sizeof(FlareVertex)))) ++drawn;
     }
     m_Device->SetTexture(0, nullptr);
     m_Device->SetRenderState(D3DRS_ZENABLE, zEnable);
+    m_Device->SetRenderState(D3DRS_ZWRITEENABLE, zWrite);
+    m_Device->SetTextureStageState(0, D3DTSS_COLOROP, colourOp);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG1, colour1);
+    m_Device->SetTextureStageState(0, D3DTSS_COLORARG2, colour2);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAOP, alphaOp);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG1, alpha1);
+    m_Device->SetTextureStageState(0, D3DTSS_ALPHAARG2, alpha2);
     m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
     m_Device->SetRenderState(D3DRS_SRCBLEND, source);
     m_Device->SetRenderState(D3DRS_DESTBLEND, destination);
