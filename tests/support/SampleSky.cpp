@@ -19,19 +19,20 @@ bool WriteSkyFile(const std::string& path, const std::string& bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
-// A size x size picture of one colour, and its alpha picture: a soft disc (grey levels are the alpha).
+// A size x size picture of one colour, and an alpha picture: a soft disc (grey levels are the alpha)
+// whose middle is `peak`.
 std::string SolidEmp(int size, uint8_t red, uint8_t green, uint8_t blue) {
     return fixtures::Emp(size, size, std::vector<fixtures::EmpPixel>(static_cast<size_t>(size * size), {blue, green, red}));
 }
 
-std::string DiscAlphaEmp(int size, float hardness) {
+std::string DiscAlphaEmp(int size, float hardness, float peak = 1.0f) {
     std::vector<fixtures::EmpPixel> pixels;
     const float centre = static_cast<float>(size - 1) * 0.5f;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / (centre + 0.5f);
             const float a = d >= 1.0f ? 0.0f : std::pow(1.0f - d, hardness);
-            const auto v = static_cast<uint8_t>(std::lround(a * 255.0f));
+            const auto v = static_cast<uint8_t>(std::lround(a * peak * 255.0f));
             pixels.push_back({v, v, v});
         }
     return fixtures::Emp(size, size, pixels);
@@ -60,7 +61,8 @@ void WriteSampleSky(const std::string& folder) {
 
     win32::CreateDirectories(folder + "/bitmaps/effect");
     WriteSkyFile(folder + "/bitmaps/effect/shadow.emp", SolidEmp(32, 0, 0, 0));
-    WriteSkyFile(folder + "/bitmaps/effect/shadowalpha.emp", DiscAlphaEmp(32, 0.6f));
+    // A light shadow: the ground under it keeps two thirds of its light (and its hue).
+    WriteSkyFile(folder + "/bitmaps/effect/shadowalpha.emp", DiscAlphaEmp(32, 0.6f, 0.35f));
 }
 
 }  // namespace testsupport

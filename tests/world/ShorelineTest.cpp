@@ -4,11 +4,19 @@
 #include <functional>
 #include <memory>
 
+#include "core/CVariableManagerClass.h"
+#include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
+#include "render/RenderGLSupport.h"
 #include "render/RenderTestSupport.h"
 #include "support/ManualClock.h"
+#include "support/SampleMap.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TempDir.h"
+#include "world/HalixWorldClass.h"
 #include "world/TerrainPage.h"
 #include "world/TerrainQuadTree.h"
+#include "world/TerrainSystemClass.h"
 #include "world/WaterSurfaceMesh.h"
 
 namespace {
@@ -108,6 +116,93 @@ TEST(ShoreBuffersTest, ARebuiltBlockGivesBackItsOldStrip) {
     // Only this test's reference is left on the old strip.
     EXPECT_EQ(before->Release(), 0u);
     EXPECT_NE(block->m_pShoreVertices, nullptr);
+}
+
+// The sample's lake seen from its shore: the blocks along the water carry strips and the water pass
+// draws them, one draw per wave phase, lighting the water along the grass.
+TEST(ShoreDrawGLTest, TheSampleLakeGetsItsWaveStrips) {
+    rendertest::RunWithGL3D(96, 96, [](rendertest::Headless3D& gl, std::string&) {
+        CVariableManagerClass variables;
+        CVariableManagerClass::SetInstance(&variables);
+        testsupport::TempDir dir;
+        testsupport::WriteSampleMap(dir.Path());
+        HalixWorldClass::SetDataFolder(dir.Path());
+        std::vector<TerrainPage*> pages;
+        HalixWorldClass::Hooks().requestTerrainPage = [&pages](int32_t x, int32_t z) -> uint32_t {
+            TerrainPage* page = HalixWorldClass::BuildTerrainPage(x, z);
+            if (!page) return 0;
+            TerrainSystemClass::GetInstance()->SetPageInSlot(x + z * 16, page);
+            pages.push_back(page);
+            return static_cast<uint32_t>(pages.size());
+        };
+        auto world = std::make_unique<HalixWorldClass>(gl.system.get(), nullptr);
+        TerrainSystemClass* terrain = world->GetTerrain();
+        HalixCamera* camera = gl.system->GetCamera();
+        camera->SetProjection(0.9f, 96.0f, 96.0f, 10.0f, 12000.0f);
+        const float o = testsupport::SampleMap::kPageSize * testsupport::SampleMap::kFirstPage;
+        world->LoadAreaAt(o + 1500.0f, 40.0f, o + 1500.0f, 0);
+        ASSERT_FALSE(pages.empty());
+        TerrainPage* lake = nullptr;
+        for (TerrainPage* page : pages)
+            if (page->GetPageX() == testsupport::SampleMap::kWaterPageX &&
+                page->GetPageZ() == testsupport::SampleMap::kWaterPageZ)
+                lake = page;
+        ASSERT_NE(lake, nullptr);
+        camera->SetLookAt(o + 1500.0f, 400.0f, o + 1000.0f, o + 1500.0f, 20.0f, o + 1800.0f);
+        HalixD3DDevice* device = gl.system->GetDevice();
+        device->Material().Ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+        device->SetAmbientColor(255.0f, 255.0f, 255.0f);
+        device->SetDirectionalLight(0.0f, -1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+        device->GetD3DDevice()->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        world->RenderTerrain(0.016);
+        int blocksWithStrips = 0;
+        for (int col = 0; col < 8; ++col)
+            for (int row = 0; row < 8; ++row)
+                blocksWithStrips += lake->GetQuadTree()->GetBlock(col, row)->m_pShoreVertices ? 1 : 0;
+        EXPECT_GT(blocksWithStrips, 0);
+        // Light foam on the water beside the grass, with the strips and without them.
+        IDirect3DDevice9* d3d = device->GetD3DDevice();
+        auto foamPixels = [&] {
+            d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+            world->RenderTerrain(0.016);
+            terrain->IsWaterVisible();
+            terrain->RenderWater(0.0f);
+            std::vector<uint32_t> argb;
+            UINT w = 0, h = 0;
+            d3d->ReadRenderTarget(argb, w, h);
+            auto at = [&](int x, int y) { return argb[static_cast<size_t>(y) * w + static_cast<size_t>(x)]; };
+            auto grass = [](uint32_t p) {
+                const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                return g > r + 10 && g > b + 10;
+            };
+            size_t count = 0;
+            for (int y = 2; y < static_cast<int>(h) - 2; ++y)
+                for (int x = 2; x < static_cast<int>(w) - 2; ++x) {
+                    const uint32_t p = at(x, y);
+                    const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+                    if (!(b > 140 && r > 60 && b > r + 30)) continue;
+                    bool shore = false;
+                    for (int dy = -2; dy <= 2 && !shore; ++dy)
+                        for (int dx = -2; dx <= 2 && !shore; ++dx) shore = grass(at(x + dx, y + dy));
+                    count += shore ? 1 : 0;
+                }
+            return count;
+        };
+        const size_t withStrips = foamPixels();
+        EXPECT_GT(lake->GetQuadTree()->GetShoreDraws(), 0);
+        EXPECT_EQ(lake->GetQuadTree()->GetShoreDraws() % 3, 0);
+        for (int col = 0; col < 8; ++col)
+            for (int row = 0; row < 8; ++row) lake->GetQuadTree()->GetBlock(col, row)->ReleaseShoreline();
+        const size_t without = foamPixels();
+        EXPECT_GT(withStrips, without + 10) << withStrips << " " << without;
+
+        for (TerrainPage* page : pages)
+            if (terrain->TakePage(page)) delete page;
+        world.reset();
+        HalixWorldClass::Hooks() = WorldStreamingHooks();
+        HalixWorldClass::SetDataFolder("");
+        CVariableManagerClass::SetInstance(nullptr);
+    });
 }
 
 }  // namespace
