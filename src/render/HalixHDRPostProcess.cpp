@@ -38,6 +38,7 @@ HalixHDRPostProcess::HalixHDRPostProcess(Halix3DClass* owner) : m_Owner(owner) {
 HalixHDRPostProcess::~HalixHDRPostProcess() {
     ReleaseTargets();
     BloomRelease(m_Declaration);
+    BloomRelease(m_QuadBuffer);
 }
 
 IDirect3DDevice9* HalixHDRPostProcess::D3D() const {
@@ -190,11 +191,38 @@ void HalixHDRPostProcess::DrawQuad(const Coords& c, int width, int height) {
     if (!d3d || width <= 0 || height <= 0) return;
     D3DVIEWPORT9 viewport{0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0.0f, 1.0f};
     d3d->SetViewport(&viewport);
-    // The effect takes clip-space corners.
-    const BloomVertex quad[4] = {{-1.0f, 1.0f, 0.5f, c.left, c.top},
-                                 {1.0f, 1.0f, 0.5f, c.right, c.top},
-                                 {-1.0f, -1.0f, 0.5f, c.left, c.bottom},
-                                 {1.0f, -1.0f, 0.5f, c.right, c.bottom}};
+    // The effect takes clip-space corners. The passes' coordinates repeat every frame: each quad is
+    // written once into a buffer of its own and drawn from there.
+    size_t slot = 0;
+    while (slot < m_QuadCoords.size() &&
+           std::memcmp(&m_QuadCoords[slot], &c, sizeof(Coords)) != 0)
+        ++slot;
+    if (slot == m_QuadCoords.size()) {
+        if (m_QuadCoords.size() >= kQuadSlots) {
+            m_QuadCoords.clear();
+            slot = 0;
+        }
+        m_QuadCoords.push_back(c);
+        m_QuadsWritten = false;
+    }
+    if (!m_QuadBuffer &&
+        FAILED(d3d->CreateVertexBuffer(static_cast<UINT>(kQuadSlots * 4 * sizeof(BloomVertex)), D3DUSAGE_WRITEONLY, 0,
+                                       D3DPOOL_MANAGED, &m_QuadBuffer, nullptr)))
+        m_QuadBuffer = nullptr;
+    if (m_QuadBuffer && !m_QuadsWritten) {
+        void* data = nullptr;
+        if (SUCCEEDED(m_QuadBuffer->Lock(0, 0, &data, 0)) && data) {
+            auto* out = static_cast<BloomVertex*>(data);
+            for (const Coords& q : m_QuadCoords) {
+                *out++ = {-1.0f, 1.0f, 0.5f, q.left, q.top};
+                *out++ = {1.0f, 1.0f, 0.5f, q.right, q.top};
+                *out++ = {-1.0f, -1.0f, 0.5f, q.left, q.bottom};
+                *out++ = {1.0f, -1.0f, 0.5f, q.right, q.bottom};
+            }
+            m_QuadBuffer->Unlock();
+            m_QuadsWritten = true;
+        }
+    }
     d3d->SetRenderState(D3DRS_FOGENABLE, 0);
     d3d->SetRenderState(D3DRS_ZENABLE, 0);
     if (!m_Declaration) {
@@ -205,7 +233,16 @@ void HalixHDRPostProcess::DrawQuad(const Coords& c, int width, int height) {
     }
     // The effect draws through a declaration; an FVF would bypass it.
     d3d->SetVertexDeclaration(m_Declaration);
-    d3d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(BloomVertex));
+    if (m_QuadBuffer && m_QuadsWritten) {
+        d3d->SetStreamSource(0, m_QuadBuffer, 0, sizeof(BloomVertex));
+        d3d->DrawPrimitive(D3DPT_TRIANGLESTRIP, static_cast<UINT>(slot * 4), 2);
+    } else {
+        const BloomVertex quad[4] = {{-1.0f, 1.0f, 0.5f, c.left, c.top},
+                                     {1.0f, 1.0f, 0.5f, c.right, c.top},
+                                     {-1.0f, -1.0f, 0.5f, c.left, c.bottom},
+                                     {1.0f, -1.0f, 0.5f, c.right, c.bottom}};
+        d3d->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(BloomVertex));
+    }
     d3d->SetRenderState(D3DRS_ZENABLE, 1);
     d3d->SetRenderState(D3DRS_FOGENABLE, 1);
 }

@@ -3,11 +3,14 @@
 // at present it is shrunk to a quarter, its bright parts extracted and blurred three times, and the
 // result added to the scene while copying it to the back buffer.
 #include <array>
+#include <cstddef>
+#include <vector>
 
 class IDirect3DSurface9;
 class IDirect3DTexture9;
 class IDirect3DDevice9;
 class IDirect3DVertexDeclaration9;
+class IDirect3DVertexBuffer9;
 class Halix3DClass;
 
 class HalixHDRPostProcess {
@@ -78,5 +81,9 @@ private:
     int m_CroppedHeight = 0;
     bool m_Failed = false;
     IDirect3DVertexDeclaration9* m_Declaration = nullptr;
+    static constexpr size_t kQuadSlots = 8;
+    std::vector<Coords> m_QuadCoords;
+    IDirect3DVertexBuffer9* m_QuadBuffer = nullptr;
+    bool m_QuadsWritten = false;
     Halix3DClass* m_Owner;
 };

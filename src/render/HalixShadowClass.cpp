@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/DebugTrace.h"
-#include "core/PoolTemplateClass.h"
 #include "platform/d3d9/D3D9.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
@@ -102,7 +101,8 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     D3DXVec3Normalize(&light, &light);
     const D3DXVECTOR3 r = position - eye;
     const D3DXVECTOR3 lightEye = r - light * lightDistance;
-    auto patch = std::make_unique<HalixShadowPatch>();
+    if (static_cast<size_t>(m_PatchCount) == m_Patches.size()) m_Patches.push_back(std::make_unique<HalixShadowPatch>());
+    HalixShadowPatch* patch = m_Patches[static_cast<size_t>(m_PatchCount)].get();
     patch->position = r;
     const D3DXVECTOR3 up(0.0f, 1.0f, 0.0f);
     D3DXMatrixLookAtLH(&patch->view, &lightEye, &r, &up);
@@ -125,33 +125,25 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     const int cell = static_cast<int>(cellSize);
     const uint32_t colour = static_cast<uint32_t>(alpha & 0xFF) << 24 | static_cast<uint32_t>(red & 0xFF) << 16 |
                             static_cast<uint32_t>(green & 0xFF) << 8 | static_cast<uint32_t>(blue & 0xFF);
-    PoolTemplateClass& pool = PoolTemplateClass::ShadowPatchPool();
     patch->columns = columns;
     patch->rows = rows;
-    patch->vertices.reserve(static_cast<size_t>(vertices));
+    patch->vertexCount = 0;
+    patch->vertices.resize(static_cast<size_t>(vertices));
+    HalixShadowVertex* v = patch->vertices.data();
     for (int row = 0; row < rows; ++row) {
         const float z = static_cast<float>((z0 + row) * cell);
         for (int col = 0; col < columns; ++col) {
             const float x = static_cast<float>((x0 + col) * cell);
-            auto* v = static_cast<HalixShadowVertex*>(pool.Alloc());
-            if (!v) {
-                for (HalixShadowVertex* made : patch->vertices) pool.Free(made);
-                return;
-            }
             const float h = ground.GetHeight(x, z);
-            *v = HalixShadowVertex{x - eye.x, h + 5.0f - eye.y, z - eye.z, 0.0f, 1.0f, 0.0f, colour, 0.0f, 0.0f};
-            patch->vertices.push_back(v);
+            *v++ = HalixShadowVertex{x - eye.x, h + 5.0f - eye.y, z - eye.z, 0.0f, 1.0f, 0.0f, colour, 0.0f, 0.0f};
         }
     }
     D3DXMatrixOrthoLH(&patch->projection, size * 128.0f, size * 128.0f, 1.0f, 15000.0f);
-    m_Patches.push_back(std::move(patch));
+    ++m_PatchCount;
 }
 
 void HalixShadowClass::FreePatches() {
-    PoolTemplateClass& pool = PoolTemplateClass::ShadowPatchPool();
-    for (auto& patch : m_Patches)
-        for (HalixShadowVertex* v : patch->vertices) pool.Free(v);
-    m_Patches.clear();
+    m_PatchCount = 0;
 }
 
 bool HalixShadowClass::BeginBatch() {
@@ -205,7 +197,7 @@ void HalixShadowClass::EndBatch(std::vector<HalixShadowPatch*>& inBatch, int* dr
 
 int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyMade) {
     m_BatchesBegun = 0;
-    if (Skip(m_NightCheck) || !m_ShadowTexture || m_Patches.empty()) return 0;
+    if (Skip(m_NightCheck) || !m_ShadowTexture || m_PatchCount == 0) return 0;
     HalixShaderSystem* shaders = ShadowShaders(m_Owner);
     HalixPrimitiveBatch* batch = ShadowBatch(m_Owner);
     IDirect3DDevice9* d3d = ShadowDevice(m_Owner);
@@ -232,15 +224,16 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
     d3d->SetIndices(batch->GetIndexBuffer()->GetIndexBuffer());
 
     m_RemainingVertices = m_RemainingIndices = 0;
-    for (const auto& patch : m_Patches) {
-        m_RemainingVertices += patch->columns * patch->rows;
-        m_RemainingIndices += 6 * (patch->rows - 1) * (patch->columns - 1);
+    for (int p = 0; p < m_PatchCount; ++p) {
+        const HalixShadowPatch& patch = *m_Patches[static_cast<size_t>(p)];
+        m_RemainingVertices += patch.columns * patch.rows;
+        m_RemainingIndices += 6 * (patch.rows - 1) * (patch.columns - 1);
     }
     m_BatchVertices = m_BatchIndices = 0;
     int draws = 0;
     std::vector<HalixShadowPatch*> inBatch;
     bool drawing = BeginBatch();
-    for (size_t p = 0; drawing && p < m_Patches.size(); ++p) {
+    for (size_t p = 0; drawing && p < static_cast<size_t>(m_PatchCount); ++p) {
         HalixShadowPatch& patch = *m_Patches[p];
         const int vertices = patch.columns * patch.rows;
         const int indices = 6 * (patch.rows - 1) * (patch.columns - 1);
@@ -264,7 +257,8 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
                 const int quad[6] = {c, c + patch.columns, c + 1, c + 1, c + patch.columns, c + patch.columns + 1};
                 for (int k : quad) *m_IndexCursor++ = static_cast<uint16_t>(k);
             }
-        for (const HalixShadowVertex* v : patch.vertices) *m_VertexCursor++ = *v;
+        std::memcpy(m_VertexCursor, patch.vertices.data(), patch.vertices.size() * sizeof(HalixShadowVertex));
+        m_VertexCursor += patch.vertices.size();
         patch.vertexCount = vertices;
         m_BatchVertices += vertices;
         m_BatchIndices += indices;

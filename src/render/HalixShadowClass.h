@@ -38,7 +38,9 @@ struct HalixShadowPatch {
     int baseVertex = 0;
     int columns = 0;
     int rows = 0;
-    std::vector<HalixShadowVertex*> vertices;  // from the shadow patch block pool, row by row
+    // Row by row, x fastest. Kept with the patch record, which is reused from frame to frame, so a steady
+    // frame allocates nothing (a block pool per vertex cost a lock per vertex and frame).
+    std::vector<HalixShadowVertex> vertices;
 };
 
 class HalixShadowClass {
@@ -64,7 +66,7 @@ public:
 
     float lightDistance = 100.0f;
 
-    int GetPatchCount() const { return static_cast<int>(m_Patches.size()); }
+    int GetPatchCount() const { return m_PatchCount; }
     const HalixShadowPatch* GetPatch(int i) const { return m_Patches[static_cast<size_t>(i)].get(); }
     HalixPixelTexture* GetShadowTexture() const { return m_ShadowTexture.get(); }
     // Tests: the shadow picture without loading files.
@@ -80,7 +82,8 @@ private:
     void RenderReadyMade(const std::vector<const HalixShadowVertex*>& readyMade);
     void DrawReadyBatch(bool last);
 
-    std::vector<std::unique_ptr<HalixShadowPatch>> m_Patches;
+    std::vector<std::unique_ptr<HalixShadowPatch>> m_Patches;  // the first m_PatchCount are this frame's
+    int m_PatchCount = 0;
     int m_Alpha = 255, m_Red = 0, m_Green = 0, m_Blue = 0;
     int m_BatchVertices = 0, m_BatchIndices = 0;
     int m_MaxVertices = 0, m_MaxIndices = 0;

@@ -51,10 +51,10 @@ TEST(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
     EXPECT_EQ(patch.columns, 14);
     EXPECT_EQ(patch.rows, 14);
     ASSERT_EQ(patch.vertices.size(), 196u);
-    EXPECT_FLOAT_EQ(patch.vertices[0]->x, 400.0f - 1000.0f);
-    EXPECT_FLOAT_EQ(patch.vertices[0]->y, 5.0f - 2000.0f);
-    EXPECT_FLOAT_EQ(patch.vertices[195]->z, 1700.0f - 900.0f);
-    EXPECT_EQ(patch.vertices[1]->colour, 0xFF010101u);
+    EXPECT_FLOAT_EQ(patch.vertices[0].x, 400.0f - 1000.0f);
+    EXPECT_FLOAT_EQ(patch.vertices[0].y, 5.0f - 2000.0f);
+    EXPECT_FLOAT_EQ(patch.vertices[195].z, 1700.0f - 900.0f);
+    EXPECT_EQ(patch.vertices[1].colour, 0xFF010101u);
 
     // A cell below one unit, a grid larger than a batch, a position that is not a number: no patch.
     shadows.AddCaster(1.0f, FlatGround(0.5f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
