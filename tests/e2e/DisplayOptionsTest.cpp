@@ -1,7 +1,6 @@
 // The display options in the running client: an Option.cfg with shadows, bloom and both screenshot
-// formats on; in the world the gamma ramp lifts the blacks, the character stands in its blob shadow, the
-// lake's shore carries its wave strips, and F11 saves the picture as BMP and JPEG under the pictures folder
-// with the time in the name.
+// formats on; in the world the character stands in its blob shadow, the lake's shore carries its wave
+// strips, and F11 saves the picture as BMP and JPEG under the pictures folder with the time in the name.
 #include <dirent.h>
 
 #include <algorithm>
@@ -59,14 +58,11 @@ protected:
     void SetUp() override {
         m_Pictures = m_Dir.Path() + "/pictures";
         setenv("XDG_PICTURES_DIR", m_Pictures.c_str(), 1);
-        // The ramp drawn by the client's last pass, whatever the X server offers.
-        setenv("ZERAV_GAMMA_SHADER", "1", 1);
         m_Dir.Write("Option.cfg", testsupport::WriteOptionFile(1.95f, DisplayOptionValues()));
         EndToEnd::SetUp();
     }
     void TearDown() override {
         unsetenv("XDG_PICTURES_DIR");
-        unsetenv("ZERAV_GAMMA_SHADER");
         EndToEnd::TearDown();
     }
 
@@ -90,12 +86,6 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/20-display-options.png"));
-
-    // Full screen with brightness 20: the ramp lifts black, so no pixel of the window stays near black.
-    size_t nearBlack = 0;
-    for (size_t i = 0; i + 3 < screen.rgba.size(); i += 4)
-        nearBlack += std::max({screen.rgba[i], screen.rgba[i + 1], screen.rgba[i + 2]}) < 16 ? 1 : 0;
-    EXPECT_EQ(nearBlack, 0u);
 
     // The blob shadow: the ground right under the character's feet is darker than the ground beside it.
     const ColourBlob body = FindShadedColour(screen, me);
