@@ -12,7 +12,11 @@
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
 #include "tables/EntityScript.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
 #include "world/EntityCollisionBase.h"
+#include "world/HalixClientShadowClass.h"
+#include "world/HalixWorldClass.h"
 #include "world/PhysicsClass.h"
 
 namespace {
@@ -214,10 +218,28 @@ void EntityObjectClass::UpdateAnimatedActor(bool visible) {
             m_pActor->UpdateInstance(m_Position, m_Rotation, visible, dt, m_fAnimationRate, m_fDisplayScale);
     }
     m_bActorUpdated = 1;
+    if (visible) AddBlobShadow();
     if (result == 1) {
         if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
             router->SendEntityMessage(kMsgAnimationEnd, m_ID, m_ID, StateID());
     }
+}
+
+void EntityObjectClass::AddBlobShadow() {
+    HalixClientShadowClass* shadows = HalixClientShadowClass::GetInstance();
+    HalixWorldClass* world = HalixWorldClass::GetInstance();
+    TerrainSystemClass* terrain = world ? world->GetTerrain() : nullptr;
+    if (!shadows || !terrain || !(m_KindFlags & kFlagLiving) || !m_pCollisionBase) return;
+    // Far casters would cost a patch each for a shadow nobody sees.
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    if (camera) {
+        const D3DXVECTOR3 d = m_Position - *camera->GetEyePosition();
+        const float range = shadows->GetShadowDistance();
+        if (range > 0.0f && D3DXVec3LengthSq(&d) > range * range) return;
+    }
+    const TerrainShadowGround ground(*terrain);
+    shadows->AddCaster(m_pCollisionBase->GetBoundingRadius() * 0.0066667f, ground, m_Position, 255, 1, 1, 1, true);
 }
 
 void EntityObjectClass::UpdateActor() {

@@ -67,6 +67,8 @@ public:
     void StepDisplayScale();
     void ResetForReuse();
     void UpdateAnimatedActor(bool visible);
+    // A blob shadow under the actor for this frame (living entities within the shadow distance).
+    void AddBlobShadow();
     // Whether the living update lays the model along the ground (the dead of every kind, and monsters
     // and pets whose script asks for it).
     bool UsesSlopeAlignment() const;

@@ -20,7 +20,7 @@ class HalixParticleRender;
 class HalixTextureSequenceManager;
 class HalixShadowCache;
 class HalixLightManager;
-class HalixClientShadow;
+class HalixShadowClass;
 class TerrainSystemClass;
 class HalixCloudModel;
 
@@ -83,8 +83,8 @@ public:
 
     HalixLightManager* GetLightManager() const { return m_LightManager; }
     void SetLightManager(HalixLightManager* manager) { m_LightManager = manager; }
-    HalixClientShadow* GetClientShadow() const { return m_ClientShadow; }
-    void SetClientShadow(HalixClientShadow* shadow) { m_ClientShadow = shadow; }
+    HalixShadowClass* GetClientShadow() const { return m_ClientShadow; }
+    void SetClientShadow(HalixShadowClass* shadow) { m_ClientShadow = shadow; }
 
     int GetDetailLevel() const { return m_DetailLevel; }
     void SetDetailLevel(int level) { m_DetailLevel = level; }
@@ -104,7 +104,7 @@ private:
     float m_LightRed = 0.0f;
     float m_LightGreen = 0.0f;
     float m_LightBlue = 0.0f;
-    HalixClientShadow* m_ClientShadow = nullptr;
+    HalixShadowClass* m_ClientShadow = nullptr;
     HalixLightManager* m_LightManager = nullptr;
     HalixRenderResources* m_RenderResources = nullptr;
     HalixMultiRender* m_MultiRender = nullptr;

@@ -47,6 +47,7 @@ public:
     bool SupportsDxt1() const { return m_Dxt1Supported; }
     bool SupportsDxt2() const { return m_Dxt2Supported; }
     bool CanRenderToTexture() const { return m_RenderTargetFormatOk && m_RenderToTextureAllowed; }
+    bool IsRenderTargetFormatOk() const { return m_RenderTargetFormatOk; }
     bool HasEnoughTextureMemory() const;
     bool IsNight() const;
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <iterator>
 #include <set>
 
 #include "core/CBinaryFile.h"
+#include "core/CBugReport.h"
+#include "core/HalixResourceManager.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
@@ -13,6 +16,12 @@
 #include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
+#include "render/HalixHDRPostProcess.h"
+#include "render/HalixRenderResources.h"
+#include "platform/d3d9/D3D9.h"
+#include "sound/HalixSoundSystem.h"
+#include "world/CClientProjectShadow.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/MemoryBudgets.h"
 #include "tables/CTextTable.h"
@@ -202,10 +211,64 @@ void CGameOptionStore::SetVoicesOn(bool on) {
     if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance()) manager->SetVoicesOn(on);
 }
 
+namespace {
+
+float g_ActorDrawDistance = 7000.0f;
+float g_ExtraDrawDistance = 8000.0f;
+bool g_ExtraRangeOn = true;
+
+bool OptionWindowed() {
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    return variables && variables->GetFloat("WINDOWMODE") != 0.0f;
+}
+
+HalixHDRPostProcess* OptionBloomChain() {
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixRenderResources* resources = system ? system->GetRenderResources() : nullptr;
+    return resources ? resources->GetBloom() : nullptr;
+}
+
+}  // namespace
+
+float CGameOptionStore::GetActorDrawDistance() {
+    return g_ActorDrawDistance;
+}
+
+float CGameOptionStore::GetExtraDrawDistance() {
+    return g_ExtraDrawDistance;
+}
+
+bool CGameOptionStore::IsExtraRangeOn() {
+    return g_ExtraRangeOn;
+}
+
+void CGameOptionStore::SetShadows(bool on) {
+    m_Shadows = on ? 1 : 0;
+    if (CClientProjectShadow* shadows = CClientProjectShadow::GetInstance()) shadows->SetEnabled(on);
+}
+
 void CGameOptionStore::SetDetailLevel(int32_t level) {
     m_DetailLevel = level;
     Halix3DClass* system = Halix3DClass::Get();
     if (system && level >= 0 && level <= 2) system->SetDetailLevel(level);
+}
+
+bool CGameOptionStore::SetRenderToTexture(bool on) {
+    m_RenderToTexture = on ? 1 : 0;
+    Halix3DClass* system = Halix3DClass::Get();
+    if (HalixD3DDevice* device = system ? system->GetDevice() : nullptr) {
+        device->SetRenderToTextureAllowed(on);
+        if (!device->CanRenderToTexture()) m_RenderToTexture = 0;
+    }
+    return m_RenderToTexture != 0;
+}
+
+void CGameOptionStore::SetBloom(int32_t bloom) {
+    m_Bloom = bloom ? 1 : 0;
+    if (HalixHDRPostProcess* chain = OptionBloomChain()) {
+        chain->SetEnabled(m_Bloom != 0);
+        m_Bloom = chain->IsEnabled() ? 1 : 0;
+    }
 }
 
 void CGameOptionStore::SetViewRange(int32_t range) {
@@ -219,9 +282,195 @@ void CGameOptionStore::SetViewRange(int32_t range) {
     if (HalixWorldClass* world = HalixWorldClass::GetInstance()) world->ReapplyPreference();
 }
 
+void CGameOptionStore::SetActorRange(int32_t range) {
+    m_ActorRange = range;
+    static constexpr float kDistances[3] = {6000.0f, 7000.0f, 8000.0f};
+    if (range >= 0 && range <= 2) g_ActorDrawDistance = kDistances[range];
+}
+
+void CGameOptionStore::SetExtraRange(int32_t range) {
+    m_ExtraRange = range;
+    g_ExtraRangeOn = range != 0;
+    if (range == 0) g_ExtraDrawDistance = 0.0f;
+    if (range == 1) g_ExtraDrawDistance = 5000.0f;
+    if (range == 2) g_ExtraDrawDistance = 8000.0f;
+}
+
+void CGameOptionStore::SetPlayerLimit(int32_t limit) {
+    if (m_PlayerLimitAuto)
+        m_PlayerLimit = DefaultPlayerLimit(GetMemoryClass());
+    else
+        m_PlayerLimit = std::clamp(limit, m_PlayerLimitMin, std::max(m_PlayerLimitMin, m_PlayerLimitMax));
+}
+
+void CGameOptionStore::SetPlayerLimitAuto(bool on) {
+    m_PlayerLimitAuto = on ? 1 : 0;
+    SetPlayerLimit(m_PlayerLimit);
+}
+
+void CGameOptionStore::SetBloomStrength(int32_t strength) {
+    m_BloomStrength = std::clamp(strength, m_BloomStrengthMin, std::max(m_BloomStrengthMin, m_BloomStrengthMax));
+    if (HalixHDRPostProcess* chain = OptionBloomChain())
+        chain->SetScales(1.0f, static_cast<float>(m_BloomStrength) * 0.03f + 0.03f);
+}
+
+void CGameOptionStore::SetGamma(int32_t gamma) {
+    m_Gamma = std::clamp(gamma, m_GammaMin, std::max(m_GammaMin, m_GammaMax));
+    if (!OptionWindowed()) ApplyGamma();
+}
+
+void CGameOptionStore::SetBrightness(int32_t brightness) {
+    m_Brightness = std::clamp(brightness, m_BrightnessMin, std::max(m_BrightnessMin, m_BrightnessMax));
+    ApplyGamma();
+}
+
+void CGameOptionStore::SetContrast(int32_t contrast) {
+    m_Contrast = std::clamp(contrast, m_ContrastMin, std::max(m_ContrastMin, m_ContrastMax));
+    ApplyGamma();
+}
+
+void CGameOptionStore::BuildGammaRamp(float g, float c, float b, uint16_t* ramp768) {
+    if (!(g > 0.0f) || !std::isfinite(g)) g = 1.0f;
+    for (int i = 0; i < 256; ++i) {
+        double v = std::pow(static_cast<double>(i) / 256.0, 1.0 / g) * 255.0 * c + b;
+        if (!(v >= 0.0)) v = 0.0;
+        v = std::min(v, 255.0);
+        const uint16_t word = static_cast<uint16_t>(static_cast<int>(v) << 8);
+        ramp768[i] = ramp768[256 + i] = ramp768[512 + i] = word;
+    }
+}
+
+void CGameOptionStore::ApplyGamma() {
+    if (OptionWindowed()) return;
+    const float g = m_Gamma == 0 ? 1.0f : static_cast<float>(m_Gamma) * 0.1f;
+    float c = static_cast<float>(m_Contrast) * 0.1f;
+    float b = static_cast<float>(m_Brightness);
+    if (m_Brightness < m_BrightnessMin || m_Brightness > m_BrightnessMax) {
+        SendBugReport(353, "option bright", "bright :" + std::to_string(m_Brightness));
+        b = 20.0f;
+    }
+    if (m_Contrast < m_ContrastMin || m_Contrast > m_ContrastMax) {
+        SendBugReport(354, "option contrast", "contrast : " + std::to_string(m_Contrast));
+        c = 1.2f;
+    }
+    std::array<uint16_t, 3 * 256> ramp{};
+    BuildGammaRamp(g, c, b, ramp.data());
+    for (int attempt = 0; attempt < 5 && !win32::SetDeviceGammaRamp(ramp.data()); ++attempt) {
+    }
+    // The desktop ramp is recorded only; the device's ramp is what the screen shows.
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
+    if (IDirect3DDevice9* d = device ? device->GetD3DDevice() : nullptr) {
+        D3DGAMMARAMP deviceRamp;
+        std::copy(ramp.begin(), ramp.begin() + 256, deviceRamp.red);
+        std::copy(ramp.begin() + 256, ramp.begin() + 512, deviceRamp.green);
+        std::copy(ramp.begin() + 512, ramp.end(), deviceRamp.blue);
+        d->SetGammaRamp(0, 0, &deviceRamp);
+    }
+}
+
+void CGameOptionStore::SetLowestSettings(bool on) {
+    m_LowestSettings = on ? 1 : 0;
+    if (!on) return;
+    SetShadows(false);
+    SetDetailLevel(0);
+    SetRenderToTexture(false);
+    SetBloom(0);
+    ApplyTextureDetail();
+    SetViewRange(0);
+    SetActorRange(0);
+    SetExtraRange(0);
+    m_PlayerLimitAuto = 1;
+    SetPlayerLimit(m_PlayerLimit);
+    SetPlayerLimit(m_PlayerLimit);
+    m_PlayerLimitAuto = 0;
+    SetPlayerLimit(m_PlayerLimit);
+    SetPlayerLimit(m_PlayerLimitMin);
+    SetBloomStrength(m_BloomStrengthMin);
+    SetBloom(0);
+}
+
+void CGameOptionStore::SetMasterOn(bool on) {
+    m_MasterOn = on ? 1 : 0;
+    if (HalixSoundSystem* sound = HalixSoundSystem::GetInstance()) sound->SetMasterMute(!on);
+}
+
+void CGameOptionStore::SetMusicOn(bool on) {
+    m_MusicOn = on ? 1 : 0;
+    if (HalixSoundSystem* sound = HalixSoundSystem::GetInstance()) sound->SetMusicMute(!on);
+}
+
+void CGameOptionStore::SetSoundOn(bool on) {
+    m_SoundOn = on ? 1 : 0;
+    if (HalixSoundSystem* sound = HalixSoundSystem::GetInstance()) sound->SetSoundMute(!on);
+}
+
+void CGameOptionStore::SetMasterVolume(int32_t volume) {
+    m_MasterVolume = volume;
+    if (HalixSoundSystem* sound = HalixSoundSystem::GetInstance())
+        sound->SetMasterVolume(static_cast<float>(volume) * 0.01f);
+}
+
+void CGameOptionStore::SetMusicVolume(int32_t volume) {
+    m_MusicVolume = volume;
+    if (HalixSoundSystem* sound = HalixSoundSystem::GetInstance())
+        sound->SetMusicVolume(static_cast<float>(volume) * 0.01f);
+}
+
+void CGameOptionStore::SetSoundVolume(int32_t volume) {
+    m_SoundVolume = volume;
+    if (HalixSoundSystem* sound = HalixSoundSystem::GetInstance())
+        sound->SetSoundVolume(static_cast<float>(volume) * 0.01f);
+}
+
+void CGameOptionStore::SetListenerFollowsPlayer(bool on) {
+    m_ListenerFollowsPlayer = on ? 1 : 0;
+    if (HalixSoundSystem* sound = HalixSoundSystem::GetInstance()) sound->SetListenerAtCamera(!on);
+}
+
+void CGameOptionStore::SetVoiceSet1(bool on) {
+    if (g_pTextTable) g_pTextTable->m_VoiceSet = m_VoiceSet1 != 0 ? 1 : 0;
+    m_VoiceSet1 = on ? 1 : 0;
+}
+
+void CGameOptionStore::SetVoiceSet0(bool on) {
+    if (g_pTextTable) g_pTextTable->m_VoiceSet = m_VoiceSet0 == 0 ? 1 : 0;
+    m_VoiceSet0 = on ? 1 : 0;
+}
+
+void CGameOptionStore::ApplyTextureDetail() {
+    if (HalixResourceManager* resources = HalixResourceManager::GetInstance()) {
+        if (m_TextureDetail == 0) resources->SetTextureDetail(1);
+        resources->SetTextureDetail(0);
+    }
+    m_TextureDetail = 2;
+}
+
 void CGameOptionStore::ApplyVideoOptions() {
+    SetShadows(m_Shadows != 0);
     SetDetailLevel(m_DetailLevel);
+    SetRenderToTexture(m_RenderToTexture != 0);
+    SetBloom(m_Bloom);
+    ApplyTextureDetail();
     SetViewRange(m_ViewRange);
+    SetActorRange(m_ActorRange);
+    m_Gamma = std::clamp(m_Gamma, m_GammaMin, std::max(m_GammaMin, m_GammaMax));
+    if (!OptionWindowed()) ApplyGamma();
+    SetExtraRange(m_ExtraRange);
+    SetPlayerLimit(m_PlayerLimit);
+    SetPlayerLimit(m_PlayerLimit);
+    SetBloomStrength(m_BloomStrength);
+}
+
+void CGameOptionStore::ApplySoundOptions() {
+    SetMasterOn(m_MasterOn != 0);
+    SetMusicOn(m_MusicOn != 0);
+    SetSoundOn(m_SoundOn != 0);
+    SetMasterVolume(m_MasterVolume);
+    SetMusicVolume(m_MusicVolume);
+    SetSoundVolume(m_SoundVolume);
+    SetListenerFollowsPlayer(m_ListenerFollowsPlayer != 0);
+    if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance()) manager->SetVoicesOn(m_VoicesOn != 0);
 }
 
 bool CGameOptionStore::ReadFile(std::string_view path) {

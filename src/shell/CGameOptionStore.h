@@ -1,8 +1,7 @@
 #pragma once
 // The player's options and their file Option.cfg in the program folder: display and window mode, gamma,
 // renderer quality, view ranges, sound, voices, screenshot formats and the on-screen display switches.
-// The setters that apply an option to the renderer and the sound system wait for those subsystems; the
-// store keeps and saves every value.
+// Each setter stores its value and applies it to the renderer, the sound system or the display's ramp.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -73,15 +72,51 @@ public:
     bool GetVoicesOn() const { return m_VoicesOn != 0; }
     void SetVoicesOn(bool on);
 
-    // Video settings: the value is stored, then applied. Detail level 0-2 goes to the 3D system; view
-    // range 0-2 sets the camera's far plane (30000, 50000, 80000) and makes the world's map preference
-    // the scene's lighting and fog again. Other values are only stored.
+    // Video settings: the value is stored, then applied at once to the part of the client it governs.
+    // Detail level 0-2 goes to the 3D system; view range 0-2 sets the camera's far plane (30000, 50000,
+    // 80000) and makes the world's map preference the scene's lighting and fog again. Other values are
+    // only stored.
+    void SetShadows(bool on);
     void SetDetailLevel(int32_t level);
+    // The device may refuse render targets; the option then reads 0. Returns the option.
+    bool SetRenderToTexture(bool on);
+    // The bloom chain may refuse (no targets); the option reads what the chain took.
+    void SetBloom(int32_t bloom);
     void SetViewRange(int32_t range);
-    // The stored video settings applied in one go when the game starts. The shadow, render-to-texture,
-    // bloom, texture-detail, actor-range, gamma, extra-range and player-limit settings are not applied
-    // here yet: their receivers are not built.
+    void SetActorRange(int32_t range);
+    void SetExtraRange(int32_t range);
+    void SetPlayerLimit(int32_t limit);
+    void SetPlayerLimitAuto(bool on);
+    void SetBloomStrength(int32_t strength);
+    void SetGamma(int32_t gamma);
+    void SetBrightness(int32_t brightness);
+    void SetContrast(int32_t contrast);
+    void SetLowestSettings(bool on);
+    // Sound: the on switches mute when off; volumes are percent.
+    void SetMasterOn(bool on);
+    void SetMusicOn(bool on);
+    void SetSoundOn(bool on);
+    void SetMasterVolume(int32_t volume);
+    void SetMusicVolume(int32_t volume);
+    void SetSoundVolume(int32_t volume);
+    void SetListenerFollowsPlayer(bool on);
+    void SetVoiceSet1(bool on);
+    void SetVoiceSet0(bool on);
+    void SetBmpScreenshots(bool on) { m_BmpScreenshots = on ? 1 : 0; }
+    void SetJpegScreenshots(bool on) { m_JpegScreenshots = on ? 1 : 0; }
+    // The stored video settings applied in one go when the game starts.
     void ApplyVideoOptions();
+    void ApplySoundOptions();
+    // Builds the ramp from gamma, contrast and brightness and sets it on the display (full screen only).
+    void ApplyGamma();
+    // The ramp for gamma g (exponent 1/g), contrast c (a factor) and brightness b (added): red, green and
+    // blue 256 words each, all three alike.
+    static void BuildGammaRamp(float g, float c, float b, uint16_t* ramp768);
+
+    // The actor drawing distance and the extra range the view options set (process-wide).
+    static float GetActorDrawDistance();
+    static float GetExtraDrawDistance();
+    static bool IsExtraRangeOn();
 
     void SetWidth(int32_t width) { m_Width = width; }
     void SetHeight(int32_t height) { m_Height = height; }
@@ -90,7 +125,6 @@ public:
     int32_t GetHeight() const { return m_Height; }
     int32_t GetDepth() const { return m_Depth; }
     int32_t GetBloom() const { return m_Bloom; }
-    void SetBloom(int32_t bloom) { m_Bloom = bloom ? 1 : 0; }
 
     const std::vector<std::unique_ptr<CDisplayInfo>>& GetDisplayModes() const { return m_DisplayModes; }
     const CDisplayInfo* GetDesktopMode() const { return m_pDesktopMode; }
@@ -144,6 +178,7 @@ public:
     uint8_t m_VoiceSet1 = 0, m_VoiceSet0 = 1;
 
 private:
+    void ApplyTextureDetail();
     void SetDefaults();
     void EnumerateDisplayModes();
     void FillDefaultKeyBindings();

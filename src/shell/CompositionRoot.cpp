@@ -46,6 +46,7 @@
 #include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
 #include "shell/GuildWiring.h"
 #include "shell/DocFrameManagerClass.h"
@@ -218,6 +219,7 @@ void InstallServices() {
 }
 
 void InstallWorldWiring() {
+    InstallDisplayOptionsWiring();
     InstallWorldStreamingHooks();
     InstallWorldDrawHooks();
     InstallCameraWorldLinks();

@@ -482,6 +482,7 @@ void GameClientManagerClass::Construct() {
 
     if (HalixClientShadowClass* shadow = Own(new (std::nothrow) HalixClientShadowClass(m_pEngine))) {
         m_pEngine->SetClientShadow(shadow);
+        shadow->CreateShadowTexture("shadow.emp", "shadowalpha.emp", "effect");
         shadow->SetShadowDistance(5000.0f);
     }
     m_pEngine->SetDetailLevel(2);

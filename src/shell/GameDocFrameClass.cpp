@@ -240,6 +240,7 @@ void GameDocFrameClass::Display(double elapsed) {
     HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     if (device && device->IsLost()) return;
     world->PrepareTerrain();
+    world->DrawSkyDome();
     world->RenderTerrain(elapsed);
     if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->RenderDecals();
     SetEntityViewer(system);

@@ -401,6 +401,8 @@ void GateDocFrameClass2::InstallGateSheetHooks() {
         SetGateVolumes(volume(options->m_SoundOn, options->m_SoundVolume),
                        volume(options->m_MusicOn, options->m_MusicVolume),
                        volume(options->m_MasterOn, options->m_MasterVolume));
+        // The switches as mutes, the listener placement and the voices as well.
+        options->ApplySoundOptions();
         return true;
     };
     sheets.setVolumes = SetGateVolumes;

@@ -1,14 +1,14 @@
 #pragma once
 // The blob shadows under actors, kept by the 3D object as its client shadow.
-// Minimal for now: the shadow pictures are not loaded; it keeps its distance.
-#include "render/HalixClientShadow.h"
+#include "render/HalixShadowClass.h"
 
 class Halix3DClass;
+class TerrainSystemClass;
 
-class HalixClientShadowClass : public HalixClientShadow {
+class HalixClientShadowClass : public HalixShadowClass {
 public:
     explicit HalixClientShadowClass(Halix3DClass* owner);
-    ~HalixClientShadowClass();
+    ~HalixClientShadowClass() override;
     HalixClientShadowClass(const HalixClientShadowClass&) = delete;
     HalixClientShadowClass& operator=(const HalixClientShadowClass&) = delete;
 
@@ -18,6 +18,16 @@ public:
 
 private:
     inline static HalixClientShadowClass* s_pInstance = nullptr;
-    [[maybe_unused]] Halix3DClass* m_pOwner;
     float m_ShadowDistance = 0.0f;
+};
+
+// The terrain system seen as the ground a shadow patch follows.
+class TerrainShadowGround : public HalixShadowGround {
+public:
+    explicit TerrainShadowGround(TerrainSystemClass& terrain) : m_Terrain(terrain) {}
+    float GetCellSize() const override;
+    float GetHeight(float x, float z) const override;
+
+private:
+    TerrainSystemClass& m_Terrain;
 };

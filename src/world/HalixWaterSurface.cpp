@@ -9,6 +9,7 @@
 #include "render/HalixCamera.h"
 #include "render/HalixD3DDevice.h"
 #include "world/TerrainPage.h"
+#include "world/TerrainQuadTree.h"
 #include "world/TerrainSystemClass.h"
 #include "world/WaterSurfaceMesh.h"
 
@@ -247,6 +248,8 @@ void TerrainSystemClass::RenderWater(float dt) {
     m_pWater->AdvanceWaves(dt);
     HalixCamera* camera = m_pWater->GetCamera();
     if (!camera) return;
-    ForEachWaterPage(camera,
-                     [dt](TerrainPage* page, int cx, int cz) { page->GetWaterMesh()->Update(cx, cz, dt); });
+    ForEachWaterPage(camera, [dt](TerrainPage* page, int cx, int cz) {
+        page->GetWaterMesh()->Update(cx, cz, dt);
+        if (TerrainQuadTree* tree = page->GetQuadTree()) tree->RenderShoreline();
+    });
 }

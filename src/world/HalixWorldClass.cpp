@@ -27,6 +27,7 @@
 #include "world/TerrainPage.h"
 #include "world/TerrainQuadTree.h"
 #include "world/TerrainSystemClass.h"
+#include "world/SkyDome.h"
 #include "world/WorldTerrainHolder.h"
 
 namespace {
@@ -553,6 +554,11 @@ void HalixWorldClass::RenderTerrain(double /*elapsed*/) {
 void HalixWorldClass::DrawSky() {
     HalixRenderResources* resources = m_pOwner ? m_pOwner->GetRenderResources() : nullptr;
     if (HalixCloudDome* sky = resources ? resources->GetCloudDome() : nullptr) sky->Render();
+    if (SkyDome* dome = m_pHolder ? m_pHolder->GetSkyDome() : nullptr) dome->RenderLensFlare();
+}
+
+void HalixWorldClass::DrawSkyDome() {
+    if (SkyDome* dome = m_pHolder ? m_pHolder->GetSkyDome() : nullptr) dome->Render(0.0f);
 }
 
 void HalixWorldClass::Update(double elapsed) {

@@ -141,6 +141,8 @@ public:
     // The terrain's per-frame draw: every loaded page around the camera.
     void RenderTerrain(double elapsed);
     // The sky layer around the eye (water is drawn with the scene's flush).
+    // The sky dome goes first (it writes no depth); the lens flare comes with DrawSky, over the scene.
+    void DrawSkyDome();
     void DrawSky();
     // Reads one placement file into the slot's cells; false when it cannot be read.
     bool ReadPlacementFile(const std::string& path, WorldPageSlot& slot, float originX, float originY,

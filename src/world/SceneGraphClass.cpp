@@ -13,6 +13,7 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
 #include "render/HalixFrustum.h"
+#include "world/HalixClientShadowClass.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HCamera.h"
 #include "world/PhysicsClass.h"
@@ -575,6 +576,7 @@ void SceneGraphClass::Render() {
         e->SceneRender(1, 0, 0, 0);
     }
     FlushSceneObjects(true);
+    if (HalixClientShadowClass* blobs = HalixClientShadowClass::GetInstance()) blobs->Render({});
     if (hooks.renderMode && hooks.renderMode() == 2 && m_pCamera != nullptr) {
         static constexpr uint32_t kShadowKinds[] = {3, 4, 5, 11, 27, 49, 51, 62, 71, 76};
         const D3DXVECTOR3& eye = *m_pCamera->GetEyePosition();

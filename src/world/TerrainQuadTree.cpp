@@ -97,6 +97,7 @@ void TerrainQuadNodePool::SetVertexPool(std::shared_ptr<TerrainVertexBufferPool>
 }
 
 void TerrainQuadNodePool::OnRelease(TerrainQuadNode* node) {
+    node->ReleaseShoreline();
     if (TerrainVertexBufferHolder* v = node->m_pVertexHolder; v && --v->m_RefCount <= 0 && m_pVertexPool)
         m_pVertexPool->Recycle(v);
     for (TerrainLayerSlot& slot : node->m_Slots) {
@@ -225,7 +226,9 @@ void TerrainQuadTree::BuildBlock(TerrainQuadNode* node) {
     m_IndexListCount = 0;
     m_IndexListArea.clear();
     m_bIndexOverflow = false;
+    StartShoreline();
     BuildBlockNodes(node);
+    FinishShoreline(node);
     TerrainSystemClass* owner = m_pPage->GetOwner() ? m_pPage->GetOwner() : TerrainSystemClass::GetInstance();
     if (!owner || !owner->EnsureRenderResources()) return;
     TerrainVertexBufferHolder* vertices = owner->GetVertexPool()->Fill(m_NextVertex, m_PatchVertices.data());
@@ -266,7 +269,10 @@ void TerrainQuadTree::BuildBlockNodes(TerrainQuadNode* node) {
     if (node->m_Depth >= m_PatchDepth + 1) return;
     CreateChildren(node);
     for (TerrainQuadNode* child : node->m_Children)
-        if (child->m_Depth == m_PatchDepth) BuildPatchVertices(child);
+        if (child->m_Depth == m_PatchDepth) {
+            BuildPatchVertices(child);
+            TraceShoreline(child);
+        }
     for (TerrainQuadNode* child : node->m_Children) BuildBlockNodes(child);
 }
 

@@ -3,9 +3,11 @@
 // (16 x 16 cells) and their 64 sub-patches are built while the viewer is near and released when far.
 // Each frame the patches inside the frustum and the view range are collected front to back and
 // drawn with their texture layers. Without a device the patch vertices stay in the block array.
-// Minimal for now: no shoreline strips or horizon occlusion (the water issue adds them).
+// Where a page's ground crosses its water level, each block also carries a strip of wave quads along the
+// shoreline, drawn over the water one pass per wave phase.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -18,6 +20,7 @@ struct TerrainClipPoint;
 struct TerrainWaterNode;
 class HalixVertexBuffer;
 class IDirect3DIndexBuffer9;
+class IDirect3DVertexBuffer9;
 class TerrainPage;
 class TerrainVertexBufferPool;
 
@@ -90,6 +93,12 @@ struct TerrainQuadNode {
     TerrainVertexBufferHolder* m_pVertexHolder = nullptr;
     int32_t m_LayerCursor = 0;
     std::array<TerrainLayerSlot, 4> m_Slots{};
+    // A block's shoreline strip (static buffers, released with the block's next build or the node).
+    IDirect3DVertexBuffer9* m_pShoreVertices = nullptr;
+    IDirect3DIndexBuffer9* m_pShoreIndices = nullptr;
+    int32_t m_ShoreVertexCount = 0;
+    int32_t m_ShoreIndexCount = 0;
+    void ReleaseShoreline();
 
     bool HasChildren() const { return m_Children[0] != nullptr; }
     // Height of the fitted plane at (x, z).
@@ -119,6 +128,27 @@ struct TerrainPatchVertex {
 };
 static_assert(sizeof(TerrainPatchVertex) == 44);
 
+// A point of the traced shoreline: moved inland at the water level, with its outward normal, its first
+// vertex, and the one or two neighbours it is joined to.
+struct ShorePoint {
+    float x = 0, y = 0, z = 0;
+    float nx = 0, ny = 0, nz = 0;
+    int32_t vertexIndex = 0;
+    int32_t segmentCount = 0;
+    int32_t firstNeighbour = 0;
+    int32_t secondNeighbour = 0;
+    uint8_t visited = 0;
+};
+
+// 36 bytes: position, normal, colour, u along the shore, v across it (0 inland, 1.2 out on the water).
+struct TerrainShoreVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(TerrainShoreVertex) == 36);
+
 class TerrainQuadTree {
 public:
     static constexpr int kBlocksPerSide = 8;
@@ -147,6 +177,21 @@ public:
     bool UsesIndexListLayout() const { return m_bIndexListPath; }
     const std::vector<uint16_t>& GetIndexListArea() const { return m_IndexListArea; }
     int32_t GetIndexListCount() const { return m_IndexListCount; }
+
+    // Shoreline strips (defined in TerrainShoreline.cpp).
+    void TraceShoreline(TerrainQuadNode* patch);
+    bool BuildShorelineVertices();
+    void RenderShoreline();
+    void CollectShorelineBlocks(TerrainQuadNode* node);
+    void DrawShoreline();
+    // The fade of a wave phase: rising waves half their height, falling ones fading in steps.
+    static float ShoreFade(float phase, float direction);
+    static int32_t ShorePointKey(float x, float z);
+    const std::map<int32_t, ShorePoint>& GetShorePoints() const { return m_ShorePoints; }
+    const std::vector<TerrainShoreVertex>& GetShoreVertices() const { return m_ShoreVertices; }
+    const std::vector<uint16_t>& GetShoreIndices() const { return m_ShoreIndices; }
+    const std::vector<TerrainQuadNode*>& GetShoreDrawList() const { return m_ShoreDrawList; }
+    int GetShoreDraws() const { return m_ShoreDraws; }
 
     TerrainQuadNode* GetRoot() const { return m_pRoot; }
     TerrainQuadNode* GetBlock(int col, int row) const { return m_Blocks[static_cast<size_t>(col * 8 + row)]; }
@@ -183,6 +228,9 @@ private:
     void DrawSlot(const TerrainQuadNode* patch, const TerrainLayerSlot& slot, unsigned passes);
     void DrawWholePatch(const TerrainQuadNode* patch, unsigned passes);
     void SortDrawList();
+    void StartShoreline();
+    void FinishShoreline(TerrainQuadNode* block);
+    void WriteShorePoint(const ShorePoint& point, float u);
 
     TerrainPage* m_pPage;
     std::shared_ptr<TerrainQuadNodePool> m_pPool;
@@ -205,4 +253,10 @@ private:
     OcclusionHorizon* m_pHorizon = nullptr;
     int m_CameraCol = 0, m_CameraRow = 0;
     float m_EyeY = 0.0f;
+    std::map<int32_t, ShorePoint> m_ShorePoints;
+    std::vector<TerrainShoreVertex> m_ShoreVertices;
+    std::vector<uint16_t> m_ShoreIndices;
+    int32_t m_ShoreVertexCount = 0;
+    std::vector<TerrainQuadNode*> m_ShoreDrawList;
+    int m_ShoreDraws = 0;
 };

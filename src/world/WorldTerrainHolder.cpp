@@ -9,6 +9,7 @@
 #include "render/HalixSkyObject.h"
 #include "world/CMapPreference.h"
 #include "world/HalixWorldClass.h"
+#include "world/SkyDome.h"
 #include "world/TerrainSystemClass.h"
 
 TerrainEntityClass::TerrainEntityClass(Halix3DClass*, WorldTerrainHolder*)
@@ -17,7 +18,10 @@ TerrainEntityClass::TerrainEntityClass(Halix3DClass*, WorldTerrainHolder*)
 TerrainEntityClass::~TerrainEntityClass() = default;
 
 WorldTerrainHolder::WorldTerrainHolder(Halix3DClass* system, HalixWorldClass* world)
-    : m_pSystem(system), m_pWorld(world), m_pEntity(std::make_unique<TerrainEntityClass>(system, this)) {}
+    : m_pSystem(system), m_pWorld(world), m_pEntity(std::make_unique<TerrainEntityClass>(system, this)) {
+    if (m_pSystem && m_pSystem->GetDevice())
+        m_pSkyDome = std::make_unique<SkyDome>(m_pSystem, std::string(m_pSystem->GetModulePath()) + "\\", "");
+}
 
 WorldTerrainHolder::~WorldTerrainHolder() {
     if (s_pSceneSky == m_pSky.get()) s_pSceneSky = nullptr;

@@ -9,6 +9,7 @@
 
 class Halix3DClass;
 class HalixSkyObject;
+class SkyDome;
 class HalixWorldClass;
 class TerrainSystemClass;
 class WorldTerrainHolder;
@@ -60,6 +61,8 @@ public:
     TerrainEntityClass* GetTerrainEntity() const { return m_pEntity.get(); }
     TerrainSystemClass* GetTerrain() const { return m_pEntity ? m_pEntity->GetTerrain() : nullptr; }
     HalixSkyObject* GetSky() const { return m_pSky.get(); }
+    // The sky dome and lens flare (made with the terrain; null without a 3D system).
+    SkyDome* GetSkyDome() const { return m_pSkyDome.get(); }
     // The sky object the renderer's sky manager draws (null until CreateSky).
     static HalixSkyObject* GetSceneSky() { return s_pSceneSky; }
 
@@ -69,4 +72,5 @@ private:
     HalixWorldClass* m_pWorld;
     std::unique_ptr<TerrainEntityClass> m_pEntity;
     std::unique_ptr<HalixSkyObject> m_pSky;
+    std::unique_ptr<SkyDome> m_pSkyDome;
 };

@@ -181,6 +181,15 @@ void XDisplayDriver::PressKey(const char* keyName) {
     XFlush(display);
 }
 
+void XDisplayDriver::Key(const char* keyName, bool down) {
+    Display* display = AsDisplay(m_Display);
+    if (!display) return;
+    const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keyName));
+    if (!code) return;
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XFlush(display);
+}
+
 void XDisplayDriver::Type(const std::string& text) {
     Display* display = AsDisplay(m_Display);
     if (!display) return;

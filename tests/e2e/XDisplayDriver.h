@@ -42,6 +42,8 @@ public:
     // its Unicode key symbol for the press.
     void TypeUnicode(uint32_t codePoint);
     void PressKey(const char* keyName);
+    // Presses or releases a key (held keys are seen by the frames drawn in between).
+    void Key(const char* keyName, bool down);
     // A WM_DELETE_WINDOW message, as the close button of a desktop would send.
     void RequestClose(unsigned long window);
 

@@ -7,6 +7,9 @@
 #include "platform/win32/DisplaySettings.h"
 #include "platform/win32/Paths.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/MemoryBudgets.h"
+#include "support/BugReportCapture.h"
+#include "world/CClientProjectShadow.h"
 #include "support/TempDir.h"
 #include "ui/DefaultKeyBindings.h"
 
@@ -288,3 +291,103 @@ TEST_F(OptionStoreTest, AKeyUsedTwiceInOneModeIsFound) {
 }
 
 }  // namespace
+
+TEST_F(OptionStoreTest, GammaRampFollowsExponentContrastAndBrightness) {
+    struct Case {
+        float g, c, b;
+        int index;
+        uint16_t word;
+    };
+    // v = (i / 256) ^ (1 / g) x 255 x c + b, clamped to [0, 255], whole part << 8.
+    const Case cases[] = {
+        {1.0f, 1.0f, 0.0f, 128, 127 << 8},   // 0.5 x 255 = 127.5
+        {1.0f, 1.0f, 0.0f, 255, 254 << 8},   // never reaches 255 without help
+        {2.0f, 1.0f, 0.0f, 64, 127 << 8},    // sqrt(0.25) x 255
+        {0.7f, 1.2f, 20.0f, 0, 20 << 8},     // brightness lifts black
+        {1.0f, 1.2f, 20.0f, 255, 255 << 8},  // clamped high
+        {1.0f, 1.0f, -100.0f, 100, 0},       // clamped low
+        {0.0f, 1.0f, 0.0f, 128, 127 << 8},   // a zero exponent means 1
+    };
+    for (const Case& c : cases) {
+        uint16_t ramp[768];
+        CGameOptionStore::BuildGammaRamp(c.g, c.c, c.b, ramp);
+        EXPECT_EQ(ramp[c.index], c.word) << c.g << " " << c.c << " " << c.b << " @" << c.index;
+        EXPECT_EQ(ramp[256 + c.index], c.word);
+        EXPECT_EQ(ramp[512 + c.index], c.word);
+    }
+}
+
+TEST_F(OptionStoreTest, GammaReachesTheDisplayOnlyInFullScreen) {
+    CGameOptionStore store(false);
+    uint16_t identity[768];
+    for (int i = 0; i < 768; ++i) identity[i] = static_cast<uint16_t>((i % 256) * 0x101);
+    win32::SetDeviceGammaRamp(identity);
+
+    m_Variables->SetFloat("WINDOWMODE", 1.0f);
+    store.SetGamma(50);
+    store.SetBrightness(40);
+    EXPECT_EQ(store.m_Gamma, store.m_GammaMax);
+    EXPECT_EQ(store.m_Brightness, 40);
+    uint16_t shown[768];
+    win32::GetDeviceGammaRamp(shown);
+    EXPECT_EQ(shown[100], identity[100]);
+
+    m_Variables->SetFloat("WINDOWMODE", 0.0f);
+    store.SetContrast(10);
+    uint16_t expected[768];
+    CGameOptionStore::BuildGammaRamp(static_cast<float>(store.m_GammaMax) * 0.1f, 1.0f, 40.0f, expected);
+    win32::GetDeviceGammaRamp(shown);
+    for (int i : {0, 37, 128, 255, 256 + 90, 512 + 200}) EXPECT_EQ(shown[i], expected[i]) << i;
+
+    // A contrast outside its range (set around the setter) is reported and drawn as 1.2.
+    {
+        testsupport::BugReportCapture reports;
+        store.m_Contrast = 99;
+        store.ApplyGamma();
+        EXPECT_EQ(reports.Count("contrast : 99"), 1u);
+    }
+    CGameOptionStore::BuildGammaRamp(static_cast<float>(store.m_GammaMax) * 0.1f, 1.2f, 40.0f, expected);
+    win32::GetDeviceGammaRamp(shown);
+    EXPECT_EQ(shown[128], expected[128]);
+    win32::SetDeviceGammaRamp(identity);
+}
+
+TEST_F(OptionStoreTest, VideoSettersReachTheirReceivers) {
+    CGameOptionStore store(false);
+    CClientProjectShadow shadows(nullptr);
+    store.SetShadows(false);
+    EXPECT_FALSE(shadows.IsEnabled());
+    store.SetShadows(true);
+    EXPECT_TRUE(shadows.IsEnabled());
+
+    store.SetActorRange(0);
+    EXPECT_EQ(CGameOptionStore::GetActorDrawDistance(), 6000.0f);
+    store.SetActorRange(7);  // stored only
+    EXPECT_EQ(store.m_ActorRange, 7);
+    EXPECT_EQ(CGameOptionStore::GetActorDrawDistance(), 6000.0f);
+    store.SetExtraRange(0);
+    EXPECT_FALSE(CGameOptionStore::IsExtraRangeOn());
+    EXPECT_EQ(CGameOptionStore::GetExtraDrawDistance(), 0.0f);
+    store.SetExtraRange(1);
+    EXPECT_TRUE(CGameOptionStore::IsExtraRangeOn());
+    EXPECT_EQ(CGameOptionStore::GetExtraDrawDistance(), 5000.0f);
+
+    // With the automatic limit on, the value given is ignored for the memory class's default.
+    store.m_PlayerLimitAuto = 0;
+    store.SetPlayerLimit(5);
+    EXPECT_EQ(store.m_PlayerLimit, store.m_PlayerLimitMin);
+    store.SetPlayerLimitAuto(true);
+    store.SetPlayerLimit(60);
+    EXPECT_EQ(store.m_PlayerLimit, CGameOptionStore::DefaultPlayerLimit(GetMemoryClass()));
+
+    store.SetLowestSettings(true);
+    EXPECT_EQ(store.m_Shadows, 0);
+    EXPECT_FALSE(shadows.IsEnabled());
+    EXPECT_EQ(store.m_DetailLevel, 0);
+    EXPECT_EQ(store.m_Bloom, 0);
+    EXPECT_EQ(store.m_ViewRange, 0);
+    EXPECT_EQ(store.m_PlayerLimitAuto, 0);
+    EXPECT_EQ(store.m_PlayerLimit, store.m_PlayerLimitMin);
+    EXPECT_EQ(store.m_BloomStrength, store.m_BloomStrengthMin);
+    EXPECT_EQ(CGameOptionStore::GetActorDrawDistance(), 6000.0f);
+}

@@ -17,6 +17,7 @@
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
 #include "support/SampleMap.h"
+#include "support/SampleSky.h"
 #include "support/SampleModels.h"
 #include "support/SampleSkills.h"
 #include "support/SampleSounds.h"
@@ -293,6 +294,7 @@ void WriteSampleData(const std::string& folder) {
     WriteItemExplainLayouts(folder);
     WriteFrontEndTextures(folder);
     WriteSampleMap(folder);
+    WriteSampleSky(folder);
     WriteSampleModels(folder);
     WriteSampleEffects(folder);
     WriteSampleSounds(folder);

@@ -8,8 +8,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -388,6 +390,11 @@ struct D3D9GLRenderer::Impl {
     GLuint backColour = 0;
     GLuint backDepth = 0;
     GLuint targetFbo = 0;  // for render-target textures
+    // The gamma ramp drawn by a shader where the window system has no ramp (Wayland, some X servers).
+    bool rampInShader = false;
+    GLuint rampProgram = 0, rampVao = 0, rampTexture = 0, rampScene = 0, rampSceneFbo = 0;
+    UINT rampSceneWidth = 0, rampSceneHeight = 0;
+    std::array<uint16_t, 3 * 256> rampWords{};
     UINT width = 0;
     UINT height = 0;
     GLint maxTexture = 2048;
@@ -612,6 +619,11 @@ D3D9GLRenderer::~D3D9GLRenderer() {
         glDeleteFramebuffers(1, &m->targetFbo);
         glDeleteRenderbuffers(1, &m->backColour);
         glDeleteRenderbuffers(1, &m->backDepth);
+        if (m->rampProgram) glDeleteProgram(m->rampProgram);
+        glDeleteVertexArrays(1, &m->rampVao);
+        glDeleteTextures(1, &m->rampTexture);
+        glDeleteTextures(1, &m->rampScene);
+        glDeleteFramebuffers(1, &m->rampSceneFbo);
     }
     if (m->sdlContext) SDL_GL_DeleteContext(m->sdlContext);
     if (m->eglDisplay != EGL_NO_DISPLAY) {
@@ -1169,17 +1181,126 @@ void D3D9GLRenderer::DrawElementsOrArrays(const D3D9DrawSpec& spec) {
     }
 }
 
+namespace {
+
+const char* const kRampVertexShader = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID & 2) * 2.0 - 1.0);
+    vUv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kRampFragmentShader = R"(#version 330 core
+in vec2 vUv;
+out vec4 oColour;
+uniform sampler2D uScene;
+uniform sampler2D uRamp;
+float Ramp(float c, int channel) {
+    return texture(uRamp, vec2((floor(c * 255.0 + 0.5) + 0.5) / 256.0, 0.5))[channel];
+}
+void main() {
+    vec4 c = texture(uScene, vUv);
+    oColour = vec4(Ramp(c.r, 0), Ramp(c.g, 1), Ramp(c.b, 2), 1.0);
+}
+)";
+
+bool RampIsIdentity(const D3DGAMMARAMP& ramp) {
+    for (int i = 0; i < 256; ++i) {
+        const int expected = i * 257;
+        for (int d : {ramp.red[i] - expected, ramp.green[i] - expected, ramp.blue[i] - expected})
+            if (d > 255 || d < -255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool D3D9GLRenderer::PresentThroughRamp(int width, int height) {
+    if (!m->rampProgram) {
+        std::string error;
+        GLuint vs = Compile(GL_VERTEX_SHADER, kRampVertexShader, &error);
+        GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kRampFragmentShader, &error) : 0;
+        if (!vs || !fs) return false;
+        m->rampProgram = glCreateProgram();
+        glAttachShader(m->rampProgram, vs);
+        glAttachShader(m->rampProgram, fs);
+        glLinkProgram(m->rampProgram);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(m->rampProgram, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            glDeleteProgram(m->rampProgram);
+            m->rampProgram = 0;
+            return false;
+        }
+        glUseProgram(m->rampProgram);
+        glUniform1i(glGetUniformLocation(m->rampProgram, "uScene"), 0);
+        glUniform1i(glGetUniformLocation(m->rampProgram, "uRamp"), 1);
+        glGenVertexArrays(1, &m->rampVao);
+        glGenTextures(1, &m->rampTexture);
+        glGenTextures(1, &m->rampScene);
+        glGenFramebuffers(1, &m->rampSceneFbo);
+    }
+    m->ForgetUnits();
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m->rampTexture);
+    std::array<uint16_t, 3 * 256> rgb{};
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) rgb[static_cast<size_t>(i * 3 + c)] = m->rampWords[static_cast<size_t>(c * 256 + i)];
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16, 256, 1, 0, GL_RGB, GL_UNSIGNED_SHORT, rgb.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m->rampScene);
+    if (m->rampSceneWidth != m->width || m->rampSceneHeight != m->height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(m->width), static_cast<GLsizei>(m->height),
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, m->rampSceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m->rampScene, 0);
+        m->rampSceneWidth = m->width;
+        m->rampSceneHeight = m->height;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m->rampSceneFbo);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0,
+                      static_cast<GLint>(m->width), static_cast<GLint>(m->height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m->rampProgram);
+    glBindVertexArray(m->rampVao);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(m->vao);
+    glUseProgram(m->program);
+    return true;
+}
+
 void D3D9GLRenderer::Present() {
     m->rasterKey.clear();
     if (m->window) {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(m->window, &w, &h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0, w, h,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        if (!m->rampInShader || !PresentThroughRamp(w, h)) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m->backFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, static_cast<GLint>(m->width), static_cast<GLint>(m->height), 0, 0, w, h,
+                              GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
         SDL_GL_SwapWindow(m->window);
         glBindFramebuffer(GL_FRAMEBUFFER, m->backFbo);
     } else {
@@ -1188,7 +1309,21 @@ void D3D9GLRenderer::Present() {
 }
 
 void D3D9GLRenderer::SetGamma(const D3DGAMMARAMP& ramp) {
-    if (m->window) SDL_SetWindowGammaRamp(m->window, ramp.red, ramp.green, ramp.blue);
+    std::copy(ramp.red, ramp.red + 256, m->rampWords.begin());
+    std::copy(ramp.green, ramp.green + 256, m->rampWords.begin() + 256);
+    std::copy(ramp.blue, ramp.blue + 256, m->rampWords.begin() + 512);
+    if (RampIsIdentity(ramp)) {
+        m->rampInShader = false;
+        if (m->window) SDL_SetWindowGammaRamp(m->window, ramp.red, ramp.green, ramp.blue);
+        return;
+    }
+    const char* forced = std::getenv("ZERAV_GAMMA_SHADER");
+    const bool shader = forced && *forced && *forced != '0';
+    m->rampInShader = shader || !m->window || SDL_SetWindowGammaRamp(m->window, ramp.red, ramp.green, ramp.blue) != 0;
+}
+
+bool D3D9GLRenderer::GammaInShader() const {
+    return m->rampInShader;
 }
 
 bool D3D9GLRenderer::ReadPixels(IDirect3DDevice9& device, std::vector<uint32_t>& argb, UINT& width,

@@ -39,7 +39,9 @@ public:
     void Clear(IDirect3DDevice9& device, DWORD flags, D3DCOLOR color, float z, DWORD stencil);
     void Draw(IDirect3DDevice9& device, const D3D9DrawSpec& spec);
     void Present();
+    // The window system's ramp when it has one, else a last pass through the ramp at present.
     void SetGamma(const D3DGAMMARAMP& ramp);
+    bool GammaInShader() const;
     bool ReadPixels(IDirect3DDevice9& device, std::vector<uint32_t>& argb, UINT& width, UINT& height);
     void FlushGarbage(D3D9GLGarbage& garbage);
     // Compiles and links a shader program; false with the compiler's log.
@@ -49,6 +51,7 @@ private:
     D3D9GLRenderer() = default;
     bool Init(SDL_Window* window, const D3DPRESENT_PARAMETERS& params, std::string* error);
     void BindTarget(IDirect3DDevice9& device);
+    bool PresentThroughRamp(int width, int height);
     bool BindTexture(int unit, IDirect3DBaseTexture9* texture,
                      const std::array<DWORD, D3D9_SAMPLERSTATE_COUNT>& s);
     void UploadBuffer(D3D9Buffer& buffer, uint32_t target);

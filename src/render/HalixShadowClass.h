@@ -1,0 +1,98 @@
+#pragma once
+// Terrain shadow patches: a shadow picture laid onto the terrain under each caster. Casters add a
+// patch each frame (a grid following the ground with a top-down projection); Render streams every
+// patch through the shared dynamic buffers in as few batches as fit and draws them with the
+// projected-shadow shader, then the ready-made shadow triangles, and forgets the patches.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9/D3DXMath.h"
+
+class Halix3DClass;
+class HalixPixelTexture;
+
+// What a patch needs of the ground.
+class HalixShadowGround {
+public:
+    virtual ~HalixShadowGround() = default;
+    virtual float GetCellSize() const = 0;
+    virtual float GetHeight(float x, float z) const = 0;
+};
+
+// 36 bytes: position (camera-relative), normal, colour, texture coordinates (the shader derives them).
+struct HalixShadowVertex {
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t colour;
+    float u, v;
+};
+static_assert(sizeof(HalixShadowVertex) == 36);
+
+struct HalixShadowPatch {
+    D3DXVECTOR3 position;
+    D3DXMATRIX view;
+    D3DXMATRIX projection;
+    int vertexCount = 0;
+    int indexStart = 0;
+    int baseVertex = 0;
+    int columns = 0;
+    int rows = 0;
+    // Row by row, x fastest. Kept with the patch record, which is reused from frame to frame, so a steady
+    // frame allocates nothing (a block pool per vertex cost a lock per vertex and frame).
+    std::vector<HalixShadowVertex> vertices;
+};
+
+class HalixShadowClass {
+public:
+    // A patch holds at most this many cells across (the square is 1200 units wide).
+    static constexpr int kMaxGridSide = 256;
+
+    explicit HalixShadowClass(Halix3DClass* owner);
+    virtual ~HalixShadowClass();
+    HalixShadowClass(const HalixShadowClass&) = delete;
+    HalixShadowClass& operator=(const HalixShadowClass&) = delete;
+
+    bool CreateShadowTexture(const std::string& colourName, const std::string& alphaName, const std::string& folder);
+    void AddCaster(float size, const HalixShadowGround& ground, const D3DXVECTOR3& position, int alpha, int red,
+                   int green, int blue, bool nightCheck);
+    // Draws and forgets this frame's patches, then the ready-made triangles (three vertices each).
+    // Returns the number of patch draws.
+    int Render(const std::vector<const HalixShadowVertex*>& readyMade);
+
+    // The grid of a square: columns and rows (0 when the ground's cell is below 1).
+    static bool GridSpan(float cellSize, float minX, float minZ, float maxX, float maxZ, int* x0, int* z0,
+                         int* columns, int* rows);
+
+    float lightDistance = 100.0f;
+
+    int GetPatchCount() const { return m_PatchCount; }
+    const HalixShadowPatch* GetPatch(int i) const { return m_Patches[static_cast<size_t>(i)].get(); }
+    HalixPixelTexture* GetShadowTexture() const { return m_ShadowTexture.get(); }
+    // Tests: the shadow picture without loading files.
+    void SetShadowTexture(std::unique_ptr<HalixPixelTexture> texture);
+    // Batches the last Render began (including empty ones).
+    int GetBatchesBegun() const { return m_BatchesBegun; }
+
+private:
+    bool Skip(bool nightCheck) const;
+    void FreePatches();
+    bool BeginBatch();
+    void EndBatch(std::vector<HalixShadowPatch*>& inBatch, int* draws);
+    void RenderReadyMade(const std::vector<const HalixShadowVertex*>& readyMade);
+    void DrawReadyBatch(bool last);
+
+    std::vector<std::unique_ptr<HalixShadowPatch>> m_Patches;  // the first m_PatchCount are this frame's
+    int m_PatchCount = 0;
+    int m_Alpha = 255, m_Red = 0, m_Green = 0, m_Blue = 0;
+    int m_BatchVertices = 0, m_BatchIndices = 0;
+    int m_MaxVertices = 0, m_MaxIndices = 0;
+    int m_RemainingVertices = 0, m_RemainingIndices = 0;
+    int m_CapacityVertices = 0, m_CapacityIndices = 0;
+    uint16_t* m_IndexCursor = nullptr;
+    HalixShadowVertex* m_VertexCursor = nullptr;
+    bool m_NightCheck = false;
+    std::unique_ptr<HalixPixelTexture> m_ShadowTexture;
+    Halix3DClass* m_Owner;
+    int m_BatchesBegun = 0;
+};

@@ -1,0 +1,25 @@
+#include "shell/DisplayOptionsWiring.h"
+
+#include <new>
+
+#include "entity/CBioticTarget.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixShadowClass.h"
+#include "shell/CGameOptionStore.h"
+#include "world/SceneGraphClass.h"
+
+void InstallDisplayOptionsWiring() {
+    SceneGraphClass::Hooks().playerDrawCap = [](int* cap, bool* hide) {
+        if (const CGameOptionStore* options = CGameOptionStore::GetInstance()) *cap = options->m_PlayerLimit;
+        *hide = false;
+    };
+    TargetingHooks& targeting = GetTargetingHooks();
+    targeting.createCursorDecal = [](const char* file, const char* alphaFile, float range) -> void* {
+        auto* decal = new (std::nothrow) HalixShadowClass(Halix3DClass::Get());
+        if (!decal) return nullptr;
+        decal->CreateShadowTexture(file ? file : "", alphaFile ? alphaFile : "", "mouse");
+        decal->lightDistance = range;
+        return decal;
+    };
+    targeting.destroyCursorDecal = [](void* decal) { delete static_cast<HalixShadowClass*>(decal); };
+}

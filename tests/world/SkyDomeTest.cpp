@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixtures/XMeshWriter.h"
+#include "world/LensFlareClass.h"
+#include "world/SkyDome.h"
+#include "world/XTextMesh.h"
+
+namespace {
+
+using testsupport::WriteXTextMesh;
+using testsupport::XMeshSpec;
+
+TEST(XTextMeshTest, ReadsTheMeshInsideAFrameAndSkipsTheRest) {
+    XMeshSpec spec;
+    spec.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 2, 2}};
+    spec.faces = {{0, 1, 2, 3}, {1, 4, 2}};
+    spec.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 0.5f}};
+    XTextMesh mesh;
+    std::string error;
+    ASSERT_TRUE(ReadXTextMesh(WriteXTextMesh(spec), mesh, &error)) << error;
+    EXPECT_EQ(mesh.VertexCount(), 5u);
+    EXPECT_EQ(mesh.positions[13], 2.0f);
+    // The quad becomes a fan of two triangles.
+    EXPECT_EQ(mesh.indices, (std::vector<uint16_t>{0, 1, 2, 0, 2, 3, 1, 4, 2}));
+    ASSERT_EQ(mesh.uvs.size(), 10u);
+    EXPECT_EQ(mesh.uvs[8], 0.5f);
+}
+
+TEST(XTextMeshTest, RefusesWhatIsOutOfBounds) {
+    XMeshSpec good;
+    good.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    good.faces = {{0, 1, 2}};
+    const std::string text = WriteXTextMesh(good);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const std::string cases[] = {
+        "xof 0303bin 0032" + text.substr(16),  // binary form
+        replaced("3;0,1,2;", "3;0,1,3;"),      // index past the vertices
+        replaced("  3;\n", "  70000;\n"),       // vertex count above the limit
+        replaced("  3;\n", "  -1;\n"),
+        replaced("1.000000;1.000000;0.000000", "nan;1;0"),
+        replaced("3;0,1,2;", "2;0,1;"),  // a face of two corners
+        text.substr(0, text.size() / 2),  // cut inside the mesh
+        replaced("Mesh dome", "Other dome"),  // no mesh at all
+    };
+    for (const std::string& bad : cases) {
+        XTextMesh mesh;
+        EXPECT_FALSE(ReadXTextMesh(bad, mesh)) << bad.substr(0, 200);
+        EXPECT_TRUE(mesh.indices.empty());
+    }
+}
+
+TEST(SkyDomeTest, DomeVerticesAreSwappedScaledAndLowered) {
+    XTextMesh mesh;
+    mesh.positions = {1.0f, 2.0f, 3.0f};
+    SkyDome::TransformDomeVertices(mesh);
+    EXPECT_FLOAT_EQ(mesh.positions[0], 100.0f);
+    EXPECT_FLOAT_EQ(mesh.positions[1], 300.0f);
+    EXPECT_FLOAT_EQ(mesh.positions[2], 200.0f);
+}
+
+TEST(SkyDomeTest, WithoutADeviceTheDomeIsSkippedAndTheFlareKeepsItsTable) {
+    SkyDome dome(nullptr, "\\nowhere\\", "");
+    EXPECT_FALSE(dome.HasDome());
+    EXPECT_FALSE(dome.Draw());
+    dome.Render(0.0f);
+    dome.RenderLensFlare();
+    const LensFlareClass& flare = dome.GetLensFlare();
+    ASSERT_EQ(flare.GetElementCount(), 12);
+    EXPECT_EQ(flare.GetElement(0).texture, 2);
+    EXPECT_FLOAT_EQ(flare.GetElement(3).size, 0.13f);
+    EXPECT_FLOAT_EQ(flare.GetElement(11).position, -1.3f);
+    EXPECT_FLOAT_EQ(flare.GetElement(7).blue, 0.6f);
+    EXPECT_EQ(LensFlareClass::kElementCount * LensFlareClass::kElementBytes, 2016);
+}
+
+}  // namespace
