@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "core/ServiceHub.h"
 #include "platform/win32/Module.h"
 #include "ui/CUIBase.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUITextureMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 
 std::unique_ptr<CUIFlexibleSizeWindow> CreateNinePieceFrame(CUIControlBase* const (&pieces)[9], int x, int y,
@@ -61,4 +64,20 @@ void SnapWindowPosToScreen(int& x, int& y, int width, int height) {
         y = 0;
     else if (y + height > g_UIScreenHeight - 10)
         y = g_UIScreenHeight - height;
+}
+
+void FollowDragHandle(CUIBase& window, const CUIControlBase* handle, int dragX, int dragY) {
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    if (!input || !handle || !handle->m_Pressed) return;
+    int x = input->GetMouseX() - dragX, y = input->GetMouseY() - dragY;
+    SnapWindowPosToScreen(x, y, window.m_Width, window.m_Height);
+    window.SetPosition(x, y);
+}
+
+void CloseWithClick(CUIBase& window, CUIWindowMgr* windows) {
+    Services().Sound().PlayInterfaceSound("click.wav");
+    if (windows)
+        windows->CloseWindowById(window.GetId());
+    else
+        window.Hide();
 }

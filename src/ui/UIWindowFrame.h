@@ -7,6 +7,7 @@
 #include "ui/CUIFlexibleSizeWindow.h"
 
 class CUIBase;
+class CUIWindowMgr;
 class CUIControlBase;
 
 std::unique_ptr<CUIFlexibleSizeWindow> CreateWindowFrame(const CUIBase& window);
@@ -31,3 +32,10 @@ std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const c
 // x whose right edge passes the screen width minus 10 becomes the screen width minus the width;
 // the same for y with the height.
 void SnapWindowPosToScreen(int& x, int& y, int width, int height);
+
+// While the handle control is held, the window follows the mouse (grabbed dragX, dragY from its
+// corner), kept on the screen.
+void FollowDragHandle(CUIBase& window, const CUIControlBase* handle, int dragX, int dragY);
+
+// A close button's press: the click sound, then the window closed through its manager (hidden without one).
+void CloseWithClick(CUIBase& window, CUIWindowMgr* windows);

@@ -234,13 +234,7 @@ bool CUIGMBlackPoint::OnLButtonUp() {
 }
 
 bool CUIGMBlackPoint::OnMouseMove() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    const CUIControlBase* handle = GetControl(kDragHandle);
-    if (input && handle && handle->m_Pressed) {
-        int x = input->GetMouseX() - m_DragX, y = input->GetMouseY() - m_DragY;
-        SnapWindowPosToScreen(x, y, m_Width, m_Height);
-        SetPosition(x, y);
-    }
+    FollowDragHandle(*this, GetControl(kDragHandle), m_DragX, m_DragY);
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();
     return IsMouseOver();

@@ -48,26 +48,14 @@ bool CUIGMNoticeBox::OnLButtonUp() {
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
-            Services().Sound().PlayInterfaceSound("click.wav");
-            if (m_pWindows)
-                m_pWindows->CloseWindowById(kWindowId);
-            else
-                Hide();
-        }
+        if (i == kCloseButton) CloseWithClick(*this, m_pWindows);
         return true;
     }
     return false;
 }
 
 bool CUIGMNoticeBox::OnMouseMove() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    const CUIControlBase* handle = GetControl(kDragHandle);
-    if (input && handle && handle->m_Pressed) {
-        int x = input->GetMouseX() - m_DragX, y = input->GetMouseY() - m_DragY;
-        SnapWindowPosToScreen(x, y, m_Width, m_Height);
-        SetPosition(x, y);
-    }
+    FollowDragHandle(*this, GetControl(kDragHandle), m_DragX, m_DragY);
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();
     return false;

@@ -57,13 +57,7 @@ bool CUIGMWebRequest::OnLButtonUp() {
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
-        if (i == kCloseButton) {
-            Services().Sound().PlayInterfaceSound("click.wav");
-            if (m_pWindows)
-                m_pWindows->CloseWindowById(kWindowId);
-            else
-                Hide();
-        }
+        if (i == kCloseButton) CloseWithClick(*this, m_pWindows);
         return true;
     }
     return false;
