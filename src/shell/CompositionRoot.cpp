@@ -68,6 +68,8 @@
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
+#include "shell/TradeWiring.h"
+#include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
@@ -645,6 +647,7 @@ void InstallGameWindowWiring() {
     InstallCharacterWindowWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
+    InstallTradeWiring();
 }
 
 void InstallMessageReaders() {
@@ -662,6 +665,7 @@ void InstallMessageReaders() {
     RegisterCharacterStatusMessages();
     RegisterTeleportMessages();
     RegisterNpcMenuMessages();
+    RegisterTradeMessages();
 }
 
 void RemoveWiring() {

@@ -1,0 +1,56 @@
+#include "support/ClientTradeLayout.h"
+
+#include <filesystem>
+
+#include "support/SampleFiles.h"
+
+namespace testsupport {
+namespace {
+
+fixtures::UiRecord Placed(fixtures::UiRecord r, int x, int y, int w, int h) {
+    r.width = w;
+    r.height = h;
+    r.absX = r.offsetX = x;
+    r.absY = r.offsetY = y;
+    return r;
+}
+
+fixtures::UiRecord Button(int id, int x, int y, int w, int h) {
+    return Placed(fixtures::UiButtonRecord(id, x, y, ""), x, y, w, h);
+}
+
+}  // namespace
+
+fixtures::UiLayout ClientTradeLayout() {
+    using G = ClientTradeGeometry;
+    fixtures::UiLayout layout;
+    layout.width = G::kWidth;
+    layout.height = G::kHeight;
+    std::vector<fixtures::UiRecord>& c = layout.controls;
+    c.push_back(Button(1, 0, 0, G::kWidth - 24, 20));   // title bar
+    c.push_back(Button(2, G::kWidth - 20, 2, 16, 16));  // close
+    c.push_back(Button(3, 0, 240, 10, 10));             // spare
+    for (int i = 0; i < 9; ++i) c.push_back(Button(4 + i, G::MySlotX(i), G::SlotY(i), 32, 32));
+    for (int i = 0; i < 9; ++i) c.push_back(Button(13 + i, G::PartnerSlotX(i), G::SlotY(i), 32, 32));
+    c.push_back(Button(22, 40, 220, 60, 20));   // confirm
+    c.push_back(Button(23, 190, 220, 60, 20));  // cancel
+    c.push_back(Placed(fixtures::UiScrollBarRecord(24, 130, 60, 104), 130, 60, 12, 104));
+    c.push_back(Placed(fixtures::UiScrollBarRecord(25, 280, 60, 104), 280, 60, 12, 104));
+    c.push_back(Button(26, 20, 40, 16, 16));   // my mark
+    c.push_back(Button(27, 170, 40, 16, 16));  // partner's mark
+    c.push_back(Placed(fixtures::UiTextBoxRecord(28, 40, 40, 100, 16, ""), 40, 40, 100, 16));
+    c.push_back(Placed(fixtures::UiTextBoxRecord(29, 190, 40, 100, 16, ""), 190, 40, 100, 16));
+    c.push_back(Placed(fixtures::UiTextBoxRecord(30, 20, 180, 120, 16, ""), 20, 180, 120, 16));
+    c.push_back(Button(31, 0, 250, 4, 4));
+    c.push_back(Placed(fixtures::UiTextBoxRecord(32, 170, 180, 120, 16, ""), 170, 180, 120, 16));
+    c.push_back(Button(33, 4, 250, 4, 4));
+    return layout;
+}
+
+void WriteClientTradeLayout(const std::string& folder) {
+    const std::string path = folder + "/bitmaps/interface4/UI/ClientTrade.ui";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteSampleFile(path, fixtures::WriteUiLayout(ClientTradeLayout()));
+}
+
+}  // namespace testsupport
