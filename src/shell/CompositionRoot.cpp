@@ -43,6 +43,7 @@
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
 #include "shell/GuildWiring.h"
@@ -648,6 +649,7 @@ void InstallGameWindowWiring() {
     InstallGuildWiring();
     InstallInventoryWindows();
     InstallTradeWiring();
+    InstallBasicActionWiring();
 }
 
 void InstallMessageReaders() {

@@ -124,6 +124,7 @@
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/skill/CBasicAction.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/siege/CSiegeCastleMgr.h"
 #include "world/AngleHelper.h"
@@ -578,6 +579,7 @@ void GameClientManagerClass::Construct() {
                 numbers->AddStrikeInfo(entity, text, bonus, kind, delay, bonusCode);
         };
         link->m_LostExperienceOffer = &CUINpcMenu::OfferLostExperience;
+        link->m_StandingFlag = [](uint8_t flag) { CBasicAction::Get().SetStandingFlag(flag); };
         link->Install();
     }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));

@@ -7,7 +7,6 @@ const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
         {"ActionMasterHooks.layFootprint", "entities: footprints (9)", "CPlayer::LayFootprint"},
-        {"CIconHooks.doAction", "skill windows and automation (20)", "CBasicAction::DoAction"},
         {"CUINpcMenuHooks.addQuestRows", "quests (17)", "QuestSystemManager::AddNpcQuestRows"},
         {"CUINpcMenuHooks.bankLocked", "NPC services and trading (18): the bank PIN window", "CUIBank_SecretNum::SetLockFlags"},
         {"CUINpcMenuHooks.bankOpenRequested", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
@@ -27,7 +26,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"CUINpcMenuHooks.processingAtNpc", "crafting and loot (21)", "CUIProcessingInfo::LoadProcessing"},
         {"CUINpcMenuHooks.questNames", "quests (17)", "QuestSystemManager::GetNpcExtraList"},
         {"CUINpcMenuHooks.recipeWindowsAtNpc", "crafting and loot (21)", "CUIRecipeSortList::SetRecipes"},
-        {"CUIQuickSlotHooks.actionIcon", "skill windows and automation (20): the basic actions", "CBasicAction::GetActionIcon"},
         {"CUISkillWindowHooks.explainSkill", "item windows and market (19): the skill explanation window", "CUISkillExplain::SetSkill"},
         {"CUISkillStateMgrHooks.castingItemType", "items (12): the item use cast", "HalixItemSlotManager::GetUseItem"},
         {"CharacterWindowLinks.collectState", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
@@ -111,11 +109,9 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ScrollUseHooks.partyTeleportMember", "chat and social (16): the party window", "CUIPartyWindow::GetSelectedMember"},
         {"SkillUseCheckHooks.actorMarker", "entities: the monster's actor marker (9)", "HalixActorClass::GetActorMarker"},
         {"SkillUseCheckHooks.specialState", "entities: the special state byte (9)", "CBiotic::GetSpecialState"},
-        {"TargetingHooks.actOnTarget", "skills and combat effects (14): basic actions", "CBasicAction::ActOnTarget"},
         {"TargetingHooks.createCursorDecal", "renderer: projected-texture decals (3)", "HalixShadowClass::CreateShadowTexture"},
         {"TargetingHooks.destroyCursorDecal", "renderer: projected-texture decals (3)", "HalixShadowClass::CreateShadowTexture"},
         {"TargetingHooks.objectGuild", "guild war, siege and PvP (23)", "CSiegeBuildingObject::CSiegeBuildingObject"},
-        {"TargetingHooks.resetActionTarget", "skills and combat effects (14): basic actions", "CBasicAction::SetStandingFlag"},
         {"TargetingHooks.siegeTargetState", "guild war, siege and PvP (23)", "CSiegeBuildingObject::CSiegeBuildingObject"},
         {"SkillRequestHooks.portalWarpItem", "skill windows and automation (20): the portal-warp window", "CUIPortalWarp::GetSelectedItem"},
         {"SkillRequestHooks.setPortalWarpSent", "skill windows and automation (20): the portal-warp window", "CUIPortalWarp::Warp"},

@@ -31,6 +31,7 @@
 #include "ui/EditControlTestEnv.h"
 #include "windows/hud/CUIClientTrade.h"
 
+namespace clienttrade {
 namespace {
 
 using testsupport::FakeItemDisposer;
@@ -369,3 +370,4 @@ TEST_F(ClientTradeTest, AnErrorEchoEndsTheTradeOnThisSide) {
 }
 
 }  // namespace
+}  // namespace clienttrade

@@ -72,6 +72,11 @@ EntityObjectClass* FindPlayer(uint32_t id) {
     return dynamic_cast<EntityObjectClass*>(graph ? graph->FindPlayerById(id) : nullptr);
 }
 
+HalixID2 LocalKey() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? player->GetID() : HalixID2();
+}
+
 int64_t LocalMoney() {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
@@ -130,7 +135,7 @@ CUIClientTrade* CUIClientTrade::Find() {
 }
 
 uint32_t CUIClientTrade::LocalPlayerId() const {
-    return NetEntityLink::Get().LocalPlayerKey().m_ID;
+    return LocalKey().m_ID;
 }
 
 void CUIClientTrade::CloseTradeWindow() {
@@ -157,7 +162,7 @@ void CUIClientTrade::RequestTrade(uint32_t targetType, uint32_t targetId) {
         return;
     }
     m_PartnerId = target->GetID();
-    m_MyId = NetEntityLink::Get().LocalPlayerKey();
+    m_MyId = LocalKey();
     uint8_t body[8];
     PutU32(body, m_MyId.m_ID);
     PutU32(body + 4, targetId);
