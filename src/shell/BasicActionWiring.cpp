@@ -1,7 +1,13 @@
 #include "shell/BasicActionWiring.h"
 
+#include <string>
+
+#include "core/ClientLog.h"
 #include "entity/CBioticTarget.h"
+#include "shell/NpcMenuWiring.h"
 #include "ui/CIconBase.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/hud/CPlayerFloatMenu.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/skill/CBasicAction.h"
 
@@ -13,4 +19,20 @@ void InstallBasicActionWiring() {
     TargetingHooks& targeting = GetTargetingHooks();
     targeting.actOnTarget = [](const HalixID2&) { CBasicAction::Get().ActOnTarget(); };
     targeting.resetActionTarget = [] { CBasicAction::Get().ClearActing(); };
+}
+
+void InstallPlayerMenuWiring() {
+    CUIWindowMgr::RegisterWindowClass("CPlayerFloatMenu",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CPlayerFloatMenu(&manager); });
+    GetEntityMenuHooks().openOtherMenu = [](int32_t window, const HalixID2& entity) {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        auto* menu = windows ? dynamic_cast<CPlayerFloatMenu*>(windows->FindWindowById(window)) : nullptr;
+        if (menu) {
+            menu->OpenFor(entity.m_Type, entity.m_ID);
+            return;
+        }
+        ClientLogOnce("entity menu " + std::to_string(window),
+                      "entity menus: window %d is not built; not opened", window);
+    };
 }

@@ -650,6 +650,7 @@ void InstallGameWindowWiring() {
     InstallInventoryWindows();
     InstallTradeWiring();
     InstallBasicActionWiring();
+    InstallPlayerMenuWiring();
 }
 
 void InstallMessageReaders() {

@@ -7,6 +7,10 @@ const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
         {"ActionMasterHooks.layFootprint", "entities: footprints (9)", "CPlayer::LayFootprint"},
+        {"CPlayerFloatMenuHooks.addFriend", "chat and social (16): the friend list", "CFriendList::RequestAddFriend"},
+        {"CPlayerFloatMenuHooks.inviteToGuild", "guilds (22)", "GuildDataManager::InviteToGuild"},
+        {"CPlayerFloatMenuHooks.inviteToParty", "chat and social (16): the party", "CPartyData::InviteToParty"},
+        {"CPlayerFloatMenuHooks.leaveParty", "chat and social (16): the party", "CPartyData::LeaveParty"},
         {"CUINpcMenuHooks.addQuestRows", "quests (17)", "QuestSystemManager::AddNpcQuestRows"},
         {"CUINpcMenuHooks.bankLocked", "NPC services and trading (18): the bank PIN window", "CUIBank_SecretNum::SetLockFlags"},
         {"CUINpcMenuHooks.bankOpenRequested", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
@@ -38,7 +42,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"EntityAppearanceServices.showGuildRelationMark", "guilds (22)", "NetEntityClass2::ShowGuildRelationMark"},
         {"EntityKindHooks.evaluateQuestMark", "quests (17)", "QuestSystemManager::UpdateNpcMark"},
         {"EntityKindHooks.openQuest", "quests (17)", "QuestSystemManager::OpenQuest"},
-        {"EntityMenuHooks.openOtherMenu", "chat and social (16), guild war (23): the player and standard menus", "CUIPlayerMenu::OpenForPlayer"},
         {"EntityMovementHooks.isAutoMode", "skill windows and automation (20)", "CUserCtrlManager::IsAutoMode"},
         {"EntityMovementHooks.isRemoteBankOpen", "NPC services and trading (18)", "HalixItemSlotManager::UseRemoteBankItem"},
         {"EntityMovementHooks.ridesVehicle", "items: riding vehicles (12)", "HalixItemSlotManager::IsUseItemCasting"},

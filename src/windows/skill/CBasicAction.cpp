@@ -87,6 +87,13 @@ bool UsePending(const CPlayer& player, int32_t text) {
     return true;
 }
 
+// The target the actions name: the selected one, else the one the player picked last (the target window's).
+HalixID2 ActionTarget(const CPlayer& player) {
+    const CBioticTarget& record = player.GetBioticTarget();
+    const HalixID2 selected = record.GetSelectedTarget();
+    return selected.IsNull() ? record.GetPendingTarget() : selected;
+}
+
 }  // namespace
 
 CBasicAction& CBasicAction::Get() {
@@ -137,7 +144,7 @@ bool CBasicAction::RequestMotion(CPlayer& player, int32_t code) {
     const HalixID2 self = player.GetID();
     if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
         router->SendEntityMessage(kMotionMessage, self, self, StateID(kMotionState));
-    const HalixID2 target = player.GetBioticTarget().GetSelectedTarget();
+    const HalixID2 target = ActionTarget(player);
     uint8_t body[12];
     const uint32_t words[3] = {target.m_Type, target.m_ID, static_cast<uint32_t>(code)};
     for (int w = 0; w < 3; ++w)
@@ -174,7 +181,7 @@ void CBasicAction::DoAction(int32_t action) {
                 ActionLine(995);
                 return;
             }
-            const HalixID2 target = player->GetBioticTarget().GetSelectedTarget();
+            const HalixID2 target = ActionTarget(*player);
             SceneGraphClass* graph = SceneGraphClass::GetInstance();
             if (const auto* other =
                     dynamic_cast<NetEntityClass2*>(graph ? graph->FindPlayerById(target.m_ID) : nullptr);

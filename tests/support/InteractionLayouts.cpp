@@ -1,4 +1,4 @@
-#include "support/ClientTradeLayout.h"
+#include "support/InteractionLayouts.h"
 
 #include <filesystem>
 
@@ -47,10 +47,32 @@ fixtures::UiLayout ClientTradeLayout() {
     return layout;
 }
 
-void WriteClientTradeLayout(const std::string& folder) {
-    const std::string path = folder + "/bitmaps/interface4/UI/ClientTrade.ui";
+namespace {
+
+void WriteLayout(const std::string& folder, const char* file, const fixtures::UiLayout& layout) {
+    const std::string path = folder + "/bitmaps/interface4/UI/" + file;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    WriteSampleFile(path, fixtures::WriteUiLayout(ClientTradeLayout()));
+    WriteSampleFile(path, fixtures::WriteUiLayout(layout));
+}
+
+}  // namespace
+
+void WriteClientTradeLayout(const std::string& folder) {
+    WriteLayout(folder, "ClientTrade.ui", ClientTradeLayout());
+}
+
+fixtures::UiLayout PlayerMenuLayout() {
+    using G = PlayerMenuGeometry;
+    fixtures::UiLayout layout;
+    layout.width = G::kWidth;
+    layout.height = G::kHeight;
+    for (int i = 0; i < 10; ++i)
+        layout.controls.push_back(Button(i + 1, 0, i * G::kEntryHeight, G::kWidth, G::kEntryHeight));
+    return layout;
+}
+
+void WritePlayerMenuLayout(const std::string& folder) {
+    WriteLayout(folder, "PlayerMenu.ui", PlayerMenuLayout());
 }
 
 }  // namespace testsupport
