@@ -7,6 +7,7 @@
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
+#include "InteractionWiringReset.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTextsKit.h"
 #include "net/CDisposer.h"
@@ -70,8 +71,7 @@ protected:
         g_bGameStarted = 0;
         chat.reset();
         windows.reset();
-        CUIWindowMgr::ClearWindowClasses();
-        GetItemSlotHooks() = ItemSlotHooks{};
+        interactiontest::ResetInteractionWiring();
         HalixItemSlotManager::SetLocal(nullptr);
         world.graph.RemoveEntity(&me);
         world.graph.RemoveEntity(&partner);

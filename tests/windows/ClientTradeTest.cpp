@@ -9,6 +9,7 @@
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
+#include "InteractionWiringReset.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
@@ -126,10 +127,7 @@ protected:
         sound.reset();
         windows.reset();
         items.reset();
-        CUIWindowMgr::ClearWindowClasses();
-        CUIWindowMgr::Hooks() = {};
-        GetItemSlotHooks() = ItemSlotHooks{};
-        GetItemStorageLinks() = ItemStorageLinks{};
+        interactiontest::ResetInteractionWiring();
         NetEntityLink::Install(nullptr);
         world.graph.RemoveEntity(&me);
         world.graph.RemoveEntity(&partner);

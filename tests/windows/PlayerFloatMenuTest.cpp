@@ -5,6 +5,7 @@
 
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
+#include "InteractionWiringReset.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTextsKit.h"
 #include "shell/CompositionRoot.h"
@@ -57,8 +58,7 @@ protected:
         sound.reset();
         windows.reset();
         items.reset();
-        CUIWindowMgr::ClearWindowClasses();
-        GetItemSlotHooks() = ItemSlotHooks{};
+        interactiontest::ResetInteractionWiring();
         HalixItemSlotManager::SetLocal(nullptr);
         world.graph.RemoveEntity(&me);
         world.graph.RemoveEntity(&partner);
