@@ -10,8 +10,12 @@
 #include "windows/hud/CPlayerFloatMenu.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/skill/CBasicAction.h"
+#include "windows/skill/CUIBasicActionTab.h"
 
 void InstallBasicActionWiring() {
+    CUIWindowMgr::RegisterWindowClass("CUIBasicActionTab",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIBasicActionTab(&manager); });
     CIconBase::Hooks().doAction = [](int32_t action) { CBasicAction::Get().DoAction(action); };
     CUIQuickSlotMgr::Hooks().actionIcon = [](int32_t action) {
         return CBasicAction::Get().GetActionIcon(action);

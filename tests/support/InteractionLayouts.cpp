@@ -75,4 +75,23 @@ void WritePlayerMenuLayout(const std::string& folder) {
     WriteLayout(folder, "PlayerMenu.ui", PlayerMenuLayout());
 }
 
+void WriteBasicActionLayouts(const std::string& folder) {
+    using G = BasicActionGeometry;
+    fixtures::UiLayout manager;
+    manager.width = G::kWidth;
+    manager.height = G::kHeight;
+    WriteLayout(folder, "BasicAction_Move_Mgr.ui", manager);
+    for (auto [file, controls] :
+         {std::pair{"BasicAction_Move_1.ui", 24}, std::pair{"BasicAction_Move_2.ui", 23}}) {
+        fixtures::UiLayout page;
+        page.width = G::kWidth;
+        page.height = G::kHeight;
+        page.controls.push_back(Button(1, 0, 0, G::kWidth - 24, 20));
+        page.controls.push_back(Button(2, G::kWidth - 20, 2, 16, 16));
+        for (int i = 2; i < controls; ++i)
+            page.controls.push_back(Button(i + 1, G::ButtonX(i - 2), G::ButtonY(i - 2), 30, 30));
+        WriteLayout(folder, file, page);
+    }
+}
+
 }  // namespace testsupport

@@ -26,4 +26,13 @@ struct PlayerMenuGeometry {
 fixtures::UiLayout PlayerMenuLayout();
 void WritePlayerMenuLayout(const std::string& folder);
 
+// The basic action window: an empty manager layout and the two pages (24 and 23 buttons of 30 x 30 in
+// rows of six from (10, 30); control 0 the title bar, 1 close).
+struct BasicActionGeometry {
+    static constexpr int kWidth = 230, kHeight = 170;
+    static int ButtonX(int i) { return 10 + (i % 6) * 36; }
+    static int ButtonY(int i) { return 30 + (i / 6) * 34; }
+};
+void WriteBasicActionLayouts(const std::string& folder);
+
 }  // namespace testsupport
