@@ -26,6 +26,8 @@ void InstallBasicActionWiring() {
 }
 
 void InstallPlayerMenuWiring() {
+    // The party, guild and friend hooks wait for their windows; declared here so the wiring report sees them.
+    CPlayerFloatMenu::Hooks();
     CUIWindowMgr::RegisterWindowClass("CPlayerFloatMenu",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CPlayerFloatMenu(&manager); });
