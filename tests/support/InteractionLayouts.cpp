@@ -94,4 +94,10 @@ void WriteBasicActionLayouts(const std::string& folder) {
     }
 }
 
+void WriteInteractionLayouts(const std::string& folder) {
+    WriteClientTradeLayout(folder);
+    WritePlayerMenuLayout(folder);
+    WriteBasicActionLayouts(folder);
+}
+
 }  // namespace testsupport

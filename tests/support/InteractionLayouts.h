@@ -34,5 +34,7 @@ struct BasicActionGeometry {
     static int ButtonY(int i) { return 30 + (i / 6) * 34; }
 };
 void WriteBasicActionLayouts(const std::string& folder);
+// All of the above, as the sample ships them.
+void WriteInteractionLayouts(const std::string& folder);
 
 }  // namespace testsupport
