@@ -197,6 +197,22 @@ std::vector<std::string> Seeds() {
     ByteWriter offer;
     offer.U8(0).U32(kWolfId).U8(2).U32(0x300001).U32(43).Zeros(36).U8(1).U8(6).U8(1).Zeros(8);
     seeds.push_back(Input(0x1903, offer.Str()));
+    // The rest of a trade with the wolf's id as the partner: asked, accepted, money, a removal whose index
+    // is past the 30 places, the partner's confirmation, and a completion whose item count is far past 30.
+    ByteWriter asked, accepted, money, removed, confirmed, done;
+    asked.U32(kWolfId).U32(kHeroId);
+    seeds.push_back(Input(0x1901, asked.Str()));
+    accepted.U8(0).U8(1).U32(kHeroId).U32(kWolfId);
+    seeds.push_back(Input(0x1902, accepted.Str()));
+    money.U8(0).U32(kWolfId).U32(500).U32(1);
+    seeds.push_back(Input(0x1904, money.Str()));
+    removed.U8(0).U32(kWolfId).U8(200);
+    seeds.push_back(Input(0x1905, removed.Str()));
+    confirmed.U8(0).U32(kWolfId);
+    seeds.push_back(Input(0x1907, confirmed.Str()));
+    done.U32(900).U32(0).U32(0xFFFFFFFF).U32(0x300001).U32(44).Zeros(36).U8(1).U8(7).U8(1).Zeros(8).Zeros(29 * 55);
+    seeds.push_back(Input(0x1908, done.Str()));
+    seeds.push_back(Input(0x1906, std::string(5, '\0')));
     // The guild money answer: paid (a figure past 32 bits), refused, and cut short.
     for (int result : {0, 4}) {
         ByteWriter money;

@@ -36,6 +36,8 @@ public:
     // Set by the shell: the NPC menu's box offering lost experience back (lost experience, percentage).
     Hook<std::function<void(int64_t, float)>> m_LostExperienceOffer{
         "SceneNetEntityLink.m_LostExperienceOffer"};
+    // Set by the shell: the basic actions' standing flag follows the local player's sit and stand.
+    Hook<std::function<void(uint8_t)>> m_StandingFlag{"SceneNetEntityLink.m_StandingFlag"};
 
     // Set by the shell: the local player's ammunition, by item id (its kind; the new count).
     Hook<std::function<std::optional<int32_t>(uint32_t itemId)>> m_AidItemKind{
@@ -96,6 +98,9 @@ public:
                         uint16_t skillPoints) override;
     void SetReturnPoint(uint32_t point) override;
     void SetLostExperience(int64_t value) override;
+    void SetStandingFlag(uint8_t flag) override {
+        if (m_StandingFlag) m_StandingFlag(flag);
+    }
     void OfferLostExperience(int64_t lost, float percent) override {
         if (m_LostExperienceOffer) m_LostExperienceOffer(lost, percent);
     }

@@ -44,6 +44,7 @@
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
@@ -71,6 +72,8 @@
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
+#include "shell/TradeWiring.h"
+#include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
@@ -665,6 +668,9 @@ void InstallGameWindowWiring() {
     InstallGuildWiring();
     InstallInventoryWindows();
     InstallEntityExtrasWiring();
+    InstallTradeWiring();
+    InstallBasicActionWiring();
+    InstallPlayerMenuWiring();
 }
 
 void InstallMessageReaders() {
@@ -683,6 +689,7 @@ void InstallMessageReaders() {
     RegisterCharacterStatusMessages();
     RegisterTeleportMessages();
     RegisterNpcMenuMessages();
+    RegisterTradeMessages();
 }
 
 void RemoveWiring() {

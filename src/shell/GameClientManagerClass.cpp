@@ -127,6 +127,7 @@
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/skill/CBasicAction.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/siege/CSiegeCastleMgr.h"
 #include "world/AngleHelper.h"
@@ -592,6 +593,7 @@ void GameClientManagerClass::Construct() {
             return item->GetAttribute(kItemAttrKind);
         };
         link->m_SetAidItemCount = &SetAidItemCount;
+        link->m_StandingFlag = [](uint8_t flag) { CBasicAction::Get().SetStandingFlag(flag); };
         link->Install();
     }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));

@@ -9,6 +9,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindow.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/skill/CBasicAction.h"
 
 bool GameKeyboardPartner::LocalPlayerExists() {
     return CPlayer::GetLocalPlayer() != nullptr;
@@ -98,4 +99,8 @@ void GameKeyboardPartner::NextQuickSlotBar() {
 
 void GameKeyboardPartner::PrevQuickSlotBar() {
     if (CUIQuickSlotMgr* slots = QuickSlots()) slots->SelectPreviousBar();
+}
+
+void GameKeyboardPartner::DoBasicAction(int32_t action) {
+    CBasicAction::Get().DoAction(action);
 }

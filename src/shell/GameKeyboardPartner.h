@@ -27,4 +27,5 @@ public:
     void UseQuickSlot(int32_t slot) override;
     void NextQuickSlotBar() override;
     void PrevQuickSlotBar() override;
+    void DoBasicAction(int32_t action) override;
 };

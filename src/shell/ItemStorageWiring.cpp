@@ -45,15 +45,11 @@ void InstallItemStorageLinks() {
     Waiting(links.guildWareHouseMoney);
     Waiting(links.guildPermits);
     Waiting(links.showGuildResult);
-    // Consignment (41), magic-box (39) and fishing (227) windows; trade window (33).
+    // Consignment (41), magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring).
     Waiting(links.consignRefresh);
     Waiting(links.consignShowError);
     Waiting(links.magicBoxShow);
     Waiting(links.fishingBait);
-    Waiting(links.tradeWindowOpen);
-    Waiting(links.tradeRefused);
-    Waiting(links.tradeOwnOfferDone);
-    Waiting(links.tradePartnerOffer);
     // Skill book learned flags and learnability (skill windows, 20); item results (12).
     Waiting(links.skillLearnedFlag);
     Waiting(links.canLearnSkill);

@@ -31,7 +31,7 @@ TEST(ItemStorageWiring, APickUpTargetSendsThePickUpRequestAndWaitingLinksAnswerN
     EXPECT_TRUE(links.bankItem.IsSet());
     EXPECT_EQ(links.bankItem(3), nullptr);
     EXPECT_EQ(links.guildWareHouse(), nullptr);
-    EXPECT_FALSE(links.tradeWindowOpen());
+    EXPECT_FALSE(links.guildPermits());
     EXPECT_EQ(links.bankMoney(), 0u);
     links.printBankError(4);  // logs once, nothing else
 

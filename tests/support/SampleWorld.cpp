@@ -11,8 +11,9 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
-#include "support/ItemExplainLayouts.h"
+#include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
+#include "support/ItemExplainLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
@@ -302,6 +303,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleSkills(folder);
     WriteSampleQuickSlots(folder);
     WriteInventoryLayouts(folder);
+    WriteInteractionLayouts(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

@@ -98,6 +98,13 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerPurchase(id, purchase.body);
             return reply;
         });
+    for (uint16_t id : {uint16_t{0x1901}, uint16_t{0x1903}, uint16_t{0x1904}, uint16_t{0x1906},
+                        uint16_t{0x1907}, uint16_t{0x1802}, uint16_t{0x1804}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerTrade(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1601, [](const FakeMessage& learn) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerLearn(learn.body);
@@ -359,6 +366,74 @@ std::vector<FakeMessage> WorldScript::AnswerPurchase(uint16_t id, const std::str
     w.Bytes(item.data(), item.size());
     w.U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
     return {{id, w.Str()}};
+}
+
+std::vector<FakeMessage> WorldScript::AnswerTrade(uint16_t id, const std::string& request) {
+    std::lock_guard lock(m_Lock);
+    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
+    const GrItemBuilder gift = GrItemBuilder(SampleItems::kPotion, kTradeGiftId)
+                                   .Inven(SampleItems::kBag)
+                                   .Slot(kTradeGiftSlot)
+                                   .Stack(1);
+    switch (id) {
+        case 0x1802:
+        case 0x1804: {
+            ByteWriter w;
+            w.U32(m_OwnType).U32(m_OwnId);
+            return {{static_cast<uint16_t>(id + 1), w.Str()}};
+        }
+        case 0x1901: {
+            if (request.size() != 8) return {};
+            m_TradeItems.clear();
+            m_TradeOffer = 0;
+            ByteWriter accepted, offer, money;
+            accepted.U8(0).U8(1).U32(kPlayerId).U32(m_OwnId);
+            offer.U8(0).U32(kPlayerId).U8(0);
+            offer.Bytes(gift.Bytes().data(), gift.Bytes().size());
+            money.U8(0).U32(kPlayerId).U32(static_cast<uint32_t>(kTradeMoney)).U32(0);
+            return {{0x1902, accepted.Str()}, {0x1903, offer.Str()}, {0x1904, money.Str()}};
+        }
+        case 0x1903: {
+            if (request.size() != 10) return {};
+            ByteReader r(request);
+            const uint32_t type = r.U32(), itemId = r.U32();
+            const uint8_t inven = r.U8(), slot = r.U8();
+            const std::string record = GrItemBuilder(type, itemId).Inven(inven).Slot(slot).Bytes();
+            m_TradeItems.push_back(record);
+            ByteWriter echo;
+            echo.U8(0).U32(m_OwnId).U8(static_cast<uint8_t>(m_TradeItems.size() - 1));
+            echo.Bytes(record.data(), record.size());
+            return {{0x1903, echo.Str()}};
+        }
+        case 0x1904: {
+            if (request.size() != 8) return {};
+            ByteReader r(request);
+            const uint64_t low = r.U32(), high = r.U32();
+            m_TradeOffer = low | high << 32;
+            ByteWriter echo;
+            echo.U8(0)
+                .U32(m_OwnId)
+                .U32(static_cast<uint32_t>(m_TradeOffer))
+                .U32(static_cast<uint32_t>(m_TradeOffer >> 32));
+            return {{0x1904, echo.Str()}};
+        }
+        case 0x1906:
+            return {{0x1906, std::string(5, '\0')}};
+        case 0x1907: {
+            ByteWriter confirmed, done;
+            confirmed.U8(0).U32(kPlayerId);
+            m_Money = m_Money - std::min(m_Money, m_TradeOffer) + kTradeMoney;
+            done.U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32)).U32(1);
+            done.Bytes(gift.Bytes().data(), gift.Bytes().size());
+            std::string body = done.Str();
+            body.resize(1662, '\0');
+            m_TradeItems.clear();
+            m_TradeOffer = 0;
+            return {{0x1907, confirmed.Str()}, {0x1908, body}};
+        }
+        default:
+            return {};
+    }
 }
 
 // A blow of kind 5 (damage) that leaves the character no life.

@@ -22,8 +22,13 @@
 // KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its
 // revive request (0x8001) is kept and answered with the revive (0x8001) and the character placed again at the
 // centre with its life back (0x1206). The scene comes at keep-alive kSceneStep (unless held) or at the first
-// keep-alive after PlayScene. Attachable to any FakeGameServer (the sample's gates attach it beside the map
-// login script).
+// keep-alive after PlayScene. The other player trades: a trade request (0x1901) is accepted (0x1902) and
+// answered with its own offer, a potion (0x1903, kTradeGiftId) and kTradeMoney (0x1904); the character's
+// offers are echoed (0x1903, 0x1904); the character's confirmation (0x1907) is matched by the other
+// player's and the trade completes (0x1908: the character's money less its offer plus kTradeMoney, the
+// potion in bag slot kTradeGiftSlot); a cancel (0x1906) is echoed. Sitting down and standing up (0x1802,
+// 0x1804) are broadcast back (0x1803, 0x1805). Attachable to any FakeGameServer (the sample's gates attach it
+// beside the map login script).
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -79,6 +84,9 @@ public:
     static constexpr uint32_t kBoughtPotionId = 620;
     static constexpr uint8_t kBoughtPotionSlot = 2;
     static constexpr uint32_t kPotionPrice = 100;
+    static constexpr uint32_t kTradeGiftId = 8201;
+    static constexpr uint8_t kTradeGiftSlot = 5;
+    static constexpr uint64_t kTradeMoney = 250;
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -138,6 +146,8 @@ private:
     // answered with the summoning state at once and the riding state on the next step; a use while riding
     // puts the vehicle away.
     std::vector<FakeMessage> AnswerVehicle(const std::string& use);
+    // The trade with the other player (the client's request, offers, confirmation and cancel).
+    std::vector<FakeMessage> AnswerTrade(uint16_t id, const std::string& request);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -172,6 +182,9 @@ private:
     std::vector<std::string> m_ReviveRequests;
     int m_PotionsLeft = -1;
     uint64_t m_Money = 0;
+    // The character's offers in the running trade: item records and money.
+    std::vector<std::string> m_TradeItems;
+    uint64_t m_TradeOffer = 0;
 };
 
 }  // namespace testsupport

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/CFeatureSwitch.h"
-#include "core/ClientLog.h"
+#include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
 #include "tables/CTextTable.h"
 #include "ui/CKeyboardGamePartner.h"
@@ -11,6 +11,7 @@
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/SlashCommandSupport.h"
+#include "windows/hud/CUIClientTrade.h"
 
 namespace {
 
@@ -59,11 +60,19 @@ void SlashSendChat(uint16_t kind, const char* text, const char* second, CUIChatB
 
 bool CSlashCommandMgr::RunPlayerCommand(int32_t id, Arguments& args, CUIChatBaseWindow* window) {
     switch (id) {
-        case 0:
-            if (m_pWindowMgr && m_pWindowMgr->FindWindowById(kTradeWindow))
-                ClientLogOnce("slash trade",
-                              "slash commands: the trade request waits for the trading window");
+        case 0: {
+            auto* trade = m_pWindowMgr
+                              ? dynamic_cast<CUIClientTrade*>(m_pWindowMgr->FindWindowById(kTradeWindow))
+                              : nullptr;
+            const CPlayer* player = SlashLocalPlayer();
+            if (!trade || !player) return true;
+            // The current target: the selected one, else the one picked last.
+            const CBioticTarget& targets = player->GetBioticTarget();
+            HalixID2 target = targets.GetSelectedTarget();
+            if (target.IsNull()) target = targets.GetPendingTarget();
+            trade->RequestTrade(target.m_Type, target.m_ID);
             return true;
+        }
         case 1:
             return OpenPersonalShop();
         case 2:

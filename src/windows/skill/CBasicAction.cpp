@@ -1,0 +1,265 @@
+#include "windows/skill/CBasicAction.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
+#include "core/PerformanceTime.h"
+#include "core/ServiceHub.h"
+#include "entity/CBioticTarget.h"
+#include "entity/CPlayer.h"
+#include "net/CDisposer.h"
+#include "net/CEntityMessageRouter.h"
+#include "skill/CSkillSlotManager.h"
+#include "tables/CTextTable.h"
+#include "ui/CUITextureMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/hud/CUIClientTrade.h"
+#include "world/SceneGraphClass.h"
+
+namespace {
+
+constexpr int kRefusalKind = 12;
+constexpr int kNoticeKind = 6;
+constexpr int32_t kSpecialModeText = 3600;
+constexpr int32_t kEmoteSpecialModeText = 3601;
+constexpr int32_t kTooSoonText = 1303;
+constexpr uint32_t kSwitchedIcons = 111;
+constexpr uint32_t kJukeBoxFeature = 26;
+constexpr uint32_t kPositionOffFeature = 75;
+constexpr int32_t kMotionMessage = 513;
+constexpr uint32_t kMotionState = 0x70001;
+// Windows during which no action runs: production gauge, processing, extraction, reinforcement.
+constexpr int32_t kBusyWindows[] = {320, 333, 324, 323};
+
+struct IconPair {
+    int32_t icon, second;
+};
+
+// Actions 0 to 31; with the switched icons 29 to 35 differ.
+constexpr IconPair kIcons[] = {
+    {0xF303, 0xF304}, {0xF30B, 0xF30C}, {0xF307, 0xF308}, {0xF301, 0xF302}, {0xF305, 0xF306},
+    {0xF309, 0xF30A}, {0xF31D, 0xF31E}, {0xF31B, 0xF31C}, {0xF319, 0xF31A}, {0xF325, 0xF326},
+    {0xF329, 0xF32A}, {0xF32D, 0xF323}, {0xF32B, 0xF32C}, {0xF503, 0xF504}, {0xF50B, 0xF50C},
+    {0xF501, 0xF502}, {0xF505, 0xF506}, {0xF507, 0xF508}, {0xF509, 0xF50A}, {0xF50D, 0xF50E},
+    {0xF50F, 0xF510}, {0xF511, 0xF512}, {0xF513, 0xF514}, {0xF515, 0xF516}, {0xF517, 0xF518},
+    {0xF519, 0xF51A}, {0xF51B, 0xF51C}, {0xF51D, 0xF51E}, {0xF51F, 0xF520}, {0xF521, 0xF522},
+    {0xF523, 0xF524}, {0xF525, 0xF526},
+};
+constexpr IconPair kSwitchedFrom29[] = {{0xF525, 0xF526}, {14, 15},         {16, 17},        {12, 13},
+                                        {18, 19},         {0xF521, 0xF522}, {0xF523, 0xF524}};
+
+std::string ActionText(int32_t id) {
+    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
+    return text ? text : "";
+}
+
+void ActionLine(int32_t id, int kind = kRefusalKind) {
+    Services().Chat().AddSystemMessage(ActionText(id).c_str(), kind);
+}
+
+bool AnyBusyWindowOpen() {
+    const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    if (!windows) return false;
+    for (int32_t id : kBusyWindows)
+        if (windows->IsWindowOpen(id)) return true;
+    return false;
+}
+
+// B: a blocking state stops the action without a word.
+bool Blocked(const CPlayer& player) {
+    return player.IsInBlockingState();
+}
+
+// S(t): the special skill mode refuses with the text.
+bool SpecialMode(const CPlayer& player, int32_t text) {
+    const CSkillSlotManager* skills = player.GetSkillSlotManager();
+    if (!skills || !skills->IsInSpecialMode()) return false;
+    ActionLine(text);
+    return true;
+}
+
+// I(t): an item use waiting for its answer refuses with the text.
+bool UsePending(const CPlayer& player, int32_t text) {
+    if (Services().ItemWindows().IsUseItemIdle(&player)) return false;
+    ActionLine(text);
+    return true;
+}
+
+// The target the actions name: the selected one, else the one the player picked last (the target window's).
+HalixID2 ActionTarget(const CPlayer& player) {
+    const CBioticTarget& record = player.GetBioticTarget();
+    const HalixID2 selected = record.GetSelectedTarget();
+    return selected.IsNull() ? record.GetPendingTarget() : selected;
+}
+
+}  // namespace
+
+CBasicAction& CBasicAction::Get() {
+    static CBasicAction action;
+    return action;
+}
+
+int32_t CBasicAction::GetIconTextureId(int32_t entry) const {
+    if (entry < 0 || entry >= kIconEntries) return 0;
+    const int32_t action = entry / 2;
+    const bool second = entry % 2 != 0;
+    if (CFeatureSwitch::Instance().IsEnabled(kSwitchedIcons) && action >= kCheer && action <= 35) {
+        const IconPair& pair = kSwitchedFrom29[action - kCheer];
+        return second ? pair.second : pair.icon;
+    }
+    if (action >= static_cast<int32_t>(std::size(kIcons))) return 0;
+    return second ? kIcons[action].second : kIcons[action].icon;
+}
+
+ResHandle CBasicAction::GetActionIcon(int32_t action) const {
+    const int32_t entry = action >= 0 && action * 2 < kIconEntries ? action * 2 : 0;
+    const int32_t texture = GetIconTextureId(entry);
+    const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    return texture && textures ? textures->GetTexture(texture) : ResHandle{};
+}
+
+int32_t CBasicAction::ActionNameText(int32_t action) {
+    if (action >= 0 && action <= 10) return 800 + action;
+    if (action == 11) return 827;
+    if (action == 12) return 828;
+    if (action >= 13 && action <= 28) return 811 + (action - 13);
+    if (action == kDance) return 829;
+    return 0;
+}
+
+int32_t CBasicAction::SocialMotionCode(int32_t action) {
+    static constexpr int32_t kFirst[] = {500, 505, 501, 502, 503, 504, 506};
+    if (action >= 13 && action <= 19) return kFirst[action - 13];
+    if (action >= 20 && action <= 28) return 520 + (action - 20);
+    if (action == kCheer) return 530;
+    if (action == kCheer2) return 531;
+    if (action == kDance) return 601;
+    return 0;
+}
+
+bool CBasicAction::RequestMotion(CPlayer& player, int32_t code) {
+    if (!player.RequestSocialMotion(code)) return false;
+    const HalixID2 self = player.GetID();
+    if (CEntityMessageRouter* router = CEntityMessageRouter::GetInstance())
+        router->SendEntityMessage(kMotionMessage, self, self, StateID(kMotionState));
+    const HalixID2 target = ActionTarget(player);
+    uint8_t body[12];
+    const uint32_t words[3] = {target.m_Type, target.m_ID, static_cast<uint32_t>(code)};
+    for (int w = 0; w < 3; ++w)
+        for (int i = 0; i < 4; ++i) body[w * 4 + i] = static_cast<uint8_t>(words[w] >> (8 * i));
+    CDisposer* disposer = CDisposer::GetInstance();
+    return disposer && disposer->SendProtocol(kSocialMotion, body) == 0;
+}
+
+void CBasicAction::DoAction(int32_t action) {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player || AnyBusyWindowOpen()) return;
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    switch (action) {
+        case kActOnTarget:
+            if ((Blocked(*player) && player->GetState().Get() != 0x120002) || UsePending(*player, 1400006))
+                return;
+            ActOnTarget();
+            return;
+        case kSitStand: {
+            if (Blocked(*player) || SpecialMode(*player, kSpecialModeText) || UsePending(*player, 1400004))
+                return;
+            const uint32_t state = player->GetState().Get();
+            if (state == 0xD0001 || state == 0xD0003 || state == 0xD0005 || state == 0xD0006) return;
+            if (const CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+                windows && windows->IsWindowOpen(31))
+                return;
+            ToggleSit();
+            return;
+        }
+        case kTrade: {
+            if (Blocked(*player) || SpecialMode(*player, kSpecialModeText) || UsePending(*player, 1400020))
+                return;
+            if (player->HasPvPFlagBit0()) {
+                ActionLine(995);
+                return;
+            }
+            const HalixID2 target = ActionTarget(*player);
+            SceneGraphClass* graph = SceneGraphClass::GetInstance();
+            if (const auto* other =
+                    dynamic_cast<NetEntityClass2*>(graph ? graph->FindPlayerById(target.m_ID) : nullptr);
+                other && other->HasPvPFlagBit0()) {
+                ActionLine(996);
+                return;
+            }
+            if (CUIClientTrade* trade = CUIClientTrade::Find())
+                trade->RequestTrade(target.m_Type, target.m_ID);
+            return;
+        }
+        case kPosition:
+            if (!features.IsEnabled(kPositionOffFeature)) PrintPosition();
+            return;
+        default:
+            break;
+    }
+    // The event emotes (29 to 31) wait for the event-motion kind of the items' scripts.
+    if (action < kFirstEmote || action > kJukeBoxEmote) {
+        ClientLogOnce("basic action " + std::to_string(action),
+                      "basic actions: action %d is not built; nothing done", action);
+        return;
+    }
+    if (Blocked(*player) || SpecialMode(*player, kEmoteSpecialModeText) || UsePending(*player, 1400005))
+        return;
+    if (action == kJukeBoxEmote && features.IsEnabled(kJukeBoxFeature)) {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        if (windows && windows->FindWindowById(kJukeBoxWindow)) windows->ToggleWindowById(kJukeBoxWindow);
+        return;
+    }
+    RequestMotion(*player, SocialMotionCode(action));
+}
+
+void CBasicAction::ActOnTarget() {
+    // Selecting the target below comes back here through the target record.
+    if (m_Acting || m_InActOnTarget) return;
+    struct Guard {
+        uint8_t& flag;
+        ~Guard() { flag = 0; }
+    } guard{m_InActOnTarget = 1};
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (!player || !graph) return;
+    CBioticTarget& record = player->GetBioticTarget();
+    auto* target = dynamic_cast<NetEntityClass2*>(graph->FindEntity(record.GetSelectedTarget()));
+    const HalixID2 markId = record.GetPlayerMarkTarget();
+    const SceneGraphEntity* mark = markId.IsNull() ? nullptr : graph->FindEntity(markId);
+    if (static_cast<const SceneGraphEntity*>(target) == mark) return;
+    const double now = GetPerformanceTime();
+    if (now - m_TargetChangedAt < kRetargetSeconds) {
+        ActionLine(kTooSoonText, 9);
+        return;
+    }
+    record.ClearTargets();
+    if (!target || target->IsDead()) return;
+    m_TargetChangedAt = now;
+    CPlayerTarget(record).SelectTargetChecked(target);
+    player->UpdateTargetPursuit();
+}
+
+void CBasicAction::ToggleSit() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return;
+    const D3DXVECTOR3& at = player->GetPosition();
+    const D3DXVECTOR3& to = player->GetMoveTarget();
+    if (at.x != to.x || at.y != to.y || at.z != to.z) player->SendEntityReport(kPositionReport);
+    player->GetBioticTarget().ClearTargets();
+    if (CDisposer* disposer = CDisposer::GetInstance())
+        disposer->SendProtocol(m_Standing ? kSitDown : kStandUp, nullptr);
+}
+
+void CBasicAction::PrintPosition() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return;
+    const D3DXVECTOR3 p = player->GetPosition();
+    char line[64];
+    for (auto [label, value] : {std::pair{"X", p.x}, std::pair{"Y", p.y}, std::pair{"Z", p.z}}) {
+        std::snprintf(line, sizeof line, "%s : %f", label, value);
+        Services().Chat().AddSystemMessage(line, kNoticeKind);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The layouts of the player interaction windows. The player trade window's layout (ClientTrade.ui, 33
+// controls): title bar, close, a spare, my nine slots, the partner's nine, confirm, cancel, the two scroll
+// bars, the two confirmation marks, the two names and the money areas. 300 x 260; slots of 32, 36 apart.
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct ClientTradeGeometry {
+    static constexpr int kWidth = 300, kHeight = 260;
+    static int MySlotX(int i) { return 20 + (i % 3) * 36; }
+    static int PartnerSlotX(int i) { return 170 + (i % 3) * 36; }
+    static int SlotY(int i) { return 60 + (i / 3) * 36; }
+};
+
+fixtures::UiLayout ClientTradeLayout();
+// folder/bitmaps/interface4/UI/ClientTrade.ui
+void WriteClientTradeLayout(const std::string& folder);
+
+// The player menu (PlayerMenu.ui): ten entry buttons of 100 x 18 in a column, the last also the name area.
+struct PlayerMenuGeometry {
+    static constexpr int kWidth = 100, kEntryHeight = 18, kHeight = 180;
+};
+fixtures::UiLayout PlayerMenuLayout();
+void WritePlayerMenuLayout(const std::string& folder);
+
+// The basic action window: an empty manager layout and the two pages (24 and 23 buttons of 30 x 30 in
+// rows of six from (10, 30); control 0 the title bar, 1 close).
+struct BasicActionGeometry {
+    static constexpr int kWidth = 230, kHeight = 170;
+    static int ButtonX(int i) { return 10 + (i % 6) * 36; }
+    static int ButtonY(int i) { return 30 + (i / 6) * 34; }
+};
+void WriteBasicActionLayouts(const std::string& folder);
+// All of the above, as the sample ships them.
+void WriteInteractionLayouts(const std::string& folder);
+
+}  // namespace testsupport

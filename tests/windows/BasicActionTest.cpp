@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ClientGlobals.h"
+#include "entity/CPlayer.h"
+#include "item/HalixItemSlotManager.h"
+#include "InteractionWiringReset.h"
+#include "item/ItemSlotHooks.h"
+#include "item/ItemTextsKit.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CServerPacketManager.h"
+#include "net/messages/MapLoginChain.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "support/FakeGameServer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
+#include "ui/CIconBase.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/skill/CBasicAction.h"
+
+namespace basicaction {
+namespace {
+
+constexpr uint32_t kPlayerType = 0x30100;
+constexpr uint32_t kMe = 77, kPartner = 88;
+
+std::string Le32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+// The local player and a second player close by in a flat world, the program's window classes and hooks,
+// and the real dispatcher connected to a scripted server that records what the client sends. The
+// actions are started as an action icon starts them.
+class BasicActionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddPlayer(me, kMe, "Me", {1000, testsupport::FlatGround::kGround, 1000});
+        AddPlayer(partner, kPartner, "Partner", {1200, testsupport::FlatGround::kGround, 1000});
+        world.graph.SetLocalPlayerKey(me.GetID());
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+
+        CUIWindowMgr::ClearWindowClasses();
+        GetItemSlotHooks() = ItemSlotHooks{};
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        CBasicAction::Get().SetStandingFlag(1);
+        CBasicAction::Get().ClearActing();
+
+        CServerPacketManager::ResetMessageCipher();
+        ResetMessageFunctions();
+        RegisterAllProtocols();
+        InstallMessageReaders();
+        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
+                    server.WaitForClients(1));
+        g_bGameStarted = 1;
+    }
+    void TearDown() override {
+        g_bGameStarted = 0;
+        chat.reset();
+        windows.reset();
+        interactiontest::ResetInteractionWiring();
+        HalixItemSlotManager::SetLocal(nullptr);
+        world.graph.RemoveEntity(&me);
+        world.graph.RemoveEntity(&partner);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        ResetMessageFunctions();
+    }
+    void AddPlayer(CPlayer& player, uint32_t id, const char* name, D3DXVECTOR3 pos) {
+        const HalixID2 key(kPlayerType, id);
+        const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
+        player.Setup(&key, name, &pos, &rot, &scale, 0, StateID(0x60006));
+        player.StopMoving();
+        world.graph.AddEntity(&player);
+    }
+    // The action as an icon runs it; what the client sent for it.
+    std::vector<testsupport::FakeMessage> Do(int32_t action, size_t expected) {
+        const size_t mark = server.Received().size();
+        CIconBase::Hooks().doAction(action);
+        return testsupport::SentSinceSync(server, mark, expected);
+    }
+
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    itemtest::ScopedTexts texts{3601, 34};
+    HalixItemSlotManager slots;
+    CPlayer me, partner;
+    std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+};
+
+TEST_F(BasicActionTest, SitAndStandFollowTheStandingFlagAndAWalkingPlayerReportsFirst) {
+    auto sent = Do(CBasicAction::kSitStand, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, CBasicAction::kSitDown);
+    // The server's sit broadcast for the local player turns the flag; the next press stands up.
+    CBasicAction::Get().SetStandingFlag(0);
+    me.SetMoveTarget(D3DXVECTOR3(1100, testsupport::FlatGround::kGround, 1000), 0, 0);
+    sent = Do(CBasicAction::kSitStand, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].id, CBasicAction::kPositionReport);
+    EXPECT_EQ(sent[1].id, CBasicAction::kStandUp);
+    EXPECT_TRUE(sent[1].body.empty());
+}
+
+TEST_F(BasicActionTest, EmotesSendTheirMotionCodeWithTheSelectedTarget) {
+    me.GetBioticTarget().SetSelectedTarget(partner.GetID());
+    const struct {
+        int32_t action;
+        uint32_t code;
+    } cases[] = {{13, 500}, {14, 505}, {19, 506}, {20, 520}, {27, 527}, {28, 528}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        const auto sent = Do(c.action, 1);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, CBasicAction::kSocialMotion);
+        EXPECT_EQ(sent[0].body, Le32(kPlayerType) + Le32(kPartner) + Le32(c.code));
+        EXPECT_EQ(me.GetPendingSocialMotion(), static_cast<int32_t>(c.code));
+    }
+    // An action that is no emote sends no motion.
+    EXPECT_TRUE(Do(32, 0).empty());
+}
+
+TEST_F(BasicActionTest, TheTradeActionAsksTheSelectedPlayer) {
+    me.GetBioticTarget().SetSelectedTarget(partner.GetID());
+    const auto sent = Do(CBasicAction::kTrade, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1901);
+    EXPECT_EQ(sent[0].body, Le32(kMe) + Le32(kPartner));
+}
+
+TEST(BasicActionIcons, TheTableAndItsSwitchedEntries) {
+    const CBasicAction& actions = CBasicAction::Get();
+    EXPECT_EQ(actions.GetIconTextureId(0), 0xF303);
+    EXPECT_EQ(actions.GetIconTextureId(23), 0xF323) << "action 11's second picture";
+    EXPECT_EQ(actions.GetIconTextureId(62), 0xF525);
+    EXPECT_EQ(actions.GetIconTextureId(64), 0) << "action 32 has no picture";
+    EXPECT_EQ(actions.GetIconTextureId(100), 0);
+    testsupport::ScopedFeatures features({{111, 1}});
+    EXPECT_EQ(actions.GetIconTextureId(58), 0xF525);
+    EXPECT_EQ(actions.GetIconTextureId(61), 15);
+    EXPECT_EQ(actions.GetIconTextureId(70), 0xF523);
+    EXPECT_EQ(actions.GetIconTextureId(72), 0);
+    EXPECT_EQ(CBasicAction::ActionNameText(11), 827);
+    EXPECT_EQ(CBasicAction::ActionNameText(28), 826);
+    EXPECT_EQ(CBasicAction::ActionNameText(29), 0);
+}
+
+}  // namespace
+}  // namespace basicaction
