@@ -6,6 +6,7 @@
 #include "platform/win32/Module.h"
 #include "ui/CUIBase.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
@@ -80,4 +81,8 @@ void CloseWithClick(CUIBase& window, CUIWindowMgr* windows) {
         windows->CloseWindowById(window.GetId());
     else
         window.Hide();
+}
+
+void SetControlText(CUIBase& window, int index, const std::string& text) {
+    if (auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index))) box->SetText(text);
 }

@@ -3,6 +3,7 @@
 // images (corner, edge, corner; edge, centre, edge; corner, edge, corner), each naming an interface
 // texture id. Null when the layout has fewer than nine.
 #include <memory>
+#include <string>
 
 #include "ui/CUIFlexibleSizeWindow.h"
 
@@ -36,6 +37,9 @@ void SnapWindowPosToScreen(int& x, int& y, int width, int height);
 // While the handle control is held, the window follows the mouse (grabbed dragX, dragY from its
 // corner), kept on the screen.
 void FollowDragHandle(CUIBase& window, const CUIControlBase* handle, int dragX, int dragY);
+
+// The text of the window's text box control at that index; nothing when it is no text box.
+void SetControlText(CUIBase& window, int index, const std::string& text);
 
 // A close button's press: the click sound, then the window closed through its manager (hidden without one).
 void CloseWithClick(CUIBase& window, CUIWindowMgr* windows);

@@ -90,10 +90,6 @@ std::pair<int, int> TradeMouse() {
     return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
 }
 
-void SetBoxText(CUIBase& window, int index, const std::string& text) {
-    if (auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index))) box->SetText(text);
-}
-
 bool RefusedKind(int32_t kind) {
     switch (kind) {
         case 5:
@@ -575,10 +571,10 @@ void CUIClientTrade::Update(float elapsedSeconds) {
 
 void CUIClientTrade::Draw() {
     const CPlayer* me = CPlayer::GetLocalPlayer();
-    if (me) SetBoxText(*this, kMyName, me->GetName());
+    if (me) SetControlText(*this, kMyName, me->GetName());
     const EntityObjectClass* partner = FindPlayer(m_PartnerId.m_ID);
     if (!partner) return;
-    SetBoxText(*this, kPartnerName, partner->GetName());
+    SetControlText(*this, kPartnerName, partner->GetName());
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     FontClass* fonts = FontClass::GetInstance();

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kPenaltyLayout = "Gm_Score.ui";
 constexpr int32_t kHeaderRowText = 1900061;
 constexpr int32_t kPointsUnitText = 1900060;
-constexpr int32_t kOutOfRangeText = 1900063;
+constexpr int32_t kPointsOutOfRangeText = 1900063;
 constexpr int32_t kCancelText = 10003;
 
 void PenaltyFeedback(int32_t textId) {
@@ -38,10 +38,6 @@ void PenaltyFeedback(int32_t textId) {
         chat->AddSystemMessage(GameText(textId), CUIGMBlackPoint::kFeedbackKind);
     else
         Services().Chat().AddSystemMessage(GameText(textId), CUIGMBlackPoint::kFeedbackKind);
-}
-
-void SetBoxText(CUIBase& window, int index, const std::string& text) {
-    if (auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index))) box->SetText(text);
 }
 
 // A whole decimal number in the 32-bit range; false for anything else.
@@ -132,9 +128,9 @@ void CUIGMBlackPoint::UpdateTargetInfo() {
                        : nullptr;
     m_Target = target ? target->GetID() : HalixID2();
     if (!target) return;
-    SetBoxText(*this, kPointsText, std::to_string(m_CurrentPoints));
-    SetBoxText(*this, kNameText, target->GetName());
-    SetBoxText(*this, kServerText, g_LoginState.serverName);
+    SetControlText(*this, kPointsText, std::to_string(m_CurrentPoints));
+    SetControlText(*this, kNameText, target->GetName());
+    SetControlText(*this, kServerText, g_LoginState.serverName);
 }
 
 void CUIGMBlackPoint::SetPointsText(const std::string& text) {
@@ -178,7 +174,7 @@ void CUIGMBlackPoint::Send() {
     int32_t points = 0;
     if (!ParsePoints(typed, &points) || points < reason.minimum || points > reason.maximum) {
         SetPointsText("");
-        PenaltyFeedback(kOutOfRangeText);
+        PenaltyFeedback(kPointsOutOfRangeText);
         return;
     }
     ByteWriter body;

@@ -58,10 +58,6 @@ bool PortalTableKnows(int32_t portalId) {
     return !name.empty() && table->m_Portals.count(name) != 0;
 }
 
-void SetControlText(CUIBase& window, int index, const std::string& text) {
-    if (auto* box = dynamic_cast<CUIControlTextBox*>(window.GetControl(index))) box->SetText(text);
-}
-
 }  // namespace
 
 CUIRespawnHooks& CUIRespawn::Hooks() {

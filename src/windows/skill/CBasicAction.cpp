@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kRefusalKind = 12;
-constexpr int kNoticeKind = 6;
+constexpr int kActionNoticeKind = 6;
 constexpr int32_t kSpecialModeText = 3600;
 constexpr int32_t kEmoteSpecialModeText = 3601;
 constexpr int32_t kTooSoonText = 1303;
@@ -260,6 +260,6 @@ void CBasicAction::PrintPosition() {
     char line[64];
     for (auto [label, value] : {std::pair{"X", p.x}, std::pair{"Y", p.y}, std::pair{"Z", p.z}}) {
         std::snprintf(line, sizeof line, "%s : %f", label, value);
-        Services().Chat().AddSystemMessage(line, kNoticeKind);
+        Services().Chat().AddSystemMessage(line, kActionNoticeKind);
     }
 }
