@@ -67,6 +67,13 @@ void SnapWindowPosToScreen(int& x, int& y, int width, int height) {
         y = g_UIScreenHeight - height;
 }
 
+void GrabWindow(const CUIBase& window, int& dragX, int& dragY) {
+    if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
+        dragX = input->GetMouseX() - window.m_X;
+        dragY = input->GetMouseY() - window.m_Y;
+    }
+}
+
 void FollowDragHandle(CUIBase& window, const CUIControlBase* handle, int dragX, int dragY) {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     if (!input || !handle || !handle->m_Pressed) return;

@@ -34,6 +34,9 @@ std::unique_ptr<CUIFlexibleSizeWindow> LoadFramedLayout(CUIBase& window, const c
 // the same for y with the height.
 void SnapWindowPosToScreen(int& x, int& y, int width, int height);
 
+// Where the mouse holds the window, from its corner: the grab FollowDragHandle keeps.
+void GrabWindow(const CUIBase& window, int& dragX, int& dragY);
+
 // While the handle control is held, the window follows the mouse (grabbed dragX, dragY from its
 // corner), kept on the screen.
 void FollowDragHandle(CUIBase& window, const CUIControlBase* handle, int dragX, int dragY);

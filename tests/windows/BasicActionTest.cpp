@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "InteractionWiringReset.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
-#include "InteractionWiringReset.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemTextsKit.h"
 #include "net/CDisposer.h"
@@ -59,12 +59,7 @@ protected:
         CBasicAction::Get().SetStandingFlag(1);
         CBasicAction::Get().ClearActing();
 
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
     }
     void TearDown() override {

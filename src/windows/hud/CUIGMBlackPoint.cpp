@@ -20,7 +20,6 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
-#include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CChatWindows.h"
 #include "world/SceneGraphClass.h"
@@ -192,14 +191,10 @@ void CUIGMBlackPoint::Send() {
 bool CUIGMBlackPoint::OnLButtonDown() {
     CUIControlComboBox* combo = Reasons();
     if (combo && combo->m_Open) return combo->OnLButtonDown();
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonDown()) continue;
-        if (i == kDragHandle && input) {
-            m_DragX = input->GetMouseX() - m_X;
-            m_DragY = input->GetMouseY() - m_Y;
-        }
+        if (i == kDragHandle) GrabWindow(*this, m_DragX, m_DragY);
         return true;
     }
     return false;

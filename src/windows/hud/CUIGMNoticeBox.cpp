@@ -5,7 +5,6 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
-#include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 
 namespace {
@@ -31,14 +30,10 @@ CUIControlListBox* CUIGMNoticeBox::TextList() const {
 }
 
 bool CUIGMNoticeBox::OnLButtonDown() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonDown()) continue;
-        if (i == kDragHandle && input) {
-            m_DragX = input->GetMouseX() - m_X;
-            m_DragY = input->GetMouseY() - m_Y;
-        }
+        if (i == kDragHandle) GrabWindow(*this, m_DragX, m_DragY);
         return true;
     }
     return false;
