@@ -68,16 +68,6 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/60-staff-notice.png"));
     EXPECT_TRUE(shown) << m_Client->Log();
 
-    typeLine("/moveto 269850.5 0 269700");
-    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1B02)).empty(); }, 10000))
-        << m_Client->Log();
-    ByteWriter move;
-    move.F32(269850.5f).F32(0.0f).F32(269700.0f);
-    EXPECT_EQ(body, move.Str()) << "x, y, z as typed";
-    // The player stands at the typed spot (on the ground there) once the move is made.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/61-staff-move.png"));
-
     // The sample is an internal build: a debug channel's keyword typed in chat switches the channel on,
     // and a line says so.
     const Area systemLines{780, 160, 1024, 420};
@@ -92,6 +82,16 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/62-debug-channel.png"));
     EXPECT_TRUE(switched) << m_Client->Log();
+    typeLine("/moveto 269850.5 0 269700");
+    ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1B02)).empty(); }, 10000))
+        << m_Client->Log();
+    ByteWriter move;
+    move.F32(269850.5f).F32(0.0f).F32(269700.0f);
+    EXPECT_EQ(body, move.Str()) << "x, y, z as typed";
+    // The player stands at the typed spot (on the ground there) once the move is made.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/61-staff-move.png"));
+
     CloseAndExpectCleanExit();
 }
 
