@@ -22,7 +22,8 @@ endfunction()
 
 # One GoogleTest binary per subsystem, registered with CTest as one test.
 function(zerav_test name dir)
-    cmake_parse_arguments(Z "" "" "DEPS" ${ARGN})
+    # SHARDS n: the binary's tests run as n CTest entries side by side, each under the WRAP command.
+    cmake_parse_arguments(Z "" "SHARDS" "DEPS;WRAP" ${ARGN})
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
     if(NOT srcs)
         return()
@@ -33,8 +34,19 @@ function(zerav_test name dir)
     # A test's own code is calls and checks: unoptimised it compiles in a third of the time.
     target_compile_options(${name} PRIVATE -O0)
     zerav_speed_up(${name})
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(NOT Z_SHARDS)
+        add_test(NAME ${name} COMMAND ${Z_WRAP} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+        return()
+    endif()
+    math(EXPR last "${Z_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        math(EXPR number "${shard} + 1")
+        set(test ${name}_${number}of${Z_SHARDS})
+        add_test(NAME ${test} COMMAND ${Z_WRAP} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+        set_tests_properties(${test} PROPERTIES TIMEOUT 600
+                             ENVIRONMENT "GTEST_TOTAL_SHARDS=${Z_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
 endfunction()
 
 # One Google Benchmark program per file under bench/.
