@@ -17,6 +17,11 @@
 #include "support/LoopbackSmtpServer.h"
 #include "support/TempDir.h"
 
+// The build passes the reporter built beside the tests; a compile on its own looks for it on the path.
+#ifndef ZERAV_CRASH_REPORTER
+#define ZERAV_CRASH_REPORTER "zerav-crash-reporter"
+#endif
+
 namespace {
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
