@@ -33,6 +33,7 @@ function(zerav_test name dir)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     # A test's own code is calls and checks: unoptimised it compiles in a third of the time.
     target_compile_options(${name} PRIVATE -O0)
+    set_target_properties(${name} PROPERTIES ZERAV_TEST_CODE ON)
     zerav_speed_up(${name})
     if(NOT Z_SHARDS)
         add_test(NAME ${name} COMMAND ${Z_WRAP} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
