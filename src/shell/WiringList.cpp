@@ -46,7 +46,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"CItemInventoryHooks.otherShopBuy", "NPC services and trading (18): the other player's shop", "CUIOtherClientStore::BuyItem"},
         {"CItemInventoryHooks.otherShopCanAfford", "NPC services and trading (18): the other player's shop", "CUIOtherClientStore::CanAffordSelected"},
         {"CItemInventoryHooks.questItemWarning", "quests (17)", "QuestSystemManager::GetQuestItemWarning"},
-        {"ItemResultHooks.cronChangeReady", "item windows and market (19): the time-change window", "CUICronChange::ClearWaiting"},
         {"ItemResultHooks.npcResetResult", "skill windows and automation (20): the NPC skill and stat reset", "CUIPointResetBase::OnResetResult"},
         {"ItemResultHooks.pointResetResult", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::SetResetResult"},
         {"ItemResultHooks.showProductEffect", "crafting and loot (21): the production effect window", "CUIProductEffect::ShowEffect"},

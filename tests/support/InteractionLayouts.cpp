@@ -94,8 +94,52 @@ void WriteBasicActionLayouts(const std::string& folder) {
     }
 }
 
+void WriteNpcExchangeLayout(const std::string& folder) {
+    using G = NpcExchangeGeometry;
+    fixtures::UiLayout layout;
+    layout.width = G::kWidth;
+    layout.height = G::kHeight;
+    layout.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16),
+                       Button(3, 20, 110, 60, 20), Button(4, 120, 110, 60, 20),
+                       Button(5, G::kSlotX, G::kSlotY, 32, 32)};
+    WriteLayout(folder, "Npc_Exchange.ui", layout);
+}
+
+void WriteExchangeLayouts(const std::string& folder) {
+    using G = ExchangeGeometry;
+    fixtures::UiLayout offer;
+    offer.width = G::kWidth;
+    offer.height = G::kOfferHeight;
+    offer.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    for (int i = 0; i < 5; ++i) offer.controls.push_back(Button(3 + i, G::SlotX(i), G::SlotY(i), 32, 32));
+    offer.controls.push_back(Button(8, 20, 90, 80, 20));
+    offer.controls.push_back(Button(9, 160, 90, 80, 20));
+    WriteLayout(folder, "08_Exchange_Inv_1.ui", offer);
+
+    fixtures::UiLayout box;
+    box.width = 240;
+    box.height = 120;
+    box.controls = {Button(1, 10, 90, 70, 20), Button(2, 85, 90, 70, 20), Button(3, 160, 90, 70, 20),
+                    Placed(fixtures::UiTextBoxRecord(4, 10, 10, 220, 60, ""), 10, 10, 220, 60)};
+    WriteLayout(folder, "08_MSGBOX.ui", box);
+
+    fixtures::UiLayout receive;
+    receive.width = G::kWidth;
+    receive.height = G::kReceiveHeight;
+    receive.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    for (int i = 0; i < 10; ++i) receive.controls.push_back(Button(3 + i, G::SlotX(i), G::SlotY(i), 32, 32));
+    receive.controls.push_back(Button(13, 10, 170, 50, 20));
+    receive.controls.push_back(Button(14, 70, 170, 50, 20));
+    receive.controls.push_back(Button(15, 130, 170, 30, 20));
+    receive.controls.push_back(Button(16, 200, 170, 30, 20));
+    receive.controls.push_back(Placed(fixtures::UiTextBoxRecord(17, 165, 170, 30, 20, ""), 165, 170, 30, 20));
+    WriteLayout(folder, "08_Exchange_Inv_2.ui", receive);
+}
+
 void WriteInteractionLayouts(const std::string& folder) {
     WriteClientTradeLayout(folder);
+    WriteNpcExchangeLayout(folder);
+    WriteExchangeLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
 }
