@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <utility>
+#include <string>
 
 #include "core/HalixID2.h"
 #include "core/HalixResourceManager.h"
@@ -36,8 +36,8 @@
 #include "item/ItemMessages.h"
 #include "item/ItemUseBoxes.h"
 #include "item/PlayerItemHooks.h"
-#include "item/SkillAnimationItemLinks.h"
 #include "item/SkillTables.h"
+#include "item/SkillAnimationItemLinks.h"
 #include "net/CDisposer.h"
 #include "net/EntityRecords.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -48,38 +48,40 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
-#include "shell/DocFrameManagerClass.h"
 #include "shell/EntityExtrasWiring.h"
-#include "shell/ExchangeWiring.h"
+#include "shell/GuildWiring.h"
+#include "shell/DocFrameManagerClass.h"
 #include "shell/FrameScreens.h"
 #include "shell/GameClientManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/GameKeyboardPartner.h"
-#include "shell/GuildWiring.h"
-#include "shell/InventoryWiring.h"
-#include "shell/ItemExplainWiring.h"
 #include "shell/ItemResultWiring.h"
+#include "shell/InventoryWiring.h"
 #include "shell/ItemRuleWiring.h"
 #include "shell/ItemStorageWiring.h"
 #include "shell/ItemTooltipWiring.h"
 #include "shell/MainWindowProc.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/MsgBoxAnswerWiring.h"
-#include "shell/NpcMenuWiring.h"
 #include "shell/QuickSlotWiring.h"
+#include "shell/NpcMenuWiring.h"
+#include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
+#include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "shell/TradeWiring.h"
-#include "shell/WarpWiring.h"
+#include "shell/ExchangeWiring.h"
+#include "windows/hud/CUIExchangeWindows.h"
+#include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
 #include "skill/SkillRecordMessages.h"
 #include "skill/SkillUseMessages.h"
-#include "sound/MinimalSoundServices.h"
 #include "tables/CTextTable.h"
+#include "sound/MinimalSoundServices.h"
 #include "ui/CIconBase.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CUIInfoBox.h"
@@ -94,16 +96,14 @@
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/CUIChatBaseWindow.h"
 #include "windows/chat/ChatMessages.h"
+#include "windows/chat/OperatorMessages.h"
 #include "windows/chat/ChatWindowServices.h"
 #include "windows/chat/MinimalChatServices.h"
-#include "windows/chat/OperatorMessages.h"
 #include "windows/hud/CCharacterMiniStatus.h"
 #include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CMainMenuBar.h"
 #include "windows/hud/CTargetWindow.h"
-#include "windows/hud/CUIClientTrade.h"
-#include "windows/hud/CUIExchangeWindows.h"
 #include "windows/hud/CUIExitWindow.h"
 #include "windows/hud/CUIGMBlackPoint.h"
 #include "windows/hud/CUIGMNoticeBox.h"
@@ -112,8 +112,8 @@
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
 #include "windows/npc/CUINpcMenu.h"
-#include "windows/npc/NpcShopWiring.h"
 #include "windows/npc/TeleportMessages.h"
+#include "windows/npc/NpcShopWiring.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -159,7 +159,7 @@ void InstallWorldStreamingHooks() {
         if (entity && graph && !entity->GetSceneNode()) graph->AddEntity(entity);
         return entity;
     };
-    hooks.placeLight = [](SceneGraphEntity* entity, const int32_t(&values)[4]) {
+    hooks.placeLight = [](SceneGraphEntity* entity, const int32_t (&values)[4]) {
         if (auto* light = dynamic_cast<CLightEntity*>(entity))
             light->SetLightParams(values[0], values[1], values[2], values[3]);
     };
