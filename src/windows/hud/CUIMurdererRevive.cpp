@@ -27,7 +27,7 @@ std::string RevivePlaceText(int32_t id) {
 }
 
 template <size_t N>
-bool NamedIn(const std::string& name, const int32_t (&ids)[N]) {
+bool RevivePlaceNamedIn(const std::string& name, const int32_t (&ids)[N]) {
     for (int32_t id : ids) {
         const std::string text = RevivePlaceText(id);
         if (!text.empty() && text == name) return true;
@@ -53,8 +53,8 @@ void CUIMurdererRevive::FillPlaceList() {
     if (portals) {
         for (const PortalListEntry& place : portals->m_ListA) {
             if (m_PlaceCount >= kMaxPlaces) break;
-            const bool allowed = secondSet ? NamedIn(place.m_Name, kSecondRevivePlaceTexts)
-                                           : NamedIn(place.m_Name, kRevivePlaceTexts);
+            const bool allowed = secondSet ? RevivePlaceNamedIn(place.m_Name, kSecondRevivePlaceTexts)
+                                           : RevivePlaceNamedIn(place.m_Name, kRevivePlaceTexts);
             if (!allowed) continue;
             if (list) list->AddText(place.m_Name.c_str(), kRevivePlaceColour, 1);
             m_PlaceIds[static_cast<size_t>(m_PlaceCount++)] = place.m_Id;
