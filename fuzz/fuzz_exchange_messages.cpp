@@ -1,7 +1,8 @@
 // The exchange replies with hostile bodies: the page (0x1450) and offer (0x1451) replies read beside the
-// exchange windows, and the item library's take (0x144E) and NPC exchange (0x1439) replies that reach them
-// through its links. A local inventory with two laid-out items and a placed token, the three windows and
-// the program's exchange wiring. The first byte picks the id; the rest is the body.
+// exchange windows, the item library's take (0x144E) and NPC exchange (0x1439) replies that reach them
+// through its links, and the bank results of the money exchange (0x1821-0x1823). A local inventory with two
+// laid-out items and a placed token, the windows, a bank's numbers and the program's exchange wiring. The
+// first byte picks the id; the rest is the body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +20,13 @@
 #include "tables/CItemScriptTable.h"
 #include "windows/hud/CUICronChangeWindow.h"
 #include "windows/hud/CUIExchangeWindows.h"
+#include "windows/hud/CUIMoneyExchange.h"
 
 namespace {
 
 constexpr uint32_t kPotion = 0x280002;
 constexpr uint32_t kToken = 0x00A50071;
-constexpr uint16_t kIds[] = {0x1450, 0x1451, 0x144E, 0x1439};
+constexpr uint16_t kIds[] = {0x1450, 0x1451, 0x144E, 0x1439, 0x1821, 0x1822, 0x1823};
 
 struct ExchangeClient {
     ExchangeClient() {
@@ -40,6 +42,8 @@ struct ExchangeClient {
         HalixItemSlotManager::SetLocal(&slots);
         InstallExchangeWiring();
         RegisterExchangeMessages();
+        RegisterMoneyExchangeMessages();
+        GetMoneyExchangeLinks().currentBank = [this] { return &bank; };
     }
     // The inventory items the offer and the NPC exchange hold, again whenever a reply took them.
     void Populate() {
@@ -62,6 +66,7 @@ struct ExchangeClient {
     CUIExchangeInven1 offer{nullptr};
     CUIExchangeInven2 receive{nullptr};
     CUICronChangeWindow npc{nullptr};
+    BankExchangeNumbers bank;
 };
 
 ExchangeClient& Client() {
@@ -89,7 +94,11 @@ std::vector<std::string> ExchangeSeeds() {
             seed(2, take.Str()),
             seed(2, takeFar.Str()),
             seed(3, npcDone.Str()),
-            seed(3, std::string(15, '\xFF'))};
+            seed(3, std::string(15, '\xFF')),
+            seed(4, std::string(1, '\0') + std::string(16, '\x7F')),
+            seed(5, std::string(1, '\0') + std::string(24, '\xFF')),
+            seed(6, std::string(1, '\x02') + std::string(8, '\xFF')),
+            seed(6, std::string(9, '\0'))};
 }
 
 }  // namespace
@@ -101,7 +110,7 @@ ZERAV_FUZZ_TARGET(fuzz_exchange_messages, ExchangeSeeds) {
     client.Populate();
     client.receive.RequestPage(1, false);
     client.sends.sent.clear();
-    testsupport::FakeItemDisposer::Deliver(kIds[data[0] % 4],
+    testsupport::FakeItemDisposer::Deliver(kIds[data[0] % (sizeof kIds / sizeof kIds[0])],
                                            std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     return 0;
 }

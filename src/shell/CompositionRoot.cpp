@@ -75,6 +75,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
+#include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -694,6 +695,7 @@ void InstallMessageReaders() {
     RegisterNpcMenuMessages();
     RegisterTradeMessages();
     RegisterExchangeMessages();
+    RegisterMoneyExchangeMessages();
 }
 
 void RemoveWiring() {

@@ -73,9 +73,9 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
+        {"MoneyExchangeLinks.currentBank", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.
-        {"MsgBoxAnswerHooks.bankPending", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
         {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},
         {"MsgBoxAnswerHooks.confirmTradeSearch", "NPC services and trading (18): the trade search window", "CUITradeSearch::ConfirmPurchase"},
         {"MsgBoxAnswerHooks.hasQuestEntity", "quests (17)", "QuestSystemManager::HasQuestEntity"},

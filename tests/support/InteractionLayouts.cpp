@@ -136,7 +136,51 @@ void WriteExchangeLayouts(const std::string& folder) {
     WriteLayout(folder, "08_Exchange_Inv_2.ui", receive);
 }
 
+namespace {
+
+fixtures::UiRecord OfType(int32_t type, int id, int x, int y, int w, int h) {
+    fixtures::UiRecord r = Placed(fixtures::UiPictureRecord(x, y, w, h, 0), x, y, w, h);
+    r.type = type;
+    r.id = id;
+    return r;
+}
+
+}  // namespace
+
+void WriteMoneyExchangeLayouts(const std::string& folder) {
+    fixtures::UiLayout main;
+    main.width = 300;
+    main.height = 240;
+    main.controls = {Button(1, 0, 0, 276, 20),   Button(2, 280, 2, 16, 16),   Button(3, 10, 200, 60, 20),
+                     Button(4, 80, 200, 60, 20), Button(5, 230, 200, 60, 20), Button(6, 150, 200, 60, 20)};
+    for (int i = 0; i < 3; ++i)
+        main.controls.push_back(Placed(fixtures::UiTextBoxRecord(7 + i, 150, 30 + 20 * i, 140, 16, ""), 150,
+                                       30 + 20 * i, 140, 16));
+    main.controls.push_back(Button(10, 10, 170, 60, 20));
+    fixtures::UiRecord help = OfType(fixtures::kUiListBox, 11, 10, 100, 280, 60);
+    help.children = {fixtures::UiPictureRecord(0, 0, 268, 14, 0), fixtures::UiScrollBarRecord(0, 268, 0, 60)};
+    main.controls.push_back(help);
+    WriteLayout(folder, "Money_Exchange_1.ui", main);
+
+    fixtures::UiLayout amount;
+    amount.width = 240;
+    amount.height = 140;
+    amount.controls = {Button(1, 0, 0, 216, 20), Button(2, 220, 2, 16, 16), Button(3, 20, 110, 60, 20),
+                       Button(4, 150, 110, 60, 20)};
+    for (int i = 0; i < 2; ++i) {
+        fixtures::UiRecord check = OfType(fixtures::kUiCheckBox, 5 + i, 20 + 100 * i, 30, 14, 14);
+        for (int k = 0; k < 4; ++k) check.children.push_back(fixtures::UiPictureRecord(0, 0, 14, 14, 0));
+        amount.controls.push_back(check);
+    }
+    fixtures::UiRecord edit = OfType(fixtures::kUiEditBox, 7, 20, 70, 200, 18);
+    edit.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0), fixtures::UiPictureRecord(4, 0, 192, 18, 0),
+                     fixtures::UiPictureRecord(196, 0, 4, 18, 0)};
+    amount.controls.push_back(edit);
+    WriteLayout(folder, "Money_Exchange_2.ui", amount);
+}
+
 void WriteInteractionLayouts(const std::string& folder) {
+    WriteMoneyExchangeLayouts(folder);
     WriteClientTradeLayout(folder);
     WriteNpcExchangeLayout(folder);
     WriteExchangeLayouts(folder);

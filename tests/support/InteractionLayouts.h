@@ -52,6 +52,12 @@ struct ExchangeGeometry {
 };
 void WriteExchangeLayouts(const std::string& folder);
 
+// The money exchange windows. Money_Exchange_1.ui (11 controls, 300 x 240): title bar, close, to the
+// amount window, exchange back, close, query, the three amounts' text boxes, exchange out, the help list.
+// Money_Exchange_2.ui (7 controls, 240 x 140): title bar, cancel, OK, cancel, the two direction check
+// boxes, the amount edit box.
+void WriteMoneyExchangeLayouts(const std::string& folder);
+
 // All of the above, as the sample ships them.
 void WriteInteractionLayouts(const std::string& folder);
 

@@ -22,10 +22,14 @@
 #include "support/TextTables.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "ui/FontClass.h"
 #include "windows/hud/CUICronChangeWindow.h"
 #include "windows/hud/CUIExchangeWindows.h"
+#include "windows/hud/CUIMoneyExchange.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace exchangetest {
@@ -69,12 +73,16 @@ protected:
         EditFixture::SetUp();
         testsupport::WriteNpcExchangeLayout(env.dir.Path());
         testsupport::WriteExchangeLayouts(env.dir.Path());
+        testsupport::WriteMoneyExchangeLayouts(env.dir.Path());
         kit.AddScript(kToken, 113, {}, "token");
         kit.AddScript(kOtherToken, 113, {}, "other token");
         kit.AddScript(kSword, 2, {{10, 1}}, "sword");
         kit.AddScript(kPotion, 3, {{10, 50}}, "potion");
         kit.AddScript(kQuestItem, 3, {{1, 12}}, "quest item");
         testsupport::AddText(*g_pTextTable, 1500092, "wait {0}m {1}s");
+        for (auto [id, text] : {std::pair{1905010, "Wait"}, std::pair{5036, "min"}, std::pair{8012, "s"},
+                                std::pair{1905011, "more"}})
+            testsupport::AddText(*g_pTextTable, id, text);
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
 
@@ -88,9 +96,12 @@ protected:
         InstallMessageReaders();
         windows = std::make_unique<CUIWindowMgr>();
         chat = std::make_unique<testsupport::RecordingChat>();
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
     }
     void TearDown() override {
         env.mouse.ResetHeld();
+        GetMoneyExchangeLinks() = MoneyExchangeLinks{};
+        boxes.reset();
         chat.reset();
         windows.reset();
         items.reset();
@@ -132,13 +143,14 @@ protected:
         return dynamic_cast<Window*>(windows->FindWindowById(id));
     }
 
-    testsupport::ScopedFeatures features{{103, 1}, {183, 1}};
+    testsupport::ScopedFeatures features{{100, 1}, {103, 1}, {183, 1}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{600030, 70419, 192040};
+    itemtest::ScopedTexts texts{600030, 70419, 192040, 1905005, 1905006, 1905007, 1905008, 1905009, 1905012};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
     std::unique_ptr<testsupport::RecordingChat> chat;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
 };
 
 using NpcExchange = CUICronChangeWindow;
@@ -347,6 +359,96 @@ TEST_F(ExchangeWindowsTest, ATakenItemLeavesThePageOnlyWhenIndexAndTypeMatch) {
     EXPECT_EQ(receive->GetPageItem(1), nullptr);
     EXPECT_EQ(receive->GetTotal(), 1);
     EXPECT_EQ(env.mouse.m_pHeldItem, nullptr) << "the mouse lets go of the item the page dropped";
+}
+
+using MoneyExchange = CUIMoneyExchange;
+using AmountWindow = CUIMoneyExchangeWeb;
+
+std::string Le64(int64_t v) {
+    return Le32(static_cast<uint32_t>(v)) + Le32(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+}
+
+// The bank window's numbers stand behind the money exchange windows (the neighbour this test isolates).
+TEST_F(ExchangeWindowsTest, MoneyMovesBetweenTheBankAndTheSetAsideAmountAndTheQueryWaitsThreeMinutes) {
+    BankExchangeNumbers bank;
+    bank.banker = HalixID2(0x50004, 31);
+    bank.bankMoney = 50000;
+    bank.setAside = 123;
+    GetMoneyExchangeLinks().currentBank = [&bank] { return &bank; };
+    auto* money = Open<MoneyExchange>(MoneyExchange::kWindowId);
+    ASSERT_NE(money, nullptr);
+    EXPECT_EQ(bank.shownMoney, 50000) << "opening shows the bank's money";
+    EXPECT_EQ(bank.setAside, 0);
+    money->Draw();
+    std::string formatted;
+    FontClass::FormatMoney(formatted, 50000);
+    auto* shown = dynamic_cast<CUIControlTextBox*>(money->GetControl(MoneyExchange::kShownText));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetText(), formatted);
+
+    Click(*money, MoneyExchange::kToAmount);
+    auto* amount = dynamic_cast<AmountWindow*>(windows->FindWindowById(AmountWindow::kWindowId));
+    ASSERT_TRUE(amount && windows->IsWindowOpen(AmountWindow::kWindowId));
+    auto move = [&](const char* text) {
+        amount->SetAmountText(text);
+        Click(*amount, AmountWindow::kOk);
+        windows->Update(0.0f);
+    };
+    // Amounts that are no positive number move nothing; more than shown is refused.
+    for (const char* bad : {"", "-5", "12a", "99999999999999999999999"}) move(bad);
+    EXPECT_EQ(bank.setAside, 0);
+    EXPECT_EQ(bank.shownMoney, 50000);
+    EXPECT_EQ(LastLine(), "T1905009");
+    move("9,999");
+    EXPECT_EQ(bank.setAside, 9999);
+    EXPECT_EQ(bank.shownMoney, 40001);
+    EXPECT_FALSE(windows->IsWindowOpen(AmountWindow::kWindowId));
+
+    // Out needs 10000 set aside: 9999 prints the line, 10000 asks box 44.
+    Click(*money, MoneyExchange::kExchangeOut);
+    EXPECT_EQ(LastLine(), "T1905012");
+    EXPECT_EQ(CUIMsgBoxMgr::GetInstance()->FindBoxByKind(MoneyExchange::kOutBoxKind), nullptr);
+    Click(*money, MoneyExchange::kToAmount);
+    move("1");
+    Click(*money, MoneyExchange::kExchangeOut);
+    EXPECT_NE(CUIMsgBoxMgr::GetInstance()->FindBoxByKind(MoneyExchange::kOutBoxKind), nullptr);
+
+    // Back: more than set aside is refused and the box emptied.
+    Click(*money, MoneyExchange::kToAmount);
+    Click(*amount, AmountWindow::kBackBox);
+    EXPECT_FALSE(amount->IsOutward());
+    move("10001");
+    EXPECT_EQ(bank.setAside, 10000);
+    move("4000");
+    EXPECT_EQ(bank.setAside, 6000);
+    EXPECT_EQ(bank.shownMoney, 44000);
+
+    // The query sends the banker; its answer opens the next query three minutes on.
+    Click(*money, MoneyExchange::kQuery);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1823);
+    EXPECT_EQ(sent[0].body, Le32(0x50004) + Le32(31));
+    FakeItemDisposer::Deliver(0x1823, B(0) + Le64(777));
+    EXPECT_EQ(bank.exchangeable, 777);
+    clock.Advance(10.0);
+    Click(*money, MoneyExchange::kQuery);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(LastLine(), "Wait 2 min 50 s more");
+    FakeItemDisposer::Deliver(0x1823, B(4) + Le64(125));
+    EXPECT_EQ(LastLine(), "Wait 2 min 5 s more");
+
+    // The deposit and withdrawal results set the bank's numbers; a refused or short one changes nothing.
+    FakeItemDisposer::Deliver(0x1821, B(0) + Le64(6000) + Le64(38000));
+    EXPECT_EQ(bank.bankMoney, 38000);
+    EXPECT_EQ(bank.shownMoney, 38000);
+    EXPECT_EQ(bank.setAside, 0);
+    FakeItemDisposer::Deliver(0x1822, B(0) + Le64(500) + Le64(38500) + Le64(277));
+    EXPECT_EQ(bank.exchangeable, 277);
+    EXPECT_EQ(bank.bankMoney, 38500);
+    FakeItemDisposer::Deliver(0x1822, B(3) + Le64(1) + Le64(1) + Le64(1));
+    FakeItemDisposer::Deliver(0x1821, (B(0) + Le64(1) + Le64(1)).substr(0, 12));
+    EXPECT_EQ(bank.bankMoney, 38500);
 }
 
 }  // namespace

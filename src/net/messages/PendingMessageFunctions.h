@@ -69,7 +69,6 @@
     X(Unflat_1810) \
     X(Unflat_1819) X(Unflat_181A) \
     X(Unflat_181E) X(Unflat_181F) \
-    X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \
     X(Unflat_182A) \
     X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
