@@ -36,6 +36,8 @@ void InstallExchangeWiring() {
     GetItemResultHooks().cronChangeReady = [] {
         if (CUICronChangeWindow* exchange = CUICronChangeWindow::Find()) exchange->OnExchangeAnswered();
     };
+    // Its bank numbers wait for the bank windows; made here so that the wiring check sees the link.
+    GetMoneyExchangeLinks();
     // The money exchange's boxes: out sends the set-aside amount (44), back the exchangeable one (45).
     GetMsgBoxAnswerHooks().bankPending = [](int32_t, int32_t kind, HalixID2* bankKey, uint64_t* amount) {
         const auto& current = GetMoneyExchangeLinks().currentBank;
