@@ -73,6 +73,9 @@
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "shell/TradeWiring.h"
+#include "shell/ExchangeWiring.h"
+#include "windows/hud/CUIExchangeWindows.h"
+#include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -669,6 +672,7 @@ void InstallGameWindowWiring() {
     InstallInventoryWindows();
     InstallEntityExtrasWiring();
     InstallTradeWiring();
+    InstallExchangeWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
 }
@@ -690,6 +694,8 @@ void InstallMessageReaders() {
     RegisterTeleportMessages();
     RegisterNpcMenuMessages();
     RegisterTradeMessages();
+    RegisterExchangeMessages();
+    RegisterMoneyExchangeMessages();
 }
 
 void RemoveWiring() {

@@ -53,10 +53,9 @@ void InstallItemStorageLinks() {
     // Skill book learned flags and learnability (skill windows, 20); item results (12).
     Waiting(links.skillLearnedFlag);
     Waiting(links.canLearnSkill);
-    // Event-item, item-mall and exchange storages (item windows, 19).
+    // Event-item and item-mall storages (item windows, 19; the exchange storage: ExchangeWiring).
     Waiting(links.eventItemTaken);
     Waiting(links.mallItemTaken);
-    Waiting(links.exchangeEntryTaken);
 
     links.hasSkillEffect = [](int32_t effectId) {
         const CPlayer* player = CPlayer::GetLocalPlayer();

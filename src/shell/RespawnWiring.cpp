@@ -9,6 +9,7 @@
 #include "entity/NetEntityPursuitHooks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/hud/CUIMurdererRevive.h"
 #include "windows/hud/CUIRespawn.h"
 
 void InstallRespawnWiring() {
@@ -16,6 +17,9 @@ void InstallRespawnWiring() {
         "CUIRespawn", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
             return new CUIRespawn(&manager, rect.x, rect.y, rect.width, rect.height);
         });
+    CUIWindowMgr::RegisterWindowClass("CUIMurdererRevive",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIMurdererRevive(&manager); });
     GetPlayerHooks().showWindow = [](int32_t id, bool open) {
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
         if (!windows) return;

@@ -46,7 +46,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"CItemInventoryHooks.otherShopBuy", "NPC services and trading (18): the other player's shop", "CUIOtherClientStore::BuyItem"},
         {"CItemInventoryHooks.otherShopCanAfford", "NPC services and trading (18): the other player's shop", "CUIOtherClientStore::CanAffordSelected"},
         {"CItemInventoryHooks.questItemWarning", "quests (17)", "QuestSystemManager::GetQuestItemWarning"},
-        {"ItemResultHooks.cronChangeReady", "item windows and market (19): the time-change window", "CUICronChange::ClearWaiting"},
         {"ItemResultHooks.npcResetResult", "skill windows and automation (20): the NPC skill and stat reset", "CUIPointResetBase::OnResetResult"},
         {"ItemResultHooks.pointResetResult", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::SetResetResult"},
         {"ItemResultHooks.showProductEffect", "crafting and loot (21): the production effect window", "CUIProductEffect::ShowEffect"},
@@ -74,9 +73,9 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
+        {"MoneyExchangeLinks.currentBank", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.
-        {"MsgBoxAnswerHooks.bankPending", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
         {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},
         {"MsgBoxAnswerHooks.confirmTradeSearch", "NPC services and trading (18): the trade search window", "CUITradeSearch::ConfirmPurchase"},
         {"MsgBoxAnswerHooks.hasQuestEntity", "quests (17)", "QuestSystemManager::HasQuestEntity"},

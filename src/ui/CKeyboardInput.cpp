@@ -126,8 +126,7 @@ void CKeyboardInput::ProcessKeys() {
     DWORD count = kBufferedEvents;
     if (!ReadGameKeyboardEvents(*m_pDevice, events, &count)) return;
 
-    bool mainFocus = g_hWnd && win32::GetFocus() == g_hWnd;
-    if (mainFocus) {
+    if (g_hWnd && win32::GetFocus() == g_hWnd) {
         if (ime::HIMC context = ime::ImmGetContext(g_hWnd)) {
             ime::ImmNotifyIME(context, ime::NI_COMPOSITIONSTR, 0, ime::CPS_COMPLETE);
             ime::ImmNotifyIME(context, ime::NI_CLOSECANDIDATE, 0, 0);
@@ -153,6 +152,9 @@ void CKeyboardInput::ProcessKeys() {
             default:
                 break;
         }
+        // Where the key went when typed, not where the focus is now: the digits of a chat line are
+        // no quick-slot keys once its Enter has handed the focus back.
+        bool mainFocus = g_hWnd && events[i].hFocus == g_hWnd;
         if (!HandleKey(key, press, mainFocus)) return;
     }
 }

@@ -82,12 +82,21 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/62-debug-channel.png"));
     EXPECT_TRUE(switched) << m_Client->Log();
+    // The line's digits are text: its 7 is the potion's quick-slot key, yet no potion is drunk.
+    const auto potionUses = [&] {
+        size_t n = 0;
+        for (const testsupport::FakeMessage& m : gate.Wire().Received())
+            if (m.id == 0x1413) ++n;
+        return n;
+    };
+    const size_t potionsBefore = potionUses();
     typeLine("/moveto 269850.5 0 269700");
     ASSERT_TRUE(WaitUntil([&] { return !(body = StaffRequest(gate, 0x1B02)).empty(); }, 10000))
         << m_Client->Log();
     ByteWriter move;
     move.F32(269850.5f).F32(0.0f).F32(269700.0f);
     EXPECT_EQ(body, move.Str()) << "x, y, z as typed";
+    EXPECT_EQ(potionUses(), potionsBefore);
     // The player stands at the typed spot (on the ground there) once the move is made.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/61-staff-move.png"));

@@ -96,6 +96,17 @@ fixtures::UiLayout RespawnLayout() {
     return layout;
 }
 
+fixtures::UiLayout RevivePlaceLayout() {
+    fixtures::UiLayout layout = Window(220, 200, 4);
+    UiRecord list = Image(10, 10, 200, 130, 0);
+    list.type = fixtures::kUiListBox;
+    list.id = 1;
+    list.children = {Image(0, 0, 188, 14, Ids::kPanel), fixtures::UiScrollBarRecord(0, 188, 0, 130)};
+    layout.controls = {list, Text(10, 148, 200, 14, 5),
+                       fixtures::UiCaptionButton(70, 172, 80, 18, Ids::kButton, "OK")};
+    return layout;
+}
+
 fixtures::UiLayout FaceBackLayout() {
     fixtures::UiLayout layout;
     layout.width = layout.height = 48;
@@ -118,6 +129,7 @@ void WriteHudStatusLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/CharacterMiniStatus.ui", fixtures::WriteUiLayout(CharacterMiniStatusLayout()));
     WriteSampleFile(ui + "/TargetWindow.ui", fixtures::WriteUiLayout(TargetWindowLayout()));
     WriteSampleFile(ui + "/Revive_Revive.ui", fixtures::WriteUiLayout(RespawnLayout()));
+    WriteSampleFile(ui + "/Revive_Window.ui", fixtures::WriteUiLayout(RevivePlaceLayout()));
     WriteSampleFile(ui + "/Face_Back.ui", fixtures::WriteUiLayout(FaceBackLayout()));
     WriteSampleFile(ui + "/Mode.ui", fixtures::WriteUiLayout(ModeLayout()));
     const std::string faces = fixtures::WriteUiLayout(PortraitSetLayout(6, 48, Ids::kFirstFace, 6));

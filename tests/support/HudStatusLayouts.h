@@ -45,6 +45,9 @@ fixtures::UiLayout TargetWindowLayout();
 fixtures::UiLayout ModeLayout();
 // 202 x 110, the respawn window: title, countdown, revive button, tip text, two tip buttons, tip frame.
 fixtures::UiLayout RespawnLayout();
+// The revive-place window (Revive_Window.ui): the list of places (rows of 14 from (10, 10), 200 x 130),
+// the remaining time and the OK button.
+fixtures::UiLayout RevivePlaceLayout();
 // The portrait backgrounds: normal (48 x 48), small (32 x 32) and a spare.
 fixtures::UiLayout FaceBackLayout();
 // A picture set: `count` images of size x size, texture firstTexture + (i mod textureCount).

@@ -94,8 +94,96 @@ void WriteBasicActionLayouts(const std::string& folder) {
     }
 }
 
+void WriteNpcExchangeLayout(const std::string& folder) {
+    using G = NpcExchangeGeometry;
+    fixtures::UiLayout layout;
+    layout.width = G::kWidth;
+    layout.height = G::kHeight;
+    layout.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16),
+                       Button(3, 20, 110, 60, 20), Button(4, 120, 110, 60, 20),
+                       Button(5, G::kSlotX, G::kSlotY, 32, 32)};
+    WriteLayout(folder, "Npc_Exchange.ui", layout);
+}
+
+void WriteExchangeLayouts(const std::string& folder) {
+    using G = ExchangeGeometry;
+    fixtures::UiLayout offer;
+    offer.width = G::kWidth;
+    offer.height = G::kOfferHeight;
+    offer.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    for (int i = 0; i < 5; ++i) offer.controls.push_back(Button(3 + i, G::SlotX(i), G::SlotY(i), 32, 32));
+    offer.controls.push_back(Button(8, 20, 90, 80, 20));
+    offer.controls.push_back(Button(9, 160, 90, 80, 20));
+    WriteLayout(folder, "08_Exchange_Inv_1.ui", offer);
+
+    fixtures::UiLayout box;
+    box.width = 240;
+    box.height = 120;
+    box.controls = {Button(1, 10, 90, 70, 20), Button(2, 85, 90, 70, 20), Button(3, 160, 90, 70, 20),
+                    Placed(fixtures::UiTextBoxRecord(4, 10, 10, 220, 60, ""), 10, 10, 220, 60)};
+    WriteLayout(folder, "08_MSGBOX.ui", box);
+
+    fixtures::UiLayout receive;
+    receive.width = G::kWidth;
+    receive.height = G::kReceiveHeight;
+    receive.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    for (int i = 0; i < 10; ++i) receive.controls.push_back(Button(3 + i, G::SlotX(i), G::SlotY(i), 32, 32));
+    receive.controls.push_back(Button(13, 10, 170, 50, 20));
+    receive.controls.push_back(Button(14, 70, 170, 50, 20));
+    receive.controls.push_back(Button(15, 130, 170, 30, 20));
+    receive.controls.push_back(Button(16, 200, 170, 30, 20));
+    receive.controls.push_back(Placed(fixtures::UiTextBoxRecord(17, 165, 170, 30, 20, ""), 165, 170, 30, 20));
+    WriteLayout(folder, "08_Exchange_Inv_2.ui", receive);
+}
+
+namespace {
+
+fixtures::UiRecord OfType(int32_t type, int id, int x, int y, int w, int h) {
+    fixtures::UiRecord r = Placed(fixtures::UiPictureRecord(x, y, w, h, 0), x, y, w, h);
+    r.type = type;
+    r.id = id;
+    return r;
+}
+
+}  // namespace
+
+void WriteMoneyExchangeLayouts(const std::string& folder) {
+    fixtures::UiLayout main;
+    main.width = 300;
+    main.height = 240;
+    main.controls = {Button(1, 0, 0, 276, 20),   Button(2, 280, 2, 16, 16),   Button(3, 10, 200, 60, 20),
+                     Button(4, 80, 200, 60, 20), Button(5, 230, 200, 60, 20), Button(6, 150, 200, 60, 20)};
+    for (int i = 0; i < 3; ++i)
+        main.controls.push_back(Placed(fixtures::UiTextBoxRecord(7 + i, 150, 30 + 20 * i, 140, 16, ""), 150,
+                                       30 + 20 * i, 140, 16));
+    main.controls.push_back(Button(10, 10, 170, 60, 20));
+    fixtures::UiRecord help = OfType(fixtures::kUiListBox, 11, 10, 100, 280, 60);
+    help.children = {fixtures::UiPictureRecord(0, 0, 268, 14, 0), fixtures::UiScrollBarRecord(0, 268, 0, 60)};
+    main.controls.push_back(help);
+    WriteLayout(folder, "Money_Exchange_1.ui", main);
+
+    fixtures::UiLayout amount;
+    amount.width = 240;
+    amount.height = 140;
+    amount.controls = {Button(1, 0, 0, 216, 20), Button(2, 220, 2, 16, 16), Button(3, 20, 110, 60, 20),
+                       Button(4, 150, 110, 60, 20)};
+    for (int i = 0; i < 2; ++i) {
+        fixtures::UiRecord check = OfType(fixtures::kUiCheckBox, 5 + i, 20 + 100 * i, 30, 14, 14);
+        for (int k = 0; k < 4; ++k) check.children.push_back(fixtures::UiPictureRecord(0, 0, 14, 14, 0));
+        amount.controls.push_back(check);
+    }
+    fixtures::UiRecord edit = OfType(fixtures::kUiEditBox, 7, 20, 70, 200, 18);
+    edit.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0), fixtures::UiPictureRecord(4, 0, 192, 18, 0),
+                     fixtures::UiPictureRecord(196, 0, 4, 18, 0)};
+    amount.controls.push_back(edit);
+    WriteLayout(folder, "Money_Exchange_2.ui", amount);
+}
+
 void WriteInteractionLayouts(const std::string& folder) {
+    WriteMoneyExchangeLayouts(folder);
     WriteClientTradeLayout(folder);
+    WriteNpcExchangeLayout(folder);
+    WriteExchangeLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
 }

@@ -34,6 +34,30 @@ struct BasicActionGeometry {
     static int ButtonY(int i) { return 30 + (i / 6) * 34; }
 };
 void WriteBasicActionLayouts(const std::string& folder);
+// The NPC exchange window (Npc_Exchange.ui, 5 controls, 200 x 150): title bar, close, exchange, cancel,
+// the item slot (32 x 32 at 84, 50).
+struct NpcExchangeGeometry {
+    static constexpr int kWidth = 200, kHeight = 150, kSlotX = 84, kSlotY = 50;
+};
+void WriteNpcExchangeLayout(const std::string& folder);
+
+// The item exchange windows. Offer (08_Exchange_Inv_1.ui, 9 controls, 260 x 120): title bar, close, five
+// slots in a row, the button to the receive window, the button to the confirmation box. Box (08_MSGBOX.ui,
+// 4 controls, 240 x 120): web shop, send, cancel, text. Receive (08_Exchange_Inv_2.ui, 17 controls, 260 x
+// 200): title bar, close, ten slots in two rows of five, back, refresh, previous, next, the page counter.
+struct ExchangeGeometry {
+    static constexpr int kWidth = 260, kOfferHeight = 120, kReceiveHeight = 200;
+    static int SlotX(int i) { return 20 + (i % 5) * 44; }
+    static int SlotY(int i) { return 40 + (i / 5) * 40; }
+};
+void WriteExchangeLayouts(const std::string& folder);
+
+// The money exchange windows. Money_Exchange_1.ui (11 controls, 300 x 240): title bar, close, to the
+// amount window, exchange back, close, query, the three amounts' text boxes, exchange out, the help list.
+// Money_Exchange_2.ui (7 controls, 240 x 140): title bar, cancel, OK, cancel, the two direction check
+// boxes, the amount edit box.
+void WriteMoneyExchangeLayouts(const std::string& folder);
+
 // All of the above, as the sample ships them.
 void WriteInteractionLayouts(const std::string& folder);
 

@@ -146,6 +146,28 @@ TEST_F(CKeyboardInputTest, WithTheFocusInAnEditWindowOnlyFocusFreeKeysAct) {
     EXPECT_EQ(Process(), Log{}) << "the grave key needs the chat line inactive";
 }
 
+// A frame reads the device after the window messages ran. When a chat line's last digits and its
+// Enter arrive in one frame, the Enter has handed the focus back to the main window by then; the
+// digits went to the line and must not use quick slots.
+TEST_F(CKeyboardInputTest, DigitsTypedIntoTheChatLineStayTextWhenItsEnterReturnsTheFocusInTheSameFrame) {
+    EditTextInputClass chat(0, 0, 100, 18, 64, 0);
+    m_Pool->SetChatInput(&chat);
+    chat.SetFocus();
+    m_Input.Tap(SDL_SCANCODE_7, SDLK_7);
+    m_Input.Text("7");
+    m_Input.Tap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    Pump();
+    ASSERT_EQ(win32::GetFocus(), m_Main) << "the Enter ended the line";
+    char text[EditTextInputClass::kTextBytes];
+    chat.GetText(text);
+    EXPECT_EQ(std::string(text), "7");
+    EXPECT_EQ(Process(), Log{});
+
+    m_Input.Tap(SDL_SCANCODE_7, SDLK_7);
+    Pump();
+    EXPECT_EQ(Process(), (Log{"slot 6"})) << "typed to the game, the same key uses the slot";
+}
+
 TEST_F(CKeyboardInputTest, ModalWindowsDropEveryKeyButTab) {
     m_Game.open = {28};
     Tap(SDL_SCANCODE_ESCAPE);

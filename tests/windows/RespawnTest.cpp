@@ -18,6 +18,7 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
+#include "windows/hud/CUIMurdererRevive.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MapLoginReceivers.h"
@@ -31,6 +32,7 @@
 #include "support/TextTables.h"
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
@@ -75,6 +77,8 @@ protected:
     void SetUp() override {
         env.dir.Write("bitmaps/interface4/UI/Revive_Revive.ui",
                       fixtures::WriteUiLayout(testsupport::RespawnLayout()));
+        env.dir.Write("bitmaps/interface4/UI/Revive_Window.ui",
+                      fixtures::WriteUiLayout(testsupport::RevivePlaceLayout()));
         AddText(24, "Dead");
         AddText(50, "Revive in");
         AddText(51, " min");
@@ -294,6 +298,66 @@ TEST_F(RespawnWorld, InTheFixedPvPModeAnUnknownReturnPortalGivesWayToTheMurderer
     EXPECT_FALSE(windows->IsWindowOpen(CUIRespawn::kWindowId));
     EXPECT_TRUE(windows->IsWindowOpen(CUIRespawn::kMurdererReviveWindow));
     CPortalTable::ClearPortalIds();
+}
+
+// The revive places are the portal table's named places whose names the texts of the player's mode list;
+// the choice is sent as the revive and the revive place, once, and becomes the return portal.
+TEST_F(RespawnWorld, TheMurdererPicksARevivePlaceOrGetsTheFirstWhenTheTimeRunsOut) {
+    AddText(151, "Lumen");
+    AddText(152, "Harbor");
+    AddText(156, "Exile gate");
+    CPortalTable portals(nullptr);
+    portals.m_ListA = {{11, "Lumen"}, {12, "Nowhere"}, {13, "Harbor"}, {14, "Exile gate"}};
+    windows->OpenWindowById(CUIMurdererRevive::kWindowId, 0);
+    auto* revive = dynamic_cast<CUIMurdererRevive*>(windows->FindWindowById(CUIMurdererRevive::kWindowId));
+    ASSERT_NE(revive, nullptr);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIMurdererRevive::kWindowId));
+    ASSERT_EQ(revive->GetPlaceCount(), 2);
+    EXPECT_EQ(revive->GetPlaceId(1), 13);
+    auto* list = dynamic_cast<CUIControlListBox*>(revive->GetControl(CUIMurdererRevive::kList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetRowCount(), 2);
+    auto text = [&] {
+        revive->Draw();
+        auto* box = dynamic_cast<CUIControlTextBox*>(revive->GetControl(CUIMurdererRevive::kTimeText));
+        return box ? box->GetText() : "<none>";
+    };
+    EXPECT_EQ(text(), "Revive in 5 min");
+    windows->Update(60.0f);
+    EXPECT_EQ(text(), "Revive in 4 min");
+
+    size_t before = server.Received().size();
+    list->SetSelectedIndex(1);
+    const CUIControlBase* ok = revive->GetControl(CUIMurdererRevive::kOk);
+    env.MoveMouse(ok->m_X + 4, ok->m_Y + 4);
+    revive->OnLButtonDown();
+    revive->OnLButtonUp();
+    revive->OnLButtonDown();
+    revive->OnLButtonUp();
+    auto sent = SentSince(before, 2);
+    ASSERT_EQ(sent.size(), 2u) << "one choice per opening";
+    EXPECT_EQ(sent[0].id, 0x8001);
+    EXPECT_EQ(sent[0].body, Bytes({0}) + Le32(13) + Bytes({0, 0}));
+    EXPECT_EQ(sent[1].id, 0x180D);
+    EXPECT_EQ(sent[1].body, Le32(13) + Le32(0));
+    EXPECT_EQ(hero.GetReturnPortalId(), 13);
+    windows->Update(0.1f);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIMurdererRevive::kWindowId));
+
+    // The other name set; nobody chooses: past the limit the first place is taken, once.
+    hero.SetPlayerFlags(1);
+    windows->OpenWindowById(CUIMurdererRevive::kWindowId, 0);
+    ASSERT_EQ(revive->GetPlaceCount(), 1);
+    EXPECT_EQ(revive->GetPlaceId(0), 14);
+    before = server.Received().size();
+    revive->Update(300.0f);
+    EXPECT_TRUE(SentSince(before).empty()) << "exactly at the limit nothing happens";
+    revive->Update(0.1f);
+    revive->Update(0.1f);
+    sent = SentSince(before, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].body, Bytes({0}) + Le32(14) + Bytes({0, 0}));
+    EXPECT_EQ(hero.GetReturnPortalId(), 14);
 }
 
 TEST_F(RespawnWorld, ServerMovesTheLocalPlayerOnlyWithANoticeCode) {

@@ -58,7 +58,7 @@
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) X(Unflat_1443) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
-    X(Unflat_144D) X(Unflat_144F) X(Unflat_1450) X(Unflat_1451) \
+    X(Unflat_144D) X(Unflat_144F) \
     X(Unflat_1511) X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
@@ -69,7 +69,6 @@
     X(Unflat_1810) \
     X(Unflat_1819) X(Unflat_181A) \
     X(Unflat_181E) X(Unflat_181F) \
-    X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \
     X(Unflat_182A) \
     X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \

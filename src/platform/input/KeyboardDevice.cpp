@@ -151,7 +151,7 @@ HRESULT KeyboardDevice::GetDeviceState(BYTE* state, DWORD size) {
     return DI_OK;
 }
 
-void KeyboardDevice::OnKey(UINT dik, bool down, DWORD time) {
+void KeyboardDevice::OnKey(UINT dik, bool down, DWORD time, HWND focus) {
     if (!m_Acquired || dik == 0 || dik > 0xFF) return;
     m_State[dik] = down ? 0x80 : 0;
     if (m_BufferSize == 0) return;
@@ -165,6 +165,7 @@ void KeyboardDevice::OnKey(UINT dik, bool down, DWORD time) {
     data.dwData = down ? 0x80 : 0;
     data.dwTimeStamp = time;
     data.dwSequence = ++Registry().sequence;
+    data.hFocus = focus;
     m_Buffer.push_back(data);
 }
 
@@ -184,8 +185,9 @@ void FeedSdlEvent(const SDL_Event& event) {
             if (event.key.repeat) return;
             UINT dik = DikFromSdlScancode(event.key.keysym.scancode);
             DWORD time = event.key.timestamp ? event.key.timestamp : win32::timeGetTime();
+            HWND focus = win32::GetFocus();
             for (KeyboardDevice* device : registry.devices)
-                device->OnKey(dik, event.type == SDL_KEYDOWN, time);
+                device->OnKey(dik, event.type == SDL_KEYDOWN, time, focus);
             return;
         }
         case SDL_WINDOWEVENT:

@@ -25,14 +25,17 @@ constexpr DWORD DISCL_NONEXCLUSIVE = 0x2;
 constexpr DWORD DISCL_FOREGROUND = 0x4;
 constexpr DWORD DISCL_BACKGROUND = 0x8;
 
-// One buffered key event: key code, state byte (0x80 pressed, 0 released), time in milliseconds and
-// a sequence number that grows over all devices.
+// One buffered key event: key code, state byte (0x80 pressed, 0 released), time in milliseconds, a
+// sequence number that grows over all devices, and the window that had the keyboard focus when the key
+// arrived (its key messages went there). A frame reads the buffer after the messages ran, when the focus
+// may have moved: the Enter that ends a chat line gives it back to the main window.
 struct DIDEVICEOBJECTDATA {
     DWORD dwOfs = 0;
     DWORD dwData = 0;
     DWORD dwTimeStamp = 0;
     DWORD dwSequence = 0;
     uintptr_t uAppData = 0;
+    HWND hFocus = nullptr;
 };
 
 // The key codes the game names.
@@ -80,7 +83,7 @@ public:
     size_t BufferedCount() const { return m_Buffer.size(); }
 
     // Called by the event filter for every device.
-    void OnKey(UINT dik, bool down, DWORD time);
+    void OnKey(UINT dik, bool down, DWORD time, HWND focus = nullptr);
     void OnFocusLost();
 
 private:
