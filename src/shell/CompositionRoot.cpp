@@ -47,6 +47,7 @@
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/OptionWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
 #include "shell/GuildWiring.h"
@@ -665,6 +666,7 @@ void InstallGameWindowWiring() {
     // The message boxes' kinds and what their answers send.
     InstallMsgBoxAnswers();
     InstallCharacterWindowWiring();
+    InstallOptionWindowWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
     InstallEntityExtrasWiring();

@@ -20,6 +20,7 @@
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/options/CUIOptionMgr.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
@@ -213,6 +214,7 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
         sheet->EnterGameFrame();
     m_Record.gameStarted = true;
     if (CGameOptionStore* options = CGameOptionStore::GetInstance()) options->ApplyVideoOptions();
+    if (CUIOptionMgr* optionWindow = CUIOptionMgr::Find()) optionWindow->RefreshControls();
     m_Record.lifeManaSequence = start.lifeManaSequence;
     if (start.statBlock) std::memcpy(m_Record.statBlock.data(), start.statBlock, m_Record.statBlock.size());
     m_Record.experiencePercent = start.experiencePercent;

@@ -1,0 +1,3 @@
+#pragma once
+// The option window (window 16) as the window manager builds it.
+void InstallOptionWindowWiring();
