@@ -48,6 +48,7 @@
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
 #include "shell/OptionWindowWiring.h"
+#include "shell/SmallWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
 #include "shell/GuildWiring.h"
@@ -667,6 +668,7 @@ void InstallGameWindowWiring() {
     InstallMsgBoxAnswers();
     InstallCharacterWindowWiring();
     InstallOptionWindowWiring();
+    InstallSmallWindowWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
     InstallEntityExtrasWiring();

@@ -21,6 +21,9 @@
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/options/CUIOptionMgr.h"
+#include "windows/hud/CBeginAdviser.h"
+#include "ui/CUIWindowMgr.h"
+#include "core/CFeatureSwitch.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
@@ -123,6 +126,10 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
     info.m_Position = position;
     SceneGraphEntity* created = graph->AddLocalPlayer(info);
     if (auto* player = dynamic_cast<NetEntityClass2*>(created)) ApplyCharacter(c, *player);
+    // A new character gets the start help (outside the tutorial).
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    if (c.openNoticeWindow == 1 && features.IsEnabled(113) && !features.IsEnabled(153))
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
     return created != nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
 #include "support/CharacterWindowLayouts.h"
+#include "support/OptionWindowLayouts.h"
+#include "support/SmallWindowLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
@@ -337,6 +339,8 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteNpcMenuLayouts(folder);
     WriteNpcShopLayouts(folder);
     WriteCharacterWindowLayouts(folder);
+    WriteOptionWindowLayouts(folder);
+    WriteSmallWindowLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteSampleFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));

@@ -1,19 +1,19 @@
 #include "support/OptionWindowLayouts.h"
 
-#include <fstream>
-
 #include "platform/win32/Paths.h"
+#include "support/FrontEndLayouts.h"
+#include "support/SampleFiles.h"
 
 namespace testsupport {
 namespace {
 
 using fixtures::UiRecord;
 
-constexpr int32_t kOptionPanel = 0x5301;
-constexpr int32_t kOptionButton = 0x5302;
-constexpr int32_t kOptionCheck = 0x5303;
-constexpr int32_t kOptionTrack = 0x5304;
-constexpr int32_t kOptionField = 0x5305;
+constexpr int32_t kOptionPanel = FrontEndTextureIds::kPanel;
+constexpr int32_t kOptionButton = FrontEndTextureIds::kButton;
+constexpr int32_t kOptionCheck = FrontEndTextureIds::kCheck;
+constexpr int32_t kOptionTrack = FrontEndTextureIds::kField;
+constexpr int32_t kOptionField = FrontEndTextureIds::kField;
 
 fixtures::UiLayout OptionPage() {
     fixtures::UiLayout layout;
@@ -119,10 +119,7 @@ void WriteOptionWindowLayouts(const std::string& folder) {
                                                                 {"Option_Video.ui", OptionVideoLayout()},
                                                                 {"Option_Odio.ui", OptionSoundLayout()},
                                                                 {"Option_Name.ui", OptionGameLayout()}};
-    for (const auto& [name, layout] : files) {
-        std::ofstream out(ui + "/" + name, std::ios::binary);
-        out << fixtures::WriteUiLayout(layout);
-    }
+    for (const auto& [name, layout] : files) WriteSampleFile(ui + "/" + name, fixtures::WriteUiLayout(layout));
 }
 
 }  // namespace testsupport

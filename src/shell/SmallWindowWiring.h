@@ -1,0 +1,4 @@
+#pragma once
+// The small HUD windows as the window manager builds them by table row: the start help (285) and the
+// watch (319), the key help (231), the level-up notice (307) and the meeting place (288).
+void InstallSmallWindowWiring();

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CTimer.h"
+#include "core/ClientGlobals.h"
+#include "entity/CPlayer.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CServerPacketManager.h"
+#include "net/messages/MapLoginChain.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "shell/MapLoginReceivers.h"
+#include "support/FakeGameServer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
+#include "support/TextTables.h"
+#include "tables/CPortalTable.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIChildDlg.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIControlTextBox.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CUIKeyHelp.h"
+#include "windows/hud/CUILevelUp.h"
+#include "windows/hud/CUIMeetPlace.h"
+#include "windows/hud/CUIWatch.h"
+
+namespace {
+
+constexpr uint32_t kHeroType = 0x30100;
+constexpr uint32_t kHeroId = 77;
+constexpr int32_t kHeroReturnPortal = 5;
+
+std::string Le32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+std::string F32(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, 4);
+    return Le32(bits);
+}
+
+// The local time zone fixed for one test (the watch shows local calendar time).
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) m_Old = old, m_Had = true;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (m_Had)
+            setenv("TZ", m_Old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_Old;
+    bool m_Had = false;
+};
+
+// The local player "Hero" in a flat world, the program's window classes with the sample's layouts and
+// the feature switches that build the small windows; the real dispatcher on a scripted server.
+class SmallWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteFrontEndLayouts(env.dir.Path());
+        for (auto [id, text] : {std::pair{500011, "Y"}, {500012, "M"}, {517, "D"}, {600025, "h"}, {5036, "m"},
+                                {6100001, "Tip one"}, {6100002, "Tip two"}, {6100201, "Later tip"},
+                                {70377, "Meeting place"}, {70378, "in"}, {70379, "seconds"}, {65, "Left:"},
+                                {10003, "Cancelled"}})
+            testsupport::AddText(texts, id, text);
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+
+        const HalixID2 id(kHeroType, kHeroId);
+        const D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&hero);
+        world.graph.SetLocalPlayerKey(id);
+        hero.SetReturnPortalId(kHeroReturnPortal);
+
+        CUIWindowMgr::ClearWindowClasses();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+    }
+    void TearDown() override {
+        g_bGameStarted = 0;
+        chat.reset();
+        windows.reset();
+        CUIWindowMgr::ClearWindowClasses();
+        world.graph.RemoveEntity(&hero);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        g_pTextTable = savedTexts;
+        if (connected) ResetMessageFunctions();
+    }
+
+    void Connect() {
+        CServerPacketManager::ResetMessageCipher();
+        ResetMessageFunctions();
+        RegisterAllProtocols();
+        InstallMessageReaders();
+        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
+                    server.WaitForClients(1));
+        g_bGameStarted = 1;
+        connected = true;
+    }
+    void Deliver(uint16_t id, const std::string& body) {
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
+    }
+    void Click(const CUIControlBase* control) {
+        ASSERT_NE(control, nullptr);
+        env.MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
+        windows->OnMouseMove();
+        env.input.m_LeftButton = 1;
+        windows->OnLButtonDown();
+        env.input.m_LeftButton = 0;
+        windows->OnLButtonUp();
+        windows->ProcessCloseRequests();
+        windows->ProcessOpenRequests();
+    }
+    template <class Window>
+    Window* Find(int32_t id) const {
+        return dynamic_cast<Window*>(windows->FindWindowById(id));
+    }
+
+    testsupport::ScopedFeatures features{{166, 1}, {132, 1}, {51, 1}, {153, 1}, {133, 1}, {113, 1}};
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    testsupport::RecordingSound sound;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CPlayer hero;
+    CTimer timer;
+    std::unique_ptr<CUIWindowMgr> windows;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    bool connected = false;
+};
+
+TEST_F(SmallWindowsTest, TheServersClockRefreshesTheWatchAtOnceOpenOrNot) {
+    ScopedTimeZone zone("KST-9");
+    auto* watch = Find<CUIWatch>(CUIWatch::kWindowId);
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch->CanOpen());
+    EXPECT_EQ(watch->GetTime(), 0);
+    MapLoginReceivers receivers;  // the player-state messages' links
+    Connect();
+    // 2026-12-14 00:05:00 UTC is 09:05 in the fixed zone (UTC+9).
+    const uint32_t seconds = 1797206700u;
+    Deliver(0x1826, Le32(seconds));
+    EXPECT_EQ(watch->GetTime(), seconds);
+    auto* line = dynamic_cast<CUIControlTextBox*>(watch->GetControl(CUIWatch::kTimeText));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetText(), "2026 Y 12 M 14 D 9 h 5 m");
+    EXPECT_FALSE(windows->IsWindowOpen(CUIWatch::kWindowId));
+}
+
+TEST_F(SmallWindowsTest, TheWatchLineIsCutToItsBufferOnAWholeCharacter) {
+    const struct {
+        std::string unit;
+        const char* why;
+    } cases[] = {
+        {std::string(200, 'y'), "a single-byte word"},
+        {std::string(1, 'y') + std::string(200, '\xB0'), "double-byte characters the cut would split"},
+        {std::string(2, 'y') + std::string(200, '\xB0'), "the other parity"},
+    };
+    for (const auto& c : cases) {
+        testsupport::AddText(texts, 500011, c.unit);
+        const std::string text = CUIWatch::ComposeTimeText(0);
+        EXPECT_LE(text.size(), CUIWatch::kTextSize - 1) << c.why;
+        size_t i = 0;
+        while (i < text.size()) i += static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1;
+        EXPECT_EQ(i, text.size()) << c.why << ": no half character at the end";
+    }
+    // A time the runtime cannot convert shows the fallback values.
+    testsupport::AddText(texts, 500011, "Y");
+    EXPECT_EQ(CUIWatch::ComposeTimeText(-1), "0 Y 0 M 0 D -1 h -1 m");
+}
+
+TEST_F(SmallWindowsTest, StartHelpListsTheTipsThatExistAndClosesOnlyByItsButton) {
+    auto* help = Find<CBeginAdviser>(CBeginAdviser::kWindowId);
+    ASSERT_NE(help, nullptr);
+    auto* first = dynamic_cast<CUIControlListBox*>(help->GetControl(CBeginAdviser::kFirstList));
+    auto* second = dynamic_cast<CUIControlListBox*>(help->GetControl(CBeginAdviser::kSecondList));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetRowCount(), 2) << "missing texts leave no rows";
+    EXPECT_EQ(std::string(first->GetRowText(1)), "Tip two");
+    EXPECT_EQ(second->GetRowCount(), 1);
+
+    windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
+    Click(help->GetControl(CBeginAdviser::kTitle));
+    EXPECT_TRUE(windows->IsWindowOpen(CBeginAdviser::kWindowId));
+    Click(help->GetControl(CBeginAdviser::kClose));
+    EXPECT_FALSE(windows->IsWindowOpen(CBeginAdviser::kWindowId));
+    EXPECT_EQ(sound.sounds.back(), "click.wav");
+}
+
+TEST_F(SmallWindowsTest, KeyHelpIsCentredAndLevelUpLeadsToTheCharacterWindow) {
+    auto* keys = Find<CUIKeyHelp>(CUIKeyHelp::kWindowId);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->m_X, g_ScreenWidth / 2 - keys->m_Width / 2);
+    EXPECT_EQ(keys->m_Y, g_ScreenHeight / 2 - keys->m_Height / 2);
+    windows->OpenWindowById(CUIKeyHelp::kWindowId, 0);
+    Click(keys->GetControl(CUIKeyHelp::kClose));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIKeyHelp::kWindowId));
+
+    auto* levelUp = Find<CUILevelUp>(CUILevelUp::kWindowId);
+    ASSERT_NE(levelUp, nullptr);
+    windows->OpenWindowById(CUILevelUp::kWindowId, 0);
+    EXPECT_EQ(levelUp->m_X, 20);
+    Click(levelUp->GetControl(CUILevelUp::kButton));
+    EXPECT_FALSE(windows->IsWindowOpen(CUILevelUp::kWindowId));
+    EXPECT_TRUE(windows->IsWindowOpen(CUILevelUp::kCharacterWindow));
+}
+
+TEST_F(SmallWindowsTest, TheMeetingPlaceTeleportsAfterTwentySecondsOrNotAtAllWithoutItsPortal) {
+    auto* meet = Find<CUIMeetPlace>(CUIMeetPlace::kWindowId);
+    ASSERT_NE(meet, nullptr);
+    Connect();
+    for (bool known : {false, true}) {
+        CPortalTable::ClearPortalIds();
+        CPortalTable portals(nullptr);
+        if (known) portals.AddPortal(CUIMeetPlace::kMeetingPortal, {3000.0f, 0.0f, 4000.0f});
+        windows->OpenWindowById(CUIMeetPlace::kWindowId, 0);
+        ASSERT_TRUE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
+        EXPECT_EQ(meet->GetRemainingSeconds(), 20.0f);
+        const size_t mark = server.Received().size();
+        windows->Update(20.0f);
+        EXPECT_TRUE(testsupport::SentSinceSync(server, mark).empty()) << "exactly 20 seconds: not yet";
+        windows->Update(0.5f);
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
+        const auto sent = testsupport::SentSinceSync(server, mark, known ? 1 : 0);
+        if (!known) {
+            EXPECT_TRUE(sent.empty()) << "an unknown meeting place sends nothing";
+            EXPECT_EQ(hero.GetScenePosition().x, 1000.0f) << "and leaves the player where it is";
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x8002);
+        EXPECT_EQ(sent[0].body.substr(0, 4), F32(3000.0f));
+        EXPECT_EQ(sent[0].body[12], 15);
+        EXPECT_EQ(sent[0].body.substr(13, 4), Le32(kHeroReturnPortal));
+    }
+
+    // Cancel: a line of text 10003 and no teleport.
+    windows->OpenWindowById(CUIMeetPlace::kWindowId, 0);
+    const CUIControlBase* cancel = meet->GetDialog()->GetControl(1);
+    Click(cancel);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
+    ASSERT_FALSE(chat->lines.empty());
+    EXPECT_EQ(chat->lines.back(), "Cancelled");
+}
+
+}  // namespace
