@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "entity/CPlayer.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CBeginAdviser.h"
 #include "windows/hud/CUIKeyHelp.h"
 #include "windows/hud/CUILevelUp.h"
 #include "windows/hud/CUIMeetPlace.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIWatch.h"
+#include "world/CRegionAttrMap.h"
 
 namespace {
 
@@ -27,4 +30,10 @@ void InstallSmallWindowWiring() {
     RegisterSmallWindow<CUIKeyHelp>("CUIKeyHelp");
     RegisterSmallWindow<CUILevelUp>("CUILevelUp");
     RegisterSmallWindow<CUIMeetPlace>("CUIMeetPlace");
+    RegisterSmallWindow<CUIMiniMapSub>("CUIMiniMapSub");
+    CUIMiniMapSub::Links().inRestrictedArea = [] {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        CRegionAttrMap* regions = GetRegionAttrMap();
+        return player && regions && regions->IsInAreas191To194(player->GetScenePosition());
+    };
 }

@@ -60,6 +60,18 @@ fixtures::UiLayout LevelUpLayout() {
     return layout;
 }
 
+fixtures::UiLayout MiniMapSubLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 7 * 26;
+    layout.height = 26;
+    const char* captions[] = {"M", "Q", "T", "P", "E", "S"};
+    for (int i = 0; i < 6; ++i)
+        layout.controls.push_back(fixtures::UiCaptionButton(26 * i, 0, 24, 24, Ids::kButton, captions[i]));
+    layout.controls.push_back(fixtures::UiPlacedText(52, 14, 24, 10));
+    layout.controls.push_back(fixtures::UiCaptionButton(26 * 6, 0, 24, 24, Ids::kButton, "PM"));
+    return layout;
+}
+
 void WriteSmallWindowLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -67,6 +79,8 @@ void WriteSmallWindowLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/watch.ui", fixtures::WriteUiLayout(WatchLayout()));
     WriteSampleFile(ui + "/Key_Help.ui", fixtures::WriteUiLayout(KeyHelpLayout()));
     WriteSampleFile(ui + "/07_UP.ui", fixtures::WriteUiLayout(LevelUpLayout()));
+    WriteSampleFile(ui + "/MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
+    WriteSampleFile(ui + "/08_MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
 }
 
 }  // namespace testsupport

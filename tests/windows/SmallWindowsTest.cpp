@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,6 +36,7 @@
 #include "windows/hud/CUIKeyHelp.h"
 #include "windows/hud/CUILevelUp.h"
 #include "windows/hud/CUIMeetPlace.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIWatch.h"
 
 namespace {
@@ -85,7 +87,7 @@ protected:
         for (auto [id, text] : {std::pair{500011, "Y"}, {500012, "M"}, {517, "D"}, {600025, "h"}, {5036, "m"},
                                 {6100001, "Tip one"}, {6100002, "Tip two"}, {6100201, "Later tip"},
                                 {70377, "Meeting place"}, {70378, "in"}, {70379, "seconds"}, {65, "Left:"},
-                                {10003, "Cancelled"}})
+                                {10003, "Cancelled"}, {70396, "Observers cannot"}})
             testsupport::AddText(texts, id, text);
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -108,6 +110,7 @@ protected:
         chat.reset();
         windows.reset();
         CUIWindowMgr::ClearWindowClasses();
+        CUIMiniMapSub::Links() = MiniMapSubLinks{};
         world.graph.RemoveEntity(&hero);
         world.graph.SetLocalPlayerKey(HalixID2());
         g_pTextTable = savedTexts;
@@ -273,6 +276,81 @@ TEST_F(SmallWindowsTest, TheMeetingPlaceTeleportsAfterTwentySecondsOrNotAtAllWit
     EXPECT_FALSE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
     ASSERT_FALSE(chat->lines.empty());
     EXPECT_EQ(chat->lines.back(), "Cancelled");
+}
+
+TEST(MiniMapSubPulse, RunsUpAndDownByTenTurningAtTheEnds) {
+    CUIMiniMapSub::Pulse pulse;
+    std::vector<int> expected;
+    for (int v = 10; v <= 250; v += 10) expected.push_back(v);
+    expected.push_back(255);
+    for (int v = 245; v >= 5; v -= 10) expected.push_back(v);
+    expected.push_back(0);
+    expected.push_back(10);
+    std::vector<int> seen;
+    for (size_t i = 0; i < expected.size(); ++i) seen.push_back(pulse.Step());
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(SmallWindowsTest, MiniMapButtonsFollowTheirFlagsTheRestrictedAreasAndObserverMode) {
+    auto* strip = Find<CUIMiniMapSub>(CUIMiniMapSub::kWindowId);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->CanOpen());
+    windows->OpenWindowById(CUIMiniMapSub::kWindowId, 0);
+    auto* count = dynamic_cast<CUIControlTextBox*>(strip->GetControl(CUIMiniMapSub::kTalkCount));
+    ASSERT_NE(count, nullptr);
+    strip->SetWaitingTalkCount(1234);
+    EXPECT_EQ(count->GetText(), "1,234");
+    strip->SetWaitingTalkCount(0);
+    EXPECT_EQ(count->GetText(), "");
+
+    MiniMapSubLinks& links = CUIMiniMapSub::Links();
+    std::vector<int32_t> talks;
+    int meets = 0;
+    bool restricted = false;
+    links.openWaitingTalk = [&](int32_t n) { talks.push_back(n); };
+    links.meetPlaceButton = [&] { ++meets; };
+    links.inRestrictedArea = [&] { return restricted; };
+    testsupport::ScopedFeatures meeting({{149, 1}});
+
+    strip->m_TalkBlink = 1;
+    Click(strip->GetControl(CUIMiniMapSub::kTalk));
+    EXPECT_TRUE(talks.empty()) << "no waiting talk: nothing, blinking or not";
+    strip->SetWaitingTalkCount(2);
+    Click(strip->GetControl(CUIMiniMapSub::kTalk));
+    EXPECT_EQ(talks, std::vector<int32_t>{2});
+
+    // Restricted: the meet-place button is dimmed and does nothing; the pet and quest buttons still act.
+    restricted = true;
+    strip->m_PetLocked = 0;
+    HalixTexture buttonPicture;
+    const ResHandle buttonHandle{0x320032, 0x5003};
+    (*env.textures)[testsupport::FrontEndTextureIds::kButton] = buttonHandle;
+    env.batcher.AddTexture(buttonHandle, &buttonPicture);
+    env.batcher.sprites.clear();
+    strip->Draw();
+    const CUIControlBase* meet = strip->GetControl(CUIMiniMapSub::kMeetPlace);
+    const bool dimmed = std::any_of(env.batcher.sprites.begin(), env.batcher.sprites.end(), [&](const auto& s) {
+        return s.x == meet->m_X && s.y == meet->m_Y && s.alpha == CUIMiniMapSub::kDimmedAlpha;
+    });
+    EXPECT_TRUE(dimmed);
+    Click(meet);
+    EXPECT_EQ(meets, 0);
+    Click(strip->GetControl(CUIMiniMapSub::kPet));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIMiniMapSub::kPetWindow));
+    restricted = false;
+    Click(meet);
+    EXPECT_EQ(meets, 1);
+
+    // An observer only hears that it cannot.
+    hero.SetPlayerFlags(CPlayer::kObserver);
+    const size_t lines = chat->lines.size();
+    Click(meet);
+    Click(strip->GetControl(CUIMiniMapSub::kTalk));
+    EXPECT_EQ(meets, 1);
+    EXPECT_EQ(talks.size(), 1u);
+    ASSERT_EQ(chat->lines.size(), lines + 2);
+    EXPECT_EQ(chat->lines.back(), "Observers cannot");
+    hero.SetPlayerFlags(0);
 }
 
 }  // namespace
