@@ -47,6 +47,7 @@
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
 #include "shell/SmallWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
@@ -75,6 +76,7 @@
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "shell/TradeWiring.h"
+#include "windows/hud/CUIAutoSystem.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -669,6 +671,7 @@ void InstallGameWindowWiring() {
     InstallCharacterWindowWiring();
     InstallOptionWindowWiring();
     InstallSmallWindowWiring();
+    InstallAutoPlayWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
     InstallEntityExtrasWiring();
@@ -694,6 +697,7 @@ void InstallMessageReaders() {
     RegisterTeleportMessages();
     RegisterNpcMenuMessages();
     RegisterTradeMessages();
+    RegisterAutoQuestionMessages();
 }
 
 void RemoveWiring() {

@@ -5,6 +5,7 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/AutoPlayLayouts.h"
 #include "support/CharacterWindowLayouts.h"
 #include "support/OptionWindowLayouts.h"
 #include "support/SmallWindowLayouts.h"
@@ -341,6 +342,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteCharacterWindowLayouts(folder);
     WriteOptionWindowLayouts(folder);
     WriteSmallWindowLayouts(folder);
+    WriteAutoPlayLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteSampleFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));
