@@ -61,11 +61,24 @@ fixtures::UiLayout AutoQuestionNewLayout() {
     return layout;
 }
 
+fixtures::UiLayout KillPointLayout() {
+    fixtures::UiLayout layout = AutoPanel(200, 150);
+    for (int rank = 0; rank < 3; ++rank) {
+        layout.controls.push_back(fixtures::UiPlacedText(60, 24 + 18 * rank, 60, 14));
+        layout.controls.push_back(fixtures::UiPlacedText(130, 24 + 18 * rank, 60, 14));
+    }
+    for (int i = 0; i < 4; ++i) layout.controls.push_back(fixtures::UiPlacedText(10 + 46 * i, 86, 40, 14));
+    layout.controls.push_back(fixtures::UiPlacedText(10, 110, 180, 14));
+    layout.controls.push_back(fixtures::UiCaptionButton(0, 0, 200, 18, Ids::kButton, "Assassin"));
+    return layout;
+}
+
 void WriteAutoPlayLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteSampleFile(ui + "/Auto_2.ui", fixtures::WriteUiLayout(AutoQuestionLayout()));
     WriteSampleFile(ui + "/Auto_2_New.ui", fixtures::WriteUiLayout(AutoQuestionNewLayout()));
+    WriteSampleFile(ui + "/08_Kill_Massage.ui", fixtures::WriteUiLayout(KillPointLayout()));
 }
 
 }  // namespace testsupport

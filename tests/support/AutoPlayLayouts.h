@@ -10,6 +10,8 @@ namespace testsupport {
 
 fixtures::UiLayout AutoQuestionLayout();
 fixtures::UiLayout AutoQuestionNewLayout();
+// The assassin kill-point window (08_Kill_Massage.ui): six ranking boxes, four counts, the time, the drag bar.
+fixtures::UiLayout KillPointLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteAutoPlayLayouts(const std::string& folder);

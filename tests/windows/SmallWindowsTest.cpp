@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CTimer.h"
+#include "platform/win32/Time.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
@@ -33,6 +34,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CUIAssassinKillPoint.h"
 #include "windows/hud/CUIKeyHelp.h"
 #include "windows/hud/CUILevelUp.h"
 #include "windows/hud/CUIMeetPlace.h"
@@ -87,7 +89,7 @@ protected:
         for (auto [id, text] : {std::pair{500011, "Y"}, {500012, "M"}, {517, "D"}, {600025, "h"}, {5036, "m"},
                                 {6100001, "Tip one"}, {6100002, "Tip two"}, {6100201, "Later tip"},
                                 {70377, "Meeting place"}, {70378, "in"}, {70379, "seconds"}, {65, "Left:"},
-                                {10003, "Cancelled"}, {70396, "Observers cannot"}})
+                                {10003, "Cancelled"}, {70396, "Observers cannot"}, {2923, "Over"}})
             testsupport::AddText(texts, id, text);
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -146,7 +148,7 @@ protected:
         return dynamic_cast<Window*>(windows->FindWindowById(id));
     }
 
-    testsupport::ScopedFeatures features{{166, 1}, {132, 1}, {51, 1}, {153, 1}, {133, 1}, {113, 1}};
+    testsupport::ScopedFeatures features{{166, 1}, {132, 1}, {51, 1}, {153, 1}, {133, 1}, {113, 1}, {194, 1}};
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
     testsupport::RecordingSound sound;
@@ -276,6 +278,53 @@ TEST_F(SmallWindowsTest, TheMeetingPlaceTeleportsAfterTwentySecondsOrNotAtAllWit
     EXPECT_FALSE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
     ASSERT_FALSE(chat->lines.empty());
     EXPECT_EQ(chat->lines.back(), "Cancelled");
+}
+
+TEST_F(SmallWindowsTest, KillPointsFollowTheServerAndTheRankingKeepsOnlyValidRecords) {
+    auto* kills = Find<CUIAssassinKillPoint>(CUIAssassinKillPoint::kWindowId);
+    ASSERT_NE(kills, nullptr);
+    ASSERT_TRUE(kills->CanOpen());
+    MapLoginReceivers receivers;
+    Connect();
+    const auto box = [&](int i) {
+        auto* text = dynamic_cast<CUIControlTextBox*>(kills->GetControl(i));
+        return text ? text->GetText() : std::string("<none>");
+    };
+    // Period start, then counts A, B, C and D: the boxes show C, D, A, B.
+    Deliver(0x1311, Le32(100000) + Le32(1) + Le32(2) + Le32(3) + Le32(4));
+    EXPECT_EQ(std::vector<std::string>({box(6), box(7), box(8), box(9)}),
+              std::vector<std::string>({"3", "4", "1", "2"}));
+    const auto record = [](int rank, uint32_t id, int32_t a, int32_t b) {
+        return std::string(1, static_cast<char>(rank)) + Le32(id) + Le32(static_cast<uint32_t>(a)) +
+               Le32(static_cast<uint32_t>(b));
+    };
+    Deliver(0x1312, record(2, 41, 7, 8) + record(0, 42, 9, 9) + record(1, 43, 5, 6));
+    EXPECT_EQ(kills->GetRankOf(41), 2);
+    EXPECT_EQ(kills->GetRankOf(42), 0) << "rank 0 is no record";
+    EXPECT_EQ(kills->GetRankOf(43), 1);
+    EXPECT_EQ(kills->GetRankOf(0), 0);
+    EXPECT_EQ(kills->GetRanking()[1].playerId, 43u) << "stored in message order, no gap";
+    EXPECT_EQ(std::vector<std::string>({box(0), box(1), box(2), box(3), box(4), box(5)}),
+              std::vector<std::string>({"5", "6", "7", "8", "", ""}));
+    EXPECT_EQ(box(6), "0");
+    EXPECT_EQ(box(7), "0");
+
+    // Nothing is drawn without the assassin flag; with it the period's end shows (no reserved table:
+    // the period ended a day before it began).
+    windows->OpenWindowById(CUIAssassinKillPoint::kWindowId, 0);
+    env.batcher.sprites.clear();
+    kills->Draw();
+    EXPECT_TRUE(env.batcher.sprites.empty());
+    EXPECT_FALSE(kills->IsPeriodOver());
+    hero.SetPlayerFlags(CPlayer::kPvpOn);
+    timer.SetServerClock(win32::timeGetTime(), 100000 - 86400);
+    kills->Draw();
+    EXPECT_EQ(kills->GetRemainingSeconds(), 0);
+    EXPECT_EQ(box(CUIAssassinKillPoint::kTimeBox), "Over");
+    EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(kills->GetControl(CUIAssassinKillPoint::kTimeBox))->m_Colour,
+              0xFFFFFF00u);
+    EXPECT_TRUE(kills->IsPeriodOver());
+    hero.SetPlayerFlags(0);
 }
 
 TEST(MiniMapSubPulse, RunsUpAndDownByTenTurningAtTheEnds) {
