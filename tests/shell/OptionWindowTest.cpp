@@ -8,6 +8,7 @@
 
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
+#include "entity/CPlayer.h"
 #include "fixtures/UiLayoutWriter.h"
 #include "platform/win32/DisplaySettings.h"
 #include "shell/CGameOptionStore.h"
@@ -25,6 +26,7 @@
 #include "ui/CUIControlSlider.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "world/HalixWorldClass.h"
 
 namespace {
 
@@ -79,6 +81,8 @@ protected:
         windows.reset();
         CUIWindowMgr::ClearWindowClasses();
         CUIVideoOption::Hooks() = OptionWindowHooks{};
+        HalixWorldClass::Hooks().decorationsOn = nullptr;
+        GetPlayerHooks().storeCharacterOptions = nullptr;
         store.reset();
         win32::SetDisplayModesForTesting({}, {});
         CVariableManagerClass::SetInstance(nullptr);
@@ -295,6 +299,22 @@ TEST_F(OptionWindowTest, VolumeSlidersApplyWhileDraggingAndVoiceKindsExcludeEach
     Click(page, CUISoundOption::kCancel);
     EXPECT_EQ(store->m_MusicVolume, opened);
     EXPECT_EQ(store->m_VoicesOn, 1);
+}
+
+TEST_F(OptionWindowTest, TheNearestViewDistanceLeavesThePlacedDecorationsOut) {
+    const auto& decorations = HalixWorldClass::Hooks().decorationsOn;
+    ASSERT_TRUE(decorations);
+    for (int range : {0, 1, 2}) {
+        store->SetViewRange(range);
+        EXPECT_EQ(decorations(), range != 0) << range;
+    }
+}
+
+TEST_F(OptionWindowTest, TheServersCharacterOptionsReachTheStore) {
+    ASSERT_TRUE(GetPlayerHooks().storeCharacterOptions);
+    GetPlayerHooks().storeCharacterOptions(0, 0x10);
+    EXPECT_EQ(store->m_DisplaySwitch1, 0);
+    EXPECT_EQ(store->m_PlayerWord, 0x10);
 }
 
 TEST_F(OptionWindowTest, AManagerLayoutWithControlsNeverOpens) {
