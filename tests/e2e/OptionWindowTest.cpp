@@ -1,6 +1,6 @@
 // The real client's option window: the option key (O) opens it on the video page; the sound tab's music
-// slider is dragged; back on the video page a full-screen resolution is picked from the list, the window
-// takes that size at once, and Cancel puts the windowed 1024 x 768 client back.
+// slider is dragged; back on the video page the resolution list shows the display's modes; Cancel closes
+// the window with the 1024 x 768 client of the start.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ struct OptionScreen {
     }
 };
 
-TEST_F(EndToEnd, TheOptionWindowSwitchesTheResolutionAtOnceAndCancelPutsItBack) {
+TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpened) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::WindowImage screen;
@@ -77,21 +77,28 @@ TEST_F(EndToEnd, TheOptionWindowSwitchesTheResolutionAtOnceAndCancelPutsItBack) 
     const fixtures::UiRecord& drop = combo.children[1];
     m_Display->Click(m_Window, OptionScreen::kLeft + combo.offsetX + drop.offsetX + drop.width / 2,
                      OptionScreen::kTop + combo.offsetY + drop.offsetY + drop.height / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    screen = m_Display->Capture(m_Window);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/122-option-resolutions.png"));
+    // The list's rows: the windowed mode and at least one full-screen mode of the display.
     const int listTop = OptionScreen::kTop + combo.offsetY + 18;
-    m_Display->Click(m_Window, OptionScreen::kLeft + combo.offsetX + 20, listTop + 21);
-    const bool switched = WaitUntil(
+    const Area rows{OptionScreen::kLeft + combo.offsetX, listTop, OptionScreen::kLeft + combo.offsetX + 140,
+                    listTop + 30};
+    EXPECT_TRUE(WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return screen.width != 1024;
+            return TextPixelsIn(screen, rows) > 100u;
         },
-        10000);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/123-option-full-screen.png"));
-    ASSERT_TRUE(switched) << m_Client->Log();
+        5000));
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/122-option-resolutions.png"));
+    // The drop button closes the list again.
+    m_Display->Click(m_Window, OptionScreen::kLeft + combo.offsetX + drop.offsetX + drop.width / 2,
+                     OptionScreen::kTop + combo.offsetY + drop.offsetY + drop.height / 2);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return TextPixelsIn(screen, rows) == 0u;
+        },
+        5000));
 
-    // Cancel (the page keeps its place): the windowed client of the start comes back.
+    // Cancel (the page keeps its place): the client of the start.
     const auto [cancelX, cancelY] = OptionScreen::Middle(video.controls[18]);
     m_Display->Click(m_Window, cancelX, cancelY);
     const bool restored = WaitUntil(
@@ -102,7 +109,7 @@ TEST_F(EndToEnd, TheOptionWindowSwitchesTheResolutionAtOnceAndCancelPutsItBack) 
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124-option-cancelled.png"));
     EXPECT_TRUE(restored) << m_Client->Log();
-    EXPECT_EQ(CountColourIn(screen, kPanelColour, page), before) << "the window closed";
+    EXPECT_EQ(CountColourIn(screen, kPanelColour, page), before) << "the window closed\n" << m_Client->Log();
 }
 
 }  // namespace

@@ -200,6 +200,26 @@ TEST_F(OptionWindowTest, APickedResolutionSwitchesAtOnceAndCancelSwitchesBack) {
     EXPECT_EQ(switches.size(), 3u);
 }
 
+TEST_F(OptionWindowTest, AModeTheDisplayRefusesLeavesTheModeInUse) {
+    CUIOptionMgr* window = Build();
+    ASSERT_NE(window, nullptr);
+    Open();
+    int asked = 0;
+    CUIVideoOption::Hooks().changeDisplayMode = [&](bool, int, int, int) {
+        ++asked;
+        return false;
+    };
+    CUIVideoOption& video = *window->GetVideoPage();
+    PickResolution(video, 3);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(video.GetSelectedMode(), 2);
+    auto* combo = dynamic_cast<CUIControlComboBox*>(video.GetControl(CUIVideoOption::kResolution));
+    EXPECT_EQ(combo->GetSelectedIndex(), 2);
+    Click(video, CUIVideoOption::kCancel);
+    EXPECT_FALSE(IsOpen());
+    EXPECT_EQ(asked, 1) << "nothing to switch back";
+}
+
 TEST_F(OptionWindowTest, EveryWayOfClosingButOkPutsTheOpenedValuesBack) {
     CUIOptionMgr* window = Build();
     ASSERT_NE(window, nullptr);

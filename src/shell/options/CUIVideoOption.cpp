@@ -135,9 +135,12 @@ bool CUIVideoOption::SwitchToRow(int row) {
         switched = Hooks().changeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth);
     else if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
         switched = manager->ChangeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth);
-    if (!switched) ClientLog("options: the display mode of row %d was not switched to", row);
+    if (!switched) {
+        ClientLog("options: the display mode of row %d was not switched to", row);
+        return false;
+    }
     if (CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr) windows->RelayoutWindows();
-    return switched;
+    return true;
 }
 
 void CUIVideoOption::ShowLimitSlider(const CGameOptionStore& store) const {
@@ -278,9 +281,12 @@ bool CUIVideoOption::OnLButtonUp() {
         const int chosen = combo->GetSelectedIndex();
         if (!taken || combo->m_Open) return false;
         if (chosen >= 0 && chosen != m_SelectedMode) {
-            m_SelectedMode = chosen;
             Click();
-            SwitchToRow(chosen);
+            // A mode the display refuses is not the one in use: the list shows the old one again.
+            if (SwitchToRow(chosen))
+                m_SelectedMode = chosen;
+            else
+                combo->SetSelectedIndex(m_SelectedMode);
         }
         return true;
     }
