@@ -1,5 +1,5 @@
 // The real client's option window: the option key (O) opens it on the video page; the sound tab's music
-// slider is dragged; back on the video page the resolution list shows the display's modes; Cancel closes
+// slider is raised; back on the video page the resolution list shows the display's modes; Cancel closes
 // the window with the 1024 x 768 client of the start.
 #include <chrono>
 #include <cstdint>
@@ -49,22 +49,20 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/120-option-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
 
-    // The sound page: the music slider's thumb dragged to the right.
+    // The sound page: the music slider's increase button, five times.
     const fixtures::UiLayout video = testsupport::OptionVideoLayout();
     const fixtures::UiLayout sound = testsupport::OptionSoundLayout();
     auto [tabX, tabY] = OptionScreen::Middle(video.controls[3]);
     m_Display->Click(m_Window, tabX, tabY);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const fixtures::UiRecord& music = sound.controls[9];
-    const int thumbX = OptionScreen::kLeft + music.offsetX + 15;
-    const int thumbY = OptionScreen::kTop + music.offsetY + 5;
-    m_Display->MoveMouse(m_Window, thumbX, thumbY);
-    m_Display->Button(1, true);
-    for (int step = 1; step <= 8; ++step) {
-        m_Display->MoveMouse(m_Window, thumbX + 10 * step, thumbY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const fixtures::UiRecord& increase = music.children[2];
+    const int plusX = OptionScreen::kLeft + music.offsetX + increase.offsetX + increase.width / 2;
+    const int plusY = OptionScreen::kTop + music.offsetY + increase.offsetY + increase.height / 2;
+    for (int i = 0; i < 5; ++i) {
+        m_Display->Click(m_Window, plusX, plusY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    m_Display->Button(1, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/121-option-sound.png"));
@@ -101,15 +99,16 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
     // Cancel (the page keeps its place): the client of the start.
     const auto [cancelX, cancelY] = OptionScreen::Middle(video.controls[18]);
     m_Display->Click(m_Window, cancelX, cancelY);
-    const bool restored = WaitUntil(
+    const bool closed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return screen.width == 1024 && screen.height == 768;
+            return CountColourIn(screen, kPanelColour, page) == before;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124-option-cancelled.png"));
-    EXPECT_TRUE(restored) << m_Client->Log();
-    EXPECT_EQ(CountColourIn(screen, kPanelColour, page), before) << "the window closed\n" << m_Client->Log();
+    EXPECT_TRUE(closed) << m_Client->Log();
+    EXPECT_EQ(screen.width, 1024);
+    EXPECT_EQ(screen.height, 768);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void COptionPage::ShowSliderValues(std::initializer_list<int> sliders) const {
         const CUIControlSlider* slider = Slider(index);
         if (!slider || !IsMouseOverControl(slider)) continue;
         if (CUIInfoBox* box = CUIInfoBox::OpenAtMouse(m_pOwner ? m_pOwner->GetWindows() : nullptr))
-            box->AddLine(std::to_string(slider->m_Value).c_str(), CUIInfoBox::GetColour(13), false);
+            box->AddLine(std::to_string(slider->m_Value).c_str(), 13, false);
         return;
     }
 }
