@@ -16,6 +16,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CCharacterStatusWindow.h"
 #include "windows/hud/CCharacterWindowManager.h"
+#include "windows/hud/CUICharacterInfoWindow.h"
 #include "windows/hud/CharacterWindowLinks.h"
 
 namespace {
@@ -35,6 +36,10 @@ void InstallCharacterWindowWiring() {
     CUIWindowMgr::RegisterWindowClass("CCharacterWindowManager",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) { return new CCharacterWindowManager(&manager); });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUICharacterInfoWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) {
+            return new CUICharacterInfoWindow(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
     GetItemResultHooks().setCharacterStats = [](const uint16_t(&values)[9]) {
         if (CCharacterStatusWindow* page = CharacterWiringStatusPage()) page->SetStats(values);
     };
@@ -44,6 +49,7 @@ void InstallCharacterWindowWiring() {
     };
     appearance.statRaiseAnswered = [] {
         if (CCharacterStatusWindow* page = CharacterWiringStatusPage()) page->ClearWaiting();
+        if (CUICharacterInfoWindow* window = CUICharacterInfoWindow::Find()) window->ClearRaisePending();
     };
     appearance.statusLevelUp = [](uint8_t level) {
         CCharacterStatusWindow* page = CharacterWiringStatusPage();

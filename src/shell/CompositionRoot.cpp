@@ -47,6 +47,9 @@
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
+#include "shell/AutoPlayWiring.h"
+#include "shell/OptionWindowWiring.h"
+#include "shell/SmallWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
 #include "shell/GuildWiring.h"
@@ -76,6 +79,7 @@
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
 #include "windows/hud/CUIMoneyExchange.h"
+#include "windows/hud/CUIAutoSystem.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -668,6 +672,9 @@ void InstallGameWindowWiring() {
     // The message boxes' kinds and what their answers send.
     InstallMsgBoxAnswers();
     InstallCharacterWindowWiring();
+    InstallOptionWindowWiring();
+    InstallSmallWindowWiring();
+    InstallAutoPlayWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
     InstallEntityExtrasWiring();
@@ -696,6 +703,7 @@ void InstallMessageReaders() {
     RegisterTradeMessages();
     RegisterExchangeMessages();
     RegisterMoneyExchangeMessages();
+    RegisterAutoQuestionMessages();
 }
 
 void RemoveWiring() {

@@ -44,6 +44,7 @@
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIWatch.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -220,6 +221,7 @@ void GameDocFrameClass::AdvanceGameClockWatch() {
     if (now <= m_WatchDueTime) return;
     if (CTimer* clock = CTimer::GetInstance())
         clock->AddServerSeconds(static_cast<uint32_t>(MakeTimeSpan(0, 0, 1, 0)));
+    if (CUIWatch* watch = CUIWatch::Find()) watch->UpdateTime();
     m_bWatchRestart = 1;
 }
 

@@ -4,6 +4,7 @@
 #include "entity/CPlayer.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/options/CUIOptionMgr.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
@@ -29,6 +30,16 @@ void GameKeyboardPartner::ToggleWindow(int32_t id) {
 
 bool GameKeyboardPartner::OptionStoreExists() {
     return CGameOptionStore::GetInstance() != nullptr;
+}
+
+bool GameKeyboardPartner::OptionPageShown() {
+    const CUIOptionMgr* options = CUIOptionMgr::Find();
+    return options && options->IsCurrentPageVisible();
+}
+
+// The option hot key closing the window puts the opened values back, as Cancel does.
+void GameKeyboardPartner::CloseOptionPages() {
+    if (CUIOptionMgr* options = CUIOptionMgr::Find()) options->RevertAll();
 }
 
 // The first of the key-control mode's two flags.

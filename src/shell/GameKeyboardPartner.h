@@ -16,6 +16,8 @@ public:
     bool WindowExists(int32_t id) override;
     void ToggleWindow(int32_t id) override;
     bool OptionStoreExists() override;
+    bool OptionPageShown() override;
+    void CloseOptionPages() override;
     bool HotkeysNeedCtrl() override;
     void PlaySound(const char* fileName) override;
     void ChatNotice(int32_t textId) override;

@@ -1,9 +1,12 @@
 #include "shell/ItemPenaltyState.h"
 
+#include "core/CTimer.h"
 #include "core/PerformanceTime.h"
 #include "item/HalixItemSlotManager.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/hud/CUIAssassinKillPoint.h"
 #include "windows/hud/CUIGMBlackPoint.h"
+#include "windows/hud/CUIWatch.h"
 
 void ItemPenaltyState::SetTimedPenalty(uint32_t minutes) {
     MinimalPlayerState::SetTimedPenalty(minutes);
@@ -25,4 +28,32 @@ void ItemPenaltyState::ShowDemeritPoints(uint32_t points) {
             windows ? dynamic_cast<CUIGMBlackPoint*>(windows->FindWindowById(CUIGMBlackPoint::kWindowId))
                     : nullptr)
         window->SetCurrentPoints(static_cast<int32_t>(points));
+}
+
+void ItemPenaltyState::SetServerTime(uint32_t time) {
+    MinimalPlayerState::SetServerTime(time);
+    if (CTimer* timer = CTimer::GetInstance()) timer->SetServerTime(time);
+    if (CUIWatch* watch = CUIWatch::Find()) watch->UpdateTime();
+}
+
+void ItemPenaltyState::SetKillPoints(uint32_t kept, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    MinimalPlayerState::SetKillPoints(kept, a, b, c, d);
+    if (CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find())
+        window->SetKillCounts(kept, {static_cast<int32_t>(a), static_cast<int32_t>(b), static_cast<int32_t>(c),
+                                     static_cast<int32_t>(d)});
+}
+
+void ItemPenaltyState::SetKillRanking(const std::array<KillRankingSlot, 3>& slots) {
+    MinimalPlayerState::SetKillRanking(slots);
+    CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find();
+    if (!window) return;
+    std::array<CUIAssassinKillPoint::RankingRecord, 3> records{};
+    for (size_t i = 0; i < slots.size(); ++i)
+        records[i] = {slots[i].rank, slots[i].playerId, slots[i].valueA, slots[i].valueB};
+    window->SetRanking(records);
+}
+
+void ItemPenaltyState::ShowRankNotice(uint32_t rankedId, uint32_t namedId) {
+    MinimalPlayerState::ShowRankNotice(rankedId, namedId);
+    if (CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find()) window->ShowKillNotice(rankedId, namedId);
 }

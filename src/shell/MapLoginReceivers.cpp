@@ -20,6 +20,10 @@
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CGameOptionStore.h"
+#include "shell/options/CUIOptionMgr.h"
+#include "windows/hud/CBeginAdviser.h"
+#include "ui/CUIWindowMgr.h"
+#include "core/CFeatureSwitch.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
@@ -122,6 +126,10 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
     info.m_Position = position;
     SceneGraphEntity* created = graph->AddLocalPlayer(info);
     if (auto* player = dynamic_cast<NetEntityClass2*>(created)) ApplyCharacter(c, *player);
+    // A new character gets the start help (outside the tutorial).
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    if (c.openNoticeWindow == 1 && features.IsEnabled(113) && !features.IsEnabled(153))
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
     return created != nullptr;
 }
 
@@ -213,6 +221,7 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
         sheet->EnterGameFrame();
     m_Record.gameStarted = true;
     if (CGameOptionStore* options = CGameOptionStore::GetInstance()) options->ApplyVideoOptions();
+    if (CUIOptionMgr* optionWindow = CUIOptionMgr::Find()) optionWindow->RefreshControls();
     m_Record.lifeManaSequence = start.lifeManaSequence;
     if (start.statBlock) std::memcpy(m_Record.statBlock.data(), start.statBlock, m_Record.statBlock.size());
     m_Record.experiencePercent = start.experiencePercent;

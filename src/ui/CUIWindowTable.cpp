@@ -100,8 +100,9 @@ const CUIWindowTableRow kWindowTableRows[] = {
     {229, "CUIFishingHelp", 26, {{53, true}, {}}, false, {}, {}, 0, 0},
     {230, "CUIJukeBox", 15, {{26, true}, {}}, false, {}, {}, 0, 0},
     {231, "CUIKeyHelp", 15, {{51, true}, {}}, false, {}, {}, 0, 0},
-    {232, "CUIAutoCheckWindow", 15, {{54, true}, {}}, false, {}, {}, 0, 0},
-    {233, "CUIAutoSystem", 15, {{54, true}, {}}, false, {}, {}, 0, 0},
+    // With both features on, only the newer question window and one accusation window are built.
+    {232, "CUIAutoCheckWindow", 15, {{54, true}, {134, false}}, false, {}, {}, 0, 0},
+    {233, "CUIAutoSystem", 15, {{54, true}, {134, false}}, false, {}, {}, 0, 0},
     {232, "CUIAutoCheckWindow", 15, {{134, true}, {}}, false, {}, {}, 0, 0},
     {233, "CUIAutoSystem2", 15, {{134, true}, {}}, false, {}, {}, 0, 0},
     {348, "CUIAutoCheckSystemMgr", 15, {{192, true}, {}}, false, {}, {}, 0, 0},

@@ -153,10 +153,34 @@ fixtures::UiLayout CharacterCollectLayout() {
     return layout;
 }
 
+fixtures::UiLayout CharacterInfoLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 300;
+    layout.height = 510;
+    layout.background.push_back(CharImage(0, 0, 300, 510, CharacterWindowTextureIds::kPanel));
+    std::vector<UiRecord> c;
+    c.push_back(fixtures::UiCaptionButton(0, 0, 276, 18, Ids::kTitle, "Character"));  // 0 title
+    c.push_back(fixtures::UiCaptionButton(278, 2, 18, 14, Ids::kButton, "x"));         // 1 close
+    for (int i = 0; i < 6; ++i)                                                         // 2-7 raise
+        c.push_back(fixtures::UiCaptionButton(100, 100 + 18 * i, 16, 14, Ids::kButton, "+"));
+    for (int i = 0; i < 15; ++i)  // 8-22 equipment slots 0-14, five a row
+        c.push_back(CharSlot(12 + 56 * (i % 5), 380 + 40 * (i / 5)));
+    // 23-93: the texts, two columns of rows.
+    for (int i = 23; i <= 93; ++i) {
+        const int row = (i - 23) % 36;
+        c.push_back(CharText(i - 23 < 36 ? 10 : 150, 24 + 9 * row, 140, 9, "", 1));
+    }
+    c.push_back(fixtures::UiCaptionButton(240, 350, 20, 14, Ids::kButton, "P"));  // 94
+    c.push_back(fixtures::UiCaptionButton(270, 350, 20, 14, Ids::kButton, "W"));  // 95
+    layout.controls = c;
+    return layout;
+}
+
 void WriteCharacterWindowLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     CharWrite(ui + "/CharacterStatus_new.ui", CharacterStatusLayout());
+    CharWrite(ui + "/CharacterStatus.ui", CharacterInfoLayout());
     CharWrite(ui + "/CharacterStatus1.ui", CharacterEquipmentLayout());
     CharWrite(ui + "/CharacterStatus2.ui", CharacterCostumeLayout());
     CharWrite(ui + "/CharacterStatus3.ui", CharacterCraftLayout());

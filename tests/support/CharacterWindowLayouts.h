@@ -37,8 +37,11 @@ fixtures::UiLayout CharacterEquipmentLayout();
 fixtures::UiLayout CharacterCostumeLayout();
 fixtures::UiLayout CharacterCraftLayout();
 fixtures::UiLayout CharacterCollectLayout();
+// The single-page character window (CharacterStatus.ui, 96 controls, 300 x 510): title, close, six raise
+// buttons, fifteen equipment slots, the texts and the two buttons at the end.
+fixtures::UiLayout CharacterInfoLayout();
 
-// The five layouts under folder/bitmaps/interface4/UI.
+// The six layouts under folder/bitmaps/interface4/UI.
 void WriteCharacterWindowLayouts(const std::string& folder);
 // Their pictures under folder/bitmaps/character, listed into the interface texture list.
 void WriteCharacterWindowTextures(const std::string& folder, fixtures::CitWriter& list);

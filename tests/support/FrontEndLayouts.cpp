@@ -5,7 +5,10 @@
 #include "fixtures/CitWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/AutoPlayLayouts.h"
 #include "support/CharacterWindowLayouts.h"
+#include "support/OptionWindowLayouts.h"
+#include "support/SmallWindowLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
@@ -337,6 +340,9 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteNpcMenuLayouts(folder);
     WriteNpcShopLayouts(folder);
     WriteCharacterWindowLayouts(folder);
+    WriteOptionWindowLayouts(folder);
+    WriteSmallWindowLayouts(folder);
+    WriteAutoPlayLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);
     WriteSampleFile(ui + "/ChatBubble.ui", fixtures::WriteUiLayout(ChatBubbleLayout()));

@@ -116,8 +116,8 @@ const ExpectedRow kExpectedTable[] = {
     {86, 229, "CUIFishingHelp", 26, "53", "none"},
     {87, 230, "CUIJukeBox", 15, "26", "none"},
     {88, 231, "CUIKeyHelp", 15, "51", "none"},
-    {89, 232, "CUIAutoCheckWindow", 15, "54", "none"},
-    {90, 233, "CUIAutoSystem", 15, "54", "none"},
+    {89, 232, "CUIAutoCheckWindow", 15, "54 on, 134 off", "none"},
+    {90, 233, "CUIAutoSystem", 15, "54 on, 134 off", "none"},
     {91, 232, "CUIAutoCheckWindow", 15, "134", "none"},
     {92, 233, "CUIAutoSystem2", 15, "134", "none"},
     {93, 348, "CUIAutoCheckSystemMgr", 15, "192", "none"},
@@ -435,7 +435,10 @@ TEST_F(CUIWindowMgrTest, FeatureChoicesBetweenWindowsOfOneId) {
     EXPECT_NE(Win(295), nullptr);
     EXPECT_NE(Win(348), nullptr);
     EXPECT_EQ(Win(248), nullptr);
-    EXPECT_EQ(Win(233)->GetClassName(), "CUIAutoSystem") << "the pair of feature 54 comes first";
+    EXPECT_EQ(Win(233)->GetClassName(), "CUIAutoSystem2") << "with both question features, only the newer";
+    size_t questionWindows = 0;
+    for (const CUIBase* window : manager->GetAllWindows()) questionWindows += window->GetId() == 233;
+    EXPECT_EQ(questionWindows, 1u);
     manager.reset();
     Build({61});
     EXPECT_NE(Win(18), nullptr);

@@ -48,6 +48,7 @@
 #include "windows/hud/CCharacterEquipmentWindow.h"
 #include "windows/hud/CCharacterStatusWindow.h"
 #include "windows/hud/CCharacterWindowManager.h"
+#include "windows/hud/CUICharacterInfoWindow.h"
 #include "windows/hud/CharacterWindowLinks.h"
 
 namespace {
@@ -308,6 +309,55 @@ TEST_F(CharacterWindowTest, ALostStatAnswerStopsBlockingAfterATimeOutOrANewWorld
     world.graph.SetLocalPlayerKey(HalixID2());
     window->Draw();
     EXPECT_FALSE(status->IsWaiting()) << "the world was left: no answer comes";
+}
+
+TEST_F(CharacterWindowTest, TheSinglePageWindowRaisesOneStatAtATimeUntilItsAnswerOrItsTimeOut) {
+    using Info = CUICharacterInfoWindow;
+    auto* info = dynamic_cast<Info*>(windows->FindWindowById(Info::kWindowId));
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->CanOpen());
+    windows->OpenWindowById(Info::kWindowId, 0);
+    Connect();
+    hero.GetStats()->m_StatPoints = 3;
+
+    size_t mark = server.Received().size();
+    Click(info->GetControl(Info::kFirstRaise + 5));
+    auto sent = SentSince(mark, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, Info::kStatRaiseRequest);
+    EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), Le32(5)) << "quickness";
+    EXPECT_TRUE(info->IsRaisePending());
+
+    // Pending: clicks are swallowed, the close button included.
+    mark = server.Received().size();
+    Click(info->GetControl(Info::kFirstRaise));
+    Click(info->GetControl(Info::kClose));
+    EXPECT_TRUE(SentSince(mark).empty());
+    EXPECT_TRUE(windows->IsWindowOpen(Info::kWindowId));
+
+    Deliver(0x1808, Le32(kHeroType) + Le32(kHeroId) + Le32(2) + std::string(50, '\0'));
+    EXPECT_FALSE(info->IsRaisePending());
+    info->Draw();
+    EXPECT_EQ(Text(info, info->GetControlIndexByName("CO_POINTTEXT")), "2");
+    EXPECT_EQ(Text(info, info->GetControlIndexByName("CO_LEVELNAMETEXT")), "Lv.50 Hero");
+
+    // An answer that never comes lets go after the time-out.
+    mark = server.Received().size();
+    Click(info->GetControl(Info::kFirstRaise));
+    ASSERT_TRUE(info->IsRaisePending());
+    ASSERT_EQ(SentSince(mark, 1).size(), 1u);
+    world.clock.Advance(Info::kWaitTimeoutMs / 1000.0 + 0.1);
+    info->Draw();
+    EXPECT_FALSE(info->IsRaisePending());
+
+    // Without points nothing is sent; the close button closes.
+    hero.GetStats()->m_StatPoints = 0;
+    mark = server.Received().size();
+    Click(info->GetControl(Info::kFirstRaise + 1));
+    EXPECT_TRUE(SentSince(mark).empty());
+    EXPECT_FALSE(info->IsRaisePending());
+    Click(info->GetControl(Info::kClose));
+    EXPECT_FALSE(windows->IsWindowOpen(Info::kWindowId));
 }
 
 TEST_F(CharacterWindowTest, TabButtonsPickThePageAndItsHighlightAndCloseShutsThePreviewToo) {

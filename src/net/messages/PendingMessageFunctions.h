@@ -50,12 +50,12 @@
     X(Unflat_1401) X(Unflat_1403) X(Unflat_1405) \
     X(Unflat_1409) \
     X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) X(Unflat_1412) \
-    X(Unflat_1419) X(Unflat_141A) X(Unflat_141E) X(Unflat_1420) \
+    X(Unflat_1419) X(Unflat_141A) X(Unflat_141E) \
     X(Unflat_1424) X(Unflat_1425) X(Unflat_1428) X(Unflat_1429) \
-    X(Unflat_142B) X(Unflat_142D) X(Unflat_142E) \
+    X(Unflat_142D) X(Unflat_142E) \
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
-    X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) X(Unflat_1443) \
+    X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144F) \

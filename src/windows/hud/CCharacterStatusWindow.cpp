@@ -163,16 +163,20 @@ std::pair<int32_t, int32_t> CCharacterStatusWindow::GetTabAnchor() const {
                   : std::pair<int32_t, int32_t>{m_X, m_Y};
 }
 
-int32_t CCharacterStatusWindow::MeleeAttackBase() const {
-    int32_t base = m_pCalc->GetStat(6);
+int32_t CCharacterStatusWindow::MeleeAttackBase(const CCharacterStatCalculator& calc) {
+    int32_t base = calc.GetStat(6);
     const HalixItem* weapon = StatusEquipped(kStatusWeaponSlot);
     const int32_t kind = StatusKindOf(weapon);
     if (weapon && (kind < 9 || kind > 12)) base += weapon->GetAttribute(kStatusAttackAttr);
     return base;
 }
 
-int32_t CCharacterStatusWindow::RangedAttackBase() const {
-    int32_t base = m_pCalc->GetStat(7);
+int32_t CCharacterStatusWindow::MeleeAttackBase() const {
+    return MeleeAttackBase(*m_pCalc);
+}
+
+int32_t CCharacterStatusWindow::RangedAttackBase(const CCharacterStatCalculator& calc) {
+    int32_t base = calc.GetStat(7);
     const HalixItem* weapon = StatusEquipped(kStatusWeaponSlot);
     const int32_t kind = StatusKindOf(weapon);
     if (!weapon || (kind != 11 && kind != 12)) return base;
@@ -186,12 +190,20 @@ int32_t CCharacterStatusWindow::RangedAttackBase() const {
     return base;
 }
 
-int32_t CCharacterStatusWindow::MagicAttackBase() const {
-    int32_t base = m_pCalc->GetStat(8);
+int32_t CCharacterStatusWindow::RangedAttackBase() const {
+    return RangedAttackBase(*m_pCalc);
+}
+
+int32_t CCharacterStatusWindow::MagicAttackBase(const CCharacterStatCalculator& calc) {
+    int32_t base = calc.GetStat(8);
     const HalixItem* weapon = StatusEquipped(kStatusWeaponSlot);
     const int32_t kind = StatusKindOf(weapon);
     if (weapon && (kind == 9 || kind == 10)) base += weapon->GetAttribute(kStatusAttackAttr);
     return base;
+}
+
+int32_t CCharacterStatusWindow::MagicAttackBase() const {
+    return MagicAttackBase(*m_pCalc);
 }
 
 namespace {
@@ -210,20 +222,32 @@ int32_t StatusArmourRates(Rate rate) {
 
 }  // namespace
 
+int32_t CCharacterStatusWindow::DefenceBase(const CCharacterStatCalculator& calc) {
+    return calc.GetStat(9) + StatusArmourRates(&HalixItemManager::GetClassRateA);
+}
+
 int32_t CCharacterStatusWindow::DefenceBase() const {
-    return m_pCalc->GetStat(9) + StatusArmourRates(&HalixItemManager::GetClassRateA);
+    return DefenceBase(*m_pCalc);
+}
+
+int32_t CCharacterStatusWindow::MagicDefenceBase(const CCharacterStatCalculator& calc) {
+    return calc.GetStat(10) + StatusArmourRates(&HalixItemManager::GetClassRateB);
 }
 
 int32_t CCharacterStatusWindow::MagicDefenceBase() const {
-    return m_pCalc->GetStat(10) + StatusArmourRates(&HalixItemManager::GetClassRateB);
+    return MagicDefenceBase(*m_pCalc);
+}
+
+int32_t CCharacterStatusWindow::AttackSpeedBase(const CCharacterStatCalculator& calc) {
+    const HalixItem* weapon = StatusEquipped(kStatusWeaponSlot);
+    return weapon ? weapon->GetAttribute(kStatusSpeedAttr) : calc.GetStat(19);
 }
 
 int32_t CCharacterStatusWindow::AttackSpeedBase() const {
-    const HalixItem* weapon = StatusEquipped(kStatusWeaponSlot);
-    return weapon ? weapon->GetAttribute(kStatusSpeedAttr) : m_pCalc->GetStat(19);
+    return AttackSpeedBase(*m_pCalc);
 }
 
-int32_t CCharacterStatusWindow::ComputeMoveSpeed() const {
+int32_t CCharacterStatusWindow::ComputeMoveSpeed() {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return 0;
     if (StatusFeature(kStatusOwnSpeedFeature)) return FloatToInt(player->GetMoveSpeed());

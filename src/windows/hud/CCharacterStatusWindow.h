@@ -45,7 +45,8 @@ public:
     void SetStatsFromRecord();
     // Every fifth level: the hit and mana points it adds, as two result lines (feature 17).
     static void PrintLevelBonus(int32_t level);
-    int32_t ComputeMoveSpeed() const;
+    // The local player's move speed as the status windows show it.
+    static int32_t ComputeMoveSpeed();
     void ClearWaiting() { m_Waiting = 0; }
     bool IsWaiting() const { return m_Waiting != 0; }
     void SetTabHighlight(int firstImage);
@@ -63,6 +64,13 @@ public:
     int32_t DefenceBase() const;
     int32_t MagicDefenceBase() const;
     int32_t AttackSpeedBase() const;
+    // The same against another calculator's values (the single-page window's, which nothing fills).
+    static int32_t MeleeAttackBase(const CCharacterStatCalculator& calc);
+    static int32_t RangedAttackBase(const CCharacterStatCalculator& calc);
+    static int32_t MagicAttackBase(const CCharacterStatCalculator& calc);
+    static int32_t DefenceBase(const CCharacterStatCalculator& calc);
+    static int32_t MagicDefenceBase(const CCharacterStatCalculator& calc);
+    static int32_t AttackSpeedBase(const CCharacterStatCalculator& calc);
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;

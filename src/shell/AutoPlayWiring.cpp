@@ -1,0 +1,28 @@
+#include "shell/AutoPlayWiring.h"
+
+#include "shell/MsgBoxAnswerWiring.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
+#include "windows/hud/CUIAssassinKillPoint.h"
+#include "windows/hud/CUIAutoSystem.h"
+
+void InstallAutoPlayWiring() {
+    CUIWindowMgr::RegisterWindowClass("CUIAutoSystem",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIAutoSystem(&manager); });
+    CUIWindowMgr::RegisterWindowClass("CUIAutoSystem2",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIAutoSystem2(&manager); });
+    CUIWindowMgr::RegisterWindowClass("CUIAssassinKillPoint",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIAssassinKillPoint(&manager); });
+    // The kill-point window's ranking over the players' heads, and its period for the PvP request.
+    CEntityInfoSpriteInWorldMgr::Hooks().assassinRank = [](uint32_t serial) {
+        const CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find();
+        return window ? window->GetRankOf(serial) : 0;
+    };
+    GetMsgBoxAnswerHooks().killPointReady = [] {
+        const CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find();
+        return window && window->IsPeriodOver();
+    };
+}

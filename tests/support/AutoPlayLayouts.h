@@ -1,0 +1,19 @@
+#pragma once
+// The automated-play windows as the sample ships them: the older question window (Auto_2.ui: drag bar,
+// spare, explanation list, send, answer box, timer, picture place) and the newer one (Auto_2_New.ui:
+// drag bar, minimise, send, answer box, tries, picture place, minimise, restore).
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+fixtures::UiLayout AutoQuestionLayout();
+fixtures::UiLayout AutoQuestionNewLayout();
+// The assassin kill-point window (08_Kill_Massage.ui): six ranking boxes, four counts, the time, the drag bar.
+fixtures::UiLayout KillPointLayout();
+
+// folder/bitmaps/interface4/UI/<the layouts above>.
+void WriteAutoPlayLayouts(const std::string& folder);
+
+}  // namespace testsupport

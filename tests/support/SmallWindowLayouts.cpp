@@ -1,0 +1,86 @@
+#include "support/SmallWindowLayouts.h"
+
+#include "platform/win32/Paths.h"
+#include "support/FrontEndLayouts.h"
+#include "support/SampleFiles.h"
+
+namespace testsupport {
+namespace {
+
+using fixtures::UiRecord;
+using Ids = FrontEndTextureIds;
+
+fixtures::UiLayout SmallPanel(int x, int y, int w, int h) {
+    fixtures::UiLayout layout;
+    layout.anchorX = x;
+    layout.anchorY = y;
+    layout.width = w;
+    layout.height = h;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, w, h, Ids::kPanel));
+    return layout;
+}
+
+UiRecord SmallTipList(int x, int y, int w, int h) {
+    UiRecord list = fixtures::UiPlacedPicture(x, y, w, h, 0);
+    list.type = fixtures::kUiListBox;
+    list.children = {fixtures::UiPictureRecord(0, 0, w, 14, Ids::kField), fixtures::UiScrollBarRecord(0, w - 12, 0, h)};
+    return list;
+}
+
+}  // namespace
+
+fixtures::UiLayout StartHelpLayout() {
+    fixtures::UiLayout layout = SmallPanel(300, 120, 320, 300);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 300, 18, Ids::kButton, "Start help"),
+                       fixtures::UiCaptionButton(302, 0, 18, 18, Ids::kButton, "x"), SmallTipList(8, 24, 304, 130),
+                       SmallTipList(8, 162, 304, 130)};
+    return layout;
+}
+
+fixtures::UiLayout WatchLayout() {
+    fixtures::UiLayout layout = SmallPanel(800, 40, 200, 24);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 200, 24, Ids::kField, ""),
+                       fixtures::UiPlacedText(4, 4, 192, 16)};
+    return layout;
+}
+
+fixtures::UiLayout KeyHelpLayout() {
+    fixtures::UiLayout layout = SmallPanel(0, 0, 360, 260);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 340, 18, Ids::kButton, "Keys"),
+                       fixtures::UiCaptionButton(342, 0, 18, 18, Ids::kButton, "x"),
+                       fixtures::UiPlacedPicture(10, 24, 340, 226, Ids::kField)};
+    return layout;
+}
+
+fixtures::UiLayout LevelUpLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 120;
+    layout.height = 30;
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 120, 30, Ids::kButton, "Level up!")};
+    return layout;
+}
+
+fixtures::UiLayout MiniMapSubLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 7 * 26;
+    layout.height = 26;
+    const char* captions[] = {"M", "Q", "T", "P", "E", "S"};
+    for (int i = 0; i < 6; ++i)
+        layout.controls.push_back(fixtures::UiCaptionButton(26 * i, 0, 24, 24, Ids::kButton, captions[i]));
+    layout.controls.push_back(fixtures::UiPlacedText(52, 14, 24, 10));
+    layout.controls.push_back(fixtures::UiCaptionButton(26 * 6, 0, 24, 24, Ids::kButton, "PM"));
+    return layout;
+}
+
+void WriteSmallWindowLayouts(const std::string& folder) {
+    const std::string ui = folder + "/bitmaps/interface4/UI";
+    win32::CreateDirectories(ui);
+    WriteSampleFile(ui + "/Start_Help.ui", fixtures::WriteUiLayout(StartHelpLayout()));
+    WriteSampleFile(ui + "/watch.ui", fixtures::WriteUiLayout(WatchLayout()));
+    WriteSampleFile(ui + "/Key_Help.ui", fixtures::WriteUiLayout(KeyHelpLayout()));
+    WriteSampleFile(ui + "/07_UP.ui", fixtures::WriteUiLayout(LevelUpLayout()));
+    WriteSampleFile(ui + "/MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
+    WriteSampleFile(ui + "/08_MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
+}
+
+}  // namespace testsupport

@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CTimer.h"
+#include "platform/win32/Time.h"
+#include "core/ClientGlobals.h"
+#include "entity/CPlayer.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/CServerPacketManager.h"
+#include "net/messages/MapLoginChain.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "shell/MapLoginReceivers.h"
+#include "support/FakeGameServer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/SyncedDelivery.h"
+#include "support/TextTables.h"
+#include "tables/CPortalTable.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIChildDlg.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIControlTextBox.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CUIAssassinKillPoint.h"
+#include "windows/hud/CUIKeyHelp.h"
+#include "windows/hud/CUILevelUp.h"
+#include "windows/hud/CUIMeetPlace.h"
+#include "windows/hud/CUIMiniMapSub.h"
+#include "windows/hud/CUIWatch.h"
+
+namespace {
+
+constexpr uint32_t kHeroType = 0x30100;
+constexpr uint32_t kHeroId = 77;
+constexpr int32_t kHeroReturnPortal = 5;
+
+std::string Le32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+
+std::string F32(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, 4);
+    return Le32(bits);
+}
+
+// The local time zone fixed for one test (the watch shows local calendar time).
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) m_Old = old, m_Had = true;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (m_Had)
+            setenv("TZ", m_Old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_Old;
+    bool m_Had = false;
+};
+
+// The local player "Hero" in a flat world, the program's window classes with the sample's layouts and
+// the feature switches that build the small windows; the real dispatcher on a scripted server.
+class SmallWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteFrontEndLayouts(env.dir.Path());
+        for (auto [id, text] : {std::pair{500011, "Y"}, {500012, "M"}, {517, "D"}, {600025, "h"}, {5036, "m"},
+                                {6100001, "Tip one"}, {6100002, "Tip two"}, {6100201, "Later tip"},
+                                {70377, "Meeting place"}, {70378, "in"}, {70379, "seconds"}, {65, "Left:"},
+                                {10003, "Cancelled"}, {70396, "Observers cannot"}, {2923, "Over"}})
+            testsupport::AddText(texts, id, text);
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+
+        const HalixID2 id(kHeroType, kHeroId);
+        const D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&hero);
+        world.graph.SetLocalPlayerKey(id);
+        hero.SetReturnPortalId(kHeroReturnPortal);
+
+        CUIWindowMgr::ClearWindowClasses();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+    }
+    void TearDown() override {
+        g_bGameStarted = 0;
+        chat.reset();
+        windows.reset();
+        CUIWindowMgr::ClearWindowClasses();
+        CUIMiniMapSub::Links() = MiniMapSubLinks{};
+        world.graph.RemoveEntity(&hero);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        g_pTextTable = savedTexts;
+        if (connected) ResetMessageFunctions();
+    }
+
+    void Connect() {
+        CServerPacketManager::ResetMessageCipher();
+        ResetMessageFunctions();
+        RegisterAllProtocols();
+        InstallMessageReaders();
+        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
+                    server.WaitForClients(1));
+        g_bGameStarted = 1;
+        connected = true;
+    }
+    void Deliver(uint16_t id, const std::string& body) {
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
+    }
+    void Click(const CUIControlBase* control) {
+        ASSERT_NE(control, nullptr);
+        env.MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
+        windows->OnMouseMove();
+        env.input.m_LeftButton = 1;
+        windows->OnLButtonDown();
+        env.input.m_LeftButton = 0;
+        windows->OnLButtonUp();
+        windows->ProcessCloseRequests();
+        windows->ProcessOpenRequests();
+    }
+    template <class Window>
+    Window* Find(int32_t id) const {
+        return dynamic_cast<Window*>(windows->FindWindowById(id));
+    }
+
+    testsupport::ScopedFeatures features{{166, 1}, {132, 1}, {51, 1}, {153, 1}, {133, 1}, {113, 1}, {194, 1}};
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    testsupport::RecordingSound sound;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CPlayer hero;
+    CTimer timer;
+    std::unique_ptr<CUIWindowMgr> windows;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    bool connected = false;
+};
+
+TEST_F(SmallWindowsTest, TheServersClockRefreshesTheWatchAtOnceOpenOrNot) {
+    ScopedTimeZone zone("KST-9");
+    auto* watch = Find<CUIWatch>(CUIWatch::kWindowId);
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch->CanOpen());
+    EXPECT_EQ(watch->GetTime(), 0);
+    MapLoginReceivers receivers;  // the player-state messages' links
+    Connect();
+    // 2026-12-14 00:05:00 UTC is 09:05 in the fixed zone (UTC+9).
+    const uint32_t seconds = 1797206700u;
+    Deliver(0x1826, Le32(seconds));
+    EXPECT_EQ(watch->GetTime(), seconds);
+    auto* line = dynamic_cast<CUIControlTextBox*>(watch->GetControl(CUIWatch::kTimeText));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetText(), "2026 Y 12 M 14 D 9 h 5 m");
+    EXPECT_FALSE(windows->IsWindowOpen(CUIWatch::kWindowId));
+}
+
+TEST_F(SmallWindowsTest, TheWatchLineIsCutToItsBufferOnAWholeCharacter) {
+    const struct {
+        std::string unit;
+        const char* why;
+    } cases[] = {
+        {std::string(200, 'y'), "a single-byte word"},
+        {std::string(1, 'y') + std::string(200, '\xB0'), "double-byte characters the cut would split"},
+        {std::string(2, 'y') + std::string(200, '\xB0'), "the other parity"},
+    };
+    for (const auto& c : cases) {
+        testsupport::AddText(texts, 500011, c.unit);
+        const std::string text = CUIWatch::ComposeTimeText(0);
+        EXPECT_LE(text.size(), CUIWatch::kTextSize - 1) << c.why;
+        size_t i = 0;
+        while (i < text.size()) i += static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1;
+        EXPECT_EQ(i, text.size()) << c.why << ": no half character at the end";
+    }
+    // A time the runtime cannot convert shows the fallback values.
+    testsupport::AddText(texts, 500011, "Y");
+    EXPECT_EQ(CUIWatch::ComposeTimeText(-1), "0 Y 0 M 0 D -1 h -1 m");
+}
+
+TEST_F(SmallWindowsTest, StartHelpListsTheTipsThatExistAndClosesOnlyByItsButton) {
+    auto* help = Find<CBeginAdviser>(CBeginAdviser::kWindowId);
+    ASSERT_NE(help, nullptr);
+    auto* first = dynamic_cast<CUIControlListBox*>(help->GetControl(CBeginAdviser::kFirstList));
+    auto* second = dynamic_cast<CUIControlListBox*>(help->GetControl(CBeginAdviser::kSecondList));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetRowCount(), 2) << "missing texts leave no rows";
+    EXPECT_EQ(std::string(first->GetRowText(1)), "Tip two");
+    EXPECT_EQ(second->GetRowCount(), 1);
+
+    windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
+    Click(help->GetControl(CBeginAdviser::kTitle));
+    EXPECT_TRUE(windows->IsWindowOpen(CBeginAdviser::kWindowId));
+    Click(help->GetControl(CBeginAdviser::kClose));
+    EXPECT_FALSE(windows->IsWindowOpen(CBeginAdviser::kWindowId));
+    EXPECT_EQ(sound.sounds.back(), "click.wav");
+}
+
+TEST_F(SmallWindowsTest, KeyHelpIsCentredAndLevelUpLeadsToTheCharacterWindow) {
+    auto* keys = Find<CUIKeyHelp>(CUIKeyHelp::kWindowId);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->m_X, g_ScreenWidth / 2 - keys->m_Width / 2);
+    EXPECT_EQ(keys->m_Y, g_ScreenHeight / 2 - keys->m_Height / 2);
+    windows->OpenWindowById(CUIKeyHelp::kWindowId, 0);
+    Click(keys->GetControl(CUIKeyHelp::kClose));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIKeyHelp::kWindowId));
+
+    auto* levelUp = Find<CUILevelUp>(CUILevelUp::kWindowId);
+    ASSERT_NE(levelUp, nullptr);
+    windows->OpenWindowById(CUILevelUp::kWindowId, 0);
+    EXPECT_EQ(levelUp->m_X, 20);
+    Click(levelUp->GetControl(CUILevelUp::kButton));
+    EXPECT_FALSE(windows->IsWindowOpen(CUILevelUp::kWindowId));
+    EXPECT_TRUE(windows->IsWindowOpen(CUILevelUp::kCharacterWindow));
+}
+
+TEST_F(SmallWindowsTest, TheMeetingPlaceTeleportsAfterTwentySecondsOrNotAtAllWithoutItsPortal) {
+    auto* meet = Find<CUIMeetPlace>(CUIMeetPlace::kWindowId);
+    ASSERT_NE(meet, nullptr);
+    Connect();
+    for (bool known : {false, true}) {
+        CPortalTable::ClearPortalIds();
+        CPortalTable portals(nullptr);
+        if (known) portals.AddPortal(CUIMeetPlace::kMeetingPortal, {3000.0f, 0.0f, 4000.0f});
+        windows->OpenWindowById(CUIMeetPlace::kWindowId, 0);
+        ASSERT_TRUE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
+        EXPECT_EQ(meet->GetRemainingSeconds(), 20.0f);
+        const size_t mark = server.Received().size();
+        windows->Update(20.0f);
+        EXPECT_TRUE(testsupport::SentSinceSync(server, mark).empty()) << "exactly 20 seconds: not yet";
+        windows->Update(0.5f);
+        windows->ProcessCloseRequests();
+        EXPECT_FALSE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
+        const auto sent = testsupport::SentSinceSync(server, mark, known ? 1 : 0);
+        if (!known) {
+            EXPECT_TRUE(sent.empty()) << "an unknown meeting place sends nothing";
+            EXPECT_EQ(hero.GetScenePosition().x, 1000.0f) << "and leaves the player where it is";
+            continue;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].id, 0x8002);
+        EXPECT_EQ(sent[0].body.substr(0, 4), F32(3000.0f));
+        EXPECT_EQ(sent[0].body[12], 15);
+        EXPECT_EQ(sent[0].body.substr(13, 4), Le32(kHeroReturnPortal));
+    }
+
+    // Cancel: a line of text 10003 and no teleport.
+    windows->OpenWindowById(CUIMeetPlace::kWindowId, 0);
+    const CUIControlBase* cancel = meet->GetDialog()->GetControl(1);
+    Click(cancel);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIMeetPlace::kWindowId));
+    ASSERT_FALSE(chat->lines.empty());
+    EXPECT_EQ(chat->lines.back(), "Cancelled");
+}
+
+TEST_F(SmallWindowsTest, KillPointsFollowTheServerAndTheRankingKeepsOnlyValidRecords) {
+    auto* kills = Find<CUIAssassinKillPoint>(CUIAssassinKillPoint::kWindowId);
+    ASSERT_NE(kills, nullptr);
+    ASSERT_TRUE(kills->CanOpen());
+    MapLoginReceivers receivers;
+    Connect();
+    const auto box = [&](int i) {
+        auto* text = dynamic_cast<CUIControlTextBox*>(kills->GetControl(i));
+        return text ? text->GetText() : std::string("<none>");
+    };
+    // Period start, then counts A, B, C and D: the boxes show C, D, A, B.
+    Deliver(0x1311, Le32(100000) + Le32(1) + Le32(2) + Le32(3) + Le32(4));
+    EXPECT_EQ(std::vector<std::string>({box(6), box(7), box(8), box(9)}),
+              std::vector<std::string>({"3", "4", "1", "2"}));
+    const auto record = [](int rank, uint32_t id, int32_t a, int32_t b) {
+        return std::string(1, static_cast<char>(rank)) + Le32(id) + Le32(static_cast<uint32_t>(a)) +
+               Le32(static_cast<uint32_t>(b));
+    };
+    Deliver(0x1312, record(2, 41, 7, 8) + record(0, 42, 9, 9) + record(1, 43, 5, 6));
+    EXPECT_EQ(kills->GetRankOf(41), 2);
+    EXPECT_EQ(kills->GetRankOf(42), 0) << "rank 0 is no record";
+    EXPECT_EQ(kills->GetRankOf(43), 1);
+    EXPECT_EQ(kills->GetRankOf(0), 0);
+    EXPECT_EQ(kills->GetRanking()[1].playerId, 43u) << "stored in message order, no gap";
+    EXPECT_EQ(std::vector<std::string>({box(0), box(1), box(2), box(3), box(4), box(5)}),
+              std::vector<std::string>({"5", "6", "7", "8", "", ""}));
+    EXPECT_EQ(box(6), "0");
+    EXPECT_EQ(box(7), "0");
+
+    // Nothing is drawn without the assassin flag; with it the period's end shows (no reserved table:
+    // the period ended a day before it began).
+    windows->OpenWindowById(CUIAssassinKillPoint::kWindowId, 0);
+    env.batcher.sprites.clear();
+    kills->Draw();
+    EXPECT_TRUE(env.batcher.sprites.empty());
+    EXPECT_FALSE(kills->IsPeriodOver());
+    hero.SetPlayerFlags(CPlayer::kPvpOn);
+    timer.SetServerClock(win32::timeGetTime(), 100000 - 86400);
+    kills->Draw();
+    EXPECT_EQ(kills->GetRemainingSeconds(), 0);
+    EXPECT_EQ(box(CUIAssassinKillPoint::kTimeBox), "Over");
+    EXPECT_EQ(dynamic_cast<CUIControlTextBox*>(kills->GetControl(CUIAssassinKillPoint::kTimeBox))->m_Colour,
+              0xFFFFFF00u);
+    EXPECT_TRUE(kills->IsPeriodOver());
+    hero.SetPlayerFlags(0);
+}
+
+TEST(MiniMapSubPulse, RunsUpAndDownByTenTurningAtTheEnds) {
+    CUIMiniMapSub::Pulse pulse;
+    std::vector<int> expected;
+    for (int v = 10; v <= 250; v += 10) expected.push_back(v);
+    expected.push_back(255);
+    for (int v = 245; v >= 5; v -= 10) expected.push_back(v);
+    expected.push_back(0);
+    expected.push_back(10);
+    std::vector<int> seen;
+    for (size_t i = 0; i < expected.size(); ++i) seen.push_back(pulse.Step());
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(SmallWindowsTest, MiniMapButtonsFollowTheirFlagsTheRestrictedAreasAndObserverMode) {
+    auto* strip = Find<CUIMiniMapSub>(CUIMiniMapSub::kWindowId);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->CanOpen());
+    windows->OpenWindowById(CUIMiniMapSub::kWindowId, 0);
+    auto* count = dynamic_cast<CUIControlTextBox*>(strip->GetControl(CUIMiniMapSub::kTalkCount));
+    ASSERT_NE(count, nullptr);
+    strip->SetWaitingTalkCount(1234);
+    EXPECT_EQ(count->GetText(), "1,234");
+    strip->SetWaitingTalkCount(0);
+    EXPECT_EQ(count->GetText(), "");
+
+    MiniMapSubLinks& links = CUIMiniMapSub::Links();
+    std::vector<int32_t> talks;
+    int meets = 0;
+    bool restricted = false;
+    links.openWaitingTalk = [&](int32_t n) { talks.push_back(n); };
+    links.meetPlaceButton = [&] { ++meets; };
+    links.inRestrictedArea = [&] { return restricted; };
+    testsupport::ScopedFeatures meeting({{149, 1}});
+
+    strip->m_TalkBlink = 1;
+    Click(strip->GetControl(CUIMiniMapSub::kTalk));
+    EXPECT_TRUE(talks.empty()) << "no waiting talk: nothing, blinking or not";
+    strip->SetWaitingTalkCount(2);
+    Click(strip->GetControl(CUIMiniMapSub::kTalk));
+    EXPECT_EQ(talks, std::vector<int32_t>{2});
+
+    // Restricted: the meet-place button is dimmed and does nothing; the pet and quest buttons still act.
+    restricted = true;
+    strip->m_PetLocked = 0;
+    HalixTexture buttonPicture;
+    const ResHandle buttonHandle{0x320032, 0x5003};
+    (*env.textures)[testsupport::FrontEndTextureIds::kButton] = buttonHandle;
+    env.batcher.AddTexture(buttonHandle, &buttonPicture);
+    env.batcher.sprites.clear();
+    strip->Draw();
+    const CUIControlBase* meet = strip->GetControl(CUIMiniMapSub::kMeetPlace);
+    const bool dimmed = std::any_of(env.batcher.sprites.begin(), env.batcher.sprites.end(), [&](const auto& s) {
+        return s.x == meet->m_X && s.y == meet->m_Y && s.alpha == CUIMiniMapSub::kDimmedAlpha;
+    });
+    EXPECT_TRUE(dimmed);
+    Click(meet);
+    EXPECT_EQ(meets, 0);
+    Click(strip->GetControl(CUIMiniMapSub::kPet));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIMiniMapSub::kPetWindow));
+    restricted = false;
+    Click(meet);
+    EXPECT_EQ(meets, 1);
+
+    // An observer only hears that it cannot.
+    hero.SetPlayerFlags(CPlayer::kObserver);
+    const size_t lines = chat->lines.size();
+    Click(meet);
+    Click(strip->GetControl(CUIMiniMapSub::kTalk));
+    EXPECT_EQ(meets, 1);
+    EXPECT_EQ(talks.size(), 1u);
+    ASSERT_EQ(chat->lines.size(), lines + 2);
+    EXPECT_EQ(chat->lines.back(), "Observers cannot");
+    hero.SetPlayerFlags(0);
+}
+
+}  // namespace
