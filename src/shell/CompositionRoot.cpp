@@ -67,6 +67,7 @@
 #include "shell/NpcMenuWiring.h"
 #include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
+#include "shell/QuestWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
@@ -112,6 +113,7 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
+#include "windows/quest/QuestMessages.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -671,6 +673,7 @@ void InstallGameWindowWiring() {
     InstallTradeWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
+    InstallQuestWiring();
 }
 
 void InstallMessageReaders() {
@@ -690,6 +693,7 @@ void InstallMessageReaders() {
     RegisterTeleportMessages();
     RegisterNpcMenuMessages();
     RegisterTradeMessages();
+    RegisterQuestMessages();
 }
 
 void RemoveWiring() {

@@ -7,6 +7,7 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "platform/win32/Paths.h"
 
 uint32_t CQuestDataTable::s_DataVersion = 0;
 bool CQuestDataTable::s_ExpMultiplierOn = false;
@@ -344,7 +345,7 @@ const SubQuestDataRecord* QuestDataRecord::GetSubQuestData(uint8_t index) const 
 
 int CQuestDataTable::Load(const std::string& path) {
     m_Path = path;
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = win32::OpenFile(path, "rb");
     if (!f) return kCannotOpen;
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
