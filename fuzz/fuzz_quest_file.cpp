@@ -53,6 +53,7 @@ std::vector<std::string> Seeds() {
 }  // namespace
 
 ZERAV_FUZZ_TARGET(fuzz_quest_file, Seeds) {
+    fuzzsupport::ScratchDir();
     CQuestDataTable table;
     const int result = table.LoadBytes(data, size);
     if (result != CQuestDataTable::kLoaded && table.Count() != 0) std::abort();

@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int32_t kResultTooManyCompletions = 17;
+constexpr int32_t kMessageResultTooManyCompletions = 17;
 
 // The body's fixed block; false (logged once per message) when it came short.
-bool ReadBody(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>* body) {
+bool ReadQuestBody(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>* body) {
     size_t received = 0;
     *body = ReadSocialBlock(reader, size, &received);
     if (received >= size) return true;
@@ -38,7 +38,7 @@ int Flat_1A09(CPacketWriter* writer, const void* payload) {
 
 int Unflat_1A03(CPacketReader* reader) {
     std::vector<uint8_t> body;
-    if (!ReadBody(reader, QuestBodySizes::kAcceptReply, "Unflat_1A03", &body)) return 0;
+    if (!ReadQuestBody(reader, QuestBodySizes::kAcceptReply, "Unflat_1A03", &body)) return 0;
     QuestSystemManager& manager = QuestSystemManager::Instance();
     if (body[0] == 0)
         manager.OnAcceptResult();
@@ -49,7 +49,7 @@ int Unflat_1A03(CPacketReader* reader) {
 
 int Unflat_1A04(CPacketReader* reader) {
     std::vector<uint8_t> body;
-    if (!ReadBody(reader, QuestBodySizes::kSubQuestDone, "Unflat_1A04", &body) || body[0] != 0) return 0;
+    if (!ReadQuestBody(reader, QuestBodySizes::kSubQuestDone, "Unflat_1A04", &body) || body[0] != 0) return 0;
     ByteReader r(body.data(), body.size());
     r.U8();
     const int32_t questId = r.I32();
@@ -60,7 +60,7 @@ int Unflat_1A04(CPacketReader* reader) {
 
 int Unflat_1A05(CPacketReader* reader) {
     std::vector<uint8_t> body;
-    if (!ReadBody(reader, QuestBodySizes::kGiveUpReply, "Unflat_1A05", &body)) return 0;
+    if (!ReadQuestBody(reader, QuestBodySizes::kGiveUpReply, "Unflat_1A05", &body)) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t questId = r.I32();
     const uint8_t result = r.U8();
@@ -74,7 +74,7 @@ int Unflat_1A05(CPacketReader* reader) {
 
 int Unflat_1A06(CPacketReader* reader) {
     std::vector<uint8_t> body;
-    if (!ReadBody(reader, QuestBodySizes::kKillCount, "Unflat_1A06", &body)) return 0;
+    if (!ReadQuestBody(reader, QuestBodySizes::kKillCount, "Unflat_1A06", &body)) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t questId = r.I32();
     const uint8_t position = r.U8();
@@ -85,7 +85,7 @@ int Unflat_1A06(CPacketReader* reader) {
 
 int Unflat_1A09(CPacketReader* reader) {
     std::vector<uint8_t> body;
-    if (!ReadBody(reader, QuestBodySizes::kCompleteReply, "Unflat_1A09", &body)) return 0;
+    if (!ReadQuestBody(reader, QuestBodySizes::kCompleteReply, "Unflat_1A09", &body)) return 0;
     ByteReader r(body.data(), body.size());
     const uint8_t result = r.U8();
     const int32_t questId = r.I32();
@@ -93,13 +93,13 @@ int Unflat_1A09(CPacketReader* reader) {
     if (result == 0)
         manager.OnCompleteResult(questId);
     else
-        manager.OnCompleteFailed(questId, result == kResultTooManyCompletions ? kResultTooManyCompletions : 0);
+        manager.OnCompleteFailed(questId, result == kMessageResultTooManyCompletions ? kMessageResultTooManyCompletions : 0);
     return 0;
 }
 
 int Unflat_1A0A(CPacketReader* reader) {
     std::vector<uint8_t> body;
-    if (!ReadBody(reader, QuestBodySizes::kQuestTime, "Unflat_1A0A", &body)) return 0;
+    if (!ReadQuestBody(reader, QuestBodySizes::kQuestTime, "Unflat_1A0A", &body)) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t questId = r.I32();
     const int16_t position = r.I16();
@@ -111,7 +111,7 @@ int Unflat_1A0A(CPacketReader* reader) {
 
 int Unflat_1511(CPacketReader* reader) {
     std::vector<uint8_t> body;
-    if (!ReadBody(reader, QuestBodySizes::kQuestItem, "Unflat_1511", &body)) return 0;
+    if (!ReadQuestBody(reader, QuestBodySizes::kQuestItem, "Unflat_1511", &body)) return 0;
     ByteReader r(body.data(), body.size());
     const GR_Item item = ReadItemRecordAt(r, 0);
     r.Seek(55);

@@ -12,20 +12,20 @@
 
 namespace {
 
-constexpr int32_t kQuestItemGroup = 0x35;
-constexpr int32_t kTextMissingBefore = 11011;
-constexpr int32_t kTextMissingAfter = 11012;
-constexpr int32_t kTextNotHeld = 600030;
-constexpr int32_t kTextProgressOf = 1100022;
-constexpr int32_t kTextCountUnit = 1100003;
-constexpr int32_t kTextProgressTail = 1100023;
-constexpr int32_t kTextDoneSuffix = 1100007;
-constexpr int32_t kTextRemaining = 1600003;
-constexpr int32_t kDialogTalk = 144;
-constexpr int32_t kDialogTalkSecondSet = 260;
+constexpr int32_t kQuestQuestItemGroup = 0x35;
+constexpr int32_t kQuestTextMissingBefore = 11011;
+constexpr int32_t kQuestTextMissingAfter = 11012;
+constexpr int32_t kQuestTextNotHeld = 600030;
+constexpr int32_t kQuestTextProgressOf = 1100022;
+constexpr int32_t kQuestTextCountUnit = 1100003;
+constexpr int32_t kQuestTextProgressTail = 1100023;
+constexpr int32_t kQuestTextDoneSuffix = 1100007;
+constexpr int32_t kQuestTextRemaining = 1600003;
+constexpr int32_t kQuestDialogTalk = 144;
+constexpr int32_t kQuestDialogTalkSecondSet = 260;
 
 // Dialog ids of the second set, for quests that use it while feature 91 is on.
-int32_t SecondSetDialog(int32_t id) {
+int32_t QuestSecondSetDialog(int32_t id) {
     switch (id) {
         case 137: return 255;
         case 138: return 256;
@@ -36,7 +36,7 @@ int32_t SecondSetDialog(int32_t id) {
     }
 }
 
-bool UsesSecondSet(const QuestDataRecord* record) {
+bool QuestUsesSecondSet(const QuestDataRecord* record) {
     return record && record->GetNewDialogs() && questworld::Feature(QuestIds::kFeatureNewDialogs);
 }
 
@@ -103,9 +103,9 @@ bool SubQuestSystem::UpdateValue() {
         bool known = false;
         const std::string name = questworld::ItemName(value.a, &known);
         if (m_Progress > before && known)
-            manager.ShowNotice(questworld::Format("%s %s %d%s %s", name.c_str(), questworld::Text(kTextProgressOf).c_str(),
-                                                 m_Progress, questworld::Text(kTextCountUnit).c_str(),
-                                                 questworld::Text(kTextProgressTail).c_str()));
+            manager.ShowNotice(questworld::Format("%s %s %d%s %s", name.c_str(), questworld::Text(kQuestTextProgressOf).c_str(),
+                                                 m_Progress, questworld::Text(kQuestTextCountUnit).c_str(),
+                                                 questworld::Text(kQuestTextProgressTail).c_str()));
         if (m_Progress >= value.b) {
             SendCompletion();
         } else if (m_State == kReported) {
@@ -204,7 +204,7 @@ const GotoType_SubQuestDataRecord* GotoType_SubQuestSystem::Talk() const {
 
 bool GotoType_SubQuestSystem::IsTargetItem(int32_t itemType) const {
     const GotoType_SubQuestDataRecord* talk = Talk();
-    return talk && talk->GetHandInItems().count(itemType) && ((itemType >> 16) & 0xFFFF) == kQuestItemGroup;
+    return talk && talk->GetHandInItems().count(itemType) && ((itemType >> 16) & 0xFFFF) == kQuestQuestItemGroup;
 }
 
 bool GotoType_SubQuestSystem::IsTargetPlace(int32_t npcType) const {
@@ -232,8 +232,8 @@ bool GotoType_SubQuestSystem::CheckHandInItems(std::vector<int32_t>& delivered) 
         if (i > 0) names += ", ";
         names += name;
     }
-    QuestSystemManager::Instance().ShowQuestMessage(questworld::Text(kTextMissingBefore) + names +
-                                                    questworld::Text(!missing.empty() ? kTextMissingAfter : kTextNotHeld));
+    QuestSystemManager::Instance().ShowQuestMessage(questworld::Text(kQuestTextMissingBefore) + names +
+                                                    questworld::Text(!missing.empty() ? kQuestTextMissingAfter : kQuestTextNotHeld));
     return false;
 }
 
@@ -252,7 +252,7 @@ void GotoType_SubQuestSystem::MarkDeliveredItems(const std::vector<int32_t>& del
 
 void GotoType_SubQuestSystem::ShowTalkDialog() {
     const QuestDataRecord* definition = m_pQuest ? m_pQuest->GetRecord() : nullptr;
-    const int32_t dialog = UsesSecondSet(definition) ? kDialogTalkSecondSet : kDialogTalk;
+    const int32_t dialog = QuestUsesSecondSet(definition) ? kQuestDialogTalkSecondSet : kQuestDialogTalk;
     const bool objectPages = questworld::Feature(QuestIds::kFeatureNewPages);
     OpenQuestPage(dialog, [&](QuestDialogPage& page) {
         if (objectPages)
@@ -482,7 +482,7 @@ void QuestSystem::SetState(int32_t state) {
 }
 
 void QuestSystem::OpenQuestDialog(int32_t dialogId) {
-    if (UsesSecondSet(m_pRecord)) dialogId = SecondSetDialog(dialogId);
+    if (QuestUsesSecondSet(m_pRecord)) dialogId = QuestSecondSetDialog(dialogId);
     OpenQuestPage(dialogId, [this](QuestDialogPage& page) { page.SetQuest(this); });
 }
 
@@ -584,7 +584,7 @@ void QuestSystem::MakeTitle(std::string& out, int32_t maxLength) const {
 }
 
 void QuestSystem::FormatRemainingTime(std::string& out) const {
-    out = questworld::Text(kTextRemaining) + " ";
+    out = questworld::Text(kQuestTextRemaining) + " ";
     if (!m_pRecord) return;
     std::string time;
     if (IsTimeAttack()) {
@@ -606,7 +606,7 @@ void QuestSystem::GetSubQuestTexts(std::vector<std::string>& out, bool complete)
         if (!sub->ArePrerequisitesComplete() || sub->IsComplete() != complete) continue;
         std::string line;
         sub->GetProgressText(line);
-        if (complete) line += questworld::Text(kTextDoneSuffix);
+        if (complete) line += questworld::Text(kQuestTextDoneSuffix);
         out.push_back(std::move(line));
     }
 }

@@ -24,39 +24,39 @@
 
 namespace {
 
-constexpr int32_t kTextTooManyQuests = 1600022;
-constexpr int32_t kTextAcceptFailed = 1100019;
-constexpr int32_t kTextGiveUpFailed = 1100020;
-constexpr int32_t kTextCompleteFailed = 1100021;
-constexpr int32_t kTextCompleteRefused = 1600021;
-constexpr int32_t kTextSubQuestDone = 1100007;
-constexpr int32_t kTextKillCount = 1100015;
-constexpr int32_t kTextTimeOver1 = 1600004;
-constexpr int32_t kTextTimeOver2 = 1600005;
-constexpr int32_t kDialogOffer = 137;
-constexpr int kQuestMessageKind = 25;
-constexpr float kQuestMessageLifetime = 60.0f;
-constexpr int32_t kTextColourPlain = 13;
-constexpr int kMaxTicksPerUpdate = 10;
-constexpr size_t kDialogBufferSize = 2048;
-constexpr int32_t kDebugChannelPackedFirst = 3;
+constexpr int32_t kManagerTextTooManyQuests = 1600022;
+constexpr int32_t kManagerTextAcceptFailed = 1100019;
+constexpr int32_t kManagerTextGiveUpFailed = 1100020;
+constexpr int32_t kManagerTextCompleteFailed = 1100021;
+constexpr int32_t kManagerTextCompleteRefused = 1600021;
+constexpr int32_t kManagerTextSubQuestDone = 1100007;
+constexpr int32_t kManagerTextKillCount = 1100015;
+constexpr int32_t kManagerTextTimeOver1 = 1600004;
+constexpr int32_t kManagerTextTimeOver2 = 1600005;
+constexpr int32_t kManagerDialogOffer = 137;
+constexpr int kManagerQuestMessageKind = 25;
+constexpr float kManagerQuestMessageLifetime = 60.0f;
+constexpr int32_t kManagerTextColourPlain = 13;
+constexpr int kManagerMaxTicksPerUpdate = 10;
+constexpr size_t kManagerDialogBufferSize = 2048;
+constexpr int32_t kManagerDebugChannelPackedFirst = 3;
 
 // Text ids per accept failure.
-int32_t AcceptFailureText(int32_t result) {
+int32_t QuestAcceptFailureText(int32_t result) {
     switch (result) {
-        case 19: return kTextTooManyQuests;
+        case 19: return kManagerTextTooManyQuests;
         case 29: return 1400037;
         case 31: return 1400036;
         default: return 0;
     }
 }
 
-void CloseHost() {
+void CloseQuestHost() {
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
         if (windows->FindWindowById(QuestIds::kDialogHost)) windows->CloseWindowById(QuestIds::kDialogHost);
 }
 
-void Reshow(int32_t windowId) {
+void ReshowQuestWindow(int32_t windowId) {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     if (!windows || !windows->IsWindowOpen(windowId)) return;
     if (CUIBase* window = windows->FindWindowById(windowId)) window->Show();
@@ -93,10 +93,8 @@ void QuestSystemManager::Initialize(const std::string& path, CQuestItemDisplayer
     m_pNotice = notice;
     const size_t cut = path.find_last_of("\\/");
     const std::string dataFolder = cut == std::string::npos ? std::string() : path.substr(0, cut);
-    if (m_ProgramFolder.empty()) {
-        const size_t up = dataFolder.find_last_of("\\/");
-        m_ProgramFolder = up == std::string::npos ? std::string() : dataFolder.substr(0, up);
-    }
+    const size_t up = dataFolder.find_last_of("\\/");
+    m_ProgramFolder = up == std::string::npos ? std::string() : dataFolder.substr(0, up);
     m_pExpTable = std::make_unique<CExpTable>(dataFolder.c_str());
     if (m_pExpTable->Count() == 0) ClientLog("Experience Script Manager Create Fail : QuestSystemManager");
     if (m_Table.Load(path) != CQuestDataTable::kLoaded) ClientLog("%s", path.c_str());
@@ -120,7 +118,7 @@ void QuestSystemManager::Reset() {
 
 void QuestSystemManager::AdvanceTimer(double elapsedSeconds) {
     if (!m_TimerRunning || !std::isfinite(elapsedSeconds) || elapsedSeconds <= 0.0) return;
-    m_TimerElapsed = std::min(m_TimerElapsed + elapsedSeconds, static_cast<double>(kMaxTicksPerUpdate));
+    m_TimerElapsed = std::min(m_TimerElapsed + elapsedSeconds, static_cast<double>(kManagerMaxTicksPerUpdate));
     while (m_TimerElapsed >= 1.0) {
         m_TimerElapsed -= 1.0;
         TickAll();
@@ -167,7 +165,7 @@ int32_t QuestSystemManager::GetCompletedGuildQuestId() const {
 void QuestSystemManager::OpenQuest(int32_t questId) {
     if (m_pOffered) return;
     if (m_ActiveQuests.size() >= kMaxActiveQuests) {
-        ShowQuestMessage(questworld::Text(kTextTooManyQuests));
+        ShowQuestMessage(questworld::Text(kManagerTextTooManyQuests));
         return;
     }
     const QuestDataRecord* definition = m_Table.Find(questId);
@@ -179,7 +177,7 @@ void QuestSystemManager::OpenQuest(int32_t questId) {
 void QuestSystemManager::CancelOffer() {
     m_RequestPending = false;
     if (!m_pOffered) return;
-    if (QuestDialogHost* host = FindQuestDialogHost(); host && host->IsRequestDialogShown()) CloseHost();
+    if (QuestDialogHost* host = FindQuestDialogHost(); host && host->IsRequestDialogShown()) CloseQuestHost();
     m_pOffered.reset();
 }
 
@@ -253,8 +251,8 @@ void QuestSystemManager::OnAcceptResult() {
 
 void QuestSystemManager::OnAcceptFailed(int32_t result) {
     ClientLog("++++++++++Quest Grant Receive Fail++++++++++++++");
-    if (const int32_t text = AcceptFailureText(result)) ShowQuestMessage(questworld::Text(text));
-    questworld::ChatLine(questworld::Text(kTextAcceptFailed));
+    if (const int32_t text = QuestAcceptFailureText(result)) ShowQuestMessage(questworld::Text(text));
+    questworld::ChatLine(questworld::Text(kManagerTextAcceptFailed));
     CancelOffer();
 }
 
@@ -262,7 +260,7 @@ void QuestSystemManager::OnGiveUpResult(int32_t questId) {
     m_RequestPending = false;
     QuestSystem* quest = FindActiveQuest(questId);
     if (!quest) return;
-    CloseHost();
+    CloseQuestHost();
     const QuestDataRecord* definition = quest->GetRecord();
     RemoveActiveQuest(questId);
     RefreshNpcMark(definition->GetStartNpc());
@@ -272,7 +270,7 @@ void QuestSystemManager::OnGiveUpResult(int32_t questId) {
 
 void QuestSystemManager::OnGiveUpFailed() {
     m_RequestPending = false;
-    questworld::ChatLine(questworld::Text(kTextGiveUpFailed));
+    questworld::ChatLine(questworld::Text(kManagerTextGiveUpFailed));
 }
 
 void QuestSystemManager::OnCompleteResult(int32_t questId) {
@@ -298,10 +296,10 @@ void QuestSystemManager::OnCompleteResult(int32_t questId) {
 void QuestSystemManager::OnCompleteFailed(int32_t questId, int32_t reason) {
     m_RequestPending = false;
     if (QuestSystem* quest = FindActiveQuest(questId)) {
-        if (reason == 17) ShowQuestMessage(questworld::Text(kTextCompleteRefused));
+        if (reason == 17) ShowQuestMessage(questworld::Text(kManagerTextCompleteRefused));
         quest->SetState(QuestSystem::kCompletionRefused);
     }
-    questworld::ChatLine(questworld::Text(kTextCompleteFailed));
+    questworld::ChatLine(questworld::Text(kManagerTextCompleteFailed));
 }
 
 void QuestSystemManager::OnSubQuestDone(int32_t questId, int32_t position) {
@@ -316,7 +314,7 @@ void QuestSystemManager::OnSubQuestDone(int32_t questId, int32_t position) {
     }
     if (sub->GetKind() != SubQuestDataRecord::kTalk || !quest->AreAllSubQuestsComplete())
         ShowNotice(questworld::Format("%s %s", sub->GetRecord()->GetName().c_str(),
-                                      questworld::Text(kTextSubQuestDone).c_str()));
+                                      questworld::Text(kManagerTextSubQuestDone).c_str()));
     else
         quest->SetState(QuestSystem::kReadyToComplete);
     UpdateQuestWindows();
@@ -337,7 +335,7 @@ void QuestSystemManager::OnKillCount(int32_t questId, int32_t position, uint16_t
     const auto* record = dynamic_cast<const KillType_SubQuestDataRecord*>(kill->GetRecord());
     if (record && !record->GetMonsters().empty())
         ShowNotice(questworld::Format(" '%s' %d%s", questworld::NpcName(record->GetMonsters().front()).c_str(),
-                                      static_cast<int>(count), questworld::Text(kTextKillCount).c_str()));
+                                      static_cast<int>(count), questworld::Text(kManagerTextKillCount).c_str()));
     RefreshQuestWindows(true);
 }
 
@@ -346,8 +344,8 @@ void QuestSystemManager::OnQuestTime(int32_t questId, int32_t position, uint16_t
     if (!quest) return;
     if (timeOver) {
         ShowQuestMessage(questworld::Format("\" %s \"\n%s\n%s", quest->GetRecord()->GetName().c_str(),
-                                            questworld::Text(kTextTimeOver1).c_str(),
-                                            questworld::Text(kTextTimeOver2).c_str()));
+                                            questworld::Text(kManagerTextTimeOver1).c_str(),
+                                            questworld::Text(kManagerTextTimeOver2).c_str()));
         OnGiveUpResult(questId);
         return;
     }
@@ -515,8 +513,8 @@ void QuestSystemManager::RefreshQuestWindows(bool) const {
 }
 
 void QuestSystemManager::UpdateQuestWindows() const {
-    Reshow(QuestIds::kJournal);
-    Reshow(QuestIds::kTimerList);
+    ReshowQuestWindow(QuestIds::kJournal);
+    ReshowQuestWindow(QuestIds::kTimerList);
 }
 
 void QuestSystemManager::RequestClassChange(const QuestDataRecord&) const {
@@ -544,10 +542,10 @@ void QuestSystemManager::ShowQuestMessage(const std::string& text) {
     if (!boxes) return;
     const CPlayer* player = CPlayer::GetLocalPlayer();
     const HalixID2 key = player ? player->GetID() : HalixID2();
-    CUIMsgBox* box = boxes->ShowMessageBox(0, kQuestMessageKind, key, 0, 0, 0, 0, lines.front().c_str(), true, false,
-                                           kQuestMessageLifetime);
+    CUIMsgBox* box = boxes->ShowMessageBox(0, kManagerQuestMessageKind, key, 0, 0, 0, 0, lines.front().c_str(), true, false,
+                                           kManagerQuestMessageLifetime);
     if (!box) return;
-    for (size_t i = 1; i < lines.size(); ++i) box->SetText(lines[i].c_str(), kTextColourPlain);
+    for (size_t i = 1; i < lines.size(); ++i) box->SetText(lines[i].c_str(), kManagerTextColourPlain);
     box->CenterOnScreen();
 }
 
@@ -558,7 +556,7 @@ bool QuestSystemManager::LoadDialogFile(const std::string& name, std::string& ou
         EngineMemoryFile file;
         if (!file.Load(m_ProgramFolder + "\\bitmaps\\interface4\\QuestDialog\\" + name)) return false;
         const int size = file.GetSize();
-        if (size > 0 && static_cast<size_t>(size) < kDialogBufferSize && file.GetData()) {
+        if (size > 0 && static_cast<size_t>(size) < kManagerDialogBufferSize && file.GetData()) {
             const char* data = reinterpret_cast<const char*>(file.GetData());
             out.assign(data, strnlen(data, static_cast<size_t>(size)));
         }
@@ -567,19 +565,19 @@ bool QuestSystemManager::LoadDialogFile(const std::string& name, std::string& ou
     auto loose = [&] {
         FILE* f = win32::OpenFile(m_ProgramFolder + "\\QuestDialog\\" + name, "rb");
         if (!f) return false;
-        char line[kDialogBufferSize];
+        char line[kManagerDialogBufferSize];
         while (std::fgets(line, sizeof(line), f)) {
             std::string piece(line);
             while (!piece.empty() && (piece.back() == '\n' || piece.back() == '\r')) piece.pop_back();
             // A dialogue is a few lines; a file larger than that is cut.
-            if (out.size() + piece.size() > kDialogBufferSize * 8) break;
+            if (out.size() + piece.size() > kManagerDialogBufferSize * 8) break;
             out += piece;
         }
         std::fclose(f);
         return true;
     };
     const CDebugChannelSet* channels = CDebugChannelSet::GetInstance();
-    if (channels && !channels->IsEnabled(kDebugChannelPackedFirst)) return packed() || loose();
+    if (channels && !channels->IsEnabled(kManagerDebugChannelPackedFirst)) return packed() || loose();
     return loose() || packed();
 }
 
@@ -637,5 +635,101 @@ void QuestSystemManager::BuildSpecialRewardLine(const QuestDataRecord& definitio
         if (special.value >= 1 && special.value <= 4) out += questworld::Text(11001 + special.value);
     } else if (special.kind == 205) {
         out = questworld::Text(6432) + questworld::Format("%d", static_cast<int>(special.value));
+    }
+}
+
+void QuestSystemManager::BuildRewardChoiceLine(const QuestDataRecord& definition, std::string& out) {
+    out = questworld::Text(1100002);
+    const size_t rewards = definition.GetRewardCount();
+    if (rewards > 0 && static_cast<size_t>(std::max(definition.GetRewardChoiceCount(), 0)) != rewards)
+        out = questworld::Format("%s (%s %d)", out.c_str(), questworld::Text(1600006).c_str(),
+                                 static_cast<int>(definition.GetRewardChoiceCount()));
+}
+
+void QuestSystemManager::BuildMoneyLine(const QuestDataRecord& definition, std::string& out) {
+    out.clear();
+    if (definition.GetMoneyReward() == 0) return;
+    const std::string money = questworld::Text(205);
+    out = questworld::Format("%s : %u%s", money.c_str(), definition.GetMoneyReward(), money.c_str());
+}
+
+void QuestSystemManager::BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out) {
+    for (const QuestRewardItem& reward : definition.GetRewards()) {
+        bool known = false;
+        const std::string name = questworld::ItemName(reward.itemType, &known);
+        if (known)
+            out.push_back(questworld::Format("%s : %d%s", name.c_str(), static_cast<int>(reward.count),
+                                             questworld::Text(1100003).c_str()));
+    }
+}
+
+void QuestSystemManager::BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const {
+    out.clear();
+    std::string line;
+    BuildRewardChoiceLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildMoneyLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildExpLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildSpecialRewardLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildRankRewardLines(definition, out);
+    BuildRewardItemLines(definition, out);
+}
+
+void QuestSystemManager::BuildPeriodText(const QuestDataRecord& definition, std::string& out) {
+    out.clear();
+    if (definition.m_TimeAttackValue4 > 0)
+        out = questworld::Format("%s: %d%s", questworld::Text(1400035).c_str(),
+                                 static_cast<int>(definition.m_TimeAttackValue4), questworld::Text(205).c_str());
+}
+
+void QuestSystemManager::BuildTimeAttackInfo(const QuestDataRecord& definition, std::vector<std::string>& out) {
+    out.clear();
+    if (!definition.GetTimeAttack() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
+    std::string days = questworld::Text(600004) + ": ";
+    const bool everyDay = std::all_of(definition.m_TimeAttackDays.begin(), definition.m_TimeAttackDays.end(),
+                                      [](uint8_t d) { return d == 1; });
+    if (everyDay) {
+        days += questworld::Text(600012);
+    } else {
+        bool first = true;
+        for (size_t i = 0; i < definition.m_TimeAttackDays.size(); ++i) {
+            if (definition.m_TimeAttackDays[i] != 1) continue;
+            if (!first) days += ",";
+            days += questworld::Text(600005 + static_cast<int32_t>(i));
+            first = false;
+        }
+    }
+    out.push_back(days);
+    const int32_t hour = definition.m_TimeAttackValue1;
+    const int32_t minute = definition.m_TimeAttackValue2;
+    // The window's end wraps at midnight; values from the file are kept within a day.
+    const int64_t end = static_cast<int64_t>(hour) * 60 + minute + definition.m_TimeAttackValue3;
+    const int32_t endHour = static_cast<int32_t>(((end / 60) % 24 + 24) % 24);
+    const int32_t endMinute = static_cast<int32_t>((end % 60 + 60) % 60);
+    out.push_back(questworld::Format("%s: %d%s %d%s", questworld::Text(600001).c_str(), static_cast<int>(hour),
+                                     questworld::Text(600025).c_str(), static_cast<int>(minute),
+                                     questworld::Text(5036).c_str()));
+    out.push_back(questworld::Format("%s: %d%s %d%s", questworld::Text(600002).c_str(), static_cast<int>(endHour),
+                                     questworld::Text(600025).c_str(), static_cast<int>(endMinute),
+                                     questworld::Text(5036).c_str()));
+    out.push_back(questworld::Format("%s: %d%s", questworld::Text(600003).c_str(),
+                                     static_cast<int>(definition.GetTimeAttackLimit()), questworld::Text(5036).c_str()));
+}
+
+void QuestSystemManager::BuildRankRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) {
+    if (!definition.GetTimeAttack() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
+    for (const auto& [rank, reward] : definition.GetRankRewards()) {
+        std::string line = questworld::Format(
+            "%-2d%s: %d%s, %s: %d", static_cast<int>(rank), questworld::Text(600000).c_str(), static_cast<int>(reward.money),
+            questworld::Text(205).c_str(), questworld::Text(1100004).c_str(), static_cast<int>(reward.exp));
+        bool known = false;
+        const std::string name = reward.item.itemType != -1 ? questworld::ItemName(reward.item.itemType, &known) : "";
+        if (known)
+            line += questworld::Format(", %s : %d%s", name.c_str(), static_cast<int>(reward.item.count),
+                                       questworld::Text(1100003).c_str());
+        out.push_back(line);
     }
 }

@@ -135,8 +135,16 @@ public:
     static void FormatHm(int32_t seconds, std::string& out);
     void BuildExpLine(const QuestDataRecord& definition, std::string& out) const;
     static void BuildSpecialRewardLine(const QuestDataRecord& definition, std::string& out);
-    // Where the dialogue files are: the program folder (with "\QuestDialog\" and the packed store beneath).
-    void SetProgramFolder(const std::string& folder) { m_ProgramFolder = folder; }
+    static void BuildRewardChoiceLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildMoneyLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out);
+    void BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const;
+    static void BuildPeriodText(const QuestDataRecord& definition, std::string& out);
+    // Time-attack texts; empty unless feature 69 is on and the quest is a time-attack quest.
+    static void BuildTimeAttackInfo(const QuestDataRecord& definition, std::vector<std::string>& out);
+    static void BuildRankRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out);
+    // The notice with a whole text, however long the quest name in it.
+    void ShowNoticeText(const std::string& text) { ShowNotice(text); }
 
     // Sends a quest request through the send hook (else the dispatcher); 0 when handed over.
     static int Send(uint16_t id, const void* payload, size_t size);
