@@ -18,6 +18,7 @@
 #include "support/QuestDialogLayouts.h"
 #include "support/QuestFileWriter.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
@@ -25,6 +26,7 @@
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
@@ -43,6 +45,8 @@ constexpr int32_t kOfferQuest = 10;
 constexpr int32_t kTalkQuest = 11;
 constexpr int32_t kManyRewards = 12;
 constexpr int32_t kAllRewards = 13;
+constexpr int32_t kTimeAttackHigh = 14;
+constexpr int32_t kTimeAttackLow = 15;
 constexpr uint32_t kRewardBase = 0x280100;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
 
@@ -91,7 +95,18 @@ std::vector<Quest> QuestBook() {
     all.questId = kAllRewards;
     all.stateDialogs = {{7, "finish.txt"}};
     all.rewardChoiceCount = 3;
-    return {offer, talk, many, all};
+    std::vector<Quest> book = {offer, talk, many, all};
+    for (const auto& [id, level] : {std::pair<int32_t, int16_t>{kTimeAttackHigh, 5}, {kTimeAttackLow, 2}}) {
+        Quest attack;
+        attack.questId = id;
+        attack.name = "race " + std::to_string(id);
+        attack.startNpc = kGiver;
+        attack.questLevel = level;
+        attack.timeAttack = 1;
+        attack.timeAttackLimit = 10;
+        book.push_back(attack);
+    }
+    return book;
 }
 
 // The quest manager over a quest.bin of four quests, the real window manager with the client's quest
@@ -130,7 +145,7 @@ protected:
         host = dynamic_cast<CUINpcQuest*>(windows->FindWindowById(CUINpcQuest::kWindowId));
         ASSERT_NE(host, nullptr);
         manager().Initialize(env.dir.Join("data/quest.bin"), nullptr, true);
-        ASSERT_EQ(manager().GetTable().Count(), 4u);
+        ASSERT_EQ(manager().GetTable().Count(), 6u);
     }
     void TearDown() override {
         manager().Reset();
@@ -364,6 +379,23 @@ TEST_F(QuestDialogTest, TalkSubQuestShowsItsDialogueFile) {
 
     host->OpenDialog(999);
     EXPECT_EQ(host->GetCurrentDialog(), nullptr);
+}
+
+TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
+    CUINpcMenuHooks& menu = CUINpcMenu::Hooks();
+    EXPECT_TRUE(menu.questNames(kGiver).empty()) << "feature 69 is off";
+    testsupport::ScopedFeatures features({{QuestIds::kFeatureTimeAttack, 1}});
+    EXPECT_EQ(menu.questNames(kGiver), (std::vector<std::string>{"race 15", "race 14"})) << "by quest level";
+
+    menu.openQuestName(kGiver, 1);
+    EXPECT_EQ(CurrentId(), 140);
+    ASSERT_EQ(CountSent(0x181A), 2);
+    EXPECT_EQ(sent[0].second, std::string("\x0E\0\0\0\x01\0\0\0", 8));
+    EXPECT_EQ(sent[1].second, std::string("\x0E\0\0\0\0\0\0\0", 8));
+    for (int32_t row : {2, -1, 1000}) menu.openQuestName(kGiver, row);
+    EXPECT_EQ(CountSent(0x181A), 2) << "a row beyond the list asks for nothing";
+    host->Update(0.1f);
+    EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId)) << "the giver is near";
 }
 
 }  // namespace questdialogtest

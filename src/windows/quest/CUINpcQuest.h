@@ -69,7 +69,7 @@ class CUINpcQuestText : public CUINpcQuestBase {
 public:
     CUINpcQuestText(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
     void SetQuest(QuestSystem* quest) override;
-    void SetNpc(int32_t npcType) { m_NpcType = npcType; }
+    void SetNpc(int32_t npcType) override { m_NpcType = npcType; }
     void Show() override;
     void Hide() override;
     bool OnLButtonUp() override;

@@ -14,6 +14,8 @@ public:
     // The talk pages of a talk sub-quest (144/260): by quest id and index, or by the object itself.
     virtual void SetSubQuest(int32_t /*questId*/, uint8_t /*index*/) {}
     virtual void SetSubQuestObject(SubQuestSystem* /*subQuest*/) {}
+    // The talk page (140) of an NPC's list: the NPC whose distance keeps it open.
+    virtual void SetNpc(int32_t /*npcType*/) {}
 };
 
 class QuestDialogHost {

@@ -148,7 +148,7 @@ int RegisterQuestMessages() {
         {0x1A0A, nullptr, nullptr, "Unflat_1A0A", Unflat_1A0A},
         {0x1511, nullptr, nullptr, "Unflat_1511", Unflat_1511},
     };
-    static const uint16_t kSent[] = {0x1A03, 0x1A04, 0x1A05, 0x1A09};
+    static const uint16_t kSent[] = {0x1A03, 0x1A04, 0x1A05, 0x1A09, 0x181A};
     MarkSentMessages("quests", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

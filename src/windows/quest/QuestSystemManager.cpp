@@ -733,3 +733,44 @@ void QuestSystemManager::BuildRankRewardLines(const QuestDataRecord& definition,
         out.push_back(line);
     }
 }
+
+std::vector<const QuestDataRecord*> QuestSystemManager::GetTimeAttackQuests(int32_t npcType) const {
+    std::vector<const QuestDataRecord*> out;
+    const std::vector<int32_t>* ids = m_Table.FindByGiver(npcType);
+    if (!ids || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return out;
+    for (int32_t id : *ids)
+        if (const QuestDataRecord* definition = m_Table.Find(id); definition && definition->GetTimeAttack())
+            out.push_back(definition);
+    std::stable_sort(out.begin(), out.end(), [](const QuestDataRecord* a, const QuestDataRecord* b) {
+        return a->GetQuestLevel() < b->GetQuestLevel();
+    });
+    return out;
+}
+
+void QuestSystemManager::GetTimeAttackQuestNames(int32_t npcType, std::vector<std::string>& out) const {
+    for (const QuestDataRecord* definition : GetTimeAttackQuests(npcType)) out.push_back(definition->GetName());
+}
+
+void QuestSystemManager::OpenTimeAttackList(int32_t npcType, int32_t row) {
+    if (!questworld::Feature(QuestIds::kFeatureTimeAttack) || !m_Table.FindByGiver(npcType)) return;
+    const std::vector<const QuestDataRecord*> quests = GetTimeAttackQuests(npcType);
+    // The talk page shows the NPC's ranking; it holds no quest.
+    OpenQuestPage(140, [npcType](QuestDialogPage& page) {
+        page.SetQuest(nullptr);
+        page.SetNpc(npcType);
+    });
+    if (row < 0 || static_cast<size_t>(row) >= quests.size()) {
+        ClientLog("quest: time-attack row %d of %zu at NPC 0x%X; no ranking asked", static_cast<int>(row),
+                  quests.size(), static_cast<unsigned>(npcType));
+        return;
+    }
+    SendTimeAttackRequest(quests[static_cast<size_t>(row)]->GetQuestId());
+}
+
+void QuestSystemManager::SendTimeAttackRequest(int32_t questId) const {
+    if (!questworld::Feature(QuestIds::kFeatureTimeAttack) || questId == -1) return;
+    for (int32_t flag : {1, 0}) {
+        const int32_t body[2] = {questId, flag};
+        Send(QuestIds::kTimeAttackRanking, body, sizeof(body));
+    }
+}

@@ -29,6 +29,7 @@ struct QuestIds {
     static constexpr uint16_t kSubQuestDone = 0x1A04;
     static constexpr uint16_t kGiveUp = 0x1A05;
     static constexpr uint16_t kComplete = 0x1A09;
+    static constexpr uint16_t kTimeAttackRanking = 0x181A;
     static constexpr int32_t kDialogHost = 136;
     static constexpr int32_t kJournal = 25;
     static constexpr int32_t kTimerList = 26;
@@ -123,6 +124,13 @@ public:
 
     // Passes a progress event (sub-quest kind, value) to every active quest.
     void UpdateSubQuests(int32_t kind, int32_t value);
+
+    // Time-attack quests (feature 69): the NPC's list ordered by quest level, its names for the NPC
+    // menu, and opening a row of it (the talk page with the NPC, then the ranking request 0x181A).
+    std::vector<const QuestDataRecord*> GetTimeAttackQuests(int32_t npcType) const;
+    void GetTimeAttackQuestNames(int32_t npcType, std::vector<std::string>& out) const;
+    void OpenTimeAttackList(int32_t npcType, int32_t row);
+    void SendTimeAttackRequest(int32_t questId) const;
 
     // Texts.
     void ShowNotice(const std::string& text);
