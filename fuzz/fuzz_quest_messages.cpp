@@ -9,13 +9,14 @@
 #include "core/ByteReader.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "support/QuestFileWriter.h"
+#include "support/ScopedFeatures.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
 
 namespace {
 
-constexpr uint16_t kReaders[] = {0x1A03, 0x1A04, 0x1A05, 0x1A06, 0x1A09, 0x1A0A, 0x1511};
+constexpr uint16_t kReaders[] = {0x1A03, 0x1A04, 0x1A05, 0x1A06, 0x1A09, 0x1A0A, 0x1511, 0x1819, 0x181A};
 
 std::string QuestBook() {
     using namespace questfile;
@@ -69,6 +70,8 @@ std::string QuestBook() {
 }
 
 struct QuestClient {
+    testsupport::ScopedFeatures features{{QuestIds::kFeatureTimeAttack, 1}};
+
     QuestClient() {
         const std::string path = fuzzsupport::WriteFile("quest.bin", QuestBook().data(), QuestBook().size());
         RegisterQuestMessages();
@@ -94,13 +97,19 @@ std::vector<std::string> Seeds() {
     std::string entry = quest1 + std::string("\0\x05\0", 3) + std::string("\x01\0\x01\0\0\x02\0\0\x3c\0", 10);
     std::string shortEntry = entry + std::string(58 - entry.size(), '\0');
     std::string longEntry = entry + std::string(95 - entry.size(), '\0');
+    std::string ranking = std::string(1, '\0') + quest1 + std::string("\x01\0\0\0\x0a\0\0\0\0\0\0\0", 12);
+    for (int i = 0; i < 10; ++i) ranking += std::string(33, 'n') + std::string("\x3c\0\0\0\0\0\0\0", 8);
+    ranking.resize(424);
+    const std::string rankingFrame = std::string(1, '\x08') + std::string(1, static_cast<char>(212)) + ranking;
     return {
-        frame(11 + 14, "") + frame(0, std::string(5, '\0')) + frame(3, quest1 + std::string("\x01\x02\0", 3)) +
-            frame(1, "\0" + quest1 + "\x01") + frame(10, std::string("\x02\0\x05\0", 4)) +
-            frame(4, "\0" + quest1) + frame(12, "xx"),
-        frame(7, shortEntry) + frame(8, longEntry) + frame(13, "") + frame(5, quest1 + std::string("\xff\xff\x10\0\x01", 5)),
-        frame(11 + 14 * 5, "") + frame(0, std::string(5, '\0')) + frame(4, std::string("\0\x05\0\0\0", 5)) +
+        frame(13 + 16, "") + frame(0, std::string(5, '\0')) + frame(3, quest1 + std::string("\x01\x02\0", 3)) +
+            frame(1, "\0" + quest1 + "\x01") + frame(12, std::string("\x02\0\x05\0", 4)) +
+            frame(4, "\0" + quest1) + frame(14, "xx"),
+        frame(9, shortEntry) + frame(10, longEntry) + frame(15, "") + frame(5, quest1 + std::string("\xff\xff\x10\0\x01", 5)),
+        frame(13 + 16 * 5, "") + frame(0, std::string(5, '\0')) + frame(4, std::string("\0\x05\0\0\0", 5)) +
             frame(6, std::string(60, '\x01')),
+        frame(13 + 16 * 4, "") + frame(0, std::string(5, '\0')) + frame(7, std::string("\x04\0\0\0\x06\0\0\0\0\0\0\0", 12)) +
+            rankingFrame + frame(14, "x") + frame(7, std::string("\x04\0\0\0\x08\0\0\0\0\0\0\0", 12)),
     };
 }
 
@@ -113,20 +122,21 @@ ZERAV_FUZZ_TARGET(fuzz_quest_messages, Seeds) {
     ByteReader r(data, size);
     while (r.Remaining() >= 2) {
         const uint8_t selector = r.U8();
-        const size_t length = std::min<size_t>(r.U8(), r.Remaining());
+        // The ranking body (423 bytes) counts its length in pairs of bytes.
+        const size_t length = std::min<size_t>(r.U8() * (selector % 16 == 8 ? 2u : 1u), r.Remaining());
         const uint8_t* body = r.Current();
         r.Skip(length);
         const int32_t value = length >= 4 ? static_cast<int32_t>(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24)
                                           : static_cast<int32_t>(length);
-        switch (selector % 14) {
-            case 7: manager.RestoreQuest(body, length); break;
-            case 8: manager.RestoreQuestEx(body, length); break;
-            case 9: manager.UpdateSubQuests(selector / 14 % 7, value); break;
-            case 10: manager.TalkToNpc(value); break;
-            case 11: manager.OpenQuest(selector / 14 % 8); break;
-            case 12: manager.AdvanceTimer(static_cast<double>(length)); break;
-            case 13: manager.OnEnterGame(); break;
-            default: Read(kReaders[selector % 14], body, length); break;
+        switch (selector % 16) {
+            case 9: manager.RestoreQuest(body, length); break;
+            case 10: manager.RestoreQuestEx(body, length); break;
+            case 11: manager.UpdateSubQuests(selector / 16 % 7, value); break;
+            case 12: manager.TalkToNpc(value); break;
+            case 13: manager.OpenQuest(selector / 16 % 8); break;
+            case 14: manager.AdvanceTimer(static_cast<double>(length)); break;
+            case 15: manager.OnEnterGame(); break;
+            default: Read(kReaders[selector % 16], body, length); break;
         }
         if (manager.GetActiveQuests().size() > QuestSystemManager::kMaxActiveQuests) std::abort();
     }

@@ -104,6 +104,7 @@ std::vector<Quest> QuestBook() {
         attack.questLevel = level;
         attack.timeAttack = 1;
         attack.timeAttackLimit = 10;
+        attack.subQuests = {SubQuest()};  // a value sub-quest that only the server closes
         book.push_back(attack);
     }
     return book;
@@ -122,6 +123,9 @@ protected:
         env.dir.Write("data/quest.bin", questfile::FileBytes(23, QuestBook()));
         testsupport::AddText(texts, 1100003, "pcs");
         testsupport::AddText(texts, 11013, "please pick");
+        testsupport::AddText(texts, 600014, "fastest");
+        testsupport::AddText(texts, 600000, "th");
+        testsupport::AddText(texts, 600021, "go");
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
         for (uint32_t i = 0; i < 3; ++i) kit.AddScript(kRewardBase + i, 1, {{10, 5}}, "reward " + std::to_string(i));
@@ -396,6 +400,35 @@ TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
     EXPECT_EQ(CountSent(0x181A), 2) << "a row beyond the list asks for nothing";
     host->Update(0.1f);
     EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId)) << "the giver is near";
+
+    // The ranking: twelve entries announced, nine whole ones in the body.
+    ByteWriter ranking;
+    ranking.U8(0).I32(kTimeAttackLow).I32(1).I32(12).I32(0);
+    for (int i = 0; i < 12; ++i) ranking.FixedString("racer" + std::to_string(i), 33).U32(61 + i).U32(0);
+    std::string body = ranking.Str();
+    body.resize(423);
+    Deliver(0x181A, body);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "race 15 fastest");
+    EXPECT_EQ(rows[1].substr(0, 4), "1 th");
+    EXPECT_NE(rows[1].find("racer0"), std::string::npos);
+    EXPECT_NE(rows[9].find("racer8"), std::string::npos);
+
+    // Events: the countdown starts with event 6, event 8 gives the quest up.
+    manager().OpenQuest(kTimeAttackLow);
+    Deliver(0x1A03, std::string(5, '\0'));
+    QuestSystem* quest = manager().FindActiveQuest(kTimeAttackLow);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_FALSE(quest->IsTimerStarted());
+    Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 6}, {4, 0}}));
+    EXPECT_TRUE(quest->IsTimerStarted());
+    EXPECT_EQ(chat.lines.back(), "race 15 go");
+    sent.clear();
+    Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 8}, {4, 0}}));
+    EXPECT_EQ(CountSent(0x1A05), 1);
+    Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 8}}));  // cut short
+    EXPECT_EQ(CountSent(0x1A05), 1);
 }
 
 }  // namespace questdialogtest

@@ -67,7 +67,7 @@
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
     X(Unflat_1810) \
-    X(Unflat_1819) X(Unflat_181A) \
+    \
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \

@@ -299,6 +299,11 @@ bool CUINpcQuestText::OnLButtonUp() {
     return true;
 }
 
+void CUINpcQuestText::ShowLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) AddText(line, kPageColourText, 2);
+    AddText(" ", kPageColourSeparator, 2);
+}
+
 // Talk sub-quest dialogue files.
 
 CUINpcSubQuestIntro::CUINpcSubQuestIntro(CUINpcQuest* host, int32_t id, bool retalk, int x, int y, int width,

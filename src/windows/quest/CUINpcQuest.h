@@ -70,6 +70,7 @@ public:
     CUINpcQuestText(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
     void SetQuest(QuestSystem* quest) override;
     void SetNpc(int32_t npcType) override { m_NpcType = npcType; }
+    void ShowLines(const std::vector<std::string>& lines) override;
     void Show() override;
     void Hide() override;
     bool OnLButtonUp() override;

@@ -2,6 +2,8 @@
 // What the quest code asks of the quest dialog host (window 136) and its pages: find a page by its
 // dialog id, hand it the quest, show it.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CUIBase;
 class QuestSystem;
@@ -16,6 +18,8 @@ public:
     virtual void SetSubQuestObject(SubQuestSystem* /*subQuest*/) {}
     // The talk page (140) of an NPC's list: the NPC whose distance keeps it open.
     virtual void SetNpc(int32_t /*npcType*/) {}
+    // Lines added to the page's text list (a time-attack ranking), then a blank line.
+    virtual void ShowLines(const std::vector<std::string>& /*lines*/) {}
 };
 
 class QuestDialogHost {

@@ -1,5 +1,6 @@
 #include "windows/quest/QuestMessages.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -16,6 +17,9 @@
 namespace {
 
 constexpr int32_t kMessageResultTooManyCompletions = 17;
+constexpr size_t kMessageRankingEntry = 41;
+constexpr size_t kMessageRankingName = 33;
+constexpr size_t kMessageRankingMax = 10;
 
 // The body's fixed block; false (logged once per message) when it came short.
 bool ReadQuestBody(CPacketReader* reader, size_t size, const char* what, std::vector<uint8_t>* body) {
@@ -138,6 +142,38 @@ int Unflat_1511(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_181A(CPacketReader* reader) {
+    std::vector<uint8_t> body;
+    if (!ReadQuestBody(reader, QuestBodySizes::kRanking, "Unflat_181A", &body) || body[0] != 0) return 0;
+    ByteReader r(body.data(), body.size());
+    r.U8();
+    const int32_t questId = r.I32();
+    const int32_t kind = r.I32();
+    const int32_t count = r.I32();
+    r.I32();
+    // Ten entries are announced; the body holds fewer whole ones.
+    const size_t fit = r.Remaining() / kMessageRankingEntry;
+    const size_t n = count < 0 ? 0 : std::min<size_t>({static_cast<size_t>(count), kMessageRankingMax, fit});
+    std::vector<QuestSystemManager::RankingEntry> entries(n);
+    for (QuestSystemManager::RankingEntry& entry : entries) {
+        entry.name = r.FixedString(kMessageRankingName);
+        entry.seconds = r.U32();
+        r.Skip(kMessageRankingEntry - kMessageRankingName - 4);
+    }
+    QuestSystemManager::Instance().OnTimeAttackRanking(questId, kind, entries);
+    return 0;
+}
+
+int Unflat_1819(CPacketReader* reader) {
+    std::vector<uint8_t> body;
+    if (!ReadQuestBody(reader, QuestBodySizes::kTimeAttackEvent, "Unflat_1819", &body)) return 0;
+    ByteReader r(body.data(), body.size());
+    const int32_t questId = r.I32();
+    const int32_t kind = r.I32();
+    QuestSystemManager::Instance().OnTimeAttackEvent(questId, kind);
+    return 0;
+}
+
 int RegisterQuestMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1A03, "Flat_1A03", Flat_1A03, "Unflat_1A03", Unflat_1A03},
@@ -147,6 +183,8 @@ int RegisterQuestMessages() {
         {0x1A09, "Flat_1A09", Flat_1A09, "Unflat_1A09", Unflat_1A09},
         {0x1A0A, nullptr, nullptr, "Unflat_1A0A", Unflat_1A0A},
         {0x1511, nullptr, nullptr, "Unflat_1511", Unflat_1511},
+        {0x1819, nullptr, nullptr, "Unflat_1819", Unflat_1819},
+        {0x181A, nullptr, nullptr, "Unflat_181A", Unflat_181A},
     };
     static const uint16_t kSent[] = {0x1A03, 0x1A04, 0x1A05, 0x1A09, 0x181A};
     MarkSentMessages("quests", kSent);

@@ -774,3 +774,46 @@ void QuestSystemManager::SendTimeAttackRequest(int32_t questId) const {
         Send(QuestIds::kTimeAttackRanking, body, sizeof(body));
     }
 }
+
+void QuestSystemManager::OnTimeAttackRanking(int32_t questId, int32_t rankingKind,
+                                             const std::vector<RankingEntry>& entries) {
+    if (!questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
+    const QuestDataRecord* definition = m_Table.Find(questId);
+    QuestDialogHost* host = FindQuestDialogHost();
+    auto* page = host ? dynamic_cast<QuestDialogPage*>(host->FindDialog(140)) : nullptr;
+    if (!definition || !page) return;
+    std::vector<std::string> lines;
+    lines.push_back(definition->GetName() + " " + questworld::Text(rankingKind == 1 ? 600014 : 600015));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string time;
+        FormatHms(static_cast<int32_t>(std::min<uint32_t>(entries[i].seconds, INT32_MAX)), time);
+        lines.push_back(questworld::Format("%-2d%s %s %s", static_cast<int>(i + 1), questworld::Text(600000).c_str(),
+                                           time.c_str(), entries[i].name.c_str()));
+    }
+    page->ShowLines(lines);
+}
+
+void QuestSystemManager::OnTimeAttackEvent(int32_t questId, int32_t eventKind) {
+    if (!questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
+    const QuestDataRecord* definition = m_Table.Find(questId);
+    if (!definition || definition->GetSkipFlag()) return;
+    struct EventRow {
+        int32_t kind, text, dialogue;
+    };
+    static constexpr EventRow kEvents[] = {{1, 600016, 0}, {2, 600017, 0}, {3, 600018, 0}, {4, 600019, -1},
+                                           {5, 600020, -1}, {6, 600021, 1}, {7, 600022, -1}, {8, 600023, 2}};
+    const EventRow* row = nullptr;
+    for (const EventRow& r : kEvents)
+        if (r.kind == eventKind) row = &r;
+    if (!row) return;
+    const std::string text = definition->GetName() + " " + questworld::Text(row->text);
+    ShowNoticeText(text);
+    questworld::ChatLine(text);
+    QuestSystem* quest = FindActiveQuest(questId);
+    if (eventKind == 6 && quest) quest->StartTimer();
+    if (eventKind == 8 && quest) RequestGiveUp(quest);
+    std::string dialogue;
+    if (row->dialogue >= 0 &&
+        LoadDialogFile(definition->m_TimeAttackDialogs[static_cast<size_t>(row->dialogue)], dialogue))
+        questworld::ChatLine(dialogue);
+}

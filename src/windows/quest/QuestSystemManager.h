@@ -131,6 +131,13 @@ public:
     void GetTimeAttackQuestNames(int32_t npcType, std::vector<std::string>& out) const;
     void OpenTimeAttackList(int32_t npcType, int32_t row);
     void SendTimeAttackRequest(int32_t questId) const;
+    struct RankingEntry {
+        std::string name;
+        uint32_t seconds = 0;
+    };
+    // The ranking reply (0x181A) and an event (0x1819) of a time-attack quest; both need feature 69.
+    void OnTimeAttackRanking(int32_t questId, int32_t rankingKind, const std::vector<RankingEntry>& entries);
+    void OnTimeAttackEvent(int32_t questId, int32_t eventKind);
 
     // Texts.
     void ShowNotice(const std::string& text);
