@@ -46,7 +46,8 @@ std::vector<std::string> Seeds() {
     Quest second;
     second.questId = 2;
     std::vector<std::string> seeds;
-    for (uint32_t v : {0u, 5u, 7u, 16u, 18u, 19u, 23u}) seeds.push_back(FileBytes(v, {q, second}, {2, true, 1.5f}));
+    for (uint32_t v : {0u, 5u, 7u, 16u, 18u, 19u, 23u})
+        seeds.push_back(FileBytes(v, {q, second}, {2, true, 1.5f}));
     return seeds;
 }
 
@@ -68,8 +69,10 @@ ZERAV_FUZZ_TARGET(fuzz_quest_file, Seeds) {
             if (!sub) continue;
             if (sub->GetQuestId() != record->GetQuestId()) std::abort();
             if (auto* get = dynamic_cast<const GetType_SubQuestDataRecord*>(sub))
-                if (get->m_GroupCount < 0 || get->m_GroupCount > GetType_SubQuestDataRecord::kMaxGroups) std::abort();
-            if (auto* zone = dynamic_cast<const MovementType_SubQuestDataRecord*>(sub)) zone->MatchesZone(1, 2);
+                if (get->m_GroupCount < 0 || get->m_GroupCount > GetType_SubQuestDataRecord::kMaxGroups)
+                    std::abort();
+            if (auto* zone = dynamic_cast<const MovementType_SubQuestDataRecord*>(sub))
+                zone->MatchesZone(1, 2);
         }
         CQuestDataTable::ShownExpReward(record->GetExpReward());
     }

@@ -91,7 +91,8 @@ void Read(uint16_t id, const uint8_t* body, size_t size) {
 
 std::vector<std::string> Seeds() {
     auto frame = [](uint8_t selector, std::string body) {
-        return std::string(1, static_cast<char>(selector)) + std::string(1, static_cast<char>(body.size())) + body;
+        return std::string(1, static_cast<char>(selector)) + std::string(1, static_cast<char>(body.size())) +
+               body;
     };
     const std::string quest1("\x01\0\0\0", 4);
     std::string entry = quest1 + std::string("\0\x05\0", 3) + std::string("\x01\0\x01\0\0\x02\0\0\x3c\0", 10);
@@ -100,16 +101,19 @@ std::vector<std::string> Seeds() {
     std::string ranking = std::string(1, '\0') + quest1 + std::string("\x01\0\0\0\x0a\0\0\0\0\0\0\0", 12);
     for (int i = 0; i < 10; ++i) ranking += std::string(33, 'n') + std::string("\x3c\0\0\0\0\0\0\0", 8);
     ranking.resize(424);
-    const std::string rankingFrame = std::string(1, '\x08') + std::string(1, static_cast<char>(212)) + ranking;
+    const std::string rankingFrame =
+        std::string(1, '\x08') + std::string(1, static_cast<char>(212)) + ranking;
     return {
-        frame(13 + 16, "") + frame(0, std::string(5, '\0')) + frame(3, quest1 + std::string("\x01\x02\0", 3)) +
-            frame(1, "\0" + quest1 + "\x01") + frame(12, std::string("\x02\0\x05\0", 4)) +
-            frame(4, "\0" + quest1) + frame(14, "xx"),
-        frame(9, shortEntry) + frame(10, longEntry) + frame(15, "") + frame(5, quest1 + std::string("\xff\xff\x10\0\x01", 5)),
+        frame(13 + 16, "") + frame(0, std::string(5, '\0')) +
+            frame(3, quest1 + std::string("\x01\x02\0", 3)) + frame(1, "\0" + quest1 + "\x01") +
+            frame(12, std::string("\x02\0\x05\0", 4)) + frame(4, "\0" + quest1) + frame(14, "xx"),
+        frame(9, shortEntry) + frame(10, longEntry) + frame(15, "") +
+            frame(5, quest1 + std::string("\xff\xff\x10\0\x01", 5)),
         frame(13 + 16 * 5, "") + frame(0, std::string(5, '\0')) + frame(4, std::string("\0\x05\0\0\0", 5)) +
             frame(6, std::string(60, '\x01')),
-        frame(13 + 16 * 4, "") + frame(0, std::string(5, '\0')) + frame(7, std::string("\x04\0\0\0\x06\0\0\0\0\0\0\0", 12)) +
-            rankingFrame + frame(14, "x") + frame(7, std::string("\x04\0\0\0\x08\0\0\0\0\0\0\0", 12)),
+        frame(13 + 16 * 4, "") + frame(0, std::string(5, '\0')) +
+            frame(7, std::string("\x04\0\0\0\x06\0\0\0\0\0\0\0", 12)) + rankingFrame + frame(14, "x") +
+            frame(7, std::string("\x04\0\0\0\x08\0\0\0\0\0\0\0", 12)),
     };
 }
 
@@ -126,17 +130,34 @@ ZERAV_FUZZ_TARGET(fuzz_quest_messages, Seeds) {
         const size_t length = std::min<size_t>(r.U8() * (selector % 16 == 8 ? 2u : 1u), r.Remaining());
         const uint8_t* body = r.Current();
         r.Skip(length);
-        const int32_t value = length >= 4 ? static_cast<int32_t>(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24)
-                                          : static_cast<int32_t>(length);
+        const int32_t value =
+            length >= 4 ? static_cast<int32_t>(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24)
+                        : static_cast<int32_t>(length);
         switch (selector % 16) {
-            case 9: manager.RestoreQuest(body, length); break;
-            case 10: manager.RestoreQuestEx(body, length); break;
-            case 11: manager.UpdateSubQuests(selector / 16 % 7, value); break;
-            case 12: manager.TalkToNpc(value); break;
-            case 13: manager.OpenQuest(selector / 16 % 8); break;
-            case 14: manager.AdvanceTimer(static_cast<double>(length)); break;
-            case 15: manager.OnEnterGame(); break;
-            default: Read(kReaders[selector % 16], body, length); break;
+            case 9:
+                manager.RestoreQuest(body, length);
+                break;
+            case 10:
+                manager.RestoreQuestEx(body, length);
+                break;
+            case 11:
+                manager.UpdateSubQuests(selector / 16 % 7, value);
+                break;
+            case 12:
+                manager.TalkToNpc(value);
+                break;
+            case 13:
+                manager.OpenQuest(selector / 16 % 8);
+                break;
+            case 14:
+                manager.AdvanceTimer(static_cast<double>(length));
+                break;
+            case 15:
+                manager.OnEnterGame();
+                break;
+            default:
+                Read(kReaders[selector % 16], body, length);
+                break;
         }
         if (manager.GetActiveQuests().size() > QuestSystemManager::kMaxActiveQuests) std::abort();
     }

@@ -88,7 +88,8 @@ SceneGraphEntity* GameDocFrameClass::GetLocalPlayer() {
 void GameDocFrameClass::InitializeQuests() {
     Halix3DClass* engine = Halix3DClass::Get();
     const std::string folder = engine ? std::string(engine->GetModulePath()) : win32::GetModuleFolder();
-    QuestSystemManager::Instance().Initialize(folder + "\\data\\quest.bin", m_pMainInterface->GetNoticeDisplayer(0),
+    QuestSystemManager::Instance().Initialize(folder + "\\data\\quest.bin",
+                                              m_pMainInterface->GetNoticeDisplayer(0),
                                               CFeatureSwitch::Instance().IsEnabled(QuestIds::kFeatureQuests));
 }
 

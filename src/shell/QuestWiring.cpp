@@ -6,8 +6,8 @@
 
 #include "entity/NetEntityPursuitHooks.h"
 #include "item/ItemSlotHooks.h"
-#include "windows/npc/CUINpcMenu.h"
 #include "tables/QuestDataRecord.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
 #include "windows/quest/QuestSystemManager.h"
 

@@ -21,13 +21,16 @@ constexpr int32_t kMaxStringLength = 255;
 // A 32-bit length, then that many bytes; the text stops at its first zero byte.
 bool ReadQuestString(ByteReader& r, std::string& out) {
     const int32_t len = r.I32();
-    if (!r.Ok() || len < 0 || len > kMaxStringLength || static_cast<size_t>(len) > r.Remaining()) return r.Fail();
+    if (!r.Ok() || len < 0 || len > kMaxStringLength || static_cast<size_t>(len) > r.Remaining())
+        return r.Fail();
     const char* p = reinterpret_cast<const char*>(r.Current());
     out.assign(p, strnlen(p, static_cast<size_t>(len)));
     return r.Skip(static_cast<size_t>(len));
 }
 
-uint16_t ReadItemCount(ByteReader& r, uint32_t version) { return version < 22 ? r.U8() : r.U16(); }
+uint16_t ReadItemCount(ByteReader& r, uint32_t version) {
+    return version < 22 ? r.U8() : r.U16();
+}
 
 // int16 count, then {int32 item type, count}; the first entry per type wins.
 void ReadItemCountMap(ByteReader& r, uint32_t version, std::map<int32_t, uint16_t>& out) {
@@ -39,7 +42,9 @@ void ReadItemCountMap(ByteReader& r, uint32_t version, std::map<int32_t, uint16_
     }
 }
 
-int32_t ClampOptionCount(int32_t n) { return n < 0 ? 0 : (n > QuestRewardItem::kMaxOptions ? QuestRewardItem::kMaxOptions : n); }
+int32_t ClampOptionCount(int32_t n) {
+    return n < 0 ? 0 : (n > QuestRewardItem::kMaxOptions ? QuestRewardItem::kMaxOptions : n);
+}
 
 void ReadOptions(ByteReader& r, QuestRewardItem& item) {
     for (auto& [id, value] : item.options) {
@@ -48,7 +53,9 @@ void ReadOptions(ByteReader& r, QuestRewardItem& item) {
     }
 }
 
-int32_t StoredLimit(int32_t minutes) { return minutes < 1 ? -1 : minutes; }
+int32_t StoredLimit(int32_t minutes) {
+    return minutes < 1 ? -1 : minutes;
+}
 
 }  // namespace
 
@@ -64,13 +71,20 @@ void QuestRewardItem::ReadBlock(ByteReader& r) {
 
 std::unique_ptr<SubQuestDataRecord> SubQuestDataRecord::Create(int32_t kind) {
     switch (kind) {
-        case kTalk: return std::make_unique<GotoType_SubQuestDataRecord>();
-        case kGetItems: return std::make_unique<GetType_SubQuestDataRecord>();
-        case kKill: return std::make_unique<KillType_SubQuestDataRecord>();
-        case kValue: return std::make_unique<SubQuestDataRecord>();
-        case kMovement: return std::make_unique<MovementType_SubQuestDataRecord>();
-        case kDlgLsn: return std::make_unique<DlgLsnType_SubQuestDataRecord>();
-        default: return nullptr;
+        case kTalk:
+            return std::make_unique<GotoType_SubQuestDataRecord>();
+        case kGetItems:
+            return std::make_unique<GetType_SubQuestDataRecord>();
+        case kKill:
+            return std::make_unique<KillType_SubQuestDataRecord>();
+        case kValue:
+            return std::make_unique<SubQuestDataRecord>();
+        case kMovement:
+            return std::make_unique<MovementType_SubQuestDataRecord>();
+        case kDlgLsn:
+            return std::make_unique<DlgLsnType_SubQuestDataRecord>();
+        default:
+            return nullptr;
     }
 }
 
@@ -444,7 +458,8 @@ uint32_t CQuestDataTable::ShownExpReward(uint32_t reward) {
     if (!s_ExpMultiplierOn) return reward;
     const double shown = std::ceil(static_cast<double>(reward) * static_cast<double>(s_ExpMultiplier));
     if (!(shown >= 0.0)) return 0;
-    if (shown >= static_cast<double>(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+    if (shown >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
+        return std::numeric_limits<uint32_t>::max();
     return static_cast<uint32_t>(shown);
 }
 

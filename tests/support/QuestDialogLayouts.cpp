@@ -17,25 +17,27 @@ fixtures::UiLayout QuestDialogLayout(int controls) {
     layout.height = G::kHeight;
     layout.anchorY = 200;
     layout.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, kPanel));
-    fixtures::UiRecord list = fixtures::UiPictureRecord(G::kListX, G::kListY, G::kListWidth, G::kListHeight, 0);
+    fixtures::UiRecord list =
+        fixtures::UiPictureRecord(G::kListX, G::kListY, G::kListWidth, G::kListHeight, 0);
     list.type = fixtures::kUiListBox;
     list.children = {fixtures::UiPictureRecord(0, 0, G::kListWidth - 12, 14, kSelection),
                      fixtures::UiScrollBarRecord(0, G::kListWidth - 12, 0, G::kListHeight)};
-    layout.controls = {fixtures::UiCaptionButton(0, 0, G::kWidth - 24, 20, kTitle, "Quest"),
-                       fixtures::UiCaptionButton(G::kCloseX, G::kCloseY, G::kCloseSize, G::kCloseSize, kButton, "x"),
-                       list,
-                       fixtures::UiCaptionButton(G::kButton3X, G::kButtonY, G::kButtonWidth, G::kButtonHeight, kButton, "OK")};
+    layout.controls = {
+        fixtures::UiCaptionButton(0, 0, G::kWidth - 24, 20, kTitle, "Quest"),
+        fixtures::UiCaptionButton(G::kCloseX, G::kCloseY, G::kCloseSize, G::kCloseSize, kButton, "x"), list,
+        fixtures::UiCaptionButton(G::kButton3X, G::kButtonY, G::kButtonWidth, G::kButtonHeight, kButton,
+                                  "OK")};
     if (controls == 5)
-        layout.controls.push_back(
-            fixtures::UiCaptionButton(G::kButton4X, G::kButtonY, G::kButtonWidth, G::kButtonHeight, kButton, "No"));
+        layout.controls.push_back(fixtures::UiCaptionButton(G::kButton4X, G::kButtonY, G::kButtonWidth,
+                                                            G::kButtonHeight, kButton, "No"));
     return layout;
 }
 
 void WriteQuestDialogLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    for (const auto& [name, controls] : {std::pair<const char*, int>{"NpcQuest_1.ui", 5}, {"NpcQuest_2.ui", 4},
-                                         {"NpcQuest_3.ui", 4}}) {
+    for (const auto& [name, controls] :
+         {std::pair<const char*, int>{"NpcQuest_1.ui", 5}, {"NpcQuest_2.ui", 4}, {"NpcQuest_3.ui", 4}}) {
         const std::string bytes = fixtures::WriteUiLayout(QuestDialogLayout(controls));
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

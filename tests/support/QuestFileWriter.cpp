@@ -7,7 +7,9 @@
 namespace questfile {
 namespace {
 
-void Str(ByteWriter& w, const std::string& s) { w.LengthString(s); }
+void Str(ByteWriter& w, const std::string& s) {
+    w.LengthString(s);
+}
 
 void Count(ByteWriter& w, uint32_t version, uint16_t n) {
     if (version < 22)
@@ -54,7 +56,8 @@ void SubQuestBytes(ByteWriter& w, uint32_t version, int32_t questId, const SubQu
             w.I32(groups);
             for (int32_t g = 0; g < groups; ++g) {
                 const std::vector<int32_t> none;
-                const std::vector<int32_t>& types = g < static_cast<int32_t>(s.groups.size()) ? s.groups[g] : none;
+                const std::vector<int32_t>& types =
+                    g < static_cast<int32_t>(s.groups.size()) ? s.groups[g] : none;
                 if (version >= 19) {
                     w.I32(static_cast<int32_t>(types.size()));
                     for (int32_t t : types) w.I32(t);
@@ -88,7 +91,8 @@ void SubQuestBytes(ByteWriter& w, uint32_t version, int32_t questId, const SubQu
             w.I16(static_cast<int16_t>(s.texts.size()));
             for (const std::string& t : s.texts) Str(w, t);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -121,7 +125,8 @@ void QuestInto(ByteWriter& w, uint32_t version, const Quest& q) {
     if (version >= 1 && version <= 17) w.U8(q.oldRewardFlag).I32(q.oldRewardValue);
     if (version >= 2) {
         w.I32(static_cast<int32_t>(q.conditions.size()));
-        for (const Condition& c : q.conditions) w.I32(c.kind).U8(c.standingId).Zeros(3).U32(c.minimum).U32(c.maximum).Zeros(8);
+        for (const Condition& c : q.conditions)
+            w.I32(c.kind).U8(c.standingId).Zeros(3).U32(c.minimum).U32(c.maximum).Zeros(8);
         w.I32(q.specialKind).I32(q.specialValue).Zeros(16);
     }
     if (version >= 3) w.U8(q.extraFlag1);
@@ -136,10 +141,20 @@ void QuestInto(ByteWriter& w, uint32_t version, const Quest& q) {
         for (const RankReward& rr : q.rankRewards) {
             w.I32(rr.rank).I32(rr.money).I32(rr.exp);
             if (version >= 18) {
-                w.I32(rr.item.itemType).U16(rr.item.count).U8(rr.item.flag).U8(0).I32(rr.item.value).I32(rr.item.optionCount);
+                w.I32(rr.item.itemType)
+                    .U16(rr.item.count)
+                    .U8(rr.item.flag)
+                    .U8(0)
+                    .I32(rr.item.value)
+                    .I32(rr.item.optionCount);
                 Options(w, rr.item);
             } else {
-                w.I32(rr.item.itemType).U16(rr.item.count).Zeros(2).U8(rr.hasValue ? 1 : 0).Zeros(3).I32(rr.item.value);
+                w.I32(rr.item.itemType)
+                    .U16(rr.item.count)
+                    .Zeros(2)
+                    .U8(rr.hasValue ? 1 : 0)
+                    .Zeros(3)
+                    .I32(rr.item.value);
             }
         }
         w.I32(q.timeAttackValue4);
@@ -172,7 +187,8 @@ std::string FileBytes(uint32_t version, const std::vector<Quest>& quests, const 
     return w.Str();
 }
 
-bool WriteFile(const std::string& path, uint32_t version, const std::vector<Quest>& quests, const Header& header) {
+bool WriteFile(const std::string& path, uint32_t version, const std::vector<Quest>& quests,
+               const Header& header) {
     const std::string bytes = FileBytes(version, quests, header);
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

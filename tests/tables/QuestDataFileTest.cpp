@@ -83,7 +83,8 @@ Quest RichQuest() {
     q.timeLimit = 0;
     q.oldRewardFlag = 1;
     q.oldRewardValue = 77;
-    q.conditions = {{15, 1, 10, 20}, {16, 2, 0, 0xFFFFFFFFu}, {15, 3, 0, 0}, {15, 4, 0, 0}, {15, 5, 0, 0}, {15, 6, 0, 0}};
+    q.conditions = {{15, 1, 10, 20}, {16, 2, 0, 0xFFFFFFFFu}, {15, 3, 0, 0},
+                    {15, 4, 0, 0},   {15, 5, 0, 0},           {15, 6, 0, 0}};
     q.specialKind = 204;
     q.specialValue = 4;
     q.typeCode = 12;
@@ -131,7 +132,8 @@ TEST_P(QuestDataFileTest, EveryVersionLoadsItsLayout) {
     EXPECT_EQ(r0.count, v >= 22 ? 300 : 300 & 0xFF);
     EXPECT_EQ(r0.rewardValue, v >= 18 ? 9 : (v >= 1 ? 77 : 0));
     EXPECT_EQ(r0.optionCount, v >= 18 ? 2 : 0);
-    EXPECT_EQ(r0.options[1], (v >= 18 ? std::pair<int32_t, int32_t>{5, 6} : std::pair<int32_t, int32_t>{0, 0}));
+    EXPECT_EQ(r0.options[1],
+              (v >= 18 ? std::pair<int32_t, int32_t>{5, 6} : std::pair<int32_t, int32_t>{0, 0}));
 
     EXPECT_EQ(q->GetRequiredItems().at(0x200), 3) << "first entry per type wins";
     EXPECT_TRUE(q->HasStateDialog(0));
@@ -153,8 +155,8 @@ TEST_P(QuestDataFileTest, EveryVersionLoadsItsLayout) {
     EXPECT_EQ(kill->GetQuestId(), 7) << "the quest's id replaces the stored one";
     EXPECT_EQ(kill->GetTimeLimit(), -1);
     EXPECT_EQ(kill->GetRequiredCount(), 3);
-    EXPECT_EQ(kill->GetMonsters(), (v >= 19 ? std::vector<int32_t>{0x6001, 0, -1, 0x6002}
-                                            : std::vector<int32_t>{0x6001, 0x6002}));
+    EXPECT_EQ(kill->GetMonsters(),
+              (v >= 19 ? std::vector<int32_t>{0x6001, 0, -1, 0x6002} : std::vector<int32_t>{0x6001, 0x6002}));
     EXPECT_EQ(q->GetSubQuestData(3)->GetValueRecord().kind, v >= 2 ? 101 : 0);
     auto* zone = dynamic_cast<const MovementType_SubQuestDataRecord*>(q->GetSubQuestData(4));
     ASSERT_NE(zone, nullptr);
@@ -192,7 +194,8 @@ TEST(QuestDataFileTest, EveryShortFileIsRefusedWhole) {
         for (size_t n = 4; n < bytes.size(); ++n) {
             CQuestDataTable table;
             ASSERT_EQ(LoadString(table, bytes), CQuestDataTable::kLoaded);
-            ASSERT_EQ(LoadString(table, bytes.substr(0, n)), CQuestDataTable::kMalformed) << "version " << v << " cut at " << n;
+            ASSERT_EQ(LoadString(table, bytes.substr(0, n)), CQuestDataTable::kMalformed)
+                << "version " << v << " cut at " << n;
             ASSERT_EQ(table.Count(), 0u);
             ASSERT_EQ(table.FindByGiver(500), nullptr);
         }
@@ -224,7 +227,8 @@ TEST(QuestDataFileTest, RecordsOutsideTheFormatAreRefused) {
                           Case{"six item groups", sixGroups}, Case{"negative group count", negativeGroups},
                           Case{"kind bytes differ", kindMismatch}}) {
         CQuestDataTable table;
-        EXPECT_EQ(LoadString(table, questfile::FileBytes(23, {MakeQuest(1), c.quest})), CQuestDataTable::kMalformed)
+        EXPECT_EQ(LoadString(table, questfile::FileBytes(23, {MakeQuest(1), c.quest})),
+                  CQuestDataTable::kMalformed)
             << c.what;
         EXPECT_EQ(table.Count(), 0u) << c.what;
     }
@@ -247,14 +251,16 @@ TEST(QuestDataFileTest, HeaderVersionsAndMultiplier) {
     };
     const float inf = std::numeric_limits<float>::infinity();
     const questfile::Header none{0, false, 1.0f};
-    for (const Case& c : {Case{5, {9, false, 1.0f}, 1, false, 1.0f}, Case{6, {1, false, 1.0f}, 1, false, 1.0f},
-                          Case{6, {2, false, 1.0f}, 1, true, 2.0f}, Case{15, {-4, false, 1.0f}, 1, false, 1.0f},
-                          Case{16, {0, false, 3.0f}, 1, false, 1.0f}, Case{16, {0, true, 1.5f}, 1, true, 1.5f},
-                          Case{23, {0, true, inf}, 1, false, 1.0f}, Case{24, none, -1, false, 1.0f},
-                          Case{0xFFFFFFFFu, none, -1, false, 1.0f}}) {
+    for (const Case& c :
+         {Case{5, {9, false, 1.0f}, 1, false, 1.0f}, Case{6, {1, false, 1.0f}, 1, false, 1.0f},
+          Case{6, {2, false, 1.0f}, 1, true, 2.0f}, Case{15, {-4, false, 1.0f}, 1, false, 1.0f},
+          Case{16, {0, false, 3.0f}, 1, false, 1.0f}, Case{16, {0, true, 1.5f}, 1, true, 1.5f},
+          Case{23, {0, true, inf}, 1, false, 1.0f}, Case{24, none, -1, false, 1.0f},
+          Case{0xFFFFFFFFu, none, -1, false, 1.0f}}) {
         CQuestDataTable::ResetGlobals();
         CQuestDataTable table;
-        EXPECT_EQ(LoadString(table, questfile::FileBytes(c.version, {MakeQuest(1)}, c.header)), c.result) << c.version;
+        EXPECT_EQ(LoadString(table, questfile::FileBytes(c.version, {MakeQuest(1)}, c.header)), c.result)
+            << c.version;
         EXPECT_EQ(CQuestDataTable::IsExpMultiplierOn(), c.on) << c.version;
         EXPECT_EQ(CQuestDataTable::GetExpMultiplier(), c.factor) << c.version;
         EXPECT_EQ(table.Count(), c.result == 1 ? 1u : 0u);

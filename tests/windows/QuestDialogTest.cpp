@@ -128,7 +128,8 @@ protected:
         testsupport::AddText(texts, 600021, "go");
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
-        for (uint32_t i = 0; i < 3; ++i) kit.AddScript(kRewardBase + i, 1, {{10, 5}}, "reward " + std::to_string(i));
+        for (uint32_t i = 0; i < 3; ++i)
+            kit.AddScript(kRewardBase + i, 1, {{10, 5}}, "reward " + std::to_string(i));
 
         const HalixID2 id(kHeroType, 77);
         D3DXVECTOR3 pos(kHeroX, testsupport::FlatGround::kGround, kHeroZ), rot(0, 0, 0), scale(1, 1, 1);
@@ -233,7 +234,9 @@ protected:
         Deliver(0x1A04, Body({{1, 0}, {4, static_cast<uint32_t>(id)}, {1, 0}}));
         return manager().FindActiveQuest(id);
     }
-    CUINpcQuestComplete* CompletionPage() const { return dynamic_cast<CUINpcQuestComplete*>(host->GetCurrentDialog()); }
+    CUINpcQuestComplete* CompletionPage() const {
+        return dynamic_cast<CUINpcQuestComplete*>(host->GetCurrentDialog());
+    }
 
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;

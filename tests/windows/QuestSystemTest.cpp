@@ -138,9 +138,9 @@ struct RunningEntry {
 class QuestSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::tables::WriteTextTable(dir.Join("data/Text.bin"), {{1100019, "accept failed"},
-                                                                         {1100021, "completion failed"},
-                                                                         {1600022, "too many quests"}});
+        testsupport::tables::WriteTextTable(
+            dir.Join("data/Text.bin"),
+            {{1100019, "accept failed"}, {1100021, "completion failed"}, {1600022, "too many quests"}});
         textTable = std::make_unique<CTextTable>(dir.Join("data").c_str());
         g_pTextTable = textTable.get();
         ASSERT_TRUE(questfile::WriteFile(dir.Join("data/quest.bin"), 23, QuestBook()));
@@ -191,7 +191,10 @@ protected:
         return Reply({{1, 0}, {4, static_cast<uint32_t>(quest)}, {1, static_cast<uint32_t>(index)}}, 6);
     }
     static std::string KillCount(int32_t quest, int index, int count) {
-        return Reply({{4, static_cast<uint32_t>(quest)}, {1, static_cast<uint32_t>(index)}, {2, static_cast<uint32_t>(count)}}, 7);
+        return Reply({{4, static_cast<uint32_t>(quest)},
+                      {1, static_cast<uint32_t>(index)},
+                      {2, static_cast<uint32_t>(count)}},
+                     7);
     }
     static std::string CompleteReply(int result, int32_t quest) {
         return Reply({{1, static_cast<uint32_t>(result)}, {4, static_cast<uint32_t>(quest)}}, 5);
@@ -249,7 +252,8 @@ TEST_F(QuestSystemTest, RefusedAcceptDropsTheOfferAndTooManyQuestsMakeNone) {
     EXPECT_EQ(chat.lines.back(), "accept failed");
     EXPECT_EQ(chat.kinds.back(), 12);
 
-    for (int32_t i = 0; i < 19; ++i) manager().RestoreQuest(RunningEntry(kFillerBase + i).Bytes(false).data(), 58);
+    for (int32_t i = 0; i < 19; ++i)
+        manager().RestoreQuest(RunningEntry(kFillerBase + i).Bytes(false).data(), 58);
     ASSERT_EQ(manager().GetActiveQuests().size(), 19u);
     EXPECT_NE(Accept(kKillQuest), nullptr) << "the twentieth is offered";
     manager().OpenQuest(kTalkQuest);
@@ -428,10 +432,8 @@ TEST(QuestRewardChoices, BoundToTheChoiceCountAndSixSlots) {
     QuestSystem quest(&record);
     const uint8_t flags[8] = {1, 1, 0, 1, 1, 1, 1, 1};
     int32_t out[6];
-    for (const auto& [choiceCount, expected] :
-         std::vector<std::pair<int32_t, std::vector<int32_t>>>{{0, {-1, -1, -1, -1, -1, -1}},
-                                                               {2, {0, 1, -1, -1, -1, -1}},
-                                                               {40, {0, 1, 3, 4, 5, 6}}}) {
+    for (const auto& [choiceCount, expected] : std::vector<std::pair<int32_t, std::vector<int32_t>>>{
+             {0, {-1, -1, -1, -1, -1, -1}}, {2, {0, 1, -1, -1, -1, -1}}, {40, {0, 1, 3, 4, 5, 6}}}) {
         record.m_RewardChoiceCount = choiceCount;
         quest.SetChosenRewardsFromFlags(flags, 8);
         quest.GetRewardChoices(out);

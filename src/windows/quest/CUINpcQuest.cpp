@@ -31,10 +31,13 @@ constexpr int32_t kPageTextNoDialogue = 1100001;
 const char* QuestPageLayoutOf(int32_t id) {
     switch (id) {
         case 137:
-        case 255: return "NpcQuest_1";
+        case 255:
+            return "NpcQuest_1";
         case 143:
-        case 259: return "NpcQuest_2";
-        default: return "NpcQuest_3";
+        case 259:
+            return "NpcQuest_2";
+        default:
+            return "NpcQuest_3";
     }
 }
 
@@ -70,7 +73,8 @@ void PlayQuestSound(const char* name) {
 
 // ---- pages ----
 
-CUINpcQuestBase::CUINpcQuestBase(CUINpcQuest* host, int32_t id, int controlCount, int x, int y, int width, int height)
+CUINpcQuestBase::CUINpcQuestBase(CUINpcQuest* host, int32_t id, int controlCount, int x, int y, int width,
+                                 int height)
     : CUIBase(id, x, y, width, height), m_pHost(host) {
     LoadQuestPageLayout(*this, id, controlCount);
     if (GetControlCount() != controlCount) {
@@ -240,7 +244,8 @@ bool CUINpcQuestRequest::OnLButtonUp() {
             if (quest) quest->SetState(QuestSystem::kRefused);
             manager.CancelOffer();
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -323,7 +328,8 @@ void CUINpcSubQuestIntro::SetSubQuestObject(SubQuestSystem* subQuest) {
 const GotoType_SubQuestDataRecord* CUINpcSubQuestIntro::Record() const {
     if (m_SubQuestQuestId == -1 || m_SubQuestIndex == 255) return nullptr;
     const QuestDataRecord* definition = QuestSystemManager::Instance().FindDefinition(m_SubQuestQuestId);
-    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(definition->GetSubQuestData(m_SubQuestIndex))
+    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(
+                            definition->GetSubQuestData(m_SubQuestIndex))
                       : nullptr;
 }
 
@@ -366,7 +372,8 @@ bool CUINpcSubQuestIntro::OnLButtonUp() {
     if (released != 1 && released != 3) return true;
     if (m_Retalk)
         if (QuestSystem* quest = QuestSystemManager::Instance().FindActiveQuest(m_SubQuestQuestId))
-            if (SubQuestSystem* sub = quest->FindSubQuestByIndex(m_SubQuestIndex)) sub->SetState(SubQuestSystem::kReported);
+            if (SubQuestSystem* sub = quest->FindSubQuestByIndex(m_SubQuestIndex))
+                sub->SetState(SubQuestSystem::kReported);
     CloseHost();
     return true;
 }
@@ -383,19 +390,31 @@ CUINpcQuest::~CUINpcQuest() = default;
 
 void CUINpcQuest::CreateDialogs() {
     std::vector<int32_t> ids = {137, 138, 139, 140, 143, 144, 145};
-    if (questworld::Feature(QuestIds::kFeatureNewDialogs)) ids.insert(ids.end(), {255, 256, 257, 258, 259, 260, 261});
+    if (questworld::Feature(QuestIds::kFeatureNewDialogs))
+        ids.insert(ids.end(), {255, 256, 257, 258, 259, 260, 261});
     for (int32_t id : ids) {
         std::unique_ptr<CUIBase> page;
         switch (id) {
             case 137:
-            case 255: page = std::make_unique<CUINpcQuestRequest>(this, id, kPageRequestControls, m_X, m_Y, m_Width, m_Height); break;
+            case 255:
+                page = std::make_unique<CUINpcQuestRequest>(this, id, kPageRequestControls, m_X, m_Y, m_Width,
+                                                            m_Height);
+                break;
             case 143:
-            case 259: page = std::make_unique<CUINpcQuestComplete>(this, id, m_X, m_Y, m_Width, m_Height); break;
+            case 259:
+                page = std::make_unique<CUINpcQuestComplete>(this, id, m_X, m_Y, m_Width, m_Height);
+                break;
             case 144:
-            case 260: page = std::make_unique<CUINpcSubQuestIntro>(this, id, false, m_X, m_Y, m_Width, m_Height); break;
+            case 260:
+                page = std::make_unique<CUINpcSubQuestIntro>(this, id, false, m_X, m_Y, m_Width, m_Height);
+                break;
             case 145:
-            case 261: page = std::make_unique<CUINpcSubQuestIntro>(this, id, true, m_X, m_Y, m_Width, m_Height); break;
-            default: page = std::make_unique<CUINpcQuestText>(this, id, m_X, m_Y, m_Width, m_Height); break;
+            case 261:
+                page = std::make_unique<CUINpcSubQuestIntro>(this, id, true, m_X, m_Y, m_Width, m_Height);
+                break;
+            default:
+                page = std::make_unique<CUINpcQuestText>(this, id, m_X, m_Y, m_Width, m_Height);
+                break;
         }
         if (id == 137) {
             m_Width = page->m_Width;
@@ -500,7 +519,8 @@ bool CUINpcQuest::IsMouseOver() {
 
 void RegisterQuestDialogWindows() {
     CUIWindowMgr::RegisterWindowClass(
-        "CUINpcQuest", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
+        "CUINpcQuest",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
             return new CUINpcQuest(&manager, rect.x, rect.y, rect.width, rect.height);
         });
 }

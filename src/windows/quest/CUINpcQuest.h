@@ -125,7 +125,9 @@ public:
     void ToggleReward(int row);
     int CountSelected() const;
     bool IsSelected(int row) const { return row >= 0 && row < kRewardRows && m_Selected[row]; }
-    HalixItem* GetRewardItem(int row) const { return row >= 0 && row < kRewardRows ? m_Items[row].get() : nullptr; }
+    HalixItem* GetRewardItem(int row) const {
+        return row >= 0 && row < kRewardRows ? m_Items[row].get() : nullptr;
+    }
     int32_t GetRewardCount() const { return m_RewardCount; }
     int32_t GetChoiceCount() const { return m_ChoiceCount; }
     int32_t GetRechargeChoice() const { return m_RechargeChoice; }

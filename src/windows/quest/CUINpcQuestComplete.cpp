@@ -91,24 +91,28 @@ void CUINpcQuestComplete::FillRewards() {
     const int shown = static_cast<int>(std::min<size_t>(rewards.size(), kRewardRows));
     for (int i = 0; i < shown; ++i) {
         const QuestRewardItem& reward = rewards[static_cast<size_t>(i)];
-        m_Items[i].reset(catalogue ? catalogue->CreateItemFromID(HalixID2(static_cast<uint32_t>(reward.itemType),
-                                                                          static_cast<uint32_t>(i)))
+        m_Items[i].reset(catalogue ? catalogue->CreateItemFromID(HalixID2(
+                                         static_cast<uint32_t>(reward.itemType), static_cast<uint32_t>(i)))
                                    : nullptr);
         if (HalixItem* item = m_Items[i].get()) {
-            if (item->GetAttribute(kItemAttrMaxStack) >= reward.count) item->SetAttribute(kItemAttrStack, reward.count);
+            if (item->GetAttribute(kItemAttrMaxStack) >= reward.count)
+                item->SetAttribute(kItemAttrStack, reward.count);
             for (int k = 0; k < std::clamp(reward.optionCount, 0, QuestRewardItem::kMaxOptions); ++k)
-                item->SetAttribute(reward.options[static_cast<size_t>(k)].first, reward.options[static_cast<size_t>(k)].second);
+                item->SetAttribute(reward.options[static_cast<size_t>(k)].first,
+                                   reward.options[static_cast<size_t>(k)].second);
         }
         for (int r = 0; r < kCompleteRowsPerReward; ++r) AddSeparator();
     }
     m_RewardCount = shown;
     m_ChoiceCount = definition.GetRewardChoiceCount();
     // All rewards are given: the flags of the rows that hold one.
-    if (m_RewardCount > 0 && m_ChoiceCount == m_RewardCount) std::fill(m_Selected, m_Selected + m_RewardCount, 1);
+    if (m_RewardCount > 0 && m_ChoiceCount == m_RewardCount)
+        std::fill(m_Selected, m_Selected + m_RewardCount, 1);
     QuestSystemManager& manager = QuestSystemManager::Instance();
     if (definition.GetMoneyReward() != 0) {
         const std::string money = questworld::Text(kCompleteTextMoney);
-        m_MoneyLine = questworld::Format("%s : %u %s", money.c_str(), definition.GetMoneyReward(), money.c_str());
+        m_MoneyLine =
+            questworld::Format("%s : %u %s", money.c_str(), definition.GetMoneyReward(), money.c_str());
         AddText(m_MoneyLine, kCompleteColourText, 0);
     }
     manager.BuildExpLine(definition, m_ExpLine);
@@ -125,7 +129,8 @@ void CUINpcQuestComplete::CheckRechargeReward() {
     if (special.kind != kCompleteSpecialRecharge || special.value != kCompleteRechargeValue) return;
     m_RechargeMode = true;
     // The PvP recall recharge window writes the choice here; until it exists nothing is chosen.
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr) windows->OpenWindowById(kCompleteRechargeWindow, 0);
+    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
+        windows->OpenWindowById(kCompleteRechargeWindow, 0);
 }
 
 int CUINpcQuestComplete::CountSelected() const {
@@ -148,8 +153,8 @@ bool CUINpcQuestComplete::OnLButtonDown() {
     {
         if (const InputDeviceClass* input = InputDeviceClass::GetInstance())
             for (int row = 0; row < kRewardRows; ++row)
-                if (m_Rows[row].enabled &&
-                    IsPointInRect(input->GetMouseX(), input->GetMouseY(), m_Rows[row].x, m_Rows[row].y, kRowSize, kRowSize))
+                if (m_Rows[row].enabled && IsPointInRect(input->GetMouseX(), input->GetMouseY(),
+                                                         m_Rows[row].x, m_Rows[row].y, kRowSize, kRowSize))
                     ToggleReward(row);
     }
     return CUINpcQuestBase::OnLButtonDown();
@@ -175,7 +180,9 @@ bool CUINpcQuestComplete::OnLButtonUp() {
     if (m_ChoiceCount > 0) quest->SetChosenRewardsFromFlags(m_Selected, kRewardRows);
     if (m_RechargeMode) {
         const CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
-        if (windows && windows->FindWindowById(kCompleteRechargeWindow) && windows->IsWindowOpen(kCompleteRechargeWindow)) return false;
+        if (windows && windows->FindWindowById(kCompleteRechargeWindow) &&
+            windows->IsWindowOpen(kCompleteRechargeWindow))
+            return false;
         if (m_RechargeChoice == 0 || m_RechargeChoice == -1) return false;
     }
     manager.RequestComplete(quest, m_RechargeChoice);
@@ -189,8 +196,8 @@ bool CUINpcQuestComplete::OnMouseMove() {
     m_pHoverItem = nullptr;
     if (const InputDeviceClass* input = InputDeviceClass::GetInstance())
         for (int row = 0; row < kRewardRows; ++row)
-            if (m_Rows[row].enabled &&
-                IsPointInRect(input->GetMouseX(), input->GetMouseY(), m_Rows[row].x, m_Rows[row].y, kRowSize, kRowSize))
+            if (m_Rows[row].enabled && IsPointInRect(input->GetMouseX(), input->GetMouseY(), m_Rows[row].x,
+                                                     m_Rows[row].y, kRowSize, kRowSize))
                 m_pHoverItem = m_Items[row].get();
     return IsMouseOver();
 }
@@ -243,8 +250,10 @@ void CUINpcQuestComplete::Draw() {
         }
         if (!fonts) continue;
         const std::string name = item->GetItemName();
-        fonts->DrawTextInRect(2, RECT{x + 52, y, x + list->m_Width, y + kRowSize}, 1, kCompleteNameColour, 2, 0, name.c_str());
+        fonts->DrawTextInRect(2, RECT{x + 52, y, x + list->m_Width, y + kRowSize}, 1, kCompleteNameColour, 2,
+                              0, name.c_str());
         if (item->GetCurStack() >= 2)
-            fonts->PutStringToRect(2, RECT{x + 2, y + 20, x + 32, y + 30}, 7, FontClass::kWhite, 2, "%d", item->GetCurStack());
+            fonts->PutStringToRect(2, RECT{x + 2, y + 20, x + 32, y + 30}, 7, FontClass::kWhite, 2, "%d",
+                                   item->GetCurStack());
     }
 }

@@ -97,7 +97,8 @@ int Unflat_1A09(CPacketReader* reader) {
     if (result == 0)
         manager.OnCompleteResult(questId);
     else
-        manager.OnCompleteFailed(questId, result == kMessageResultTooManyCompletions ? kMessageResultTooManyCompletions : 0);
+        manager.OnCompleteFailed(
+            questId, result == kMessageResultTooManyCompletions ? kMessageResultTooManyCompletions : 0);
     return 0;
 }
 

@@ -27,12 +27,18 @@ constexpr int32_t kQuestDialogTalkSecondSet = 260;
 // Dialog ids of the second set, for quests that use it while feature 91 is on.
 int32_t QuestSecondSetDialog(int32_t id) {
     switch (id) {
-        case 137: return 255;
-        case 138: return 256;
-        case 139: return 257;
-        case 140: return 258;
-        case 143: return 259;
-        default: return id;
+        case 137:
+            return 255;
+        case 138:
+            return 256;
+        case 139:
+            return 257;
+        case 140:
+            return 258;
+        case 143:
+            return 259;
+        default:
+            return id;
     }
 }
 
@@ -103,9 +109,10 @@ bool SubQuestSystem::UpdateValue() {
         bool known = false;
         const std::string name = questworld::ItemName(value.a, &known);
         if (m_Progress > before && known)
-            manager.ShowNotice(questworld::Format("%s %s %d%s %s", name.c_str(), questworld::Text(kQuestTextProgressOf).c_str(),
-                                                 m_Progress, questworld::Text(kQuestTextCountUnit).c_str(),
-                                                 questworld::Text(kQuestTextProgressTail).c_str()));
+            manager.ShowNotice(questworld::Format("%s %s %d%s %s", name.c_str(),
+                                                  questworld::Text(kQuestTextProgressOf).c_str(), m_Progress,
+                                                  questworld::Text(kQuestTextCountUnit).c_str(),
+                                                  questworld::Text(kQuestTextProgressTail).c_str()));
         if (m_Progress >= value.b) {
             SendCompletion();
         } else if (m_State == kReported) {
@@ -123,7 +130,8 @@ bool SubQuestSystem::UpdateValue() {
 }
 
 bool SubQuestSystem::IsComplete() const {
-    if (GetKind() == SubQuestDataRecord::kValue && m_pRecord->GetValueRecord().kind == QuestValueRecord::kItemValue)
+    if (GetKind() == SubQuestDataRecord::kValue &&
+        m_pRecord->GetValueRecord().kind == QuestValueRecord::kItemValue)
         return m_HandedIn || IsItemCollected();
     return m_State == kReported || m_State == kDone;
 }
@@ -188,7 +196,8 @@ bool SubQuestSystem::IsItemCollected() const {
         for (int32_t index = m_pRecord->GetIndex() + 1; index < count; ++index) {
             const SubQuestSystem* later = m_pQuest->FindSubQuestByIndex(index);
             if (later && later->GetKind() != SubQuestDataRecord::kValue &&
-                later->GetRecord()->GetValueRecord().kind != QuestValueRecord::kItemValue && later->IsComplete())
+                later->GetRecord()->GetValueRecord().kind != QuestValueRecord::kItemValue &&
+                later->IsComplete())
                 return true;
         }
     }
@@ -204,7 +213,8 @@ const GotoType_SubQuestDataRecord* GotoType_SubQuestSystem::Talk() const {
 
 bool GotoType_SubQuestSystem::IsTargetItem(int32_t itemType) const {
     const GotoType_SubQuestDataRecord* talk = Talk();
-    return talk && talk->GetHandInItems().count(itemType) && ((itemType >> 16) & 0xFFFF) == kQuestQuestItemGroup;
+    return talk && talk->GetHandInItems().count(itemType) &&
+           ((itemType >> 16) & 0xFFFF) == kQuestQuestItemGroup;
 }
 
 bool GotoType_SubQuestSystem::IsTargetPlace(int32_t npcType) const {
@@ -232,8 +242,9 @@ bool GotoType_SubQuestSystem::CheckHandInItems(std::vector<int32_t>& delivered) 
         if (i > 0) names += ", ";
         names += name;
     }
-    QuestSystemManager::Instance().ShowQuestMessage(questworld::Text(kQuestTextMissingBefore) + names +
-                                                    questworld::Text(!missing.empty() ? kQuestTextMissingAfter : kQuestTextNotHeld));
+    QuestSystemManager::Instance().ShowQuestMessage(
+        questworld::Text(kQuestTextMissingBefore) + names +
+        questworld::Text(!missing.empty() ? kQuestTextMissingAfter : kQuestTextNotHeld));
     return false;
 }
 
@@ -285,7 +296,8 @@ void GetType_SubQuestSystem::GetProgressText(std::string& out) const {
     out = m_pRecord ? m_pRecord->GetName() : std::string();
     if (!get) return;
     const int32_t required = get->GetRequiredCount();
-    out += questworld::Format(" ( %d / %d )", m_State == kReported || m_State == kDone ? required : m_Progress, required);
+    out += questworld::Format(" ( %d / %d )",
+                              m_State == kReported || m_State == kDone ? required : m_Progress, required);
 }
 
 bool GetType_SubQuestSystem::UpdateProgress(int32_t) {
@@ -306,7 +318,8 @@ uint16_t KillType_SubQuestSystem::GetRequiredCount() const {
 void KillType_SubQuestSystem::GetProgressText(std::string& out) const {
     out = m_pRecord ? m_pRecord->GetName() : std::string();
     const int32_t required = GetRequiredCount();
-    out += questworld::Format(" ( %d / %d )", m_State == kReported || m_State == kDone ? required : m_Progress, required);
+    out += questworld::Format(" ( %d / %d )",
+                              m_State == kReported || m_State == kDone ? required : m_Progress, required);
 }
 
 bool KillType_SubQuestSystem::UpdateProgress(int32_t value) {
@@ -366,15 +379,27 @@ QuestSystem::QuestSystem(const QuestDataRecord* record) : m_pRecord(record) {
     for (const auto& sub : record->m_SubQuests) {
         std::unique_ptr<SubQuestSystem> made;
         switch (sub ? sub->GetKind() : -1) {
-            case SubQuestDataRecord::kTalk: made = std::make_unique<GotoType_SubQuestSystem>(this, sub.get()); break;
-            case SubQuestDataRecord::kGetItems: made = std::make_unique<GetType_SubQuestSystem>(this, sub.get()); break;
-            case SubQuestDataRecord::kKill: made = std::make_unique<KillType_SubQuestSystem>(this, sub.get()); break;
-            case SubQuestDataRecord::kValue: made = std::make_unique<SubQuestSystem>(this, sub.get()); break;
+            case SubQuestDataRecord::kTalk:
+                made = std::make_unique<GotoType_SubQuestSystem>(this, sub.get());
+                break;
+            case SubQuestDataRecord::kGetItems:
+                made = std::make_unique<GetType_SubQuestSystem>(this, sub.get());
+                break;
+            case SubQuestDataRecord::kKill:
+                made = std::make_unique<KillType_SubQuestSystem>(this, sub.get());
+                break;
+            case SubQuestDataRecord::kValue:
+                made = std::make_unique<SubQuestSystem>(this, sub.get());
+                break;
             case SubQuestDataRecord::kMovement:
                 made = std::make_unique<MovementType_SubQuestSystem>(this, sub.get());
                 break;
-            case SubQuestDataRecord::kDlgLsn: made = std::make_unique<DlgLsnType_SubQuestSystem>(this, sub.get()); break;
-            default: ClientLog(sub ? "Invalid Type!" : "Invalid ID!"); continue;
+            case SubQuestDataRecord::kDlgLsn:
+                made = std::make_unique<DlgLsnType_SubQuestSystem>(this, sub.get());
+                break;
+            default:
+                ClientLog(sub ? "Invalid Type!" : "Invalid ID!");
+                continue;
         }
         m_SubQuests.push_back(std::move(made));
     }
@@ -436,7 +461,8 @@ SubQuestSystem* QuestSystem::FindOpenLeafSubQuest() const {
         bool named = false;
         for (const auto& other : m_SubQuests) {
             const auto& prerequisites = other->GetRecord()->GetPrerequisites();
-            if (std::find(prerequisites.begin(), prerequisites.end(), sub->GetIndex()) != prerequisites.end()) named = true;
+            if (std::find(prerequisites.begin(), prerequisites.end(), sub->GetIndex()) != prerequisites.end())
+                named = true;
         }
         if (!named) return sub.get();
     }
@@ -477,7 +503,8 @@ void QuestSystem::SetState(int32_t state) {
             else
                 QuestSystemManager::Instance().RequestComplete(this, -1);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -543,7 +570,9 @@ void QuestSystem::MarkSubQuestDone(SubQuestSystem* sub) {
 
 void QuestSystem::RefreshTargetMarks() const {
     for (const auto& sub : m_SubQuests) {
-        if (sub->GetKind() != SubQuestDataRecord::kTalk || sub->IsComplete() || !sub->ArePrerequisitesComplete()) continue;
+        if (sub->GetKind() != SubQuestDataRecord::kTalk || sub->IsComplete() ||
+            !sub->ArePrerequisitesComplete())
+            continue;
         if (const auto* talk = dynamic_cast<const GotoType_SubQuestDataRecord*>(sub->GetRecord()))
             QuestSystemManager::Instance().RefreshNpcMark(talk->GetTargetNpc());
     }
@@ -568,7 +597,8 @@ void QuestSystem::SetChosenRewardsFromBits(const uint32_t* words, size_t wordCou
 void QuestSystem::GetRewardChoices(int32_t out[kMaxRewardChoices]) const {
     std::fill(out, out + kMaxRewardChoices, -1);
     if (!m_pRecord || m_pRecord->GetRewards().empty()) return;
-    const size_t limit = static_cast<size_t>(std::clamp(m_pRecord->GetRewardChoiceCount(), 0, kMaxRewardChoices));
+    const size_t limit =
+        static_cast<size_t>(std::clamp(m_pRecord->GetRewardChoiceCount(), 0, kMaxRewardChoices));
     const size_t n = std::min(limit, m_ChosenRewards.size());
     for (size_t i = 0; i < n; ++i) out[i] = m_ChosenRewards[i];
 }
@@ -592,7 +622,8 @@ void QuestSystem::FormatRemainingTime(std::string& out) const {
     } else if (m_pRecord->GetTimeLimit() < 1) {
         const SubQuestSystem* last = nullptr;
         for (const auto& sub : m_SubQuests)
-            if (!sub->IsComplete() && sub->ArePrerequisitesComplete() && sub->GetRecord()->GetTimeLimit() > 0) last = sub.get();
+            if (!sub->IsComplete() && sub->ArePrerequisitesComplete() && sub->GetRecord()->GetTimeLimit() > 0)
+                last = sub.get();
         if (last) QuestSystemManager::FormatHms(last->GetRemainingSeconds(), time);
     } else {
         QuestSystemManager::FormatHms(m_RemainingSeconds, time);

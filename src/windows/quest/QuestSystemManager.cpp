@@ -8,6 +8,7 @@
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
 #include "core/EngineMemoryFile.h"
+#include "entity/CPlayer.h"
 #include "net/CDisposer.h"
 #include "platform/win32/Paths.h"
 #include "tables/CDebugChannelSet.h"
@@ -16,7 +17,6 @@
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
-#include "entity/CPlayer.h"
 #include "windows/hud/CQuestItemDisplayer.h"
 #include "windows/quest/QuestDialogHost.h"
 #include "windows/quest/QuestSystem.h"
@@ -44,10 +44,14 @@ constexpr int32_t kManagerDebugChannelPackedFirst = 3;
 // Text ids per accept failure.
 int32_t QuestAcceptFailureText(int32_t result) {
     switch (result) {
-        case 19: return kManagerTextTooManyQuests;
-        case 29: return 1400037;
-        case 31: return 1400036;
-        default: return 0;
+        case 19:
+            return kManagerTextTooManyQuests;
+        case 29:
+            return 1400037;
+        case 31:
+            return 1400036;
+        default:
+            return 0;
     }
 }
 
@@ -118,7 +122,8 @@ void QuestSystemManager::Reset() {
 
 void QuestSystemManager::AdvanceTimer(double elapsedSeconds) {
     if (!m_TimerRunning || !std::isfinite(elapsedSeconds) || elapsedSeconds <= 0.0) return;
-    m_TimerElapsed = std::min(m_TimerElapsed + elapsedSeconds, static_cast<double>(kManagerMaxTicksPerUpdate));
+    m_TimerElapsed =
+        std::min(m_TimerElapsed + elapsedSeconds, static_cast<double>(kManagerMaxTicksPerUpdate));
     while (m_TimerElapsed >= 1.0) {
         m_TimerElapsed -= 1.0;
         TickAll();
@@ -224,7 +229,8 @@ bool QuestSystemManager::TalkToNpc(int32_t npcType) {
         }
     }
     if (!repeated) return false;
-    if (QuestSystem* quest = FindActiveQuest(m_LastTalkQuestId)) quest->SetState(QuestSystem::kReadyToComplete);
+    if (QuestSystem* quest = FindActiveQuest(m_LastTalkQuestId))
+        quest->SetState(QuestSystem::kReadyToComplete);
     return true;
 }
 
@@ -304,11 +310,13 @@ void QuestSystemManager::OnCompleteFailed(int32_t questId, int32_t reason) {
 
 void QuestSystemManager::OnSubQuestDone(int32_t questId, int32_t position) {
     QuestSystem* quest = FindActiveQuest(questId);
-    SubQuestSystem* sub = quest && position >= 0 ? quest->GetSubQuest(static_cast<size_t>(position)) : nullptr;
+    SubQuestSystem* sub =
+        quest && position >= 0 ? quest->GetSubQuest(static_cast<size_t>(position)) : nullptr;
     if (!sub) return;
     quest->MarkSubQuestDone(sub);
     if (position < 5) {
-        if (m_LastDoneQuestId != questId) std::fill(std::begin(m_LastDoneFlags), std::end(m_LastDoneFlags), false);
+        if (m_LastDoneQuestId != questId)
+            std::fill(std::begin(m_LastDoneFlags), std::end(m_LastDoneFlags), false);
         m_LastDoneQuestId = questId;
         m_LastDoneFlags[position] = true;
     }
@@ -323,7 +331,8 @@ void QuestSystemManager::OnSubQuestDone(int32_t questId, int32_t position) {
 
 void QuestSystemManager::OnKillCount(int32_t questId, int32_t position, uint16_t count) {
     QuestSystem* quest = FindActiveQuest(questId);
-    SubQuestSystem* sub = quest && position >= 0 ? quest->GetSubQuest(static_cast<size_t>(position)) : nullptr;
+    SubQuestSystem* sub =
+        quest && position >= 0 ? quest->GetSubQuest(static_cast<size_t>(position)) : nullptr;
     auto* kill = dynamic_cast<KillType_SubQuestSystem*>(sub);
     if (!kill) return;
     const int32_t before = kill->GetProgress();
@@ -334,8 +343,9 @@ void QuestSystemManager::OnKillCount(int32_t questId, int32_t position, uint16_t
     if (before >= static_cast<int32_t>(kill->GetRequiredCount())) return;
     const auto* record = dynamic_cast<const KillType_SubQuestDataRecord*>(kill->GetRecord());
     if (record && !record->GetMonsters().empty())
-        ShowNotice(questworld::Format(" '%s' %d%s", questworld::NpcName(record->GetMonsters().front()).c_str(),
-                                      static_cast<int>(count), questworld::Text(kManagerTextKillCount).c_str()));
+        ShowNotice(
+            questworld::Format(" '%s' %d%s", questworld::NpcName(record->GetMonsters().front()).c_str(),
+                               static_cast<int>(count), questworld::Text(kManagerTextKillCount).c_str()));
     RefreshQuestWindows(true);
 }
 
@@ -363,7 +373,8 @@ void QuestSystemManager::OnQuestItemReceived() {
 void QuestSystemManager::SetCompletedQuests(const std::vector<int32_t>& questIds) {
     for (int32_t id : questIds) {
         const QuestDataRecord* definition = m_Table.Find(id);
-        if (definition && !definition->IsRepeatable() && !IsQuestCompleted(id)) m_CompletedQuests.push_back(definition);
+        if (definition && !definition->IsRepeatable() && !IsQuestCompleted(id))
+            m_CompletedQuests.push_back(definition);
     }
 }
 
@@ -394,7 +405,8 @@ void QuestSystemManager::RestoreEntry(const uint8_t* entry, size_t size, int pos
         ByteReader end(entry + kLongEntryEndValue, 4);
         const uint32_t endValue = end.U32();
         if (m_ServerTime < endValue)
-            quest->SetRemainingTime(static_cast<int32_t>(std::min<uint32_t>(endValue - m_ServerTime, INT32_MAX)), -1);
+            quest->SetRemainingTime(
+                static_cast<int32_t>(std::min<uint32_t>(endValue - m_ServerTime, INT32_MAX)), -1);
         else
             m_ExpiredTimeAttack.push_back(questId);
     } else {
@@ -411,7 +423,8 @@ void QuestSystemManager::RestoreEntry(const uint8_t* entry, size_t size, int pos
         const SubQuestDataRecord* record = sub->GetRecord();
         if (record->GetTimeLimit() > 0) sub->SetElapsedTime(record->GetTimeLimit() * 60 - remaining);
         if (done) {
-            if (auto* kill = dynamic_cast<KillType_SubQuestSystem*>(sub)) kill->SetProgress(kill->GetRequiredCount());
+            if (auto* kill = dynamic_cast<KillType_SubQuestSystem*>(sub))
+                kill->SetProgress(kill->GetRequiredCount());
             quest->MarkSubQuestDone(sub);
             continue;
         }
@@ -434,7 +447,8 @@ void QuestSystemManager::RestoreEntry(const uint8_t* entry, size_t size, int pos
                 if (!sub->IsItemShort() || (longForm && !sub->IsGuildValueShort()))
                     QueueSubQuestReport(questId, record->GetIndex());
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     RefreshNpcMark(definition->GetStartNpc());
@@ -542,8 +556,8 @@ void QuestSystemManager::ShowQuestMessage(const std::string& text) {
     if (!boxes) return;
     const CPlayer* player = CPlayer::GetLocalPlayer();
     const HalixID2 key = player ? player->GetID() : HalixID2();
-    CUIMsgBox* box = boxes->ShowMessageBox(0, kManagerQuestMessageKind, key, 0, 0, 0, 0, lines.front().c_str(), true, false,
-                                           kManagerQuestMessageLifetime);
+    CUIMsgBox* box = boxes->ShowMessageBox(0, kManagerQuestMessageKind, key, 0, 0, 0, 0,
+                                           lines.front().c_str(), true, false, kManagerQuestMessageLifetime);
     if (!box) return;
     for (size_t i = 1; i < lines.size(); ++i) box->SetText(lines[i].c_str(), kManagerTextColourPlain);
     box->CenterOnScreen();
@@ -581,7 +595,8 @@ bool QuestSystemManager::LoadDialogFile(const std::string& name, std::string& ou
     return loose() || packed();
 }
 
-bool QuestSystemManager::LoadQuestDialogText(const QuestDataRecord& definition, int32_t key, std::string& out) const {
+bool QuestSystemManager::LoadQuestDialogText(const QuestDataRecord& definition, int32_t key,
+                                             std::string& out) const {
     out.clear();
     const std::string& name = definition.GetStateDialog(key);
     return name.size() >= 5 && LoadDialogFile(name, out);
@@ -593,12 +608,12 @@ void QuestSystemManager::BuildTitle(const QuestDataRecord& definition, std::stri
         out += questworld::Text(11009);
     else if (definition.m_Tag11014)
         out += questworld::Text(11014);
-    if (questworld::Feature(QuestIds::kFeatureNewDialogs) && definition.GetNewDialogs()) out += questworld::Text(100084);
+    if (questworld::Feature(QuestIds::kFeatureNewDialogs) && definition.GetNewDialogs())
+        out += questworld::Text(100084);
     if (definition.m_Tag7578) out += questworld::Text(7578);
     if (maxLength <= 0 || static_cast<size_t>(maxLength) >= out.size()) return;
     size_t cut = 0;
-    while (cut < static_cast<size_t>(maxLength))
-        cut += static_cast<unsigned char>(out[cut]) >= 0x80 ? 2 : 1;
+    while (cut < static_cast<size_t>(maxLength)) cut += static_cast<unsigned char>(out[cut]) >= 0x80 ? 2 : 1;
     out = out.substr(0, std::min(cut, out.size())) + "...";
 }
 
@@ -609,8 +624,8 @@ void QuestSystemManager::FormatHms(int32_t seconds, std::string& out) {
 }
 
 void QuestSystemManager::FormatHm(int32_t seconds, std::string& out) {
-    out = questworld::Format("%02d%s %02d%s", seconds / 3600, questworld::Text(518).c_str(), seconds % 3600 / 60,
-                             questworld::Text(5036).c_str());
+    out = questworld::Format("%02d%s %02d%s", seconds / 3600, questworld::Text(518).c_str(),
+                             seconds % 3600 / 60, questworld::Text(5036).c_str());
 }
 
 void QuestSystemManager::BuildExpLine(const QuestDataRecord& definition, std::string& out) const {
@@ -623,8 +638,9 @@ void QuestSystemManager::BuildExpLine(const QuestDataRecord& definition, std::st
     const double span =
         static_cast<double>((now ? now->Experience() : 0) - (before ? before->Experience() : 0));
     const double percent = span > 0 ? 100.0 * reward / span : 0.0;
-    out = questworld::Text(1100004) +
-          questworld::Format(" : %.2f%% (%d %s)", percent, static_cast<int>(level), questworld::Text(11015).c_str());
+    out =
+        questworld::Text(1100004) + questworld::Format(" : %.2f%% (%d %s)", percent, static_cast<int>(level),
+                                                       questworld::Text(11015).c_str());
 }
 
 void QuestSystemManager::BuildSpecialRewardLine(const QuestDataRecord& definition, std::string& out) {
@@ -653,7 +669,8 @@ void QuestSystemManager::BuildMoneyLine(const QuestDataRecord& definition, std::
     out = questworld::Format("%s : %u%s", money.c_str(), definition.GetMoneyReward(), money.c_str());
 }
 
-void QuestSystemManager::BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out) {
+void QuestSystemManager::BuildRewardItemLines(const QuestDataRecord& definition,
+                                              std::vector<std::string>& out) {
     for (const QuestRewardItem& reward : definition.GetRewards()) {
         bool known = false;
         const std::string name = questworld::ItemName(reward.itemType, &known);
@@ -663,7 +680,8 @@ void QuestSystemManager::BuildRewardItemLines(const QuestDataRecord& definition,
     }
 }
 
-void QuestSystemManager::BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const {
+void QuestSystemManager::BuildRewardLines(const QuestDataRecord& definition,
+                                          std::vector<std::string>& out) const {
     out.clear();
     std::string line;
     BuildRewardChoiceLine(definition, line);
@@ -682,10 +700,12 @@ void QuestSystemManager::BuildPeriodText(const QuestDataRecord& definition, std:
     out.clear();
     if (definition.m_TimeAttackValue4 > 0)
         out = questworld::Format("%s: %d%s", questworld::Text(1400035).c_str(),
-                                 static_cast<int>(definition.m_TimeAttackValue4), questworld::Text(205).c_str());
+                                 static_cast<int>(definition.m_TimeAttackValue4),
+                                 questworld::Text(205).c_str());
 }
 
-void QuestSystemManager::BuildTimeAttackInfo(const QuestDataRecord& definition, std::vector<std::string>& out) {
+void QuestSystemManager::BuildTimeAttackInfo(const QuestDataRecord& definition,
+                                             std::vector<std::string>& out) {
     out.clear();
     if (!definition.GetTimeAttack() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
     std::string days = questworld::Text(600004) + ": ";
@@ -709,24 +729,28 @@ void QuestSystemManager::BuildTimeAttackInfo(const QuestDataRecord& definition, 
     const int64_t end = static_cast<int64_t>(hour) * 60 + minute + definition.m_TimeAttackValue3;
     const int32_t endHour = static_cast<int32_t>(((end / 60) % 24 + 24) % 24);
     const int32_t endMinute = static_cast<int32_t>((end % 60 + 60) % 60);
-    out.push_back(questworld::Format("%s: %d%s %d%s", questworld::Text(600001).c_str(), static_cast<int>(hour),
-                                     questworld::Text(600025).c_str(), static_cast<int>(minute),
-                                     questworld::Text(5036).c_str()));
-    out.push_back(questworld::Format("%s: %d%s %d%s", questworld::Text(600002).c_str(), static_cast<int>(endHour),
-                                     questworld::Text(600025).c_str(), static_cast<int>(endMinute),
-                                     questworld::Text(5036).c_str()));
+    out.push_back(questworld::Format("%s: %d%s %d%s", questworld::Text(600001).c_str(),
+                                     static_cast<int>(hour), questworld::Text(600025).c_str(),
+                                     static_cast<int>(minute), questworld::Text(5036).c_str()));
+    out.push_back(questworld::Format("%s: %d%s %d%s", questworld::Text(600002).c_str(),
+                                     static_cast<int>(endHour), questworld::Text(600025).c_str(),
+                                     static_cast<int>(endMinute), questworld::Text(5036).c_str()));
     out.push_back(questworld::Format("%s: %d%s", questworld::Text(600003).c_str(),
-                                     static_cast<int>(definition.GetTimeAttackLimit()), questworld::Text(5036).c_str()));
+                                     static_cast<int>(definition.GetTimeAttackLimit()),
+                                     questworld::Text(5036).c_str()));
 }
 
-void QuestSystemManager::BuildRankRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) {
+void QuestSystemManager::BuildRankRewardLines(const QuestDataRecord& definition,
+                                              std::vector<std::string>& out) {
     if (!definition.GetTimeAttack() || !questworld::Feature(QuestIds::kFeatureTimeAttack)) return;
     for (const auto& [rank, reward] : definition.GetRankRewards()) {
         std::string line = questworld::Format(
-            "%-2d%s: %d%s, %s: %d", static_cast<int>(rank), questworld::Text(600000).c_str(), static_cast<int>(reward.money),
-            questworld::Text(205).c_str(), questworld::Text(1100004).c_str(), static_cast<int>(reward.exp));
+            "%-2d%s: %d%s, %s: %d", static_cast<int>(rank), questworld::Text(600000).c_str(),
+            static_cast<int>(reward.money), questworld::Text(205).c_str(), questworld::Text(1100004).c_str(),
+            static_cast<int>(reward.exp));
         bool known = false;
-        const std::string name = reward.item.itemType != -1 ? questworld::ItemName(reward.item.itemType, &known) : "";
+        const std::string name =
+            reward.item.itemType != -1 ? questworld::ItemName(reward.item.itemType, &known) : "";
         if (known)
             line += questworld::Format(", %s : %d%s", name.c_str(), static_cast<int>(reward.item.count),
                                        questworld::Text(1100003).c_str());
@@ -748,7 +772,8 @@ std::vector<const QuestDataRecord*> QuestSystemManager::GetTimeAttackQuests(int3
 }
 
 void QuestSystemManager::GetTimeAttackQuestNames(int32_t npcType, std::vector<std::string>& out) const {
-    for (const QuestDataRecord* definition : GetTimeAttackQuests(npcType)) out.push_back(definition->GetName());
+    for (const QuestDataRecord* definition : GetTimeAttackQuests(npcType))
+        out.push_back(definition->GetName());
 }
 
 void QuestSystemManager::OpenTimeAttackList(int32_t npcType, int32_t row) {
@@ -787,8 +812,9 @@ void QuestSystemManager::OnTimeAttackRanking(int32_t questId, int32_t rankingKin
     for (size_t i = 0; i < entries.size(); ++i) {
         std::string time;
         FormatHms(static_cast<int32_t>(std::min<uint32_t>(entries[i].seconds, INT32_MAX)), time);
-        lines.push_back(questworld::Format("%-2d%s %s %s", static_cast<int>(i + 1), questworld::Text(600000).c_str(),
-                                           time.c_str(), entries[i].name.c_str()));
+        lines.push_back(questworld::Format("%-2d%s %s %s", static_cast<int>(i + 1),
+                                           questworld::Text(600000).c_str(), time.c_str(),
+                                           entries[i].name.c_str()));
     }
     page->ShowLines(lines);
 }
@@ -800,7 +826,7 @@ void QuestSystemManager::OnTimeAttackEvent(int32_t questId, int32_t eventKind) {
     struct EventRow {
         int32_t kind, text, dialogue;
     };
-    static constexpr EventRow kEvents[] = {{1, 600016, 0}, {2, 600017, 0}, {3, 600018, 0}, {4, 600019, -1},
+    static constexpr EventRow kEvents[] = {{1, 600016, 0},  {2, 600017, 0}, {3, 600018, 0},  {4, 600019, -1},
                                            {5, 600020, -1}, {6, 600021, 1}, {7, 600022, -1}, {8, 600023, 2}};
     const EventRow* row = nullptr;
     for (const EventRow& r : kEvents)

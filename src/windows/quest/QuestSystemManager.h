@@ -19,7 +19,8 @@ class QuestSystem;
 
 struct QuestHooks {
     // Sends one quest request; 0 when handed over. Default: the dispatcher's SendProtocol.
-    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"QuestHooks.send", HookSeam{}};
+    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"QuestHooks.send",
+                                                                                 HookSeam{}};
 };
 
 QuestHooks& GetQuestHooks();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CFeatureSwitch.h"
+#include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "item/HalixItemManager.h"
@@ -13,7 +14,6 @@
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "tables/EntityScript.h"
-#include "core/ServiceHub.h"
 #include "world/CRegionAttrMap.h"
 
 namespace questworld {
