@@ -15,6 +15,7 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/TempDir.h"
+#include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
@@ -442,6 +443,63 @@ TEST(QuestRewardChoices, BoundToTheChoiceCountAndSixSlots) {
     const uint32_t bits[1] = {0x82};
     quest.SetChosenRewardsFromBits(bits, 1);
     EXPECT_EQ(quest.GetChosenRewards(), (std::vector<int32_t>{1, 7}));
+}
+
+}  // namespace questtest
+
+namespace questtest {
+
+TEST(QuestTexts, TitlesLinesAndTimeWindows) {
+    CTextTable texts{"nodata"};
+    for (const auto& [id, text] : std::vector<std::pair<int32_t, std::string>>{{11009, "[party]"},
+                                                                               {518, "h"},
+                                                                               {5036, "m"},
+                                                                               {8012, "s"},
+                                                                               {600001, "from"},
+                                                                               {600002, "to"},
+                                                                               {600025, "h"},
+                                                                               {600004, "days"},
+                                                                               {600012, "daily"},
+                                                                               {600003, "limit"},
+                                                                               {600005, "Mon"},
+                                                                               {600007, "Wed"}})
+        testsupport::AddText(texts, id, text);
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &texts;
+
+    QuestDataRecord record;
+    record.m_Name = "ab\xB0\xA1\xB0\xA1";  // two 2-byte characters after two 1-byte ones
+    record.m_Tag11009 = 1;
+    std::string title;
+    QuestSystemManager::BuildTitle(record, title, 0);
+    EXPECT_EQ(title, "ab\xB0\xA1\xB0\xA1 [party]");
+    QuestSystemManager::BuildTitle(record, title, 3);
+    EXPECT_EQ(title, "ab\xB0\xA1...") << "a cut inside a character keeps the whole character";
+
+    std::vector<std::string> lines;
+    QuestSystemManager::SplitLines("one\n\nthree", lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "", "three"}));
+    lines.clear();
+    QuestSystemManager::SplitLines("one\n", lines);
+    EXPECT_EQ(lines, std::vector<std::string>{"one"});
+
+    std::string time;
+    QuestSystemManager::FormatHms(3723, time);
+    EXPECT_EQ(time, "01h 02m 03s");
+
+    testsupport::ScopedFeatures features({{QuestIds::kFeatureTimeAttack, 1}});
+    record.m_TimeAttack = 1;
+    record.m_TimeAttackValue1 = 23;
+    record.m_TimeAttackValue2 = 30;
+    record.m_TimeAttackValue3 = 90;
+    record.m_TimeAttackLimit = 15;
+    record.m_TimeAttackDays = {1, 0, 1, 0, 0, 0, 0};
+    QuestSystemManager::BuildTimeAttackInfo(record, lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"days: Mon,Wed", "from: 23h 30m", "to: 1h 0m", "limit: 15m"}));
+    record.m_TimeAttackDays.fill(1);
+    QuestSystemManager::BuildTimeAttackInfo(record, lines);
+    EXPECT_EQ(lines.front(), "days: daily");
+    g_pTextTable = saved;
 }
 
 }  // namespace questtest
