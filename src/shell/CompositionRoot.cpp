@@ -70,6 +70,7 @@
 #include "shell/NpcMenuWiring.h"
 #include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
+#include "shell/QuestWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
@@ -119,6 +120,7 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
+#include "windows/quest/QuestMessages.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
@@ -682,6 +684,7 @@ void InstallGameWindowWiring() {
     InstallExchangeWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
+    InstallQuestWiring();
 }
 
 void InstallMessageReaders() {
@@ -704,6 +707,7 @@ void InstallMessageReaders() {
     RegisterExchangeMessages();
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();
+    RegisterQuestMessages();
 }
 
 void RemoveWiring() {

@@ -24,6 +24,7 @@
 #include "net/NetMessageBoxes.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Module.h"
 #include "platform/win32/Time.h"
 #include "platform/win32/Window.h"
 #include "render/Halix3DClass.h"
@@ -45,6 +46,7 @@
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIWatch.h"
+#include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -83,6 +85,15 @@ SceneGraphEntity* GameDocFrameClass::GetLocalPlayer() {
     return source ? source() : nullptr;
 }
 
+// The quest definitions come from the program folder's "\data\quest.bin"; quests run with feature 12.
+void GameDocFrameClass::InitializeQuests() {
+    Halix3DClass* engine = Halix3DClass::Get();
+    const std::string folder = engine ? std::string(engine->GetModulePath()) : win32::GetModuleFolder();
+    QuestSystemManager::Instance().Initialize(folder + "\\data\\quest.bin",
+                                              m_pMainInterface->GetNoticeDisplayer(0),
+                                              CFeatureSwitch::Instance().IsEnabled(QuestIds::kFeatureQuests));
+}
+
 GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::make_unique<CMessageToken>()) {
     m_nFrameId = frameId;
     s_pInstance = this;
@@ -93,6 +104,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
     if (GameFrameLocalMode()) return;
     // Each entry into the world fills the local player anew.
     if (MapLoginReceivers* receivers = MapLoginReceivers::GetInstance()) receivers->Reset();
+    InitializeQuests();
     if (std::function<void()>& sendStep = MapLoginStepSender()) sendStep();
     DebugTrace("RCM_MAP_GETCHARACTER\n");
     if (CDisposer* disposer = CDisposer::GetInstance())
@@ -103,6 +115,9 @@ GameDocFrameClass::~GameDocFrameClass() {
     // Saves the layout while the character is still known.
     m_pMainInterface.reset();
     g_InWorldFlag = false;
+    // The notice display went with the interface.
+    QuestSystemManager::Instance().SetNoticeDisplay(nullptr);
+    QuestSystemManager::Instance().StopTimer();
     // Leaving the world: the next entry starts the zone music afresh.
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Reset();
     // The local player leaves the scene with the frame and goes back to the factory's pool.
@@ -204,6 +219,7 @@ void GameDocFrameClass::Update(double elapsed) {
     if (auto* local = dynamic_cast<CPlayer*>(player))
         local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
+    QuestSystemManager::Instance().AdvanceTimer(elapsed);
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();

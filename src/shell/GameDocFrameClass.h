@@ -96,6 +96,7 @@ public:
     void OnWorldRelease(const HalixID2& entity, const D3DXVECTOR3& ground);
     // The per-frame cursor, hover and auto-run step of the update.
     void UpdateCursor();
+    void InitializeQuests();
     // 500 units ahead: with both buttons down along the view, with auto-run along the heading.
     bool MoveForward();
     static constexpr float kMoveForwardDistance = 500.0f;

@@ -33,6 +33,7 @@
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -483,7 +484,10 @@ void GameDocFrameClass::OpenRightButtonMenu(NetEntityClass2& player, const Halix
             hooks.openEntityMenu(kWindowPlayerMenu, picked);
             break;
         case kKindNpc:
-            if (Distance(player, *target) <= kNpcMenuRange) hooks.openEntityMenu(kWindowNpcMenu, picked);
+            // A quest that takes the talk keeps the NPC's own menu closed.
+            if (Distance(player, *target) <= kNpcMenuRange &&
+                !QuestSystemManager::Instance().TalkToNpc(static_cast<int32_t>(picked.m_Type)))
+                hooks.openEntityMenu(kWindowNpcMenu, picked);
             break;
         case kKindWarStandard:
             if (Distance(player, *target) < kStandardMenuRange)

@@ -1,6 +1,7 @@
 #include "shell/MapLoginReceivers.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "core/CTimer.h"
@@ -30,6 +31,7 @@
 #include "tables/CStyleTable.h"
 #include "world/EnviornmentSystemClass.h"
 #include "windows/guild/GuildDataManager.h"
+#include "windows/quest/QuestSystemManager.h"
 #include "world/SceneGraphClass.h"
 
 MapLoginReceivers::MapLoginReceivers()
@@ -54,6 +56,7 @@ void MapLoginReceivers::Reset() {
     m_Record = MapLoginPlayerRecord();
     m_pItems->Reset(nullptr);
     m_pSkills->ResetLearnedSkills(true);
+    QuestSystemManager::Instance().Reset();
 }
 
 CSkillSlotManager& MapLoginReceivers::GetSkills() {
@@ -75,14 +78,23 @@ void MapLoginReceivers::SetActiveEffects(const std::vector<MapLoginEffect>& effe
 
 void MapLoginReceivers::AddFinishedQuests(const std::vector<MapLoginFinishedQuest>& quests) {
     m_Record.finishedQuests.insert(m_Record.finishedQuests.end(), quests.begin(), quests.end());
+    std::vector<int32_t> ids;
+    for (const MapLoginFinishedQuest& quest : quests) ids.push_back(static_cast<int32_t>(quest.questId));
+    QuestSystemManager::Instance().SetCompletedQuests(ids);
 }
 
 void MapLoginReceivers::SetQuestSystemValue(uint32_t value) {
     m_Record.questSystemValue = value;
+    QuestSystemManager::Instance().SetServerTime(value);
 }
 
 void MapLoginReceivers::AddRunningQuest(const uint8_t* record, int size) {
     m_Record.runningQuests.emplace_back(record, record + size);
+    QuestSystemManager& quests = QuestSystemManager::Instance();
+    if (size >= static_cast<int>(QuestSystemManager::kLongEntrySize))
+        quests.RestoreQuestEx(record, static_cast<size_t>(size));
+    else if (size >= static_cast<int>(QuestSystemManager::kShortEntrySize))
+        quests.RestoreQuest(record, static_cast<size_t>(size));
 }
 
 void MapLoginReceivers::RefreshTimedQuests() {
@@ -220,6 +232,7 @@ void MapLoginReceivers::StartGame(const MapLoginStartGame& start) {
             frames ? dynamic_cast<CLoadingSheet*>(frames->GetCurrentSheet(kLoadingSheetId)) : nullptr)
         sheet->EnterGameFrame();
     m_Record.gameStarted = true;
+    QuestSystemManager::Instance().OnEnterGame();
     if (CGameOptionStore* options = CGameOptionStore::GetInstance()) options->ApplyVideoOptions();
     if (CUIOptionMgr* optionWindow = CUIOptionMgr::Find()) optionWindow->RefreshControls();
     m_Record.lifeManaSequence = start.lifeManaSequence;

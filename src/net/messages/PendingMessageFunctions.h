@@ -12,7 +12,7 @@
     X(Flat_1401) X(Flat_1427) \
     X(Flat_1428) X(Flat_1429) \
     X(Flat_1810) \
-    X(Flat_1A03) X(Flat_1A09) \
+    \
     \
     \
 
@@ -59,7 +59,7 @@
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144F) \
-    X(Unflat_1511) X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
+    X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) X(Unflat_InviteParty) \
     X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
     X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
@@ -67,12 +67,12 @@
     X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
     X(Unflat_1713) X(Unflat_1715) \
     X(Unflat_1810) \
-    X(Unflat_1819) X(Unflat_181A) \
+    \
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1827) \
     X(Unflat_182A) \
-    X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
-    X(Unflat_1A09) X(Unflat_1A0A) X(Unflat_1A0C) \
+    \
+    X(Unflat_1A0C) \
     X(Unflat_1A0D) X(Unflat_1A0F) X(Unflat_1A11) X(Unflat_1A13) \
     X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \

@@ -1,17 +1,209 @@
 #pragma once
-// The quest book's progress events.
-// Stand-in for now: the quest subsystem is not built, so an event reaches no quest; the first event
-// logs, and only the number of events is kept.
+// Everything the client knows about the local player's quests: the definitions of quest.bin, the active
+// quests, the completed definitions and the quest being offered. It sends the player's quest requests,
+// turns the server's replies into state changes, routes progress events to the sub-quests and ticks the
+// quests once a second from the game frame's update.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Hook.h"
+#include "tables/QuestDataRecord.h"
+
+class CQuestItemDisplayer;
+class CExpTable;
+class QuestSystem;
+
+struct QuestHooks {
+    // Sends one quest request; 0 when handed over. Default: the dispatcher's SendProtocol.
+    Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"QuestHooks.send",
+                                                                                 HookSeam{}};
+};
+
+QuestHooks& GetQuestHooks();
+
+struct QuestIds {
+    static constexpr uint16_t kAccept = 0x1A03;
+    static constexpr uint16_t kSubQuestDone = 0x1A04;
+    static constexpr uint16_t kGiveUp = 0x1A05;
+    static constexpr uint16_t kComplete = 0x1A09;
+    static constexpr uint16_t kTimeAttackRanking = 0x181A;
+    static constexpr int32_t kDialogHost = 136;
+    static constexpr int32_t kJournal = 25;
+    static constexpr int32_t kTimerList = 26;
+    static constexpr uint32_t kFeatureQuests = 12;
+    static constexpr uint32_t kFeatureClassChange = 40;
+    static constexpr uint32_t kFeatureTimeAttack = 69;
+    static constexpr uint32_t kFeatureNewDialogs = 91;
+    static constexpr uint32_t kFeatureNewPages = 118;
+    static constexpr int kChatKind = 12;
+};
+
+// The 0x1A09 request body.
+#pragma pack(push, 1)
+struct QuestCompleteRequest {
+    int32_t questId = -1;
+    int32_t choices[6] = {-1, -1, -1, -1, -1, -1};
+    int32_t value = -1;
+};
+#pragma pack(pop)
+static_assert(sizeof(QuestCompleteRequest) == 32);
 
 class QuestSystemManager {
 public:
+    static constexpr size_t kMaxActiveQuests = 20;
+    // In-progress list entries: quest id, skip byte, elapsed seconds, then 5-byte sub-quest blocks.
+    static constexpr size_t kShortEntrySize = 58;
+    static constexpr size_t kLongEntrySize = 95;
+    static constexpr int kShortEntryPositions = 10;
+    static constexpr int kLongEntryPositions = 13;
+    static constexpr size_t kLongEntryEndValue = 74;
+
     static QuestSystemManager& Instance();
 
-    // Passes a progress event (sub-quest type, value) to every quest.
-    void UpdateSubQuests(int32_t subQuestType, int32_t value);
+    QuestSystemManager();
+    ~QuestSystemManager();
+
+    // Loads quest.bin when enabled; without it the table stays empty and no timer runs.
+    void Initialize(const std::string& path, CQuestItemDisplayer* notice, bool enabled);
+    // Back to empty, the timer stopped (the table stays).
+    void Reset();
+    void StopTimer() { m_TimerRunning = false; }
+    bool IsTimerRunning() const { return m_TimerRunning; }
+    void SetNoticeDisplay(CQuestItemDisplayer* notice) { m_pNotice = notice; }
+    // The one-second timer, driven by the game frame: every full second ticks every active quest.
+    void AdvanceTimer(double elapsedSeconds);
+    void TickAll();
+
+    CQuestDataTable& GetTable() { return m_Table; }
+    const QuestDataRecord* FindDefinition(int32_t questId) const { return m_Table.Find(questId); }
+    QuestSystem* FindActiveQuest(int32_t questId) const;
+    bool IsQuestActive(int32_t questId) const { return FindActiveQuest(questId) != nullptr; }
+    bool IsQuestCompleted(int32_t questId) const;
+    QuestSystem* GetOfferedQuest() const { return m_pOffered.get(); }
+    const std::vector<std::unique_ptr<QuestSystem>>& GetActiveQuests() const { return m_ActiveQuests; }
+    const std::vector<const QuestDataRecord*>& GetCompletedQuests() const { return m_CompletedQuests; }
+    bool IsRequestPending() const { return m_RequestPending; }
+    int32_t GetLastKillCount(int32_t questId, int32_t position) const;
+    void ResetSubQuestDoneFlags();
+    bool IsSubQuestDoneFlagSet(int32_t questId, int32_t position) const;
+    int32_t GetCompletedGuildQuestId() const;
+    size_t GetPendingReportCount() const { return m_PendingReports.size(); }
     uint32_t GetEventCount() const { return m_Events; }
 
+    // The player's actions.
+    void OpenQuest(int32_t questId);
+    void CancelOffer();
+    void RequestAccept();
+    void RequestGiveUp(QuestSystem* quest);
+    void RequestComplete(QuestSystem* quest, int32_t value);
+    // True when a quest took the click on the NPC (its menu then stays closed).
+    bool TalkToNpc(int32_t npcType);
+
+    // The server's replies.
+    void OnAcceptResult();
+    void OnAcceptFailed(int32_t result);
+    void OnGiveUpResult(int32_t questId);
+    void OnGiveUpFailed();
+    void OnCompleteResult(int32_t questId);
+    void OnCompleteFailed(int32_t questId, int32_t reason);
+    void OnSubQuestDone(int32_t questId, int32_t position);
+    void OnKillCount(int32_t questId, int32_t position, uint16_t count);
+    void OnQuestTime(int32_t questId, int32_t position, uint16_t seconds, bool timeOver);
+    void OnQuestItemReceived();
+
+    // Login: the completed list, the in-progress lists, the game start.
+    void SetCompletedQuests(const std::vector<int32_t>& questIds);
+    void SetServerTime(uint32_t serverTime) { m_ServerTime = serverTime; }
+    void RestoreQuest(const uint8_t* entry, size_t size);
+    void RestoreQuestEx(const uint8_t* entry, size_t size);
+    void QueueSubQuestReport(int32_t questId, uint8_t index);
+    void OnEnterGame();
+
+    // Passes a progress event (sub-quest kind, value) to every active quest.
+    void UpdateSubQuests(int32_t kind, int32_t value);
+
+    // Time-attack quests (feature 69): the NPC's list ordered by quest level, its names for the NPC
+    // menu, and opening a row of it (the talk page with the NPC, then the ranking request 0x181A).
+    std::vector<const QuestDataRecord*> GetTimeAttackQuests(int32_t npcType) const;
+    void GetTimeAttackQuestNames(int32_t npcType, std::vector<std::string>& out) const;
+    void OpenTimeAttackList(int32_t npcType, int32_t row);
+    void SendTimeAttackRequest(int32_t questId) const;
+    struct RankingEntry {
+        std::string name;
+        uint32_t seconds = 0;
+    };
+    // The ranking reply (0x181A) and an event (0x1819) of a time-attack quest; both need feature 69.
+    void OnTimeAttackRanking(int32_t questId, int32_t rankingKind, const std::vector<RankingEntry>& entries);
+    void OnTimeAttackEvent(int32_t questId, int32_t eventKind);
+
+    // Texts.
+    void ShowNotice(const std::string& text);
+    void ShowQuestMessage(const std::string& text);
+    static void SplitLines(const std::string& text, std::vector<std::string>& out);
+    bool LoadDialogFile(const std::string& name, std::string& out) const;
+    bool LoadQuestDialogText(const QuestDataRecord& definition, int32_t key, std::string& out) const;
+    static void BuildTitle(const QuestDataRecord& definition, std::string& out, int32_t maxLength);
+    static void FormatHms(int32_t seconds, std::string& out);
+    static void FormatHm(int32_t seconds, std::string& out);
+    void BuildExpLine(const QuestDataRecord& definition, std::string& out) const;
+    static void BuildSpecialRewardLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildRewardChoiceLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildMoneyLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out);
+    void BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const;
+    static void BuildPeriodText(const QuestDataRecord& definition, std::string& out);
+    // Time-attack texts; empty unless feature 69 is on and the quest is a time-attack quest.
+    static void BuildTimeAttackInfo(const QuestDataRecord& definition, std::vector<std::string>& out);
+    static void BuildRankRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out);
+    // The notice with a whole text, however long the quest name in it.
+    void ShowNoticeText(const std::string& text) { ShowNotice(text); }
+
+    // Sends a quest request through the send hook (else the dispatcher); 0 when handed over.
+    static int Send(uint16_t id, const void* payload, size_t size);
+    // Quest marks of NPCs are recomputed by their owner; these ask for it.
+    void RefreshNpcMark(int32_t npcType) const;
+    // The journal (25) and the timer list (26): full rebuild, or only their time rows.
+    void RefreshQuestWindows(bool full) const;
+    void RefreshQuestWindowTimes() const { RefreshQuestWindows(false); }
+    // Re-shows windows 25 and 26 when open.
+    void UpdateQuestWindows() const;
+
 private:
+    void AddActiveQuest(std::unique_ptr<QuestSystem> quest);
+    void RemoveActiveQuest(int32_t questId);
+    void OfferNextQuest(int32_t npcType, int32_t questId);
+    void RestoreEntry(const uint8_t* entry, size_t size, int positions, bool longForm);
+    void RequestClassChange(const QuestDataRecord& definition) const;
+
+    struct PendingReport {
+        int32_t questId;
+        uint8_t index;
+    };
+
+    std::vector<std::unique_ptr<QuestSystem>> m_ActiveQuests;
+    std::vector<const QuestDataRecord*> m_CompletedQuests;
+    std::unique_ptr<QuestSystem> m_pOffered;
+    CQuestDataTable m_Table;
+    CQuestItemDisplayer* m_pNotice = nullptr;
+    std::unique_ptr<CExpTable> m_pExpTable;
+    bool m_RequestPending = false;
+    bool m_TimerRunning = false;
+    bool m_Enabled = false;
+    double m_TimerElapsed = 0.0;
+    int32_t m_LastTalkNpc = -1;
+    int32_t m_LastTalkQuestId = -1;
+    std::vector<PendingReport> m_PendingReports;
+    uint32_t m_ServerTime = 0;
+    std::vector<int32_t> m_ExpiredTimeAttack;
+    int32_t m_LastKillQuestId = -1;
+    uint8_t m_LastKillIndex = 255;
+    int32_t m_LastKillCount = 0;
+    int32_t m_LastDoneQuestId = -1;
+    bool m_LastDoneFlags[5] = {};
     uint32_t m_Events = 0;
+    std::string m_ProgramFolder;
 };

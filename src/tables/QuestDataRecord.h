@@ -1,0 +1,305 @@
+#pragma once
+// Quest definitions of "\data\quest.bin": one QuestDataRecord per quest with its sub-quest records.
+// The file is a versioned stream (versions 0 to 23); every count and length is checked, and a file
+// that ends early, carries a bad string length, an unknown sub-quest kind or too many item groups
+// is refused whole.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ByteReader;
+
+struct QuestRewardItem {
+    static constexpr int kMaxOptions = 10;
+
+    int32_t itemType = -1;
+    uint16_t count = 0;
+    uint8_t rewardFlag = 0;
+    int32_t rewardValue = 0;
+    // Number of valid pairs in options, 0 to 10.
+    int32_t optionCount = 0;
+    std::array<std::pair<int32_t, int32_t>, kMaxOptions> options{};
+
+    // The 96-byte block form (inside a rank reward).
+    void ReadBlock(ByteReader& r);
+};
+
+struct QuestRankReward {
+    int32_t money = 0;
+    int32_t exp = 0;
+    QuestRewardItem item;
+};
+
+// A 24-byte condition on the player; standing id 0 means none.
+struct QuestCondition {
+    int32_t kind = 0;
+    uint8_t standingId = 0;
+    uint32_t minimum = 0;
+    uint32_t maximum = 0;
+    std::array<uint8_t, 24> raw{};
+};
+
+struct QuestSpecialReward {
+    int32_t kind = 0;
+    int32_t value = 0;
+    std::array<uint8_t, 16> rest{};
+};
+
+// The sub-quest's 24-byte value: kind 101 item value (a item type, b count), 107 guild value (a).
+struct QuestValueRecord {
+    static constexpr int32_t kItemValue = 101;
+    static constexpr int32_t kGuildValue = 107;
+
+    int32_t kind = 0;
+    int32_t a = 0;
+    int32_t b = 0;
+    std::array<uint8_t, 12> rest{};
+};
+
+// Base record; itself the record of kind 3 (value sub-quest).
+class SubQuestDataRecord {
+public:
+    enum Kind : int32_t { kTalk = 0, kGetItems = 1, kKill = 2, kValue = 3, kMovement = 4, kDlgLsn = 6 };
+
+    virtual ~SubQuestDataRecord() = default;
+    // Reads the record in the layout of data version `version`; the stored quest id becomes questId.
+    // False when the bytes are short or outside the format.
+    virtual bool Read(ByteReader& r, int32_t questId, uint32_t version);
+
+    // A new record of that kind with its defaults; null for kinds without a layout (5, above 6).
+    static std::unique_ptr<SubQuestDataRecord> Create(int32_t kind);
+
+    int32_t GetKind() const { return m_Kind; }
+    uint8_t GetIndex() const { return m_Index; }
+    const std::vector<uint8_t>& GetPrerequisites() const { return m_Prerequisites; }
+    int32_t GetQuestId() const { return m_QuestId; }
+    const std::string& GetName() const { return m_Name; }
+    int32_t GetTimeLimit() const { return m_TimeLimit; }
+    const QuestValueRecord& GetValueRecord() const { return m_ValueRecord; }
+
+    int32_t m_Kind = 5;
+    uint8_t m_Index = 255;
+    std::vector<uint8_t> m_Prerequisites{255};
+    uint8_t m_ExtraFlag = 255;
+    int32_t m_QuestId = -1;
+    std::string m_Name;
+    uint8_t m_ExtraByte = 0;
+    int32_t m_ExtraValue1 = 0;
+    int32_t m_ExtraValue2 = 0;
+    int32_t m_TimeLimit = -1;
+    QuestValueRecord m_ValueRecord;
+};
+
+class GotoType_SubQuestDataRecord : public SubQuestDataRecord {
+public:
+    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    int32_t GetTargetNpc() const { return m_TargetNpc; }
+    const std::map<int32_t, uint16_t>& GetHandInItems() const { return m_HandInItems; }
+    const std::string& GetTalkDialog() const { return m_TalkDialog; }
+    const std::string& GetRetalkDialog() const { return m_RetalkDialog; }
+
+    int32_t m_TargetNpc = -1;
+    std::map<int32_t, uint16_t> m_HandInItems;
+    std::map<int32_t, uint16_t> m_SecondItems;
+    std::string m_TalkDialog;
+    std::string m_RetalkDialog;
+};
+
+struct QuestItemGroup {
+    std::vector<int32_t> itemTypes;
+    uint8_t groupValue = 50;
+};
+
+class GetType_SubQuestDataRecord : public SubQuestDataRecord {
+public:
+    static constexpr int32_t kMaxGroups = 5;
+
+    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    int32_t GetTargetItem() const { return m_TargetItem; }
+    uint16_t GetRequiredCount() const { return m_RequiredCount; }
+
+    int32_t m_TargetItem = -1;
+    int32_t m_GroupCount = 0;
+    std::array<QuestItemGroup, kMaxGroups> m_Groups{};
+    uint16_t m_RequiredCount = 0;
+    uint8_t m_GetFlag = 1;
+};
+
+class KillType_SubQuestDataRecord : public SubQuestDataRecord {
+public:
+    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    const std::vector<int32_t>& GetMonsters() const { return m_Monsters; }
+    uint16_t GetRequiredCount() const { return m_RequiredCount; }
+
+    std::vector<int32_t> m_Monsters;
+    int32_t m_KillTarget = -1;
+    uint16_t m_RequiredCount = 0;
+    uint8_t m_KillFlag = 1;
+    int32_t m_KillValue = 1;
+};
+
+class MovementType_SubQuestDataRecord : public SubQuestDataRecord {
+public:
+    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+    // Some pair has the region and an area code of -1, 0 or the given one.
+    bool MatchesZone(int32_t regionId, int32_t areaCode) const;
+    const std::vector<std::pair<int32_t, int32_t>>& GetZones() const { return m_Zones; }
+
+    std::vector<std::pair<int32_t, int32_t>> m_Zones;
+};
+
+class DlgLsnType_SubQuestDataRecord : public SubQuestDataRecord {
+public:
+    bool Read(ByteReader& r, int32_t questId, uint32_t version) override;
+
+    std::vector<std::string> m_Texts;
+};
+
+class QuestDataRecord {
+public:
+    static constexpr int kMaxConditions = 5;
+
+    QuestDataRecord();
+    QuestDataRecord(const QuestDataRecord&) = delete;
+    QuestDataRecord& operator=(const QuestDataRecord&) = delete;
+
+    static std::unique_ptr<QuestDataRecord> Create() { return std::make_unique<QuestDataRecord>(); }
+
+    // Reads one definition in the layout of data version `version`; false on bytes outside the format.
+    bool Read(ByteReader& r, uint32_t version);
+
+    // The state's dialogue file exists and its name is longer than 4 characters.
+    bool HasStateDialog(int32_t key) const;
+    const std::string& GetStateDialog(int32_t key) const;
+    // The sub-quest at that position; null when out of range or the byte's top bit is set.
+    const SubQuestDataRecord* GetSubQuestData(uint8_t index) const;
+    void ClearSubQuests() { m_SubQuests.clear(); }
+
+    int32_t GetQuestId() const { return m_QuestId; }
+    uint8_t GetSkipFlag() const { return m_Hidden; }
+    int32_t GetStartNpc() const { return m_StartNpc; }
+    int32_t GetEndNpc() const { return m_EndNpc; }
+    int16_t GetMinLevel() const { return m_MinLevel; }
+    int16_t GetMaxLevel() const { return m_MaxLevel; }
+    int16_t GetQuestLevel() const { return m_QuestLevel; }
+    uint16_t GetClassMask() const { return m_ClassMask; }
+    uint8_t GetChainFlag() const { return m_ChainFlag; }
+    int32_t GetPrevQuestId() const { return m_PrevQuestId; }
+    int32_t GetNextQuestId() const { return m_NextQuestId; }
+    uint32_t GetExpReward() const { return m_ExpReward; }
+    uint32_t GetMoneyReward() const { return m_MoneyReward; }
+    uint8_t IsRepeatable() const { return m_Repeatable; }
+    uint8_t GetClassChange() const { return m_ClassChange; }
+    int32_t GetTypeCode() const { return m_TypeCode; }
+    uint8_t GetNewDialogs() const { return m_NewDialogs; }
+    int32_t GetRewardChoiceCount() const { return m_RewardChoiceCount; }
+    int32_t GetTimeLimit() const { return m_TimeLimit; }
+    uint8_t GetTimeAttack() const { return m_TimeAttack; }
+    int32_t GetTimeAttackLimit() const { return m_TimeAttackLimit; }
+    const std::string& GetName() const { return m_Name; }
+    const std::vector<QuestRewardItem>& GetRewards() const { return m_Rewards; }
+    size_t GetRewardCount() const { return m_Rewards.size(); }
+    const std::map<int32_t, uint16_t>& GetRequiredItems() const { return m_RequiredItems; }
+    size_t GetSubQuestCount() const { return m_SubQuests.size(); }
+    const std::vector<QuestCondition>& GetConditions() const { return m_Conditions; }
+    const QuestSpecialReward& GetSpecialReward() const { return m_SpecialReward; }
+    const std::map<int32_t, QuestRankReward>& GetRankRewards() const { return m_RankRewards; }
+
+    std::string m_Name;
+    std::string m_SecondText;
+    int32_t m_QuestId = -1;
+    int32_t m_StartNpc = -1;
+    int32_t m_EndNpc = -1;
+    int16_t m_MinLevel = 0;
+    int16_t m_MaxLevel = 100;
+    int16_t m_QuestLevel = 1;
+    uint16_t m_ClassMask = 0;
+    uint8_t m_ChainFlag = 0;
+    int32_t m_PrevQuestId = -1;
+    int32_t m_NextQuestId = -1;
+    uint8_t m_Hidden = 0;
+    uint8_t m_Repeatable = 0;
+    uint8_t m_Tag11009 = 0;
+    uint8_t m_ExtraFlag2 = 0;
+    uint32_t m_ExpReward = 0;
+    uint32_t m_MoneyReward = 0;
+    int32_t m_ExtraValue = 0;
+    int32_t m_RewardChoiceCount = 0;
+    std::vector<QuestRewardItem> m_Rewards;
+    std::map<int32_t, uint16_t> m_RequiredItems;
+    std::map<int32_t, std::string> m_StateDialogs;
+    std::vector<std::unique_ptr<SubQuestDataRecord>> m_SubQuests;
+    int32_t m_TimeLimit = -1;
+    uint8_t m_BlockFlag = 0;
+    std::array<uint8_t, 16> m_BlockA{};
+    std::array<uint8_t, 16> m_BlockB{};
+    std::vector<QuestCondition> m_Conditions;
+    QuestSpecialReward m_SpecialReward;
+    uint8_t m_ExtraFlag1 = 0;
+    uint8_t m_ClassChange = 0;
+    int32_t m_TypeCode = 255;
+    uint8_t m_Tag11014 = 0;
+    uint8_t m_TimeAttack = 0;
+    std::array<uint8_t, 16> m_TimeAttackStart{};
+    std::array<uint8_t, 16> m_TimeAttackEnd{};
+    int32_t m_TimeAttackValue1 = 0;
+    int32_t m_TimeAttackValue2 = 0;
+    int32_t m_TimeAttackValue3 = 0;
+    int32_t m_TimeAttackLimit = 0;
+    std::array<uint8_t, 7> m_TimeAttackDays{};
+    std::map<int32_t, QuestRankReward> m_RankRewards;
+    int32_t m_TimeAttackValue4 = 0;
+    std::array<std::string, 3> m_TimeAttackDialogs;
+    uint8_t m_NewDialogs = 0;
+    uint8_t m_Tag7578 = 0;
+    uint8_t m_ExtraFlag3 = 1;
+    uint8_t m_ExtraFlag4 = 0;
+    uint8_t m_ExtraFlag5 = 0;
+    uint8_t m_ExtraFlag6 = 0;
+};
+
+// Every quest definition by quest id, and the ids each giver NPC offers.
+class CQuestDataTable {
+public:
+    static constexpr uint32_t kMaxVersion = 23;
+    static constexpr int kLoaded = 1;
+    static constexpr int kCannotOpen = 2;
+    static constexpr int kBadVersion = -1;
+    // The file does not follow the format: nothing of it is kept.
+    static constexpr int kMalformed = 3;
+
+    // 1 loaded, 2 not opened, -1 version above 23, 3 malformed (the table is then empty).
+    int Load(const std::string& path);
+    int LoadBytes(const uint8_t* data, size_t size);
+    const QuestDataRecord* Find(int32_t questId) const;
+    // False, keeping nothing, when the id is present.
+    bool Add(std::unique_ptr<QuestDataRecord> record);
+    void Clear();
+
+    size_t Count() const { return m_Quests.size(); }
+    // Quest ids a giver NPC offers, in file order; hidden quests stay out.
+    const std::vector<int32_t>* FindByGiver(int32_t npcType) const;
+    const std::map<uint32_t, std::unique_ptr<QuestDataRecord>>& Quests() const { return m_Quests; }
+    const std::string& GetPath() const { return m_Path; }
+
+    // Process-wide values the last complete load set.
+    static uint32_t GetDataVersion() { return s_DataVersion; }
+    static bool IsExpMultiplierOn() { return s_ExpMultiplierOn; }
+    static float GetExpMultiplier() { return s_ExpMultiplier; }
+    // The experience reward as shown: ceil(reward x factor) while the multiplier is on.
+    static uint32_t ShownExpReward(uint32_t reward);
+    static void ResetGlobals();
+
+    std::map<uint32_t, std::unique_ptr<QuestDataRecord>> m_Quests;
+    std::map<int32_t, std::vector<int32_t>> m_QuestsByGroup;
+    std::string m_Path;
+
+private:
+    static uint32_t s_DataVersion;
+    static bool s_ExpMultiplierOn;
+    static float s_ExpMultiplier;
+};

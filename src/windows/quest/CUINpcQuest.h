@@ -1,0 +1,200 @@
+#pragma once
+// The quest dialog host (window 136) and its older pages: the offer of a quest, its acceptance and
+// refusal texts, the talk while it runs, the completion with rewards and the dialogue files of talk
+// sub-quests. The host shows one page at a time; a page holds its quest by id and asks the quest
+// manager for it, so a quest a reply removed is simply gone.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/CUIBase.h"
+#include "windows/quest/QuestDialogHost.h"
+
+class CUIControlListBox;
+class CUIWindowMgr;
+class CUINpcQuest;
+class HalixItem;
+
+class CUINpcQuestBase : public CUIBase, public QuestDialogPage {
+public:
+    static constexpr float kRange = 1000.0f;
+    static constexpr int kTextList = 2;
+
+    CUINpcQuestBase(CUINpcQuest* host, int32_t id, int controlCount, int x, int y, int width, int height);
+
+    void SetQuest(QuestSystem* quest) override;
+    QuestSystem* GetQuest() const;
+
+    bool OnLButtonDown() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
+    void SetPosition(int x, int y) override;
+
+    CUIControlListBox* GetTextList() const;
+    // The page loaded a layout with its number of controls.
+    bool HasLayout() const { return m_Openable != 0; }
+
+protected:
+    // The NPC whose distance keeps the page open; -1 closes it.
+    virtual int32_t DistanceNpc() const { return -1; }
+    // The NPC walked out of range (the page closes after this).
+    virtual void OnOutOfRange() {}
+    void AddText(const std::string& text, int32_t colour, int32_t style);
+    void AddSeparator();
+    void CloseHost() const;
+    void RequestCloseHost() const;
+
+    CUINpcQuest* m_pHost;
+    int32_t m_QuestId = -1;
+    bool m_QuestIsOffer = false;
+};
+
+class CUINpcQuestRequest : public CUINpcQuestBase {
+public:
+    using CUINpcQuestBase::CUINpcQuestBase;
+    void Show() override;
+    void Hide() override;
+    bool OnLButtonUp() override;
+
+protected:
+    int32_t DistanceNpc() const override;
+    void OnOutOfRange() override;
+};
+
+// Acceptance (138), refusal (139) and talk (140) pages: one text and two closing buttons.
+class CUINpcQuestText : public CUINpcQuestBase {
+public:
+    CUINpcQuestText(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
+    void SetQuest(QuestSystem* quest) override;
+    void SetNpc(int32_t npcType) override { m_NpcType = npcType; }
+    void ShowLines(const std::vector<std::string>& lines) override;
+    void Show() override;
+    void Hide() override;
+    bool OnLButtonUp() override;
+
+protected:
+    int32_t DistanceNpc() const override { return m_NpcType; }
+
+private:
+    int32_t m_NpcType = -1;
+};
+
+// Talk sub-quest dialogue files: the talk page (144) by quest id and index, the re-talk page (145) by
+// the sub-quest.
+class CUINpcSubQuestIntro : public CUINpcQuestBase {
+public:
+    CUINpcSubQuestIntro(CUINpcQuest* host, int32_t id, bool retalk, int x, int y, int width, int height);
+    void SetSubQuest(int32_t questId, uint8_t index) override;
+    void SetSubQuestObject(SubQuestSystem* subQuest) override;
+    void Show() override;
+    void Hide() override;
+    bool OnLButtonUp() override;
+
+protected:
+    int32_t DistanceNpc() const override;
+
+private:
+    const class GotoType_SubQuestDataRecord* Record() const;
+
+    bool m_Retalk;
+    int32_t m_SubQuestQuestId = -1;
+    uint8_t m_SubQuestIndex = 255;
+};
+
+class CUINpcQuestComplete : public CUINpcQuestBase {
+public:
+    static constexpr int kRewardRows = 6;
+    static constexpr int kRowSize = 32;
+
+    CUINpcQuestComplete(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
+    ~CUINpcQuestComplete() override;
+
+    void Show() override;
+    void Hide() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Draw() override;
+
+    void FillRewards();
+    void ClearRewards();
+    void CheckRechargeReward();
+    void ToggleReward(int row);
+    int CountSelected() const;
+    bool IsSelected(int row) const { return row >= 0 && row < kRewardRows && m_Selected[row]; }
+    HalixItem* GetRewardItem(int row) const {
+        return row >= 0 && row < kRewardRows ? m_Items[row].get() : nullptr;
+    }
+    int32_t GetRewardCount() const { return m_RewardCount; }
+    int32_t GetChoiceCount() const { return m_ChoiceCount; }
+    int32_t GetRechargeChoice() const { return m_RechargeChoice; }
+    // Where the PvP recall recharge window writes the player's choice.
+    int32_t* RechargeChoiceSlot() { return &m_RechargeChoice; }
+    // The row rectangles as the last Draw placed them (x, y, enabled).
+    struct RowPlace {
+        int x = 0, y = 0;
+        bool enabled = false;
+    };
+    const RowPlace& GetRowPlace(int row) const { return m_Rows[row]; }
+    // The reward rows' places for the list's current scroll position.
+    void PlaceRewardRows();
+
+protected:
+    int32_t DistanceNpc() const override;
+    void OnOutOfRange() override;
+
+private:
+    std::unique_ptr<HalixItem> m_Items[kRewardRows];
+    uint8_t m_Selected[kRewardRows] = {};
+    RowPlace m_Rows[kRewardRows];
+    int32_t m_RewardCount = 0;
+    int32_t m_ChoiceCount = 0;
+    std::string m_MoneyLine;
+    std::string m_ExpLine;
+    HalixItem* m_pHoverItem = nullptr;
+    int32_t m_FirstRewardRow = 0;
+    bool m_RechargeMode = false;
+    int32_t m_RechargeChoice = -1;
+};
+
+class CUINpcQuest : public CUIBase, public QuestDialogHost {
+public:
+    static constexpr int32_t kWindowId = 136;
+
+    CUINpcQuest(CUIWindowMgr* windows, int x, int y, int width, int height);
+    ~CUINpcQuest() override;
+
+    CUIBase* FindDialog(int32_t dialogId) const override;
+    void OpenDialog(int32_t dialogId) override;
+    bool IsRequestDialogShown() const override;
+    CUIBase* GetCurrentDialog() const { return m_pCurrent; }
+    void BeginDrag();
+    CUIWindowMgr* GetWindows() const { return m_pWindows; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
+    void Hide() override;
+    void SetRect(int x, int y, int width, int height) override;
+    void SetPosition(int x, int y) override;
+    bool IsMouseOver() override;
+
+private:
+    void CreateDialogs();
+    bool MouseInside() const;
+
+    CUIWindowMgr* m_pWindows;
+    std::vector<std::unique_ptr<CUIBase>> m_Pages;
+    CUIBase* m_pCurrent = nullptr;
+    bool m_Dragging = false;
+    int m_DragX = 0;
+    int m_DragY = 0;
+};
+
+void RegisterQuestDialogWindows();

@@ -1,0 +1,47 @@
+#include "support/QuestDialogLayouts.h"
+
+#include <fstream>
+
+#include "platform/win32/Paths.h"
+
+namespace testsupport {
+
+namespace {
+using G = QuestDialogGeometry;
+constexpr int32_t kPanel = 150, kTitle = 151, kButton = 152, kSelection = 153;
+}  // namespace
+
+fixtures::UiLayout QuestDialogLayout(int controls) {
+    fixtures::UiLayout layout;
+    layout.width = G::kWidth;
+    layout.height = G::kHeight;
+    layout.anchorY = 200;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, kPanel));
+    fixtures::UiRecord list =
+        fixtures::UiPictureRecord(G::kListX, G::kListY, G::kListWidth, G::kListHeight, 0);
+    list.type = fixtures::kUiListBox;
+    list.children = {fixtures::UiPictureRecord(0, 0, G::kListWidth - 12, 14, kSelection),
+                     fixtures::UiScrollBarRecord(0, G::kListWidth - 12, 0, G::kListHeight)};
+    layout.controls = {
+        fixtures::UiCaptionButton(0, 0, G::kWidth - 24, 20, kTitle, "Quest"),
+        fixtures::UiCaptionButton(G::kCloseX, G::kCloseY, G::kCloseSize, G::kCloseSize, kButton, "x"), list,
+        fixtures::UiCaptionButton(G::kButton3X, G::kButtonY, G::kButtonWidth, G::kButtonHeight, kButton,
+                                  "OK")};
+    if (controls == 5)
+        layout.controls.push_back(fixtures::UiCaptionButton(G::kButton4X, G::kButtonY, G::kButtonWidth,
+                                                            G::kButtonHeight, kButton, "No"));
+    return layout;
+}
+
+void WriteQuestDialogLayouts(const std::string& folder) {
+    const std::string ui = folder + "/bitmaps/interface4/UI";
+    win32::CreateDirectories(ui);
+    for (const auto& [name, controls] :
+         {std::pair<const char*, int>{"NpcQuest_1.ui", 5}, {"NpcQuest_2.ui", 4}, {"NpcQuest_3.ui", 4}}) {
+        const std::string bytes = fixtures::WriteUiLayout(QuestDialogLayout(controls));
+        std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+}  // namespace testsupport

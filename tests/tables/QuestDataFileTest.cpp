@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/QuestFileWriter.h"
+#include "support/TempDir.h"
+#include "tables/QuestDataRecord.h"
+
+namespace {
+
+using questfile::Quest;
+using questfile::SubQuest;
+
+int LoadString(CQuestDataTable& table, const std::string& bytes) {
+    return table.LoadBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+questfile::Reward MakeReward(int32_t type, uint16_t count, int32_t optionCount = 0,
+                             std::vector<std::pair<int32_t, int32_t>> options = {}) {
+    questfile::Reward r;
+    r.itemType = type;
+    r.count = count;
+    r.optionCount = optionCount;
+    r.options = std::move(options);
+    return r;
+}
+
+SubQuest Sub(uint8_t kind, uint8_t index) {
+    SubQuest s;
+    s.kind = kind;
+    s.index = index;
+    return s;
+}
+
+Quest MakeQuest(int32_t id, int32_t startNpc = 100) {
+    Quest q;
+    q.questId = id;
+    q.startNpc = startNpc;
+    return q;
+}
+
+// One quest that uses every part of the layout.
+Quest RichQuest() {
+    Quest q = MakeQuest(7, 500);
+    q.name = "Wolves";
+    q.endNpc = 501;
+    q.expReward = 1000;
+    q.moneyReward = 50;
+    q.rewardChoiceCount = 1;
+    q.rewards = {MakeReward(0x100, 300, 2, {{3, 4}, {5, 6}}), MakeReward(0x101, 2)};
+    q.rewards[0].flag = 1;
+    q.rewards[0].value = 9;
+    q.requiredItems = {{0x200, 3}, {0x200, 8}, {0x201, 1}};
+    q.stateDialogs = {{0, "offer.txt"}, {5, "ignored.txt"}, {7, "done"}};
+    SubQuest talk = Sub(0, 0);
+    talk.targetNpc = 501;
+    talk.handIn = {{0x350001, 2}};
+    talk.talkDialog = "talk.txt";
+    talk.retalkDialog = "again.txt";
+    SubQuest get = Sub(1, 1);
+    get.prerequisites = {0};
+    get.targetItem = 0x300;
+    get.groups = {{0x300, 0}, {-5}};
+    get.requiredCount = 4;
+    SubQuest kill = Sub(2, 2);
+    kill.questId = 99;
+    kill.monsters = {0x6001, 0, -1, 0x6002};
+    kill.requiredCount = 3;
+    SubQuest value = Sub(3, 3);
+    value.timeLimit = 5;
+    value.valueKind = 101;
+    value.valueA = 0x300;
+    value.valueB = 2;
+    SubQuest zone = Sub(4, 4);
+    zone.zones = {{10, -1}, {11, 7}};
+    SubQuest listen = Sub(6, 5);
+    listen.texts = {"a", "b"};
+    q.subQuests = {talk, get, kill, value, zone, listen};
+    q.timeLimit = 0;
+    q.oldRewardFlag = 1;
+    q.oldRewardValue = 77;
+    q.conditions = {{15, 1, 10, 20}, {16, 2, 0, 0xFFFFFFFFu}, {15, 3, 0, 0},
+                    {15, 4, 0, 0},   {15, 5, 0, 0},           {15, 6, 0, 0}};
+    q.specialKind = 204;
+    q.specialValue = 4;
+    q.typeCode = 12;
+    q.timeAttack = 1;
+    q.timeAttackLimit = 30;
+    q.days[2] = 1;
+    questfile::RankReward first;
+    first.rank = 1;
+    first.money = 10;
+    first.exp = 20;
+    first.item = MakeReward(0x400, 2);
+    first.item.value = 8;
+    first.hasValue = true;
+    questfile::RankReward again;
+    again.rank = 1;
+    again.money = 11;
+    q.rankRewards = {first, again};
+    q.timeAttackDialogs[1] = "ta1.txt";
+    q.newDialogs = 1;
+    q.tag7578 = 1;
+    q.extraFlag3 = 0;
+    q.extraFlag6 = 1;
+    return q;
+}
+
+class QuestDataFileTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void TearDown() override { CQuestDataTable::ResetGlobals(); }
+};
+
+// Every version loads the same definition with the fields that version carries, and defaults elsewhere.
+TEST_P(QuestDataFileTest, EveryVersionLoadsItsLayout) {
+    const uint32_t v = GetParam();
+    CQuestDataTable table;
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(v, {RichQuest()})), CQuestDataTable::kLoaded);
+    EXPECT_EQ(CQuestDataTable::GetDataVersion(), v);
+    const QuestDataRecord* q = table.Find(7);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->m_Name, "Wolves");
+    EXPECT_EQ(q->GetEndNpc(), 501);
+    EXPECT_EQ(q->GetTimeLimit(), -1);
+
+    ASSERT_EQ(q->GetRewards().size(), 2u);
+    const QuestRewardItem& r0 = q->GetRewards()[0];
+    EXPECT_EQ(r0.count, v >= 22 ? 300 : 300 & 0xFF);
+    EXPECT_EQ(r0.rewardValue, v >= 18 ? 9 : (v >= 1 ? 77 : 0));
+    EXPECT_EQ(r0.optionCount, v >= 18 ? 2 : 0);
+    EXPECT_EQ(r0.options[1],
+              (v >= 18 ? std::pair<int32_t, int32_t>{5, 6} : std::pair<int32_t, int32_t>{0, 0}));
+
+    EXPECT_EQ(q->GetRequiredItems().at(0x200), 3) << "first entry per type wins";
+    EXPECT_TRUE(q->HasStateDialog(0));
+    EXPECT_FALSE(q->HasStateDialog(5));
+    EXPECT_FALSE(q->HasStateDialog(7)) << "a 4-character name is no dialog";
+
+    ASSERT_EQ(q->GetSubQuestCount(), 6u);
+    auto* talk = dynamic_cast<const GotoType_SubQuestDataRecord*>(q->GetSubQuestData(0));
+    ASSERT_NE(talk, nullptr);
+    EXPECT_EQ(talk->GetHandInItems().at(0x350001), 2);
+    EXPECT_EQ(talk->GetRetalkDialog(), "again.txt");
+    auto* get = dynamic_cast<const GetType_SubQuestDataRecord*>(q->GetSubQuestData(1));
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get->m_GroupCount, 2);
+    EXPECT_EQ(get->m_Groups[0].itemTypes, (std::vector<int32_t>{0x300, 0})) << "item type 0 is kept";
+    EXPECT_EQ(get->GetPrerequisites(), std::vector<uint8_t>{0});
+    auto* kill = dynamic_cast<const KillType_SubQuestDataRecord*>(q->GetSubQuestData(2));
+    ASSERT_NE(kill, nullptr);
+    EXPECT_EQ(kill->GetQuestId(), 7) << "the quest's id replaces the stored one";
+    EXPECT_EQ(kill->GetTimeLimit(), -1);
+    EXPECT_EQ(kill->GetRequiredCount(), 3);
+    EXPECT_EQ(kill->GetMonsters(),
+              (v >= 19 ? std::vector<int32_t>{0x6001, 0, -1, 0x6002} : std::vector<int32_t>{0x6001, 0x6002}));
+    EXPECT_EQ(q->GetSubQuestData(3)->GetValueRecord().kind, v >= 2 ? 101 : 0);
+    auto* zone = dynamic_cast<const MovementType_SubQuestDataRecord*>(q->GetSubQuestData(4));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_EQ(zone->GetZones().size(), v >= 17 ? 2u : 0u);
+    auto* listen = dynamic_cast<const DlgLsnType_SubQuestDataRecord*>(q->GetSubQuestData(5));
+    ASSERT_NE(listen, nullptr);
+    EXPECT_EQ(listen->m_Texts, (std::vector<std::string>{"a", "b"}));
+
+    EXPECT_EQ(q->GetConditions().size(), v >= 2 ? 5u : 0u);
+    if (v >= 2) {
+        EXPECT_EQ(q->GetConditions()[1].maximum, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(q->GetSpecialReward().kind, v >= 2 ? 204 : 0);
+    EXPECT_EQ(q->GetTypeCode(), v == 23 ? 12 : 255);
+    EXPECT_EQ(q->GetTimeAttack(), v >= 8 ? 1 : 0);
+    EXPECT_EQ(q->GetRankRewards().size(), v >= 8 ? 1u : 0u);
+    if (v >= 8) {
+        const QuestRankReward& rank = q->GetRankRewards().at(1);
+        EXPECT_EQ(rank.money, 11) << "a repeated rank overwrites";
+        EXPECT_EQ(q->m_TimeAttackDialogs[1], "ta1.txt");
+        EXPECT_EQ(q->m_TimeAttackDays[2], 1);
+    }
+    EXPECT_EQ(q->GetNewDialogs(), v >= 9 ? 1 : 0);
+    EXPECT_EQ(q->m_Tag7578, v >= 17 ? 1 : 0);
+    EXPECT_EQ(q->m_ExtraFlag3, v >= 20 ? 0 : 1);
+    EXPECT_EQ(q->m_ExtraFlag6, v >= 21 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, QuestDataFileTest, ::testing::Range(0u, 24u));
+
+// Every prefix of a valid file is refused whole, and what was loaded before is gone.
+TEST(QuestDataFileTest, EveryShortFileIsRefusedWhole) {
+    for (uint32_t v : {0u, 8u, 17u, 18u, 23u}) {
+        const std::string bytes = questfile::FileBytes(v, {RichQuest(), MakeQuest(8)}, {3, true, 2.0f});
+        for (size_t n = 4; n < bytes.size(); ++n) {
+            CQuestDataTable table;
+            ASSERT_EQ(LoadString(table, bytes), CQuestDataTable::kLoaded);
+            ASSERT_EQ(LoadString(table, bytes.substr(0, n)), CQuestDataTable::kMalformed)
+                << "version " << v << " cut at " << n;
+            ASSERT_EQ(table.Count(), 0u);
+            ASSERT_EQ(table.FindByGiver(500), nullptr);
+        }
+    }
+    CQuestDataTable::ResetGlobals();
+}
+
+TEST(QuestDataFileTest, RecordsOutsideTheFormatAreRefused) {
+    struct Case {
+        const char* what;
+        Quest quest;
+    };
+    Quest longName = MakeQuest(2);
+    longName.name.assign(256, 'x');
+    Quest kind5 = MakeQuest(2);
+    kind5.subQuests = {Sub(5, 0)};
+    Quest kind7 = MakeQuest(2);
+    kind7.subQuests = {Sub(7, 0)};
+    Quest sixGroups = MakeQuest(2);
+    sixGroups.subQuests = {Sub(1, 0)};
+    sixGroups.subQuests[0].groups = {{1}, {2}, {3}, {4}, {5}, {6}};
+    Quest negativeGroups = MakeQuest(2);
+    negativeGroups.subQuests = {Sub(1, 0)};
+    negativeGroups.subQuests[0].groupCount = -2;
+    Quest kindMismatch = MakeQuest(2);
+    kindMismatch.subQuests = {Sub(3, 0)};
+    kindMismatch.subQuests[0].outerKind = 2;
+    for (const Case& c : {Case{"name of 256 bytes", longName}, Case{"kind 5", kind5}, Case{"kind 7", kind7},
+                          Case{"six item groups", sixGroups}, Case{"negative group count", negativeGroups},
+                          Case{"kind bytes differ", kindMismatch}}) {
+        CQuestDataTable table;
+        EXPECT_EQ(LoadString(table, questfile::FileBytes(23, {MakeQuest(1), c.quest})),
+                  CQuestDataTable::kMalformed)
+            << c.what;
+        EXPECT_EQ(table.Count(), 0u) << c.what;
+    }
+
+    // A negative string length.
+    std::string bytes = questfile::FileBytes(23, {MakeQuest(1)});
+    const int32_t minusOne = -1;
+    std::memcpy(&bytes[4 + 1 + 2], &minusOne, 4);
+    CQuestDataTable table;
+    EXPECT_EQ(LoadString(table, bytes), CQuestDataTable::kMalformed);
+}
+
+TEST(QuestDataFileTest, HeaderVersionsAndMultiplier) {
+    struct Case {
+        uint32_t version;
+        questfile::Header header;
+        int result;
+        bool on;
+        float factor;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const questfile::Header none{0, false, 1.0f};
+    for (const Case& c :
+         {Case{5, {9, false, 1.0f}, 1, false, 1.0f}, Case{6, {1, false, 1.0f}, 1, false, 1.0f},
+          Case{6, {2, false, 1.0f}, 1, true, 2.0f}, Case{15, {-4, false, 1.0f}, 1, false, 1.0f},
+          Case{16, {0, false, 3.0f}, 1, false, 1.0f}, Case{16, {0, true, 1.5f}, 1, true, 1.5f},
+          Case{23, {0, true, inf}, 1, false, 1.0f}, Case{24, none, -1, false, 1.0f},
+          Case{0xFFFFFFFFu, none, -1, false, 1.0f}}) {
+        CQuestDataTable::ResetGlobals();
+        CQuestDataTable table;
+        EXPECT_EQ(LoadString(table, questfile::FileBytes(c.version, {MakeQuest(1)}, c.header)), c.result)
+            << c.version;
+        EXPECT_EQ(CQuestDataTable::IsExpMultiplierOn(), c.on) << c.version;
+        EXPECT_EQ(CQuestDataTable::GetExpMultiplier(), c.factor) << c.version;
+        EXPECT_EQ(table.Count(), c.result == 1 ? 1u : 0u);
+    }
+    CQuestDataTable::ResetGlobals();
+    CQuestDataTable table;
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(16, {}, {0, true, 1.5f})), 1);
+    EXPECT_EQ(CQuestDataTable::ShownExpReward(3), 5u);
+    EXPECT_EQ(CQuestDataTable::ShownExpReward(0xFFFFFFFFu), 0xFFFFFFFFu);
+    CQuestDataTable::ResetGlobals();
+    EXPECT_EQ(CQuestDataTable::ShownExpReward(3), 3u);
+}
+
+TEST(QuestDataFileTest, TableKeepsFirstIdAndIndexesVisibleQuestsByGiver) {
+    testsupport::TempDir dir;
+    const std::string path = dir.Join("quest.bin");
+    Quest first = MakeQuest(4, 9);
+    first.name = "first";
+    Quest second = MakeQuest(4, 9);
+    second.name = "second";
+    Quest hidden = MakeQuest(3, 9);
+    hidden.hidden = 1;
+    ASSERT_TRUE(questfile::WriteFile(path, 23, {first, second, MakeQuest(2, 9), hidden}));
+    CQuestDataTable table;
+    EXPECT_EQ(table.Load(path), CQuestDataTable::kLoaded);
+    EXPECT_EQ(table.Count(), 3u);
+    EXPECT_EQ(table.Find(4)->m_Name, "first");
+    ASSERT_NE(table.FindByGiver(9), nullptr);
+    EXPECT_EQ(*table.FindByGiver(9), (std::vector<int32_t>{4, 2}));
+    EXPECT_EQ(table.Find(-1), nullptr);
+    EXPECT_EQ(table.Load(dir.Join("missing.bin")), CQuestDataTable::kCannotOpen);
+
+    for (int16_t count : {0, -3}) {
+        std::string bytes = questfile::FileBytes(0, {});
+        std::memcpy(&bytes[4], &count, 2);
+        CQuestDataTable empty;
+        EXPECT_EQ(LoadString(empty, bytes), CQuestDataTable::kLoaded);
+        EXPECT_EQ(empty.Count(), 0u);
+    }
+}
+
+TEST(QuestDataFileTest, OptionCountsAreClampedAndSubQuestLookupsBounded) {
+    Quest q = MakeQuest(1);
+    q.rewards = {MakeReward(1, 1, 11), MakeReward(2, 1, -3)};
+    questfile::RankReward rank;
+    rank.rank = 2;
+    rank.item = MakeReward(3, 1, 1000);
+    q.rankRewards = {rank};
+    q.subQuests = {Sub(3, 0)};
+    CQuestDataTable table;
+    ASSERT_EQ(LoadString(table, questfile::FileBytes(23, {q})), 1);
+    const QuestDataRecord* r = table.Find(1);
+    EXPECT_EQ(r->GetRewards()[0].optionCount, 10);
+    EXPECT_EQ(r->GetRewards()[1].optionCount, 0);
+    EXPECT_EQ(r->GetRankRewards().at(2).item.optionCount, 10);
+    EXPECT_NE(r->GetSubQuestData(0), nullptr);
+    EXPECT_EQ(r->GetSubQuestData(1), nullptr);
+    EXPECT_EQ(r->GetSubQuestData(0x80), nullptr);
+    EXPECT_EQ(r->GetStateDialog(5), "");
+}
+
+TEST(QuestDataFileTest, ZoneMatchTakesAnyAreaForMinusOneAndZero) {
+    MovementType_SubQuestDataRecord zone;
+    zone.m_Zones = {{10, -1}, {11, 0}, {12, 7}};
+    EXPECT_TRUE(zone.MatchesZone(10, 3));
+    EXPECT_TRUE(zone.MatchesZone(11, 3));
+    EXPECT_TRUE(zone.MatchesZone(12, 7));
+    EXPECT_FALSE(zone.MatchesZone(12, 8));
+    EXPECT_FALSE(zone.MatchesZone(13, -1));
+}
+
+}  // namespace

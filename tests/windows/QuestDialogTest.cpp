@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ByteReader.h"
+#include "entity/CNpc.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
+#include "item/ItemTestKit.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "platform/win32/Paths.h"
+#include "shell/QuestWiring.h"
+#include "support/FlatEntityWorld.h"
+#include "support/QuestDialogLayouts.h"
+#include "support/QuestFileWriter.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/npc/CUINpcMenu.h"
+#include "windows/quest/CUINpcQuest.h"
+#include "windows/quest/QuestMessages.h"
+#include "windows/quest/QuestSystem.h"
+#include "windows/quest/QuestSystemManager.h"
+
+namespace questdialogtest {
+
+using questfile::Quest;
+using questfile::SubQuest;
+using G = testsupport::QuestDialogGeometry;
+
+constexpr uint32_t kHeroType = 0x30100;
+constexpr uint32_t kGiver = 0x50011;
+constexpr uint32_t kEnd = 0x50012;
+constexpr int32_t kOfferQuest = 10;
+constexpr int32_t kTalkQuest = 11;
+constexpr int32_t kManyRewards = 12;
+constexpr int32_t kAllRewards = 13;
+constexpr int32_t kTimeAttackHigh = 14;
+constexpr int32_t kTimeAttackLow = 15;
+constexpr uint32_t kRewardBase = 0x280100;
+constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
+
+questfile::Reward Reward(uint32_t type, uint16_t count) {
+    questfile::Reward r;
+    r.itemType = static_cast<int32_t>(type);
+    r.count = count;
+    return r;
+}
+
+std::vector<Quest> QuestBook() {
+    Quest offer;
+    offer.questId = kOfferQuest;
+    offer.startNpc = kGiver;
+    offer.endNpc = kEnd;
+    offer.stateDialogs = {{0, "offer.txt"}, {7, "finish.txt"}};
+    SubQuest kill;
+    kill.kind = 2;
+    kill.monsters = {0x6001};
+    kill.requiredCount = 1;
+    offer.subQuests = {kill};
+    offer.rewards = {Reward(kRewardBase, 1), Reward(kRewardBase + 1, 3), Reward(kRewardBase + 2, 9)};
+    offer.rewardChoiceCount = 1;
+    offer.moneyReward = 50;
+
+    Quest talk;
+    talk.questId = kTalkQuest;
+    talk.startNpc = kGiver;
+    talk.endNpc = kGiver;
+    SubQuest visit;
+    visit.kind = 0;
+    visit.targetNpc = kEnd;
+    visit.talkDialog = "talk1.txt";
+    talk.subQuests = {visit};
+
+    Quest many = offer;
+    many.questId = kManyRewards;
+    many.stateDialogs = {{7, "finish.txt"}};
+    many.rewards.clear();
+    for (uint32_t i = 0; i < 8; ++i) many.rewards.push_back(Reward(kRewardBase + i % 3, 1));
+    many.rewardChoiceCount = 2;
+    many.specialKind = 204;
+    many.specialValue = 4;
+
+    Quest all = offer;
+    all.questId = kAllRewards;
+    all.stateDialogs = {{7, "finish.txt"}};
+    all.rewardChoiceCount = 3;
+    std::vector<Quest> book = {offer, talk, many, all};
+    for (const auto& [id, level] : {std::pair<int32_t, int16_t>{kTimeAttackHigh, 5}, {kTimeAttackLow, 2}}) {
+        Quest attack;
+        attack.questId = id;
+        attack.name = "race " + std::to_string(id);
+        attack.startNpc = kGiver;
+        attack.questLevel = level;
+        attack.timeAttack = 1;
+        attack.timeAttackLimit = 10;
+        attack.subQuests = {SubQuest()};  // a value sub-quest that only the server closes
+        book.push_back(attack);
+    }
+    return book;
+}
+
+// The quest manager over a quest.bin of four quests, the real window manager with the client's quest
+// dialog host on the test layouts, the hero between the giver and the end NPC, and the server outside
+// (requests caught at the send hook, replies read by the client's own readers).
+class QuestDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteQuestDialogLayouts(env.dir.Path());
+        WriteDialogue("offer.txt", "Wolves\nat the well\n");
+        WriteDialogue("finish.txt", "Well done");
+        WriteDialogue("talk1.txt", "The elder sent you");
+        env.dir.Write("data/quest.bin", questfile::FileBytes(23, QuestBook()));
+        testsupport::AddText(texts, 1100003, "pcs");
+        testsupport::AddText(texts, 11013, "please pick");
+        testsupport::AddText(texts, 600014, "fastest");
+        testsupport::AddText(texts, 600000, "th");
+        testsupport::AddText(texts, 600021, "go");
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+        for (uint32_t i = 0; i < 3; ++i)
+            kit.AddScript(kRewardBase + i, 1, {{10, 5}}, "reward " + std::to_string(i));
+
+        const HalixID2 id(kHeroType, 77);
+        D3DXVECTOR3 pos(kHeroX, testsupport::FlatGround::kGround, kHeroZ), rot(0, 0, 0), scale(1, 1, 1);
+        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&hero);
+        world.graph.SetLocalPlayerKey(id);
+        EntityTemplateDb::SetScriptTable(&scripts);
+        AddNpc(kGiver, 300.0f);
+        AddNpc(kEnd, -300.0f);
+
+        GetQuestHooks().send = [this](uint16_t msg, const void* body, size_t size) {
+            sent.push_back({msg, std::string(static_cast<const char*>(body), size)});
+            return 0;
+        };
+        RegisterQuestMessages();
+        InstallQuestWiring();
+        windows = std::make_unique<CUIWindowMgr>();
+        host = dynamic_cast<CUINpcQuest*>(windows->FindWindowById(CUINpcQuest::kWindowId));
+        ASSERT_NE(host, nullptr);
+        manager().Initialize(env.dir.Join("data/quest.bin"), nullptr, true);
+        ASSERT_EQ(manager().GetTable().Count(), 6u);
+    }
+    void TearDown() override {
+        manager().Reset();
+        windows.reset();
+        CUIWindowMgr::ClearWindowClasses();
+        GetQuestHooks().send = nullptr;
+        for (auto& npc : npcs) world.graph.RemoveEntity(npc.get());
+        world.graph.RemoveEntity(&hero);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        EntityTemplateDb::SetScriptTable(nullptr);
+        g_pTextTable = savedTexts;
+    }
+
+    static QuestSystemManager& manager() { return QuestSystemManager::Instance(); }
+
+    void WriteDialogue(const std::string& name, const std::string& text) {
+        win32::CreateDirectories(env.dir.Path() + "/QuestDialog");
+        std::ofstream out(env.dir.Path() + "/QuestDialog/" + name, std::ios::binary);
+        out << text;
+    }
+    void AddNpc(uint32_t type, float dx) {
+        auto script = std::make_unique<NpcScript>();
+        script->m_Type = type;
+        scripts.RegisterScript(type, std::move(script));
+        auto npc = std::make_unique<CNpc>();
+        const HalixID2 key(type, 500 + static_cast<uint32_t>(npcs.size()));
+        D3DXVECTOR3 pos(kHeroX + dx, testsupport::FlatGround::kGround, kHeroZ), rot(0, 0, 0), scale(1, 1, 1);
+        npc->Setup(&key, "npc", &pos, &rot, &scale, 0, StateID(0x10001));
+        world.graph.AddEntity(npc.get());
+        npcs.push_back(std::move(npc));
+    }
+    static void Deliver(uint16_t id, const std::string& body) {
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
+            if (entry.id == id && entry.read) entry.read(&reader);
+    }
+    static std::string Body(std::initializer_list<std::pair<int, uint32_t>> fields) {
+        ByteWriter w;
+        for (const auto& [width, value] : fields) {
+            if (width == 1) w.U8(static_cast<uint8_t>(value));
+            if (width == 4) w.U32(value);
+        }
+        return w.Str();
+    }
+    // A press and release at (x, y), through the host as the window manager hands them on.
+    void ClickAt(int x, int y) {
+        env.MoveMouse(x, y);
+        host->OnMouseMove();
+        host->OnLButtonDown();
+        host->OnLButtonUp();
+    }
+    void ClickButton(int control) {
+        const CUIControlBase* button = host->GetCurrentDialog()->GetControl(control);
+        ASSERT_NE(button, nullptr);
+        ClickAt(button->m_X + button->m_Width / 2, button->m_Y + button->m_Height / 2);
+    }
+    int32_t CurrentId() const { return host->GetCurrentDialog() ? host->GetCurrentDialog()->m_Id : -1; }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> out;
+        const auto* page = dynamic_cast<const CUINpcQuestBase*>(host->GetCurrentDialog());
+        const CUIControlListBox* list = page ? page->GetTextList() : nullptr;
+        for (int i = 0; list && i < list->GetRowCount(); ++i) out.emplace_back(list->GetRowText(i));
+        return out;
+    }
+    int CountSent(uint16_t id) const {
+        int n = 0;
+        for (const auto& s : sent) n += s.first == id;
+        return n;
+    }
+    static int32_t I32At(const std::string& body, size_t at) {
+        int32_t v;
+        std::memcpy(&v, body.data() + at, 4);
+        return v;
+    }
+    // Accepts a quest without its offer page and makes its kill sub-quest done.
+    QuestSystem* AcceptAndFinish(int32_t id) {
+        manager().OpenQuest(id);
+        manager().RequestAccept();
+        windows->CloseWindowById(CUINpcQuest::kWindowId);
+        Deliver(0x1A03, std::string(5, '\0'));
+        Deliver(0x1A04, Body({{1, 0}, {4, static_cast<uint32_t>(id)}, {1, 0}}));
+        return manager().FindActiveQuest(id);
+    }
+    CUINpcQuestComplete* CompletionPage() const {
+        return dynamic_cast<CUINpcQuestComplete*>(host->GetCurrentDialog());
+    }
+
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    testsupport::RecordingSound sound;
+    testsupport::RecordingChat chat;
+    itemtest::ItemTestKit kit;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CEntityScriptTable scripts{""};
+    CPlayer hero;
+    std::vector<std::unique_ptr<CNpc>> npcs;
+    std::unique_ptr<CUIWindowMgr> windows;
+    CUINpcQuest* host = nullptr;
+    std::vector<std::pair<uint16_t, std::string>> sent;
+};
+
+TEST_F(QuestDialogTest, OfferPageShowsTheDialogueAndAcceptsOnce) {
+    manager().OpenQuest(kOfferQuest);
+    EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    ASSERT_EQ(CurrentId(), 137);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "Wolvesat the well") << "a loose dialogue file's lines, joined";
+    EXPECT_TRUE(sent.empty()) << "nothing goes out before the player accepts";
+
+    ClickButton(3);
+    ASSERT_EQ(CountSent(0x1A03), 1);
+    EXPECT_EQ(I32At(sent.back().second, 0), kOfferQuest);
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    Deliver(0x1A03, std::string(5, '\0'));
+    EXPECT_EQ(CountSent(0x1A03), 1);
+    ASSERT_NE(manager().FindActiveQuest(kOfferQuest), nullptr);
+}
+
+TEST_F(QuestDialogTest, RefusingOrWalkingAwayDropsTheOffer) {
+    manager().OpenQuest(kOfferQuest);
+    ClickButton(4);
+    EXPECT_EQ(manager().GetOfferedQuest(), nullptr);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+
+    manager().OpenQuest(kOfferQuest);
+    ASSERT_EQ(CurrentId(), 137);
+    host->Update(0.1f);
+    EXPECT_NE(manager().GetOfferedQuest(), nullptr) << "the giver is 300 units away";
+    hero.TeleportTo(D3DXVECTOR3(kHeroX + 1400.0f, testsupport::FlatGround::kGround, kHeroZ));
+    host->Update(0.1f);
+    EXPECT_EQ(manager().GetOfferedQuest(), nullptr);
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+}
+
+TEST_F(QuestDialogTest, CompletionWaitsForTheChosenRewardThenSendsIt) {
+    QuestSystem* quest = AcceptAndFinish(kOfferQuest);
+    ASSERT_NE(quest, nullptr);
+    ASSERT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
+    ASSERT_EQ(CurrentId(), 143);
+    CUINpcQuestComplete* page = CompletionPage();
+    EXPECT_EQ(page->GetRewardCount(), 3);
+    EXPECT_EQ(page->CountSelected(), 0);
+    ASSERT_NE(page->GetRewardItem(1), nullptr);
+    EXPECT_EQ(page->GetRewardItem(1)->GetCurStack(), 3) << "the item allows a stack of 5";
+    EXPECT_NE(page->GetRewardItem(2)->GetCurStack(), 9) << "a stack of 9 is more than the item allows";
+
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "no reward picked yet";
+    page->PlaceRewardRows();
+    for (int row : {1, 2}) {
+        ASSERT_TRUE(page->GetRowPlace(row).enabled);
+        ClickAt(page->GetRowPlace(row).x + 16, page->GetRowPlace(row).y + 16);
+    }
+    EXPECT_FALSE(page->IsSelected(1)) << "one pick: the newer press takes the selection";
+    EXPECT_TRUE(page->IsSelected(2));
+    ClickButton(3);
+    ASSERT_EQ(CountSent(0x1A09), 1);
+    const std::string& body = sent.back().second;
+    EXPECT_EQ(I32At(body, 0), kOfferQuest);
+    EXPECT_EQ(I32At(body, 4), 2);
+    EXPECT_EQ(I32At(body, 8), -1);
+    EXPECT_EQ(I32At(body, 28), -1);
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    Deliver(0x1A09, Body({{1, 0}, {4, kOfferQuest}}));
+    EXPECT_TRUE(manager().IsQuestCompleted(kOfferQuest));
+}
+
+TEST_F(QuestDialogTest, RewardRowsStopAtSixAndFollowTheChoiceCount) {
+    AcceptAndFinish(kAllRewards);
+    manager().TalkToNpc(static_cast<int32_t>(kEnd));
+    CUINpcQuestComplete* page = CompletionPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->CountSelected(), 3) << "as many picks as rewards: all are given";
+    page->ToggleReward(0);
+    EXPECT_EQ(page->CountSelected(), 3);
+
+    AcceptAndFinish(kManyRewards);
+    manager().TalkToNpc(static_cast<int32_t>(kEnd));
+    page = CompletionPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetRewardCount(), 6) << "eight rewards, six rows";
+    for (int row : {0, 1, 2}) page->ToggleReward(row);
+    EXPECT_FALSE(page->IsSelected(2)) << "two picks at most";
+    page->ToggleReward(0);
+    page->ToggleReward(5);
+    EXPECT_TRUE(page->IsSelected(5));
+    EXPECT_EQ(page->CountSelected(), 2);
+}
+
+TEST_F(QuestDialogTest, RecallChoiceIsForgottenBetweenCompletions) {
+    constexpr int32_t kRecallWindow = 116;
+    AcceptAndFinish(kManyRewards);
+    manager().TalkToNpc(static_cast<int32_t>(kEnd));
+    CUINpcQuestComplete* page = CompletionPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(windows->IsWindowOpen(kRecallWindow)) << "the recall reward asks where to recharge";
+    page->ToggleReward(0);
+    page->ToggleReward(1);
+    *page->RechargeChoiceSlot() = 2;
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "held back while the recall window is open";
+    windows->CloseWindowById(kRecallWindow);
+    ClickButton(3);
+    ASSERT_EQ(CountSent(0x1A09), 1);
+    EXPECT_EQ(I32At(sent.back().second, 28), 2);
+    Deliver(0x1A09, Body({{1, 1}, {4, kManyRewards}}));
+
+    manager().TalkToNpc(static_cast<int32_t>(kEnd));
+    page = CompletionPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetRechargeChoice(), -1);
+    windows->CloseWindowById(kRecallWindow);
+    page->ToggleReward(0);
+    page->ToggleReward(1);
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 1) << "the last completion's choice is not sent again";
+}
+
+TEST_F(QuestDialogTest, TalkSubQuestShowsItsDialogueFile) {
+    manager().OpenQuest(kTalkQuest);
+    Deliver(0x1A03, std::string(5, '\0'));
+    sent.clear();
+    EXPECT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
+    ASSERT_EQ(CurrentId(), 144);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"The elder sent you"});
+    EXPECT_EQ(CountSent(0x1A04), 1);
+    ClickButton(3);
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+
+    host->OpenDialog(999);
+    EXPECT_EQ(host->GetCurrentDialog(), nullptr);
+}
+
+TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
+    CUINpcMenuHooks& menu = CUINpcMenu::Hooks();
+    EXPECT_TRUE(menu.questNames(kGiver).empty()) << "feature 69 is off";
+    testsupport::ScopedFeatures features({{QuestIds::kFeatureTimeAttack, 1}});
+    EXPECT_EQ(menu.questNames(kGiver), (std::vector<std::string>{"race 15", "race 14"})) << "by quest level";
+
+    menu.openQuestName(kGiver, 1);
+    EXPECT_EQ(CurrentId(), 140);
+    ASSERT_EQ(CountSent(0x181A), 2);
+    EXPECT_EQ(sent[0].second, std::string("\x0E\0\0\0\x01\0\0\0", 8));
+    EXPECT_EQ(sent[1].second, std::string("\x0E\0\0\0\0\0\0\0", 8));
+    for (int32_t row : {2, -1, 1000}) menu.openQuestName(kGiver, row);
+    EXPECT_EQ(CountSent(0x181A), 2) << "a row beyond the list asks for nothing";
+    host->Update(0.1f);
+    EXPECT_TRUE(windows->IsWindowOpen(CUINpcQuest::kWindowId)) << "the giver is near";
+
+    // The ranking: twelve entries announced, nine whole ones in the body.
+    ByteWriter ranking;
+    ranking.U8(0).I32(kTimeAttackLow).I32(1).I32(12).I32(0);
+    for (int i = 0; i < 12; ++i) ranking.FixedString("racer" + std::to_string(i), 33).U32(61 + i).U32(0);
+    std::string body = ranking.Str();
+    body.resize(423);
+    Deliver(0x181A, body);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], "race 15 fastest");
+    EXPECT_EQ(rows[1].substr(0, 4), "1 th");
+    EXPECT_NE(rows[1].find("racer0"), std::string::npos);
+    EXPECT_NE(rows[9].find("racer8"), std::string::npos);
+
+    // Events: the countdown starts with event 6, event 8 gives the quest up.
+    manager().OpenQuest(kTimeAttackLow);
+    Deliver(0x1A03, std::string(5, '\0'));
+    QuestSystem* quest = manager().FindActiveQuest(kTimeAttackLow);
+    ASSERT_NE(quest, nullptr);
+    EXPECT_FALSE(quest->IsTimerStarted());
+    Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 6}, {4, 0}}));
+    EXPECT_TRUE(quest->IsTimerStarted());
+    EXPECT_EQ(chat.lines.back(), "race 15 go");
+    sent.clear();
+    Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 8}, {4, 0}}));
+    EXPECT_EQ(CountSent(0x1A05), 1);
+    Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 8}}));  // cut short
+    EXPECT_EQ(CountSent(0x1A05), 1);
+}
+
+}  // namespace questdialogtest
