@@ -516,6 +516,8 @@ void WriteSampleModels(const std::string& folder) {
         WriteSampleModelFile(player + "/Mesh/" + look.body, SampleBlockMesh(name, kSampleBody));
         WriteSampleMaterial(player, name, look.argb);
     }
+    // The shared model of transformed players: the red look's body.
+    WriteSampleModelFile(player + "/bin/dd_s.gbf", SampleModel("sample_red", SampleLooks()[0].body));
 }
 
 std::string SampleSkeletonFile() {
