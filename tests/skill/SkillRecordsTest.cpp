@@ -682,8 +682,10 @@ TEST_F(SkillRecordsTest, ASpecialModeLendsATransformedPlayerAPooledInstanceUntil
     EXPECT_EQ(shifter.GetSkillSlotManager()->AddSkillEffect(mode), 1);
     HalixActorInst* borrowed = transformed.Find(shifter.GetID());
     EXPECT_NE(borrowed, nullptr);
-    if (borrowed)
-        EXPECT_EQ(testsupport::FakeActorModel::I(borrowed)->core->name, TransformedActorInstManager::kModelName);
+    if (borrowed) {
+        const testsupport::FakeActorModel::Inst* instance = testsupport::FakeActorModel::I(borrowed);
+        EXPECT_EQ(instance->core->name, TransformedActorInstManager::kModelName);
+    }
     EXPECT_EQ(forms, std::vector<uint32_t>{3});
     EXPECT_EQ(skills->AddSkillEffect(mode), 1);
     EXPECT_EQ(transformed.LentCount(), 1u) << "no transformation bit";

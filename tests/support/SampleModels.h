@@ -92,7 +92,7 @@ struct SampleCreatures {
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;
     static constexpr int32_t kOreGatheringMs = 1500;
-    // A trap (kind 65, the attacker subtype 9), listed in Trap.bin: it strikes a character that walks over it.
+    // A trap (kind 65, the attacker subtype 9), listed in Trap.bin: it shoots a character that walks onto it.
     static constexpr SampleCreature kTrap = {0x410009, "Sample trap", "m_sample_trap.gbf", 0xFF8000FF};
     // Template move speed of the monsters (units per second in the walking state, divided by 5).
     static constexpr uint16_t kMonsterSpeed = 40;

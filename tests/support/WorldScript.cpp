@@ -320,6 +320,7 @@ std::vector<FakeMessage> WorldScript::AnswerPositionReport(const std::string& re
     hit.result = kHitResult;
     hit.base = kTrapDamage;
     hit.hp = kMonsterLife - kTrapDamage;
+    hit.mp = 80;  // the character's mana, untouched
     strike.hits = {hit};
     return {{0x1301, fixtures::AttackResultBody(strike)}};
 }
