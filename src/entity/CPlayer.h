@@ -38,7 +38,8 @@ struct FootprintDecal {
     double m_Time = 0.0;
     uint8_t m_Alpha = 200;
     uint8_t m_Active = 0;  // the decal is shown
-    int32_t m_Texture = 0;
+    // Decal texture index; none until the player's render gives it one.
+    int32_t m_Texture = -1;
 };
 
 // The vehicle use-item of a player's item slots.

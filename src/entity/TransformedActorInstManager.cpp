@@ -36,6 +36,15 @@ void TransformedActorInstManager::Init(HalixActorCoreClass* core) {
     HalixException(10, "TAIM Timer Error!", "no function info");
 }
 
+void TransformedActorInstManager::Start() {
+    ActorModelPort* port = ActorModelPort::Get();
+    ActorCoreLoadArgs args;
+    args.m_ModelName = kModelName;
+    args.m_Folder = "\\model\\player";
+    args.m_TemplateCategory = kTemplateCategory;
+    Init(port ? port->CreateCore(args) : nullptr);
+}
+
 void TransformedActorInstManager::TimerProc(HWND, UINT message, uintptr_t id, DWORD) {
     if (message != WM_TIMER || id != kTimerId) return;
     if (TransformedActorInstManager* manager = GetInstance()) manager->OnTimer(win32::timeGetTime());

@@ -40,6 +40,8 @@ public:
     static constexpr size_t kInitialPool = 10;
     static constexpr size_t kGrowStep = 3;
     static constexpr uint32_t kIdleLimitMs = 60000;
+    static constexpr const char* kModelName = "dd_s.gbf";
+    static constexpr int32_t kTemplateCategory = 30;
 
     TransformedActorInstManager();
     virtual ~TransformedActorInstManager();
@@ -55,7 +57,8 @@ public:
     // The shared model core (null: instances are made without one, which the model layer refuses) and
     // the first pool, then the timer.
     void Init(HalixActorCoreClass* core);
-    void Start() { Init(nullptr); }
+    // Init with the shared model read through the model layer.
+    void Start();
     bool IsStarted() const { return m_bStarted; }
     HalixActorInst* Find(const HalixID2& key);
     void Alloc(uint32_t typeWord, uint32_t serial, uint32_t skillId, uint32_t form, uint32_t durationMs,

@@ -2,20 +2,26 @@
 
 #include <string>
 
+#include "core/HalixSystemClass.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/EntityMovement.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/TransformedActorInstManager.h"
+#include "item/CEquipManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemUseLinks.h"
 #include "shell/MsgBoxAnswerWiring.h"
 #include "skill/ActionMasterHooks.h"
+#include "skill/CSkillSlotManager.h"
+#include "skill/FootprintDecalDraw.h"
 #include "tables/CItemScript.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CTargetWindow.h"
 #include "windows/hud/CUISkillStateMgr.h"
 #include "windows/hud/CharacterWindowLinks.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -127,6 +133,26 @@ void InstallFootprintLinks() {
         return player && player->AreFootprintsOn();
     };
     GetPlayerHooks().footprintOption = [] { return true; };
+    GetPlayerHooks().drawFootprint = [](CPlayer*, const FootprintDecal& footprint, float size) {
+        HalixSystemClass* system = HalixSystemClass::GetInstance();
+        FootprintDecalDraw::Draw(footprint, size, system ? system->GetElapsedTime() : 0.0);
+    };
+}
+
+// Transformed players: the pooled instance is dressed in the form's race parts, and a transformation whose
+// time is up ends through the player's own effect, which gives the instance back.
+void InstallTransformedActorLinks() {
+    TransformedActorHooks& hooks = TransformedActorInstManager::Hooks();
+    hooks.applyLook = [](uint32_t typeWord, uint32_t, HalixActorInst* instance, uint32_t form) {
+        CEquipManager* equip = CEquipManager::GetInstance();
+        return equip && equip->ApplyRaceExtraParts(typeWord, instance, static_cast<int>(form));
+    };
+    hooks.endTransformation = [](const HalixID2& key, uint32_t skillId, uint32_t) {
+        SceneGraphClass* graph = SceneGraphClass::GetInstance();
+        auto* player = graph ? dynamic_cast<CPlayer*>(graph->FindEntity(key)) : nullptr;
+        CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+        return skills && skills->EndSkillEffect(static_cast<uint16_t>(skillId));
+    };
 }
 
 // Effect marks the appearance of other players switches on.
@@ -142,5 +168,6 @@ void InstallEntityExtrasWiring() {
     InstallVehicleLinks();
     InstallGatheringLinks();
     InstallFootprintLinks();
+    InstallTransformedActorLinks();
     InstallEffectMarkLinks();
 }

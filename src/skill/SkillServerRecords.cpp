@@ -16,6 +16,7 @@
 #include "entity/HalixActorClass.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/TransformedActorInstManager.h"
 #include "item/CEquipManager.h"
 #include "item/EntityEquipSide.h"
 #include "net/CEntityMessageRouter.h"
@@ -184,8 +185,12 @@ int CSkillSlotManager::AddSkillEffect(const SkillEffectRecord& record) {
         if (local && net && net->GetState().m_Value == 0x60007) net->SetNextState(StateID(0x60001));
     }
     if (r.skillId == 16388) RecReattachWeapons(net, true);
-    if (IsSkillIdIn(r.skillId, {16406, 16425}))
+    if (IsSkillIdIn(r.skillId, {16406, 16425})) {
+        if (auto* transformed = TransformedActorInstManager::GetInstance(); transformed && m_pOwner)
+            transformed->Alloc(m_pOwner->GetID().m_Type, m_pOwner->GetID().m_ID, r.skillId, r.level,
+                               r.durationMs, r.startTime);
         if (auto* player = dynamic_cast<CPlayer*>(m_pOwner)) player->SelectWeaponAnimations();
+    }
     if (IsInSetA(r.skillId)) RecFade(m_pOwner, true);
     if (r.skillId == ReckBindingSkill && net) {
         Services().Targeting().ClearTargets(net);
@@ -267,6 +272,8 @@ bool CSkillSlotManager::EndSkillEffect(uint16_t skillId) {
     if (skillId == 1099 && local) RecRefreshQuests();
     if (skillId == 16388 && net && net->IsPlayer()) RecReattachWeapons(net, false);
     if ((skillId == 16406 || skillId == 16425) && net) {
+        if (TransformedActorInstManager* transformed = TransformedActorInstManager::GetInstance())
+            transformed->Release(net->GetID());
         if (auto* player = dynamic_cast<CPlayer*>(m_pOwner)) player->SelectWeaponAnimations();
         static constexpr uint32_t kStateOfRestriction[] = {0x60006, 0x120001, 0x120002, 0x120004, 0x6001C};
         const int restriction = SendEffectStateMessage();

@@ -2,7 +2,8 @@
 // the vehicle use with the summon flag; the map server answers with the summoning state and, on its next
 // step, the riding state; key 9 again sends the use without the flag and the server puts the vehicle away.
 // And it gathers the sample's ore once: two clicks take the character to it, the start request names the
-// node, the server grants it, and after the gathering time the end report goes out once.
+// node, the server grants it, and after the gathering time the end report goes out once. And it walks onto
+// the sample's trap, which strikes it.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/SampleModels.h"
+#include "support/StrikeNumberTextures.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -95,6 +97,54 @@ TEST_F(EndToEnd, TwoClicksOnTheOreGatherItOnceWithTheStartAndEndAtTheServer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     EXPECT_EQ(GateBodies(gate, 0x2303).size(), 1u);
     EXPECT_EQ(GateBodies(gate, 0x2302).size(), 1u);
+
+    CloseAndExpectCleanExit();
+}
+
+TEST_F(EndToEnd, TheCharacterWalksOntoTheTrapAndItStrikes) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    gate.World().PlaceTrap();
+    const uint32_t trap = testsupport::SampleCreatures::kTrap.argb;
+    testsupport::WindowImage screen;
+    // The trap stands low and dim: every shade of its colour counts.
+    auto trapAt = [&](const testsupport::WindowImage& image) -> std::pair<int, int> {
+        const ColourBlob blob = FindShadedColour(image, trap);
+        return blob.count > 40u ? blob.Middle() : std::pair<int, int>{-1, -1};
+    };
+    const bool shown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return trapAt(screen).first >= 0;
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124-the-trap-and-the-light.png"));
+    ASSERT_TRUE(shown) << m_Client->Log();
+    // A click on the ground just in front of the trap walks the character onto it; the server strikes
+    // from the trap when the character's position report puts it there.
+    const bool struck = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            const ColourBlob blob = FindShadedColour(screen, trap);
+            if (blob.count > 40u) m_Display->Click(m_Window, blob.Middle().first, blob.bottom + 12);
+            return WaitUntil([&] { return gate.World().TrapStrikes() > 0; }, 3000);
+        },
+        30000);
+    ASSERT_TRUE(struck) << m_Client->Log();
+    // The blow lands on the character: its own damage number floats up in the scene (below the status
+    // window, whose life bar has the number's red).
+    const Area scene{0, 80, 1024, 540};
+    size_t numberPixels = 0;
+    const bool numbered = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            numberPixels = FindShadedColourIn(screen, testsupport::StrikeNumberColours::kOwn, scene);
+            return numberPixels > 30u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/125-the-trap-strikes.png"));
+    EXPECT_TRUE(numbered) << numberPixels << " number pixels\n" << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

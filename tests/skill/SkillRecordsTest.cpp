@@ -13,6 +13,7 @@
 #include "entity/HalixMonsterClass.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/NetEntityStateHooks.h"
+#include "entity/TransformedActorInstManager.h"
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SkillTableWriter.h"
@@ -29,6 +30,7 @@
 #include "skill/SkillSlotHooks.h"
 #include "skill/SkillUseRecord.h"
 #include "skill/SkillWindowHooks.h"
+#include "support/FakeActorModel.h"
 #include "support/FlatEntityWorld.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
@@ -70,8 +72,8 @@ constexpr uint32_t kMonsterSerial = 900;
 
 class RecordPlayer : public CPlayer {
 public:
-    explicit RecordPlayer(uint32_t serial) {
-        m_ID = HalixID2(0x30000, serial);
+    explicit RecordPlayer(uint32_t serial, uint32_t type = 0x30000) {
+        m_ID = HalixID2(type, serial);
         m_Position = D3DXVECTOR3(1000.0f, testsupport::FlatGround::kGround, 1000.0f);
     }
     void Put(uint32_t state) { m_CurState = StateID(state); }
@@ -655,6 +657,44 @@ TEST_F(SkillRecordsTest, TheEndOfThePlayersSpecialModeIsToldToTheServerOnceAndDr
     EXPECT_EQ(player->GetBioticTarget().GetTarget(), HalixID2());
     GetNetEntityStateHooks().send = nullptr;
     GetSkillWindowHooks().removeGauge = nullptr;
+}
+
+// A transformed player's special mode borrows an instance of the shared model, dressed in the mode's
+// level as its form, for as long as the mode lasts; a player without the transformation bit keeps its own.
+TEST_F(SkillRecordsTest, ASpecialModeLendsATransformedPlayerAPooledInstanceUntilItEnds) {
+    testsupport::FakeActorModel models;
+    TransformedActorInstManager transformed;
+    transformed.Start();
+    ASSERT_EQ(transformed.PoolSize(), TransformedActorInstManager::kInitialPool);
+    // The items' dressing is the neighbour left out.
+    std::vector<uint32_t> forms;
+    TransformedActorInstManager::Hooks().applyLook = [&forms](uint32_t, uint32_t, HalixActorInst* instance,
+                                                              uint32_t form) {
+        forms.push_back(form);
+        return instance != nullptr;
+    };
+    RecordPlayer shifter(kLocalSerial + 1, 0x38104);
+    world.graph.AddEntity(&shifter);
+    SkillEffectRecord mode;
+    mode.skillId = kSpecialMode;
+    mode.level = 3;
+    mode.durationMs = 5000;
+    EXPECT_EQ(shifter.GetSkillSlotManager()->AddSkillEffect(mode), 1);
+    HalixActorInst* borrowed = transformed.Find(shifter.GetID());
+    EXPECT_NE(borrowed, nullptr);
+    if (borrowed) {
+        const testsupport::FakeActorModel::Inst* instance = testsupport::FakeActorModel::I(borrowed);
+        EXPECT_EQ(instance->core->name, TransformedActorInstManager::kModelName);
+    }
+    EXPECT_EQ(forms, std::vector<uint32_t>{3});
+    EXPECT_EQ(skills->AddSkillEffect(mode), 1);
+    EXPECT_EQ(transformed.LentCount(), 1u) << "no transformation bit";
+
+    EXPECT_TRUE(shifter.GetSkillSlotManager()->EndSkillEffect(kSpecialMode));
+    EXPECT_EQ(transformed.Find(shifter.GetID()), nullptr);
+    EXPECT_EQ(transformed.PoolSize(), TransformedActorInstManager::kInitialPool);
+    world.graph.RemoveEntity(&shifter);
+    TransformedActorInstManager::Hooks() = TransformedActorHooks{};
 }
 
 TEST_F(SkillRecordsTest, ResurrectionAndPartyOffersAskThePlayerInABoxKeyedByWhoOffers) {

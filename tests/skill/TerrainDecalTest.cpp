@@ -1,6 +1,6 @@
 // The terrain decal: its grid over the terrain (lines snapped to the 512-unit terrain cells), the flat
 // square over an object standing above the terrain, the placed and rotated square, the draw of its
-// 100 cells, and the decal texture list.
+// 100 cells, the fading footprints, and the decal texture list.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "core/HalixResourceManager.h"
+#include "entity/CPlayer.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixTexture.h"
 #include "skill/Billboard_LOD_Texture_Handler.h"
+#include "skill/FootprintDecalDraw.h"
 #include "skill/ZeravTerrainDecalPlane.h"
 #include "support/BugReportCapture.h"
 #include "support/HandBuiltGround.h"
@@ -117,6 +119,46 @@ TEST_F(TerrainDecalTest, NothingIsDrawnUnlessBuiltAndEnabled) {
     EXPECT_EQ(queue.quads.size(), 200u);
     plane.SetEnabled(false);
     EXPECT_FALSE(plane.Build(D3DXVECTOR3(1000, 60, 1000), 100.0f, 100.0f, false));
+}
+
+// A footprint is drawn as an alpha-blended decal centred on it, its alpha running from the laid value down
+// to nothing over its two seconds; one without a texture yet is not drawn.
+TEST_F(TerrainDecalTest, FootprintsFadeOverTheirLife) {
+    testsupport::RecordingQuadQueue queue;
+    FootprintDecal footprint;
+    footprint.m_Position = D3DXVECTOR3(2000, 70, 2000);
+    footprint.m_Kind = 2;
+    footprint.m_Time = 10.0;
+    footprint.m_Active = 1;
+    FootprintDecalDraw::Draw(footprint, 32.0f, 10.0);
+    EXPECT_TRUE(queue.quads.empty()) << "no texture yet";
+    footprint.m_Texture = 6;
+    const struct {
+        double now;
+        uint32_t alpha;  // 0: nothing drawn
+    } cases[] = {{9.5, 200}, {10.0, 200}, {10.5, 150}, {11.0, 100}, {11.9, 10}, {12.0, 0}, {40.0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now);
+        queue.quads.clear();
+        FootprintDecalDraw::Draw(footprint, 32.0f, c.now);
+        if (c.alpha == 0) {
+            EXPECT_TRUE(queue.quads.empty());
+            continue;
+        }
+        ASSERT_EQ(queue.quads.size(), 100u);
+        D3DXVECTOR3 centre(0, 0, 0);
+        for (const ParticleQuadRequest& quad : queue.quads) {
+            EXPECT_EQ(quad.BlendCode, ParticleQuadRequest::kAlpha);
+            EXPECT_EQ(quad.Vertices[0].colour, c.alpha << 24 | 0xFFFFFFu);
+            centre += quad.Centre * 0.01f;
+        }
+        EXPECT_NEAR(centre.x, 2000.0f, 0.1f);
+        EXPECT_NEAR(centre.z, 2000.0f, 0.1f);
+    }
+    footprint.m_Active = 0;
+    queue.quads.clear();
+    FootprintDecalDraw::Draw(footprint, 32.0f, 10.0);
+    EXPECT_TRUE(queue.quads.empty()) << "taken off";
 }
 
 // The decal texture list lives with the billboard texture handler, in the program's effect folder.

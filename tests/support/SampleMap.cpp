@@ -93,6 +93,22 @@ std::vector<PlacementFields> SamplePagePlacements(int px, int pz) {
         f.rotation[1] = o.heading;
         records.push_back(f);
     }
+    const float lx = MapLoginScript::kDefaultPosition[0] + SampleLight::kOffset[0];
+    const float lz = MapLoginScript::kDefaultPosition[2] + SampleLight::kOffset[1];
+    const float originX = static_cast<float>(px) * SampleMap::kPageSize;
+    const float originZ = static_cast<float>(pz) * SampleMap::kPageSize;
+    if (lx >= originX && lx < originX + SampleMap::kPageSize && lz >= originZ &&
+        lz < originZ + SampleMap::kPageSize) {
+        PlacementFields f;
+        f.typeWord = SampleLight::kTypeWord;
+        f.serial = serial++;
+        f.position[0] = lx - originX;
+        f.position[1] = SampleGroundHeight(lx, lz) + SampleLight::kAboveGround;
+        f.position[2] = lz - originZ;
+        f.light[0] = SampleLight::kRange;
+        for (int i = 0; i < 3; ++i) f.light[1 + i] = SampleLight::kColour[i];
+        records.push_back(f);
+    }
     return records;
 }
 

@@ -160,7 +160,8 @@ constexpr const char* kSampleSwordMesh = "w_sample_sword.gmf";
 constexpr const char* kSampleShieldMesh = "w_sample_shield.gmf";
 
 // A creature is the body block alone, with the players' skeleton and animations.
-std::string SampleCreatureModel(const std::string& name, const std::string& body) {
+// attacks: the trap's one attack animation besides.
+std::string SampleCreatureModel(const std::string& name, const std::string& body, bool attacks = false) {
     fixtures::GbfModel model;
     model.box1 = {kSampleBody.low[0], 0, kSampleBody.low[1], kSampleBody.high[0], kSampleBodyHeight,
                   kSampleBody.high[1]};
@@ -174,6 +175,7 @@ std::string SampleCreatureModel(const std::string& name, const std::string& body
                    "animation = sample_run.gaf : ani_char_run",
                    "animation = sample_die.gaf : ani_die1",
                    "animation = sample_died.gaf : ani_died1"};
+    if (attacks) model.lines.push_back("animation = sample_attack.gaf : ani_attack1");
     return fixtures::WriteGbf(model, kSampleModelKey);
 }
 
@@ -309,12 +311,16 @@ void WriteSamplePlayerTable(const std::string& folder) {
 // and their models under model\monster and model\npc.
 void WriteSampleCreatures(const std::string& folder) {
     const std::string data = folder + "/data/";
-    std::vector<TableRecordBuilder> monsters, npcs, resources;
+    std::vector<TableRecordBuilder> monsters, npcs, resources, traps;
     for (const SampleCreature& c :
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
-          SampleCreatures::kFerryman, SampleCreatures::kOreNode}) {
+          SampleCreatures::kFerryman, SampleCreatures::kOreNode, SampleCreatures::kTrap}) {
         std::string kindFolder = folder + "/model/monster";
-        if ((c.typeWord >> 16) == 76) {
+        if ((c.typeWord >> 16) == 65) {
+            TableRecordBuilder r(212);
+            r.U32(0, 0).U32(4, c.typeWord).Text(8, 50, "sample").Text(58, 50, c.name).Text(108, 50, c.model);
+            traps.push_back(r);
+        } else if ((c.typeWord >> 16) == 76) {
             kindFolder = folder + "/model/item";
             // A box to pick it by, its gathering type and time.
             TableRecordBuilder r(376);
@@ -344,15 +350,17 @@ void WriteSampleCreatures(const std::string& folder) {
         name = name.substr(2, name.size() - 6);  // "m_sample_wolf.gbf" -> "sample_wolf"
         const std::string body = "c_" + name + "_body.gmf";
         WriteSampleModelFile(kindFolder + "/Skeleton/sample.gsf", SampleSkeleton());
-        for (const char* kind : {"stand", "idle", "run", "die", "died"})
+        for (const char* kind : {"stand", "idle", "run", "die", "died", "attack"})
             WriteSampleModelFile(kindFolder + "/Animation/sample_" + kind + ".gaf", SampleAnimation(kind));
-        WriteSampleModelFile(kindFolder + "/bin/" + c.model, SampleCreatureModel(name, body));
+        const bool trap = (c.typeWord >> 16) == 65;
+        WriteSampleModelFile(kindFolder + "/bin/" + c.model, SampleCreatureModel(name, body, trap));
         WriteSampleModelFile(kindFolder + "/Mesh/" + body, SampleBlockMesh(name, kSampleBody));
         WriteSampleMaterial(kindFolder, name, c.argb);
     }
     items::WriteRecords(data, "Monster.bin", 744, monsters);
     items::WriteRecords(data, "NPC.bin", 492, npcs);
     items::WriteRecords(data, "CraftResource.bin", 376, resources);
+    items::WriteRecords(data, "Trap.bin", 212, traps);
 }
 
 // ETC.bin lists the placed objects; their blocks stand under model\building and model\tree.
@@ -516,6 +524,8 @@ void WriteSampleModels(const std::string& folder) {
         WriteSampleModelFile(player + "/Mesh/" + look.body, SampleBlockMesh(name, kSampleBody));
         WriteSampleMaterial(player, name, look.argb);
     }
+    // The shared model of transformed players: the red look's body.
+    WriteSampleModelFile(player + "/bin/dd_s.gbf", SampleModel("sample_red", SampleLooks()[0].body));
 }
 
 std::string SampleSkeletonFile() {

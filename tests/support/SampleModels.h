@@ -92,6 +92,8 @@ struct SampleCreatures {
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;
     static constexpr int32_t kOreGatheringMs = 1500;
+    // A trap (kind 65, the attacker subtype 9), listed in Trap.bin: it shoots a character that walks onto it.
+    static constexpr SampleCreature kTrap = {0x410009, "Sample trap", "m_sample_trap.gbf", 0xFF8000FF};
     // Template move speed of the monsters (units per second in the walking state, divided by 5).
     static constexpr uint16_t kMonsterSpeed = 40;
 };
@@ -105,6 +107,14 @@ struct SamplePlacedObject {
     float offset[2];  // (x, z) from the character's start
     float heading;    // turned so that a lit side faces the character
     float halfWidth, height;
+};
+// A light the sample's map places beside the character's start (kind 13): a warm point light.
+struct SampleLight {
+    static constexpr uint32_t kTypeWord = 0xD0001;
+    static constexpr float kOffset[2] = {120.0f, 240.0f};
+    static constexpr float kAboveGround = 80.0f;
+    static constexpr int32_t kRange = 500;
+    static constexpr int32_t kColour[3] = {255, 140, 40};
 };
 struct SamplePlacedObjects {
     static constexpr SamplePlacedObject kHouse = {

@@ -1,6 +1,7 @@
 #include "support/WorldScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ByteReader.h"
 #include "fixtures/ChatMessageBuilders.h"
@@ -85,6 +86,11 @@ void WorldScript::Attach(FakeGameServer& wire) {
     wire.OnReceive(0x2303, [](const FakeMessage&) {
         FakeGameServer::Reply reply;
         reply.messages = {{0x2303, std::string(3, '\0')}};
+        return reply;
+    });
+    wire.OnReceive(0x1207, [this](const FakeMessage& report) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerPositionReport(report.body);
         return reply;
     });
     wire.OnReceive(0x1507, [](const FakeMessage& move) {
@@ -267,6 +273,56 @@ FakeMessage WorldScript::OreAppearance() const {
 void WorldScript::PlaceOre() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(OreAppearance());
+}
+
+void WorldScript::PlaceTrap() {
+    const float tx = m_Centre[0] + kTrapOffset[0], tz = m_Centre[2] + kTrapOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_TrapPlaced = true;
+    fixtures::TrapFields trap;
+    trap.type = SampleCreatures::kTrap.typeWord;
+    trap.id = kTrapId;
+    trap.pos[0] = tx;
+    trap.pos[1] = Ground(tx, tz);
+    trap.pos[2] = tz;
+    trap.hp = trap.maxHp = 100;
+    trap.level = 10;
+    m_Queued.push_back({0x120B, fixtures::TrapBody(trap)});
+}
+
+int WorldScript::TrapStrikes() const {
+    std::lock_guard lock(m_Lock);
+    return m_TrapStrikes;
+}
+
+// The report's serial, then where the character stands (and where it heads): standing on the trap, it is
+// struck once.
+std::vector<FakeMessage> WorldScript::AnswerPositionReport(const std::string& report) {
+    if (report.size() < 16) return {};
+    ByteReader r(report);
+    r.U32();
+    const float x = r.F32();
+    r.F32();
+    const float z = r.F32();
+    std::lock_guard lock(m_Lock);
+    const float dx = x - (m_Centre[0] + kTrapOffset[0]), dz = z - (m_Centre[2] + kTrapOffset[1]);
+    if (!m_TrapPlaced || m_TrapStrikes > 0 || std::hypot(dx, dz) > kTrapReach) return {};
+    ++m_TrapStrikes;
+    fixtures::AttackFields strike;
+    strike.type = SampleCreatures::kTrap.typeWord;
+    strike.id = kTrapId;
+    // Traps shoot: their attack state is the ranged one.
+    strike.kind = 2;
+    fixtures::HitFields hit;
+    hit.sequence = ++m_BlowSequence;
+    hit.type = m_OwnType;
+    hit.id = m_OwnId;
+    hit.result = kHitResult;
+    hit.base = kTrapDamage;
+    hit.hp = kMonsterLife - kTrapDamage;
+    hit.mp = 80;  // the character's mana, untouched
+    strike.hits = {hit};
+    return {{0x1301, fixtures::AttackResultBody(strike)}};
 }
 
 void WorldScript::KillOwnCharacter() {

@@ -28,7 +28,8 @@
 // player's and the trade completes (0x1908: the character's money less its offer plus kTradeMoney, the
 // potion in bag slot kTradeGiftSlot); a cancel (0x1906) is echoed. Sitting down and standing up (0x1802,
 // 0x1804) are broadcast back (0x1803, 0x1805). Attachable to any FakeGameServer (the sample's gates attach it
-// beside the map login script).
+// beside the map login script). After PlaceTrap a trap appears (0x120B); the first position report (0x1207)
+// that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -61,6 +62,11 @@ public:
     static constexpr float kFerrymanOffset[2] = {330.0f, 170.0f};
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
+    // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.
+    static constexpr float kTrapOffset[2] = {-40.0f, 250.0f};
+    static constexpr uint32_t kTrapId = 9201;
+    static constexpr float kTrapReach = 120.0f;
+    static constexpr int32_t kTrapDamage = 12;
     // The rounds' corners; each keep-alive sends the walkers from one corner to the next.
     // Far enough for a shot at it to be seen in flight.
     static constexpr float kBoarRound[2][2] = {{-125.0f, 1400.0f}, {125.0f, 1400.0f}};
@@ -112,6 +118,9 @@ public:
     void KillOwnCharacter();
     // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
     void PlaceOre();
+    // The trap appears at the next keep-alive; its strikes so far.
+    void PlaceTrap();
+    int TrapStrikes() const;
     // The revive requests received so far (bodies, the first kHeardKept).
     std::vector<std::string> ReviveRequests() const;
     // The latest lines the player said (the texts of its chat records), oldest first.
@@ -126,6 +135,7 @@ public:
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
+    std::vector<FakeMessage> AnswerPositionReport(const std::string& report);
     std::vector<FakeMessage> Appearances() const;
     std::vector<FakeMessage> Greetings() const;
     std::optional<std::string> EchoLine(const std::string& said);
@@ -160,6 +170,8 @@ private:
     float m_Centre[3];
     mutable std::mutex m_Lock;
     std::vector<FakeMessage> m_Queued;  // sent with the next step
+    bool m_TrapPlaced = false;
+    int m_TrapStrikes = 0;
     FakeMessage OreAppearance() const;
     int m_Steps = 0;
     bool m_SceneWanted = false;
