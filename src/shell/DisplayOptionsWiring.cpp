@@ -6,12 +6,20 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixShadowClass.h"
 #include "shell/CGameOptionStore.h"
+#include "world/CStaticProjectShadowManager.h"
 #include "world/SceneGraphClass.h"
 
 void InstallDisplayOptionsWiring() {
     SceneGraphClass::Hooks().playerDrawCap = [](int* cap, bool* hide) {
         if (const CGameOptionStore* options = CGameOptionStore::GetInstance()) *cap = options->m_PlayerLimit;
         *hide = false;
+    };
+    SceneGraphClass::Hooks().registerStaticShadows = [](const std::vector<SceneGraphEntity*>& visible) {
+        if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance())
+            shadows->RegisterVisible(visible);
+    };
+    SceneGraphClass::Hooks().drawStaticShadows = [] {
+        if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance()) shadows->DrawShadows();
     };
     TargetingHooks& targeting = GetTargetingHooks();
     targeting.createCursorDecal = [](const char* file, const char* alphaFile, float range) -> void* {
