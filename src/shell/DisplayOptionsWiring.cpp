@@ -3,6 +3,8 @@
 #include <new>
 
 #include "entity/CBioticTarget.h"
+#include "entity/HalixActorClass.h"
+#include "skill/Billboard_LOD_Texture_Handler.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixShadowClass.h"
 #include "shell/CGameOptionStore.h"
@@ -20,6 +22,10 @@ void InstallDisplayOptionsWiring() {
     };
     SceneGraphClass::Hooks().drawStaticShadows = [] {
         if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance()) shadows->DrawShadows();
+    };
+    GetActorBillboardHooks().drawFarBillboard = [](uint32_t typeWord, const D3DXVECTOR3& position, int alpha) {
+        Billboard_LOD_Texture_Handler* billboards = Billboard_LOD_Texture_Handler::GetInstance();
+        return billboards && billboards->DrawBillboard(typeWord, position, alpha);
     };
     TargetingHooks& targeting = GetTargetingHooks();
     targeting.createCursorDecal = [](const char* file, const char* alphaFile, float range) -> void* {

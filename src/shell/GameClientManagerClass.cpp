@@ -660,7 +660,7 @@ void GameClientManagerClass::Construct() {
     Step("new ProductReinforceMgr");
 
     if (Billboard_LOD_Texture_Handler* billboards = Own(new (std::nothrow) Billboard_LOD_Texture_Handler))
-        billboards->Load();
+        billboards->LoadTextures(m_pEntityTables);
     Own(new (std::nothrow) CSnapShot);
     Own(new (std::nothrow) ProjectileControllerManager);
     InstallProjectileControllerHooks();
