@@ -199,13 +199,13 @@ bool StaticActorClass::DrawFar(EntityObjectClass* entity) {
     if (script->GetBillboardKind() == 1) {
         HalixBillboardRenderer* billboards = system->GetBillboards();
         if (!m_pBillboard && billboards && !script->GetBillboardFile().empty())
-            m_pBillboard = billboards->GetOrCreate(script->GetBillboardFile(), static_cast<int>(script->m_Type));
+            m_pBillboard = billboards->GetOrCreate(script->GetBillboardFile(), static_cast<int>(entity->GetID().m_Type));
         if (!m_pBillboard || !m_pBillboard->HasTexture()) return false;
         billboards->AddInstance(m_pBillboard, p.x, p.y, p.z);
         return true;
     }
     const ActorBillboardHooks& hooks = GetActorBillboardHooks();
-    return hooks.drawFarBillboard && hooks.drawFarBillboard(script->m_Type, p, alpha);
+    return hooks.drawFarBillboard && hooks.drawFarBillboard(entity->GetID().m_Type, p, alpha);
 }
 
 void StaticActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {

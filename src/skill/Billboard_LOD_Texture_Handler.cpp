@@ -5,10 +5,12 @@
 #include <new>
 #include <vector>
 
+#include "core/GemFileSystem.h"
 #include "core/HalixException.h"
 #include "core/HalixResourceManager.h"
 #include "effect/EffectQuadQueue.h"
 #include "entity/EntityTemplateDb.h"
+#include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixParticleRender.h"
 #include "skill/ZeravTerrainDecalPlane.h"
@@ -43,6 +45,20 @@ bool DrawBillboardQuad(const D3DXVECTOR3& position, float size, const ResHandle&
     return true;
 }
 
+namespace {
+
+bool TextureFileExists(const std::string& path) {
+    if (GemFileSystem* files = GemFileSystem::Instance()) {
+        GemFile* file = files->Open(path);
+        if (!file) return false;
+        files->Close(file);
+        return true;
+    }
+    return win32::FileExists(path);
+}
+
+}  // namespace
+
 Billboard_LOD_Texture_Handler::Billboard_LOD_Texture_Handler() {
     s_pInstance = this;
     m_pDecalTextures.reset(new (std::nothrow) ZeravTerrainDecalPlaneTextureManager);
@@ -71,7 +87,8 @@ void Billboard_LOD_Texture_Handler::LoadTextures(const CEntityScriptTable* table
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         request.kind = 160;
         request.loadMode = 1;
-        const ResHandle handle = resources->FindHandle(request);
+        // The resource layer hands out a handle for any name and loads later: ask for the file first.
+        const ResHandle handle = TextureFileExists(request.path) ? resources->FindHandle(request) : ResHandle::Null();
         if (handle.IsNull()) {
             HalixException(10, "Invalid Handle res : " + folder + record->m_Text2, "no function info",
                            "effectengine\\BillboardLod_TextureHandler", 0);
