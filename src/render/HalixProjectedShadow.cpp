@@ -411,7 +411,10 @@ void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& reque
             drawing = BeginBatch();
             if (!drawing) break;
         }
-        *m_VertexCursor++ = request.extra[n];
+        HalixShadowVertex v = request.extra[n];
+        // The projection gives these their picture coordinates.
+        v.u = v.v = 0.0f;
+        *m_VertexCursor++ = v;
         *m_IndexCursor++ = static_cast<uint16_t>(m_UsedVertices);
         ++m_UsedVertices;
         ++m_UsedIndices;
