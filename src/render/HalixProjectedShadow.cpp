@@ -144,6 +144,8 @@ D3DXVECTOR3 HalixProjectedShadow::LightDirection(const D3DXVECTOR3& sun, float s
         const float horizontal = std::sin(std::acos(0.8f));
         light = D3DXVECTOR3(horizontal * std::cos(azimuth), -0.8f, horizontal * std::sin(azimuth));
     }
+    // Straight down, the look-at's up vector would lie along the view: lean it a little.
+    if (std::fabs(light.x) < 1e-3f && std::fabs(light.z) < 1e-3f) light.x = light.z = 0.001f;
     D3DXVec3Normalize(&light, &light);
     return light;
 }

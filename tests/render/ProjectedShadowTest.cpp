@@ -9,7 +9,10 @@
 #include "render/HalixRenderResources.h"
 #include "render/HalixShadowCache.h"
 #include "render/HalixTargetTexturePool.h"
+#include "render/RenderGLSupport.h"
 #include "render/RenderTestSupport.h"
+#include "render/HalixShaderSystem.h"
+#include "render/HalixD3DDevice.h"
 #include "support/BugReportCapture.h"
 
 namespace {
@@ -57,7 +60,9 @@ TEST(ProjectedShadowLightTest, BigCastersLookStraightDownAndLowSunsAreRaised) {
     for (const Case& c : {Case{{0.3f, -0.9f, 0.0f}, 12.0f, {0.001f / n, 0.99f / n, 0.001f / n}},
                           Case{{0.5f, -0.2f, 0.5f}, 3.0f, {h, -0.8f, h}},
                           Case{{-1.0f, 0.1f, 0.0f}, 5.0f, {-0.6f, -0.8f, 0.0f}},
-                          Case{{0.0f, -1.0f, 0.0f}, 1.0f, {0.0f, -1.0f, 0.0f}}}) {
+                          Case{{0.6f, -0.8f, 0.0f}, 1.0f, {0.6f, -0.8f, 0.0f}},
+                          // Straight down leans a little, so the light's view stays defined.
+                          Case{{0.0f, -1.0f, 0.0f}, 1.0f, {0.001f, -1.0f, 0.001f}}}) {
         const D3DXVECTOR3 l = HalixProjectedShadow::LightDirection(c.sun, c.size);
         EXPECT_NEAR(l.x, c.expected.x, 1e-4f) << c.size;
         EXPECT_NEAR(l.y, c.expected.y, 1e-4f) << c.size;
@@ -216,6 +221,67 @@ TEST_F(ProjectedShadowTest, ADeviceResetTakesTheTargetBack) {
     // With the pool gone nothing can be borrowed, and releasing again is harmless.
     EXPECT_FALSE(shadow.AcquireTarget());
     shadow.ReleaseTarget();
+}
+
+class FlatCells : public HalixShadowGround {
+public:
+    float GetCellSize() const override { return 50.0f; }
+    float GetHeight(float, float) const override { return 0.0f; }
+};
+
+// The whole chain on the GL device: a square caster's silhouette drawn into the borrowed target with the
+// static-silhouette shader, then the ground under it drawn with the target projected.
+TEST(ProjectedShadowGLTest, TheSilhouetteDarkensTheGroundUnderTheCaster) {
+    rendertest::RunWithGL3D(64, 64, [](rendertest::Headless3D& gl, std::string&) {
+        Halix3DClass& system = *gl.system;
+        IDirect3DDevice9* d3d = gl.D3D();
+        HalixCamera* camera = system.GetCamera();
+        camera->SetProjection(0.9f, 64.0f, 64.0f, 10.0f, 5000.0f);
+        camera->SetLookAt(1000.0f, 1500.0f, 999.0f, 1000.0f, 0.0f, 1000.0f);
+        system.GetDevice()->SetDirectionalLight(0.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+        HalixShaderSystem* shaders = system.GetRenderResources()->GetShaderSystem();
+        HalixProjectedShadow shadow;
+        ASSERT_TRUE(shadow.AcquireTarget());
+        D3DXMATRIX world;
+        D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+        ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 200, 20, 20, 20, 1.0f));
+        // A flat square 200 across, lying on the ground under the sun.
+        const HalixShadowVertex square[6] = {
+            {-100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0}, {100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+            {100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+            {100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0}};
+        shaders->SelectShader(22);
+        shaders->ApplyVertexDeclaration();
+        shaders->SelectTechnique({nullptr, 0, ""});
+        shaders->SetTypeParameters();
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        shaders->SetTransformParameters(identity);
+        shaders->BeginPass(0, 0);
+        d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square, sizeof(HalixShadowVertex));
+        shaders->EndShader();
+        ASSERT_TRUE(shadow.EndShadowScene());
+
+        d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+        d3d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        shaders->SelectShader(21);
+        shaders->ApplyVertexDeclaration();
+        shadow.BeginProjectPass(world, 1.0f);
+        const FlatCells ground;
+        HalixShadowReceiverRequest request;
+        request.terrain = &ground;
+        request.position = D3DXVECTOR3(1000.0f, 0.0f, 1000.0f);
+        request.size = 1.0f;
+        shadow.DrawReceivers(request);
+        shaders->EndShader();
+        EXPECT_GE(shadow.GetLastDraws(), 1);
+        std::vector<uint32_t> argb;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(d3d->ReadRenderTarget(argb, w, h));
+        const uint32_t centre = argb[32 * w + 32] & 0xFFFFFF, corner = argb[2 * w + 2] & 0xFFFFFF;
+        EXPECT_LT(centre & 0xFF, 0xC0u) << std::hex << centre;
+        EXPECT_GT(corner & 0xFF, 0xF0u) << std::hex << corner;
+    });
 }
 
 }  // namespace
