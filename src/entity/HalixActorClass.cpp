@@ -14,9 +14,9 @@
 #include "render/Halix3DClass.h"
 #include "render/HalixBillboardRenderer.h"
 #include "render/HalixCamera.h"
-#include "world/EntityCollisionBase.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/EntityScript.h"
+#include "world/EntityCollisionBase.h"
 
 std::string GetAnimationName(int32_t id) {
     AnimationNameTable* table = AnimationNameTable::GetInstance();
@@ -188,7 +188,8 @@ bool StaticActorClass::DrawFar(EntityObjectClass* entity) {
     const EntityScript* script = m_pScript ? m_pScript : EntityTemplateDb::FindScript(entity->GetID().m_Type);
     Halix3DClass* system = Halix3DClass::Get();
     HalixCamera* camera = system ? system->GetCamera() : nullptr;
-    if (!script || !camera || (script->GetBillboardKind() != 1 && script->GetBillboardKind() != 2)) return false;
+    if (!script || !camera || (script->GetBillboardKind() != 1 && script->GetBillboardKind() != 2))
+        return false;
     const D3DXVECTOR3& p = entity->GetPosition();
     const D3DXVECTOR3& eye = *camera->GetEyePosition();
     const EntityCollisionBase* collision = entity->GetCollisionBase();
@@ -199,7 +200,8 @@ bool StaticActorClass::DrawFar(EntityObjectClass* entity) {
     if (script->GetBillboardKind() == 1) {
         HalixBillboardRenderer* billboards = system->GetBillboards();
         if (!m_pBillboard && billboards && !script->GetBillboardFile().empty())
-            m_pBillboard = billboards->GetOrCreate(script->GetBillboardFile(), static_cast<int>(entity->GetID().m_Type));
+            m_pBillboard =
+                billboards->GetOrCreate(script->GetBillboardFile(), static_cast<int>(entity->GetID().m_Type));
         if (!m_pBillboard || !m_pBillboard->HasTexture()) return false;
         billboards->AddInstance(m_pBillboard, p.x, p.y, p.z);
         return true;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kProjectedShadowMatrixParam = 8;  // gmatProjectShadow
+constexpr int kProjectedShadowMatrixParam = 8;   // gmatProjectShadow
 constexpr int kProjectedShadowColourParam = 19;  // ShadowColor
 constexpr float kProjectedMaxReceiverSize = 8.0f;
 constexpr size_t kProjectedMaxSpareRecords = 64;
@@ -156,8 +156,9 @@ bool HalixProjectedShadow::FailScene(const char* body) {
     return false;
 }
 
-bool HalixProjectedShadow::BeginShadowScene(const D3DXMATRIX& world, float x, float y, float z, unsigned alpha,
-                                            unsigned red, unsigned green, unsigned blue, float size) {
+bool HalixProjectedShadow::BeginShadowScene(const D3DXMATRIX& world, float x, float y, float z,
+                                            unsigned alpha, unsigned red, unsigned green, unsigned blue,
+                                            float size) {
     if (!Guard()) return false;
     Halix3DClass* system = System();
     HalixRenderResources* resources = system->GetRenderResources();
@@ -165,11 +166,13 @@ bool HalixProjectedShadow::BeginShadowScene(const D3DXMATRIX& world, float x, fl
     ID3DXRenderToSurface* rts = resources ? resources->GetShadowRenderToSurface() : nullptr;
     IDirect3DDevice9* d3d = system->GetDevice()->GetD3DDevice();
     const D3DXVECTOR3 at(x, y, z);
-    if (!rts || !camera || !d3d || !ProjectedFinite(at) || !ProjectedFinite(world) || !std::isfinite(size)) return false;
+    if (!rts || !camera || !d3d || !ProjectedFinite(at) || !ProjectedFinite(world) || !std::isfinite(size))
+        return false;
     const int width = resources->GetShadowTargetWidth(), height = resources->GetShadowTargetHeight();
     // A one-pixel border keeps the clear colour, so the projection clamps to no shadow.
-    D3DVIEWPORT9 inset{1, 1, static_cast<DWORD>(std::max(width - 2, 1)), static_cast<DWORD>(std::max(height - 2, 1)),
-                       0.0f, 1.0f};
+    D3DVIEWPORT9 inset{
+        1,    1,   static_cast<DWORD>(std::max(width - 2, 1)), static_cast<DWORD>(std::max(height - 2, 1)),
+        0.0f, 1.0f};
     m_CasterWorld = world;
     const D3DXVECTOR3 light = LightDirection(D3DXVECTOR3(system->GetDevice()->GetLight0().Direction), size);
     const D3DXVECTOR3 eye = at - light * lightDistance;
@@ -185,8 +188,8 @@ bool HalixProjectedShadow::BeginShadowScene(const D3DXMATRIX& world, float x, fl
     }
     if (FAILED(rts->BeginScene(m_Surface, &inset))) return FailScene("begin scene error");
     d3d->Clear(0, nullptr, D3DCLEAR_TARGET, kClearColour, 1.0f, 0);
-    camera->SetShadowColour(D3DXCOLOR(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
-                                      static_cast<float>(alpha)));
+    camera->SetShadowColour(D3DXCOLOR(static_cast<float>(red), static_cast<float>(green),
+                                      static_cast<float>(blue), static_cast<float>(alpha)));
     camera->SetShadowLightDistance(lightDistance);
     camera->SetShadowMatrix(m_CasterWorld * m_LightView * m_LightProjection);
     return true;
@@ -235,7 +238,8 @@ void HalixProjectedShadow::BeginProjectPass(const D3DXMATRIX& world, float size)
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     shaders->SetTransformParameters(identity);
-    if (HalixShader* shader = shaders->GetCurrent()) shader->SetMatrix(kProjectedShadowMatrixParam, &projectShadow);
+    if (HalixShader* shader = shaders->GetCurrent())
+        shader->SetMatrix(kProjectedShadowMatrixParam, &projectShadow);
     shaders->BeginPass(0, 0);
 }
 
@@ -253,10 +257,12 @@ std::shared_ptr<HalixShadowReceiver> HalixProjectedShadow::TakeRecord() {
 
 void HalixProjectedShadow::GiveBack(std::shared_ptr<HalixShadowReceiver> record) {
     // Cached records belong to the cache.
-    if (record && record->id == -1 && m_Spare.size() < kProjectedMaxSpareRecords) m_Spare.push_back(std::move(record));
+    if (record && record->id == -1 && m_Spare.size() < kProjectedMaxSpareRecords)
+        m_Spare.push_back(std::move(record));
 }
 
-bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request, HalixShadowReceiver* record) const {
+bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request,
+                                       HalixShadowReceiver* record) const {
     record->width = record->height = 0;
     record->vertices.clear();
     if (!request.terrain || !ProjectedFinite(request.position) || !std::isfinite(request.size)) return false;
@@ -268,8 +274,8 @@ bool HalixProjectedShadow::CollectGrid(const HalixShadowReceiverRequest& request
                                     p.z + 400.0f * size, &i0, &j0, &width, &height))
         return false;
     // A grid that cannot go into one batch would be written past the lock.
-    if (width < 2 || height < 2 || width > kMaxVertices || height > kMaxVertices || width * height > kMaxVertices ||
-        6 * (width - 1) * (height - 1) > kMaxIndices)
+    if (width < 2 || height < 2 || width > kMaxVertices || height > kMaxVertices ||
+        width * height > kMaxVertices || 6 * (width - 1) * (height - 1) > kMaxIndices)
         return false;
     const int cell = static_cast<int>(cellSize);
     record->width = width;
@@ -328,8 +334,8 @@ void HalixProjectedShadow::DrawBatch(const char* trace) {
     const UINT triangles = static_cast<UINT>(m_UsedIndices / 3);
     ++m_LastDraws;
     if (FAILED(d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, batch->GetVertexStart(), 0,
-                                         static_cast<UINT>(m_UsedVertices), static_cast<UINT>(batch->GetIndexStart()),
-                                         triangles)))
+                                         static_cast<UINT>(m_UsedVertices),
+                                         static_cast<UINT>(batch->GetIndexStart()), triangles)))
         DebugTrace(trace, batch->GetVertexStart(), 0, m_UsedVertices, batch->GetIndexStart(),
                    static_cast<int>(triangles));
 }
@@ -340,7 +346,8 @@ void HalixProjectedShadow::DrawReceivers(const HalixShadowReceiverRequest& reque
     Halix3DClass* system = System();
     HalixShadowCache* cache = system->GetShadowCache();
     std::shared_ptr<HalixShadowReceiver> found;
-    if (request.cache && request.cacheId && *request.cacheId != 0 && cache) found = cache->Find(*request.cacheId);
+    if (request.cache && request.cacheId && *request.cacheId != 0 && cache)
+        found = cache->Find(*request.cacheId);
     if (found) {
         m_Receivers.push_back(std::move(found));
     } else {

@@ -4,10 +4,10 @@
 
 #include "entity/CBioticTarget.h"
 #include "entity/HalixActorClass.h"
-#include "skill/Billboard_LOD_Texture_Handler.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixShadowClass.h"
 #include "shell/CGameOptionStore.h"
+#include "skill/Billboard_LOD_Texture_Handler.h"
 #include "world/CStaticProjectShadowManager.h"
 #include "world/SceneGraphClass.h"
 
@@ -21,9 +21,11 @@ void InstallDisplayOptionsWiring() {
             shadows->RegisterVisible(visible);
     };
     SceneGraphClass::Hooks().drawStaticShadows = [] {
-        if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance()) shadows->DrawShadows();
+        if (CStaticProjectShadowManager* shadows = CStaticProjectShadowManager::GetInstance())
+            shadows->DrawShadows();
     };
-    GetActorBillboardHooks().drawFarBillboard = [](uint32_t typeWord, const D3DXVECTOR3& position, int alpha) {
+    GetActorBillboardHooks().drawFarBillboard = [](uint32_t typeWord, const D3DXVECTOR3& position,
+                                                   int alpha) {
         Billboard_LOD_Texture_Handler* billboards = Billboard_LOD_Texture_Handler::GetInstance();
         return billboards && billboards->DrawBillboard(typeWord, position, alpha);
     };

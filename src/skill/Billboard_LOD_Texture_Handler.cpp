@@ -88,7 +88,8 @@ void Billboard_LOD_Texture_Handler::LoadTextures(const CEntityScriptTable* table
         request.kind = 160;
         request.loadMode = 1;
         // The resource layer hands out a handle for any name and loads later: ask for the file first.
-        const ResHandle handle = TextureFileExists(request.path) ? resources->FindHandle(request) : ResHandle::Null();
+        const ResHandle handle =
+            TextureFileExists(request.path) ? resources->FindHandle(request) : ResHandle::Null();
         if (handle.IsNull()) {
             HalixException(10, "Invalid Handle res : " + folder + record->m_Text2, "no function info",
                            "effectengine\\BillboardLod_TextureHandler", 0);

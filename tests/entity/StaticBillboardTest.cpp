@@ -21,9 +21,9 @@ TEST(StaticBillboardRangeTest, TheSwitchFollowsTheFarPlaneUpTo40000) {
         float distance, farPlane;
         bool far;
     };
-    for (const Case& c : {Case{6000.5f, 8000.0f, true}, Case{6000.0f, 8000.0f, false},
-                          Case{40000.5f, 100000.0f, true}, Case{39999.0f, 100000.0f, false},
-                          Case{1500.0f, 500.0f, true}, Case{NAN, 8000.0f, false}})
+    for (const Case& c :
+         {Case{6000.5f, 8000.0f, true}, Case{6000.0f, 8000.0f, false}, Case{40000.5f, 100000.0f, true},
+          Case{39999.0f, 100000.0f, false}, Case{1500.0f, 500.0f, true}, Case{NAN, 8000.0f, false}})
         EXPECT_EQ(StaticActorClass::IsFar(c.distance, c.farPlane), c.far) << c.distance << " " << c.farPlane;
 }
 
@@ -70,7 +70,8 @@ TEST_F(StaticBillboardTest, AFarObjectDrawsItsPictureAndTheModelOnlyWhenThereIsN
     HalixActorClass* actor = tower.GetActor();
     ASSERT_NE(actor, nullptr);
     ASSERT_NE(dynamic_cast<StaticActorClass*>(actor), nullptr);
-    for (int i = 0; i < 500 && !tower.IsActorReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 500 && !tower.IsActorReady(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(tower.IsActorReady());
     auto* inst = testsupport::FakeActorModel::I(actor->GetActorInstance());
 

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
 #include "render/HalixProjectedShadow.h"
 #include "render/HalixRenderResources.h"
+#include "render/HalixShaderSystem.h"
 #include "render/HalixShadowCache.h"
 #include "render/HalixTargetTexturePool.h"
 #include "render/RenderGLSupport.h"
 #include "render/RenderTestSupport.h"
-#include "render/HalixShaderSystem.h"
-#include "render/HalixD3DDevice.h"
 #include "support/BugReportCapture.h"
 
 namespace {

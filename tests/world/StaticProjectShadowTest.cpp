@@ -62,8 +62,9 @@ struct StaticShadowFixture : ::testing::Test {
         terrain.SetCellSize(kCell);
         terrain.SetViewRange(16);
         terrain.SetPageCounts(16, 16);
-        terrain.SetPageInSlot(
-            0, new TerrainPage(0, 0, kCell, testsupport::SyntheticPageHeights([](int, int) { return kGround; })));
+        terrain.SetPageInSlot(0, new TerrainPage(0, 0, kCell, testsupport::SyntheticPageHeights([](int, int) {
+                                                     return kGround;
+                                                 })));
         SceneGraphClass::SetInstance(&graph);
         HalixCamera* camera = headless.system->GetCamera();
         camera->SetProjection(camera->GetFov(), 800.0f, 600.0f, 10.0f, 40000.0f);
@@ -80,7 +81,8 @@ struct StaticShadowFixture : ::testing::Test {
         camera->GetFrustum()->Update(*camera);
     }
     ShadowObject* Add(uint32_t kind, D3DXVECTOR3 position, float radius) {
-        owned.push_back(std::make_unique<ShadowObject>(kind, static_cast<uint32_t>(owned.size() + 1), position, radius));
+        owned.push_back(
+            std::make_unique<ShadowObject>(kind, static_cast<uint32_t>(owned.size() + 1), position, radius));
         graph.AddEntity(owned.back().get());
         return owned.back().get();
     }
@@ -96,7 +98,8 @@ struct StaticShadowFixture : ::testing::Test {
     rendertest::Headless3D headless;
     TerrainSystemClass terrain{10};
     PhysicsClass physics;
-    SceneGraphClass graph{nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass graph{nullptr, nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          100.0f,  108140.0f, 15000.0f, 500.0f};
     CStaticProjectShadowManager shadows{headless.system.get()};
     std::vector<std::unique_ptr<ShadowObject>> owned;
 };
@@ -108,9 +111,9 @@ TEST_F(StaticShadowFixture, OnlyLargeNearVisibleLoadedStaticObjectsCastShadows) 
         float radius;
         bool registered;
     };
-    for (const Case& c : {Case{7, 5000.0f, 300.0f, true}, Case{7, 5000.0f, 299.9f, false},
-                          Case{7, 15000.0f, 400.0f, true}, Case{7, 15001.0f, 400.0f, false},
-                          Case{6, 5000.0f, 400.0f, false}}) {
+    for (const Case& c :
+         {Case{7, 5000.0f, 300.0f, true}, Case{7, 5000.0f, 299.9f, false}, Case{7, 15000.0f, 400.0f, true},
+          Case{7, 15001.0f, 400.0f, false}, Case{6, 5000.0f, 400.0f, false}}) {
         ShadowObject* o = Add(c.kind, Ahead(c.distance), c.radius);
         EXPECT_EQ(shadows.Register(o), c.registered) << c.kind << " " << c.distance << " " << c.radius;
         EXPECT_EQ(o->silhouettes, c.registered ? std::vector<int>{22} : std::vector<int>{});
