@@ -311,6 +311,9 @@ void BM_RawGLDisplayFloor(benchmark::State& state) {
         bases.push_back(static_cast<int>(gridIndices.size()));
         glUseProgram(shadow);
         glBindVertexArray(vaos[1]);
+        // The array-buffer binding is not part of the vertex array's state: without this the grids went
+        // nowhere and the floor drew no shadow at all.
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridVertices.size() * 4), gridVertices.data());
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(gridIndices.size() * 2), gridIndices.data());
         glEnable(GL_BLEND);

@@ -51,6 +51,8 @@ public:
                                const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
                                float scale) = 0;
     virtual void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) = 0;
+    // The world matrix of the last update; false when the layer keeps none.
+    virtual bool GetWorldMatrix(HalixActorInst* /*inst*/, D3DXMATRIX* /*out*/) { return false; }
     // Turns a named bone about the vertical axis by yaw radians over its animation, or switches the
     // turn off; false when the model has no such bone.
     virtual bool SetBoneYaw(HalixActorInst* /*inst*/, const std::string& /*bone*/, bool /*on*/,

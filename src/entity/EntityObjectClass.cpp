@@ -7,6 +7,7 @@
 #include "core/ServiceHub.h"
 #include "effect/EffectEngine.h"
 #include "effect/EntityEffectList.h"
+#include "entity/ActorModelPort.h"
 #include "entity/CEntityFactory.h"
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
@@ -105,6 +106,20 @@ const EntityScript* EntityObjectClass::GetSceneScript() const {
 
 bool EntityObjectClass::IsActorReady() const {
     return m_pActor && m_pActor->CheckLoaded();
+}
+
+bool EntityObjectClass::GetSceneActorWorld(D3DXMATRIX* out) const {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = m_pActor ? m_pActor->GetActorInstance() : nullptr;
+    return port && inst && port->GetWorldMatrix(inst, out);
+}
+
+bool EntityObjectClass::RenderSceneActorAs(int shaderType) {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = m_pActor ? m_pActor->GetActorInstance() : nullptr;
+    if (!port || !inst) return false;
+    port->Render(inst, shaderType, 255, 255);
+    return true;
 }
 
 void EntityObjectClass::Update() {

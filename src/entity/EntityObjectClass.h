@@ -101,6 +101,8 @@ public:
     const D3DXVECTOR3& GetSceneRotation() const override { return m_Rotation; }
     bool HasSceneActor() const override { return m_pActor != nullptr; }
     bool IsSceneActorLoaded() const override { return IsActorReady(); }
+    bool GetSceneActorWorld(D3DXMATRIX* out) const override;
+    bool RenderSceneActorAs(int shaderType) override;
     const EntityScript* GetSceneScript() const override;
     uint32_t GetSceneState() const override { return GetState().m_Value; }
     void SceneUpdate() override { Update(); }

@@ -1,6 +1,8 @@
 #include "entity/HalixActorClass.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "entity/ActorCacheManager.h"
 #include "entity/ActorModelPort.h"
@@ -9,7 +11,12 @@
 #include "entity/EntityObjectClass.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/TransformedActorInstManager.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixBillboardRenderer.h"
+#include "render/HalixCamera.h"
 #include "tables/AnimationNameTable.h"
+#include "tables/EntityScript.h"
+#include "world/EntityCollisionBase.h"
 
 std::string GetAnimationName(int32_t id) {
     AnimationNameTable* table = AnimationNameTable::GetInstance();
@@ -166,8 +173,49 @@ void HalixActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst
     Draw(pass, mount);
 }
 
+ActorBillboardHooks& GetActorBillboardHooks() {
+    static ActorBillboardHooks hooks;
+    return hooks;
+}
+
+bool StaticActorClass::IsFar(float horizontalDistance, float farPlane) {
+    if (!std::isfinite(horizontalDistance) || !std::isfinite(farPlane)) return false;
+    const float limit = std::min(40000.0f, std::max(farPlane - 2000.0f, 1000.0f));
+    return horizontalDistance > limit;
+}
+
+bool StaticActorClass::DrawFar(EntityObjectClass* entity) {
+    const EntityScript* script = m_pScript ? m_pScript : EntityTemplateDb::FindScript(entity->GetID().m_Type);
+    Halix3DClass* system = Halix3DClass::Get();
+    HalixCamera* camera = system ? system->GetCamera() : nullptr;
+    if (!script || !camera || (script->GetBillboardKind() != 1 && script->GetBillboardKind() != 2))
+        return false;
+    const D3DXVECTOR3& p = entity->GetPosition();
+    const D3DXVECTOR3& eye = *camera->GetEyePosition();
+    const EntityCollisionBase* collision = entity->GetCollisionBase();
+    const float radius = collision ? collision->GetCollisionRadius() : 0.0f;
+    const float d = std::hypot(p.x - eye.x, p.z - eye.z) - radius;
+    if (!IsFar(d, camera->GetFarPlane())) return false;
+    const int alpha = m_Fade.m_bLocked ? m_Fade.m_nAlpha : 255;
+    if (script->GetBillboardKind() == 1) {
+        HalixBillboardRenderer* billboards = system->GetBillboards();
+        if (!m_pBillboard && billboards && !script->GetBillboardFile().empty())
+            m_pBillboard =
+                billboards->GetOrCreate(script->GetBillboardFile(), static_cast<int>(entity->GetID().m_Type));
+        if (!m_pBillboard || !m_pBillboard->HasTexture()) return false;
+        billboards->AddInstance(m_pBillboard, p.x, p.y, p.z);
+        return true;
+    }
+    const ActorBillboardHooks& hooks = GetActorBillboardHooks();
+    return hooks.drawFarBillboard && hooks.drawFarBillboard(entity->GetID().m_Type, p, alpha);
+}
+
 void StaticActorClass::Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) {
     if (!entity || entity->IsReleased() || !CheckLoaded()) return;
+    if (pass == 0) {
+        m_bDrewBillboard = DrawFar(entity);
+        if (m_bDrewBillboard) return;
+    }
     Draw(pass, mount);
 }
 

@@ -1,18 +1,22 @@
 #pragma once
 // The client-side wrapper of the model instances that draw one entity: the cache's part keys, the
 // instances once built, animation by id, the distance fade and drawing.
-// Minimal for now: no siege part trees (one part unless the kind is 50), no projected or static
-// shadows, no far billboards, no highlight pass and no missing-animation report texts by class.
+// Minimal for now: no siege part trees (one part unless the kind is 50), no projected actor shadows, no
+// fade range states (far pictures switch at one distance), no highlight pass and no missing-animation
+// report texts by class.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/Hook.h"
 #include "platform/d3d9/D3DXMath.h"
 
 class EntityObjectClass;
 class EntityScript;
 class HalixActorInst;
+class HalixActorBillboard;
 
 struct HalixActorFade {
     uint8_t m_bLocked = 0;
@@ -92,15 +96,35 @@ public:
     using HalixActorClass::HalixActorClass;
 };
 
+// The far picture of a static object drawn by a layer above the entities (the billboard textures of
+// the effect layer): true when it drew one for the type word.
+struct ActorBillboardHooks {
+    Hook<std::function<bool(uint32_t typeWord, const D3DXVECTOR3& position, int alpha)>> drawFarBillboard{
+        "ActorBillboardHooks.drawFarBillboard"};
+};
+ActorBillboardHooks& GetActorBillboardHooks();
+
 // Placed once by the cache when its part is built: drawn without waiting for a per-frame update.
+// Far away (see IsFar) a static object whose script asks for it is drawn as a picture instead: its own
+// billboard file (kind 1, queued to the 3D system's billboard pass) or a billboard texture (kind 2).
 class StaticActorClass : public HalixActorClass {
 public:
     using HalixActorClass::HalixActorClass;
 
+    // Horizontal distance from the eye less the collision radius, against the switch distance:
+    // 40000, or nearer when the camera's far plane would cut the model off first.
+    static bool IsFar(float horizontalDistance, float farPlane);
+
     void Render(int pass, EntityObjectClass* entity, HalixActorInst* mount) override;
+    // Whether the last normal pass drew the picture instead of the model.
+    bool DrewBillboard() const { return m_bDrewBillboard; }
 
 private:
+    bool DrawFar(EntityObjectClass* entity);
+
     [[maybe_unused]] uint32_t m_StaticShadow = 0;
+    HalixActorBillboard* m_pBillboard = nullptr;
+    bool m_bDrewBillboard = false;
 };
 
 // The name of an animation id from the animation name table, lower-cased; empty without a table.

@@ -110,6 +110,12 @@ void HalixActorModelPort::Render(HalixActorInst* inst, int renderType, int alpha
     inst->Render(static_cast<uint32_t>(alpha), b, b, b, lit, renderType, 0, 0, true);
 }
 
+bool HalixActorModelPort::GetWorldMatrix(HalixActorInst* inst, D3DXMATRIX* out) {
+    if (!inst || !out) return false;
+    *out = inst->GetWorldMatrix();
+    return true;
+}
+
 bool HalixActorModelPort::AttachMesh(HalixActorInst* inst, const std::string& mesh) {
     return inst && inst->AttachMesh(mesh);
 }

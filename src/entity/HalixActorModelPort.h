@@ -34,6 +34,7 @@ public:
                        const D3DXVECTOR3& groundNormal, bool visible, float dt, float rate,
                        float scale) override;
     void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) override;
+    bool GetWorldMatrix(HalixActorInst* inst, D3DXMATRIX* out) override;
     bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool DetachMesh(HalixActorInst* inst, const std::string& mesh) override;

@@ -226,6 +226,11 @@ bool HalixD3DDevice::IsNight() const {
     return m_DayNightLighting && lights && lights->GetSunDirection().y < -0.1f;
 }
 
+bool HalixD3DDevice::IsSunBelowHorizon() const {
+    HalixLightManager* lights = m_Owner ? m_Owner->GetLightManager() : nullptr;
+    return m_DayNightLighting && lights && lights->GetSunDirection().y < 0.0f;
+}
+
 void HalixD3DDevice::EnableZBuffer(bool on) {
     if (IDirect3DDevice9* d = GetD3DDevice()) d->SetRenderState(D3DRS_ZENABLE, on ? 1 : 0);
 }

@@ -50,6 +50,7 @@ public:
     bool IsRenderTargetFormatOk() const { return m_RenderTargetFormatOk; }
     bool HasEnoughTextureMemory() const;
     bool IsNight() const;
+    bool IsSunBelowHorizon() const;
 
     // Fixed-function state.
     void EnableZBuffer(bool on);

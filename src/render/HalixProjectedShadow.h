@@ -1,23 +1,102 @@
 #pragma once
-// A projected shadow holding a small render target; its drawing comes with a later issue.
+// A soft shadow by texture projection: the caster's silhouette is drawn from the sun into a small
+// render target borrowed from the target pool, and the terrain cells under the caster are drawn again
+// with that target projected onto them.
+#include <memory>
+#include <vector>
+
 #include "platform/d3d9/D3D9.h"
+#include "platform/d3d9/D3DXMath.h"
+#include "render/HalixShadowClass.h"
+
+class Halix3DClass;
+
+// The terrain cells under one caster, row by row (x fastest), heights raised above the ground.
+struct HalixShadowReceiver {
+    int id = -1;
+    int width = 0;
+    int height = 0;
+    std::vector<HalixShadowVertex> vertices;  // world positions; written camera-relative
+};
+
+struct HalixShadowReceiverRequest {
+    const HalixShadowGround* terrain = nullptr;
+    D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
+    // The caster's own triangles (three vertices each, camera-relative).
+    const HalixShadowVertex* extra = nullptr;
+    int extraCount = 0;
+    float size = 1.0f;
+    bool cache = false;
+    int* cacheId = nullptr;
+    bool keep = false;
+};
 
 class HalixProjectedShadow {
 public:
+    static constexpr float kDefaultLightDistance = 16800.0f;
+    static constexpr int kMaxVertices = 16384;
+    static constexpr int kMaxIndices = 65000;
+    static constexpr D3DCOLOR kClearColour = 0x00050505;
+
     HalixProjectedShadow() = default;
+    virtual ~HalixProjectedShadow();
+    HalixProjectedShadow(const HalixProjectedShadow&) = delete;
+    HalixProjectedShadow& operator=(const HalixProjectedShadow&) = delete;
+
+    bool AcquireTarget();
+    void ReleaseTarget();
+    // The render resources' reset path, which already holds their lock and forgets every object.
+    void DropTargetLocked();
     bool HoldsSurface() const { return m_Texture != nullptr; }
-    void ReleaseTarget() {
-        if (m_Surface) m_Surface->Release();
-        if (m_Texture) m_Texture->Release();
-        m_Surface = nullptr;
-        m_Texture = nullptr;
-    }
-    void SetTarget(IDirect3DTexture9* texture, IDirect3DSurface9* surface) {
-        m_Texture = texture;
-        m_Surface = surface;
-    }
+
+    bool BeginShadowScene(const D3DXMATRIX& world, float x, float y, float z, unsigned alpha, unsigned red,
+                          unsigned green, unsigned blue, float size);
+    bool EndShadowScene();
+    void BeginProjectPass(const D3DXMATRIX& world, float size);
+    void DrawReceivers(const HalixShadowReceiverRequest& request);
+    void Reset();
+
+    // The light direction of a silhouette pass of this size under a sun shining along sun.
+    static D3DXVECTOR3 LightDirection(const D3DXVECTOR3& sun, float size);
+
+    float lightDistance = kDefaultLightDistance;
+    uint8_t staticMarker = 0;
+
+    void SetOwner(Halix3DClass* owner) { m_Owner = owner; }
+    IDirect3DTexture9* GetTexture() const { return m_Texture; }
+    bool NeedsClear() const { return m_NeedsClear != 0; }
+    const D3DXMATRIX& GetLightView() const { return m_LightView; }
+    const D3DXMATRIX& GetLightProjection() const { return m_LightProjection; }
+    const std::vector<std::shared_ptr<HalixShadowReceiver>>& GetReceivers() const { return m_Receivers; }
+    // Indexed draws of the last DrawReceivers.
+    int GetLastDraws() const { return m_LastDraws; }
 
 private:
-    IDirect3DTexture9* m_Texture = nullptr;
+    Halix3DClass* System() const;
+    bool Guard() const;
+    bool FailScene(const char* body);
+    std::shared_ptr<HalixShadowReceiver> TakeRecord();
+    void GiveBack(std::shared_ptr<HalixShadowReceiver> record);
+    bool CollectGrid(const HalixShadowReceiverRequest& request, HalixShadowReceiver* record) const;
+    bool BeginBatch();
+    void DrawBatch(const char* trace);
+    void ForgetReceivers();
+
+    Halix3DClass* m_Owner = nullptr;
     IDirect3DSurface9* m_Surface = nullptr;
+    IDirect3DTexture9* m_Texture = nullptr;
+    D3DXMATRIX m_CasterWorld{};
+    D3DXMATRIX m_LightView{};
+    D3DXMATRIX m_LightProjection{};
+    uint8_t m_NeedsClear = 0;
+    std::vector<std::shared_ptr<HalixShadowReceiver>> m_Receivers;
+    // Records of earlier frames, reused so a steady frame allocates nothing.
+    std::vector<std::shared_ptr<HalixShadowReceiver>> m_Spare;
+    int m_UsedVertices = 0, m_UsedIndices = 0;
+    int m_RemainingVertices = 0, m_RemainingIndices = 0;
+    int m_BatchVertices = 0, m_BatchIndices = 0;
+    uint16_t* m_IndexCursor = nullptr;
+    HalixShadowVertex* m_VertexCursor = nullptr;
+    D3DXVECTOR3 m_Eye{0.0f, 0.0f, 0.0f};
+    int m_LastDraws = 0;
 };

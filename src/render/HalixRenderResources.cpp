@@ -397,7 +397,7 @@ void HalixRenderResources::Release() {
     {
         std::lock_guard lock(m_Lock);
         for (auto& [shadow, unused] : m_ShadowObjects)
-            if (shadow->HoldsSurface()) shadow->ReleaseTarget();
+            if (shadow->HoldsSurface()) shadow->DropTargetLocked();
         m_ShadowObjects.clear();
         if (m_TargetPool) m_TargetPool->ReleaseAll();
         SafeDelete(m_TargetPool);
@@ -487,10 +487,18 @@ void HalixRenderResources::SetCloudDome(HalixCloudDome* dome) {
 
 void HalixRenderResources::AddShadowObject(HalixProjectedShadow* shadow) {
     std::lock_guard lock(m_Lock);
-    m_ShadowObjects[shadow] = 1;
+    AddShadowObjectLocked(shadow);
 }
 
 void HalixRenderResources::RemoveShadowObject(HalixProjectedShadow* shadow) {
     std::lock_guard lock(m_Lock);
+    RemoveShadowObjectLocked(shadow);
+}
+
+void HalixRenderResources::AddShadowObjectLocked(HalixProjectedShadow* shadow) {
+    m_ShadowObjects[shadow] = 1;
+}
+
+void HalixRenderResources::RemoveShadowObjectLocked(HalixProjectedShadow* shadow) {
     m_ShadowObjects.erase(shadow);
 }

@@ -188,6 +188,10 @@ public:
     // Projected shadows holding a target, guarded by the lock.
     void AddShadowObject(HalixProjectedShadow* shadow);
     void RemoveShadowObject(HalixProjectedShadow* shadow);
+    // The same with the lock already held.
+    void AddShadowObjectLocked(HalixProjectedShadow* shadow);
+    void RemoveShadowObjectLocked(HalixProjectedShadow* shadow);
+    size_t GetShadowObjectCount() const { return m_ShadowObjects.size(); }
     std::mutex& GetLock() { return m_Lock; }
 
 private:

@@ -35,6 +35,16 @@ IDirect3DDevice9* ShadowDevice(Halix3DClass* owner) {
     return device ? device->GetD3DDevice() : nullptr;
 }
 
+// Projection space to the picture's texture space, half a texel in.
+D3DXMATRIX ShadowTextureBias() {
+    D3DXMATRIX bias;
+    D3DXMatrixIdentity(&bias);
+    bias._11 = 0.5f;
+    bias._22 = -0.5f;
+    bias._41 = bias._42 = 0.50390625f;
+    return bias;
+}
+
 }  // namespace
 
 HalixShadowClass::HalixShadowClass(Halix3DClass* owner) : m_Owner(owner) {
@@ -122,6 +132,9 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
     if (columns > kMaxGridSide || rows > kMaxGridSide || (m_MaxVertices > 0 && vertices > m_MaxVertices) ||
         (m_MaxIndices > 0 && indices > m_MaxIndices))
         return;
+    D3DXMatrixOrthoLH(&patch->projection, size * 128.0f, size * 128.0f, 1.0f, 15000.0f);
+    // The shadow picture's coordinates are worked out here, so every patch of a batch shares one draw.
+    const D3DXMATRIX project = patch->view * patch->projection * ShadowTextureBias();
     const int cell = static_cast<int>(cellSize);
     const uint32_t colour = static_cast<uint32_t>(alpha & 0xFF) << 24 | static_cast<uint32_t>(red & 0xFF) << 16 |
                             static_cast<uint32_t>(green & 0xFF) << 8 | static_cast<uint32_t>(blue & 0xFF);
@@ -135,10 +148,12 @@ void HalixShadowClass::AddCaster(float size, const HalixShadowGround& ground, co
         for (int col = 0; col < columns; ++col) {
             const float x = static_cast<float>((x0 + col) * cell);
             const float h = ground.GetHeight(x, z);
-            *v++ = HalixShadowVertex{x - eye.x, h + 5.0f - eye.y, z - eye.z, 0.0f, 1.0f, 0.0f, colour, 0.0f, 0.0f};
+            const float rx = x - eye.x, ry = h + 5.0f - eye.y, rz = z - eye.z;
+            const float u = rx * project._11 + ry * project._21 + rz * project._31 + project._41;
+            const float t = rx * project._12 + ry * project._22 + rz * project._32 + project._42;
+            *v++ = HalixShadowVertex{rx, ry, rz, 0.0f, 1.0f, 0.0f, colour, u, t};
         }
     }
-    D3DXMatrixOrthoLH(&patch->projection, size * 128.0f, size * 128.0f, 1.0f, 15000.0f);
     ++m_PatchCount;
 }
 
@@ -169,30 +184,16 @@ bool HalixShadowClass::BeginBatch() {
     return false;
 }
 
-void HalixShadowClass::EndBatch(std::vector<HalixShadowPatch*>& inBatch, int* draws) {
+void HalixShadowClass::EndBatch(int* draws) {
     HalixPrimitiveBatch* batch = ShadowBatch(m_Owner);
     if (!batch) return;
     batch->UnlockVertices();
     batch->UnlockIndices();
     IDirect3DDevice9* d3d = ShadowDevice(m_Owner);
-    HalixShaderSystem* shaders = ShadowShaders(m_Owner);
-    HalixShader* shader = shaders ? shaders->GetCurrent() : nullptr;
-    D3DXMATRIX bias;
-    D3DXMatrixIdentity(&bias);
-    bias._11 = 0.5f;
-    bias._22 = -0.5f;
-    bias._41 = bias._42 = 0.50390625f;
-    for (HalixShadowPatch* patch : inBatch) {
-        if (patch->vertexCount < 3 || !d3d) continue;
-        const D3DXMATRIX texture = patch->view * patch->projection * bias;
-        if (shader) shader->SetMatrix(kParamProjectShadow, &texture);
-        const UINT triangles = static_cast<UINT>(2 * (patch->rows - 1) * (patch->columns - 1));
-        d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, batch->GetVertexStart(), static_cast<UINT>(patch->baseVertex),
-                                  static_cast<UINT>(patch->vertexCount),
-                                  static_cast<UINT>(batch->GetIndexStart() + patch->indexStart), triangles);
-        ++*draws;
-    }
-    inBatch.clear();
+    if (!d3d || m_BatchVertices < 3 || m_BatchIndices < 3) return;
+    d3d->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, batch->GetVertexStart(), 0, static_cast<UINT>(m_BatchVertices),
+                              static_cast<UINT>(batch->GetIndexStart()), static_cast<UINT>(m_BatchIndices / 3));
+    ++*draws;
 }
 
 int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyMade) {
@@ -218,6 +219,13 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
     D3DXMATRIX identity;
     D3DXMatrixIdentity(&identity);
     shaders->SetTransformParameters(identity);
+    if (HalixShader* shader = shaders->GetCurrent()) {
+        // The vertices carry their picture coordinates; the matrix only gives w = 1.
+        D3DXMATRIX carried;
+        std::memset(&carried, 0, sizeof(carried));
+        carried._44 = 1.0f;
+        shader->SetMatrix(kParamProjectShadow, &carried);
+    }
     shaders->BeginPass(0, 0);
     // The shader's declaration already describes batch A's vertices (an FVF would replace it).
     d3d->SetStreamSource(0, batch->GetVertexBuffer()->GetVertexBuffer(), 0, 36);
@@ -231,14 +239,13 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
     }
     m_BatchVertices = m_BatchIndices = 0;
     int draws = 0;
-    std::vector<HalixShadowPatch*> inBatch;
     bool drawing = BeginBatch();
     for (size_t p = 0; drawing && p < static_cast<size_t>(m_PatchCount); ++p) {
         HalixShadowPatch& patch = *m_Patches[p];
         const int vertices = patch.columns * patch.rows;
         const int indices = 6 * (patch.rows - 1) * (patch.columns - 1);
         if (m_BatchIndices + indices >= m_CapacityIndices || m_BatchVertices + vertices >= m_CapacityVertices) {
-            EndBatch(inBatch, &draws);
+            EndBatch(&draws);
             if (!BeginBatch()) {
                 drawing = false;
                 break;
@@ -262,10 +269,9 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
         patch.vertexCount = vertices;
         m_BatchVertices += vertices;
         m_BatchIndices += indices;
-        inBatch.push_back(&patch);
     }
     if (drawing) {
-        EndBatch(inBatch, &draws);
+        EndBatch(&draws);
         RenderReadyMade(readyMade);
     } else {
         batch->UnlockVertices();
@@ -286,7 +292,10 @@ void HalixShadowClass::RenderReadyMade(const std::vector<const HalixShadowVertex
             DrawReadyBatch(false);
             if (!BeginBatch()) return;
         }
-        *m_VertexCursor++ = v ? *v : HalixShadowVertex{};
+        HalixShadowVertex copy = v ? *v : HalixShadowVertex{};
+        // Ready-made triangles take their picture coordinates from the projection alone.
+        copy.u = copy.v = 0.0f;
+        *m_VertexCursor++ = copy;
         *m_IndexCursor++ = static_cast<uint16_t>(m_BatchVertices);
         ++m_BatchVertices;
         ++m_BatchIndices;

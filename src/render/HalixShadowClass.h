@@ -20,7 +20,8 @@ public:
     virtual float GetHeight(float x, float z) const = 0;
 };
 
-// 36 bytes: position (camera-relative), normal, colour, texture coordinates (the shader derives them).
+// 36 bytes: position (camera-relative), normal, colour, and the shadow picture's coordinates added to
+// what the projection matrix gives (0 where the matrix does it all).
 struct HalixShadowVertex {
     float x, y, z;
     float nx, ny, nz;
@@ -57,7 +58,7 @@ public:
     void AddCaster(float size, const HalixShadowGround& ground, const D3DXVECTOR3& position, int alpha, int red,
                    int green, int blue, bool nightCheck);
     // Draws and forgets this frame's patches, then the ready-made triangles (three vertices each).
-    // Returns the number of patch draws.
+    // Returns the number of draws (one per batch that holds patches).
     int Render(const std::vector<const HalixShadowVertex*>& readyMade);
 
     // The grid of a square: columns and rows (0 when the ground's cell is below 1).
@@ -78,7 +79,7 @@ private:
     bool Skip(bool nightCheck) const;
     void FreePatches();
     bool BeginBatch();
-    void EndBatch(std::vector<HalixShadowPatch*>& inBatch, int* draws);
+    void EndBatch(int* draws);
     void RenderReadyMade(const std::vector<const HalixShadowVertex*>& readyMade);
     void DrawReadyBatch(bool last);
 

@@ -134,6 +134,7 @@
 #include "world/CCircumstancesHandler.h"
 #include "world/CClientProjectShadow.h"
 #include "world/CShadowVolumeRenderer.h"
+#include "world/CStaticProjectShadowManager.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/HCamera.h"
 #include "world/HalixClientShadowClass.h"
@@ -570,6 +571,7 @@ void GameClientManagerClass::Construct() {
     Step("action master ");
 
     Own(new (std::nothrow) CShadowVolumeRenderer(m_pEngine));
+    Own(new (std::nothrow) CStaticProjectShadowManager(m_pEngine));
     Own(new (std::nothrow) RandomHelper);
     Own(new (std::nothrow) CMouseHandler(m_pEngine));
     Own(new (std::nothrow) CNetCommandManager);
@@ -658,7 +660,7 @@ void GameClientManagerClass::Construct() {
     Step("new ProductReinforceMgr");
 
     if (Billboard_LOD_Texture_Handler* billboards = Own(new (std::nothrow) Billboard_LOD_Texture_Handler))
-        billboards->Load();
+        billboards->LoadTextures(m_pEntityTables);
     Own(new (std::nothrow) CSnapShot);
     Own(new (std::nothrow) ProjectileControllerManager);
     InstallProjectileControllerHooks();

@@ -184,6 +184,11 @@ const BillboardLODEntry* CEntityScriptTable::FindBillboardLOD(std::string_view n
     return it == m_BillboardLODs.end() ? nullptr : it->second.get();
 }
 
+void CEntityScriptTable::GetBillboardNames(std::vector<std::string>* out) const {
+    out->clear();
+    for (const auto& [name, entry] : m_BillboardLODs) out->push_back(name);
+}
+
 bool CEntityScriptTable::RegisterScript(uint32_t typeWord, std::unique_ptr<EntityScript> script) {
     if (!script) return false;
     TypeMap& scripts = m_Scripts[typeWord >> 16];

@@ -33,6 +33,8 @@ public:
     const EntityScript* FindKind62ScriptByValue(int32_t value) const;
     bool GetAddOnBuildingTypes(uint32_t addOnCode, std::vector<uint32_t>& out) const;
     const BillboardLODEntry* FindBillboardLOD(std::string_view name) const;
+    // The names of all billboard records, in name order.
+    void GetBillboardNames(std::vector<std::string>* out) const;
 
     // False when the type word already has a script (the first one stays).
     bool RegisterScript(uint32_t typeWord, std::unique_ptr<EntityScript> script);

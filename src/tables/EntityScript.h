@@ -34,6 +34,11 @@ public:
     int32_t m_Value9 = 0;
     int32_t m_Value10 = 0;
 
+    // Far pictures of static objects: 1 its own billboard file (named by m_Text6), 2 a billboard texture
+    // of the billboard table (under the script's name).
+    int32_t GetBillboardKind() const { return m_Value5; }
+    const std::string& GetBillboardFile() const { return m_Text6; }
+
     // Effect objects (kind 12, ETC.bin): a switch word (0: no effect) and the effect template it starts.
     int32_t GetEffectSwitch() const { return m_Value9; }
     const std::string& GetEffectName() const { return m_Text5; }

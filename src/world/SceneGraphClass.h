@@ -56,6 +56,10 @@ public:
     virtual bool ReleaseSceneShadowSurfaces() { return true; }
     // Acquires missing projected-shadow surfaces, at most `budget`; returns how many it took.
     virtual int AcquireSceneShadowSurfaces(int /*budget*/) { return 0; }
+    // The built actor instance's world matrix; false without one.
+    virtual bool GetSceneActorWorld(D3DXMATRIX* /*out*/) const { return false; }
+    // Queues the actor instance with the given shader type (a silhouette into a shadow target).
+    virtual bool RenderSceneActorAs(int /*shaderType*/) { return false; }
 
     // Life, targets and groups.
     virtual int32_t GetSceneHitPoints() const { return 0; }

@@ -55,6 +55,11 @@ TEST(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
     EXPECT_FLOAT_EQ(patch.vertices[0].y, 5.0f - 2000.0f);
     EXPECT_FLOAT_EQ(patch.vertices[195].z, 1700.0f - 900.0f);
     EXPECT_EQ(patch.vertices[1].colour, 0xFF010101u);
+    // The cell under the caster takes the middle of the picture; 100 units away lies outside it.
+    EXPECT_NEAR(patch.vertices[6 * 14 + 6].u, 0.50390625f, 1e-3f);
+    EXPECT_NEAR(patch.vertices[6 * 14 + 6].v, 0.50390625f, 1e-3f);
+    EXPECT_GT(patch.vertices[6 * 14 + 7].u, 1.0f);
+    EXPECT_LT(patch.vertices[7 * 14 + 6].v, 0.0f);
 
     // A cell below one unit, a grid larger than a batch, a position that is not a number: no patch.
     shadows.AddCaster(1.0f, FlatGround(0.5f), D3DXVECTOR3(1000.0f, 0.0f, 1000.0f), 255, 1, 1, 1, true);
@@ -64,7 +69,7 @@ TEST(ShadowPatchTest, GridsFollowTheCellsAndHostileOnesAreSkipped) {
     EXPECT_EQ(shadows.GetPatchCount(), 1);
 }
 
-TEST(ShadowPatchTest, EachBatchHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
+TEST(ShadowPatchTest, EachBatchIsOneDrawAndHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
     rendertest::Headless3D headless;
     ASSERT_TRUE(headless.created);
     Halix3DClass& system = *headless.system;
@@ -75,7 +80,7 @@ TEST(ShadowPatchTest, EachBatchHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
     struct Case {
         int casters, draws, batches;
     };
-    for (const Case& c : {Case{1, 1, 2}, Case{2, 2, 2}, Case{3, 3, 2}}) {
+    for (const Case& c : {Case{1, 1, 2}, Case{2, 2, 2}, Case{3, 2, 2}}) {
         for (int i = 0; i < c.casters; ++i)
             shadows.AddCaster(1.0f, ground, D3DXVECTOR3(1000.0f + 300.0f * static_cast<float>(i), 0.0f, 1000.0f),
                               255, 1, 1, 1, false);
@@ -84,7 +89,9 @@ TEST(ShadowPatchTest, EachBatchHoldsWhatRemainsSoTheLastPatchGetsItsOwn) {
         EXPECT_EQ(shadows.GetBatchesBegun(), c.batches) << c.casters;
         EXPECT_EQ(shadows.GetPatchCount(), 0);
         ASSERT_EQ(draws.size(), static_cast<size_t>(c.draws));
-        for (const auto& draw : draws) EXPECT_EQ(draw.primitiveCount, 2u * 13 * 13);
+        UINT triangles = 0;
+        for (const auto& draw : draws) triangles += draw.primitiveCount;
+        EXPECT_EQ(triangles, static_cast<UINT>(c.casters) * 2u * 13 * 13);
     }
 }
 

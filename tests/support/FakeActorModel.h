@@ -77,6 +77,10 @@ public:
         I(inst)->rotation = rot;
         return m_UpdateResult;
     }
+    bool GetWorldMatrix(HalixActorInst* inst, D3DXMATRIX* out) override {
+        D3DXMatrixTranslation(out, I(inst)->position.x, I(inst)->position.y, I(inst)->position.z);
+        return true;
+    }
     int UpdateOnGround(HalixActorInst* inst, const D3DXVECTOR3& pos, const D3DXVECTOR3& rot,
                        const D3DXVECTOR3& normal, bool visible, float dt, float rate, float scale) override {
         ++I(inst)->groundUpdates;

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "render/HalixCamera.h"
+#include "render/HalixD3DDevice.h"
+#include "render/HalixProjectedShadow.h"
+#include "render/HalixRenderResources.h"
+#include "render/HalixShaderSystem.h"
+#include "render/HalixShadowCache.h"
+#include "render/HalixTargetTexturePool.h"
+#include "render/RenderGLSupport.h"
+#include "render/RenderTestSupport.h"
+#include "support/BugReportCapture.h"
+
+namespace {
+
+class CountingGround : public HalixShadowGround {
+public:
+    explicit CountingGround(float cell) : m_Cell(cell) {}
+    float GetCellSize() const override { return m_Cell; }
+    float GetHeight(float x, float) const override {
+        ++calls;
+        return x * 0.01f;
+    }
+    mutable int calls = 0;
+
+private:
+    float m_Cell;
+};
+
+struct ProjectedShadowTest : ::testing::Test {
+    rendertest::Headless3D headless;
+    Halix3DClass& System() { return *headless.system; }
+    std::vector<D3D9DrawRecord>& Draws() { return headless.D3D()->NullControl().draws; }
+    HalixTargetTexturePool* Pool() { return System().GetRenderResources()->GetTargetPool(); }
+    void SetUp() override {
+        ASSERT_TRUE(headless.created);
+        System().GetCamera()->SetLookAt(1000.0f, 2000.0f, 900.0f, 1000.0f, 0.0f, 1000.0f);
+    }
+    HalixShadowReceiverRequest Request(const HalixShadowGround& ground, float size) {
+        HalixShadowReceiverRequest r;
+        r.terrain = &ground;
+        r.position = D3DXVECTOR3(1000.0f, 0.0f, 1000.0f);
+        r.size = size;
+        return r;
+    }
+};
+
+TEST(ProjectedShadowLightTest, BigCastersLookStraightDownAndLowSunsAreRaised) {
+    struct Case {
+        D3DXVECTOR3 sun;
+        float size;
+        D3DXVECTOR3 expected;
+    };
+    const float h = 0.6f / std::sqrt(2.0f);
+    const float n = std::sqrt(0.001f * 0.001f * 2.0f + 0.99f * 0.99f);
+    for (const Case& c : {Case{{0.3f, -0.9f, 0.0f}, 12.0f, {0.001f / n, 0.99f / n, 0.001f / n}},
+                          Case{{0.5f, -0.2f, 0.5f}, 3.0f, {h, -0.8f, h}},
+                          Case{{-1.0f, 0.1f, 0.0f}, 5.0f, {-0.6f, -0.8f, 0.0f}},
+                          Case{{0.6f, -0.8f, 0.0f}, 1.0f, {0.6f, -0.8f, 0.0f}},
+                          // Straight down leans a little, so the light's view stays defined.
+                          Case{{0.0f, -1.0f, 0.0f}, 1.0f, {0.001f, -1.0f, 0.001f}}}) {
+        const D3DXVECTOR3 l = HalixProjectedShadow::LightDirection(c.sun, c.size);
+        EXPECT_NEAR(l.x, c.expected.x, 1e-4f) << c.size;
+        EXPECT_NEAR(l.y, c.expected.y, 1e-4f) << c.size;
+        EXPECT_NEAR(l.z, c.expected.z, 1e-4f) << c.size;
+    }
+}
+
+TEST_F(ProjectedShadowTest, TheFullTargetIsClearedOnlyBeforeTheFirstSilhouette) {
+    HalixProjectedShadow shadow;
+    const int free = Pool()->GetFreeCount();
+    ASSERT_TRUE(shadow.AcquireTarget());
+    EXPECT_EQ(Pool()->GetFreeCount(), free - 1);
+    EXPECT_TRUE(shadow.NeedsClear());
+    D3DXMATRIX world;
+    D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+    auto& control = headless.D3D()->NullControl();
+    const int clears = control.clears;
+    ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 100, 20, 30, 40, 1.0f));
+    EXPECT_EQ(control.clears, clears + 2);
+    EXPECT_EQ(control.lastClearColor, HalixProjectedShadow::kClearColour);
+    ASSERT_TRUE(shadow.EndShadowScene());
+    ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 100, 20, 30, 40, 1.0f));
+    EXPECT_EQ(control.clears, clears + 3);
+    ASSERT_TRUE(shadow.EndShadowScene());
+    // The shader types that draw the silhouette read the colour and matrix from the camera.
+    HalixCamera* camera = System().GetCamera();
+    EXPECT_FLOAT_EQ(camera->GetShadowColour().a, 100.0f);
+    EXPECT_FLOAT_EQ(camera->GetShadowColour().b, 40.0f);
+    EXPECT_FLOAT_EQ(camera->GetShadowLightDistance(), HalixProjectedShadow::kDefaultLightDistance);
+    const D3DXMATRIX expected = world * shadow.GetLightView() * shadow.GetLightProjection();
+    EXPECT_FLOAT_EQ(camera->GetShadowMatrix()._41, expected._41);
+    EXPECT_FLOAT_EQ(camera->GetShadowMatrix()._22, expected._22);
+
+    shadow.Reset();
+    EXPECT_FALSE(shadow.HoldsSurface());
+    EXPECT_EQ(Pool()->GetFreeCount(), free);
+}
+
+TEST_F(ProjectedShadowTest, ALostDeviceOrNoTargetDrawsNothing) {
+    HalixProjectedShadow shadow;
+    const CountingGround ground(100.0f);
+    D3DXMATRIX world;
+    D3DXMatrixIdentity(&world);
+    // No target yet.
+    EXPECT_FALSE(shadow.BeginShadowScene(world, 0, 0, 0, 100, 20, 20, 20, 1.0f));
+    shadow.DrawReceivers(Request(ground, 1.0f));
+    EXPECT_TRUE(Draws().empty());
+    ASSERT_TRUE(shadow.AcquireTarget());
+    System().GetDevice()->SetLost(true);
+    EXPECT_FALSE(shadow.BeginShadowScene(world, 0, 0, 0, 100, 20, 20, 20, 1.0f));
+    shadow.DrawReceivers(Request(ground, 1.0f));
+    EXPECT_TRUE(Draws().empty());
+    EXPECT_EQ(ground.calls, 0);
+    System().GetDevice()->SetLost(false);
+}
+
+TEST_F(ProjectedShadowTest, ReceiverGridFollowsTheCellsAndIsDrawnCameraRelative) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    const CountingGround ground(100.0f);
+    HalixShadowReceiverRequest request = Request(ground, 1.0f);
+    request.keep = true;
+    shadow.DrawReceivers(request);
+    ASSERT_EQ(shadow.GetReceivers().size(), 1u);
+    const HalixShadowReceiver& r = *shadow.GetReceivers()[0];
+    // 600 .. 1400 in cells of 100: columns 6 to 15.
+    EXPECT_EQ(r.width, 10);
+    EXPECT_EQ(r.height, 10);
+    EXPECT_FLOAT_EQ(r.vertices[0].x, 600.0f);
+    EXPECT_FLOAT_EQ(r.vertices[0].y, 6.0f + 5.0f);
+    EXPECT_FLOAT_EQ(r.vertices[99].z, 1500.0f);
+    EXPECT_EQ(r.vertices[5].colour, 0xFFFFFFFFu);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_TRUE(Draws()[0].indexed);
+    EXPECT_EQ(Draws()[0].primitiveCount, 2u * 9u * 9u);
+}
+
+TEST_F(ProjectedShadowTest, HostileGridsAreSkippedAndBigListsSplitIntoBatches) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    // A cell below one unit, a grid no batch can hold, a position that is not a number.
+    for (float cell : {0.5f, 0.0f, -3.0f, NAN, 1.0f}) {
+        const CountingGround ground(cell);
+        shadow.DrawReceivers(Request(ground, 8.0f));
+    }
+    {
+        const CountingGround ground(100.0f);
+        HalixShadowReceiverRequest request = Request(ground, 1.0f);
+        request.position.x = NAN;
+        shadow.DrawReceivers(request);
+        request.position.x = 1000.0f;
+        request.size = INFINITY;
+        shadow.DrawReceivers(request);
+    }
+    EXPECT_TRUE(Draws().empty());
+
+    // Cells of 20 under a size-1 caster: 42 x 42 vertices and 10086 indices each, so seven do not fit
+    // the 65000 indices of one batch.
+    const CountingGround ground(20.0f);
+    HalixShadowReceiverRequest request = Request(ground, 1.0f);
+    request.keep = true;
+    for (int i = 0; i < 6; ++i) shadow.DrawReceivers(request);
+    Draws().clear();
+    request.keep = false;
+    shadow.DrawReceivers(request);
+    EXPECT_TRUE(shadow.GetReceivers().empty());
+    ASSERT_EQ(Draws().size(), 2u);
+    UINT triangles = 0;
+    for (const D3D9DrawRecord& d : Draws()) {
+        EXPECT_LE(d.primitiveCount * 3, static_cast<UINT>(HalixProjectedShadow::kMaxIndices));
+        triangles += d.primitiveCount;
+    }
+    EXPECT_EQ(triangles, 7u * 2u * 41u * 41u);
+}
+
+TEST_F(ProjectedShadowTest, CachedGridsAreReusedAndAFullCacheIsFlushedOnAMiss) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    HalixShadowCache* cache = System().GetShadowCache();
+    const CountingGround ground(100.0f);
+    int id = 0;
+    HalixShadowReceiverRequest request = Request(ground, 1.0f);
+    request.cache = true;
+    request.cacheId = &id;
+    shadow.DrawReceivers(request);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(cache->GetTotalBytes(), 100 * 36);
+    const int calls = ground.calls;
+    shadow.DrawReceivers(request);
+    EXPECT_EQ(ground.calls, calls);
+    EXPECT_EQ(Draws().size(), 2u);
+
+    struct Case {
+        int bytes;
+        size_t kept;
+    };
+    for (const Case& c : {Case{500000, 1u}, Case{600000, 0u}}) {
+        cache->SetTotalBytes(c.bytes);
+        EXPECT_EQ(cache->Find(12345), nullptr);
+        EXPECT_EQ(cache->GetCount(), c.kept) << c.bytes;
+    }
+    // The flushed id is collected again under a new one.
+    shadow.DrawReceivers(request);
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(cache->GetCount(), 1u);
+}
+
+TEST_F(ProjectedShadowTest, ADeviceResetTakesTheTargetBack) {
+    HalixProjectedShadow shadow;
+    ASSERT_TRUE(shadow.AcquireTarget());
+    HalixRenderResources* resources = System().GetRenderResources();
+    EXPECT_EQ(resources->GetShadowObjectCount(), 1u);
+    resources->Release();
+    EXPECT_FALSE(shadow.HoldsSurface());
+    EXPECT_EQ(resources->GetShadowObjectCount(), 0u);
+    // With the pool gone nothing can be borrowed, and releasing again is harmless.
+    EXPECT_FALSE(shadow.AcquireTarget());
+    shadow.ReleaseTarget();
+}
+
+class FlatCells : public HalixShadowGround {
+public:
+    float GetCellSize() const override { return 50.0f; }
+    float GetHeight(float, float) const override { return 0.0f; }
+};
+
+// The whole chain on the GL device: a square caster's silhouette drawn into the borrowed target with the
+// static-silhouette shader, then the ground under it drawn with the target projected.
+TEST(ProjectedShadowGLTest, TheSilhouetteDarkensTheGroundUnderTheCaster) {
+    rendertest::RunWithGL3D(64, 64, [](rendertest::Headless3D& gl, std::string&) {
+        Halix3DClass& system = *gl.system;
+        IDirect3DDevice9* d3d = gl.D3D();
+        HalixCamera* camera = system.GetCamera();
+        camera->SetProjection(0.9f, 64.0f, 64.0f, 10.0f, 5000.0f);
+        camera->SetLookAt(1000.0f, 1500.0f, 999.0f, 1000.0f, 0.0f, 1000.0f);
+        system.GetDevice()->SetDirectionalLight(0.0f, -1.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+        HalixShaderSystem* shaders = system.GetRenderResources()->GetShaderSystem();
+        HalixProjectedShadow shadow;
+        ASSERT_TRUE(shadow.AcquireTarget());
+        D3DXMATRIX world;
+        D3DXMatrixTranslation(&world, 1000.0f, 0.0f, 1000.0f);
+        ASSERT_TRUE(shadow.BeginShadowScene(world, 1000.0f, 0.0f, 1000.0f, 200, 20, 20, 20, 1.0f));
+        // A flat square 200 across, lying on the ground under the sun.
+        const HalixShadowVertex square[6] = {
+            {-100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0}, {100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+            {100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-100, 10, -100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},
+            {100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0},   {-100, 10, 100, 0, 1, 0, 0xFFFFFFFFu, 0, 0}};
+        shaders->SelectShader(22);
+        shaders->ApplyVertexDeclaration();
+        shaders->SelectTechnique({nullptr, 0, ""});
+        shaders->SetTypeParameters();
+        D3DXMATRIX identity;
+        D3DXMatrixIdentity(&identity);
+        shaders->SetTransformParameters(identity);
+        shaders->BeginPass(0, 0);
+        d3d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, square, sizeof(HalixShadowVertex));
+        shaders->EndShader();
+        ASSERT_TRUE(shadow.EndShadowScene());
+
+        d3d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFFu, 1.0f, 0);
+        d3d->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        shaders->SelectShader(21);
+        shaders->ApplyVertexDeclaration();
+        shadow.BeginProjectPass(world, 1.0f);
+        const FlatCells ground;
+        HalixShadowReceiverRequest request;
+        request.terrain = &ground;
+        request.position = D3DXVECTOR3(1000.0f, 0.0f, 1000.0f);
+        request.size = 1.0f;
+        shadow.DrawReceivers(request);
+        shaders->EndShader();
+        EXPECT_GE(shadow.GetLastDraws(), 1);
+        std::vector<uint32_t> argb;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(d3d->ReadRenderTarget(argb, w, h));
+        const uint32_t centre = argb[32 * w + 32] & 0xFFFFFF, corner = argb[2 * w + 2] & 0xFFFFFF;
+        EXPECT_LT(centre & 0xFF, 0xC0u) << std::hex << centre;
+        EXPECT_GT(corner & 0xFF, 0xF0u) << std::hex << corner;
+    });
+}
+
+}  // namespace
