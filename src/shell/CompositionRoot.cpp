@@ -72,7 +72,9 @@
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
+#include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
+#include "windows/chat/PartyMessages.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -671,6 +673,7 @@ void InstallGameWindowWiring() {
     InstallTradeWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
+    InstallPartyWiring();
 }
 
 void InstallMessageReaders() {
@@ -690,6 +693,7 @@ void InstallMessageReaders() {
     RegisterTeleportMessages();
     RegisterNpcMenuMessages();
     RegisterTradeMessages();
+    RegisterPartyMessages();
 }
 
 void RemoveWiring() {

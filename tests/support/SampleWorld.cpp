@@ -12,6 +12,7 @@
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
+#include "support/PartyLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/NpcMenuLayouts.h"
@@ -304,6 +305,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleQuickSlots(folder);
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
+    WritePartyLayouts(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
