@@ -674,6 +674,7 @@ void InstallGameWindowWiring() {
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallPartyWiring();
+    InstallFriendWiring();
 }
 
 void InstallMessageReaders() {

@@ -2,9 +2,12 @@
 
 #include "entity/EntityAppearance.h"
 #include "item/ScrollUseHooks.h"
+#include "net/messages/SocialMessageHooks.h"
 #include "skill/SkillWindowHooks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/chat/CPlayerFindMgr.h"
+#include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/chat/CUIPartyWindow.h"
 #include "windows/hud/CPlayerFloatMenu.h"
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
@@ -40,5 +43,19 @@ void InstallPartyWiring() {
         if (!member) return false;
         *name = member->GetName();
         return true;
+    };
+}
+
+void InstallFriendWiring() {
+    CUIWindowMgr::RegisterWindowClass("CPlayerFindMgr",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CPlayerFindMgr(&manager); });
+    CUIWindowMgr::RegisterWindowClass("CUIOneToOneChatMgr",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIOneToOneChatMgr(&manager); });
+    // Without window 47 (feature 8) the messages find no finder and nothing is blocked.
+    GetSocialMessageHooks().playerFinder = []() -> PlayerFinderLink* { return CPlayerFindMgr::Find(); };
+    CPlayerFloatMenu::Hooks().addFriend = [](uint32_t targetId) {
+        if (CPlayerFindMgr* finder = CPlayerFindMgr::Find()) finder->Friends().RequestAddFriendById(targetId);
     };
 }

@@ -13,6 +13,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/PartyLayouts.h"
+#include "support/SocialLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/NpcMenuLayouts.h"
@@ -306,6 +307,7 @@ void WriteSampleData(const std::string& folder) {
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
     WritePartyLayouts(folder);
+    WriteSocialLayouts(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

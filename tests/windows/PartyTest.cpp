@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ClientGlobals.h"
+#include "InteractionWiringReset.h"
 #include "entity/CPlayer.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "item/ScrollUseHooks.h"
@@ -123,7 +124,7 @@ protected:
         recordedSound.reset();
         boxes.reset();
         windows.reset();
-        CUIWindowMgr::ClearWindowClasses();
+        interactiontest::ResetInteractionWiring();
         world.graph.RemoveEntity(&me);
         world.graph.RemoveEntity(&partner);
         world.graph.SetLocalPlayerKey(HalixID2());
