@@ -73,6 +73,7 @@ fixtures::UiLayout SocialWindow(int width, int height) {
 fixtures::UiLayout FinderPage(const std::vector<std::string>& buttons) {
     using G = FinderGeometry;
     fixtures::UiLayout layout = SocialWindow(G::kWidth, G::kHeight);
+    layout.anchorKind = 4;  // centred
     std::vector<UiRecord>& c = layout.controls;
     c.push_back(SocialButton(0, 0, G::kWidth - 24, 20, "Finder"));
     c.push_back(SocialButton(G::kWidth - 20, 2, 16, 16, "x"));
@@ -111,7 +112,8 @@ void WriteSocialLayout(const std::string& folder, const char* file, const fixtur
 fixtures::UiLayout TalkLayout() {
     using G = TalkGeometry;
     fixtures::UiLayout layout = SocialWindow(G::kWidth, G::kHeight);
-    layout.anchorKind = 4;
+    layout.anchorKind = 5;  // at the right edge, centred vertically
+    layout.anchorX = G::kRightMargin;
     layout.controls = {SocialButton(0, 0, G::kWidth - 60, 20, "1:1"),
                        SocialButton(G::kWidth - 56, 2, 16, 16, "_"),
                        SocialButton(G::kWidth - 38, 2, 16, 16, "x"),

@@ -11,7 +11,9 @@
 namespace testsupport {
 
 struct TalkGeometry {
-    static constexpr int kWidth = 260, kHeight = 220;
+    static constexpr int kWidth = 260, kHeight = 220, kRightMargin = 10;
+    // Where a conversation stands on the 1024 x 768 client.
+    static constexpr int kX = 1024 - kRightMargin - kWidth, kY = (768 - kHeight) / 2;
 };
 
 struct FinderGeometry {

@@ -32,6 +32,7 @@
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CUIPartyWindow.h"

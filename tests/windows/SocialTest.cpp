@@ -25,6 +25,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlEditBox.h"
+#include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/EditControlTestEnv.h"
@@ -140,6 +141,17 @@ protected:
         window.OnLButtonDown();
         window.OnLButtonUp();
     }
+    // A click on a row of a page's list box, as the player picks it.
+    void ClickRow(CPlayerFindPage& page, int listControl, int row) {
+        auto* list = dynamic_cast<CUIControlListBox*>(page.GetControl(listControl));
+        ASSERT_NE(list, nullptr);
+        const CUIControlBase* cell = list->GetCell(row);
+        ASSERT_NE(cell, nullptr);
+        MoveMouse(cell->m_X + cell->m_Width / 2, cell->m_Y + cell->m_Height / 2);
+        page.OnMouseMove();
+        page.OnLButtonDown();
+        page.OnLButtonUp();
+    }
     void SetEdit(CUIBase& window, int control, const std::string& text) {
         auto* box = dynamic_cast<CUIControlEditBox*>(window.GetControl(control));
         ASSERT_TRUE(box && box->GetEditControl());
@@ -199,11 +211,12 @@ TEST_F(SocialWorld, FriendPageActionsNeedASelectedOnlineFriend) {
     ClickOn(friends, CFriendList::kRemove);
     EXPECT_EQ(LastLine(), "T1626");
     EXPECT_EQ(sound->voices.back(), "SystemVoice\\sys_voice09.wav");
-    friends.SelectRow(1);
+    ClickRow(friends, CFriendList::kList, 1);
+    EXPECT_EQ(friends.GetSelectedRow(), 1);
     ClickOn(friends, CFriendList::kTalk);
     EXPECT_EQ(LastLine(), "T7802") << "offline";
     EXPECT_TRUE(talks->GetConversations().empty());
-    friends.SelectRow(0);
+    ClickRow(friends, CFriendList::kList, 0);
     ClickOn(friends, CFriendList::kInvite);
     ClickOn(friends, CFriendList::kTalk);
     ASSERT_EQ(talks->GetConversations().size(), 1u);
