@@ -24,6 +24,7 @@
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
