@@ -117,7 +117,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x14", "items (12): item operations", "RegisterCompositionMessages"},
         {"message 0x15", "items (12): ground items and money", "RegisterDownEnchantMessages"},
         {"message 0x16", "skills and combat effects (14)", "RegisterGuildSkillMessages"},
-        {"message 0x17", "chat and social (16): party matching", "CUIPartyMatchingSystem::FillList"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "quests and the style shop (17, 18)", "RegisterQuestMessages"},
         {"message 0x1C", "guilds (22)", "RegisterGuildMessages"},

@@ -61,8 +61,6 @@
     X(Unflat_144D) X(Unflat_144F) X(Unflat_1450) X(Unflat_1451) \
     X(Unflat_1511) X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
-    X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
-    X(Unflat_1713) \
     X(Unflat_1810) \
     X(Unflat_1819) X(Unflat_181A) \
     X(Unflat_181E) X(Unflat_181F) \

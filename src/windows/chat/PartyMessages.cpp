@@ -1,6 +1,8 @@
 #include "windows/chat/PartyMessages.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,12 @@
 #include "entity/NetEntityClass2.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
+#include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CUIPartyWindow.h"
+#include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -219,6 +223,84 @@ int Unflat_170E(CPacketReader* reader) {
     return 0;
 }
 
+namespace {
+
+// The party-matching window (290) is the player-state link's until it is built; without the link the
+// answers have no window to go to.
+PlayerStateLink* MatchingWindow() {
+    const SocialMessageHooks& hooks = GetSocialMessageHooks();
+    return hooks.playerState ? hooks.playerState() : nullptr;
+}
+
+bool IsMarkedPlace(uint32_t place, uint32_t region) {
+    static constexpr uint32_t kPlaces[] = {35, 39, 40, 41, 48, 49, 50, 51, 52, 53, 66, 74, 89};
+    return std::find(std::begin(kPlaces), std::end(kPlaces), place) != std::end(kPlaces) || region == 4 ||
+           region == 69;
+}
+
+}  // namespace
+
+int Unflat_170F(CPacketReader* reader) {
+    const std::vector<uint8_t> body = PartyBody(reader, 1, "0x170F");
+    if (body.empty()) return 0;
+    if (body[0] == 0) {
+        PartyLine(GameText(61041), 12);
+    } else if (PlayerStateLink* matching = MatchingWindow()) {
+        matching->ShowPartyMatchingError(body[0]);
+    }
+    return 0;
+}
+
+int Unflat_1713(CPacketReader* reader) {
+    const std::vector<uint8_t> body = PartyBody(reader, 1, "0x1713");
+    PlayerStateLink* matching = MatchingWindow();
+    if (body.empty() || !matching) return 0;
+    if (body[0] == 0)
+        PartyLine(GameText(61083), 12);
+    else
+        matching->ShowPartyMatchingError(body[0]);
+    return 0;
+}
+
+int Unflat_1711(CPacketReader* reader) {
+    const std::vector<uint8_t> body = PartyBody(reader, 38, "0x1711");
+    if (body.empty() || body[0] > 1 || !MatchingWindow()) return 0;
+    const uint32_t place = PartyU32(body, 9), region = PartyU32(body, 13);
+    const CRegionTable* regions = GetRegionTable();
+    PartyMatchingInvite invite;
+    invite.key = HalixID2(0, PartyU32(body, 1));
+    invite.name = PartyName(body, 17);
+    invite.purpose = regions ? regions->GetPlaceName(place, region) : std::string();
+    if (invite.purpose.empty()) invite.purpose = "Unknown Region";
+    invite.first = body[0] != 0;
+    invite.second = IsMarkedPlace(place, region);
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowPartyMatchingInvite(invite);
+    Services().Sound().PlayInterfaceSound("invite.wav");
+    return 0;
+}
+
+int Unflat_1712(CPacketReader* reader) {
+    const std::vector<uint8_t> body = PartyBody(reader, 32, "0x1712");
+    if (body.empty()) return 0;
+    const std::string name = PartyName(body, 11);
+    switch (body[0]) {
+        case 0:
+            PartyLine(name + GameText(body[2] == 1 ? 1020 : 1044), 12);
+            break;
+        case 18:
+            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(kInviteBoxWindow, 53, false);
+            PartyLine(name + GameText(8507) + " " + GameText(1059), 12);
+            break;
+        case 27:
+            PartyLine(name + GameText(61073), 12);
+            break;
+        default:
+            if (PlayerStateLink* matching = MatchingWindow()) matching->ShowPartyMatchingError(body[0]);
+            break;
+    }
+    return 0;
+}
+
 int RegisterPartyMessages() {
 #define ZERAV_PARTY_READ(id, read)        \
     MessageFunctions {                    \
@@ -231,7 +313,9 @@ int RegisterPartyMessages() {
         ZERAV_PARTY_READ(0x1707, Unflat_1707),        ZERAV_PARTY_READ(0x1709, Unflat_1709),
         ZERAV_PARTY_READ(0x170A, Unflat_170A),        ZERAV_PARTY_READ(0x170B, Unflat_170B),
         ZERAV_PARTY_READ(0x170C, Unflat_InvitePartyName), ZERAV_PARTY_READ(0x170D, Unflat_170D),
-        ZERAV_PARTY_READ(0x170E, Unflat_170E),        ZERAV_PARTY_READ(0x1715, Unflat_1715),
+        ZERAV_PARTY_READ(0x170E, Unflat_170E),        ZERAV_PARTY_READ(0x170F, Unflat_170F),
+        ZERAV_PARTY_READ(0x1711, Unflat_1711),        ZERAV_PARTY_READ(0x1712, Unflat_1712),
+        ZERAV_PARTY_READ(0x1713, Unflat_1713),        ZERAV_PARTY_READ(0x1715, Unflat_1715),
     };
 #undef ZERAV_PARTY_READ
     static const uint16_t kSent[] = {0x1701, 0x1705, 0x1708, 0x170C, 0x1711, 0x1714};
