@@ -374,6 +374,14 @@ TEST_F(SocialWorld, AConversationAsksByNameAndCarriesLinesUntilThePartnerLeaves)
     sent = SentSince(from, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1F16);
+
+    // A request the server leaves unanswered: the second close press removes the window all the same.
+    ClickOn(*talk, Talk::kClose);
+    talks->Update(0.0f);
+    ASSERT_EQ(talks->GetConversations().size(), 1u);
+    ClickOn(*talk, Talk::kClose);
+    talks->Update(0.0f);
+    EXPECT_TRUE(talks->GetConversations().empty());
 }
 
 TEST_F(SocialWorld, IncomingRequestsAreAnsweredInADialogAndCapped) {

@@ -201,10 +201,13 @@ bool CUIOneToOneChatWindow::OnLButtonUp() {
             ShowMinimisedButton(true);
         } else if (i == kClose || i == kClose2) {
             if (m_Connected) SendClose();
-            if (m_RequestPending)
+            // A request the server never answers would keep the window for good: a second press closes it.
+            if (m_RequestPending && !m_CloseRefused) {
                 ShowResultText(21);
-            else
+                m_CloseRefused = true;
+            } else {
                 m_pManager->QueueDelete(this);
+            }
         }
         return true;
     }
@@ -285,7 +288,7 @@ void CUIOneToOneChatWindow::SubmitEditText() {
             std::memcpy(body, partner.data(), partner.size());
             SetPartnerName(partner.c_str());
             if (TalkSend(kTalkRequest, body) == 0) {
-                m_RequestPending = true;
+                SetRequestPending(true);
                 m_PendingMessage = line;
                 AddLine(GameText(61013), true);
             }

@@ -46,7 +46,10 @@ public:
     void ShowResultText(int code);
     void SetState(int state);
     void SetConnected(bool connected) { m_Connected = connected; }
-    void SetRequestPending(bool pending) { m_RequestPending = pending; }
+    void SetRequestPending(bool pending) {
+        m_RequestPending = pending;
+        m_CloseRefused = false;
+    }
     void SetUnseenRequest(bool unseen) { m_UnseenRequest = unseen; }
     // The text typed in the message box and Enter, as the player does it.
     void TypeMessage(const std::string& text);
@@ -77,6 +80,7 @@ private:
     std::string m_PartnerName;
     std::string m_PendingMessage;
     bool m_RequestPending = false;
+    bool m_CloseRefused = false;
     bool m_Connected = false;
     int m_State = kStateNormal;
     bool m_UnseenRequest = false;
