@@ -243,9 +243,11 @@ std::vector<std::string> Seeds() {
     fixtures::PartyMemberFields self{kHeroType, kHeroId, "Aldric", {0, 0, 0, 0}, 20};
     seeds.push_back(Input(0x1703, fixtures::PartyBody({lead, self}, 3)));
     seeds.push_back(Input(0x1715, fixtures::PartyWithCountBody({lead, self}, -1, 0xFFFFFFFF)));
-    for (int i = 0; i < 2; ++i) seeds.push_back(Input(0x1704, fixtures::PartyJoinedBody({kWolfType, kWolfId, "wolf", {}, -5})));
+    for (int i = 0; i < 2; ++i)
+        seeds.push_back(Input(0x1704, fixtures::PartyJoinedBody({kWolfType, kWolfId, "wolf", {}, -5})));
     seeds.push_back(Input(0x170A, fixtures::PartyPositionBody(12, kWolfId, 2100.0f, 0.0f, 2000.0f)));
-    seeds.push_back(Input(0x170A, fixtures::PartyPositionBody(12, kWolfId, std::numeric_limits<float>::infinity(), 0.0f, 0.0f)));
+    seeds.push_back(Input(0x170A, fixtures::PartyPositionBody(
+                                      12, kWolfId, std::numeric_limits<float>::infinity(), 0.0f, 0.0f)));
     seeds.push_back(Input(0x1706, fixtures::PartyLeftBody(kWolfId, 0)));
     seeds.push_back(Input(0x1706, fixtures::PartyLeftBody(kHeroId, 1)));
     seeds.push_back(Input(0x1701, fixtures::PartyInviteBody(kWolfId)));

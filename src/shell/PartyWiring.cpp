@@ -14,14 +14,17 @@
 
 void InstallPartyWiring() {
     CUIWindowMgr::RegisterWindowClass(
-        "CUIPartyWindow", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
+        "CUIPartyWindow",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
             auto* window = new CUIPartyWindow(&manager);
             if (rect.given) window->SetRect(rect.x, rect.y, rect.width, rect.height);
             return window;
         });
-    CUIWindowMgr::RegisterWindowClass("CUIMiniPartyMemberStatus",
-                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
-                                         uint32_t) -> CUIBase* { return new CUIMiniPartyMemberStatus(&manager); });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIMiniPartyMemberStatus",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CUIMiniPartyMemberStatus(&manager);
+        });
     CUIWindowMgr::RegisterWindowClass("CUIPartyKillCount",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CUIPartyKillCount(&manager); });

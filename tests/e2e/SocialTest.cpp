@@ -25,7 +25,8 @@ constexpr int kTalkMessage = 6;
 bool SameArea(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x) {
-            const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
             for (int c = 0; c < 3; ++c)
                 if (a.rgba[at + c] != b.rgba[at + c]) return false;
         }
@@ -61,8 +62,8 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     EXPECT_EQ(GateBodies(gate, 0x1002)[0].substr(0, 9), std::string("Wanderer") + '\0');
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     using Finder = testsupport::FinderGeometry;
-    const Area listArea{finder.x + Finder::kListX, finder.y + Finder::kListY, finder.x + Finder::kListX + Finder::kListWidth,
-                        finder.y + Finder::kListY + 20};
+    const Area listArea{finder.x + Finder::kListX, finder.y + Finder::kListY,
+                        finder.x + Finder::kListX + Finder::kListWidth, finder.y + Finder::kListY + 20};
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-friend-list.png"));
     EXPECT_GT(TextPixelsIn(screen, listArea), 30u) << "the friend's row";
@@ -91,7 +92,8 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     const Area talkTitle{talkAt.x + 2, talkAt.y + 2, talkAt.x + 60, talkAt.y + 18};
     ASSERT_TRUE(WaitUntil(
         [&] {
-            if (CountColourIn(m_Display->Capture(m_Window), testsupport::ChatColours::kButton, talkTitle) > 300u)
+            if (CountColourIn(m_Display->Capture(m_Window), testsupport::ChatColours::kButton, talkTitle) >
+                300u)
                 return true;
             Click(finder, friends.controls[kFriendTalk]);
             return false;

@@ -54,15 +54,16 @@ fixtures::UiLayout PartyWindowLayout() {
     fixtures::UiLayout layout = PartyFrame(G::kWidth, G::kHeight);
     std::vector<UiRecord>& c = layout.controls;
     c.push_back(PartyButton(0, 0, G::kWidth - 24, 20, "Party"));  // 0 title
-    c.push_back(PartyButton(G::kWidth - 20, 2, 16, 16, "x"));      // 1 close
+    c.push_back(PartyButton(G::kWidth - 20, 2, 16, 16, "x"));     // 1 close
     const char* captions[] = {"Inv", "Out", "Exi", "Div", "Ldr", ""};
-    for (int i = 0; i < 6; ++i) c.push_back(PartyButton(G::ButtonX(i), G::kButtonY, 36, 20, captions[i]));  // 2-7
+    for (int i = 0; i < 6; ++i)
+        c.push_back(PartyButton(G::ButtonX(i), G::kButtonY, 36, 20, captions[i]));                    // 2-7
     for (int r = 0; r < 6; ++r) c.push_back(RowButton(0, G::RowY(r), G::kWidth, G::kRowHeight - 4));  // 8-13
     for (int r = 0; r < 6; ++r) {
         const int y = G::RowY(r);
-        c.push_back(PartyText(4, y, 30, 14));      // level
-        c.push_back(PartyText(36, y, 110, 14));    // name
-        c.push_back(PartyText(150, y, 86, 14));    // class
+        c.push_back(PartyText(4, y, 30, 14));       // level
+        c.push_back(PartyText(36, y, 110, 14));     // name
+        c.push_back(PartyText(150, y, 86, 14));     // class
         c.push_back(PartyText(4, y + 36, 80, 20));  // effect icons
     }
     for (int r = 0; r < 6; ++r) {
@@ -78,13 +79,13 @@ fixtures::UiLayout MiniPartyLayout() {
     using G = MiniPartyGeometry;
     fixtures::UiLayout layout = PartyFrame(G::kWidth, G::kHeight);
     std::vector<UiRecord>& c = layout.controls;
-    c.push_back(PartyButton(G::kWidth - 10, 0, 10, 10));            // 0 drag handle
-    c.push_back(PartyBar(40, 12, G::kBarWidth, 8, Ids::kHPBar));   // 1 HP
-    c.push_back(PartyBar(40, 22, G::kBarWidth, 8, Ids::kMPBar));   // 2 MP
-    c.push_back(PartyText(60, 0, 150, 12));                        // 3 name
-    c.push_back(PartyText(2, 10, 32, 12));                         // 4 hot key
-    c.push_back(PartyText(40, 0, 20, 12));                         // 5 level
-    c.push_back(PartyBar(2, 0, 32, 32, 0));                        // 6 portrait anchor
+    c.push_back(PartyButton(G::kWidth - 10, 0, 10, 10));          // 0 drag handle
+    c.push_back(PartyBar(40, 12, G::kBarWidth, 8, Ids::kHPBar));  // 1 HP
+    c.push_back(PartyBar(40, 22, G::kBarWidth, 8, Ids::kMPBar));  // 2 MP
+    c.push_back(PartyText(60, 0, 150, 12));                       // 3 name
+    c.push_back(PartyText(2, 10, 32, 12));                        // 4 hot key
+    c.push_back(PartyText(40, 0, 20, 12));                        // 5 level
+    c.push_back(PartyBar(2, 0, 32, 32, 0));                       // 6 portrait anchor
     return layout;
 }
 

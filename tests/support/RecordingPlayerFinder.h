@@ -54,8 +54,8 @@ public:
         Call("SetSearchResults", value, static_cast<long long>(results.size()));
     }
     bool IsBlocked(uint32_t id) const override {
-        return id != 0 &&
-               std::any_of(m_Blocks.begin(), m_Blocks.end(), [id](const BlockEntry& b) { return b.id == id; });
+        return id != 0 && std::any_of(m_Blocks.begin(), m_Blocks.end(),
+                                      [id](const BlockEntry& b) { return b.id == id; });
     }
 
     std::vector<FriendEntry> m_Friends;

@@ -128,8 +128,7 @@ fixtures::UiLayout TalkLayout() {
 
 fixtures::UiLayout FriendPageLayout() {
     const std::vector<int> columns = {40, 110, 90, 100, 60};
-    fixtures::UiLayout layout =
-        FinderPage({"Block", "Find", "Add", "Del", "Talk", "Party", "Wsp", "Ref"});
+    fixtures::UiLayout layout = FinderPage({"Block", "Find", "Add", "Del", "Talk", "Party", "Wsp", "Ref"});
     AddListAndHeaders(layout, columns);
     AddSortButtons(layout, columns);
     return layout;

@@ -106,8 +106,9 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerTrade(id, request.body);
             return reply;
         });
-    for (uint16_t id : {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001}, uint16_t{0x1002},
-                        uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1F16}, uint16_t{0x1F19}})
+    for (uint16_t id :
+         {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001}, uint16_t{0x1002},
+          uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1F16}, uint16_t{0x1F19}})
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerSocial(id, request.body);
@@ -446,7 +447,9 @@ std::vector<FakeMessage> WorldScript::AnswerTrade(uint16_t id, const std::string
 
 std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::string& request) {
     std::lock_guard lock(m_Lock);
-    const auto names = [&](size_t at) { return request.size() >= at + 8 && request.compare(at, 8, "Wanderer") == 0; };
+    const auto names = [&](size_t at) {
+        return request.size() >= at + 8 && request.compare(at, 8, "Wanderer") == 0;
+    };
     const auto idAt = [&](size_t at) {
         uint32_t v = 0;
         for (size_t i = 0; i < 4 && at + i < request.size(); ++i)

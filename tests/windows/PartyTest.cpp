@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientGlobals.h"
 #include "InteractionWiringReset.h"
+#include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "fixtures/SocialMessageBuilders.h"
 #include "item/ScrollUseHooks.h"
@@ -83,8 +83,8 @@ protected:
         testsupport::WritePartyLayouts(env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/CharacterMiniStatus.ui",
                       fixtures::WriteUiLayout(testsupport::CharacterMiniStatusLayout()));
-        for (int32_t id : {1020, 1044, 1047, 1048, 1050, 1051, 1059, 8507, 61041, 61073, 61083, 7002, 7003, 7004, 7005, 7006, 7007, 7008, 7009, 7010,
-                           7763, 7764, 7765, 7766, 70396})
+        for (int32_t id : {1020, 1044, 1047, 1048, 1050, 1051, 1059, 8507, 61041, 61073, 61083, 7002, 7003,
+                           7004, 7005, 7006, 7007, 7008, 7009, 7010, 7763, 7764,  7765,  7766,  70396})
             testsupport::AddText(texts, id, "T" + std::to_string(id));
         testsupport::AddText(texts, 7012, "{0} leads");
         savedTexts = g_pTextTable;
@@ -150,12 +150,14 @@ protected:
     }
     // The partner leads; Me and Faraway follow.
     void FormParty(uint32_t kills = 0) {
-        Deliver(0x1715, fixtures::PartyWithCountBody(
-                            {Member(kPartner, "Partner"), Member(kMe, "Me"), Member(kFar, "Faraway", 55)}, 7, kills));
+        Deliver(0x1715,
+                fixtures::PartyWithCountBody(
+                    {Member(kPartner, "Partner"), Member(kMe, "Me"), Member(kFar, "Faraway", 55)}, 7, kills));
     }
     // Me leads; Partner and Faraway follow.
     void LeadParty() {
-        Deliver(0x1703, fixtures::PartyBody({Member(kMe, "Me"), Member(kPartner, "Partner"), Member(kFar, "Faraway")}, 7));
+        Deliver(0x1703, fixtures::PartyBody(
+                            {Member(kMe, "Me"), Member(kPartner, "Partner"), Member(kFar, "Faraway")}, 7));
     }
     std::vector<uint32_t> MemberIds() const {
         std::vector<uint32_t> ids;
@@ -171,7 +173,9 @@ protected:
         env.input.m_LeftButton = 0;
         windows->OnLButtonUp();
     }
-    std::string LastLine() const { return recordedChat->lines.empty() ? "(none)" : recordedChat->lines.back(); }
+    std::string LastLine() const {
+        return recordedChat->lines.empty() ? "(none)" : recordedChat->lines.back();
+    }
 
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
@@ -236,7 +240,8 @@ TEST_F(PartyWorld, MembersJoinOnceMoveAndLeave) {
 
     // Positions: another party's word is ignored, a non-finite one dropped.
     Deliver(0x170A, fixtures::PartyPositionBody(kPartner + 1, kFar, 1, 2, 3));
-    Deliver(0x170A, fixtures::PartyPositionBody(kPartner, kFar, std::numeric_limits<float>::quiet_NaN(), 2, 3));
+    Deliver(0x170A,
+            fixtures::PartyPositionBody(kPartner, kFar, std::numeric_limits<float>::quiet_NaN(), 2, 3));
     EXPECT_EQ(party->FindMember(HalixID2(0, kFar))->GetPosition()[0], 0.0f);
     Deliver(0x170A, fixtures::PartyPositionBody(kPartner, kFar, 10, 20, 30));
     EXPECT_EQ(party->FindMember(HalixID2(0, kFar))->GetPosition()[2], 30.0f);
@@ -500,20 +505,24 @@ TEST_F(PartyWorld, MatchingAnswersGoToTheMatchingWindowAndItsInvitationBox) {
     EXPECT_EQ(box->GetKind(), 53);
     EXPECT_EQ(box->GetKey(), HalixID2(0, kPartner));
     bool unknown = false;
-    for (const auto& line : box->GetLines()) unknown |= line->text.find("Unknown Region") != std::string::npos;
+    for (const auto& line : box->GetLines())
+        unknown |= line->text.find("Unknown Region") != std::string::npos;
     EXPECT_TRUE(unknown);
     EXPECT_EQ(recordedSound->sounds.back(), "invite.wav");
 
     const struct {
         int result, answer;
         const char* line;  // nullptr: to the matching window
-    } answers[] = {{0, 1, "PartnerT1020"}, {0, 0, "PartnerT1044"}, {27, 0, "PartnerT61073"}, {9, 0, nullptr},
+    } answers[] = {{0, 1, "PartnerT1020"},
+                   {0, 0, "PartnerT1044"},
+                   {27, 0, "PartnerT61073"},
+                   {9, 0, nullptr},
                    {18, 0, "PartnerT8507 T1059"}};
     for (const auto& a : answers) {
         SCOPED_TRACE(a.result);
         const size_t lines = recordedChat->lines.size();
-        Deliver(0x1712, fixtures::MatchingAnswerBody(static_cast<uint8_t>(a.result), static_cast<uint8_t>(a.answer),
-                                                     "Partner"));
+        Deliver(0x1712, fixtures::MatchingAnswerBody(static_cast<uint8_t>(a.result),
+                                                     static_cast<uint8_t>(a.answer), "Partner"));
         if (a.line)
             EXPECT_EQ(LastLine(), a.line);
         else

@@ -71,8 +71,8 @@ protected:
         testsupport::WriteSocialLayouts(env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
                       fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        for (int32_t id : {1626, 2323, 6118, 7802, 7805, 7811, 7814, 7815, 7818, 7820, 7821, 7822, 7823, 7826,
-                           7830, 61000, 61001, 61002, 61004, 61005, 61008, 61013, 61014, 61015})
+        for (int32_t id : {1626, 2323, 6118, 7802,  7805,  7811,  7814,  7815,  7818,  7820,  7821,  7822,
+                           7823, 7826, 7830, 61000, 61001, 61002, 61004, 61005, 61008, 61013, 61014, 61015})
             testsupport::AddText(texts, id, "T" + std::to_string(id));
         testsupport::AddText(texts, 6108, "Ranger");
         savedTexts = g_pTextTable;
@@ -308,11 +308,13 @@ TEST_F(SocialWorld, SearchSendsTheRecordAndShowsAtMostFiftyResults) {
     Deliver(0x100C, fixtures::SearchResultsBody(0, 0, std::vector<SearchFields>{}));
     EXPECT_EQ(LastLine(), "T2323");
     EXPECT_EQ(sound->voices.back(), "SystemVoice\\sys_voice06.wav");
-    Deliver(0x100C, fixtures::SearchResultsBody(0, 2, {{kMe, kPlayerType, "Me", 0, 0}, {kAnn, kPlayerType, "Ann", 0, 0}}));
+    Deliver(0x100C, fixtures::SearchResultsBody(
+                        0, 2, {{kMe, kPlayerType, "Me", 0, 0}, {kAnn, kPlayerType, "Ann", 0, 0}}));
     EXPECT_EQ(Column(search, 0), (std::vector<std::string>{"Me", "Ann"}));
     Deliver(0x100C, fixtures::SearchResultsBody(0, 255, std::vector<SearchFields>(50)));
     EXPECT_EQ(search.GetResults().size(), CPlayerFind::kMaxResults);
-    Deliver(0x100C, fixtures::SearchResultsBody(0, 2, {{kMe, kPlayerType, "Me", 0, 0}, {kAnn, kPlayerType, "Ann", 0, 0}}));
+    Deliver(0x100C, fixtures::SearchResultsBody(
+                        0, 2, {{kMe, kPlayerType, "Me", 0, 0}, {kAnn, kPlayerType, "Ann", 0, 0}}));
 
     // Oneself: 7830 and nothing sent; another: the friend request by id.
     from = Mark();

@@ -108,7 +108,8 @@ CPartyMember* CPartyData::FindMember(const HalixID2& key) const {
 }
 
 bool CPartyData::HasMemberKey(const HalixID2& key) const {
-    return std::any_of(m_Members.begin(), m_Members.end(), [&key](const auto& m) { return m->GetKey() == key; });
+    return std::any_of(m_Members.begin(), m_Members.end(),
+                       [&key](const auto& m) { return m->GetKey() == key; });
 }
 
 HalixID2 CPartyData::GetMemberKeyAt(size_t index) const {
@@ -128,8 +129,8 @@ void CPartyData::UpdateMemberPosition(uint32_t partyIdWord, uint32_t characterId
     if (CPartyMember* member = FindMember(HalixID2(0, characterId))) member->SetPosition(x, y, z);
 }
 
-void CPartyData::AddMember(const HalixID2& key, const std::string& name, const std::array<uint32_t, 4>& status,
-                           int32_t level) {
+void CPartyData::AddMember(const HalixID2& key, const std::string& name,
+                           const std::array<uint32_t, 4>& status, int32_t level) {
     AddMemberChecked(key, name, status, level, Notice::Joined);
 }
 
@@ -158,8 +159,7 @@ void CPartyData::AddMemberChecked(const HalixID2& key, const std::string& name,
         PartyLine(shown + PartyText(7002));
     } else {
         const CPlayer* local = CPlayer::GetLocalPlayer();
-        if (key.m_ID == m_Leader.m_ID || (local && key == local->GetID()))
-            PartyLine(LeaderNotice(shown));
+        if (key.m_ID == m_Leader.m_ID || (local && key == local->GetID())) PartyLine(LeaderNotice(shown));
     }
     RefreshMemberStatusWindow();
 }
@@ -185,7 +185,8 @@ void CPartyData::OnMemberEntityAppeared(const HalixID2& key, int32_t level) {
 }
 
 void CPartyData::RemoveMember(const CPartyMember* member) {
-    auto it = std::find_if(m_Members.begin(), m_Members.end(), [member](const auto& m) { return m.get() == member; });
+    auto it = std::find_if(m_Members.begin(), m_Members.end(),
+                           [member](const auto& m) { return m.get() == member; });
     if (it == m_Members.end()) return;
     m_Members.erase(it);
     RefreshMemberStatusWindow();
@@ -240,8 +241,8 @@ void CPartyData::InviteEntity(NetEntityClass2* entity) {
     if (entity->HasPvPFlagBit0()) return Refuse(1051, kVoiceRefused);
     if (local->HasPvPFlagBit0()) return;
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
-    if (features.IsEnabled(kPvPFeature) &&
-        (GetEntityPvPMode(entity) == CPvPModeTimer::kFixed || GetEntityPvPMode(local) == CPvPModeTimer::kFixed))
+    if (features.IsEnabled(kPvPFeature) && (GetEntityPvPMode(entity) == CPvPModeTimer::kFixed ||
+                                            GetEntityPvPMode(local) == CPvPModeTimer::kFixed))
         return Refuse(1051, kVoiceRefused);
     if (features.IsEnabled(kGuildWarFeature)) {
         CRegionAttrMap* regions = GetRegionAttrMap();
@@ -280,7 +281,8 @@ void CPartyData::InviteMatchedPlayer(uint32_t characterId, const char* name, uin
     const CPlayer* local = CPlayer::GetLocalPlayer();
     ByteWriter body;
     body.U8(flag != 0 ? 1 : 0).U32(local ? local->GetID().m_ID : 0).U32(characterId);
-    if (Send(kInviteMatched, body.Bytes().data()) == 0) PartyLine(std::string(name ? name : "") + PartyText(7008));
+    if (Send(kInviteMatched, body.Bytes().data()) == 0)
+        PartyLine(std::string(name ? name : "") + PartyText(7008));
 }
 
 void CPartyData::LeaveParty(const HalixID2& localKey) {
@@ -349,13 +351,16 @@ void CPartyData::ShowPartyResult(uint8_t code) {
         const char* voice;
     };
     static constexpr Result kResults[] = {
-        {2, 2308, nullptr},         {3, 2317, nullptr},  {4, 1047, kVoiceRefused},
-        {5, 1048, "SystemVoice\\sys_voice26.wav"},       {6, 1043, kVoiceRefused},
-        {7, 1052, nullptr},         {8, 1053, nullptr},  {9, 1045, nullptr},
-        {10, 1054, nullptr},        {11, 1049, nullptr}, {12, 2320, nullptr},
-        {13, 1051, kVoiceRefused},  {14, 1023, nullptr}, {15, 1055, nullptr},
-        {16, 1056, nullptr},        {17, 1057, kVoiceRefused}, {18, 1058, nullptr},
-        {21, 61068, nullptr},       {23, 1067, nullptr},
+        {2, 2308, nullptr},       {3, 2317, nullptr},
+        {4, 1047, kVoiceRefused}, {5, 1048, "SystemVoice\\sys_voice26.wav"},
+        {6, 1043, kVoiceRefused}, {7, 1052, nullptr},
+        {8, 1053, nullptr},       {9, 1045, nullptr},
+        {10, 1054, nullptr},      {11, 1049, nullptr},
+        {12, 2320, nullptr},      {13, 1051, kVoiceRefused},
+        {14, 1023, nullptr},      {15, 1055, nullptr},
+        {16, 1056, nullptr},      {17, 1057, kVoiceRefused},
+        {18, 1058, nullptr},      {21, 61068, nullptr},
+        {23, 1067, nullptr},
     };
     for (const Result& r : kResults)
         if (r.code == code) return Refuse(r.text, r.voice);

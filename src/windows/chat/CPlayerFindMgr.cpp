@@ -1,9 +1,10 @@
 #include "windows/chat/CPlayerFindMgr.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "core/ByteReader.h"
 #include "core/ServiceHub.h"
@@ -103,11 +104,16 @@ int32_t DialogAnswer(CUIChildDlg* dialog) {
 // The common page.
 
 CPlayerFindPage::CPlayerFindPage(CPlayerFindMgr* manager, int listControl, int firstHeader, int columns)
-    : CUIBase(253), m_pManager(manager), m_ListControl(listControl), m_FirstHeader(firstHeader), m_Columns(columns) {}
+    : CUIBase(253),
+      m_pManager(manager),
+      m_ListControl(listControl),
+      m_FirstHeader(firstHeader),
+      m_Columns(columns) {}
 
 bool CPlayerFindPage::OnLButtonDown() {
     if (m_DrawDialogs) {
-        CUIChildDlg* dialog = m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
+        CUIChildDlg* dialog =
+            m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
         if (dialog) return dialog->OnLButtonDown();
     }
     CUIControlBase* taken = nullptr;
@@ -118,7 +124,8 @@ bool CPlayerFindPage::OnLButtonDown() {
 
 bool CPlayerFindPage::OnMouseMove() {
     if (m_DrawDialogs) {
-        CUIChildDlg* dialog = m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
+        CUIChildDlg* dialog =
+            m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
         if (dialog) {
             dialog->OnMouseMove();
             return false;
@@ -162,7 +169,8 @@ void CPlayerFindPage::RebuildRows() {
     list->Clear();
     list->SetFont(kFinderFont);
     for (int c = 0; c < m_Columns; ++c)
-        if (const CUIControlBase* header = GetControl(m_FirstHeader + c)) list->SetColumnWidth(c, header->m_Width);
+        if (const CUIControlBase* header = GetControl(m_FirstHeader + c))
+            list->SetColumnWidth(c, header->m_Width);
     for (const Row& row : m_Shown) {
         auto col = [&row](size_t c) { return c < row.size() ? row[c].c_str() : ""; };
         if (m_Columns >= 5)
@@ -259,7 +267,8 @@ void CFriendList::AddFriend(const FriendEntry& entry) {
 }
 
 void CFriendList::RemoveFriend(uint32_t id) {
-    auto it = std::stable_partition(m_Friends.begin(), m_Friends.end(), [id](const Friend& f) { return f.id != id; });
+    auto it = std::stable_partition(m_Friends.begin(), m_Friends.end(),
+                                    [id](const Friend& f) { return f.id != id; });
     for (auto gone = it; gone != m_Friends.end(); ++gone) FinderLine(gone->name + GameText(7821));
     m_Friends.erase(it, m_Friends.end());
     RebuildRows();
@@ -321,11 +330,16 @@ CPlayerFindPage::Row CFriendList::RowTexts(size_t i) const {
 void CFriendList::SortRows(int column, bool descending, bool numeric) {
     SortFinderRows(m_Friends, descending, numeric, [column](const Friend& f) -> const std::string& {
         switch (column) {
-            case 0: return f.level;
-            case 1: return f.name;
-            case 2: return f.className;
-            case 3: return f.place;
-            default: return f.online;
+            case 0:
+                return f.level;
+            case 1:
+                return f.name;
+            case 2:
+                return f.className;
+            case 3:
+                return f.place;
+            default:
+                return f.online;
         }
     });
 }
@@ -355,15 +369,33 @@ bool CFriendList::OnLButtonUp() {
         if (i == kList || !c || !c->OnLButtonUp()) continue;
         FinderClick();
         switch (i) {
-            case kClose: m_pManager->Close(); return false;
-            case kToBlocks: m_pManager->SwitchPage(CPlayerFindMgr::kBlocks); return false;
-            case kToSearch: m_pManager->SwitchPage(CPlayerFindMgr::kSearch); return false;
-            case kAdd: m_pManager->OpenInputDialog(7820); break;
-            case kRemove: RemoveSelected(); break;
-            case kTalk: TalkToSelected(); break;
-            case kInvite: InviteSelectedToParty(); break;
-            case kWhisper: WhisperToSelected(); break;
-            case kRefresh: RequestList(); break;
+            case kClose:
+                m_pManager->Close();
+                return false;
+            case kToBlocks:
+                m_pManager->SwitchPage(CPlayerFindMgr::kBlocks);
+                return false;
+            case kToSearch:
+                m_pManager->SwitchPage(CPlayerFindMgr::kSearch);
+                return false;
+            case kAdd:
+                m_pManager->OpenInputDialog(7820);
+                break;
+            case kRemove:
+                RemoveSelected();
+                break;
+            case kTalk:
+                TalkToSelected();
+                break;
+            case kInvite:
+                InviteSelectedToParty();
+                break;
+            case kWhisper:
+                WhisperToSelected();
+                break;
+            case kRefresh:
+                RequestList();
+                break;
             default:
                 if (i >= kFirstSort && i < kFirstSort + 5) Sort(i - kFirstSort, i == kFirstSort);
                 break;
@@ -388,11 +420,13 @@ CInterception::CInterception(CPlayerFindMgr* manager) : CPlayerFindPage(manager,
 
 // Id 0 (an incoming whisper's sender) is never blocked.
 bool CInterception::IsBlocked(uint32_t id) const {
-    return id != 0 && std::any_of(m_Blocks.begin(), m_Blocks.end(), [id](const BlockEntry& b) { return b.id == id; });
+    return id != 0 &&
+           std::any_of(m_Blocks.begin(), m_Blocks.end(), [id](const BlockEntry& b) { return b.id == id; });
 }
 
 void CInterception::LoadList(const std::vector<BlockEntry>& blocks) {
-    m_Blocks.assign(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(std::min(blocks.size(), kMaxBlocks)));
+    m_Blocks.assign(blocks.begin(),
+                    blocks.begin() + static_cast<std::ptrdiff_t>(std::min(blocks.size(), kMaxBlocks)));
     RebuildRows();
 }
 
@@ -409,7 +443,8 @@ void CInterception::AddBlock(const BlockEntry& entry) {
 }
 
 void CInterception::RemoveBlock(uint32_t id) {
-    auto it = std::stable_partition(m_Blocks.begin(), m_Blocks.end(), [id](const BlockEntry& b) { return b.id != id; });
+    auto it = std::stable_partition(m_Blocks.begin(), m_Blocks.end(),
+                                    [id](const BlockEntry& b) { return b.id != id; });
     for (auto gone = it; gone != m_Blocks.end(); ++gone) FinderLine(gone->name + GameText(7826));
     m_Blocks.erase(it, m_Blocks.end());
     RebuildRows();
@@ -447,8 +482,9 @@ CPlayerFindPage::Row CInterception::RowTexts(size_t i) const {
 }
 
 void CInterception::SortRows(int column, bool descending, bool numeric) {
-    SortFinderRows(m_Blocks, descending, numeric,
-                   [column](const BlockEntry& b) -> const std::string& { return column == 0 ? b.name : b.memo; });
+    SortFinderRows(m_Blocks, descending, numeric, [column](const BlockEntry& b) -> const std::string& {
+        return column == 0 ? b.name : b.memo;
+    });
 }
 
 void CInterception::CheckDialogs() {
@@ -468,7 +504,8 @@ void CInterception::CheckDialogs() {
 }
 
 bool CInterception::OnLButtonUp() {
-    CUIChildDlg* dialog = m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
+    CUIChildDlg* dialog =
+        m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
     if (dialog) {
         if (!dialog->OnLButtonUp()) return false;
         CheckDialogs();
@@ -480,12 +517,24 @@ bool CInterception::OnLButtonUp() {
         if (i == kList || !c || !c->OnLButtonUp()) continue;
         FinderClick();
         switch (i) {
-            case kClose: m_pManager->Close(); return false;
-            case kToFriends: m_pManager->SwitchPage(CPlayerFindMgr::kFriends); return false;
-            case kToSearch: m_pManager->SwitchPage(CPlayerFindMgr::kSearch); return false;
-            case kAdd: m_pManager->OpenInputDialog(7822); break;
-            case kRemove: RemoveSelected(); break;
-            case kMemo: EditSelectedMemo(); break;
+            case kClose:
+                m_pManager->Close();
+                return false;
+            case kToFriends:
+                m_pManager->SwitchPage(CPlayerFindMgr::kFriends);
+                return false;
+            case kToSearch:
+                m_pManager->SwitchPage(CPlayerFindMgr::kSearch);
+                return false;
+            case kAdd:
+                m_pManager->OpenInputDialog(7822);
+                break;
+            case kRemove:
+                RemoveSelected();
+                break;
+            case kMemo:
+                EditSelectedMemo();
+                break;
             default:
                 if (i >= kFirstSort && i < kFirstSort + 2) Sort(i - kFirstSort);
                 break;
@@ -504,9 +553,7 @@ void CInterception::Update(float elapsedSeconds) {
 
 CPlayerFind::CPlayerFind(CPlayerFindMgr* manager) : CPlayerFindPage(manager, kList, kFirstHeader, 3) {
     if (!LoadCountedLayout(*this, "Msn_Seach_3.ui", kControlCount)) return;
-    const struct {
-        int control, limit;
-    } edits[] = {{kNameEdit, 20}, {kClassEdit, 20}, {kThirdEdit, 30}};
+    const struct { int control, limit; } edits[] = {{kNameEdit, 20}, {kClassEdit, 20}, {kThirdEdit, 30}};
     for (const auto& e : edits)
         if (auto* box = dynamic_cast<CUIControlEditBox*>(GetControl(e.control)))
             box->CreateEditControl(kFinderFont, box->m_X, box->m_Y, box->m_Width, box->m_Height, e.limit);
@@ -568,7 +615,8 @@ void CPlayerFind::Search() {
     uint8_t body[kRequestSize] = {};
     PutFinderText(body, kNameField, TakeEditText(kNameEdit, kNameLimit));
     const int32_t code = ClassCodeOf(TakeEditText(kClassEdit, kNameLimit));
-    for (int i = 0; i < 4; ++i) body[kNameField + i] = static_cast<uint8_t>(static_cast<uint32_t>(code) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        body[kNameField + i] = static_cast<uint8_t>(static_cast<uint32_t>(code) >> (8 * i));
     PutFinderText(body + kNameField + 4, 31, TakeEditText(kThirdEdit, 30));
     if (FinderSend(0x100C, body) != 0) return;
     m_Results.clear();
@@ -639,15 +687,33 @@ bool CPlayerFind::OnLButtonUp() {
         if (i == kList || !c || !c->OnLButtonUp()) continue;
         FinderClick();
         switch (i) {
-            case kClose: m_pManager->Close(); return false;
-            case kToBlocks: m_pManager->SwitchPage(CPlayerFindMgr::kBlocks); return false;
-            case kToFriends: m_pManager->SwitchPage(CPlayerFindMgr::kFriends); return false;
-            case kAddFriend: AddSelectedAsFriend(); break;
-            case kBlock: BlockSelected(); break;
-            case kWhisper: WhisperSelected(); break;
-            case kTalk: TalkSelected(); break;
-            case kSearch: Search(); break;
-            case kOption: ToggleOptionFlag(); break;
+            case kClose:
+                m_pManager->Close();
+                return false;
+            case kToBlocks:
+                m_pManager->SwitchPage(CPlayerFindMgr::kBlocks);
+                return false;
+            case kToFriends:
+                m_pManager->SwitchPage(CPlayerFindMgr::kFriends);
+                return false;
+            case kAddFriend:
+                AddSelectedAsFriend();
+                break;
+            case kBlock:
+                BlockSelected();
+                break;
+            case kWhisper:
+                WhisperSelected();
+                break;
+            case kTalk:
+                TalkSelected();
+                break;
+            case kSearch:
+                Search();
+                break;
+            case kOption:
+                ToggleOptionFlag();
+                break;
             default:
                 if (i >= kFirstSort && i < kFirstSort + 3) Sort(i - kFirstSort);
                 break;
@@ -681,9 +747,15 @@ CPlayerFindMgr* CPlayerFindMgr::Find() {
 void CPlayerFindMgr::SelectPage(int page) {
     if (m_pCurrent) m_pCurrent->Hide();
     switch (page) {
-        case kBlocks: m_pCurrent = m_pBlocks.get(); break;
-        case kSearch: m_pCurrent = m_pSearch.get(); break;
-        default: m_pCurrent = m_pFriends.get(); break;
+        case kBlocks:
+            m_pCurrent = m_pBlocks.get();
+            break;
+        case kSearch:
+            m_pCurrent = m_pSearch.get();
+            break;
+        default:
+            m_pCurrent = m_pFriends.get();
+            break;
     }
 }
 
@@ -707,16 +779,16 @@ void CPlayerFindMgr::Close() {
 
 void CPlayerFindMgr::OpenInputDialog(int32_t promptText) {
     CloseDialogs();
-    m_pNameDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 0, 0, 0, 0, GameText(promptText), 0, true, true,
-                                                  true, false, static_cast<int16_t>(kNameLimit));
+    m_pNameDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 0, 0, 0, 0, GameText(promptText), 0, true,
+                                                  true, true, false, static_cast<int16_t>(kNameLimit));
     m_pNameDialog->CenterOnScreen();
     m_pNameDialog->Show();
 }
 
 void CPlayerFindMgr::OpenMemoDialog() {
     CloseDialogs();
-    m_pMemoDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 0, 0, 0, 0, GameText(7825), 0, true, true, true,
-                                                  false, static_cast<int16_t>(kMemoLimit));
+    m_pMemoDialog = std::make_unique<CUIChildDlg>(kDialogWindow, 0, 0, 0, 0, GameText(7825), 0, true, true,
+                                                  true, false, static_cast<int16_t>(kMemoLimit));
     m_pMemoDialog->CenterOnScreen();
     m_pMemoDialog->Show();
 }
@@ -750,7 +822,8 @@ void CPlayerFindMgr::CloseFriendInviteBox() {
 }
 
 void CPlayerFindMgr::ShowFriendInvite(uint32_t id, const std::string& name) {
-    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->ShowFriendInvite(HalixID2(0, id), name.c_str());
+    if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+        boxes->ShowFriendInvite(HalixID2(0, id), name.c_str());
 }
 
 void CPlayerFindMgr::SetSearchOption(uint8_t flag, bool announce) {

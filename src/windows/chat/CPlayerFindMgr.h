@@ -63,8 +63,9 @@ protected:
 class CFriendList : public CPlayerFindPage {
 public:
     static constexpr int kControlCount = 21;
-    static constexpr int kTitle = 0, kClose = 1, kToBlocks = 2, kToSearch = 3, kAdd = 4, kRemove = 5, kTalk = 6,
-                         kInvite = 7, kWhisper = 8, kRefresh = 9, kList = 10, kFirstHeader = 11, kFirstSort = 16;
+    static constexpr int kTitle = 0, kClose = 1, kToBlocks = 2, kToSearch = 3, kAdd = 4, kRemove = 5,
+                         kTalk = 6, kInvite = 7, kWhisper = 8, kRefresh = 9, kList = 10, kFirstHeader = 11,
+                         kFirstSort = 16;
     static constexpr size_t kMaxFriends = PlayerFinderLink::kMaxFriends;
 
     explicit CFriendList(CPlayerFindMgr* manager);

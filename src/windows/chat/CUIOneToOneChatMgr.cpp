@@ -50,7 +50,8 @@ void PutTalkU32(uint8_t* at, uint32_t v) {
 
 // One conversation.
 
-CUIOneToOneChatWindow::CUIOneToOneChatWindow(CUIOneToOneChatMgr* manager) : CUIBase(253), m_pManager(manager) {
+CUIOneToOneChatWindow::CUIOneToOneChatWindow(CUIOneToOneChatMgr* manager)
+    : CUIBase(253), m_pManager(manager) {
     LoadWindowLayout(*this, "Talk.ui");
     ArrangeControls();
     ShowMinimisedButton(false);
@@ -119,19 +120,40 @@ void CUIOneToOneChatWindow::ShowResultText(int code) {
     std::string line;
     switch (code) {
         case 6:
-        case 8: line = GameText(61000); break;
-        case 7: line = GameText(61004); break;
-        case 9: line = m_PartnerName + GameText(61003); break;
+        case 8:
+            line = GameText(61000);
+            break;
+        case 7:
+            line = GameText(61004);
+            break;
+        case 9:
+            line = m_PartnerName + GameText(61003);
+            break;
         case 10:
-        case 15: line = GameText(61005); break;
-        case 11: line = GameText(61006); break;
-        case 12: line = GameText(61007); break;
+        case 15:
+            line = GameText(61005);
+            break;
+        case 11:
+            line = GameText(61006);
+            break;
+        case 12:
+            line = GameText(61007);
+            break;
         case 13:
-        case 14: break;
-        case 19: line = GameText(61009); break;
-        case 21: line = GameText(61015); break;
-        case 22: line = GameText(7824); break;
-        case 23: line = GameText(1900042); break;
+        case 14:
+            break;
+        case 19:
+            line = GameText(61009);
+            break;
+        case 21:
+            line = GameText(61015);
+            break;
+        case 22:
+            line = GameText(7824);
+            break;
+        case 23:
+            line = GameText(1900042);
+            break;
         default: {
             char text[128];
             std::snprintf(text, sizeof text, "%s (%d)", GameText(61008), code);
@@ -151,7 +173,8 @@ void CUIOneToOneChatWindow::SetState(int state) {
         m_pDialog.reset();
         const std::string question = m_PartnerName + GameText(61001);
         Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice15.wav");
-        m_pDialog = std::make_unique<CUIChildDlg>(kTalkDialogId, 0, 0, 0, 0, question.c_str(), 0, true, true, false);
+        m_pDialog =
+            std::make_unique<CUIChildDlg>(kTalkDialogId, 0, 0, 0, 0, question.c_str(), 0, true, true, false);
         m_pDialog->SetPosition(g_UIScreenWidth / 2 - m_pDialog->m_Width / 2, kTalkDialogY);
         m_pDialog->Show();
         m_UnseenRequest = false;
@@ -424,7 +447,8 @@ void CUIOneToOneChatMgr::OnAnswerResult(uint8_t result, uint32_t partnerId) {
     window->SetState(CUIOneToOneChatWindow::kStateNormal);
 }
 
-void CUIOneToOneChatMgr::OnMessage(uint32_t senderId, const std::string& senderName, const std::string& text) {
+void CUIOneToOneChatMgr::OnMessage(uint32_t senderId, const std::string& senderName,
+                                   const std::string& text) {
     CUIOneToOneChatWindow* window = FindByPartnerId(senderId);
     if (!window || senderName.empty() || text.empty()) return;
     window->AddLine(text, false);
@@ -485,7 +509,8 @@ bool CUIOneToOneChatMgr::OnMouseWheel(int delta) {
 }
 
 void CUIOneToOneChatMgr::Update(float elapsedSeconds) {
-    for (auto it = m_Conversations.rbegin(); it != m_Conversations.rend(); ++it) (*it)->Update(elapsedSeconds);
+    for (auto it = m_Conversations.rbegin(); it != m_Conversations.rend(); ++it)
+        (*it)->Update(elapsedSeconds);
     for (CUIOneToOneChatWindow* gone : m_DeleteQueue)
         m_Conversations.remove_if([gone](const auto& w) { return w.get() == gone; });
     m_DeleteQueue.clear();
@@ -500,5 +525,6 @@ void CUIOneToOneChatMgr::SetRect(int, int, int, int) {
 }
 
 bool CUIOneToOneChatMgr::IsMouseOver() {
-    return std::any_of(m_Conversations.begin(), m_Conversations.end(), [](const auto& w) { return w->IsMouseOver(); });
+    return std::any_of(m_Conversations.begin(), m_Conversations.end(),
+                       [](const auto& w) { return w->IsMouseOver(); });
 }

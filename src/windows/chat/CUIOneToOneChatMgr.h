@@ -118,7 +118,9 @@ public:
     void SetRect(int x, int y, int width, int height) override;
     bool IsMouseOver() override;
 
-    const std::list<std::unique_ptr<CUIOneToOneChatWindow>>& GetConversations() const { return m_Conversations; }
+    const std::list<std::unique_ptr<CUIOneToOneChatWindow>>& GetConversations() const {
+        return m_Conversations;
+    }
     CUIOneToOneChatWindow* FindByPartnerId(uint32_t id) const;
     CUIOneToOneChatWindow* FindByPartnerName(const std::string& name) const;
 
@@ -130,4 +132,3 @@ private:
     std::list<std::unique_ptr<CUIOneToOneChatWindow>> m_Conversations;
     std::vector<CUIOneToOneChatWindow*> m_DeleteQueue;
 };
-

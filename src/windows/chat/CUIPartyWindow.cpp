@@ -119,7 +119,8 @@ void CUIPartyItemDivisionWindow::UpdateChecks() {
         uint32_t mode;
     } boxes[] = {{kModeZero, 0}, {kModeOne, 1}, {kModeTwo, 2}};
     for (const auto& b : boxes)
-        if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(b.control))) box->SetChecked(m_Mode == b.mode);
+        if (auto* box = dynamic_cast<CUIControlCheckBox*>(GetControl(b.control)))
+            box->SetChecked(m_Mode == b.mode);
 }
 
 // The kill counter.
@@ -328,9 +329,11 @@ void CUIPartyWindow::DrawRowTexts(int row, int32_t level, const std::string& nam
     FontClass* fonts = FontClass::GetInstance();
     if (!fonts) return;
     if (const CUIControlBase* c = GetControl(LevelText(row)))
-        fonts->PutStringToRect(kPartyFont, ControlRect(c), kPartyAlign, kPartyDefaultColour, kPartyLayer, "%d", level);
+        fonts->PutStringToRect(kPartyFont, ControlRect(c), kPartyAlign, kPartyDefaultColour, kPartyLayer,
+                               "%d", level);
     if (const CUIControlBase* c = GetControl(NameText(row)))
-        fonts->PutStringToRectText(kPartyFont, ControlRect(c), kPartyAlign, nameColour, kPartyLayer, name.c_str());
+        fonts->PutStringToRectText(kPartyFont, ControlRect(c), kPartyAlign, nameColour, kPartyLayer,
+                                   name.c_str());
     const char* className = g_pTextTable ? g_pTextTable->GetClassText(typeWord) : nullptr;
     if (const CUIControlBase* c = GetControl(ClassText(row)))
         fonts->PutStringToRectText(kPartyFont, ControlRect(c), kPartyAlign, classColour, kPartyLayer,
@@ -343,12 +346,13 @@ void CUIPartyWindow::DrawMemberRow(const CPartyMember& member, int row) {
     DrawRowTexts(row, member.GetLevel(), member.GetName(), colour, member.GetKey().m_Type, colour);
 }
 
-void CUIPartyWindow::DrawVisibleMemberRow(const CPartyMember& member, const NetEntityClass2& entity, int row) {
+void CUIPartyWindow::DrawVisibleMemberRow(const CPartyMember& member, const NetEntityClass2& entity,
+                                          int row) {
     const uint32_t colour =
         LeaderFeature() && m_pParty->IsLeader(member.GetKey()) ? kLeaderColour : kPartyDefaultColour;
     const EntityStatRecord* stats = entity.GetStats();
-    DrawRowTexts(row, stats ? stats->m_Level : member.GetLevel(), entity.GetName(), colour, entity.GetID().m_Type,
-                 kPartyDefaultColour);
+    DrawRowTexts(row, stats ? stats->m_Level : member.GetLevel(), entity.GetName(), colour,
+                 entity.GetID().m_Type, kPartyDefaultColour);
     DrawGauge(HpGauge(row), entity.GetHP(), entity.GetMaxHP());
     DrawGauge(MpGauge(row), entity.GetMP(), entity.GetMaxMP());
     DrawEffectIcons(entity, row);
@@ -357,8 +361,8 @@ void CUIPartyWindow::DrawVisibleMemberRow(const CPartyMember& member, const NetE
 void CUIPartyWindow::DrawGauge(int control, int32_t value, int32_t maximum) {
     const auto* image = dynamic_cast<const CUIControlImage*>(GetControl(control));
     if (!image || maximum <= 0) return;
-    const int64_t fill = std::clamp<int64_t>(static_cast<int64_t>(image->m_Width) * std::max(value, 0) / maximum, 0,
-                                             image->m_Width);
+    const int64_t fill = std::clamp<int64_t>(
+        static_cast<int64_t>(image->m_Width) * std::max(value, 0) / maximum, 0, image->m_Width);
     UIDrawTexturePart(UIGetTexture(image->m_TextureId), static_cast<int>(fill), image->m_Height, image->m_X,
                       image->m_Y);
 }

@@ -71,7 +71,8 @@ void OnInviteAnswer(uint8_t result, uint8_t answer, const std::string& name, boo
     CPartyData& party = CPartyData::Instance();
     if (result != 0) {
         party.ShowPartyResult(result);
-        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(kInviteBoxWindow, kInviteBoxKind, false);
+        if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+            boxes->CloseBoxes(kInviteBoxWindow, kInviteBoxKind, false);
         return;
     }
     if (answer != 0 || !named) return;
@@ -84,11 +85,13 @@ int ReadParty(CPacketReader* reader, bool withCount) {
     const std::vector<uint8_t> body = PartyBody(reader, size, withCount ? "0x1715" : "0x1703");
     if (body.empty()) return 0;
     std::vector<CPartyData::MemberRecord> records;
-    for (size_t i = 0; i < Sizes::kRecords; ++i) records.push_back(ReadMember(body, i * Sizes::kMemberRecord));
+    for (size_t i = 0; i < Sizes::kRecords; ++i)
+        records.push_back(ReadMember(body, i * Sizes::kMemberRecord));
     const size_t portalAt = Sizes::kMemberRecord * Sizes::kRecords;
     CPartyData::Instance().SetParty(records, static_cast<int32_t>(PartyU32(body, portalAt)), withCount);
     if (withCount)
-        if (CUIPartyKillCount* counter = CUIPartyKillCount::Find()) counter->SetKillCount(PartyU32(body, portalAt + 4) % 100);
+        if (CUIPartyKillCount* counter = CUIPartyKillCount::Find())
+            counter->SetKillCount(PartyU32(body, portalAt + 4) % 100);
     return 0;
 }
 
@@ -116,7 +119,8 @@ int Unflat_1702(CPacketReader* reader) {
     const std::vector<uint8_t> body = PartyBody(reader, 10, "0x1702");
     if (body.empty()) return 0;
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
-    const auto* player = dynamic_cast<const EntityObjectClass*>(graph ? graph->FindPlayerById(PartyU32(body, 6)) : nullptr);
+    const auto* player =
+        dynamic_cast<const EntityObjectClass*>(graph ? graph->FindPlayerById(PartyU32(body, 6)) : nullptr);
     OnInviteAnswer(body[0], body[1], player ? player->GetName() : std::string(), player != nullptr);
     return 0;
 }
@@ -288,7 +292,8 @@ int Unflat_1712(CPacketReader* reader) {
             PartyLine(name + GameText(body[2] == 1 ? 1020 : 1044), 12);
             break;
         case 18:
-            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(kInviteBoxWindow, 53, false);
+            if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance())
+                boxes->CloseBoxes(kInviteBoxWindow, 53, false);
             PartyLine(name + GameText(8507) + " " + GameText(1059), 12);
             break;
         case 27:
@@ -307,15 +312,24 @@ int RegisterPartyMessages() {
         id, nullptr, nullptr, #read, read \
     }
     static const MessageFunctions kFunctions[] = {
-        ZERAV_PARTY_READ(0x1701, Unflat_InviteParty), ZERAV_PARTY_READ(0x1702, Unflat_1702),
-        ZERAV_PARTY_READ(0x1703, Unflat_1703),        ZERAV_PARTY_READ(0x1704, Unflat_1704),
-        ZERAV_PARTY_READ(0x1705, Unflat_1705),        ZERAV_PARTY_READ(0x1706, Unflat_1706),
-        ZERAV_PARTY_READ(0x1707, Unflat_1707),        ZERAV_PARTY_READ(0x1709, Unflat_1709),
-        ZERAV_PARTY_READ(0x170A, Unflat_170A),        ZERAV_PARTY_READ(0x170B, Unflat_170B),
-        ZERAV_PARTY_READ(0x170C, Unflat_InvitePartyName), ZERAV_PARTY_READ(0x170D, Unflat_170D),
-        ZERAV_PARTY_READ(0x170E, Unflat_170E),        ZERAV_PARTY_READ(0x170F, Unflat_170F),
-        ZERAV_PARTY_READ(0x1711, Unflat_1711),        ZERAV_PARTY_READ(0x1712, Unflat_1712),
-        ZERAV_PARTY_READ(0x1713, Unflat_1713),        ZERAV_PARTY_READ(0x1715, Unflat_1715),
+        ZERAV_PARTY_READ(0x1701, Unflat_InviteParty),
+        ZERAV_PARTY_READ(0x1702, Unflat_1702),
+        ZERAV_PARTY_READ(0x1703, Unflat_1703),
+        ZERAV_PARTY_READ(0x1704, Unflat_1704),
+        ZERAV_PARTY_READ(0x1705, Unflat_1705),
+        ZERAV_PARTY_READ(0x1706, Unflat_1706),
+        ZERAV_PARTY_READ(0x1707, Unflat_1707),
+        ZERAV_PARTY_READ(0x1709, Unflat_1709),
+        ZERAV_PARTY_READ(0x170A, Unflat_170A),
+        ZERAV_PARTY_READ(0x170B, Unflat_170B),
+        ZERAV_PARTY_READ(0x170C, Unflat_InvitePartyName),
+        ZERAV_PARTY_READ(0x170D, Unflat_170D),
+        ZERAV_PARTY_READ(0x170E, Unflat_170E),
+        ZERAV_PARTY_READ(0x170F, Unflat_170F),
+        ZERAV_PARTY_READ(0x1711, Unflat_1711),
+        ZERAV_PARTY_READ(0x1712, Unflat_1712),
+        ZERAV_PARTY_READ(0x1713, Unflat_1713),
+        ZERAV_PARTY_READ(0x1715, Unflat_1715),
     };
 #undef ZERAV_PARTY_READ
     static const uint16_t kSent[] = {0x1701, 0x1705, 0x1708, 0x170C, 0x1711, 0x1714};

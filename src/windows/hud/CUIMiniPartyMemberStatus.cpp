@@ -41,7 +41,8 @@ bool IsLocalKey(const HalixID2& key) {
 
 }  // namespace
 
-CUIMiniPartyMemberStatus::CUIMiniPartyMemberStatus(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUIMiniPartyMemberStatus::CUIMiniPartyMemberStatus(CUIWindowMgr* windows)
+    : CUIBase(kWindowId), m_pWindows(windows) {
     LoadCountedLayout(*this, "Mini_Party.ui", kControlCount);
     m_pParty = &CPartyData::Instance();
 }
@@ -211,7 +212,8 @@ bool CUIMiniPartyMemberStatus::DrawMemberPortrait(const NetEntityClass2& entity,
     return back && face && hair;
 }
 
-void CUIMiniPartyMemberStatus::DrawMemberInView(const CPartyMember& member, const NetEntityClass2& entity, int row) {
+void CUIMiniPartyMemberStatus::DrawMemberInView(const CPartyMember& member, const NetEntityClass2& entity,
+                                                int row) {
     const bool complete = DrawMemberPortrait(entity, row);
     DrawRowBack(row * m_LayoutHeight);
     if (!complete) DrawPlaceholder(row);
