@@ -29,6 +29,7 @@
 #include "support/SyncedDelivery.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
+#include "ui/CKeyboardGamePartner.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIMsgBox.h"
@@ -469,6 +470,16 @@ TEST_F(PartyWorld, HudRowsSelectMembersAndTheHooksReadTheParty) {
     rows->OnLButtonDown();
     env.input.m_LeftButton = 0;
     EXPECT_TRUE(rows->OnLButtonUp());
+
+    // F2-F6 through the keyboard's game partner: by place in the whole list; out of view or past the end
+    // changes nothing.
+    InstallGameKeyboardPartner();
+    me.GetBioticTarget().SetPendingTarget(HalixID2());
+    for (int position : {2, 5, -1}) CKeyboardGamePartner::Get().TargetPartyMember(position);
+    EXPECT_TRUE(me.GetBioticTarget().GetPendingTarget().IsNull());
+    CKeyboardGamePartner::Get().TargetPartyMember(1);
+    EXPECT_EQ(me.GetBioticTarget().GetPendingTarget(), partner.GetID());
+    CKeyboardGamePartner::Set(nullptr);
 
     std::string name;
     ASSERT_TRUE(GetSkillWindowHooks().partyMemberName(kFar, &name));
