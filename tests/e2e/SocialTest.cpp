@@ -1,10 +1,12 @@
-// The real client and the sample's other player ("Wanderer"): the player finder's friend page adds it by
-// name, invites it into a party and opens a one-to-one conversation with it, whose first line the partner
-// answers; the party window shows the partner's gauges. Blocking it on the block page drops its chat lines.
+// The real client and the sample's other player ("Wanderer"): the player finder's search finds it and adds
+// it as a friend; the friend page invites it into a party and opens a one-to-one conversation with it, whose
+// first line the partner answers; the party window shows the partner's gauges. Blocking it from the search
+// drops its chat lines.
 #include <chrono>
 #include <string>
 #include <thread>
 
+#include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/ChatLayouts.h"
 #include "support/HudStatusLayouts.h"
@@ -18,8 +20,8 @@ namespace {
 using Status = testsupport::HudStatusColours;
 
 // Control indexes of the sample's layouts (the client's own constants are in the game windows).
-constexpr int kFriendToBlocks = 2, kFriendAdd = 4, kFriendTalk = 6, kFriendParty = 7;
-constexpr int kBlockAdd = 4;
+constexpr int kFriendToSearch = 3, kFriendTalk = 6, kFriendParty = 7;
+constexpr int kSearchToFriends = 3, kSearchAddFriend = 4, kSearchBlock = 5, kSearchButton = 12;
 constexpr int kTalkMessage = 6;
 
 bool SameArea(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
@@ -49,57 +51,69 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     // The partner is placed at the first keep-alive.
     ASSERT_TRUE(WaitUntil([&] { return gate.World().Steps() >= 2; }, 15000)) << m_Client->Log();
 
-    // The friend page (L), a friend added by name through its dialog.
+    // The player finder (L): a search finds the partner, whose row is added as a friend; the friend page
+    // then lists it. Names are never typed: the letters of "Wanderer" are window hotkeys.
     const fixtures::UiLayout friends = testsupport::FriendPageLayout();
+    const fixtures::UiLayout search = testsupport::SearchPageLayout();
     const WindowOrigin finder = WindowOrigin::Centred(friends);
-    m_Display->PressKey("l");
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    Click(finder, friends.controls[kFriendAdd]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    m_Display->Type("Wanderer");
-    m_Display->PressKey("Return");
-    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1002).size() == 1u; }, 5000)) << m_Client->Log();
-    EXPECT_EQ(GateBodies(gate, 0x1002)[0].substr(0, 9), std::string("Wanderer") + '\0');
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     using Finder = testsupport::FinderGeometry;
     const Area listArea{finder.x + Finder::kListX, finder.y + Finder::kListY,
                         finder.x + Finder::kListX + Finder::kListWidth, finder.y + Finder::kListY + 20};
+    // Presses the first row of the page's list, the pointer resting on it first; then the action button,
+    // until the request `id` has been sent `count` times (a click a slow frame misses is tried again).
+    const auto rowAction = [&](const fixtures::UiRecord& button, uint16_t id, size_t count) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            m_Display->MoveMouse(m_Window, listArea.left + 60, listArea.top + 7);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            m_Display->Button(1, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            m_Display->Button(1, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Click(finder, button);
+            if (WaitUntil([&] { return GateBodies(gate, id).size() >= count; }, 2000)) return true;
+        }
+        return false;
+    };
+    const auto searchPartner = [&](size_t count) {
+        Click(finder, friends.controls[kFriendToSearch]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Click(finder, search.controls[kSearchButton]);
+        return WaitUntil([&] { return GateBodies(gate, 0x100C).size() >= count; }, 5000);
+    };
+    m_Display->PressKey("l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(searchPartner(1)) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-player-search.png"));
+    ASSERT_TRUE(rowAction(search.controls[kSearchAddFriend], 0x1003, 1)) << m_Client->Log();
+    ByteWriter partnerId;
+    partnerId.U32(testsupport::WorldScript::kPlayerId);
+    EXPECT_EQ(GateBodies(gate, 0x1003)[0], partnerId.Str());
+    Click(finder, search.controls[kSearchToFriends]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-friend-list.png"));
     EXPECT_GT(TextPixelsIn(screen, listArea), 30u) << "the friend's row";
 
-    // The row selected: a party invitation by name, answered with the party. A click the client's frame
-    // misses under load is tried again.
-    bool invited = false;
-    for (int attempt = 0; attempt < 3 && !invited; ++attempt) {
-        // The pointer rests on the row for a few frames before the press.
-        m_Display->MoveMouse(m_Window, listArea.left + 60, listArea.top + 7);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        m_Display->Button(1, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        m_Display->Button(1, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        screen = m_Display->Capture(m_Window);
-        EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-friend-selected.png"));
-        Click(finder, friends.controls[kFriendParty]);
-        invited = WaitUntil([&] { return GateBodies(gate, 0x170C).size() == 1u; }, 2000);
-    }
-    ASSERT_TRUE(invited) << m_Client->Log();
+    // The friend's row selected: a party invitation by name, answered with the party.
+    ASSERT_TRUE(rowAction(friends.controls[kFriendParty], 0x170C, 1)) << m_Client->Log();
 
     // A one-to-one conversation: the first line asks for the partner, who answers.
     const fixtures::UiLayout talk = testsupport::TalkLayout();
     const WindowOrigin talkAt{testsupport::TalkGeometry::kX, testsupport::TalkGeometry::kY};
     const Area talkTitle{talkAt.x + 2, talkAt.y + 2, talkAt.x + 60, talkAt.y + 18};
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            if (CountColourIn(m_Display->Capture(m_Window), testsupport::ChatColours::kButton, talkTitle) >
-                300u)
-                return true;
-            Click(finder, friends.controls[kFriendTalk]);
-            return false;
-        },
-        5000))
-        << m_Client->Log();
+    // One conversation: the button is pressed again only when none has appeared after a while.
+    const auto talkShown = [&] {
+        return CountColourIn(m_Display->Capture(m_Window), testsupport::ChatColours::kButton, talkTitle) >
+               300u;
+    };
+    bool talking = false;
+    for (int attempt = 0; attempt < 3 && !talking; ++attempt) {
+        Click(finder, friends.controls[kFriendTalk]);
+        talking = WaitUntil(talkShown, 3000);
+    }
+    ASSERT_TRUE(talking) << m_Client->Log();
     Click(talkAt, talk.controls[kTalkMessage]);
     Click(talkAt, talk.controls[kTalkMessage]);
     m_Display->Type("hey");
@@ -145,21 +159,16 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     EXPECT_TRUE(WaitUntil([&] { return !SameArea(before, m_Display->Capture(m_Window), chatList); }, 10000))
         << "the partner's line";
 
-    // Blocked by name on the block page: its next line is dropped.
+    // Blocked from the player search: its next line is dropped.
     m_Display->PressKey("l");
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    Click(finder, friends.controls[kFriendToBlocks]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const fixtures::UiLayout blocks = testsupport::BlockPageLayout();
-    Click(finder, blocks.controls[kBlockAdd]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    m_Display->Type("Wanderer");
-    m_Display->PressKey("Return");
-    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1006).size() == 1u; }, 5000)) << m_Client->Log();
+    ASSERT_TRUE(searchPartner(2)) << m_Client->Log();
+    ASSERT_TRUE(rowAction(search.controls[kSearchBlock], 0x1007, 1)) << m_Client->Log();
+    EXPECT_EQ(GateBodies(gate, 0x1007)[0], partnerId.Str());
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     screen = m_Display->Capture(m_Window);
-    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/133-block-list.png"));
-    Click(finder, blocks.controls[1]);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/133-blocked.png"));
+    Click(finder, search.controls[1]);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     before = m_Display->Capture(m_Window);
     const int steps = gate.World().Steps();

@@ -1,5 +1,7 @@
 #include "support/WorldScript.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "core/ByteReader.h"
@@ -108,7 +110,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
         });
     for (uint16_t id :
          {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001}, uint16_t{0x1002},
-          uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1F16}, uint16_t{0x1F19}})
+          uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1007}, uint16_t{0x100C}, uint16_t{0x1F16},
+          uint16_t{0x1F19}})
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerSocial(id, request.body);
@@ -448,7 +451,7 @@ std::vector<FakeMessage> WorldScript::AnswerTrade(uint16_t id, const std::string
 std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::string& request) {
     std::lock_guard lock(m_Lock);
     const auto names = [&](size_t at) {
-        return request.size() >= at + 8 && request.compare(at, 8, "Wanderer") == 0;
+        return request.size() >= at + 9 && strncasecmp(request.c_str() + at, kPlayerName, 9) == 0;
     };
     const auto idAt = [&](size_t at) {
         uint32_t v = 0;
@@ -476,8 +479,11 @@ std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::strin
             m_PartnerFriend = true;
             return {{id, fixtures::FriendAddedBody(0, partnerFriend)}};
         case 0x1006:
-            if (!names(0)) return {};
-            return {{0x1006, fixtures::BlockAddedBody(0, {kPlayerId, kPlayerName, ""})}};
+        case 0x1007:
+            if (id == 0x1006 ? !names(0) : idAt(0) != kPlayerId) return {};
+            return {{id, fixtures::BlockAddedBody(0, {kPlayerId, kPlayerName, ""})}};
+        case 0x100C:
+            return {{0x100C, fixtures::SearchResultsBody(0, 1, {{kPlayerId, kPlayerType, kPlayerName, 0, 0}})}};
         case 0x1F16:
             if (!names(0)) return {};
             return {{0x1F16, fixtures::TalkRequestResultBody(0, kPlayerId, kPlayerName)}};

@@ -29,9 +29,9 @@
 // potion in bag slot kTradeGiftSlot); a cancel (0x1906) is echoed. Sitting down and standing up (0x1802,
 // 0x1804) are broadcast back (0x1803, 0x1805). The other player is social: a party invitation of it by
 // name or in view (0x170C, 0x1701) is answered with the party of the character (leader) and the other
-// player (0x1715), a leave (0x1705) with its confirmation; a friend request for it by name or id (0x1002,
-// 0x1003) adds it (online) to the character's friends, which every list request (0x1001) returns; a block by
-// name (0x1006) blocks it; a one-to-one request for it (0x1F16) is accepted and every line sent to it
+// player (0x1715), a leave (0x1705) with its confirmation; every player search (0x100C) finds it; a friend
+// request for it by name or id (0x1002, 0x1003) adds it (online) to the character's friends, which every
+// list request (0x1001) returns; a block by name or id (0x1006, 0x1007) blocks it; a one-to-one request for it (0x1F16) is accepted and every line sent to it
 // (0x1F19) answered with kTalkReply. SayAsPartner queues a chat line of it for the next keep-alive. Attachable to any FakeGameServer (the sample's gates attach it
 // beside the map login script).
 #include <chrono>
