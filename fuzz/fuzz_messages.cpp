@@ -4,6 +4,7 @@
 // beside it. The first two bytes
 // pick the id among the readable ones, the third the frame's mode; the rest is the body.
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -236,6 +237,37 @@ std::vector<std::string> Seeds() {
     ByteWriter opNotice;
     opNotice.U8(7).FixedString("Ann", 21).FixedString("Bob", 16);
     seeds.push_back(Input(0x1B10, opNotice.Str()));
+    // The party: the whole party with the hero, a repeated join, positions (one not finite), a member
+    // leaving and the hero exiled, invitations, answers, loot mode and kill count.
+    fixtures::PartyMemberFields lead{kHeroType, 12, "Brannoc", {1, 2, 3, 4}, 30};
+    fixtures::PartyMemberFields self{kHeroType, kHeroId, "Aldric", {0, 0, 0, 0}, 20};
+    seeds.push_back(Input(0x1703, fixtures::PartyBody({lead, self}, 3)));
+    seeds.push_back(Input(0x1715, fixtures::PartyWithCountBody({lead, self}, -1, 0xFFFFFFFF)));
+    for (int i = 0; i < 2; ++i)
+        seeds.push_back(Input(0x1704, fixtures::PartyJoinedBody({kWolfType, kWolfId, "wolf", {}, -5})));
+    seeds.push_back(Input(0x170A, fixtures::PartyPositionBody(12, kWolfId, 2100.0f, 0.0f, 2000.0f)));
+    seeds.push_back(Input(0x170A, fixtures::PartyPositionBody(
+                                      12, kWolfId, std::numeric_limits<float>::infinity(), 0.0f, 0.0f)));
+    seeds.push_back(Input(0x1706, fixtures::PartyLeftBody(kWolfId, 0)));
+    seeds.push_back(Input(0x1706, fixtures::PartyLeftBody(kHeroId, 1)));
+    seeds.push_back(Input(0x1701, fixtures::PartyInviteBody(kWolfId)));
+    seeds.push_back(Input(0x170C, fixtures::PartyInviteByNameBody(12, std::string(21, 'N'))));
+    seeds.push_back(Input(0x1702, fixtures::PartyAnswerBody(5, 0, kWolfId)));
+    seeds.push_back(Input(0x170D, fixtures::PartyNamedAnswerBody(0, 0, "Brannoc")));
+    seeds.push_back(Input(0x1709, std::string(1, '\x03')));
+    seeds.push_back(Input(0x170E, fixtures::PartyKillCountBody(0xFFFF)));
+    seeds.push_back(Input(0x1705, std::string(1, '\0')));
+    seeds.push_back(Input(0x1711, fixtures::MatchingInviteBody(1, 12, 40, 69, std::string(21, 'N'))));
+    seeds.push_back(Input(0x1712, fixtures::MatchingAnswerBody(18, 1, "Brannoc")));
+    // Friends, blocks and searches whose counts pass what the lists hold; one-to-one conversations.
+    seeds.push_back(Input(0x1001, fixtures::FriendListBody(0, 255, {f})));
+    seeds.push_back(Input(0xD10D, fixtures::BlockListBody(0, 255, {{4, "Brannoc", std::string(41, 'm')}})));
+    seeds.push_back(Input(0x100C, fixtures::SearchResultsBody(0, 255, {{4, kHeroType, "Brannoc", 1, 2}})));
+    seeds.push_back(Input(0x1F17, fixtures::TalkIncomingBody(4, "Brannoc")));
+    seeds.push_back(Input(0x1F16, fixtures::TalkRequestResultBody(0, 4, "Brannoc")));
+    seeds.push_back(Input(0x1F19, fixtures::TalkLineBody(4, "Brannoc", "hello")));
+    seeds.push_back(Input(0x1F18, fixtures::TalkAnswerResultBody(7, 4)));
+    seeds.push_back(Input(0x1F1A, fixtures::TalkLeftBody(0, 4)));
     return seeds;
 }
 

@@ -76,11 +76,13 @@
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
+#include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
+#include "windows/chat/PartyMessages.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -685,6 +687,8 @@ void InstallGameWindowWiring() {
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
+    InstallPartyWiring();
+    InstallFriendWiring();
 }
 
 void InstallMessageReaders() {
@@ -708,6 +712,7 @@ void InstallMessageReaders() {
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();
     RegisterQuestMessages();
+    RegisterPartyMessages();
 }
 
 void RemoveWiring() {

@@ -9,6 +9,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/chat/CChatWindow.h"
+#include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/skill/CBasicAction.h"
 
@@ -114,4 +115,8 @@ void GameKeyboardPartner::PrevQuickSlotBar() {
 
 void GameKeyboardPartner::DoBasicAction(int32_t action) {
     CBasicAction::Get().DoAction(action);
+}
+
+void GameKeyboardPartner::TargetPartyMember(int32_t position) {
+    if (CUIMiniPartyMemberStatus* rows = CUIMiniPartyMemberStatus::Find()) rows->SelectMemberAt(position);
 }

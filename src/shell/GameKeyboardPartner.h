@@ -30,4 +30,6 @@ public:
     void NextQuickSlotBar() override;
     void PrevQuickSlotBar() override;
     void DoBasicAction(int32_t action) override;
+    // F2-F6: the party member at that place of the list (the HUD member rows).
+    void TargetPartyMember(int32_t position) override;
 };

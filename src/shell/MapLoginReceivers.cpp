@@ -44,7 +44,6 @@ MapLoginReceivers::MapLoginReceivers()
 
 MapLoginReceivers::~MapLoginReceivers() {
     SocialMessageHooks& social = GetSocialMessageHooks();
-    social.playerFinder = nullptr;
     social.pvpState = nullptr;
     social.guild = nullptr;
     social.playerState = nullptr;
@@ -111,7 +110,6 @@ void MapLoginReceivers::SetServerTime(uint32_t serverTime, uint32_t receivedAtMs
 
 void MapLoginReceivers::Install() {
     SocialMessageHooks& social = GetSocialMessageHooks();
-    social.playerFinder = [this]() -> PlayerFinderLink* { return &m_Finder; };
     social.pvpState = [this]() -> PvPStateLink* { return &m_PvP; };
     social.guild = [this]() -> GuildLink* { return &m_Guild; };
     social.playerState = [this]() -> PlayerStateLink* { return &m_PlayerState; };

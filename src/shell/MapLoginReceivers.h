@@ -64,7 +64,6 @@ public:
     // The local player's own skill slots when it has them, else the ones kept here.
     CSkillSlotManager& GetSkills();
 
-    MinimalPlayerFinder& GetPlayerFinder() { return m_Finder; }
     LocalPlayerPvPState& GetPvPState() { return m_PvP; }
     MinimalGuildData& GetGuildData() { return m_Guild; }
     MinimalPlayerState& GetPlayerState() { return m_PlayerState; }
@@ -97,7 +96,6 @@ private:
     MapLoginPlayerRecord m_Record;
     std::unique_ptr<HalixItemSlotManager> m_pItems;
     std::unique_ptr<CSkillSlotManager> m_pSkills;
-    MinimalPlayerFinder m_Finder;
     LocalPlayerPvPState m_PvP;
     MinimalGuildData m_Guild;
     ItemPenaltyState m_PlayerState;

@@ -6,10 +6,7 @@
 const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
-        {"CPlayerFloatMenuHooks.addFriend", "chat and social (16): the friend list", "CFriendList::RequestAddFriend"},
         {"CPlayerFloatMenuHooks.inviteToGuild", "guilds (22)", "GuildDataManager::InviteToGuild"},
-        {"CPlayerFloatMenuHooks.inviteToParty", "chat and social (16): the party", "CPartyData::InviteToParty"},
-        {"CPlayerFloatMenuHooks.leaveParty", "chat and social (16): the party", "CPartyData::LeaveParty"},
         {"CUINpcMenuHooks.addQuestRows", "quests (17)", "QuestSystemManager::AddNpcQuestRows"},
         {"CUINpcMenuHooks.bankLocked", "NPC services and trading (18): the bank PIN window", "CUIBank_SecretNum::SetLockFlags"},
         {"CUINpcMenuHooks.bankOpenRequested", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
@@ -33,7 +30,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"CharacterWindowLinks.petSpeedPercent", "pets (25): the ridden item pet", "ItemPetEntity::GetItemPetItem"},
         {"CharacterWindowLinks.resetRecipeList", "crafting and loot (21): the recipe list window", "CUIRecipeSortList::SetRecipes"},
         {"CharacterWindowLinks.setCollectGrade", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
-        {"EntityAppearanceServices.partyMemberAppeared", "chat and social (16)", "CPartyData::AddMemberFromEntity"},
         {"EntityKindHooks.evaluateQuestMark", "quests (17)", "QuestSystemManager::UpdateNpcMark"},
         {"EntityKindHooks.openQuest", "quests (17): the NPC quest list", "QuestSystemManager::OpenListedQuest"},
         {"EntityMovementHooks.isAutoMode", "skill windows and automation (20)", "CUserCtrlManager::IsAutoMode"},
@@ -95,7 +91,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
         {"ScrollUseHooks.homePortalId", "item windows and market (19): the home portal window", "CUIHomePortalWindow::AddEntry"},
-        {"ScrollUseHooks.partyTeleportMember", "chat and social (16): the party window", "CUIPartyWindow::GetSelectedMember"},
         {"SkillUseCheckHooks.actorMarker", "entities: the monster's actor marker (9)", "HalixActorClass::GetActorMarker"},
         {"SkillUseCheckHooks.specialState", "entities: the special state byte (9)", "CBiotic::GetSpecialState"},
         {"TargetingHooks.objectGuild", "guild war, siege and PvP (23)", "CSiegeBuildingObject::CSiegeBuildingObject"},
@@ -115,7 +110,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x13", "guild war, siege and PvP (23)", "RegisterPvPRecordMessages"},
         {"message 0x14", "items (12): item operations", "RegisterCompositionMessages"},
         {"message 0x16", "skills and combat effects (14)", "RegisterGuildSkillMessages"},
-        {"message 0x17", "chat and social (16)", "RegisterPartyMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "pets and the style shop (25, 18); party matching and character state (16)", "RegisterItemPetMessages"},
         {"message 0x1C", "guilds (22)", "RegisterGuildMessages"},
@@ -130,7 +124,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SkillWindowHooks.guildSkillPopup", "guilds (22): the guild skill message window", "CUIGuildSkillMessageManager::ShowPopup"},
         {"SkillWindowHooks.raiseFishingRate", "mini-games (26): the fishing manager", "CFishManager::RaiseRate"},
         {"SkillWindowHooks.resetFishingRate", "mini-games (26): the fishing manager", "CFishManager::ResetRate"},
-        {"SkillWindowHooks.partyMemberName", "chat and social (16): the party members", "CPartyMember::GetName"},
         {"SkillWindowHooks.refreshGuildWarMap", "guild war, siege and PvP (23): the guild-war map (window 75)", "CUIWorldMap_GuildWar::SetAreaOwner"},
         {"SkillWindowHooks.transformWindow", "crafting and loot (21): the steal window (316)", "CUIRobber::SetTargets"},
     };

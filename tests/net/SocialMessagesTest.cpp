@@ -8,6 +8,7 @@
 #include "net/CPacketWriter.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/MinimalSocialReceivers.h"
+#include "support/RecordingPlayerFinder.h"
 #include "net/messages/SocialMessages.h"
 #include "support/RecordingServices.h"
 
@@ -34,7 +35,7 @@ protected:
         return fn(&reader);
     }
 
-    MinimalPlayerFinder finder;
+    testsupport::RecordingPlayerFinder finder;
     MinimalPvPState pvp;
     bool finderPresent = true;
     int chainSteps = 0;
@@ -72,7 +73,7 @@ TEST_F(SocialMessagesTest, HostileAndShortListCountsAreBounded) {
         {"blocks in an empty body", Unflat_D10D, std::string(), 0, 0},
     };
     for (const Case& c : cases) {
-        finder = MinimalPlayerFinder();
+        finder = testsupport::RecordingPlayerFinder();
         Feed(c.fn, c.body);
         EXPECT_EQ(finder.m_Friends.size(), c.friends) << c.what;
         EXPECT_EQ(finder.m_Blocks.size(), c.blocks) << c.what;

@@ -217,7 +217,7 @@ TEST_F(EntityWiringTest, TheRulesReadThePlayersGradeWarPhaseVehicleAndParty) {
     const NetEntityPursuitHooks& pursuit = GetNetEntityPursuitHooks();
     ASSERT_TRUE(pursuit.isPartyMember);
     EXPECT_FALSE(pursuit.isPartyMember(wolf));
-    CPartyData::Instance().SetMembers({wolf->GetID()});
+    CPartyData::Instance().SetParty({{wolf->GetID(), "wolf"}}, -1, false);
     EXPECT_TRUE(pursuit.isPartyMember(wolf));
     CPartyData::Instance().Clear();
 }

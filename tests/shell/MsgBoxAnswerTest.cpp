@@ -367,7 +367,7 @@ TEST_F(MsgBoxAnswerWorld, TheEntryFeeChecksPartyRangeReadinessAndMoney) {
     ScopedFeatures killPoints({{194, 1}});
     RebuildWindows();
     for (const Case& c : cases) {
-        CPartyData::Instance().SetPartyId(c.party ? 5 : 0);
+        CPartyData::Instance().SetPartyId(c.party ? HalixID2(0, 5) : HalixID2());
         const HalixID2 key = AddNpc(c.distance);
         hero.SetPlayerFlags(c.pvp ? CPlayer::kPvpOn : 0);
         hero.GetStats()->m_Level = static_cast<uint8_t>(c.level);

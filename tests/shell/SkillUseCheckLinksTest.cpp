@@ -15,7 +15,7 @@ TEST(SkillUseCheckLinks, PartyKeysAndGuildPointsComeFromThePartyAndGuildData) {
     ASSERT_TRUE(hooks.isPartyMemberKey.IsSet());
     ASSERT_TRUE(hooks.guildSkillPoints.IsSet());
 
-    CPartyData::Instance().SetMembers({HalixID2(0x30000, 5)});
+    CPartyData::Instance().SetParty({{HalixID2(0x30000, 5), "Ally"}}, -1, false);
     EXPECT_TRUE(hooks.isPartyMemberKey(HalixID2(0x30000, 5)));
     EXPECT_FALSE(hooks.isPartyMemberKey(HalixID2(0x40000, 5))) << "the whole key, not only the serial";
     GuildDataManager::Instance().SetGuildSkillPoints(1234);

@@ -12,6 +12,8 @@
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
+#include "support/PartyLayouts.h"
+#include "support/SocialLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/NpcMenuLayouts.h"
@@ -31,6 +33,28 @@ namespace {
 // selection and creation.
 constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {24, "You have fallen."},
+    {1044, " declined the party invitation."},
+    {1050, "Party: "},
+    {1626, "Select a row first."},
+    {6118, "Somewhere"},
+    {6303, ""},
+    {6305, "Found: "},
+    {7001, " invites you to a party."},
+    {7002, " joined the party."},
+    {7003, " left the party."},
+    {7005, "The party has ended."},
+    {7008, " was invited to the party."},
+    {7012, "{0} leads the party."},
+    {7764, "Loot: in turn"},
+    {7814, "Online"},
+    {7815, "Offline"},
+    {7818, " is now a friend."},
+    {7820, "Name of the friend to add:"},
+    {7822, "Name of the player to block:"},
+    {7823, " is blocked."},
+    {61002, " Say hello."},
+    {61013, "Asking for a conversation..."},
+    {61014, "Connected."},
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {1108, "Not yet: it is still cooling down."},
@@ -304,6 +328,8 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleQuickSlots(folder);
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
+    WritePartyLayouts(folder);
+    WriteSocialLayouts(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

@@ -1,5 +1,7 @@
 #include "support/WorldScript.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@
 #include "fixtures/GrItemBuilder.h"
 #include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
+#include "fixtures/SocialMessageBuilders.h"
 #include "support/FakeGateServer.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
@@ -109,6 +112,15 @@ void WorldScript::Attach(FakeGameServer& wire) {
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerTrade(id, request.body);
+            return reply;
+        });
+    for (uint16_t id :
+         {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001}, uint16_t{0x1002},
+          uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1007}, uint16_t{0x100C}, uint16_t{0x1F16},
+          uint16_t{0x1F19}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerSocial(id, request.body);
             return reply;
         });
     wire.OnReceive(0x1601, [](const FakeMessage& learn) {
@@ -490,6 +502,58 @@ std::vector<FakeMessage> WorldScript::AnswerTrade(uint16_t id, const std::string
         default:
             return {};
     }
+}
+
+std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::string& request) {
+    std::lock_guard lock(m_Lock);
+    const auto names = [&](size_t at) {
+        return request.size() >= at + 9 && strncasecmp(request.c_str() + at, kPlayerName, 9) == 0;
+    };
+    const auto idAt = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4 && at + i < request.size(); ++i)
+            v |= static_cast<uint32_t>(static_cast<uint8_t>(request[at + i])) << (8 * i);
+        return v;
+    };
+    const fixtures::FriendFields partnerFriend{kPlayerId, kPlayerType, kPlayerName, 30, 1, 0, 0};
+    switch (id) {
+        case 0x1701:
+        case 0x170C: {
+            if (id == 0x1701 ? idAt(4) != kPlayerId : !names(4)) return {};
+            fixtures::PartyMemberFields own{m_OwnType, m_OwnId, "", {0, 0, 0, 0}, 1};
+            fixtures::PartyMemberFields partner{kPlayerType, kPlayerId, kPlayerName, {0, 0, 0, 0}, 30};
+            return {{0x1715, fixtures::PartyWithCountBody({own, partner}, -1, 0)}};
+        }
+        case 0x1705:
+            return {{0x1705, std::string(1, '\0')}};
+        case 0x1001:
+            return {{0x1001, m_PartnerFriend ? fixtures::FriendListBody(0, 1, {partnerFriend})
+                                             : fixtures::FriendListBody(0, 0, {})}};
+        case 0x1002:
+        case 0x1003:
+            if (id == 0x1002 ? !names(0) : idAt(0) != kPlayerId) return {};
+            m_PartnerFriend = true;
+            return {{id, fixtures::FriendAddedBody(0, partnerFriend)}};
+        case 0x1006:
+        case 0x1007:
+            if (id == 0x1006 ? !names(0) : idAt(0) != kPlayerId) return {};
+            return {{id, fixtures::BlockAddedBody(0, {kPlayerId, kPlayerName, ""})}};
+        case 0x100C:
+            return {{0x100C, fixtures::SearchResultsBody(0, 1, {{kPlayerId, kPlayerType, kPlayerName, 0, 0}})}};
+        case 0x1F16:
+            if (!names(0)) return {};
+            return {{0x1F16, fixtures::TalkRequestResultBody(0, kPlayerId, kPlayerName)}};
+        case 0x1F19:
+            if (idAt(0) != kPlayerId) return {};
+            return {{0x1F19, fixtures::TalkLineBody(kPlayerId, kPlayerName, kTalkReply)}};
+        default:
+            return {};
+    }
+}
+
+void WorldScript::SayAsPartner() {
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1F03, fixtures::ChatLineBody({kPlayerId, kPlayerName, 0, kPartnerLine, {}})});
 }
 
 // A blow of kind 5 (damage) that leaves the character no life.

@@ -27,7 +27,13 @@
 // offers are echoed (0x1903, 0x1904); the character's confirmation (0x1907) is matched by the other
 // player's and the trade completes (0x1908: the character's money less its offer plus kTradeMoney, the
 // potion in bag slot kTradeGiftSlot); a cancel (0x1906) is echoed. Sitting down and standing up (0x1802,
-// 0x1804) are broadcast back (0x1803, 0x1805). Attachable to any FakeGameServer (the sample's gates attach it
+// 0x1804) are broadcast back (0x1803, 0x1805). The other player is social: a party invitation of it by
+// name or in view (0x170C, 0x1701) is answered with the party of the character (leader) and the other
+// player (0x1715), a leave (0x1705) with its confirmation; every player search (0x100C) finds it; a friend
+// request for it by name or id (0x1002, 0x1003) adds it (online) to the character's friends, which every
+// list request (0x1001) returns; a block by name or id (0x1006, 0x1007) blocks it; a one-to-one request for
+// it (0x1F16) is accepted and every line sent to it (0x1F19) answered with kTalkReply. SayAsPartner queues a
+// chat line of it for the next keep-alive. Attachable to any FakeGameServer (the sample's gates attach it
 // beside the map login script). After PlaceTrap a trap appears (0x120B); the first position report (0x1207)
 // that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
 #include <chrono>
@@ -93,6 +99,8 @@ public:
     static constexpr uint32_t kTradeGiftId = 8201;
     static constexpr uint8_t kTradeGiftSlot = 5;
     static constexpr uint64_t kTradeMoney = 250;
+    static constexpr const char* kTalkReply = "Hello, friend!";
+    static constexpr const char* kPartnerLine = "Can anyone hear me?";
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -132,6 +140,8 @@ public:
     // The attack requests received so far (the first kHeardKept), and a monster's life left.
     std::vector<AttackRequest> AttackRequests() const;
     int32_t MonsterLife(uint32_t id) const;
+    // A chat line of the other player (kPartnerLine) with the next keep-alive's answer.
+    void SayAsPartner();
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
@@ -158,6 +168,8 @@ private:
     std::vector<FakeMessage> AnswerVehicle(const std::string& use);
     // The trade with the other player (the client's request, offers, confirmation and cancel).
     std::vector<FakeMessage> AnswerTrade(uint16_t id, const std::string& request);
+    // The party, friend, block and one-to-one requests about the other player.
+    std::vector<FakeMessage> AnswerSocial(uint16_t id, const std::string& request);
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -197,6 +209,7 @@ private:
     // The character's offers in the running trade: item records and money.
     std::vector<std::string> m_TradeItems;
     uint64_t m_TradeOffer = 0;
+    bool m_PartnerFriend = false;
 };
 
 }  // namespace testsupport

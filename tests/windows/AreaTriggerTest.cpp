@@ -243,7 +243,7 @@ TEST_F(AreaTriggers, ThePartyExitFollowsThePartyValue) {
     for (const auto& [value, x] :
          std::vector<std::pair<int32_t, float>>{{0, 100}, {6, 300}, {7, 400}, {9, 200}}) {
         SCOPED_TRACE(value);
-        CPartyData::Instance().SetPartyValue(value);
+        CPartyData::Instance().SetPortalNumber(value);
         StandAt(1000, kGround, 1000);
         Frame();
         StandAt(2000, kGround, 2000);
@@ -252,7 +252,7 @@ TEST_F(AreaTriggers, ThePartyExitFollowsThePartyValue) {
         EXPECT_FLOAT_EQ(warps.pending.back().x, x);
     }
     CPartyData::Instance().Clear();
-    EXPECT_EQ(CPartyData::Instance().GetPartyValue(), -1);
+    EXPECT_EQ(CPartyData::Instance().GetPortalNumber(), -1);
 }
 
 TEST(AreaTriggerGeometry, FacingDirectionTurnsTheZAxis) {

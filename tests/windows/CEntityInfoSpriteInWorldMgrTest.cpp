@@ -372,10 +372,7 @@ TEST_F(InfoSpriteTest, TheTargetWindowNamesAndColoursItsTargetAsTheHeadsDo) {
         p->SetGuildId(static_cast<uint32_t>(c.guild));
         p->SetPlayerFlags(c.pvp ? CPlayer::kPvpOn : 0);
         CPartyData::Instance().Clear();
-        if (c.party) {
-            CPartyData::Instance().SetPartyId(3);
-            CPartyData::Instance().SetMembers({p->GetID()});
-        }
+        if (c.party) CPartyData::Instance().SetParty({{p->GetID(), "member"}}, -1, false);
         const auto* text = shown(p);
         ASSERT_NE(text, nullptr) << c.what;
         EXPECT_EQ(text->text, c.name) << c.what;

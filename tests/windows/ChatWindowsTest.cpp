@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fixtures/ChatMessageBuilders.h"
-#include "net/messages/MinimalSocialReceivers.h"
+#include "net/messages/SocialMessageHooks.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "support/RecordingServices.h"
 #include "support/WorldScript.h"
@@ -123,11 +123,6 @@ TEST_F(ChatWorld, BlockedSendersAreDroppedButWhispersNeverAre) {
     EXPECT_EQ(Texts(main), std::vector<std::string>{"Bob : hi"});
     hooks.playerFinder = saved;
 
-    // The real stand-in blocks only ids on its list; a whisper's sender id 0 never is.
-    MinimalPlayerFinder standIn;
-    standIn.AddBlock({5, "Ann", ""});
-    EXPECT_TRUE(standIn.IsBlocked(5));
-    EXPECT_FALSE(standIn.IsBlocked(0));
 }
 
 TEST_F(ChatWorld, SendingIsMutedAfterFiveLinesInThreeSeconds) {

@@ -1,5 +1,5 @@
 #pragma once
-// Minimal for now: stand-ins of the player-finder window's pages, the local player's PvP state, the
+// Minimal for now: stand-ins of the local player's PvP state, the
 // guild data manager with its windows and the player-state targets. Each keeps what the messages gave
 // it (lists, values) and the latest calls as lines in m_Calls (at most kStandInRecentCalls); nothing is
 // drawn or printed, and the first call of each is logged. The player-state stand-in knows the scene's
@@ -13,29 +13,6 @@
 #include "net/messages/SocialMessageHooks.h"
 
 inline constexpr size_t kStandInRecentCalls = 32;
-
-class MinimalPlayerFinder : public PlayerFinderLink {
-public:
-    void PrintError(uint8_t code) override;
-    void SetFriendList(const std::vector<FriendEntry>& friends) override;
-    void AddFriend(const FriendEntry& entry) override;
-    void RemoveFriend(uint32_t id) override;
-    void CloseFriendInviteBox() override;
-    void ShowFriendInvite(uint32_t id, const std::string& name) override;
-    void SetBlockList(const std::vector<BlockEntry>& blocks) override;
-    void AddBlock(const BlockEntry& entry) override;
-    void RemoveBlock(uint32_t id) override;
-    void SetSearchOption(uint8_t flag, bool announce) override;
-    void SetSearchResults(uint32_t value, const std::vector<SearchResultEntry>& results) override;
-    bool IsBlocked(uint32_t id) const override;
-
-    std::vector<FriendEntry> m_Friends;
-    std::vector<BlockEntry> m_Blocks;
-    std::vector<SearchResultEntry> m_Results;
-    uint32_t m_SearchValue = 0;
-    uint8_t m_SearchOption = 0;
-    std::vector<std::string> m_Calls;
-};
 
 class MinimalPvPState : public PvPStateLink {
 public:

@@ -60,12 +60,7 @@
     X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144F) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
-    X(Unflat_1612) X(Unflat_InviteParty) \
-    X(Unflat_1702) X(Unflat_1703) X(Unflat_1704) X(Unflat_1705) \
-    X(Unflat_1706) X(Unflat_1707) X(Unflat_1709) X(Unflat_170A) \
-    X(Unflat_170B) X(Unflat_InvitePartyName) X(Unflat_170D) X(Unflat_170E) \
-    X(Unflat_170F) X(Unflat_1711) X(Unflat_1712) \
-    X(Unflat_1713) X(Unflat_1715) \
+    X(Unflat_1612) \
     X(Unflat_1810) \
     \
     X(Unflat_181E) X(Unflat_181F) \

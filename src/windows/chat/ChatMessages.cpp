@@ -17,6 +17,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
+#include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/hud/CGuildMsgDisplayer.h"
 #include "windows/hud/CMainInterface.h"
@@ -28,7 +29,6 @@ namespace {
 
 using ChatSizes = ChatMessageSizes;
 
-constexpr int32_t kOneToOneWindow = 23;
 constexpr int32_t kCardGameWindow = 306;
 constexpr int32_t kGuildWarFightState = 4;
 
@@ -48,6 +48,10 @@ bool ChatGameStarted() {
 std::string ChatFieldText(const uint8_t* field, size_t width) {
     return std::string(reinterpret_cast<const char*>(field),
                        strnlen(reinterpret_cast<const char*>(field), width));
+}
+
+uint32_t TalkU32At(const uint8_t* at) {
+    return ByteReader(at, 4).U32();
 }
 
 // The fixed head of a body; false (and nothing read) when the body is shorter.
@@ -318,19 +322,25 @@ int Unflat_1F0D(CPacketReader* reader) {
 
 int Unflat_1F16(CPacketReader* reader) {
     uint8_t body[26];
-    if (ReadChatHead(reader, body)) AbsentWindow(kOneToOneWindow, "one-to-one chat");
+    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
+    if (!ReadChatHead(reader, body) || !talks) return 0;
+    talks->OnRequestResult(body[0], TalkU32At(body + 1), ChatFieldText(body + 5, ChatSizes::kNameField));
     return 0;
 }
 
 int Unflat_1F17(CPacketReader* reader) {
     uint8_t body[25];
-    if (ReadChatHead(reader, body)) AbsentWindow(kOneToOneWindow, "one-to-one chat");
+    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
+    if (!ReadChatHead(reader, body) || !talks) return 0;
+    talks->OnIncomingRequest(TalkU32At(body), ChatFieldText(body + 4, ChatSizes::kNameField));
     return 0;
 }
 
 int Unflat_1F18(CPacketReader* reader) {
     uint8_t body[9];
-    if (ReadChatHead(reader, body)) AbsentWindow(kOneToOneWindow, "one-to-one chat");
+    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
+    if (!ReadChatHead(reader, body) || !talks) return 0;
+    talks->OnAnswerResult(body[0], TalkU32At(body + 1));
     return 0;
 }
 
@@ -339,14 +349,17 @@ int Unflat_1F19(CPacketReader* reader) {
     if (!ReadChatHead(reader, head)) return 0;
     std::string text;
     const int length = static_cast<int16_t>(head[51] | (head[52] << 8));
-    if (ReadChatText(reader, length, ChatSizes::kMaxReadText, &text, "0x1F19"))
-        AbsentWindow(kOneToOneWindow, "one-to-one chat");
+    if (!ReadChatText(reader, length, ChatSizes::kMaxReadText, &text, "0x1F19")) return 0;
+    if (CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find())
+        talks->OnMessage(TalkU32At(head + 1), ChatFieldText(head + 5, ChatSizes::kNameField), text);
     return 0;
 }
 
 int Unflat_1F1A(CPacketReader* reader) {
     uint8_t body[6];
-    if (ReadChatHead(reader, body)) AbsentWindow(kOneToOneWindow, "one-to-one chat");
+    CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find();
+    if (!ReadChatHead(reader, body) || !talks || body[0] != 0) return 0;
+    talks->OnPartnerLeft(TalkU32At(body + 2));
     return 0;
 }
 

@@ -160,7 +160,7 @@ void EnterPortalTrigger(const TriggerScript* script, EntityObjectClass*, EntityO
     CPlayer* player = CPlayer::GetLocalPlayer();
     std::string name = target;
     if (player && CPortalTable::IsLacon04Exit(target))
-        name = portals->GetLacon04ExitName(CPartyData::Instance().GetPartyValue());
+        name = portals->GetLacon04ExitName(CPartyData::Instance().GetPortalNumber());
     else if (player && CPortalTable::IsDun02Exit(target))
         name =
             CPortalTable::ResolveDungeonExitName(target, player->GetID().m_Type, player->GetReturnPortalId());

@@ -1,0 +1,186 @@
+// The real client and the sample's other player ("Wanderer"): the player finder's search finds it and adds
+// it as a friend; the friend page invites it into a party and opens a one-to-one conversation with it, whose
+// first line the partner answers; the party window shows the partner's gauges. Blocking it from the search
+// drops its chat lines.
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "core/ByteReader.h"
+#include "e2e/EndToEndSupport.h"
+#include "support/ChatLayouts.h"
+#include "support/HudStatusLayouts.h"
+#include "support/PartyLayouts.h"
+#include "support/SocialLayouts.h"
+#include "support/WorldScript.h"
+
+namespace e2e {
+namespace {
+
+using Status = testsupport::HudStatusColours;
+
+// Control indexes of the sample's layouts (the client's own constants are in the game windows).
+constexpr int kFriendToSearch = 3, kFriendTalk = 6, kFriendParty = 7;
+constexpr int kSearchToFriends = 3, kSearchAddFriend = 4, kSearchBlock = 5, kSearchButton = 12;
+constexpr int kTalkMessage = 6;
+
+bool SameArea(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+            for (int c = 0; c < 3; ++c)
+                if (a.rgba[at + c] != b.rgba[at + c]) return false;
+        }
+    return true;
+}
+
+TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock) {
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    const Area chatList{0, 570, 330, 690};
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen) && TextPixelsIn(screen, chatList) > 300u;
+        },
+        30000))
+        << m_Client->Log();
+    // The partner is placed at the first keep-alive.
+    ASSERT_TRUE(WaitUntil([&] { return gate.World().Steps() >= 2; }, 15000)) << m_Client->Log();
+
+    // The player finder (L): a search finds the partner, whose row is added as a friend; the friend page
+    // then lists it. Names are never typed: the letters of "Wanderer" are window hotkeys.
+    const fixtures::UiLayout friends = testsupport::FriendPageLayout();
+    const fixtures::UiLayout search = testsupport::SearchPageLayout();
+    const WindowOrigin finder = WindowOrigin::Centred(friends);
+    using Finder = testsupport::FinderGeometry;
+    const Area listArea{finder.x + Finder::kListX, finder.y + Finder::kListY,
+                        finder.x + Finder::kListX + Finder::kListWidth, finder.y + Finder::kListY + 20};
+    // Presses the first row of the page's list, the pointer resting on it first; then the action button,
+    // until the request `id` has been sent `count` times (a click a slow frame misses is tried again).
+    const auto rowAction = [&](const fixtures::UiRecord& button, uint16_t id, size_t count) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            m_Display->MoveMouse(m_Window, listArea.left + 60, listArea.top + 7);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            m_Display->Button(1, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            m_Display->Button(1, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Click(finder, button);
+            if (WaitUntil([&] { return GateBodies(gate, id).size() >= count; }, 2000)) return true;
+        }
+        return false;
+    };
+    const auto searchPartner = [&](size_t count) {
+        Click(finder, friends.controls[kFriendToSearch]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Click(finder, search.controls[kSearchButton]);
+        return WaitUntil([&] { return GateBodies(gate, 0x100C).size() >= count; }, 5000);
+    };
+    m_Display->PressKey("l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(searchPartner(1)) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-player-search.png"));
+    ASSERT_TRUE(rowAction(search.controls[kSearchAddFriend], 0x1003, 1)) << m_Client->Log();
+    ByteWriter partnerId;
+    partnerId.U32(testsupport::WorldScript::kPlayerId);
+    EXPECT_EQ(GateBodies(gate, 0x1003)[0], partnerId.Str());
+    Click(finder, search.controls[kSearchToFriends]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-friend-list.png"));
+    EXPECT_GT(TextPixelsIn(screen, listArea), 30u) << "the friend's row";
+
+    // The friend's row selected: a party invitation by name, answered with the party.
+    ASSERT_TRUE(rowAction(friends.controls[kFriendParty], 0x170C, 1)) << m_Client->Log();
+
+    // A one-to-one conversation: the first line asks for the partner, who answers.
+    const fixtures::UiLayout talk = testsupport::TalkLayout();
+    const WindowOrigin talkAt{testsupport::TalkGeometry::kX, testsupport::TalkGeometry::kY};
+    const Area talkTitle{talkAt.x + 2, talkAt.y + 2, talkAt.x + 60, talkAt.y + 18};
+    // One conversation: the button is pressed again only when none has appeared after a while.
+    const auto talkShown = [&] {
+        return CountColourIn(m_Display->Capture(m_Window), testsupport::ChatColours::kButton, talkTitle) >
+               300u;
+    };
+    bool talking = false;
+    for (int attempt = 0; attempt < 3 && !talking; ++attempt) {
+        Click(finder, friends.controls[kFriendTalk]);
+        talking = WaitUntil(talkShown, 3000);
+    }
+    ASSERT_TRUE(talking) << m_Client->Log();
+    Click(talkAt, talk.controls[kTalkMessage]);
+    Click(talkAt, talk.controls[kTalkMessage]);
+    m_Display->Type("hey");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/131-one-to-one-typed.png"));
+    m_Display->PressKey("Return");
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F16).size() == 1u; }, 5000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F19).size() == 1u; }, 5000)) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/131-one-to-one.png"));
+    const Area talkLines{talkAt.x + 6, talkAt.y + 46, talkAt.x + testsupport::TalkGeometry::kWidth - 6,
+                         talkAt.y + testsupport::TalkGeometry::kHeight - 30};
+    EXPECT_GT(TextPixelsIn(screen, talkLines), 100u) << "the notices, the line sent and the answer";
+    // The conversation closes with its close button.
+    Click(talkAt, talk.controls[2]);
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1F1A).size() == 1u; }, 5000)) << m_Client->Log();
+
+    // The party window (P) with the partner's gauges in its second row.
+    Click(finder, friends.controls[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->PressKey("p");
+    using Party = testsupport::PartyWindowGeometry;
+    const int partyX = 1024 - Party::kWidth, partyY = 160;
+    const Area partnerGauges{partyX + 36, partyY + Party::RowY(1) + 16, partyX + 36 + Party::kGaugeWidth,
+                             partyY + Party::RowY(1) + 34};
+    const bool gauges = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Status::kHPBar, partnerGauges) > 300u &&
+                   CountColourIn(screen, Status::kMPBar, partnerGauges) > 300u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/132-party-window.png"));
+    EXPECT_TRUE(gauges) << m_Client->Log();
+    m_Display->PressKey("p");
+
+    // Before the block a line of the partner shows in the chat list.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    testsupport::WindowImage before = m_Display->Capture(m_Window);
+    gate.World().SayAsPartner();
+    EXPECT_TRUE(WaitUntil([&] { return !SameArea(before, m_Display->Capture(m_Window), chatList); }, 10000))
+        << "the partner's line";
+
+    // Blocked from the player search: its next line is dropped.
+    m_Display->PressKey("l");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_TRUE(searchPartner(2)) << m_Client->Log();
+    ASSERT_TRUE(rowAction(search.controls[kSearchBlock], 0x1007, 1)) << m_Client->Log();
+    EXPECT_EQ(GateBodies(gate, 0x1007)[0], partnerId.Str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/133-blocked.png"));
+    Click(finder, search.controls[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    before = m_Display->Capture(m_Window);
+    const int steps = gate.World().Steps();
+    gate.World().SayAsPartner();
+    ASSERT_TRUE(WaitUntil([&] { return gate.World().Steps() >= steps + 2; }, 15000)) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/134-blocked-line-dropped.png"));
+    EXPECT_TRUE(SameArea(before, screen, chatList)) << "a blocked sender's line never reaches the chat";
+
+    CloseAndExpectCleanExit();
+}
+
+}  // namespace
+}  // namespace e2e
