@@ -41,7 +41,8 @@
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIWatch.h"
 
-namespace {
+// Named, so that its helpers do not meet those of the tests batched with it.
+namespace small_windows_test {
 
 constexpr uint32_t kHeroType = 0x30100;
 constexpr uint32_t kHeroId = 77;
@@ -402,4 +403,4 @@ TEST_F(SmallWindowsTest, MiniMapButtonsFollowTheirFlagsTheRestrictedAreasAndObse
     hero.SetPlayerFlags(0);
 }
 
-}  // namespace
+}  // namespace small_windows_test
