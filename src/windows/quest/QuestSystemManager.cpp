@@ -117,6 +117,8 @@ void QuestSystemManager::Reset() {
     m_LastKillQuestId = -1;
     m_LastKillIndex = 255;
     m_LastKillCount = 0;
+    m_ListedNpc = -1;
+    m_ListedQuests.clear();
     ResetSubQuestDoneFlags();
 }
 
@@ -516,10 +518,6 @@ void QuestSystemManager::OfferNextQuest(int32_t npcType, int32_t questId) {
         return;
     }
     OpenQuest(questId);
-}
-
-void QuestSystemManager::RefreshNpcMark(int32_t) const {
-    // The NPC quest marks are built with the quest availability rules; until then nothing is marked.
 }
 
 void QuestSystemManager::RefreshQuestWindows(bool) const {

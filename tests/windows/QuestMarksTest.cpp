@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "entity/CNpc.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityKindHooks.h"
+#include "entity/EntityTemplateDb.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/NpcMenuWiring.h"
+#include "shell/QuestWiring.h"
+#include "support/FlatEntityWorld.h"
+#include "support/NpcMenuLayouts.h"
+#include "support/QuestDialogLayouts.h"
+#include "support/QuestFileWriter.h"
+#include "support/RecordingServices.h"
+#include "support/TextTables.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/CTextTable.h"
+#include "ui/CUIControlListBox.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/UiControlTestEnv.h"
+#include "windows/market/CItemInventory.h"
+#include "windows/npc/CUINpcMenu.h"
+#include "windows/quest/QuestMessages.h"
+#include "windows/quest/QuestSystem.h"
+#include "windows/quest/QuestSystemManager.h"
+
+namespace questmarkstest {
+
+using questfile::Quest;
+using questfile::SubQuest;
+
+constexpr uint32_t kHeroType = 0x30100;  // class bit 0x0100
+constexpr int32_t kMenuType = 4242;      // an NPC menu without entries of its own
+constexpr uint32_t kGiver = 0x51092;
+constexpr uint32_t kEnd = 0x51093;
+constexpr uint32_t kTalkNpc = 0x51094;
+constexpr uint32_t kLowGiver = 0x51095;
+constexpr uint32_t kChainGiver = 0x51096;
+constexpr int32_t kMonster = 0x6001;
+constexpr int32_t kToken = 0x350007;
+constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
+
+enum QuestId : int32_t {
+    kWolves = 1,      // level 20 at the giver, kill
+    kErrand = 2,      // level 12 at the giver, talk at kTalkNpc, then a kill
+    kHidden = 3,      // hidden
+    kOtherClass = 4,  // class bit 0x0200 only
+    kTooHigh = 5,     // minimum level 50
+    kNeedsToken = 7,  // requires kToken
+    kLowLevel = 8,    // level 5, the only quest of kLowGiver
+    kChainStart = 20,
+    kChainChange = 21,  // class change, reached through kChainStart
+    kOtherChange = 22,  // class change, its own chain
+    kLoopA = 30,
+    kLoopB = 31,
+    kCollect = 40,  // collects kToken
+};
+
+Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& name) {
+    Quest q;
+    q.questId = id;
+    q.name = name;
+    q.startNpc = static_cast<int32_t>(giver);
+    q.endNpc = static_cast<int32_t>(kEnd);
+    q.questLevel = level;
+    q.minLevel = 1;
+    SubQuest kill;
+    kill.kind = 2;
+    kill.monsters = {kMonster};
+    kill.requiredCount = 1;
+    q.subQuests = {kill};
+    return q;
+}
+
+std::vector<Quest> QuestBook() {
+    std::vector<Quest> book;
+    book.push_back(MakeQuest(kWolves, kGiver, 20, "Wolves"));
+    Quest errand = MakeQuest(kErrand, kGiver, 12, "Errand");
+    SubQuest talk;
+    talk.kind = 0;
+    talk.targetNpc = static_cast<int32_t>(kTalkNpc);
+    SubQuest after = errand.subQuests.front();  // the kill, once the talk is done
+    after.index = 1;
+    after.prerequisites = {0};
+    errand.subQuests = {talk, after};
+    book.push_back(errand);
+    Quest hidden = MakeQuest(kHidden, kGiver, 1, "Hidden");
+    hidden.hidden = 1;
+    book.push_back(hidden);
+    Quest other = MakeQuest(kOtherClass, kGiver, 1, "Mages only");
+    other.classMask = 0x0200;
+    book.push_back(other);
+    Quest high = MakeQuest(kTooHigh, kGiver, 50, "Dragons");
+    high.minLevel = 50;
+    book.push_back(high);
+    Quest token = MakeQuest(kNeedsToken, kGiver, 1, "Token bearer");
+    token.requiredItems = {{kToken, 1}};
+    book.push_back(token);
+    book.push_back(MakeQuest(kLowLevel, kLowGiver, 5, "Rats"));
+
+    Quest start = MakeQuest(kChainStart, kChainGiver, 1, "First step");
+    start.nextQuestId = kChainChange;
+    book.push_back(start);
+    Quest change = MakeQuest(kChainChange, kChainGiver, 1, "New calling");
+    change.chainFlag = 1;
+    change.prevQuestId = kChainStart;
+    change.classChange = 1;
+    book.push_back(change);
+    Quest otherChange = MakeQuest(kOtherChange, kChainGiver, 1, "Other calling");
+    otherChange.classChange = 1;
+    book.push_back(otherChange);
+    Quest loopA = MakeQuest(kLoopA, kChainGiver, 1, "Loop A");
+    loopA.nextQuestId = kLoopB;
+    Quest loopB = MakeQuest(kLoopB, kChainGiver, 1, "Loop B");
+    loopB.nextQuestId = kLoopA;
+    book.push_back(loopA);
+    book.push_back(loopB);
+
+    Quest collect = MakeQuest(kCollect, kChainGiver, 1, "Collect");
+    SubQuest get;
+    get.kind = 1;
+    get.targetItem = kToken;
+    get.groups = {{kMonster}};
+    get.requiredCount = 2;
+    collect.subQuests = {get};
+    book.push_back(collect);
+    return book;
+}
+
+// The quest manager over its own quest.bin, the local player "Hero" (level 20) and quest NPCs in a flat
+// world, the real window manager with the NPC menu and quest windows installed by the program's wiring,
+// and the server outside (requests caught at the send hooks, replies read by the client's readers).
+class QuestMarksTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        env.dir.Write("bitmaps/interface4/UI/NpcTalk.ui",
+                      fixtures::WriteUiLayout(testsupport::NpcTalkLayout()));
+        testsupport::WriteQuestDialogLayouts(env.dir.Path());
+        env.dir.Write("data/quest.bin", questfile::FileBytes(23, QuestBook()));
+        testsupport::AddText(texts, 11007, "new");
+        testsupport::AddText(texts, 11008, "running");
+        testsupport::AddText(texts, 1600019, "needed by a quest");
+        testsupport::AddText(texts, 1600020, "kept");
+        testsupport::AddText(texts, 1900108, "really");
+        testsupport::AddText(texts, 1900109, "destroy?");
+        savedTexts = g_pTextTable;
+        g_pTextTable = &texts;
+        kit.AddScript(kToken, 1, {}, "token");
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+
+        const HalixID2 id(kHeroType, 77);
+        D3DXVECTOR3 pos(kHeroX, testsupport::FlatGround::kGround, kHeroZ), rot(0, 0, 0), scale(1, 1, 1);
+        hero.Setup(&id, "Hero", &pos, &rot, &scale, 0, StateID(0x60006));
+        hero.GetStats()->m_Level = 20;
+        world.graph.AddEntity(&hero);
+        world.graph.SetLocalPlayerKey(id);
+        EntityTemplateDb::SetScriptTable(&scripts);
+        for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver, kChainGiver}) AddNpc(type);
+
+        GetQuestHooks().send = [this](uint16_t msg, const void*, size_t) {
+            sent.push_back(msg);
+            return 0;
+        };
+        RegisterQuestMessages();
+        InstallNpcMenuWiring();
+        InstallQuestWiring();
+        windows = std::make_unique<CUIWindowMgr>();
+        menu = CUINpcMenu::Find();
+        ASSERT_NE(menu, nullptr);
+        manager().Initialize(env.dir.Join("data/quest.bin"), nullptr, true);
+        ASSERT_EQ(manager().GetTable().Count(), QuestBook().size());
+    }
+    void TearDown() override {
+        manager().Reset();
+        windows.reset();
+        CUIWindowMgr::ClearWindowClasses();
+        CUINpcMenu::Hooks() = CUINpcMenuHooks{};
+        GetEntityKindHooks() = EntityKindHooks{};
+        GetQuestHooks().send = nullptr;
+        for (auto& npc : npcs) world.graph.RemoveEntity(npc.get());
+        world.graph.RemoveEntity(&hero);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        EntityTemplateDb::SetScriptTable(nullptr);
+        HalixItemSlotManager::SetLocal(nullptr);
+        g_pTextTable = savedTexts;
+    }
+
+    static QuestSystemManager& manager() { return QuestSystemManager::Instance(); }
+
+    void AddNpc(uint32_t type) {
+        auto script = std::make_unique<NpcScript>();
+        script->m_Type = type;
+        script->m_FunctionCode = kMenuType;
+        scripts.RegisterScript(type, std::move(script));
+        auto npc = std::make_unique<CNpc>();
+        const HalixID2 key(type, 500 + static_cast<uint32_t>(npcs.size()));
+        D3DXVECTOR3 pos(kHeroX + 300.0f, testsupport::FlatGround::kGround, kHeroZ), rot(0, 0, 0),
+            scale(1, 1, 1);
+        npc->Setup(&key, "npc", &pos, &rot, &scale, 0, StateID(0x10001));
+        world.graph.AddEntity(npc.get());
+        npcs.push_back(std::move(npc));
+    }
+    CNpc* Npc(uint32_t type) {
+        for (auto& npc : npcs)
+            if (npc->GetID().m_Type == type) return npc.get();
+        return nullptr;
+    }
+    // The NPC menu of an NPC, its quest flag evaluated first as the scene does.
+    std::vector<std::string> OpenMenu(uint32_t type) {
+        Npc(type)->RefreshQuestMark();
+        menu->OpenForNpc(Npc(type)->GetID(), 0, 0);
+        std::vector<std::string> out;
+        const CUIControlListBox* box = menu->GetListBox();
+        for (int i = 0; i < box->GetRowCount(); ++i) out.emplace_back(box->GetRowText(i));
+        return out;
+    }
+    void Choose(const std::vector<std::string>& rows, const std::string& line) {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i] == line) {
+                menu->GetListBox()->SetSelectedIndex(static_cast<int>(i));
+                menu->ExecuteNpcFunction();
+                return;
+            }
+        ADD_FAILURE() << "no row " << line;
+    }
+    static void Deliver(uint16_t id, const std::string& body) {
+        CPacketReader reader(static_cast<int>(body.size()), body.data());
+        for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
+            if (entry.id == id && entry.read) entry.read(&reader);
+    }
+    void Accept(int32_t id) {
+        manager().OpenQuest(id);
+        Deliver(0x1A03, std::string(5, '\0'));
+        ASSERT_TRUE(manager().IsQuestActive(id));
+    }
+    int CountSent(uint16_t id) const {
+        int n = 0;
+        for (uint16_t s : sent) n += s == id;
+        return n;
+    }
+
+    testsupport::FlatEntityWorld world;
+    uitest::UiEnv env;
+    testsupport::RecordingChat chat;
+    itemtest::ItemTestKit kit;
+    HalixItemSlotManager slots;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CEntityScriptTable scripts{""};
+    CPlayer hero;
+    std::vector<std::unique_ptr<CNpc>> npcs;
+    std::unique_ptr<CUIWindowMgr> windows;
+    CUINpcMenu* menu = nullptr;
+    std::vector<uint16_t> sent;
+};
+
+TEST_F(QuestMarksTest, NpcMenuListsOfferableThenActiveQuestsByLevel) {
+    const std::vector<std::string> rows = OpenMenu(kGiver);
+    const std::vector<std::string> expected = {"[12] Errand  new", "[20] Wolves  new"};
+    std::vector<std::string> quests;
+    for (const std::string& row : rows)
+        if (row.rfind("[", 0) == 0) quests.push_back(row);
+    EXPECT_EQ(quests, expected) << "hidden, other-class, too-high and item-less quests stay out";
+
+    Choose(rows, "[20] Wolves  new");
+    EXPECT_EQ(CountSent(0x1A03), 1);
+    ASSERT_NE(manager().GetOfferedQuest(), nullptr);
+    EXPECT_EQ(manager().GetOfferedQuest()->GetQuestId(), kWolves);
+    Deliver(0x1A03, std::string(5, '\0'));
+
+    std::vector<std::string> again = OpenMenu(kGiver);
+    quests.clear();
+    for (const std::string& row : again)
+        if (row.rfind("[", 0) == 0) quests.push_back(row);
+    EXPECT_EQ(quests, (std::vector<std::string>{"[12] Errand  new", "[20] Wolves  running"}));
+    Choose(again, "[20] Wolves  running");
+    EXPECT_EQ(manager().FindActiveQuest(kWolves)->GetState(), QuestSystem::kTalking);
+    EXPECT_EQ(CountSent(0x1A03), 1);
+}
+
+TEST_F(QuestMarksTest, RowsPickTheQuestShownEvenWhenStateChangedSince) {
+    OpenMenu(kGiver);
+    ASSERT_EQ(manager().GetListedQuestCount(), 2u);
+    // The quest of row 0 was accepted elsewhere before the row is picked: it is not offered again.
+    Accept(kErrand);
+    sent.clear();
+    GetEntityKindHooks().openQuest(kGiver, 0);
+    EXPECT_EQ(CountSent(0x1A03), 0);
+    EXPECT_EQ(manager().FindActiveQuest(kErrand)->GetState(), QuestSystem::kTalking);
+    // Rows outside the list, or another NPC's, pick nothing.
+    for (const auto& [npc, row] : std::vector<std::pair<uint32_t, int32_t>>{
+             {kGiver, 2}, {kGiver, -1}, {kGiver, 1 << 30}, {kLowGiver, 1}})
+        GetEntityKindHooks().openQuest(npc, row);
+    EXPECT_EQ(CountSent(0x1A03), 0);
+    EXPECT_EQ(manager().GetOfferedQuest(), nullptr);
+    GetEntityKindHooks().openQuest(kGiver, 1);
+    EXPECT_EQ(CountSent(0x1A03), 1) << "row 1 still offers the quest it showed";
+    EXPECT_EQ(manager().GetOfferedQuest()->GetQuestId(), kWolves);
+}
+
+TEST_F(QuestMarksTest, MarksFollowTheQuestsOfEachNpc) {
+    for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver}) Npc(type)->RefreshQuestMark();
+    EXPECT_EQ(Npc(kGiver)->GetQuestMark(), 0);
+    EXPECT_EQ(Npc(kEnd)->GetQuestMark(), -1);
+    EXPECT_FALSE(Npc(kEnd)->HasQuestMenu());
+    EXPECT_EQ(Npc(kLowGiver)->GetQuestMark(), -1) << "level 5 is below the player's window";
+    EXPECT_TRUE(Npc(kLowGiver)->HasQuestMenu()) << "but it still lists its quest";
+    EXPECT_EQ(manager().GetNpcMapMark(kGiver), 3);
+
+    // Accepting refreshes the marks of the quest's NPCs through the scene.
+    Accept(kErrand);
+    EXPECT_EQ(Npc(kTalkNpc)->GetQuestMark(), 3);
+    EXPECT_EQ(manager().GetNpcMapMark(kTalkNpc), 2);
+    hero.GetStats()->m_Level = 14;
+    Npc(kLowGiver)->RefreshQuestMark();
+    EXPECT_EQ(Npc(kLowGiver)->GetQuestMark(), 0) << "now within the window";
+    Accept(kLowLevel);
+    EXPECT_EQ(Npc(kLowGiver)->GetQuestMark(), 2) << "only an active quest, no talk here";
+    hero.GetStats()->m_Level = 20;
+
+    Accept(kWolves);
+    Deliver(0x1A04, std::string("\0\x01\0\0\0\0", 6));
+    EXPECT_TRUE(manager().FindActiveQuest(kWolves)->AreAllSubQuestsComplete());
+    Npc(kEnd)->RefreshQuestMark();
+    EXPECT_EQ(Npc(kEnd)->GetQuestMark(), 1);
+    EXPECT_EQ(manager().GetNpcMapMark(kEnd), 1);
+
+    // Scene-wide refresh reaches every NPC.
+    manager().Reset();
+    world.graph.UpdateNpcQuestStates();
+    EXPECT_EQ(Npc(kEnd)->GetQuestMark(), -1);
+    EXPECT_EQ(Npc(kTalkNpc)->GetQuestMark(), -1);
+}
+
+TEST_F(QuestMarksTest, ClassChangeChainsAndCyclicChains) {
+    const QuestDataRecord* start = manager().FindDefinition(kChainStart);
+    const QuestDataRecord* other = manager().FindDefinition(kOtherChange);
+    EXPECT_TRUE(manager().ChainHasClassChange(start));
+    EXPECT_TRUE(manager().IsAvailable(start));
+    EXPECT_TRUE(manager().IsAvailable(other));
+
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_FALSE(manager().ChainHasClassChange(manager().FindDefinition(kLoopA)));
+    EXPECT_FALSE(manager().ChainHasGuildFlag(kLoopB));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+
+    Accept(kOtherChange);
+    EXPECT_FALSE(manager().IsAvailable(start)) << "another class-change chain is running";
+    manager().Reset();
+    manager().SetCompletedQuests({kOtherChange});
+    EXPECT_FALSE(manager().IsAvailable(start)) << "a class change was completed";
+    EXPECT_EQ(manager().GetCompletedClassChangeQuestId(), kOtherChange);
+    EXPECT_TRUE(manager().IsAvailable(manager().FindDefinition(kLoopA)));
+
+    manager().Reset();
+    EXPECT_EQ(manager().GetQuestStatusById(kChainChange, manager().FindDefinition(kChainChange)), 0)
+        << "its previous quest is not done";
+    manager().SetCompletedQuests({kChainStart});
+    EXPECT_EQ(manager().GetQuestStatusById(kChainChange, manager().FindDefinition(kChainChange)), 2);
+}
+
+TEST_F(QuestMarksTest, QuestItemsAreGuardedFromDestruction) {
+    CItemInventoryHooks& inventory = CItemInventory::Hooks();
+    EXPECT_FALSE(inventory.isItemInQuestUse(kToken));
+    EXPECT_EQ(inventory.questItemWarning(kToken),
+              (std::vector<std::string>{"Token bearer", "needed by a quest", "really", "destroy?"}));
+    EXPECT_TRUE(inventory.questItemWarning(0x280001).empty()) << "not a quest item";
+
+    Accept(kCollect);
+    EXPECT_TRUE(inventory.isItemInQuestUse(kToken));
+    EXPECT_FALSE(inventory.isItemInQuestUse(kToken + 1));
+    manager().SetCompletedQuests({kNeedsToken});
+    EXPECT_TRUE(inventory.questItemWarning(kToken).empty());
+}
+
+}  // namespace questmarkstest
