@@ -13,11 +13,14 @@
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
+#include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestSystemManager.h"
 
 void InstallQuestWiring() {
     // The quest dialog host, window 136.
     RegisterQuestDialogWindows();
+    // The journal, window 25.
+    RegisterQuestJournalWindow();
     // Held items changed: value sub-quests count again.
     GetItemSlotHooks().weightChanged = [] {
         QuestSystemManager::Instance().UpdateSubQuests(SubQuestDataRecord::kValue, -1);

@@ -20,6 +20,7 @@
 #include "support/SampleMap.h"
 #include "support/SampleSky.h"
 #include "support/SampleModels.h"
+#include "support/SampleQuests.h"
 #include "support/SampleSkills.h"
 #include "support/SampleSounds.h"
 #include "tables/CTextTable.h"
@@ -285,6 +286,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleSlashCommandTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleSkillTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleItemExplainTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleQuestTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -304,6 +306,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleQuickSlots(folder);
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
+    WriteSampleQuests(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

@@ -27,7 +27,9 @@
 // offers are echoed (0x1903, 0x1904); the character's confirmation (0x1907) is matched by the other
 // player's and the trade completes (0x1908: the character's money less its offer plus kTradeMoney, the
 // potion in bag slot kTradeGiftSlot); a cancel (0x1906) is echoed. Sitting down and standing up (0x1802,
-// 0x1804) are broadcast back (0x1803, 0x1805). Attachable to any FakeGameServer (the sample's gates attach it
+// 0x1804) are broadcast back (0x1803, 0x1805). Quests: an accept (0x1A03) is granted, and once the boar falls
+// the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a
+// give-up (0x1A05) are granted. Attachable to any FakeGameServer (the sample's gates attach it
 // beside the map login script).
 #include <chrono>
 #include <cstdint>
@@ -123,6 +125,8 @@ public:
     // The attack requests received so far (the first kHeardKept), and a monster's life left.
     std::vector<AttackRequest> AttackRequests() const;
     int32_t MonsterLife(uint32_t id) const;
+    // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
+    std::vector<std::string> QuestRequests(uint16_t id) const;
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
@@ -148,6 +152,9 @@ private:
     std::vector<FakeMessage> AnswerVehicle(const std::string& use);
     // The trade with the other player (the client's request, offers, confirmation and cancel).
     std::vector<FakeMessage> AnswerTrade(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerQuest(uint16_t id, const std::string& request);
+    // The accepted quest's progress when the boar falls; m_Lock held.
+    std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -185,6 +192,8 @@ private:
     // The character's offers in the running trade: item records and money.
     std::vector<std::string> m_TradeItems;
     uint64_t m_TradeOffer = 0;
+    std::vector<std::string> m_QuestAccepts, m_QuestCompletions, m_QuestGiveUps;
+    int32_t m_AcceptedQuest = -1;
 };
 
 }  // namespace testsupport

@@ -18,6 +18,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CQuestItemDisplayer.h"
+#include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestDialogHost.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestWorld.h"
@@ -520,8 +521,15 @@ void QuestSystemManager::OfferNextQuest(int32_t npcType, int32_t questId) {
     OpenQuest(questId);
 }
 
-void QuestSystemManager::RefreshQuestWindows(bool) const {
-    // The journal (25) and the timer list (26) are not built; nothing shows quest times yet.
+void QuestSystemManager::RefreshQuestWindows(bool full) const {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    auto* journal =
+        windows ? dynamic_cast<CUIQuestWindow*>(windows->FindWindowById(QuestIds::kJournal)) : nullptr;
+    if (!journal) return;
+    if (full)
+        journal->RefreshDetails();
+    else
+        journal->UpdateTimeLine();
 }
 
 void QuestSystemManager::UpdateQuestWindows() const {

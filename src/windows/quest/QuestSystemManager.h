@@ -158,6 +158,13 @@ public:
     static void BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out);
     void BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const;
     static void BuildPeriodText(const QuestDataRecord& definition, std::string& out);
+    // The journal's lines of a definition.
+    static void BuildHeaderLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildClassLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildNpcLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildTimeLimitLine(const QuestDataRecord& definition, std::string& out);
+    // The completed quest's page of the journal.
+    void FillQuestDetails(CUIControlListBox& list, const QuestDataRecord& definition) const;
     // Time-attack texts; empty unless feature 69 is on and the quest is a time-attack quest.
     static void BuildTimeAttackInfo(const QuestDataRecord& definition, std::vector<std::string>& out);
     static void BuildRankRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out);

@@ -16,23 +16,30 @@
 #include "shell/NpcMenuWiring.h"
 #include "shell/QuestWiring.h"
 #include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/QuestDialogLayouts.h"
 #include "support/QuestFileWriter.h"
+#include "support/QuestJournalLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlTree.h"
+#include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
 
-namespace questmarkstest {
+namespace questwindowstest {
 
 using questfile::Quest;
 using questfile::SubQuest;
@@ -138,12 +145,15 @@ std::vector<Quest> QuestBook() {
 // The quest manager over its own quest.bin, the local player "Hero" (level 20) and quest NPCs in a flat
 // world, the real window manager with the NPC menu and quest windows installed by the program's wiring,
 // and the server outside (requests caught at the send hooks, replies read by the client's readers).
-class QuestMarksTest : public ::testing::Test {
+class QuestWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         env.dir.Write("bitmaps/interface4/UI/NpcTalk.ui",
                       fixtures::WriteUiLayout(testsupport::NpcTalkLayout()));
         testsupport::WriteQuestDialogLayouts(env.dir.Path());
+        testsupport::WriteQuestJournalLayouts(env.dir.Path());
+        env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
+                      fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
         env.dir.Write("data/quest.bin", questfile::FileBytes(23, QuestBook()));
         testsupport::AddText(texts, 11007, "new");
         testsupport::AddText(texts, 11008, "running");
@@ -151,6 +161,8 @@ protected:
         testsupport::AddText(texts, 1600020, "kept");
         testsupport::AddText(texts, 1900108, "really");
         testsupport::AddText(texts, 1900109, "destroy?");
+        testsupport::AddText(texts, 1600003, "left");
+        testsupport::AddText(texts, 1600023, "give it up?");
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
         kit.AddScript(kToken, 1, {}, "token");
@@ -200,6 +212,7 @@ protected:
         auto script = std::make_unique<NpcScript>();
         script->m_Type = type;
         script->m_FunctionCode = kMenuType;
+        script->m_Text180 = type == kChainGiver ? "Hills" : "Village";
         scripts.RegisterScript(type, std::move(script));
         auto npc = std::make_unique<CNpc>();
         const HalixID2 key(type, 500 + static_cast<uint32_t>(npcs.size()));
@@ -237,6 +250,33 @@ protected:
         for (const ProtocolCatalogueEntry& entry : ProtocolCatalogue())
             if (entry.id == id && entry.read) entry.read(&reader);
     }
+    CUIQuestWindow* OpenJournal() {
+        windows->OpenWindowById(CUIQuestWindow::kWindowId, 0);
+        return dynamic_cast<CUIQuestWindow*>(windows->FindWindowById(CUIQuestWindow::kWindowId));
+    }
+    // The tree's rows: "category" for a root, "  title" under it.
+    static std::vector<std::string> TreeRows(const CUIQuestWindowTab& page) {
+        std::vector<std::string> out;
+        for (const auto& root : page.GetTree()->m_Roots) {
+            out.push_back(root->m_Text);
+            for (const auto& item : root->m_Items) out.push_back("  " + item->m_Text);
+        }
+        return out;
+    }
+    static std::vector<std::string> DetailRows(const CUIQuestWindowTab& page) {
+        std::vector<std::string> out;
+        const CUIControlListBox* list = page.GetDetails();
+        for (int i = 0; i < list->GetRowCount(); ++i) out.emplace_back(list->GetRowText(i));
+        return out;
+    }
+    // A press and release in the middle of a control, as the window manager hands them to the journal.
+    void ClickControl(CUIQuestWindow& journal, const CUIControlBase* control) {
+        ASSERT_NE(control, nullptr);
+        env.MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
+        journal.OnMouseMove();
+        journal.OnLButtonDown();
+        journal.OnLButtonUp();
+    }
     void Accept(int32_t id) {
         manager().OpenQuest(id);
         Deliver(0x1A03, std::string(5, '\0'));
@@ -248,6 +288,9 @@ protected:
         return n;
     }
 
+    // The journal exists with the quest feature; quest lines carry their state texts without time-attack
+    // tags.
+    testsupport::ScopedFeatures features{{{QuestIds::kFeatureQuests, 1}, {QuestIds::kFeatureTimeAttack, 0}}};
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
     testsupport::RecordingChat chat;
@@ -263,7 +306,7 @@ protected:
     std::vector<uint16_t> sent;
 };
 
-TEST_F(QuestMarksTest, NpcMenuListsOfferableThenActiveQuestsByLevel) {
+TEST_F(QuestWindowsTest, NpcMenuListsOfferableThenActiveQuestsByLevel) {
     const std::vector<std::string> rows = OpenMenu(kGiver);
     const std::vector<std::string> expected = {"[12] Errand  new", "[20] Wolves  new"};
     std::vector<std::string> quests;
@@ -287,7 +330,7 @@ TEST_F(QuestMarksTest, NpcMenuListsOfferableThenActiveQuestsByLevel) {
     EXPECT_EQ(CountSent(0x1A03), 1);
 }
 
-TEST_F(QuestMarksTest, RowsPickTheQuestShownEvenWhenStateChangedSince) {
+TEST_F(QuestWindowsTest, RowsPickTheQuestShownEvenWhenStateChangedSince) {
     OpenMenu(kGiver);
     ASSERT_EQ(manager().GetListedQuestCount(), 2u);
     // The quest of row 0 was accepted elsewhere before the row is picked: it is not offered again.
@@ -307,7 +350,7 @@ TEST_F(QuestMarksTest, RowsPickTheQuestShownEvenWhenStateChangedSince) {
     EXPECT_EQ(manager().GetOfferedQuest()->GetQuestId(), kWolves);
 }
 
-TEST_F(QuestMarksTest, MarksFollowTheQuestsOfEachNpc) {
+TEST_F(QuestWindowsTest, MarksFollowTheQuestsOfEachNpc) {
     for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver}) Npc(type)->RefreshQuestMark();
     EXPECT_EQ(Npc(kGiver)->GetQuestMark(), 0);
     EXPECT_EQ(Npc(kEnd)->GetQuestMark(), -1);
@@ -341,7 +384,7 @@ TEST_F(QuestMarksTest, MarksFollowTheQuestsOfEachNpc) {
     EXPECT_EQ(Npc(kTalkNpc)->GetQuestMark(), -1);
 }
 
-TEST_F(QuestMarksTest, ClassChangeChainsAndCyclicChains) {
+TEST_F(QuestWindowsTest, ClassChangeChainsAndCyclicChains) {
     const QuestDataRecord* start = manager().FindDefinition(kChainStart);
     const QuestDataRecord* other = manager().FindDefinition(kOtherChange);
     EXPECT_TRUE(manager().ChainHasClassChange(start));
@@ -368,7 +411,7 @@ TEST_F(QuestMarksTest, ClassChangeChainsAndCyclicChains) {
     EXPECT_EQ(manager().GetQuestStatusById(kChainChange, manager().FindDefinition(kChainChange)), 2);
 }
 
-TEST_F(QuestMarksTest, QuestItemsAreGuardedFromDestruction) {
+TEST_F(QuestWindowsTest, QuestItemsAreGuardedFromDestruction) {
     CItemInventoryHooks& inventory = CItemInventory::Hooks();
     EXPECT_FALSE(inventory.isItemInQuestUse(kToken));
     EXPECT_EQ(inventory.questItemWarning(kToken),
@@ -382,4 +425,83 @@ TEST_F(QuestMarksTest, QuestItemsAreGuardedFromDestruction) {
     EXPECT_TRUE(inventory.questItemWarning(kToken).empty());
 }
 
-}  // namespace questmarkstest
+TEST_F(QuestWindowsTest, JournalGroupsActiveAndCompletedQuestsAndTicksTheSelectedTime) {
+    Accept(kCollect);
+    Accept(kWolves);
+    Accept(kErrand);
+    Deliver(0x1A04, std::string("\0\x01\0\0\0\0", 6));  // the wolves are done
+    CUIQuestWindow* journal = OpenJournal();
+    ASSERT_NE(journal, nullptr);
+    CUIQuestWindowTab& doing = *journal->GetPage(0);
+    ASSERT_TRUE(doing.HasLayout());
+    EXPECT_EQ(TreeRows(doing),
+              (std::vector<std::string>{"Hills", "  Collect ", "Village", "  Errand ", "  Wolves "}))
+        << "categories in byte order, quests by level";
+    EXPECT_EQ(doing.GetTree()->m_Roots[1]->m_Items[1]->m_Colour, 0xFFFFFF00u) << "ready to complete";
+    EXPECT_EQ(doing.GetTree()->m_Roots[1]->m_Items[0]->m_Colour, 0xFFFFFFFFu);
+    EXPECT_TRUE(DetailRows(doing).empty());
+
+    ASSERT_TRUE(doing.SelectQuest(kErrand));
+    doing.FillDetails();
+    const std::vector<std::string> details = DetailRows(doing);
+    ASSERT_GT(details.size(), static_cast<size_t>(doing.GetTimeRow()));
+    EXPECT_EQ(details[static_cast<size_t>(doing.GetTimeRow())].rfind("left", 0), 0u);
+    // The timer's refresh rewrites only that row; a quest gone in between leaves the page as it is.
+    doing.GetDetails()->GetRow(doing.GetTimeRow())->m_Text = "stale";
+    manager().RefreshQuestWindowTimes();
+    EXPECT_EQ(DetailRows(doing)[static_cast<size_t>(doing.GetTimeRow())].rfind("left", 0), 0u);
+    manager().Reset();
+    manager().RefreshQuestWindowTimes();
+    doing.FillDetails();
+    doing.GiveUp();
+    EXPECT_EQ(CountSent(0x1A05), 0);
+
+    // Page 2: the completed quests, rebuilt with an empty detail list.
+    manager().SetCompletedQuests({kWolves, kLowLevel});
+    ClickControl(*journal, doing.GetControl(7));
+    EXPECT_EQ(journal->GetPageIndex(), 1);
+    EXPECT_TRUE(windows->IsWindowOpen(CUIQuestWindow::kWindowId));
+    CUIQuestWindowTab& done = *journal->GetPage(1);
+    EXPECT_EQ(TreeRows(done), (std::vector<std::string>{"Village", "  Rats ", "  Wolves "}));
+    EXPECT_TRUE(DetailRows(done).empty());
+    ASSERT_TRUE(done.SelectQuest(kWolves));
+    done.FillDetails();
+    ASSERT_FALSE(DetailRows(done).empty());
+    EXPECT_EQ(DetailRows(done).front().rfind("Wolves ", 0), 0u);
+}
+
+TEST_F(QuestWindowsTest, JournalGivesUpOnlyAfterTheConfirmation) {
+    Accept(kWolves);
+    Accept(kErrand);
+    CUIQuestWindow* journal = OpenJournal();
+    ASSERT_NE(journal, nullptr);
+    CUIQuestWindowTab& doing = *journal->GetPage(0);
+    ClickControl(*journal, doing.GetControl(2));
+    EXPECT_EQ(doing.GetConfirmation(), nullptr) << "no quest selected";
+
+    ASSERT_TRUE(doing.SelectQuest(kWolves));
+    ClickControl(*journal, doing.GetControl(2));
+    ASSERT_NE(doing.GetConfirmation(), nullptr);
+    ClickControl(*journal, doing.GetConfirmation()->GetControl(1));  // cancel
+    EXPECT_EQ(doing.GetConfirmation(), nullptr);
+    EXPECT_EQ(CountSent(0x1A05), 0);
+
+    // Left alone, the question goes away after a minute.
+    ClickControl(*journal, doing.GetControl(2));
+    journal->Update(59.0f);
+    EXPECT_NE(doing.GetConfirmation(), nullptr);
+    journal->Update(2.0f);
+    EXPECT_EQ(doing.GetConfirmation(), nullptr);
+    EXPECT_EQ(CountSent(0x1A05), 0);
+
+    ClickControl(*journal, doing.GetControl(2));
+    ClickControl(*journal, doing.GetConfirmation()->GetControl(0));  // OK
+    EXPECT_EQ(doing.GetConfirmation(), nullptr);
+    ASSERT_EQ(CountSent(0x1A05), 1);
+    Deliver(0x1A05, std::string("\x01\0\0\0\0", 5));
+    EXPECT_FALSE(manager().IsQuestActive(kWolves));
+    EXPECT_EQ(TreeRows(doing), (std::vector<std::string>{"Village", "  Errand "})) << "rebuilt at once";
+    EXPECT_EQ(doing.GetSelectedQuestId(), -1);
+}
+
+}  // namespace questwindowstest
