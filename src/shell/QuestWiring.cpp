@@ -13,6 +13,7 @@
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
+#include "windows/quest/CUIQuestTimer.h"
 #include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestSystemManager.h"
 
@@ -21,6 +22,8 @@ void InstallQuestWiring() {
     RegisterQuestDialogWindows();
     // The journal, window 25.
     RegisterQuestJournalWindow();
+    // The quest times, window 26.
+    RegisterQuestTimerWindow();
     // Held items changed: value sub-quests count again.
     GetItemSlotHooks().weightChanged = [] {
         QuestSystemManager::Instance().UpdateSubQuests(SubQuestDataRecord::kValue, -1);

@@ -86,21 +86,24 @@ protected:
         ASSERT_GE(lines.size(), 4u) << "no quest row under the merchant entry";
         m_Display->Click(m_Window, list.left + 16, (lines.back().first + lines.back().second) / 2);
 
-        // The offer page shows the quest's dialogue; its accept button sends the request.
+        // The offer page shows the quest's dialogue (its lines may come a frame after the panel); its accept
+        // button sends the request.
         std::pair<int, int> page{-1, -1};
+        size_t dialogueLines = 0;
         const bool offered = WaitUntil(
             [&] {
                 screen = m_Display->Capture(m_Window);
                 page = PanelCorner(screen, questPanel);
-                return page.first >= 0;
+                if (page.first < 0) return false;
+                const Area pageText{page.first + QuestPage::kListX, page.second + QuestPage::kListY,
+                                    page.first + QuestPage::kListX + QuestPage::kListWidth - 12,
+                                    page.second + QuestPage::kListY + 60};
+                dialogueLines = TextLines(screen, pageText).size();
+                return dialogueLines >= 2u;
             },
             5000);
         EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/91-quest-offer.png"));
-        ASSERT_TRUE(offered) << m_Client->Log();
-        const Area pageText{page.first + QuestPage::kListX, page.second + QuestPage::kListY,
-                            page.first + QuestPage::kListX + QuestPage::kListWidth - 12,
-                            page.second + QuestPage::kListY + 60};
-        EXPECT_GE(TextLines(screen, pageText).size(), 2u) << "the offer's two lines of dialogue";
+        ASSERT_TRUE(offered) << page.first << " " << dialogueLines << " dialogue lines\n" << m_Client->Log();
         EXPECT_TRUE(world.QuestRequests(0x1A03).empty()) << "nothing is asked before the accept";
         m_Display->Click(m_Window, page.first + QuestPage::kButton3X + QuestPage::kButtonWidth / 2,
                          page.second + QuestPage::kButtonY + QuestPage::kButtonHeight / 2);
@@ -143,7 +146,17 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
     screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/92-quest-boar-slain.png"));
 
-    // Back at the innkeeper the completion page opens instead of the conversation window.
+    // Back at the innkeeper (the server places the character at the start again) the completion page opens
+    // instead of the conversation window.
+    world.ReturnOwnCharacter();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CreatureCentre(screen, innkeeper).first >= 0;
+        },
+        15000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const bool completing = RightClickForPanel(*m_Display, m_Window, innkeeper, questPanel, screen, page);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/93-quest-completion.png"));
     ASSERT_TRUE(completing) << m_Client->Log();

@@ -50,6 +50,23 @@ fixtures::UiLayout QuestJournalLayout(bool donePage) {
     return layout;
 }
 
+fixtures::UiLayout QuestTimeLayout() {
+    using T = QuestTimeGeometry;
+    fixtures::UiLayout layout;
+    layout.width = T::kWidth;
+    layout.height = T::kHeight;
+    layout.anchorY = 200;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, T::kWidth, T::kHeight, kPanel));
+    fixtures::UiRecord list =
+        fixtures::UiPictureRecord(T::kListX, T::kListY, T::kListWidth, T::kListHeight, 0);
+    list.type = fixtures::kUiListBox;
+    list.children = {fixtures::UiPictureRecord(0, 0, T::kListWidth - 12, 14, kSelection),
+                     fixtures::UiScrollBarRecord(0, T::kListWidth - 12, 0, T::kListHeight)};
+    layout.controls = {fixtures::UiCaptionButton(0, 0, T::kWidth - 24, 20, kTitle, "Times"),
+                       fixtures::UiCaptionButton(T::kWidth - 22, 2, 18, 18, kButton, "x"), list};
+    return layout;
+}
+
 void WriteQuestJournalLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -59,6 +76,9 @@ void WriteQuestJournalLayouts(const std::string& folder) {
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    const std::string bytes = fixtures::WriteUiLayout(QuestTimeLayout());
+    std::ofstream out(ui + "/Quest_Time.ui", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace testsupport

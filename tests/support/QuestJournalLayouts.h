@@ -18,7 +18,15 @@ struct QuestJournalGeometry {
     static constexpr int kRowHeight = 18;
 };
 
+// Quest_Time.ui (window 26): title bar, close, list; 260 x 300.
+struct QuestTimeGeometry {
+    static constexpr int kWidth = 260, kHeight = 300;
+    static constexpr int kListX = 10, kListY = 24, kListWidth = 240, kListHeight = 266;
+};
+
 fixtures::UiLayout QuestJournalLayout(bool donePage);
+fixtures::UiLayout QuestTimeLayout();
+// Writes Quest_1.ui, Quest_2.ui and Quest_Time.ui.
 void WriteQuestJournalLayouts(const std::string& folder);
 
 }  // namespace testsupport

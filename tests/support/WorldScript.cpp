@@ -270,6 +270,13 @@ FakeMessage WorldScript::OreAppearance() const {
                                                         Ground(ox, oz), oz))};
 }
 
+void WorldScript::ReturnOwnCharacter() {
+    const float x = m_Centre[0], z = m_Centre[2];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back(
+        {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x, Ground(x, z), z)});
+}
+
 void WorldScript::PlaceOre() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(OreAppearance());

@@ -112,6 +112,8 @@ public:
     bool ScenePlayed() const;
     // The character dies with the next keep-alive's answer.
     void KillOwnCharacter();
+    // The character is placed again at the centre (0x1206) with the next keep-alive's answer.
+    void ReturnOwnCharacter();
     // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
     void PlaceOre();
     // The revive requests received so far (bodies, the first kHeardKept).

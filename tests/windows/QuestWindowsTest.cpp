@@ -34,6 +34,7 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/quest/CUIQuestTimer.h"
 #include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
@@ -502,6 +503,42 @@ TEST_F(QuestWindowsTest, JournalGivesUpOnlyAfterTheConfirmation) {
     EXPECT_FALSE(manager().IsQuestActive(kWolves));
     EXPECT_EQ(TreeRows(doing), (std::vector<std::string>{"Village", "  Errand "})) << "rebuilt at once";
     EXPECT_EQ(doing.GetSelectedQuestId(), -1);
+}
+
+TEST_F(QuestWindowsTest, QuestTimesListEveryQuestAndTickOnlyTheirTimeRows) {
+    Accept(kWolves);
+    Accept(kErrand);
+    windows->OpenWindowById(CUIQuestTimer::kWindowId, 0);
+    auto* times = dynamic_cast<CUIQuestTimer*>(windows->FindWindowById(CUIQuestTimer::kWindowId));
+    ASSERT_NE(times, nullptr);
+    ASSERT_NE(times->GetList(), nullptr);
+    // Wolves: title, time, its open kill, blank; Errand: title, time, its open talk, blank (the kill after
+    // the talk is not open yet).
+    const CUIControlListBox& list = *times->GetList();
+    ASSERT_EQ(list.GetRowCount(), 8);
+    EXPECT_EQ(std::string(list.GetRowText(0)), "Wolves ");
+    EXPECT_EQ(std::string(list.GetRowText(4)), "Errand ");
+    EXPECT_EQ(times->GetTimeRows(), (std::vector<int32_t>{1, 5}));
+    for (int32_t row : times->GetTimeRows())
+        EXPECT_EQ(std::string(list.GetRowText(row)).rfind("left", 0), 0u);
+
+    // The second's tick rewrites the time rows only; a full refresh keeps the scroll position.
+    times->GetList()->GetRow(2)->m_Text = "kept";
+    times->GetList()->GetRow(5)->m_Text = "stale";
+    manager().RefreshQuestWindowTimes();
+    EXPECT_EQ(std::string(list.GetRowText(2)), "kept");
+    EXPECT_EQ(std::string(list.GetRowText(5)).rfind("left", 0), 0u);
+    times->GetList()->SetTopRow(3);
+    const int top = times->GetList()->m_TopRow;
+    manager().RefreshQuestWindows(true);
+    EXPECT_NE(std::string(list.GetRowText(2)), "kept") << "rebuilt";
+    EXPECT_EQ(times->GetList()->m_TopRow, top);
+
+    // A quest gone between two rebuilds leaves its row alone.
+    manager().Reset();
+    times->GetList()->GetRow(1)->m_Text = "gone";
+    manager().RefreshQuestWindowTimes();
+    EXPECT_EQ(std::string(list.GetRowText(1)), "gone");
 }
 
 }  // namespace questwindowstest

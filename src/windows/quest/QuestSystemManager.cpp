@@ -18,6 +18,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CQuestItemDisplayer.h"
+#include "windows/quest/CUIQuestTimer.h"
 #include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestDialogHost.h"
 #include "windows/quest/QuestSystem.h"
@@ -523,13 +524,19 @@ void QuestSystemManager::OfferNextQuest(int32_t npcType, int32_t questId) {
 
 void QuestSystemManager::RefreshQuestWindows(bool full) const {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    auto* journal =
-        windows ? dynamic_cast<CUIQuestWindow*>(windows->FindWindowById(QuestIds::kJournal)) : nullptr;
-    if (!journal) return;
-    if (full)
-        journal->RefreshDetails();
-    else
-        journal->UpdateTimeLine();
+    if (!windows) return;
+    if (auto* journal = dynamic_cast<CUIQuestWindow*>(windows->FindWindowById(QuestIds::kJournal))) {
+        if (full)
+            journal->RefreshDetails();
+        else
+            journal->UpdateTimeLine();
+    }
+    if (auto* times = dynamic_cast<CUIQuestTimer*>(windows->FindWindowById(QuestIds::kTimerList))) {
+        if (full)
+            times->Rebuild();
+        else
+            times->UpdateTimeLines();
+    }
 }
 
 void QuestSystemManager::UpdateQuestWindows() const {
