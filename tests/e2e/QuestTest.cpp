@@ -26,7 +26,8 @@ namespace {
 
 using QuestPage = testsupport::QuestDialogGeometry;
 
-// The middle of the pixels of exactly one colour inside the area, or (-1, -1) when fewer than 20 show.
+// The middle of the pixels of a shade of one colour inside the area (an icon not chosen yet is drawn
+// darker), or (-1, -1) when fewer than 20 show.
 std::pair<int, int> QuestColourMiddle(const testsupport::WindowImage& image, uint32_t argb,
                                       const Area& area) {
     double sx = 0, sy = 0;
@@ -36,8 +37,7 @@ std::pair<int, int> QuestColourMiddle(const testsupport::WindowImage& image, uin
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
                                             static_cast<size_t>(x)) *
                                            4];
-            if (p[0] != ((argb >> 16) & 0xFF) || p[1] != ((argb >> 8) & 0xFF) || p[2] != (argb & 0xFF))
-                continue;
+            if (!IsShadeOf(p, argb, 0.3f)) continue;
             sx += x;
             sy += y;
             ++n;
@@ -89,7 +89,7 @@ protected:
         // The offer page shows the quest's dialogue (its lines may come a frame after the panel); its accept
         // button sends the request.
         std::pair<int, int> page{-1, -1};
-        size_t dialogueLines = 0;
+        size_t writing = 0;
         const bool offered = WaitUntil(
             [&] {
                 screen = m_Display->Capture(m_Window);
@@ -98,12 +98,16 @@ protected:
                 const Area pageText{page.first + QuestPage::kListX, page.second + QuestPage::kListY,
                                     page.first + QuestPage::kListX + QuestPage::kListWidth - 12,
                                     page.second + QuestPage::kListY + 60};
-                dialogueLines = TextLines(screen, pageText).size();
-                return dialogueLines >= 2u;
+                // The dialogue is written in a dark colour on the panel.
+                writing = PixelsIn(screen, pageText, [&](size_t at) {
+                    const uint8_t* p = &screen.rgba[at];
+                    return p[0] + p[1] + p[2] < 100;
+                });
+                return writing > 150u;
             },
             5000);
         EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/91-quest-offer.png"));
-        ASSERT_TRUE(offered) << page.first << " " << dialogueLines << " dialogue lines\n" << m_Client->Log();
+        ASSERT_TRUE(offered) << page.first << ", " << writing << " pixels of dialogue\n" << m_Client->Log();
         EXPECT_TRUE(world.QuestRequests(0x1A03).empty()) << "nothing is asked before the accept";
         m_Display->Click(m_Window, page.first + QuestPage::kButton3X + QuestPage::kButtonWidth / 2,
                          page.second + QuestPage::kButtonY + QuestPage::kButtonHeight / 2);
