@@ -10,10 +10,10 @@
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
 #include "support/NpcMenuLayouts.h"
-#include "support/SampleQuests.h"
 #include "support/NpcShopLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SampleFiles.h"
+#include "support/SampleQuests.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
