@@ -23,6 +23,7 @@ public:
     void SetHasQuestMenu(bool on) { m_bHasQuestMenu = on ? 1 : 0; }
     void OpenQuest(int32_t index);
     void RefreshQuestMark();
+    void UpdateSceneQuestState() override { RefreshQuestMark(); }
     void SetQuestMark(int32_t mark);
     int32_t GetQuestMark() const { return m_nQuestMark; }
     // Built on the first call; null when no shop service is installed.

@@ -4,16 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "entity/CNpc.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "item/ItemSlotHooks.h"
 #include "tables/QuestDataRecord.h"
+#include "ui/CUIControlListBox.h"
+#include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
+#include "windows/quest/CUIQuestTimer.h"
+#include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestSystemManager.h"
 
 void InstallQuestWiring() {
     // The quest dialog host, window 136.
     RegisterQuestDialogWindows();
+    // The journal, window 25.
+    RegisterQuestJournalWindow();
+    // The quest times, window 26.
+    RegisterQuestTimerWindow();
     // Held items changed: value sub-quests count again.
     GetItemSlotHooks().weightChanged = [] {
         QuestSystemManager::Instance().UpdateSubQuests(SubQuestDataRecord::kValue, -1);
@@ -27,6 +37,31 @@ void InstallQuestWiring() {
     };
     menu.openQuestName = [](uint32_t npcType, int32_t row) {
         QuestSystemManager::Instance().OpenTimeAttackList(static_cast<int32_t>(npcType), row);
+    };
+    // The NPC menu's quest rows, and a row picked there (the NPC hands the row on).
+    menu.addQuestRows = [](uint32_t npcType, CUIControlListBox& box) {
+        return QuestSystemManager::Instance().FillNpcQuestList(static_cast<int32_t>(npcType), box);
+    };
+    // A right-click on an NPC that a quest is waiting for runs the quest instead of the menu.
+    menu.isQuestTarget = [](const HalixID2& npc) {
+        return QuestSystemManager::Instance().TalkToNpc(static_cast<int32_t>(npc.m_Type));
+    };
+    EntityKindHooks& kinds = GetEntityKindHooks();
+    kinds.openQuest = [](uint32_t npcType, int32_t row) {
+        QuestSystemManager::Instance().PickNpcQuest(static_cast<int32_t>(npcType), row);
+    };
+    kinds.evaluateQuestMark = [](uint32_t npcType, CNpc* npc) {
+        QuestSystemManager::Instance().UpdateNpcMark(static_cast<int32_t>(npcType), npc);
+    };
+    // Destroying a quest item.
+    CItemInventoryHooks& inventory = CItemInventory::Hooks();
+    inventory.isItemInQuestUse = [](uint32_t itemType) {
+        return QuestSystemManager::Instance().CheckQuestItemUse(static_cast<int32_t>(itemType));
+    };
+    inventory.questItemWarning = [](uint32_t itemType) {
+        std::vector<std::string> lines;
+        QuestSystemManager::Instance().GetQuestItemWarning(static_cast<int32_t>(itemType), lines);
+        return lines;
     };
     // The walk to a clicked NPC ended there.
     GetNetEntityPursuitHooks().questTarget = [](uint32_t typeWord) {

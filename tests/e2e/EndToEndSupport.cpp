@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -463,6 +464,74 @@ bool StatusPanelShows(const testsupport::WindowImage& image) {
 
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     return LitPixelsIn(image, area, 400);
+}
+
+std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb) {
+    if (CountColour(image, argb) < 20000u) return {-1, -1};
+    int left = INT_MAX, top = INT_MAX;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            if (p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF)) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+        }
+    return {left, top};
+}
+
+std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32_t argb) {
+    double sx = 0, sy = 0;
+    size_t n = 0;
+    for (int y = 250; y < std::min(image.height, 560); ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
+                                            static_cast<size_t>(x)) *
+                                           4];
+            if (!IsShadeOf(p, argb, 0.3f)) continue;
+            sx += x;
+            sy += y;
+            ++n;
+        }
+    if (n < 40u) return {-1, -1};
+    return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
+}
+
+bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
+                        uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner) {
+    return WaitUntil(
+        [&] {
+            const auto at = CreatureCentre(display.Capture(window), argb);
+            if (at.first < 0) return false;
+            display.MoveMouse(window, at.first, at.second);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            display.Button(3, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            display.Button(3, false);
+            return WaitUntil(
+                [&] {
+                    screen = display.Capture(window);
+                    corner = PanelCorner(screen, panelArgb);
+                    return corner.first >= 0;
+                },
+                2000);
+        },
+        30000);
+}
+
+std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image, const Area& area) {
+    std::vector<std::pair<int, int>> lines;
+    bool inLine = false;
+    for (int y = area.top; y < area.bottom; ++y) {
+        // Coloured lines (the quest rows' orange) are dimmer than white text.
+        const bool text = LitPixelsIn(image, Area{area.left, y, area.right, y + 1}, 300) > 0u;
+        if (text && !inLine) lines.push_back({y, y});
+        if (text) lines.back().second = y;
+        inLine = text;
+    }
+    return lines;
 }
 
 }  // namespace e2e

@@ -145,6 +145,17 @@ std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t arg
 // Pixels whose channels add up to more than `sum`; bright pixels (above 400) are text.
 size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int sum);
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area);
+// The top-left corner of a panel of one colour (at least 20000 pixels of it), or (-1, -1) when it is not
+// shown.
+std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb);
+// An NPC's body below the horizon (the region name above it can show in a similar colour), or (-1, -1).
+std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32_t argb);
+// Right-clicks the NPC of that colour until a panel of panelArgb shows; the last capture and the panel's
+// corner are left in screen and corner.
+bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
+                        uint32_t panelArgb, testsupport::WindowImage& screen, std::pair<int, int>& corner);
+// The text lines written inside an area (white or coloured), top to bottom: the first and last row of each.
+std::vector<std::pair<int, int>> TextLines(const testsupport::WindowImage& image, const Area& area);
 
 // The client started against a fresh sample, with its window found.
 class EndToEnd : public ::testing::Test {

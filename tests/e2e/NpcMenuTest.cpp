@@ -25,71 +25,18 @@ namespace {
 using NpcGeometry = testsupport::NpcMenuGeometry;
 using ShopGeometry = testsupport::NpcShopGeometry;
 
-// The top-left corner of a panel of one colour, or (-1, -1) when it is not shown.
-std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb) {
-    if (CountColour(image, argb) < 20000u) return {-1, -1};
-    int left = INT_MAX, top = INT_MAX;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            if (p[0] == ((argb >> 16) & 0xFF) && p[1] == ((argb >> 8) & 0xFF) && p[2] == (argb & 0xFF)) {
-                left = std::min(left, x);
-                top = std::min(top, y);
-            }
-        }
-    return {left, top};
-}
-
 std::pair<int, int> NpcMenuCorner(const testsupport::WindowImage& image) {
     return PanelCorner(image, testsupport::NpcMenuColours::kPanel);
-}
-
-// An NPC's body below the horizon (the region name above it can show in a similar colour).
-std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32_t argb) {
-    double sx = 0, sy = 0;
-    size_t n = 0;
-    for (int y = 250; y < std::min(image.height, 560); ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
-                                            static_cast<size_t>(x)) *
-                                           4];
-            if (!IsShadeOf(p, argb, 0.3f)) continue;
-            sx += x;
-            sy += y;
-            ++n;
-        }
-    if (n < 40u) return {-1, -1};
-    return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
 }
 
 std::pair<int, int> InnkeeperCentre(const testsupport::WindowImage& image) {
     return CreatureCentre(image, testsupport::SampleCreatures::kInnkeeper.argb);
 }
 
-// Right-clicks the NPC of that colour until its conversation window shows; the last capture and the
-// window's corner are left in screen and corner.
+// Right-clicks the NPC of that colour until its conversation window shows.
 bool RightClickForNpcMenu(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
                           testsupport::WindowImage& screen, std::pair<int, int>& corner) {
-    return WaitUntil(
-        [&] {
-            const auto at = CreatureCentre(display.Capture(window), argb);
-            if (at.first < 0) return false;
-            display.MoveMouse(window, at.first, at.second);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            display.Button(3, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            display.Button(3, false);
-            return WaitUntil(
-                [&] {
-                    screen = display.Capture(window);
-                    corner = NpcMenuCorner(screen);
-                    return corner.first >= 0;
-                },
-                2000);
-        },
-        30000);
+    return RightClickForPanel(display, window, argb, testsupport::NpcMenuColours::kPanel, screen, corner);
 }
 
 TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
@@ -124,19 +71,19 @@ TEST_F(EndToEnd, RightClickingTheInnkeeperOpensItsConversationWindow) {
     const bool opened = openMenu();
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/80-npc-menu.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
-    // The greeting's two lines, a blank row and the merchant entry are written into the list box; the
-    // lowest written row is the entry.
+    // The greeting's two lines, a blank row, the merchant entry and the innkeeper's quest are written into
+    // the list box; the entry is the line above the quest.
     const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
                     corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
                     corner.second + NpcGeometry::kListY + 120};
     EXPECT_GT(TextPixelsIn(screen, list), 100u);
-    int lowest = -1;
-    for (int y = list.top; y < list.bottom; ++y)
-        if (TextPixelsIn(screen, Area{list.left, y, list.right, y + 1}) > 0u) lowest = y;
-    ASSERT_GT(lowest, list.top + 40) << "no entry row under the greeting";
+    const std::vector<std::pair<int, int>> lines = TextLines(screen, list);
+    ASSERT_GE(lines.size(), 4u) << "no entry and quest rows under the greeting";
+    const std::pair<int, int> entry = lines[lines.size() - 2];
+    ASSERT_GT(entry.first, list.top + 30);
 
     // The entry runs the merchant function: the conversation window closes and the shop opens.
-    m_Display->Click(m_Window, list.left + 16, lowest - 4);
+    m_Display->Click(m_Window, list.left + 16, (entry.first + entry.second) / 2);
     EXPECT_TRUE(closes("/81-npc-menu-entry-chosen.png")) << m_Client->Log();
     std::pair<int, int> shop{-1, -1};
     const bool shopShown = WaitUntil(

@@ -16,6 +16,7 @@
 #include "support/NpcShopLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/SampleFiles.h"
+#include "support/SampleQuests.h"
 #include "support/SkillWindowLayouts.h"
 #include "support/StrikeNumberTextures.h"
 
@@ -357,7 +358,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     const Solid solids[] = {
         {Ids::kLoginBackground, "login_back.gtx", 0xFF203050},
         {Ids::kPanel, "panel.gtx", 0xFF304878},
-        {Ids::kButton, "button.gtx", 0xFF6080B0},
+        {Ids::kButton, "button.gtx", FrontEndColours::kButton},
         {Ids::kButtonHover, "button_hover.gtx", 0xFF80A0D0},
         {Ids::kField, "field.gtx", 0xFF101820},
         {Ids::kCheck, "check.gtx", 0xFFD0D0D0},
@@ -404,6 +405,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteSkillWindowTextures(folder, list);
     WriteNpcMenuTextures(folder, list);
     WriteNpcShopTextures(folder, list);
+    WriteSampleQuestPages(folder, list);
     WriteCharacterWindowTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);

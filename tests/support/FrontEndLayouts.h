@@ -41,6 +41,8 @@ struct FrontEndTextureIds {
 // The colours the sample's textures give them (solid, so captures can count them).
 struct FrontEndColours {
     static constexpr uint32_t kMsgBoxFrame = 0xFF783048;
+    // The buttons of the front end and of the prompt windows.
+    static constexpr uint32_t kButton = 0xFF6080B0;
     static constexpr uint32_t kLoadingBackground = 0xFF101010;
     static constexpr uint32_t kLoadingFrames[4] = {0xFFD04040, 0xFF40D040, 0xFF4040D0, 0xFFD0D040};
     // The menu bar's strip and its exit button (normal and hover).

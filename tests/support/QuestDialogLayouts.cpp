@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/win32/Paths.h"
+#include "support/ListedPictures.h"
 
 namespace testsupport {
 
@@ -42,6 +43,17 @@ void WriteQuestDialogLayouts(const std::string& folder) {
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+}
+
+void WriteQuestDialogTextures(const std::string& folder, fixtures::CitWriter& list) {
+    const std::string dir = folder + "/bitmaps/quest";
+    win32::CreateDirectories(dir);
+    list.Folder("quest");
+    auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
+    WriteListedPicture(list, dir, kPanel, "quest_panel.gtx", 64, 64, solid(QuestDialogColours::kPanel));
+    WriteListedPicture(list, dir, kTitle, "quest_title.gtx", 16, 16, solid(QuestDialogColours::kTitle));
+    WriteListedPicture(list, dir, kButton, "quest_button.gtx", 16, 16, solid(QuestDialogColours::kButton));
+    WriteListedPicture(list, dir, kSelection, "quest_selection.gtx", 16, 16, solid(0x806090C0));
 }
 
 }  // namespace testsupport

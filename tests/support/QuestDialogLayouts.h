@@ -4,6 +4,7 @@
 // NpcQuest_3.ui (the text pages: title bar, close, text list, OK). 300 x 320 at (0, 200).
 #include <string>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
 namespace testsupport {
@@ -17,7 +18,15 @@ struct QuestDialogGeometry {
     static constexpr int kCloseX = 276, kCloseY = 2, kCloseSize = 18;
 };
 
+struct QuestDialogColours {
+    static constexpr uint32_t kPanel = 0xFF3A3020;
+    static constexpr uint32_t kTitle = 0xFF907040;
+    static constexpr uint32_t kButton = 0xFF6A5A3A;
+};
+
 fixtures::UiLayout QuestDialogLayout(int controls);
+// The pages' pictures in one colour each, listed under "quest".
+void WriteQuestDialogTextures(const std::string& folder, fixtures::CitWriter& list);
 // Writes the three layouts under folder.
 void WriteQuestDialogLayouts(const std::string& folder);
 

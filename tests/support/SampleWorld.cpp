@@ -22,6 +22,7 @@
 #include "support/SampleMap.h"
 #include "support/SampleSky.h"
 #include "support/SampleModels.h"
+#include "support/SampleQuests.h"
 #include "support/SampleSkills.h"
 #include "support/SampleSounds.h"
 #include "tables/CTextTable.h"
@@ -309,6 +310,7 @@ void WriteSampleData(const std::string& folder) {
     for (const auto& [id, text] : SampleSlashCommandTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleSkillTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     for (const auto& [id, text] : SampleItemExplainTexts()) texts.AppendRecord(tables::TextRecord(id, text));
+    for (const auto& [id, text] : SampleQuestTexts()) texts.AppendRecord(tables::TextRecord(id, text));
     texts.WriteTo(folder + "/data/Text.bin");
     TableWriter uiTexts(CTextTable::kUITextRecordSize);
     uiTexts.AppendRecord(tables::UITextRecord(1, "OK"));
@@ -330,6 +332,7 @@ void WriteSampleData(const std::string& folder) {
     WriteInteractionLayouts(folder);
     WritePartyLayouts(folder);
     WriteSocialLayouts(folder);
+    WriteSampleQuests(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

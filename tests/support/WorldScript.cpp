@@ -123,6 +123,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerSocial(id, request.body);
             return reply;
         });
+    for (uint16_t id : {uint16_t{0x1A03}, uint16_t{0x1A05}, uint16_t{0x1A09}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerQuest(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1601, [](const FakeMessage& learn) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerLearn(learn.body);
@@ -280,6 +286,13 @@ FakeMessage WorldScript::OreAppearance() const {
     const float ox = m_Centre[0] + kOreOffset[0], oz = m_Centre[2] + kOreOffset[1];
     return {0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kOreNode.typeWord, kOreId, ox,
                                                         Ground(ox, oz), oz))};
+}
+
+void WorldScript::ReturnOwnCharacter() {
+    const float x = m_Centre[0], z = m_Centre[2];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back(
+        {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x, Ground(x, z), z)});
 }
 
 void WorldScript::PlaceOre() {
@@ -604,8 +617,49 @@ std::vector<FakeMessage> WorldScript::BlowLocked() {
     hit.base = kBlowDamage;
     hit.hp = *life;
     blow.hits = {hit};
-    if (*life <= 0) m_Attack.reset();
-    return {{0x1301, fixtures::AttackResultBody(blow)}};
+    std::vector<FakeMessage> out = {{0x1301, fixtures::AttackResultBody(blow)}};
+    if (*life <= 0) {
+        m_Attack.reset();
+        if (life == &m_BoarLife)
+            for (FakeMessage& m : BoarFellLocked()) out.push_back(std::move(m));
+    }
+    return out;
+}
+
+std::vector<FakeMessage> WorldScript::AnswerQuest(uint16_t id, const std::string& request) {
+    if (request.size() < 4) return {};
+    ByteReader r(request);
+    const int32_t quest = r.I32();
+    std::lock_guard lock(m_Lock);
+    std::vector<std::string>& kept = id == 0x1A03   ? m_QuestAccepts
+                                     : id == 0x1A09 ? m_QuestCompletions
+                                                    : m_QuestGiveUps;
+    if (kept.size() < kHeardKept) kept.push_back(request);
+    ByteWriter w;
+    if (id == 0x1A03) {
+        m_AcceptedQuest = quest;
+        w.U8(0).U32(0);
+    } else if (id == 0x1A09) {
+        m_AcceptedQuest = -1;
+        w.U8(0).I32(quest);
+    } else {
+        m_AcceptedQuest = -1;
+        w.I32(quest).U8(0);
+    }
+    return {{id, w.Str()}};
+}
+
+std::vector<FakeMessage> WorldScript::BoarFellLocked() const {
+    if (m_AcceptedQuest < 0) return {};
+    ByteWriter count, done;
+    count.I32(m_AcceptedQuest).U8(0).U16(1);
+    done.U8(0).I32(m_AcceptedQuest).U8(0);
+    return {{0x1A06, count.Str()}, {0x1A04, done.Str()}};
+}
+
+std::vector<std::string> WorldScript::QuestRequests(uint16_t id) const {
+    std::lock_guard lock(m_Lock);
+    return id == 0x1A03 ? m_QuestAccepts : id == 0x1A09 ? m_QuestCompletions : m_QuestGiveUps;
 }
 
 void WorldScript::KeepStaffRequest(const FakeMessage& request) {

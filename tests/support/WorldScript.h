@@ -33,9 +33,12 @@
 // request for it by name or id (0x1002, 0x1003) adds it (online) to the character's friends, which every
 // list request (0x1001) returns; a block by name or id (0x1006, 0x1007) blocks it; a one-to-one request for
 // it (0x1F16) is accepted and every line sent to it (0x1F19) answered with kTalkReply. SayAsPartner queues a
-// chat line of it for the next keep-alive. Attachable to any FakeGameServer (the sample's gates attach it
-// beside the map login script). After PlaceTrap a trap appears (0x120B); the first position report (0x1207)
+// chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the first position report (0x1207)
 // that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
+// Quests: an accept (0x1A03) is granted, and once the boar falls
+// the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a
+// give-up (0x1A05) are granted. Attachable to any FakeGameServer (the sample's gates attach it
+// beside the map login script).
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -124,6 +127,8 @@ public:
     bool ScenePlayed() const;
     // The character dies with the next keep-alive's answer.
     void KillOwnCharacter();
+    // The character is placed again at the centre (0x1206) with the next keep-alive's answer.
+    void ReturnOwnCharacter();
     // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
     void PlaceOre();
     // The trap appears at the next keep-alive; its strikes so far.
@@ -142,6 +147,8 @@ public:
     int32_t MonsterLife(uint32_t id) const;
     // A chat line of the other player (kPartnerLine) with the next keep-alive's answer.
     void SayAsPartner();
+    // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
+    std::vector<std::string> QuestRequests(uint16_t id) const;
 
 private:
     void KeepStaffRequest(const FakeMessage& request);
@@ -170,6 +177,9 @@ private:
     std::vector<FakeMessage> AnswerTrade(uint16_t id, const std::string& request);
     // The party, friend, block and one-to-one requests about the other player.
     std::vector<FakeMessage> AnswerSocial(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerQuest(uint16_t id, const std::string& request);
+    // The accepted quest's progress when the boar falls; m_Lock held.
+    std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.
     std::vector<FakeMessage> BlowLocked();
     std::vector<FakeMessage> AnswerRevive(const std::string& request);
@@ -210,6 +220,8 @@ private:
     std::vector<std::string> m_TradeItems;
     uint64_t m_TradeOffer = 0;
     bool m_PartnerFriend = false;
+    std::vector<std::string> m_QuestAccepts, m_QuestCompletions, m_QuestGiveUps;
+    int32_t m_AcceptedQuest = -1;
 };
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 
 #include "tables/QuestDataRecord.h"
 
+class CUIControlListBox;
 class QuestSystem;
 
 class SubQuestSystem {
@@ -160,6 +161,8 @@ public:
     void MakeTitle(std::string& out, int32_t maxLength) const;
     void FormatRemainingTime(std::string& out) const;
     void GetSubQuestTexts(std::vector<std::string>& out, bool complete) const;
+    // The active quest's page of the journal; timeRow receives the row of the remaining-time line.
+    void FillJournalDetails(CUIControlListBox& list, int& timeRow) const;
 
 private:
     int32_t LimitSeconds() const;

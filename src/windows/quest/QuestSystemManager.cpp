@@ -18,6 +18,8 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CQuestItemDisplayer.h"
+#include "windows/quest/CUIQuestTimer.h"
+#include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestDialogHost.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestWorld.h"
@@ -117,6 +119,8 @@ void QuestSystemManager::Reset() {
     m_LastKillQuestId = -1;
     m_LastKillIndex = 255;
     m_LastKillCount = 0;
+    m_ListedNpc = -1;
+    m_ListedQuests.clear();
     ResetSubQuestDoneFlags();
 }
 
@@ -518,12 +522,21 @@ void QuestSystemManager::OfferNextQuest(int32_t npcType, int32_t questId) {
     OpenQuest(questId);
 }
 
-void QuestSystemManager::RefreshNpcMark(int32_t) const {
-    // The NPC quest marks are built with the quest availability rules; until then nothing is marked.
-}
-
-void QuestSystemManager::RefreshQuestWindows(bool) const {
-    // The journal (25) and the timer list (26) are not built; nothing shows quest times yet.
+void QuestSystemManager::RefreshQuestWindows(bool full) const {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    if (!windows) return;
+    if (auto* journal = dynamic_cast<CUIQuestWindow*>(windows->FindWindowById(QuestIds::kJournal))) {
+        if (full)
+            journal->RefreshDetails();
+        else
+            journal->UpdateTimeLine();
+    }
+    if (auto* times = dynamic_cast<CUIQuestTimer*>(windows->FindWindowById(QuestIds::kTimerList))) {
+        if (full)
+            times->Rebuild();
+        else
+            times->UpdateTimeLines();
+    }
 }
 
 void QuestSystemManager::UpdateQuestWindows() const {

@@ -13,6 +13,8 @@
 #include "core/Hook.h"
 #include "tables/QuestDataRecord.h"
 
+class CNpc;
+class CUIControlListBox;
 class CQuestItemDisplayer;
 class CExpTable;
 class QuestSystem;
@@ -156,11 +158,63 @@ public:
     static void BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out);
     void BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const;
     static void BuildPeriodText(const QuestDataRecord& definition, std::string& out);
+    // The journal's lines of a definition.
+    static void BuildHeaderLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildClassLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildNpcLine(const QuestDataRecord& definition, std::string& out);
+    static void BuildTimeLimitLine(const QuestDataRecord& definition, std::string& out);
+    // The completed quest's page of the journal.
+    void FillQuestDetails(CUIControlListBox& list, const QuestDataRecord& definition) const;
     // Time-attack texts; empty unless feature 69 is on and the quest is a time-attack quest.
     static void BuildTimeAttackInfo(const QuestDataRecord& definition, std::vector<std::string>& out);
     static void BuildRankRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out);
     // The notice with a whole text, however long the quest name in it.
     void ShowNoticeText(const std::string& text) { ShowNotice(text); }
+
+    // Availability. Status: 0 not available, 1 active, 2 available.
+    static constexpr int kStatusNone = 0;
+    static constexpr int kStatusActive = 1;
+    static constexpr int kStatusAvailable = 2;
+    bool IsClassAllowed(const QuestDataRecord* definition) const;
+    bool IsLevelInRange(const QuestDataRecord& definition) const;
+    bool IsPreviousQuestDone(const QuestDataRecord* definition) const;
+    bool HasRequiredItems(const QuestDataRecord& definition) const;
+    // Chain walks follow next quest ids; a cycle in the data ends the walk.
+    bool ChainHasClassChange(const QuestDataRecord* definition) const;
+    bool ChainHasGuildFlag(int32_t questId) const;
+    bool IsClassChangeAllowed(const QuestDataRecord& definition) const;
+    bool IsLeaderConditionMet(const QuestDataRecord& definition) const;
+    bool AreConditionsMet(const QuestDataRecord& definition) const;
+    bool HasMatchingCondition(const QuestDataRecord& definition) const;
+    bool IsAvailable(const QuestDataRecord* definition) const;
+    int GetQuestStatusById(int32_t questId, const QuestDataRecord* definition) const;
+    // As above without the level range (the recommended list tests levels itself).
+    int GetQuestStatus(int32_t questId, const QuestDataRecord* definition) const;
+    int GetNpcOfferStatus(int32_t npcType, int32_t levelFloor) const;
+    bool HasActiveClassChangeQuest() const;
+    const QuestDataRecord* FindCompletedClassChangeQuest() const;
+    int32_t GetCompletedClassChangeQuestId() const;
+
+    // NPC marks: -1 none, 0 available, 1 completion here, 2 only active quests, 3 talk target here.
+    void UpdateNpcMark(int32_t npcType, CNpc* npc) const;
+    void RefreshQuestNpcMarks(int32_t questId) const;
+    // Map marks: 0 none, 1 completion here, 2 talk target here, 3 available here.
+    int GetNpcMapMark(int32_t npcType) const;
+
+    // The NPC's quest list: offerable and active ids, each ordered by quest level (stable).
+    void CollectNpcQuests(int32_t npcType, std::vector<int32_t>& offerable,
+                          std::vector<int32_t>& active) const;
+    // Writes the NPC's quest lines into the menu's list box; one element per line: the rows it took.
+    // The lines shown are remembered, and a row picks from them.
+    std::vector<int> FillNpcQuestList(int32_t npcType, CUIControlListBox& box);
+    void PickNpcQuest(int32_t npcType, int32_t row);
+    size_t GetListedQuestCount() const { return m_ListedQuests.size(); }
+    static std::string GetConditionKindText(int32_t standingId);
+    // Destroying a quest item: refused (with a message) while an open sub-quest needs it; the
+    // warning lines while a quest not yet completed requires it (empty when none does).
+    bool CheckQuestItemUse(int32_t itemType);
+    bool GetQuestItemWarning(int32_t itemType, std::vector<std::string>& lines) const;
+    static std::string BuildConditionTag(const QuestDataRecord& definition);
 
     // Sends a quest request through the send hook (else the dispatcher); 0 when handed over.
     static int Send(uint16_t id, const void* payload, size_t size);
@@ -206,4 +260,7 @@ private:
     bool m_LastDoneFlags[5] = {};
     uint32_t m_Events = 0;
     std::string m_ProgramFolder;
+    // The quest lines last written for an NPC's menu, by id (a quest may end before the row is picked).
+    int32_t m_ListedNpc = -1;
+    std::vector<int32_t> m_ListedQuests;
 };

@@ -6,6 +6,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
+#include "entity/AttackRules.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "item/HalixItemManager.h"
@@ -64,6 +65,25 @@ int32_t PlayerLevel() {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
     return stats ? stats->m_Level : 1;
+}
+
+PlayerFacts Player() {
+    PlayerFacts facts;
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return facts;
+    facts.exists = true;
+    facts.level = PlayerLevel();
+    facts.effectiveLevel = player->GetStats() ? player->GetEffectiveLevel() : facts.level;
+    facts.typeWord = player->GetID().m_Type;
+    facts.serial = player->GetID().m_ID;
+    facts.guildId = static_cast<uint32_t>(player->GetGuildId());
+    facts.baseClass = !IsClassChangeType(facts.typeWord);
+    return facts;
+}
+
+bool PlayerStanding(int32_t, uint8_t*, uint32_t*) {
+    // Standings come with the player's faction records, which the client does not receive yet.
+    return false;
 }
 
 std::string RegionName(int32_t regionId, bool* found) {

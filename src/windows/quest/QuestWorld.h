@@ -16,6 +16,20 @@ bool Feature(uint32_t feature);
 // The local player's region id and area code; false without a local player.
 bool PlayerZone(int32_t* regionId, int32_t* areaCode);
 int32_t PlayerLevel();
+// The local player as the quest rules see it; a neutral player (level 1, no class bits, no guild,
+// no standings) without one.
+struct PlayerFacts {
+    bool exists = false;
+    int32_t level = 1;
+    int32_t effectiveLevel = 1;
+    uint32_t typeWord = 0;
+    uint32_t serial = 0;
+    uint32_t guildId = 0;
+    bool baseClass = true;
+};
+PlayerFacts Player();
+// The player's first (kind 15) or second (kind 16) standing; false while the player has none.
+bool PlayerStanding(int32_t kind, uint8_t* standingId, uint32_t* value);
 std::string RegionName(int32_t regionId, bool* found);
 std::string RoomName(int32_t roomId, bool* found);
 void ChatLine(const std::string& text);

@@ -1,0 +1,52 @@
+#include "support/SampleQuests.h"
+
+#include "platform/win32/Paths.h"
+#include "support/QuestDialogLayouts.h"
+#include "support/QuestFileWriter.h"
+#include "support/QuestJournalLayouts.h"
+#include "support/SampleFiles.h"
+#include "support/SampleModels.h"
+
+namespace testsupport {
+
+std::vector<std::pair<int32_t, const char*>> SampleQuestTexts() {
+    return {{11007, "(new)"},     {11008, "(running)"}, {1100003, "pcs"},
+            {11013, "Pick one."}, {1100007, "done"},    {1100015, "slain"}};
+}
+
+void WriteSampleQuests(const std::string& folder) {
+    questfile::Quest quest;
+    quest.questId = SampleQuest::kId;
+    quest.name = SampleQuest::kName;
+    quest.startNpc = static_cast<int32_t>(SampleCreatures::kInnkeeper.typeWord);
+    quest.endNpc = quest.startNpc;
+    quest.questLevel = SampleQuest::kLevel;
+    quest.stateDialogs = {{0, "boar_offer.txt"}, {7, "boar_done.txt"}};
+    questfile::SubQuest boar;
+    boar.kind = 2;
+    boar.name = "The wandering boar";
+    boar.monsters = {static_cast<int32_t>(SampleCreatures::kWanderingBoar.typeWord)};
+    boar.requiredCount = 1;
+    quest.subQuests = {boar};
+    questfile::Reward sword;
+    sword.itemType = static_cast<int32_t>(SampleItems::kMainHandSword);
+    questfile::Reward potions;
+    potions.itemType = static_cast<int32_t>(SampleItems::kPotion);
+    potions.count = SampleQuest::kPotionRewardCount;
+    quest.rewards = {sword, potions};
+    quest.rewardChoiceCount = 1;
+    quest.moneyReward = 40;
+    win32::CreateDirectories(folder + "/data");
+    WriteSampleFile(folder + "/data/quest.bin", questfile::FileBytes(23, {quest}));
+    win32::CreateDirectories(folder + "/QuestDialog");
+    WriteSampleFile(folder + "/QuestDialog/boar_offer.txt", SampleQuest::kOfferText);
+    WriteSampleFile(folder + "/QuestDialog/boar_done.txt", SampleQuest::kDoneText);
+}
+
+void WriteSampleQuestPages(const std::string& folder, fixtures::CitWriter& list) {
+    WriteQuestDialogLayouts(folder);
+    WriteQuestJournalLayouts(folder);
+    WriteQuestDialogTextures(folder, list);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,31 @@
+#pragma once
+// The sample's one quest: the innkeeper asks for the wandering boar. Its quest.bin (data version 23),
+// its offer and completion dialogues (QuestDialog\) and the quest dialog pages with their pictures.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fixtures/CitWriter.h"
+
+namespace testsupport {
+
+struct SampleQuest {
+    static constexpr int32_t kId = 501;
+    static constexpr const char* kName = "Boar hunt";
+    static constexpr int16_t kLevel = 12;
+    // Two rewards, one to pick: the sword (row 0) or the potions (row 1).
+    static constexpr int32_t kPotionRewardRow = 1;
+    static constexpr uint16_t kPotionRewardCount = 2;
+    static constexpr const char* kOfferText = "The wandering boar tramples my garden.\nBring it down for me.";
+    static constexpr const char* kDoneText = "Thank you! Take one of these.";
+};
+
+// The quest texts the NPC menu and the quest pages show.
+std::vector<std::pair<int32_t, const char*>> SampleQuestTexts();
+// quest.bin and the dialogues under folder.
+void WriteSampleQuests(const std::string& folder);
+// The quest pages' and the journal's layouts under bitmaps\interface4\UI and their pictures in the list.
+void WriteSampleQuestPages(const std::string& folder, fixtures::CitWriter& list);
+
+}  // namespace testsupport
