@@ -44,6 +44,7 @@
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/BankWiring.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -75,6 +76,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
+#include "windows/npc/CUINpcBanker.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
@@ -673,6 +675,7 @@ void InstallGameWindowWiring() {
     InstallEntityExtrasWiring();
     InstallTradeWiring();
     InstallExchangeWiring();
+    InstallBankWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
 }
@@ -696,6 +699,7 @@ void InstallMessageReaders() {
     RegisterTradeMessages();
     RegisterExchangeMessages();
     RegisterMoneyExchangeMessages();
+    RegisterBankMessages();
 }
 
 void RemoveWiring() {

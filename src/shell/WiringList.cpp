@@ -12,7 +12,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"CPlayerFloatMenuHooks.leaveParty", "chat and social (16): the party", "CPartyData::LeaveParty"},
         {"CUINpcMenuHooks.addQuestRows", "quests (17)", "QuestSystemManager::AddNpcQuestRows"},
         {"CUINpcMenuHooks.bankLocked", "NPC services and trading (18): the bank PIN window", "CUIBank_SecretNum::SetLockFlags"},
-        {"CUINpcMenuHooks.bankOpenRequested", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
         {"CUINpcMenuHooks.classChangeQuestId", "quests (17)", "QuestSystemManager::GetClassChangeQuestId"},
         {"CUINpcMenuHooks.classChangeStep", "quests (17)", "QuestSystemManager::GetClassChangeStep"},
         {"CUINpcMenuHooks.clearMapMarker", "maps (24)", "CWorldMapManager::ClearSearchMarkerFor"},
@@ -60,7 +59,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemTooltipHooks.cardGameRunning", "mini-games (26): the card game window", "CUICardGame::GetPlayWindow"},
         {"ItemTooltipHooks.craftGradeRank", "crafting and loot (21): craft grade ranks", "CCraftSystem::GetGradeRank"},
         {"ItemTooltipHooks.craftValues", "crafting and loot (21): the player's craft level and types", "NetEntityClass2::SetCraftLevel"},
-        {"ItemUseLinks.bankSlotCount", "NPC services and trading (18): the bank window", "CUINpcBanker::SetSlotCount"},
         {"ItemUseLinks.deedTarget", "guild war, siege and PvP (23)", "CSiegeBuildingObject::CSiegeBuildingObject"},
         {"ItemUseLinks.fishingBait", "mini-games (26)", "CUIFishing::ClearBait"},
         {"ItemUseLinks.fishingBusy", "mini-games (26)", "CFishManager::OpenFishingWindow"},
@@ -73,7 +71,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
-        {"MoneyExchangeLinks.currentBank", "NPC services and trading (18): the bank windows", "CUIBankMgr::SelectPage"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.
         {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},

@@ -85,12 +85,12 @@
     X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
     X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) \
     X(Unflat_1D12) \
-    X(Unflat_1D13) X(Unflat_1D14) X(Unflat_1D15) X(Unflat_1D16) \
-    X(Unflat_1D17) X(Unflat_1D18) X(Unflat_1D19) X(Unflat_1D1A) \
+    \
+    X(Unflat_1D18) X(Unflat_1D19) X(Unflat_1D1A) \
     X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1E) \
     X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) \
     X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
-    X(Unflat_1D28) X(Unflat_1D29) X(Unflat_1D2A) X(Unflat_1D2B) \
+    X(Unflat_1D28) X(Unflat_1D29) \
     X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
     X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
     X(Unflat_1E0B) X(Unflat_2101) \
