@@ -147,6 +147,19 @@ fixtures::UiRecord OfType(int32_t type, int id, int x, int y, int w, int h) {
 
 }  // namespace
 
+void WriteBankLayout(const std::string& folder) {
+    using G = BankGeometry;
+    fixtures::UiLayout bank;
+    bank.width = G::kWidth;
+    bank.height = G::kHeight;
+    bank.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    for (int i = 0; i < 54; ++i) bank.controls.push_back(Button(3 + i, G::CellX(i), G::CellY(i), 32, 32));
+    bank.controls.push_back(Button(57, 10, 260, 40, 20));
+    bank.controls.push_back(Placed(fixtures::UiTextBoxRecord(58, 60, 262, 180, 16, ""), 60, 262, 180, 16));
+    bank.controls.push_back(Button(59, 260, 260, 80, 20));
+    WriteLayout(folder, "Bank.ui", bank);
+}
+
 void WriteMoneyExchangeLayouts(const std::string& folder) {
     fixtures::UiLayout main;
     main.width = 300;
@@ -184,6 +197,7 @@ void WriteInteractionLayouts(const std::string& folder) {
     WriteClientTradeLayout(folder);
     WriteNpcExchangeLayout(folder);
     WriteExchangeLayouts(folder);
+    WriteBankLayout(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
 }

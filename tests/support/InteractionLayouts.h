@@ -58,6 +58,15 @@ void WriteExchangeLayouts(const std::string& folder);
 // boxes, the amount edit box.
 void WriteMoneyExchangeLayouts(const std::string& folder);
 
+// The NPC bank window (Bank.ui, 59 controls, 360 x 300): title bar, close, 54 cells of 32 in nine columns
+// of six rows, a spare button, the money text box, the withdraw button.
+struct BankGeometry {
+    static constexpr int kWidth = 360, kHeight = 300;
+    static int CellX(int i) { return 10 + (i % 9) * 38; }
+    static int CellY(int i) { return 30 + (i / 9) * 36; }
+};
+void WriteBankLayout(const std::string& folder);
+
 // All of the above, as the sample ships them.
 void WriteInteractionLayouts(const std::string& folder);
 

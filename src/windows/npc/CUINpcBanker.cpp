@@ -30,6 +30,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/market/CItemInventory.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -43,8 +44,8 @@ constexpr int32_t kBankReportCode = 3962;
 constexpr int32_t kBankAttrKind = 0;
 constexpr int32_t kBankAttrGrade = 1;
 constexpr int32_t kBankAttrMaxStack = 10;
-constexpr int32_t kInventoryWindow = 1;
-constexpr int32_t kMaxSentCount = 255;
+constexpr int32_t kBankInventoryWindow = 1;
+constexpr int32_t kBankMaxSentCount = 255;
 constexpr size_t kBankRecordSize = 55;
 constexpr size_t kBankRecords = 108;
 
@@ -69,7 +70,10 @@ void BankClick() {
     Services().Sound().PlayInterfaceSound("click.wav");
 }
 
+// The Shift state of item drags: the inventory's (a seam tests set), else the keyboard's.
 bool BankShiftHeld() {
+    const CItemInventoryHooks& hooks = CItemInventory::Hooks();
+    if (hooks.shiftHeld.IsSet()) return hooks.shiftHeld();
     const CKeyboardInput* keyboard = CKeyboardInput::GetInstance();
     return keyboard && keyboard->IsShiftHeld();
 }
@@ -152,7 +156,7 @@ void CUINpcBanker::SetBankItem(HalixItem* item, int32_t slot, int32_t source) {
                           cell->GetID().m_ID, source);
             SendBugReport(kBankReportCode, "Add Item To Bank Error", body);
         }
-        ReleaseBankItem(slot);
+        delete ReleaseBankItem(slot);
     }
     owned->SetSlot(slot);
     owned->SetInUse(false);
@@ -324,7 +328,7 @@ bool CUINpcBanker::SendSlotRequest(uint16_t id, int32_t source, int32_t target, 
         // One byte on the wire: a part of the stack (all of it only to merge), never more than 255.
         const int32_t stack = item->GetCurStack();
         const bool merge = id == kMergeMessage;
-        if (count < 1 || count > kMaxSentCount || (merge ? count > stack : count >= stack)) return false;
+        if (count < 1 || count > kBankMaxSentCount || (merge ? count > stack : count >= stack)) return false;
         body.push_back(static_cast<uint8_t>(count));
     }
     return slots->SendPlainRequest(id, body.data(), body.size());
@@ -387,7 +391,7 @@ void CUINpcBanker::UpdateSplitInput() {
         const int64_t count = m_pSplitInput->m_Count;
         HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
         const HalixItem* source = GetBankItem(m_MoveSource);
-        if (count > 0 && count <= kMaxSentCount && source && m_MoveTarget >= 0 && m_MoveTarget < m_SlotCount) {
+        if (count > 0 && count <= kBankMaxSentCount && source && m_MoveTarget >= 0 && m_MoveTarget < m_SlotCount) {
             // The input stays up until the pending request is answered.
             if (slots && slots->IsRequestPending()) return;
             const HalixItem* target = GetBankItem(m_MoveTarget);
@@ -600,7 +604,7 @@ int ReadBankOpen(CPacketReader* reader, bool withExchange) {
     bank->SetOpenPending(false);
     if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) {
         windows->OpenWindowById(CUINpcBanker::kWindowId, 0);
-        windows->OpenWindowById(kInventoryWindow, 0);
+        windows->OpenWindowById(kBankInventoryWindow, 0);
     }
     return 0;
 }
