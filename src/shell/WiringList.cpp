@@ -122,7 +122,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "quests and the style shop (17, 18)", "RegisterQuestMessages"},
         {"message 0x1C", "guilds (22)", "RegisterGuildMessages"},
-        {"message 0x1D", "NPC services and trading (18)", "RegisterBankMessages"},
+        {"message 0x1D", "guilds (22): the guild warehouse; NPC services and trading (18): the bank PIN window", "CGuildWareHouse::ClearPage"},
         {"message 0x1E", "guild war, siege and PvP (23); maps (24)", "RegisterSiegeCastleMessages"},
         {"message 0x21", "guilds (22)", "RegisterGuildMessages"},
         {"message 0x22", "guild war, siege and PvP (23)", "RegisterAreaOccupyMessages"},
