@@ -73,7 +73,8 @@ std::vector<std::string> BankSeeds() {
     testsupport::BankOpenReplyBuilder open;
     open.money = 1234;
     for (uint32_t i = 0; i < 5; ++i)
-        open.records.push_back(testsupport::GrItemBuilder(kPotion, 200 + i).Slot(static_cast<uint8_t>(i * 20)));
+        open.records.push_back(
+            testsupport::GrItemBuilder(kPotion, 200 + i).Slot(static_cast<uint8_t>(i * 20)));
     testsupport::BankOpenReplyBuilder full = open;
     full.count = 255;
     full.slotCount = 108;

@@ -76,6 +76,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
+#include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIClientTrade.h"
@@ -700,6 +701,7 @@ void InstallMessageReaders() {
     RegisterExchangeMessages();
     RegisterMoneyExchangeMessages();
     RegisterBankMessages();
+    RegisterBankPinMessages();
 }
 
 void RemoveWiring() {

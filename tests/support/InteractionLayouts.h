@@ -66,6 +66,10 @@ struct BankGeometry {
     static int CellY(int i) { return 30 + (i / 9) * 36; }
 };
 void WriteBankLayout(const std::string& folder);
+// The PIN windows: 07_Pass.ui (3 controls, 220 x 100: close, the PIN edit box, OK) and 07_Pass_Pass.ui
+// (8 controls, 260 x 180: title bar, close, OK, cancel, the PIN-on and PIN-off check boxes, the new PIN and
+// confirmation edit boxes).
+void WriteBankPinLayouts(const std::string& folder);
 
 // All of the above, as the sample ships them.
 void WriteInteractionLayouts(const std::string& folder);

@@ -45,8 +45,8 @@ using testsupport::GrItemBuilder;
 constexpr uint32_t kBankerType = 0x50007;  // NPC family 5
 constexpr uint32_t kBankerId = 900;
 constexpr uint32_t kSword = 0x280001;
-constexpr uint32_t kPotion = 0x280002;  // stacks up to 5
-constexpr uint32_t kArrow = 0x280004;   // kind 29: never split
+constexpr uint32_t kPotion = 0x280002;     // stacks up to 5
+constexpr uint32_t kArrow = 0x280004;      // kind 29: never split
 constexpr uint32_t kSoulStone = 0x280005;  // kind 43: never banked
 
 std::string B(int v) {
@@ -145,8 +145,8 @@ protected:
     }
     // The banker's open reply with these records, the bank opened through the NPC menu's setter.
     void OpenWith(std::vector<GrItemBuilder> records, int64_t money = 0) {
-        ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUINpcBanker::kWindowId, HalixID2(kBankerType, kBankerId), 1,
-                                         false, false));
+        ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUINpcBanker::kWindowId, HalixID2(kBankerType, kBankerId),
+                                         1, false, false));
         BankOpenReplyBuilder reply;
         reply.money = money;
         reply.records = std::move(records);
@@ -164,7 +164,8 @@ protected:
 
     testsupport::ScopedFeatures features{{100, 0}, {135, 0}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{2101, 2105, 2111, 2112, 2116, 2118, 2124, 2136, 2911, 2912, 4004, 5610, 1905213};
+    itemtest::ScopedTexts texts{2101, 2105, 2111, 2112, 2116, 2118,   2124,
+                                2136, 2911, 2912, 4004, 5610, 1905213};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -175,8 +176,8 @@ protected:
 
 TEST_F(BankWindowTest, TheOpenReplyFillsTheFiftyFourCellsAndOpensTheBankWithTheInventory) {
     // Mode 1: the NPC menu sent the open request; until its reply the menu sends no second one.
-    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUINpcBanker::kWindowId, HalixID2(kBankerType, kBankerId), 1, false,
-                                     false));
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUINpcBanker::kWindowId, HalixID2(kBankerType, kBankerId), 1,
+                                     false, false));
     EXPECT_TRUE(bank->IsOpenPending());
     EXPECT_TRUE(CUINpcMenu::Hooks().bankOpenRequested(CUINpcBanker::kWindowId));
     BankOpenReplyBuilder reply;
@@ -276,10 +277,10 @@ TEST_F(BankWindowTest, DragsInsideTheBankMoveMergeOrSwapAndTheRepliesApplyThem) 
         uint16_t id;
         std::string body;
     } cases[] = {
-        {0, 9, 0x1D14, Le32(kBankerId) + Le32(40) + B(0) + B(9)},          // to an empty cell
-        {0, 1, 0x1D16, Le32(kBankerId) + Le32(40) + B(0) + B(1) + B(2)},   // 2 + 3 fit in 5: the whole stack
-        {1, 3, 0x1D17, Le32(kBankerId) + B(1) + B(3)},                      // 3 + 3 > 5: swapped instead
-        {0, 2, 0x1D17, Le32(kBankerId) + B(0) + B(2)},                      // another type
+        {0, 9, 0x1D14, Le32(kBankerId) + Le32(40) + B(0) + B(9)},         // to an empty cell
+        {0, 1, 0x1D16, Le32(kBankerId) + Le32(40) + B(0) + B(1) + B(2)},  // 2 + 3 fit in 5: the whole stack
+        {1, 3, 0x1D17, Le32(kBankerId) + B(1) + B(3)},                    // 3 + 3 > 5: swapped instead
+        {0, 2, 0x1D17, Le32(kBankerId) + B(0) + B(2)},                    // another type
     };
     for (const Case& c : cases) {
         DragInBank(c.from, c.to);
@@ -393,9 +394,19 @@ TEST_F(BankWindowTest, MoneyGoesInByTheDroppedMoneyAndOutByTheButtonAndTheServer
 
 TEST_F(BankWindowTest, TheErrorPrinterMapsTheBankCodes) {
     const std::pair<int, std::string> cases[] = {
-        {1, "T2101"},  {5, "T2105"},  {11, "T2111"}, {12, "T2111"}, {13, "T2112"}, {17, "T2116"},
-        {22, "T2911"}, {23, "T2124"}, {31, "T5610"}, {33, "T2136"}, {40, "T2912"},
-        {18, "Undefined Error EBANK : [18]"},        {41, "Undefined Error EBANK : [41]"},
+        {1, "T2101"},
+        {5, "T2105"},
+        {11, "T2111"},
+        {12, "T2111"},
+        {13, "T2112"},
+        {17, "T2116"},
+        {22, "T2911"},
+        {23, "T2124"},
+        {31, "T5610"},
+        {33, "T2136"},
+        {40, "T2912"},
+        {18, "Undefined Error EBANK : [18]"},
+        {41, "Undefined Error EBANK : [41]"},
     };
     for (const auto& [code, line] : cases) {
         CUINpcBanker::PrintBankError(code);

@@ -86,7 +86,7 @@
     X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) \
     X(Unflat_1D12) \
     \
-    X(Unflat_1D18) X(Unflat_1D19) X(Unflat_1D1A) \
+    X(Unflat_1D19) X(Unflat_1D1A) \
     X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1E) \
     X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) \
     X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
@@ -122,8 +122,8 @@
     X(Unflat_2315) X(Unflat_2316) X(Unflat_2317) \
     X(Unflat_2318) X(Unflat_231A) X(Unflat_2401) \
     X(Unflat_2402) X(Unflat_2403) X(Unflat_2404) X(Unflat_2405) \
-    X(Unflat_2406) X(Unflat_8005) \
-    X(Unflat_8006) \
+    X(Unflat_2406) \
+    \
 // clang-format on
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);

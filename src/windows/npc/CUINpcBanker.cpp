@@ -270,8 +270,8 @@ bool CUINpcBanker::IsItemRefused(const HalixItem* item) {
 
 bool CUINpcBanker::IsNpcInRange() const {
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    const auto* npc = scene && !m_Owner.IsNull() ? dynamic_cast<NetEntityClass2*>(scene->FindEntity(m_Owner))
-                                                 : nullptr;
+    const auto* npc =
+        scene && !m_Owner.IsNull() ? dynamic_cast<NetEntityClass2*>(scene->FindEntity(m_Owner)) : nullptr;
     const CPlayer* player = CPlayer::GetLocalPlayer();
     if (!npc || !player) return false;
     const D3DXVECTOR3 a = npc->GetPosition(), b = player->GetPosition();
@@ -281,8 +281,8 @@ bool CUINpcBanker::IsNpcInRange() const {
 
 bool CUINpcBanker::OpenMoneyInput(bool deposit) {
     const auto [mx, my] = BankMouse();
-    m_pMoneyInput = std::make_unique<CUIItemCountInput>(this, mx, my, 32, 32, CUIItemCountInput::kDigitLimit,
-                                                        false, 0);
+    m_pMoneyInput =
+        std::make_unique<CUIItemCountInput>(this, mx, my, 32, 32, CUIItemCountInput::kDigitLimit, false, 0);
     m_pMoneyInput->Reset(BankText(kBankMoneyText).c_str());
     m_pMoneyInput->Show();
     m_MoneyDeposit = deposit ? 1 : 0;
@@ -291,8 +291,8 @@ bool CUINpcBanker::OpenMoneyInput(bool deposit) {
 
 void CUINpcBanker::OpenSplitInput(HalixItem* item) {
     const auto [mx, my] = BankMouse();
-    m_pSplitInput = std::make_unique<CUIItemCountInput>(this, mx, my, 32, 32, CUIItemCountInput::kDigitLimit,
-                                                        false, 0);
+    m_pSplitInput =
+        std::make_unique<CUIItemCountInput>(this, mx, my, 32, 32, CUIItemCountInput::kDigitLimit, false, 0);
     const std::string message = item->GetItemName() + BankText(kBankSplitText);
     m_pSplitInput->Reset(message.c_str());
     m_pSplitInput->Show();
@@ -391,7 +391,8 @@ void CUINpcBanker::UpdateSplitInput() {
         const int64_t count = m_pSplitInput->m_Count;
         HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
         const HalixItem* source = GetBankItem(m_MoveSource);
-        if (count > 0 && count <= kBankMaxSentCount && source && m_MoveTarget >= 0 && m_MoveTarget < m_SlotCount) {
+        if (count > 0 && count <= kBankMaxSentCount && source && m_MoveTarget >= 0 &&
+            m_MoveTarget < m_SlotCount) {
             // The input stays up until the pending request is answered.
             if (slots && slots->IsRequestPending()) return;
             const HalixItem* target = GetBankItem(m_MoveTarget);
@@ -483,7 +484,8 @@ bool CUINpcBanker::OnMouseMove() {
 }
 
 void CUINpcBanker::Update(float elapsedSeconds) {
-    if (!m_OpenedRemotely && m_Visible && !IsNpcInRange() && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
+    if (!m_OpenedRemotely && m_Visible && !IsNpcInRange() && m_pWindows)
+        m_pWindows->RequestCloseWindow(kWindowId);
     if (m_pMoneyInput) {
         m_pMoneyInput->Update(elapsedSeconds);
         const int32_t result = m_pMoneyInput->GetDialogResult();
@@ -552,8 +554,8 @@ void CUINpcBanker::SetPosition(int x, int y) {
 }
 
 bool CUINpcBanker::IsMouseOver() {
-    return (m_pMoneyInput && m_pMoneyInput->IsMouseOver()) || (m_pSplitInput && m_pSplitInput->IsMouseOver()) ||
-           CUIBase::IsMouseOver();
+    return (m_pMoneyInput && m_pMoneyInput->IsMouseOver()) ||
+           (m_pSplitInput && m_pSplitInput->IsMouseOver()) || CUIBase::IsMouseOver();
 }
 
 // ---- read functions ----

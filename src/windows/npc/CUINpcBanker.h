@@ -43,7 +43,8 @@ public:
     void SetBankItem(HalixItem* item, int32_t slot, int32_t source);
     void AddItemToBank(uint32_t itemId, int32_t slot);
     void MoveBankItem(int32_t source, int32_t target);
-    void SplitBankItem(uint32_t newId, int32_t source, int32_t sourceCount, int32_t target, int32_t targetCount);
+    void SplitBankItem(uint32_t newId, int32_t source, int32_t sourceCount, int32_t target,
+                       int32_t targetCount);
     void MergeBankItems(int32_t source, int32_t sourceCount, int32_t target, int32_t targetCount);
     void SwapBankItems(int32_t a, int32_t b);
     static void PrintBankError(int32_t code);
