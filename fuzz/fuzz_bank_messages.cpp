@@ -1,8 +1,8 @@
 // The bank replies with hostile bodies: the open replies (0x1D2A, 0x1D2B), the money (0x1D13), the moves
 // inside the bank (0x1D14-0x1D17) and the item library's deposit and take-out answers (0x1D0E, 0x1D0F)
-// that reach the bank window through its links. A local inventory, the NPC bank window with a few items
-// (one of them on the mouse) and the program's bank wiring. The first byte picks the id; the rest is the
-// body.
+// that reach the bank window through its links, and the PIN replies (0x1D18, 0x8005, 0x8006). A local
+// inventory, the NPC bank window with a few items (one of them on the mouse), the PIN windows and the
+// program's bank wiring. The first byte picks the id (and the PIN window's action); the rest is the body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,12 +19,13 @@
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
 #include "ui/CMouseHandler.h"
+#include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
 
 namespace {
 
 constexpr uint32_t kPotion = 0x280002;
-constexpr uint16_t kIds[] = {0x1D2A, 0x1D2B, 0x1D13, 0x1D14, 0x1D15, 0x1D16, 0x1D17, 0x1D0E, 0x1D0F};
+constexpr uint16_t kIds[] = {0x1D2A, 0x1D2B, 0x1D13, 0x1D14, 0x1D15, 0x1D16, 0x1D17, 0x1D0E, 0x1D0F, 0x1D18, 0x8005, 0x8006};
 
 struct BankClient {
     BankClient() {
@@ -39,6 +40,7 @@ struct BankClient {
         HalixItemSlotManager::SetLocal(&slots);
         InstallBankWiring();
         RegisterBankMessages();
+        RegisterBankPinMessages();
     }
     // Bank items in the first cells and a bag item, again whenever a reply took them; one held.
     void Populate() {
@@ -59,6 +61,8 @@ struct BankClient {
     testsupport::FakeItemDisposer sends;
     CMouseHandler mouse{nullptr};
     CUINpcBanker bank{nullptr};
+    CUIBank_SecretNum entry{nullptr};
+    CUIBank_SecretNumAdjustment change{nullptr};
 };
 
 BankClient& Client() {
@@ -88,7 +92,11 @@ std::vector<std::string> BankSeeds() {
             seed(5, std::string("\0\x01\0\x02\x05", 5)),
             seed(6, std::string("\0\x00\xFF", 3)),
             seed(7, std::string("\0\x07\0\0\0\x05", 6)),
-            seed(8, std::string("\0\x01\x09", 3))};
+            seed(8, std::string("\0\x01\x09", 3)),
+            seed(9, std::string("\0\x01\x01", 3)),
+            seed(10, std::string(1, '\x24')),
+            seed(10 + 12, std::string(1, '\0')),
+            seed(11, std::string("\0\x01", 2))};
 }
 
 }  // namespace
@@ -99,6 +107,7 @@ ZERAV_FUZZ_TARGET(fuzz_bank_messages, BankSeeds) {
     BankClient& client = Client();
     client.Populate();
     client.slots.TryGetFromBank(0x50001, 1, 1, -1);
+    client.entry.SetAction(data[0] / 12 % 5);
     client.sends.sent.clear();
     testsupport::FakeItemDisposer::Deliver(kIds[data[0] % (sizeof kIds / sizeof kIds[0])],
                                            std::string(reinterpret_cast<const char*>(data + 1), size - 1));

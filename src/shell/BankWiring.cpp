@@ -1,12 +1,33 @@
 #include "shell/BankWiring.h"
 
+#include <string>
+
+#include "core/CFeatureSwitch.h"
+#include "core/ServiceHub.h"
+#include "entity/EntityMovement.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemUseLinks.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
 #include "windows/npc/CUINpcMenu.h"
+
+namespace {
+
+constexpr int32_t kBankManagerWindow = 291;
+constexpr int32_t kRemoteBankOpenText = 4508;
+constexpr int kRemoteBankChatKind = 6;
+
+std::string BankWiringText(int32_t id) {
+    const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
+    return text ? text : "";
+}
+
+}  // namespace
 
 void InstallBankWiring() {
     CUIWindowMgr::RegisterWindowClass("CUINpcBanker",
@@ -80,6 +101,31 @@ void InstallBankWiring() {
     GetItemUseLinks().bankSlotCount = []() -> int32_t {
         const CUINpcBanker* bank = CUINpcBanker::Find();
         return bank ? bank->GetSlotCount() : -1;
+    };
+    // A remote bank item: refused while a bank or the PIN window is open; a locked bank asks for the PIN
+    // first (no NPC, so no distance rule); otherwise the remote open request goes out.
+    GetItemUseLinks().useRemoteBank = [](HalixItem* item) {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        CUINpcBanker* bank = CUINpcBanker::Find();
+        if (!item || !windows || !bank) return false;
+        for (int32_t id : {CUINpcBanker::kWindowId, kBankManagerWindow, CUIBank_SecretNum::kWindowId})
+            if (windows->IsWindowOpen(id)) {
+                Services().Chat().AddSystemMessage(BankWiringText(kRemoteBankOpenText).c_str(),
+                                                   kRemoteBankChatKind);
+                return false;
+            }
+        CUIBank_SecretNum* entry = CUIBank_SecretNum::Find();
+        if (CFeatureSwitch::Instance().IsEnabled(140) && entry && entry->IsBankLocked()) {
+            entry->SetRemoteItem(item->GetID());
+            windows->OpenWindowById(CUIBank_SecretNum::kWindowId, 0);
+            return true;
+        }
+        if (bank->IsOpenPending()) return false;
+        return bank->SendRemoteOpen(*item);
+    };
+    GetEntityMovementHooks().isRemoteBankOpen = [] {
+        const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+        return slots && slots->IsRemoteBankOpen();
     };
     GetMoneyExchangeLinks().currentBank = []() -> BankExchangeNumbers* {
         CUINpcBanker* bank = CUINpcBanker::Find();

@@ -31,4 +31,11 @@ std::string BankOpenReplyBuilder::BytesWithExchange() const {
            BankLe(static_cast<uint64_t>(exchange), 8) + BankLe(n, 1) + Records(records);
 }
 
+std::string BankOpenReplyBuilder::RemoteBytes(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot,
+                                              uint8_t stack, bool withExchange) const {
+    const std::string contents = withExchange ? BytesWithExchange() : Bytes();
+    return BankLe(result, 1) + BankLe(type, 4) + BankLe(id, 4) + BankLe(inven, 1) + BankLe(slot, 1) +
+           BankLe(stack, 1) + contents.substr(1);
+}
+
 }  // namespace testsupport

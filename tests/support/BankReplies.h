@@ -22,6 +22,10 @@ struct BankOpenReplyBuilder {
     std::string Bytes() const;
     // 0x1D2B: the same with the exchange balance after the slot count (5959 bytes).
     std::string BytesWithExchange() const;
+    // 0x1448 (0x1449 with the exchange balance): result, the used item's type, id, inventory, slot and
+    // stack left, then the contents as in 0x1D2A (5962 and 5970 bytes).
+    std::string RemoteBytes(uint32_t type, uint32_t id, uint8_t inven, uint8_t slot, uint8_t stack,
+                            bool withExchange = false) const;
 };
 
 std::string BankLe(uint64_t value, int width);

@@ -16,6 +16,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "platform/crypto/LibCrypto.h"
 #include "shell/CompositionRoot.h"
+#include "fixtures/GrItemBuilder.h"
 #include "support/BankReplies.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FrontEndLayouts.h"
@@ -265,6 +266,86 @@ TEST_F(BankPinTest, TheChangeWindowSetsAndSwitchesOffTheLockAfterItsQuestion) {
     EXPECT_EQ(sent[0].body, B(1) + B(0) + Field(kMd5Empty));
     FakeItemDisposer::Deliver(0x8006, B(0) + B(0));
     EXPECT_FALSE(entry->IsBankLocked());
+}
+
+TEST_F(BankPinTest, ARemoteBankItemOpensTheBankWithoutItsBankerAndMarksItselfOnlyWhenTaken) {
+    constexpr uint32_t kLedger = 0x2A0009;
+    kit.AddScript(kLedger, 158, {{10, 5}}, "bank ledger");
+    kit.AddScript(0x280001, 2, {{10, 1}}, "sword");
+    HalixItem* ledger = kit.Put(slots, kLedger, 77, 1, 3, 2);
+    const std::string request = testsupport::BankLe(kLedger, 4) + testsupport::BankLe(77, 4) + B(1) + B(3);
+    CUINpcBanker* bank = CUINpcBanker::Find();
+    ASSERT_NE(bank, nullptr);
+
+    items->FailSends(1);
+    EXPECT_FALSE(slots.TryUseRemoteBankItem(ledger));
+    EXPECT_FALSE(ledger->IsInUse()) << "nothing went out: the item stays free";
+    EXPECT_FALSE(bank->IsOpenPending());
+
+    ASSERT_TRUE(slots.TryUseRemoteBankItem(ledger));
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1448);
+    EXPECT_EQ(sent[0].body, request);
+    EXPECT_TRUE(ledger->IsInUse());
+    EXPECT_FALSE(slots.TryUseRemoteBankItem(ledger)) << "marked";
+
+    // An error releases the item and keeps it whole.
+    testsupport::BankOpenReplyBuilder reply;
+    reply.result = 3;
+    FakeItemDisposer::Deliver(0x1448, reply.RemoteBytes(kLedger, 77, 1, 3, 1));
+    EXPECT_FALSE(ledger->IsInUse());
+    EXPECT_EQ(ledger->GetCurStack(), 2);
+    EXPECT_FALSE(bank->IsOpenPending());
+
+    // Success: the bank opens remotely (it stays open without a banker) and the item is used up by one.
+    ASSERT_TRUE(slots.TryUseRemoteBankItem(ledger));
+    TakeSent();
+    reply.result = 0;
+    reply.money = 99;
+    reply.records = {testsupport::GrItemBuilder(0x280001, 5).Slot(4)};
+    FakeItemDisposer::Deliver(0x1448, reply.RemoteBytes(kLedger, 77, 1, 3, 1));
+    ASSERT_TRUE(Open(CUINpcBanker::kWindowId));
+    EXPECT_TRUE(bank->IsOpenedRemotely());
+    EXPECT_NE(bank->GetBankItem(4), nullptr);
+    EXPECT_EQ(bank->GetMoney(), 99);
+    EXPECT_EQ(ledger->GetCurStack(), 1);
+    EXPECT_FALSE(ledger->IsInUse());
+    EXPECT_TRUE(slots.IsRemoteBankOpen()) << "the player waits while the remote bank is open";
+    bank->Update(0.0f);
+    windows->Update(0.0f);
+    EXPECT_TRUE(Open(CUINpcBanker::kWindowId));
+    EXPECT_FALSE(slots.TryUseRemoteBankItem(ledger)) << "not while a bank is open";
+    windows->CloseWindowById(CUINpcBanker::kWindowId);
+    EXPECT_FALSE(slots.IsRemoteBankOpen());
+
+    // Locked: the PIN window asks first and, having no NPC, stays open; the correct PIN sends the request.
+    FakeItemDisposer::Deliver(0x1D18, B(0) + B(0) + B(1));
+    ASSERT_TRUE(slots.TryUseRemoteBankItem(ledger));
+    EXPECT_TRUE(TakeSent().empty());
+    ASSERT_TRUE(Open(CUIBank_SecretNum::kWindowId));
+    entry->Update(0.0f);
+    windows->Update(0.0f);
+    ASSERT_TRUE(Open(CUIBank_SecretNum::kWindowId));
+    TypePin("1234");
+    EXPECT_EQ(TakeSent().at(0).body, B(1) + Field(kMd5_1234));
+    FakeItemDisposer::Deliver(0x8005, B(0));
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1448);
+    EXPECT_EQ(sent[0].body, request);
+    EXPECT_FALSE(Open(CUIBank_SecretNum::kWindowId));
+    EXPECT_TRUE(bank->IsOpenPending());
+    FakeItemDisposer::Deliver(0x1448, reply.RemoteBytes(kLedger, 77, 1, 3, 0));
+    EXPECT_EQ(slots.FindItemByID(77), nullptr) << "the last use deletes it";
+    windows->CloseWindowById(CUINpcBanker::kWindowId);
+
+    // Closing the PIN window before a correct PIN lets the item go.
+    HalixItem* second = kit.Put(slots, kLedger, 78, 1, 4, 1);
+    ASSERT_TRUE(slots.TryUseRemoteBankItem(second));
+    EXPECT_TRUE(second->IsInUse());
+    windows->CloseWindowById(CUIBank_SecretNum::kWindowId);
+    EXPECT_FALSE(second->IsInUse());
 }
 
 TEST_F(BankPinTest, ANewPinIsFourToEightAsciiLettersAndDigits) {

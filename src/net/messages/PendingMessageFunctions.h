@@ -56,8 +56,8 @@
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) X(Unflat_1443) \
-    X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
-    X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
+    X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) \
+    X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144F) \
     X(Unflat_1511) X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) X(Unflat_InviteParty) \

@@ -11,6 +11,8 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/NetEntityClass2.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
@@ -174,6 +176,13 @@ bool CUIBank_SecretNum::IsNpcInRange() const {
     return std::sqrt(dx * dx + dy * dy + dz * dz) <= kPinNpcRange;
 }
 
+void CUIBank_SecretNum::SetRemoteItem(const HalixID2& item) {
+    m_RemoteItem = item;
+    m_Npc = HalixID2();
+    m_LockKind = 1;
+    m_Action = kActionBank;
+}
+
 void CUIBank_SecretNum::SetEditText(const char* text) {
     if (EditControlClass* input = PinInput(*this, kEdit)) input->SetText(text);
 }
@@ -201,6 +210,15 @@ void CUIBank_SecretNum::OnPinReply(int32_t result) {
             // Only the NPC bank window is built: with feature 135 no bank answers.
             CUINpcBanker* bank = CUINpcBanker::Find();
             if (!bank || bank->IsOpenPending()) return;
+            if (!m_RemoteItem.IsNull()) {
+                const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+                const HalixItem* item = slots ? slots->FindItemByID2(m_RemoteItem) : nullptr;
+                if (!item || !bank->SendRemoteOpen(*item)) return;
+                // The bank remembers the item now.
+                m_RemoteItem = HalixID2();
+                if (m_pWindows) m_pWindows->CloseWindowById(kWindowId);
+                return;
+            }
             const uint32_t key[2] = {m_Npc.m_Type, m_Npc.m_ID};
             const uint16_t open = CFeatureSwitch::Instance().IsEnabled(100) ? 0x1D2B : 0x1D2A;
             if (SendItemMessage(open, key, sizeof key) != 0) return;
@@ -245,7 +263,8 @@ bool CUIBank_SecretNum::OnMouseMove() {
 }
 
 void CUIBank_SecretNum::Update(float /*elapsedSeconds*/) {
-    if (m_Visible && !IsNpcInRange() && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
+    if (m_Visible && m_RemoteItem.IsNull() && !IsNpcInRange() && m_pWindows)
+        m_pWindows->RequestCloseWindow(kWindowId);
 }
 
 void CUIBank_SecretNum::Draw() {
@@ -266,6 +285,11 @@ void CUIBank_SecretNum::Show() {
 void CUIBank_SecretNum::Hide() {
     if (EditControlClass* input = PinInput(*this, kEdit)) input->ClearText();
     m_WrongCount = 0;
+    if (!m_RemoteItem.IsNull()) {
+        const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+        if (HalixItem* item = slots ? slots->FindItemByID2(m_RemoteItem) : nullptr) item->SetInUse(false);
+        m_RemoteItem = HalixID2();
+    }
     CUIBase::Hide();
 }
 

@@ -53,6 +53,10 @@ public:
     const HalixID2& GetNpc() const { return m_Npc; }
     int32_t GetWrongCount() const { return m_WrongCount; }
     bool IsNpcInRange() const;
+    // A remote bank item asks for the bank PIN: no NPC, the bank's lock, and no distance rule; a correct PIN
+    // sends the item's remote open request. The item (held by id) is released when the window closes first.
+    void SetRemoteItem(const HalixID2& item);
+    const HalixID2& GetRemoteItem() const { return m_RemoteItem; }
 
     // The typed PIN sent as 0x8005 (the window stays open until the reply).
     bool SendPin();
@@ -79,6 +83,7 @@ private:
     int32_t m_LockKind = -1;
     int32_t m_WrongCount = 0;
     uint8_t m_StateReceived = 0;
+    HalixID2 m_RemoteItem;
 };
 
 class CUIBank_SecretNumAdjustment : public CUIBase {

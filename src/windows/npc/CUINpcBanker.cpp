@@ -16,6 +16,7 @@
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
+#include "item/ItemSlotHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
@@ -277,6 +278,23 @@ bool CUINpcBanker::IsNpcInRange() const {
     const D3DXVECTOR3 a = npc->GetPosition(), b = player->GetPosition();
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz) <= kNpcRange;
+}
+
+bool CUINpcBanker::SendRemoteOpen(const HalixItem& item) {
+    if (m_OpenPending) return false;
+    std::vector<uint8_t> body;
+    for (uint32_t v : {item.GetID().m_Type, item.GetID().m_ID})
+        for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    body.push_back(static_cast<uint8_t>(item.GetInven()));
+    body.push_back(static_cast<uint8_t>(item.GetSlot()));
+    const uint16_t id =
+        CFeatureSwitch::Instance().IsEnabled(100) ? kRemoteOpenExchangeMessage : kRemoteOpenMessage;
+    if (SendItemMessage(id, body.data(), body.size()) != 0) return false;
+    m_Owner = HalixID2();
+    m_Exchange.banker = HalixID2();
+    m_OpenPending = 1;
+    m_RemoteItem = item.GetID();
+    return true;
 }
 
 bool CUINpcBanker::OpenMoneyInput(bool deposit) {
@@ -560,15 +578,15 @@ bool CUINpcBanker::IsMouseOver() {
 
 // ---- read functions ----
 
-bool ReadBankOpenReply(const std::vector<uint8_t>& body, bool withExchange, BankOpenReply& out) {
-    const size_t header = withExchange ? 19 : 11;
-    if (body.size() < header + kBankRecords * kBankRecordSize) return false;
+bool ReadBankOpenReply(const std::vector<uint8_t>& body, size_t at, bool withExchange, BankOpenReply& out) {
+    const size_t header = at + (withExchange ? 18 : 10);
+    if (body.empty() || body.size() < header + kBankRecords * kBankRecordSize) return false;
     ByteReader r(body.data(), body.size());
     out.result = body[0];
-    out.money = BankU64(r, 1);
-    out.slotCount = body[9];
+    out.money = BankU64(r, at);
+    out.slotCount = body[at + 8];
     out.hasExchange = withExchange;
-    out.exchange = withExchange ? BankU64(r, 10) : 0;
+    out.exchange = withExchange ? BankU64(r, at + 9) : 0;
     const size_t count = std::min<size_t>(body[header - 1], kBankRecords);
     out.recordOffsets.clear();
     for (size_t i = 0; i < count; ++i) out.recordOffsets.push_back(header + i * kBankRecordSize);
@@ -577,13 +595,33 @@ bool ReadBankOpenReply(const std::vector<uint8_t>& body, bool withExchange, Bank
 
 namespace {
 
+// Fills the bank from a successful reply and opens it (parameter 1: opened remotely) with the inventory.
+void FillBank(CUINpcBanker& bank, const std::vector<uint8_t>& body, const BankOpenReply& reply,
+              int32_t parameter) {
+    bank.ClearItems();
+    bank.SetMoney(reply.money);
+    bank.SetSlotCount(reply.slotCount);
+    if (reply.hasExchange) bank.ExchangeNumbers().exchangeable = reply.exchange;
+    ByteReader r(body.data(), body.size());
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    for (size_t at : reply.recordOffsets) {
+        const GR_Item record = ReadItemRecordAt(r, at);
+        if (catalogue) bank.SetBankItem(catalogue->CreateItemFromGR(record), record.slot, 1);
+    }
+    bank.SetOpenPending(false);
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) {
+        windows->OpenWindowById(CUINpcBanker::kWindowId, parameter);
+        windows->OpenWindowById(kBankInventoryWindow, 0);
+    }
+}
+
 int ReadBankOpen(CPacketReader* reader, bool withExchange) {
     const size_t size = (withExchange ? 19 : 11) + kBankRecords * kBankRecordSize;
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, size, "bank contents");
     CUINpcBanker* bank = CUINpcBanker::Find();
     if (body.empty() || !bank) return 0;
     BankOpenReply reply;
-    if (!ReadBankOpenReply(body, withExchange, reply)) {
+    if (!ReadBankOpenReply(body, 1, withExchange, reply)) {
         ClientLog("bank: contents with slot count %d dropped", body[9]);
         bank->SetOpenPending(false);
         return 0;
@@ -593,21 +631,41 @@ int ReadBankOpen(CPacketReader* reader, bool withExchange) {
         bank->SetOpenPending(false);
         return 0;
     }
-    bank->ClearItems();
-    bank->SetMoney(reply.money);
-    bank->SetSlotCount(reply.slotCount);
-    if (reply.hasExchange) bank->ExchangeNumbers().exchangeable = reply.exchange;
+    FillBank(*bank, body, reply, 0);
+    return 0;
+}
+
+// The remote open replies: item type, id, inventory, slot and stack left of the used item, then the
+// contents. Either way the used item is released; on success it is used up by one.
+int ReadRemoteBankOpen(CPacketReader* reader, bool withExchange) {
+    const size_t size = (withExchange ? 30 : 22) + kBankRecords * kBankRecordSize;
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, size, "remote bank contents");
+    CUINpcBanker* bank = CUINpcBanker::Find();
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    if (body.empty() || !bank) return 0;
+    BankOpenReply reply;
+    const bool read = ReadBankOpenReply(body, 12, withExchange, reply);
+    if (!read || reply.result != 0) {
+        if (!read)
+            ClientLog("bank: remote contents with slot count %d dropped", body[20]);
+        else
+            HalixItemManager::ShowItemErrorCode(reply.result);
+        bank->SetOpenPending(false);
+        const HalixItem* used =
+            slots && !bank->GetRemoteItem().IsNull() ? slots->FindItemByID2(bank->GetRemoteItem()) : nullptr;
+        if (used)
+            slots->UseRemoteBankItemResult(used->GetID().m_Type, used->GetID().m_ID, used->GetInven(),
+                                           used->GetSlot(), used->GetCurStack(), true);
+        bank->ForgetRemoteItem();
+        return 0;
+    }
+    FillBank(*bank, body, reply, 1);
+    bank->ForgetRemoteItem();
     ByteReader r(body.data(), body.size());
-    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    for (size_t at : reply.recordOffsets) {
-        const GR_Item record = ReadItemRecordAt(r, at);
-        if (catalogue) bank->SetBankItem(catalogue->CreateItemFromGR(record), record.slot, 1);
-    }
-    bank->SetOpenPending(false);
-    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) {
-        windows->OpenWindowById(CUINpcBanker::kWindowId, 0);
-        windows->OpenWindowById(kBankInventoryWindow, 0);
-    }
+    r.Seek(1);
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    if (slots) slots->UseRemoteBankItemResult(type, id, body[9], body[10], body[11], false);
     return 0;
 }
 
@@ -632,6 +690,14 @@ int Unflat_1D2A(CPacketReader* reader) {
 
 int Unflat_1D2B(CPacketReader* reader) {
     return ReadBankOpen(reader, true);
+}
+
+int Unflat_1448(CPacketReader* reader) {
+    return ReadRemoteBankOpen(reader, false);
+}
+
+int Unflat_1449(CPacketReader* reader) {
+    return ReadRemoteBankOpen(reader, true);
 }
 
 int Unflat_1D13(CPacketReader* reader) {
@@ -680,6 +746,8 @@ int RegisterBankMessages() {
         {0x1D17, nullptr, nullptr, "Unflat_1D17", Unflat_1D17},
         {0x1D2A, nullptr, nullptr, "Unflat_1D2A", Unflat_1D2A},
         {0x1D2B, nullptr, nullptr, "Unflat_1D2B", Unflat_1D2B},
+        {0x1448, nullptr, nullptr, "Unflat_1448", Unflat_1448},
+        {0x1449, nullptr, nullptr, "Unflat_1449", Unflat_1449},
     };
     return RegisterMessageFunctions(kFunctions);
 }

@@ -26,6 +26,7 @@ public:
     static constexpr int kSlots = 54;
     static constexpr int kRecordCapacity = 108;
     static constexpr float kNpcRange = 1000.0f;
+    static constexpr uint16_t kRemoteOpenMessage = 0x1448, kRemoteOpenExchangeMessage = 0x1449;
     static constexpr uint16_t kMoveMessage = 0x1D14, kSplitMessage = 0x1D15, kMergeMessage = 0x1D16,
                               kSwapMessage = 0x1D17;
 
@@ -64,6 +65,11 @@ public:
     int64_t GetMoney() const { return m_Exchange.bankMoney; }
     BankExchangeNumbers& ExchangeNumbers() { return m_Exchange; }
     bool IsOpenedRemotely() const { return m_OpenedRemotely != 0; }
+    // The remote open request for a remote bank item (its type, id, inventory and slot); on success the
+    // window waits for the reply without an NPC and remembers the item (by id).
+    bool SendRemoteOpen(const HalixItem& item);
+    const HalixID2& GetRemoteItem() const { return m_RemoteItem; }
+    void ForgetRemoteItem() { m_RemoteItem = HalixID2(); }
 
     // Drop and split steps (exposed for the split input's count).
     bool OpenMoneyInput(bool deposit);
@@ -106,6 +112,7 @@ private:
     uint8_t m_OpenPending = 0;
     uint8_t m_MoneyDeposit = 0;
     BankExchangeNumbers m_Exchange;
+    HalixID2 m_RemoteItem;
 };
 
 // The open reply's header and records as read (counts already bounded by the body).
@@ -117,9 +124,10 @@ struct BankOpenReply {
     int64_t exchange = 0;
     std::vector<size_t> recordOffsets;
 };
-// Reads an open reply laid out as: result, money, slot count, [exchange], item count, 108 records.
-// False when the body is short or its slot count is none of 54, 72, 90, 108.
-bool ReadBankOpenReply(const std::vector<uint8_t>& body, bool withExchange, BankOpenReply& out);
+// Reads the contents from `at` on: money, slot count, [exchange], item count, 108 records (the open
+// replies at 1, the remote open replies at 12). False when the body is short or a successful reply's slot
+// count is none of 54, 72, 90, 108.
+bool ReadBankOpenReply(const std::vector<uint8_t>& body, size_t at, bool withExchange, BankOpenReply& out);
 
 int Unflat_1D13(CPacketReader* reader);
 int Unflat_1D14(CPacketReader* reader);
@@ -128,4 +136,6 @@ int Unflat_1D16(CPacketReader* reader);
 int Unflat_1D17(CPacketReader* reader);
 int Unflat_1D2A(CPacketReader* reader);
 int Unflat_1D2B(CPacketReader* reader);
+int Unflat_1448(CPacketReader* reader);
+int Unflat_1449(CPacketReader* reader);
 int RegisterBankMessages();
