@@ -1,6 +1,7 @@
 // The bank replies with hostile bodies: the open replies (0x1D2A, 0x1D2B), the money (0x1D13), the moves
 // inside the bank (0x1D14-0x1D17) and the item library's deposit and take-out answers (0x1D0E, 0x1D0F)
-// that reach the bank window through its links, and the PIN replies (0x1D18, 0x8005, 0x8006). A local
+// that reach the bank window through its links, the remote open replies (0x1448, 0x1449) and the PIN
+// replies (0x1D18, 0x8005, 0x8006). A local
 // inventory, the NPC bank window with a few items (one of them on the mouse), the PIN windows and the
 // program's bank wiring. The first byte picks the id (and the PIN window's action); the rest is the body.
 #include <memory>
@@ -25,7 +26,8 @@
 namespace {
 
 constexpr uint32_t kPotion = 0x280002;
-constexpr uint16_t kIds[] = {0x1D2A, 0x1D2B, 0x1D13, 0x1D14, 0x1D15, 0x1D16, 0x1D17, 0x1D0E, 0x1D0F, 0x1D18, 0x8005, 0x8006};
+constexpr uint16_t kIds[] = {0x1D2A, 0x1D2B, 0x1D13, 0x1D14, 0x1D15, 0x1D16, 0x1D17,
+                             0x1D0E, 0x1D0F, 0x1D18, 0x8005, 0x8006, 0x1448, 0x1449};
 
 struct BankClient {
     BankClient() {
@@ -95,8 +97,10 @@ std::vector<std::string> BankSeeds() {
             seed(8, std::string("\0\x01\x09", 3)),
             seed(9, std::string("\0\x01\x01", 3)),
             seed(10, std::string(1, '\x24')),
-            seed(10 + 12, std::string(1, '\0')),
-            seed(11, std::string("\0\x01", 2))};
+            seed(10 + 14, std::string(1, '\0')),
+            seed(11, std::string("\0\x01", 2)),
+            seed(12, open.RemoteBytes(kPotion, 7, 1, 2, 0)),
+            seed(13, full.RemoteBytes(kPotion, 7, 1, 2, 3, true))};
 }
 
 }  // namespace
@@ -107,7 +111,9 @@ ZERAV_FUZZ_TARGET(fuzz_bank_messages, BankSeeds) {
     BankClient& client = Client();
     client.Populate();
     client.slots.TryGetFromBank(0x50001, 1, 1, -1);
-    client.entry.SetAction(data[0] / 12 % 5);
+    if (HalixItem* bagged = client.slots.FindItemByID(7); bagged && client.bank.GetRemoteItem().IsNull())
+        client.bank.SendRemoteOpen(*bagged);
+    client.entry.SetAction(data[0] / 14 % 5);
     client.sends.sent.clear();
     testsupport::FakeItemDisposer::Deliver(kIds[data[0] % (sizeof kIds / sizeof kIds[0])],
                                            std::string(reinterpret_cast<const char*>(data + 1), size - 1));
