@@ -463,6 +463,8 @@ public:
     bool TryUseDownEnchantItem(HalixItem* item);
     bool TryUseEquipmentReinforceItem(HalixItem* item);
     bool TryUseStyleShopItem(HalixItem* item);
+    // Marks the item only when the bank windows took it.
+    bool TryUseRemoteBankItem(HalixItem* item);
     bool TryUseStyleShopPetItem(HalixItem* item);
     bool TryUsePetItem(HalixItem* item);
     bool TryUseDeedItem(HalixItem* item);

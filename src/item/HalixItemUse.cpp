@@ -144,6 +144,14 @@ bool HalixItemSlotManager::CheckUseAllowed(bool show96) {
     return false;
 }
 
+bool HalixItemSlotManager::TryUseRemoteBankItem(HalixItem* item) {
+    if (!item || !CheckUseAllowed(false) || item->IsInUse()) return false;
+    const auto& take = GetItemUseLinks().useRemoteBank;
+    if (!take || !take(item)) return false;
+    item->SetInUse(true);
+    return true;
+}
+
 bool HalixItemSlotManager::SendUseRecord(uint16_t id, HalixItem* item) {
     const auto record = MakeItemUseRecord(*item);
     return SendRequest(id, record.data(), record.size(), item, item->GetInven(), item->GetSlot());
@@ -307,7 +315,7 @@ bool HalixItemSlotManager::UseByKind(HalixItem* item) {
             TryUseStyleShopPetItem(item);
             return UseTail(item);
         case 158:
-            UseNotYetBuilt("TryUseRemoteBankItem");
+            TryUseRemoteBankItem(item);
             return UseTail(item);
         case 160:
             TryUseEquipmentReinforceItem(item);

@@ -16,6 +16,9 @@ struct ItemUseLinks {
     // ---- state of the local player held outside the items ----
     // The bank window's slot count (54 until expanded); -1 without the window.
     Hook<std::function<int32_t()>> bankSlotCount{"ItemUseLinks.bankSlotCount"};
+    // The bank windows take a remote bank item: its open request went out, or the PIN window asks first.
+    // False when refused (a bank already open or waiting, or nothing sent).
+    Hook<std::function<bool(HalixItem* item)>> useRemoteBank{"ItemUseLinks.useRemoteBank"};
     // The player's production kind and grade.
     Hook<std::function<bool(int32_t* kind, int32_t* grade)>> production{"ItemUseLinks.production"};
     // The guild master's id in the player record.

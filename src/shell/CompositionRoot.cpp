@@ -44,6 +44,7 @@
 #include "net/messages/SharedWriters.h"
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
+#include "shell/BankWiring.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -80,6 +81,8 @@
 #include "shell/TradeWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
+#include "windows/npc/CUIBankPin.h"
+#include "windows/npc/CUINpcBanker.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
@@ -684,6 +687,7 @@ void InstallGameWindowWiring() {
     InstallEntityExtrasWiring();
     InstallTradeWiring();
     InstallExchangeWiring();
+    InstallBankWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -713,6 +717,8 @@ void InstallMessageReaders() {
     RegisterAutoQuestionMessages();
     RegisterQuestMessages();
     RegisterPartyMessages();
+    RegisterBankMessages();
+    RegisterBankPinMessages();
 }
 
 void RemoveWiring() {

@@ -34,12 +34,7 @@ void Waiting(Hook& hook) {
 
 void InstallItemStorageLinks() {
     ItemStorageLinks& links = GetItemStorageLinks();
-    // Bank windows (NPC services, 18).
-    Waiting(links.printBankError);
-    Waiting(links.bankItem);
-    Waiting(links.takeBankItem);
-    Waiting(links.storeBankItem);
-    Waiting(links.bankMoney);
+    // The bank window's links: BankWiring.
     // Guild warehouse and guild data (guilds, 22).
     Waiting(links.guildWareHouse);
     Waiting(links.guildWareHouseMoney);

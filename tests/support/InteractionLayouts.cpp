@@ -147,6 +147,52 @@ fixtures::UiRecord OfType(int32_t type, int id, int x, int y, int w, int h) {
 
 }  // namespace
 
+void WriteBankLayout(const std::string& folder) {
+    using G = BankGeometry;
+    fixtures::UiLayout bank;
+    bank.width = G::kWidth;
+    bank.height = G::kHeight;
+    bank.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    for (int i = 0; i < 54; ++i) bank.controls.push_back(Button(3 + i, G::CellX(i), G::CellY(i), 32, 32));
+    bank.controls.push_back(Button(57, 10, 260, 40, 20));
+    bank.controls.push_back(Placed(fixtures::UiTextBoxRecord(58, 60, 262, 180, 16, ""), 60, 262, 180, 16));
+    bank.controls.push_back(Button(59, 260, 260, 80, 20));
+    WriteLayout(folder, "Bank.ui", bank);
+}
+
+namespace {
+
+fixtures::UiRecord PinEditBox(int id, int x, int y) {
+    fixtures::UiRecord edit = OfType(fixtures::kUiEditBox, id, x, y, 160, 18);
+    edit.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0), fixtures::UiPictureRecord(4, 0, 152, 18, 0),
+                     fixtures::UiPictureRecord(156, 0, 4, 18, 0)};
+    return edit;
+}
+
+}  // namespace
+
+void WriteBankPinLayouts(const std::string& folder) {
+    fixtures::UiLayout entry;
+    entry.width = 220;
+    entry.height = 100;
+    entry.controls = {Button(1, 200, 2, 16, 16), PinEditBox(2, 30, 40), Button(3, 80, 70, 60, 20)};
+    WriteLayout(folder, "07_Pass.ui", entry);
+
+    fixtures::UiLayout change;
+    change.width = 260;
+    change.height = 180;
+    change.controls = {Button(1, 0, 0, 236, 20), Button(2, 240, 2, 16, 16), Button(3, 40, 150, 60, 20),
+                       Button(4, 160, 150, 60, 20)};
+    for (int i = 0; i < 2; ++i) {
+        fixtures::UiRecord check = OfType(fixtures::kUiCheckBox, 5 + i, 30 + 100 * i, 30, 14, 14);
+        for (int k = 0; k < 4; ++k) check.children.push_back(fixtures::UiPictureRecord(0, 0, 14, 14, 0));
+        change.controls.push_back(check);
+    }
+    change.controls.push_back(PinEditBox(7, 40, 70));
+    change.controls.push_back(PinEditBox(8, 40, 100));
+    WriteLayout(folder, "07_Pass_Pass.ui", change);
+}
+
 void WriteMoneyExchangeLayouts(const std::string& folder) {
     fixtures::UiLayout main;
     main.width = 300;
@@ -184,6 +230,8 @@ void WriteInteractionLayouts(const std::string& folder) {
     WriteClientTradeLayout(folder);
     WriteNpcExchangeLayout(folder);
     WriteExchangeLayouts(folder);
+    WriteBankLayout(folder);
+    WriteBankPinLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
 }

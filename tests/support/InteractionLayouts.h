@@ -58,6 +58,19 @@ void WriteExchangeLayouts(const std::string& folder);
 // boxes, the amount edit box.
 void WriteMoneyExchangeLayouts(const std::string& folder);
 
+// The NPC bank window (Bank.ui, 59 controls, 360 x 300): title bar, close, 54 cells of 32 in nine columns
+// of six rows, a spare button, the money text box, the withdraw button.
+struct BankGeometry {
+    static constexpr int kWidth = 360, kHeight = 300;
+    static int CellX(int i) { return 10 + (i % 9) * 38; }
+    static int CellY(int i) { return 30 + (i / 9) * 36; }
+};
+void WriteBankLayout(const std::string& folder);
+// The PIN windows: 07_Pass.ui (3 controls, 220 x 100: close, the PIN edit box, OK) and 07_Pass_Pass.ui
+// (8 controls, 260 x 180: title bar, close, OK, cancel, the PIN-on and PIN-off check boxes, the new PIN and
+// confirmation edit boxes).
+void WriteBankPinLayouts(const std::string& folder);
+
 // All of the above, as the sample ships them.
 void WriteInteractionLayouts(const std::string& folder);
 

@@ -56,8 +56,8 @@
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
-    X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) X(Unflat_1448) \
-    X(Unflat_1449) X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
+    X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) \
+    X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144F) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
@@ -80,12 +80,12 @@
     X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
     X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) \
     X(Unflat_1D12) \
-    X(Unflat_1D13) X(Unflat_1D14) X(Unflat_1D15) X(Unflat_1D16) \
-    X(Unflat_1D17) X(Unflat_1D18) X(Unflat_1D19) X(Unflat_1D1A) \
+    \
+    X(Unflat_1D19) X(Unflat_1D1A) \
     X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1E) \
     X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) \
     X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
-    X(Unflat_1D28) X(Unflat_1D29) X(Unflat_1D2A) X(Unflat_1D2B) \
+    X(Unflat_1D28) X(Unflat_1D29) \
     X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
     X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
     X(Unflat_1E0B) X(Unflat_2101) \
@@ -117,8 +117,8 @@
     X(Unflat_2315) X(Unflat_2316) X(Unflat_2317) \
     X(Unflat_2318) X(Unflat_231A) X(Unflat_2401) \
     X(Unflat_2402) X(Unflat_2403) X(Unflat_2404) X(Unflat_2405) \
-    X(Unflat_2406) X(Unflat_8005) \
-    X(Unflat_8006) \
+    X(Unflat_2406) \
+    \
 // clang-format on
 
 #define ZERAV_DECLARE_PENDING_WRITER(fn) int fn(CPacketWriter* writer, const void* payload);
