@@ -723,5 +723,8 @@ void InstallMessageReaders() {
 
 void RemoveWiring() {
     SceneGraphClass::Hooks() = SceneGraphHooks{};
+    // A window manager made after the client has gone must not build the game's chat windows over
+    // whatever chat the hub holds then.
+    CUIWindowMgr::Hooks() = CUIWindowMgrHooks{};
     RemoveSoundSystemHook();
 }

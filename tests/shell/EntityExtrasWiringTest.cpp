@@ -10,6 +10,7 @@
 
 #include "core/ClientLog.h"
 #include "core/HalixSystemClass.h"
+#include "core/PerformanceTime.h"
 #include "entity/CPlayer.h"
 #include "entity/TransformedActorInstManager.h"
 #include "fixtures/ItemTableWriter.h"
@@ -41,6 +42,8 @@ public:
 
 TEST(EntityExtrasWiring, AStepLeavesADecalThatFadesAndIsGoneAfterTwoSeconds) {
     testsupport::HandBuiltGround ground;
+    // The performance clock keeps the counter it first met; this test's is the ground's manual one.
+    ResetPerformanceTime();
     Halix3DClass::SetInstance(&ground.engine);
     HalixSystemClass system;
     testsupport::ScopedFeatures features{{97, 1}, {161, 1}};
@@ -88,6 +91,7 @@ TEST(EntityExtrasWiring, AStepLeavesADecalThatFadesAndIsGoneAfterTwoSeconds) {
     GetPlayerHooks() = savedPlayer;
     GetActionMasterHooks() = savedActions;
     Halix3DClass::SetInstance(nullptr);
+    ResetPerformanceTime();
 }
 
 TEST(EntityExtrasWiring, AnExpiredTransformationEndsThroughThePlayersSpecialMode) {
