@@ -58,8 +58,9 @@ bool MarkedRacePlayer(const NetEntityClass2* entity) {
 }
 
 std::string ShownName(const NetEntityClass2& target) {
-    if (target.GetKind() != kKindPlayer) return target.GetName();
-    return target.GetNameShownTo(CPlayer::GetLocalPlayer());
+    const CPlayer* me = CPlayer::GetLocalPlayer();
+    if (target.GetKind() != kKindPlayer || !me) return target.GetName();
+    return me->GetNameShownTo(&target);
 }
 
 }  // namespace
