@@ -46,8 +46,9 @@ std::pair<int, int> ExactCorner(const testsupport::WindowImage& image, uint32_t 
     return {left, top};
 }
 
-// The other player's body: the lit shades of its colour (the far side of its round lies in a dimmer light
-// than Centroid counts).
+// The other player's body: the lit shades of its colour, dimmer ones too (where it sits the light is
+// lower than Centroid counts).
+
 constexpr float kBodyShade = 0.42f;
 
 struct Body {
