@@ -48,7 +48,6 @@ std::pair<int, int> ExactCorner(const testsupport::WindowImage& image, uint32_t 
 
 // The other player's body: the lit shades of its colour, dimmer ones too (where it sits the light is
 // lower than Centroid counts).
-
 constexpr float kBodyShade = 0.42f;
 
 struct Body {
