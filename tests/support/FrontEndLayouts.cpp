@@ -12,6 +12,7 @@
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
 #include "support/HudStatusLayouts.h"
+#include "support/InteractionLayouts.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/NpcShopLayouts.h"
 #include "support/QuickSlotLayouts.h"
@@ -409,6 +410,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteCharacterWindowTextures(folder, list);
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
+    WriteInteractionTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {

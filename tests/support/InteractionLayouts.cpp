@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "support/ListedPictures.h"
 #include "support/SampleFiles.h"
 
 namespace testsupport {
@@ -19,6 +20,15 @@ fixtures::UiRecord Button(int id, int x, int y, int w, int h) {
     return Placed(fixtures::UiButtonRecord(id, x, y, ""), x, y, w, h);
 }
 
+fixtures::UiRecord CaptionButton(int id, int x, int y, int w, int h, int32_t texture,
+                                 const std::string& caption) {
+    fixtures::UiRecord r = Placed(fixtures::UiCaptionButton(x, y, w, h, texture, caption), x, y, w, h);
+    r.id = id;
+    return r;
+}
+
+using Ids = InteractionTextureIds;
+
 }  // namespace
 
 fixtures::UiLayout ClientTradeLayout() {
@@ -26,14 +36,19 @@ fixtures::UiLayout ClientTradeLayout() {
     fixtures::UiLayout layout;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, Ids::kTradePanel));
+    // The slots' frames lie under the items' icons; the slot buttons themselves are drawn over them.
+    for (int i = 0; i < 9; ++i)
+        for (int x : {G::MySlotX(i), G::PartnerSlotX(i)})
+            layout.background.push_back(fixtures::UiPlacedPicture(x, G::SlotY(i), 32, 32, Ids::kTradeSlot));
     std::vector<fixtures::UiRecord>& c = layout.controls;
     c.push_back(Button(1, 0, 0, G::kWidth - 24, 20));   // title bar
     c.push_back(Button(2, G::kWidth - 20, 2, 16, 16));  // close
     c.push_back(Button(3, 0, 240, 10, 10));             // spare
     for (int i = 0; i < 9; ++i) c.push_back(Button(4 + i, G::MySlotX(i), G::SlotY(i), 32, 32));
     for (int i = 0; i < 9; ++i) c.push_back(Button(13 + i, G::PartnerSlotX(i), G::SlotY(i), 32, 32));
-    c.push_back(Button(22, 40, 220, 60, 20));   // confirm
-    c.push_back(Button(23, 190, 220, 60, 20));  // cancel
+    c.push_back(CaptionButton(22, 40, 220, 60, 20, Ids::kTradeButton, "Confirm"));
+    c.push_back(CaptionButton(23, 190, 220, 60, 20, Ids::kTradeButton, "Cancel"));
     c.push_back(Placed(fixtures::UiScrollBarRecord(24, 130, 60, 104), 130, 60, 12, 104));
     c.push_back(Placed(fixtures::UiScrollBarRecord(25, 280, 60, 104), 280, 60, 12, 104));
     c.push_back(Button(26, 20, 40, 16, 16));   // my mark
@@ -66,8 +81,13 @@ fixtures::UiLayout PlayerMenuLayout() {
     fixtures::UiLayout layout;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
-    for (int i = 0; i < 10; ++i)
-        layout.controls.push_back(Button(i + 1, 0, i * G::kEntryHeight, G::kWidth, G::kEntryHeight));
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, Ids::kMenuPanel));
+    const char* entries[9] = {"Visit store",  "Whisper",     "Trade",      "Follow", "Guild invite",
+                              "Party invite", "Leave party", "Add friend", "Cancel"};
+    for (int i = 0; i < 9; ++i)
+        layout.controls.push_back(CaptionButton(i + 1, 0, i * G::kEntryHeight, G::kWidth, G::kEntryHeight - 1,
+                                                Ids::kMenuEntry, entries[i]));
+    layout.controls.push_back(Button(10, 0, 9 * G::kEntryHeight, G::kWidth, G::kEntryHeight));
     return layout;
 }
 
@@ -234,6 +254,23 @@ void WriteInteractionLayouts(const std::string& folder) {
     WriteBankPinLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
+}
+
+void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& list) {
+    const std::string dir = folder + "/bitmaps/interaction";
+    std::filesystem::create_directories(dir);
+    list.Folder("interaction");
+    auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
+    WriteListedPicture(list, dir, Ids::kTradePanel, "trade_panel.gtx", 16, 16,
+                       solid(InteractionColours::kTradePanel));
+    WriteListedPicture(list, dir, Ids::kTradeSlot, "trade_slot.gtx", 16, 16,
+                       solid(InteractionColours::kTradeSlot));
+    WriteListedPicture(list, dir, Ids::kTradeButton, "trade_button.gtx", 16, 16,
+                       solid(InteractionColours::kTradeButton));
+    WriteListedPicture(list, dir, Ids::kMenuPanel, "menu_panel.gtx", 16, 16,
+                       solid(InteractionColours::kMenuPanel));
+    WriteListedPicture(list, dir, Ids::kMenuEntry, "menu_entry.gtx", 16, 16,
+                       solid(InteractionColours::kMenuEntry));
 }
 
 }  // namespace testsupport

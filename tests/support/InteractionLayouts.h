@@ -2,11 +2,30 @@
 // The layouts of the player interaction windows. The player trade window's layout (ClientTrade.ui, 33
 // controls): title bar, close, a spare, my nine slots, the partner's nine, confirm, cancel, the two scroll
 // bars, the two confirmation marks, the two names and the money areas. 300 x 260; slots of 32, 36 apart.
+// The trade window and the player menu stand on solid panels of their own colours, which captures find.
+#include <cstdint>
 #include <string>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
 namespace testsupport {
+
+struct InteractionTextureIds {
+    static constexpr int32_t kTradePanel = 0x5F21;
+    static constexpr int32_t kTradeSlot = 0x5F22;
+    static constexpr int32_t kTradeButton = 0x5F23;
+    static constexpr int32_t kMenuPanel = 0x5F24;
+    static constexpr int32_t kMenuEntry = 0x5F25;
+};
+
+struct InteractionColours {
+    static constexpr uint32_t kTradePanel = 0xFF503820;
+    static constexpr uint32_t kTradeSlot = 0xFF6C5238;
+    static constexpr uint32_t kTradeButton = 0xFF8A6A3A;
+    static constexpr uint32_t kMenuPanel = 0xFF202C44;
+    static constexpr uint32_t kMenuEntry = 0xFF34486A;
+};
 
 struct ClientTradeGeometry {
     static constexpr int kWidth = 300, kHeight = 260;
@@ -19,7 +38,8 @@ fixtures::UiLayout ClientTradeLayout();
 // folder/bitmaps/interface4/UI/ClientTrade.ui
 void WriteClientTradeLayout(const std::string& folder);
 
-// The player menu (PlayerMenu.ui): ten entry buttons of 100 x 18 in a column, the last also the name area.
+// The player menu (PlayerMenu.ui): ten entry buttons of 100 x 18 in a column, the last also the name area;
+// the entries name their actions.
 struct PlayerMenuGeometry {
     static constexpr int kWidth = 100, kEntryHeight = 18, kHeight = 180;
 };
@@ -73,5 +93,7 @@ void WriteBankPinLayouts(const std::string& folder);
 
 // All of the above, as the sample ships them.
 void WriteInteractionLayouts(const std::string& folder);
+// The panels' pictures under folder/bitmaps/interaction, listed into the interface texture list.
+void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& list);
 
 }  // namespace testsupport

@@ -292,7 +292,8 @@ void WriteSampleItemTables(const std::string& folder) {
     WriteIconPicture(folder + "/bitmaps/item", "sample_sword.gtx", SampleItems::kSwordIconColour);
 }
 
-// Player.bin: one record per look (type, model code, names, model file) and no animation entries.
+// Player.bin: one record per look (type, model code, names, model file, collision box) and no animation
+// entries.
 void WriteSamplePlayerTable(const std::string& folder) {
     TableWriter players(kSamplePlayerRecordSize);
     for (const SampleLook& look : SampleLooks()) {
@@ -301,7 +302,9 @@ void WriteSamplePlayerTable(const std::string& folder) {
             .I32(4, static_cast<int32_t>((look.lookId & ~0x7Fu) | 0x170000u))
             .Text(8, 50, "sample")
             .Text(58, 50, "Sample player")
-            .Text(108, 50, look.model);
+            .Text(108, 50, look.model)
+            // A box around the model, so the mouse can pick another player for its menu.
+            .I32(160, 1);
         players.AppendI32(0);
     }
     players.WriteTo(folder + "/data/Player.bin");
@@ -485,7 +488,8 @@ void WriteSampleScenePreference(const std::string& folder) {
 const std::vector<SampleLook>& SampleLooks() {
     static const std::vector<SampleLook> kLooks = {
         {0x30104, "m_sample_red.gbf", "c_am_body01.gmf", 0xFFC02818},
-        {0x30288, "m_sample_green.gbf", "c_aw_body01.gmf", 0xFF20A030},
+        // Indigo: the other player of the world must stand out from every shade of the grass, sky and water.
+        {0x30288, "m_sample_indigo.gbf", "c_aw_body01.gmf", 0xFF6000E0},
         {0x30414, "m_sample_yellow.gbf", "c_km_body01.gmf", 0xFFE0C010},
         {0x3081C, "m_sample_violet.gbf", "c_kw_body01.gmf", 0xFF9020C0},
         {0x30180, "m_sample_cyan.gbf", "c_wm_body01.gmf", 0xFF10B0C8},

@@ -227,6 +227,7 @@ TEST_F(ClientTradeTest, RequestGoesOnlyToAPlayerInRange) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1901);
     EXPECT_EQ(sent[0].body, Le32(kMe) + Le32(kPartner));
+    EXPECT_EQ(LastLine(), "PartnerT34") << "the partner's name as shown to me";
     EXPECT_EQ(sound->voices.back(), "SystemVoice\\sys_voice19.wav");
     trade->RequestTrade(0x20100, kPartner);  // not a player
     EXPECT_TRUE(TakeSent().empty());

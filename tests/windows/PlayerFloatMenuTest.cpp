@@ -104,6 +104,11 @@ TEST_F(PlayerFloatMenuTest, OpensAtTheMouseInsideTheScreenAndTheTradeEntryAsksTh
     EXPECT_EQ(me.GetBioticTarget().GetPendingTarget(), partner.GetID());
     EXPECT_EQ(menu->m_X, 1024 - testsupport::PlayerMenuGeometry::kWidth);
     EXPECT_EQ(menu->m_Y, 768 - testsupport::PlayerMenuGeometry::kHeight);
+    // The last row names the player the menu is for.
+    env.batcher.texts.clear();
+    menu->Draw();
+    ASSERT_FALSE(env.batcher.texts.empty());
+    EXPECT_EQ(env.batcher.texts.back().text, "Partner");
 
     Click(Menu::kTrade);
     ASSERT_EQ(items->sent.size(), 1u);

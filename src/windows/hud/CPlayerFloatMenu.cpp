@@ -58,8 +58,9 @@ bool MarkedRacePlayer(const NetEntityClass2* entity) {
 }
 
 std::string ShownName(const NetEntityClass2& target) {
-    if (target.GetKind() != kKindPlayer) return target.GetName();
-    return target.GetNameShownTo(CPlayer::GetLocalPlayer());
+    const CPlayer* me = CPlayer::GetLocalPlayer();
+    if (target.GetKind() != kKindPlayer || !me) return target.GetName();
+    return me->GetNameShownTo(&target);
 }
 
 }  // namespace
@@ -95,7 +96,9 @@ void CPlayerFloatMenu::Close() {
 void CPlayerFloatMenu::OpenFor(uint32_t type, uint32_t id) {
     m_Target = HalixID2(type, id);
     if (NetEntityClass2* target = FindNet(m_Target)) {
-        if (CPlayer* me = CPlayer::GetLocalPlayer()) CPlayerTarget(me->GetBioticTarget()).SetTarget(target);
+        // The current target, not only the pending one: the target window closes, and clears the targets,
+        // when there is no current target to show.
+        if (CPlayer* me = CPlayer::GetLocalPlayer()) CPlayerTarget(me->GetBioticTarget()).ChangeTarget(target);
         if (m_pWindows) m_pWindows->OpenWindowById(kTargetWindow, 0);
     }
     const InputDeviceClass* input = InputDeviceClass::GetInstance();

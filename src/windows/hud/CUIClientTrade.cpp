@@ -164,8 +164,8 @@ void CUIClientTrade::RequestTrade(uint32_t targetType, uint32_t targetId) {
     PutU32(body + 4, targetId);
     SendTrade(kRequest, body, sizeof body);
     const auto* shown = dynamic_cast<NetEntityClass2*>(target);
-    const auto* me = dynamic_cast<NetEntityClass2*>(CPlayer::GetLocalPlayer());
-    const std::string name = shown ? shown->GetNameShownTo(me) : target->GetName();
+    const CPlayer* me = CPlayer::GetLocalPlayer();
+    const std::string name = shown && me ? me->GetNameShownTo(shown) : target->GetName();
     TradeLine(name + TradeText(kAskedText), kFeedbackKind);
     Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice19.wav");
 }
