@@ -5,6 +5,7 @@
 #include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 #include "windows/hud/CUIAssassinKillPoint.h"
 #include "windows/hud/CUIAutoSystem.h"
+#include "windows/hud/CUIMyDemeritManager.h"
 
 void InstallAutoPlayWiring() {
     CUIWindowMgr::RegisterWindowClass("CUIAutoSystem",
@@ -13,9 +14,16 @@ void InstallAutoPlayWiring() {
     CUIWindowMgr::RegisterWindowClass("CUIAutoSystem2",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CUIAutoSystem2(&manager); });
-    CUIWindowMgr::RegisterWindowClass("CUIAssassinKillPoint",
-                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
-                                         uint32_t) -> CUIBase* { return new CUIAssassinKillPoint(&manager); });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIAssassinKillPoint",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CUIAssassinKillPoint(&manager);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIMyDemeritManager",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
+            return new CUIMyDemeritManager(&manager, rect.x, rect.y, rect.width, rect.height);
+        });
     // The kill-point window's ranking over the players' heads, and its period for the PvP request.
     CEntityInfoSpriteInWorldMgr::Hooks().assassinRank = [](uint32_t serial) {
         const CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find();

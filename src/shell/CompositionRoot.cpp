@@ -77,6 +77,7 @@
 #include "shell/TargetingServicesImpl.h"
 #include "shell/TradeWiring.h"
 #include "windows/hud/CUIAutoSystem.h"
+#include "windows/hud/CUIMyDemeritManager.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -698,6 +699,7 @@ void InstallMessageReaders() {
     RegisterNpcMenuMessages();
     RegisterTradeMessages();
     RegisterAutoQuestionMessages();
+    RegisterDemeritMessages();
 }
 
 void RemoveWiring() {
