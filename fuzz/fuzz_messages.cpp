@@ -136,6 +136,9 @@ std::vector<std::string> Seeds() {
     ByteWriter penalty;
     penalty.U8(3).I32(0x7FFFFFFF);
     seeds.push_back(Input(0x1A14, penalty.Str()));
+    ByteWriter report;
+    report.U8(0).I32(1);
+    seeds.push_back(Input(0x182A, report.Str()));
     // The status readers on the wolf and the local player: a killing blow, a level up, a damage notice.
     ByteWriter blow;
     blow.U32(9).U32(kWolfType).U32(kWolfId).U8(5).I32(-100).I32(0);

@@ -1,9 +1,11 @@
 #include "shell/AutoPlayWiring.h"
 
+#include "net/messages/ProtocolCatalogue.h"
 #include "shell/MsgBoxAnswerWiring.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 #include "windows/hud/CUIAssassinKillPoint.h"
+#include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 
@@ -18,6 +20,13 @@ void InstallAutoPlayWiring() {
         "CUIAssassinKillPoint",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
             return new CUIAssassinKillPoint(&manager);
+        });
+    static const uint16_t kSent[] = {CUIAutoCheckSystemMgr::kReportRequest};
+    MarkSentMessages("automated-play report", kSent);
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIAutoCheckSystemMgr",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CUIAutoCheckSystemMgr(&manager);
         });
     CUIWindowMgr::RegisterWindowClass(
         "CUIMyDemeritManager",

@@ -76,6 +76,7 @@
 #include "shell/SoundSystemWiring.h"
 #include "shell/TargetingServicesImpl.h"
 #include "shell/TradeWiring.h"
+#include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 #include "windows/hud/CUIClientTrade.h"
@@ -700,6 +701,7 @@ void InstallMessageReaders() {
     RegisterTradeMessages();
     RegisterAutoQuestionMessages();
     RegisterDemeritMessages();
+    RegisterAutoCheckMessages();
 }
 
 void RemoveWiring() {

@@ -107,6 +107,19 @@ fixtures::UiLayout DemeritHelpLayout() {
     return layout;
 }
 
+fixtures::UiLayout ReportPageLayout(const char* title) {
+    fixtures::UiLayout layout = AutoPanel(260, 240);
+    UiRecord list = AutoTyped(fixtures::kUiListBox, 10, 24, 240, 180);
+    list.children = {fixtures::UiPictureRecord(0, 0, 240, 14, Ids::kField)};
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 240, 18, Ids::kButton, title),
+                       fixtures::UiCaptionButton(242, 0, 18, 18, Ids::kButton, "x"),
+                       fixtures::UiCaptionButton(10, 212, 60, 20, Ids::kButton, "Page"),
+                       fixtures::UiCaptionButton(100, 212, 60, 20, Ids::kButton, "Report"),
+                       fixtures::UiCaptionButton(190, 212, 60, 20, Ids::kButton, "Close"),
+                       list};
+    return layout;
+}
+
 void WriteAutoPlayLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -116,6 +129,8 @@ void WriteAutoPlayLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/Auto_3.ui", fixtures::WriteUiLayout(DemeritLayout()));
     WriteSampleFile(ui + "/Auto_4.ui", fixtures::WriteUiLayout(DemeritAccuseInfoLayout()));
     WriteSampleFile(ui + "/Auto_5.ui", fixtures::WriteUiLayout(DemeritHelpLayout()));
+    WriteSampleFile(ui + "/08_Auto_1.ui", fixtures::WriteUiLayout(ReportPageLayout("Report")));
+    WriteSampleFile(ui + "/08_Auto_2.ui", fixtures::WriteUiLayout(ReportPageLayout("Rules")));
 }
 
 }  // namespace testsupport

@@ -17,6 +17,8 @@ fixtures::UiLayout KillPointLayout();
 fixtures::UiLayout DemeritLayout();
 fixtures::UiLayout DemeritAccuseInfoLayout();
 fixtures::UiLayout DemeritHelpLayout();
+// A page of the report manager (08_Auto_1.ui, 08_Auto_2.ui): drag bar, close, other page, report, close, list.
+fixtures::UiLayout ReportPageLayout(const char* title);
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteAutoPlayLayouts(const std::string& folder);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 
 namespace {
@@ -47,6 +49,8 @@ std::string DemeritByte(int v) {
 // 192) on the sample's layouts, the real dispatcher on a scripted server.
 class DemeritWindowTest : public ::testing::Test {
 protected:
+    explicit DemeritWindowTest(bool reportManager = false)
+        : features{{61, 1}, {192, reportManager ? 1 : 0}, {78, 0}} {}
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         for (auto [id, text] : {std::pair{517, "D"},
@@ -64,7 +68,15 @@ protected:
                                 {9502, "seconds"},
                                 {1900032, "R32"},
                                 {1900033, "R33"},
-                                {1900049, "R49"}})
+                                {1900049, "R49"},
+                                {1920104, "Reported"},
+                                {1920105, "Not a player"},
+                                {1920106, "No target"},
+                                {1920107, "Not yourself"},
+                                {1920109, "Wait"},
+                                {1920111, "Refused"},
+                                {1920108, "Next report"},
+                                {8011, "in"}})
             testsupport::AddText(texts, id, text);
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -121,7 +133,7 @@ protected:
         return text ? text->GetText() : std::string("<none>");
     }
 
-    testsupport::ScopedFeatures features{{61, 1}, {192, 0}, {78, 0}};
+    testsupport::ScopedFeatures features;
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
     testsupport::RecordingSound sound;
@@ -278,6 +290,78 @@ TEST(DemeritHelpRows, TheLongRulesFollowFeatures83And104) {
         EXPECT_STREQ(rules->GetRowText(3), c.fourth);
     }
     g_pTextTable = saved;
+}
+
+// With feature 192 the report manager (348) stands where the demerit manager would.
+class ReportManagerTest : public DemeritWindowTest {
+protected:
+    ReportManagerTest() : DemeritWindowTest(true) {}
+};
+
+TEST_F(ReportManagerTest, AReportIsRefusedInOrderAndItsGrantStartsTenMinutesOfCooldown) {
+    EXPECT_EQ(manager, nullptr) << "feature 192 replaces the demerit manager";
+    CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find();
+    ASSERT_NE(reports, nullptr);
+    Connect();
+    CPlayer other;
+    const HalixID2 otherKey(0x30101, 88), wolfKey(0x40001, 5);
+    const D3DXVECTOR3 pos(1100, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+    other.Setup(&otherKey, "Other", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&other);
+    CPlayer wolf;
+    wolf.Setup(&wolfKey, "Wolf", &pos, &rot, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&wolf);
+
+    const struct {
+        HalixID2 target;
+        const char* line;
+    } refusals[] = {
+        {HalixID2(), "No target"},
+        {HalixID2(0x30101, 99), "No target"},
+        {wolfKey, "Not a player"},
+        {HalixID2(kDemeritHeroType, kDemeritHeroId), "Not yourself"},
+    };
+    for (const auto& r : refusals) {
+        chat->lines.clear();
+        hero.GetBioticTarget().SetCurrentTarget(r.target);
+        reports->ReportTarget();
+        EXPECT_EQ(chat->lines, std::vector<std::string>{r.line}) << r.line;
+    }
+    hero.GetBioticTarget().SetCurrentTarget(otherKey);
+    reports->ReportTarget();
+    std::vector<std::string> sent;
+    for (int i = 0; i < 100 && sent.empty(); ++i) {
+        server.WaitForMessages(1, -1, std::chrono::milliseconds(50));
+        for (const auto& m : server.Received())
+            if (m.id == CUIAutoCheckSystemMgr::kReportRequest) sent.push_back(m.body);
+    }
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], DemeritLe32(88));
+
+    // A refusal code with a text, one without, a reply cut short, then the grant.
+    chat->lines.clear();
+    Deliver(0x182A, DemeritByte(37) + DemeritLe32(0));
+    Deliver(0x182A, DemeritByte(40) + DemeritLe32(0));
+    Deliver(0x182A, DemeritByte(0) + std::string(3, '\1'));
+    EXPECT_TRUE(reports->GetStatement()->IsCooldownOver());
+    Deliver(0x182A, DemeritByte(0) + DemeritLe32(1));
+    EXPECT_EQ(chat->lines, (std::vector<std::string>{"Refused", "Reported"}));
+    EXPECT_EQ(std::vector<int>(chat->kinds.end() - 2, chat->kinds.end()), (std::vector<int>{12, 6}));
+    EXPECT_EQ(reports->GetStatement()->RemainingMs(), 600000);
+    reports->GetStatement()->Draw();
+    auto* list =
+        dynamic_cast<CUIControlListBox*>(reports->GetStatement()->GetControl(CUIAutoCheckPage::kList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->GetRowCount(), 5);
+    EXPECT_STREQ(list->GetRowText(4), "Next report in : 00 : 10 : 00");
+
+    // During the cooldown even a report of oneself is refused for the wait first.
+    chat->lines.clear();
+    hero.GetBioticTarget().SetCurrentTarget(HalixID2(kDemeritHeroType, kDemeritHeroId));
+    reports->ReportTarget();
+    EXPECT_EQ(chat->lines, std::vector<std::string>{"Wait"});
+    world.graph.RemoveEntity(&wolf);
+    world.graph.RemoveEntity(&other);
 }
 
 }  // namespace

@@ -71,7 +71,6 @@
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1821) X(Unflat_1822) X(Unflat_1823) \
     X(Unflat_1827) \
-    X(Unflat_182A) \
     X(Unflat_1A03) X(Unflat_1A04) X(Unflat_1A05) X(Unflat_1A06) \
     X(Unflat_1A09) X(Unflat_1A0A) X(Unflat_1A0C) \
     X(Unflat_1A0D) X(Unflat_1A0F) \

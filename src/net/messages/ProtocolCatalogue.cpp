@@ -364,7 +364,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1827, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1827), ZERAV_CAT_READ(Unflat_1827)},
     {0x1828, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_1828)},
     {0x1829, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1810), ZERAV_CAT_READ(Unflat_1810)},
-    {0x182A, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_READ(Unflat_182A)},
+    {0x182A, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0310), ZERAV_CAT_OWNED_READ(Unflat_182A)},
     {0x182B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_OWNED_READ(Unflat_182B)},
     {0x1901, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1901)},
     {0x1902, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0309), ZERAV_CAT_OWNED_READ(Unflat_1902)},

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kChatKind = 12;
+constexpr int kDemeritChatKind = 12;
 // The warp kind of the move to the bound portal after a served penalty.
 constexpr int32_t kPenaltyWarpKind = 9;
 
@@ -32,7 +32,7 @@ std::string DemeritText(int32_t id) {
 }
 
 void DemeritChat(const std::string& line) {
-    Services().Chat().AddSystemMessage(line.c_str(), kChatKind);
+    Services().Chat().AddSystemMessage(line.c_str(), kDemeritChatKind);
 }
 
 // "%s %d %s" of two texts around a number.
