@@ -137,7 +137,7 @@ bool CUIVideoOption::SwitchToMode(const OptionDisplayMode& mode, int row) {
     if (Hooks().changeDisplayMode)
         switched = Hooks().changeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth);
     else if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
-        switched = manager->ChangeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth);
+        switched = manager->ChangeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth, row < 0);
     if (!switched) {
         ClientLog("options: the display mode of row %d was not switched to", row);
         return false;
