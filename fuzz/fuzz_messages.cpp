@@ -127,6 +127,19 @@ std::vector<std::string> Seeds() {
     text.mode = 2;
     seeds.push_back(Input(0x160D, fixtures::EffectTextBody(text)));
     seeds.push_back(Input(0x1808, fixtures::StatUpdateBody({kHeroType, kHeroId}, 1, 50, 50)));
+    // The demerit messages: a notice with a penalty, a served penalty that moves the hero, a penalty time.
+    ByteWriter demerit;
+    demerit.U8(1).I32(5).I32(25).U8(1).I32(600);
+    seeds.push_back(Input(0x1A11, demerit.Str()));
+    ByteWriter served;
+    served.U8(0).U8(2).I32(-1);
+    seeds.push_back(Input(0x1A13, served.Str()));
+    ByteWriter penalty;
+    penalty.U8(3).I32(0x7FFFFFFF);
+    seeds.push_back(Input(0x1A14, penalty.Str()));
+    ByteWriter report;
+    report.U8(0).I32(1);
+    seeds.push_back(Input(0x182A, report.Str()));
     // The status readers on the wolf and the local player: a killing blow, a level up, a damage notice.
     ByteWriter blow;
     blow.U32(9).U32(kWolfType).U32(kWolfId).U8(5).I32(-100).I32(0);

@@ -86,6 +86,9 @@
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
+#include "windows/hud/CUIAutoCheckSystemMgr.h"
+#include "windows/hud/CUIAutoSystem.h"
+#include "windows/hud/CUIMyDemeritManager.h"
 #include "windows/hud/CUIClientTrade.h"
 #include "skill/MinimalSkillServices.h"
 #include "skill/SkillLearnMessages.h"
@@ -719,6 +722,8 @@ void InstallMessageReaders() {
     RegisterPartyMessages();
     RegisterBankMessages();
     RegisterBankPinMessages();
+    RegisterDemeritMessages();
+    RegisterAutoCheckMessages();
 }
 
 void RemoveWiring() {

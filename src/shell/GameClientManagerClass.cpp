@@ -835,7 +835,8 @@ void GameClientManagerClass::Display(double elapsed) {
     }
 }
 
-bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int height, int depth) {
+bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int height, int depth,
+                                               bool keepDesktopWhenRefused) {
     HalixD3DDevice* device = m_pEngine ? m_pEngine->GetDevice() : nullptr;
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (!d3d || width <= 0 || height <= 0) return false;
@@ -849,11 +850,15 @@ bool GameClientManagerClass::ChangeDisplayMode(bool windowed, int width, int hei
         if (m_pOptionStore) RestoreDesktopDisplay();
     } else if (fullScreenSetting) {
         win32::DEVMODE mode = DisplayRequest(width, height, depth);
-        if (win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_TEST, nullptr) !=
-            win32::DISP_CHANGE_SUCCESSFUL)
+        if (win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_TEST, nullptr) ==
+            win32::DISP_CHANGE_SUCCESSFUL) {
+            win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_FULLSCREEN, nullptr);
+            displayChanged = true;
+        } else if (!keepDesktopWhenRefused) {
             return false;
-        win32::ChangeDisplaySettingsEx(nullptr, &mode, nullptr, win32::CDS_FULLSCREEN, nullptr);
-        displayChanged = true;
+        } else if (m_pOptionStore) {
+            RestoreDesktopDisplay();
+        }
         deviceWindowed = true;
     }
 

@@ -59,7 +59,9 @@ public:
     void RestoreDeviceObjects();
     void Display(double elapsed);
     // WINDOWMODE changes only with a successful change; a failed reset puts the old mode back.
-    bool ChangeDisplayMode(bool windowed, int width, int height, int depth);
+    // keepDesktopWhenRefused: a full-screen size the display refuses still gets its borderless window on the
+    // desktop as it is, as at start-up (going back to the size the client started with).
+    bool ChangeDisplayMode(bool windowed, int width, int height, int depth, bool keepDesktopWhenRefused = false);
     void Shutdown();
 
     // Builds, registers and keeps the handles of the default console variables.

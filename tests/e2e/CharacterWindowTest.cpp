@@ -1,6 +1,7 @@
 // The real client opens the character window with its key (C): the status page with the equipment page
 // under it; the tab buttons switch to the costume, craft-tool and collecting-tool pages (each with its
-// own slots); the key closes it again.
+// own slots); the key closes it again. With the stat points the sample character enters with, a raise
+// button sends the raise (0x1807) and the server's stat update is shown.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -8,12 +9,27 @@
 
 #include "e2e/EndToEndSupport.h"
 #include "support/CharacterWindowLayouts.h"
+#include "support/FakeGateServer.h"
+#include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
 
 using Geometry = testsupport::CharacterWindowGeometry;
 using Colours = testsupport::CharacterWindowColours;
+
+// The pixels of a screen area, to see a text in it change.
+std::vector<uint8_t> Crop(const testsupport::WindowImage& image, const Area& area) {
+    std::vector<uint8_t> out;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, image.height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, image.width); ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+            out.insert(out.end(), image.rgba.begin() + static_cast<long>(at),
+                       image.rgba.begin() + static_cast<long>(at) + 3);
+        }
+    return out;
+}
 
 TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -77,6 +93,56 @@ TEST_F(EndToEnd, TheCharacterKeyOpensTheStatusPageWithTheEquipmentPageUnderIt) {
         },
         5000))
         << m_Client->Log();
+}
+
+TEST_F(EndToEnd, ARaiseButtonSpendsAStatPointAndTheServersStatUpdateShows) {
+    testsupport::FakeGateServer& gate = m_World->Gate(0);
+    ASSERT_NO_FATAL_FAILURE(LoginToGate());
+    ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
+    const Area status{Geometry::kLeft, Geometry::kTop, Geometry::kLeft + Geometry::kWidth,
+                      Geometry::kTop + Geometry::kStatusHeight};
+    // The status page's strength value and points texts (controls 14 and 20).
+    const Area strength{Geometry::kLeft + 52, Geometry::kTop + 100, Geometry::kLeft + 96,
+                        Geometry::kTop + 114};
+    const Area points{Geometry::kLeft + 52, Geometry::kTop + 208, Geometry::kLeft + 96, Geometry::kTop + 222};
+    testsupport::WindowImage screen;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return StatusPanelShows(screen);
+        },
+        30000))
+        << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    m_Display->PressKey("c");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Colours::kPanel, status) > 20000u &&
+                   TextPixelsIn(screen, points) > 0u;
+        },
+        5000))
+        << m_Client->Log();
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/114-stat-points.png"));
+    const std::vector<uint8_t> strengthBefore = Crop(screen, strength);
+    const std::vector<uint8_t> pointsBefore = Crop(screen, points);
+
+    // Strength's raise button (control 2).
+    m_Display->Click(m_Window, Geometry::kLeft + 108, Geometry::kTop + 107);
+    ASSERT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1807).size() == 1u; }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBodies(gate, 0x1807)[0], std::string(4, '\0')) << "stat index 0, strength";
+    const bool shown = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return Crop(screen, strength) != strengthBefore && Crop(screen, points) != pointsBefore;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/115-stat-raised.png"));
+    EXPECT_TRUE(shown) << m_Client->Log();
+
+    // The answer cleared the pending raise: the next press is sent too.
+    m_Display->Click(m_Window, Geometry::kLeft + 108, Geometry::kTop + 107);
+    EXPECT_TRUE(WaitUntil([&] { return GateBodies(gate, 0x1807).size() == 2u; }, 5000)) << m_Client->Log();
 }
 
 }  // namespace

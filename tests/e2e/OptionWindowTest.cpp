@@ -1,10 +1,12 @@
 // The real client's option window: the option key (O) opens it on the video page; the sound tab's music
-// slider is raised; back on the video page the resolution list shows the display's modes; Cancel closes
-// the window with the 1024 x 768 client of the start.
+// slider is raised; back on the video page the resolution list shows the display's modes and its second
+// row switches the client to a full-screen mode; Cancel puts the 1024 x 768 window of the start back.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "e2e/EndToEndSupport.h"
 #include "support/OptionWindowLayouts.h"
@@ -13,6 +15,30 @@ namespace e2e {
 namespace {
 
 constexpr uint32_t kPanelColour = 0xFF304878;
+
+// The top-left corner of the option window's panel: the first row and column holding a panel-wide run
+// of its colour (a smaller patch of it elsewhere does not count); (-1, -1) without one.
+std::pair<int, int> PanelCorner(const testsupport::WindowImage& image) {
+    constexpr int kWide = 150;
+    std::vector<int> rows(static_cast<size_t>(std::max(image.height, 0))),
+        columns(static_cast<size_t>(std::max(image.width, 0)));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const size_t at =
+                (static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4;
+            const uint32_t argb = 0xFF000000u | uint32_t{image.rgba[at]} << 16 |
+                                  uint32_t{image.rgba[at + 1]} << 8 | image.rgba[at + 2];
+            if (argb != kPanelColour) continue;
+            ++rows[static_cast<size_t>(y)];
+            ++columns[static_cast<size_t>(x)];
+        }
+    const auto first = [](const std::vector<int>& counts) {
+        for (size_t i = 0; i < counts.size(); ++i)
+            if (counts[i] >= kWide) return static_cast<int>(i);
+        return -1;
+    };
+    return {first(columns), first(rows)};
+}
 
 struct OptionScreen {
     // The pages lie at their layouts' anchor, (200, 100), 300 x 320.
@@ -35,7 +61,8 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
         30000))
         << m_Client->Log();
     ASSERT_EQ(screen.width, 1024);
-    const Area page{OptionScreen::kLeft, OptionScreen::kTop, OptionScreen::kLeft + 300, OptionScreen::kTop + 320};
+    const Area page{OptionScreen::kLeft, OptionScreen::kTop, OptionScreen::kLeft + 300,
+                    OptionScreen::kTop + 320};
     const size_t before = CountColourIn(screen, kPanelColour, page);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
 
@@ -48,6 +75,7 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/120-option-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
+    const auto [panelX, panelY] = PanelCorner(screen);
 
     // The sound page: the music slider's increase button, five times.
     const fixtures::UiLayout video = testsupport::OptionVideoLayout();
@@ -86,27 +114,39 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
         },
         5000));
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/122-option-resolutions.png"));
-    // The drop button closes the list again.
-    m_Display->Click(m_Window, OptionScreen::kLeft + combo.offsetX + drop.offsetX + drop.width / 2,
-                     OptionScreen::kTop + combo.offsetY + drop.offsetY + drop.height / 2);
-    EXPECT_TRUE(WaitUntil(
+    // The second row: the client switches to that full-screen mode for real; the windows are laid out on
+    // the larger screen, the option window with them.
+    m_Display->Click(m_Window, OptionScreen::kLeft + combo.offsetX + 40, listTop + 22);
+    const bool switched = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextPixelsIn(screen, rows) == 0u;
+            return screen.width != 1024 && screen.width > 0 && CountColour(screen, kPanelColour) > 40000u;
         },
-        5000));
+        10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/123-option-switched.png"));
+    ASSERT_TRUE(switched) << m_Client->Log();
+    EXPECT_EQ(screen.width, 1280) << "the display's mode";
+    EXPECT_EQ(screen.height, 1024);
+    EXPECT_EQ(m_Client->Log().find("Reset refused"), std::string::npos) << m_Client->Log();
+    const auto [movedX, movedY] = PanelCorner(screen);
+    ASSERT_GE(movedX, 0);
+    SCOPED_TRACE("option window from (" + std::to_string(panelX) + ", " + std::to_string(panelY) + ") to (" +
+                 std::to_string(movedX) + ", " + std::to_string(movedY) + ")");
 
-    // Cancel (the page keeps its place): the client of the start.
+    // Cancel, where the option window now lies: the 1024 x 768 window of the start.
     const auto [cancelX, cancelY] = OptionScreen::Middle(video.controls[18]);
-    m_Display->Click(m_Window, cancelX, cancelY);
+    m_Display->Click(m_Window, cancelX + movedX - panelX, cancelY + movedY - panelY);
     const bool closed = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, kPanelColour, page) == before;
+            return screen.width == 1024 && CountColourIn(screen, kPanelColour, page) == before;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/124-option-cancelled.png"));
     EXPECT_TRUE(closed) << m_Client->Log();
+    EXPECT_EQ(m_Client->Log().find("was not switched to"), std::string::npos) << m_Client->Log();
     EXPECT_EQ(screen.width, 1024);
     EXPECT_EQ(screen.height, 768);
 }

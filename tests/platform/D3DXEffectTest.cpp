@@ -134,4 +134,35 @@ TEST_F(D3DXEffectTest, FilesResolveByBaseNameAndShaderModelSuffix) {
               D3DERR_NOTFOUND);
 }
 
+// A render target an effect parameter holds would keep the device from resetting (a display-mode
+// change); losing the device lets go of it and of nothing else.
+TEST_F(D3DXEffectTest, LosingTheDeviceLetsGoOfDefaultPoolTexturesSoTheDeviceCanReset) {
+    ID3DXEffect* effect = ID3DXEffect::Create(device, "test", kEffectSource, nullptr);
+    ASSERT_NE(effect, nullptr);
+    IDirect3DTexture9* target = nullptr;
+    IDirect3DTexture9* picture = nullptr;
+    ASSERT_EQ(device->CreateTexture(64, 64, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &target),
+              D3D_OK);
+    ASSERT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &picture), D3D_OK);
+    D3DXHANDLE sampler = effect->GetParameterByName(nullptr, "Tex0");
+    ASSERT_NE(sampler, nullptr);
+    ASSERT_EQ(effect->SetTexture(sampler, target), D3D_OK);
+    target->Release();
+    D3DPRESENT_PARAMETERS pp{};
+    pp.BackBufferWidth = 800;
+    pp.BackBufferHeight = 600;
+    EXPECT_EQ(device->Reset(&pp), D3DERR_INVALIDCALL) << "the parameter still holds the target";
+
+    effect->OnLostDevice();
+    EXPECT_EQ(effect->GetTexture(sampler), nullptr);
+    EXPECT_EQ(device->DefaultPoolCount()->load(), 0);
+    EXPECT_EQ(device->Reset(&pp), D3D_OK);
+
+    ASSERT_EQ(effect->SetTexture(sampler, picture), D3D_OK);
+    effect->OnLostDevice();
+    EXPECT_EQ(effect->GetTexture(sampler), picture) << "a managed texture survives the reset";
+    picture->Release();
+    effect->Release();
+}
+
 }  // namespace

@@ -472,6 +472,15 @@ TEST_F(ClientManagerTest, FullScreenIsABorderlessWindowOnAChangedDesktop) {
     EXPECT_EQ(m_Variables->GetFloat("WINDOWMODE"), 1.0f);
     EXPECT_TRUE(captioned());
     EXPECT_EQ(relayouts.size(), 2u);
+
+    // Going back to a full-screen size the display refuses (the one a client started with): the desktop as it
+    // is, under a borderless window of that size.
+    ASSERT_TRUE(m_Manager->ChangeDisplayMode(false, 800, 600, 32));
+    EXPECT_TRUE(m_Manager->ChangeDisplayMode(false, 640, 480, 32, true));
+    EXPECT_FALSE(win32::IsDisplayModeChanged());
+    EXPECT_EQ(g_ScreenWidth, 640);
+    EXPECT_EQ(m_Variables->GetFloat("WINDOWMODE"), 0.0f);
+    EXPECT_FALSE(captioned());
 }
 
 TEST_F(ClientManagerTest, FailedResetKeepsTheOldModeAndRestoresTheDeviceObjects) {

@@ -200,6 +200,29 @@ TEST_F(OptionWindowTest, APickedResolutionSwitchesAtOnceAndCancelSwitchesBack) {
     EXPECT_EQ(switches.size(), 3u);
 }
 
+// A client running at a size the display does not list (no row selected) still gets it back on Cancel.
+TEST_F(OptionWindowTest, CancelPutsBackAnOpeningModeTheListDoesNotHold) {
+    g_ScreenWidth = 1152;
+    g_ScreenHeight = 864;
+    CUIOptionMgr* window = Build();
+    ASSERT_NE(window, nullptr);
+    Open();
+    CUIVideoOption& video = *window->GetVideoPage();
+    ASSERT_EQ(video.GetSelectedMode(), -1);
+    Click(video, CUIVideoOption::kCancel);
+    EXPECT_TRUE(switches.empty()) << "nothing was changed";
+
+    Open();
+    PickResolution(video, 3);
+    ASSERT_EQ(switches.size(), 1u);
+    Click(video, CUIVideoOption::kCancel);
+    EXPECT_FALSE(IsOpen());
+    ASSERT_EQ(switches.size(), 2u);
+    EXPECT_EQ(std::tie(switches[1].windowed, switches[1].width, switches[1].height, switches[1].depth),
+              std::make_tuple(uint8_t{0}, 1152, 864, 32));
+    EXPECT_EQ(video.GetSelectedMode(), -1);
+}
+
 TEST_F(OptionWindowTest, AModeTheDisplayRefusesLeavesTheModeInUse) {
     CUIOptionMgr* window = Build();
     ASSERT_NE(window, nullptr);

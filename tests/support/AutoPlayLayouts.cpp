@@ -73,12 +73,64 @@ fixtures::UiLayout KillPointLayout() {
     return layout;
 }
 
+fixtures::UiLayout DemeritLayout() {
+    fixtures::UiLayout layout = AutoPanel(220, 140);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 200, 18, Ids::kButton, "Demerit"),
+                       fixtures::UiCaptionButton(202, 0, 18, 18, Ids::kButton, "x"),
+                       AutoTyped(fixtures::kUiBox, 0, 0, 1, 1),
+                       fixtures::UiPlacedText(10, 30, 200, 14),
+                       fixtures::UiPlacedText(10, 50, 200, 14),
+                       fixtures::UiCaptionButton(150, 110, 60, 20, Ids::kButton, "Help"),
+                       fixtures::UiPlacedText(10, 70, 200, 14)};
+    return layout;
+}
+
+fixtures::UiLayout DemeritAccuseInfoLayout() {
+    fixtures::UiLayout layout = AutoPanel(220, 140);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 200, 18, Ids::kButton, "Accusations"),
+                       fixtures::UiCaptionButton(202, 0, 18, 18, Ids::kButton, "x"),
+                       fixtures::UiCaptionButton(10, 110, 60, 20, Ids::kButton, "Back"),
+                       AutoTyped(fixtures::kUiBox, 0, 0, 1, 1),
+                       AutoTyped(fixtures::kUiBox, 0, 0, 1, 1),
+                       fixtures::UiCaptionButton(150, 110, 60, 20, Ids::kButton, "Help")};
+    return layout;
+}
+
+fixtures::UiLayout DemeritHelpLayout() {
+    fixtures::UiLayout layout = AutoPanel(260, 240);
+    UiRecord list = AutoTyped(fixtures::kUiListBox, 10, 24, 240, 180);
+    list.children = {fixtures::UiPictureRecord(0, 0, 240, 14, Ids::kField)};
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 240, 18, Ids::kButton, "Rules"),
+                       fixtures::UiCaptionButton(242, 0, 18, 18, Ids::kButton, "x"),
+                       fixtures::UiCaptionButton(10, 212, 60, 20, Ids::kButton, "Back"), list,
+                       AutoTyped(fixtures::kUiBox, 0, 0, 1, 1)};
+    return layout;
+}
+
+fixtures::UiLayout ReportPageLayout(const char* title) {
+    fixtures::UiLayout layout = AutoPanel(260, 240);
+    UiRecord list = AutoTyped(fixtures::kUiListBox, 10, 24, 240, 180);
+    list.children = {fixtures::UiPictureRecord(0, 0, 240, 14, Ids::kField)};
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 240, 18, Ids::kButton, title),
+                       fixtures::UiCaptionButton(242, 0, 18, 18, Ids::kButton, "x"),
+                       fixtures::UiCaptionButton(10, 212, 60, 20, Ids::kButton, "Page"),
+                       fixtures::UiCaptionButton(100, 212, 60, 20, Ids::kButton, "Report"),
+                       fixtures::UiCaptionButton(190, 212, 60, 20, Ids::kButton, "Close"),
+                       list};
+    return layout;
+}
+
 void WriteAutoPlayLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteSampleFile(ui + "/Auto_2.ui", fixtures::WriteUiLayout(AutoQuestionLayout()));
     WriteSampleFile(ui + "/Auto_2_New.ui", fixtures::WriteUiLayout(AutoQuestionNewLayout()));
     WriteSampleFile(ui + "/08_Kill_Massage.ui", fixtures::WriteUiLayout(KillPointLayout()));
+    WriteSampleFile(ui + "/Auto_3.ui", fixtures::WriteUiLayout(DemeritLayout()));
+    WriteSampleFile(ui + "/Auto_4.ui", fixtures::WriteUiLayout(DemeritAccuseInfoLayout()));
+    WriteSampleFile(ui + "/Auto_5.ui", fixtures::WriteUiLayout(DemeritHelpLayout()));
+    WriteSampleFile(ui + "/08_Auto_1.ui", fixtures::WriteUiLayout(ReportPageLayout("Report")));
+    WriteSampleFile(ui + "/08_Auto_2.ui", fixtures::WriteUiLayout(ReportPageLayout("Rules")));
 }
 
 }  // namespace testsupport

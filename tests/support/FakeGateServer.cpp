@@ -93,6 +93,7 @@ std::optional<fixtures::CharacterReplyFields> FakeGateServer::MapLoginCharacter(
     reply.appearance2 = c->appearance2;
     reply.level = static_cast<uint8_t>(c->level);
     reply.hp = reply.mp = 100;
+    reply.statPoints = WorldScript::kStatPoints;
     reply.returnPoint = kReturnPoint;
     reply.money = kStartingMoney;
     for (const auto& [staffId, grade] : m_StaffGrades)

@@ -20,11 +20,12 @@
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
 #include "support/SampleMap.h"
-#include "support/SampleSky.h"
 #include "support/SampleModels.h"
 #include "support/SampleQuests.h"
 #include "support/SampleSkills.h"
+#include "support/SampleSky.h"
 #include "support/SampleSounds.h"
+#include "support/WorldScript.h"
 #include "tables/CTextTable.h"
 
 namespace testsupport {
@@ -239,9 +240,9 @@ void WriteSampleLoadingPictures(const std::string& folder) {
 }
 
 // The game start: maximum HP 120 and MP 80 in the stat block and 57.3 % experience, so the character's
-// panel shows its bars and markers.
+// panel shows its bars and markers; the stat points the world script's raises spend.
 std::string SampleStartGame() {
-    return fixtures::StartGameBody(1, 0, SampleStatBlock(), 57.3f, 0, 0);
+    return fixtures::StartGameBody(1, 0, SampleStatBlock(), 57.3f, WorldScript::kStatPoints, 0);
 }
 
 // The equipment part of the map login: the bow in the weapon slot, its arrows in the ammunition slot.

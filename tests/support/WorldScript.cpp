@@ -129,6 +129,11 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerQuest(id, request.body);
             return reply;
         });
+    wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerStatRaise(raise.body);
+        return reply;
+    });
     wire.OnReceive(0x1601, [](const FakeMessage& learn) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerLearn(learn.body);
@@ -280,6 +285,22 @@ std::vector<FakeMessage> WorldScript::AnswerLearn(const std::string& request) {
     const auto skill =
         static_cast<uint16_t>(static_cast<uint8_t>(request[0]) | static_cast<uint8_t>(request[1]) << 8);
     return {{0x1601, fixtures::LearnReplyBody({0, skill, 1, 0, 0})}};
+}
+
+std::vector<FakeMessage> WorldScript::AnswerStatRaise(const std::string& request) {
+    if (request.size() != 4) return {};
+    ByteReader r(reinterpret_cast<const uint8_t*>(request.data()), request.size());
+    const uint32_t stat = r.U32();
+    std::lock_guard lock(m_Lock);
+    if (stat >= 6 || m_StatPoints == 0) return {};
+    --m_StatPoints;
+    ++m_BaseStats[stat];
+    // The block carries them as strength, dexterity, health, intelligence, mentality, quickness.
+    static constexpr int kBlockOrder[6] = {0, 3, 1, 2, 4, 5};
+    int16_t block[6];
+    for (int i = 0; i < 6; ++i) block[i] = m_BaseStats[kBlockOrder[i]];
+    return {
+        {0x1808, fixtures::StatUpdateBody({m_OwnType, m_OwnId}, m_StatPoints, kStatLife, kStatMana, block)}};
 }
 
 FakeMessage WorldScript::OreAppearance() const {

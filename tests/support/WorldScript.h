@@ -14,10 +14,11 @@
 // and grants the character the sample's guild guard (0x1604, for kGuardMs); every later use takes effect
 // as the sample's drain instead: its value (0x1604 event 8, kDrainValue) costs the monster life and no blow
 // comes. Once the used skill's cool-down has run, the next keep-alive's answer ends it (0x1603, end phase). A
-// learn request (0x1601) is granted at once (result 0). A potion use (0x1413) is answered with one potion
-// fewer and kPotionLife life (kPotionHeal restored); the equipment requests (exchange 0x150F, unequip 0x150D,
-// equip 0x150B) and a move between bag slots (0x1507) are granted. A purchase from the innkeeper (0x1513, or
-// 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new stack in bag slot
+// learn request (0x1601) is granted at once (result 0); a stat raise (0x1807) spends one of the character's
+// kStatPoints and is answered with its stat update (0x1808). A potion use (0x1413) is answered with one
+// potion fewer and kPotionLife life (kPotionHeal restored); the equipment requests (exchange 0x150F, unequip
+// 0x150D, equip 0x150B) and a move between bag slots (0x1507) are granted. A purchase from the innkeeper
+// (0x1513, or 0x1515 with the NPC shop byte) is granted: the potions bought arrive as a new stack in bag slot
 // kBoughtPotionSlot and the price comes off the character's money (FakeGateServer::kStartingMoney). After
 // KillOwnCharacter the next keep-alive's answer brings a killing blow to the character (0x1812, life 0). Its
 // revive request (0x8001) is kept and answered with the revive (0x8001) and the character placed again at the
@@ -104,6 +105,11 @@ public:
     static constexpr uint64_t kTradeMoney = 250;
     static constexpr const char* kTalkReply = "Hello, friend!";
     static constexpr const char* kPartnerLine = "Can anyone hear me?";
+    // The character's stat points at entry; each raise (0x1807) spends one.
+    static constexpr uint16_t kStatPoints = 3;
+    // The maximum life and mana a stat update carries (the sample's, SampleStatBlock).
+    static constexpr int32_t kStatLife = 120;
+    static constexpr int32_t kStatMana = 80;
 
     // One attack request as the client wrote it: target, kind (1 melee, 2 ranged), position, force.
     struct AttackRequest {
@@ -161,6 +167,8 @@ private:
     // The 20-byte use: mode, skill, target id, force byte, position.
     std::vector<FakeMessage> AnswerSkill(const std::string& use);
     static std::vector<FakeMessage> AnswerLearn(const std::string& request);
+    // The 4-byte stat index; answered with the character's stat update (0x1808) while points are left.
+    std::vector<FakeMessage> AnswerStatRaise(const std::string& request);
     // The 10-byte item use record: type, id, inventory, slot.
     std::vector<FakeMessage> AnswerPotion(const std::string& use);
     static std::vector<FakeMessage> AnswerEquipment(uint16_t id, const std::string& request);
@@ -202,6 +210,9 @@ private:
     std::vector<std::string> m_Heard;
     std::vector<FakeMessage> m_StaffRequests;
     uint32_t m_OwnType = 0x30000, m_OwnId = 0;
+    uint16_t m_StatPoints = kStatPoints;
+    // By stat index (strength, health, intelligence, dexterity, mentality, quickness).
+    int16_t m_BaseStats[6] = {};
     std::vector<AttackRequest> m_AttackRequests;
     std::optional<AttackRequest> m_Attack;
     int32_t m_WolfLife = kMonsterLife, m_BoarLife = kMonsterLife;

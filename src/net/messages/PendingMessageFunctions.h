@@ -65,11 +65,9 @@
     \
     X(Unflat_181E) X(Unflat_181F) \
     X(Unflat_1827) \
-    X(Unflat_182A) \
-    \
     X(Unflat_1A0C) \
-    X(Unflat_1A0D) X(Unflat_1A0F) X(Unflat_1A11) X(Unflat_1A13) \
-    X(Unflat_1A14) X(Unflat_1A15) X(Unflat_1A16) \
+    X(Unflat_1A0D) X(Unflat_1A0F) \
+    X(Unflat_1A15) X(Unflat_1A16) \
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
     X(Unflat_1A1D) X(Unflat_1A1E) \
     X(Unflat_1C0F) \

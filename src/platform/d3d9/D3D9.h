@@ -27,6 +27,13 @@ struct D3D9GLGarbage {
     std::vector<uint32_t> programs;
 };
 
+class IDirect3DResource9;
+// The default-pool resources alive, so a refused Reset can say which ones were kept.
+struct D3D9LiveDefaultPool {
+    std::mutex lock;
+    std::vector<const IDirect3DResource9*> resources;
+};
+
 // Reference counted like COM: made with one reference, deleted when the last is released.
 class D3D9Object {
 public:
@@ -60,6 +67,7 @@ protected:
 
     std::shared_ptr<D3D9GLGarbage> m_Garbage;
     std::shared_ptr<std::atomic<int>> m_DefaultPoolCount;
+    std::shared_ptr<D3D9LiveDefaultPool> m_Live;
     D3DPOOL m_Pool;
     DWORD m_Usage;
     friend class D3D9GLRenderer;
@@ -453,6 +461,9 @@ public:
     const D3D9FixedState& FixedState() const { return m_State; }
     std::shared_ptr<D3D9GLGarbage> Garbage() const { return m_Garbage; }
     std::shared_ptr<std::atomic<int>> DefaultPoolCount() const { return m_DefaultPoolCount; }
+    std::shared_ptr<D3D9LiveDefaultPool> LiveDefaultPool() const { return m_Live; }
+    // One line per default-pool resource still alive (at most `most`), marking those the device holds.
+    std::vector<std::string> DescribeDefaultPool(size_t most) const;
 
     // Vertex size in bytes of an FVF code; 0 when it has no position.
     static UINT FVFSize(DWORD fvf);
@@ -478,6 +489,7 @@ private:
     bool m_DialogBoxMode = false;
     std::shared_ptr<D3D9GLGarbage> m_Garbage;
     std::shared_ptr<std::atomic<int>> m_DefaultPoolCount;
+    std::shared_ptr<D3D9LiveDefaultPool> m_Live;
     std::array<IDirect3DBaseTexture9*, D3D9_MAX_STAGES> m_Textures{};
     IDirect3DVertexBuffer9* m_Stream = nullptr;
     UINT m_StreamOffset = 0;

@@ -104,7 +104,8 @@ IDirect3DDevice9::IDirect3DDevice9(D3D9DeviceKind kind, const D3DPRESENT_PARAMET
       m_Params(params),
       m_BehaviorFlags(behaviorFlags),
       m_Garbage(std::make_shared<D3D9GLGarbage>()),
-      m_DefaultPoolCount(std::make_shared<std::atomic<int>>(0)) {
+      m_DefaultPoolCount(std::make_shared<std::atomic<int>>(0)),
+      m_Live(std::make_shared<D3D9LiveDefaultPool>()) {
     if (m_Params.BackBufferWidth == 0) m_Params.BackBufferWidth = 1024;
     if (m_Params.BackBufferHeight == 0) m_Params.BackBufferHeight = 768;
     if (m_Params.BackBufferFormat == D3DFMT_UNKNOWN) m_Params.BackBufferFormat = D3DFMT_X8R8G8B8;
@@ -324,6 +325,8 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
     // As Direct3D: every default-pool resource must be gone first.
     if (m_DefaultPoolCount->load() > 0) {
         Warn("reset", "Reset refused while default-pool resources are alive");
+        for (const std::string& line : DescribeDefaultPool(16))
+            std::fprintf(stderr, "[zerav] d3d9: %s\n", line.c_str());
         return D3DERR_INVALIDCALL;
     }
     m_Params = *params;
@@ -336,6 +339,56 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* params) {
     m_Lost = false;
     m_InScene = false;
     return D3D_OK;
+}
+
+std::vector<std::string> IDirect3DDevice9::DescribeDefaultPool(size_t most) const {
+    std::vector<std::string> lines;
+    std::lock_guard lock(m_Live->lock);
+    for (const IDirect3DResource9* r : m_Live->resources) {
+        if (lines.size() >= most) break;
+        UINT width = 0;
+        UINT height = 0;
+        const char* kind = "resource";
+        switch (r->GetType()) {
+            case D3DRTYPE_TEXTURE: {
+                D3DSURFACE_DESC desc{};
+                static_cast<const IDirect3DTexture9*>(r)->GetLevelDesc(0, &desc);
+                width = desc.Width;
+                height = desc.Height;
+                kind = "texture";
+                break;
+            }
+            case D3DRTYPE_SURFACE: {
+                D3DSURFACE_DESC desc{};
+                static_cast<const IDirect3DSurface9*>(r)->GetDesc(&desc);
+                width = desc.Width;
+                height = desc.Height;
+                kind = "surface";
+                break;
+            }
+            case D3DRTYPE_VERTEXBUFFER:
+                width = static_cast<const D3D9Buffer*>(r)->Size();
+                kind = "vertex buffer";
+                break;
+            case D3DRTYPE_INDEXBUFFER:
+                width = static_cast<const D3D9Buffer*>(r)->Size();
+                kind = "index buffer";
+                break;
+            case D3DRTYPE_CUBETEXTURE:
+                kind = "cube texture";
+                break;
+            default:
+                break;
+        }
+        bool bound = r == m_Stream || r == m_Indices || r == m_RenderTarget || r == m_DepthStencil ||
+                     (m_RenderTarget && r == m_RenderTarget->GetTexture());
+        for (const IDirect3DBaseTexture9* t : m_Textures) bound = bound || r == t;
+        char line[128];
+        std::snprintf(line, sizeof line, "  alive: %s %ux%u usage 0x%lx%s", kind, width, height,
+                      static_cast<unsigned long>(r->GetUsage()), bound ? " (bound to the device)" : "");
+        lines.emplace_back(line);
+    }
+    return lines;
 }
 
 HRESULT IDirect3DDevice9::EvictManagedResources() {

@@ -195,11 +195,18 @@ IDirect3DResource9::IDirect3DResource9(IDirect3DDevice9* device, D3DPOOL pool, D
     if (device && pool == D3DPOOL_DEFAULT && countForReset) {
         m_DefaultPoolCount = device->DefaultPoolCount();
         ++*m_DefaultPoolCount;
+        m_Live = device->LiveDefaultPool();
+        std::lock_guard lock(m_Live->lock);
+        m_Live->resources.push_back(this);
     }
 }
 
 IDirect3DResource9::~IDirect3DResource9() {
     if (m_DefaultPoolCount) --*m_DefaultPoolCount;
+    if (m_Live) {
+        std::lock_guard lock(m_Live->lock);
+        std::erase(m_Live->resources, this);
+    }
 }
 
 // A managed write-only buffer is filled by its creator before any draw (its contents are undefined

@@ -88,6 +88,15 @@ void D3D9UniformStore::SetTexture(int index, IDirect3DBaseTexture9* texture) {
     u.version = NextVersion();
 }
 
+void D3D9UniformStore::ReleaseDefaultPoolTextures() {
+    for (D3D9Uniform& u : m_Uniforms) {
+        if (!u.texture || u.texture->GetPool() != D3DPOOL_DEFAULT) continue;
+        u.texture->Release();
+        u.texture = nullptr;
+        u.version = NextVersion();
+    }
+}
+
 D3D9ShaderProgram::D3D9ShaderProgram(std::string label, std::string vertexSource, std::string fragmentSource,
                                      std::shared_ptr<D3D9UniformStore> store)
     : m_Label(std::move(label)),

@@ -104,6 +104,8 @@ public:
     // Copies up to the uniform's size; a longer source is cut, a shorter one leaves the rest.
     void SetFloats(int index, const float* values, size_t count);
     void SetTexture(int index, IDirect3DBaseTexture9* texture);
+    // Lets go of the default-pool textures the parameters hold, which would keep a Reset from happening.
+    void ReleaseDefaultPoolTextures();
     uint64_t NextVersion() { return ++m_Clock; }
 
 private:

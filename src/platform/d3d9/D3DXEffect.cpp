@@ -598,6 +598,11 @@ HRESULT ID3DXEffect::SetVector(D3DXHANDLE parameter, const D3DXVECTOR4* vector) 
     return SetFloatArray(parameter, v, 4);
 }
 
+HRESULT ID3DXEffect::OnLostDevice() {
+    m_Store->ReleaseDefaultPoolTextures();
+    return D3D_OK;
+}
+
 HRESULT ID3DXEffect::SetTexture(D3DXHANDLE parameter, IDirect3DBaseTexture9* texture) {
     int i = ParameterIndex(parameter);
     if (i < 0) return D3DERR_INVALIDCALL;

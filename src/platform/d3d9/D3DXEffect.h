@@ -71,7 +71,8 @@ public:
     HRESULT GetFloatArray(D3DXHANDLE parameter, float* values, UINT count) const;
     IDirect3DBaseTexture9* GetTexture(D3DXHANDLE parameter) const;
 
-    HRESULT OnLostDevice() { return D3D_OK; }
+    // The default-pool textures set as parameters are let go; the caller sets them again after the reset.
+    HRESULT OnLostDevice();
     HRESULT OnResetDevice() { return D3D_OK; }
 
     const std::string& Label() const { return m_Label; }

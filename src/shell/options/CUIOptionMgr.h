@@ -105,10 +105,14 @@ private:
         uint8_t autoLimit = 0;
         int32_t strength = 0, brightness = 0, contrast = 0;
         uint8_t twentyFirst = 0;
+        // The mode in use at the snapshot, listed or not.
+        OptionDisplayMode display;
     };
     CUIControlComboBox* Combo() const;
     // Switches to a row of the list and lays the windows out for it; false when the switch failed.
     bool SwitchToRow(int row);
+    bool SwitchToMode(const OptionDisplayMode& mode, int row);
+    OptionDisplayMode CurrentDisplayMode() const;
     void ShowLimitSlider(const CGameOptionStore& store) const;
     void ApplySliders(CGameOptionStore& store) const;
 

@@ -129,18 +129,27 @@ int CUIVideoOption::FindCurrentModeIndex() const {
 
 bool CUIVideoOption::SwitchToRow(int row) {
     if (row < 0 || row >= static_cast<int>(m_Rows.size())) return false;
-    const OptionDisplayMode& mode = m_Rows[static_cast<size_t>(row)];
+    return SwitchToMode(m_Rows[static_cast<size_t>(row)], row);
+}
+
+bool CUIVideoOption::SwitchToMode(const OptionDisplayMode& mode, int row) {
     bool switched = false;
     if (Hooks().changeDisplayMode)
         switched = Hooks().changeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth);
     else if (GameClientManagerClass* manager = GameClientManagerClass::GetInstance())
-        switched = manager->ChangeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth);
+        switched = manager->ChangeDisplayMode(mode.windowed != 0, mode.width, mode.height, mode.depth, row < 0);
     if (!switched) {
         ClientLog("options: the display mode of row %d was not switched to", row);
         return false;
     }
     if (CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr) windows->RelayoutWindows();
     return true;
+}
+
+OptionDisplayMode CUIVideoOption::CurrentDisplayMode() const {
+    const CGameOptionStore* store = CGameOptionStore::GetInstance();
+    const int32_t depth = store && store->GetDepth() != 0 ? store->GetDepth() : 32;
+    return {static_cast<uint8_t>(VideoWindowModeOn() ? 1 : 0), g_ScreenWidth, g_ScreenHeight, depth};
 }
 
 void CUIVideoOption::ShowLimitSlider(const CGameOptionStore& store) const {
@@ -171,6 +180,7 @@ void CUIVideoOption::RefreshControls() {
 void CUIVideoOption::TakeSnapshot() {
     if (CUIControlComboBox* combo = Combo()) m_SelectedMode = combo->GetSelectedIndex();
     m_Snapshot.mode = m_SelectedMode;
+    m_Snapshot.display = CurrentDisplayMode();
     const CGameOptionStore* store = CGameOptionStore::GetInstance();
     if (!store) return;
     Snapshot& s = m_Snapshot;
@@ -230,6 +240,17 @@ void CUIVideoOption::Revert(bool keepLowSpec) {
         if (CUIControlComboBox* combo = Combo()) combo->SetSelectedIndex(s.mode);
         m_SelectedMode = s.mode;
         SwitchToRow(s.mode);
+    } else if (s.mode < 0 && m_SelectedMode >= 0) {
+        // The mode of the opening is none of the rows (a size the display does not list): it is put back
+        // as it was.
+        const OptionDisplayMode now = CurrentDisplayMode();
+        const OptionDisplayMode& was = s.display;
+        if (now.windowed == was.windowed && now.width == was.width && now.height == was.height &&
+            now.depth == was.depth)
+            return;
+        if (!SwitchToMode(was, -1)) return;
+        m_SelectedMode = -1;
+        if (CUIControlComboBox* combo = Combo()) combo->SetSelectedIndex(-1);
     }
 }
 
