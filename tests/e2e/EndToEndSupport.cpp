@@ -466,6 +466,15 @@ size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     return LitPixelsIn(image, area, 400);
 }
 
+size_t TextChangedIn(const testsupport::WindowImage& before, const testsupport::WindowImage& after,
+                     const Area& area) {
+    if (before.width != after.width || before.height != after.height) return 0;
+    const auto text = [](const testsupport::WindowImage& image, size_t at) {
+        return image.rgba[at] + image.rgba[at + 1] + image.rgba[at + 2] > 400;
+    };
+    return PixelsIn(after, area, [&](size_t at) { return text(before, at) != text(after, at); });
+}
+
 std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb) {
     if (CountColour(image, argb) < 20000u) return {-1, -1};
     int left = INT_MAX, top = INT_MAX;

@@ -145,6 +145,10 @@ std::pair<int, int> Centroid(const testsupport::WindowImage& image, uint32_t arg
 // Pixels whose channels add up to more than `sum`; bright pixels (above 400) are text.
 size_t LitPixelsIn(const testsupport::WindowImage& image, const Area& area, int sum);
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area);
+// Text pixels (as TextPixelsIn) of one capture that are not text in the other, either way: a line added to a
+// list that scrolls changes them even when the line scrolled out was the longer one.
+size_t TextChangedIn(const testsupport::WindowImage& before, const testsupport::WindowImage& after,
+                     const Area& area);
 // The top-left corner of a panel of one colour (at least 20000 pixels of it), or (-1, -1) when it is not
 // shown.
 std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb);

@@ -40,8 +40,7 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
         30000);
     ASSERT_TRUE(inWorld) << m_Client->Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    screen = m_Display->Capture(m_Window);
-    const size_t textBefore = TextPixelsIn(screen, chatList);
+    const testsupport::WindowImage beforeNotice = m_Display->Capture(m_Window);
 
     const auto typeLine = [&](const std::string& line) {
         m_Display->PressKey("Return");
@@ -62,7 +61,7 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     const bool shown = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextPixelsIn(screen, chatList) > textBefore + 100u;
+            return TextChangedIn(beforeNotice, screen, chatList) > 100u;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/60-staff-notice.png"));
@@ -71,13 +70,13 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     // The sample is an internal build: a debug channel's keyword typed in chat switches the channel on,
     // and a line says so.
     const Area systemLines{780, 160, 1024, 420};
-    screen = m_Display->Capture(m_Window);
-    const size_t linesBefore = TextPixelsIn(screen, chatList) + TextPixelsIn(screen, systemLines);
+    const testsupport::WindowImage beforeKeyword = m_Display->Capture(m_Window);
     typeLine(testsupport::SampleDebugChannels::kNetwork);
     const bool switched = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextPixelsIn(screen, chatList) + TextPixelsIn(screen, systemLines) > linesBefore + 60u;
+            return TextChangedIn(beforeKeyword, screen, chatList) + TextChangedIn(beforeKeyword, screen, systemLines) >
+                   60u;
         },
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/62-debug-channel.png"));
