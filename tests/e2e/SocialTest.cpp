@@ -98,6 +98,19 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
 
     // The friend's row selected: a party invitation by name, answered with the party.
     ASSERT_TRUE(rowAction(friends.controls[kFriendParty], 0x170C, 1)) << m_Client->Log();
+    // Once the party is formed the partner shows in the HUD member rows under the status panel: its
+    // gauges beside its slot.
+    const Area miniRow{36, 62, 36 + testsupport::MiniPartyGeometry::kBarWidth + 8,
+                       62 + testsupport::MiniPartyGeometry::kHeight};
+    const bool inRows = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Status::kHPBar, miniRow) > 200u &&
+                   CountColourIn(screen, Status::kMPBar, miniRow) > 200u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/130-mini-party-row.png"));
+    EXPECT_TRUE(inRows) << m_Client->Log();
 
     // A one-to-one conversation: the first line asks for the partner, who answers.
     const fixtures::UiLayout talk = testsupport::TalkLayout();
