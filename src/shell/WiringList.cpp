@@ -111,8 +111,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SceneGraphHooks.localPlayerNumber", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceGuildPlayerMarkers"},
         {"SceneGraphHooks.markerOwner", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceStatueMarkers"},
         {"SceneGraphHooks.minimapMarker", "maps (24)", "CUIMiniMap::PlaceNpcMarkers"},
-        {"SceneGraphHooks.renderMode", "renderer: the projected-shadow render mode (3)", "Halix3DClass::GetRenderMode"},
-        {"SceneGraphHooks.renderShadow", "renderer: projected shadows of actors (3)", "HalixActorClass::RenderProjectedShadow"},
         {"WorldStreamingHooks.decorationsOn", "options window (HUD, 15)", "CUIOptionMgr::RefreshControls"},
         {"message 0x01", "pets (25)", "RegisterItemPetMessages"},
         {"message 0x03", "mini-games (26)", "RegisterMiniGameMessages"},
