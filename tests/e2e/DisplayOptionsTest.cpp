@@ -1,7 +1,7 @@
 // The display options in the running client: an Option.cfg with shadows, bloom and both screenshot
-// formats on; in the world the character stands in its blob shadow, the blossom tree casts its shadow at
-// its foot, the lake's shore carries its wave
-// strips, and F11 saves the picture as BMP and JPEG under the pictures folder with the time in the name.
+// formats on; in the world the character stands in its blob shadow and casts its projected shadow, the
+// blossom tree casts its static shadow at its foot, the lake's shore carries its wave strips, and F11
+// saves the picture as BMP and JPEG under the pictures folder with the time in the name.
 #include <dirent.h>
 
 #include <algorithm>
@@ -187,6 +187,17 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
             if (IsGround(p) && p[1] < ground * 4 / 5 && p[1] > ground * 2 / 5) ++shaded;
         }
     EXPECT_GE(shaded, 30u) << "ground green beside " << ground;
+
+    // The character's projected shadow reaches past its blob: ground beside its feet, 20 to 110 pixels off
+    // its sides, is darker somewhere on either side.
+    size_t cast = 0;
+    for (int y = std::max(body.bottom - 6, 0); y < std::min(body.bottom + 4, screen.height); ++y)
+        for (int d = 20; d < 110; ++d)
+            for (int x : {body.left - d, body.right + d})
+                if (x >= 0 && x < screen.width && IsGround(PixelAt(screen, x, y)) &&
+                    PixelAt(screen, x, y)[1] < ground * 4 / 5)
+                    ++cast;
+    EXPECT_GE(cast, 40u) << "no projected shadow beside the character; ground green " << ground;
 
     // The blossom tree's static shadow: open ground at the foot of the tree is darker than the ground
     // further along the same rows. Columns near anything else standing there (a character and its blob
