@@ -36,7 +36,8 @@ void RenderActorProjectedShadow(SceneGraphEntity* e) {
     const D3DXVECTOR3 p = e->GetScenePosition();
     if (!shadow->BeginShadowScene(world, p.x, p.y, p.z, 150, 4, 4, 4, 1.0f)) return;
     e->RenderSceneActorAs(19);
-    system->RenderSceneObjects(false, 0.0f, nullptr);
+    // Opaque meshes only: the frame's translucent ones are still queued for the screen.
+    system->RenderSceneObjects(true, 0.0f, nullptr);
     if (!shadow->EndShadowScene()) return;
     HalixRenderResources* resources = system->GetRenderResources();
     HalixShaderSystem* shaders = resources ? resources->GetShaderSystem() : nullptr;
