@@ -6,6 +6,7 @@
 #include "entity/EntityObjectClass.h"
 #include "entity/HalixActorClass.h"
 #include "render/Halix3DClass.h"
+#include "render/HalixD3DDevice.h"
 #include "render/HalixProjectedShadow.h"
 #include "render/HalixRenderResources.h"
 #include "render/HalixShaderSystem.h"
@@ -34,11 +35,19 @@ void RenderActorProjectedShadow(SceneGraphEntity* e) {
     D3DXMATRIX world;
     if (!e->GetSceneActorWorld(&world)) return;
     const D3DXVECTOR3 p = e->GetScenePosition();
-    if (!shadow->BeginShadowScene(world, p.x, p.y, p.z, 150, 4, 4, 4, 1.0f)) return;
-    e->RenderSceneActorAs(19);
-    // Opaque meshes only: the frame's translucent ones are still queued for the screen.
-    system->RenderSceneObjects(true, 0.0f, nullptr);
-    if (!shadow->EndShadowScene()) return;
+    // The silhouette pass is a scene of its own: the frame's scene is closed around it.
+    IDirect3DDevice9* d3d = system->GetDevice() ? system->GetDevice()->GetD3DDevice() : nullptr;
+    if (!d3d) return;
+    const bool frameScene = SUCCEEDED(d3d->EndScene());
+    bool drawn = shadow->BeginShadowScene(world, p.x, p.y, p.z, 150, 4, 4, 4, 1.0f);
+    if (drawn) {
+        e->RenderSceneActorAs(19);
+        // Opaque meshes only: the frame's translucent ones are still queued for the screen.
+        system->RenderSceneObjects(true, 0.0f, nullptr);
+        drawn = shadow->EndShadowScene();
+    }
+    if (frameScene) d3d->BeginScene();
+    if (!drawn) return;
     HalixRenderResources* resources = system->GetRenderResources();
     HalixShaderSystem* shaders = resources ? resources->GetShaderSystem() : nullptr;
     if (!shaders) return;

@@ -35,15 +35,12 @@ HRESULT ID3DXRenderToSurface::BeginScene(IDirect3DSurface9* surface, const D3DVI
     m_Device->SetDepthStencilSurface(m_Depth);
     if (viewport) m_Device->SetViewport(viewport);
     m_InScene = true;
-    // Inside the frame's own scene the device stays in it; only a scene opened here is closed by EndScene.
-    m_OwnsDeviceScene = SUCCEEDED(m_Device->BeginScene());
-    return D3D_OK;
+    return m_Device->BeginScene();
 }
 
 HRESULT ID3DXRenderToSurface::EndScene(DWORD /*mipFilter*/) {
     if (!m_InScene) return D3DERR_INVALIDCALL;
-    if (m_OwnsDeviceScene) m_Device->EndScene();
-    m_OwnsDeviceScene = false;
+    m_Device->EndScene();
     if (m_SavedTarget) m_Device->SetRenderTarget(0, m_SavedTarget);
     m_Device->SetDepthStencilSurface(m_SavedDepth);
     m_Device->SetViewport(&m_SavedViewport);

@@ -30,8 +30,6 @@ private:
     IDirect3DSurface9* m_SavedDepth = nullptr;
     D3DVIEWPORT9 m_SavedViewport;
     bool m_InScene = false;
-    // Whether BeginScene opened the device's scene (it may be drawn into from inside an open frame).
-    bool m_OwnsDeviceScene = false;
 };
 
 HRESULT D3DXCreateRenderToSurface(IDirect3DDevice9* device, UINT width, UINT height, D3DFORMAT format,
