@@ -10,6 +10,7 @@
 
 class HalixActorCoreClass;
 class HalixActorInst;
+class HalixProjectedShadow;
 
 struct ActorCoreLoadArgs {
     std::string m_ModelName;
@@ -53,6 +54,8 @@ public:
     virtual void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) = 0;
     // The world matrix of the last update; false when the layer keeps none.
     virtual bool GetWorldMatrix(HalixActorInst* /*inst*/, D3DXMATRIX* /*out*/) { return false; }
+    // The instance's projected shadow (null without one).
+    virtual HalixProjectedShadow* GetProjectedShadow(HalixActorInst* /*inst*/) { return nullptr; }
     // Turns a named bone about the vertical axis by yaw radians over its animation, or switches the
     // turn off; false when the model has no such bone.
     virtual bool SetBoneYaw(HalixActorInst* /*inst*/, const std::string& /*bone*/, bool /*on*/,

@@ -12,9 +12,10 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
-#include "tables/EntityScript.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixProjectedShadow.h"
+#include "tables/EntityScript.h"
 #include "world/EntityCollisionBase.h"
 #include "world/HalixClientShadowClass.h"
 #include "world/HalixWorldClass.h"
@@ -112,6 +113,24 @@ bool EntityObjectClass::GetSceneActorWorld(D3DXMATRIX* out) const {
     ActorModelPort* port = ActorModelPort::Get();
     HalixActorInst* inst = m_pActor ? m_pActor->GetActorInstance() : nullptr;
     return port && inst && port->GetWorldMatrix(inst, out);
+}
+
+HalixProjectedShadow* EntityObjectClass::GetSceneProjectedShadow() const {
+    ActorModelPort* port = ActorModelPort::Get();
+    HalixActorInst* inst = m_pActor && m_pActor->CheckLoaded() ? m_pActor->GetActorInstance() : nullptr;
+    return port && inst ? port->GetProjectedShadow(inst) : nullptr;
+}
+
+bool EntityObjectClass::ReleaseSceneShadowSurfaces() {
+    if (!m_pActor) return false;
+    if (HalixProjectedShadow* shadow = GetSceneProjectedShadow()) shadow->ReleaseTarget();
+    return true;
+}
+
+int EntityObjectClass::AcquireSceneShadowSurfaces(int budget) {
+    HalixProjectedShadow* shadow = budget > 0 ? GetSceneProjectedShadow() : nullptr;
+    if (!shadow || shadow->HoldsSurface()) return 0;
+    return shadow->AcquireTarget() ? 1 : 0;
 }
 
 bool EntityObjectClass::RenderSceneActorAs(int shaderType) {
@@ -254,7 +273,8 @@ void EntityObjectClass::AddBlobShadow() {
         if (range > 0.0f && D3DXVec3LengthSq(&d) > range * range) return;
     }
     const TerrainShadowGround ground(*terrain);
-    shadows->AddCaster(m_pCollisionBase->GetBoundingRadius() * 0.0066667f, ground, m_Position, 255, 1, 1, 1, true);
+    shadows->AddCaster(m_pCollisionBase->GetBoundingRadius() * 0.0066667f, ground, m_Position, 255, 1, 1, 1,
+                       true);
 }
 
 void EntityObjectClass::UpdateActor() {

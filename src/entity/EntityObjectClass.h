@@ -14,6 +14,7 @@
 #include "world/SceneGraphClass.h"
 
 class HalixActorClass;
+class HalixProjectedShadow;
 class EntityCollisionBase;
 class EntityEffectList;
 
@@ -103,6 +104,9 @@ public:
     bool IsSceneActorLoaded() const override { return IsActorReady(); }
     bool GetSceneActorWorld(D3DXMATRIX* out) const override;
     bool RenderSceneActorAs(int shaderType) override;
+    bool ReleaseSceneShadowSurfaces() override;
+    int AcquireSceneShadowSurfaces(int budget) override;
+    HalixProjectedShadow* GetSceneProjectedShadow() const;
     const EntityScript* GetSceneScript() const override;
     uint32_t GetSceneState() const override { return GetState().m_Value; }
     void SceneUpdate() override { Update(); }

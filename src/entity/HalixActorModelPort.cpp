@@ -116,6 +116,10 @@ bool HalixActorModelPort::GetWorldMatrix(HalixActorInst* inst, D3DXMATRIX* out) 
     return true;
 }
 
+HalixProjectedShadow* HalixActorModelPort::GetProjectedShadow(HalixActorInst* inst) {
+    return inst ? inst->GetShadow() : nullptr;
+}
+
 bool HalixActorModelPort::AttachMesh(HalixActorInst* inst, const std::string& mesh) {
     return inst && inst->AttachMesh(mesh);
 }

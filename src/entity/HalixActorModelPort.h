@@ -35,6 +35,7 @@ public:
                        float scale) override;
     void Render(HalixActorInst* inst, int renderType, int alpha, int brightness) override;
     bool GetWorldMatrix(HalixActorInst* inst, D3DXMATRIX* out) override;
+    HalixProjectedShadow* GetProjectedShadow(HalixActorInst* inst) override;
     bool AttachMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool LoadMesh(HalixActorInst* inst, const std::string& mesh) override;
     bool DetachMesh(HalixActorInst* inst, const std::string& mesh) override;

@@ -89,8 +89,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SceneGraphHooks.localPlayerNumber", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceGuildPlayerMarkers"},
         {"SceneGraphHooks.markerOwner", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceStatueMarkers"},
         {"SceneGraphHooks.minimapMarker", "maps (24)", "CUIMiniMap::PlaceNpcMarkers"},
-        {"SceneGraphHooks.renderMode", "renderer: the projected-shadow render mode (3)", "Halix3DClass::GetRenderMode"},
-        {"SceneGraphHooks.renderShadow", "renderer: projected shadows of actors (3)", "HalixActorClass::RenderProjectedShadow"},
         {"message 0x01", "pets (25)", "RegisterItemPetMessages"},
         {"message 0x03", "mini-games (26)", "RegisterMiniGameMessages"},
         {"message 0x13", "guild war, siege and PvP (23)", "RegisterPvPRecordMessages"},

@@ -1,6 +1,7 @@
 // The display options in the running client: an Option.cfg with shadows, bloom and both screenshot
-// formats on; in the world the character stands in its blob shadow, the lake's shore carries its wave
-// strips, and F11 saves the picture as BMP and JPEG under the pictures folder with the time in the name.
+// formats on; in the world the character stands in its blob shadow and casts its projected shadow, the
+// blossom tree casts its static shadow at its foot, the lake's shore carries its wave strips, and F11
+// saves the picture as BMP and JPEG under the pictures folder with the time in the name.
 #include <dirent.h>
 
 #include <algorithm>
@@ -22,9 +23,9 @@ namespace {
 
 // Every option as the store's defaults have it, with shadows, bloom and both screenshot formats on.
 testsupport::OptionFileValues DisplayOptionValues() {
-    const int32_t v[52] = {0, 0,  0,  1024, 768, 0,  1,   1, 1, 1, 1, 1, 0, 1,  2,  1,  2,   1,
-                           35, 7, 2,  2,    0,   1,  100, 100, 1, 100, 36, 1, 100, 100, 100, 100, 1, 0,
-                           10, 2, 0,  25,   12,  -100, 100, 20, 1, 1, 1, 0, 1, 1,  1,  1};
+    const int32_t v[52] = {0,  0, 0, 1024, 768, 0,    1,   1,   1, 1,   1,  1, 0,   1,   2,   1,   2, 1,
+                           35, 7, 2, 2,    0,   1,    100, 100, 1, 100, 36, 1, 100, 100, 100, 100, 1, 0,
+                           10, 2, 0, 25,   12,  -100, 100, 20,  1, 1,   1,  0, 1,   1,   1,   1};
     testsupport::OptionFileValues values;
     for (int i = 0; i < 52; ++i) values.values[static_cast<size_t>(i)] = v[i];
     return values;
@@ -46,11 +47,92 @@ std::string ReadBytes(const std::string& path) {
 }
 
 const uint8_t* PixelAt(const testsupport::WindowImage& image, int x, int y) {
-    return &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4];
+    return &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) *
+                       4];
 }
 
 bool IsGround(const uint8_t* p) {
     return p[1] > p[0] + 10 && p[1] > p[2] + 10;
+}
+
+// The widest tall object of one colour: neighbouring columns holding an unbroken run of at least 60 of its
+// pixels, and the lowest end of those runs (smaller objects of a like shade do not count).
+ColourBlob TallColumns(const testsupport::WindowImage& image, uint32_t argb) {
+    ColourBlob best, current;
+    for (int x = 0; x <= image.width; ++x) {
+        // The longest unbroken run of the colour in this column.
+        int count = 0, run = 0, longest = 0, low = -1;
+        for (int y = 0; x < image.width && y < image.height; ++y) {
+            if (!IsShadeOf(PixelAt(image, x, y), argb, 0.3f)) {
+                run = 0;
+                continue;
+            }
+            ++count;
+            if (++run > longest) {
+                longest = run;
+                low = y;
+            }
+        }
+        if (longest < 60) {
+            if (current.count > best.count) best = current;
+            current = ColourBlob{};
+            continue;
+        }
+        if (current.count == 0) current.left = x;
+        current.count += static_cast<size_t>(count);
+        current.right = x;
+        current.bottom = std::max(current.bottom, low);
+    }
+    return best;
+}
+
+// Shaded open ground at the foot of the sample's tree, beside its trunk: pixels of the ground's own hue
+// at most four fifths as bright as the ground further along the same rows. Other objects standing in these
+// rows do not count, nor, when their feet are level with the tree's, the 40 columns around them (their blob
+// shadows).
+size_t TreeFootShade(const testsupport::WindowImage& screen) {
+    const uint32_t treeColour = testsupport::SamplePlacedObjects::kTree.argb;
+    const ColourBlob tree = TallColumns(screen, treeColour);
+    if (tree.count < 200u) return 0;
+    const int rowsTop = std::max(tree.bottom - 16, 0), rowsBottom = std::min(tree.bottom + 4, screen.height);
+    std::vector<int> far[3];
+    for (int x : {tree.left - 260, tree.right + 160})
+        for (int y = rowsTop; y < rowsBottom; ++y)
+            for (int dx = 0; dx < 100; ++dx) {
+                if (x + dx < 0 || x + dx >= screen.width || !IsGround(PixelAt(screen, x + dx, y))) continue;
+                for (int c = 0; c < 3; ++c) far[c].push_back(PixelAt(screen, x + dx, y)[c]);
+            }
+    if (far[1].empty()) return 0;
+    uint32_t open = 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+        std::sort(far[c].begin(), far[c].end());
+        open |= static_cast<uint32_t>(far[c][far[c].size() / 2]) << (16 - 8 * c);
+    }
+    const auto groundShade = [&](const uint8_t* p) { return IsShadeOf(p, open, 0.4f); };
+    std::vector<bool> occupied(static_cast<size_t>(screen.width), false);
+    for (int x = 0; x < screen.width; ++x) {
+        int feet = -1;
+        bool body = false;
+        for (int y = std::max(rowsTop - 80, 0); y < std::min(rowsBottom + 60, screen.height); ++y) {
+            const uint8_t* p = PixelAt(screen, x, y);
+            if (groundShade(p) || IsShadeOf(p, treeColour, 0.3f)) continue;
+            feet = y;
+            body = body || (y >= rowsTop && y < rowsBottom);
+        }
+        // A blob shadow lies around its owner's feet.
+        const int margin = feet >= rowsTop - 10 && feet <= rowsBottom + 10 ? 40 : body ? 2 : -1;
+        for (int d = std::max(x - margin, 0); d <= std::min(x + margin, screen.width - 1); ++d)
+            occupied[static_cast<size_t>(d)] = true;
+    }
+    const int darker = static_cast<int>((open >> 8) & 0xFF) * 4 / 5;
+    size_t shaded = 0;
+    for (int y = rowsTop; y < rowsBottom; ++y)
+        for (int x = std::max(tree.left - 110, 0); x < std::min(tree.right + 110, screen.width); ++x) {
+            if ((x >= tree.left && x <= tree.right) || occupied[static_cast<size_t>(x)]) continue;
+            const uint8_t* p = PixelAt(screen, x, y);
+            if (groundShade(p) && p[1] < darker) ++shaded;
+        }
+    return shaded;
 }
 
 class DisplayOptionsEndToEnd : public EndToEnd {
@@ -106,6 +188,30 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
         }
     EXPECT_GE(shaded, 30u) << "ground green beside " << ground;
 
+    // The character's projected shadow reaches past its blob: ground beside its feet, 20 to 110 pixels off
+    // its sides, is darker somewhere on either side.
+    size_t cast = 0;
+    for (int y = std::max(body.bottom - 6, 0); y < std::min(body.bottom + 4, screen.height); ++y)
+        for (int d = 20; d < 110; ++d)
+            for (int x : {body.left - d, body.right + d})
+                if (x >= 0 && x < screen.width && IsGround(PixelAt(screen, x, y)) &&
+                    PixelAt(screen, x, y)[1] < ground * 4 / 5)
+                    ++cast;
+    EXPECT_GE(cast, 40u) << "no projected shadow beside the character; ground green " << ground;
+
+    // The blossom tree's static shadow: open ground at the foot of the tree is darker than the ground
+    // further along the same rows. Columns near anything else standing there (a character and its blob
+    // shadow) are left out; the wandering character may hide it for a while, so a few captures are tried.
+    size_t treeShade = 0;
+    for (int capture = 0; capture < 16 && treeShade < 40; ++capture) {
+        if (capture > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const testsupport::WindowImage image = m_Display->Capture(m_Window);
+        treeShade = std::max(treeShade, TreeFootShade(image));
+        if (capture == 0 || treeShade >= 40)
+            EXPECT_TRUE(image.SavePng(ScreenFolder() + "/22-tree-shadow.png"));
+    }
+    EXPECT_GE(treeShade, 40u) << "no shadow at the tree's foot";
+
     // The shore: light foam on the water next to the grass, in one of a few captures as the waves roll.
     size_t foam = 0;
     for (int capture = 0; capture < 6 && foam < 20; ++capture) {
@@ -118,7 +224,8 @@ TEST_F(DisplayOptionsEndToEnd, ShadowsShoreAndScreenshotsInTheWorld) {
                 if (!(p[2] > 170 && p[0] > 90 && p[1] > 120 && p[2] > p[0] + 30)) continue;
                 bool grass = false;
                 for (int d = -8; d <= 8 && !grass; d += 2)
-                    grass = IsGround(PixelAt(image, x + d, y)) || IsGround(PixelAt(image, x, std::clamp(y + d, 0, image.height - 1)));
+                    grass = IsGround(PixelAt(image, x + d, y)) ||
+                            IsGround(PixelAt(image, x, std::clamp(y + d, 0, image.height - 1)));
                 count += grass ? 1 : 0;
             }
         if (count > foam) {
