@@ -38,6 +38,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/market/CItemInventory.h"
 
@@ -113,12 +114,7 @@ protected:
         boxes = std::make_unique<CUIMsgBoxMgr>();
         windows = std::make_unique<CUIWindowMgr>();
 
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
     }
 

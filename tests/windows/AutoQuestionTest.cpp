@@ -28,6 +28,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/hud/CUIAutoSystem.h"
 
 namespace {
@@ -107,12 +108,7 @@ protected:
         chat = std::make_unique<testsupport::RecordingChat>();
         window = CUIAutoQuestion::Find();
 
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
     }
     void TearDown() override {

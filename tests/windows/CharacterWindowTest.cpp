@@ -42,6 +42,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/hud/CCharacterCollectWindow.h"
 #include "windows/hud/CCharacterCostumeWindow.h"
 #include "windows/hud/CCharacterCraftWindow.h"
@@ -141,12 +142,7 @@ protected:
 
     // The real dispatcher on a scripted server, for the page's own requests and the stat update.
     void Connect() {
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
         connected = true;
     }

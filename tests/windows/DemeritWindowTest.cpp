@@ -26,6 +26,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 
@@ -105,12 +106,7 @@ protected:
         if (connected) ResetMessageFunctions();
     }
     void Connect() {
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
         connected = true;
     }

@@ -24,6 +24,7 @@
 #include "ui/CUIControlComboBox.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlTextBox.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/hud/CUIGMBlackPoint.h"
 
 namespace {
@@ -57,12 +58,7 @@ class PenaltyWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         chat = std::make_unique<ChatTestWorld>(PenaltyOptions());
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         const HalixID2 key(0x30100, 1234);
         D3DXVECTOR3 pos(1100, 50, 1000), rot(0, 0, 0), scale(1, 1, 1);
         bob.Setup(&key, name.c_str(), &pos, &rot, &scale, 0, StateID(0x60006));

@@ -37,6 +37,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CUIPartyWindow.h"
 #include "windows/hud/CPlayerFloatMenu.h"
@@ -113,12 +114,7 @@ protected:
         ASSERT_NE(rows, nullptr);
         ASSERT_NE(counter, nullptr) << "feature 18 creates the kill counter";
 
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
     }
 
     void TearDown() override {

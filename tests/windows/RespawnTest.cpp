@@ -18,6 +18,7 @@
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/hud/CUIMurdererRevive.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
@@ -97,12 +98,7 @@ protected:
         windows = std::make_unique<CUIWindowMgr>();
         respawn = dynamic_cast<CUIRespawn*>(windows->FindWindowById(CUIRespawn::kWindowId));
 
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
     }
 

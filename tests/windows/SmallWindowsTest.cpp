@@ -33,6 +33,7 @@
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/hud/CBeginAdviser.h"
 #include "windows/hud/CUIAssassinKillPoint.h"
 #include "windows/hud/CUIKeyHelp.h"
@@ -121,12 +122,7 @@ protected:
     }
 
     void Connect() {
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
         g_bGameStarted = 1;
         connected = true;
     }

@@ -30,6 +30,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/EditControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CPlayerFindMgr.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
@@ -95,12 +96,7 @@ protected:
         ASSERT_NE(finder, nullptr);
         ASSERT_NE(talks, nullptr);
 
-        CServerPacketManager::ResetMessageCipher();
-        ResetMessageFunctions();
-        RegisterAllProtocols();
-        InstallMessageReaders();
-        ASSERT_TRUE(disposer.ConnectServer(server.Address().c_str(), true, server.Port()) &&
-                    server.WaitForClients(1));
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
     }
     void TearDown() override {
         CPartyData::Instance().Clear();
