@@ -77,7 +77,8 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
     // Enter puts the chat window's input line in focus; the line is typed, partly in Hangul, and sent.
     const size_t textBefore = TextPixelsIn(screen, chatList);
     m_Display->PressKey("Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The input line takes the focus with the client's next frame, a few a second on a loaded machine.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     m_Display->Type("hello ");
     m_Display->TypeUnicode(0xC548);
     m_Display->TypeUnicode(0xB155);

@@ -44,7 +44,8 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
 
     const auto typeLine = [&](const std::string& line) {
         m_Display->PressKey("Return");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // The input line takes the focus with the client's next frame, a few a second on a loaded machine.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         m_Display->Type(line);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         m_Display->PressKey("Return");
