@@ -94,6 +94,22 @@ void COptionPage::ShowSliderValues(std::initializer_list<int> sliders) const {
     }
 }
 
+bool COptionPage::HandleFrameControl(int index, const FrameControls& frame) const {
+    if (index == frame.close || index == frame.cancel) {
+        if (m_pOwner) m_pOwner->RevertAndClose();
+    } else if (index == frame.ok) {
+        if (m_pOwner) m_pOwner->AcceptAndClose();
+    } else if (index == frame.videoTab || index == frame.soundTab || index == frame.gameTab) {
+        const int page = index == frame.videoTab   ? CUIOptionMgr::kVideoPage
+                         : index == frame.soundTab ? CUIOptionMgr::kSoundPage
+                                                   : CUIOptionMgr::kGamePage;
+        if (m_pOwner) m_pOwner->SelectPage(page);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void COptionPage::Click() {
     Services().Sound().PlayInterfaceSound("click.wav");
 }
@@ -144,20 +160,8 @@ bool CUIGameOption::OnLButtonUp() {
     if (index < kClose) return false;
     Click();
     CGameOptionStore* store = CGameOptionStore::GetInstance();
+    if (HandleFrameControl(index, {kClose, kCancel, kOk, kVideoTab, kSoundTab, -1})) return true;
     switch (index) {
-        case kClose:
-        case kCancel:
-            if (m_pOwner) m_pOwner->RevertAndClose();
-            break;
-        case kVideoTab:
-            if (m_pOwner) m_pOwner->SelectPage(CUIOptionMgr::kVideoPage);
-            break;
-        case kSoundTab:
-            if (m_pOwner) m_pOwner->SelectPage(CUIOptionMgr::kSoundPage);
-            break;
-        case kOk:
-            if (m_pOwner) m_pOwner->AcceptAndClose();
-            break;
         case kBmp:
         case kJpeg:
             if (store) {
@@ -277,23 +281,7 @@ bool CUISoundOption::OnLButtonUp() {
     if (index < 0) return false;
     CGameOptionStore* store = CGameOptionStore::GetInstance();
     if (index < kVoiceOn) Click();
-    switch (index) {
-        case kClose:
-        case kCancel:
-            if (m_pOwner) m_pOwner->RevertAndClose();
-            return true;
-        case kGameTab:
-            if (m_pOwner) m_pOwner->SelectPage(CUIOptionMgr::kGamePage);
-            return true;
-        case kVideoTab:
-            if (m_pOwner) m_pOwner->SelectPage(CUIOptionMgr::kVideoPage);
-            return true;
-        case kOk:
-            if (m_pOwner) m_pOwner->AcceptAndClose();
-            return true;
-        default:
-            break;
-    }
+    if (HandleFrameControl(index, {kClose, kCancel, kOk, kVideoTab, -1, kGameTab})) return true;
     if (!store) return true;
     switch (index) {
         case kMasterOn:

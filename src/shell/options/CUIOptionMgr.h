@@ -40,6 +40,13 @@ protected:
     // While the mouse is over one of these sliders: the info box at the mouse with its value.
     void ShowSliderValues(std::initializer_list<int> sliders) const;
     static void Click();
+    // The frame every page shares: close and Cancel put the values back, OK keeps them, a tab shows its
+    // page. The page's own indices of those controls; -1 for the tab of the page itself.
+    struct FrameControls {
+        int close, cancel, ok, videoTab, soundTab, gameTab;
+    };
+    // True when the control was one of the frame's and has been handled.
+    bool HandleFrameControl(int index, const FrameControls& frame) const;
 
     CUIOptionMgr* m_pOwner;
     int32_t m_DragX = 0;

@@ -315,23 +315,7 @@ bool CUIVideoOption::OnLButtonUp() {
     if (index < kClose) return false;
     Click();
     CGameOptionStore* store = CGameOptionStore::GetInstance();
-    switch (index) {
-        case kClose:
-        case kCancel:
-            if (m_pOwner) m_pOwner->RevertAndClose();
-            return true;
-        case kSoundTab:
-            if (m_pOwner) m_pOwner->SelectPage(CUIOptionMgr::kSoundPage);
-            return true;
-        case kGameTab:
-            if (m_pOwner) m_pOwner->SelectPage(CUIOptionMgr::kGamePage);
-            return true;
-        case kOk:
-            if (m_pOwner) m_pOwner->AcceptAndClose();
-            return true;
-        default:
-            break;
-    }
+    if (HandleFrameControl(index, {kClose, kCancel, kOk, -1, kSoundTab, kGameTab})) return true;
     if (!store) return true;
     switch (index) {
         case kShadows:
