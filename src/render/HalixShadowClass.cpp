@@ -221,8 +221,7 @@ int HalixShadowClass::Render(const std::vector<const HalixShadowVertex*>& readyM
     shaders->SetTransformParameters(identity);
     if (HalixShader* shader = shaders->GetCurrent()) {
         // The vertices carry their picture coordinates; the matrix only gives w = 1.
-        D3DXMATRIX carried;
-        std::memset(&carried, 0, sizeof(carried));
+        D3DXMATRIX carried{};
         carried._44 = 1.0f;
         shader->SetMatrix(kParamProjectShadow, &carried);
     }

@@ -187,7 +187,7 @@ void CUIMiniPartyMemberStatus::DrawPlaceholder(int row) {
         picture->SetPosition(anchor->m_X, m_Y + row * m_LayoutHeight + picture->m_OffsetY);
         DrawControl(picture);
     }
-    char label[8];
+    char label[16];
     std::snprintf(label, sizeof label, "F%d", row + 2);
     DrawText(kHotKey, row, kRowWhite, label);
 }
