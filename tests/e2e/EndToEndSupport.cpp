@@ -233,8 +233,6 @@ void EndToEnd::SetUp() {
     SetWatchedClient(m_Client.get());
     m_Window = m_Display->WaitForWindow("Zerav", 60000);
     ASSERT_NE(m_Window, 0u) << m_Client->Log();
-    // A few frames of the first screen.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
 }
 
 void EndToEnd::Click(const WindowOrigin& origin, const fixtures::UiRecord& control) {

@@ -1,6 +1,8 @@
 // The real client against the runnable sample, on the X display the tests run under.
 #include <algorithm>
+#include <chrono>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "core/ByteReader.h"
@@ -11,6 +13,8 @@ namespace e2e {
 namespace {
 
 TEST_F(EndToEnd, TheClientStartsAgainstTheSampleAndClosesCleanly) {
+    // A few frames of the first screen.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     testsupport::WindowImage first = m_Display->Capture(m_Window);
     EXPECT_EQ(first.width, 1024);
     EXPECT_EQ(first.height, 768);

@@ -18,7 +18,7 @@ constexpr uint32_t kPanelColour = 0xFF304878;
 
 // The top-left corner of the option window's panel: the first row and column holding a panel-wide run
 // of its colour (a smaller patch of it elsewhere does not count); (-1, -1) without one.
-std::pair<int, int> PanelCorner(const testsupport::WindowImage& image) {
+std::pair<int, int> OptionPanelCorner(const testsupport::WindowImage& image) {
     constexpr int kWide = 150;
     std::vector<int> rows(static_cast<size_t>(std::max(image.height, 0))),
         columns(static_cast<size_t>(std::max(image.width, 0)));
@@ -75,7 +75,7 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/120-option-window.png"));
     ASSERT_TRUE(opened) << m_Client->Log();
-    const auto [panelX, panelY] = PanelCorner(screen);
+    const auto [panelX, panelY] = OptionPanelCorner(screen);
 
     // The sound page: the music slider's increase button, five times.
     const fixtures::UiLayout video = testsupport::OptionVideoLayout();
@@ -130,7 +130,7 @@ TEST_F(EndToEnd, TheOptionWindowOpensWithItsKeyAndCancelLeavesTheClientAsItOpene
     EXPECT_EQ(screen.width, 1280) << "the display's mode";
     EXPECT_EQ(screen.height, 1024);
     EXPECT_EQ(m_Client->Log().find("Reset refused"), std::string::npos) << m_Client->Log();
-    const auto [movedX, movedY] = PanelCorner(screen);
+    const auto [movedX, movedY] = OptionPanelCorner(screen);
     ASSERT_GE(movedX, 0);
     SCOPED_TRACE("option window from (" + std::to_string(panelX) + ", " + std::to_string(panelY) + ") to (" +
                  std::to_string(movedX) + ", " + std::to_string(movedY) + ")");

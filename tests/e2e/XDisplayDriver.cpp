@@ -99,6 +99,22 @@ WindowImage XDisplayDriver::Capture(unsigned long window) {
     image.width = attributes.width;
     image.height = attributes.height;
     image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
+    if (x->bits_per_pixel == 32 && x->byte_order == LSBFirst && x->red_mask == 0xFF0000 &&
+        x->green_mask == 0xFF00 && x->blue_mask == 0xFF) {
+        // The virtual display's usual layout: each row's pixels are blue, green, red, pad bytes.
+        for (int y = 0; y < image.height; ++y) {
+            const auto* in = reinterpret_cast<const uint8_t*>(x->data) + static_cast<size_t>(y) * x->bytes_per_line;
+            uint8_t* out = &image.rgba[static_cast<size_t>(y) * image.width * 4];
+            for (int col = 0; col < image.width; ++col, in += 4, out += 4) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+                out[3] = 255;
+            }
+        }
+        XDestroyImage(x);
+        return image;
+    }
     for (int y = 0; y < image.height; ++y)
         for (int col = 0; col < image.width; ++col) {
             const unsigned long pixel = XGetPixel(x, col, y);
