@@ -8,14 +8,18 @@
 #include "entity/EntityKindHooks.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "item/ItemSlotHooks.h"
+#include "shell/MsgBoxAnswerWiring.h"
+#include "tables/CReservedDefTable.h"
 #include "tables/QuestDataRecord.h"
 #include "ui/CUIControlListBox.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/npc/PortalWarps.h"
 #include "windows/quest/CUINpcQuest.h"
 #include "windows/quest/CUIQuestTimer.h"
 #include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "world/CRegionAttrMap.h"
 
 void InstallQuestWiring() {
     // The quest dialog host, window 136.
@@ -52,6 +56,21 @@ void InstallQuestWiring() {
     };
     kinds.evaluateQuestMark = [](uint32_t npcType, CNpc* npc) {
         QuestSystemManager::Instance().UpdateNpcMark(static_cast<int32_t>(npcType), npc);
+    };
+    // The NPC menu's class change follows the active class-change quest.
+    menu.classChangeStep = [] {
+        int32_t step = -1;
+        return QuestSystemManager::Instance().GetClassChangeStep(&step) ? step : -1;
+    };
+    menu.classChangeQuestId = [] { return QuestSystemManager::Instance().GetClassChangeQuestId(); };
+    // The quest areas (area 201) open to a player holding the quest their reserved value names.
+    GetMsgBoxAnswerHooks().hasQuestEntity = [](int32_t questId) {
+        return QuestSystemManager::Instance().HasQuestEntity(questId);
+    };
+    GetPortalWarpHooks().questAreaOpen = [](const D3DXVECTOR3& destination) {
+        CRegionAttrMap* regions = GetRegionAttrMap();
+        if (!regions || !g_pReservedDefTable || !regions->IsInArea201(destination)) return false;
+        return QuestSystemManager::Instance().HasQuestEntity(g_pReservedDefTable->GetInt(0, 0));
     };
     // Destroying a quest item.
     CItemInventoryHooks& inventory = CItemInventory::Hooks();

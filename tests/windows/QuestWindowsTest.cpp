@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "shell/MsgBoxAnswerWiring.h"
 #include "shell/NpcMenuWiring.h"
 #include "shell/QuestWiring.h"
 #include "support/FlatEntityWorld.h"
@@ -45,7 +47,7 @@ namespace questwindowstest {
 using questfile::Quest;
 using questfile::SubQuest;
 
-constexpr uint32_t kHeroType = 0x30100;  // class bit 0x0100
+constexpr uint32_t kHeroType = 0x30105;  // class bit 0x0100, a base class
 constexpr int32_t kMenuType = 4242;      // an NPC menu without entries of its own
 constexpr uint32_t kGiver = 0x51092;
 constexpr uint32_t kEnd = 0x51093;
@@ -124,6 +126,7 @@ std::vector<Quest> QuestBook() {
     book.push_back(change);
     Quest otherChange = MakeQuest(kOtherChange, kChainGiver, 1, "Other calling");
     otherChange.classChange = 1;
+    otherChange.typeCode = 4;  // the second calling: type word + 2
     book.push_back(otherChange);
     Quest loopA = MakeQuest(kLoopA, kChainGiver, 1, "Loop A");
     loopA.nextQuestId = kLoopB;
@@ -179,8 +182,9 @@ protected:
         EntityTemplateDb::SetScriptTable(&scripts);
         for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver, kChainGiver}) AddNpc(type);
 
-        GetQuestHooks().send = [this](uint16_t msg, const void*, size_t) {
+        GetQuestHooks().send = [this](uint16_t msg, const void* body, size_t size) {
             sent.push_back(msg);
+            bodies[msg].assign(static_cast<const char*>(body), size);
             return 0;
         };
         RegisterQuestMessages();
@@ -305,6 +309,7 @@ protected:
     std::unique_ptr<CUIWindowMgr> windows;
     CUINpcMenu* menu = nullptr;
     std::vector<uint16_t> sent;
+    std::map<uint16_t, std::string> bodies;
 };
 
 TEST_F(QuestWindowsTest, NpcMenuListsOfferableThenActiveQuestsByLevel) {
@@ -410,6 +415,56 @@ TEST_F(QuestWindowsTest, ClassChangeChainsAndCyclicChains) {
         << "its previous quest is not done";
     manager().SetCompletedQuests({kChainStart});
     EXPECT_EQ(manager().GetQuestStatusById(kChainChange, manager().FindDefinition(kChainChange)), 2);
+}
+
+TEST_F(QuestWindowsTest, ClassChangeQuestLeadsTheNpcMenuAndAsksForTheNewClass) {
+    testsupport::ScopedFeatures classChange{{QuestIds::kFeatureClassChange, 1}};
+    CUINpcMenuHooks& menuHooks = CUINpcMenu::Hooks();
+    Accept(kOtherChange);
+    EXPECT_EQ(menuHooks.classChangeStep(), -1) << "below level 50";
+    EXPECT_EQ(menuHooks.classChangeQuestId(), -1);
+    hero.GetStats()->m_Level = 50;
+    EXPECT_EQ(menuHooks.classChangeStep(), 4);
+    EXPECT_EQ(menuHooks.classChangeQuestId(), kOtherChange);
+    // The quest areas open to the holder of the quest the area names.
+    EXPECT_TRUE(GetMsgBoxAnswerHooks().hasQuestEntity(kOtherChange));
+    EXPECT_FALSE(GetMsgBoxAnswerHooks().hasQuestEntity(kWolves));
+    EXPECT_FALSE(GetMsgBoxAnswerHooks().hasQuestEntity(-1));
+
+    // Completion asks the end NPC for the second calling (type code 4: + 2).
+    Deliver(0x1A09, std::string("\0\x16\0\0\0", 5));
+    ASSERT_EQ(CountSent(0x180B), 1);
+    QuestClassChangeRequest body;
+    ASSERT_EQ(bodies[0x180B].size(), sizeof body);
+    std::memcpy(&body, bodies[0x180B].data(), sizeof body);
+    EXPECT_EQ(body.npcType, kEnd);
+    EXPECT_EQ(body.npcSerial, Npc(kEnd)->GetID().m_ID);
+    EXPECT_EQ(body.questId, kOtherChange);
+    EXPECT_EQ(body.newType, kHeroType + 2);
+    EXPECT_EQ(menuHooks.classChangeQuestId(), -1) << "no class-change quest runs any more";
+    EXPECT_FALSE(GetMsgBoxAnswerHooks().hasQuestEntity(kOtherChange));
+
+    // At the next game start the completed quest asks again; with its NPC away the key is its type alone.
+    world.graph.RemoveEntity(Npc(kEnd));
+    manager().OnEnterGame();
+    ASSERT_EQ(CountSent(0x180B), 2);
+    std::memcpy(&body, bodies[0x180B].data(), sizeof body);
+    EXPECT_EQ(body.npcType, kEnd);
+    EXPECT_EQ(body.npcSerial, 0u);
+    world.graph.AddEntity(Npc(kEnd));
+    hero.GetStats()->m_Level = 49;
+    manager().OnEnterGame();
+    EXPECT_EQ(CountSent(0x180B), 2) << "below level 50 nothing is asked";
+    hero.GetStats()->m_Level = 20;
+
+    struct Case {
+        int32_t typeCode;
+        uint32_t added;
+    };
+    for (const Case& c : {Case{0, 1}, Case{3, 1}, Case{4, 2}, Case{7, 2}, Case{8, 1}, Case{9, 2}, Case{12, 1},
+                          Case{13, 2}, Case{14, 0}, Case{255, 0}, Case{-1, 0}})
+        EXPECT_EQ(QuestSystemManager::ClassChangeTarget(kHeroType, c.typeCode), kHeroType + c.added)
+            << "type code " << c.typeCode;
 }
 
 TEST_F(QuestWindowsTest, QuestItemsAreGuardedFromDestruction) {

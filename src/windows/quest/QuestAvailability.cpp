@@ -108,6 +108,26 @@ const QuestDataRecord* QuestSystemManager::FindCompletedClassChangeQuest() const
     return nullptr;
 }
 
+const QuestSystem* QuestSystemManager::FindActiveClassChangeQuest() const {
+    const questworld::PlayerFacts player = questworld::Player();
+    if (!player.exists || player.level < 50 || !player.baseClass) return nullptr;
+    for (const auto& quest : m_ActiveQuests)
+        if (quest->GetRecord()->GetClassChange() != 0) return quest.get();
+    return nullptr;
+}
+
+bool QuestSystemManager::GetClassChangeStep(int32_t* step) const {
+    const QuestSystem* quest = FindActiveClassChangeQuest();
+    if (!quest) return false;
+    *step = quest->GetRecord()->GetTypeCode();
+    return true;
+}
+
+int32_t QuestSystemManager::GetClassChangeQuestId() const {
+    const QuestSystem* quest = FindActiveClassChangeQuest();
+    return quest ? quest->GetQuestId() : -1;
+}
+
 int32_t QuestSystemManager::GetCompletedClassChangeQuestId() const {
     const QuestDataRecord* definition = FindCompletedClassChangeQuest();
     return definition ? definition->GetQuestId() : -1;

@@ -33,6 +33,7 @@ struct QuestIds {
     static constexpr uint16_t kGiveUp = 0x1A05;
     static constexpr uint16_t kComplete = 0x1A09;
     static constexpr uint16_t kTimeAttackRanking = 0x181A;
+    static constexpr uint16_t kClassChange = 0x180B;
     static constexpr int32_t kDialogHost = 136;
     static constexpr int32_t kJournal = 25;
     static constexpr int32_t kTimerList = 26;
@@ -53,6 +54,18 @@ struct QuestCompleteRequest {
 };
 #pragma pack(pop)
 static_assert(sizeof(QuestCompleteRequest) == 32);
+
+// The 0x180B request: the end NPC's key (its type word and serial 0 when it is not in the scene), the
+// class-change quest and the player's new type word.
+#pragma pack(push, 1)
+struct QuestClassChangeRequest {
+    uint32_t npcType = 0;
+    uint32_t npcSerial = 0;
+    int32_t questId = -1;
+    uint32_t newType = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(QuestClassChangeRequest) == 16);
 
 class QuestSystemManager {
 public:
@@ -192,6 +205,14 @@ public:
     int GetQuestStatus(int32_t questId, const QuestDataRecord* definition) const;
     int GetNpcOfferStatus(int32_t npcType, int32_t levelFloor) const;
     bool HasActiveClassChangeQuest() const;
+    // The NPC menu's class change: the first active quest with the class-change byte, for a player of
+    // level 50 or more whose type may change class. Its step is the definition's type code.
+    bool GetClassChangeStep(int32_t* step) const;
+    int32_t GetClassChangeQuestId() const;
+    // The player's type word after a class-change quest of that type code.
+    static uint32_t ClassChangeTarget(uint32_t typeWord, int32_t typeCode);
+    // The quest system holds that quest (the quest areas open only to it).
+    bool HasQuestEntity(int32_t questId) const { return questId >= 0 && IsQuestActive(questId); }
     const QuestDataRecord* FindCompletedClassChangeQuest() const;
     int32_t GetCompletedClassChangeQuestId() const;
 
@@ -232,6 +253,7 @@ private:
     void OfferNextQuest(int32_t npcType, int32_t questId);
     void RestoreEntry(const uint8_t* entry, size_t size, int positions, bool longForm);
     void RequestClassChange(const QuestDataRecord& definition) const;
+    const QuestSystem* FindActiveClassChangeQuest() const;
 
     struct PendingReport {
         int32_t questId;

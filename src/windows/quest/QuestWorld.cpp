@@ -77,7 +77,7 @@ PlayerFacts Player() {
     facts.typeWord = player->GetID().m_Type;
     facts.serial = player->GetID().m_ID;
     facts.guildId = static_cast<uint32_t>(player->GetGuildId());
-    facts.baseClass = !IsClassChangeType(facts.typeWord);
+    facts.baseClass = IsClassChangeType(facts.typeWord);
     return facts;
 }
 
