@@ -16,18 +16,30 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/quest/CUINpcQuest.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/quest/CUIQuestTimer.h"
+#include "windows/quest/CUIQuestTimer2.h"
 #include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 
 void InstallQuestWiring() {
+    EntityKindHooks& kinds = GetEntityKindHooks();
     // The quest dialog host, window 136.
     RegisterQuestDialogWindows();
     // The journal, window 25.
     RegisterQuestJournalWindow();
-    // The quest times, window 26.
+    // The quest times, window 26, and the recommended quests, window 27.
     RegisterQuestTimerWindow();
+    RegisterQuestRecommendWindow();
+    // A change of the player's effective level, and the minimap side bar's quest button.
+    kinds.refreshRecommendedQuests = [] { QuestSystemManager::Instance().RefreshRecommendedQuests(); };
+    CUIMiniMapSub::Links().refreshAvailableQuests = [] {
+        CUIQuestTimer2* window = CUIQuestTimer2::Find();
+        if (!window || !QuestSystemManager::Instance().HasRecommendedQuests()) return false;
+        window->FillList();
+        return true;
+    };
     // Held items changed: value sub-quests count again.
     GetItemSlotHooks().weightChanged = [] {
         QuestSystemManager::Instance().UpdateSubQuests(SubQuestDataRecord::kValue, -1);
@@ -50,7 +62,6 @@ void InstallQuestWiring() {
     menu.isQuestTarget = [](const HalixID2& npc) {
         return QuestSystemManager::Instance().TalkToNpc(static_cast<int32_t>(npc.m_Type));
     };
-    EntityKindHooks& kinds = GetEntityKindHooks();
     kinds.openQuest = [](uint32_t npcType, int32_t row) {
         QuestSystemManager::Instance().PickNpcQuest(static_cast<int32_t>(npcType), row);
     };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -36,7 +37,10 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/quest/CUIQuestTimer.h"
+#include "windows/quest/CUIQuestTimer2.h"
 #include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
@@ -54,9 +58,12 @@ constexpr uint32_t kEnd = 0x51093;
 constexpr uint32_t kTalkNpc = 0x51094;
 constexpr uint32_t kLowGiver = 0x51095;
 constexpr uint32_t kChainGiver = 0x51096;
+constexpr uint32_t kGuide = 0x51097;  // gives the quests recommended a little ahead of the player
 constexpr int32_t kMonster = 0x6001;
 constexpr int32_t kToken = 0x350007;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
+constexpr uint32_t kFeatureRecommended = 13;
+constexpr uint32_t kFeatureSideBar = 113;
 
 enum QuestId : int32_t {
     kWolves = 1,      // level 20 at the giver, kill
@@ -72,6 +79,8 @@ enum QuestId : int32_t {
     kLoopA = 30,
     kLoopB = 31,
     kCollect = 40,  // collects kToken
+    kSoon = 50,     // minimum level 21: recommended for later
+    kUnlisted = 51, // minimum level 20, marked not to be recommended
 };
 
 Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& name) {
@@ -92,7 +101,9 @@ Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& na
 
 std::vector<Quest> QuestBook() {
     std::vector<Quest> book;
-    book.push_back(MakeQuest(kWolves, kGiver, 20, "Wolves"));
+    Quest wolves = MakeQuest(kWolves, kGiver, 20, "Wolves");
+    wolves.minLevel = 16;
+    book.push_back(wolves);
     Quest errand = MakeQuest(kErrand, kGiver, 12, "Errand");
     SubQuest talk;
     talk.kind = 0;
@@ -143,6 +154,14 @@ std::vector<Quest> QuestBook() {
     get.requiredCount = 2;
     collect.subQuests = {get};
     book.push_back(collect);
+
+    Quest soon = MakeQuest(kSoon, kGuide, 22, "Bandits");
+    soon.minLevel = 21;
+    book.push_back(soon);
+    Quest unlisted = MakeQuest(kUnlisted, kGuide, 20, "Quiet errand");
+    unlisted.minLevel = 20;
+    unlisted.extraFlag1 = 1;
+    book.push_back(unlisted);
     return book;
 }
 
@@ -167,6 +186,9 @@ protected:
         testsupport::AddText(texts, 1900109, "destroy?");
         testsupport::AddText(texts, 1600003, "left");
         testsupport::AddText(texts, 1600023, "give it up?");
+        testsupport::AddText(texts, 1600002, "From");
+        testsupport::AddText(texts, 11000, "lv");
+        testsupport::AddText(texts, 11001, "In");
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
         kit.AddScript(kToken, 1, {}, "token");
@@ -180,7 +202,7 @@ protected:
         world.graph.AddEntity(&hero);
         world.graph.SetLocalPlayerKey(id);
         EntityTemplateDb::SetScriptTable(&scripts);
-        for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver, kChainGiver}) AddNpc(type);
+        for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver, kChainGiver, kGuide}) AddNpc(type);
 
         GetQuestHooks().send = [this](uint16_t msg, const void* body, size_t size) {
             sent.push_back(msg);
@@ -218,6 +240,7 @@ protected:
         script->m_Type = type;
         script->m_FunctionCode = kMenuType;
         script->m_Text180 = type == kChainGiver ? "Hills" : "Village";
+        if (type == kGuide) script->m_Text2 = "Elder";
         scripts.RegisterScript(type, std::move(script));
         auto npc = std::make_unique<CNpc>();
         const HalixID2 key(type, 500 + static_cast<uint32_t>(npcs.size()));
@@ -275,7 +298,7 @@ protected:
         return out;
     }
     // A press and release in the middle of a control, as the window manager hands them to the journal.
-    void ClickControl(CUIQuestWindow& journal, const CUIControlBase* control) {
+    void ClickControl(CUIBase& journal, const CUIControlBase* control) {
         ASSERT_NE(control, nullptr);
         env.MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
         journal.OnMouseMove();
@@ -295,7 +318,8 @@ protected:
 
     // The journal exists with the quest feature; quest lines carry their state texts without time-attack
     // tags.
-    testsupport::ScopedFeatures features{{{QuestIds::kFeatureQuests, 1}, {QuestIds::kFeatureTimeAttack, 0}}};
+    testsupport::ScopedFeatures features{
+        {{QuestIds::kFeatureQuests, 1}, {kFeatureRecommended, 1}, {QuestIds::kFeatureTimeAttack, 0}}};
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
     testsupport::RecordingChat chat;
@@ -465,6 +489,62 @@ TEST_F(QuestWindowsTest, ClassChangeQuestLeadsTheNpcMenuAndAsksForTheNewClass) {
                           Case{13, 2}, Case{14, 0}, Case{255, 0}, Case{-1, 0}})
         EXPECT_EQ(QuestSystemManager::ClassChangeTarget(kHeroType, c.typeCode), kHeroType + c.added)
             << "type code " << c.typeCode;
+}
+
+TEST_F(QuestWindowsTest, RecommendedQuestsFollowTheLevelAndLeaveAnIconWhenSetAside) {
+    // The main interface holds the window manager and the icon list the minimise icon goes to; without
+    // the minimap's side bar the icon is what points back to the window.
+    testsupport::ScopedFeatures noSideBar{{kFeatureSideBar, 0}};
+    windows.reset();
+    CMainInterface ui;
+    CUIWindowMgr* all = CUIWindowMgr::GetInstance();
+    CUIQuestTimer2* recommend = CUIQuestTimer2::Find();
+    ASSERT_NE(recommend, nullptr);
+    ASSERT_TRUE(recommend->m_Openable);
+    EXPECT_FALSE(recommend->m_Visible);
+
+    // Level 20: minimum levels 15 to 21 of available quests, the not-recommended one left out.
+    GetEntityKindHooks().refreshRecommendedQuests();
+    EXPECT_EQ(manager().GetRecommendedQuests(),
+              (std::map<int32_t, std::vector<int32_t>>{{20, {kWolves}}, {22, {kSoon}}}));
+    std::vector<std::string> rows;
+    const CUIControlListBox* list = recommend->GetList();
+    for (int i = 0; i < list->GetRowCount(); ++i) rows.emplace_back(list->GetRowText(i));
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows.front(), "(L20) Wolves ");
+    const auto later = std::find(rows.begin(), rows.end(), "(L22) Bandits ");
+    ASSERT_NE(later, rows.end()) << "the quest one level ahead follows in the later group";
+    EXPECT_EQ(list->GetRow(static_cast<int>(later - rows.begin()))->m_ColourIndex, 14);
+    EXPECT_EQ(list->GetRow(0)->m_ColourIndex, 13);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "From Elder               lv 21"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "In Village"), rows.end());
+    ASSERT_TRUE(recommend->HasIcon());
+    EXPECT_EQ(recommend->GetIcon()->GetKey(), HalixID2(CUIQuestTimer2::kIconKind, CUIQuestTimer2::kWindowId));
+    EXPECT_EQ(recommend->GetIcon()->m_Blink, 1) << "the icon pulses for new recommendations";
+
+    // The icon opens the window, which stops the pulse; the minimise button keeps the icon and the list.
+    recommend->GetIcon()->Use();
+    EXPECT_TRUE(recommend->m_Visible);
+    EXPECT_EQ(recommend->GetIcon()->m_Blink, 0);
+    ClickControl(*recommend, recommend->GetControl(3));
+    EXPECT_FALSE(all->IsWindowOpen(CUIQuestTimer2::kWindowId));
+    EXPECT_TRUE(recommend->HasIcon());
+    EXPECT_TRUE(manager().HasRecommendedQuests());
+    EXPECT_TRUE(CUIMiniMapSub::Links().refreshAvailableQuests()) << "the side bar's button refills it";
+
+    // Close and forget: the icon goes and the index empties; an emptied index refills nothing.
+    all->OpenWindowById(CUIQuestTimer2::kWindowId, 0);
+    ClickControl(*recommend, recommend->GetControl(4));
+    EXPECT_FALSE(recommend->HasIcon());
+    EXPECT_FALSE(manager().HasRecommendedQuests());
+    EXPECT_FALSE(CUIMiniMapSub::Links().refreshAvailableQuests());
+
+    // Taking the quests up leaves nothing to recommend: no icon comes back.
+    Accept(kWolves);
+    manager().SetCompletedQuests({kSoon});
+    GetEntityKindHooks().refreshRecommendedQuests();
+    EXPECT_FALSE(manager().HasRecommendedQuests());
+    EXPECT_FALSE(recommend->HasIcon());
 }
 
 TEST_F(QuestWindowsTest, QuestItemsAreGuardedFromDestruction) {

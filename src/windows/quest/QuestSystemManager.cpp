@@ -122,6 +122,7 @@ void QuestSystemManager::Reset() {
     m_LastKillCount = 0;
     m_ListedNpc = -1;
     m_ListedQuests.clear();
+    m_Recommended.clear();
     ResetSubQuestDoneFlags();
 }
 

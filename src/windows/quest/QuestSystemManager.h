@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +232,16 @@ public:
     void PickNpcQuest(int32_t npcType, int32_t row);
     size_t GetListedQuestCount() const { return m_ListedQuests.size(); }
     static std::string GetConditionKindText(int32_t standingId);
+    // Recommended quests (window 27): by quest level, the ids of quests the player may take up from
+    // five levels below to one above its effective level. Builds add to the index; removing the
+    // window's icon empties it.
+    void BuildRecommendedQuests();
+    void RefreshRecommendedQuests();
+    void FillRecommendedQuestList(CUIControlListBox& list) const;
+    void FillQuestListPart(CUIControlListBox& list, const std::vector<const QuestDataRecord*>& definitions) const;
+    void ClearRecommendedQuests() { m_Recommended.clear(); }
+    bool HasRecommendedQuests() const { return !m_Recommended.empty(); }
+    const std::map<int32_t, std::vector<int32_t>>& GetRecommendedQuests() const { return m_Recommended; }
     // Destroying a quest item: refused (with a message) while an open sub-quest needs it; the
     // warning lines while a quest not yet completed requires it (empty when none does).
     bool CheckQuestItemUse(int32_t itemType);
@@ -285,4 +296,5 @@ private:
     // The quest lines last written for an NPC's menu, by id (a quest may end before the row is picked).
     int32_t m_ListedNpc = -1;
     std::vector<int32_t> m_ListedQuests;
+    std::map<int32_t, std::vector<int32_t>> m_Recommended;
 };
