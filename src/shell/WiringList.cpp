@@ -68,6 +68,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityStateHooks.hasFishingManager", "mini-games (26)", "CFishManager::UpdateInFishingZone"},
         {"PlayerHooks.destroySubsystems", "pets (25)", "ItemPetEntity::IsItemPetEnabled"},
         {"PlayerHooks.updateSubsystems", "pets (25)", "NetEntityClass2::UpdateItemPet"},
+        {"QuestHooks.rechargeSelection", "guild war, siege and PvP (23): the PvP recall recharge window", "CUIPvPRecallRecharge::GetSelectedValue"},
         {"PortalWarpHooks.endTutorial", "quests and tutorial (17)", "CTutorialMgr::Start"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},

@@ -12,6 +12,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/quest/CUIQuestDlg.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/quest/QuestWorld.h"
@@ -389,6 +390,18 @@ CUINpcQuest::CUINpcQuest(CUIWindowMgr* windows, int x, int y, int width, int hei
 CUINpcQuest::~CUINpcQuest() = default;
 
 void CUINpcQuest::CreateDialogs() {
+    if (questworld::Feature(QuestIds::kFeatureNewPages)) {
+        m_pPortraits = std::make_unique<NpcPortraitCache>();
+        for (int32_t id : {137, 138, 139, 140, 143, 144, 145, 255, 256, 257, 258, 259, 260, 261}) {
+            std::unique_ptr<CUIBase> page = CreateNewQuestPage(this, id, m_X, m_Y, m_Width, m_Height);
+            if (id == 137) {
+                m_Width = page->m_Width;
+                m_Height = page->m_Height;
+            }
+            m_Pages.push_back(std::move(page));
+        }
+        return;
+    }
     std::vector<int32_t> ids = {137, 138, 139, 140, 143, 144, 145};
     if (questworld::Feature(QuestIds::kFeatureNewDialogs))
         ids.insert(ids.end(), {255, 256, 257, 258, 259, 260, 261});
@@ -422,6 +435,10 @@ void CUINpcQuest::CreateDialogs() {
         }
         m_Pages.push_back(std::move(page));
     }
+}
+
+void CUINpcQuest::DrawNpcPortrait(int x, int y, int32_t npcType) {
+    if (m_pPortraits) m_pPortraits->Draw(x, y, npcType);
 }
 
 CUIBase* CUINpcQuest::FindDialog(int32_t dialogId) const {

@@ -739,6 +739,21 @@ void QuestSystemManager::BuildRewardLines(const QuestDataRecord& definition,
     BuildRewardItemLines(definition, out);
 }
 
+void QuestSystemManager::BuildRewardLinesWithoutItems(const QuestDataRecord& definition,
+                                                      std::vector<std::string>& out) const {
+    out.clear();
+    std::string line;
+    BuildRewardChoiceLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildMoneyLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildExpLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildSpecialRewardLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildRankRewardLines(definition, out);
+}
+
 void QuestSystemManager::BuildPeriodText(const QuestDataRecord& definition, std::string& out) {
     out.clear();
     if (definition.m_TimeAttackValue4 > 0)

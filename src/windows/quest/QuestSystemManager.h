@@ -24,6 +24,8 @@ struct QuestHooks {
     // Sends one quest request; 0 when handed over. Default: the dispatcher's SendProtocol.
     Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"QuestHooks.send",
                                                                                  HookSeam{}};
+    // The PvP recall recharge window (116): the value of its selected row, 0 when none is selected.
+    Hook<std::function<int32_t()>> rechargeSelection{"QuestHooks.rechargeSelection"};
 };
 
 QuestHooks& GetQuestHooks();
@@ -95,6 +97,8 @@ public:
     void TickAll();
 
     CQuestDataTable& GetTable() { return m_Table; }
+    // The folder above quest.bin's data folder: the dialogue files and the pages' pictures are under it.
+    const std::string& GetProgramFolder() const { return m_ProgramFolder; }
     const QuestDataRecord* FindDefinition(int32_t questId) const { return m_Table.Find(questId); }
     QuestSystem* FindActiveQuest(int32_t questId) const;
     bool IsQuestActive(int32_t questId) const { return FindActiveQuest(questId) != nullptr; }
@@ -171,6 +175,8 @@ public:
     static void BuildMoneyLine(const QuestDataRecord& definition, std::string& out);
     static void BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out);
     void BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const;
+    // The newer pages show the reward items as rows of their own: the lines without them.
+    void BuildRewardLinesWithoutItems(const QuestDataRecord& definition, std::vector<std::string>& out) const;
     static void BuildPeriodText(const QuestDataRecord& definition, std::string& out);
     // The journal's lines of a definition.
     static void BuildHeaderLine(const QuestDataRecord& definition, std::string& out);
