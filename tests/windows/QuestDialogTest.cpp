@@ -25,6 +25,7 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
@@ -521,6 +522,8 @@ TEST_F(NewQuestDialogTest, OfferPagesItsTextListsTheRewardsAndWaitsForTheReply) 
     EXPECT_NE(plain[0], plain[1]);
     EXPECT_NE(plain[1], plain[2]);
     ASSERT_NE(host->GetPortraits(), nullptr);
+    EXPECT_EQ(host->m_X, (g_UIScreenWidth - host->m_Width) / 2) << "centred above the bottom edge";
+    EXPECT_EQ(host->m_Y, g_UIScreenHeight - host->m_Height - 53);
 }
 
 TEST_F(NewQuestDialogTest, CompletionRowsHaveNoLimitAndAChoiceIsFreedOnlyByUnselecting) {

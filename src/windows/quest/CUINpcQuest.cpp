@@ -11,6 +11,7 @@
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
+#include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/quest/CUIQuestDlg.h"
 #include "windows/quest/QuestSystem.h"
@@ -28,6 +29,7 @@ constexpr int32_t kPageColourSeparator = 13;
 constexpr int32_t kPageColourNoQuest = 14;
 constexpr int32_t kPageTextNoQuest = 1100000;
 constexpr int32_t kPageTextNoDialogue = 1100001;
+constexpr int kNewPagesBottomGap = 53;
 
 const char* QuestPageLayoutOf(int32_t id) {
     switch (id) {
@@ -384,7 +386,11 @@ bool CUINpcSubQuestIntro::OnLButtonUp() {
 CUINpcQuest::CUINpcQuest(CUIWindowMgr* windows, int x, int y, int width, int height)
     : CUIBase(kWindowId, x, y, width, height), m_pWindows(windows) {
     CreateDialogs();
-    SetPosition(m_X, m_Y);
+    // The newer pages sit centred above the bottom edge.
+    if (questworld::Feature(QuestIds::kFeatureNewPages))
+        SetPosition((g_UIScreenWidth - m_Width) / 2, g_UIScreenHeight - m_Height - kNewPagesBottomGap);
+    else
+        SetPosition(m_X, m_Y);
 }
 
 CUINpcQuest::~CUINpcQuest() = default;

@@ -636,14 +636,14 @@ bool CUIQuestDlg_Complete::ConfirmRecharge() {
 }
 
 bool CUIQuestDlg_Complete::OnLButtonUp() {
-    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
-    if (released < 0) {
-        const int row = RowUnderMouse();
-        if (row < 0) return false;
+    // The row buttons lie over the reward list: they take the release first.
+    if (const int row = RowUnderMouse(); row >= 0) {
         PlaySound("click.wav");
         ToggleReward(static_cast<size_t>(row));
         return true;
     }
+    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    if (released < 0) return false;
     if (released != 3) {
         PageButtonReleased(released);
         return true;
