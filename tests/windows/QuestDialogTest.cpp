@@ -356,23 +356,27 @@ TEST_F(QuestDialogTest, RecallChoiceIsForgottenBetweenCompletions) {
     page->ToggleReward(0);
     page->ToggleReward(1);
     *page->RechargeChoiceSlot() = 2;
-    ClickButton(3);
-    EXPECT_EQ(CountSent(0x1A09), 0) << "held back while the recall window is open";
     windows->CloseWindowById(kRecallWindow);
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "the choice counts while the recall window shows";
+    windows->OpenWindowById(kRecallWindow, 0);
     ClickButton(3);
     ASSERT_EQ(CountSent(0x1A09), 1);
     EXPECT_EQ(I32At(sent.back().second, 28), 2);
+    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
     Deliver(0x1A09, Body({{1, 1}, {4, kManyRewards}}));
 
     manager().TalkToNpc(static_cast<int32_t>(kEnd));
     page = CompletionPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetRechargeChoice(), -1);
-    windows->CloseWindowById(kRecallWindow);
+    EXPECT_TRUE(windows->IsWindowOpen(kRecallWindow));
     page->ToggleReward(0);
     page->ToggleReward(1);
     ClickButton(3);
     EXPECT_EQ(CountSent(0x1A09), 1) << "the last completion's choice is not sent again";
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId)) << "without a choice both windows close";
+    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
 }
 
 TEST_F(QuestDialogTest, TalkSubQuestShowsItsDialogueFile) {

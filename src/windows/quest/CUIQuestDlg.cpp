@@ -621,8 +621,7 @@ bool CUIQuestDlg_Complete::ConfirmRecharge() {
     if (!m_RechargeMode) return true;
     CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
     if (windows && windows->FindWindowById(kDlgRechargeWindow)) {
-        const auto& selection = GetQuestHooks().rechargeSelection;
-        m_RechargeChoice = selection ? selection() : 0;
+        if (const auto& selection = GetQuestHooks().rechargeSelection) m_RechargeChoice = selection();
         // The choice is made in window 116 while it shows.
         if (!windows->IsWindowOpen(kDlgRechargeWindow)) return false;
     }
