@@ -25,7 +25,9 @@
 #include "support/QuestFileWriter.h"
 #include "support/QuestJournalLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/SampleQuests.h"
 #include "support/ScopedFeatures.h"
+#include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
@@ -45,6 +47,7 @@
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/quest/QuestWorld.h"
 
 namespace questwindowstest {
 
@@ -674,6 +677,30 @@ TEST_F(QuestWindowsTest, QuestTimesListEveryQuestAndTickOnlyTheirTimeRows) {
     times->GetList()->GetRow(1)->m_Text = "gone";
     manager().RefreshQuestWindowTimes();
     EXPECT_EQ(std::string(list.GetRowText(1)), "gone");
+}
+
+
+// The sample's text table carries the journal's and the recommended list's words for its quest.
+TEST(SampleQuestTexts, TheSampleQuestsJournalLinesFindTheirTexts) {
+    testsupport::TempDir dir;
+    testsupport::WriteSampleQuests(dir.Path());
+    CTextTable texts{"nodata"};
+    for (const auto& [id, text] : testsupport::SampleQuestTexts()) testsupport::AddText(texts, id, text);
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &texts;
+    CQuestDataTable table;
+    ASSERT_EQ(table.Load(dir.Path() + "/data/quest.bin"), 1);
+    const QuestDataRecord* quest = table.Find(testsupport::SampleQuest::kId);
+    ASSERT_NE(quest, nullptr);
+    std::string line;
+    QuestSystemManager::BuildClassLine(*quest, line);
+    EXPECT_EQ(line, "Class: Every class");
+    QuestSystemManager::BuildHeaderLine(*quest, line);
+    EXPECT_EQ(line, "Boar hunt  (Min. level 10, Level 12)");
+    QuestSystemManager::BuildTimeLimitLine(*quest, line);
+    EXPECT_EQ(line.rfind("Time limit: ", 0), 0u) << line;
+    for (int32_t id : {1600002, 1600003, 11000, 11001, 11006}) EXPECT_FALSE(questworld::Text(id).empty()) << id;
+    g_pTextTable = saved;
 }
 
 }  // namespace questwindowstest
