@@ -54,20 +54,20 @@ fixtures::UiLayout QuestNewDialogLayout(int kind) {
     auto button = [](int x, const char* caption) {
         return fixtures::UiCaptionButton(x, G::kButtonY, G::kButtonWidth, G::kButtonHeight, kButton, caption);
     };
-    const fixtures::UiRecord up =
-        fixtures::UiCaptionButton(N::kPageUpX, N::kPageButtonY, N::kPageButtonSize, N::kPageButtonSize, kButton, "<");
-    const fixtures::UiRecord down = fixtures::UiCaptionButton(N::kPageDownX, N::kPageButtonY, N::kPageButtonSize,
-                                                              N::kPageButtonSize, kButton, ">");
+    const fixtures::UiRecord up = fixtures::UiCaptionButton(N::kPageUpX, N::kPageButtonY, N::kPageButtonSize,
+                                                            N::kPageButtonSize, kButton, "<");
+    const fixtures::UiRecord down = fixtures::UiCaptionButton(
+        N::kPageDownX, N::kPageButtonY, N::kPageButtonSize, N::kPageButtonSize, kButton, ">");
     const fixtures::UiRecord text = listAt(G::kListY, N::kTextHeight);
     const fixtures::UiRecord rewards = listAt(N::kRewardY, N::kRewardHeight);
     if (kind == 1)
-        layout.controls = {title, text, rewards, button(G::kButton3X, "OK"), button(G::kButton4X, "No"), up, down,
-                           close};
+        layout.controls = {title, text, rewards, button(G::kButton3X, "OK"), button(G::kButton4X, "No"),
+                           up,    down, close};
     else if (kind == 2)
         layout.controls = {title, text, rewards, button(G::kButton3X, "OK"), up, down, close};
     else
-        layout.controls = {title, close, listAt(G::kListY, G::kListHeight), up, down,
-                           fixtures::UiPictureRecord(0, 0, 1, 1, kSelection)};
+        layout.controls = {title, close, listAt(G::kListY, G::kListHeight),
+                           up,    down,  fixtures::UiPictureRecord(0, 0, 1, 1, kSelection)};
     return layout;
 }
 
@@ -80,7 +80,8 @@ void WriteQuestDialogLayouts(const std::string& folder) {
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    for (const auto& [name, kind] : {std::pair<const char*, int>{"NpcQuest_New2.ui", 1}, {"NpcQuest_New3.ui", 2},
+    for (const auto& [name, kind] : {std::pair<const char*, int>{"NpcQuest_New2.ui", 1},
+                                     {"NpcQuest_New3.ui", 2},
                                      {"NpcQuest_New1_1.ui", 3}}) {
         const std::string bytes = fixtures::WriteUiLayout(QuestNewDialogLayout(kind));
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);

@@ -100,8 +100,9 @@ void WriteQuestJournalLayouts(const std::string& folder) {
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    for (const auto& [name, layout] : {std::pair<const char*, fixtures::UiLayout>{"Quest_Time.ui", QuestTimeLayout()},
-                                       {"Quest_Time_2.ui", QuestRecommendLayout()}}) {
+    for (const auto& [name, layout] :
+         {std::pair<const char*, fixtures::UiLayout>{"Quest_Time.ui", QuestTimeLayout()},
+          {"Quest_Time_2.ui", QuestRecommendLayout()}}) {
         const std::string bytes = fixtures::WriteUiLayout(layout);
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -440,14 +440,15 @@ TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
     EXPECT_EQ(CountSent(0x1A05), 1);
 }
 
-
 // The newer pages (feature 118): the same quests through the offer, completion and talk-file pages of the
 // newer family.
 class NewQuestDialogTest : public QuestDialogTest {
 protected:
     void SetUp() override {
-        newPages = std::make_unique<testsupport::ScopedFeatures>(std::initializer_list<std::pair<uint32_t, int32_t>>{
-            {QuestIds::kFeatureNewPages, 1}, {QuestIds::kFeatureTimeAttack, 0}, {QuestIds::kFeatureNewDialogs, 0}});
+        newPages = std::make_unique<testsupport::ScopedFeatures>(
+            std::initializer_list<std::pair<uint32_t, int32_t>>{{QuestIds::kFeatureNewPages, 1},
+                                                                {QuestIds::kFeatureTimeAttack, 0},
+                                                                {QuestIds::kFeatureNewDialogs, 0}});
         QuestDialogTest::SetUp();
     }
     void TearDown() override {
@@ -517,7 +518,8 @@ TEST_F(NewQuestDialogTest, OfferPagesItsTextListsTheRewardsAndWaitsForTheReply) 
     ASSERT_NE(manager().FindActiveQuest(kOfferQuest), nullptr);
     host->Update(0.1f);
     windows->ProcessCloseRequests();
-    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId)) << "the accepted offer leaves nothing to show";
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId))
+        << "the accepted offer leaves nothing to show";
 
     // 138, 139 and 140 are three plain text pages.
     std::vector<CUIBase*> plain;

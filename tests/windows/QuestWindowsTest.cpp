@@ -37,10 +37,10 @@
 #include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
-#include "windows/market/CItemInventory.h"
-#include "windows/npc/CUINpcMenu.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIMiniMapSub.h"
+#include "windows/market/CItemInventory.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUIQuestTimer.h"
 #include "windows/quest/CUIQuestTimer2.h"
 #include "windows/quest/CUIQuestWindow.h"
@@ -81,9 +81,9 @@ enum QuestId : int32_t {
     kOtherChange = 22,  // class change, its own chain
     kLoopA = 30,
     kLoopB = 31,
-    kCollect = 40,  // collects kToken
-    kSoon = 50,     // minimum level 21: recommended for later
-    kUnlisted = 51, // minimum level 20, marked not to be recommended
+    kCollect = 40,   // collects kToken
+    kSoon = 50,      // minimum level 21: recommended for later
+    kUnlisted = 51,  // minimum level 20, marked not to be recommended
 };
 
 Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& name) {
@@ -679,7 +679,6 @@ TEST_F(QuestWindowsTest, QuestTimesListEveryQuestAndTickOnlyTheirTimeRows) {
     EXPECT_EQ(std::string(list.GetRowText(1)), "gone");
 }
 
-
 // The sample's text table carries the journal's and the recommended list's words for its quest.
 TEST(SampleQuestTexts, TheSampleQuestsJournalLinesFindTheirTexts) {
     testsupport::TempDir dir;
@@ -699,7 +698,8 @@ TEST(SampleQuestTexts, TheSampleQuestsJournalLinesFindTheirTexts) {
     EXPECT_EQ(line, "Boar hunt  (Min. level 10, Level 12)");
     QuestSystemManager::BuildTimeLimitLine(*quest, line);
     EXPECT_EQ(line.rfind("Time limit: ", 0), 0u) << line;
-    for (int32_t id : {1600002, 1600003, 11000, 11001, 11006}) EXPECT_FALSE(questworld::Text(id).empty()) << id;
+    for (int32_t id : {1600002, 1600003, 11000, 11001, 11006})
+        EXPECT_FALSE(questworld::Text(id).empty()) << id;
     g_pTextTable = saved;
 }
 

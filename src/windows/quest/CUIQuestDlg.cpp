@@ -108,8 +108,8 @@ void NpcPortraitCache::Draw(int x, int y, int32_t npcType) {
 
 // ---- the shared page ----
 
-CUIQuestDlg_Base::CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* layout, const Controls& controls,
-                                   int x, int y, int width, int height)
+CUIQuestDlg_Base::CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* layout,
+                                   const Controls& controls, int x, int y, int width, int height)
     : CUIBase(id, x, y, width, height), m_pHost(host), m_Ids(controls) {
     LoadWindowLayout(*this, layout);
     if (GetControlCount() != m_Ids.count) {
@@ -150,8 +150,9 @@ CUIControlListBox* CUIQuestDlg_Base::GetTextList() const {
 }
 
 CUIControlListBox* CUIQuestDlg_Base::GetRewardList() const {
-    return m_Openable && m_Ids.rewardList >= 0 ? dynamic_cast<CUIControlListBox*>(GetControl(m_Ids.rewardList))
-                                               : nullptr;
+    return m_Openable && m_Ids.rewardList >= 0
+               ? dynamic_cast<CUIControlListBox*>(GetControl(m_Ids.rewardList))
+               : nullptr;
 }
 
 bool CUIQuestDlg_Base::NpcInRange(int32_t npcType) const {
@@ -164,7 +165,8 @@ bool CUIQuestDlg_Base::CheckNpcDistance() const {
 }
 
 void CUIQuestDlg_Base::DrawNpcPortrait() {
-    if (m_NpcType != -1 && m_pHost) m_pHost->DrawNpcPortrait(m_X + kDlgPortraitX, m_Y + kDlgPortraitY, m_NpcType);
+    if (m_NpcType != -1 && m_pHost)
+        m_pHost->DrawNpcPortrait(m_X + kDlgPortraitX, m_Y + kDlgPortraitY, m_NpcType);
 }
 
 void CUIQuestDlg_Base::Update(float elapsedSeconds) {
@@ -361,10 +363,10 @@ void CUIQuestDlg_RewardPage::FillRewards() {
     const std::vector<QuestRewardItem>& rewards = quest->GetRecord()->GetRewards();
     for (size_t i = 0; i < rewards.size(); ++i) {
         const QuestRewardItem& reward = rewards[i];
-        std::unique_ptr<HalixItem> item(catalogue ? catalogue->CreateItemFromID(HalixID2(
-                                                        static_cast<uint32_t>(reward.itemType),
-                                                        static_cast<uint32_t>(i)))
-                                                  : nullptr);
+        std::unique_ptr<HalixItem> item(
+            catalogue ? catalogue->CreateItemFromID(
+                            HalixID2(static_cast<uint32_t>(reward.itemType), static_cast<uint32_t>(i)))
+                      : nullptr);
         if (item) {
             item->SetAttribute(kItemAttrStack, reward.count);
             for (int k = 0; k < std::clamp(reward.optionCount, 0, QuestRewardItem::kMaxOptions); ++k)
@@ -405,17 +407,20 @@ void CUIQuestDlg_RewardPage::PlaceRewardRows() {
     const int visible = list->GetVisibleRowCount();
     const int first = m_FirstRewardRow;
     if (first >= top + visible) return;
-    size_t i = first >= top ? 0 : static_cast<size_t>((top - first + kDlgRowsPerReward - 1) / kDlgRowsPerReward);
+    size_t i =
+        first >= top ? 0 : static_cast<size_t>((top - first + kDlgRowsPerReward - 1) / kDlgRowsPerReward);
     if (i > m_Rows.size()) return;
     const int step = list->m_FontHeight + list->m_RowGap;
     int y = list->m_Y + list->m_TopOffset;
     for (int j = top; j < top + visible && i < m_Rows.size(); ++j, y += step)
-        if (j >= first && j == first + kDlgRowsPerReward * static_cast<int>(i)) m_Rows[i++] = {list->m_X, y + 5, true};
+        if (j >= first && j == first + kDlgRowsPerReward * static_cast<int>(i))
+            m_Rows[i++] = {list->m_X, y + 5, true};
 }
 
 int CUIQuestDlg_RewardPage::RowUnderMouse() const {
     for (size_t row = 0; row < m_Rows.size(); ++row)
-        if (m_Rows[row].enabled && MouseIn(m_Rows[row].x, m_Rows[row].y, kRowSize)) return static_cast<int>(row);
+        if (m_Rows[row].enabled && MouseIn(m_Rows[row].x, m_Rows[row].y, kRowSize))
+            return static_cast<int>(row);
     return -1;
 }
 
@@ -574,7 +579,8 @@ void CUIQuestDlg_Complete::CheckRechargeReward() {
     const QuestSpecialReward& special = quest->GetRecord()->GetSpecialReward();
     if (special.kind != kDlgSpecialRecharge || special.value != kDlgRechargeValue) return;
     CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
-    if (const CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance(); boxes && boxes->IsKindOpen(kDlgQuestMessageKind)) {
+    if (const CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
+        boxes && boxes->IsKindOpen(kDlgQuestMessageKind)) {
         CloseHost();
         return;
     }
@@ -684,9 +690,9 @@ void CUIQuestDlg_SubQuest::SetSubQuestObject(SubQuestSystem* subQuest) {
 const GotoType_SubQuestDataRecord* CUIQuestDlg_SubQuest::Record() const {
     if (m_SubQuestQuestId == -1 || m_SubQuestIndex == 255) return nullptr;
     const QuestDataRecord* definition = QuestSystemManager::Instance().FindDefinition(m_SubQuestQuestId);
-    return definition
-               ? dynamic_cast<const GotoType_SubQuestDataRecord*>(definition->GetSubQuestData(m_SubQuestIndex))
-               : nullptr;
+    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(
+                            definition->GetSubQuestData(m_SubQuestIndex))
+                      : nullptr;
 }
 
 bool CUIQuestDlg_SubQuest::CheckNpcDistance() const {
@@ -736,7 +742,8 @@ bool CUIQuestDlg_SubQuest::OnLButtonUp() {
     return true;
 }
 
-std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width, int height) {
+std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width,
+                                            int height) {
     switch (id) {
         case 137:
         case 255:

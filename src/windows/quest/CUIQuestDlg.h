@@ -40,8 +40,8 @@ public:
         int pageDown;
     };
 
-    CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* layout, const Controls& controls, int x, int y,
-                     int width, int height);
+    CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* layout, const Controls& controls, int x,
+                     int y, int width, int height);
 
     void SetQuest(QuestSystem* quest) override;
     void SetNpc(int32_t npcType) override { m_NpcType = npcType; }
@@ -191,4 +191,5 @@ private:
     uint8_t m_SubQuestIndex = 255;
 };
 
-std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
+std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width,
+                                            int height);

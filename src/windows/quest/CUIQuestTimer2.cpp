@@ -96,8 +96,8 @@ void CUIQuestTimer2::CreateIcon() {
         x = minimap->m_X + minimap->m_Width - kIconSize;
         y = minimap->m_Y + minimap->m_Height + kIconBelowMiniMap;
     }
-    auto* icon =
-        new CUIIcon(icons, x, y, kIconSize, kIconSize, kIconKind, static_cast<uint32_t>(kWindowId), &m_IconData);
+    auto* icon = new CUIIcon(icons, x, y, kIconSize, kIconSize, kIconKind, static_cast<uint32_t>(kWindowId),
+                             &m_IconData);
     icon->SetSlotInfo(m_IconImages[0], m_IconImages[1], m_IconImages[2]);
     icons->AddIcon(icon);
     m_pIcon = icon;
@@ -205,7 +205,8 @@ void CUIQuestTimer2::SetRect(int x, int y, int width, int height) {
     m_Width = width;
     m_Height = height;
     ArrangeControls();
-    if (CUIControlListBox* list = GetList()) list->SetRect(list->m_X, list->m_Y, list->m_Width, list->m_Height);
+    if (CUIControlListBox* list = GetList())
+        list->SetRect(list->m_X, list->m_Y, list->m_Width, list->m_Height);
 }
 
 void RegisterQuestRecommendWindow() {

@@ -427,9 +427,9 @@ void QuestSystemManager::FillQuestListPart(CUIControlListBox& list,
         const int rewardColour = reached ? kRecommendColourRewardNow : kRecommendColourLater;
         const int style = reached ? 1 : 0;
         BuildTitle(*definition, text, kRecommendTitleLength);
-        AddRecommendLine(list,
-                         questworld::Format("(L%d) %s", static_cast<int>(definition->GetQuestLevel()), text.c_str()),
-                         colour, style);
+        AddRecommendLine(
+            list, questworld::Format("(L%d) %s", static_cast<int>(definition->GetQuestLevel()), text.c_str()),
+            colour, style);
         BuildTimeAttackInfo(*definition, lines);
         for (const std::string& line : lines) AddRecommendLine(list, line, colour, style);
         BuildPeriodText(*definition, text);
@@ -445,9 +445,9 @@ void QuestSystemManager::FillQuestListPart(CUIControlListBox& list,
                                  questworld::Format("%s %d", questworld::Text(kTextFromLevel).c_str(),
                                                     static_cast<int>(definition->GetMinLevel())),
                              colour, style);
-            AddRecommendLine(list,
-                             questworld::Text(kTextPlace) + " " + questworld::NpcCategory(definition->GetStartNpc()),
-                             colour, style);
+            AddRecommendLine(
+                list, questworld::Text(kTextPlace) + " " + questworld::NpcCategory(definition->GetStartNpc()),
+                colour, style);
         }
         AddRecommendLine(list, " ", kRecommendColourBlank, 2);
     }

@@ -244,7 +244,8 @@ public:
     void BuildRecommendedQuests();
     void RefreshRecommendedQuests();
     void FillRecommendedQuestList(CUIControlListBox& list) const;
-    void FillQuestListPart(CUIControlListBox& list, const std::vector<const QuestDataRecord*>& definitions) const;
+    void FillQuestListPart(CUIControlListBox& list,
+                           const std::vector<const QuestDataRecord*>& definitions) const;
     void ClearRecommendedQuests() { m_Recommended.clear(); }
     bool HasRecommendedQuests() const { return !m_Recommended.empty(); }
     const std::map<int32_t, std::vector<int32_t>>& GetRecommendedQuests() const { return m_Recommended; }
