@@ -1,7 +1,8 @@
 // The quest messages and the login restore entries against a quest manager that holds quests of every
 // sub-quest kind: the input is a run of frames {selector byte, length byte, body}; the selector picks
-// one of the quest readers, a short or long in-progress entry, a progress event, a talk, an offer or a
-// tick. Requests go to a counting send hook.
+// one of the quest readers, a short or long in-progress entry, a progress event, a talk, an offer, a
+// tick or the game start (with the class-change and recommended-quest lookups). Requests go to a counting
+// send hook.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -64,6 +65,10 @@ std::string QuestBook() {
         listen.kind = 6;
         listen.index = 5;
         q.subQuests = {talk, kill, value, get, zone, listen};
+        // Quest 6 changes the class (its type code one past the table, as a file may hold).
+        q.classChange = id == 6;
+        q.typeCode = 14;
+        q.minLevel = static_cast<int16_t>(id);
         quests.push_back(q);
     }
     return FileBytes(23, quests);
@@ -152,9 +157,14 @@ ZERAV_FUZZ_TARGET(fuzz_quest_messages, Seeds) {
             case 14:
                 manager.AdvanceTimer(static_cast<double>(length));
                 break;
-            case 15:
+            case 15: {
                 manager.OnEnterGame();
+                manager.BuildRecommendedQuests();
+                int32_t step = -1;
+                manager.GetClassChangeStep(&step);
+                manager.GetClassChangeQuestId();
                 break;
+            }
             default:
                 Read(kReaders[selector % 16], body, length);
                 break;

@@ -24,6 +24,8 @@ struct EntityKindHooks {
     Hook<std::function<void(uint32_t typeWord, int32_t index)>> openQuest{"EntityKindHooks.openQuest"};
     Hook<std::function<void(uint32_t typeWord, CNpc*)>> evaluateQuestMark{
         "EntityKindHooks.evaluateQuestMark"};
+    // The local player's effective level changed: the quests recommended for it are looked up again.
+    Hook<std::function<void()>> refreshRecommendedQuests{"EntityKindHooks.refreshRecommendedQuests"};
     // NPC shops: built from the NPC's script and filled with the shop value; freed by destroyShop.
     Hook<std::function<CNpcShopPages*(const EntityScript* script, int32_t shopValue)>> createShop{
         "EntityKindHooks.createShop"};

@@ -5,6 +5,7 @@
 #include "entity/CNpc.h"
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/StateMachine.h"
 #include "net/CEntityMessageRouter.h"
@@ -270,6 +271,7 @@ void SceneNetEntityLink::SetLostExperience(int64_t value) {
 
 void SceneNetEntityLink::RefreshNpcQuestStates() {
     if (SceneGraphClass* graph = Graph()) graph->UpdateNpcQuestStates();
+    if (const auto& recommend = GetEntityKindHooks().refreshRecommendedQuests) recommend();
 }
 
 void SceneNetEntityLink::AddStrikeInfo(const HalixID2& key, const std::string& text, int32_t kind,

@@ -98,6 +98,7 @@ void MapLoginReceivers::AddRunningQuest(const uint8_t* record, int size) {
 
 void MapLoginReceivers::RefreshTimedQuests() {
     ++m_Record.timedQuestRefreshes;
+    QuestSystemManager::Instance().RefreshRecommendedQuests();
 }
 
 void MapLoginReceivers::CreateCastle(const MapLoginCastle& castle) {

@@ -7,8 +7,6 @@ const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
         {"CPlayerFloatMenuHooks.inviteToGuild", "guilds (22)", "GuildDataManager::InviteToGuild"},
-        {"CUINpcMenuHooks.classChangeQuestId", "quests (17)", "QuestSystemManager::GetClassChangeQuestId"},
-        {"CUINpcMenuHooks.classChangeStep", "quests (17)", "QuestSystemManager::GetClassChangeStep"},
         {"CUINpcMenuHooks.clearMapMarker", "maps (24)", "CWorldMapManager::ClearSearchMarkerFor"},
         {"CUINpcMenuHooks.extractionAtNpc", "crafting and loot (21)", "CUIEquipmentExtraction::ResetExtraction"},
         {"CUINpcMenuHooks.guildResult", "guilds (22)", "GuildDataManager::ShowResultMessage"},
@@ -59,12 +57,10 @@ const std::vector<WiringListEntry>& WiringList() {
         {"MiniMapSubLinks.openWaitingTalk", "chat and social (16): the one-to-one chat", "CUIOneToOneChatMgr::OpenWaitingConversation"},
         {"MiniMapSubLinks.partyMatchingClick", "chat and social (16): party matching", "CUIPartyMatchingSystem::ShowUnavailableReason"},
         {"MiniMapSubLinks.partyMatchingUnavailable", "chat and social (16): party matching", "CUIPartyMatchingSystem::GetUnavailableReason"},
-        {"MiniMapSubLinks.refreshAvailableQuests", "quests (17)", "QuestSystemManager::CollectAvailableQuests"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.
         {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},
         {"MsgBoxAnswerHooks.confirmTradeSearch", "NPC services and trading (18): the trade search window", "CUITradeSearch::ConfirmPurchase"},
-        {"MsgBoxAnswerHooks.hasQuestEntity", "quests (17)", "QuestSystemManager::HasQuestEntity"},
         {"MsgBoxAnswerHooks.sendComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::SendCurrentComposition"},
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.storeUseTarget", "NPC services and trading (18)", "CUIOtherClientStore::FillFromList"},
@@ -72,8 +68,8 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityStateHooks.hasFishingManager", "mini-games (26)", "CFishManager::UpdateInFishingZone"},
         {"PlayerHooks.destroySubsystems", "pets (25)", "ItemPetEntity::IsItemPetEnabled"},
         {"PlayerHooks.updateSubsystems", "pets (25)", "NetEntityClass2::UpdateItemPet"},
+        {"QuestHooks.rechargeSelection", "guild war, siege and PvP (23): the PvP recall recharge window", "CUIPvPRecallRecharge::GetSelectedValue"},
         {"PortalWarpHooks.endTutorial", "quests and tutorial (17)", "CTutorialMgr::Start"},
-        {"PortalWarpHooks.questAreaOpen", "quests and tutorial (17): quest entities of the area", "QuestSystemManager::IsQuestActive"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
         {"ScrollUseHooks.homePortalId", "item windows and market (19): the home portal window", "CUIHomePortalWindow::AddEntry"},

@@ -98,10 +98,10 @@ protected:
                 const Area pageText{page.first + QuestPage::kListX, page.second + QuestPage::kListY,
                                     page.first + QuestPage::kListX + QuestPage::kListWidth - 12,
                                     page.second + QuestPage::kListY + 60};
-                // The dialogue is written in a dark colour on the panel.
+                // The dialogue is written in a light colour on the dark panel.
                 writing = PixelsIn(screen, pageText, [&](size_t at) {
                     const uint8_t* p = &screen.rgba[at];
-                    return p[0] + p[1] + p[2] < 100;
+                    return p[0] + p[1] + p[2] > 450;
                 });
                 return writing > 150u;
             },
@@ -193,7 +193,8 @@ TEST_F(QuestEndToEnd, TheInnkeepersQuestIsAcceptedTheBoarSlainAndARewardChosen) 
 }
 
 // The journal (the Q key) lists the accepted quest under the innkeeper's category; its row shows the
-// details, and the give-up button asks first, then gives the quest up at the map server (0x1A05).
+// details, and the give-up button asks first, then gives the quest up at the map server (0x1A05). A level
+// gained then recommends the quest again.
 TEST_F(QuestEndToEnd, TheJournalListsTheAcceptedQuestAndGivesItUp) {
     ASSERT_NO_FATAL_FAILURE(AcceptTheInnkeepersQuest());
     testsupport::WorldScript& world = m_World->Gate(0).World();
@@ -288,6 +289,24 @@ TEST_F(QuestEndToEnd, TheJournalListsTheAcceptedQuestAndGivesItUp) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/98-journal-given-up.png"));
     EXPECT_TRUE(emptied) << m_Client->Log();
+
+    // A level gained brings the given-up quest back as a recommendation, which the centre notice (text
+    // outlined in black above the middle of the screen) announces.
+    world.LevelUpOwnCharacter(13);
+    const Area noticeBand{312, 140, 712, 190};
+    size_t outline = 0;
+    const bool noticed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            outline = PixelsIn(screen, noticeBand, [&](size_t at) {
+                const uint8_t* p = &screen.rgba[at];
+                return p[0] + p[1] + p[2] < 120;
+            });
+            return outline > 60u;
+        },
+        8000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/99-quest-recommended.png"));
+    EXPECT_TRUE(noticed) << outline << " outline pixels\n" << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

@@ -24,10 +24,22 @@ struct QuestDialogColours {
     static constexpr uint32_t kButton = 0xFF6A5A3A;
 };
 
+// The newer pages keep the older pages' size, panel and the places of their list's top and buttons 3 and 4:
+// NpcQuest_New2.ui (the offer: title bar, text list, reward list, accept, refuse, page up, page down, close),
+// NpcQuest_New3.ui (the completion: title bar, text list, reward list, complete, page up, page down, close)
+// and NpcQuest_New1_1.ui (the text pages: title bar, close, text list, page up, page down, a picture).
+struct QuestNewDialogGeometry {
+    static constexpr int kTextHeight = 90;
+    static constexpr int kRewardY = 120, kRewardHeight = 156;
+    static constexpr int kPageButtonY = 285, kPageUpX = 220, kPageDownX = 250, kPageButtonSize = 24;
+};
+
 fixtures::UiLayout QuestDialogLayout(int controls);
+// kind 1: offer, 2: completion, 3: text pages.
+fixtures::UiLayout QuestNewDialogLayout(int kind);
 // The pages' pictures in one colour each, listed under "quest".
 void WriteQuestDialogTextures(const std::string& folder, fixtures::CitWriter& list);
-// Writes the three layouts under folder.
+// Writes the older and the newer pages' layouts under folder.
 void WriteQuestDialogLayouts(const std::string& folder);
 
 }  // namespace testsupport

@@ -67,6 +67,30 @@ fixtures::UiLayout QuestTimeLayout() {
     return layout;
 }
 
+fixtures::UiLayout QuestRecommendLayout() {
+    using R = QuestRecommendGeometry;
+    fixtures::UiLayout layout;
+    layout.width = R::kWidth;
+    layout.height = R::kHeight;
+    layout.anchorY = 200;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, R::kWidth, R::kHeight, kPanel));
+    fixtures::UiRecord list =
+        fixtures::UiPictureRecord(R::kListX, R::kListY, R::kListWidth, R::kListHeight, 0);
+    list.type = fixtures::kUiListBox;
+    list.children = {fixtures::UiPictureRecord(0, 0, R::kListWidth - 12, 14, kSelection),
+                     fixtures::UiScrollBarRecord(0, R::kListWidth - 12, 0, R::kListHeight)};
+    auto button = [](int x, const char* caption) {
+        return fixtures::UiCaptionButton(x, R::kButtonY, R::kButtonWidth, R::kButtonHeight, kButton, caption);
+    };
+    layout.controls = {fixtures::UiCaptionButton(0, 0, R::kWidth - 24, 20, kTitle, "Quests for you"),
+                       fixtures::UiCaptionButton(R::kWidth - 22, 2, 18, 18, kButton, "x"),
+                       list,
+                       button(R::kMinimiseX, "Later"),
+                       button(R::kForgetX, "Forget"),
+                       fixtures::UiPictureButton(0, 0, 32, 32, kTitle)};
+    return layout;
+}
+
 void WriteQuestJournalLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -76,9 +100,13 @@ void WriteQuestJournalLayouts(const std::string& folder) {
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    const std::string bytes = fixtures::WriteUiLayout(QuestTimeLayout());
-    std::ofstream out(ui + "/Quest_Time.ui", std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    for (const auto& [name, layout] :
+         {std::pair<const char*, fixtures::UiLayout>{"Quest_Time.ui", QuestTimeLayout()},
+          {"Quest_Time_2.ui", QuestRecommendLayout()}}) {
+        const std::string bytes = fixtures::WriteUiLayout(layout);
+        std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
 }
 
 }  // namespace testsupport

@@ -24,9 +24,19 @@ struct QuestTimeGeometry {
     static constexpr int kListX = 10, kListY = 24, kListWidth = 240, kListHeight = 266;
 };
 
+// Quest_Time_2.ui (window 27): title bar, close, list, minimise, close and forget, the icon's pictures;
+// 260 x 300.
+struct QuestRecommendGeometry {
+    static constexpr int kWidth = 260, kHeight = 300;
+    static constexpr int kListX = 10, kListY = 24, kListWidth = 240, kListHeight = 240;
+    static constexpr int kButtonY = 270, kButtonHeight = 22;
+    static constexpr int kMinimiseX = 10, kForgetX = 130, kButtonWidth = 110;
+};
+
 fixtures::UiLayout QuestJournalLayout(bool donePage);
 fixtures::UiLayout QuestTimeLayout();
-// Writes Quest_1.ui, Quest_2.ui and Quest_Time.ui.
+fixtures::UiLayout QuestRecommendLayout();
+// Writes Quest_1.ui, Quest_2.ui, Quest_Time.ui and Quest_Time_2.ui.
 void WriteQuestJournalLayouts(const std::string& folder);
 
 }  // namespace testsupport

@@ -10,8 +10,26 @@
 namespace testsupport {
 
 std::vector<std::pair<int32_t, const char*>> SampleQuestTexts() {
-    return {{11007, "(new)"},     {11008, "(running)"}, {1100003, "pcs"},
-            {11013, "Pick one."}, {1100007, "done"},    {1100015, "slain"}};
+    return {{11007, "(new)"},
+            {11008, "(running)"},
+            {1100003, "pcs"},
+            {11013, "Pick one."},
+            {1100007, "done"},
+            {1100015, "slain"},
+            // The journal's and the recommended list's lines.
+            {1600001, "Class:"},
+            {1600002, "From:"},
+            {1600003, "Time left:"},
+            {1600015, "Every class"},
+            {1600016, "Time limit:"},
+            {1600017, "Min. level"},
+            {1600018, "Level"},
+            {11000, "from level"},
+            {11001, "In:"},
+            {11006, "There are quests for you."},
+            {1100002, "Rewards"},
+            {1600006, "pick"},
+            {205, "gold"}};
 }
 
 void WriteSampleQuests(const std::string& folder) {
@@ -21,6 +39,7 @@ void WriteSampleQuests(const std::string& folder) {
     quest.startNpc = static_cast<int32_t>(SampleCreatures::kInnkeeper.typeWord);
     quest.endNpc = quest.startNpc;
     quest.questLevel = SampleQuest::kLevel;
+    quest.minLevel = SampleQuest::kMinLevel;
     quest.stateDialogs = {{0, "boar_offer.txt"}, {7, "boar_done.txt"}};
     questfile::SubQuest boar;
     boar.kind = 2;

@@ -14,6 +14,8 @@ struct SampleQuest {
     static constexpr int32_t kId = 501;
     static constexpr const char* kName = "Boar hunt";
     static constexpr int16_t kLevel = 12;
+    // Recommended from level 9 (five below) to level 15 (one above).
+    static constexpr int16_t kMinLevel = 10;
     // Two rewards, one to pick: the sword (row 0) or the potions (row 1).
     static constexpr int32_t kPotionRewardRow = 1;
     static constexpr uint16_t kPotionRewardCount = 2;

@@ -316,6 +316,14 @@ void WorldScript::ReturnOwnCharacter() {
         {0x1206, fixtures::PlacedAgainBody(1, m_OwnType, m_OwnId, kMonsterLife, 50, x, Ground(x, z), z)});
 }
 
+void WorldScript::LevelUpOwnCharacter(uint8_t level) {
+    ByteWriter w;
+    w.U32(0).U32(m_OwnType).U32(m_OwnId).U8(level).U8(0).U16(0).U16(0).U16(0).U16(0).U16(0);
+    w.I32(120).I32(120).I32(80).I32(80);
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x180A, w.Str()});
+}
+
 void WorldScript::PlaceOre() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(OreAppearance());

@@ -135,6 +135,8 @@ public:
     void KillOwnCharacter();
     // The character is placed again at the centre (0x1206) with the next keep-alive's answer.
     void ReturnOwnCharacter();
+    // The character gains a level (0x180A, full life and mana) with the next keep-alive's answer.
+    void LevelUpOwnCharacter(uint8_t level);
     // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
     void PlaceOre();
     // The trap appears at the next keep-alive; its strikes so far.

@@ -25,9 +25,11 @@
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUINpcQuest.h"
+#include "windows/quest/CUIQuestDlg.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -354,23 +356,27 @@ TEST_F(QuestDialogTest, RecallChoiceIsForgottenBetweenCompletions) {
     page->ToggleReward(0);
     page->ToggleReward(1);
     *page->RechargeChoiceSlot() = 2;
-    ClickButton(3);
-    EXPECT_EQ(CountSent(0x1A09), 0) << "held back while the recall window is open";
     windows->CloseWindowById(kRecallWindow);
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "the choice counts while the recall window shows";
+    windows->OpenWindowById(kRecallWindow, 0);
     ClickButton(3);
     ASSERT_EQ(CountSent(0x1A09), 1);
     EXPECT_EQ(I32At(sent.back().second, 28), 2);
+    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
     Deliver(0x1A09, Body({{1, 1}, {4, kManyRewards}}));
 
     manager().TalkToNpc(static_cast<int32_t>(kEnd));
     page = CompletionPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetRechargeChoice(), -1);
-    windows->CloseWindowById(kRecallWindow);
+    EXPECT_TRUE(windows->IsWindowOpen(kRecallWindow));
     page->ToggleReward(0);
     page->ToggleReward(1);
     ClickButton(3);
     EXPECT_EQ(CountSent(0x1A09), 1) << "the last completion's choice is not sent again";
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId)) << "without a choice both windows close";
+    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
 }
 
 TEST_F(QuestDialogTest, TalkSubQuestShowsItsDialogueFile) {
@@ -432,6 +438,182 @@ TEST_F(QuestDialogTest, TimeAttackListFromTheNpcMenuChecksItsRow) {
     EXPECT_EQ(CountSent(0x1A05), 1);
     Deliver(0x1819, Body({{4, kTimeAttackLow}, {4, 8}}));  // cut short
     EXPECT_EQ(CountSent(0x1A05), 1);
+}
+
+// The newer pages (feature 118): the same quests through the offer, completion and talk-file pages of the
+// newer family.
+class NewQuestDialogTest : public QuestDialogTest {
+protected:
+    void SetUp() override {
+        newPages = std::make_unique<testsupport::ScopedFeatures>(
+            std::initializer_list<std::pair<uint32_t, int32_t>>{{QuestIds::kFeatureNewPages, 1},
+                                                                {QuestIds::kFeatureTimeAttack, 0},
+                                                                {QuestIds::kFeatureNewDialogs, 0}});
+        QuestDialogTest::SetUp();
+    }
+    void TearDown() override {
+        QuestDialogTest::TearDown();
+        newPages.reset();
+    }
+    template <class Page>
+    Page* Current() const {
+        return dynamic_cast<Page*>(host->GetCurrentDialog());
+    }
+    static std::vector<std::string> ListRows(const CUIControlListBox* list) {
+        std::vector<std::string> out;
+        for (int i = 0; list && i < list->GetRowCount(); ++i) out.emplace_back(list->GetRowText(i));
+        return out;
+    }
+    bool Shown(int control) const { return host->GetCurrentDialog()->GetControl(control)->m_Visible != 0; }
+    void ClickRow(CUIQuestDlg_RewardPage& page, size_t row) {
+        page.PlaceRewardRows();
+        ASSERT_TRUE(page.GetRowPlace(row).enabled) << row;
+        ClickAt(page.GetRowPlace(row).x + 16, page.GetRowPlace(row).y + 16);
+    }
+
+    std::unique_ptr<testsupport::ScopedFeatures> newPages;
+};
+
+TEST_F(NewQuestDialogTest, OfferPagesItsTextListsTheRewardsAndWaitsForTheReply) {
+    manager().OpenQuest(kOfferQuest);
+    auto* page = Current<CUIQuestDlg_Request>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(ListRows(page->GetTextList()), std::vector<std::string>{"Wolvesat the well"});
+    EXPECT_EQ(page->GetRewardCount(), 3u);
+    const std::vector<std::string> rewardRows = ListRows(page->GetRewardList());
+    EXPECT_EQ(rewardRows.size(), 2u + 1u + 3u * 3u) << "choice and money lines, a blank, three rows a reward";
+    EXPECT_EQ(page->GetFirstRewardRow(), 2);
+    EXPECT_FALSE(Shown(5));
+    EXPECT_FALSE(Shown(6)) << "one row fits";
+
+    // Paging by whole pages of the visible rows.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i));
+    page->ShowLines(lines);
+    const int visible = page->GetTextList()->GetVisibleRowCount();
+    const int rows = page->GetTextList()->GetRowCount();
+    ASSERT_GT(visible, 0);
+    ASSERT_GT(rows, 2 * visible);
+    EXPECT_FALSE(Shown(5));
+    EXPECT_TRUE(Shown(6));
+    std::vector<int> tops;
+    while (Shown(6)) {
+        ClickButton(6);
+        tops.push_back(page->GetTopRow());
+        ASSERT_LT(tops.size(), 10u);
+    }
+    ASSERT_GE(tops.size(), 2u);
+    for (size_t i = 0; i < tops.size(); ++i) EXPECT_EQ(tops[i], visible * static_cast<int>(i + 1));
+    EXPECT_GE(tops.back() + visible, rows);
+    ClickButton(5);
+    EXPECT_EQ(page->GetTopRow(), tops.back() - visible);
+    EXPECT_TRUE(Shown(6));
+
+    // The accept leaves the page open until the reply; a second press sends nothing more.
+    ClickButton(3);
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A03), 1);
+    EXPECT_EQ(CurrentId(), 137);
+    Deliver(0x1A03, std::string(5, '\0'));
+    ASSERT_NE(manager().FindActiveQuest(kOfferQuest), nullptr);
+    host->Update(0.1f);
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId))
+        << "the accepted offer leaves nothing to show";
+
+    // 138, 139 and 140 are three plain text pages.
+    std::vector<CUIBase*> plain;
+    for (int32_t id : {138, 139, 140}) plain.push_back(host->FindDialog(id));
+    for (CUIBase* p : plain) EXPECT_NE(dynamic_cast<CUIQuestDlg_Normal*>(p), nullptr);
+    EXPECT_NE(plain[0], plain[1]);
+    EXPECT_NE(plain[1], plain[2]);
+    ASSERT_NE(host->GetPortraits(), nullptr);
+    EXPECT_EQ(host->m_X, (g_UIScreenWidth - host->m_Width) / 2) << "centred above the bottom edge";
+    EXPECT_EQ(host->m_Y, g_UIScreenHeight - host->m_Height - 53);
+}
+
+TEST_F(NewQuestDialogTest, CompletionRowsHaveNoLimitAndAChoiceIsFreedOnlyByUnselecting) {
+    ASSERT_NE(AcceptAndFinish(kOfferQuest), nullptr);
+    ASSERT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
+    auto* page = Current<CUIQuestDlg_Complete>();
+    ASSERT_NE(page, nullptr);
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "no reward picked yet";
+    ClickRow(*page, 1);
+    ClickRow(*page, 2);
+    EXPECT_TRUE(page->IsSelected(1));
+    EXPECT_FALSE(page->IsSelected(2)) << "the one pick is taken: another row waits until it is freed";
+    ClickRow(*page, 1);
+    ClickRow(*page, 2);
+    EXPECT_TRUE(page->IsSelected(2));
+    ClickButton(3);
+    ASSERT_EQ(CountSent(0x1A09), 1);
+    EXPECT_EQ(I32At(sent.back().second, 4), 2);
+    EXPECT_EQ(I32At(sent.back().second, 28), -1);
+    Deliver(0x1A09, Body({{1, 0}, {4, kOfferQuest}}));
+    sent.clear();
+
+    // Eight rewards, two picks, and the recall recharge reward.
+    ASSERT_NE(AcceptAndFinish(kManyRewards), nullptr);
+    manager().TalkToNpc(static_cast<int32_t>(kEnd));
+    page = Current<CUIQuestDlg_Complete>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetRewardCount(), 8u);
+    for (size_t row : {0u, 1u, 7u}) page->ToggleReward(row);
+    EXPECT_FALSE(page->IsSelected(7));
+    page->ToggleReward(0);
+    page->ToggleReward(7);
+    EXPECT_TRUE(page->IsSelected(7));
+    EXPECT_EQ(page->GetSelectedCount(), 2);
+    EXPECT_TRUE(page->IsRechargeMode());
+    constexpr int32_t kRecallWindow = 116;
+    EXPECT_TRUE(windows->IsWindowOpen(kRecallWindow));
+    // No row chosen in the recall window: both windows close with the message, nothing is sent.
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0);
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
+
+    GetQuestHooks().rechargeSelection = [] { return 2; };
+    manager().TalkToNpc(static_cast<int32_t>(kEnd));
+    page = Current<CUIQuestDlg_Complete>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetSelectedCount(), 0) << "a new completion starts without picks";
+    page->ToggleReward(3);
+    page->ToggleReward(4);
+    windows->CloseWindowById(kRecallWindow);
+    ClickButton(3);
+    EXPECT_EQ(CountSent(0x1A09), 0) << "the choice is made while the recall window shows";
+    windows->OpenWindowById(kRecallWindow, 0);
+    ClickButton(3);
+    ASSERT_EQ(CountSent(0x1A09), 1);
+    EXPECT_EQ(I32At(sent.back().second, 4), 3);
+    EXPECT_EQ(I32At(sent.back().second, 8), 4);
+    EXPECT_EQ(I32At(sent.back().second, 28), 2);
+    EXPECT_FALSE(windows->IsWindowOpen(kRecallWindow));
+    GetQuestHooks().rechargeSelection = nullptr;
+
+    // Walking away from the end NPC refuses the completion for now.
+    manager().TalkToNpc(static_cast<int32_t>(kEnd));
+    ASSERT_NE(Current<CUIQuestDlg_Complete>(), nullptr);
+    hero.TeleportTo(D3DXVECTOR3(kHeroX - 1400.0f, testsupport::FlatGround::kGround, kHeroZ));
+    host->Update(0.1f);
+    windows->ProcessCloseRequests();
+    EXPECT_EQ(manager().FindActiveQuest(kManyRewards)->GetState(), QuestSystem::kCompletionRefused);
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
+}
+
+TEST_F(NewQuestDialogTest, TalkFilePageShowsTheDialogueFile) {
+    manager().OpenQuest(kTalkQuest);
+    Deliver(0x1A03, std::string(5, '\0'));
+    EXPECT_TRUE(manager().TalkToNpc(static_cast<int32_t>(kEnd)));
+    auto* page = Current<CUIQuestDlg_SubQuest>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(CurrentId(), 144);
+    EXPECT_EQ(ListRows(page->GetTextList()), std::vector<std::string>{"The elder sent you"});
+    EXPECT_TRUE(page->CheckNpcDistance());
+    ClickButton(1);
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcQuest::kWindowId));
 }
 
 }  // namespace questdialogtest

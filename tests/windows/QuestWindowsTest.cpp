@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "shell/MsgBoxAnswerWiring.h"
 #include "shell/NpcMenuWiring.h"
 #include "shell/QuestWiring.h"
 #include "support/FlatEntityWorld.h"
@@ -22,7 +25,9 @@
 #include "support/QuestFileWriter.h"
 #include "support/QuestJournalLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/SampleQuests.h"
 #include "support/ScopedFeatures.h"
+#include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CEntityScriptTable.h"
 #include "tables/CTextTable.h"
@@ -32,29 +37,36 @@
 #include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/quest/CUIQuestTimer.h"
+#include "windows/quest/CUIQuestTimer2.h"
 #include "windows/quest/CUIQuestWindow.h"
 #include "windows/quest/QuestMessages.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/quest/QuestWorld.h"
 
 namespace questwindowstest {
 
 using questfile::Quest;
 using questfile::SubQuest;
 
-constexpr uint32_t kHeroType = 0x30100;  // class bit 0x0100
+constexpr uint32_t kHeroType = 0x30105;  // class bit 0x0100, a base class
 constexpr int32_t kMenuType = 4242;      // an NPC menu without entries of its own
 constexpr uint32_t kGiver = 0x51092;
 constexpr uint32_t kEnd = 0x51093;
 constexpr uint32_t kTalkNpc = 0x51094;
 constexpr uint32_t kLowGiver = 0x51095;
 constexpr uint32_t kChainGiver = 0x51096;
+constexpr uint32_t kGuide = 0x51097;  // gives the quests recommended a little ahead of the player
 constexpr int32_t kMonster = 0x6001;
 constexpr int32_t kToken = 0x350007;
 constexpr float kHeroX = 1000.0f, kHeroZ = 1000.0f;
+constexpr uint32_t kFeatureRecommended = 13;
+constexpr uint32_t kFeatureSideBar = 113;
 
 enum QuestId : int32_t {
     kWolves = 1,      // level 20 at the giver, kill
@@ -69,7 +81,9 @@ enum QuestId : int32_t {
     kOtherChange = 22,  // class change, its own chain
     kLoopA = 30,
     kLoopB = 31,
-    kCollect = 40,  // collects kToken
+    kCollect = 40,   // collects kToken
+    kSoon = 50,      // minimum level 21: recommended for later
+    kUnlisted = 51,  // minimum level 20, marked not to be recommended
 };
 
 Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& name) {
@@ -90,7 +104,9 @@ Quest MakeQuest(int32_t id, uint32_t giver, int16_t level, const std::string& na
 
 std::vector<Quest> QuestBook() {
     std::vector<Quest> book;
-    book.push_back(MakeQuest(kWolves, kGiver, 20, "Wolves"));
+    Quest wolves = MakeQuest(kWolves, kGiver, 20, "Wolves");
+    wolves.minLevel = 16;
+    book.push_back(wolves);
     Quest errand = MakeQuest(kErrand, kGiver, 12, "Errand");
     SubQuest talk;
     talk.kind = 0;
@@ -124,6 +140,7 @@ std::vector<Quest> QuestBook() {
     book.push_back(change);
     Quest otherChange = MakeQuest(kOtherChange, kChainGiver, 1, "Other calling");
     otherChange.classChange = 1;
+    otherChange.typeCode = 4;  // the second calling: type word + 2
     book.push_back(otherChange);
     Quest loopA = MakeQuest(kLoopA, kChainGiver, 1, "Loop A");
     loopA.nextQuestId = kLoopB;
@@ -140,6 +157,14 @@ std::vector<Quest> QuestBook() {
     get.requiredCount = 2;
     collect.subQuests = {get};
     book.push_back(collect);
+
+    Quest soon = MakeQuest(kSoon, kGuide, 22, "Bandits");
+    soon.minLevel = 21;
+    book.push_back(soon);
+    Quest unlisted = MakeQuest(kUnlisted, kGuide, 20, "Quiet errand");
+    unlisted.minLevel = 20;
+    unlisted.extraFlag1 = 1;
+    book.push_back(unlisted);
     return book;
 }
 
@@ -164,6 +189,9 @@ protected:
         testsupport::AddText(texts, 1900109, "destroy?");
         testsupport::AddText(texts, 1600003, "left");
         testsupport::AddText(texts, 1600023, "give it up?");
+        testsupport::AddText(texts, 1600002, "From");
+        testsupport::AddText(texts, 11000, "lv");
+        testsupport::AddText(texts, 11001, "In");
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
         kit.AddScript(kToken, 1, {}, "token");
@@ -177,10 +205,11 @@ protected:
         world.graph.AddEntity(&hero);
         world.graph.SetLocalPlayerKey(id);
         EntityTemplateDb::SetScriptTable(&scripts);
-        for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver, kChainGiver}) AddNpc(type);
+        for (uint32_t type : {kGiver, kEnd, kTalkNpc, kLowGiver, kChainGiver, kGuide}) AddNpc(type);
 
-        GetQuestHooks().send = [this](uint16_t msg, const void*, size_t) {
+        GetQuestHooks().send = [this](uint16_t msg, const void* body, size_t size) {
             sent.push_back(msg);
+            bodies[msg].assign(static_cast<const char*>(body), size);
             return 0;
         };
         RegisterQuestMessages();
@@ -214,6 +243,7 @@ protected:
         script->m_Type = type;
         script->m_FunctionCode = kMenuType;
         script->m_Text180 = type == kChainGiver ? "Hills" : "Village";
+        if (type == kGuide) script->m_Text2 = "Elder";
         scripts.RegisterScript(type, std::move(script));
         auto npc = std::make_unique<CNpc>();
         const HalixID2 key(type, 500 + static_cast<uint32_t>(npcs.size()));
@@ -271,7 +301,7 @@ protected:
         return out;
     }
     // A press and release in the middle of a control, as the window manager hands them to the journal.
-    void ClickControl(CUIQuestWindow& journal, const CUIControlBase* control) {
+    void ClickControl(CUIBase& journal, const CUIControlBase* control) {
         ASSERT_NE(control, nullptr);
         env.MoveMouse(control->m_X + control->m_Width / 2, control->m_Y + control->m_Height / 2);
         journal.OnMouseMove();
@@ -291,7 +321,8 @@ protected:
 
     // The journal exists with the quest feature; quest lines carry their state texts without time-attack
     // tags.
-    testsupport::ScopedFeatures features{{{QuestIds::kFeatureQuests, 1}, {QuestIds::kFeatureTimeAttack, 0}}};
+    testsupport::ScopedFeatures features{
+        {{QuestIds::kFeatureQuests, 1}, {kFeatureRecommended, 1}, {QuestIds::kFeatureTimeAttack, 0}}};
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
     testsupport::RecordingChat chat;
@@ -305,6 +336,7 @@ protected:
     std::unique_ptr<CUIWindowMgr> windows;
     CUINpcMenu* menu = nullptr;
     std::vector<uint16_t> sent;
+    std::map<uint16_t, std::string> bodies;
 };
 
 TEST_F(QuestWindowsTest, NpcMenuListsOfferableThenActiveQuestsByLevel) {
@@ -410,6 +442,112 @@ TEST_F(QuestWindowsTest, ClassChangeChainsAndCyclicChains) {
         << "its previous quest is not done";
     manager().SetCompletedQuests({kChainStart});
     EXPECT_EQ(manager().GetQuestStatusById(kChainChange, manager().FindDefinition(kChainChange)), 2);
+}
+
+TEST_F(QuestWindowsTest, ClassChangeQuestLeadsTheNpcMenuAndAsksForTheNewClass) {
+    testsupport::ScopedFeatures classChange{{QuestIds::kFeatureClassChange, 1}};
+    CUINpcMenuHooks& menuHooks = CUINpcMenu::Hooks();
+    Accept(kOtherChange);
+    EXPECT_EQ(menuHooks.classChangeStep(), -1) << "below level 50";
+    EXPECT_EQ(menuHooks.classChangeQuestId(), -1);
+    hero.GetStats()->m_Level = 50;
+    EXPECT_EQ(menuHooks.classChangeStep(), 4);
+    EXPECT_EQ(menuHooks.classChangeQuestId(), kOtherChange);
+    // The quest areas open to the holder of the quest the area names.
+    EXPECT_TRUE(GetMsgBoxAnswerHooks().hasQuestEntity(kOtherChange));
+    EXPECT_FALSE(GetMsgBoxAnswerHooks().hasQuestEntity(kWolves));
+    EXPECT_FALSE(GetMsgBoxAnswerHooks().hasQuestEntity(-1));
+
+    // Completion asks the end NPC for the second calling (type code 4: + 2).
+    Deliver(0x1A09, std::string("\0\x16\0\0\0", 5));
+    ASSERT_EQ(CountSent(0x180B), 1);
+    QuestClassChangeRequest body;
+    ASSERT_EQ(bodies[0x180B].size(), sizeof body);
+    std::memcpy(&body, bodies[0x180B].data(), sizeof body);
+    EXPECT_EQ(body.npcType, kEnd);
+    EXPECT_EQ(body.npcSerial, Npc(kEnd)->GetID().m_ID);
+    EXPECT_EQ(body.questId, kOtherChange);
+    EXPECT_EQ(body.newType, kHeroType + 2);
+    EXPECT_EQ(menuHooks.classChangeQuestId(), -1) << "no class-change quest runs any more";
+    EXPECT_FALSE(GetMsgBoxAnswerHooks().hasQuestEntity(kOtherChange));
+
+    // At the next game start the completed quest asks again; with its NPC away the key is its type alone.
+    world.graph.RemoveEntity(Npc(kEnd));
+    manager().OnEnterGame();
+    ASSERT_EQ(CountSent(0x180B), 2);
+    std::memcpy(&body, bodies[0x180B].data(), sizeof body);
+    EXPECT_EQ(body.npcType, kEnd);
+    EXPECT_EQ(body.npcSerial, 0u);
+    world.graph.AddEntity(Npc(kEnd));
+    hero.GetStats()->m_Level = 49;
+    manager().OnEnterGame();
+    EXPECT_EQ(CountSent(0x180B), 2) << "below level 50 nothing is asked";
+    hero.GetStats()->m_Level = 20;
+
+    struct Case {
+        int32_t typeCode;
+        uint32_t added;
+    };
+    for (const Case& c : {Case{0, 1}, Case{3, 1}, Case{4, 2}, Case{7, 2}, Case{8, 1}, Case{9, 2}, Case{12, 1},
+                          Case{13, 2}, Case{14, 0}, Case{255, 0}, Case{-1, 0}})
+        EXPECT_EQ(QuestSystemManager::ClassChangeTarget(kHeroType, c.typeCode), kHeroType + c.added)
+            << "type code " << c.typeCode;
+}
+
+TEST_F(QuestWindowsTest, RecommendedQuestsFollowTheLevelAndLeaveAnIconWhenSetAside) {
+    // The main interface holds the window manager and the icon list the minimise icon goes to; without
+    // the minimap's side bar the icon is what points back to the window.
+    testsupport::ScopedFeatures noSideBar{{kFeatureSideBar, 0}};
+    windows.reset();
+    CMainInterface ui;
+    CUIWindowMgr* all = CUIWindowMgr::GetInstance();
+    CUIQuestTimer2* recommend = CUIQuestTimer2::Find();
+    ASSERT_NE(recommend, nullptr);
+    ASSERT_TRUE(recommend->m_Openable);
+    EXPECT_FALSE(recommend->m_Visible);
+
+    // Level 20: minimum levels 15 to 21 of available quests, the not-recommended one left out.
+    GetEntityKindHooks().refreshRecommendedQuests();
+    EXPECT_EQ(manager().GetRecommendedQuests(),
+              (std::map<int32_t, std::vector<int32_t>>{{20, {kWolves}}, {22, {kSoon}}}));
+    std::vector<std::string> rows;
+    const CUIControlListBox* list = recommend->GetList();
+    for (int i = 0; i < list->GetRowCount(); ++i) rows.emplace_back(list->GetRowText(i));
+    ASSERT_GE(rows.size(), 5u);
+    EXPECT_EQ(rows.front(), "(L20) Wolves ");
+    const auto later = std::find(rows.begin(), rows.end(), "(L22) Bandits ");
+    ASSERT_NE(later, rows.end()) << "the quest one level ahead follows in the later group";
+    EXPECT_EQ(list->GetRow(static_cast<int>(later - rows.begin()))->m_ColourIndex, 14);
+    EXPECT_EQ(list->GetRow(0)->m_ColourIndex, 13);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "From Elder               lv 21"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "In Village"), rows.end());
+    ASSERT_TRUE(recommend->HasIcon());
+    EXPECT_EQ(recommend->GetIcon()->GetKey(), HalixID2(CUIQuestTimer2::kIconKind, CUIQuestTimer2::kWindowId));
+    EXPECT_EQ(recommend->GetIcon()->m_Blink, 1) << "the icon pulses for new recommendations";
+
+    // The icon opens the window, which stops the pulse; the minimise button keeps the icon and the list.
+    recommend->GetIcon()->Use();
+    EXPECT_TRUE(recommend->m_Visible);
+    EXPECT_EQ(recommend->GetIcon()->m_Blink, 0);
+    ClickControl(*recommend, recommend->GetControl(3));
+    EXPECT_FALSE(all->IsWindowOpen(CUIQuestTimer2::kWindowId));
+    EXPECT_TRUE(recommend->HasIcon());
+    EXPECT_TRUE(manager().HasRecommendedQuests());
+    EXPECT_TRUE(CUIMiniMapSub::Links().refreshAvailableQuests()) << "the side bar's button refills it";
+
+    // Close and forget: the icon goes and the index empties; an emptied index refills nothing.
+    all->OpenWindowById(CUIQuestTimer2::kWindowId, 0);
+    ClickControl(*recommend, recommend->GetControl(4));
+    EXPECT_FALSE(recommend->HasIcon());
+    EXPECT_FALSE(manager().HasRecommendedQuests());
+    EXPECT_FALSE(CUIMiniMapSub::Links().refreshAvailableQuests());
+
+    // Taking the quests up leaves nothing to recommend: no icon comes back.
+    Accept(kWolves);
+    manager().SetCompletedQuests({kSoon});
+    GetEntityKindHooks().refreshRecommendedQuests();
+    EXPECT_FALSE(manager().HasRecommendedQuests());
+    EXPECT_FALSE(recommend->HasIcon());
 }
 
 TEST_F(QuestWindowsTest, QuestItemsAreGuardedFromDestruction) {
@@ -539,6 +677,30 @@ TEST_F(QuestWindowsTest, QuestTimesListEveryQuestAndTickOnlyTheirTimeRows) {
     times->GetList()->GetRow(1)->m_Text = "gone";
     manager().RefreshQuestWindowTimes();
     EXPECT_EQ(std::string(list.GetRowText(1)), "gone");
+}
+
+// The sample's text table carries the journal's and the recommended list's words for its quest.
+TEST(SampleQuestTexts, TheSampleQuestsJournalLinesFindTheirTexts) {
+    testsupport::TempDir dir;
+    testsupport::WriteSampleQuests(dir.Path());
+    CTextTable texts{"nodata"};
+    for (const auto& [id, text] : testsupport::SampleQuestTexts()) testsupport::AddText(texts, id, text);
+    CTextTable* saved = g_pTextTable;
+    g_pTextTable = &texts;
+    CQuestDataTable table;
+    ASSERT_EQ(table.Load(dir.Path() + "/data/quest.bin"), 1);
+    const QuestDataRecord* quest = table.Find(testsupport::SampleQuest::kId);
+    ASSERT_NE(quest, nullptr);
+    std::string line;
+    QuestSystemManager::BuildClassLine(*quest, line);
+    EXPECT_EQ(line, "Class: Every class");
+    QuestSystemManager::BuildHeaderLine(*quest, line);
+    EXPECT_EQ(line, "Boar hunt  (Min. level 10, Level 12)");
+    QuestSystemManager::BuildTimeLimitLine(*quest, line);
+    EXPECT_EQ(line.rfind("Time limit: ", 0), 0u) << line;
+    for (int32_t id : {1600002, 1600003, 11000, 11001, 11006})
+        EXPECT_FALSE(questworld::Text(id).empty()) << id;
+    g_pTextTable = saved;
 }
 
 }  // namespace questwindowstest

@@ -11,7 +11,9 @@
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
+#include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/quest/CUIQuestDlg.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/quest/QuestWorld.h"
@@ -27,6 +29,7 @@ constexpr int32_t kPageColourSeparator = 13;
 constexpr int32_t kPageColourNoQuest = 14;
 constexpr int32_t kPageTextNoQuest = 1100000;
 constexpr int32_t kPageTextNoDialogue = 1100001;
+constexpr int kNewPagesBottomGap = 53;
 
 const char* QuestPageLayoutOf(int32_t id) {
     switch (id) {
@@ -383,12 +386,28 @@ bool CUINpcSubQuestIntro::OnLButtonUp() {
 CUINpcQuest::CUINpcQuest(CUIWindowMgr* windows, int x, int y, int width, int height)
     : CUIBase(kWindowId, x, y, width, height), m_pWindows(windows) {
     CreateDialogs();
-    SetPosition(m_X, m_Y);
+    // The newer pages sit centred above the bottom edge.
+    if (questworld::Feature(QuestIds::kFeatureNewPages))
+        SetPosition((g_UIScreenWidth - m_Width) / 2, g_UIScreenHeight - m_Height - kNewPagesBottomGap);
+    else
+        SetPosition(m_X, m_Y);
 }
 
 CUINpcQuest::~CUINpcQuest() = default;
 
 void CUINpcQuest::CreateDialogs() {
+    if (questworld::Feature(QuestIds::kFeatureNewPages)) {
+        m_pPortraits = std::make_unique<NpcPortraitCache>();
+        for (int32_t id : {137, 138, 139, 140, 143, 144, 145, 255, 256, 257, 258, 259, 260, 261}) {
+            std::unique_ptr<CUIBase> page = CreateNewQuestPage(this, id, m_X, m_Y, m_Width, m_Height);
+            if (id == 137) {
+                m_Width = page->m_Width;
+                m_Height = page->m_Height;
+            }
+            m_Pages.push_back(std::move(page));
+        }
+        return;
+    }
     std::vector<int32_t> ids = {137, 138, 139, 140, 143, 144, 145};
     if (questworld::Feature(QuestIds::kFeatureNewDialogs))
         ids.insert(ids.end(), {255, 256, 257, 258, 259, 260, 261});
@@ -422,6 +441,10 @@ void CUINpcQuest::CreateDialogs() {
         }
         m_Pages.push_back(std::move(page));
     }
+}
+
+void CUINpcQuest::DrawNpcPortrait(int x, int y, int32_t npcType) {
+    if (m_pPortraits) m_pPortraits->Draw(x, y, npcType);
 }
 
 CUIBase* CUINpcQuest::FindDialog(int32_t dialogId) const {

@@ -15,6 +15,7 @@ class CUIControlListBox;
 class CUIWindowMgr;
 class CUINpcQuest;
 class HalixItem;
+class NpcPortraitCache;
 
 class CUINpcQuestBase : public CUIBase, public QuestDialogPage {
 public:
@@ -173,6 +174,9 @@ public:
     CUIBase* GetCurrentDialog() const { return m_pCurrent; }
     void BeginDrag();
     CUIWindowMgr* GetWindows() const { return m_pWindows; }
+    // The newer pages' NPC portrait (the NPC frame for -1); nothing with the older pages.
+    void DrawNpcPortrait(int x, int y, int32_t npcType);
+    NpcPortraitCache* GetPortraits() const { return m_pPortraits.get(); }
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -191,6 +195,7 @@ private:
 
     CUIWindowMgr* m_pWindows;
     std::vector<std::unique_ptr<CUIBase>> m_Pages;
+    std::unique_ptr<NpcPortraitCache> m_pPortraits;
     CUIBase* m_pCurrent = nullptr;
     bool m_Dragging = false;
     int m_DragX = 0;

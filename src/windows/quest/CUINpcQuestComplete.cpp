@@ -25,6 +25,7 @@ constexpr int32_t kCompleteTextMoney = 205;
 constexpr int32_t kCompleteTextCountUnit = 1100003;
 constexpr int32_t kCompleteTextPickRewards = 11013;
 constexpr int32_t kCompleteRechargeWindow = 116;
+constexpr int32_t kCompleteTextNoRecharge = 1100024;
 constexpr int32_t kCompleteSpecialRecharge = 204;
 constexpr int32_t kCompleteRechargeValue = 4;
 constexpr int kCompleteRowsPerReward = 3;
@@ -178,15 +179,24 @@ bool CUINpcQuestComplete::OnLButtonUp() {
         return false;
     }
     if (m_ChoiceCount > 0) quest->SetChosenRewardsFromFlags(m_Selected, kRewardRows);
+    CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
     if (m_RechargeMode) {
-        const CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr;
-        if (windows && windows->FindWindowById(kCompleteRechargeWindow) &&
-            windows->IsWindowOpen(kCompleteRechargeWindow))
+        // The recall window's choice counts while it shows; without one both windows close.
+        if (windows && windows->FindWindowById(kCompleteRechargeWindow)) {
+            if (const auto& selection = GetQuestHooks().rechargeSelection) m_RechargeChoice = selection();
+            if (!windows->IsWindowOpen(kCompleteRechargeWindow)) return false;
+        }
+        if (m_RechargeChoice == 0 || m_RechargeChoice == -1) {
+            CloseHost();
+            if (windows) windows->CloseWindowById(kCompleteRechargeWindow);
+            manager.ShowQuestMessage(questworld::Text(kCompleteTextNoRecharge));
             return false;
-        if (m_RechargeChoice == 0 || m_RechargeChoice == -1) return false;
+        }
     }
     manager.RequestComplete(quest, m_RechargeChoice);
     CloseHost();
+    if (windows && windows->FindWindowById(kCompleteRechargeWindow))
+        windows->CloseWindowById(kCompleteRechargeWindow);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "entity/CNpc.h"
 #include "tables/QuestDataRecord.h"
 #include "ui/CUIControlListBox.h"
+#include "windows/quest/CUIQuestTimer2.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "windows/quest/QuestWorld.h"
@@ -106,6 +107,26 @@ const QuestDataRecord* QuestSystemManager::FindCompletedClassChangeQuest() const
     for (const QuestDataRecord* definition : m_CompletedQuests)
         if (definition && definition->GetClassChange() != 0) return definition;
     return nullptr;
+}
+
+const QuestSystem* QuestSystemManager::FindActiveClassChangeQuest() const {
+    const questworld::PlayerFacts player = questworld::Player();
+    if (!player.exists || player.level < 50 || !player.baseClass) return nullptr;
+    for (const auto& quest : m_ActiveQuests)
+        if (quest->GetRecord()->GetClassChange() != 0) return quest.get();
+    return nullptr;
+}
+
+bool QuestSystemManager::GetClassChangeStep(int32_t* step) const {
+    const QuestSystem* quest = FindActiveClassChangeQuest();
+    if (!quest) return false;
+    *step = quest->GetRecord()->GetTypeCode();
+    return true;
+}
+
+int32_t QuestSystemManager::GetClassChangeQuestId() const {
+    const QuestSystem* quest = FindActiveClassChangeQuest();
+    return quest ? quest->GetQuestId() : -1;
 }
 
 int32_t QuestSystemManager::GetCompletedClassChangeQuestId() const {
@@ -335,4 +356,99 @@ bool QuestSystemManager::GetQuestItemWarning(int32_t itemType, std::vector<std::
         return true;
     }
     return false;
+}
+
+// ---- recommended quests ----
+
+namespace {
+
+constexpr int32_t kRecommendBelow = 5;
+constexpr int32_t kRecommendAbove = 1;
+constexpr int32_t kRecommendTitleLength = 32;
+constexpr size_t kRecommendNameWidth = 20;
+constexpr int32_t kTextRecommended = 11006;
+constexpr int32_t kTextGiver = 1600002;
+constexpr int32_t kTextFromLevel = 11000;
+constexpr int32_t kTextPlace = 11001;
+constexpr int kRecommendColourNow = 13;
+constexpr int kRecommendColourRewardNow = 17;
+constexpr int kRecommendColourLater = 14;
+constexpr int kRecommendColourBlank = 13;
+
+void AddRecommendLine(CUIControlListBox& list, const std::string& text, int colour, int style) {
+    list.AddText(text.c_str(), colour, 0, 15, 0, 0, style);
+}
+
+}  // namespace
+
+void QuestSystemManager::BuildRecommendedQuests() {
+    const int32_t level = questworld::Player().effectiveLevel;
+    for (const auto& [key, definition] : m_Table.Quests()) {
+        if (definition->m_ExtraFlag1 != 0) continue;
+        const int32_t minLevel = definition->GetMinLevel();
+        if (minLevel < level - kRecommendBelow || minLevel > level + kRecommendAbove) continue;
+        const int32_t questId = definition->GetQuestId();
+        if (GetQuestStatus(questId, definition.get()) != kStatusAvailable) continue;
+        std::vector<int32_t>& ids = m_Recommended[definition->GetQuestLevel()];
+        if (std::find(ids.begin(), ids.end(), questId) == ids.end()) ids.push_back(questId);
+    }
+}
+
+void QuestSystemManager::RefreshRecommendedQuests() {
+    CUIQuestTimer2* window = CUIQuestTimer2::Find();
+    if (!window) return;
+    BuildRecommendedQuests();
+    if (m_Recommended.empty()) return;
+    ShowNotice(questworld::Text(kTextRecommended));
+    if (!window->HasIcon()) window->CreateIconIfNeeded();
+    window->FillList();
+    window->ShowAttention();
+}
+
+void QuestSystemManager::FillRecommendedQuestList(CUIControlListBox& list) const {
+    const int32_t level = questworld::Player().effectiveLevel;
+    std::vector<const QuestDataRecord*> now, later;
+    for (const auto& [questLevel, ids] : m_Recommended)
+        for (int32_t id : ids)
+            if (const QuestDataRecord* definition = FindDefinition(id))
+                (definition->GetMinLevel() > level ? later : now).push_back(definition);
+    FillQuestListPart(list, now);
+    FillQuestListPart(list, later);
+}
+
+void QuestSystemManager::FillQuestListPart(CUIControlListBox& list,
+                                           const std::vector<const QuestDataRecord*>& definitions) const {
+    const int32_t level = questworld::Player().effectiveLevel;
+    std::string text;
+    std::vector<std::string> lines;
+    for (const QuestDataRecord* definition : definitions) {
+        const bool reached = level >= definition->GetMinLevel();
+        const int colour = reached ? kRecommendColourNow : kRecommendColourLater;
+        const int rewardColour = reached ? kRecommendColourRewardNow : kRecommendColourLater;
+        const int style = reached ? 1 : 0;
+        BuildTitle(*definition, text, kRecommendTitleLength);
+        AddRecommendLine(
+            list, questworld::Format("(L%d) %s", static_cast<int>(definition->GetQuestLevel()), text.c_str()),
+            colour, style);
+        BuildTimeAttackInfo(*definition, lines);
+        for (const std::string& line : lines) AddRecommendLine(list, line, colour, style);
+        BuildPeriodText(*definition, text);
+        if (!text.empty()) AddRecommendLine(list, text, colour, style);
+        BuildRewardLines(*definition, lines);
+        for (const std::string& line : lines) AddRecommendLine(list, line, rewardColour, style);
+        bool found = false;
+        std::string name = questworld::NpcName(definition->GetStartNpc(), &found);
+        if (found) {
+            if (name.size() < kRecommendNameWidth) name.resize(kRecommendNameWidth, ' ');
+            AddRecommendLine(list,
+                             questworld::Text(kTextGiver) + " " + name +
+                                 questworld::Format("%s %d", questworld::Text(kTextFromLevel).c_str(),
+                                                    static_cast<int>(definition->GetMinLevel())),
+                             colour, style);
+            AddRecommendLine(
+                list, questworld::Text(kTextPlace) + " " + questworld::NpcCategory(definition->GetStartNpc()),
+                colour, style);
+        }
+        AddRecommendLine(list, " ", kRecommendColourBlank, 2);
+    }
 }

@@ -23,6 +23,7 @@
 #include "windows/quest/QuestDialogHost.h"
 #include "windows/quest/QuestSystem.h"
 #include "windows/quest/QuestWorld.h"
+#include "world/SceneGraphClass.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ void QuestSystemManager::Reset() {
     m_LastKillCount = 0;
     m_ListedNpc = -1;
     m_ListedQuests.clear();
+    m_Recommended.clear();
     ResetSubQuestDoneFlags();
 }
 
@@ -544,8 +546,36 @@ void QuestSystemManager::UpdateQuestWindows() const {
     ReshowQuestWindow(QuestIds::kTimerList);
 }
 
-void QuestSystemManager::RequestClassChange(const QuestDataRecord&) const {
-    // Class changes through quests go with the class-change rules of the NPC menu; not sent yet.
+uint32_t QuestSystemManager::ClassChangeTarget(uint32_t typeWord, int32_t typeCode) {
+    if (typeCode < 0 || typeCode > 13) return typeWord;
+    switch (typeCode) {
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 9:
+        case 11:
+        case 13:
+            return typeWord + 2;
+        default:
+            return typeWord + 1;
+    }
+}
+
+void QuestSystemManager::RequestClassChange(const QuestDataRecord& definition) const {
+    if (!definition.GetClassChange() || definition.GetQuestId() == -1) return;
+    const questworld::PlayerFacts player = questworld::Player();
+    if (!player.exists || player.level < 50 || !player.baseClass) return;
+    QuestClassChangeRequest body;
+    body.npcType = static_cast<uint32_t>(definition.GetEndNpc());
+    SceneGraphClass* scene = SceneGraphClass::GetInstance();
+    if (const SceneGraphEntity* npc = scene ? scene->FindNetEntityByType(body.npcType) : nullptr) {
+        body.npcType = npc->GetSceneKey().m_Type;
+        body.npcSerial = npc->GetSceneKey().m_ID;
+    }
+    body.questId = definition.GetQuestId();
+    body.newType = ClassChangeTarget(player.typeWord, definition.GetTypeCode());
+    Send(QuestIds::kClassChange, &body, sizeof(body));
 }
 
 // ---- texts ----
@@ -707,6 +737,21 @@ void QuestSystemManager::BuildRewardLines(const QuestDataRecord& definition,
     if (!line.empty()) out.push_back(line);
     BuildRankRewardLines(definition, out);
     BuildRewardItemLines(definition, out);
+}
+
+void QuestSystemManager::BuildRewardLinesWithoutItems(const QuestDataRecord& definition,
+                                                      std::vector<std::string>& out) const {
+    out.clear();
+    std::string line;
+    BuildRewardChoiceLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildMoneyLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildExpLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildSpecialRewardLine(definition, line);
+    if (!line.empty()) out.push_back(line);
+    BuildRankRewardLines(definition, out);
 }
 
 void QuestSystemManager::BuildPeriodText(const QuestDataRecord& definition, std::string& out) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ struct QuestHooks {
     // Sends one quest request; 0 when handed over. Default: the dispatcher's SendProtocol.
     Hook<std::function<int(uint16_t id, const void* payload, size_t size)>> send{"QuestHooks.send",
                                                                                  HookSeam{}};
+    // The PvP recall recharge window (116): the value of its selected row, 0 when none is selected.
+    Hook<std::function<int32_t()>> rechargeSelection{"QuestHooks.rechargeSelection"};
 };
 
 QuestHooks& GetQuestHooks();
@@ -33,6 +36,7 @@ struct QuestIds {
     static constexpr uint16_t kGiveUp = 0x1A05;
     static constexpr uint16_t kComplete = 0x1A09;
     static constexpr uint16_t kTimeAttackRanking = 0x181A;
+    static constexpr uint16_t kClassChange = 0x180B;
     static constexpr int32_t kDialogHost = 136;
     static constexpr int32_t kJournal = 25;
     static constexpr int32_t kTimerList = 26;
@@ -53,6 +57,18 @@ struct QuestCompleteRequest {
 };
 #pragma pack(pop)
 static_assert(sizeof(QuestCompleteRequest) == 32);
+
+// The 0x180B request: the end NPC's key (its type word and serial 0 when it is not in the scene), the
+// class-change quest and the player's new type word.
+#pragma pack(push, 1)
+struct QuestClassChangeRequest {
+    uint32_t npcType = 0;
+    uint32_t npcSerial = 0;
+    int32_t questId = -1;
+    uint32_t newType = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(QuestClassChangeRequest) == 16);
 
 class QuestSystemManager {
 public:
@@ -81,6 +97,8 @@ public:
     void TickAll();
 
     CQuestDataTable& GetTable() { return m_Table; }
+    // The folder above quest.bin's data folder: the dialogue files and the pages' pictures are under it.
+    const std::string& GetProgramFolder() const { return m_ProgramFolder; }
     const QuestDataRecord* FindDefinition(int32_t questId) const { return m_Table.Find(questId); }
     QuestSystem* FindActiveQuest(int32_t questId) const;
     bool IsQuestActive(int32_t questId) const { return FindActiveQuest(questId) != nullptr; }
@@ -157,6 +175,8 @@ public:
     static void BuildMoneyLine(const QuestDataRecord& definition, std::string& out);
     static void BuildRewardItemLines(const QuestDataRecord& definition, std::vector<std::string>& out);
     void BuildRewardLines(const QuestDataRecord& definition, std::vector<std::string>& out) const;
+    // The newer pages show the reward items as rows of their own: the lines without them.
+    void BuildRewardLinesWithoutItems(const QuestDataRecord& definition, std::vector<std::string>& out) const;
     static void BuildPeriodText(const QuestDataRecord& definition, std::string& out);
     // The journal's lines of a definition.
     static void BuildHeaderLine(const QuestDataRecord& definition, std::string& out);
@@ -192,6 +212,14 @@ public:
     int GetQuestStatus(int32_t questId, const QuestDataRecord* definition) const;
     int GetNpcOfferStatus(int32_t npcType, int32_t levelFloor) const;
     bool HasActiveClassChangeQuest() const;
+    // The NPC menu's class change: the first active quest with the class-change byte, for a player of
+    // level 50 or more whose type may change class. Its step is the definition's type code.
+    bool GetClassChangeStep(int32_t* step) const;
+    int32_t GetClassChangeQuestId() const;
+    // The player's type word after a class-change quest of that type code.
+    static uint32_t ClassChangeTarget(uint32_t typeWord, int32_t typeCode);
+    // The quest system holds that quest (the quest areas open only to it).
+    bool HasQuestEntity(int32_t questId) const { return questId >= 0 && IsQuestActive(questId); }
     const QuestDataRecord* FindCompletedClassChangeQuest() const;
     int32_t GetCompletedClassChangeQuestId() const;
 
@@ -210,6 +238,17 @@ public:
     void PickNpcQuest(int32_t npcType, int32_t row);
     size_t GetListedQuestCount() const { return m_ListedQuests.size(); }
     static std::string GetConditionKindText(int32_t standingId);
+    // Recommended quests (window 27): by quest level, the ids of quests the player may take up from
+    // five levels below to one above its effective level. Builds add to the index; removing the
+    // window's icon empties it.
+    void BuildRecommendedQuests();
+    void RefreshRecommendedQuests();
+    void FillRecommendedQuestList(CUIControlListBox& list) const;
+    void FillQuestListPart(CUIControlListBox& list,
+                           const std::vector<const QuestDataRecord*>& definitions) const;
+    void ClearRecommendedQuests() { m_Recommended.clear(); }
+    bool HasRecommendedQuests() const { return !m_Recommended.empty(); }
+    const std::map<int32_t, std::vector<int32_t>>& GetRecommendedQuests() const { return m_Recommended; }
     // Destroying a quest item: refused (with a message) while an open sub-quest needs it; the
     // warning lines while a quest not yet completed requires it (empty when none does).
     bool CheckQuestItemUse(int32_t itemType);
@@ -232,6 +271,7 @@ private:
     void OfferNextQuest(int32_t npcType, int32_t questId);
     void RestoreEntry(const uint8_t* entry, size_t size, int positions, bool longForm);
     void RequestClassChange(const QuestDataRecord& definition) const;
+    const QuestSystem* FindActiveClassChangeQuest() const;
 
     struct PendingReport {
         int32_t questId;
@@ -263,4 +303,5 @@ private:
     // The quest lines last written for an NPC's menu, by id (a quest may end before the row is picked).
     int32_t m_ListedNpc = -1;
     std::vector<int32_t> m_ListedQuests;
+    std::map<int32_t, std::vector<int32_t>> m_Recommended;
 };

@@ -42,6 +42,13 @@ std::string NpcName(int32_t npcType, bool* found) {
     return script ? script->m_Text2 : std::string();
 }
 
+std::string NpcCategory(int32_t npcType) {
+    const auto* npc =
+        dynamic_cast<const NpcScript*>(EntityTemplateDb::FindScript(static_cast<uint32_t>(npcType)));
+    if (!npc) return std::string();
+    return npc->m_Text180.empty() ? npc->m_Text2 : npc->m_Text180;
+}
+
 std::string Text(int32_t id) {
     const char* text = GameText(id);
     return text ? text : "";
@@ -77,7 +84,7 @@ PlayerFacts Player() {
     facts.typeWord = player->GetID().m_Type;
     facts.serial = player->GetID().m_ID;
     facts.guildId = static_cast<uint32_t>(player->GetGuildId());
-    facts.baseClass = !IsClassChangeType(facts.typeWord);
+    facts.baseClass = IsClassChangeType(facts.typeWord);
     return facts;
 }
 

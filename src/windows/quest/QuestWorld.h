@@ -11,6 +11,8 @@ int32_t CountItems(int32_t itemType);
 bool HoldsItem(int32_t itemType);
 std::string ItemName(int32_t itemType, bool* found = nullptr);
 std::string NpcName(int32_t npcType, bool* found = nullptr);
+// The text an NPC's quests are grouped under: its category, else its name.
+std::string NpcCategory(int32_t npcType);
 std::string Text(int32_t id);
 bool Feature(uint32_t feature);
 // The local player's region id and area code; false without a local player.
