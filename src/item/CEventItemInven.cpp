@@ -42,8 +42,9 @@ bool CWaitingItemInven::AddItemFromGR(const GR_Item& source) {
     std::unique_ptr<HalixItem> item(catalogue->CreateItemFromGR(record));
     if (!item) return false;
     if (PutItem(0, record.slot, item.get()) == 0) {
-        ClientLog("storage: item %u for slot %u not placed (outside the %d slots or taken)", record.id,
-                  static_cast<unsigned>(record.slot), kSlots);
+        ClientLogOnce("storage.notPlaced",
+                      "storage: item %u for slot %u not placed (outside the %d slots or taken)", record.id,
+                      static_cast<unsigned>(record.slot), kSlots);
         return false;
     }
     item.release();
@@ -52,7 +53,8 @@ bool CWaitingItemInven::AddItemFromGR(const GR_Item& source) {
 
 bool CWaitingItemInven::DeleteItem(int32_t slot) {
     if (slot < 0 || slot >= kSlots) {
-        ClientLog("storage: taken slot %d outside the %d slots ignored", slot, kSlots);
+        ClientLogOnce("storage.takenOutside", "storage: taken slot %d outside the %d slots ignored", slot,
+                      kSlots);
         return false;
     }
     HalixItem* item = GetItem(slot);
