@@ -58,7 +58,7 @@
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
     X(Unflat_1444) X(Unflat_1446) \
     X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
-    X(Unflat_144D) X(Unflat_144F) \
+    X(Unflat_144D) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
     X(Unflat_1810) \

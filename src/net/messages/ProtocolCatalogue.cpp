@@ -258,7 +258,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x144C, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_144C)},
     {0x144D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_144D), ZERAV_CAT_READ(Unflat_144D)},
     {0x144E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_144E), ZERAV_CAT_OWNED_READ(Unflat_144E)},
-    {0x144F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_144F)},
+    {0x144F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_144F)},
     {0x1450, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1450), ZERAV_CAT_OWNED_READ(Unflat_1450)},
     {0x1451, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1451), ZERAV_CAT_OWNED_READ(Unflat_1451)},
     {0x1452, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0101), ZERAV_CAT_OWNED_READ(Unflat_1452)},
