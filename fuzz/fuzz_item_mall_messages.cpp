@@ -62,11 +62,15 @@ std::vector<std::string> MallSeeds() {
     };
     std::string list(1, '\0');
     for (uint32_t i = 0; i < 10; ++i)
-        list += testsupport::GrItemBuilder(kPotion, 900 + i).Slot(static_cast<uint8_t>(i * 4)).Stack(3).Bytes();
+        list +=
+            testsupport::GrItemBuilder(kPotion, 900 + i).Slot(static_cast<uint8_t>(i * 4)).Stack(3).Bytes();
     const std::string page = std::string("\0\x17\x00", 3) + list.substr(1);
     ByteWriter eventTaken, mallTaken;
-    eventTaken.U8(0).Bytes(testsupport::GrItemBuilder(kPotion, 900).Inven(1).Slot(2).Bytes().data(), 55).I32(0);
-    mallTaken.U8(0).I32(4).Bytes(testsupport::GrItemBuilder(kPotion, 901).Inven(1).Slot(3).Bytes().data(), 55);
+    eventTaken.U8(0)
+        .Bytes(testsupport::GrItemBuilder(kPotion, 900).Inven(1).Slot(2).Bytes().data(), 55)
+        .I32(0);
+    mallTaken.U8(0).I32(4).Bytes(testsupport::GrItemBuilder(kPotion, 901).Inven(1).Slot(3).Bytes().data(),
+                                 55);
     return {seed(0, std::string("\x05\0\0\0", 4)),
             seed(2, std::string("\xFF\xFF\xFF\x7F", 4)),
             seed(1, list),

@@ -44,7 +44,8 @@ ZERAV_FUZZ_TARGET(fuzz_trade_tables, fuzzsupport::NoSeeds) {
         if (const CItemTradeMallShop* found = mall.GetShop(shop))
             for (int g = -1; g <= CItemTradeMallShop::kGroupCount; ++g)
                 for (const ShopItemEntry& entry : found->GetGroup(g))
-                    if (!entry.m_Script || entry.m_Level < 1 || entry.m_Level > CItemTradeMallShop::kGroupCount)
+                    if (!entry.m_Script || entry.m_Level < 1 ||
+                        entry.m_Level > CItemTradeMallShop::kGroupCount)
                         __builtin_trap();
     return 0;
 }
