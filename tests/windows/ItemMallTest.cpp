@@ -198,6 +198,20 @@ TEST_F(ItemMallTest, AnnouncedEventItemsFillTheStorageAndADraggedOneGoesIntoTheB
     EXPECT_EQ(window->GetCellItem(0)->GetID().m_ID, 702u);
     EXPECT_EQ(window->GetCellItem(1), nullptr);
 
+    // Drawn: the potion's stack of five in its cell's lower part; the single sword has no count.
+    env.batcher.texts.clear();
+    window->Draw();
+    const CUIControlBase* potionCell = window->GetCell(3);
+    std::vector<std::string> counts;
+    for (const uitest::RecordedText& t : Texts()) {
+        counts.push_back(t.text);
+        if (t.text == "5") {
+            EXPECT_EQ(t.rect.left, potionCell->m_X + 2);
+            EXPECT_EQ(t.rect.top, potionCell->m_Y + 20);
+        }
+    }
+    EXPECT_EQ(counts, std::vector<std::string>{"5"});
+
     // A right click on an item does nothing; a press takes it onto the mouse, a double click adds nothing.
     At(*window, window->GetCell(3));
     window->OnRButtonDown();
