@@ -1,8 +1,8 @@
-// The exchange replies with hostile bodies: the page (0x1450) and offer (0x1451) replies read beside the
-// exchange windows, the item library's take (0x144E) and NPC exchange (0x1439) replies that reach them
-// through its links, and the bank results of the money exchange (0x1821-0x1823). A local inventory with two
-// laid-out items and a placed token, the windows, a bank's numbers and the program's exchange wiring. The
-// first byte picks the id; the rest is the body.
+// The exchange replies with hostile bodies: the page (0x1450), offer (0x1451) and waiting count (0x144F)
+// replies read beside the exchange windows, the item library's take (0x144E) and NPC exchange (0x1439)
+// replies that reach them through its links, and the bank results of the money exchange (0x1821-0x1823).
+// A local inventory with two laid-out items and a placed token, the windows, a bank's numbers and the
+// program's exchange wiring. The first byte picks the id; the rest is the body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t kPotion = 0x280002;
 constexpr uint32_t kToken = 0x00A50071;
-constexpr uint16_t kIds[] = {0x1450, 0x1451, 0x144E, 0x1439, 0x1821, 0x1822, 0x1823};
+constexpr uint16_t kIds[] = {0x1450, 0x1451, 0x144E, 0x1439, 0x1821, 0x1822, 0x1823, 0x144F};
 
 struct ExchangeClient {
     ExchangeClient() {
@@ -98,7 +98,8 @@ std::vector<std::string> ExchangeSeeds() {
             seed(4, std::string(1, '\0') + std::string(16, '\x7F')),
             seed(5, std::string(1, '\0') + std::string(24, '\xFF')),
             seed(6, std::string(1, '\x02') + std::string(8, '\xFF')),
-            seed(6, std::string(9, '\0'))};
+            seed(6, std::string(9, '\0')),
+            seed(7, std::string("\x02\0\0\0", 4))};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/CFeatureSwitch.h"
 #include "core/DebugTrace.h"
 #include "core/ServiceHub.h"
+#include "item/CEventItemInven.h"
 #include "item/HalixItemManager.h"
 #include "item/ItemSlotHooks.h"
 #include "net/CDisposer.h"
@@ -92,6 +93,8 @@ void HalixItemSlotManager::Reset(NetEntityClass2* owner) {
     m_RestrictionStart = 0.0f;
     m_RestrictionLength = 0.0f;
     m_pOwner = owner;
+    m_pEventInven.reset();
+    m_pMallInven.reset();
     m_SelectedBag = 1;
     m_RequestPending = 0;
     ResetDragState();

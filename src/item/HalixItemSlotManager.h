@@ -13,6 +13,8 @@
 #include "item/GR_Item.h"
 #include "item/HalixItem.h"
 
+class CEventItemInven;
+class CMallItemInven;
 class NetEntityClass2;
 
 class HalixItemSlotManager : public CPlayerItemSlotBaseManager {
@@ -343,7 +345,16 @@ public:
     bool TryOpenTreasureEntity(uint32_t scriptType, uint32_t entityId);
     bool TryTradeOfferItem(uint32_t itemType, uint32_t itemId, int inven, int slot);
 
+    // The event-item and item-mall storages: null until the server announces waiting items; a new
+    // announcement replaces them (the mall one only while feature 73 is on).
+    CEventItemInven* GetEventItemInven() const { return m_pEventInven.get(); }
+    CMallItemInven* GetMallItemInven() const { return m_pMallInven.get(); }
+    CEventItemInven* ResetEventItemInven();
+    CMallItemInven* ResetMallItemInven();
+
 private:
+    std::unique_ptr<CEventItemInven> m_pEventInven;
+    std::unique_ptr<CMallItemInven> m_pMallInven;
     static double Now();
     bool HasGrade9Ammo(int32_t kind) const;
     // Shop and storage helpers: an item from a server record that is placed or deleted, never orphaned,

@@ -48,9 +48,7 @@ void InstallItemStorageLinks() {
     // Skill book learned flags and learnability (skill windows, 20); item results (12).
     Waiting(links.skillLearnedFlag);
     Waiting(links.canLearnSkill);
-    // Event-item and item-mall storages (item windows, 19; the exchange storage: ExchangeWiring).
-    Waiting(links.eventItemTaken);
-    Waiting(links.mallItemTaken);
+    // The event-item and item-mall storages: ItemMallWiring; the exchange storage: ExchangeWiring.
 
     links.hasSkillEffect = [](int32_t effectId) {
         const CPlayer* player = CPlayer::GetLocalPlayer();

@@ -289,6 +289,8 @@ void WriteSampleItemTables(const std::string& folder) {
         .I32(4, static_cast<int32_t>(SampleItems::kPotion))
         .U8(8, 0);
     items::WriteRecords(data, "ItemTrade.bin", 60, {goods});
+    // The item mall's first page sells the potion under the first tab.
+    items::WriteTradeTable(data, "ItemTradeMall.bin", {{1, static_cast<int32_t>(SampleItems::kPotion), 1}});
     WriteIconPicture(folder + "/bitmaps/item", "sample_sword.gtx", SampleItems::kSwordIconColour);
 }
 

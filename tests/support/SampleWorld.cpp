@@ -12,6 +12,7 @@
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
+#include "support/ItemMallLayouts.h"
 #include "support/PartyLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/InventoryLayouts.h"
@@ -331,6 +332,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleQuickSlots(folder);
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
+    WriteItemMallLayouts(folder);
     WritePartyLayouts(folder);
     WriteSocialLayouts(folder);
     WriteSampleQuests(folder);

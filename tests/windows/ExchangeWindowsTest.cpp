@@ -29,6 +29,7 @@
 #include "ui/FontClass.h"
 #include "windows/hud/CUICronChangeWindow.h"
 #include "windows/hud/CUIExchangeWindows.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/npc/CUINpcMenu.h"
 
@@ -359,6 +360,21 @@ TEST_F(ExchangeWindowsTest, ATakenItemLeavesThePageOnlyWhenIndexAndTypeMatch) {
     EXPECT_EQ(receive->GetPageItem(1), nullptr);
     EXPECT_EQ(receive->GetTotal(), 1);
     EXPECT_EQ(env.mouse.m_pHeldItem, nullptr) << "the mouse lets go of the item the page dropped";
+}
+
+TEST_F(ExchangeWindowsTest, AWaitingCountMarksTheMinimapStripUntilAnEmptyPageComes) {
+    CUIMiniMapSub* strip = CUIMiniMapSub::Find();
+    ASSERT_NE(strip, nullptr);
+    for (uint32_t count : {0u, 0xFFFFFFFFu}) FakeItemDisposer::Deliver(0x144F, Le32(count));
+    FakeItemDisposer::Deliver(0x144F, Le32(3).substr(0, 2));
+    EXPECT_EQ(strip->m_ExchangeMark, 0) << "no count, a negative one or a cut one marks nothing";
+    FakeItemDisposer::Deliver(0x144F, Le32(3));
+    EXPECT_EQ(strip->m_ExchangeMark, 1);
+    FakeItemDisposer::Deliver(0x1450, Page(0, 2, {GrItemBuilder(kPotion, 900)}));
+    FakeItemDisposer::Deliver(0x1450, Page(5, 0, {}));
+    EXPECT_EQ(strip->m_ExchangeMark, 1) << "a page with items or a refused one keeps the mark";
+    FakeItemDisposer::Deliver(0x1450, Page(0, 0, {}));
+    EXPECT_EQ(strip->m_ExchangeMark, 0);
 }
 
 using MoneyExchange = CUIMoneyExchange;

@@ -50,15 +50,15 @@
     X(Unflat_1401) X(Unflat_1403) X(Unflat_1405) \
     X(Unflat_1409) \
     X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) X(Unflat_1412) \
-    X(Unflat_1419) X(Unflat_141A) X(Unflat_141E) \
-    X(Unflat_1424) X(Unflat_1425) X(Unflat_1428) X(Unflat_1429) \
+    X(Unflat_141E) \
+    X(Unflat_1428) X(Unflat_1429) \
     X(Unflat_142D) X(Unflat_142E) \
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
-    X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) \
+    X(Unflat_1444) X(Unflat_1446) \
     X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
-    X(Unflat_144D) X(Unflat_144F) \
+    X(Unflat_144D) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
     X(Unflat_1810) \
@@ -77,7 +77,6 @@
     X(Unflat_1D03) X(Unflat_1D04) X(Unflat_1D05) X(Unflat_1D06) \
     X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
     X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) \
-    X(Unflat_1D12) \
     \
     X(Unflat_1D19) X(Unflat_1D1A) \
     X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1E) \

@@ -29,6 +29,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/hud/CUIMiniMapSub.h"
 
 namespace {
 
@@ -113,6 +114,10 @@ void ShowExchangeTooltip(HalixItem* item) {
 void DrawExchangeLists(CUIBase& window) {
     for (int i = 0; i < window.GetBackControlCount(); ++i) window.DrawControl(window.GetBackControl(i));
     for (int i = 0; i < window.GetControlCount(); ++i) window.DrawControl(window.GetControl(i));
+}
+
+void SetExchangeMark(bool waiting) {
+    if (CUIMiniMapSub* strip = CUIMiniMapSub::Find()) strip->m_ExchangeMark = waiting ? 1 : 0;
 }
 
 void RemoveExchangePending(uint16_t id) {
@@ -518,11 +523,23 @@ int Unflat_1450(CPacketReader* reader) {
         return 0;
     }
     if (CUIExchangeInven2* receive = CUIExchangeInven2::Find()) receive->LoadPage(body);
+    ByteReader r(body.data(), body.size());
+    r.Seek(1);
+    if (r.U16() == 0) SetExchangeMark(false);
+    return 0;
+}
+
+int Unflat_144F(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 4, "exchange count");
+    if (body.empty()) return 0;
+    ByteReader r(body.data(), body.size());
+    if (r.I32() > 0) SetExchangeMark(true);
     return 0;
 }
 
 int RegisterExchangeMessages() {
     static const MessageFunctions kFunctions[] = {
+        {0x144F, nullptr, nullptr, "Unflat_144F", Unflat_144F},
         {0x1450, nullptr, nullptr, "Unflat_1450", Unflat_1450},
         {0x1451, nullptr, nullptr, "Unflat_1451", Unflat_1451},
     };

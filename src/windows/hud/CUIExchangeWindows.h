@@ -137,6 +137,7 @@ private:
     bool m_bRequested = false;
 };
 
+int Unflat_144F(CPacketReader* reader);
 int Unflat_1450(CPacketReader* reader);
 int Unflat_1451(CPacketReader* reader);
 int RegisterExchangeMessages();

@@ -80,6 +80,8 @@ public:
     uint8_t m_QuestSteady = 1;
     uint8_t m_PetLocked = 1;
     uint8_t m_TalkBlink = 0;
+    // Exchanged items wait on the server (set by 0x144F, cleared by an empty exchange page).
+    uint8_t m_ExchangeMark = 0;
 
 private:
     void PlaceBelowMiniMap();

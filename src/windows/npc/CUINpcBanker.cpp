@@ -700,6 +700,19 @@ int Unflat_1449(CPacketReader* reader) {
     return ReadRemoteBankOpen(reader, true);
 }
 
+int Unflat_1D12(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "bank enlargement");
+    CUINpcBanker* bank = CUINpcBanker::Find();
+    if (body.empty() || !bank) return 0;
+    if (body[0] != 0) {
+        CUINpcBanker::PrintBankError(body[0]);
+        return 0;
+    }
+    // Six more cells, within the window's own.
+    bank->SetSlotCount(bank->GetSlotCount() + 6);
+    return 0;
+}
+
 int Unflat_1D13(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 8, "bank money");
     if (body.empty()) return 0;
@@ -739,6 +752,7 @@ int Unflat_1D17(CPacketReader* reader) {
 
 int RegisterBankMessages() {
     static const MessageFunctions kFunctions[] = {
+        {0x1D12, nullptr, nullptr, "Unflat_1D12", Unflat_1D12},
         {0x1D13, nullptr, nullptr, "Unflat_1D13", Unflat_1D13},
         {0x1D14, nullptr, nullptr, "Unflat_1D14", Unflat_1D14},
         {0x1D15, nullptr, nullptr, "Unflat_1D15", Unflat_1D15},

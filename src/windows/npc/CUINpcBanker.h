@@ -129,6 +129,7 @@ struct BankOpenReply {
 // count is none of 54, 72, 90, 108.
 bool ReadBankOpenReply(const std::vector<uint8_t>& body, size_t at, bool withExchange, BankOpenReply& out);
 
+int Unflat_1D12(CPacketReader* reader);
 int Unflat_1D13(CPacketReader* reader);
 int Unflat_1D14(CPacketReader* reader);
 int Unflat_1D15(CPacketReader* reader);
