@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -241,6 +242,18 @@ void EndToEnd::Click(const WindowOrigin& origin, const fixtures::UiRecord& contr
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
+bool EndToEnd::OpenChatInput() {
+    // The chat window's bottom row, under its list, where the focused input line is drawn.
+    const Area inputRow{0, 688, 330, 730};
+    const testsupport::WindowImage before = m_Display->Capture(m_Window);
+    m_Display->PressKey("Return");
+    // The focus comes with the client's next frame, a few a second on a loaded machine.
+    const bool shown = WaitUntil(
+        [&] { return ChangedIn(before, m_Display->Capture(m_Window), inputRow) > 40u; }, 5000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return shown;
+}
+
 void EndToEnd::CloseAndExpectCleanExit() {
     m_Display->RequestClose(m_Window);
     EXPECT_EQ(m_Client->WaitForExit(60000), 0) << m_Client->Log();
@@ -462,6 +475,11 @@ bool StatusPanelShows(const testsupport::WindowImage& image) {
 
 size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area) {
     return LitPixelsIn(image, area, 400);
+}
+
+size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
+    if (a.width != b.width || a.height != b.height) return 0;
+    return PixelsIn(a, area, [&](size_t at) { return std::memcmp(&a.rgba[at], &b.rgba[at], 3) != 0; });
 }
 
 size_t TextChangedIn(const testsupport::WindowImage& before, const testsupport::WindowImage& after,

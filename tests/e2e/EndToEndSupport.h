@@ -149,6 +149,8 @@ size_t TextPixelsIn(const testsupport::WindowImage& image, const Area& area);
 // list that scrolls changes them even when the line scrolled out was the longer one.
 size_t TextChangedIn(const testsupport::WindowImage& before, const testsupport::WindowImage& after,
                      const Area& area);
+// Pixels that differ between two captures of the same size (0 when the sizes differ).
+size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area);
 // The top-left corner of a panel of one colour (at least 20000 pixels of it), or (-1, -1) when it is not
 // shown.
 std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t argb);
@@ -185,6 +187,9 @@ protected:
     // Clicks a walking creature of the colour once it stands still (two captures 200 ms apart agree):
     // the point clicked, or (-1, -1) when it was moving or not seen.
     std::pair<int, int> ClickStillCreature(uint32_t argb);
+    // Return opens the chat window's input line; waits until its row is drawn focused (false when it did
+    // not show in 5 s), so that the keys typed next reach it.
+    bool OpenChatInput();
     // Pixels of the sample's message-box frame between two rows of the window.
     size_t BoxFramePixels(const testsupport::WindowImage& image, int top, int bottom) const;
 

@@ -5,7 +5,6 @@
 // then the menu bar's exit button opens the exit window, which counts down and ends
 // the client with status 0.
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,6 @@
 
 namespace e2e {
 namespace {
-
-// Pixels that differ between two captures of the same size.
-size_t ChangedIn(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
-    if (a.width != b.width || a.height != b.height) return 0;
-    return PixelsIn(a, area, [&](size_t at) { return std::memcmp(&a.rgba[at], &b.rgba[at], 3) != 0; });
-}
 
 TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindowQuits) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
@@ -76,9 +69,7 @@ TEST_F(EndToEnd, TheWorldShowsTheStartUpInterfaceChatGoesBothWaysAndTheExitWindo
 
     // Enter puts the chat window's input line in focus; the line is typed, partly in Hangul, and sent.
     const size_t textBefore = TextPixelsIn(screen, chatList);
-    m_Display->PressKey("Return");
-    // The input line takes the focus with the client's next frame, a few a second on a loaded machine.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(OpenChatInput());
     m_Display->Type("hello ");
     m_Display->TypeUnicode(0xC548);
     m_Display->TypeUnicode(0xB155);

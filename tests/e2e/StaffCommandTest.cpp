@@ -43,9 +43,7 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     const testsupport::WindowImage beforeNotice = m_Display->Capture(m_Window);
 
     const auto typeLine = [&](const std::string& line) {
-        m_Display->PressKey("Return");
-        // The input line takes the focus with the client's next frame, a few a second on a loaded machine.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        EXPECT_TRUE(OpenChatInput());
         m_Display->Type(line);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         m_Display->PressKey("Return");
