@@ -16,10 +16,11 @@ namespace {
 
 using Colours = testsupport::FrontEndColours;
 
-// On the 1024 x 768 screen: the watch's layout place; the notice 35 above the chat (its top at 768 - 40 -
-// 180); the key help centred (360 x 260); the chat's "?" button at (4, 158) in the chat.
+// On the 1024 x 768 screen: the watch's layout place; the notice at x 20, 35 above the docked system chat's
+// top (else the chat's), so in the strip left of the world above the chat tabs; the key help centred
+// (360 x 260); the chat's "?" button at (4, 158) in the chat, whose top is 768 - 40 - 180.
 constexpr Area kWatch{800, 40, 1000, 64};
-constexpr Area kLevelUp{20, 513, 140, 543};
+constexpr Area kLevelUp{0, 60, 200, 540};
 constexpr Area kKeyHelp{332, 254, 692, 514};
 constexpr int kHelpButtonX = 13;
 constexpr int kHelpButtonY = 548 + 158 + 8;
