@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ClientGlobals.h"
@@ -408,12 +409,14 @@ protected:
         windows->ProcessOpenRequests();
         ASSERT_TRUE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId));
     }
+    // The accusations the server received, once one has come (5 seconds at most).
     std::vector<std::string> SentAccusations() {
         std::vector<std::string> sent;
-        for (int i = 0; i < 100 && sent.empty(); ++i) {
-            server.WaitForMessages(1, -1, std::chrono::milliseconds(50));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sent.empty() && std::chrono::steady_clock::now() < deadline) {
             for (const auto& m : server.Received())
                 if (m.id == CUIAutoCheckWindow::kAccuseRequest) sent.push_back(m.body);
+            if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return sent;
     }

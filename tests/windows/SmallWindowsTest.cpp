@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CTimer.h"
@@ -37,6 +38,7 @@
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlListBox.h"
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
@@ -152,6 +154,17 @@ protected:
         windows->OnLButtonUp();
         windows->ProcessCloseRequests();
         windows->ProcessOpenRequests();
+    }
+    // The bodies of that message the server received, once one has come (5 seconds at most).
+    std::vector<std::string> SentBodies(uint16_t id) {
+        std::vector<std::string> sent;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sent.empty() && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& m : server.Received())
+                if (m.id == id) sent.push_back(m.body);
+            if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return sent;
     }
     template <class Window>
     Window* Find(int32_t id) const {
@@ -467,15 +480,6 @@ protected:
         }
         return names;
     }
-    std::vector<std::string> SentBodies(uint16_t id) {
-        std::vector<std::string> sent;
-        for (int i = 0; i < 100 && sent.empty(); ++i) {
-            server.WaitForMessages(1, -1, std::chrono::milliseconds(50));
-            for (const auto& m : server.Received())
-                if (m.id == id) sent.push_back(m.body);
-        }
-        return sent;
-    }
 
     BoxEntity box{HalixID2(kBoxType, kBoxId), D3DXVECTOR3(2000, testsupport::FlatGround::kGround, 1000)};
     CUIMagicBox* window = nullptr;
@@ -598,12 +602,7 @@ TEST_F(SmallWindowsTest, TheJukeBoxDancesTowardsTheTargetAndADoubleClickSwitches
     hero.GetBioticTarget().SetCurrentTarget(friendKey);
     EXPECT_TRUE(jukebox->PlaySelectedTrack());
     EXPECT_EQ(sound.music, "JukeBox\\02_Drvie_with_me.mp3");
-    std::vector<std::string> sent;
-    for (int i = 0; i < 100 && sent.empty(); ++i) {
-        server.WaitForMessages(1, -1, std::chrono::milliseconds(50));
-        for (const auto& m : server.Received())
-            if (m.id == CUIJukeBox::kDanceRequest) sent.push_back(m.body);
-    }
+    const std::vector<std::string> sent = SentBodies(CUIJukeBox::kDanceRequest);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], Le32(0x30101) + Le32(88) + Le32(528));
 
