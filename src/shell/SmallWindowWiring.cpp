@@ -8,6 +8,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CCharacterCostumePreview.h"
 #include "windows/hud/CUIHomePortalWindow.h"
 #include "windows/hud/CUIJukeBox.h"
 #include "windows/hud/CUIKeyHelp.h"
@@ -40,6 +41,7 @@ void InstallSmallWindowWiring() {
     RegisterSmallWindow<CUIMagicBox>("CUIMagicBox");
     RegisterSmallWindow<CUIHomePortalWindow>("CUIHomePortalWindow");
     RegisterSmallWindow<CUIJukeBox>("CUIJukeBox");
+    RegisterSmallWindow<CCharacterCostumePreview>("CCharacterCostumePreview");
     GetItemUseLinks().takeHomePortalItem = &TakeHomePortalItem;
     GetScrollUseHooks().homePortalId = [] {
         const CUIHomePortalWindow* window = CUIHomePortalWindow::Find();

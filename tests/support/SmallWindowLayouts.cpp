@@ -103,6 +103,20 @@ fixtures::UiLayout JukeBoxLayout() {
     return layout;
 }
 
+fixtures::UiLayout CostumePreviewLayout() {
+    fixtures::UiLayout layout = SmallPanel(600, 120, 272, 320);
+    UiRecord picture = fixtures::UiPlacedPicture(8, 24, 256, 256, 0);
+    picture.type = fixtures::kUiBox;
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 252, 18, Ids::kButton, "Costume"),
+                       fixtures::UiCaptionButton(254, 0, 18, 18, Ids::kButton, "x"),
+                       picture,
+                       fixtures::UiCaptionButton(8, 288, 60, 20, Ids::kButton, "<"),
+                       fixtures::UiCaptionButton(72, 288, 60, 20, Ids::kButton, ">"),
+                       fixtures::UiCaptionButton(140, 288, 60, 20, Ids::kButton, "+"),
+                       fixtures::UiCaptionButton(204, 288, 60, 20, Ids::kButton, "-")};
+    return layout;
+}
+
 void WriteSmallWindowLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -113,6 +127,7 @@ void WriteSmallWindowLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/Treasure.ui", fixtures::WriteUiLayout(TreasureBoxLayout()));
     WriteSampleFile(ui + "/Portal.ui", fixtures::WriteUiLayout(HomePortalLayout()));
     WriteSampleFile(ui + "/Juke_Box.ui", fixtures::WriteUiLayout(JukeBoxLayout()));
+    WriteSampleFile(ui + "/07_Style_Viewer.ui", fixtures::WriteUiLayout(CostumePreviewLayout()));
     WriteSampleFile(ui + "/MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
     WriteSampleFile(ui + "/08_MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
 }

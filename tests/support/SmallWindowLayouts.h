@@ -20,6 +20,8 @@ fixtures::UiLayout TreasureBoxLayout();
 // Portal.ui: drag bar, portal list, OK, close. Juke_Box.ui: drag bar, close, play, close, track list.
 fixtures::UiLayout HomePortalLayout();
 fixtures::UiLayout JukeBoxLayout();
+// 07_Style_Viewer.ui: title, close, the picture box, turn left and right, zoom in and out.
+fixtures::UiLayout CostumePreviewLayout();
 
 // folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteSmallWindowLayouts(const std::string& folder);

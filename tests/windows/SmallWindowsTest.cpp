@@ -46,6 +46,7 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CCharacterCostumePreview.h"
 #include "windows/hud/CUIAssassinKillPoint.h"
 #include "windows/hud/CUIHomePortalWindow.h"
 #include "windows/hud/CUIJukeBox.h"
@@ -624,6 +625,68 @@ TEST_F(SmallWindowsTest, TheJukeBoxDancesTowardsTheTargetAndADoubleClickSwitches
     EXPECT_EQ(jukebox->GetSelectedTrack(), 4);
     EXPECT_EQ(sound.music, "JukeBox\\05_Strange_mind.mp3");
     EXPECT_FALSE(windows->IsWindowOpen(CUIJukeBox::kWindowId));
+}
+
+TEST_F(SmallWindowsTest, TheCostumePreviewZoomsATenthOfASecondAtATimeAndJumpsBackBeforeTurning) {
+    auto* preview = Find<CCharacterCostumePreview>(CCharacterCostumePreview::kWindowId);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->CanOpen());
+    const struct {
+        int kind;
+        D3DXVECTOR3 eye;
+        float targetY;
+    } starts[] = {{1, {0, 120, 300}, 110},
+                  {2, {20, 100, 330}, 100},
+                  {14, {0, 100, 320}, 100},
+                  {-1, {0, 100, 320}, 100}};
+    for (const auto& c : starts) {
+        preview->ResetView(c.kind);
+        EXPECT_EQ(preview->GetEye(), c.eye) << c.kind;
+        EXPECT_EQ(preview->GetTarget(), D3DXVECTOR3(c.eye.x, c.targetY, 0)) << c.kind;
+    }
+
+    windows->OpenWindowById(CCharacterCostumePreview::kWindowId, 0);
+    ASSERT_TRUE(windows->IsWindowOpen(CCharacterCostumePreview::kWindowId));
+    preview->ResetView(2);
+    const auto press = [&](int control) {
+        const CUIControlBase* button = preview->GetControl(control);
+        env.MoveMouse(button->m_X + button->m_Width / 2, button->m_Y + button->m_Height / 2);
+        windows->OnMouseMove();
+        env.input.m_LeftButton = 1;
+        windows->OnLButtonDown();
+    };
+    const auto release = [&] {
+        env.input.m_LeftButton = 0;
+        windows->OnLButtonUp();
+    };
+    // Held zoom-in: a step per tenth of a second, none after the seventeenth (even kinds take large steps).
+    press(CCharacterCostumePreview::kZoomIn);
+    preview->Step(0.05);
+    EXPECT_EQ(preview->GetZoomSteps(), 0);
+    double now = 0.0;
+    for (int i = 1; i <= 30; ++i) preview->Step(now = 0.1 * i);
+    release();
+    EXPECT_EQ(preview->GetZoomSteps(), 17);
+    EXPECT_FLOAT_EQ(preview->GetEye().z, 330 - 17 * 15.5f);
+    EXPECT_FLOAT_EQ(preview->GetTarget().y, 100 + 17 * 5.6f);
+
+    // Turning from 15 steps or more first jumps back three.
+    press(CCharacterCostumePreview::kTurnLeft);
+    EXPECT_EQ(preview->GetZoomSteps(), 14);
+    preview->Step(now += 0.01);
+    preview->Step(now += 0.01);
+    release();
+    preview->Step(now += 0.01);
+    EXPECT_FLOAT_EQ(preview->GetAngle(), 0.4f);
+
+    press(CCharacterCostumePreview::kZoomOut);
+    for (int i = 1; i <= 30; ++i) preview->Step(now += 0.1);
+    release();
+    EXPECT_EQ(preview->GetZoomSteps(), 0);
+    EXPECT_NEAR(preview->GetEye().z, 330.0f, 0.01f);
+    EXPECT_NEAR(preview->GetEye().y, 100.0f, 0.01f);
+    windows->CloseWindowById(CCharacterCostumePreview::kWindowId);
+    EXPECT_FALSE(windows->IsWindowOpen(CCharacterCostumePreview::kWindowId));
 }
 
 }  // namespace small_windows_test
