@@ -9,6 +9,7 @@
 #include "core/ClientGlobals.h"
 #include "core/PerformanceTime.h"
 #include "entity/CPlayer.h"
+#include "fixtures/RegionFileWriter.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
 #include "item/ItemUseLinks.h"
@@ -25,6 +26,7 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
+#include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlListBox.h"
@@ -35,6 +37,8 @@
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/hud/CUIAutoCheckWindow.h"
 #include "windows/hud/CUIMyDemeritManager.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
 
 namespace {
 
@@ -374,6 +378,33 @@ TEST_F(ReportManagerTest, AReportIsRefusedInOrderAndItsGrantStartsTenMinutesOfCo
     EXPECT_EQ(chat->lines, std::vector<std::string>{"Wait"});
     world.graph.RemoveEntity(&wolf);
     world.graph.RemoveEntity(&other);
+}
+
+TEST_F(ReportManagerTest, ArrivingInThePrisonShowsTheStatementCentredAndElsewhereNothing) {
+    CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find();
+    ASSERT_NE(reports, nullptr);
+    reports->SelectPage(CUIAutoCheckSystemMgr::kHelpPage);
+    reports->ShowIfInPrison();
+    windows->ProcessOpenRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId)) << "no region map";
+
+    // Map tile 5-0 is all prison (area 124); the hero stands on tile 0 first.
+    testsupport::TempDir regions;
+    regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
+    ASSERT_TRUE(CreateRegionSystem("", regions.Path().c_str()));
+    reports->ShowIfInPrison();
+    windows->ProcessOpenRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId));
+    world.graph.SetEntityPosition(&hero, 5 * CRegionAttrMap::kTileSize + 1000, testsupport::FlatGround::kGround,
+                                  1000);
+    reports->ShowIfInPrison();
+    windows->ProcessOpenRequests();
+    EXPECT_TRUE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId));
+    EXPECT_EQ(reports->GetCurrentPage(), reports->GetStatement());
+    EXPECT_TRUE(reports->GetStatement()->IsVisible());
+    EXPECT_EQ(reports->GetStatement()->m_X, g_ScreenWidth / 2 - reports->GetStatement()->m_Width / 2);
+    EXPECT_EQ(reports->GetStatement()->m_Y, g_ScreenHeight / 2 - reports->GetStatement()->m_Height / 2);
+    DestroyRegionSystem();
 }
 
 // With feature 54 the accusation window (232) takes accusation items.
