@@ -395,8 +395,8 @@ TEST_F(ReportManagerTest, ArrivingInThePrisonShowsTheStatementCentredAndElsewher
     reports->ShowIfInPrison();
     windows->ProcessOpenRequests();
     EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId));
-    world.graph.SetEntityPosition(&hero, 5 * CRegionAttrMap::kTileSize + 1000, testsupport::FlatGround::kGround,
-                                  1000);
+    const float prisonX = 5 * CRegionAttrMap::kTileSize + 1000;
+    world.graph.SetEntityPosition(&hero, prisonX, testsupport::FlatGround::kGround, 1000);
     reports->ShowIfInPrison();
     windows->ProcessOpenRequests();
     EXPECT_TRUE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId));
