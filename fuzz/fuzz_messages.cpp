@@ -140,6 +140,14 @@ std::vector<std::string> Seeds() {
     ByteWriter report;
     report.U8(0).I32(1);
     seeds.push_back(Input(0x182A, report.Str()));
+    ByteWriter accused;
+    accused.U8(106).U32(0x300051).U32(0x20).U8(1).U8(26).U8(2).I32(61);
+    seeds.push_back(Input(0x141E, accused.Str()));
+    ByteWriter box;
+    box.U8(0).U32(0x70001).U32(600).U32(0x300040).U32(31).U16(0).U8(12);
+    for (int i = 0; i < 10; ++i)
+        box.U32(0x300041).U32(900 + static_cast<uint32_t>(i)).Bytes(std::string(47, '\1').data(), 47);
+    seeds.push_back(Input(0x1409, box.Str()));
     // The status readers on the wolf and the local player: a killing blow, a level up, a damage notice.
     ByteWriter blow;
     blow.U32(9).U32(kWolfType).U32(kWolfId).U8(5).I32(-100).I32(0);

@@ -1,5 +1,6 @@
 #include "entity/SceneNetEntityLink.h"
 
+#include "core/CFeatureSwitch.h"
 #include "core/HalixSystemClass.h"
 #include "core/ServiceHub.h"
 #include "entity/CNpc.h"
@@ -177,6 +178,10 @@ void SceneNetEntityLink::MoveEntity(const EntityMoveRecord& record) {
     info.m_nMoveMode = record.m_MoveMode;
     info.m_fHeading = record.m_Heading;
     MoveNetEntity(*e, info, info.m_Position);
+}
+
+bool SceneNetEntityLink::FeatureEnabled(int32_t feature) {
+    return feature >= 0 && CFeatureSwitch::Instance().IsEnabled(static_cast<uint32_t>(feature));
 }
 
 void SceneNetEntityLink::TeleportLocalPlayer(const float* position) {

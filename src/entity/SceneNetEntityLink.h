@@ -38,6 +38,17 @@ public:
         "SceneNetEntityLink.m_LostExperienceOffer"};
     // Set by the shell: the basic actions' standing flag follows the local player's sit and stand.
     Hook<std::function<void(uint8_t)>> m_StandingFlag{"SceneNetEntityLink.m_StandingFlag"};
+    // Set by the shell: a window opened by id with its parameter; the report manager shown when the local
+    // player is placed in the prison.
+    Hook<std::function<void(int32_t, int32_t)>> m_OpenWindow{"SceneNetEntityLink.m_OpenWindow"};
+    Hook<std::function<void()>> m_ReshowAutoCheckPage{"SceneNetEntityLink.m_ReshowAutoCheckPage"};
+    void OpenWindow(int32_t id, int32_t parameter) override {
+        if (m_OpenWindow) m_OpenWindow(id, parameter);
+    }
+    void ReshowAutoCheckPage() override {
+        if (m_ReshowAutoCheckPage) m_ReshowAutoCheckPage();
+    }
+    bool FeatureEnabled(int32_t feature) override;
 
     // Set by the shell: the local player's ammunition, by item id (its kind; the new count).
     Hook<std::function<std::optional<int32_t>(uint32_t itemId)>> m_AidItemKind{

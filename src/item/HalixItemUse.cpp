@@ -259,7 +259,8 @@ bool HalixItemSlotManager::UseItem(HalixItem* item) {
             CRegionAttrMap* regions = GetRegionAttrMap();
             if (regions && UseOwner() && regions->IsInAreas191To194(UseOwner()->GetPosition()))
                 return OpenItemUseWindow(308, false);
-            return OpenItemUseWindow(252, false);
+            const auto& take = GetItemUseLinks().takeHomePortalItem;
+            return take && take(item);
         }
         return TryUseGeneralScroll(item);
     }
@@ -739,8 +740,8 @@ bool HalixItemSlotManager::TryUseAutoItem(HalixItem* item) {
     const auto* user = dynamic_cast<const CPlayer*>(self);
     if (item->GetAttribute(kAttrAutoGrade) != 0 && user && user->GetGrade() < 11) return false;
     if (!CheckTeleportCoolTime(item) || item->IsInUse()) return false;
-    Services().Sound().PlayInterfaceSound("autoitem.wav");
-    return TakeIntoWindow(232, item, false, true);
+    const auto& take = GetItemUseLinks().takeAccusationItem;
+    return take && take(item);
 }
 
 // ---- box answers that need the manager ----

@@ -63,6 +63,10 @@ struct ItemUseLinks {
 
     Hook<std::function<void(uint32_t type, uint32_t id, int inven, int slot, int stack)>> scrollResult{
         "ItemUseLinks.scrollResult"};
+    // The home portal window (252) keeps a used home-portal scroll and opens; false when it did not.
+    Hook<std::function<bool(HalixItem* item)>> takeHomePortalItem{"ItemUseLinks.takeHomePortalItem"};
+    // The accusation window (232) takes a used accusation item; false when it did not.
+    Hook<std::function<bool(HalixItem* item)>> takeAccusationItem{"ItemUseLinks.takeAccusationItem"};
     // The character window (313) equips the bag item the mouse holds (the equip confirmation's OK).
     Hook<std::function<void()>> equipHeldItem{"ItemUseLinks.equipHeldItem"};
 };

@@ -1,11 +1,13 @@
 #include "shell/AutoPlayWiring.h"
 
+#include "item/ItemUseLinks.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/MsgBoxAnswerWiring.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CEntityInfoSpriteInWorldMgr.h"
 #include "windows/hud/CUIAssassinKillPoint.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
+#include "windows/hud/CUIAutoCheckWindow.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 
@@ -21,13 +23,18 @@ void InstallAutoPlayWiring() {
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
             return new CUIAssassinKillPoint(&manager);
         });
-    static const uint16_t kSent[] = {CUIAutoCheckSystemMgr::kReportRequest};
+    static const uint16_t kSent[] = {CUIAutoCheckSystemMgr::kReportRequest,
+                                     CUIAutoCheckWindow::kAccuseRequest};
     MarkSentMessages("automated-play report", kSent);
     CUIWindowMgr::RegisterWindowClass(
         "CUIAutoCheckSystemMgr",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
             return new CUIAutoCheckSystemMgr(&manager);
         });
+    CUIWindowMgr::RegisterWindowClass("CUIAutoCheckWindow",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIAutoCheckWindow(&manager); });
+    GetItemUseLinks().takeAccusationItem = &TakeAccusationItem;
     CUIWindowMgr::RegisterWindowClass(
         "CUIMyDemeritManager",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {

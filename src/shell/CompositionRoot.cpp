@@ -88,6 +88,7 @@
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
+#include "windows/hud/CUIMagicBox.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 #include "windows/hud/CUIClientTrade.h"
@@ -728,6 +729,7 @@ void InstallMessageReaders() {
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();
+    RegisterMagicBoxMessages();
 }
 
 void RemoveWiring() {

@@ -124,6 +124,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/KeyboardManagerClass.h"
 #include "ui/UIScreen.h"
+#include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/npc/CUINpcMenu.h"
@@ -596,6 +597,12 @@ void GameClientManagerClass::Construct() {
         };
         link->m_SetAidItemCount = &SetAidItemCount;
         link->m_StandingFlag = [](uint8_t flag) { CBasicAction::Get().SetStandingFlag(flag); };
+        link->m_OpenWindow = [](int32_t id, int32_t parameter) {
+            if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(id, parameter);
+        };
+        link->m_ReshowAutoCheckPage = [] {
+            if (CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find()) reports->ShowIfInPrison();
+        };
         link->Install();
     }
     Own(new (std::nothrow) CClientProjectShadow(m_pEngine));

@@ -3,10 +3,17 @@
 #include <string>
 
 #include "entity/CPlayer.h"
+#include "item/ItemUseLinks.h"
+#include "item/ScrollUseHooks.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CCharacterCostumePreview.h"
+#include "windows/hud/CUIHomePortalWindow.h"
+#include "windows/hud/CUIJukeBox.h"
 #include "windows/hud/CUIKeyHelp.h"
 #include "windows/hud/CUILevelUp.h"
+#include "windows/hud/CUIMagicBox.h"
 #include "windows/hud/CUIMeetPlace.h"
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIWatch.h"
@@ -31,6 +38,22 @@ void InstallSmallWindowWiring() {
     RegisterSmallWindow<CUILevelUp>("CUILevelUp");
     RegisterSmallWindow<CUIMeetPlace>("CUIMeetPlace");
     RegisterSmallWindow<CUIMiniMapSub>("CUIMiniMapSub");
+    RegisterSmallWindow<CUIMagicBox>("CUIMagicBox");
+    RegisterSmallWindow<CUIHomePortalWindow>("CUIHomePortalWindow");
+    RegisterSmallWindow<CUIJukeBox>("CUIJukeBox");
+    RegisterSmallWindow<CCharacterCostumePreview>("CCharacterCostumePreview");
+    GetItemUseLinks().takeHomePortalItem = &TakeHomePortalItem;
+    GetScrollUseHooks().homePortalId = [] {
+        const CUIHomePortalWindow* window = CUIHomePortalWindow::Find();
+        return window ? window->GetChosenId() : 0;
+    };
+    static const uint16_t kBoxSent[] = {CUIMagicBox::kCloseRequest, CUIMagicBox::kTakeAllRequest};
+    MarkSentMessages("treasure box", kBoxSent);
+    static const uint16_t kDanceSent[] = {CUIJukeBox::kDanceRequest};
+    MarkSentMessages("jukebox", kDanceSent);
+    GetItemUseLinks().removeMagicBox = [](uint32_t type) {
+        if (CUIMagicBox* box = CUIMagicBox::Find()) box->RemoveItem(type);
+    };
     CUIMiniMapSub::Links().inRestrictedArea = [] {
         const CPlayer* player = CPlayer::GetLocalPlayer();
         CRegionAttrMap* regions = GetRegionAttrMap();

@@ -490,27 +490,33 @@ TEST_F(ItemUseTest, TheAutomaticItemNeedsAnotherPlayerAsTarget) {
     graph.AddEntity(&other);
     graph.AddEntity(&player);
     HalixItem* item = Put(kAutoItem, 0x20, 1, 26);
+    // The accusation window refuses here, so the item stays free.
+    HalixItem* offered = nullptr;
+    GetItemUseLinks().takeAccusationItem = [&offered](HalixItem* taken) {
+        offered = taken;
+        return false;
+    };
     struct Case {
         const char* what;
         HalixID2 target;
         uint32_t targetState;
         std::vector<std::string> lines;
-        std::vector<std::string> sounds;
+        bool offeredToWindow;
     } cases[] = {
-        {"no target", HalixID2(), 0x60006, {"T1626"}, {}},
-        {"the player itself", player.GetID(), 0x60006, {"T1900023"}, {}},
-        {"a trading player", other.GetID(), 0xD0002, {"T1900024"}, {}},
-        {"a player in a shop", other.GetID(), 0xD0006, {"T1900019"}, {}},
-        {"another player", other.GetID(), 0x60006, {}, {"autoitem.wav"}},
+        {"no target", HalixID2(), 0x60006, {"T1626"}, false},
+        {"the player itself", player.GetID(), 0x60006, {"T1900023"}, false},
+        {"a trading player", other.GetID(), 0xD0002, {"T1900024"}, false},
+        {"a player in a shop", other.GetID(), 0xD0006, {"T1900019"}, false},
+        {"another player", other.GetID(), 0x60006, {}, true},
     };
     for (const Case& c : cases) {
         targeting.target = c.target;
         other.ForceState(c.targetState);
         chat.lines.clear();
-        sound.sounds.clear();
-        EXPECT_FALSE(items.UseItem(item)) << c.what << ": window 232 is not built";
+        offered = nullptr;
+        EXPECT_FALSE(items.UseItem(item)) << c.what;
         EXPECT_EQ(chat.lines, c.lines) << c.what;
-        EXPECT_EQ(sound.sounds, c.sounds) << c.what;
+        EXPECT_EQ(offered, c.offeredToWindow ? item : nullptr) << c.what;
         ExpectLocksHold();
     }
     EXPECT_TRUE(server.sent.empty());

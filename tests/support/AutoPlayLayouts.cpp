@@ -107,6 +107,17 @@ fixtures::UiLayout DemeritHelpLayout() {
     return layout;
 }
 
+fixtures::UiLayout AccusationLayout() {
+    fixtures::UiLayout layout = AutoPanel(260, 200);
+    UiRecord list = AutoTyped(fixtures::kUiListBox, 10, 24, 240, 140);
+    list.children = {fixtures::UiPictureRecord(0, 0, 240, 14, Ids::kField)};
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 240, 18, Ids::kButton, "Accusation"),
+                       fixtures::UiCaptionButton(242, 0, 18, 18, Ids::kButton, "x"), list,
+                       fixtures::UiCaptionButton(40, 172, 80, 20, Ids::kButton, "Accuse"),
+                       fixtures::UiCaptionButton(140, 172, 80, 20, Ids::kButton, "Cancel")};
+    return layout;
+}
+
 fixtures::UiLayout ReportPageLayout(const char* title) {
     fixtures::UiLayout layout = AutoPanel(260, 240);
     UiRecord list = AutoTyped(fixtures::kUiListBox, 10, 24, 240, 180);
@@ -129,6 +140,7 @@ void WriteAutoPlayLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/Auto_3.ui", fixtures::WriteUiLayout(DemeritLayout()));
     WriteSampleFile(ui + "/Auto_4.ui", fixtures::WriteUiLayout(DemeritAccuseInfoLayout()));
     WriteSampleFile(ui + "/Auto_5.ui", fixtures::WriteUiLayout(DemeritHelpLayout()));
+    WriteSampleFile(ui + "/Auto_1.ui", fixtures::WriteUiLayout(AccusationLayout()));
     WriteSampleFile(ui + "/08_Auto_1.ui", fixtures::WriteUiLayout(ReportPageLayout("Report")));
     WriteSampleFile(ui + "/08_Auto_2.ui", fixtures::WriteUiLayout(ReportPageLayout("Rules")));
 }

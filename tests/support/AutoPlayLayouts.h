@@ -17,6 +17,8 @@ fixtures::UiLayout KillPointLayout();
 fixtures::UiLayout DemeritLayout();
 fixtures::UiLayout DemeritAccuseInfoLayout();
 fixtures::UiLayout DemeritHelpLayout();
+// The accusation window (Auto_1.ui): drag bar, cancel, explanation list, accuse, cancel.
+fixtures::UiLayout AccusationLayout();
 // A page of the report manager (08_Auto_1.ui, 08_Auto_2.ui): drag bar, close, other page, report, close, list.
 fixtures::UiLayout ReportPageLayout(const char* title);
 

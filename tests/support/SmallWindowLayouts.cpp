@@ -72,6 +72,51 @@ fixtures::UiLayout MiniMapSubLayout() {
     return layout;
 }
 
+fixtures::UiLayout TreasureBoxLayout() {
+    fixtures::UiLayout layout = SmallPanel(400, 200, 220, 160);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 200, 18, Ids::kButton, "Treasure"),
+                       fixtures::UiCaptionButton(202, 0, 18, 18, Ids::kButton, "x")};
+    for (int i = 0; i < 3; ++i)
+        layout.controls.push_back(fixtures::UiPictureButton(10, 24 + 36 * i, 32, 32, Ids::kField));
+    layout.controls.push_back(fixtures::UiCaptionButton(140, 134, 70, 20, Ids::kButton, "Take all"));
+    layout.controls.push_back(fixtures::UiScrollBarRecord(0, 196, 24, 104));
+    for (int i = 0; i < 3; ++i) layout.controls.push_back(fixtures::UiPlacedText(50, 32 + 36 * i, 140, 14));
+    return layout;
+}
+
+fixtures::UiLayout HomePortalLayout() {
+    fixtures::UiLayout layout = SmallPanel(300, 150, 240, 220);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 240, 18, Ids::kButton, "Home portal"),
+                       SmallTipList(8, 24, 224, 160),
+                       fixtures::UiCaptionButton(40, 192, 70, 20, Ids::kButton, "OK"),
+                       fixtures::UiCaptionButton(130, 192, 70, 20, Ids::kButton, "Close")};
+    return layout;
+}
+
+fixtures::UiLayout JukeBoxLayout() {
+    fixtures::UiLayout layout = SmallPanel(300, 150, 240, 220);
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 220, 18, Ids::kButton, "Jukebox"),
+                       fixtures::UiCaptionButton(222, 0, 18, 18, Ids::kButton, "x"),
+                       fixtures::UiCaptionButton(40, 192, 70, 20, Ids::kButton, "Play"),
+                       fixtures::UiCaptionButton(130, 192, 70, 20, Ids::kButton, "Close"),
+                       SmallTipList(8, 24, 224, 160)};
+    return layout;
+}
+
+fixtures::UiLayout CostumePreviewLayout() {
+    fixtures::UiLayout layout = SmallPanel(600, 120, 272, 320);
+    UiRecord picture = fixtures::UiPlacedPicture(8, 24, 256, 256, 0);
+    picture.type = fixtures::kUiBox;
+    layout.controls = {fixtures::UiCaptionButton(0, 0, 252, 18, Ids::kButton, "Costume"),
+                       fixtures::UiCaptionButton(254, 0, 18, 18, Ids::kButton, "x"),
+                       picture,
+                       fixtures::UiCaptionButton(8, 288, 60, 20, Ids::kButton, "<"),
+                       fixtures::UiCaptionButton(72, 288, 60, 20, Ids::kButton, ">"),
+                       fixtures::UiCaptionButton(140, 288, 60, 20, Ids::kButton, "+"),
+                       fixtures::UiCaptionButton(204, 288, 60, 20, Ids::kButton, "-")};
+    return layout;
+}
+
 void WriteSmallWindowLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
@@ -79,6 +124,10 @@ void WriteSmallWindowLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/watch.ui", fixtures::WriteUiLayout(WatchLayout()));
     WriteSampleFile(ui + "/Key_Help.ui", fixtures::WriteUiLayout(KeyHelpLayout()));
     WriteSampleFile(ui + "/07_UP.ui", fixtures::WriteUiLayout(LevelUpLayout()));
+    WriteSampleFile(ui + "/Treasure.ui", fixtures::WriteUiLayout(TreasureBoxLayout()));
+    WriteSampleFile(ui + "/Portal.ui", fixtures::WriteUiLayout(HomePortalLayout()));
+    WriteSampleFile(ui + "/Juke_Box.ui", fixtures::WriteUiLayout(JukeBoxLayout()));
+    WriteSampleFile(ui + "/07_Style_Viewer.ui", fixtures::WriteUiLayout(CostumePreviewLayout()));
     WriteSampleFile(ui + "/MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
     WriteSampleFile(ui + "/08_MiniMap_Sub.ui", fixtures::WriteUiLayout(MiniMapSubLayout()));
 }

@@ -15,7 +15,15 @@ fixtures::UiLayout LevelUpLayout();
 // MiniMap_Sub.ui and 08_MiniMap_Sub.ui: six buttons in a row, the waiting-talk count, the party matching button.
 fixtures::UiLayout MiniMapSubLayout();
 
-// folder/bitmaps/interface4/UI/<the four layouts>.
+// Treasure.ui: drag bar, close, three item slots, take-all, the scroll bar, three name boxes.
+fixtures::UiLayout TreasureBoxLayout();
+// Portal.ui: drag bar, portal list, OK, close. Juke_Box.ui: drag bar, close, play, close, track list.
+fixtures::UiLayout HomePortalLayout();
+fixtures::UiLayout JukeBoxLayout();
+// 07_Style_Viewer.ui: title, close, the picture box, turn left and right, zoom in and out.
+fixtures::UiLayout CostumePreviewLayout();
+
+// folder/bitmaps/interface4/UI/<the layouts above>.
 void WriteSmallWindowLayouts(const std::string& folder);
 
 }  // namespace testsupport

@@ -598,6 +598,19 @@ void WorldScript::SayAsPartner() {
     m_Queued.push_back({0x1F03, fixtures::ChatLineBody({kPlayerId, kPlayerName, 0, kPartnerLine, {}})});
 }
 
+void WorldScript::TellTimeAndLevelUp(uint32_t seconds, uint8_t level) {
+    std::lock_guard lock(m_Lock);
+    ByteWriter clock;
+    clock.U32(seconds);
+    m_Queued.push_back({0x1826, clock.Str()});
+    // Sequence, key, level, padding to 16, stat points, skill points at 20, life and mana from 24.
+    ByteWriter up;
+    up.U32(++m_LifeSequence).U32(m_OwnType).U32(m_OwnId).U8(level).U8(0).U8(0).U8(0);
+    up.U16(m_StatPoints).U16(0).U16(0).U16(0);
+    up.I32(kStatLife).I32(kStatLife).I32(kStatMana).I32(kStatMana);
+    m_Queued.push_back({0x180A, up.Str()});
+}
+
 // A blow of kind 5 (damage) that leaves the character no life.
 FakeMessage WorldScript::KillingBlowLocked() {
     ByteWriter w;

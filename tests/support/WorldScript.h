@@ -155,6 +155,9 @@ public:
     int32_t MonsterLife(uint32_t id) const;
     // A chat line of the other player (kPartnerLine) with the next keep-alive's answer.
     void SayAsPartner();
+    // The server's clock (0x1826, seconds since 1970) and a level-up of the character (0x180A, its stat
+    // points kept) with the next keep-alive's answer.
+    void TellTimeAndLevelUp(uint32_t seconds, uint8_t level);
     // The quest requests received (bodies of 0x1A03, 0x1A09 and 0x1A05, the first kHeardKept each).
     std::vector<std::string> QuestRequests(uint16_t id) const;
 

@@ -564,10 +564,16 @@ TEST_F(CUIWindowMgrTest, OpeningClosingAndQueues) {
     EXPECT_EQ(OpenIds(), (std::vector<int32_t>{0, 2, 6, 8, 12, 24, 11, 78, 23})) << "22 needs feature 5";
 }
 
-TEST_F(CUIWindowMgrTest, StartupWindowsWithMiniMapSub) {
+TEST_F(CUIWindowMgrTest, StartupWindowsWithMiniMapSubAndWatch) {
     Build({113});
     manager->OpenStartupWindows();
     EXPECT_EQ(OpenIds().back(), 286);
+    manager->CloseAllWindows();
+    Build({113, 166});
+    manager->OpenStartupWindows();
+    const std::vector<int32_t> open = OpenIds();
+    ASSERT_GE(open.size(), 2u);
+    EXPECT_EQ(std::vector<int32_t>(open.end() - 2, open.end()), (std::vector<int32_t>{286, 319}));
 }
 
 TEST_F(CUIWindowMgrTest, EscapeQueuesTheTopWindowItMayClose) {

@@ -3,12 +3,18 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ClientGlobals.h"
 #include "core/PerformanceTime.h"
 #include "entity/CPlayer.h"
+#include "fixtures/RegionFileWriter.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
+#include "item/ItemUseLinks.h"
 #include "net/CDisposer.h"
+#include "net/CPendingProtocolList.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
@@ -20,6 +26,7 @@
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
+#include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlListBox.h"
@@ -28,7 +35,10 @@
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
+#include "windows/hud/CUIAutoCheckWindow.h"
 #include "windows/hud/CUIMyDemeritManager.h"
+#include "world/CRegionAttrMap.h"
+#include "world/RegionSystem.h"
 
 namespace {
 
@@ -50,8 +60,8 @@ std::string DemeritByte(int v) {
 // 192) on the sample's layouts, the real dispatcher on a scripted server.
 class DemeritWindowTest : public ::testing::Test {
 protected:
-    explicit DemeritWindowTest(bool reportManager = false)
-        : features{{61, 1}, {192, reportManager ? 1 : 0}, {78, 0}} {}
+    explicit DemeritWindowTest(bool reportManager = false, bool accusation = false)
+        : features{{61, 1}, {192, reportManager ? 1 : 0}, {78, 0}, {54, accusation ? 1 : 0}} {}
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         for (auto [id, text] : {std::pair{517, "D"},
@@ -77,7 +87,17 @@ protected:
                                 {1920109, "Wait"},
                                 {1920111, "Refused"},
                                 {1920108, "Next report"},
-                                {8011, "in"}})
+                                {8011, "in"},
+                                {1900004, "E4"},
+                                {1900058, "E58"},
+                                {10003, "Cancelled"},
+                                {1900014, "Accepted"},
+                                {1900074, "R19"},
+                                {1900020, "R100"},
+                                {1900016, "R107"},
+                                {1900021, "Wait"},
+                                {1900026, "sec"},
+                                {1900015, "min"}})
             testsupport::AddText(texts, id, text);
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -358,6 +378,159 @@ TEST_F(ReportManagerTest, AReportIsRefusedInOrderAndItsGrantStartsTenMinutesOfCo
     EXPECT_EQ(chat->lines, std::vector<std::string>{"Wait"});
     world.graph.RemoveEntity(&wolf);
     world.graph.RemoveEntity(&other);
+}
+
+TEST_F(ReportManagerTest, ArrivingInThePrisonShowsTheStatementCentredAndElsewhereNothing) {
+    CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find();
+    ASSERT_NE(reports, nullptr);
+    reports->SelectPage(CUIAutoCheckSystemMgr::kHelpPage);
+    reports->ShowIfInPrison();
+    windows->ProcessOpenRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId)) << "no region map";
+
+    // Map tile 5-0 is all prison (area 124); the hero stands on tile 0 first.
+    testsupport::TempDir regions;
+    regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
+    ASSERT_TRUE(CreateRegionSystem("", regions.Path().c_str()));
+    reports->ShowIfInPrison();
+    windows->ProcessOpenRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId));
+    const float prisonX = 5 * CRegionAttrMap::kTileSize + 1000;
+    world.graph.SetEntityPosition(&hero, prisonX, testsupport::FlatGround::kGround, 1000);
+    reports->ShowIfInPrison();
+    windows->ProcessOpenRequests();
+    EXPECT_TRUE(windows->IsWindowOpen(CUIAutoCheckSystemMgr::kWindowId));
+    EXPECT_EQ(reports->GetCurrentPage(), reports->GetStatement());
+    EXPECT_TRUE(reports->GetStatement()->IsVisible());
+    EXPECT_EQ(reports->GetStatement()->m_X, g_ScreenWidth / 2 - reports->GetStatement()->m_Width / 2);
+    EXPECT_EQ(reports->GetStatement()->m_Y, g_ScreenHeight / 2 - reports->GetStatement()->m_Height / 2);
+    DestroyRegionSystem();
+}
+
+// With feature 54 the accusation window (232) takes accusation items.
+class AccusationWindowTest : public DemeritWindowTest {
+protected:
+    static constexpr uint32_t kAccuseType = 0x300051;
+    static constexpr uint32_t kAccuseId = 0x20;
+
+    AccusationWindowTest() : DemeritWindowTest(false, true) {}
+    void SetUp() override {
+        DemeritWindowTest::SetUp();
+        kit.AddScript(kAccuseType, 81, {}, "accuse");
+        slots.Reset(&hero);
+        HalixItemSlotManager::SetLocal(&slots);
+        item = kit.Put(slots, kAccuseType, kAccuseId, 1, 26, 3);
+        window = CUIAutoCheckWindow::Find();
+        const HalixID2 otherKey(0x30101, 88);
+        const D3DXVECTOR3 pos(1100, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        other.Setup(&otherKey, "Other", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&other);
+        hero.GetBioticTarget().SetCurrentTarget(otherKey);
+    }
+    void TearDown() override {
+        world.graph.RemoveEntity(&other);
+        HalixItemSlotManager::SetLocal(nullptr);
+        DemeritWindowTest::TearDown();
+    }
+    // The item offered to the window through the item use's link, as a used accusation item is.
+    void Offer() {
+        const auto& take = GetItemUseLinks().takeAccusationItem;
+        ASSERT_TRUE(take);
+        ASSERT_TRUE(take(item));
+        windows->ProcessOpenRequests();
+        ASSERT_TRUE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId));
+    }
+    // The accusations the server received, once one has come (5 seconds at most).
+    std::vector<std::string> SentAccusations() {
+        std::vector<std::string> sent;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sent.empty() && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& m : server.Received())
+                if (m.id == CUIAutoCheckWindow::kAccuseRequest) sent.push_back(m.body);
+            if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return sent;
+    }
+    static std::string Reply(int result, int extra, int32_t value) {
+        return DemeritByte(result) + DemeritLe32(static_cast<int32_t>(kAccuseType)) +
+               DemeritLe32(static_cast<int32_t>(kAccuseId)) + DemeritByte(1) + DemeritByte(26) +
+               DemeritByte(extra) + DemeritLe32(value);
+    }
+
+    itemtest::ItemTestKit kit;
+    HalixItemSlotManager slots;
+    CPendingProtocolList pending;
+    CPlayer other;
+    HalixItem* item = nullptr;
+    CUIAutoCheckWindow* window = nullptr;
+};
+
+TEST_F(AccusationWindowTest, TheAccusationTravelsWithTheItemAndTheReplyClosesTheWindowAndUsesTheItem) {
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CanOpen());
+    Connect();
+    Offer();
+    EXPECT_TRUE(item->IsInUse());
+    EXPECT_EQ(window->GetTargetId(), 88u);
+    auto* list = dynamic_cast<CUIControlListBox*>(window->GetControl(CUIAutoCheckWindow::kExplanation));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 5);
+    EXPECT_STREQ(list->GetRowText(0), "E4");
+    EXPECT_STREQ(list->GetRowText(4), "E58");
+
+    Click(window->GetControl(CUIAutoCheckWindow::kAccuse));
+    const std::vector<std::string> sent = SentAccusations();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], DemeritLe32(static_cast<int32_t>(kAccuseType)) +
+                           DemeritLe32(static_cast<int32_t>(kAccuseId)) + DemeritByte(1) + DemeritByte(26) +
+                           DemeritLe32(88));
+    EXPECT_TRUE(pending.IsPending(CUIAutoCheckWindow::kAccuseRequest));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId)) << "it waits for the reply";
+
+    // A reply one byte short changes nothing; the acceptance takes the stack the server gives.
+    Deliver(0x141E, Reply(0, 2, 0).substr(0, 15));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId));
+    EXPECT_TRUE(item->IsInUse());
+    Deliver(0x141E, Reply(0, 2, 0));
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId));
+    EXPECT_FALSE(pending.IsPending(CUIAutoCheckWindow::kAccuseRequest));
+    ASSERT_EQ(slots.FindItemByID2(HalixID2(kAccuseType, kAccuseId)), item);
+    EXPECT_FALSE(item->IsInUse());
+    EXPECT_EQ(item->GetCurStack(), 2);
+    EXPECT_EQ(chat->lines, std::vector<std::string>{"Accepted"});
+    EXPECT_EQ(window->GetItem(), nullptr);
+}
+
+TEST_F(AccusationWindowTest, RefusalsPrintTheirLinesAndAStrayReplyOpensNothing) {
+    Connect();
+    const struct {
+        int result;
+        int32_t value;
+        const char* line;
+    } cases[] = {
+        {19, 0, "R19"},           {100, 0, "R100"},        {107, 0, "R107"},
+        {106, 60, "Wait 60 sec"}, {106, 61, "Wait 1 min"}, {106, 7200, "Wait 120 min"},
+    };
+    for (const auto& c : cases) {
+        chat->lines.clear();
+        Deliver(0x141E, Reply(c.result, 0, c.value));
+        windows->ProcessOpenRequests();
+        EXPECT_EQ(chat->lines, std::vector<std::string>{c.line}) << c.result;
+        EXPECT_EQ(chat->kinds.back(), 12) << c.result;
+        EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId)) << c.result;
+    }
+    EXPECT_EQ(item->GetCurStack(), 3) << "a refusal keeps the item";
+}
+
+TEST_F(AccusationWindowTest, CancelLetsTheItemGoAndClosesTheWindow) {
+    Offer();
+    Click(window->GetControl(CUIAutoCheckWindow::kCancelToo));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIAutoCheckWindow::kWindowId));
+    EXPECT_FALSE(item->IsInUse());
+    EXPECT_EQ(window->GetTargetId(), 0u);
+    EXPECT_EQ(chat->lines, std::vector<std::string>{"Cancelled"});
+    EXPECT_EQ(chat->kinds, std::vector<int>{9});
 }
 
 }  // namespace

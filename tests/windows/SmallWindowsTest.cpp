@@ -1,27 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/CTimer.h"
-#include "platform/win32/Time.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
+#include "fixtures/GrItemBuilder.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
+#include "item/ItemUseLinks.h"
+#include "item/ScrollUseHooks.h"
 #include "net/CDisposer.h"
+#include "net/CEntityMessageRouter.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
+#include "platform/win32/Time.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MapLoginReceivers.h"
 #include "support/FakeGameServer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
+#include "support/PlainSceneEntity.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
@@ -29,18 +38,25 @@
 #include "tables/CPortalTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIControlListBox.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
 #include "windows/hud/CBeginAdviser.h"
+#include "windows/hud/CCharacterCostumePreview.h"
 #include "windows/hud/CUIAssassinKillPoint.h"
+#include "windows/hud/CUIHomePortalWindow.h"
+#include "windows/hud/CUIJukeBox.h"
 #include "windows/hud/CUIKeyHelp.h"
 #include "windows/hud/CUILevelUp.h"
+#include "windows/hud/CUIMagicBox.h"
 #include "windows/hud/CUIMeetPlace.h"
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIWatch.h"
+#include "world/SceneGraphClass.h"
 
 // Named, so that its helpers do not meet those of the tests batched with it.
 namespace small_windows_test {
@@ -140,12 +156,24 @@ protected:
         windows->ProcessCloseRequests();
         windows->ProcessOpenRequests();
     }
+    // The bodies of that message the server received, once one has come (5 seconds at most).
+    std::vector<std::string> SentBodies(uint16_t id) {
+        std::vector<std::string> sent;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (sent.empty() && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& m : server.Received())
+                if (m.id == id) sent.push_back(m.body);
+            if (sent.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return sent;
+    }
     template <class Window>
     Window* Find(int32_t id) const {
         return dynamic_cast<Window*>(windows->FindWindowById(id));
     }
 
-    testsupport::ScopedFeatures features{{166, 1}, {132, 1}, {51, 1}, {153, 1}, {133, 1}, {113, 1}, {194, 1}};
+    testsupport::ScopedFeatures features{{166, 1}, {132, 1}, {51, 1},  {153, 1},
+                                         {133, 1}, {113, 1}, {194, 1}, {26, 1}};
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
     testsupport::RecordingSound sound;
@@ -154,6 +182,9 @@ protected:
     CTextTable* savedTexts = nullptr;
     CPlayer hero;
     CTimer timer;
+    itemtest::ItemTestKit kit;
+    HalixItemSlotManager slots;
+    static constexpr uint32_t kHomeScrollType = 0x300045;
     std::unique_ptr<CUIWindowMgr> windows;
     CProtocolDataPool pool{8, 4};
     CDisposer disposer{0};
@@ -397,6 +428,265 @@ TEST_F(SmallWindowsTest, MiniMapButtonsFollowTheirFlagsTheRestrictedAreasAndObse
     ASSERT_EQ(chat->lines.size(), lines + 2);
     EXPECT_EQ(chat->lines.back(), "Observers cannot");
     hero.SetPlayerFlags(0);
+}
+
+// The box stands among the server's entities.
+class BoxEntity : public testsupport::PlainSceneEntity {
+public:
+    using PlainSceneEntity::PlainSceneEntity;
+    uint32_t GetSceneKindClass() const override { return SceneGraphClass::kNetEntityBit; }
+};
+
+// A box in the flat world, 1000 units east of the hero; the catalogue knows the two item types it holds.
+class TreasureBoxTest : public SmallWindowsTest {
+protected:
+    static constexpr uint32_t kBoxType = 0x70001;
+    static constexpr uint32_t kBoxId = 600;
+    static constexpr uint32_t kKeyType = 0x300040;
+    static constexpr uint32_t kGemType = 0x300041;
+    static constexpr uint32_t kRingType = 0x300042;
+
+    void SetUp() override {
+        SmallWindowsTest::SetUp();
+        kit.AddScript(kKeyType, 49, {}, "Key");
+        kit.AddScript(kGemType, 1, {}, "Gem");
+        kit.AddScript(kRingType, 1, {}, "Ring");
+        slots.Reset(&hero);
+        HalixItemSlotManager::SetLocal(&slots);
+        kit.Put(slots, kKeyType, 31, 1, 4, 1);
+        world.graph.AddEntity(&box);
+        window = Find<CUIMagicBox>(CUIMagicBox::kWindowId);
+    }
+    void TearDown() override {
+        world.graph.RemoveEntity(&box);
+        HalixItemSlotManager::SetLocal(nullptr);
+        SmallWindowsTest::TearDown();
+    }
+    // Result, box key, opening item key, two unused bytes, the count and its records, padded to 570 bytes.
+    static std::string Contents(int result, int count, const std::vector<uint32_t>& types) {
+        std::string body(1, static_cast<char>(result));
+        body += Le32(kBoxType) + Le32(kBoxId) + Le32(kKeyType) + Le32(31) + std::string(2, '\0');
+        body += std::string(1, static_cast<char>(count));
+        uint32_t id = 900;
+        for (uint32_t type : types) body += testsupport::GrItemBuilder(type, id++).Stack(1).Bytes();
+        body.resize(570, '\0');
+        return body;
+    }
+    std::vector<std::string> Names() {
+        window->Draw();
+        std::vector<std::string> names;
+        for (int i = 0; i < CUIMagicBox::kVisible; ++i) {
+            auto* text = dynamic_cast<CUIControlTextBox*>(window->GetControl(CUIMagicBox::kFirstName + i));
+            names.push_back(text ? text->GetText() : "<none>");
+        }
+        return names;
+    }
+
+    BoxEntity box{HalixID2(kBoxType, kBoxId), D3DXVECTOR3(2000, testsupport::FlatGround::kGround, 1000)};
+    CUIMagicBox* window = nullptr;
+};
+
+TEST_F(TreasureBoxTest, TheContentsOpenTheWindowThreeAtATimeAndTakeAllAsksForTheBox) {
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CanOpen());
+    Connect();
+    // A refusal opens nothing and keeps the key; ten records named where the slots hold six.
+    Deliver(0x1409, Contents(7, 1, {kGemType}));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIMagicBox::kWindowId));
+    EXPECT_NE(slots.FindItemByID(31), nullptr);
+    Deliver(0x1409,
+            Contents(0, 200, {kGemType, kRingType, kGemType, kRingType, 0x3FFFFF, kGemType, kGemType}));
+    EXPECT_EQ(slots.FindItemByID(31), nullptr) << "the key is used up";
+    ASSERT_TRUE(windows->IsWindowOpen(CUIMagicBox::kWindowId));
+    EXPECT_EQ(window->GetBoxKey(), HalixID2(kBoxType, kBoxId));
+    EXPECT_EQ(window->GetItemCount(), 5) << "the unknown type leaves its slot empty; the seventh is not kept";
+    EXPECT_EQ(sound.sounds.back(), "open_box.wav");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Gem", "Ring", "Gem"}));
+    auto* bar = dynamic_cast<CUIControlScrollBar*>(window->GetControl(CUIMagicBox::kScroll));
+    ASSERT_NE(bar, nullptr);
+    bar->SetPosition(3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ring", "", "Gem"}));
+
+    // The take-all reply removes by type, the first of each.
+    Click(window->GetControl(CUIMagicBox::kTakeAll));
+    const std::vector<std::string> sent = SentBodies(CUIMagicBox::kTakeAllRequest);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Le32(kBoxId));
+    GetItemUseLinks().removeMagicBox(kRingType);
+    EXPECT_EQ(window->GetItemCount(), 4);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Ring", "", "Gem"})) << "the first ring went";
+    bar->SetPosition(0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Gem", "", "Gem"}));
+}
+
+TEST_F(TreasureBoxTest, TheWindowClosesBeyondAThousandUnitsAndTellsTheServer) {
+    Connect();
+    Deliver(0x1409, Contents(0, 1, {kGemType}));
+    ASSERT_TRUE(windows->IsWindowOpen(CUIMagicBox::kWindowId));
+    windows->Update(0.0f);
+    windows->ProcessCloseRequests();
+    EXPECT_TRUE(windows->IsWindowOpen(CUIMagicBox::kWindowId)) << "exactly 1000 units keeps it";
+    box.m_Pos.x = 2001;
+    windows->Update(0.0f);
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIMagicBox::kWindowId));
+    EXPECT_EQ(window->GetItemCount(), 0);
+    const std::vector<std::string> sent = SentBodies(CUIMagicBox::kCloseRequest);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Le32(kBoxType) + Le32(kBoxId));
+}
+
+TEST_F(SmallWindowsTest, TheHomePortalWindowListsTheRacesPortalsAndUsesTheScrollTowardsThePickedOne) {
+    kit.AddScript(kHomeScrollType, 45, {}, "Home scroll");
+    slots.Reset(&hero);
+    HalixItemSlotManager::SetLocal(&slots);
+    HalixItem* scroll = kit.Put(slots, kHomeScrollType, 41, 1, 5, 2);
+    Connect();
+    CPortalTable portals(nullptr);
+    for (auto [id, name] : {std::pair{1, "Alpha"},
+                            {6, "Beta"},
+                            {16, "Gamma"},
+                            {37, "Delta"},
+                            {82, "Eps"},
+                            {113, "Zeta"},
+                            {200, "Omega"}})
+        portals.m_ListB.push_back({id, name});
+    testsupport::AddText(texts, 76, "Pick a portal");
+    auto* window = Find<CUIHomePortalWindow>(CUIHomePortalWindow::kWindowId);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->CanOpen());
+
+    ASSERT_TRUE(GetItemUseLinks().takeHomePortalItem(scroll));
+    ASSERT_TRUE(windows->IsWindowOpen(CUIHomePortalWindow::kWindowId));
+    EXPECT_EQ(window->GetItemKey(), scroll->GetID());
+    auto* list = dynamic_cast<CUIControlListBox*>(window->GetControl(CUIHomePortalWindow::kList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 4) << "a human sees 1, 6, 82 and 113";
+    EXPECT_STREQ(list->GetRowText(2), " Eps");
+
+    // OK before a pick only says so.
+    Click(window->GetControl(CUIHomePortalWindow::kOk));
+    EXPECT_EQ(chat->lines, std::vector<std::string>{"Pick a portal"});
+    EXPECT_TRUE(windows->IsWindowOpen(CUIHomePortalWindow::kWindowId));
+
+    Click(list->GetCell(2));
+    EXPECT_EQ(GetScrollUseHooks().homePortalId(), 82);
+    Click(window->GetControl(CUIHomePortalWindow::kOk));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIHomePortalWindow::kWindowId));
+    EXPECT_TRUE(slots.IsRequestPending()) << "the scroll's use went out";
+    slots.FinishRequest();
+    HalixItemSlotManager::SetLocal(nullptr);
+}
+
+TEST_F(SmallWindowsTest, TheJukeBoxDancesTowardsTheTargetAndADoubleClickSwitchesTheTrack) {
+    auto* jukebox = Find<CUIJukeBox>(CUIJukeBox::kWindowId);
+    ASSERT_NE(jukebox, nullptr);
+    ASSERT_TRUE(jukebox->CanOpen());
+    Connect();
+    EntityMessagePool pool(0);
+    CEntityMessageRouter router(pool);
+    auto* list = dynamic_cast<CUIControlListBox*>(jukebox->GetControl(CUIJukeBox::kList));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 8);
+    EXPECT_STREQ(list->GetRowText(7), " 08 - inside of me");
+
+    // Without a target nothing plays.
+    windows->OpenWindowById(CUIJukeBox::kWindowId, 0);
+    Click(list->GetCell(1));
+    EXPECT_EQ(jukebox->GetSelectedTrack(), 1);
+    Click(jukebox->GetControl(CUIJukeBox::kPlay));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIJukeBox::kWindowId));
+    EXPECT_FALSE(jukebox->IsPlaying());
+    EXPECT_TRUE(sound.music.empty());
+
+    const HalixID2 friendKey(0x30101, 88);
+    hero.GetBioticTarget().SetCurrentTarget(friendKey);
+    EXPECT_TRUE(jukebox->PlaySelectedTrack());
+    EXPECT_EQ(sound.music, "JukeBox\\02_Drvie_with_me.mp3");
+    const std::vector<std::string> sent = SentBodies(CUIJukeBox::kDanceRequest);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], Le32(0x30101) + Le32(88) + Le32(528));
+
+    // A double click on another row (its first click already selects it) stops the playing track.
+    windows->OpenWindowById(CUIJukeBox::kWindowId, 0);
+    windows->ProcessOpenRequests();
+    ASSERT_TRUE(windows->IsWindowOpen(CUIJukeBox::kWindowId));
+    const CUIControlBase* row = list->GetCell(4);
+    ASSERT_NE(row, nullptr);
+    env.MoveMouse(row->m_X + row->m_Width / 2, row->m_Y + row->m_Height / 2);
+    windows->OnMouseMove();
+    env.input.m_LeftButton = 1;
+    windows->OnLButtonDown();
+    env.input.m_LeftButton = 0;
+    windows->OnLButtonUp();
+    windows->OnLButtonDblClk();
+    windows->ProcessCloseRequests();
+    EXPECT_EQ(sound.stoppedMusic.back(), "JukeBox\\02_Drvie_with_me.mp3");
+    EXPECT_EQ(jukebox->GetSelectedTrack(), 4);
+    EXPECT_EQ(sound.music, "JukeBox\\05_Strange_mind.mp3");
+    EXPECT_FALSE(windows->IsWindowOpen(CUIJukeBox::kWindowId));
+}
+
+TEST_F(SmallWindowsTest, TheCostumePreviewZoomsATenthOfASecondAtATimeAndJumpsBackBeforeTurning) {
+    auto* preview = Find<CCharacterCostumePreview>(CCharacterCostumePreview::kWindowId);
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->CanOpen());
+    const struct {
+        int kind;
+        D3DXVECTOR3 eye;
+        float targetY;
+    } starts[] = {{1, {0, 120, 300}, 110},
+                  {2, {20, 100, 330}, 100},
+                  {14, {0, 100, 320}, 100},
+                  {-1, {0, 100, 320}, 100}};
+    for (const auto& c : starts) {
+        preview->ResetView(c.kind);
+        EXPECT_EQ(preview->GetEye(), c.eye) << c.kind;
+        EXPECT_EQ(preview->GetTarget(), D3DXVECTOR3(c.eye.x, c.targetY, 0)) << c.kind;
+    }
+
+    windows->OpenWindowById(CCharacterCostumePreview::kWindowId, 0);
+    ASSERT_TRUE(windows->IsWindowOpen(CCharacterCostumePreview::kWindowId));
+    preview->ResetView(2);
+    const auto press = [&](int control) {
+        const CUIControlBase* button = preview->GetControl(control);
+        env.MoveMouse(button->m_X + button->m_Width / 2, button->m_Y + button->m_Height / 2);
+        windows->OnMouseMove();
+        env.input.m_LeftButton = 1;
+        windows->OnLButtonDown();
+    };
+    const auto release = [&] {
+        env.input.m_LeftButton = 0;
+        windows->OnLButtonUp();
+    };
+    // Held zoom-in: a step per tenth of a second, none after the seventeenth (even kinds take large steps).
+    press(CCharacterCostumePreview::kZoomIn);
+    preview->Step(0.05);
+    EXPECT_EQ(preview->GetZoomSteps(), 0);
+    double now = 0.0;
+    for (int i = 1; i <= 30; ++i) preview->Step(now = 0.1 * i);
+    release();
+    EXPECT_EQ(preview->GetZoomSteps(), 17);
+    EXPECT_FLOAT_EQ(preview->GetEye().z, 330 - 17 * 15.5f);
+    EXPECT_FLOAT_EQ(preview->GetTarget().y, 100 + 17 * 5.6f);
+
+    // Turning from 15 steps or more first jumps back three.
+    press(CCharacterCostumePreview::kTurnLeft);
+    EXPECT_EQ(preview->GetZoomSteps(), 14);
+    preview->Step(now += 0.01);
+    preview->Step(now += 0.01);
+    release();
+    preview->Step(now += 0.01);
+    EXPECT_FLOAT_EQ(preview->GetAngle(), 0.4f);
+
+    press(CCharacterCostumePreview::kZoomOut);
+    for (int i = 1; i <= 30; ++i) preview->Step(now += 0.1);
+    release();
+    EXPECT_EQ(preview->GetZoomSteps(), 0);
+    EXPECT_NEAR(preview->GetEye().z, 330.0f, 0.01f);
+    EXPECT_NEAR(preview->GetEye().y, 100.0f, 0.01f);
+    windows->CloseWindowById(CCharacterCostumePreview::kWindowId);
+    EXPECT_FALSE(windows->IsWindowOpen(CCharacterCostumePreview::kWindowId));
 }
 
 }  // namespace small_windows_test

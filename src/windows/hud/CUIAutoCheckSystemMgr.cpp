@@ -20,6 +20,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/hud/CUIAutoCheckWindow.h"
 #include "windows/hud/CUIMyDemeritManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -175,7 +176,7 @@ CUIAutoCheckSystemHelp::CUIAutoCheckSystemHelp(CUIAutoCheckSystemMgr* manager)
 // The manager.
 
 CUIAutoCheckSystemMgr::CUIAutoCheckSystemMgr(CUIWindowMgr* windows)
-    : CUIBase(kWindowId), m_pWindows(windows) {
+    : CUIPagedWindow(kWindowId), m_pWindows(windows) {
     m_pStatement = std::make_unique<CUIAutoCheckSystemStatement>(this);
     m_pHelp = std::make_unique<CUIAutoCheckSystemHelp>(this);
     m_pCurrent = m_pStatement.get();
@@ -189,9 +190,7 @@ CUIAutoCheckSystemMgr* CUIAutoCheckSystemMgr::Find() {
 }
 
 void CUIAutoCheckSystemMgr::SelectPage(int page) {
-    if (m_pCurrent) m_pCurrent->Hide();
-    m_pCurrent = page == kHelpPage ? static_cast<CUIBase*>(m_pHelp.get()) : m_pStatement.get();
-    if (m_Visible) m_pCurrent->Show();
+    SwitchToPage(page == kHelpPage ? static_cast<CUIBase*>(m_pHelp.get()) : m_pStatement.get());
 }
 
 void CUIAutoCheckSystemMgr::ShowIfInPrison() {
@@ -233,44 +232,6 @@ void CUIAutoCheckSystemMgr::Close() {
         Hide();
 }
 
-bool CUIAutoCheckSystemMgr::OnLButtonDown() {
-    return m_pCurrent && m_pCurrent->OnLButtonDown();
-}
-
-bool CUIAutoCheckSystemMgr::OnLButtonUp() {
-    return m_pCurrent && m_pCurrent->OnLButtonUp();
-}
-
-bool CUIAutoCheckSystemMgr::OnMouseMove() {
-    return m_pCurrent && m_pCurrent->OnMouseMove();
-}
-
-bool CUIAutoCheckSystemMgr::OnMouseWheel(int delta) {
-    return m_pCurrent && m_pCurrent->OnMouseWheel(delta);
-}
-
-bool CUIAutoCheckSystemMgr::IsMouseOver() {
-    return m_pCurrent && m_pCurrent->IsMouseOver();
-}
-
-void CUIAutoCheckSystemMgr::Update(float elapsedSeconds) {
-    if (m_pCurrent) m_pCurrent->Update(elapsedSeconds);
-}
-
-void CUIAutoCheckSystemMgr::Draw() {
-    if (m_pCurrent) m_pCurrent->Draw();
-}
-
-void CUIAutoCheckSystemMgr::Show() {
-    m_Visible = 1;
-    if (m_pCurrent) m_pCurrent->Show();
-}
-
-void CUIAutoCheckSystemMgr::Hide() {
-    m_Visible = 0;
-    if (m_pCurrent) m_pCurrent->Hide();
-}
-
 void CUIAutoCheckSystemMgr::SetPosition(int x, int y) {
     if (m_pStatement) m_pStatement->SetPosition(x, y);
     if (m_pHelp) m_pHelp->SetPosition(x, y);
@@ -304,6 +265,7 @@ int Unflat_182A(CPacketReader* reader) {
 
 int RegisterAutoCheckMessages() {
     static const MessageFunctions kFunctions[] = {
+        {0x141E, nullptr, nullptr, "Unflat_141E", Unflat_141E},
         {0x182A, nullptr, nullptr, "Unflat_182A", Unflat_182A},
     };
     return RegisterMessageFunctions(kFunctions);

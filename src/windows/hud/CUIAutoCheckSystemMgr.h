@@ -8,6 +8,7 @@
 
 #include "net/CPacketWriter.h"
 #include "ui/CUIBase.h"
+#include "windows/hud/CUIPagedWindow.h"
 
 class CUIWindowMgr;
 class CUIAutoCheckSystemMgr;
@@ -58,7 +59,7 @@ public:
     explicit CUIAutoCheckSystemHelp(CUIAutoCheckSystemMgr* manager);
 };
 
-class CUIAutoCheckSystemMgr : public CUIBase {
+class CUIAutoCheckSystemMgr : public CUIPagedWindow {
 public:
     static constexpr int32_t kWindowId = 348;
     static constexpr uint16_t kReportRequest = 0x182A;
@@ -70,7 +71,6 @@ public:
     static CUIAutoCheckSystemMgr* Find();
 
     void SelectPage(int page);
-    CUIBase* GetCurrentPage() const { return m_pCurrent; }
     CUIAutoCheckSystemStatement* GetStatement() const { return m_pStatement.get(); }
     CUIAutoCheckSystemHelp* GetHelp() const { return m_pHelp.get(); }
     void ShowIfInPrison();
@@ -78,25 +78,15 @@ public:
     void ShowReportResult(int32_t result);
     void Close();
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    bool OnMouseWheel(int delta) override;
-    bool IsMouseOver() override;
-    void Update(float elapsedSeconds) override;
-    void Draw() override;
-    void Show() override;
-    void Hide() override;
     void SetPosition(int x, int y) override;
-    bool CanOpen() override { return m_pCurrent && m_pCurrent->m_Openable != 0; }
 
 private:
     CUIWindowMgr* m_pWindows;
     std::unique_ptr<CUIAutoCheckSystemStatement> m_pStatement;
     std::unique_ptr<CUIAutoCheckSystemHelp> m_pHelp;
-    CUIBase* m_pCurrent = nullptr;
 };
 
 // The report's reply: result byte and a 32-bit granted value.
 int Unflat_182A(CPacketReader* reader);
+// The accusation window's reply (0x141E) and the report's (0x182A).
 int RegisterAutoCheckMessages();

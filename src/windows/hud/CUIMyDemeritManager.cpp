@@ -243,7 +243,7 @@ void CUIMyDemeritHelp::BuildText() {
 // The manager.
 
 CUIMyDemeritManager::CUIMyDemeritManager(CUIWindowMgr* windows, int x, int y, int width, int height)
-    : CUIBase(kWindowId, x, y, width, height), m_pWindows(windows) {
+    : CUIPagedWindow(kWindowId, x, y, width, height), m_pWindows(windows) {
     m_pDemerit = std::make_unique<CUIMyDemerit>(this, x, y, width, height);
     m_pHelp = std::make_unique<CUIMyDemeritHelp>(this, x, y, width, height);
     m_pAccuseInfo = std::make_unique<CUIMyDemeritAccuseInfo>(this, x, y, width, height);
@@ -273,10 +273,8 @@ CUIBase* CUIMyDemeritManager::GetPage(int index) const {
 void CUIMyDemeritManager::SelectPage(int index) {
     CUIBase* page = GetPage(index);
     if (!page) return;
-    if (m_pCurrent) m_pCurrent->Hide();
     m_PageIndex = static_cast<int16_t>(index);
-    m_pCurrent = page;
-    if (m_Visible) m_pCurrent->Show();
+    SwitchToPage(page);
 }
 
 void CUIMyDemeritManager::Close() {
@@ -284,44 +282,6 @@ void CUIMyDemeritManager::Close() {
         m_pWindows->CloseWindowById(kWindowId);
     else
         Hide();
-}
-
-bool CUIMyDemeritManager::OnLButtonDown() {
-    return m_pCurrent && m_pCurrent->OnLButtonDown();
-}
-
-bool CUIMyDemeritManager::OnLButtonUp() {
-    return m_pCurrent && m_pCurrent->OnLButtonUp();
-}
-
-bool CUIMyDemeritManager::OnMouseMove() {
-    return m_pCurrent && m_pCurrent->OnMouseMove();
-}
-
-bool CUIMyDemeritManager::OnMouseWheel(int delta) {
-    return m_pCurrent && m_pCurrent->OnMouseWheel(delta);
-}
-
-void CUIMyDemeritManager::Update(float elapsedSeconds) {
-    if (m_pCurrent) m_pCurrent->Update(elapsedSeconds);
-}
-
-void CUIMyDemeritManager::Draw() {
-    if (m_pCurrent) m_pCurrent->Draw();
-}
-
-void CUIMyDemeritManager::Show() {
-    m_Visible = 1;
-    if (m_pCurrent) m_pCurrent->Show();
-}
-
-void CUIMyDemeritManager::Hide() {
-    m_Visible = 0;
-    if (m_pCurrent) m_pCurrent->Hide();
-}
-
-bool CUIMyDemeritManager::IsMouseOver() {
-    return m_pCurrent && m_pCurrent->IsMouseOver();
 }
 
 void CUIMyDemeritManager::SetRect(int x, int y, int width, int height) {

@@ -9,6 +9,7 @@
 
 #include "net/CPacketWriter.h"
 #include "ui/CUIBase.h"
+#include "windows/hud/CUIPagedWindow.h"
 class CUIWindowMgr;
 
 // The demerit fields of the local player (reset when another character becomes the local player).
@@ -86,7 +87,7 @@ public:
     void BuildText();
 };
 
-class CUIMyDemeritManager : public CUIBase {
+class CUIMyDemeritManager : public CUIPagedWindow {
 public:
     static constexpr int32_t kWindowId = 248;
     enum Page : int16_t { kDemeritPage = 0, kAccuseInfoPage = 1, kHelpPage = 2 };
@@ -99,28 +100,16 @@ public:
     void SelectPage(int index);
     int GetPageIndex() const { return m_PageIndex; }
     CUIBase* GetPage(int index) const;
-    CUIBase* GetCurrentPage() const { return m_pCurrent; }
     void Close();
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    bool OnMouseWheel(int delta) override;
-    void Update(float elapsedSeconds) override;
-    void Draw() override;
-    void Show() override;
-    void Hide() override;
-    bool IsMouseOver() override;
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int, int) override {}
-    bool CanOpen() override { return m_pCurrent && m_pCurrent->m_Openable != 0; }
 
 private:
     CUIWindowMgr* m_pWindows;
     std::unique_ptr<CUIMyDemerit> m_pDemerit;
     std::unique_ptr<CUIMyDemeritHelp> m_pHelp;
     std::unique_ptr<CUIMyDemeritAccuseInfo> m_pAccuseInfo;
-    CUIBase* m_pCurrent = nullptr;
     int16_t m_PageIndex = kDemeritPage;
 };
 
