@@ -56,9 +56,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"MiniMapSubLinks.hasEventItems", "maps (24): the minimap", "CUIMiniMap::HasEventItems"},
         {"MiniMapSubLinks.hasMallItems", "maps (24): the minimap", "CUIMiniMap::HasMallItems"},
         {"MiniMapSubLinks.meetPlaceButton", "maps (24): the minimap", "CUIMiniMap::OnMeetPlaceButton"},
-        {"MiniMapSubLinks.openWaitingTalk", "chat and social (16): the one-to-one chat", "CUIOneToOneChatMgr::OpenWaitingConversation"},
-        {"MiniMapSubLinks.partyMatchingClick", "chat and social (16): party matching", "CUIPartyMatchingSystem::ShowUnavailableReason"},
-        {"MiniMapSubLinks.partyMatchingUnavailable", "chat and social (16): party matching", "CUIPartyMatchingSystem::GetUnavailableReason"},
         {"MiniMapSubLinks.refreshAvailableQuests", "quests (17)", "QuestSystemManager::CollectAvailableQuests"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.

@@ -13,6 +13,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/PartyLayouts.h"
+#include "support/PartyMatchingLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
@@ -332,6 +333,7 @@ void WriteSampleData(const std::string& folder) {
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
     WritePartyLayouts(folder);
+    WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
     WriteSampleQuests(folder);
 }
