@@ -58,6 +58,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {61002, " Say hello."},
     {61013, "Asking for a conversation..."},
     {61014, "Connected."},
+    {61041, "You are listed in party matching."},
+    {61071, " will be invited to your party."},
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {1108, "Not yet: it is still cooling down."},
