@@ -261,6 +261,24 @@ TEST_F(MatchingWorld, AnAnswerFillsTheListAndPagingRefusesPastTheEnds) {
     EXPECT_EQ(Page().GetBand(), 5);
 }
 
+TEST_F(MatchingWorld, TheHelpPageGoesBackToTheSearchOnABand) {
+    Open();
+    ListThree();
+    Click(Page(), Search::kHelp);
+    ASSERT_EQ(matching->GetCurrentPage(), &matching->Help());
+    EXPECT_FALSE(Page().IsVisible());
+    EXPECT_EQ(Row(0), std::vector<std::string>{}) << "the list is cleared";
+    const size_t from = Mark();
+    Click(matching->Help(), Search::kFirstBand + 7);
+    EXPECT_EQ(matching->GetCurrentPage(), &Page());
+    const std::vector<FakeMessage> sent = SentSince(from, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, SearchBody(7, 1));
+    Click(Page(), Search::kClose);
+    EXPECT_FALSE(windows->IsWindowOpen(Mgr::kWindowId));
+    EXPECT_EQ(matching->GetCurrentPage(), nullptr);
+}
+
 TEST_F(MatchingWorld, TheAnswerReaderBoundsItsCountAndBody) {
     Open();
     std::vector<PartyMatchingFields> ten(10, {kAnn, "Ann", 0x3020C, 24, "hi"});
