@@ -264,6 +264,7 @@ TEST_F(MatchingWorld, AnAnswerFillsTheListAndPagingRefusesPastTheEnds) {
 TEST_F(MatchingWorld, TheHelpPageGoesBackToTheSearchOnABand) {
     Open();
     ListThree();
+    ClickRow(0);
     Click(Page(), Search::kHelp);
     ASSERT_EQ(matching->GetCurrentPage(), &matching->Help());
     EXPECT_FALSE(Page().IsVisible());
@@ -274,6 +275,8 @@ TEST_F(MatchingWorld, TheHelpPageGoesBackToTheSearchOnABand) {
     const std::vector<FakeMessage> sent = SentSince(from, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, SearchBody(7, 1));
+    Click(Page(), Search::kWhisper);
+    EXPECT_EQ(LastLine(), "T61038") << "a row picked before the list was cleared no longer counts";
     Click(Page(), Search::kClose);
     EXPECT_FALSE(windows->IsWindowOpen(Mgr::kWindowId));
     EXPECT_EQ(matching->GetCurrentPage(), nullptr);

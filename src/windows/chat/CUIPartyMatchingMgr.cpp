@@ -197,8 +197,10 @@ void CUIPartyMatchingSystem::ShowError(int32_t code) {
         }
 }
 
+// A cleared list offers no row: a selection made before it no longer counts.
 void CUIPartyMatchingSystem::ClearList() {
     if (auto* list = dynamic_cast<CUIControlItemListBox*>(GetControl(kList))) list->ClearRows();
+    m_ListedRows = 0;
 }
 
 void CUIPartyMatchingSystem::ResetToOwnLevel() {
