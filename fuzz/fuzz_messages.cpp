@@ -280,6 +280,8 @@ std::vector<std::string> Seeds() {
     seeds.push_back(Input(0x1705, std::string(1, '\0')));
     seeds.push_back(Input(0x1711, fixtures::MatchingInviteBody(1, 12, 40, 69, std::string(21, 'N'))));
     seeds.push_back(Input(0x1712, fixtures::MatchingAnswerBody(18, 1, "Brannoc")));
+    seeds.push_back(
+        Input(0x1710, fixtures::PartyMatchingBody(0, 3, 1, -2, 500, {{12, "Brannoc", kHeroType, 30, "go"}})));
     // Friends, blocks and searches whose counts pass what the lists hold; one-to-one conversations.
     seeds.push_back(Input(0x1001, fixtures::FriendListBody(0, 255, {f})));
     seeds.push_back(Input(0xD10D, fixtures::BlockListBody(0, 255, {{4, "Brannoc", std::string(41, 'm')}})));

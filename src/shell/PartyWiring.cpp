@@ -8,8 +8,10 @@
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CPlayerFindMgr.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
+#include "windows/chat/CUIPartyMatchingMgr.h"
 #include "windows/chat/CUIPartyWindow.h"
 #include "windows/hud/CPlayerFloatMenu.h"
+#include "windows/hud/CUIMiniMapSub.h"
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
 
 void InstallPartyWiring() {
@@ -28,6 +30,19 @@ void InstallPartyWiring() {
     CUIWindowMgr::RegisterWindowClass("CUIPartyKillCount",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CUIPartyKillCount(&manager); });
+
+    CUIWindowMgr::RegisterWindowClass("CUIPartyMatchingMgr",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIPartyMatchingMgr(&manager); });
+    // Without window 290 (feature 129) the minimap's party matching button does nothing.
+    MiniMapSubLinks& minimap = CUIMiniMapSub::Links();
+    minimap.partyMatchingUnavailable = []() -> int32_t {
+        CUIPartyMatchingMgr* matching = CUIPartyMatchingMgr::Find();
+        return matching ? matching->Search().CheckRestrictions() : 0;
+    };
+    minimap.partyMatchingClick = [](int32_t reason) {
+        if (CUIPartyMatchingMgr* matching = CUIPartyMatchingMgr::Find()) matching->OnMiniMapButton(reason);
+    };
 
     CPlayerFloatMenuHooks& menu = CPlayerFloatMenu::Hooks();
     menu.inviteToParty = [] { CPartyData::Instance().InviteEntity(nullptr); };
@@ -61,6 +76,9 @@ void InstallFriendWiring() {
                                          uint32_t) -> CUIBase* { return new CUIOneToOneChatMgr(&manager); });
     // Without window 47 (feature 8) the messages find no finder and nothing is blocked.
     GetSocialMessageHooks().playerFinder = []() -> PlayerFinderLink* { return CPlayerFindMgr::Find(); };
+    CUIMiniMapSub::Links().openWaitingTalk = [](int32_t count) {
+        if (CUIOneToOneChatMgr* talks = CUIOneToOneChatMgr::Find()) talks->RestoreByKey(count);
+    };
     CPlayerFloatMenu::Hooks().addFriend = [](uint32_t targetId) {
         if (CPlayerFindMgr* finder = CPlayerFindMgr::Find()) finder->Friends().RequestAddFriendById(targetId);
     };

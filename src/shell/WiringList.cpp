@@ -51,9 +51,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
         {"MiniMapSubLinks.meetPlaceButton", "maps (24): the minimap", "CUIMiniMap::OnMeetPlaceButton"},
-        {"MiniMapSubLinks.openWaitingTalk", "chat and social (16): the one-to-one chat", "CUIOneToOneChatMgr::OpenWaitingConversation"},
-        {"MiniMapSubLinks.partyMatchingClick", "chat and social (16): party matching", "CUIPartyMatchingSystem::ShowUnavailableReason"},
-        {"MiniMapSubLinks.partyMatchingUnavailable", "chat and social (16): party matching", "CUIPartyMatchingSystem::GetUnavailableReason"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.
         {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},

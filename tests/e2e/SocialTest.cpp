@@ -1,7 +1,7 @@
 // The real client and the sample's other player ("Wanderer"): the player finder's search finds it and adds
 // it as a friend; the friend page invites it into a party and opens a one-to-one conversation with it, whose
-// first line the partner answers; the party window shows the partner's gauges. Blocking it from the search
-// drops its chat lines.
+// first line the partner answers; the party window shows the partner's gauges. Party matching, opened from
+// the minimap strip, lists it and takes a registration. Blocking it from the search drops its chat lines.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,6 +11,8 @@
 #include "support/ChatLayouts.h"
 #include "support/HudStatusLayouts.h"
 #include "support/PartyLayouts.h"
+#include "support/PartyMatchingLayouts.h"
+#include "support/SmallWindowLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 
@@ -23,6 +25,7 @@ using Status = testsupport::HudStatusColours;
 constexpr int kFriendToSearch = 3, kFriendTalk = 6, kFriendParty = 7;
 constexpr int kSearchToFriends = 3, kSearchAddFriend = 4, kSearchBlock = 5, kSearchButton = 12;
 constexpr int kTalkMessage = 6;
+constexpr int kStripPartyMatching = 7, kMatchingRegister = 4, kRegisterComment = 2;
 
 bool SameArea(const testsupport::WindowImage& a, const testsupport::WindowImage& b, const Area& area) {
     for (int y = area.top; y < area.bottom; ++y)
@@ -165,9 +168,52 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     EXPECT_TRUE(gauges) << m_Client->Log();
     m_Display->PressKey("p");
 
+    testsupport::WindowImage before;
+    // Party matching from the minimap strip's button: the search of the own band (level 12: band 1) lists
+    // the partner; a registration with a comment typed in its popup is sent and its answer printed.
+    const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
+    const WindowOrigin stripAt{1024 - 10 - strip.width, 10};
+    const fixtures::UiLayout matching = testsupport::PartyMatchingSearchLayout();
+    const fixtures::UiLayout registration = testsupport::PartyMatchingRegisterLayout();
+    const WindowOrigin matchingAt = WindowOrigin::Centred(matching);
+    using Matching = testsupport::PartyMatchingGeometry;
+    const Area matchingRows{matchingAt.x + Matching::kListX, matchingAt.y + Matching::kListY + 30,
+                            matchingAt.x + Matching::kListX + Matching::kListWidth,
+                            matchingAt.y + Matching::kListY + 60};
+    // Result lines (kind 12) go to the system chat window at the top right.
+    const Area systemLines{780, 160, 1000, 250};
+    Click(stripAt, strip.controls[kStripPartyMatching]);
+    ASSERT_TRUE(WaitUntil([&] { return !GateBodies(gate, 0x1710).empty(); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(GateBodies(gate, 0x1710)[0], std::string("\x01\x01\x00", 3));
+    const bool listed =
+        WaitUntil([&] { return TextPixelsIn(m_Display->Capture(m_Window), matchingRows) > 30u; }, 5000);
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/132-party-matching.png"));
+    EXPECT_TRUE(listed) << "the partner's row";
+    Click(matchingAt, matching.controls[kMatchingRegister]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Click(WindowOrigin::Centred(registration), registration.controls[kRegisterComment]);
+    m_Display->Type("hey");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/132-party-matching-register.png"));
+    before = m_Display->Capture(m_Window);
+    m_Display->PressKey("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !GateBodies(gate, 0x170F).empty(); }, 5000)) << m_Client->Log();
+    std::string comment = "hey";
+    comment.resize(41, '\0');
+    EXPECT_EQ(GateBodies(gate, 0x170F)[0], comment);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return TextChangedIn(before, m_Display->Capture(m_Window), systemLines) > 30u; }, 5000))
+        << "the registration's answer";
+    screen = m_Display->Capture(m_Window);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/132-party-matching-registered.png"));
+    Click(stripAt, strip.controls[kStripPartyMatching]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
     // Before the block a line of the partner shows in the chat list.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    testsupport::WindowImage before = m_Display->Capture(m_Window);
+    before = m_Display->Capture(m_Window);
     gate.World().SayAsPartner();
     EXPECT_TRUE(WaitUntil([&] { return !SameArea(before, m_Display->Capture(m_Window), chatList); }, 10000))
         << "the partner's line";

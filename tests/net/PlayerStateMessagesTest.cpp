@@ -129,28 +129,6 @@ TEST_F(PlayerStateMessagesTest, KillRankingKeepsOnlyPlausibleEntries) {
     EXPECT_EQ(state.m_Ranking[2].playerId, 0u);  // value A of 0
 }
 
-TEST_F(PlayerStateMessagesTest, PartyMatchingListCountsAndPageCount) {
-    std::vector<fixtures::PartyMatchingFields> ten(10, {"Host", 0x30101, 7, "come along"});
-    Feed(Unflat_1710, fixtures::PartyMatchingBody(0, 2, 3, 0, 2, ten));
-    ASSERT_EQ(state.m_PartyMatching.records.size(), 2u);
-    EXPECT_EQ(state.m_PartyMatching.pageCount, 1);
-    EXPECT_EQ(state.m_PartyMatching.page, 3);
-    EXPECT_EQ(state.m_PartyMatching.category, 2);
-    EXPECT_EQ(state.m_PartyMatching.records[1].name, "Host");
-    EXPECT_EQ(state.m_PartyMatching.records[1].typeWord, 0x30101u);
-    EXPECT_EQ(state.m_PartyMatching.records[1].number, 7);
-    EXPECT_EQ(state.m_PartyMatching.records[1].comment, "come along");
-    for (int16_t hostile : {int16_t(500), int16_t(-1)}) {
-        Feed(Unflat_1710, fixtures::PartyMatchingBody(0, 0, 1, 4, hostile, ten));
-        EXPECT_EQ(state.m_PartyMatching.records.size(), hostile < 0 ? 0u : 10u);
-    }
-    Feed(Unflat_1710, fixtures::PartyMatchingBody(0, 0, 1, 4, 10, ten).substr(0, 8 + 72 * 3));
-    EXPECT_EQ(state.m_PartyMatching.records.size(), 3u);
-    state.m_Calls.clear();
-    Feed(Unflat_1710, fixtures::PartyMatchingBody(6, 0, 1, 4, 10, ten));
-    EXPECT_EQ(state.m_Calls, (std::vector<std::string>{"ShowPartyMatchingError 6 0"}));
-}
-
 TEST_F(PlayerStateMessagesTest, CharacterInformationFields) {
     std::string body(163, '\0');
     auto put32 = [&](size_t at, uint32_t v) {

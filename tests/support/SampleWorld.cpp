@@ -14,6 +14,7 @@
 #include "support/InteractionLayouts.h"
 #include "support/ItemMallLayouts.h"
 #include "support/PartyLayouts.h"
+#include "support/PartyMatchingLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
@@ -58,6 +59,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {61002, " Say hello."},
     {61013, "Asking for a conversation..."},
     {61014, "Connected."},
+    {61041, "You are listed in party matching."},
+    {61071, " will be invited to your party."},
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {1108, "Not yet: it is still cooling down."},
@@ -338,6 +341,7 @@ void WriteSampleData(const std::string& folder) {
     WriteInteractionLayouts(folder);
     WriteItemMallLayouts(folder);
     WritePartyLayouts(folder);
+    WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
     WriteSampleQuests(folder);
 }

@@ -12,7 +12,8 @@ fixtures::UiLayout StartHelpLayout();
 fixtures::UiLayout WatchLayout();
 fixtures::UiLayout KeyHelpLayout();
 fixtures::UiLayout LevelUpLayout();
-// MiniMap_Sub.ui and 08_MiniMap_Sub.ui: six buttons in a row, the waiting-talk count, the party matching button.
+// MiniMap_Sub.ui and 08_MiniMap_Sub.ui: six buttons in a row, the waiting-talk count, the party matching
+// button; at the top right, 10 pixels from the edges.
 fixtures::UiLayout MiniMapSubLayout();
 
 // Treasure.ui: drag bar, close, three item slots, take-all, the scroll bar, three name boxes.

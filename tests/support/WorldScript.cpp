@@ -117,7 +117,7 @@ void WorldScript::Attach(FakeGameServer& wire) {
     for (uint16_t id :
          {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001}, uint16_t{0x1002},
           uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1007}, uint16_t{0x100C}, uint16_t{0x1F16},
-          uint16_t{0x1F19}})
+          uint16_t{0x1F19}, uint16_t{0x170F}, uint16_t{0x1710}})
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerSocial(id, request.body);
@@ -582,6 +582,14 @@ std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::strin
             return {{id, fixtures::BlockAddedBody(0, {kPlayerId, kPlayerName, ""})}};
         case 0x100C:
             return {{0x100C, fixtures::SearchResultsBody(0, 1, {{kPlayerId, kPlayerType, kPlayerName, 0, 0}})}};
+        // Party matching: every band lists the partner; a registration is taken.
+        case 0x1710:
+            if (request.size() < 3) return {};
+            return {{0x1710,
+                     fixtures::PartyMatchingBody(0, static_cast<uint8_t>(request[0]), 1, 1, 1,
+                                                 {{kPlayerId, kPlayerName, kPlayerType, 30, kTalkReply}})}};
+        case 0x170F:
+            return {{0x170F, std::string(1, '\0')}};
         case 0x1F16:
             if (!names(0)) return {};
             return {{0x1F16, fixtures::TalkRequestResultBody(0, kPlayerId, kPlayerName)}};

@@ -15,7 +15,6 @@
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/CServerPacketManager.h"
-#include "net/messages/MinimalSocialReceivers.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CompositionRoot.h"
@@ -489,57 +488,23 @@ TEST_F(PartyWorld, HudRowsSelectMembersAndTheHooksReadTheParty) {
     EXPECT_EQ(SentSince(from, 1).at(0).id, 0x1705);
 }
 
-TEST_F(PartyWorld, MatchingAnswersGoToTheMatchingWindowAndItsInvitationBox) {
-    // Without the matching window only the registration's success line is printed.
+TEST_F(PartyWorld, WithoutTheMatchingWindowOnlyTheRegistrationLineIsPrinted) {
+    // The windows again with feature 129 off: no window 290.
+    testsupport::ScopedFeatures noMatching{{{129, 0}}};
+    recordedChat.reset();
+    windows.reset();
+    windows = std::make_unique<CUIWindowMgr>();
+    if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
+    recordedChat = std::make_unique<testsupport::RecordingChat>();
+    ASSERT_EQ(windows->FindWindowById(290), nullptr);
     Deliver(0x1713, B(0));
     Deliver(0x1711, fixtures::MatchingInviteBody(1, kPartner, 0, 0, "Partner"));
+    Deliver(0x1712, fixtures::MatchingAnswerBody(9, 0, "Partner"));
+    Deliver(0x1710, fixtures::PartyMatchingBody(5, 0, 1, 1, 0, {}));
     EXPECT_TRUE(recordedChat->lines.empty());
+    EXPECT_TRUE(CUIMsgBoxMgr::GetInstance()->GetBoxes().empty());
     Deliver(0x170F, B(0));
     EXPECT_EQ(LastLine(), "T61041");
-
-    MinimalPlayerState matching;
-    GetSocialMessageHooks().playerState = [&matching]() -> PlayerStateLink* { return &matching; };
-    Deliver(0x170F, B(5));
-    Deliver(0x1713, B(0));
-    EXPECT_EQ(LastLine(), "T61083");
-    // Flags other than 0 and 1 open nothing; an unknown place reads "Unknown Region".
-    Deliver(0x1711, fixtures::MatchingInviteBody(2, kPartner, 0, 0, "Partner"));
-    CUIMsgBoxMgr* manager = CUIMsgBoxMgr::GetInstance();
-    EXPECT_TRUE(manager->GetBoxes().empty());
-    Deliver(0x1711, fixtures::MatchingInviteBody(1, kPartner, 40, 0, "Partner"));
-    ASSERT_EQ(manager->GetBoxes().size(), 1u);
-    const CUIMsgBox* box = manager->GetBoxes()[0];
-    EXPECT_EQ(box->GetKind(), 53);
-    EXPECT_EQ(box->GetKey(), HalixID2(0, kPartner));
-    bool unknown = false;
-    for (const auto& line : box->GetLines())
-        unknown |= line->text.find("Unknown Region") != std::string::npos;
-    EXPECT_TRUE(unknown);
-    EXPECT_EQ(recordedSound->sounds.back(), "invite.wav");
-
-    const struct {
-        int result, answer;
-        const char* line;  // nullptr: to the matching window
-    } answers[] = {{0, 1, "PartnerT1020"},
-                   {0, 0, "PartnerT1044"},
-                   {27, 0, "PartnerT61073"},
-                   {9, 0, nullptr},
-                   {18, 0, "PartnerT8507 T1059"}};
-    for (const auto& a : answers) {
-        SCOPED_TRACE(a.result);
-        const size_t lines = recordedChat->lines.size();
-        Deliver(0x1712, fixtures::MatchingAnswerBody(static_cast<uint8_t>(a.result),
-                                                     static_cast<uint8_t>(a.answer), "Partner"));
-        if (a.line)
-            EXPECT_EQ(LastLine(), a.line);
-        else
-            EXPECT_EQ(recordedChat->lines.size(), lines);
-    }
-    manager->UpdateAll(0.0f);
-    EXPECT_TRUE(manager->GetBoxes().empty()) << "result 18 closes the matching invitation";
-    EXPECT_EQ(matching.m_Calls,
-              (std::vector<std::string>{"ShowPartyMatchingError 5 0", "ShowPartyMatchingError 9 0"}));
-    GetSocialMessageHooks().playerState = nullptr;
 }
 
 TEST_F(PartyWorld, CutShortBodiesAreDropped) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/CTimer.h"
@@ -404,7 +405,10 @@ TEST_F(SmallWindowsTest, MiniMapButtonsFollowTheirFlagsTheRestrictedAreasAndObse
     (*env.textures)[testsupport::FrontEndTextureIds::kButton] = buttonHandle;
     env.batcher.AddTexture(buttonHandle, &buttonPicture);
     env.batcher.sprites.clear();
+    const int stripX = strip->m_X, stripY = strip->m_Y;
     strip->Draw();
+    EXPECT_EQ(std::make_pair(strip->m_X, strip->m_Y), std::make_pair(stripX, stripY))
+        << "a minimap window without a size leaves the strip in its place";
     const CUIControlBase* meet = strip->GetControl(CUIMiniMapSub::kMeetPlace);
     const bool dimmed = std::any_of(env.batcher.sprites.begin(), env.batcher.sprites.end(), [&](const auto& s) {
         return s.x == meet->m_X && s.y == meet->m_Y && s.alpha == CUIMiniMapSub::kDimmedAlpha;

@@ -35,6 +35,7 @@
 #include "windows/chat/CPlayerFindMgr.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
 #include "windows/hud/CPlayerFloatMenu.h"
+#include "windows/hud/CUIMiniMapSub.h"
 
 namespace socialtest {
 namespace {
@@ -388,8 +389,15 @@ TEST_F(SocialWorld, IncomingRequestsAreAnsweredInADialogAndCapped) {
     Talk* asked = talks->GetConversations().back().get();
     EXPECT_EQ(asked->GetState(), Talk::kStateIncoming);
     EXPECT_EQ(sound->sounds.back(), "mail_bell.wav");
-    ClickOn(*asked, Talk::kMinimisedButton);
+    // The minimap strip (feature 113) counts the waiting request and its talk button opens the question.
+    CUIMiniMapSub* strip = CUIMiniMapSub::Find();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetWaitingTalkCount(), 1);
+    EXPECT_EQ(strip->m_TalkBlink, 1);
+    EXPECT_EQ(asked->GetMiniMapKey(), 1);
+    CUIMiniMapSub::Links().openWaitingTalk(strip->GetWaitingTalkCount());
     ASSERT_NE(asked->GetAnswerDialog(), nullptr);
+    EXPECT_EQ(strip->m_TalkBlink, 0);
     size_t from = Mark();
     asked->GetAnswerDialog()->SetResult(CUIChildDlg::kCancel);
     talks->Update(0.0f);
@@ -398,6 +406,7 @@ TEST_F(SocialWorld, IncomingRequestsAreAnsweredInADialogAndCapped) {
     EXPECT_EQ(sent[0].id, 0x1F18);
     EXPECT_EQ(sent[0].body, B(0) + Le32(kBob));
     EXPECT_TRUE(talks->GetConversations().empty()) << "a refusal removes the window";
+    EXPECT_EQ(strip->GetWaitingTalkCount(), 0);
 
     // The player opens five; a sixth is refused, but requests still open windows up to the cap, beyond
     // which the server is answered with a refusal.
@@ -412,6 +421,39 @@ TEST_F(SocialWorld, IncomingRequestsAreAnsweredInADialogAndCapped) {
     sent = SentSince(from, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].body, B(0) + Le32(300));
+}
+
+TEST_F(SocialWorld, TheMiniMapTalkButtonBringsBackTheLatestWaitingConversation) {
+    CUIMiniMapSub* strip = CUIMiniMapSub::Find();
+    ASSERT_NE(strip, nullptr);
+    Deliver(0x1F17, fixtures::TalkIncomingBody(kAnn, "Ann"));
+    Deliver(0x1F17, fixtures::TalkIncomingBody(kBob, "Bob"));
+    Talk* ann = talks->FindByPartnerId(kAnn);
+    Talk* bob = talks->FindByPartnerId(kBob);
+    ASSERT_TRUE(ann && bob);
+    EXPECT_EQ(strip->GetWaitingTalkCount(), 2);
+
+    // The count names Bob's request; Ann's, before it, is still unseen, so the button keeps blinking.
+    CUIMiniMapSub::Links().openWaitingTalk(strip->GetWaitingTalkCount());
+    ASSERT_NE(bob->GetAnswerDialog(), nullptr);
+    EXPECT_EQ(ann->GetAnswerDialog(), nullptr);
+    EXPECT_EQ(strip->m_TalkBlink, 1);
+    bob->GetAnswerDialog()->SetResult(CUIChildDlg::kOk);
+    talks->Update(0.0f);
+    Deliver(0x1F18, fixtures::TalkAnswerResultBody(0, kBob));
+    EXPECT_TRUE(bob->IsConnected());
+    EXPECT_EQ(bob->GetMiniMapKey(), 0);
+    EXPECT_EQ(strip->GetWaitingTalkCount(), 1);
+
+    // A minimised conversation goes to the strip under the next count and comes back with it.
+    ClickOn(*bob, Talk::kMinimise);
+    EXPECT_TRUE(bob->IsMinimised());
+    EXPECT_EQ(bob->GetMiniMapKey(), 2);
+    EXPECT_EQ(strip->GetWaitingTalkCount(), 2);
+    CUIMiniMapSub::Links().openWaitingTalk(strip->GetWaitingTalkCount());
+    EXPECT_FALSE(bob->IsMinimised());
+    EXPECT_EQ(strip->GetWaitingTalkCount(), 1);
+    EXPECT_EQ(talks->GetConversations().back().get(), bob) << "brought to the top";
 }
 
 }  // namespace

@@ -222,17 +222,6 @@ void MinimalPlayerState::SetServerTime(uint32_t time) {
     StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("SetServerTime", time));
 }
 
-void MinimalPlayerState::ShowPartyMatchingError(uint8_t result) {
-    StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("ShowPartyMatchingError", result));
-}
-
-void MinimalPlayerState::SetPartyMatchingList(const PartyMatchingList& list) {
-    m_PartyMatching = list;
-    StandInRecord(
-        m_Calls, "MinimalPlayerState",
-        SocialCall("SetPartyMatchingList", list.pageCount, static_cast<long long>(list.records.size())));
-}
-
 void MinimalPlayerState::SetTimedPenalty(uint32_t minutes) {
     m_PenaltySeconds = minutes * 60;
     StandInRecord(m_Calls, "MinimalPlayerState", SocialCall("SetTimedPenalty", minutes));

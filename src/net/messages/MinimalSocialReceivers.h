@@ -83,8 +83,6 @@ public:
     void ShowRankNotice(uint32_t rankedId, uint32_t namedId) override;
     void OnWaterTempleAnswer(uint8_t code) override;
     void SetServerTime(uint32_t time) override;
-    void ShowPartyMatchingError(uint8_t result) override;
-    void SetPartyMatchingList(const PartyMatchingList& list) override;
     // The scene's local player; m_LocalName while there is none.
     std::string LocalPlayerName() const override;
     void SetTimedPenalty(uint32_t minutes) override;
@@ -99,7 +97,6 @@ public:
     std::map<uint32_t, uint32_t> m_PlayerOptions;  // players told here by serial id, with their option word
     std::string m_LocalName;
     std::array<KillRankingSlot, 3> m_Ranking{};
-    PartyMatchingList m_PartyMatching;
     GmCharacterInfo m_CharacterInfo;
     uint32_t m_ServerTime = 0;
     uint32_t m_PenaltySeconds = 0;

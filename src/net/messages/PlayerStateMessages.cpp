@@ -130,39 +130,6 @@ int Unflat_1826(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_1710(CPacketReader* reader) {
-    size_t received = 0;
-    std::vector<uint8_t> block = ReadSocialBlock(reader, StateSizes::kPartyMatching, &received);
-    PlayerStateLink* state = PlayerStateTarget();
-    if (!state) return 0;
-    if (block[0] != 0) {
-        state->ShowPartyMatchingError(block[0]);
-        return 0;
-    }
-    ByteReader r(block.data(), block.size());
-    PartyMatchingList list;
-    r.Seek(1);
-    list.category = r.U8();
-    list.page = r.U16();
-    list.pageCount = r.I16();
-    if (list.pageCount == 0) list.pageCount = 1;
-    int count = BoundSocialCount(r.I16(), StateSizes::kMaxPartyMatchingRecords, received, 8,
-                                 StateSizes::kPartyMatchingRecord, "party matching list");
-    for (int i = 0; i < count; ++i) {
-        const uint8_t* e = block.data() + 8 + i * StateSizes::kPartyMatchingRecord;
-        ByteReader er(e, StateSizes::kPartyMatchingRecord);
-        PartyMatchingRecord record;
-        record.name = SocialFieldText(e + 4, 21);
-        er.Seek(25);
-        record.typeWord = er.U32();
-        record.number = er.I16();
-        record.comment = SocialFieldText(e + 31, 41);
-        list.records.push_back(std::move(record));
-    }
-    state->SetPartyMatchingList(list);
-    return 0;
-}
-
 int Unflat_1A1B(CPacketReader* reader) {
     ReadSocialBlock(reader, 1);
     return 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Player state broadcasts (costume option, PvP events, state bytes), the kill-point window, the water
-// temple entrance, the server time, party matching, GM command replies and server notices.
+// temple entrance, the server time, GM command replies and server notices.
 #include "net/CPacketWriter.h"
 
 struct PlayerStateMessageSizes {
@@ -12,9 +12,6 @@ struct PlayerStateMessageSizes {
     static constexpr int kRankNotice = 8;
     static constexpr int kEcho = 8;
     static constexpr int kServerTime = 4;
-    static constexpr int kPartyMatching = 728;
-    static constexpr int kPartyMatchingRecord = 72;
-    static constexpr int kMaxPartyMatchingRecords = 10;
     static constexpr int kTimedPenalty = 34;
     static constexpr int kPenaltyFlag = 31;
     static constexpr int kPenaltyNotice = 11;
@@ -34,7 +31,6 @@ int Unflat_1313(CPacketReader* reader);
 int Unflat_1824(CPacketReader* reader);
 int Unflat_1828(CPacketReader* reader);
 int Unflat_1826(CPacketReader* reader);
-int Unflat_1710(CPacketReader* reader);
 int Unflat_1A1B(CPacketReader* reader);
 int Unflat_1B16(CPacketReader* reader);
 int Unflat_1B17(CPacketReader* reader);

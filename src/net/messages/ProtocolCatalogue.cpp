@@ -319,7 +319,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x170D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0309), ZERAV_CAT_OWNED_READ(Unflat_170D)},
     {0x170E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_170E)},
     {0x170F, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_170F), ZERAV_CAT_OWNED_READ(Unflat_170F)},
-    {0x1710, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1710), ZERAV_CAT_READ(Unflat_1710)},
+    {0x1710, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1710), ZERAV_CAT_OWNED_READ(Unflat_1710)},
     {0x1711, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0309), ZERAV_CAT_OWNED_READ(Unflat_1711)},
     {0x1712, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0101), ZERAV_CAT_OWNED_READ(Unflat_1712)},
     {0x1713, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_OWNED_READ(Unflat_1713)},

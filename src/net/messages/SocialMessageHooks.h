@@ -193,20 +193,6 @@ public:
     virtual void SetAlliances(const std::vector<std::pair<uint32_t, uint32_t>>& guildValues) = 0;
 };
 
-struct PartyMatchingRecord {
-    std::string name;
-    uint32_t typeWord = 0;
-    int16_t number = 0;
-    std::string comment;
-};
-
-struct PartyMatchingList {
-    uint8_t category = 0;
-    uint16_t page = 0;
-    int16_t pageCount = 1;                     // 0 from the server is shown and kept as 1
-    std::vector<PartyMatchingRecord> records;  // at most 10
-};
-
 struct KillRankingSlot {
     uint8_t rank = 0;
     uint32_t playerId = 0;
@@ -229,8 +215,8 @@ struct GmCharacterInfo {
     int32_t at155 = 0, at159 = 0;
 };
 
-// The targets of the player-state, GM and notice messages: entities, the kill-point window, the party
-// matching window, the local player's penalties, the chat window and the notice boxes.
+// The targets of the player-state, GM and notice messages: entities, the kill-point window, the local
+// player's penalties, the chat window and the notice boxes.
 class PlayerStateLink {
 public:
     virtual ~PlayerStateLink() = default;
@@ -243,8 +229,6 @@ public:
     virtual void ShowRankNotice(uint32_t rankedId, uint32_t namedId) = 0;
     virtual void OnWaterTempleAnswer(uint8_t code) = 0;
     virtual void SetServerTime(uint32_t time) = 0;
-    virtual void ShowPartyMatchingError(uint8_t result) = 0;
-    virtual void SetPartyMatchingList(const PartyMatchingList& list) = 0;
     virtual std::string LocalPlayerName() const = 0;
     virtual void SetTimedPenalty(uint32_t minutes) = 0;
     virtual void SetPenaltyFlag(bool set) = 0;

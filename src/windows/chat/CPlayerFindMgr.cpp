@@ -203,6 +203,26 @@ bool CPlayerFindPage::TakeListClick() {
     return true;
 }
 
+bool CPlayerFindPage::OnLButtonUp() {
+    if (CUIChildDlg* dialog = ActiveDialog()) {
+        if (!dialog->OnLButtonUp()) return false;
+        CheckDialogs();
+        return true;
+    }
+    if (TakeListClick()) return false;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* c = GetControl(i);
+        if (i == m_ListControl || !c || !c->OnLButtonUp()) continue;
+        FinderClick();
+        if (i == kClose) {
+            m_pManager->Close();
+            return false;
+        }
+        if (!OnButton(i)) return false;
+    }
+    return false;
+}
+
 namespace {
 
 // Byte order, or integer order of the texts.
@@ -344,7 +364,11 @@ void CFriendList::SortRows(int column, bool descending, bool numeric) {
     });
 }
 
-void CFriendList::CheckDialog() {
+CUIChildDlg* CFriendList::ActiveDialog() const {
+    return m_pManager->GetNameDialog();
+}
+
+void CFriendList::CheckDialogs() {
     CUIChildDlg* dialog = m_pManager->GetNameDialog();
     const int32_t answer = DialogAnswer(dialog);
     if (answer == CUIChildDlg::kOk) {
@@ -357,57 +381,44 @@ void CFriendList::CheckDialog() {
     }
 }
 
-bool CFriendList::OnLButtonUp() {
-    if (CUIChildDlg* dialog = m_pManager->GetNameDialog()) {
-        if (!dialog->OnLButtonUp()) return false;
-        CheckDialog();
-        return true;
+bool CFriendList::OnButton(int control) {
+    switch (control) {
+        case kToBlocks:
+            m_pManager->SwitchPage(CPlayerFindMgr::kBlocks);
+            return false;
+        case kToSearch:
+            m_pManager->SwitchPage(CPlayerFindMgr::kSearch);
+            return false;
+        case kAdd:
+            m_pManager->OpenInputDialog(7820);
+            break;
+        case kRemove:
+            RemoveSelected();
+            break;
+        case kTalk:
+            TalkToSelected();
+            break;
+        case kInvite:
+            InviteSelectedToParty();
+            break;
+        case kWhisper:
+            WhisperToSelected();
+            break;
+        case kRefresh:
+            RequestList();
+            break;
+        default:
+            if (control >= kFirstSort && control < kFirstSort + 5)
+                Sort(control - kFirstSort, control == kFirstSort);
+            break;
     }
-    if (TakeListClick()) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (i == kList || !c || !c->OnLButtonUp()) continue;
-        FinderClick();
-        switch (i) {
-            case kClose:
-                m_pManager->Close();
-                return false;
-            case kToBlocks:
-                m_pManager->SwitchPage(CPlayerFindMgr::kBlocks);
-                return false;
-            case kToSearch:
-                m_pManager->SwitchPage(CPlayerFindMgr::kSearch);
-                return false;
-            case kAdd:
-                m_pManager->OpenInputDialog(7820);
-                break;
-            case kRemove:
-                RemoveSelected();
-                break;
-            case kTalk:
-                TalkToSelected();
-                break;
-            case kInvite:
-                InviteSelectedToParty();
-                break;
-            case kWhisper:
-                WhisperToSelected();
-                break;
-            case kRefresh:
-                RequestList();
-                break;
-            default:
-                if (i >= kFirstSort && i < kFirstSort + 5) Sort(i - kFirstSort, i == kFirstSort);
-                break;
-        }
-    }
-    return false;
+    return true;
 }
 
 void CFriendList::Update(float elapsedSeconds) {
     if (CUIChildDlg* dialog = m_pManager->GetNameDialog()) {
         dialog->Update(elapsedSeconds);
-        CheckDialog();
+        CheckDialogs();
     }
 }
 
@@ -503,44 +514,32 @@ void CInterception::CheckDialogs() {
     }
 }
 
-bool CInterception::OnLButtonUp() {
-    CUIChildDlg* dialog =
-        m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
-    if (dialog) {
-        if (!dialog->OnLButtonUp()) return false;
-        CheckDialogs();
-        return true;
+CUIChildDlg* CInterception::ActiveDialog() const {
+    return m_pManager->GetNameDialog() ? m_pManager->GetNameDialog() : m_pManager->GetMemoDialog();
+}
+
+bool CInterception::OnButton(int control) {
+    switch (control) {
+        case kToFriends:
+            m_pManager->SwitchPage(CPlayerFindMgr::kFriends);
+            return false;
+        case kToSearch:
+            m_pManager->SwitchPage(CPlayerFindMgr::kSearch);
+            return false;
+        case kAdd:
+            m_pManager->OpenInputDialog(7822);
+            break;
+        case kRemove:
+            RemoveSelected();
+            break;
+        case kMemo:
+            EditSelectedMemo();
+            break;
+        default:
+            if (control >= kFirstSort && control < kFirstSort + 2) Sort(control - kFirstSort);
+            break;
     }
-    if (TakeListClick()) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (i == kList || !c || !c->OnLButtonUp()) continue;
-        FinderClick();
-        switch (i) {
-            case kClose:
-                m_pManager->Close();
-                return false;
-            case kToFriends:
-                m_pManager->SwitchPage(CPlayerFindMgr::kFriends);
-                return false;
-            case kToSearch:
-                m_pManager->SwitchPage(CPlayerFindMgr::kSearch);
-                return false;
-            case kAdd:
-                m_pManager->OpenInputDialog(7822);
-                break;
-            case kRemove:
-                RemoveSelected();
-                break;
-            case kMemo:
-                EditSelectedMemo();
-                break;
-            default:
-                if (i >= kFirstSort && i < kFirstSort + 2) Sort(i - kFirstSort);
-                break;
-        }
-    }
-    return false;
+    return true;
 }
 
 void CInterception::Update(float elapsedSeconds) {
@@ -680,46 +679,37 @@ void CPlayerFind::SortRows(int column, bool descending, bool numeric) {
     });
 }
 
-bool CPlayerFind::OnLButtonUp() {
-    if (TakeListClick()) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* c = GetControl(i);
-        if (i == kList || !c || !c->OnLButtonUp()) continue;
-        FinderClick();
-        switch (i) {
-            case kClose:
-                m_pManager->Close();
-                return false;
-            case kToBlocks:
-                m_pManager->SwitchPage(CPlayerFindMgr::kBlocks);
-                return false;
-            case kToFriends:
-                m_pManager->SwitchPage(CPlayerFindMgr::kFriends);
-                return false;
-            case kAddFriend:
-                AddSelectedAsFriend();
-                break;
-            case kBlock:
-                BlockSelected();
-                break;
-            case kWhisper:
-                WhisperSelected();
-                break;
-            case kTalk:
-                TalkSelected();
-                break;
-            case kSearch:
-                Search();
-                break;
-            case kOption:
-                ToggleOptionFlag();
-                break;
-            default:
-                if (i >= kFirstSort && i < kFirstSort + 3) Sort(i - kFirstSort);
-                break;
-        }
+bool CPlayerFind::OnButton(int control) {
+    switch (control) {
+        case kToBlocks:
+            m_pManager->SwitchPage(CPlayerFindMgr::kBlocks);
+            return false;
+        case kToFriends:
+            m_pManager->SwitchPage(CPlayerFindMgr::kFriends);
+            return false;
+        case kAddFriend:
+            AddSelectedAsFriend();
+            break;
+        case kBlock:
+            BlockSelected();
+            break;
+        case kWhisper:
+            WhisperSelected();
+            break;
+        case kTalk:
+            TalkSelected();
+            break;
+        case kSearch:
+            Search();
+            break;
+        case kOption:
+            ToggleOptionFlag();
+            break;
+        default:
+            if (control >= kFirstSort && control < kFirstSort + 3) Sort(control - kFirstSort);
+            break;
     }
-    return false;
+    return true;
 }
 
 // The manager.

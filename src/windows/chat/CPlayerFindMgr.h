@@ -22,7 +22,11 @@ class CPlayerFindPage : public CUIBase {
 public:
     CPlayerFindPage(CPlayerFindMgr* manager, int listControl, int firstHeader, int columns);
 
+    static constexpr int kClose = 1;
+
     bool OnLButtonDown() override;
+    // The open dialog takes the click; else the list, else the first button that takes it (OnButton).
+    bool OnLButtonUp() override;
     bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
     void Draw() override;
@@ -40,6 +44,11 @@ protected:
     virtual size_t RowCount() const = 0;
     // Sorts the page's own rows by the column; numeric compares the texts as integers.
     virtual void SortRows(int column, bool descending, bool numeric) = 0;
+    // A button of the page after the click sound; false when the page closed or changed.
+    virtual bool OnButton(int control) = 0;
+    // The page's open dialog, which takes every click, and what its answer does.
+    virtual CUIChildDlg* ActiveDialog() const { return nullptr; }
+    virtual void CheckDialogs() {}
     void RebuildRows();
     void Sort(int column, bool numeric = false);
     // False with text 1626 and the voice when no row is selected.
@@ -70,7 +79,6 @@ public:
 
     explicit CFriendList(CPlayerFindMgr* manager);
 
-    bool OnLButtonUp() override;
     void Update(float elapsedSeconds) override;
     void Show() override;
 
@@ -96,10 +104,12 @@ protected:
     Row RowTexts(size_t i) const override;
     size_t RowCount() const override { return m_Friends.size(); }
     void SortRows(int column, bool descending, bool numeric) override;
+    bool OnButton(int control) override;
+    CUIChildDlg* ActiveDialog() const override;
+    void CheckDialogs() override;
 
 private:
     Friend MakeRow(const FriendEntry& entry) const;
-    void CheckDialog();
     std::vector<Friend> m_Friends;
 };
 
@@ -112,7 +122,6 @@ public:
 
     explicit CInterception(CPlayerFindMgr* manager);
 
-    bool OnLButtonUp() override;
     void Update(float elapsedSeconds) override;
 
     bool IsBlocked(uint32_t id) const;
@@ -129,9 +138,11 @@ protected:
     Row RowTexts(size_t i) const override;
     size_t RowCount() const override { return m_Blocks.size(); }
     void SortRows(int column, bool descending, bool numeric) override;
+    bool OnButton(int control) override;
+    CUIChildDlg* ActiveDialog() const override;
+    void CheckDialogs() override;
 
 private:
-    void CheckDialogs();
     std::vector<BlockEntry> m_Blocks;
 };
 
@@ -146,7 +157,6 @@ public:
 
     explicit CPlayerFind(CPlayerFindMgr* manager);
 
-    bool OnLButtonUp() override;
     void Show() override;
     void Draw() override;
 
@@ -173,6 +183,7 @@ protected:
     Row RowTexts(size_t i) const override;
     size_t RowCount() const override { return m_Results.size(); }
     void SortRows(int column, bool descending, bool numeric) override;
+    bool OnButton(int control) override;
 
 private:
     // False with text 7830 for the local player's own row.

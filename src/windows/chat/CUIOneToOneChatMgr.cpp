@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
@@ -18,6 +19,7 @@
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/chat/CUIChatListBox.h"
+#include "windows/hud/CUIMiniMapSub.h"
 
 namespace {
 
@@ -44,6 +46,24 @@ EditControlClass* TalkEdit(const CUIBase& window, int control) {
 
 void PutTalkU32(uint8_t* at, uint32_t v) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Waiting and minimised conversations are counted on the minimap's talk button.
+bool TalkOnMiniMap() {
+    return CFeatureSwitch::Instance().IsEnabled(113);
+}
+
+// The new count, which becomes the window's key; 0 without the strip.
+int32_t RaiseMiniMapTalkCount() {
+    CUIMiniMapSub* strip = CUIMiniMapSub::Find();
+    if (!strip) return 0;
+    strip->SetWaitingTalkCount(strip->GetWaitingTalkCount() + 1);
+    return strip->GetWaitingTalkCount();
+}
+
+void LowerMiniMapTalkCount() {
+    if (CUIMiniMapSub* strip = CUIMiniMapSub::Find())
+        strip->SetWaitingTalkCount(std::max(0, strip->GetWaitingTalkCount() - 1));
 }
 
 }  // namespace
@@ -168,7 +188,10 @@ void CUIOneToOneChatWindow::SetState(int state) {
     m_State = state;
     ShowMinimisedButton(false);
     if (state == kStateIncoming) {
-        ShowMinimisedButton(true);
+        if (TalkOnMiniMap())
+            m_MiniMapKey = RaiseMiniMapTalkCount();
+        else
+            ShowMinimisedButton(true);
     } else if (state == kStateAsking) {
         m_pDialog.reset();
         const std::string question = m_PartnerName + GameText(61001);
@@ -179,6 +202,13 @@ void CUIOneToOneChatWindow::SetState(int state) {
         m_pDialog->Show();
         m_UnseenRequest = false;
     }
+}
+
+void CUIOneToOneChatWindow::RestoreFromMiniMap() {
+    m_Minimised = false;
+    m_MiniMapKey = 0;
+    LowerMiniMapTalkCount();
+    m_pManager->BringToFront(this);
 }
 
 void CUIOneToOneChatWindow::SendClose() {
@@ -217,7 +247,10 @@ bool CUIOneToOneChatWindow::OnLButtonUp() {
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* c = GetControl(i);
         if (i == kLines || !c || !c->OnLButtonUp()) continue;
-        if (i == kMinimise && !m_Minimised) {
+        if (i == kMinimise && !m_Minimised && TalkOnMiniMap()) {
+            m_MiniMapKey = RaiseMiniMapTalkCount();
+            m_Minimised = true;
+        } else if (i == kMinimise && !m_Minimised) {
             m_Minimised = true;
             const auto [x, y] = m_pManager->GetMinimisedButtonPos();
             if (CUIControlBase* button = GetControl(kMinimisedButton)) button->SetPosition(x, y);
@@ -265,7 +298,10 @@ void CUIOneToOneChatWindow::Update(float elapsedSeconds) {
             body[0] = answer == CUIChildDlg::kOk ? 1 : 0;
             PutTalkU32(body + 1, m_PartnerId);
             TalkSend(kTalkAnswer, body);
-            if (answer == CUIChildDlg::kCancel) m_pManager->QueueDelete(this);
+            if (answer == CUIChildDlg::kCancel) {
+                m_pManager->QueueDelete(this);
+                if (TalkOnMiniMap()) LowerMiniMapTalkCount();
+            }
             m_pDialog.reset();
         }
     }
@@ -329,7 +365,7 @@ void CUIOneToOneChatWindow::Draw() {
     }
     if (IsReduced()) {
         CUIControlBase* button = GetControl(kMinimisedButton);
-        if (!button) return;
+        if (!button || TalkOnMiniMap()) return;
         if (++s_BlinkCounter > kTalkBlinkEnd) s_BlinkCounter = 0;
         button->OnMouseHover();
         DrawControl(button);
@@ -352,8 +388,8 @@ bool CUIOneToOneChatWindow::IsMouseOver() {
     const auto [mx, my] = TalkMouse();
     if (IsReduced()) {
         const CUIControlBase* button = GetControl(kMinimisedButton);
-        return button && mx >= button->m_X && mx < button->m_X + button->m_Width && my >= button->m_Y &&
-               my < button->m_Y + button->m_Height;
+        return button && button->m_Visible && mx >= button->m_X && mx < button->m_X + button->m_Width &&
+               my >= button->m_Y && my < button->m_Y + button->m_Height;
     }
     if (m_State == kStateAsking) return m_pDialog && m_pDialog->IsMouseOver();
     return IsPointInside(mx, my);
@@ -428,6 +464,7 @@ void CUIOneToOneChatMgr::OnIncomingRequest(uint32_t requesterId, const std::stri
     window->SendPendingMessage();
     window->SetUnseenRequest(true);
     window->Show();
+    if (CUIMiniMapSub* strip = TalkOnMiniMap() ? CUIMiniMapSub::Find() : nullptr) strip->m_TalkBlink = 1;
     CUIOneToOneChatWindow* added = window.get();
     m_Conversations.push_back(std::move(window));
     ShowManager();
@@ -445,6 +482,24 @@ void CUIOneToOneChatMgr::OnAnswerResult(uint8_t result, uint32_t partnerId) {
     else
         window->SetConnected(true);
     window->SetState(CUIOneToOneChatWindow::kStateNormal);
+    if (TalkOnMiniMap() && CUIMiniMapSub::Find()) window->RestoreFromMiniMap();
+}
+
+void CUIOneToOneChatMgr::RestoreByKey(int32_t key) {
+    bool unseenBefore = false;
+    for (const auto& w : m_Conversations) {
+        CUIOneToOneChatWindow* window = w.get();
+        if (window->GetMiniMapKey() != key) {
+            unseenBefore |= window->HasUnseenRequest();
+            continue;
+        }
+        if (CUIMiniMapSub* strip = CUIMiniMapSub::Find()) strip->m_TalkBlink = unseenBefore ? 1 : 0;
+        if (window->IsMinimised())
+            window->RestoreFromMiniMap();
+        else
+            window->SetState(CUIOneToOneChatWindow::kStateAsking);
+        return;
+    }
 }
 
 void CUIOneToOneChatMgr::OnMessage(uint32_t senderId, const std::string& senderName,

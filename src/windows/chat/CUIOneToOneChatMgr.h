@@ -2,7 +2,9 @@
 // One-to-one conversations: the manager (window 23) owns, draws and routes events to the conversation
 // windows (Talk.ui). A conversation asks the server for a partner by name, or answers a partner's
 // request; once connected every line typed goes to the partner. The player opens at most five; the
-// server's requests open more, up to kMaxConversations, beyond which a request is refused.
+// server's requests open more, up to kMaxConversations, beyond which a request is refused. With the
+// minimap's button strip (feature 113) a waiting or minimised conversation draws nothing: the strip's talk
+// button counts them and brings back the one whose number it shows.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -60,6 +62,11 @@ public:
     bool IsConnected() const { return m_Connected; }
     bool IsRequestPending() const { return m_RequestPending; }
     bool IsMinimised() const { return m_Minimised; }
+    bool HasUnseenRequest() const { return m_UnseenRequest; }
+    // The talk count of the minimap strip when this window went there; 0 when it is not there.
+    int32_t GetMiniMapKey() const { return m_MiniMapKey; }
+    // Back from the minimap strip: not minimised, no key, one fewer counted.
+    void RestoreFromMiniMap();
     int GetState() const { return m_State; }
     CUIChildDlg* GetAnswerDialog() const { return m_pDialog.get(); }
     // The conversation's lines as the list box holds them.
@@ -85,6 +92,7 @@ private:
     int m_State = kStateNormal;
     bool m_UnseenRequest = false;
     bool m_Minimised = false;
+    int32_t m_MiniMapKey = 0;
     inline static int s_BlinkCounter = 0;
 };
 
@@ -105,6 +113,9 @@ public:
     void OnAnswerResult(uint8_t result, uint32_t partnerId);
     void OnMessage(uint32_t senderId, const std::string& senderName, const std::string& text);
     void OnPartnerLeft(uint32_t partnerId);
+    // The minimap's talk button with its count: the conversation that went there under that count comes
+    // back (a waiting request opens its answer dialog).
+    void RestoreByKey(int32_t key);
     void BringToFront(CUIOneToOneChatWindow* window);
     void QueueDelete(CUIOneToOneChatWindow* window);
     std::pair<int, int> GetMinimisedButtonPos() const;

@@ -18,6 +18,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "windows/chat/CPartyData.h"
+#include "windows/chat/CUIPartyMatchingMgr.h"
 #include "windows/chat/CUIPartyWindow.h"
 #include "world/CRegionAttrMap.h"
 #include "world/SceneGraphClass.h"
@@ -229,11 +230,11 @@ int Unflat_170E(CPacketReader* reader) {
 
 namespace {
 
-// The party-matching window (290) is the player-state link's until it is built; without the link the
-// answers have no window to go to.
-PlayerStateLink* MatchingWindow() {
-    const SocialMessageHooks& hooks = GetSocialMessageHooks();
-    return hooks.playerState ? hooks.playerState() : nullptr;
+// The matching answers go to the search page of window 290; without the window (feature 129 off) they
+// are dropped.
+CUIPartyMatchingSystem* MatchingWindow() {
+    CUIPartyMatchingMgr* manager = CUIPartyMatchingMgr::Find();
+    return manager ? &manager->Search() : nullptr;
 }
 
 bool IsMarkedPlace(uint32_t place, uint32_t region) {
@@ -249,20 +250,58 @@ int Unflat_170F(CPacketReader* reader) {
     if (body.empty()) return 0;
     if (body[0] == 0) {
         PartyLine(GameText(61041), 12);
-    } else if (PlayerStateLink* matching = MatchingWindow()) {
-        matching->ShowPartyMatchingError(body[0]);
+    } else if (MatchingWindow()) {
+        CUIPartyMatchingSystem::ShowError(body[0]);
     }
     return 0;
 }
 
 int Unflat_1713(CPacketReader* reader) {
     const std::vector<uint8_t> body = PartyBody(reader, 1, "0x1713");
-    PlayerStateLink* matching = MatchingWindow();
-    if (body.empty() || !matching) return 0;
+    if (body.empty() || !MatchingWindow()) return 0;
     if (body[0] == 0)
         PartyLine(GameText(61083), 12);
     else
-        matching->ShowPartyMatchingError(body[0]);
+        CUIPartyMatchingSystem::ShowError(body[0]);
+    return 0;
+}
+
+int Unflat_1710(CPacketReader* reader) {
+    using Answer = PartyMatchingAnswer;
+    size_t received = 0;
+    const std::vector<uint8_t> body = ReadSocialBlock(reader, Answer::kSize, &received);
+    CUIPartyMatchingSystem* matching = MatchingWindow();
+    if (!matching || received == 0) return 0;
+    if (body[0] != 0) {
+        CUIPartyMatchingSystem::ShowError(body[0]);
+        return 0;
+    }
+    if (received < Answer::kHeader) {
+        ClientLogOnce("party.short.0x1710", "party: 0x1710 cut short (%zu of %zu bytes); dropped", received,
+                      Answer::kSize);
+        return 0;
+    }
+    ByteReader r(body.data(), body.size());
+    Answer answer;
+    answer.result = r.U8();
+    answer.band = r.U8();
+    answer.page = r.U16();
+    answer.totalPages = static_cast<int16_t>(r.U16());
+    const int count = BoundSocialCount(static_cast<int16_t>(r.U16()), static_cast<int>(Answer::kMaxEntries),
+                                       received, Answer::kHeader, Answer::kEntrySize, "party matching list");
+    for (int i = 0; i < count; ++i) {
+        const size_t at = Answer::kHeader + static_cast<size_t>(i) * Answer::kEntrySize;
+        ByteReader e(body.data() + at, Answer::kEntrySize);
+        PartyMatchingEntry entry;
+        entry.id = e.U32();
+        entry.name = SocialFieldText(body.data() + at + 4, CPartyData::kNameField);
+        e.Seek(25);
+        entry.typeWord = e.U32();
+        entry.level = static_cast<int16_t>(e.U16());
+        entry.comment = SocialFieldText(body.data() + at + 31, 41);
+        answer.entries.push_back(std::move(entry));
+    }
+    matching->FillList(answer);
     return 0;
 }
 
@@ -300,7 +339,7 @@ int Unflat_1712(CPacketReader* reader) {
             PartyLine(name + GameText(61073), 12);
             break;
         default:
-            if (PlayerStateLink* matching = MatchingWindow()) matching->ShowPartyMatchingError(body[0]);
+            if (MatchingWindow()) CUIPartyMatchingSystem::ShowError(body[0]);
             break;
     }
     return 0;
@@ -326,13 +365,14 @@ int RegisterPartyMessages() {
         ZERAV_PARTY_READ(0x170D, Unflat_170D),
         ZERAV_PARTY_READ(0x170E, Unflat_170E),
         ZERAV_PARTY_READ(0x170F, Unflat_170F),
+        ZERAV_PARTY_READ(0x1710, Unflat_1710),
         ZERAV_PARTY_READ(0x1711, Unflat_1711),
         ZERAV_PARTY_READ(0x1712, Unflat_1712),
         ZERAV_PARTY_READ(0x1713, Unflat_1713),
         ZERAV_PARTY_READ(0x1715, Unflat_1715),
     };
 #undef ZERAV_PARTY_READ
-    static const uint16_t kSent[] = {0x1701, 0x1705, 0x1708, 0x170C, 0x1711, 0x1714};
+    static const uint16_t kSent[] = {0x1701, 0x1705, 0x1708, 0x170C, 0x170F, 0x1710, 0x1711, 0x1713, 0x1714};
     MarkSentMessages("party", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

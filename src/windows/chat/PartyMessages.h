@@ -1,8 +1,8 @@
 #pragma once
-// The party family (0x1701-0x1715 but 0x1710): invitations, answers, the whole party, members joining and
-// leaving, member positions, the loot mode, the kill count and the party-matching answers. They fill the
-// local player's party data (CPartyData) and the party windows, so they live beside them and register at
-// start-up (RegisterPartyMessages). The party-matching list (0x1710) is read with the player-state messages.
+// The party family (0x1701-0x1715): invitations, answers, the whole party, members joining and leaving,
+// member positions, the loot mode, the kill count and the party-matching answers. They fill the local
+// player's party data (CPartyData), the party windows and the party matching window (290), so they live
+// beside them and register at start-up (RegisterPartyMessages).
 #include <cstddef>
 
 #include "net/CPacketWriter.h"
@@ -29,6 +29,7 @@ int Unflat_InvitePartyName(CPacketReader* reader);
 int Unflat_170D(CPacketReader* reader);
 int Unflat_170E(CPacketReader* reader);
 int Unflat_170F(CPacketReader* reader);
+int Unflat_1710(CPacketReader* reader);
 int Unflat_1711(CPacketReader* reader);
 int Unflat_1712(CPacketReader* reader);
 int Unflat_1713(CPacketReader* reader);

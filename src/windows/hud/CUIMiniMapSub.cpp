@@ -165,7 +165,9 @@ void CUIMiniMapSub::DrawPulsing(const CUIControlBase& button, Pulse& pulse) {
 
 void CUIMiniMapSub::PlaceBelowMiniMap() {
     const CUIBase* minimap = m_pWindows ? m_pWindows->FindWindowById(kMiniMapWindow) : nullptr;
-    if (minimap) SetPosition(minimap->m_X + minimap->m_Width - m_Width, minimap->m_Y + minimap->m_Height);
+    // A minimap without a size (its window not built yet) would put the strip off the screen.
+    if (minimap && minimap->m_Width > 0 && minimap->m_Height > 0)
+        SetPosition(minimap->m_X + minimap->m_Width - m_Width, minimap->m_Y + minimap->m_Height);
 }
 
 void CUIMiniMapSub::Draw() {
