@@ -27,6 +27,8 @@ struct ItemStorageLinks {
     Hook<std::function<void(uint32_t itemId, int32_t bankSlot)>> storeBankItem{
         "ItemStorageLinks.storeBankItem"};
     Hook<std::function<uint64_t()>> bankMoney{"ItemStorageLinks.bankMoney"};
+    // The deposit reply came: the bank manager takes its next request.
+    Hook<std::function<void()>> bankRequestAnswered{"ItemStorageLinks.bankRequestAnswered"};
 
     // The guild data manager: its warehouse (pages are inventories 0-11; null without one), its money,
     // the withdrawal permission test and the result texts (the guild master id is the item use's link).

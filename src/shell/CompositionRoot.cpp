@@ -82,7 +82,7 @@
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
 #include "windows/npc/CUIBankPin.h"
-#include "windows/npc/CUINpcBanker.h"
+#include "windows/npc/CUIBankBase.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"

@@ -1,6 +1,7 @@
 #include "support/InteractionLayouts.h"
 
 #include <filesystem>
+#include <string>
 
 #include "support/ListedPictures.h"
 #include "support/SampleFiles.h"
@@ -180,6 +181,33 @@ void WriteBankLayout(const std::string& folder) {
     WriteLayout(folder, "Bank.ui", bank);
 }
 
+void WriteBankPageLayouts(const std::string& folder) {
+    using G = BankGeometry;
+    using P = BankPageGeometry;
+    for (int cells : {18, 36, 54}) {
+        fixtures::UiLayout page;
+        page.width = P::kWidth;
+        page.height = P::kHeight;
+        page.controls = {Button(1, 0, 0, P::kWidth - 24, 20), Button(2, P::kWidth - 20, 2, 16, 16)};
+        for (int i = 0; i < cells; ++i)
+            page.controls.push_back(Button(3 + i, G::CellX(i), G::CellY(i), 32, 32));
+        int id = 3 + cells;
+        page.controls.push_back(Button(id++, 150, 280, 20, 16));
+        page.controls.push_back(
+            Placed(fixtures::UiTextBoxRecord(id, 180, 260, 120, 16, ""), 180, 260, 120, 16));
+        ++id;
+        page.controls.push_back(Button(id++, 300, 258, 50, 20));
+        page.controls.push_back(Button(id++, P::kFirstTabX, P::kTabY, 60, 16));
+        page.controls.push_back(Button(id++, P::kSecondTabX, P::kTabY, 60, 16));
+        for (int i = 0; i < 3; ++i) {
+            fixtures::UiRecord label = Placed(fixtures::UiPictureRecord(0, 0, 60, 16, 0), 0, 0, 60, 16);
+            label.id = id++;
+            page.controls.push_back(label);
+        }
+        WriteLayout(folder, ("07_Bank_" + std::to_string(cells) + ".ui").c_str(), page);
+    }
+}
+
 namespace {
 
 fixtures::UiRecord PinEditBox(int id, int x, int y) {
@@ -251,6 +279,7 @@ void WriteInteractionLayouts(const std::string& folder) {
     WriteNpcExchangeLayout(folder);
     WriteExchangeLayouts(folder);
     WriteBankLayout(folder);
+    WriteBankPageLayouts(folder);
     WriteBankPinLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);

@@ -86,6 +86,14 @@ struct BankGeometry {
     static int CellY(int i) { return 30 + (i / 9) * 36; }
 };
 void WriteBankLayout(const std::string& folder);
+// The bank manager's pages 07_Bank_18.ui, 07_Bank_36.ui and 07_Bank_54.ui (N + 10 controls, 360 x 300):
+// title bar, close, N cells laid out as in Bank.ui, a spare button, the money text box, the withdraw
+// button, the two tab buttons and the three tab label images (54, 36, 18).
+struct BankPageGeometry {
+    static constexpr int kWidth = 360, kHeight = 300;
+    static constexpr int kTabY = 280, kFirstTabX = 10, kSecondTabX = 80;
+};
+void WriteBankPageLayouts(const std::string& folder);
 // The PIN windows: 07_Pass.ui (3 controls, 220 x 100: close, the PIN edit box, OK) and 07_Pass_Pass.ui
 // (8 controls, 260 x 180: title bar, close, OK, cancel, the PIN-on and PIN-off check boxes, the new PIN and
 // confirmation edit boxes).
