@@ -35,6 +35,8 @@ struct ItemStorageLinks {
     Hook<std::function<CInventorySlotManager*()>> guildWareHouse{"ItemStorageLinks.guildWareHouse"};
     Hook<std::function<uint64_t()>> guildWareHouseMoney{"ItemStorageLinks.guildWareHouseMoney"};
     Hook<std::function<bool()>> guildPermits{"ItemStorageLinks.guildPermits"};
+    // Items may move, split, merge and swap inside the warehouse.
+    Hook<std::function<bool()>> wareHouseMovePermitted{"ItemStorageLinks.wareHouseMovePermitted"};
     Hook<std::function<void(int32_t code)>> showGuildResult{"ItemStorageLinks.showGuildResult"};
 
     // The consignment storage window (41), the magic-box window (39), the fishing window (227).

@@ -82,6 +82,7 @@
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
 #include "windows/npc/CUIBankPin.h"
+#include "item/CItemStorages.h"
 #include "windows/npc/CUIBankBase.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
@@ -721,6 +722,7 @@ void InstallMessageReaders() {
     RegisterQuestMessages();
     RegisterPartyMessages();
     RegisterBankMessages();
+    RegisterGuildWareHouseMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

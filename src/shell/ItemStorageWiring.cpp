@@ -2,12 +2,15 @@
 
 #include <type_traits>
 
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "item/CItemStorages.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemStorageLinks.h"
 #include "skill/CSkillSlotManager.h"
+#include "windows/hud/CUIMiniMapSub.h"
 
 namespace {
 
@@ -35,9 +38,7 @@ void Waiting(Hook& hook) {
 void InstallItemStorageLinks() {
     ItemStorageLinks& links = GetItemStorageLinks();
     // The bank window's links: BankWiring.
-    // Guild warehouse and guild data (guilds, 22).
-    Waiting(links.guildWareHouse);
-    Waiting(links.guildWareHouseMoney);
+    // Guild data (guilds, 22); the warehouse's links: GuildWiring.
     Waiting(links.guildPermits);
     Waiting(links.showGuildResult);
     // Consignment (41), magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring).
@@ -48,9 +49,22 @@ void InstallItemStorageLinks() {
     // Skill book learned flags and learnability (skill windows, 20); item results (12).
     Waiting(links.skillLearnedFlag);
     Waiting(links.canLearnSkill);
-    // Event-item and item-mall storages (item windows, 19; the exchange storage: ExchangeWiring).
-    Waiting(links.eventItemTaken);
-    Waiting(links.mallItemTaken);
+    // The event-item and item-mall storages (the exchange storage: ExchangeWiring).
+    links.eventItemTaken = [](int32_t slot) {
+        if (CEventItemInven* storage = CEventItemInven::GetLocal()) storage->DeleteItem(slot);
+    };
+    links.mallItemTaken = [](int32_t slot) {
+        if (CMallItemInven* storage = CMallItemInven::GetLocal()) storage->DeleteItem(slot);
+    };
+    MiniMapSubLinks& minimap = CUIMiniMapSub::Links();
+    minimap.hasEventItems = [] {
+        const CEventItemInven* storage = CEventItemInven::GetLocal();
+        return storage && storage->GetWaitingCount() > 0;
+    };
+    minimap.hasMallItems = [] {
+        const CMallItemInven* storage = CMallItemInven::GetLocal();
+        return storage && storage->GetWaitingCount() > 0 && CFeatureSwitch::Instance().IsEnabled(73);
+    };
 
     links.hasSkillEffect = [](int32_t effectId) {
         const CPlayer* player = CPlayer::GetLocalPlayer();

@@ -53,8 +53,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
-        {"MiniMapSubLinks.hasEventItems", "maps (24): the minimap", "CUIMiniMap::HasEventItems"},
-        {"MiniMapSubLinks.hasMallItems", "maps (24): the minimap", "CUIMiniMap::HasMallItems"},
         {"MiniMapSubLinks.meetPlaceButton", "maps (24): the minimap", "CUIMiniMap::OnMeetPlaceButton"},
         {"MiniMapSubLinks.openWaitingTalk", "chat and social (16): the one-to-one chat", "CUIOneToOneChatMgr::OpenWaitingConversation"},
         {"MiniMapSubLinks.partyMatchingClick", "chat and social (16): party matching", "CUIPartyMatchingSystem::ShowUnavailableReason"},

@@ -46,10 +46,15 @@ constexpr int32_t kBankInventoryWindow = 1;
 constexpr int32_t kBankMaxSentCount = 255;
 constexpr size_t kBankRecordSize = 55;
 constexpr size_t kBankRecords = 108;
-constexpr int32_t kNpcBankWindowId = 30;
 constexpr int32_t kBankManagerWindowId = 291;
 
-CUIBankBase* g_pBankWindow = nullptr;
+// The one of each kind the window manager built.
+CUIBankBase* g_pNpcBankWindow = nullptr;
+CUIBankBase* g_pBankManagerWindow = nullptr;
+
+CUIBankBase*& BankWindowOfId(int32_t id) {
+    return id == kBankManagerWindowId ? g_pBankManagerWindow : g_pNpcBankWindow;
+}
 bool g_BankSlotReported = false;
 bool g_BankItemReported = false;
 
@@ -96,17 +101,16 @@ int64_t BankU64(ByteReader& r, size_t at) {
 
 CUIBankBase::CUIBankBase(CUIWindowMgr* windows, const Traits& traits)
     : CUIBase(traits.windowId), m_pWindows(windows), m_Traits(traits) {
-    g_pBankWindow = this;
+    BankWindowOfId(traits.windowId) = this;
 }
 
 CUIBankBase::~CUIBankBase() {
     ClearItems();
-    if (g_pBankWindow == this) g_pBankWindow = nullptr;
+    if (BankWindowOfId(GetId()) == this) BankWindowOfId(GetId()) = nullptr;
 }
 
 CUIBankBase* CUIBankBase::Find() {
-    const int32_t id = CFeatureSwitch::Instance().IsEnabled(135) ? kBankManagerWindowId : kNpcBankWindowId;
-    return g_pBankWindow && g_pBankWindow->GetId() == id ? g_pBankWindow : nullptr;
+    return CFeatureSwitch::Instance().IsEnabled(135) ? g_pBankManagerWindow : g_pNpcBankWindow;
 }
 
 void CUIBankBase::ClearItems() {
