@@ -49,7 +49,7 @@ struct BankClient {
     void Populate(CUIBankBase& bank) {
         bank.SetSlotCount(bank.GetId() == CUIBankMgr::kWindowId ? 72 : 54);
         for (int s : {0, 1, 2, 60})
-            if (!bank.GetBankItem(s))
+            if (s < bank.GetSlotCount() && !bank.GetBankItem(s))
                 bank.SetBankItem(catalogue.CreateItemFromID(HalixID2(kPotion, 100u + s)), s, 1);
         if (!slots.FindItemByID(7)) {
             HalixItem* item = catalogue.CreateItemFromID(HalixID2(kPotion, 7));

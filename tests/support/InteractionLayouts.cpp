@@ -173,11 +173,16 @@ void WriteBankLayout(const std::string& folder) {
     fixtures::UiLayout bank;
     bank.width = G::kWidth;
     bank.height = G::kHeight;
-    bank.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    bank.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, Ids::kBankPanel));
+    for (int i = 0; i < 54; ++i)
+        bank.background.push_back(
+            fixtures::UiPlacedPicture(G::CellX(i), G::CellY(i), 32, 32, Ids::kTradeSlot));
+    bank.controls = {Button(1, 0, 0, G::kWidth - 24, 20),
+                     CaptionButton(2, G::kWidth - 20, 2, 16, 16, Ids::kTradeButton, "X")};
     for (int i = 0; i < 54; ++i) bank.controls.push_back(Button(3 + i, G::CellX(i), G::CellY(i), 32, 32));
     bank.controls.push_back(Button(57, 10, 260, 40, 20));
     bank.controls.push_back(Placed(fixtures::UiTextBoxRecord(58, 60, 262, 180, 16, ""), 60, 262, 180, 16));
-    bank.controls.push_back(Button(59, 260, 260, 80, 20));
+    bank.controls.push_back(CaptionButton(59, 260, 260, 80, 20, Ids::kTradeButton, "Withdraw"));
     WriteLayout(folder, "Bank.ui", bank);
 }
 
@@ -300,6 +305,8 @@ void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& li
                        solid(InteractionColours::kMenuPanel));
     WriteListedPicture(list, dir, Ids::kMenuEntry, "menu_entry.gtx", 16, 16,
                        solid(InteractionColours::kMenuEntry));
+    WriteListedPicture(list, dir, Ids::kBankPanel, "bank_panel.gtx", 16, 16,
+                       solid(InteractionColours::kBankPanel));
 }
 
 }  // namespace testsupport

@@ -12,11 +12,10 @@
 #include "support/ChatSample.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
-#include "support/PartyLayouts.h"
-#include "support/SocialLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/PartyLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
 #include "support/SampleMap.h"
@@ -25,6 +24,7 @@
 #include "support/SampleSkills.h"
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
+#include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
 
@@ -59,6 +59,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {61014, "Connected."},
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
+    {SampleNpcMenu::kBankTextId, SampleNpcMenu::kBankText},
+    {2118, "How much money?"},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
     {4001, "bought."},
