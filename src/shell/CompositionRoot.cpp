@@ -734,4 +734,7 @@ void RemoveWiring() {
     // whatever chat the hub holds then.
     CUIWindowMgr::Hooks() = CUIWindowMgrHooks{};
     RemoveSoundSystemHook();
+    // The local player's event and mall storages go with the game.
+    CEventItemInven::DropLocal();
+    CMallItemInven::DropLocal();
 }
