@@ -585,5 +585,30 @@ TEST_F(BankManagerTest, BagItemsGoToTheSecondTabsSlotsAndTheDepositReplyFreesThe
     EXPECT_EQ(LastLine(), "T2103");
 }
 
+TEST_F(BankManagerTest, ASplitOnTheSecondTabWaitsForTheBanksOwnRequest) {
+    OpenWith({GrItemBuilder(kPotion, 40).Slot(60).Stack(4)}, 0, 72);
+    Click(SecondTab());
+    DropFromBags(kit.Put(slots, kSword, 41, 1, 3), 70);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    slots.ReleaseRequest();
+    ASSERT_TRUE(bank->IsBankRequestPending());
+
+    shift = true;
+    DragTo(60, CellOf(61));
+    ASSERT_NE(bank->GetSplitInput(), nullptr);
+    EnterCount("3");
+    EXPECT_NE(bank->GetSplitInput(), nullptr) << "the count waits while the deposit is out";
+    EXPECT_TRUE(TakeSent().empty());
+
+    FakeItemDisposer::Deliver(0x1D0E, B(0) + Le32(41) + B(70));
+    bank->Update(0.0f);
+    EXPECT_EQ(bank->GetSplitInput(), nullptr);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D15);
+    EXPECT_EQ(sent[0].body, Le32(kBankerId) + Le32(40) + B(60) + B(61) + B(3));
+    EXPECT_TRUE(bank->IsBankRequestPending());
+}
+
 }  // namespace
 }  // namespace banktest
