@@ -115,9 +115,10 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerTrade(id, request.body);
             return reply;
         });
-    for (uint16_t id : {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001},
-                        uint16_t{0x1002}, uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1007},
-                        uint16_t{0x100C}, uint16_t{0x1F16}, uint16_t{0x1F19}})
+    for (uint16_t id :
+         {uint16_t{0x1701}, uint16_t{0x170C}, uint16_t{0x1705}, uint16_t{0x1001}, uint16_t{0x1002},
+          uint16_t{0x1003}, uint16_t{0x1006}, uint16_t{0x1007}, uint16_t{0x100C}, uint16_t{0x1F16},
+          uint16_t{0x1F19}})
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerSocial(id, request.body);
@@ -638,8 +639,7 @@ std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::strin
             if (id == 0x1006 ? !names(0) : idAt(0) != kPlayerId) return {};
             return {{id, fixtures::BlockAddedBody(0, {kPlayerId, kPlayerName, ""})}};
         case 0x100C:
-            return {
-                {0x100C, fixtures::SearchResultsBody(0, 1, {{kPlayerId, kPlayerType, kPlayerName, 0, 0}})}};
+            return {{0x100C, fixtures::SearchResultsBody(0, 1, {{kPlayerId, kPlayerType, kPlayerName, 0, 0}})}};
         case 0x1F16:
             if (!names(0)) return {};
             return {{0x1F16, fixtures::TalkRequestResultBody(0, kPlayerId, kPlayerName)}};

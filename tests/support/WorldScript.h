@@ -34,8 +34,8 @@
 // request for it by name or id (0x1002, 0x1003) adds it (online) to the character's friends, which every
 // list request (0x1001) returns; a block by name or id (0x1006, 0x1007) blocks it; a one-to-one request for
 // it (0x1F16) is accepted and every line sent to it (0x1F19) answered with kTalkReply. SayAsPartner queues a
-// chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the first position report
-// (0x1207) that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
+// chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the first position report (0x1207)
+// that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
 // Quests: an accept (0x1A03) is granted, and once the boar falls
 // the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a
 // give-up (0x1A05) are granted. After PlaceBanker a banker appears, whose bank keeps what the character

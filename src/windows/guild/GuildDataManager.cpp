@@ -158,8 +158,7 @@ void GuildDataManager::OnMemberJoinedOld(uint32_t memberId, int32_t guildId, con
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
     const bool named = !guildName.empty();
-    if (static_cast<int32_t>(memberId) == OwnId(*local) ||
-        static_cast<int32_t>(memberId) == local->GetGuildId())
+    if (static_cast<int32_t>(memberId) == OwnId(*local) || static_cast<int32_t>(memberId) == local->GetGuildId())
         local->SetGuildId(static_cast<uint32_t>(guildId));
     if (guildId == local->GetGuildId() || !named) {
         if (static_cast<int32_t>(memberId) == OwnId(*local)) {
@@ -288,7 +287,9 @@ void GuildDataManager::RemoveWarPair(int32_t a, int32_t aPartner, int32_t b, int
 
 void GuildDataManager::SetWarPair(int32_t a, int32_t aPartner, int32_t b, int32_t bPartner, bool atWar) {
     if (a == 0 || b == 0) return;
-    const struct { int32_t guild, partner, opponent; } sides[] = {{a, aPartner, b}, {b, bPartner, a}};
+    const struct {
+        int32_t guild, partner, opponent;
+    } sides[] = {{a, aPartner, b}, {b, bPartner, a}};
     for (const auto& side : sides) {
         GuildDirectoryRecord* r = GetOrCreateGuild(side.guild);
         if (!r) continue;
