@@ -1,9 +1,9 @@
 // The bank replies with hostile bodies: the open replies (0x1D2A, 0x1D2B), the money (0x1D13), the moves
 // inside the bank (0x1D14-0x1D17) and the item library's deposit and take-out answers (0x1D0E, 0x1D0F)
 // that reach the bank window through its links, the remote open replies (0x1448, 0x1449) and the PIN
-// replies (0x1D18, 0x8005, 0x8006). A local
-// inventory, the NPC bank window with a few items (one of them on the mouse), the PIN windows and the
-// program's bank wiring. The first byte picks the id (and the PIN window's action); the rest is the body.
+// replies (0x1D18, 0x8005, 0x8006). A local inventory, the NPC bank window and the bank manager (feature
+// 135) with a few items (one of them on the mouse), the PIN windows and the program's bank wiring. The
+// first byte picks the id, the PIN window's action and the bank window; the rest is the body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
 #include "ui/CMouseHandler.h"
+#include "windows/npc/CUIBankMgr.h"
 #include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
 
@@ -45,10 +46,10 @@ struct BankClient {
         RegisterBankPinMessages();
     }
     // Bank items in the first cells and a bag item, again whenever a reply took them; one held.
-    void Populate() {
-        bank.SetSlotCount(54);
-        for (int s = 0; s < 3; ++s)
-            if (!bank.GetBankItem(s))
+    void Populate(CUIBankBase& bank) {
+        bank.SetSlotCount(bank.GetId() == CUIBankMgr::kWindowId ? 72 : 54);
+        for (int s : {0, 1, 2, 60})
+            if (s < bank.GetSlotCount() && !bank.GetBankItem(s))
                 bank.SetBankItem(catalogue.CreateItemFromID(HalixID2(kPotion, 100u + s)), s, 1);
         if (!slots.FindItemByID(7)) {
             HalixItem* item = catalogue.CreateItemFromID(HalixID2(kPotion, 7));
@@ -63,6 +64,7 @@ struct BankClient {
     testsupport::FakeItemDisposer sends;
     CMouseHandler mouse{nullptr};
     CUINpcBanker bank{nullptr};
+    CUIBankMgr manager{nullptr};
     CUIBank_SecretNum entry{nullptr};
     CUIBank_SecretNumAdjustment change{nullptr};
 };
@@ -100,19 +102,24 @@ std::vector<std::string> BankSeeds() {
             seed(10 + 14, std::string(1, '\0')),
             seed(11, std::string("\0\x01", 2)),
             seed(12, open.RemoteBytes(kPotion, 7, 1, 2, 0)),
-            seed(13, full.RemoteBytes(kPotion, 7, 1, 2, 3, true))};
+            seed(13, full.RemoteBytes(kPotion, 7, 1, 2, 3, true)),
+            seed(140, full.Bytes()),
+            seed(140 + 3, std::string("\0\x3C\x47", 3)),
+            seed(140 + 5, std::string("\0\x01\0\x3C\x05", 5))};
 }
 
 }  // namespace
 
 ZERAV_FUZZ_TARGET(fuzz_bank_messages, BankSeeds) {
     if (size < 1) return 0;
-    testsupport::ScopedFeatures features{{135, 0}};
+    const bool managed = data[0] >= 140;
+    testsupport::ScopedFeatures features{{135, managed ? 1 : 0}};
     BankClient& client = Client();
-    client.Populate();
+    CUIBankBase& bank = managed ? static_cast<CUIBankBase&>(client.manager) : client.bank;
+    client.Populate(bank);
     client.slots.TryGetFromBank(0x50001, 1, 1, -1);
-    if (HalixItem* bagged = client.slots.FindItemByID(7); bagged && client.bank.GetRemoteItem().IsNull())
-        client.bank.SendRemoteOpen(*bagged);
+    if (HalixItem* bagged = client.slots.FindItemByID(7); bagged && bank.GetRemoteItem().IsNull())
+        bank.SendRemoteOpen(*bagged);
     client.entry.SetAction(data[0] / 14 % 5);
     client.sends.sent.clear();
     testsupport::FakeItemDisposer::Deliver(kIds[data[0] % (sizeof kIds / sizeof kIds[0])],

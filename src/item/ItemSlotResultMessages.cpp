@@ -141,6 +141,7 @@ int Unflat_1D0E(CPacketReader* reader) {
     if (body.empty() || !slots) return 0;
     ByteReader r(body.data(), body.size());
     const bool done = slots->DepositToBankResult(body[0]);
+    if (auto& answered = GetItemStorageLinks().bankRequestAnswered) answered();
     if (done)
         if (auto& store = GetItemStorageLinks().storeBankItem) store(SlotResultU32(r, 1), body[5]);
     return 0;

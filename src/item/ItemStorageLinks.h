@@ -27,12 +27,16 @@ struct ItemStorageLinks {
     Hook<std::function<void(uint32_t itemId, int32_t bankSlot)>> storeBankItem{
         "ItemStorageLinks.storeBankItem"};
     Hook<std::function<uint64_t()>> bankMoney{"ItemStorageLinks.bankMoney"};
+    // The deposit reply came: the bank manager takes its next request.
+    Hook<std::function<void()>> bankRequestAnswered{"ItemStorageLinks.bankRequestAnswered"};
 
     // The guild data manager: its warehouse (pages are inventories 0-11; null without one), its money,
     // the withdrawal permission test and the result texts (the guild master id is the item use's link).
     Hook<std::function<CInventorySlotManager*()>> guildWareHouse{"ItemStorageLinks.guildWareHouse"};
     Hook<std::function<uint64_t()>> guildWareHouseMoney{"ItemStorageLinks.guildWareHouseMoney"};
     Hook<std::function<bool()>> guildPermits{"ItemStorageLinks.guildPermits"};
+    // Items may move, split, merge and swap inside the warehouse.
+    Hook<std::function<bool()>> wareHouseMovePermitted{"ItemStorageLinks.wareHouseMovePermitted"};
     Hook<std::function<void(int32_t code)>> showGuildResult{"ItemStorageLinks.showGuildResult"};
 
     // The consignment storage window (41), the magic-box window (39), the fishing window (227).

@@ -12,13 +12,13 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIMoneyExchange.h"
+#include "windows/npc/CUIBankMgr.h"
 #include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace {
 
-constexpr int32_t kBankManagerWindow = 291;
 constexpr int32_t kRemoteBankOpenText = 4508;
 constexpr int kRemoteBankChatKind = 6;
 
@@ -33,17 +33,21 @@ void InstallBankWiring() {
     CUIWindowMgr::RegisterWindowClass("CUINpcBanker",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CUINpcBanker(&manager); });
+    CUIWindowMgr::RegisterWindowClass("CUIBankMgr",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIBankMgr(&manager); });
     // Mode 1: the NPC menu sent the open request; the reply opens the window.
-    RegisterNpcServiceWindow(CUINpcBanker::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t mode) {
-        if (auto* bank = dynamic_cast<CUINpcBanker*>(&window)) {
-            bank->SetOwner(npc);
-            bank->ExchangeNumbers().banker = npc;
-            if (mode == 1) bank->SetOpenPending(true);
-        }
-    });
+    for (int32_t id : {CUINpcBanker::kWindowId, CUIBankMgr::kWindowId})
+        RegisterNpcServiceWindow(id, [](CUIBase& window, const HalixID2& npc, int32_t mode) {
+            if (auto* bank = dynamic_cast<CUIBankBase*>(&window)) {
+                bank->SetOwner(npc);
+                bank->ExchangeNumbers().banker = npc;
+                if (mode == 1) bank->SetOpenPending(true);
+            }
+        });
     CUINpcMenu::Hooks().bankOpenRequested = [](int32_t windowId) {
-        const CUINpcBanker* bank = CUINpcBanker::Find();
-        return windowId == CUINpcBanker::kWindowId && bank && bank->IsOpenPending();
+        const CUIBankBase* bank = CUIBankBase::Find();
+        return bank && windowId == bank->GetId() && bank->IsOpenPending();
     };
 
     // The PIN windows: the entry window's action comes with the NPC (1 bank, 3 guild warehouse, 0 a change).
@@ -81,34 +85,37 @@ void InstallBankWiring() {
 
     ItemStorageLinks& links = GetItemStorageLinks();
     links.printBankError = [](int32_t code) {
-        if (CUINpcBanker::Find()) CUINpcBanker::PrintBankError(code);
+        if (CUIBankBase::Find()) CUIBankBase::PrintBankError(code);
     };
     links.bankItem = [](int32_t slot) -> HalixItem* {
-        const CUINpcBanker* bank = CUINpcBanker::Find();
+        const CUIBankBase* bank = CUIBankBase::Find();
         return bank ? bank->GetBankItem(slot) : nullptr;
     };
     links.takeBankItem = [](int32_t slot) -> HalixItem* {
-        CUINpcBanker* bank = CUINpcBanker::Find();
+        CUIBankBase* bank = CUIBankBase::Find();
         return bank ? bank->ReleaseBankItem(slot) : nullptr;
     };
     links.storeBankItem = [](uint32_t itemId, int32_t slot) {
-        if (CUINpcBanker* bank = CUINpcBanker::Find()) bank->AddItemToBank(itemId, slot);
+        if (CUIBankBase* bank = CUIBankBase::Find()) bank->AddItemToBank(itemId, slot);
+    };
+    links.bankRequestAnswered = [] {
+        if (CUIBankBase* bank = CUIBankBase::Find()) bank->ClearBankRequest();
     };
     links.bankMoney = []() -> uint64_t {
-        const CUINpcBanker* bank = CUINpcBanker::Find();
+        const CUIBankBase* bank = CUIBankBase::Find();
         return bank && bank->GetMoney() > 0 ? static_cast<uint64_t>(bank->GetMoney()) : 0;
     };
     GetItemUseLinks().bankSlotCount = []() -> int32_t {
-        const CUINpcBanker* bank = CUINpcBanker::Find();
+        const CUIBankBase* bank = CUIBankBase::Find();
         return bank ? bank->GetSlotCount() : -1;
     };
     // A remote bank item: refused while a bank or the PIN window is open; a locked bank asks for the PIN
     // first (no NPC, so no distance rule); otherwise the remote open request goes out.
     GetItemUseLinks().useRemoteBank = [](HalixItem* item) {
         CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-        CUINpcBanker* bank = CUINpcBanker::Find();
+        CUIBankBase* bank = CUIBankBase::Find();
         if (!item || !windows || !bank) return false;
-        for (int32_t id : {CUINpcBanker::kWindowId, kBankManagerWindow, CUIBank_SecretNum::kWindowId})
+        for (int32_t id : {CUINpcBanker::kWindowId, CUIBankMgr::kWindowId, CUIBank_SecretNum::kWindowId})
             if (windows->IsWindowOpen(id)) {
                 Services().Chat().AddSystemMessage(BankWiringText(kRemoteBankOpenText).c_str(),
                                                    kRemoteBankChatKind);
@@ -128,7 +135,7 @@ void InstallBankWiring() {
         return slots && slots->IsRemoteBankOpen();
     };
     GetMoneyExchangeLinks().currentBank = []() -> BankExchangeNumbers* {
-        CUINpcBanker* bank = CUINpcBanker::Find();
+        CUIBankBase* bank = CUIBankBase::Find();
         return bank ? &bank->ExchangeNumbers() : nullptr;
     };
 }

@@ -83,7 +83,8 @@
 #include "shell/ItemMallWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
 #include "windows/npc/CUIBankPin.h"
-#include "windows/npc/CUINpcBanker.h"
+#include "item/CItemStorages.h"
+#include "windows/npc/CUIBankBase.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
@@ -726,6 +727,7 @@ void InstallMessageReaders() {
     RegisterQuestMessages();
     RegisterPartyMessages();
     RegisterBankMessages();
+    RegisterGuildWareHouseMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

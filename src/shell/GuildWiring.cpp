@@ -7,6 +7,7 @@
 #include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "item/ItemStorageLinks.h"
 #include "item/ItemTooltipHooks.h"
 #include "item/ItemUseLinks.h"
 #include "windows/guild/GuildDataManager.h"
@@ -49,5 +50,14 @@ void InstallGuildWiring() {
         const GuildDataManager& guilds = GuildDataManager::Instance();
         return guilds.HasGuild() ? static_cast<uint32_t>(guilds.GetGuildId()) : 0;
     };
+    ItemStorageLinks& storage = GetItemStorageLinks();
+    storage.guildWareHouse = []() -> CInventorySlotManager* {
+        return &GuildDataManager::Instance().WareHouse();
+    };
+    storage.guildWareHouseMoney = []() -> uint64_t {
+        const int64_t money = GuildDataManager::Instance().WareHouse().GetMoney();
+        return money > 0 ? static_cast<uint64_t>(money) : 0;
+    };
+    storage.wareHouseMovePermitted = [] { return GuildDataManager::Instance().MayMoveWareHouseItems(); };
     use.guildPointsChanged = [](uint32_t points) { GuildDataManager::Instance().SetGuildPoints(points); };
 }

@@ -35,9 +35,7 @@ void Waiting(Hook& hook) {
 void InstallItemStorageLinks() {
     ItemStorageLinks& links = GetItemStorageLinks();
     // The bank window's links: BankWiring.
-    // Guild warehouse and guild data (guilds, 22).
-    Waiting(links.guildWareHouse);
-    Waiting(links.guildWareHouseMoney);
+    // Guild data (guilds, 22); the warehouse's links: GuildWiring.
     Waiting(links.guildPermits);
     Waiting(links.showGuildResult);
     // Consignment (41), magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring).

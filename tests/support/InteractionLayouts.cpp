@@ -1,6 +1,7 @@
 #include "support/InteractionLayouts.h"
 
 #include <filesystem>
+#include <string>
 
 #include "support/ListedPictures.h"
 #include "support/SampleFiles.h"
@@ -172,12 +173,44 @@ void WriteBankLayout(const std::string& folder) {
     fixtures::UiLayout bank;
     bank.width = G::kWidth;
     bank.height = G::kHeight;
-    bank.controls = {Button(1, 0, 0, G::kWidth - 24, 20), Button(2, G::kWidth - 20, 2, 16, 16)};
+    bank.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, Ids::kBankPanel));
+    for (int i = 0; i < 54; ++i)
+        bank.background.push_back(
+            fixtures::UiPlacedPicture(G::CellX(i), G::CellY(i), 32, 32, Ids::kTradeSlot));
+    bank.controls = {Button(1, 0, 0, G::kWidth - 24, 20),
+                     CaptionButton(2, G::kWidth - 20, 2, 16, 16, Ids::kTradeButton, "X")};
     for (int i = 0; i < 54; ++i) bank.controls.push_back(Button(3 + i, G::CellX(i), G::CellY(i), 32, 32));
     bank.controls.push_back(Button(57, 10, 260, 40, 20));
     bank.controls.push_back(Placed(fixtures::UiTextBoxRecord(58, 60, 262, 180, 16, ""), 60, 262, 180, 16));
-    bank.controls.push_back(Button(59, 260, 260, 80, 20));
+    bank.controls.push_back(CaptionButton(59, 260, 260, 80, 20, Ids::kTradeButton, "Withdraw"));
     WriteLayout(folder, "Bank.ui", bank);
+}
+
+void WriteBankPageLayouts(const std::string& folder) {
+    using G = BankGeometry;
+    using P = BankPageGeometry;
+    for (int cells : {18, 36, 54}) {
+        fixtures::UiLayout page;
+        page.width = P::kWidth;
+        page.height = P::kHeight;
+        page.controls = {Button(1, 0, 0, P::kWidth - 24, 20), Button(2, P::kWidth - 20, 2, 16, 16)};
+        for (int i = 0; i < cells; ++i)
+            page.controls.push_back(Button(3 + i, G::CellX(i), G::CellY(i), 32, 32));
+        int id = 3 + cells;
+        page.controls.push_back(Button(id++, 150, 280, 20, 16));
+        page.controls.push_back(
+            Placed(fixtures::UiTextBoxRecord(id, 180, 260, 120, 16, ""), 180, 260, 120, 16));
+        ++id;
+        page.controls.push_back(Button(id++, 300, 258, 50, 20));
+        page.controls.push_back(Button(id++, P::kFirstTabX, P::kTabY, 60, 16));
+        page.controls.push_back(Button(id++, P::kSecondTabX, P::kTabY, 60, 16));
+        for (int i = 0; i < 3; ++i) {
+            fixtures::UiRecord label = Placed(fixtures::UiPictureRecord(0, 0, 60, 16, 0), 0, 0, 60, 16);
+            label.id = id++;
+            page.controls.push_back(label);
+        }
+        WriteLayout(folder, ("07_Bank_" + std::to_string(cells) + ".ui").c_str(), page);
+    }
 }
 
 namespace {
@@ -251,6 +284,7 @@ void WriteInteractionLayouts(const std::string& folder) {
     WriteNpcExchangeLayout(folder);
     WriteExchangeLayouts(folder);
     WriteBankLayout(folder);
+    WriteBankPageLayouts(folder);
     WriteBankPinLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
@@ -271,6 +305,8 @@ void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& li
                        solid(InteractionColours::kMenuPanel));
     WriteListedPicture(list, dir, Ids::kMenuEntry, "menu_entry.gtx", 16, 16,
                        solid(InteractionColours::kMenuEntry));
+    WriteListedPicture(list, dir, Ids::kBankPanel, "bank_panel.gtx", 16, 16,
+                       solid(InteractionColours::kBankPanel));
 }
 
 }  // namespace testsupport

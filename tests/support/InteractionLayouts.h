@@ -17,6 +17,7 @@ struct InteractionTextureIds {
     static constexpr int32_t kTradeButton = 0x5F23;
     static constexpr int32_t kMenuPanel = 0x5F24;
     static constexpr int32_t kMenuEntry = 0x5F25;
+    static constexpr int32_t kBankPanel = 0x5F26;
 };
 
 struct InteractionColours {
@@ -25,6 +26,7 @@ struct InteractionColours {
     static constexpr uint32_t kTradeButton = 0xFF8A6A3A;
     static constexpr uint32_t kMenuPanel = 0xFF202C44;
     static constexpr uint32_t kMenuEntry = 0xFF34486A;
+    static constexpr uint32_t kBankPanel = 0xFF24402C;
 };
 
 struct ClientTradeGeometry {
@@ -79,13 +81,22 @@ void WriteExchangeLayouts(const std::string& folder);
 void WriteMoneyExchangeLayouts(const std::string& folder);
 
 // The NPC bank window (Bank.ui, 59 controls, 360 x 300): title bar, close, 54 cells of 32 in nine columns
-// of six rows, a spare button, the money text box, the withdraw button.
+// of six rows, a spare button, the money text box, the withdraw button; on a solid panel of its own colour
+// with a frame under each cell.
 struct BankGeometry {
     static constexpr int kWidth = 360, kHeight = 300;
     static int CellX(int i) { return 10 + (i % 9) * 38; }
     static int CellY(int i) { return 30 + (i / 9) * 36; }
 };
 void WriteBankLayout(const std::string& folder);
+// The bank manager's pages 07_Bank_18.ui, 07_Bank_36.ui and 07_Bank_54.ui (N + 10 controls, 360 x 300):
+// title bar, close, N cells laid out as in Bank.ui, a spare button, the money text box, the withdraw
+// button, the two tab buttons and the three tab label images (54, 36, 18).
+struct BankPageGeometry {
+    static constexpr int kWidth = 360, kHeight = 300;
+    static constexpr int kTabY = 280, kFirstTabX = 10, kSecondTabX = 80;
+};
+void WriteBankPageLayouts(const std::string& folder);
 // The PIN windows: 07_Pass.ui (3 controls, 220 x 100: close, the PIN edit box, OK) and 07_Pass_Pass.ui
 // (8 controls, 260 x 180: title bar, close, OK, cancel, the PIN-on and PIN-off check boxes, the new PIN and
 // confirmation edit boxes).

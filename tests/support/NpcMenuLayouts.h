@@ -49,6 +49,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kLampPortalId = 207;
     static constexpr const char* kLampPortalName = "PORTAL_EXT_FIRETEMPLE_LAMP";
     static constexpr float kLampOffset[2] = {-700.0f, 1600.0f};
+    // The banker's menu type offers the bank.
+    static constexpr int32_t kBankerMenuType = 1;
+    static constexpr int32_t kBankTextId = 140007;
+    static constexpr const char* kBankText = "Bank";
 };
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).

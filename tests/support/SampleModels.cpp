@@ -319,7 +319,8 @@ void WriteSampleCreatures(const std::string& folder) {
     std::vector<TableRecordBuilder> monsters, npcs, resources, traps;
     for (const SampleCreature& c :
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
-          SampleCreatures::kFerryman, SampleCreatures::kOreNode, SampleCreatures::kTrap}) {
+          SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kOreNode,
+          SampleCreatures::kTrap}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -347,6 +348,7 @@ void WriteSampleCreatures(const std::string& folder) {
             // A box around the model, so the mouse can pick the NPC for its menu.
             r.I32(156, 1);
             r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
+                       : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
                                                                           : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

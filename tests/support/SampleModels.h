@@ -88,6 +88,8 @@ struct SampleCreatures {
     // Its menu warps the player to the lamp portal.
     static constexpr SampleCreature kFerryman = {0x50002, "Sample ferryman", "n_sample_ferry.gbf",
                                                  0xFFA040F0};
+    // Its menu opens the bank.
+    static constexpr SampleCreature kBanker = {0x50003, "Sample banker", "n_sample_bank.gbf", 0xFFA07040};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

@@ -63,6 +63,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {61071, " will be invited to your party."},
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
+    {SampleNpcMenu::kBankTextId, SampleNpcMenu::kBankText},
+    {2118, "How much money?"},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
     {4001, "bought."},

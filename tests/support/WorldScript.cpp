@@ -13,6 +13,7 @@
 #include "fixtures/SkillLearnBuilders.h"
 #include "fixtures/SkillRecordBuilders.h"
 #include "fixtures/SocialMessageBuilders.h"
+#include "support/BankReplies.h"
 #include "support/FakeGateServer.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
@@ -127,6 +128,13 @@ void WorldScript::Attach(FakeGameServer& wire) {
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerQuest(id, request.body);
+            return reply;
+        });
+    for (uint16_t id :
+         {uint16_t{0x1D2A}, uint16_t{0x1D0E}, uint16_t{0x1D0F}, uint16_t{0x1D10}, uint16_t{0x1D11}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerBank(id, request.body);
             return reply;
         });
     wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
@@ -327,6 +335,64 @@ void WorldScript::LevelUpOwnCharacter(uint8_t level) {
 void WorldScript::PlaceOre() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(OreAppearance());
+}
+
+void WorldScript::PlaceBanker() {
+    const float bx = m_Centre[0] + kBankerOffset[0], bz = m_Centre[2] + kBankerOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kBanker.typeWord,
+                                                                    kBankerId, bx, Ground(bx, bz), bz))});
+}
+
+std::vector<FakeMessage> WorldScript::AnswerBank(uint16_t id, const std::string& request) {
+    // The banker leads the requests, except the money's, where it follows the amount.
+    const bool moneyRequest = id == 0x1D10 || id == 0x1D11;
+    ByteReader r(request);
+    r.Seek(moneyRequest ? 8 : 0);
+    const uint32_t npcType = r.U32();
+    const uint32_t npcId = r.U32();
+    if (!r.Ok() || npcType != SampleCreatures::kBanker.typeWord || npcId != kBankerId) return {};
+    std::lock_guard lock(m_Lock);
+    auto money = [this] { return FakeMessage{0x1D13, BankLe(m_BankMoney, 8)}; };
+    switch (id) {
+        case 0x1D2A: {
+            if (request.size() != 8) return {};
+            BankOpenReplyBuilder contents;
+            contents.money = static_cast<int64_t>(m_BankMoney);
+            return {{0x1D2A, contents.Bytes()}};
+        }
+        case 0x1D0E: {
+            if (request.size() != 15) return {};
+            const uint32_t itemId = r.U32();
+            const uint8_t inven = r.U8(), slot = r.U8(), bankSlot = r.U8();
+            m_Banked.push_back({itemId, inven, slot, bankSlot});
+            return {{0x1D0E,
+                     std::string(1, '\0') + BankLe(itemId, 4) + std::string(1, static_cast<char>(bankSlot))}};
+        }
+        case 0x1D0F: {
+            if (request.size() != 9) return {};
+            const uint8_t bankSlot = r.U8();
+            for (auto it = m_Banked.begin(); it != m_Banked.end(); ++it)
+                if (it->bankSlot == bankSlot) {
+                    const std::string place{static_cast<char>(it->inven), static_cast<char>(it->slot)};
+                    m_Banked.erase(it);
+                    return {{0x1D0F, std::string(1, '\0') + place}};
+                }
+            return {{0x1D0F, std::string("\x05\xFF\xFF", 3)}};
+        }
+        default: {
+            // Money: the amount, then the banker (16 bytes).
+            if (request.size() != 16) return {};
+            ByteReader amount(request);
+            const uint64_t low = amount.U32(), high = amount.U32();
+            const uint64_t value = (high << 32) | low;
+            if (id == 0x1D10)
+                m_BankMoney += value;
+            else
+                m_BankMoney -= std::min(m_BankMoney, value);
+            return {{id, std::string(1, '\0')}, money()};
+        }
+    }
 }
 
 void WorldScript::PlaceTrap() {

@@ -39,8 +39,11 @@
 // that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
 // Quests: an accept (0x1A03) is granted, and once the boar falls
 // the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a
-// give-up (0x1A05) are granted. Attachable to any FakeGameServer (the sample's gates attach it
-// beside the map login script).
+// give-up (0x1A05) are granted. After PlaceBanker a banker appears, whose bank keeps what the character
+// stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit (0x1D0E) is
+// granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it came from,
+// and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13).
+// Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -67,10 +70,12 @@ public:
     static constexpr uint32_t kBoarId = 6002;
     static constexpr uint32_t kInnkeeperId = 7001;
     static constexpr uint32_t kFerrymanId = 7002;
+    static constexpr uint32_t kBankerId = 7003;
     // Offsets (x, z) from the character's position.
     static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
     static constexpr float kFerrymanOffset[2] = {330.0f, 170.0f};
+    static constexpr float kBankerOffset[2] = {-280.0f, 300.0f};
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
     // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.
@@ -140,6 +145,8 @@ public:
     void LevelUpOwnCharacter(uint8_t level);
     // The ore node appears at the next keep-alive (it stands in the view of the other scenes otherwise).
     void PlaceOre();
+    // The banker appears at the next keep-alive.
+    void PlaceBanker();
     // The trap appears at the next keep-alive; its strikes so far.
     void PlaceTrap();
     int TrapStrikes() const;
@@ -192,6 +199,7 @@ private:
     // The party, friend, block and one-to-one requests about the other player.
     std::vector<FakeMessage> AnswerSocial(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerQuest(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerBank(uint16_t id, const std::string& request);
     // The accepted quest's progress when the boar falls; m_Lock held.
     std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.
@@ -239,6 +247,13 @@ private:
     bool m_PartnerFriend = false;
     std::vector<std::string> m_QuestAccepts, m_QuestCompletions, m_QuestGiveUps;
     int32_t m_AcceptedQuest = -1;
+    // The banked items: item id, the bag place it came from, its bank slot.
+    struct BankedItem {
+        uint32_t id;
+        uint8_t inven, slot, bankSlot;
+    };
+    std::vector<BankedItem> m_Banked;
+    uint64_t m_BankMoney = 0;
 };
 
 }  // namespace testsupport

@@ -31,6 +31,7 @@
 #include "ui/EditControlTestEnv.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/market/CItemInventory.h"
+#include "windows/npc/CUIBankMgr.h"
 #include "windows/npc/CUINpcBanker.h"
 #include "windows/npc/CUINpcMenu.h"
 
@@ -56,11 +57,14 @@ std::string Le32(uint32_t v) {
     return BankLe(v, 4);
 }
 
-class BankWindowTest : public uitest::EditFixture {
+// The bank window the client builds: the NPC bank window, or the bank manager with feature 135.
+class BankFixture : public uitest::EditFixture {
 protected:
+    explicit BankFixture(bool manager) : managed(manager), features{{100, 0}, {135, manager ? 1 : 0}} {}
     void SetUp() override {
         EditFixture::SetUp();
         testsupport::WriteBankLayout(env.dir.Path());
+        testsupport::WriteBankPageLayouts(env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
                       fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
         kit.AddScript(kSword, 2, {{10, 1}}, "sword");
@@ -79,9 +83,11 @@ protected:
         InstallMessageReaders();
         windows = std::make_unique<CUIWindowMgr>();
         chat = std::make_unique<testsupport::RecordingChat>();
-        bank = dynamic_cast<CUINpcBanker*>(windows->FindWindowById(CUINpcBanker::kWindowId));
+        bankId = managed ? CUIBankMgr::kWindowId : CUINpcBanker::kWindowId;
+        bank = dynamic_cast<CUIBankBase*>(windows->FindWindowById(bankId));
         ASSERT_NE(bank, nullptr);
-        ASSERT_EQ(bank, CUINpcBanker::Find());
+        ASSERT_EQ(bank, CUIBankBase::Find());
+        ASSERT_TRUE(bank->CanOpen());
         CItemInventory::Hooks().shiftHeld = [this] { return shift; };
     }
     void TearDown() override {
@@ -104,8 +110,13 @@ protected:
         return out;
     }
     std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
+    // The controls under the mouse: the NPC bank window's, or the bank manager's current page's.
+    CUIBase* Surface() const {
+        auto* manager = dynamic_cast<CUIBankMgr*>(bank);
+        return manager ? static_cast<CUIBase*>(manager->GetCurrentPage()) : bank;
+    }
     void Over(int control) {
-        const CUIControlBase* c = bank->GetControl(control);
+        const CUIControlBase* c = Surface()->GetControl(control);
         ASSERT_NE(c, nullptr);
         MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
         bank->OnMouseMove();
@@ -115,10 +126,15 @@ protected:
         bank->OnLButtonDown();
         bank->OnLButtonUp();
     }
+    // The cell control showing a slot (on the bank manager's active tab).
+    int CellOf(int slot) const {
+        const auto* manager = dynamic_cast<const CUIBankMgr*>(bank);
+        return manager && manager->GetActiveTab() == CUIBankMgr::kSecondTab ? slot - 52 : slot + 2;
+    }
     // A bag item dragged from the inventory and released over a cell.
     void DropFromBags(HalixItem* item, int slot) {
         env.mouse.SetHeldItem(item);
-        Over(CUINpcBanker::kFirstCell + slot);
+        Over(CellOf(slot));
         bank->OnLButtonUp();
         env.mouse.ResetHeld();
     }
@@ -144,14 +160,15 @@ protected:
         bank->Update(0.0f);
     }
     // The banker's open reply with these records, the bank opened through the NPC menu's setter.
-    void OpenWith(std::vector<GrItemBuilder> records, int64_t money = 0) {
-        ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUINpcBanker::kWindowId, HalixID2(kBankerType, kBankerId),
-                                         1, false, false));
+    void OpenWith(std::vector<GrItemBuilder> records, int64_t money = 0, int slotCount = 54) {
+        ASSERT_TRUE(
+            OpenNpcServiceWindow(*windows, bankId, HalixID2(kBankerType, kBankerId), 1, false, false));
         BankOpenReplyBuilder reply;
         reply.money = money;
+        reply.slotCount = static_cast<uint8_t>(slotCount);
         reply.records = std::move(records);
         FakeItemDisposer::Deliver(0x1D2A, reply.Bytes());
-        ASSERT_TRUE(windows->IsWindowOpen(CUINpcBanker::kWindowId));
+        ASSERT_TRUE(windows->IsWindowOpen(bankId));
     }
     int64_t Stack(int slot) const {
         const HalixItem* item = bank->GetBankItem(slot);
@@ -162,16 +179,23 @@ protected:
         return item ? item->GetID().m_ID : 0;
     }
 
-    testsupport::ScopedFeatures features{{100, 0}, {135, 0}};
+    bool managed;
+    testsupport::ScopedFeatures features;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{2101, 2105, 2111, 2112, 2116, 2118,   2124,
-                                2136, 2911, 2912, 4004, 5610, 1905213};
+    itemtest::ScopedTexts texts{2101, 2103, 2105, 2111, 2112, 2116, 2118,
+                                2124, 2136, 2911, 2912, 4004, 5610, 1905213};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
     std::unique_ptr<testsupport::RecordingChat> chat;
-    CUINpcBanker* bank = nullptr;
+    CUIBankBase* bank = nullptr;
+    int32_t bankId = 0;
     bool shift = false;
+};
+
+class BankWindowTest : public BankFixture {
+protected:
+    BankWindowTest() : BankFixture(false) {}
 };
 
 TEST_F(BankWindowTest, TheOpenReplyFillsTheFiftyFourCellsAndOpensTheBankWithTheInventory) {
@@ -435,6 +459,155 @@ TEST_F(BankWindowTest, WithTheBankManagerSwitchOnTheNpcBankGetsNoReply) {
     reply.records = {GrItemBuilder(kSword, 80).Slot(0)};
     FakeItemDisposer::Deliver(0x1D2A, reply.Bytes());
     EXPECT_EQ(bank->GetBankItem(0), nullptr);
+}
+
+class BankManagerTest : public BankFixture {
+protected:
+    BankManagerTest() : BankFixture(true) {}
+    CUIBankMgr& Manager() const { return *static_cast<CUIBankMgr*>(bank); }
+    int FirstTab() const { return Manager().GetCurrentPage()->FirstTabButton(); }
+    int SecondTab() const { return Manager().GetCurrentPage()->SecondTabButton(); }
+    // A bank item picked from its cell and released over a control of the same page.
+    void DragTo(int fromSlot, int control) {
+        Over(CellOf(fromSlot));
+        bank->OnLButtonDown();
+        ASSERT_NE(env.mouse.m_pHeldItem, nullptr) << fromSlot;
+        Over(control);
+        bank->OnLButtonUp();
+        env.mouse.ResetHeld();
+    }
+};
+
+TEST_F(BankManagerTest, TheSlotCountPicksTheSecondTabsPageAndAnOpenReplyGoesBackToTheFirstTab) {
+    OpenWith({GrItemBuilder(kSword, 1).Slot(0), GrItemBuilder(kSword, 2).Slot(60),
+              GrItemBuilder(kSword, 3).Slot(89), GrItemBuilder(kSword, 4).Slot(95)},
+             0, 90);
+    EXPECT_EQ(bank->GetSlotCount(), 90);
+    EXPECT_EQ(IdAt(89), 3u);
+    EXPECT_EQ(bank->GetBankItem(95), nullptr) << "past the slot count: dropped";
+    EXPECT_EQ(Manager().GetCurrentPage(), Manager().GetPage(2));
+
+    Click(SecondTab());
+    EXPECT_EQ(Manager().GetActiveTab(), CUIBankMgr::kSecondTab);
+    ASSERT_EQ(Manager().GetCurrentPage(), Manager().GetPage(1)) << "36 more slots: the 36-cell page";
+    EXPECT_EQ(Manager().GetCurrentPage()->SlotOfControl(CUIBankPage::kFirstCell), 54);
+    Over(CellOf(60));
+    bank->OnLButtonDown();
+    EXPECT_EQ(env.mouse.m_pHeldItem, bank->GetBankItem(60));
+    EXPECT_EQ(env.mouse.m_SourceSlot, 60);
+    env.mouse.ResetHeld();
+
+    // Each slot count has its page for the second tab; a reply always starts on the first tab.
+    const std::pair<int, int> pages[] = {{72, 0}, {108, 2}, {90, 1}};
+    for (const auto& [count, page] : pages) {
+        BankOpenReplyBuilder reply;
+        reply.slotCount = static_cast<uint8_t>(count);
+        FakeItemDisposer::Deliver(0x1D2A, reply.Bytes());
+        EXPECT_EQ(Manager().GetActiveTab(), CUIBankMgr::kFirstTab) << count;
+        EXPECT_EQ(Manager().GetCurrentPage(), Manager().GetPage(2)) << count;
+        Click(SecondTab());
+        EXPECT_EQ(Manager().GetCurrentPage(), Manager().GetPage(page)) << count;
+        EXPECT_TRUE(Manager().GetCurrentPage()->m_Visible);
+        Click(FirstTab());
+    }
+
+    // With 54 slots the second tab does nothing; a slot count outside 54/72/90/108 drops the reply.
+    BankOpenReplyBuilder small;
+    small.records = {GrItemBuilder(kSword, 5).Slot(53)};
+    FakeItemDisposer::Deliver(0x1D2A, small.Bytes());
+    Click(SecondTab());
+    EXPECT_EQ(Manager().GetActiveTab(), CUIBankMgr::kFirstTab);
+    BankOpenReplyBuilder odd;
+    odd.slotCount = 200;
+    FakeItemDisposer::Deliver(0x1D2A, odd.Bytes());
+    EXPECT_EQ(bank->GetSlotCount(), 54);
+    EXPECT_EQ(IdAt(53), 5u);
+}
+
+TEST_F(BankManagerTest, ABankItemDroppedOnATabMovesToTheFirstFreeSlotWithinTheSlotCount) {
+    // Slot count 72 with slots 54-71 taken: the second tab has no room, whatever lies beyond 71.
+    std::vector<GrItemBuilder> records = {GrItemBuilder(kSword, 1).Slot(0), GrItemBuilder(kSword, 2).Slot(1)};
+    for (uint32_t s = 54; s < 72; ++s) records.push_back(GrItemBuilder(kPotion, 100 + s).Slot(s));
+    OpenWith(records, 0, 72);
+    DragTo(0, SecondTab());
+    EXPECT_TRUE(TakeSent().empty()) << "no free slot below the slot count";
+
+    records.erase(records.begin() + 2 + 6);  // slot 60 free
+    OpenWith(records, 0, 72);
+    DragTo(0, SecondTab());
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D14);
+    EXPECT_EQ(sent[0].body, Le32(kBankerId) + Le32(1) + B(0) + B(60));
+    EXPECT_TRUE(bank->IsBankRequestPending());
+
+    // Until its reply the bank takes no second request, even once the item library is free.
+    slots.ReleaseRequest();
+    DragTo(1, SecondTab());
+    DragTo(1, CellOf(20));
+    DropFromBags(kit.Put(slots, kSword, 9, 1, 3), 30);
+    EXPECT_TRUE(TakeSent().empty());
+    FakeItemDisposer::Deliver(0x1D14, B(0) + B(0) + B(60));
+    EXPECT_FALSE(bank->IsBankRequestPending());
+    EXPECT_EQ(IdAt(60), 1u);
+
+    // From the second tab back to the first: its first free slot is 0.
+    Click(SecondTab());
+    ASSERT_EQ(Manager().GetCurrentPage(), Manager().GetPage(0));
+    DragTo(60, FirstTab());
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Le32(kBankerId) + Le32(1) + B(60) + B(0));
+}
+
+TEST_F(BankManagerTest, BagItemsGoToTheSecondTabsSlotsAndTheDepositReplyFreesTheBank) {
+    OpenWith({}, 0, 108);
+    Click(SecondTab());
+    ASSERT_EQ(Manager().GetCurrentPage(), Manager().GetPage(2));
+    HalixItem* potion = kit.Put(slots, kPotion, 31, 1, 4, 3);
+    HalixItem* sword = kit.Put(slots, kSword, 32, 1, 5);
+    DropFromBags(potion, 107);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Le32(kBankerType) + Le32(kBankerId) + Le32(31) + B(1) + B(4) + B(107));
+    EXPECT_TRUE(bank->IsBankRequestPending());
+    slots.ReleaseRequest();
+    DropFromBags(sword, 106);
+    EXPECT_TRUE(TakeSent().empty()) << "one bank request at a time";
+
+    FakeItemDisposer::Deliver(0x1D0E, B(0) + Le32(31) + B(107));
+    EXPECT_FALSE(bank->IsBankRequestPending());
+    EXPECT_EQ(bank->GetBankItem(107), potion);
+    DropFromBags(sword, 106);
+    EXPECT_EQ(TakeSent().size(), 1u);
+    FakeItemDisposer::Deliver(0x1D0E, B(3) + Le32(32) + B(106));
+    EXPECT_FALSE(bank->IsBankRequestPending()) << "an error frees it too";
+    EXPECT_EQ(LastLine(), "T2103");
+}
+
+TEST_F(BankManagerTest, ASplitOnTheSecondTabWaitsForTheBanksOwnRequest) {
+    OpenWith({GrItemBuilder(kPotion, 40).Slot(60).Stack(4)}, 0, 72);
+    Click(SecondTab());
+    DropFromBags(kit.Put(slots, kSword, 41, 1, 3), 70);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    slots.ReleaseRequest();
+    ASSERT_TRUE(bank->IsBankRequestPending());
+
+    shift = true;
+    DragTo(60, CellOf(61));
+    ASSERT_NE(bank->GetSplitInput(), nullptr);
+    EnterCount("3");
+    EXPECT_NE(bank->GetSplitInput(), nullptr) << "the count waits while the deposit is out";
+    EXPECT_TRUE(TakeSent().empty());
+
+    FakeItemDisposer::Deliver(0x1D0E, B(0) + Le32(41) + B(70));
+    bank->Update(0.0f);
+    EXPECT_EQ(bank->GetSplitInput(), nullptr);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D15);
+    EXPECT_EQ(sent[0].body, Le32(kBankerId) + Le32(40) + B(60) + B(61) + B(3));
+    EXPECT_TRUE(bank->IsBankRequestPending());
 }
 
 }  // namespace

@@ -69,7 +69,7 @@
     X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
     X(Unflat_1A1D) X(Unflat_1A1E) \
     X(Unflat_1C0F) \
-    X(Unflat_1C1E) X(Unflat_1C1F) \
+    X(Unflat_1C1F) \
     X(Unflat_1C23) X(Unflat_1C24) \
     X(Unflat_1C25) X(Unflat_1D01) X(Unflat_1D02) \
     X(Unflat_1D03) X(Unflat_1D04) X(Unflat_1D05) X(Unflat_1D06) \
@@ -78,9 +78,9 @@
     \
     X(Unflat_1D19) X(Unflat_1D1A) \
     X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1E) \
-    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) \
-    X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
-    X(Unflat_1D28) X(Unflat_1D29) \
+    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) \
+    \
+    X(Unflat_1D29) \
     X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
     X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
     X(Unflat_1E0B) X(Unflat_2101) \

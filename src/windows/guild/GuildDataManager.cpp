@@ -355,6 +355,16 @@ void GuildDataManager::SetGuildMarkTexture(int32_t guildId, const ResHandle& tex
     m_Marks[guildId].texture = texture;
 }
 
+CGuildWareHouse& GuildDataManager::WareHouse() {
+    if (!m_pWareHouse) m_pWareHouse = std::make_unique<CGuildWareHouse>();
+    return *m_pWareHouse;
+}
+
+bool GuildDataManager::MayMoveWareHouseItems() const {
+    const CPlayer* local = CPlayer::GetLocalPlayer();
+    return m_GuildId == 0 || (HasGuild() && local && m_GuildId == OwnId(*local));
+}
+
 void GuildDataManager::Clear() {
     *this = GuildDataManager();
 }

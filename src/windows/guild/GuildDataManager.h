@@ -4,16 +4,19 @@
 // guild marks and the guild's points. The guild notices of the chat family and the login guild record
 // write it; names over heads, colours, attack rules, the NPC owner line and the windows ask it.
 // A guild's id is its founder's character id; a character without a guild carries its own id.
-// Minimal for now: no member lists, skill levels, warehouse or guild windows (the guilds subsystem
-// adds them). The directory is bounded (the oldest record goes first), as are the war lists.
+// It owns the guild warehouse, made when first needed. Minimal for now: no member lists, skill levels or
+// guild windows (the guilds subsystem adds them). The directory is bounded (the oldest record goes first), as
+// are the war lists.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/ResHandle.h"
+#include "item/CItemStorages.h"
 
 class CPlayer;
 
@@ -103,6 +106,11 @@ public:
     uint32_t GetGuildPoints() const { return m_GuildPoints; }
     void SetGuildPoints(uint32_t points) { m_GuildPoints = points; }
 
+    // The guild warehouse, made on first need.
+    CGuildWareHouse& WareHouse();
+    // Items move inside the warehouse while the guild id is 0, or the player has a guild it founded.
+    bool MayMoveWareHouseItems() const;
+
     // Everything back to the state of a new store.
     void Clear();
 
@@ -132,4 +140,5 @@ private:
     std::deque<int32_t> m_DirectoryOrder;
     std::map<int32_t, GuildMarkRecord> m_Marks;
     std::deque<int32_t> m_MarkOrder;
+    std::unique_ptr<CGuildWareHouse> m_pWareHouse;
 };

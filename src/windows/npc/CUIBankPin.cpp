@@ -26,7 +26,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
-#include "windows/npc/CUINpcBanker.h"
+#include "windows/npc/CUIBankBase.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "world/SceneGraphClass.h"
 
@@ -207,8 +207,7 @@ void CUIBank_SecretNum::OnPinReply(int32_t result) {
     }
     switch (m_Action) {
         case kActionBank: {
-            // Only the NPC bank window is built: with feature 135 no bank answers.
-            CUINpcBanker* bank = CUINpcBanker::Find();
+            CUIBankBase* bank = CUIBankBase::Find();
             if (!bank || bank->IsOpenPending()) return;
             if (!m_RemoteItem.IsNull()) {
                 const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();

@@ -1,142 +1,35 @@
 #pragma once
-// The NPC bank window (30): 54 cells of items the player keeps at a banker, and the bank money. Items come
-// in by a drop from the bags (0x1D0E through the item slot manager), leave by a drop on the inventory,
-// and move, split, merge and swap between cells (0x1D14-0x1D17); money goes in by dropping the
-// inventory's money and out by the money button, both through a count input. The bank's read functions
-// (open replies, money, moves) live here and reach the window by its id.
-#include <array>
+// The NPC bank window (30, feature 135 off): 54 cells of items the player keeps at a banker, the bank
+// money and its withdraw button. The bank's state, replies and requests are CUIBankBase's.
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-#include "core/HalixID2.h"
-#include "net/CPacketWriter.h"
-#include "ui/CUIBase.h"
-#include "windows/hud/CUIMoneyExchange.h"
+#include "windows/npc/CUIBankBase.h"
 
-class CUIItemCountInput;
-class CUIWindowMgr;
-class HalixItem;
-
-class CUINpcBanker : public CUIBase {
+class CUINpcBanker : public CUIBankBase {
 public:
     static constexpr int32_t kWindowId = 30;
     static constexpr int kControlCount = 59;
     static constexpr int kTitle = 0, kClose = 1, kFirstCell = 2, kMoneyText = 57, kWithdrawButton = 58;
     static constexpr int kSlots = 54;
-    static constexpr int kRecordCapacity = 108;
-    static constexpr float kNpcRange = 1000.0f;
-    static constexpr uint16_t kRemoteOpenMessage = 0x1448, kRemoteOpenExchangeMessage = 0x1449;
-    static constexpr uint16_t kMoveMessage = 0x1D14, kSplitMessage = 0x1D15, kMergeMessage = 0x1D16,
-                              kSwapMessage = 0x1D17;
 
     explicit CUINpcBanker(CUIWindowMgr* windows);
-    ~CUINpcBanker() override;
-    // The bank window that exists under feature 135 off; null otherwise.
+    // The NPC bank window when it takes the bank's replies (feature 135 off); null otherwise.
     static CUINpcBanker* Find();
 
-    // Reply effects.
-    void ClearItems();
-    void SetSlotCount(int32_t count);
-    int32_t GetSlotCount() const { return m_SlotCount; }
-    // Takes the item; a slot outside the usable cells drops it (reported once per run), an occupied cell
-    // loses its old item.
-    void SetBankItem(HalixItem* item, int32_t slot, int32_t source);
-    void AddItemToBank(uint32_t itemId, int32_t slot);
-    void MoveBankItem(int32_t source, int32_t target);
-    void SplitBankItem(uint32_t newId, int32_t source, int32_t sourceCount, int32_t target,
-                       int32_t targetCount);
-    void MergeBankItems(int32_t source, int32_t sourceCount, int32_t target, int32_t targetCount);
-    void SwapBankItems(int32_t a, int32_t b);
-    static void PrintBankError(int32_t code);
-    // True (with its text) when the item may not go into the bank.
-    static bool IsItemRefused(const HalixItem* item);
-
-    HalixItem* GetBankItem(int32_t slot) const;
-    // The window lets go of the slot's item: the caller owns it.
-    HalixItem* ReleaseBankItem(int32_t slot);
-    bool IsNpcInRange() const;
-
-    void SetOwner(const HalixID2& owner) { m_Owner = owner; }
-    const HalixID2& GetOwner() const { return m_Owner; }
-    void SetOpenPending(bool pending) { m_OpenPending = pending ? 1 : 0; }
-    bool IsOpenPending() const { return m_OpenPending != 0; }
-    void SetMoney(int64_t money) { m_Exchange.bankMoney = money; }
-    int64_t GetMoney() const { return m_Exchange.bankMoney; }
-    BankExchangeNumbers& ExchangeNumbers() { return m_Exchange; }
-    bool IsOpenedRemotely() const { return m_OpenedRemotely != 0; }
-    // The remote open request for a remote bank item (its type, id, inventory and slot); on success the
-    // window waits for the reply without an NPC and remembers the item (by id).
-    bool SendRemoteOpen(const HalixItem& item);
-    const HalixID2& GetRemoteItem() const { return m_RemoteItem; }
-    void ForgetRemoteItem() { m_RemoteItem = HalixID2(); }
-
-    // Drop and split steps (exposed for the split input's count).
-    bool OpenMoneyInput(bool deposit);
-    bool HasInput() const { return m_pMoneyInput || m_pSplitInput; }
-    CUIItemCountInput* GetMoneyInput() const { return m_pMoneyInput.get(); }
-    CUIItemCountInput* GetSplitInput() const { return m_pSplitInput.get(); }
+    // Always 54 cells, whatever the reply says.
+    void SetSlotCount(int32_t count) override;
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
     bool OnMouseMove() override;
-    void Update(float elapsedSeconds) override;
     void Draw() override;
     void Show() override;
-    void Hide() override;
     void SetRect(int x, int y, int width, int height) override;
     void SetPosition(int x, int y) override;
     bool IsMouseOver() override;
-    bool CanOpen() override { return m_Openable != 0; }
 
 private:
-    bool DropOnCell(int32_t slot);
-    void OpenSplitInput(HalixItem* item);
-    void FinishMoneyInput();
-    void UpdateSplitInput();
-    bool SendSlotRequest(uint16_t id, int32_t source, int32_t target, int32_t count);
-    void ResetMove() { m_MoveSource = m_MoveTarget = -1; }
-
-    CUIWindowMgr* m_pWindows;
-    std::array<std::unique_ptr<HalixItem>, kSlots> m_Items;
-    int32_t m_SlotCount = 0;
-    HalixID2 m_Owner;
-    std::unique_ptr<CUIItemCountInput> m_pMoneyInput;
-    std::unique_ptr<CUIItemCountInput> m_pSplitInput;
-    int32_t m_MoveSource = -1;
-    int32_t m_MoveTarget = -1;
     int32_t m_Hovered = -1;
     int32_t m_DragX = 0;
     int32_t m_DragY = 0;
-    uint8_t m_OpenedRemotely = 0;
-    uint8_t m_OpenPending = 0;
-    uint8_t m_MoneyDeposit = 0;
-    BankExchangeNumbers m_Exchange;
-    HalixID2 m_RemoteItem;
 };
-
-// The open reply's header and records as read (counts already bounded by the body).
-struct BankOpenReply {
-    int32_t result = 0;
-    int64_t money = 0;
-    int32_t slotCount = 0;
-    bool hasExchange = false;
-    int64_t exchange = 0;
-    std::vector<size_t> recordOffsets;
-};
-// Reads the contents from `at` on: money, slot count, [exchange], item count, 108 records (the open
-// replies at 1, the remote open replies at 12). False when the body is short or a successful reply's slot
-// count is none of 54, 72, 90, 108.
-bool ReadBankOpenReply(const std::vector<uint8_t>& body, size_t at, bool withExchange, BankOpenReply& out);
-
-int Unflat_1D12(CPacketReader* reader);
-int Unflat_1D13(CPacketReader* reader);
-int Unflat_1D14(CPacketReader* reader);
-int Unflat_1D15(CPacketReader* reader);
-int Unflat_1D16(CPacketReader* reader);
-int Unflat_1D17(CPacketReader* reader);
-int Unflat_1D2A(CPacketReader* reader);
-int Unflat_1D2B(CPacketReader* reader);
-int Unflat_1448(CPacketReader* reader);
-int Unflat_1449(CPacketReader* reader);
-int RegisterBankMessages();
