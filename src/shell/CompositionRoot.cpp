@@ -72,6 +72,7 @@
 #include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/QuestWiring.h"
+#include "shell/TutorialWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
@@ -694,6 +695,7 @@ void InstallGameWindowWiring() {
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
+    InstallTutorialWiring();
     InstallPartyWiring();
     InstallFriendWiring();
 }

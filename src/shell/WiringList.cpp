@@ -72,7 +72,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"NetEntityStateHooks.hasFishingManager", "mini-games (26)", "CFishManager::UpdateInFishingZone"},
         {"PlayerHooks.destroySubsystems", "pets (25)", "ItemPetEntity::IsItemPetEnabled"},
         {"PlayerHooks.updateSubsystems", "pets (25)", "NetEntityClass2::UpdateItemPet"},
-        {"PortalWarpHooks.endTutorial", "quests and tutorial (17)", "CTutorialMgr::Start"},
         {"PortalWarpHooks.questAreaOpen", "quests and tutorial (17): quest entities of the area", "QuestSystemManager::IsQuestActive"},
         {"ProjectileHandOffHooks.playSwingSound", "skills and combat effects (14)", "EffectSynthesizer::PlaySwingSound"},
         {"ProjectileHandOffHooks.resetTimeSinceHit", "HUD and common windows (15)", "CMainInterface::ResetTimeSinceHit"},
