@@ -72,6 +72,7 @@
 #include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/QuestWiring.h"
+#include "shell/RestartWiring.h"
 #include "shell/TutorialWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
@@ -696,6 +697,7 @@ void InstallGameWindowWiring() {
     InstallPlayerMenuWiring();
     InstallQuestWiring();
     InstallTutorialWiring();
+    InstallRestartWiring();
     InstallPartyWiring();
     InstallFriendWiring();
 }

@@ -43,8 +43,10 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
 #include "ui/FontClass.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIWatch.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -181,6 +183,10 @@ void GameDocFrameClass::ProcessInput(double /*elapsed*/) {
 }
 
 void GameDocFrameClass::Update(double elapsed) {
+    // Leaving for the character screens waits here without holding the frame.
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+        if (auto* restart = dynamic_cast<CUIRestart*>(windows->FindWindowById(CUIRestart::kWindowId)))
+            restart->AdvanceLeaving(static_cast<float>(elapsed));
     SceneGraphEntity* player = GetLocalPlayer();
     if (!player) return;
     m_HoverTarget = player->GetSceneKey();

@@ -1,13 +1,11 @@
 #include "windows/quest/CTutorialMgr.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "core/ClientLog.h"
-#include "core/GemFileSystem.h"
+#include "core/BoundedFileRead.h"
 #include "platform/d3d9/D3DXTexture.h"
-#include "platform/win32/Paths.h"
+#include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
@@ -332,36 +330,17 @@ void CTutorialMgr::ShowPicture(int32_t dialog, const std::string& file, int32_t 
 
 bool CTutorialMgr::ReadPictureBytes(const std::string& file, std::vector<uint8_t>& out) {
     out.clear();
-    const std::string relative = kTutorialPictureFolder + file;
-    long long size = -1;
-    if (GemFileSystem* files = GemFileSystem::Instance()) {
-        if (GemFile* packed = files->Open(relative)) {
-            size = files->GetSize(packed);
-            if (size > 0 && size <= static_cast<long long>(kMaxPictureBytes)) {
-                out.resize(static_cast<size_t>(size));
-                size_t delivered = 0;
-                files->Read(packed, out.data(), out.size(), &delivered);
-                out.resize(delivered);
-            }
-            files->Close(packed);
-        }
-    }
-    if (size < 0) {
-        Halix3DClass* system = Halix3DClass::Get();
-        const std::string path = std::string(system ? system->GetModulePath() : "") + relative;
-        std::unique_ptr<FILE, int (*)(FILE*)> loose(win32::OpenRegularFile(path), &std::fclose);
-        if (!loose) return false;
-        out.resize(kMaxPictureBytes + 1);
-        out.resize(std::fread(out.data(), 1, out.size(), loose.get()));
-        size = static_cast<long long>(out.size());
-    }
-    if (size > static_cast<long long>(kMaxPictureBytes)) {
+    const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    const std::string path =
+        (textures ? textures->GetProgramFolder() : win32::GetModuleFolder()) + kTutorialPictureFolder + file;
+    std::string bytes;
+    const BoundedRead read = ReadBoundedFile(path, kMaxPictureBytes, bytes);
+    if (read == BoundedRead::kTooLarge)
         ClientLogOnce("tutorial-picture:" + file, "tutorial picture %s is larger than %zu bytes; not shown",
                       file.c_str(), kMaxPictureBytes);
-        out.clear();
-        return false;
-    }
-    return !out.empty() && out.size() == static_cast<size_t>(size);
+    if (read != BoundedRead::kRead || bytes.empty()) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 bool CTutorialMgr::LoadPicture(HalixTexture& sprite, const std::string& file) {

@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <memory>
 
 #include "core/ClientLog.h"
 #include "core/FloatToInt.h"
-#include "core/GemFileSystem.h"
+#include "core/BoundedFileRead.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
-#include "platform/win32/Paths.h"
-#include "render/Halix3DClass.h"
+#include "platform/win32/Module.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
+#include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CQuestItemDisplayer.h"
@@ -131,39 +129,11 @@ void CTutorialScript::FixAreaSlot() {
 }
 
 void CTutorialScript::LoadScript() {
-    const std::string relative = std::string(kFolder) + kFileName;
+    const CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    const std::string path =
+        (textures ? textures->GetProgramFolder() : win32::GetModuleFolder()) + kFolder + kFileName;
     std::string bytes;
-    bool tooLarge = false;
-    GemFile* packed = GemFileSystem::Instance() ? GemFileSystem::Get().Open(relative) : nullptr;
-    if (packed) {
-        GemFileSystem& files = GemFileSystem::Get();
-        const long long size = files.GetSize(packed);
-        if (size > static_cast<long long>(kMaxFileBytes)) {
-            tooLarge = true;
-        } else if (size > 0) {
-            bytes.resize(static_cast<size_t>(size));
-            size_t delivered = 0;
-            files.Read(packed, bytes.data(), bytes.size(), &delivered);
-            bytes.resize(delivered);
-        }
-        files.Close(packed);
-    } else {
-        Halix3DClass* system = Halix3DClass::Get();
-        std::string path = system ? system->GetModulePath() : "";
-        path += relative;
-        std::unique_ptr<FILE, int (*)(FILE*)> file(win32::OpenRegularFile(path), &std::fclose);
-        if (!file) return;
-        char chunk[4096];
-        size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof(chunk), file.get())) > 0) {
-            if (bytes.size() + n > kMaxFileBytes) {
-                tooLarge = true;
-                break;
-            }
-            bytes.append(chunk, n);
-        }
-    }
-    if (tooLarge) {
+    if (ReadBoundedFile(path, kMaxFileBytes, bytes) == BoundedRead::kTooLarge) {
         ClientLog("tutorial script: %s is larger than %zu bytes; refused", kFileName, kMaxFileBytes);
         return;
     }
