@@ -12,6 +12,7 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 
 namespace {
@@ -134,7 +135,12 @@ bool CUIZeravGuideWindow::OnLButtonUp() {
 }
 
 bool CUIZeravGuideWindow::OnMouseMove() {
-    if (m_Dragging) FollowDragHandle(*this, GetControl(kTitle), m_GrabX, m_GrabY);
+    if (m_Dragging)
+        if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
+            int x = input->GetMouseX() - m_GrabX, y = input->GetMouseY() - m_GrabY;
+            SnapWindowPosToScreen(x, y, m_Width, m_Height);
+            SetPosition(x, y);
+        }
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();
     return IsMouseOver();

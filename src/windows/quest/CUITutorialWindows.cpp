@@ -57,7 +57,12 @@ bool CUITutorialWindow::OnLButtonUp() {
 }
 
 bool CUITutorialWindow::OnMouseMove() {
-    if (m_Draggable && m_Dragging) FollowDragHandle(*this, GetControl(0), m_GrabX, m_GrabY);
+    if (m_Dragging)
+        if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
+            int x = input->GetMouseX() - m_GrabX, y = input->GetMouseY() - m_GrabY;
+            SnapWindowPosToScreen(x, y, m_Width, m_Height);
+            SetPosition(x, y);
+        }
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();
     return IsMouseOver();
