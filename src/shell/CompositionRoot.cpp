@@ -71,6 +71,7 @@
 #include "shell/NpcMenuWiring.h"
 #include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
+#include "shell/DisplayCommandWiring.h"
 #include "shell/QuestWiring.h"
 #include "shell/RestartWiring.h"
 #include "shell/TutorialWiring.h"
@@ -698,6 +699,7 @@ void InstallGameWindowWiring() {
     InstallQuestWiring();
     InstallTutorialWiring();
     InstallRestartWiring();
+    InstallDisplayCommandWiring();
     InstallPartyWiring();
     InstallFriendWiring();
 }

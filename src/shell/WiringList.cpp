@@ -60,7 +60,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"MiniMapSubLinks.partyMatchingClick", "chat and social (16): party matching", "CUIPartyMatchingSystem::ShowUnavailableReason"},
         {"MiniMapSubLinks.partyMatchingUnavailable", "chat and social (16): party matching", "CUIPartyMatchingSystem::GetUnavailableReason"},
         {"MiniMapSubLinks.refreshAvailableQuests", "quests (17)", "QuestSystemManager::CollectAvailableQuests"},
-        {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.
         {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},
         {"MsgBoxAnswerHooks.confirmTradeSearch", "NPC services and trading (18): the trade search window", "CUITradeSearch::ConfirmPurchase"},
