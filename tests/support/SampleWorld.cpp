@@ -23,6 +23,7 @@
 #include "support/SampleModels.h"
 #include "support/SampleQuests.h"
 #include "support/SampleSkills.h"
+#include "support/SampleTutorial.h"
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/WorldScript.h"
@@ -334,6 +335,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyLayouts(folder);
     WriteSocialLayouts(folder);
     WriteSampleQuests(folder);
+    WriteSampleTutorial(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "platform/win32/Paths.h"
+#include "support/FrontEndLayouts.h"
 
 namespace testsupport {
 
 namespace {
 
 using G = TutorialGeometry;
-constexpr int32_t kPanel = 160, kButtonPicture = 161, kMousePicture = 162;
+// The front end's panel and button pictures; the mouse pictures are ids of their own.
+constexpr int32_t kPanel = FrontEndTextureIds::kPanel, kButtonPicture = FrontEndTextureIds::kButton,
+                  kMousePicture = 162;
 
 fixtures::UiRecord TutorialButton(int x, int y) {
     return fixtures::UiPictureButton(x, y, G::kButton, G::kButton, kButtonPicture);
