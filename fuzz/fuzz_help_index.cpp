@@ -18,7 +18,8 @@ std::vector<std::string> Seeds() {
 
 ZERAV_FUZZ_TARGET(fuzz_help_index, Seeds) {
     size_t reads = 0;
-    const auto reader = [&reads](const std::string& folder, const std::string& name) -> std::optional<std::string> {
+    const auto reader = [&reads](const std::string& folder,
+                                 const std::string& name) -> std::optional<std::string> {
         ++reads;
         if (static_cast<unsigned char>(name[0]) % 2) return std::nullopt;
         return folder + name;

@@ -10,10 +10,12 @@
 namespace {
 
 std::vector<std::string> Seeds() {
-    return {"POS(100, 200, 10, 20)\r\n@1\r\nPOS(1,2,3,4)\r\n{\r\nIFSWITCH 0 0\r\nIFKILLMON 2.5 3 1\r\n[\r\n"
-            "MSG \"hi, there\"\r\nWAIT 20\r\nSWITCH 1 1\r\nREWIND\r\nDEST 0\r\n]\r\n}\r\n",
-            "{\r\nALWAYS\r\nIFRACE ELF 0\r\nIFOPEN QUEST 1\r\n[\r\nTEXT 5\r\nSETMSG 2\r\nQOFFSET 7\r\n]\r\n}\r\n@",
-            "@\n{\n}\n(,)\n" + std::string(2000, 'P') + "\n"};
+    return {
+        "POS(100, 200, 10, 20)\r\n@1\r\nPOS(1,2,3,4)\r\n{\r\nIFSWITCH 0 0\r\nIFKILLMON 2.5 3 1\r\n[\r\n"
+        "MSG \"hi, there\"\r\nWAIT 20\r\nSWITCH 1 1\r\nREWIND\r\nDEST 0\r\n]\r\n}\r\n",
+        "{\r\nALWAYS\r\nIFRACE ELF 0\r\nIFOPEN QUEST 1\r\n[\r\nTEXT 5\r\nSETMSG 2\r\nQOFFSET "
+        "7\r\n]\r\n}\r\n@",
+        "@\n{\n}\n(,)\n" + std::string(2000, 'P') + "\n"};
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
     // A character in the tutorial area gets a fresh tutorial.
     CRegionAttrMap* regions = GetRegionAttrMap();
-    if (created && features.IsEnabled(153) && regions && regions->GetAreaCodeAt(position.x, position.z) == 191)
+    if (created && features.IsEnabled(153) && regions &&
+        regions->GetAreaCodeAt(position.x, position.z) == 191)
         if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->CreateTutorial();
     return created != nullptr;
 }

@@ -59,7 +59,8 @@ const std::vector<std::pair<const char*, std::function<void()>>>& RestartTeardow
          }},
         {"transformed actors",
          [] {
-             if (TransformedActorInstManager* actors = TransformedActorInstManager::GetInstance()) actors->ReleaseAll();
+             if (TransformedActorInstManager* actors = TransformedActorInstManager::GetInstance())
+                 actors->ReleaseAll();
          }},
         {"music",
          [] {
@@ -67,7 +68,8 @@ const std::vector<std::pair<const char*, std::function<void()>>>& RestartTeardow
          }},
         {"local player",
          [] {
-             if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->SetLocalPlayerKey(HalixID2());
+             if (SceneGraphClass* graph = SceneGraphClass::GetInstance())
+                 graph->SetLocalPlayerKey(HalixID2());
          }},
         {"item log", [] { ResetItemLog(); }},
         {"message boxes",

@@ -23,9 +23,9 @@
 #include "support/SampleModels.h"
 #include "support/SampleQuests.h"
 #include "support/SampleSkills.h"
-#include "support/SampleTutorial.h"
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
+#include "support/SampleTutorial.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
 

@@ -29,7 +29,8 @@ fixtures::UiRecord TutorialList(int y) {
 
 // Controls 2-5: the four mouse pictures, side by side.
 void AddMousePictures(std::vector<fixtures::UiRecord>& controls) {
-    for (int i = 0; i < 4; ++i) controls.push_back(fixtures::UiPictureRecord(40 + i * 30, 40, 24, 24, kMousePicture + i));
+    for (int i = 0; i < 4; ++i)
+        controls.push_back(fixtures::UiPictureRecord(40 + i * 30, 40, 24, 24, kMousePicture + i));
 }
 
 }  // namespace
@@ -55,8 +56,12 @@ fixtures::UiLayout TutorialLayout(int windowId) {
             c = {fixtures::UiPictureButton(0, 0, G::kWidth - 40, G::kButton, kButtonPicture), close};
             break;
         case 301:  // world: title, close, list, close, leave, list
-            c = {fixtures::UiPictureButton(0, 0, G::kWidth - 40, G::kButton, kButtonPicture), close, TutorialList(30),
-                 TutorialButton(10, G::kHeight - 30), TutorialButton(60, G::kHeight - 30), TutorialList(100)};
+            c = {fixtures::UiPictureButton(0, 0, G::kWidth - 40, G::kButton, kButtonPicture),
+                 close,
+                 TutorialList(30),
+                 TutorialButton(10, G::kHeight - 30),
+                 TutorialButton(60, G::kHeight - 30),
+                 TutorialList(100)};
             break;
         case 302:
         case 303:  // screen dialogs 1 and 2: close, picture box
@@ -75,7 +80,8 @@ fixtures::UiLayout TutorialLayout(int windowId) {
         case 305:  // the macro cursor: four pictures
             layout.width = layout.height = 32;
             layout.background.clear();
-            for (int i = 0; i < 4; ++i) c.push_back(fixtures::UiPictureRecord(0, 0, 32, 32, kMousePicture + i));
+            for (int i = 0; i < 4; ++i)
+                c.push_back(fixtures::UiPictureRecord(0, 0, 32, 32, kMousePicture + i));
             break;
         case 308:  // confirm: leave, stay
             c = {TutorialButton(40, G::kHeight - 30), TutorialButton(120, G::kHeight - 30)};
@@ -90,9 +96,9 @@ void WriteTutorialLayouts(const std::string& programFolder) {
     static constexpr struct {
         int id;
         const char* file;
-    } kFiles[] = {{298, "07_Screen_Dlg_Mouse.ui"}, {299, "07_Help_Change.ui"}, {300, "07_Help_Mark.ui"},
+    } kFiles[] = {{298, "07_Screen_Dlg_Mouse.ui"}, {299, "07_Help_Change.ui"},  {300, "07_Help_Mark.ui"},
                   {301, "07_Zerav_World.ui"},      {302, "07_Screen_Dlg_1.ui"}, {303, "07_Screen_Dlg_2.ui"},
-                  {304, "07_Screen_Dlg_3.ui"},     {305, "07_Cuser_Mecro.ui"}, {308, "07_tutoconfirm.ui"}};
+                  {304, "07_Screen_Dlg_3.ui"},     {305, "07_Cuser_Mecro.ui"},  {308, "07_tutoconfirm.ui"}};
     const std::string ui = programFolder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     for (const auto& f : kFiles) {

@@ -8,8 +8,8 @@
 namespace testsupport {
 
 struct TutorialGeometry {
-    static constexpr int kButton = 20;   // square buttons
-    static constexpr int kWidth = 300;   // every window but the macro cursor
+    static constexpr int kButton = 20;  // square buttons
+    static constexpr int kWidth = 300;  // every window but the macro cursor
     static constexpr int kHeight = 200;
     static constexpr int kListHeight = 60;
 };

@@ -31,8 +31,11 @@ namespace {
 class DisplayCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (auto [id, word] : {std::pair{110084, "hideall"}, {130001, "hideme"}, {130002, "hidetext"},
-                                {130003, "hidemenu"}, {130005, "framerate"}})
+        for (auto [id, word] : {std::pair{110084, "hideall"},
+                                {130001, "hideme"},
+                                {130002, "hidetext"},
+                                {130003, "hidemenu"},
+                                {130005, "framerate"}})
             testsupport::AddText(texts, id, word);
         savedTexts = g_pTextTable;
         g_pTextTable = &texts;
@@ -125,8 +128,11 @@ TEST_F(DisplayCommandTest, KeyMovingFollowsItsFeatureAndItsArgument) {
         int feature;
         const char* line;
         int keyControl;
-    } cases[] = {{0, "usekeymoving on", 0}, {1, "usekeymoving ON", 1}, {1, "usekeymoving maybe", 0},
-                 {1, "usekeymoving on", 1}, {1, "usekeymoving", 1}};
+    } cases[] = {{0, "usekeymoving on", 0},
+                 {1, "usekeymoving ON", 1},
+                 {1, "usekeymoving maybe", 0},
+                 {1, "usekeymoving on", 1},
+                 {1, "usekeymoving", 1}};
     for (const auto& c : cases) {
         testsupport::ScopedFeatures features{{163, c.feature}};
         Run(c.line);

@@ -41,13 +41,16 @@ protected:
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         testsupport::WriteGuideLayout(env.dir.Path());
-        env.dir.Write("bitmaps/interface4/ZeravGuide/HELP_00.TXT",
-                      "# the help pages\r\n$Guide\\A\r\np01.txt\r\nmissing.txt\r\n@x\r\n$Guide\\B\nab\np02.txt\r"
-                      "big.txt\r\n$Guide\\A\r\np01.txt\r\n");
+        env.dir.Write(
+            "bitmaps/interface4/ZeravGuide/HELP_00.TXT",
+            "# the help pages\r\n$Guide\\A\r\np01.txt\r\nmissing.txt\r\n@x\r\n$Guide\\B\nab\np02.txt\r"
+            "big.txt\r\n$Guide\\A\r\np01.txt\r\n");
         env.dir.Write("Guide/A/p01.txt", "Page one");
         env.dir.Write("Guide/B/p02.txt", std::string("Page two\0tail", 13));
         env.dir.Write("Guide/B/big.txt", std::string(2048, 'b'));
-        for (auto [id, text] : {std::pair{66, "Back to the character screens?"}, {65, "Left:"}, {600200, "Start"},
+        for (auto [id, text] : {std::pair{66, "Back to the character screens?"},
+                                {65, "Left:"},
+                                {600200, "Start"},
                                 {600201, "Moving"}})
             testsupport::AddText(texts, id, text);
         savedTexts = g_pTextTable;
@@ -149,16 +152,18 @@ TEST_F(RestartGuideTest, TheRestartCountsDownThenLeavesAfterItsDelayWithoutHoldi
 TEST_F(RestartGuideTest, TheTeardownRunsInItsOrder) {
     std::vector<std::string> names;
     for (const auto& [name, step] : RestartTeardownSteps()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"weather and time", "quests", "fences", "siege castles",
-                                               "scene entities", "shadows", "ground items", "transformed actors",
-                                               "music", "local player", "item log", "message boxes"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"weather and time", "quests", "fences", "siege castles",
+                                        "scene entities", "shadows", "ground items", "transformed actors",
+                                        "music", "local player", "item log", "message boxes"}));
     // Installed: the window's hook runs the steps.
     EXPECT_TRUE(static_cast<bool>(CUIRestart::Hooks().tearDownWorld));
 }
 
 TEST_F(RestartGuideTest, TheHelpIndexFillsPageSlotsInOrder) {
     std::vector<std::pair<std::string, std::string>> asked;
-    const auto reader = [&asked](const std::string& folder, const std::string& name) -> std::optional<std::string> {
+    const auto reader = [&asked](const std::string& folder,
+                                 const std::string& name) -> std::optional<std::string> {
         asked.emplace_back(folder, name);
         if (name == "gone.txt") return std::nullopt;
         return name;
@@ -195,7 +200,8 @@ TEST_F(RestartGuideTest, TheGuideShowsThePageOfTheSelectedTreeItem) {
     EXPECT_EQ(tree->m_Roots[0]->m_Text, "Start");
     ASSERT_EQ(tree->m_Roots[0]->m_Items.size(), 12u);
     EXPECT_EQ(tree->m_Roots[0]->m_Items[0]->m_Text, "Moving");
-    EXPECT_EQ(guide->PageOfItem(tree->m_Roots[17]->m_Items.back()->m_ItemId), 65) << "the tree reaches 66 pages";
+    EXPECT_EQ(guide->PageOfItem(tree->m_Roots[17]->m_Items.back()->m_ItemId), 65)
+        << "the tree reaches 66 pages";
 
     tree->m_pSelected = tree->m_Roots[0]->m_Items[1].get();
     guide->ShowSelectedPage();

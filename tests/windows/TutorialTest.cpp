@@ -93,29 +93,31 @@ protected:
 
 TEST_F(TutorialWorld, ReaderKeepsTheFieldsOfEachLineAndDropsMalformedOnes) {
     const std::string longMsg = "MSG " + std::string(1019, 'a');  // 1023 bytes: the rest is a line of its own
-    const CTutorialScript& s = Script(TutorialScriptWriter()
-                                          .Comment("rectangles")
-                                          .Pos(100, 200, 10, 20)
-                                          .Area('1')
-                                          .Pos(1, 2, 3, 4)
-                                          .Area('9')
-                                          .Line("POS(5, 6)")
-                                          .Line("POS(a, 1, 2, 3)")
-                                          .Line(" POS(7, 7, 8, 8)")
-                                          .Block({"IFSWITCH 3 7", "IFKILLMON 2.9 3 1", "IFOPEN INVENTORY 0",
-                                                  "IFRACE MARTIAN 0", "IFBOGUS 1", "IFPOS", "IFPOS x"},
-                                                 {"MSG \"Hello there, friend\"", "TITLE Two words", "WAIT 1000",
-                                                  "OPEN NOWHERE", "(,)", "PIC pic.png 2 1", "BOX 3 x INVENTORY",
-                                                  "ALWAYS"})
-                                          .Line("SWITCH 1 1")
-                                          .Block({"ALWAYS"}, {"REWIND", longMsg + "SWITCH 9 8"})
-                                          .Text());
-    const std::vector<TutorialPosRect> slot0{{10, 20, 100, 200}}, slot1{{131082, 20, 131172, 200}, {1, 2, 3, 4}},
-        slot2{{10, -131052, 100, -130872}}, slot3{{131082, -131052, 131172, -130872}};
+    const CTutorialScript& s =
+        Script(TutorialScriptWriter()
+                   .Comment("rectangles")
+                   .Pos(100, 200, 10, 20)
+                   .Area('1')
+                   .Pos(1, 2, 3, 4)
+                   .Area('9')
+                   .Line("POS(5, 6)")
+                   .Line("POS(a, 1, 2, 3)")
+                   .Line(" POS(7, 7, 8, 8)")
+                   .Block({"IFSWITCH 3 7", "IFKILLMON 2.9 3 1", "IFOPEN INVENTORY 0", "IFRACE MARTIAN 0",
+                           "IFBOGUS 1", "IFPOS", "IFPOS x"},
+                          {"MSG \"Hello there, friend\"", "TITLE Two words", "WAIT 1000", "OPEN NOWHERE",
+                           "(,)", "PIC pic.png 2 1", "BOX 3 x INVENTORY", "ALWAYS"})
+                   .Line("SWITCH 1 1")
+                   .Block({"ALWAYS"}, {"REWIND", longMsg + "SWITCH 9 8"})
+                   .Text());
+    const std::vector<TutorialPosRect> slot0{{10, 20, 100, 200}},
+        slot1{{131082, 20, 131172, 200}, {1, 2, 3, 4}}, slot2{{10, -131052, 100, -130872}},
+        slot3{{131082, -131052, 131172, -130872}};
     const auto same = [](const std::vector<TutorialPosRect>& a, const std::vector<TutorialPosRect>& b) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].x1 != b[i].x1 || a[i].z1 != b[i].z1 || a[i].x2 != b[i].x2 || a[i].z2 != b[i].z2) return false;
+            if (a[i].x1 != b[i].x1 || a[i].z1 != b[i].z1 || a[i].x2 != b[i].x2 || a[i].z2 != b[i].z2)
+                return false;
         return true;
     };
     EXPECT_TRUE(same(s.GetRects(0), slot0)) << "ordered bounds; malformed and indented lines add nothing";
@@ -198,13 +200,26 @@ TEST_F(TutorialWorld, ConditionsTestTheWorldTheQuestsAndTheWindows) {
         const char* condition;
         bool holds;
     } cases[] = {
-        {"IFPOS 0", true},          {"IFNPOS 0", false},         {"IFPOS 1", false},  // on the edge
-        {"IFPOS 9", false},         {"IFNPOS 9", true},          {"IFRACE MARTIAN 0", true},
-        {"IFRACE MARTIAN 1", false}, {"IFRACE HUMAN 1", true},   {"IFRACE ELF 1", false},
-        {"IFKILLMON 0 3 1", true},  {"IFKILLMON 1 3 1", false},  {"IFOPEN UITUTOHELPMARK 0", true},
-        {"IFOPEN UITUTOHELPMARK 1", false}, {"IFPAUSE 0", true}, {"IFPQUEST 1", false},
-        {"IFNPQUEST 1", true},      {"IFNCQUEST 1", true},       {"IFWEAPON 0", true},
-        {"IFSUBQUEST 1 0", false},  {"IFSWITCH 300 0", false},
+        {"IFPOS 0", true},
+        {"IFNPOS 0", false},
+        {"IFPOS 1", false},  // on the edge
+        {"IFPOS 9", false},
+        {"IFNPOS 9", true},
+        {"IFRACE MARTIAN 0", true},
+        {"IFRACE MARTIAN 1", false},
+        {"IFRACE HUMAN 1", true},
+        {"IFRACE ELF 1", false},
+        {"IFKILLMON 0 3 1", true},
+        {"IFKILLMON 1 3 1", false},
+        {"IFOPEN UITUTOHELPMARK 0", true},
+        {"IFOPEN UITUTOHELPMARK 1", false},
+        {"IFPAUSE 0", true},
+        {"IFPQUEST 1", false},
+        {"IFNPQUEST 1", true},
+        {"IFNCQUEST 1", true},
+        {"IFWEAPON 0", true},
+        {"IFSUBQUEST 1 0", false},
+        {"IFSWITCH 300 0", false},
     };
     for (const auto& c : cases) {
         CTutorialScript& s = Script(TutorialScriptWriter()
@@ -216,8 +231,8 @@ TEST_F(TutorialWorld, ConditionsTestTheWorldTheQuestsAndTheWindows) {
         EXPECT_EQ(s.GetSwitch(0) == 1, c.holds) << c.condition;
     }
     // The pause flag and an open window change the answers.
-    CTutorialScript& s = Script(
-        TutorialScriptWriter().Block({"IFPAUSE 1", "IFOPEN UITUTOHELPMARK 1"}, {"SWITCH 0 1"}).Text());
+    CTutorialScript& s =
+        Script(TutorialScriptWriter().Block({"IFPAUSE 1", "IFOPEN UITUTOHELPMARK 1"}, {"SWITCH 0 1"}).Text());
     manager->SetPaused(true);
     windows->OpenWindowById(CUITutorialHelpMark::kWindowId, 0);
     s.Update(0.033);
@@ -225,7 +240,8 @@ TEST_F(TutorialWorld, ConditionsTestTheWorldTheQuestsAndTheWindows) {
 }
 
 TEST_F(TutorialWorld, TheDestinationIsTheCentreOfItsRectangle) {
-    CTutorialScript& s = Script(TutorialScriptWriter().Pos(-5, 10, 100, 31).Block({}, {"DEST 0", "NAVI 1"}).Text());
+    CTutorialScript& s =
+        Script(TutorialScriptWriter().Pos(-5, 10, 100, 31).Block({}, {"DEST 0", "NAVI 1"}).Text());
     s.Update(0.0);
     EXPECT_TRUE(manager->IsNavigating());
     const D3DXVECTOR3 d = manager->GetDestination();
@@ -384,7 +400,8 @@ TEST_F(TutorialWorld, PicturesAreReadWholeOrRefused) {
     const struct {
         size_t size;
         bool read;
-    } cases[] = {{CTutorialMgr::kMaxPictureBytes, true}, {CTutorialMgr::kMaxPictureBytes + 1, false}, {0, false}};
+    } cases[] = {
+        {CTutorialMgr::kMaxPictureBytes, true}, {CTutorialMgr::kMaxPictureBytes + 1, false}, {0, false}};
     for (const auto& c : cases) {
         env.dir.Write("bitmaps/interface4/tutorial/p.png", std::string(c.size, 'x'));
         std::vector<uint8_t> bytes;
@@ -403,7 +420,8 @@ TEST_F(TutorialWorld, TheWorldWindowListsItsTextsAndLeadsToTheConfirmWindow) {
     auto* worldWindow = Window<CUITutorialWorld>(CUITutorialWorld::kWindowId);
     ASSERT_NE(worldWindow, nullptr);
     s.Update(0.0);
-    const auto* lower = dynamic_cast<CUIControlListBox*>(worldWindow->GetControl(CUITutorialWorld::kLowerList));
+    const auto* lower =
+        dynamic_cast<CUIControlListBox*>(worldWindow->GetControl(CUITutorialWorld::kLowerList));
     ASSERT_NE(lower, nullptr);
     EXPECT_EQ(lower->GetRowCount(), 2) << "empty texts make no row";
 

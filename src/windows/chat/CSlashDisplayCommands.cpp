@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "anim/HalixActorInst.h"
 #include "core/CFeatureSwitch.h"
 #include "core/ClientGlobals.h"
 #include "entity/CPlayer.h"
 #include "entity/HalixActorClass.h"
-#include "anim/HalixActorInst.h"
 #include "platform/win32/DynamicLibrary.h"
 #include "tables/AnimationNameTable.h"
 #include "tables/CTextTable.h"
@@ -79,8 +79,10 @@ bool CDiagnosticLogLibrary::Load() {
         m_Create = reinterpret_cast<CreateFn>(win32::FindLibraryEntry(m_pLibrary, "DiagnosticLogCreate"));
         m_Log = reinterpret_cast<LogFn>(win32::FindLibraryEntry(m_pLibrary, "DiagnosticLogWrite"));
         m_Message = reinterpret_cast<MessageFn>(win32::FindLibraryEntry(m_pLibrary, "DiagnosticLogMessage"));
-        m_Variable = reinterpret_cast<VariableFn>(win32::FindLibraryEntry(m_pLibrary, "DiagnosticLogVariable"));
-        m_ShowStatus = reinterpret_cast<ShowStatusFn>(win32::FindLibraryEntry(m_pLibrary, "DiagnosticLogShow"));
+        m_Variable =
+            reinterpret_cast<VariableFn>(win32::FindLibraryEntry(m_pLibrary, "DiagnosticLogVariable"));
+        m_ShowStatus =
+            reinterpret_cast<ShowStatusFn>(win32::FindLibraryEntry(m_pLibrary, "DiagnosticLogShow"));
     }
     if (!m_pLogObject && m_Create) m_pLogObject = m_Create(g_hWnd);
     if (m_ShowStatus) m_ShowStatus(m_pLogObject, 5);
@@ -135,8 +137,9 @@ bool CSlashCommandMgr::RunDisplayCommand(int32_t id, Arguments& args) {
             return true;
         case 31:
         case 52:
-            if (auto* respawn = windows ? dynamic_cast<CUIRespawn*>(windows->FindWindowById(CUIRespawn::kWindowId))
-                                        : nullptr)
+            if (auto* respawn =
+                    windows ? dynamic_cast<CUIRespawn*>(windows->FindWindowById(CUIRespawn::kWindowId))
+                            : nullptr)
                 respawn->SetBindPosition(0);
             return true;
         case 51:
@@ -152,7 +155,8 @@ bool CSlashCommandMgr::RunDisplayCommand(int32_t id, Arguments& args) {
             if (!mode || !CFeatureSwitch::Instance().IsEnabled(kKeyMovingFeature)) return false;
             const bool on = strcasecmp(mode, "on") == 0;
             if (hooks.setOptionKeyMoving && hooks.setOptionKeyMoving(on))
-                SlashPrint(on ? "Key Control Mode Change! [On]" : "Key Control Mode Change! [Off]", kDisplayPrintKind);
+                SlashPrint(on ? "Key Control Mode Change! [On]" : "Key Control Mode Change! [Off]",
+                           kDisplayPrintKind);
             if (hooks.setKeyControl) hooks.setKeyControl(on);
             return false;
         }

@@ -42,8 +42,8 @@ CUIRestart::CUIRestart(CUIWindowMgr* windows, int x, int y, int width, int heigh
 CUIRestart::~CUIRestart() = default;
 
 void CUIRestart::CreateDialog() {
-    m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, m_X, m_Y, m_Width, m_Height, RestartText(kTitleText).c_str(),
-                                              0, false, true, false);
+    m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, m_X, m_Y, m_Width, m_Height,
+                                              RestartText(kTitleText).c_str(), 0, false, true, false);
     m_pDialog->SetText(RestartText(kCountText).c_str(), kRestartLineColour);
     FitToDialog();
 }
@@ -145,7 +145,8 @@ void CUIRestart::AdvanceLeaving(float elapsedSeconds) {
 
 void RegisterRestartWindow() {
     CUIWindowMgr::RegisterWindowClass(
-        "CUIRestart", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
+        "CUIRestart",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& rect, uint32_t) -> CUIBase* {
             return new CUIRestart(&manager, rect.x, rect.y, rect.width, rect.height);
         });
 }

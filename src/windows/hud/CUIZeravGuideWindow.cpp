@@ -24,8 +24,8 @@ std::string GuideDataFolder() {
 
 std::optional<std::string> ReadGuidePage(const std::string& folder, const std::string& name) {
     std::string bytes;
-    const BoundedRead read =
-        ReadBoundedFile(GuideDataFolder() + "\\" + folder + "\\" + name, CUIZeravGuideWindow::kMaxPageBytes, bytes);
+    const BoundedRead read = ReadBoundedFile(GuideDataFolder() + "\\" + folder + "\\" + name,
+                                             CUIZeravGuideWindow::kMaxPageBytes, bytes);
     if (read == BoundedRead::kMissing) return std::nullopt;
     if (read == BoundedRead::kTooLarge) return std::string();
     return std::string(bytes.c_str());  // a zero-terminated text
@@ -33,7 +33,8 @@ std::optional<std::string> ReadGuidePage(const std::string& folder, const std::s
 
 }  // namespace
 
-std::vector<std::string> CUIZeravGuideWindow::ParseHelpIndex(std::string_view index, const PageReader& readPage) {
+std::vector<std::string> CUIZeravGuideWindow::ParseHelpIndex(std::string_view index,
+                                                             const PageReader& readPage) {
     std::vector<std::string> pages;
     std::string folder;
     size_t pos = 0;
@@ -90,7 +91,8 @@ void CUIZeravGuideWindow::BuildTree() {
     for (int heading = 0; heading < kHeadings; ++heading) {
         CUITreeItem* root = tree->AddItem(0, GameText(text), 0xFFFFFFFF, false);
         for (int i = 1; i <= kPageCounts[heading]; ++i) {
-            CUITreeItem* item = root ? tree->AddItem(root->m_ItemId, GameText(text + i), 0xFFFFFFFF, false) : nullptr;
+            CUITreeItem* item =
+                root ? tree->AddItem(root->m_ItemId, GameText(text + i), 0xFFFFFFFF, false) : nullptr;
             if (item) m_ItemPages[item->m_ItemId] = page;
             ++page;
         }
@@ -168,9 +170,7 @@ void CUIZeravGuideWindow::SetPosition(int x, int y) {
 }
 
 void RegisterZeravGuideWindow() {
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIZeravGuideWindow",
-        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
-            return new CUIZeravGuideWindow(&manager);
-        });
+    CUIWindowMgr::RegisterWindowClass("CUIZeravGuideWindow",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIZeravGuideWindow(&manager); });
 }

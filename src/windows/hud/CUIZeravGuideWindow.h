@@ -32,7 +32,8 @@ public:
 
     // A page file's text by its path under the data folder: nothing when it cannot be opened, the
     // empty text when it is empty or beyond kMaxPageBytes.
-    using PageReader = std::function<std::optional<std::string>(const std::string& folder, const std::string& name)>;
+    using PageReader =
+        std::function<std::optional<std::string>(const std::string& folder, const std::string& name)>;
     // The page texts of an index, in order, at most kPageSlots.
     static std::vector<std::string> ParseHelpIndex(std::string_view index, const PageReader& readPage);
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/ClientLog.h"
 #include "core/BoundedFileRead.h"
+#include "core/ClientLog.h"
 #include "platform/d3d9/D3DXTexture.h"
 #include "platform/win32/Module.h"
 #include "render/Halix3DClass.h"
@@ -90,10 +90,10 @@ constexpr TutorialTarget kTutorialTargets[CTutorialMgr::kTargetCount] = {
 // clang-format on
 
 constexpr const char* kTutorialBoxFiles[CTutorialMgr::kBoxCount] = {
-    "Font_Mark.gtx",         "tuto_sbox_a01.gtx", "tuto_sbox_a01.gtx", "tuto_sbox_a01.gtx",
-    "tuto_sbox_a01.gtx",     "tuto_sbox_a01.gtx", "tuto_sbox_a01.gtx", "tuto_sbox_b01.gtx",
-    "tuto_sbox_b01.gtx",     "tuto_sbox_b01.gtx", "tuto_sbox_c01.gtx", "tuto_sbox_c02.gtx",
-    "tuto_sbox_c03.gtx",     "tuto_sbox_d01.gtx", "tuto_sbox_e01.gtx", "tuto_sbox_e02.gtx"};
+    "Font_Mark.gtx",     "tuto_sbox_a01.gtx", "tuto_sbox_a01.gtx", "tuto_sbox_a01.gtx",
+    "tuto_sbox_a01.gtx", "tuto_sbox_a01.gtx", "tuto_sbox_a01.gtx", "tuto_sbox_b01.gtx",
+    "tuto_sbox_b01.gtx", "tuto_sbox_b01.gtx", "tuto_sbox_c01.gtx", "tuto_sbox_c02.gtx",
+    "tuto_sbox_c03.gtx", "tuto_sbox_d01.gtx", "tuto_sbox_e01.gtx", "tuto_sbox_e02.gtx"};
 
 CUITutorialMacroMouse* TutorialMacroWindow() {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
@@ -129,8 +129,9 @@ void CTutorialMgr::LoadBoxTextures() {
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
     if (!textures) return;
     for (int i = 0; i < kBoxCount; ++i)
-        m_BoxTextures[i] = textures->LoadTexture(textures->GetProgramFolder() + kTutorialBoxFolder + kTutorialBoxFiles[i],
-                                                 CUITextureMgr::kLoadParameter);
+        m_BoxTextures[i] =
+            textures->LoadTexture(textures->GetProgramFolder() + kTutorialBoxFolder + kTutorialBoxFiles[i],
+                                  CUITextureMgr::kLoadParameter);
 }
 
 void CTutorialMgr::BuildTargetNames() {
@@ -163,8 +164,8 @@ void CTutorialMgr::DrawBoxes() {
         if (!m_Boxes[i].visible || m_BoxTextures[i].IsNull()) continue;
         HalixTexture* texture = GetUI2DBatcher().GetTexture(m_BoxTextures[i]);
         if (texture)
-            GetUI2DBatcher().DrawTextureColorEx(texture, m_Boxes[i].x, m_Boxes[i].y, 255, 255, 255, 255, 2, 0.0f,
-                                                1.0f);
+            GetUI2DBatcher().DrawTextureColorEx(texture, m_Boxes[i].x, m_Boxes[i].y, 255, 255, 255, 255, 2,
+                                                0.0f, 1.0f);
     }
 }
 
@@ -307,7 +308,8 @@ void CTutorialMgr::ShowPauseMessage(bool on) {
 void CTutorialMgr::SetMouseAnimation(const std::string& name) {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     if (!windows) return;
-    if (auto* dialog = dynamic_cast<CUITutorialScreenDlg3*>(windows->FindWindowById(CUITutorialScreenDlg3::kWindowId)))
+    if (auto* dialog =
+            dynamic_cast<CUITutorialScreenDlg3*>(windows->FindWindowById(CUITutorialScreenDlg3::kWindowId)))
         dialog->SetMouseMode(name);
     if (auto* mouse = dynamic_cast<CUITutorialMouse*>(windows->FindWindowById(CUITutorialMouse::kWindowId)))
         mouse->SetMouseMode(name);
@@ -316,8 +318,9 @@ void CTutorialMgr::SetMouseAnimation(const std::string& name) {
 void CTutorialMgr::SetTitle(const std::string& text) {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     CUIBase* dialog = windows ? windows->FindWindowById(CUITutorialScreenDlg3::kWindowId) : nullptr;
-    if (auto* title = dialog ? dynamic_cast<CUIControlTextBox*>(dialog->GetControl(CUITutorialScreenDlg3::kTitleBox))
-                             : nullptr)
+    if (auto* title =
+            dialog ? dynamic_cast<CUIControlTextBox*>(dialog->GetControl(CUITutorialScreenDlg3::kTitleBox))
+                   : nullptr)
         title->SetText(text);
 }
 
@@ -325,7 +328,8 @@ void CTutorialMgr::ShowPicture(int32_t dialog, const std::string& file, int32_t 
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     if (!windows) return;
     const int32_t id = dialog == 1 ? 302 : dialog == 2 ? 303 : 304;
-    if (auto* screen = dynamic_cast<CUITutorialScreenDlg*>(windows->FindWindowById(id))) screen->LoadPicture(file, mode);
+    if (auto* screen = dynamic_cast<CUITutorialScreenDlg*>(windows->FindWindowById(id)))
+        screen->LoadPicture(file, mode);
 }
 
 bool CTutorialMgr::ReadPictureBytes(const std::string& file, std::vector<uint8_t>& out) {
@@ -353,9 +357,9 @@ bool CTutorialMgr::LoadPicture(HalixTexture& sprite, const std::string& file) {
     sprite.SetRenderer(system, system->GetMultiRender());
     sprite.SetSize(kPictureWidth, kPictureHeight);
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0, 0, 0,
-                                                   D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-                                                   nullptr, nullptr, &texture)) ||
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, bytes.data(), static_cast<UINT>(bytes.size()), 0, 0,
+                                                   0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
+                                                   D3DX_DEFAULT, 0, nullptr, nullptr, &texture)) ||
         !texture)
         return false;
     D3DSURFACE_DESC desc{};

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/BoundedFileRead.h"
 #include "core/ClientLog.h"
 #include "core/FloatToInt.h"
-#include "core/BoundedFileRead.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
 #include "platform/win32/Module.h"
@@ -90,11 +90,25 @@ struct TutorialName {
 };
 
 constexpr TutorialName kTutorialWindows[] = {
-    {"UITUTOSCREENDLG1", 302}, {"UITUTOSCREENDLG2", 303}, {"UITUTOSCREENDLG3", 304}, {"UITUTOMOUSE", 298},
-    {"UITUTOMACROMOUSE", 305}, {"UITUTOHELPCHANGE", 299}, {"UITUTOHELPMARK", 300},  {"UITUTOZERAVWORLD", 301},
-    {"INVENTORY", 1},          {"QUEST", 25},             {"QUESTTALK", 255},       {"CHARSTAUS", 313},
-    {"WORLDMAP", 76},          {"SKILL", 14},             {"CWEPONE", 36},          {"CINCHANT", 37},
-    {"CRANK", 38},             {"UITUTOSKIP", 312},       {"UINPCMENU", 170},
+    {"UITUTOSCREENDLG1", 302},
+    {"UITUTOSCREENDLG2", 303},
+    {"UITUTOSCREENDLG3", 304},
+    {"UITUTOMOUSE", 298},
+    {"UITUTOMACROMOUSE", 305},
+    {"UITUTOHELPCHANGE", 299},
+    {"UITUTOHELPMARK", 300},
+    {"UITUTOZERAVWORLD", 301},
+    {"INVENTORY", 1},
+    {"QUEST", 25},
+    {"QUESTTALK", 255},
+    {"CHARSTAUS", 313},
+    {"WORLDMAP", 76},
+    {"SKILL", 14},
+    {"CWEPONE", 36},
+    {"CINCHANT", 37},
+    {"CRANK", 38},
+    {"UITUTOSKIP", 312},
+    {"UINPCMENU", 170},
 };
 
 constexpr TutorialName kTutorialRaces[] = {{"HUMAN", 0}, {"ELF", 1},     {"HALFELF", 2},  {"DAN", 3},
@@ -184,8 +198,8 @@ void CTutorialScript::ParseLine(const char* line) {
                 block.actions = m_PendingActions;
                 m_Blocks.push_back(std::move(block));
             } else {
-                ClientLogOnce("tutorial-blocks", "tutorial script: more than %zu blocks; the rest are dropped",
-                              kMaxBlocks);
+                ClientLogOnce("tutorial-blocks",
+                              "tutorial script: more than %zu blocks; the rest are dropped", kMaxBlocks);
             }
             m_PendingConditions.clear();
             m_PendingActions.clear();
@@ -209,7 +223,8 @@ void CTutorialScript::ParsePosLine(const char* line) {
     int32_t v[4];
     for (int32_t& value : v)
         if (!TutorialInt(tokens.Next(kTutorialPosDelims), &value)) return;
-    TutorialPosRect rect{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]), std::max(v[1], v[3])};
+    TutorialPosRect rect{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]),
+                         std::max(v[1], v[3])};
     const int slot = m_AreaSlot >= 0 && m_AreaSlot < kAreaSlots ? m_AreaSlot : 0;
     const auto add = [this](int s, const TutorialPosRect& r) {
         if (m_PosRects[s].size() < kMaxRects) m_PosRects[s].push_back(r);
@@ -308,8 +323,11 @@ void CTutorialScript::ParseActionLine(const char* line) {
         const char* keyword;
         int32_t kind;
     } kPlain[] = {{"REWIND", kRewind}, {"RESETSUB", kResetSub}, {"PAUSE", kPause}, {"PLAY", kPlay}},
-      kOneNumber[] = {{"DEST", kDest},         {"NAVI", kNavi},     {"PAUSEMSG", kPauseMsg},
-                      {"SETMSG", kSetMsg},     {"QOFFSET", kQOffset}},
+      kOneNumber[] = {{"DEST", kDest},
+                      {"NAVI", kNavi},
+                      {"PAUSEMSG", kPauseMsg},
+                      {"SETMSG", kSetMsg},
+                      {"QOFFSET", kQOffset}},
       kOneText[] = {{"MACRO", kMacro}, {"MOUSE", kMouse}, {"TITLE", kTitle}};
     if (std::strcmp(keyword, "MSG") == 0) {
         a.kind = kMsg;
@@ -340,7 +358,8 @@ void CTutorialScript::ParseActionLine(const char* line) {
         for (const auto& k : kPlain)
             if (std::strcmp(keyword, k.keyword) == 0) a.kind = k.kind, found = true;
         for (const auto& k : kOneNumber)
-            if (std::strcmp(keyword, k.keyword) == 0) a.kind = k.kind, found = true, ok = TutorialArg(tokens, d, &a.A);
+            if (std::strcmp(keyword, k.keyword) == 0)
+                a.kind = k.kind, found = true, ok = TutorialArg(tokens, d, &a.A);
         for (const auto& k : kOneText)
             if (std::strcmp(keyword, k.keyword) == 0) a.kind = k.kind, found = true, ok = text(d);
         if (!found) return;
@@ -358,15 +377,24 @@ int32_t CTutorialScript::RaceIndexByName(const char* name) {
 
 int32_t CTutorialScript::RaceIndexOfType(uint32_t typeWord) {
     switch (typeWord & 0xFF00) {
-        case 0x100: return 0;
-        case 0x200: return 1;
-        case 0x400: return 2;
-        case 0x800: return 3;
-        case 0x1000: return 4;
-        case 0x2000: return 5;
-        case 0x4000: return 6;
-        case 0x8000: return 7;
-        default: return 100;
+        case 0x100:
+            return 0;
+        case 0x200:
+            return 1;
+        case 0x400:
+            return 2;
+        case 0x800:
+            return 3;
+        case 0x1000:
+            return 4;
+        case 0x2000:
+            return 5;
+        case 0x4000:
+            return 6;
+        case 0x8000:
+            return 7;
+        default:
+            return 100;
     }
 }
 
@@ -401,10 +429,9 @@ bool CTutorialScript::IsInPosRect(int32_t index) const {
 
 bool CTutorialScript::EvaluateCondition(const TutorialCondition& c) const {
     QuestSystemManager& quests = QuestSystemManager::Instance();
-    const int64_t questId64 = static_cast<int64_t>(m_QuestOffset) + (c.kind == kIfSubQuest || c.kind == kIfCSubQ ||
-                                                                             c.kind == kIfKillMon
-                                                                         ? c.B
-                                                                         : c.A);
+    const int64_t questId64 =
+        static_cast<int64_t>(m_QuestOffset) +
+        (c.kind == kIfSubQuest || c.kind == kIfCSubQ || c.kind == kIfKillMon ? c.B : c.A);
     const int32_t questId = static_cast<int32_t>(std::clamp<int64_t>(questId64, INT32_MIN, INT32_MAX));
     switch (c.kind) {
         case kIfPos:
@@ -560,8 +587,9 @@ void CTutorialScript::ShowNotice(const std::string& text) {
 
 void CTutorialScript::SetWorldMessages(int32_t which) {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    auto* world = windows ? dynamic_cast<CUITutorialWorld*>(windows->FindWindowById(CUITutorialWorld::kWindowId))
-                          : nullptr;
+    auto* world = windows
+                      ? dynamic_cast<CUITutorialWorld*>(windows->FindWindowById(CUITutorialWorld::kWindowId))
+                      : nullptr;
     if (!world) return;
     world->ClearList(CUITutorialWorld::kUpperList);
     world->ClearList(CUITutorialWorld::kLowerList);

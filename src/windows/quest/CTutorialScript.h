@@ -42,12 +42,44 @@ struct TutorialBlock {
 class CTutorialScript {
 public:
     enum ConditionKind : int32_t {
-        kIfPos = 0, kAlways, kIfPQuest, kIfNPQuest, kIfCQuest, kIfNCQuest, kIfSubQuest, kIfSwitch,
-        kIfCSubQ, kIfOpen, kIfPause, kIfKillMon, kIfRace, kIfWeapon, kIfArrow, kIfNPos
+        kIfPos = 0,
+        kAlways,
+        kIfPQuest,
+        kIfNPQuest,
+        kIfCQuest,
+        kIfNCQuest,
+        kIfSubQuest,
+        kIfSwitch,
+        kIfCSubQ,
+        kIfOpen,
+        kIfPause,
+        kIfKillMon,
+        kIfRace,
+        kIfWeapon,
+        kIfArrow,
+        kIfNPos
     };
     enum ActionKind : int32_t {
-        kMsg = 0, kText, kSwitch, kRewind, kResetSub, kPause, kPlay, kWait, kOpen, kClose, kPic, kBox,
-        kDest, kNavi, kPauseMsg, kMacro, kMouse, kTitle, kSetMsg, kQOffset
+        kMsg = 0,
+        kText,
+        kSwitch,
+        kRewind,
+        kResetSub,
+        kPause,
+        kPlay,
+        kWait,
+        kOpen,
+        kClose,
+        kPic,
+        kBox,
+        kDest,
+        kNavi,
+        kPauseMsg,
+        kMacro,
+        kMouse,
+        kTitle,
+        kSetMsg,
+        kQOffset
     };
     static constexpr const char* kFolder = "\\bitmaps\\interface4\\tutorial\\";
     static constexpr const char* kFileName = "tutorial.rsc";

@@ -192,8 +192,9 @@ void CUITutorialWorld::OnControlUp(int index) {
 
 // Screen dialogs.
 
-CUITutorialScreenDlg::CUITutorialScreenDlg(int32_t id, CUIWindowMgr* windows, const char* layout, int pictureBox,
-                                           const RECT& source, bool spriteAtCreation, float lifetime)
+CUITutorialScreenDlg::CUITutorialScreenDlg(int32_t id, CUIWindowMgr* windows, const char* layout,
+                                           int pictureBox, const RECT& source, bool spriteAtCreation,
+                                           float lifetime)
     : CUITutorialWindow(id, windows, layout, kTutorialAnchorRight, -50, false),
       m_PictureBox(pictureBox),
       m_Source(source),
@@ -212,9 +213,10 @@ void CUITutorialScreenDlg::LoadPicture(const std::string& file, int32_t mode) {
         return;
     }
     CUITextureMgr* textures = CUITextureMgr::GetInstance();
-    m_PictureHandle = textures ? textures->LoadTexture(textures->GetProgramFolder() + kTutorialInterfaceFolder + file,
-                                                       CUITextureMgr::kLoadParameter)
-                               : ResHandle();
+    m_PictureHandle =
+        textures ? textures->LoadTexture(textures->GetProgramFolder() + kTutorialInterfaceFolder + file,
+                                         CUITextureMgr::kLoadParameter)
+                 : ResHandle();
 }
 
 void CUITutorialScreenDlg::Update(float elapsedSeconds) {
@@ -324,14 +326,16 @@ void CUITutorialConfirm::OnControlUp(int index) {
         CloseSelf();
         const CPlayer* player = CPlayer::GetLocalPlayer();
         CRegionAttrMap* regions = GetRegionAttrMap();
-        if (player && regions && regions->IsInAreas191To194(player->GetScenePosition())) WarpToClassStartPortal();
+        if (player && regions && regions->IsInAreas191To194(player->GetScenePosition()))
+            WarpToClassStartPortal();
     }
 }
 
 void RegisterTutorialWindows() {
     const auto add = [](const char* name, auto make) {
         CUIWindowMgr::RegisterWindowClass(
-            name, [make](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            name,
+            [make](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
                 return make(&manager);
             });
     };
