@@ -55,10 +55,9 @@ protected:
         };
         slot.remove = [this] { tutorial.reset(); };
         windows = std::make_unique<CUIWindowMgr>();
-        slash = std::make_unique<CSlashCommandMgr>(windows.get());
+        slash = CSlashCommandMgr::GetInstance();  // the window manager's own
     }
     void TearDown() override {
-        slash.reset();
         tutorial.reset();
         windows.reset();
         CDiagnosticLogLibrary::Instance().Unload();
@@ -69,7 +68,10 @@ protected:
         world.graph.SetLocalPlayerKey(HalixID2());
         g_pTextTable = savedTexts;
     }
-    void Run(const char* line) { slash->ExecuteCommand(line, nullptr); }
+    void Run(const char* line) {
+        ASSERT_NE(slash, nullptr);
+        slash->ExecuteCommand(line, nullptr);
+    }
 
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
@@ -78,7 +80,7 @@ protected:
     CTextTable* savedTexts = nullptr;
     CPlayer hero;
     std::unique_ptr<CUIWindowMgr> windows;
-    std::unique_ptr<CSlashCommandMgr> slash;
+    CSlashCommandMgr* slash = nullptr;
     std::unique_ptr<CTutorialMgr> tutorial;
 };
 
