@@ -64,10 +64,16 @@ fixtures::UiLayout TutorialLayout(int windowId) {
                  TutorialList(100)};
             break;
         case 302:
-        case 303:  // screen dialogs 1 and 2: close, picture box
-            c = {close, fixtures::UiPictureRecord(10, 30, 200, 150, 0)};
-            c[1].type = fixtures::kUiBox;
+        case 303: {  // screen dialogs 1 and 2: close, the picture box sized to the dialog's picture
+            const bool tall = windowId == 302;
+            layout.width = (tall ? 256 : 342) + 20;
+            layout.height = (tall ? 342 : 256) + 40;
+            layout.background = {fixtures::UiPictureRecord(0, 0, layout.width, layout.height, kPanel)};
+            fixtures::UiRecord box = fixtures::UiPictureRecord(10, 30, tall ? 256 : 342, tall ? 342 : 256, 0);
+            box.type = fixtures::kUiBox;
+            c = {TutorialButton(layout.width - 30, 5), box};
             break;
+        }
         case 304: {  // screen dialog 3: close, frame, four mouse pictures, picture box, title
             c = {close, fixtures::UiPictureRecord(10, 40, 24, 24, kPanel)};
             AddMousePictures(c);
