@@ -2,7 +2,7 @@
 // leaves as the notice request, byte for byte, and comes back as the server's notice in the chat
 // window; a test move leaves as the move request with the three coordinates typed; a debug channel's
 // keyword switches the channel on (the sample's login reply names an internal version); the tutorial
-// command starts the sample's tutorial.
+// command starts the sample's tutorial; the restart key leads back to the character selection.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +12,7 @@
 #include "e2e/EndToEndSupport.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
+#include "support/FrontEndLayouts.h"
 #include "support/SampleTutorial.h"
 #include "support/WorldScript.h"
 
@@ -78,7 +79,8 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     const bool switched = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextChangedIn(beforeKeyword, screen, chatList) + TextChangedIn(beforeKeyword, screen, systemLines) >
+            return TextChangedIn(beforeKeyword, screen, chatList) +
+                       TextChangedIn(beforeKeyword, screen, systemLines) >
                    60u;
         },
         10000);
@@ -118,6 +120,23 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
         10000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/63-tutorial.png"));
     EXPECT_TRUE(tutorial) << m_Client->Log();
+
+    // The restart key counts ten seconds down, tells the server and, the leave delay later, the client is
+    // back at the character selection.
+    m_Display->PressKey("r");
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x181D); }, 20000)) << m_Client->Log();
+    const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
+    const WindowOrigin origin = WindowOrigin::Centred(panel);
+    const Area selectionPanel{origin.x, origin.y, origin.x + panel.width, origin.y + panel.height};
+    const bool selection = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return !StatusPanelShows(screen) && CountColourIn(screen, 0xFF304878, selectionPanel) >
+                                                    static_cast<size_t>(panel.width * panel.height / 2);
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/64-restart-selection.png"));
+    EXPECT_TRUE(selection) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }
