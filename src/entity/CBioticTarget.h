@@ -108,6 +108,9 @@ public:
     void SetAttackRequestTime(float seconds) { m_fAttackRequestTime = seconds; }
     bool IsNoAreaFlag() const { return m_bNoAreaFlag != 0; }
     void SetNoAreaFlag(bool on) { m_bNoAreaFlag = on ? 1 : 0; }
+    // Switched by the staff's screen-capture commands; nothing reads it yet.
+    bool IsDisplayed() const { return m_bDisplay != 0; }
+    void SetDisplayed(bool on) { m_bDisplay = on ? 1 : 0; }
     // The ground point the player clicked but may not walk to.
     void SetNoAreaPoint(float x, float y, float z) {
         m_NoAreaPoint[0] = x;
@@ -147,6 +150,7 @@ private:
     HalixID2 m_MarkTarget;
     int32_t m_TargetState = kNothing;
     uint8_t m_bNoAreaFlag = 0;
+    uint8_t m_bDisplay = 1;
     float m_NoAreaPoint[3] = {};
     void* m_pTerrainCursor = nullptr;
     void* m_pNoAreaCursor = nullptr;

@@ -166,6 +166,7 @@ public:
     static void SplitTwist(float twist, float* yaw, float* excess);
 
     bool IsVisible() const { return m_bVisible != 0; }
+    void SetVisible(bool visible) { m_bVisible = visible ? 1 : 0; }
     uint32_t GetPvpFlags() const { return m_PvpFlags; }
     uint32_t GetScenePlayerFlags() const override { return m_PvpFlags; }
     uint8_t GetGrade() const { return m_Grade; }

@@ -26,6 +26,8 @@ public:
     static constexpr int kRightPressPicks = 3;
     static constexpr int kEmptyGroundActs = 5;
     uint8_t m_Bytes[7] = {0, 0, 1, 1, 0, 1, 1};
+    // The staff's key movement mode ("usekeymoving").
+    uint8_t m_KeyControl = 0;
 
 private:
     inline static CUserCtrlManager* s_pInstance = nullptr;

@@ -72,6 +72,9 @@
 #include "shell/ItemExplainWiring.h"
 #include "shell/RespawnWiring.h"
 #include "shell/QuestWiring.h"
+#include "shell/DisplayCommandWiring.h"
+#include "shell/RestartWiring.h"
+#include "shell/TutorialWiring.h"
 #include "shell/WarpWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
@@ -699,6 +702,9 @@ void InstallGameWindowWiring() {
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
+    InstallTutorialWiring();
+    InstallRestartWiring();
+    InstallDisplayCommandWiring();
     InstallPartyWiring();
     InstallFriendWiring();
 }

@@ -42,10 +42,13 @@
 #include "ui/BitmapFont.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIIMEManager.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
+#include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIWatch.h"
+#include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
@@ -112,6 +115,7 @@ GameDocFrameClass::GameDocFrameClass(int32_t frameId) : m_pMessageToken(std::mak
 }
 
 GameDocFrameClass::~GameDocFrameClass() {
+    m_pTutorial.reset();
     // Saves the layout while the character is still known.
     m_pMainInterface.reset();
     g_InWorldFlag = false;
@@ -179,6 +183,10 @@ void GameDocFrameClass::ProcessInput(double /*elapsed*/) {
 }
 
 void GameDocFrameClass::Update(double elapsed) {
+    // Leaving for the character screens waits here without holding the frame.
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+        if (auto* restart = dynamic_cast<CUIRestart*>(windows->FindWindowById(CUIRestart::kWindowId)))
+            restart->AdvanceLeaving(static_cast<float>(elapsed));
     SceneGraphEntity* player = GetLocalPlayer();
     if (!player) return;
     m_HoverTarget = player->GetSceneKey();
@@ -220,11 +228,22 @@ void GameDocFrameClass::Update(double elapsed) {
         local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
     QuestSystemManager::Instance().AdvanceTimer(elapsed);
+    if (m_pTutorial) m_pTutorial->Update(elapsed);
     if (world) world->UncachePagesIfAllowed();
     if (CGroundItemBufferManager* groundItems = CGroundItemBufferManager::GetInstance())
         groundItems->Update();
     UpdateFarDistanceAmbience(elapsed);
     AdvanceGameClockWatch();
+}
+
+void GameDocFrameClass::CreateTutorial() {
+    m_pTutorial.reset();
+    m_pTutorial = std::make_unique<CTutorialMgr>();
+    m_pTutorial->Start();
+}
+
+void GameDocFrameClass::DeleteTutorial() {
+    m_pTutorial.reset();
 }
 
 void GameDocFrameClass::AdvanceGameClockWatch() {

@@ -7,7 +7,7 @@
 // the update and display do nothing.
 // The frame owns the main interface for its whole life: every mouse event, the update and the display
 // go through it, and the first update in the world loads the character's window layout.
-// Minimal for now: the guild, quest, tutorial, sound-listener, timed-item and position repair steps
+// Minimal for now: the guild, quest, sound-listener, timed-item and position repair steps
 // come with their subsystems (the clock watch refreshes no watch window yet); local mode builds no
 // character.
 #include <cstdint>
@@ -23,6 +23,7 @@
 
 class ZeravTerrainDecalPlane;
 class CMainInterface;
+class CTutorialMgr;
 class CMessageToken;
 class CameraMouseLook;
 class Halix3DClass;
@@ -89,6 +90,11 @@ public:
     void OnMouseWheel(int32_t steps) override;
 
     CMainInterface* GetMainInterface() const { return m_pMainInterface.get(); }
+
+    // The tutorial slot: a new manager replaces the one there and is started; Delete empties it.
+    void CreateTutorial();
+    void DeleteTutorial();
+    CTutorialMgr* GetTutorial() const { return m_pTutorial.get(); }
 
     // Mouse and movement input
     static GameFrameMouseHooks& MouseHooks();
@@ -173,6 +179,7 @@ private:
     int m_LoadingFramesDrawn = 0;
     std::unique_ptr<CMessageToken> m_pMessageToken;
     std::unique_ptr<CMainInterface> m_pMainInterface;
+    std::unique_ptr<CTutorialMgr> m_pTutorial;
     bool m_bLayoutLoaded = false;
     inline static GameDocFrameClass* s_pInstance = nullptr;
 };

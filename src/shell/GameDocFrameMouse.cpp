@@ -33,6 +33,7 @@
 #include "ui/InputDeviceClass.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
@@ -237,6 +238,8 @@ void GameDocFrameClass::OnLButtonDown() {
     if (NetEntityClass2* player = LocalNetPlayer(); player && HasInputLock(*player)) return;
     if (InterfaceTakes([this] { m_pMainInterface->OnLButtonDown(); })) return;
     if (IsWindowOpen(kWindowBlockingPlay)) return;
+    // The tutorial holds the world while it explains.
+    if (m_pTutorial && m_pTutorial->IsPaused()) return;
     if (SteeringMode() && !InterfaceTakes([this] { m_pMainInterface->OnRButtonDown(); })) {
         StartCameraDrag();
         HalixID2 picked;
@@ -261,6 +264,7 @@ void GameDocFrameClass::OnLButtonDblClk() {
     if (!GetLocalPlayer()) return;
     if (NetEntityClass2* player = LocalNetPlayer(); player && HasInputLock(*player)) return;
     if (InterfaceTakes([this] { m_pMainInterface->OnLButtonDblClk(); })) return;
+    if (m_pTutorial && m_pTutorial->IsPaused()) return;
     HalixID2 picked;
     D3DXVECTOR3 ground;
     bool hit = PickUnderCursor(&picked, &ground);

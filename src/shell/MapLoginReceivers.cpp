@@ -29,6 +29,7 @@
 #include "shell/GameDocFrameClass.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CStyleTable.h"
+#include "world/CRegionAttrMap.h"
 #include "world/EnviornmentSystemClass.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/quest/QuestSystemManager.h"
@@ -141,6 +142,11 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     if (c.openNoticeWindow == 1 && features.IsEnabled(113) && !features.IsEnabled(153))
         if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
+    // A character in the tutorial area gets a fresh tutorial.
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    if (created && features.IsEnabled(153) && regions &&
+        regions->GetAreaCodeAt(position.x, position.z) == 191)
+        if (GameDocFrameClass* frame = GameDocFrameClass::GetInstance()) frame->CreateTutorial();
     return created != nullptr;
 }
 

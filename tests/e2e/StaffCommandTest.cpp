@@ -1,7 +1,8 @@
 // The real client with a staff character of the scripted map server: a notice typed as a slash command
 // leaves as the notice request, byte for byte, and comes back as the server's notice in the chat
 // window; a test move leaves as the move request with the three coordinates typed; a debug channel's
-// keyword switches the channel on (the sample's login reply names an internal version).
+// keyword switches the channel on (the sample's login reply names an internal version); the tutorial
+// command starts the sample's tutorial; the restart key leads back to the character selection.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,6 +12,8 @@
 #include "e2e/EndToEndSupport.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
+#include "support/FrontEndLayouts.h"
+#include "support/SampleTutorial.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -74,7 +77,8 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     const bool switched = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return TextChangedIn(beforeKeyword, screen, chatList) + TextChangedIn(beforeKeyword, screen, systemLines) >
+            return TextChangedIn(beforeKeyword, screen, chatList) +
+                       TextChangedIn(beforeKeyword, screen, systemLines) >
                    60u;
         },
         10000);
@@ -98,6 +102,39 @@ TEST_F(EndToEnd, AStaffNoticeAndATestMoveLeaveByteForByteAndTheNoticeComesBackIn
     // The player stands at the typed spot (on the ground there) once the move is made.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/61-staff-move.png"));
+
+    // The tutorial command starts the sample's tutorial: its first screen dialog shows the picture file,
+    // and the mark of highlight box 0 lies on the menu bar's inventory button.
+    typeLine("/tuto");
+    using Tutorial = testsupport::SampleTutorialColours;
+    const Area rightSide{512, 100, 1024, 700};
+    const Area menuBar{0, 700, 1024, 768};
+    const bool tutorial = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Tutorial::kPicture, rightSide) > 2000u &&
+                   CountColourIn(screen, Tutorial::kMark, menuBar) > 100u;
+        },
+        10000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/63-tutorial.png"));
+    EXPECT_TRUE(tutorial) << m_Client->Log();
+
+    // The restart key counts ten seconds down, tells the server and, the leave delay later, the client is
+    // back at the character selection.
+    m_Display->PressKey("r");
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x181D); }, 20000)) << m_Client->Log();
+    const fixtures::UiLayout panel = testsupport::SelectPlayerLayout();
+    const WindowOrigin origin = WindowOrigin::Centred(panel);
+    const Area selectionPanel{origin.x, origin.y, origin.x + panel.width, origin.y + panel.height};
+    const bool selection = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return !StatusPanelShows(screen) && CountColourIn(screen, 0xFF304878, selectionPanel) >
+                                                    static_cast<size_t>(panel.width * panel.height / 2);
+        },
+        30000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/64-restart-selection.png"));
+    EXPECT_TRUE(selection) << m_Client->Log();
 
     CloseAndExpectCleanExit();
 }

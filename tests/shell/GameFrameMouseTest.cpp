@@ -19,6 +19,7 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
+#include "windows/quest/CTutorialMgr.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
 #include "world/TerrainPage.h"
@@ -174,6 +175,12 @@ TEST_F(GameFrameMouseTest, ClicksThatMustNotMoveThePlayer) {
     Click(HalixID2(), goal);
     EXPECT_EQ(player->GetMoveTarget(), start);
     NetMessageBoxes::Recorder().Reset();
+    // The tutorial's pause holds the world.
+    frame->CreateTutorial();
+    frame->GetTutorial()->SetPaused(true);
+    Click(HalixID2(), goal);
+    EXPECT_EQ(player->GetMoveTarget(), start);
+    frame->DeleteTutorial();
 
     Click(HalixID2(), goal);
     EXPECT_EQ(player->GetMoveTarget(), goal);

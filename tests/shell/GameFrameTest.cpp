@@ -22,6 +22,7 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Window.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/TutorialWiring.h"
 #include "skill/FarDistanceAmbientSoundGenerator.h"
 #include "support/BugReportScope.h"
 #include "support/FakeGameServer.h"
@@ -32,6 +33,9 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIScreen.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/npc/PortalWarps.h"
+#include "windows/quest/CTutorialMgr.h"
+#include "windows/quest/CTutorialScript.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -114,6 +118,32 @@ TEST_F(GameFrameTest, KeepAliveEveryFewFramesOnlyOnceTheGameIsEntered) {
     for (int i = 0; i < 10; ++i) frame.Update(0.4);
     EXPECT_EQ(KeepAlivesReceived(3), 3u);
     EXPECT_EQ(frame.GetHoverTarget(), player.m_Key);
+}
+
+TEST_F(GameFrameTest, TheFrameHoldsTheTutorialRunsItAndTheClassStartWarpEndsIt) {
+    InstallTutorialWiring();
+    {
+        GameDocFrameClass frame(3);
+        GetTutorialSlotHooks().create();
+        CTutorialMgr* tutorial = frame.GetTutorial();
+        ASSERT_NE(tutorial, nullptr);
+        EXPECT_EQ(CTutorialMgr::GetInstance(), tutorial);
+        EXPECT_TRUE(tutorial->IsStarted());
+        tutorial->GetScript().LoadFromText("{\nALWAYS\n[\nSWITCH 0 1\n]\n}\n");
+        CTutorialMgr::ResetFrameCounter();
+        for (int i = 0; i < 7; ++i) frame.Update(0.03);
+        EXPECT_EQ(tutorial->GetScript().GetSwitch(0), 0);
+        frame.Update(0.03);
+        EXPECT_EQ(tutorial->GetScript().GetSwitch(0), 1) << "the eighth frame runs a pass";
+        GetPortalWarpHooks().endTutorial();
+        EXPECT_EQ(frame.GetTutorial(), nullptr);
+        EXPECT_EQ(CTutorialMgr::GetInstance(), nullptr);
+        GetTutorialSlotHooks().create();
+        EXPECT_NE(frame.GetTutorial(), nullptr);
+    }
+    EXPECT_EQ(CTutorialMgr::GetInstance(), nullptr) << "the frame's end takes the tutorial with it";
+    GetTutorialSlotHooks() = TutorialSlotHooks{};
+    GetPortalWarpHooks() = PortalWarpHooks{};
 }
 
 TEST_F(GameFrameTest, EachUpdateDrivesTheFarAmbience) {

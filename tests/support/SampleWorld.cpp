@@ -27,6 +27,7 @@
 #include "support/SampleSkills.h"
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
+#include "support/SampleTutorial.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
 
@@ -346,6 +347,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
     WriteSampleQuests(folder);
+    WriteSampleTutorial(folder);
 }
 
 SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {

@@ -153,12 +153,8 @@ constexpr SlashRow kSlashRows[] = {
 };
 // clang-format on
 
-// The command families whose handlers come with later work; their ids are refused until then.
+// The command families, each with its handler.
 enum class SlashFamily : uint8_t { Player, Movement, Display, NamedPlayer, Switches, TableDump };
-
-const char* FamilyName(SlashFamily) {
-    return "display, effect and diagnostic commands";
-}
 
 SlashFamily FamilyOf(int32_t id) {
     static const SlashFamily* const table = [] {
@@ -303,12 +299,10 @@ bool CSlashCommandMgr::RunCommand(int32_t id, Arguments& args, CUIChatBaseWindow
             return RunSwitchCommand(id, args);
         case SlashFamily::Movement:
             return RunMovementCommand(id, args);
-        default: {
-            const char* name = FamilyName(family);
-            ClientLogOnce(name, "slash commands: the %s are not built yet (command %d refused)", name, id);
-            return false;
-        }
+        case SlashFamily::Display:
+            return RunDisplayCommand(id, args);
     }
+    return false;
 }
 
 bool CSlashCommandMgr::RunPortalCommand(int32_t id, Arguments& args) {

@@ -70,6 +70,10 @@ private:
     bool DumpTable(Arguments& args) const;
     // "/createeffect": the game-effect table preview on the local player, and its clearing.
     bool RunEffectTest(Arguments& args);
+    // Display, effect and diagnostic commands: the tutorial, screen parts hidden, the frame rate, the key
+    // movement mode, the animation test, the log window and a few printed values.
+    bool RunDisplayCommand(int32_t id, Arguments& args);
+    bool RunAnimationTest(Arguments& args);
     // "/teleportal" and "/localteleportal": the portal list and the warp to a named portal.
     bool RunPortalCommand(int32_t id, Arguments& args);
     bool SendChatLine(uint16_t kind, Arguments& args, CUIChatBaseWindow* window);

@@ -34,6 +34,7 @@
 #include "windows/hud/CUIEffectMgr.h"
 #include "windows/hud/QuickSlotLayout.h"
 #include "windows/hud/WindowLayoutFile.h"
+#include "windows/quest/CTutorialMgr.h"
 #include "windows/skill/CUIRaceSkillWindows.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
@@ -211,6 +212,7 @@ void CMainInterface::Draw(const SceneGraphEntity* player) {
     m_pIconList->DrawAll();
     m_pWindowMgr->Draw();
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->DrawAll();
+    if (CTutorialMgr* tutorial = CTutorialMgr::GetInstance()) tutorial->DrawBoxes();
     if (CUIToolTipBox* tip = CUIToolTipBox::GetInstance()) tip->Draw();
     m_pRegionName->Draw();
     for (int i = 0; i < 3; ++i) m_pNotices[i]->Draw();

@@ -1,0 +1,10 @@
+#pragma once
+// A whole file of at most `limit` bytes through the packed-file layer (a loose file when the layer is
+// not set up). Missing: kMissing; larger than the limit: kTooLarge and nothing read.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+enum class BoundedRead { kRead, kMissing, kTooLarge };
+
+BoundedRead ReadBoundedFile(std::string_view path, size_t limit, std::string& out);
