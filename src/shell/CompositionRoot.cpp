@@ -45,6 +45,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/BankWiring.h"
+#include "shell/PlayerStoreWiring.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -83,6 +84,7 @@
 #include "windows/hud/CUIExchangeWindows.h"
 #include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
+#include "windows/npc/CUIOtherClientStore.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
@@ -691,6 +693,7 @@ void InstallGameWindowWiring() {
     InstallTradeWiring();
     InstallExchangeWiring();
     InstallBankWiring();
+    InstallPlayerStoreWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -721,6 +724,7 @@ void InstallMessageReaders() {
     RegisterQuestMessages();
     RegisterPartyMessages();
     RegisterBankMessages();
+    RegisterPlayerStoreMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

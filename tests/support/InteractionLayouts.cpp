@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/ListedPictures.h"
+#include "support/PlayerStoreLayouts.h"
 #include "support/SampleFiles.h"
 
 namespace testsupport {
@@ -254,6 +255,7 @@ void WriteInteractionLayouts(const std::string& folder) {
     WriteBankPinLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
+    WritePlayerStoreLayouts(folder);
 }
 
 void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& list) {

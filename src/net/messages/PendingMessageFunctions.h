@@ -73,10 +73,8 @@
     X(Unflat_1C0F) \
     X(Unflat_1C1E) X(Unflat_1C1F) \
     X(Unflat_1C23) X(Unflat_1C24) \
-    X(Unflat_1C25) X(Unflat_1D01) X(Unflat_1D02) \
-    X(Unflat_1D03) X(Unflat_1D04) X(Unflat_1D05) X(Unflat_1D06) \
-    X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
-    X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) \
+    X(Unflat_1C25) \
+    X(Unflat_1D0D) \
     X(Unflat_1D12) \
     \
     X(Unflat_1D19) X(Unflat_1D1A) \

@@ -1,0 +1,36 @@
+#include "shell/PlayerStoreWiring.h"
+
+#include <cstdint>
+
+#include "entity/CPlayer.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "item/ItemSlotHooks.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/market/CItemInventory.h"
+#include "windows/npc/CUIMyClientStore.h"
+#include "windows/npc/CUIOtherClientStore.h"
+
+void InstallPlayerStoreWiring() {
+    CUIWindowMgr::RegisterWindowClass("CUIMyClientStore",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIMyClientStore(&manager); });
+    CUIWindowMgr::RegisterWindowClass("CUIOtherClientStore",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIOtherClientStore(&manager); });
+    // The target action sent 0x1D0C for this player: the list reply is that player's shop.
+    GetNetEntityPursuitHooks().storeUseTarget = [](uint32_t playerId) {
+        if (CUIOtherClientStore* store = CUIOtherClientStore::Find()) store->SetOwnerId(playerId);
+    };
+    CItemInventoryHooks& inventory = CItemInventory::Hooks();
+    inventory.otherShopCanAfford = [] {
+        CUIOtherClientStore* store = CUIOtherClientStore::Find();
+        return store && store->CanAffordSelected();
+    };
+    inventory.otherShopBuy = [](int32_t sourceSlot, HalixItem* item) {
+        if (CUIOtherClientStore* store = CUIOtherClientStore::Find()) store->BuyItem(sourceSlot, item);
+    };
+    GetItemSlotHooks().localPlayerState = []() -> uint32_t {
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        return player ? player->GetState().Get() : 0;
+    };
+}

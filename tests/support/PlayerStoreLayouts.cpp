@@ -1,0 +1,91 @@
+#include "support/PlayerStoreLayouts.h"
+
+#include <filesystem>
+
+#include "fixtures/UiLayoutWriter.h"
+#include "support/InteractionLayouts.h"
+#include "support/SampleFiles.h"
+
+namespace testsupport {
+namespace {
+
+using G = PlayerStoreGeometry;
+using Ids = InteractionTextureIds;
+
+fixtures::UiRecord Placed(fixtures::UiRecord r, int x, int y, int w, int h) {
+    r.width = w;
+    r.height = h;
+    r.absX = r.offsetX = x;
+    r.absY = r.offsetY = y;
+    return r;
+}
+
+fixtures::UiRecord Button(int id, int x, int y, int w, int h) {
+    return Placed(fixtures::UiButtonRecord(id, x, y, ""), x, y, w, h);
+}
+
+fixtures::UiRecord Caption(int id, int x, int y, const std::string& caption) {
+    fixtures::UiRecord r = Placed(fixtures::UiCaptionButton(x, y, 60, 20, Ids::kTradeButton, caption), x, y, 60, 20);
+    r.id = id;
+    return r;
+}
+
+fixtures::UiRecord Text(int id, int x, int y, int w) {
+    return Placed(fixtures::UiTextBoxRecord(id, x, y, w, 16, ""), x, y, w, 16);
+}
+
+fixtures::UiLayout StorePanel(int height) {
+    fixtures::UiLayout layout;
+    layout.width = G::kWidth;
+    layout.height = height;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, height, Ids::kTradePanel));
+    for (int i = 0; i < 18; ++i)
+        layout.background.push_back(fixtures::UiPlacedPicture(G::SlotX(i), G::SlotY(i), 32, 32, Ids::kTradeSlot));
+    return layout;
+}
+
+void WriteStoreLayout(const std::string& folder, const char* file, const fixtures::UiLayout& layout) {
+    const std::string path = folder + "/bitmaps/interface4/UI/" + file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    WriteSampleFile(path, fixtures::WriteUiLayout(layout));
+}
+
+}  // namespace
+
+void WritePlayerStoreLayouts(const std::string& folder) {
+    fixtures::UiLayout own = StorePanel(G::kOwnHeight);
+    std::vector<fixtures::UiRecord>& c = own.controls;
+    c.push_back(Button(1, 0, 0, G::kWidth - 24, 20));
+    c.push_back(Button(2, G::kWidth - 20, 2, 16, 16));
+    c.push_back(Caption(3, 20, 260, "Start"));
+    c.push_back(Caption(4, 20, 260, "Stop"));
+    c.push_back(Caption(5, 100, 260, "Take"));
+    for (int i = 0; i < 18; ++i) c.push_back(Button(6 + i, G::SlotX(i), G::SlotY(i), 32, 32));
+    c.push_back(Text(24, 20, 24, 200));
+    fixtures::UiRecord edit = Placed(fixtures::UiPictureRecord(20, 190, 260, 18, 0), 20, 190, 260, 18);
+    edit.type = fixtures::kUiEditBox;
+    edit.id = 25;
+    edit.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0), fixtures::UiPictureRecord(4, 0, 252, 18, 0),
+                     fixtures::UiPictureRecord(256, 0, 4, 18, 0)};
+    c.push_back(edit);
+    c.push_back(Button(26, 230, 40, 8, 8));
+    c.push_back(Button(27, 240, 40, 8, 8));
+    c.push_back(Text(28, 180, 220, 100));
+    c.push_back(Text(29, 20, 220, 150));
+    WriteStoreLayout(folder, "UserTrade_1.ui", own);
+
+    fixtures::UiLayout other = StorePanel(G::kOtherHeight);
+    std::vector<fixtures::UiRecord>& o = other.controls;
+    o.push_back(Button(1, 0, 0, G::kWidth - 24, 20));
+    o.push_back(Button(2, G::kWidth - 20, 2, 16, 16));
+    o.push_back(Caption(3, 20, 220, "Buy"));
+    o.push_back(Caption(4, 100, 220, "Close"));
+    for (int i = 0; i < 18; ++i) o.push_back(Button(5 + i, G::SlotX(i), G::SlotY(i), 32, 32));
+    o.push_back(Text(23, 20, 24, 120));
+    o.push_back(Button(24, 290, 240, 4, 4));
+    o.push_back(Text(25, 180, 190, 100));
+    o.push_back(Text(26, 150, 24, 130));
+    WriteStoreLayout(folder, "UserTrade_2.ui", other);
+}
+
+}  // namespace testsupport

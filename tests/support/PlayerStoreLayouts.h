@@ -1,0 +1,20 @@
+#pragma once
+// The player shop layouts. The own shop (UserTrade_1.ui, 29 controls, 300 x 290): title bar, close, start,
+// stop (on the start button's place), take out, 18 slots of 32 in rows of six, the owner name, the title
+// edit box, the two state marks, the price and the guild rate. Another player's shop (UserTrade_2.ui, 26
+// controls, 300 x 250): title bar, close, buy, close, 18 slots, owner name, a spare, price and shop title.
+// Both stand on the trade window's panel colour.
+#include <string>
+
+namespace testsupport {
+
+struct PlayerStoreGeometry {
+    static constexpr int kWidth = 300, kOwnHeight = 290, kOtherHeight = 250;
+    static int SlotX(int i) { return 20 + (i % 6) * 44; }
+    static int SlotY(int i) { return 60 + (i / 6) * 40; }
+};
+
+// folder/bitmaps/interface4/UI/UserTrade_1.ui and UserTrade_2.ui
+void WritePlayerStoreLayouts(const std::string& folder);
+
+}  // namespace testsupport

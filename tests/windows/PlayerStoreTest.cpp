@@ -1,0 +1,508 @@
+// The player shops as the client builds them: the program's window classes, store wiring and message
+// readers, the local player and a shop owner in a flat world, the local bags, and the recording item
+// dispatcher for the sends. Server bodies are written field by field.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "InteractionWiringReset.h"
+#include "entity/CPlayer.h"
+#include "entity/NetEntityPursuitHooks.h"
+#include "entity/SceneNetEntityLink.h"
+#include "fixtures/GrItemBuilder.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemSlotHooks.h"
+#include "item/ItemTestKit.h"
+#include "item/ItemTextsKit.h"
+#include "net/CEntityMessageRouter.h"
+#include "net/NetEntityLink.h"
+#include "shell/CompositionRoot.h"
+#include "support/FakeItemDisposer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
+#include "support/PlayerStoreLayouts.h"
+#include "support/RecordingServices.h"
+#include "ui/CUIChildDlg.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIControlTextBox.h"
+#include "ui/CUIItemCountInput.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/EditControlTestEnv.h"
+#include "windows/market/CItemInventory.h"
+#include "windows/npc/CUIMyClientStore.h"
+#include "windows/npc/CUIOtherClientStore.h"
+
+namespace playerstore {
+namespace {
+
+using testsupport::FakeItemDisposer;
+using testsupport::GrItemBuilder;
+
+constexpr uint32_t kMe = 77, kOwner = 88, kStranger = 99;
+constexpr uint32_t kSword = 0x280001, kPotion = 0x280002, kUnknown = 0x280009;
+
+std::string B(int v) {
+    return std::string(1, static_cast<char>(v));
+}
+std::string Le32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+std::string Le64(int64_t v) {
+    const auto bits = static_cast<uint64_t>(v);
+    return Le32(static_cast<uint32_t>(bits)) + Le32(static_cast<uint32_t>(bits >> 32));
+}
+
+// 0x1D0C: result, count, 21 records of item, shop slot, price.
+struct ListRecord {
+    GrItemBuilder item;
+    int shopSlot;
+    int64_t price;
+};
+std::string ShopList(int result, int count, const std::vector<ListRecord>& records) {
+    std::string body = B(result) + B(count);
+    for (const ListRecord& r : records) body += r.item.Bytes() + B(r.shopSlot) + Le64(r.price);
+    body.resize(1346, '\0');
+    return body;
+}
+// 0x1D09: result, bought item, shop slot, buyer's money.
+std::string BuyReply(int result, const GrItemBuilder& item, int shopSlot, int64_t money) {
+    return B(result) + item.Bytes() + B(shopSlot) + Le64(money);
+}
+// 0x1D0A: shop slot, seller's money, six bytes not read.
+std::string SaleNotice(int shopSlot, int64_t money) {
+    return B(shopSlot) + Le64(money) + std::string(6, '\x5A');
+}
+
+// The state messages the shops send to players, as delivered.
+struct StateRecorder : EntityMessageReceiver {
+    int ProcessEvent(int, EntityMessage* message) override {
+        states.emplace_back(message->m_Receiver.m_ID, message->m_Data.Get());
+        return 1;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> states;
+};
+
+class PlayerStoreTest : public uitest::EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        testsupport::WritePlayerStoreLayouts(env.dir.Path());
+        env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
+                      fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
+        kit.AddScript(kSword, 2, {{10, 1}}, "sword");
+        kit.AddScript(kPotion, 3, {{10, 50}}, "potion");
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+        AddPlayer(me, kMe, "Me", {1000, 0, 1000});
+        AddPlayer(owner, kOwner, "Owner", {1300, 0, 1400});
+        world.graph.SetLocalPlayerKey(me.GetID());
+        me.GetStats()->m_Money = 5000;
+        NetEntityLink::Install(&sceneLink);
+        router.SetFinder([this](const HalixID2&) -> EntityMessageReceiver* { return &recorder; });
+
+        CUIWindowMgr::ClearWindowClasses();
+        InstallItemWiring();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        items = std::make_unique<FakeItemDisposer>();
+        ResetMessageFunctions();
+        InstallMessageReaders();
+        windows = std::make_unique<CUIWindowMgr>();
+        sound = std::make_unique<testsupport::RecordingSound>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        mine = CUIMyClientStore::Find();
+        other = CUIOtherClientStore::Find();
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(windows->FindWindowById(CUIMyClientStore::kWindowId), mine);
+        ASSERT_EQ(windows->FindWindowById(CUIOtherClientStore::kWindowId), other);
+    }
+    void TearDown() override {
+        env.mouse.SetHeldItem(nullptr);
+        env.mouse.ResetHeld();
+        chat.reset();
+        sound.reset();
+        windows.reset();
+        items.reset();
+        interactiontest::ResetInteractionWiring();
+        CItemInventory::Hooks() = CItemInventoryHooks{};
+        GetNetEntityPursuitHooks().storeUseTarget = nullptr;
+        NetEntityLink::Install(nullptr);
+        world.graph.RemoveEntity(&me);
+        world.graph.RemoveEntity(&owner);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        HalixItemSlotManager::SetLocal(nullptr);
+        ResetMessageFunctions();
+        EditFixture::TearDown();
+    }
+
+    void AddPlayer(CPlayer& player, uint32_t id, const char* name, D3DXVECTOR3 pos) {
+        const HalixID2 key(0x30100, id);
+        const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
+        player.Setup(&key, name, &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&player);
+    }
+    std::vector<FakeItemDisposer::Sent> TakeSent() {
+        std::vector<FakeItemDisposer::Sent> out;
+        out.swap(items->sent);
+        return out;
+    }
+    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
+    std::string Text(CUIBase& window, int control) const {
+        const auto* box = dynamic_cast<const CUIControlTextBox*>(window.GetControl(control));
+        return box ? box->GetText() : "(no box)";
+    }
+    void Over(CUIBase& window, int control) {
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        window.OnMouseMove();
+    }
+    void Click(CUIBase& window, int control) {
+        Over(window, control);
+        window.OnLButtonDown();
+        window.OnLButtonUp();
+    }
+    // A bag item dragged from the inventory and released over a shop slot.
+    void Drop(HalixItem* item, int shopSlot) {
+        env.mouse.SetHeldItem(item);
+        Over(*mine, CUIMyClientStore::kFirstSlot + shopSlot);
+        mine->OnLButtonUp();
+    }
+    // The price typed into the open price entry and its OK pressed.
+    void EnterPrice(const char* text) {
+        CUIItemCountInput* input = mine->GetPriceInput();
+        ASSERT_NE(input, nullptr);
+        ASSERT_NE(input->GetDialog(), nullptr);
+        input->SetEditText(text);
+        const CUIControlBase* ok = input->GetDialog()->GetControl(0);
+        MoveMouse(ok->m_X + ok->m_Width / 2, ok->m_Y + ok->m_Height / 2);
+        mine->OnMouseMove();
+        mine->OnLButtonDown();
+        mine->OnLButtonUp();
+        mine->Update(0.0f);
+    }
+    // The own shop opened and set up by the server's answer.
+    void OpenOwnShop() {
+        windows->OpenWindowById(CUIMyClientStore::kWindowId, 0);
+        ASSERT_TRUE(windows->IsWindowOpen(CUIMyClientStore::kWindowId));
+        FakeItemDisposer::Deliver(0x1D01, B(0));
+        TakeSent();
+    }
+    // The local player asked for the owner's shop (the target action) and the server listed it.
+    void VisitOwner(const std::vector<ListRecord>& records) {
+        GetNetEntityPursuitHooks().storeUseTarget(kOwner);
+        FakeItemDisposer::Deliver(0x1D0C, ShopList(0, static_cast<int>(records.size()), records));
+        ASSERT_TRUE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
+    }
+
+    testsupport::FlatEntityWorld world;
+    EntityMessagePool pool;
+    CEntityMessageRouter router{pool};
+    StateRecorder recorder;
+    std::unique_ptr<testsupport::RecordingSound> sound;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    itemtest::ItemTestKit kit;
+    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2324, 2325, 2326, 2327,
+                                2328, 2333, 2335, 2336, 4001, 4011, 1905211};
+    HalixItemSlotManager slots;
+    SceneNetEntityLink sceneLink;
+    CPlayer me, owner;
+    std::unique_ptr<FakeItemDisposer> items;
+    std::unique_ptr<CUIWindowMgr> windows;
+    CUIMyClientStore* mine = nullptr;
+    CUIOtherClientStore* other = nullptr;
+};
+
+TEST_F(PlayerStoreTest, OwnShopIsSetUpPricedStartedAndSellsAnItem) {
+    windows->OpenWindowById(CUIMyClientStore::kWindowId, 0);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D01);
+    EXPECT_TRUE(sent[0].body.empty());
+    FakeItemDisposer::Deliver(0x1D01, B(0));
+    EXPECT_EQ(LastLine(), "T2326");
+    EXPECT_EQ(sound->voices.back(), "SystemVoice\\sys_voice01.wav");
+    EXPECT_EQ(Text(*mine, CUIMyClientStore::kOwnerName), "Me");
+    ASSERT_FALSE(recorder.states.empty());
+    EXPECT_EQ(recorder.states.back(), std::make_pair(kMe, 0xD0001u));
+
+    // Dropped on the third slot button, priced: a price of 0 keeps the entry open with "0".
+    HalixItem* sword = kit.Put(slots, kSword, 501, 1, 3);
+    Drop(sword, 2);
+    ASSERT_NE(mine->GetPriceInput(), nullptr);
+    EXPECT_TRUE(sword->IsInUse()) << "waiting for its price";
+    EXPECT_EQ(env.mouse.GetHeldItem(), nullptr);
+    EnterPrice("0");
+    ASSERT_NE(mine->GetPriceInput(), nullptr);
+    EXPECT_EQ(chat->lines.back(), "T2322");
+    EXPECT_EQ(chat->kinds.back(), 12);
+    EnterPrice("5000000000");
+    EXPECT_EQ(mine->GetPriceInput(), nullptr);
+    EXPECT_EQ(mine->GetSlotItem(0), sword) << "the first empty slot, not the one dropped on";
+    EXPECT_EQ(mine->GetSlotPrice(0), 5000000000LL);
+    EXPECT_TRUE(sword->IsInUse());
+
+    // Started with a title: the 417-byte record, field by field.
+    mine->SetTitleText("Fine blades");
+    Click(*mine, CUIMyClientStore::kStartButton);
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D05);
+    std::string expected = "Fine blades";
+    expected.resize(100, '\0');
+    expected += B(0) + B(1);
+    expected += Le32(501) + B(1) + B(3) + B(0) + Le64(5000000000LL);
+    expected.resize(417, '\0');
+    EXPECT_EQ(sent[0].body, expected);
+    EXPECT_EQ(me.GetShopTitle(), "Fine blades");
+    FakeItemDisposer::Deliver(0x1D05, B(0));
+    EXPECT_TRUE(mine->IsSelling());
+    EXPECT_EQ(LastLine(), "T2325");
+    EXPECT_EQ(recorder.states.back(), std::make_pair(kMe, 0xD0006u));
+
+    // Sale notices naming a slot outside the 18 change nothing; the real one sells the sword.
+    for (int bad : {18, 255}) FakeItemDisposer::Deliver(0x1D0A, SaleNotice(bad, 1));
+    EXPECT_EQ(mine->GetItemCount(), 1);
+    EXPECT_EQ(me.GetStats()->m_Money, 5000u);
+    FakeItemDisposer::Deliver(0x1D0A, SaleNotice(0, 5000005000LL));
+    EXPECT_EQ(LastLine(), "swordT4011");
+    EXPECT_EQ(slots.GetItem(1, 3), nullptr);
+    EXPECT_EQ(mine->GetSlotItem(0), nullptr);
+    EXPECT_EQ(mine->GetItemCount(), 0);
+    EXPECT_EQ(me.GetStats()->m_Money, 5000005000u);
+}
+
+TEST_F(PlayerStoreTest, StartSellingRefusesAnEmptyTitleAndTheSameItemTwice) {
+    OpenOwnShop();
+    HalixItem* sword = kit.Put(slots, kSword, 501, 1, 3);
+    ASSERT_TRUE(mine->AddItem(sword, 10));
+    Click(*mine, CUIMyClientStore::kStartButton);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(LastLine(), "T2306");
+    mine->SetTitleText(std::string(CUIMyClientStore::kTitleLimit, 'x'));
+    ASSERT_TRUE(mine->AddItem(sword, 20));
+    chat->lines.clear();
+    Click(*mine, CUIMyClientStore::kStartButton);
+    EXPECT_TRUE(TakeSent().empty()) << "two slots hold one item";
+    EXPECT_TRUE(chat->lines.empty());
+    mine->ClearSlot(1);
+    Click(*mine, CUIMyClientStore::kStartButton);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body.substr(0, 64), std::string(64, 'x')) << "the box's whole 64 characters";
+    EXPECT_EQ(sent[0].body[101], 1);
+}
+
+TEST_F(PlayerStoreTest, ANineteenthItemIsNotAddedAndNotLeftBusy) {
+    OpenOwnShop();
+    for (int i = 0; i < CUIMyClientStore::kSlots; ++i)
+        ASSERT_TRUE(mine->AddItem(kit.Put(slots, kPotion, 600 + i, 1, i), 1));
+    HalixItem* extra = kit.Put(slots, kSword, 700, 1, 20);
+    Drop(extra, 0);
+    EXPECT_TRUE(extra->IsInUse());
+    EnterPrice("9");
+    EXPECT_EQ(mine->GetItemCount(), 18);
+    EXPECT_FALSE(extra->IsInUse());
+}
+
+TEST_F(PlayerStoreTest, TakingBackAndClosingFollowTheSaleState) {
+    OpenOwnShop();
+    HalixItem* sword = kit.Put(slots, kSword, 501, 1, 3);
+    HalixItem* potion = kit.Put(slots, kPotion, 502, 1, 4);
+    mine->AddItem(sword, 10);
+    mine->AddItem(potion, 20);
+
+    // Not selling: taking out only empties the slot.
+    Click(*mine, CUIMyClientStore::kFirstSlot + 1);
+    Click(*mine, CUIMyClientStore::kTakeOutButton);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(mine->GetSlotItem(1), nullptr);
+    EXPECT_FALSE(potion->IsInUse());
+
+    // Selling: a request, refused silently while another waits; the reply frees the request.
+    FakeItemDisposer::Deliver(0x1D05, B(0));
+    Click(*mine, CUIMyClientStore::kFirstSlot);
+    Click(*mine, CUIMyClientStore::kTakeOutButton);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D0B);
+    EXPECT_EQ(sent[0].body, B(0));
+    EXPECT_TRUE(slots.IsRequestPending());
+    Click(*mine, CUIMyClientStore::kTakeOutButton);
+    EXPECT_TRUE(TakeSent().empty());
+    FakeItemDisposer::Deliver(0x1D0B, B(0) + B(18));
+    EXPECT_FALSE(slots.IsRequestPending()) << "a bad slot still ends the request";
+    EXPECT_EQ(mine->GetSlotItem(0), sword);
+    FakeItemDisposer::Deliver(0x1D0B, B(0) + B(0));
+    EXPECT_EQ(mine->GetSlotItem(0), nullptr);
+    EXPECT_FALSE(sword->IsInUse());
+
+    // Closing while selling sends nothing; after the stop, closing cancels the shop.
+    mine->AddItem(sword, 10);
+    windows->CloseWindowById(CUIMyClientStore::kWindowId);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(mine->IsSelling());
+    FakeItemDisposer::Deliver(0x1D07, B(0));
+    EXPECT_FALSE(mine->IsSelling());
+    EXPECT_EQ(LastLine(), "T2327");
+    EXPECT_EQ(mine->GetSlotItem(0), sword) << "the slots keep their items";
+    windows->OpenWindowById(CUIMyClientStore::kWindowId, 0);
+    TakeSent();
+    windows->CloseWindowById(CUIMyClientStore::kWindowId);
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D03);
+    EXPECT_EQ(LastLine(), "T2328");
+    EXPECT_EQ(mine->GetSlotItem(0), sword) << "emptied only by the server's answer";
+    FakeItemDisposer::Deliver(0x1D03, B(0));
+    EXPECT_EQ(mine->GetSlotItem(0), nullptr);
+    EXPECT_FALSE(sword->IsInUse());
+    EXPECT_EQ(recorder.states.back(), std::make_pair(kMe, 0xD0003u));
+}
+
+TEST_F(PlayerStoreTest, ResultCodesPrintTheirTexts) {
+    struct Case {
+        uint16_t id;
+        int code;
+        const char* line;
+    };
+    const Case cases[] = {{0x1D01, 3, "T2300"}, {0x1D05, 5, "T2306"},  {0x1D07, 77, "T190521177"},
+                          {0x1D0C, 3, "T2300"}, {0x1D09, 77, "T190521177"}};
+    for (const Case& c : cases) {
+        chat->lines.clear();
+        const std::string body = c.id == 0x1D0C   ? ShopList(c.code, 0, {})
+                                 : c.id == 0x1D09 ? BuyReply(c.code, GrItemBuilder(kSword, 1), 0, 0)
+                                                  : B(c.code);
+        FakeItemDisposer::Deliver(c.id, body);
+        EXPECT_EQ(LastLine(), c.line) << std::hex << c.id;
+    }
+    EXPECT_FALSE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
+}
+
+TEST_F(PlayerStoreTest, AnotherPlayersShopListsItsGoodsAndSellsOne) {
+    owner.SetShopTitle("Cheap potions");
+    GetNetEntityPursuitHooks().storeUseTarget(kOwner);
+    // The count byte claims 200: only the 21 records of the body are read. Unknown types and slots past
+    // the 18 are skipped.
+    std::string list = ShopList(0, 200,
+                                {{GrItemBuilder(kSword, 901), 2, 1000},
+                                 {GrItemBuilder(kUnknown, 902), 3, 5},
+                                 {GrItemBuilder(kPotion, 903).Stack(7), 25, 5},
+                                 {GrItemBuilder(kPotion, 904).Stack(7), 17, 0x100000000LL}});
+    FakeItemDisposer::Deliver(0x1D0C, list);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
+    EXPECT_EQ(Text(*other, CUIOtherClientStore::kShopTitle), "Cheap potions");
+    EXPECT_EQ(Text(*other, CUIOtherClientStore::kOwnerName), "Owner");
+    EXPECT_EQ(other->GetItemCount(), 2);
+    ASSERT_NE(other->GetSlotItem(2), nullptr);
+    EXPECT_EQ(other->GetSlotItem(3), nullptr);
+    EXPECT_EQ(other->GetSlotPrice(17), 0x100000000LL);
+
+    // Too dear: text 2300 and its voice, nothing sent.
+    Click(*other, CUIOtherClientStore::kFirstSlot + 17);
+    env.mouse.ResetHeld();
+    Click(*other, CUIOtherClientStore::kBuyButton);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(LastLine(), "T2300");
+    EXPECT_EQ(sound->voices.back(), "SystemVoice\\sys_voice23.wav");
+
+    // Bought by the button; a second press while the request waits sends nothing.
+    Click(*other, CUIOtherClientStore::kFirstSlot + 2);
+    env.mouse.ResetHeld();
+    Click(*other, CUIOtherClientStore::kBuyButton);
+    Click(*other, CUIOtherClientStore::kBuyButton);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D09);
+    EXPECT_EQ(sent[0].body, Le32(kOwner) + B(2) + Le32(kSword) + Le32(901));
+    EXPECT_TRUE(slots.IsRequestPending());
+
+    // The reply replaces what lay at the bought item's place.
+    HalixItem* old = kit.Put(slots, kPotion, 55, 1, 6);
+    ASSERT_NE(old, nullptr);
+    FakeItemDisposer::Deliver(0x1D09, BuyReply(0, GrItemBuilder(kSword, 905).Inven(1).Slot(6), 2, 4000));
+    EXPECT_FALSE(slots.IsRequestPending());
+    ASSERT_NE(slots.GetItem(1, 6), nullptr);
+    EXPECT_EQ(slots.GetItem(1, 6)->GetID(), HalixID2(kSword, 905));
+    EXPECT_EQ(LastLine(), "swordT4001");
+    EXPECT_EQ(me.GetStats()->m_Money, 4000u);
+    EXPECT_EQ(other->GetSlotItem(2), nullptr);
+    EXPECT_EQ(other->GetSelectedSlot(), -1);
+    EXPECT_EQ(other->GetItemCount(), 1);
+
+    // A reply naming a place outside the bags puts the item into a free bag slot.
+    FakeItemDisposer::Deliver(0x1D09, BuyReply(0, GrItemBuilder(kPotion, 906).Inven(0).Slot(200), 17, 1));
+    const HalixItem* placed = slots.FindItemByID(906);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_GE(placed->GetInven(), 1);
+    EXPECT_EQ(other->GetItemCount(), 0);
+}
+
+TEST_F(PlayerStoreTest, DraggingAGoodOntoTheInventoryBuysItThroughTheProgramsHooks) {
+    VisitOwner({{GrItemBuilder(kSword, 901), 4, 100}});
+    Over(*other, CUIOtherClientStore::kFirstSlot + 4);
+    other->OnLButtonDown();
+    ASSERT_EQ(env.mouse.GetHeldKind(), CMouseHandler::kHeldOtherShopItem);
+    const CItemInventoryHooks& hooks = CItemInventory::Hooks();
+    ASSERT_TRUE(hooks.otherShopCanAfford());
+    hooks.otherShopBuy(env.mouse.m_SourceSlot, env.mouse.m_pHeldItem);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Le32(kOwner) + B(4) + Le32(kSword) + Le32(901));
+}
+
+TEST_F(PlayerStoreTest, TheHoveredGoodAsksForItsSocketsOnce) {
+    // Option 75 gives the sword two sockets, whose record only the server has.
+    VisitOwner({{GrItemBuilder(kSword, 901).Option(0, 75, 2), 0, 100}});
+    Over(*other, CUIOtherClientStore::kFirstSlot);
+    for (int frame = 0; frame < 3; ++frame) other->Draw();
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x2311);
+    EXPECT_EQ(sent[0].body, Le32(kOwner) + Le32(kSword) + Le32(901));
+}
+
+TEST_F(PlayerStoreTest, BroadcastsSetShopStatesAndTheOwnersStopClosesOnlyHisShop) {
+    FakeItemDisposer::Deliver(0x1D02, Le32(kOwner));
+    EXPECT_EQ(recorder.states.back(), std::make_pair(kOwner, 0xD0005u));
+    std::string title = "Rare gems";
+    title.resize(101, '\0');
+    FakeItemDisposer::Deliver(0x1D06, Le32(kOwner) + title);
+    EXPECT_EQ(owner.GetShopTitle(), "Rare gems");
+    EXPECT_EQ(recorder.states.back(), std::make_pair(kOwner, 0xD0006u));
+    // A title filling all 101 bytes without a terminator stays inside the body.
+    FakeItemDisposer::Deliver(0x1D06, Le32(kOwner) + std::string(101, 'g'));
+    EXPECT_EQ(owner.GetShopTitle(), std::string(101, 'g'));
+    const size_t before = recorder.states.size();
+    FakeItemDisposer::Deliver(0x1D04, Le32(kStranger));
+    EXPECT_EQ(recorder.states.size(), before) << "a player not here is skipped";
+
+    VisitOwner({{GrItemBuilder(kSword, 901), 0, 100}});
+    FakeItemDisposer::Deliver(0x1D08, Le32(kStranger));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
+    FakeItemDisposer::Deliver(0x1D08, Le32(kOwner));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
+    EXPECT_EQ(owner.GetShopTitle(), "");
+    EXPECT_EQ(recorder.states.back(), std::make_pair(kOwner, 0xD0002u));
+    EXPECT_EQ(other->GetSlotItem(0), nullptr) << "closing clears the list";
+}
+
+TEST_F(PlayerStoreTest, TheOwnerWalkingAwayClosesHisShop) {
+    VisitOwner({});
+    other->Update(0.0f);
+    EXPECT_TRUE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId)) << "500 units away";
+    owner.SetPosition(D3DXVECTOR3(1000, 0, 2001));
+    other->Update(0.0f);
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
+}
+
+}  // namespace
+}  // namespace playerstore
