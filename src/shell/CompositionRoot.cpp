@@ -85,6 +85,7 @@
 #include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
 #include "windows/npc/CUIOtherClientStore.h"
+#include "windows/npc/CUITradeSearch.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
@@ -725,6 +726,7 @@ void InstallMessageReaders() {
     RegisterPartyMessages();
     RegisterBankMessages();
     RegisterPlayerStoreMessages();
+    RegisterTradeSearchMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

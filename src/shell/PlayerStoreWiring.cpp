@@ -5,10 +5,12 @@
 #include "entity/CPlayer.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "item/ItemSlotHooks.h"
+#include "shell/MsgBoxAnswerWiring.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUIMyClientStore.h"
 #include "windows/npc/CUIOtherClientStore.h"
+#include "windows/npc/CUITradeSearch.h"
 
 void InstallPlayerStoreWiring() {
     CUIWindowMgr::RegisterWindowClass("CUIMyClientStore",
@@ -28,6 +30,12 @@ void InstallPlayerStoreWiring() {
     };
     inventory.otherShopBuy = [](int32_t sourceSlot, HalixItem* item) {
         if (CUIOtherClientStore* store = CUIOtherClientStore::Find()) store->BuyItem(sourceSlot, item);
+    };
+    CUIWindowMgr::RegisterWindowClass("CUITradeSearch",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUITradeSearch(&manager); });
+    GetMsgBoxAnswerHooks().confirmTradeSearch = [] {
+        if (CUITradeSearch* search = CUITradeSearch::Find()) search->UseTicket();
     };
     GetItemSlotHooks().localPlayerState = []() -> uint32_t {
         const CPlayer* player = CPlayer::GetLocalPlayer();

@@ -1,5 +1,6 @@
 #pragma once
 // The player shops: the own shop (31) and another player's shop (32) registered with the window manager,
 // the shop owner the target action asks about, the inventory's purchase by drop, and the local player's
-// state word the item slot manager asks for. Their read functions: RegisterPlayerStoreMessages.
+// state word the item slot manager asks for; the trade search (46) and its ticket question's answer. Their
+// read functions: RegisterPlayerStoreMessages, RegisterTradeSearchMessages.
 void InstallPlayerStoreWiring();

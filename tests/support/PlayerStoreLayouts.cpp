@@ -86,6 +86,42 @@ void WritePlayerStoreLayouts(const std::string& folder) {
     o.push_back(Text(25, 180, 190, 100));
     o.push_back(Text(26, 150, 24, 130));
     WriteStoreLayout(folder, "UserTrade_2.ui", other);
+
+    using T = TradeSearchGeometry;
+    for (bool tickets : {false, true}) {
+        fixtures::UiLayout search;
+        search.width = T::kWidth;
+        search.height = T::kHeight;
+        search.background.push_back(fixtures::UiPictureRecord(0, 0, T::kWidth, T::kHeight, Ids::kTradePanel));
+        std::vector<fixtures::UiRecord>& t = search.controls;
+        t.push_back(Button(1, 0, 0, T::kWidth - 24, 20));
+        t.push_back(Button(2, T::kWidth - 20, 2, 16, 16));
+        t.push_back(Button(3, 0, 290, 4, 4));
+        t.push_back(Button(4, 8, 290, 4, 4));
+        fixtures::UiRecord box = Placed(fixtures::UiPictureRecord(10, 26, 200, 18, 0), 10, 26, 200, 18);
+        box.type = fixtures::kUiEditBox;
+        box.id = 5;
+        box.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0), fixtures::UiPictureRecord(4, 0, 192, 18, 0),
+                        fixtures::UiPictureRecord(196, 0, 4, 18, 0)};
+        t.push_back(box);
+        t.push_back(Caption(6, 220, 26, "Search"));
+        t.push_back(Button(7, 16, 290, 4, 4));
+        for (int h = 0; h < 4; ++h) t.push_back(Button(8 + h, 50 + 95 * h, 52, 90, 20));
+        for (int k = 0; k < 5; ++k) {
+            const int y = T::RowY(k), id = 12 + 5 * k;
+            t.push_back(Button(id, 10, y, 32, 32));
+            t.push_back(Text(id + 1, 50, y + 8, 90));
+            t.push_back(tickets ? Button(id + 2, 145, y + 8, 90, 16) : Text(id + 2, 145, y + 8, 90));
+            t.push_back(Text(id + 3, 240, y + 8, 90));
+            t.push_back(Text(id + 4, 335, y + 8, 90));
+        }
+        t.push_back(Placed(fixtures::UiScrollBarRecord(37, 425, 80, 176), 425, 80, 12, 176));
+        if (tickets) {
+            t.push_back(Caption(38, 360, 266, "Ticket"));
+            for (int k = 0; k < 5; ++k) t.push_back(Button(39 + k, 0, T::RowY(k), 8, 32));
+        }
+        WriteStoreLayout(folder, tickets ? "07_Trade_Search.ui" : "Trade_Search.ui", search);
+    }
 }
 
 }  // namespace testsupport

@@ -14,7 +14,15 @@ struct PlayerStoreGeometry {
     static int SlotY(int i) { return 60 + (i / 6) * 40; }
 };
 
-// folder/bitmaps/interface4/UI/UserTrade_1.ui and UserTrade_2.ui
+// folder/bitmaps/interface4/UI/UserTrade_1.ui and UserTrade_2.ui, and the trade search's layouts.
 void WritePlayerStoreLayouts(const std::string& folder);
+
+// The trade search (Trade_Search.ui, 37 controls; 07_Trade_Search.ui, 43, with the ticket button and the
+// row buttons), 440 x 300: title bar, close, two spares, the search box, search, a spare, the four column
+// headers, five rows of icon, name, seller (a button in the ticket layout), place and price, the scroll bar.
+struct TradeSearchGeometry {
+    static constexpr int kWidth = 440, kHeight = 300;
+    static int RowY(int k) { return 80 + 36 * k; }
+};
 
 }  // namespace testsupport

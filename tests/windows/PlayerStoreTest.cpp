@@ -20,21 +20,26 @@
 #include "item/ItemTextsKit.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/NetEntityLink.h"
+#include "shell/MsgBoxAnswerWiring.h"
+#include "tables/CRegionTable.h"
 #include "shell/CompositionRoot.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/PlayerStoreLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIItemCountInput.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/npc/CUIMyClientStore.h"
 #include "windows/npc/CUIOtherClientStore.h"
+#include "windows/npc/CUITradeSearch.h"
 
 namespace playerstore {
 namespace {
@@ -209,8 +214,8 @@ protected:
     std::unique_ptr<testsupport::RecordingSound> sound;
     std::unique_ptr<testsupport::RecordingChat> chat;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2324, 2325, 2326, 2327,
-                                2328, 2333, 2335, 2336, 4001, 4011, 1905211};
+    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323, 2324, 2325, 2326, 2327, 2328,
+                                2333, 2335, 2336, 4001, 4011, 4503, 4504, 4507, 6118, 1905211};
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
     CPlayer me, owner;
@@ -502,6 +507,196 @@ TEST_F(PlayerStoreTest, TheOwnerWalkingAwayClosesHisShop) {
     other->Update(0.0f);
     windows->ProcessCloseRequests();
     EXPECT_FALSE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
+}
+
+// ---- the trade search ----
+
+constexpr uint32_t kTicket = 0x2B0001;  // kind 159
+constexpr uint32_t kNorth = 41, kNowhere = 42;
+
+// 0x1D0D: result, count, 20 records of seller (21 bytes), item, price, place.
+struct Offer {
+    std::string seller;
+    GrItemBuilder item;
+    int64_t price;
+    uint32_t place;
+};
+std::string SearchReply(int result, int count, const std::vector<Offer>& offers) {
+    std::string body = B(result) + B(count);
+    for (const Offer& o : offers) {
+        std::string seller = o.seller;
+        seller.resize(21, '\0');
+        body += seller + o.item.Bytes() + Le64(o.price) + Le32(o.place);
+    }
+    body.resize(1762, '\0');
+    return body;
+}
+// 0x144A: result, 8 bytes not read, inventory, slot, stack left.
+std::string TicketReply(int result, int inven, int slot, int stack) {
+    return B(result) + std::string(8, '\x33') + B(inven) + B(slot) + B(stack);
+}
+
+class TradeSearchTest : public PlayerStoreTest {
+protected:
+    void SetUp() override {
+        std::string region(708, '\0');
+        region.replace(0, 4, Le32(kNorth));
+        region.replace(104, 5, "North");
+        regions.AddRegionRecord(reinterpret_cast<const uint8_t*>(region.data()), region.size());
+        g_pRegionTable = &regions;
+        PlayerStoreTest::SetUp();
+        kit.AddScript(kTicket, CUITradeSearch::kTicketKind, {{10, 5}}, "ticket");
+        search = CUITradeSearch::Find();
+        ASSERT_NE(search, nullptr);
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
+        windows->OpenWindowById(CUITradeSearch::kWindowId, 0);
+        ASSERT_TRUE(windows->IsWindowOpen(CUITradeSearch::kWindowId));
+    }
+    void TearDown() override {
+        boxes.reset();
+        GetMsgBoxAnswerHooks().confirmTradeSearch = nullptr;
+        PlayerStoreTest::TearDown();
+        g_pRegionTable = nullptr;
+    }
+    void ClickSearch(int control) { Click(*search, control); }
+    std::vector<std::string> Sellers() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < search->GetResultCount(); ++i) out.push_back(search->GetResult(i).seller);
+        return out;
+    }
+    std::string RowText(int row, int field) { return Text(*search, CUITradeSearch::kFirstRow + 5 * row + field); }
+    // Three offers: Cid in the North for 300, Ann somewhere unknown for 100, Bob nowhere for 200.
+    void ListThree() {
+        FakeItemDisposer::Deliver(0x1D0D, SearchReply(0, 3,
+                                                      {{"Cid", GrItemBuilder(kSword, 1), 300, kNorth},
+                                                       {"Ann", GrItemBuilder(kPotion, 2), 100, kNowhere},
+                                                       {"Bob", GrItemBuilder(kUnknown, 3), 200, 0}}));
+        ASSERT_EQ(search->GetResultCount(), 3);
+    }
+
+    CRegionTable regions{"no-such-data-folder"};
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
+    CUITradeSearch* search = nullptr;
+};
+
+class TicketSearchTest : public TradeSearchTest {
+protected:
+    testsupport::ScopedFeatures tickets{{CUITradeSearch::kTicketFeature, 1}};
+};
+
+TEST_F(TradeSearchTest, ASearchIsSentTrimmedAndItsOffersAreListed) {
+    search->SetSearchText("potion   ");
+    ClickSearch(CUITradeSearch::kSearchButton);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D0D);
+    std::string expected = "potion";
+    expected.resize(25, '\0');
+    EXPECT_EQ(sent[0].body, expected);
+
+    ListThree();
+    EXPECT_EQ(Sellers(), (std::vector<std::string>{"Cid", "Ann", "Bob"}));
+    EXPECT_EQ(search->GetResult(2).item, nullptr) << "an unknown item type gives an offer without an item";
+    EXPECT_EQ(search->GetResult(0).price, 300);
+    search->Draw();
+    EXPECT_EQ(RowText(0, 1), "sword");
+    EXPECT_EQ(RowText(0, 3), "North");
+    EXPECT_EQ(RowText(1, 3), "T6118") << "a place without a region";
+    EXPECT_EQ(RowText(2, 3), "") << "place 0";
+    EXPECT_EQ(RowText(3, 2), "") << "rows without an offer are empty";
+
+    // No offers: text 2323 with its voice and nothing listed; a count past 20 reads 20 records.
+    FakeItemDisposer::Deliver(0x1D0D, SearchReply(0, 0, {}));
+    EXPECT_EQ(LastLine(), "T2323");
+    EXPECT_EQ(sound->voices.back(), "SystemVoice\\sys_voice06.wav");
+    EXPECT_EQ(search->GetResultCount(), 0);
+    FakeItemDisposer::Deliver(0x1D0D, SearchReply(0, 255, {{"Eve", GrItemBuilder(kSword, 9), 1, 0}}));
+    EXPECT_EQ(search->GetResultCount(), 20);
+    FakeItemDisposer::Deliver(0x1D0D, SearchReply(22, 0, {}));
+    EXPECT_EQ(LastLine(), "T2322");
+    EXPECT_EQ(search->GetResultCount(), 0) << "an error clears the list";
+}
+
+TEST_F(TradeSearchTest, SortingFlipsItsDirectionAndTheSelectionFollowsItsOffer) {
+    ListThree();
+    Click(*search, CUITradeSearch::kFirstRow + 5 * 1 + 2);  // Ann's seller box selects row 1
+    ASSERT_EQ(search->GetSelectedResult(), 1);
+    ClickSearch(CUITradeSearch::kSortPrice);
+    EXPECT_EQ(Sellers(), (std::vector<std::string>{"Cid", "Bob", "Ann"})) << "first click: descending";
+    EXPECT_EQ(search->GetSelectedResult(), 2);
+    EXPECT_EQ(search->GetSelectedRow(), 2);
+    ClickSearch(CUITradeSearch::kSortPrice);
+    EXPECT_EQ(Sellers(), (std::vector<std::string>{"Ann", "Bob", "Cid"}));
+    EXPECT_EQ(search->GetSelectedResult(), 0);
+    ClickSearch(CUITradeSearch::kSortSeller);
+    EXPECT_EQ(Sellers(), (std::vector<std::string>{"Cid", "Bob", "Ann"}));
+    ClickSearch(CUITradeSearch::kSortPlace);
+    EXPECT_EQ(Sellers(), (std::vector<std::string>{"Ann", "Cid", "Bob"})) << "by place id when a region is missing";
+
+    ASSERT_EQ(search->GetSelectedResult(), 0);
+
+    // A row past the offers keeps the selected offer.
+    Click(*search, CUITradeSearch::kFirstRow + 5 * 4 + 2);
+    EXPECT_EQ(search->GetSelectedResult(), 0);
+    EXPECT_EQ(search->GetResult(search->GetSelectedResult()).seller, "Ann");
+}
+
+TEST_F(TicketSearchTest, ATicketIsSpentOnTheChosenOfferAndEveryReplyEndsTheRequest) {
+    ListThree();
+    search->UseTicket();
+    EXPECT_EQ(LastLine(), "T4504");
+    EXPECT_EQ(chat->kinds.back(), 12);
+    Click(*search, CUITradeSearch::kFirstRowButton);
+    ASSERT_EQ(search->GetSelectedResult(), 0);
+    search->UseTicket();
+    EXPECT_EQ(LastLine(), "T4507") << "no ticket carried";
+    EXPECT_TRUE(TakeSent().empty());
+
+    // The question, answered OK through the message box's kind.
+    HalixItem* ticket = kit.Put(slots, kTicket, 700, 1, 8, 3);
+    ClickSearch(CUITradeSearch::kUseTicket);
+    ASSERT_NE(CUIMsgBoxMgr::GetInstance()->FindBoxByKind(CUITradeSearch::kConfirmBoxKind), nullptr);
+    GetMsgBoxAnswerHooks().confirmTradeSearch();
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x144A);
+    std::string seller = "Cid";
+    seller.resize(21, '\0');
+    EXPECT_EQ(sent[0].body, seller + Le32(kTicket) + Le32(700) + B(1) + B(8));
+    EXPECT_TRUE(slots.IsRequestPending());
+    EXPECT_TRUE(ticket->IsInUse());
+    search->UseTicket();
+    EXPECT_TRUE(TakeSent().empty()) << "one request at a time";
+
+    // A success naming an empty place still ends the request and frees the ticket.
+    FakeItemDisposer::Deliver(0x144A, TicketReply(0, 1, 29, 2));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(ticket->IsInUse());
+    EXPECT_EQ(search->GetSelectedResult(), -1);
+
+    // Stack 2 left, then none.
+    Click(*search, CUITradeSearch::kFirstRowButton);
+    ASSERT_TRUE(search->UseTicket());
+    FakeItemDisposer::Deliver(0x144A, TicketReply(0, 1, 8, 2));
+    EXPECT_EQ(ticket->GetCurStack(), 2);
+    EXPECT_FALSE(slots.IsRequestPending());
+    Click(*search, CUITradeSearch::kFirstRowButton);
+    ASSERT_TRUE(search->UseTicket());
+    FakeItemDisposer::Deliver(0x144A, TicketReply(0, 1, 8, 0));
+    EXPECT_EQ(slots.GetItem(1, 8), nullptr);
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(TicketSearchTest, AFailedTicketReplyFreesTheTicketAndPrintsItsCode) {
+    ListThree();
+    HalixItem* ticket = kit.Put(slots, kTicket, 700, 1, 8, 3);
+    Click(*search, CUITradeSearch::kFirstRowButton);
+    ASSERT_TRUE(search->UseTicket());
+    FakeItemDisposer::Deliver(0x144A, TicketReply(23, 0, 0, 0));
+    EXPECT_EQ(LastLine(), "T2323");
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(ticket->IsInUse());
+    EXPECT_EQ(ticket->GetCurStack(), 3);
 }
 
 }  // namespace

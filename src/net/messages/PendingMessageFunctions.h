@@ -57,7 +57,7 @@
     X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) \
-    X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
+    X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144F) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
@@ -74,7 +74,6 @@
     X(Unflat_1C1E) X(Unflat_1C1F) \
     X(Unflat_1C23) X(Unflat_1C24) \
     X(Unflat_1C25) \
-    X(Unflat_1D0D) \
     X(Unflat_1D12) \
     \
     X(Unflat_1D19) X(Unflat_1D1A) \
