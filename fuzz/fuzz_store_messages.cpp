@@ -3,7 +3,9 @@
 // replies (0x1D09); the shop broadcasts (0x1D02, 0x1D04, 0x1D06, 0x1D08). A local player and a shop
 // owner in a scene, bag items put up in the own shop, the other shop listed and a purchase waiting, with
 // the program's store wiring. Also the trade search's result (0x1D0D) and ticket replies (0x144A), with a
-// ticket request waiting. The first byte picks the id; the rest is the body.
+// ticket request waiting; and the consignment market's list (0x1D19), register and cancel (0x1D1A, 0x1D1B),
+// storage item (0x1D1D) and money (0x1D1E) replies, with the register or the storage page shown (by the
+// first byte's high bit) and a take-all under way. The first byte picks the id; the rest is the body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "item/ItemMessages.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/NetEntityLink.h"
 #include "shell/PlayerStoreWiring.h"
@@ -22,6 +25,7 @@
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
 #include "ui/CMouseHandler.h"
+#include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/npc/CUIMyClientStore.h"
 #include "windows/npc/CUIOtherClientStore.h"
 #include "windows/npc/CUITradeSearch.h"
@@ -32,7 +36,8 @@ namespace {
 constexpr uint32_t kPotion = 0x280002;
 constexpr uint32_t kMe = 77, kOwner = 88;
 constexpr uint16_t kIds[] = {0x1D01, 0x1D02, 0x1D03, 0x1D04, 0x1D05, 0x1D06,
-                             0x1D07, 0x1D08, 0x1D09, 0x1D0A, 0x1D0B, 0x1D0C, 0x1D0D, 0x144A};
+                             0x1D07, 0x1D08, 0x1D09, 0x1D0A, 0x1D0B, 0x1D0C, 0x1D0D, 0x144A,
+                             0x1D19, 0x1D1A, 0x1D1B, 0x1D1D, 0x1D1E};
 constexpr uint32_t kTicket = 0x2B0001;
 
 std::string Le32(uint32_t v) {
@@ -56,6 +61,15 @@ std::string Offers(int count) {
         body += std::string("Seller\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 21) +
                 testsupport::GrItemBuilder(kPotion, 400 + i).Bytes() + Le32(100 * i) + Le32(0) + Le32(i);
     body.resize(1762, '\0');
+    return body;
+}
+
+std::string ConsignList(int kind, int count) {
+    std::string body = std::string(1, '\0') + std::string(1, static_cast<char>(kind)) + Le32(500) + Le32(0) +
+                       std::string(1, static_cast<char>(count));
+    for (int i = 0; i < count; ++i)
+        body += testsupport::GrItemBuilder(kPotion, 700 + i).Bytes() + Le32(90 * i) + Le32(10) + Le32(0);
+    body.resize(2423, '\0');
     return body;
 }
 
@@ -84,6 +98,8 @@ struct StoreClient {
         InstallPlayerStoreWiring();
         RegisterPlayerStoreMessages();
         RegisterTradeSearchMessages();
+        RegisterConsignmentMessages();
+        RegisterItemMessages();
     }
     void AddPlayer(CPlayer& player, uint32_t id, const char* name) {
         const HalixID2 key(0x30100, id);
@@ -118,6 +134,16 @@ struct StoreClient {
         search.SelectRow(0);
         slots.ReleaseRequest();
         search.UseTicket();
+        // The market: a page shown, a listing for every first entry, a take-all request out.
+        market.ShowPage(storagePage ? CUIConsignmentStorage::kWindowId : CUIConsignmentRegisteItem::kWindowId);
+        market.OnListResult(std::vector<uint8_t>(storageList.begin(), storageList.end()));
+        market.OnListResult(std::vector<uint8_t>(registerList.begin(), registerList.end()));
+        if (HalixItem* bagged = slots.FindItemByID(103); bagged && !market.GetRegisterPage()->GetRegisterItem())
+            market.GetRegisterPage()->SetRegisterItem(bagged);
+        if (CUIConsignmentStorage* storage = market.GetStoragePage(); storage->GetEntryCount() > 0 && !storage->IsTakingAll()) {
+            slots.ReleaseRequest();
+            storage->Update(0.0f);
+        }
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
@@ -133,6 +159,10 @@ struct StoreClient {
     CUIMyClientStore mine{nullptr};
     CUIOtherClientStore other{nullptr};
     CUITradeSearch search{nullptr};
+    CUIConsignmentSellMgr market{nullptr};
+    bool storagePage = false;
+    std::string storageList = ConsignList(202, 3);
+    std::string registerList = ConsignList(201, 2);
     std::string list = List(3);
     std::string offers = Offers(3);
 };
@@ -172,7 +202,18 @@ std::vector<std::string> StoreSeeds() {
             seed(12, std::string(1, '\x17') + Offers(3).substr(1)),
             seed(13, std::string(1, '\0') + std::string(8, '\0') + std::string("\x01\x0A\x02", 3)),
             seed(13, std::string(1, '\0') + std::string(8, '\0') + std::string("\x01\x1D\x00", 3)),
-            seed(13, std::string(1, '\x05') + std::string(11, '\xFF'))};
+            seed(13, std::string(1, '\x05') + std::string(11, '\xFF')),
+            seed(14, ConsignList(201, 2)),
+            seed(14 + 128, ConsignList(202, 255)),
+            seed(14 + 128, ConsignList(202, 3).substr(0, 300)),
+            seed(15, std::string(18, '\0')),
+            seed(15, std::string(1, '\x07') + std::string(17, '\0')),
+            seed(16, std::string(9, '\0')),
+            seed(16, std::string(1, '\x5E') + std::string(8, '\0')),
+            seed(17 + 128, std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 702).Inven(1).Slot(12).Bytes()),
+            seed(17 + 128, std::string(1, '\x0C') + testsupport::GrItemBuilder(kPotion, 702).Bytes()),
+            seed(18 + 128, std::string(1, '\0')),
+            seed(18 + 128, std::string(1, '\x02'))};
 }
 
 }  // namespace
@@ -180,9 +221,10 @@ std::vector<std::string> StoreSeeds() {
 ZERAV_FUZZ_TARGET(fuzz_store_messages, StoreSeeds) {
     if (size < 1) return 0;
     StoreClient& client = Client();
+    client.storagePage = (data[0] & 0x80) != 0;
     client.Populate();
     client.sends.sent.clear();
-    testsupport::FakeItemDisposer::Deliver(kIds[data[0] % (sizeof kIds / sizeof kIds[0])],
+    testsupport::FakeItemDisposer::Deliver(kIds[(data[0] & 0x7F) % (sizeof kIds / sizeof kIds[0])],
                                            std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     return 0;
 }

@@ -86,6 +86,7 @@
 #include "windows/npc/CUINpcBanker.h"
 #include "windows/npc/CUIOtherClientStore.h"
 #include "windows/npc/CUITradeSearch.h"
+#include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
@@ -727,6 +728,7 @@ void InstallMessageReaders() {
     RegisterBankMessages();
     RegisterPlayerStoreMessages();
     RegisterTradeSearchMessages();
+    RegisterConsignmentMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

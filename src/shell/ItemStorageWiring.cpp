@@ -40,9 +40,8 @@ void InstallItemStorageLinks() {
     Waiting(links.guildWareHouseMoney);
     Waiting(links.guildPermits);
     Waiting(links.showGuildResult);
-    // Consignment (41), magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring).
-    Waiting(links.consignRefresh);
-    Waiting(links.consignShowError);
+    // Magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring; the consignment
+    // market's: PlayerStoreWiring).
     Waiting(links.magicBoxShow);
     Waiting(links.fishingBait);
     // Skill book learned flags and learnability (skill windows, 20); item results (12).

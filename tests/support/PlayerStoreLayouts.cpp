@@ -87,6 +87,58 @@ void WritePlayerStoreLayouts(const std::string& folder) {
     o.push_back(Text(26, 150, 24, 130));
     WriteStoreLayout(folder, "UserTrade_2.ui", other);
 
+    using C = ConsignmentGeometry;
+    fixtures::UiLayout reg;
+    reg.width = C::kWidth;
+    reg.height = C::kHeight;
+    reg.background.push_back(fixtures::UiPictureRecord(0, 0, C::kWidth, C::kHeight, Ids::kTradePanel));
+    std::vector<fixtures::UiRecord>& r = reg.controls;
+    r.push_back(Button(1, 0, 0, C::kWidth - 24, 20));
+    r.push_back(Button(2, C::kWidth - 20, 2, 16, 16));
+    r.push_back(Caption(3, 10, 24, "Search"));
+    r.push_back(Caption(4, 75, 24, "Storage"));
+    r.push_back(Button(5, 10, 50, 32, 32));
+    fixtures::UiRecord price = Placed(fixtures::UiPictureRecord(60, 56, 150, 18, 0), 60, 56, 150, 18);
+    price.type = fixtures::kUiEditBox;
+    price.id = 6;
+    price.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0), fixtures::UiPictureRecord(4, 0, 142, 18, 0),
+                      fixtures::UiPictureRecord(146, 0, 4, 18, 0)};
+    r.push_back(price);
+    r.push_back(Text(7, 220, 56, 80));
+    r.push_back(Text(8, 310, 56, 40));
+    r.push_back(Caption(9, 330, 84, "Register"));
+    for (int k = 0; k < 9; ++k) {
+        const int y = C::RowY(k), id = 10 + 5 * k;
+        r.push_back(Button(id, 10, y, 32, 32));
+        r.push_back(Text(id + 1, 50, y + 8, 100));
+        r.push_back(Text(id + 2, 155, y + 8, 40));
+        r.push_back(Text(id + 3, 200, y + 8, 90));
+        r.push_back(Text(id + 4, 295, y + 8, 80));
+    }
+    r.push_back(Placed(fixtures::UiScrollBarRecord(55, 380, 110, 288), 380, 110, 12, 288));
+    r.push_back(Caption(56, 330, 400, "Cancel"));
+    for (int spare = 57; spare <= 60; ++spare) r.push_back(Button(spare, 4 * (spare - 57), 420, 2, 2));
+    WriteStoreLayout(folder, "Trade_Consignment_2.ui", reg);
+
+    fixtures::UiLayout store;
+    store.width = C::kWidth;
+    store.height = C::kHeight;
+    store.background.push_back(fixtures::UiPictureRecord(0, 0, C::kWidth, C::kHeight, Ids::kTradePanel));
+    std::vector<fixtures::UiRecord>& st = store.controls;
+    st.push_back(Button(1, 0, 0, C::kWidth - 24, 20));
+    st.push_back(Button(2, C::kWidth - 20, 2, 16, 16));
+    st.push_back(Caption(3, 10, 24, "Search"));
+    st.push_back(Caption(4, 75, 24, "Register"));
+    st.push_back(Caption(5, 320, 24, "All"));
+    for (int k = 0; k < 36; ++k) {
+        st.push_back(Button(6 + 2 * k, C::EntryX(k), C::EntryY(k), 32, 32));
+        st.push_back(Placed(fixtures::UiTextBoxRecord(7 + 2 * k, C::EntryX(k), C::EntryY(k) + 34, 60, 14, ""),
+                            C::EntryX(k), C::EntryY(k) + 34, 60, 14));
+    }
+    st.push_back(Text(78, 10, 360, 150));
+    st.push_back(Caption(79, 200, 360, "Withdraw"));
+    WriteStoreLayout(folder, "Trade_Consignment_3.ui", store);
+
     using T = TradeSearchGeometry;
     for (bool tickets : {false, true}) {
         fixtures::UiLayout search;

@@ -20,6 +20,17 @@ void WritePlayerStoreLayouts(const std::string& folder);
 // The trade search (Trade_Search.ui, 37 controls; 07_Trade_Search.ui, 43, with the ticket button and the
 // row buttons), 440 x 300: title bar, close, two spares, the search box, search, a spare, the four column
 // headers, five rows of icon, name, seller (a button in the ticket layout), place and price, the scroll bar.
+// The consignment market's register page (Trade_Consignment_2.ui, 60 controls, 400 x 425: title, close, two
+// tabs, the register slot, price box, fee, hours, register, nine rows of icon, name, value, price and time,
+// the scroll bar, cancel, four spares) and storage page (Trade_Consignment_3.ui, 79 controls: title, close, two tabs, take
+// all, 36 icons each with its time in rows of six, the money and withdraw).
+struct ConsignmentGeometry {
+    static constexpr int kWidth = 400, kHeight = 425;
+    static int RowY(int k) { return 110 + 32 * k; }
+    static int EntryX(int k) { return 10 + 64 * (k % 6); }
+    static int EntryY(int k) { return 50 + 50 * (k / 6); }
+};
+
 struct TradeSearchGeometry {
     static constexpr int kWidth = 440, kHeight = 300;
     static int RowY(int k) { return 80 + 36 * k; }

@@ -37,7 +37,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/market/CItemInventory.h"
+#include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/npc/CUIMyClientStore.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/CUIOtherClientStore.h"
 #include "windows/npc/CUITradeSearch.h"
 
@@ -214,8 +216,9 @@ protected:
     std::unique_ptr<testsupport::RecordingSound> sound;
     std::unique_ptr<testsupport::RecordingChat> chat;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323, 2324, 2325, 2326, 2327, 2328,
-                                2333, 2335, 2336, 4001, 4011, 4503, 4504, 4507, 6118, 1905211};
+    itemtest::ScopedTexts texts{1004,  1107,  2300,  2306,  2322,   2323,   2324, 2325, 2326, 2327, 2328,
+                                2333,  2335,  2336,  2500,  2506,   2507,   2508, 2509, 2510, 2511, 2516,
+                                2517,  4001,  4011,  4503,  4504,   4507,   6118, 90001, 111002, 600024, 1905211};
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
     CPlayer me, owner;
@@ -697,6 +700,236 @@ TEST_F(TicketSearchTest, AFailedTicketReplyFreesTheTicketAndPrintsItsCode) {
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_FALSE(ticket->IsInUse());
     EXPECT_EQ(ticket->GetCurStack(), 3);
+}
+
+// ---- the consignment market ----
+
+constexpr uint32_t kBroker = 0x50009;  // an NPC's type word
+
+// 0x1D19: result, kind, stored money, count, 36 entries of item, minutes, price.
+struct ConsignEntry {
+    GrItemBuilder item;
+    int32_t minutes;
+    int64_t price;
+};
+std::string ConsignList(int kind, int64_t money, int count, const std::vector<ConsignEntry>& entries) {
+    std::string body = B(0) + B(kind) + Le64(money) + B(count);
+    for (const ConsignEntry& e : entries) body += e.item.Bytes() + Le32(static_cast<uint32_t>(e.minutes)) + Le64(e.price);
+    body.resize(2423, '\0');
+    return body;
+}
+std::string StorageItemReply(int result, const GrItemBuilder& item) {
+    return B(result) + item.Bytes();
+}
+
+class ConsignmentTest : public PlayerStoreTest {
+protected:
+    void SetUp() override {
+        PlayerStoreTest::SetUp();
+        const HalixID2 key(kBroker, 5);
+        const D3DXVECTOR3 pos(1100, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        broker.Setup(&key, "Broker", &pos, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&broker);
+        market = CUIConsignmentSellMgr::Find();
+        ASSERT_NE(market, nullptr);
+        // NPC function 20 of the NPC menu.
+        ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUIConsignmentSellMgr::kWindowId, key, 0, true, false));
+        ASSERT_TRUE(windows->IsWindowOpen(CUIConsignmentSellMgr::kWindowId));
+        reg = market->GetRegisterPage();
+        storage = market->GetStoragePage();
+        ASSERT_EQ(market->GetCurrentPage(), reg);
+    }
+    void TearDown() override {
+        world.graph.RemoveEntity(&broker);
+        PlayerStoreTest::TearDown();
+    }
+    void DropOnRegisterSlot(HalixItem* item) {
+        env.mouse.SetHeldItem(item);
+        Over(*reg, CUIConsignmentRegisteItem::kRegisterSlot);
+        market->OnLButtonUp();
+        env.mouse.ResetHeld();
+    }
+    void ClickPage(CUIBase& page, int control) {
+        Over(page, control);
+        market->OnLButtonDown();
+        market->OnLButtonUp();
+    }
+
+    CPlayer broker;
+    CUIConsignmentSellMgr* market = nullptr;
+    CUIConsignmentRegisteItem* reg = nullptr;
+    CUIConsignmentStorage* storage = nullptr;
+};
+
+TEST_F(ConsignmentTest, AnItemIsRegisteredWithItsPriceAndTheRegistrationsAreListed) {
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D19);
+    EXPECT_EQ(sent[0].body, B(201));
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(201, 0, 2,
+                                                  {{GrItemBuilder(kSword, 801), 125, 1000},
+                                                   {GrItemBuilder(kPotion, 802), -5, 20}}));
+    EXPECT_EQ(reg->GetRegisteredCount(), 2);
+    ASSERT_NE(reg->GetListing(1), nullptr);
+    EXPECT_EQ(reg->GetListing(1)->minutes, 0) << "a negative time shows as 0";
+    reg->Draw();
+    EXPECT_EQ(Text(*reg, CUIConsignmentRegisteItem::kFirstRow + 1), "sword");
+    EXPECT_EQ(Text(*reg, CUIConsignmentRegisteItem::kFirstRow + 4), "2h 5m");
+    EXPECT_EQ(Text(*reg, CUIConsignmentRegisteItem::kFirstRow + 5 + 4), "overtime");
+
+    HalixItem* sword = kit.Put(slots, kSword, 501, 1, 3);
+    DropOnRegisterSlot(sword);
+    EXPECT_EQ(reg->GetRegisterItem(), sword);
+    EXPECT_TRUE(sword->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending()) << "nothing is sent until the price is confirmed";
+
+    // No price: text 2516 and a fee of 1; the fee is 5 %, truncated.
+    ClickPage(*reg, CUIConsignmentRegisteItem::kRegisterButton);
+    EXPECT_EQ(LastLine(), "T2516");
+    EXPECT_TRUE(TakeSent().empty());
+    reg->Draw();
+    EXPECT_EQ(reg->GetFee(), 1);
+    for (auto [price, fee] : {std::pair<int64_t, int64_t>{19, 1}, {100, 5}, {1000001, 50000}})
+        EXPECT_EQ(CUIConsignmentRegisteItem::FeeFor(price), fee) << price;
+
+    reg->SetPriceText("1000001");
+    ClickPage(*reg, CUIConsignmentRegisteItem::kRegisterButton);
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D1A);
+    EXPECT_EQ(sent[0].body, Le32(kSword) + Le32(501) + B(1) + B(3) + Le64(1000001));
+    EXPECT_TRUE(slots.IsRequestPending());
+    FakeItemDisposer::Deliver(0x1D1A, B(0) + std::string(17, '\x44'));
+    EXPECT_EQ(slots.GetItem(1, 3), nullptr);
+    EXPECT_EQ(reg->GetRegisterItem(), nullptr);
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(LastLine(), "T90001");
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, B(201)) << "the list again";
+}
+
+TEST_F(ConsignmentTest, FailuresAndCancelsEndOnlyThePagesOwnRequest) {
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(201, 0, 1, {{GrItemBuilder(kSword, 801), 60, 1000}}));
+    HalixItem* potion = kit.Put(slots, kPotion, 502, 1, 4);
+    DropOnRegisterSlot(potion);
+    reg->SetPriceText("50");
+    ClickPage(*reg, CUIConsignmentRegisteItem::kRegisterButton);
+    FakeItemDisposer::Deliver(0x1D1A, B(7) + std::string(17, '\0'));
+    EXPECT_EQ(chat->lines.at(chat->lines.size() - 1), "T2500");
+    EXPECT_EQ(sound->voices.back(), "SystemVoice\\sys_voice23.wav");
+    EXPECT_FALSE(potion->IsInUse());
+    EXPECT_EQ(reg->GetRegisterItem(), nullptr);
+    EXPECT_FALSE(slots.IsRequestPending());
+
+    // Another window's request: the page's list clearing and a stray cancel reply leave it waiting.
+    const uint8_t other = 0;
+    ASSERT_TRUE(slots.SendPlainRequest(0x1D0B, &other, 1));
+    FakeItemDisposer::Deliver(0x1D1B, B(0) + std::string(8, '\0'));
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(201, 0, 1, {{GrItemBuilder(kSword, 801), 60, 1000}}));
+    EXPECT_TRUE(slots.IsRequestPending());
+    ClickPage(*reg, CUIConsignmentRegisteItem::kFirstRow);
+    ClickPage(*reg, CUIConsignmentRegisteItem::kCancelButton);
+    EXPECT_TRUE(TakeSent().empty()) << "refused while another request waits";
+    slots.ReleaseRequest();
+    TakeSent();
+
+    ClickPage(*reg, CUIConsignmentRegisteItem::kCancelButton);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D1B);
+    EXPECT_EQ(sent[0].body, Le32(kSword) + Le32(801));
+    FakeItemDisposer::Deliver(0x1D1B, B(0) + std::string(8, '\0'));
+    EXPECT_EQ(LastLine(), "swordT2506");
+    EXPECT_EQ(reg->GetListing(0), nullptr);
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(ConsignmentTest, StorageTakesEverythingOneByOneAndWithdrawsTheMoney) {
+    market->ShowPage(CUIConsignmentStorage::kWindowId);
+    ASSERT_EQ(market->GetCurrentPage(), storage);
+    auto sent = TakeSent();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().body, B(202));
+    // A list of the other kind is refused while the storage page is shown.
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(201, 0, 1, {{GrItemBuilder(kSword, 801), 60, 1}}));
+    EXPECT_EQ(LastLine(), "T2517");
+    EXPECT_EQ(storage->GetEntryCount(), 0);
+    // The count byte claims 255: the page keeps its 36.
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(202, 5000, 255,
+                                                  {{GrItemBuilder(kSword, 901), 1530, 0},
+                                                   {GrItemBuilder(kPotion, 902).Stack(3), 1439, 0},
+                                                   {GrItemBuilder(kSword, 903), 0, 0}}));
+    EXPECT_EQ(storage->GetEntryCount(), 36);
+    EXPECT_EQ(storage->GetMoney(), 5000);
+    EXPECT_EQ(CUIConsignmentStorage::TimeText(1530), "1T111002 1T600024");
+    EXPECT_EQ(CUIConsignmentStorage::TimeText(1439), "0T111002 23T600024");
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(202, 5000, 3,
+                                                  {{GrItemBuilder(kSword, 901), 1530, 0},
+                                                   {GrItemBuilder(kPotion, 902).Stack(3), 1439, 0},
+                                                   {GrItemBuilder(kSword, 903), 0, 0}}));
+    ASSERT_EQ(storage->GetEntryCount(), 3);
+
+    // Take all: last entry first, one request per reply, the list asked for again after the last.
+    ClickPage(*storage, CUIConsignmentStorage::kTakeAllButton);
+    std::vector<uint32_t> asked;
+    for (int step = 0; step < 3; ++step) {
+        sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u) << step;
+        ASSERT_EQ(sent[0].id, 0x1D1D);
+        asked.push_back(static_cast<uint8_t>(sent[0].body[4]) | static_cast<uint8_t>(sent[0].body[5]) << 8);
+        const uint32_t id = asked.back();
+        FakeItemDisposer::Deliver(0x1D1D, StorageItemReply(0, GrItemBuilder(id == 902 ? kPotion : kSword, id)
+                                                                  .Inven(1)
+                                                                  .Slot(static_cast<uint8_t>(10 + step))));
+        market->Update(0.0f);
+    }
+    EXPECT_EQ(asked, (std::vector<uint32_t>{903, 902, 901}));
+    ASSERT_NE(slots.FindItemByID(902), nullptr);
+    EXPECT_EQ(storage->GetEntryCount(), 0);
+    EXPECT_FALSE(storage->IsTakingAll());
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, B(202));
+
+    // Withdrawing the money: the whole amount; success asks for the list with the money set to 0.
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(202, 5000, 0, {}));
+    ClickPage(*storage, CUIConsignmentStorage::kWithdrawButton);
+    sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D1E);
+    EXPECT_EQ(sent[0].body, Le64(5000));
+    FakeItemDisposer::Deliver(0x1D1E, B(0));
+    EXPECT_EQ(storage->GetMoney(), 0);
+    EXPECT_EQ(TakeSent().at(0).body, B(202));
+    ClickPage(*storage, CUIConsignmentStorage::kWithdrawButton);
+    EXPECT_EQ(LastLine(), "T2517");
+    ClickPage(*storage, CUIConsignmentStorage::kTakeAllButton);
+    EXPECT_EQ(LastLine(), "T2511");
+    EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(ConsignmentTest, AFailureStopsTakingAllAndLeavingTheBrokerClosesTheMarket) {
+    market->ShowPage(CUIConsignmentStorage::kWindowId);
+    FakeItemDisposer::Deliver(0x1D19, ConsignList(202, 0, 2,
+                                                  {{GrItemBuilder(kSword, 901), 10, 0},
+                                                   {GrItemBuilder(kSword, 902), 10, 0}}));
+    TakeSent();
+    ClickPage(*storage, CUIConsignmentStorage::kTakeAllButton);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    FakeItemDisposer::Deliver(0x1D1D, StorageItemReply(12, GrItemBuilder(kSword, 902)));
+    EXPECT_FALSE(storage->IsTakingAll());
+    EXPECT_EQ(chat->lines.at(chat->lines.size() - 2), "T2509");
+    EXPECT_EQ(LastLine(), "T2510");
+    EXPECT_FALSE(slots.IsRequestPending());
+    market->Update(0.0f);
+    EXPECT_TRUE(TakeSent().empty());
+
+    broker.SetPosition(D3DXVECTOR3(1000, 0, 2001));
+    market->Update(0.0f);
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIConsignmentSellMgr::kWindowId));
+    EXPECT_EQ(storage->GetEntryCount(), 0) << "closing clears the page";
 }
 
 }  // namespace

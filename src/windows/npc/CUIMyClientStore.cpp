@@ -36,19 +36,19 @@ namespace {
 
 constexpr int kStoreChatKind = 6;
 constexpr int kStorePriceChatKind = 12;
-constexpr int32_t kSoldText = 4011;
-constexpr int32_t kUnknownCodeText = 1905211;
-constexpr int32_t kRefusedItemText = 1004;
-constexpr int32_t kWhileSellingText = 2324;
-constexpr int32_t kBadPriceText = 2322;
-constexpr int32_t kPricePromptText = 1107;
-constexpr int32_t kGuildRateText = 942;
-constexpr int32_t kItemLockError = 98;
-constexpr int32_t kAttrGrade = 1;
-constexpr int32_t kAttrStack = 9;
-constexpr uint32_t kStateSettingUp = 0xD0001;
-constexpr uint32_t kStateClosed = 0xD0003;
-constexpr uint32_t kStateSelling = 0xD0006;
+constexpr int32_t kOwnSoldText = 4011;
+constexpr int32_t kOwnUnknownCodeText = 1905211;
+constexpr int32_t kOwnRefusedItemText = 1004;
+constexpr int32_t kOwnWhileSellingText = 2324;
+constexpr int32_t kOwnBadPriceText = 2322;
+constexpr int32_t kOwnPricePromptText = 1107;
+constexpr int32_t kOwnGuildRateText = 942;
+constexpr int32_t kOwnItemLockError = 98;
+constexpr int32_t kOwnAttrGrade = 1;
+constexpr int32_t kOwnAttrStack = 9;
+constexpr uint32_t kOwnStateSettingUp = 0xD0001;
+constexpr uint32_t kOwnStateClosed = 0xD0003;
+constexpr uint32_t kOwnStateSelling = 0xD0006;
 
 CUIMyClientStore* g_pMyClientStore = nullptr;
 
@@ -74,11 +74,11 @@ HalixItem* StoreItemById(const HalixID2& key) {
     return slots && !key.IsNull() ? slots->FindItemByID2(key) : nullptr;
 }
 
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+void StorePutU32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-int64_t ReadMoneyAt(ByteReader& r, size_t at) {
+int64_t StoreMoneyAt(ByteReader& r, size_t at) {
     r.Seek(at);
     const uint64_t low = r.U32();
     const uint64_t high = r.U32();
@@ -107,7 +107,7 @@ int32_t StoreResultText(int32_t code, const char** voice) {
 }
 
 void PrintUnknownStoreCode(int32_t code) {
-    StoreLine(StoreText(kUnknownCodeText) + std::to_string(code));
+    StoreLine(StoreText(kOwnUnknownCodeText) + std::to_string(code));
 }
 
 // ---- the window ----
@@ -206,7 +206,7 @@ void CUIMyClientStore::ClearStore() {
 
 void CUIMyClientStore::ResetStore() {
     ClearStore();
-    SendStateToSelf(kStateClosed);
+    SendStateToSelf(kOwnStateClosed);
 }
 
 void CUIMyClientStore::OnOpenOk() {
@@ -215,12 +215,12 @@ void CUIMyClientStore::OnOpenOk() {
     StoreLine(StoreText(2326));
     StoreVoice("SystemVoice\\sys_voice01.wav");
     SetControlText(*this, kOwnerName, player->GetName());
-    SendStateToSelf(kStateSettingUp);
+    SendStateToSelf(kOwnStateSettingUp);
 }
 
 void CUIMyClientStore::OnStartSellingOk() {
     m_Selling = 1;
-    SendStateToSelf(kStateSelling);
+    SendStateToSelf(kOwnStateSelling);
     StoreLine(StoreText(2325));
     StoreVoice("SystemVoice\\sys_voice02.wav");
 }
@@ -237,7 +237,7 @@ void CUIMyClientStore::OnItemSold(int32_t slot, int64_t money) {
     HalixItemSlotManager* slots = StoreSlots();
     HalixItem* item = GetSlotItem(slot);
     if (CPlayer::GetLocalPlayer() && item && slots) {
-        StoreLine(item->GetItemName() + StoreText(kSoldText));
+        StoreLine(item->GetItemName() + StoreText(kOwnSoldText));
         const HalixID2 key = item->GetID();
         if (m_Hovered == key) m_Hovered = HalixID2();
         if (HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->EraseSocketInfo(item);
@@ -286,7 +286,7 @@ void CUIMyClientStore::OpenPriceInput(HalixItem* item) {
     const CItemScript* script = item->GetItemScript(__LINE__, __FILE__);
     char prompt[512];
     std::snprintf(prompt, sizeof prompt, "%s(%d)  %s", script ? script->m_Name.c_str() : "",
-                  item->GetAttribute(kAttrStack), StoreText(kPricePromptText).c_str());
+                  item->GetAttribute(kOwnAttrStack), StoreText(kOwnPricePromptText).c_str());
     m_pPriceInput->Reset(prompt);
     m_pPriceInput->Show();
 }
@@ -309,12 +309,12 @@ std::vector<uint8_t> CUIMyClientStore::BuildSaleRecord(const std::string& title)
         if (!item) continue;
         const size_t at = kFirstEntry + count * kEntrySize;
         const auto price = static_cast<uint64_t>(m_SlotPrices[static_cast<size_t>(s)]);
-        PutU32(record, at, item->GetID().m_ID);
+        StorePutU32(record, at, item->GetID().m_ID);
         record[at + 4] = static_cast<uint8_t>(item->GetInven());
         record[at + 5] = static_cast<uint8_t>(item->GetSlot());
         record[at + 6] = static_cast<uint8_t>(s);
-        PutU32(record, at + 7, static_cast<uint32_t>(price));
-        PutU32(record, at + 11, static_cast<uint32_t>(price >> 32));
+        StorePutU32(record, at + 7, static_cast<uint32_t>(price));
+        StorePutU32(record, at + 11, static_cast<uint32_t>(price >> 32));
         ++count;
     }
     record[kTitleBytes + 1] = static_cast<uint8_t>(count);
@@ -358,7 +358,7 @@ bool CUIMyClientStore::CanOpen() {
     }
     if (slots->IsBlocked()) {
         if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
-            catalogue->ShowItemError(kItemLockError);
+            catalogue->ShowItemError(kOwnItemLockError);
         return false;
     }
     return true;
@@ -398,7 +398,7 @@ void CUIMyClientStore::Update(float elapsedSeconds) {
     if (price <= 0) {
         m_pPriceInput->SetEditText("0");
         m_pPriceInput->SetDialogResult(0);
-        StoreLine(StoreText(kBadPriceText), kStorePriceChatKind);
+        StoreLine(StoreText(kOwnBadPriceText), kStorePriceChatKind);
         return;
     }
     HalixItem* item = StoreItemById(m_PendingItem);
@@ -418,15 +418,15 @@ bool CUIMyClientStore::DropHeldItem() {
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (catalogue && catalogue->IsCursorItemBound()) return false;
     if ((held->GetID().m_Type >> 16) == 62 && held->GetOption(47) != 0) {
-        StoreLine(StoreText(kRefusedItemText));
+        StoreLine(StoreText(kOwnRefusedItemText));
         return false;
     }
-    const int32_t grade = held->GetAttribute(kAttrGrade);
+    const int32_t grade = held->GetAttribute(kOwnAttrGrade);
     if (grade == 5 || grade == 9 || grade == 10 || grade == 12 || grade == 14 || grade == 18 || grade == 19) {
-        StoreLine(StoreText(kRefusedItemText));
+        StoreLine(StoreText(kOwnRefusedItemText));
         StoreVoice("SystemVoice\\sys_voice04.wav");
     } else if (m_Selling) {
-        StoreLine(StoreText(kWhileSellingText));
+        StoreLine(StoreText(kOwnWhileSellingText));
     } else if (held->GetInven() != 0 && !held->IsInUse()) {
         bool overSlot = false;
         for (int c = kFirstSlot; c < kFirstSlot + kSlots && !overSlot; ++c)
@@ -508,7 +508,7 @@ void CUIMyClientStore::Draw() {
     if (GetSlotItem(m_Selected)) FontClass::FormatMoney(price, GetSlotPrice(m_Selected));
     SetControlText(*this, kPriceText, price);
     char rate[256];
-    std::snprintf(rate, sizeof rate, "%s : %d %%", StoreText(kGuildRateText).c_str(),
+    std::snprintf(rate, sizeof rate, "%s : %d %%", StoreText(kOwnGuildRateText).c_str(),
                   GuildDataManager::Instance().GetGuildRate());
     SetControlText(*this, kGuildText, rate);
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
@@ -601,7 +601,7 @@ int Unflat_1D0A(CPacketReader* reader) {
         return 0;
     }
     ByteReader r(body.data(), body.size());
-    store->OnItemSold(body[0], ReadMoneyAt(r, 1));
+    store->OnItemSold(body[0], StoreMoneyAt(r, 1));
     return 0;
 }
 

@@ -35,14 +35,14 @@
 namespace {
 
 constexpr int kShopChatKind = 6;
-constexpr size_t kGrItemSize = 55;
-constexpr int32_t kBoughtText = 4001;
-constexpr int32_t kNoItemText = 2333;
-constexpr size_t kTitleBytes = 101;
-constexpr uint32_t kStateSettingUp = 0xD0005;
-constexpr uint32_t kStateClosed = 0xD0003;
-constexpr uint32_t kStateSelling = 0xD0006;
-constexpr uint32_t kStateStopped = 0xD0002;
+constexpr size_t kOtherGrItemSize = 55;
+constexpr int32_t kOtherBoughtText = 4001;
+constexpr int32_t kOtherNoItemText = 2333;
+constexpr size_t kOtherTitleBytes = 101;
+constexpr uint32_t kOtherStateSettingUp = 0xD0005;
+constexpr uint32_t kOtherStateClosed = 0xD0003;
+constexpr uint32_t kOtherStateSelling = 0xD0006;
+constexpr uint32_t kOtherStateStopped = 0xD0002;
 
 CUIOtherClientStore* g_pOtherClientStore = nullptr;
 
@@ -149,13 +149,13 @@ void CUIOtherClientStore::FillFromList(const std::vector<uint8_t>& body) {
     for (int i = 0; i < count && catalogue; ++i) {
         const size_t at = 2 + static_cast<size_t>(i) * kListRecordSize;
         const GR_Item record = ReadItemRecordAt(r, at);
-        const int slot = body[at + kGrItemSize];
+        const int slot = body[at + kOtherGrItemSize];
         if (slot >= kSlots || !catalogue->FindScript(record.type)) continue;
         HalixItem* item = catalogue->CreateItemFromGR(record);
         if (!item) continue;
         EmptySlot(slot);
         m_Items[static_cast<size_t>(slot)].reset(item);
-        m_Prices[static_cast<size_t>(slot)] = ShopMoneyAt(r, at + kGrItemSize + 1);
+        m_Prices[static_cast<size_t>(slot)] = ShopMoneyAt(r, at + kOtherGrItemSize + 1);
         ++m_ItemCount;
     }
 }
@@ -165,10 +165,10 @@ void CUIOtherClientStore::OnBuyOk(const std::vector<uint8_t>& body) {
     if (body.size() < kBuyReplySize) return;
     ByteReader r(body.data(), body.size());
     const GR_Item record = ReadItemRecordAt(r, 1);
-    const int32_t slot = body[1 + kGrItemSize];
+    const int32_t slot = body[1 + kOtherGrItemSize];
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (const HalixItem* copy = GetSlotItem(slot); copy && slots && catalogue) {
-        ShopLine(copy->GetItemName() + ShopText(kBoughtText));
+        ShopLine(copy->GetItemName() + ShopText(kOtherBoughtText));
         const int inven = record.inven, place = record.slot;
         HalixItem* bought = catalogue->CreateItemFromGR(record);
         if (bought && IsBagPlace(*slots, inven, place)) {
@@ -183,7 +183,7 @@ void CUIOtherClientStore::OnBuyOk(const std::vector<uint8_t>& body) {
             slots->PlaceNewItem(bought, -1, -1, "OtherClientStore BuyItem Result");
         }
         if (m_ItemCount > 0) --m_ItemCount;
-        const auto money = static_cast<uint64_t>(ShopMoneyAt(r, 2 + kGrItemSize));
+        const auto money = static_cast<uint64_t>(ShopMoneyAt(r, 2 + kOtherGrItemSize));
         NetEntityLink::Get().SetMoney(static_cast<uint32_t>(money), static_cast<uint32_t>(money >> 32));
     }
     EmptySlot(slot);
@@ -217,7 +217,7 @@ bool CUIOtherClientStore::CanAffordSelected() {
 
 bool CUIOtherClientStore::BuyItem(int32_t slot, HalixItem* item) {
     if (!item || item != GetSlotItem(slot)) {
-        ShopLine(ShopText(kNoItemText));
+        ShopLine(ShopText(kOtherNoItemText));
         return false;
     }
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
@@ -397,24 +397,24 @@ NetEntityClass2* BroadcastPlayer(const std::vector<uint8_t>& body) {
 
 int Unflat_1D02(CPacketReader* reader) {
     if (NetEntityClass2* player = BroadcastPlayer(ReadItemReplyBody(reader, 4, "shop set-up notice")))
-        SendShopState(*player, kStateSettingUp);
+        SendShopState(*player, kOtherStateSettingUp);
     return 0;
 }
 
 int Unflat_1D04(CPacketReader* reader) {
     if (NetEntityClass2* player = BroadcastPlayer(ReadItemReplyBody(reader, 4, "shop closed notice")))
-        SendShopState(*player, kStateClosed);
+        SendShopState(*player, kOtherStateClosed);
     return 0;
 }
 
 int Unflat_1D06(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 4 + kTitleBytes, "shop selling notice");
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 4 + kOtherTitleBytes, "shop selling notice");
     NetEntityClass2* player = BroadcastPlayer(body);
     if (!player) return 0;
     size_t length = 0;
-    while (length < kTitleBytes && body[4 + length] != 0) ++length;
+    while (length < kOtherTitleBytes && body[4 + length] != 0) ++length;
     player->SetShopTitle(std::string(reinterpret_cast<const char*>(body.data() + 4), length));
-    SendShopState(*player, kStateSelling);
+    SendShopState(*player, kOtherStateSelling);
     return 0;
 }
 
@@ -426,7 +426,7 @@ int Unflat_1D08(CPacketReader* reader) {
     if (CUIOtherClientStore* store = CUIOtherClientStore::Find()) store->CloseIfShowing(id);
     if (NetEntityClass2* player = FindShopPlayer(id)) {
         player->SetShopTitle("");
-        SendShopState(*player, kStateStopped);
+        SendShopState(*player, kOtherStateStopped);
     }
     return 0;
 }

@@ -39,12 +39,12 @@ namespace {
 
 constexpr int kSearchChatKind = 6;
 constexpr int kTicketChatKind = 12;
-constexpr int32_t kNoSelectionText = 4504;
-constexpr int32_t kNoTicketText = 4507;
-constexpr int32_t kAskTicketText = 4503;
-constexpr int32_t kPvPText = 993;
-constexpr int32_t kNoRegionText = 6118;
-constexpr int32_t kTradeTryError = 20;
+constexpr int32_t kSearchNoSelectionText = 4504;
+constexpr int32_t kSearchNoTicketText = 4507;
+constexpr int32_t kSearchAskTicketText = 4503;
+constexpr int32_t kSearchPvPText = 993;
+constexpr int32_t kSearchNoRegionText = 6118;
+constexpr int32_t kSearchTradeTryError = 20;
 
 CUITradeSearch* g_pTradeSearch = nullptr;
 
@@ -243,18 +243,18 @@ void CUITradeSearch::SelectRow(int row) {
 
 void CUITradeSearch::AskUseTicket() {
     if (m_Selected < 0 || m_Selected >= m_Count) {
-        SearchLine(SearchText(kNoSelectionText));
+        SearchLine(SearchText(kSearchNoSelectionText));
         return;
     }
     const Result& offer = m_Results[static_cast<size_t>(m_Selected)];
     if (!SearchRegion(offer.place)) return;
     char text[512] = {};
     if (g_pTextTable)
-        g_pTextTable->FormatText(kAskTicketText, text, sizeof text, "%s,%s", RegionName(offer.place).c_str(),
+        g_pTextTable->FormatText(kSearchAskTicketText, text, sizeof text, "%s,%s", RegionName(offer.place).c_str(),
                                  offer.seller.c_str());
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots || !FirstTicket(*slots)) {
-        SearchLine(SearchText(kNoTicketText), kTicketChatKind);
+        SearchLine(SearchText(kSearchNoTicketText), kTicketChatKind);
         return;
     }
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
@@ -270,23 +270,23 @@ void CUITradeSearch::CloseConfirmBox() {
 
 bool CUITradeSearch::UseTicket() {
     if (m_Selected < 0 || m_Selected >= m_Count) {
-        SearchLine(SearchText(kNoSelectionText), kTicketChatKind);
+        SearchLine(SearchText(kSearchNoSelectionText), kTicketChatKind);
         return false;
     }
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (!slots) return false;
     if (HalixItemSlotManager::IsWindow33Shown()) {
-        if (catalogue) catalogue->ShowItemTryError(kTradeTryError);
+        if (catalogue) catalogue->ShowItemTryError(kSearchTradeTryError);
         return false;
     }
     if (const CPlayer* player = CPlayer::GetLocalPlayer(); player && player->HasPvPFlagBit0()) {
-        SearchLine(SearchText(kPvPText), kTicketChatKind);
+        SearchLine(SearchText(kSearchPvPText), kTicketChatKind);
         return false;
     }
     HalixItem* ticket = FirstTicket(*slots);
     if (!ticket) {
-        SearchLine(SearchText(kNoTicketText), kTicketChatKind);
+        SearchLine(SearchText(kSearchNoTicketText), kTicketChatKind);
         return false;
     }
     if (const int32_t busy = slots->GetBusyError()) {
@@ -334,7 +334,7 @@ void CUITradeSearch::OnTicketUseResult(int32_t inven, int32_t slot, int32_t stac
 
 std::string CUITradeSearch::PlaceText(uint32_t place) const {
     if (place == 0) return std::string();
-    return SearchRegion(place) ? RegionName(place) : SearchText(kNoRegionText);
+    return SearchRegion(place) ? RegionName(place) : SearchText(kSearchNoRegionText);
 }
 
 void CUITradeSearch::DrawRows() {
