@@ -35,9 +35,8 @@ namespace {
 
 constexpr uint32_t kPotion = 0x280002;
 constexpr uint32_t kMe = 77, kOwner = 88;
-constexpr uint16_t kIds[] = {0x1D01, 0x1D02, 0x1D03, 0x1D04, 0x1D05, 0x1D06,
-                             0x1D07, 0x1D08, 0x1D09, 0x1D0A, 0x1D0B, 0x1D0C, 0x1D0D, 0x144A,
-                             0x1D19, 0x1D1A, 0x1D1B, 0x1D1D, 0x1D1E};
+constexpr uint16_t kIds[] = {0x1D01, 0x1D02, 0x1D03, 0x1D04, 0x1D05, 0x1D06, 0x1D07, 0x1D08, 0x1D09, 0x1D0A,
+                             0x1D0B, 0x1D0C, 0x1D0D, 0x144A, 0x1D19, 0x1D1A, 0x1D1B, 0x1D1D, 0x1D1E};
 constexpr uint32_t kTicket = 0x2B0001;
 
 std::string Le32(uint32_t v) {
@@ -126,7 +125,8 @@ struct StoreClient {
         mouse.PickUpItem(other.GetSlotItem(7), CMouseHandler::kHeldOtherShopItem);
         other.SelectSlot(0);
         if (!slots.IsRequestPending()) other.BuyItem(0, other.GetSlotItem(0));
-        if (search.GetResultCount() == 0) search.OnSearchResult(std::vector<uint8_t>(offers.begin(), offers.end()));
+        if (search.GetResultCount() == 0)
+            search.OnSearchResult(std::vector<uint8_t>(offers.begin(), offers.end()));
         if (!slots.FindItemByID(500)) {
             HalixItem* ticket = catalogue.CreateItemFromID(HalixID2(kTicket, 500));
             if (ticket && slots.SetItem(1, 10, ticket, nullptr) != 1) delete ticket;
@@ -135,12 +135,15 @@ struct StoreClient {
         slots.ReleaseRequest();
         search.UseTicket();
         // The market: a page shown, a listing for every first entry, a take-all request out.
-        market.ShowPage(storagePage ? CUIConsignmentStorage::kWindowId : CUIConsignmentRegisteItem::kWindowId);
+        market.ShowPage(storagePage ? CUIConsignmentStorage::kWindowId
+                                    : CUIConsignmentRegisteItem::kWindowId);
         market.OnListResult(std::vector<uint8_t>(storageList.begin(), storageList.end()));
         market.OnListResult(std::vector<uint8_t>(registerList.begin(), registerList.end()));
-        if (HalixItem* bagged = slots.FindItemByID(103); bagged && !market.GetRegisterPage()->GetRegisterItem())
+        if (HalixItem* bagged = slots.FindItemByID(103);
+            bagged && !market.GetRegisterPage()->GetRegisterItem())
             market.GetRegisterPage()->SetRegisterItem(bagged);
-        if (CUIConsignmentStorage* storage = market.GetStoragePage(); storage->GetEntryCount() > 0 && !storage->IsTakingAll()) {
+        if (CUIConsignmentStorage* storage = market.GetStoragePage();
+            storage->GetEntryCount() > 0 && !storage->IsTakingAll()) {
             slots.ReleaseRequest();
             storage->Update(0.0f);
         }
@@ -149,7 +152,8 @@ struct StoreClient {
     HalixItemManager catalogue{"no-such-data-folder"};
     std::vector<std::unique_ptr<CItemScript>> scripts;
     HalixItemSlotManager slots;
-    SceneGraphClass graph{nullptr, nullptr, nullptr, D3DXVECTOR3(0, 0, 0), 100.0f, 108140.0f, 15000.0f, 500.0f};
+    SceneGraphClass graph{nullptr, nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
+                          100.0f,  108140.0f, 15000.0f, 500.0f};
     EntityMessagePool pool;
     CEntityMessageRouter router{pool};
     SceneNetEntityLink link;
@@ -178,42 +182,44 @@ std::vector<std::string> StoreSeeds() {
     };
     std::string title = "Fine blades";
     title.resize(101, '\0');
-    return {seed(0, std::string(1, '\0')),
-            seed(0, std::string(1, '\x20')),
-            seed(1, Le32(kOwner)),
-            seed(2, std::string(1, '\0')),
-            seed(5, Le32(kOwner) + title),
-            seed(5, Le32(kOwner) + std::string(101, 'x')),
-            seed(7, Le32(kOwner)),
-            seed(8, std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 900).Inven(1).Slot(9).Bytes() +
-                        std::string(1, '\0') + Le32(5) + Le32(0)),
-            seed(8, std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 901).Inven(0).Slot(255).Bytes() +
-                        std::string(1, '\x11') + Le32(5) + Le32(0)),
-            seed(9, std::string(1, '\x01') + std::string(14, '\x7F')),
-            seed(9, std::string(1, '\xFF') + std::string(14, '\0')),
-            seed(10, std::string("\0\x02", 2)),
-            seed(10, std::string("\0\xFF", 2)),
-            seed(11, List(3)),
-            seed(11, List(255)),
-            seed(11, List(3).substr(0, 200)),
-            seed(12, Offers(3)),
-            seed(12, Offers(0)),
-            seed(12, Offers(255)),
-            seed(12, std::string(1, '\x17') + Offers(3).substr(1)),
-            seed(13, std::string(1, '\0') + std::string(8, '\0') + std::string("\x01\x0A\x02", 3)),
-            seed(13, std::string(1, '\0') + std::string(8, '\0') + std::string("\x01\x1D\x00", 3)),
-            seed(13, std::string(1, '\x05') + std::string(11, '\xFF')),
-            seed(14, ConsignList(201, 2)),
-            seed(14 + 128, ConsignList(202, 255)),
-            seed(14 + 128, ConsignList(202, 3).substr(0, 300)),
-            seed(15, std::string(18, '\0')),
-            seed(15, std::string(1, '\x07') + std::string(17, '\0')),
-            seed(16, std::string(9, '\0')),
-            seed(16, std::string(1, '\x5E') + std::string(8, '\0')),
-            seed(17 + 128, std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 702).Inven(1).Slot(12).Bytes()),
-            seed(17 + 128, std::string(1, '\x0C') + testsupport::GrItemBuilder(kPotion, 702).Bytes()),
-            seed(18 + 128, std::string(1, '\0')),
-            seed(18 + 128, std::string(1, '\x02'))};
+    return {
+        seed(0, std::string(1, '\0')),
+        seed(0, std::string(1, '\x20')),
+        seed(1, Le32(kOwner)),
+        seed(2, std::string(1, '\0')),
+        seed(5, Le32(kOwner) + title),
+        seed(5, Le32(kOwner) + std::string(101, 'x')),
+        seed(7, Le32(kOwner)),
+        seed(8, std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 900).Inven(1).Slot(9).Bytes() +
+                    std::string(1, '\0') + Le32(5) + Le32(0)),
+        seed(8, std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 901).Inven(0).Slot(255).Bytes() +
+                    std::string(1, '\x11') + Le32(5) + Le32(0)),
+        seed(9, std::string(1, '\x01') + std::string(14, '\x7F')),
+        seed(9, std::string(1, '\xFF') + std::string(14, '\0')),
+        seed(10, std::string("\0\x02", 2)),
+        seed(10, std::string("\0\xFF", 2)),
+        seed(11, List(3)),
+        seed(11, List(255)),
+        seed(11, List(3).substr(0, 200)),
+        seed(12, Offers(3)),
+        seed(12, Offers(0)),
+        seed(12, Offers(255)),
+        seed(12, std::string(1, '\x17') + Offers(3).substr(1)),
+        seed(13, std::string(1, '\0') + std::string(8, '\0') + std::string("\x01\x0A\x02", 3)),
+        seed(13, std::string(1, '\0') + std::string(8, '\0') + std::string("\x01\x1D\x00", 3)),
+        seed(13, std::string(1, '\x05') + std::string(11, '\xFF')),
+        seed(14, ConsignList(201, 2)),
+        seed(14 + 128, ConsignList(202, 255)),
+        seed(14 + 128, ConsignList(202, 3).substr(0, 300)),
+        seed(15, std::string(18, '\0')),
+        seed(15, std::string(1, '\x07') + std::string(17, '\0')),
+        seed(16, std::string(9, '\0')),
+        seed(16, std::string(1, '\x5E') + std::string(8, '\0')),
+        seed(17 + 128,
+             std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 702).Inven(1).Slot(12).Bytes()),
+        seed(17 + 128, std::string(1, '\x0C') + testsupport::GrItemBuilder(kPotion, 702).Bytes()),
+        seed(18 + 128, std::string(1, '\0')),
+        seed(18 + 128, std::string(1, '\x02'))};
 }
 
 }  // namespace

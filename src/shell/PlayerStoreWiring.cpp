@@ -10,8 +10,8 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/market/CUIConsignmentSellMgr.h"
-#include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/CUIMyClientStore.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/CUIOtherClientStore.h"
 #include "windows/npc/CUITradeSearch.h"
 
@@ -42,16 +42,21 @@ void InstallPlayerStoreWiring() {
     };
     // The consignment market: NPC function 20 names its NPC; the storage page's item replies come through
     // the item slot manager.
-    CUIWindowMgr::RegisterWindowClass("CUIConsignmentSellMgr",
-                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
-                                         uint32_t) -> CUIBase* { return new CUIConsignmentSellMgr(&manager); });
-    RegisterNpcServiceWindow(CUIConsignmentSellMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
-        if (auto* market = dynamic_cast<CUIConsignmentSellMgr*>(&window)) market->SetNpc(npc);
-    });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIConsignmentSellMgr",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CUIConsignmentSellMgr(&manager);
+        });
+    RegisterNpcServiceWindow(CUIConsignmentSellMgr::kWindowId,
+                             [](CUIBase& window, const HalixID2& npc, int32_t) {
+                                 if (auto* market = dynamic_cast<CUIConsignmentSellMgr*>(&window))
+                                     market->SetNpc(npc);
+                             });
     ItemStorageLinks& storage = GetItemStorageLinks();
     storage.consignRefresh = [] {
         CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
-        if (CUIConsignmentStorage* page = market ? market->GetStoragePage() : nullptr) page->OnWithdrawItemOk();
+        if (CUIConsignmentStorage* page = market ? market->GetStoragePage() : nullptr)
+            page->OnWithdrawItemOk();
     };
     storage.consignShowError = [](int32_t code) {
         CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();

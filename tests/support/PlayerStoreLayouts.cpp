@@ -25,7 +25,8 @@ fixtures::UiRecord Button(int id, int x, int y, int w, int h) {
 }
 
 fixtures::UiRecord Caption(int id, int x, int y, const std::string& caption) {
-    fixtures::UiRecord r = Placed(fixtures::UiCaptionButton(x, y, 60, 20, Ids::kTradeButton, caption), x, y, 60, 20);
+    fixtures::UiRecord r =
+        Placed(fixtures::UiCaptionButton(x, y, 60, 20, Ids::kTradeButton, caption), x, y, 60, 20);
     r.id = id;
     return r;
 }
@@ -40,7 +41,8 @@ fixtures::UiLayout StorePanel(int height) {
     layout.height = height;
     layout.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, height, Ids::kTradePanel));
     for (int i = 0; i < 18; ++i)
-        layout.background.push_back(fixtures::UiPlacedPicture(G::SlotX(i), G::SlotY(i), 32, 32, Ids::kTradeSlot));
+        layout.background.push_back(
+            fixtures::UiPlacedPicture(G::SlotX(i), G::SlotY(i), 32, 32, Ids::kTradeSlot));
     return layout;
 }
 
@@ -153,7 +155,8 @@ void WritePlayerStoreLayouts(const std::string& folder) {
         fixtures::UiRecord box = Placed(fixtures::UiPictureRecord(10, 26, 200, 18, 0), 10, 26, 200, 18);
         box.type = fixtures::kUiEditBox;
         box.id = 5;
-        box.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0), fixtures::UiPictureRecord(4, 0, 192, 18, 0),
+        box.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0),
+                        fixtures::UiPictureRecord(4, 0, 192, 18, 0),
                         fixtures::UiPictureRecord(196, 0, 4, 18, 0)};
         t.push_back(box);
         t.push_back(Caption(6, 220, 26, "Search"));

@@ -22,8 +22,8 @@ void WritePlayerStoreLayouts(const std::string& folder);
 // headers, five rows of icon, name, seller (a button in the ticket layout), place and price, the scroll bar.
 // The consignment market's register page (Trade_Consignment_2.ui, 60 controls, 400 x 425: title, close, two
 // tabs, the register slot, price box, fee, hours, register, nine rows of icon, name, value, price and time,
-// the scroll bar, cancel, four spares) and storage page (Trade_Consignment_3.ui, 79 controls: title, close, two tabs, take
-// all, 36 icons each with its time in rows of six, the money and withdraw).
+// the scroll bar, cancel, four spares) and storage page (Trade_Consignment_3.ui, 79 controls: title, close,
+// two tabs, take all, 36 icons each with its time in rows of six, the money and withdraw).
 struct ConsignmentGeometry {
     static constexpr int kWidth = 400, kHeight = 425;
     static int RowY(int k) { return 110 + 32 * k; }

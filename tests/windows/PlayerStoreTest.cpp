@@ -20,15 +20,15 @@
 #include "item/ItemTextsKit.h"
 #include "net/CEntityMessageRouter.h"
 #include "net/NetEntityLink.h"
-#include "shell/MsgBoxAnswerWiring.h"
-#include "tables/CRegionTable.h"
 #include "shell/CompositionRoot.h"
+#include "shell/MsgBoxAnswerWiring.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/PlayerStoreLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
+#include "tables/CRegionTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
@@ -216,9 +216,9 @@ protected:
     std::unique_ptr<testsupport::RecordingSound> sound;
     std::unique_ptr<testsupport::RecordingChat> chat;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{1004,  1107,  2300,  2306,  2322,   2323,   2324, 2325, 2326, 2327, 2328,
-                                2333,  2335,  2336,  2500,  2506,   2507,   2508, 2509, 2510, 2511, 2516,
-                                2517,  4001,  4011,  4503,  4504,   4507,   6118, 90001, 111002, 600024, 1905211};
+    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323, 2324, 2325,  2326,   2327,   2328,
+                                2333, 2335, 2336, 2500, 2506, 2507, 2508, 2509,  2510,   2511,   2516,
+                                2517, 4001, 4011, 4503, 4504, 4507, 6118, 90001, 111002, 600024, 1905211};
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
     CPlayer me, owner;
@@ -381,8 +381,11 @@ TEST_F(PlayerStoreTest, ResultCodesPrintTheirTexts) {
         int code;
         const char* line;
     };
-    const Case cases[] = {{0x1D01, 3, "T2300"}, {0x1D05, 5, "T2306"},  {0x1D07, 77, "T190521177"},
-                          {0x1D0C, 3, "T2300"}, {0x1D09, 77, "T190521177"}};
+    const Case cases[] = {{0x1D01, 3, "T2300"},
+                          {0x1D05, 5, "T2306"},
+                          {0x1D07, 77, "T190521177"},
+                          {0x1D0C, 3, "T2300"},
+                          {0x1D09, 77, "T190521177"}};
     for (const Case& c : cases) {
         chat->lines.clear();
         const std::string body = c.id == 0x1D0C   ? ShopList(c.code, 0, {})
@@ -567,7 +570,9 @@ protected:
         for (int i = 0; i < search->GetResultCount(); ++i) out.push_back(search->GetResult(i).seller);
         return out;
     }
-    std::string RowText(int row, int field) { return Text(*search, CUITradeSearch::kFirstRow + 5 * row + field); }
+    std::string RowText(int row, int field) {
+        return Text(*search, CUITradeSearch::kFirstRow + 5 * row + field);
+    }
     // Three offers: Cid in the North for 300, Ann somewhere unknown for 100, Bob nowhere for 200.
     void ListThree() {
         FakeItemDisposer::Deliver(0x1D0D, SearchReply(0, 3,
@@ -634,7 +639,8 @@ TEST_F(TradeSearchTest, SortingFlipsItsDirectionAndTheSelectionFollowsItsOffer) 
     ClickSearch(CUITradeSearch::kSortSeller);
     EXPECT_EQ(Sellers(), (std::vector<std::string>{"Cid", "Bob", "Ann"}));
     ClickSearch(CUITradeSearch::kSortPlace);
-    EXPECT_EQ(Sellers(), (std::vector<std::string>{"Ann", "Cid", "Bob"})) << "by place id when a region is missing";
+    EXPECT_EQ(Sellers(), (std::vector<std::string>{"Ann", "Cid", "Bob"}))
+        << "by place id when a region is missing";
 
     ASSERT_EQ(search->GetSelectedResult(), 0);
 
@@ -714,7 +720,8 @@ struct ConsignEntry {
 };
 std::string ConsignList(int kind, int64_t money, int count, const std::vector<ConsignEntry>& entries) {
     std::string body = B(0) + B(kind) + Le64(money) + B(count);
-    for (const ConsignEntry& e : entries) body += e.item.Bytes() + Le32(static_cast<uint32_t>(e.minutes)) + Le64(e.price);
+    for (const ConsignEntry& e : entries)
+        body += e.item.Bytes() + Le32(static_cast<uint32_t>(e.minutes)) + Le64(e.price);
     body.resize(2423, '\0');
     return body;
 }
@@ -829,10 +836,10 @@ TEST_F(ConsignmentTest, FailuresAndCancelsEndOnlyThePagesOwnRequest) {
     FakeItemDisposer::Deliver(0x1D19, ConsignList(201, 0, 1, {{GrItemBuilder(kSword, 801), 60, 1000}}));
     EXPECT_TRUE(slots.IsRequestPending());
     ClickPage(*reg, CUIConsignmentRegisteItem::kFirstRow);
+    TakeSent();
     ClickPage(*reg, CUIConsignmentRegisteItem::kCancelButton);
     EXPECT_TRUE(TakeSent().empty()) << "refused while another request waits";
     slots.ReleaseRequest();
-    TakeSent();
 
     ClickPage(*reg, CUIConsignmentRegisteItem::kCancelButton);
     auto sent = TakeSent();
@@ -911,9 +918,9 @@ TEST_F(ConsignmentTest, StorageTakesEverythingOneByOneAndWithdrawsTheMoney) {
 
 TEST_F(ConsignmentTest, AFailureStopsTakingAllAndLeavingTheBrokerClosesTheMarket) {
     market->ShowPage(CUIConsignmentStorage::kWindowId);
-    FakeItemDisposer::Deliver(0x1D19, ConsignList(202, 0, 2,
-                                                  {{GrItemBuilder(kSword, 901), 10, 0},
-                                                   {GrItemBuilder(kSword, 902), 10, 0}}));
+    FakeItemDisposer::Deliver(
+        0x1D19,
+        ConsignList(202, 0, 2, {{GrItemBuilder(kSword, 901), 10, 0}, {GrItemBuilder(kSword, 902), 10, 0}}));
     TakeSent();
     ClickPage(*storage, CUIConsignmentStorage::kTakeAllButton);
     ASSERT_EQ(TakeSent().size(), 1u);

@@ -180,7 +180,8 @@ void CUIConsignmentRegisteItem::EndRequest() {
 void CUIConsignmentRegisteItem::ClearList() {
     DeleteListings();
     for (int k = 0; k < kRows; ++k)
-        for (int field = 1; field < kRowStride; ++field) SetControlText(*this, kFirstRow + kRowStride * k + field, "");
+        for (int field = 1; field < kRowStride; ++field)
+            SetControlText(*this, kFirstRow + kRowStride * k + field, "");
     if (!m_Pending) {
         if (HalixItem* item = GetRegisterItem()) item->SetInUse(false);
         m_RegisterItem = HalixID2();
@@ -281,7 +282,8 @@ bool CUIConsignmentRegisteItem::DropOnSlot() {
         return false;
     }
     CUIControlBase* slot = GetControl(kRegisterSlot);
-    if (!slot || !slot->OnLButtonUpInside() || !m_RegisterItem.IsNull() || held->GetInven() == 0) return false;
+    if (!slot || !slot->OnLButtonUpInside() || !m_RegisterItem.IsNull() || held->GetInven() == 0)
+        return false;
     const int32_t grade = held->GetAttribute(kMarketAttrGrade);
     if (grade == 5 || grade == 9 || grade == 10 || grade == 12 || grade == 14 || grade == 18 || grade == 19) {
         MarketLine(MarketText(1004));
@@ -380,7 +382,8 @@ void CUIConsignmentRegisteItem::Draw() {
     const int first = bar ? bar->m_Position : 0;
     for (int k = 0; k < kRows; ++k) {
         const CUIConsignmentSellSearchedItem* listing = GetListing(first + k);
-        const CItemScript* script = listing && listing->item ? listing->item->GetItemScript(__LINE__, __FILE__) : nullptr;
+        const CItemScript* script =
+            listing && listing->item ? listing->item->GetItemScript(__LINE__, __FILE__) : nullptr;
         if (!script) break;
         const int base = kFirstRow + kRowStride * k;
         DrawItemIcon(listing->item.get(), base);
@@ -459,8 +462,8 @@ void CUIConsignmentStorage::ReportError(int32_t code) {
 std::string CUIConsignmentStorage::TimeText(int32_t minutes) {
     if (minutes <= 0) return "overtime";
     char text[128];
-    std::snprintf(text, sizeof text, "%d%s %d%s", minutes / 1440, MarketText(111002).c_str(), (minutes / 60) % 24,
-                  MarketText(600024).c_str());
+    std::snprintf(text, sizeof text, "%d%s %d%s", minutes / 1440, MarketText(111002).c_str(),
+                  (minutes / 60) % 24, MarketText(600024).c_str());
     return text;
 }
 
@@ -471,7 +474,8 @@ HalixItem* CUIConsignmentStorage::HoldEntry(int index, bool withSound) {
     const CItemScript* script = item && catalogue ? catalogue->FindScript(item->GetID().m_Type) : nullptr;
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     if (!script || !mouse) return nullptr;
-    if (withSound && !script->m_Sound1.empty()) Services().Sound().PlayInterfaceSound(script->m_Sound1.c_str());
+    if (withSound && !script->m_Sound1.empty())
+        Services().Sound().PlayInterfaceSound(script->m_Sound1.c_str());
     mouse->PickUpItem(item, CMouseHandler::kHeldConsignmentItem);
     mouse->SetSourceSlot(item->GetSlot());
     if (withSound)
@@ -550,7 +554,8 @@ bool CUIConsignmentStorage::OnLButtonDown() {
         } else if (!m_TakeAll) {
             m_TakeAll = SendLastEntry() ? 1 : 0;
         }
-    } else if (index >= kFirstEntry && index < kFirstEntry + 2 * kListings && (index - kFirstEntry) % 2 == 0) {
+    } else if (index >= kFirstEntry && index < kFirstEntry + 2 * kListings &&
+               (index - kFirstEntry) % 2 == 0) {
         HoldEntry((index - kFirstEntry) / 2, true);
     } else if (index == kWithdrawButton) {
         if (m_Money > 0) {
@@ -567,7 +572,8 @@ bool CUIConsignmentStorage::OnLButtonDown() {
 
 bool CUIConsignmentStorage::OnLButtonDblClk() {
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (index < kFirstEntry || index >= kFirstEntry + 2 * kListings || (index - kFirstEntry) % 2 != 0) return false;
+    if (index < kFirstEntry || index >= kFirstEntry + 2 * kListings || (index - kFirstEntry) % 2 != 0)
+        return false;
     HalixItem* item = HoldEntry((index - kFirstEntry) / 2, true);
     if (!item) return false;
     if (HalixItemSlotManager* slots = MarketSlots()) slots->TryMoveItemFromConsignStorage(item);
@@ -602,7 +608,8 @@ void CUIConsignmentStorage::Draw() {
 
 // ---- the market window ----
 
-CUIConsignmentSellMgr::CUIConsignmentSellMgr(CUIWindowMgr* windows) : CUIBase(kWindowId), m_pWindows(windows) {
+CUIConsignmentSellMgr::CUIConsignmentSellMgr(CUIWindowMgr* windows)
+    : CUIBase(kWindowId), m_pWindows(windows) {
     g_pConsignmentMarket = this;
     m_pRegister = std::make_unique<CUIConsignmentRegisteItem>(this);
     m_pStorage = std::make_unique<CUIConsignmentStorage>(this);
@@ -664,7 +671,8 @@ void CUIConsignmentSellMgr::OnListResult(const std::vector<uint8_t>& body) {
     ByteReader r(body.data(), body.size());
     const int count = body[10] < kListEntries ? body[10] : kListEntries;
     if (body[10] > page->GetCapacity())
-        ClientLog("consignment: list of %d entries for a page of %d; the rest ignored", body[10], page->GetCapacity());
+        ClientLog("consignment: list of %d entries for a page of %d; the rest ignored", body[10],
+                  page->GetCapacity());
     if (page == m_pRegister.get()) m_pRegister->ClearList();
     if (page == m_pStorage.get()) {
         m_pStorage->ClearList();
@@ -744,7 +752,8 @@ bool CUIConsignmentSellMgr::IsMouseOver() {
 
 void CUIConsignmentSellMgr::SetRect(int x, int y, int width, int height) {
     CUIBase::SetRect(x, y, width, height);
-    for (CUIBase* page : {static_cast<CUIBase*>(m_pRegister.get()), static_cast<CUIBase*>(m_pStorage.get())}) {
+    for (CUIBase* page :
+         {static_cast<CUIBase*>(m_pRegister.get()), static_cast<CUIBase*>(m_pStorage.get())}) {
         if (!page) continue;
         page->SetPosition(m_X, m_Y);
         page->ArrangeControls();

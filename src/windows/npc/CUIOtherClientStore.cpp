@@ -116,7 +116,8 @@ void CUIOtherClientStore::EmptySlot(int32_t slot) {
     std::unique_ptr<HalixItem>& item = m_Items[static_cast<size_t>(slot)];
     if (item) {
         if (CMouseHandler* mouse = CMouseHandler::GetInstance()) mouse->ForgetItem(item.get());
-        if (HalixItemManager* catalogue = HalixItemManager::GetInstance()) catalogue->EraseSocketInfo(item.get());
+        if (HalixItemManager* catalogue = HalixItemManager::GetInstance())
+            catalogue->EraseSocketInfo(item.get());
         if (m_SocketAskedId == item->GetID().m_ID) m_SocketAskedId = 0;
         item.reset();
     }
@@ -299,7 +300,8 @@ bool CUIOtherClientStore::OnMouseMove() {
     m_Hovered = -1;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
-        if (control && control->OnMouseHover() && i >= kFirstSlot && i < kFirstSlot + kSlots && GetSlotItem(i - kFirstSlot))
+        if (control && control->OnMouseHover() && i >= kFirstSlot && i < kFirstSlot + kSlots &&
+            GetSlotItem(i - kFirstSlot))
             m_Hovered = i - kFirstSlot;
     }
     return IsMouseOver();

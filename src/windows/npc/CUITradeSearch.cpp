@@ -116,7 +116,8 @@ int32_t CUITradeSearch::GetScrollPosition() const {
 }
 
 void CUITradeSearch::ResetScrollBar() {
-    if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScrollBar))) bar->SetRange(0, m_Count, kRows, 0);
+    if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScrollBar)))
+        bar->SetRange(0, m_Count, kRows, 0);
 }
 
 bool CUITradeSearch::RequestSearch() {
@@ -158,7 +159,8 @@ void CUITradeSearch::ClearResults() {
     SetSearchText("");
     ResetScrollBar();
     for (int k = 0; k < kRows; ++k)
-        for (int field = 1; field < kRowStride; ++field) SetControlText(*this, kFirstRow + kRowStride * k + field, "");
+        for (int field = 1; field < kRowStride; ++field)
+            SetControlText(*this, kFirstRow + kRowStride * k + field, "");
 }
 
 void CUITradeSearch::OnSearchResult(const std::vector<uint8_t>& body) {
@@ -214,7 +216,8 @@ void CUITradeSearch::Sort(int flag, Before before) {
 
 void CUITradeSearch::SortByItemName() {
     Sort(0, [](const Result& a, const Result& b) {
-        return (a.item ? a.item->GetItemName() : std::string()) < (b.item ? b.item->GetItemName() : std::string());
+        return (a.item ? a.item->GetItemName() : std::string()) <
+               (b.item ? b.item->GetItemName() : std::string());
     });
 }
 
@@ -250,8 +253,8 @@ void CUITradeSearch::AskUseTicket() {
     if (!SearchRegion(offer.place)) return;
     char text[512] = {};
     if (g_pTextTable)
-        g_pTextTable->FormatText(kSearchAskTicketText, text, sizeof text, "%s,%s", RegionName(offer.place).c_str(),
-                                 offer.seller.c_str());
+        g_pTextTable->FormatText(kSearchAskTicketText, text, sizeof text, "%s,%s",
+                                 RegionName(offer.place).c_str(), offer.seller.c_str());
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots || !FirstTicket(*slots)) {
         SearchLine(SearchText(kSearchNoTicketText), kTicketChatKind);
@@ -299,7 +302,8 @@ bool CUITradeSearch::UseTicket() {
     std::memcpy(body, seller.data(), seller.size() < kSellerBytes - 1 ? seller.size() : kSellerBytes - 1);
     const uint32_t words[2] = {ticket->GetID().m_Type, ticket->GetID().m_ID};
     for (int w = 0; w < 2; ++w)
-        for (int i = 0; i < 4; ++i) body[kSellerBytes + 4 * w + i] = static_cast<uint8_t>(words[w] >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            body[kSellerBytes + 4 * w + i] = static_cast<uint8_t>(words[w] >> (8 * i));
     body[29] = static_cast<uint8_t>(ticket->GetInven());
     body[30] = static_cast<uint8_t>(ticket->GetSlot());
     if (!slots->SendPlainRequest(kTicketMessage, body, sizeof body)) return false;
@@ -344,13 +348,15 @@ void CUITradeSearch::DrawRows() {
     for (int k = 0; k < kRows; ++k) {
         const int index = scroll + k;
         const int base = kFirstRow + kRowStride * k;
-        const Result* result = index >= 0 && index < m_Count ? &m_Results[static_cast<size_t>(index)] : nullptr;
+        const Result* result =
+            index >= 0 && index < m_Count ? &m_Results[static_cast<size_t>(index)] : nullptr;
         std::string name, price;
         if (result && result->item) {
             const CItemScript* script = result->item->GetItemScript(__LINE__, __FILE__);
             name = script ? result->item->GetItemName() : std::string();
             if (const CUIControlBase* icon = GetControl(base); icon && catalogue)
-                if (HalixTexture* texture = batcher.GetTexture(catalogue->GetItemIconHandle(result->item.get())))
+                if (HalixTexture* texture =
+                        batcher.GetTexture(catalogue->GetItemIconHandle(result->item.get())))
                     batcher.DrawTexture(texture, icon->m_X, icon->m_Y, 2);
         }
         if (result && result->price > 0) FontClass::FormatMoney(price, result->price);
@@ -377,7 +383,8 @@ void CUITradeSearch::Draw() {
         if (i == kUseTicket && !tickets) continue;
         CUIControlBase* control = GetControl(i);
         if (m_TicketLayout && control && i >= kFirstRowButton && i < kFirstRowButton + kRows)
-            control->m_Pressed = m_SelectedRow >= 0 && m_Selected >= 0 && i - kFirstRowButton == m_SelectedRow;
+            control->m_Pressed =
+                m_SelectedRow >= 0 && m_Selected >= 0 && i - kFirstRowButton == m_SelectedRow;
         DrawControl(control);
     }
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
@@ -405,7 +412,8 @@ bool CUITradeSearch::PressControl(int index) {
         if (CFeatureSwitch::Instance().IsEnabled(kTicketFeature)) AskUseTicket();
     } else if (index >= kFirstRowButton && index < kFirstRowButton + kRows) {
         SelectRow(index - kFirstRowButton);
-    } else if (index >= kFirstRow && index < kFirstRow + kRows * kRowStride && (index - kFirstRow) % kRowStride == 2) {
+    } else if (index >= kFirstRow && index < kFirstRow + kRows * kRowStride &&
+               (index - kFirstRow) % kRowStride == 2) {
         SelectRow((index - kFirstRow) / kRowStride);
     }
     if (m_Selected != previous && m_Selected >= m_Count) m_Selected = previous;
@@ -420,7 +428,8 @@ bool CUITradeSearch::OnLButtonUp() {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     for (int k = 0; k < kRows && index < 0 && input; ++k) {
         const CUIControlBase* seller = GetControl(kFirstRow + kRowStride * k + 2);
-        if (seller && seller->HitTest(input->GetMouseX(), input->GetMouseY())) index = kFirstRow + kRowStride * k + 2;
+        if (seller && seller->HitTest(input->GetMouseX(), input->GetMouseY()))
+            index = kFirstRow + kRowStride * k + 2;
     }
     if (index >= 0) PressControl(index);
     return true;
@@ -440,8 +449,10 @@ bool CUITradeSearch::OnMouseMove() {
     m_Hovered = -1;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
-        const bool icon = i >= kFirstRow && i < kFirstRow + kRows * kRowStride && (i - kFirstRow) % kRowStride == 0;
-        if (control && control->OnMouseHover() && icon) m_Hovered = GetScrollPosition() + (i - kFirstRow) / kRowStride;
+        const bool icon =
+            i >= kFirstRow && i < kFirstRow + kRows * kRowStride && (i - kFirstRow) % kRowStride == 0;
+        if (control && control->OnMouseHover() && icon)
+            m_Hovered = GetScrollPosition() + (i - kFirstRow) / kRowStride;
     }
     return CUIBase::IsMouseOver();
 }
