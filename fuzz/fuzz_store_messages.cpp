@@ -4,8 +4,9 @@
 // owner in a scene, bag items put up in the own shop, the other shop listed and a purchase waiting, with
 // the program's store wiring. Also the trade search's result (0x1D0D) and ticket replies (0x144A), with a
 // ticket request waiting; and the consignment market's list (0x1D19), register and cancel (0x1D1A, 0x1D1B),
-// storage item (0x1D1D) and money (0x1D1E) replies, with the register or the storage page shown (by the
-// first byte's high bit) and a take-all under way. The first byte picks the id; the rest is the body.
+// purchase (0x1D1C), storage item (0x1D1D) and money (0x1D1E) replies, with the register or the storage page
+// shown (by the first byte's high bit) and a take-all under way. The first byte picks the id; the rest is the
+// body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ namespace {
 constexpr uint32_t kPotion = 0x280002;
 constexpr uint32_t kMe = 77, kOwner = 88;
 constexpr uint16_t kIds[] = {0x1D01, 0x1D02, 0x1D03, 0x1D04, 0x1D05, 0x1D06, 0x1D07, 0x1D08, 0x1D09, 0x1D0A,
-                             0x1D0B, 0x1D0C, 0x1D0D, 0x144A, 0x1D19, 0x1D1A, 0x1D1B, 0x1D1D, 0x1D1E};
+                             0x1D0B, 0x1D0C, 0x1D0D, 0x144A, 0x1D19, 0x1D1A, 0x1D1B, 0x1D1D, 0x1D1E, 0x1D1C};
 constexpr uint32_t kTicket = 0x2B0001;
 
 std::string Le32(uint32_t v) {

@@ -90,6 +90,51 @@ void WritePlayerStoreLayouts(const std::string& folder) {
     WriteStoreLayout(folder, "UserTrade_2.ui", other);
 
     using C = ConsignmentGeometry;
+    auto editBox = [](int id, int x, int y, int w) {
+        fixtures::UiRecord box = Placed(fixtures::UiPictureRecord(x, y, w, 18, 0), x, y, w, 18);
+        box.type = fixtures::kUiEditBox;
+        box.id = id;
+        box.children = {fixtures::UiPictureRecord(0, 0, 4, 18, 0),
+                        fixtures::UiPictureRecord(4, 0, w - 8, 18, 0),
+                        fixtures::UiPictureRecord(w - 4, 0, 4, 18, 0)};
+        return box;
+    };
+    fixtures::UiLayout find;
+    find.width = C::kWidth + 40;
+    find.height = C::kHeight;
+    find.background.push_back(fixtures::UiPictureRecord(0, 0, C::kWidth + 40, C::kHeight, Ids::kTradePanel));
+    std::vector<fixtures::UiRecord>& f = find.controls;
+    f.push_back(Button(1, 0, 0, C::kWidth + 16, 20));
+    f.push_back(Button(2, C::kWidth + 20, 2, 16, 16));
+    f.push_back(Caption(3, 10, 24, "Register"));
+    f.push_back(Caption(4, 75, 24, "Storage"));
+    f.push_back(editBox(5, 10, 48, 150));
+    f.push_back(Button(6, 300, 48, 4, 4));  // the category tree's place
+    f.push_back(Button(7, 306, 48, 4, 4));  // the grade box's place
+    f.push_back(editBox(8, 170, 48, 100));
+    f.push_back(editBox(9, 10, 70, 40));
+    f.push_back(editBox(10, 60, 70, 40));
+    f.push_back(Caption(11, 110, 70, "Search"));
+    for (int k = 0; k < 8; ++k) {
+        const int y = C::SearchRowY(k), id = 12 + 6 * k;
+        f.push_back(Button(id, 10, y, 32, 32));
+        f.push_back(Text(id + 1, 50, y + 8, 90));
+        f.push_back(Text(id + 2, 145, y + 8, 30));
+        f.push_back(Text(id + 3, 180, y + 8, 80));
+        f.push_back(Text(id + 4, 265, y + 8, 80));
+        f.push_back(Text(id + 5, 350, y + 8, 60));
+    }
+    f.push_back(Placed(fixtures::UiScrollBarRecord(60, 420, 100, 272), 420, 100, 12, 272));
+    f.push_back(Caption(61, 10, 390, "Search"));
+    f.push_back(Button(62, 80, 390, 20, 20));
+    f.push_back(Button(63, 105, 390, 20, 20));
+    f.push_back(Button(64, 130, 390, 20, 20));
+    f.push_back(Text(65, 160, 392, 120));
+    f.push_back(Caption(66, 290, 390, "Buy"));
+    for (int h = 0; h < 5; ++h) f.push_back(Button(67 + h, 50 + 75 * h, 90, 70, 8));
+    f.push_back(Caption(72, 360, 390, "Coupon"));
+    WriteStoreLayout(folder, "Trade_Consignment_1.ui", find);
+
     fixtures::UiLayout reg;
     reg.width = C::kWidth;
     reg.height = C::kHeight;

@@ -24,8 +24,13 @@ void WritePlayerStoreLayouts(const std::string& folder);
 // tabs, the register slot, price box, fee, hours, register, nine rows of icon, name, value, price and time,
 // the scroll bar, cancel, four spares) and storage page (Trade_Consignment_3.ui, 79 controls: title, close,
 // two tabs, take all, 36 icons each with its time in rows of six, the money and withdraw).
+// The search page (Trade_Consignment_1.ui, 72 controls, 440 x 425): title, close, two tabs, the name box, the
+// places of the category tree and grade box (plain buttons here), the seller and level boxes, search, eight
+// rows of icon, name, value, seller, price and time, the scroll bar, search, previous, next and last page,
+// the page line, buy, five column headers, the coupon button.
 struct ConsignmentGeometry {
     static constexpr int kWidth = 400, kHeight = 425;
+    static int SearchRowY(int k) { return 100 + 34 * k; }
     static int RowY(int k) { return 110 + 32 * k; }
     static int EntryX(int k) { return 10 + 64 * (k % 6); }
     static int EntryY(int k) { return 50 + 50 * (k / 6); }

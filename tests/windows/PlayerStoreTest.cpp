@@ -3,9 +3,11 @@
 // dispatcher for the sends. Server bodies are written field by field.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,9 +24,11 @@
 #include "net/NetEntityLink.h"
 #include "shell/CompositionRoot.h"
 #include "shell/MsgBoxAnswerWiring.h"
+#include "support/ConsignPages.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/PlayerStoreLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
@@ -36,6 +40,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "windows/market/CConsignWebBrowser.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/npc/CUIMyClientStore.h"
@@ -216,9 +221,10 @@ protected:
     std::unique_ptr<testsupport::RecordingSound> sound;
     std::unique_ptr<testsupport::RecordingChat> chat;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323, 2324, 2325,  2326,   2327,   2328,
-                                2333, 2335, 2336, 2500, 2506, 2507, 2508, 2509,  2510,   2511,   2516,
-                                2517, 4001, 4011, 4503, 4504, 4507, 6118, 90001, 111002, 600024, 1905211};
+    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306,  2322,   2323,   2324,   2325, 2326, 2327,
+                                2328, 2333, 2335, 2336,  2500,   2506,   2507,   2508, 2509, 2510,
+                                2511, 2516, 2517, 2502,  2519,   2520,   3451,   4001, 4011, 4503,
+                                4504, 4507, 6118, 90001, 111002, 600024, 1905211};
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
     CPlayer me, owner;
@@ -744,6 +750,10 @@ protected:
         ASSERT_TRUE(windows->IsWindowOpen(CUIConsignmentSellMgr::kWindowId));
         reg = market->GetRegisterPage();
         storage = market->GetStoragePage();
+        search = market->GetSearchPage();
+        ASSERT_EQ(market->GetCurrentPage(), search) << "the market opens on its search page";
+        EXPECT_TRUE(TakeSent().empty());
+        market->ShowPage(CUIConsignmentRegisteItem::kWindowId);
         ASSERT_EQ(market->GetCurrentPage(), reg);
     }
     void TearDown() override {
@@ -766,6 +776,7 @@ protected:
     CUIConsignmentSellMgr* market = nullptr;
     CUIConsignmentRegisteItem* reg = nullptr;
     CUIConsignmentStorage* storage = nullptr;
+    CUIConsignmentSellSearch* search = nullptr;
 };
 
 TEST_F(ConsignmentTest, AnItemIsRegisteredWithItsPriceAndTheRegistrationsAreListed) {
@@ -937,6 +948,92 @@ TEST_F(ConsignmentTest, AFailureStopsTakingAllAndLeavingTheBrokerClosesTheMarket
     windows->ProcessCloseRequests();
     EXPECT_FALSE(windows->IsWindowOpen(CUIConsignmentSellMgr::kWindowId));
     EXPECT_EQ(storage->GetEntryCount(), 0) << "closing clears the page";
+}
+
+TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterItsQuestion) {
+    testsupport::ConsignRowFields sword, mine;
+    sword.seller = "Cid";
+    sword.sellerId = 4242;
+    sword.itemId = 951;
+    sword.itemType = kSword;
+    sword.price = 1000;
+    sword.minutes = 125;
+    mine = sword;
+    mine.sellerId = kMe;
+    mine.itemId = 952;
+    testsupport::LoopbackHttpServer server;
+    server.SetHandler([&](const testsupport::LoopbackHttpServer::Request&) {
+        testsupport::LoopbackHttpServer::Response response;
+        response.body = testsupport::ConsignListPage(
+            {testsupport::ConsignRowText(sword), testsupport::ConsignRowText(mine)}, 45, 2);
+        return response;
+    });
+    CConsignWebBrowser web;
+    web.Init(server.BaseUrl() + "/consignlist.asp");
+    const auto finishSearch = [&] {
+        for (int i = 0; i < 500 && search->IsSearchPending(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            market->Update(0.0f);
+        }
+        return !search->IsSearchPending();
+    };
+
+    market->ShowPage(CUIConsignmentSellSearch::kWindowId);
+    TakeSent();
+    search->SetFilterText(CUIConsignmentSellSearch::kNameEdit, "sword");
+    ClickPage(*search, CUIConsignmentSellSearch::kSearchButton);
+    ASSERT_TRUE(search->IsSearchPending());
+    ASSERT_TRUE(finishSearch());
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].Query(), "worldid=0&Page=1&name=sword");
+    EXPECT_EQ(search->CountRows(), 2);
+    EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kPageText), "1/2  (1~30/45)");
+    search->Draw();
+    EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 3), "Cid");
+    EXPECT_EQ(Text(*search, CUIConsignmentSellSearch::kFirstRow + 5), "2h 5m");
+
+    // One's own goods are refused; the others are bought after the question, with the listing's fields.
+    ClickPage(*search, CUIConsignmentSellSearch::kFirstRow + 6);
+    ClickPage(*search, CUIConsignmentSellSearch::kBuyButton);
+    EXPECT_EQ(LastLine(), "T2502");
+    EXPECT_FALSE(search->IsConfirmShown());
+    ClickPage(*search, CUIConsignmentSellSearch::kFirstRow);
+    ClickPage(*search, CUIConsignmentSellSearch::kBuyButton);
+    ASSERT_TRUE(search->IsConfirmShown());
+    EXPECT_TRUE(TakeSent().empty());
+    CUIChildDlg* question = search->GetConfirmDialog();
+    const CUIControlBase* ok = question->GetControl(0);
+    ASSERT_NE(ok, nullptr);
+    MoveMouse(ok->m_X + ok->m_Width / 2, ok->m_Y + ok->m_Height / 2);
+    market->OnMouseMove();
+    market->OnLButtonDown();
+    market->OnLButtonUp();
+    EXPECT_FALSE(search->IsConfirmShown());
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D1C);
+    EXPECT_EQ(sent[0].body, Le32(kSword) + Le32(951) + Le32(4242) + Le64(1000) + std::string(10, '\0'));
+
+    // The purchase: the item's name, the money, the listing gone, the page searched again.
+    FakeItemDisposer::Deliver(0x1D1C, B(0) + std::string(18, '\0') + Le64(0) + Le64(4000));
+    EXPECT_EQ(chat->lines.back(), "swordT4001");
+    EXPECT_EQ(chat->kinds.back(), 12);
+    EXPECT_EQ(me.GetStats()->m_Money, 4000u);
+    EXPECT_EQ(search->GetListing(0), nullptr);
+    ASSERT_TRUE(finishSearch());
+    EXPECT_EQ(server.Requests().size(), 2u);
+
+    // Paging: next goes past the total, previous stops at 1.
+    ClickPage(*search, CUIConsignmentSellSearch::kNextPage);
+    ASSERT_TRUE(finishSearch());
+    EXPECT_EQ(server.Requests().back().Query(), "worldid=0&Page=2&name=sword");
+    for (int i = 0; i < 2; ++i) {
+        ClickPage(*search, CUIConsignmentSellSearch::kPreviousPage);
+        ASSERT_TRUE(finishSearch());
+    }
+    EXPECT_EQ(search->GetPage(), 1);
+    FakeItemDisposer::Deliver(0x1D1C, B(94) + std::string(34, '\0'));
+    EXPECT_EQ(LastLine(), "T3451");
 }
 
 }  // namespace

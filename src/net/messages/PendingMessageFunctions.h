@@ -76,7 +76,6 @@
     X(Unflat_1C25) \
     X(Unflat_1D12) \
     \
-    X(Unflat_1D1C) \
     X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) \
     X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
     X(Unflat_1D28) X(Unflat_1D29) \

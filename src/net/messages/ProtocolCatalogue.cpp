@@ -512,7 +512,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x1D19, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0301), ZERAV_CAT_OWNED_READ(Unflat_1D19)},
     {0x1D1A, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011A), ZERAV_CAT_OWNED_READ(Unflat_1D1A)},
     {0x1D1B, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1D1B)},
-    {0x1D1C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_142E), ZERAV_CAT_READ(Unflat_1D1C)},
+    {0x1D1C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_142E), ZERAV_CAT_OWNED_READ(Unflat_1D1C)},
     {0x1D1D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1D1D)},
     {0x1D1E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0303), ZERAV_CAT_OWNED_READ(Unflat_1D1E)},
     {0x1D1F, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_RCRES_MAP_CONSIGN_SELL_MSG)},

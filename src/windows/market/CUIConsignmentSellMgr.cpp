@@ -7,6 +7,8 @@
 
 #include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/LoginState.h"
+#include "core/PerformanceTime.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityClass2.h"
@@ -16,12 +18,15 @@
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
 #include "item/ItemSlotHooks.h"
+#include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseCursor.h"
 #include "ui/CMouseHandler.h"
+#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlComboBox.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlScrollBar.h"
 #include "ui/CUIItemCountInput.h"
@@ -31,6 +36,7 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/market/CConsignWebBrowser.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -606,11 +612,416 @@ void CUIConsignmentStorage::Draw() {
     SetControlText(*this, kMoneyText, money);
 }
 
+// ---- the search and buy page ----
+
+CUIConsignmentSellSearch::CUIConsignmentSellSearch(CUIConsignmentSellMgr* market)
+    : CUIConsignmentPage(kWindowId, market, kListings) {
+    if (!LoadCountedLayout(*this, "Trade_Consignment_1.ui", kControlCount)) return;
+    if (auto* grade = dynamic_cast<CUIControlComboBox*>(GetControl(kGradeCombo))) {
+        grade->AddText(MarketText(3043).c_str(), 0);
+        grade->AddText((MarketText(3029) + "/" + MarketText(3030)).c_str(), 0);
+        grade->AddText(MarketText(3032).c_str(), 0);
+        grade->AddText(MarketText(3033).c_str(), 0);
+        grade->SetSelectedIndex(0);
+    }
+    const std::pair<int, int> limits[] = {
+        {kNameEdit, 24}, {kSellerEdit, 14}, {kLevelMinEdit, 3}, {kLevelMaxEdit, 3}};
+    for (const auto& [control, limit] : limits)
+        if (auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(control))) {
+            if (control == kLevelMinEdit || control == kLevelMaxEdit) edit->m_EditStyle = 2;
+            edit->CreateEditControl(2, edit->m_X, edit->m_Y, edit->m_Width, edit->m_Height, limit);
+        }
+    m_pConfirm =
+        std::make_unique<CUIChildDlg>(CUIItemCountInput::kDialogId, 0, 0, 0, 0, "  ", 0, true, true, false);
+    m_pConfirm->CenterHorizontally();
+}
+
+CUIConsignmentSellSearch::~CUIConsignmentSellSearch() = default;
+
+std::string CUIConsignmentSellSearch::EditText(int control) const {
+    auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(control));
+    const EditControlClass* input = edit ? edit->GetEditControl() : nullptr;
+    if (!input) return std::string();
+    char text[EditTextInputClass::kTextBytes] = {};
+    const int length = input->GetText(text);
+    return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+void CUIConsignmentSellSearch::SetFilterText(int control, const std::string& text) {
+    auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(control));
+    if (EditControlClass* input = edit ? edit->GetEditControl() : nullptr) input->SetText(text.c_str());
+}
+
+void CUIConsignmentSellSearch::ReportError(int32_t code) {
+    int32_t text = 0;
+    if (code >= 1 && code <= 5) text = 2499 + code;
+    if (code == 13) text = 2517;
+    if (code == 14) text = 2518;
+    if (code == 16) text = 3451;
+    if (text == 0) {
+        MarketLine("Consignment Sell : UnDefine error");
+        return;
+    }
+    MarketLine(MarketText(text));
+    if (code == 1) Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice23.wav");
+}
+
+void CUIConsignmentSellSearch::ClearRows() {
+    DeleteListings();
+    for (int k = 0; k < kRows; ++k)
+        for (int field = 1; field < kRowStride; ++field)
+            SetControlText(*this, kFirstRow + kRowStride * k + field, "");
+}
+
+int CUIConsignmentSellSearch::CountRows() const {
+    int count = 0;
+    for (const auto& listing : m_Listings) count += listing ? 1 : 0;
+    return count;
+}
+
+void CUIConsignmentSellSearch::ReadSearchControls() {
+    m_Name = EditText(kNameEdit);
+    m_Seller = EditText(kSellerEdit);
+    const std::string low = EditText(kLevelMinEdit), high = EditText(kLevelMaxEdit);
+    m_LevelMin = low.empty() ? -1 : static_cast<int32_t>(CUIItemCountInput::ParseCount(low));
+    m_LevelMax = high.empty() ? -1 : static_cast<int32_t>(CUIItemCountInput::ParseCount(high));
+    const auto* grade = dynamic_cast<const CUIControlComboBox*>(GetControl(kGradeCombo));
+    m_Grade = grade ? grade->GetSelectedIndex() : 0;
+}
+
+bool CUIConsignmentSellSearch::StartSearch() {
+    if (m_SearchPending) return false;
+    m_SearchPending = 1;
+    ReadSearchControls();
+    CConsignWebBrowser* web = m_pMarket ? m_pMarket->GetWebSearch() : nullptr;
+    if (!web) {
+        m_SearchPending = 0;
+        return false;
+    }
+    ConsignSearchQuery query;
+    query.worldId = g_LoginState.serverNumber;
+    query.page = m_Page;
+    query.name = m_Name;
+    query.seller = m_Seller;
+    query.levelMin = m_LevelMin;
+    query.levelMax = m_LevelMax;
+    query.grade = m_Grade;
+    query.sortType = m_SortType;
+    query.sortAscending =
+        m_SortType >= 1 && m_SortType <= 5 && m_SortFlags[static_cast<size_t>(m_SortType - 1)];
+    if (!web->RequestSearch(query)) {
+        m_SearchPending = 0;
+        ReportError(13);
+        return false;
+    }
+    m_PageWait = 1;
+    m_RequestTime = GetPerformanceTime();
+    return true;
+}
+
+void CUIConsignmentSellSearch::FillSearchResults(const CConsignWebBrowser& web) {
+    ClearRows();
+    m_Selected = -1;
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    int index = 0;
+    for (const ConsignSearchRow& row : web.GetRows()) {
+        if (index >= kListings) break;
+        GR_Item record = GR_Item::Empty();
+        record.type = row.itemType;
+        record.id = row.itemId;
+        for (size_t k = 0; k < row.optionIds.size(); ++k) {
+            record.options[k].id = row.optionIds[k];
+            record.options[k].value = static_cast<int16_t>(row.optionValues[k]);
+        }
+        record.stack = static_cast<uint8_t>(row.stack);
+        record.level = row.attribute11;
+        record.rank = static_cast<uint8_t>(row.attribute5);
+        record.ability1 = row.attribute6;
+        record.ability2 = row.attribute7;
+        record.ability3 = row.attribute8;
+        auto listing = std::make_unique<CUIConsignmentSellSearchedItem>();
+        if (catalogue) listing->item.reset(catalogue->CreateItemFromGR(record));
+        listing->price = row.price;
+        listing->sellerId = static_cast<uint32_t>(row.sellerId);
+        listing->seller = row.sellerName;
+        listing->minutes = row.minutes < 0 ? 0 : row.minutes;
+        SetListing(index++, std::move(listing));
+    }
+    if (index > 0) {
+        m_TotalPages = web.GetTotalPages();
+        m_TotalCount = web.GetTotalCount();
+    }
+}
+
+bool CUIConsignmentSellSearch::CheckMoney() {
+    const CUIConsignmentSellSearchedItem* listing = GetListing(m_Selected);
+    if (!listing) {
+        ReportError(13);
+        return false;
+    }
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
+    if (!stats) return false;
+    if (listing->price > static_cast<int64_t>(stats->m_Money)) {
+        ReportError(1);
+        return false;
+    }
+    return true;
+}
+
+bool CUIConsignmentSellSearch::TryBuyItem() {
+    if (!CheckMoney()) return false;
+    const CUIConsignmentSellSearchedItem* listing = GetListing(m_Selected);
+    if (!listing || !listing->item) {
+        MarketLine(MarketText(2503));
+        return false;
+    }
+    uint8_t body[30] = {};
+    auto put = [&body](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) body[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    const auto price = static_cast<uint64_t>(listing->price);
+    put(0, listing->item->GetID().m_Type);
+    put(4, listing->item->GetID().m_ID);
+    put(8, listing->sellerId);
+    put(12, static_cast<uint32_t>(price));
+    put(16, static_cast<uint32_t>(price >> 32));
+    return SendItemMessage(kBuyMessage, body, sizeof body) == 0;
+}
+
+void CUIConsignmentSellSearch::OnBuyOk(const std::vector<uint8_t>& reply) {
+    if (reply.size() < kBuyReplySize) return;
+    ByteReader r(reply.data(), reply.size());
+    r.Seek(13);
+    const uint32_t coupon = r.U32();
+    r.Seek(19);
+    const uint64_t discountLow = r.U32(), discountHigh = r.U32();
+    const uint64_t moneyLow = r.U32(), moneyHigh = r.U32();
+    if (coupon != 0) {
+        HalixItemSlotManager* slots = MarketSlots();
+        if (HalixItem* item = slots ? slots->FindItemByID(coupon) : nullptr)
+            slots->DeleteSlotItem(item, __LINE__, __FILE__, "consign use discount item");
+        const auto discount = static_cast<int64_t>((discountHigh << 32) | discountLow);
+        if (discount <= 0) {
+            MarketLine(MarketText(190003));
+        } else {
+            std::string amount;
+            FontClass::FormatMoney(amount, discount);
+            MarketLine(MarketText(190002) + "(Discount price: " + amount + MarketText(205) + ")");
+        }
+    }
+    if (const CUIConsignmentSellSearchedItem* listing = GetListing(m_Selected)) {
+        if (listing->item) {
+            Services().Chat().AddSystemMessage((listing->item->GetItemName() + MarketText(4001)).c_str(), 12);
+            NetEntityLink::Get().SetMoney(static_cast<uint32_t>(moneyLow), static_cast<uint32_t>(moneyHigh));
+        }
+        SetListing(m_Selected, nullptr);
+        m_Selected = -1;
+    }
+    StartSearch();
+}
+
+void CUIConsignmentSellSearch::OnBuyFailed(int32_t code) {
+    ReportError(code == 94 ? 16 : 4);
+    StartSearch();
+}
+
+void CUIConsignmentSellSearch::HideConfirm() {
+    if (m_pConfirm) m_pConfirm->Hide();
+    m_ConfirmShown = 0;
+}
+
+void CUIConsignmentSellSearch::Show() {
+    CUIBase::Show();
+}
+
+void CUIConsignmentSellSearch::Hide() {
+    CUIBase::Hide();
+    SetControlText(*this, kPageText, "");
+    ClearRows();
+    m_Selected = -1;
+    m_SearchPending = 0;
+    m_PageWait = 0;
+    if (m_ConfirmShown) HideConfirm();
+}
+
+void CUIConsignmentSellSearch::Update(float elapsedSeconds) {
+    if (m_pMarket && !m_pMarket->IsNpcInRange()) {
+        m_pMarket->RequestCloseMarket();
+        return;
+    }
+    if (m_pConfirm && m_ConfirmShown) m_pConfirm->Update(elapsedSeconds);
+    CConsignWebBrowser* web = m_pMarket ? m_pMarket->GetWebSearch() : nullptr;
+    if (!m_PageWait || !web) return;
+    if (web->GetReadyState() != CWebBrowser::kReadyComplete) {
+        if (GetPerformanceTime() - m_RequestTime <= kSearchTimeout) return;
+        m_SortType = -1;
+        m_SortFlags.fill(0);
+        m_SearchPending = 0;
+        m_PageWait = 0;
+        ReportError(14);
+        return;
+    }
+    web->LoadResults();
+    FillSearchResults(*web);
+    if (!web->GetRows().empty()) {
+        char line[96];
+        const int64_t last = std::min<int64_t>(m_TotalCount, static_cast<int64_t>(m_Page) * kListings);
+        std::snprintf(line, sizeof line, "%d/%d  (%lld~%lld/%d)", m_Page, m_TotalPages,
+                      static_cast<long long>(m_Page) * kListings - (kListings - 1),
+                      static_cast<long long>(last), m_TotalCount);
+        SetControlText(*this, kPageText, line);
+        m_SortType = -1;
+    } else {
+        m_SortType = -1;
+        m_SortFlags.fill(0);
+        ReportError(5);
+    }
+    if (auto* bar = dynamic_cast<CUIControlScrollBar*>(GetControl(kScrollBar)))
+        bar->SetRange(0, CountRows(), kRows, 0);
+    m_SearchPending = 0;
+    m_PageWait = 0;
+}
+
+void CUIConsignmentSellSearch::PressControl(int index) {
+    const auto* bar = dynamic_cast<const CUIControlScrollBar*>(GetControl(kScrollBar));
+    if (index >= kFirstRow && index < kFirstRow + kRows * kRowStride) {
+        m_Selected = (bar ? bar->m_Position : 0) + (index - kFirstRow) / kRowStride;
+    } else {
+        MarketClick();
+    }
+    if (index == kClose) {
+        if (m_pMarket) m_pMarket->RequestCloseMarket();
+    } else if (index == kRegisterTab || index == kStorageTab) {
+        if (m_pMarket)
+            m_pMarket->ShowPage(index == kRegisterTab ? CUIConsignmentRegisteItem::kWindowId
+                                                      : CUIConsignmentStorage::kWindowId);
+        return;
+    } else if (index == kSearchButton || index == kSearchButton2) {
+        m_Page = 1;
+        StartSearch();
+    } else if (index == kPreviousPage) {
+        m_Page = m_Page > 1 ? m_Page - 1 : 1;
+        StartSearch();
+    } else if (index == kNextPage) {
+        if (m_Page < INT32_MAX) ++m_Page;
+        StartSearch();
+    } else if (index == kLastPage) {
+        m_Page = m_TotalPages > 0 ? m_TotalPages : 1;
+        StartSearch();
+    } else if (index == kBuyButton) {
+        const CUIConsignmentSellSearchedItem* listing =
+            m_Selected < CountRows() ? GetListing(m_Selected) : nullptr;
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (listing && player && listing->sellerId == player->GetID().m_ID) {
+            MarketLine(MarketText(2502));
+        } else if (listing && CheckMoney() && !m_ConfirmShown && m_pConfirm) {
+            m_pConfirm->ClearLines();
+            m_pConfirm->SetMessage(
+                ((listing->item ? listing->item->GetItemName() : std::string()) + MarketText(2519)).c_str(),
+                13);
+            m_pConfirm->SetMessage(MarketText(2520).c_str(), 13);
+            m_pConfirm->SetResult(CUIChildDlg::kNoAnswer);
+            m_pConfirm->Show();
+            m_pConfirm->CenterHorizontally();
+            m_ConfirmShown = 1;
+        }
+    } else if (index >= kFirstSort && index < kFirstSort + 5) {
+        m_SortType = index - kFirstSort + 1;
+        for (int c = 0; c < 5; ++c)
+            m_SortFlags[static_cast<size_t>(c)] =
+                c == m_SortType - 1 ? !m_SortFlags[static_cast<size_t>(c)] : 0;
+        StartSearch();
+    }
+    if (m_Selected >= CountRows() || !GetListing(m_Selected)) m_Selected = -1;
+}
+
+bool CUIConsignmentSellSearch::OnLButtonUp() {
+    if (m_ConfirmShown && m_pConfirm) {
+        if (!m_pConfirm->OnLButtonUp()) return false;
+        const int32_t result = m_pConfirm->GetResult();
+        if (result == CUIChildDlg::kOk) {
+            MarketClick();
+            HideConfirm();
+            TryBuyItem();
+        } else if (result == CUIChildDlg::kCancel) {
+            MarketClick();
+            HideConfirm();
+        }
+        return true;
+    }
+    const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    if (index < 0) return false;
+    PressControl(index);
+    return true;
+}
+
+bool CUIConsignmentSellSearch::OnLButtonDown() {
+    if (m_ConfirmShown && m_pConfirm) return m_pConfirm->OnLButtonDown();
+    const int index = FirstControlTaking(&CUIControlBase::OnLButtonDown);
+    GrabOrHover(index);
+    return index >= 0;
+}
+
+bool CUIConsignmentSellSearch::OnMouseMove() {
+    if (m_ConfirmShown && m_pConfirm) return m_pConfirm->OnMouseMove();
+    return CUIConsignmentPage::OnMouseMove();
+}
+
+bool CUIConsignmentSellSearch::OnMouseWheel(int delta) {
+    CUIControlBase* bar = GetControl(kScrollBar);
+    return bar && bar->OnMouseWheel(delta);
+}
+
+void CUIConsignmentSellSearch::OnEditReturn(int32_t controlId) {
+    const CUIControlBase* name = GetControl(kNameEdit);
+    const CUIControlBase* seller = GetControl(kSellerEdit);
+    if ((name && controlId == name->m_Id) || (seller && controlId == seller->m_Id)) {
+        m_Page = 1;
+        StartSearch();
+    }
+}
+
+void CUIConsignmentSellSearch::Draw() {
+    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
+    for (int i = 0; i < GetControlCount(); ++i)
+        if ((i <= kSearchButton || i >= kScrollBar) && i != kCouponButton) DrawControl(GetControl(i));
+    const auto* bar = dynamic_cast<const CUIControlScrollBar*>(GetControl(kScrollBar));
+    const int first = bar ? bar->m_Position : 0;
+    for (int k = 0; k < kRows; ++k) {
+        const CUIConsignmentSellSearchedItem* listing = GetListing(first + k);
+        const CItemScript* script =
+            listing && listing->item ? listing->item->GetItemScript(__LINE__, __FILE__) : nullptr;
+        if (!script) break;
+        const int base = kFirstRow + kRowStride * k;
+        DrawItemIcon(listing->item.get(), base);
+        std::string price;
+        FontClass::FormatMoney(price, listing->price);
+        char time[32];
+        if (listing->minutes > 0)
+            std::snprintf(time, sizeof time, "%dh %dm", listing->minutes / 60, listing->minutes % 60);
+        else
+            std::snprintf(time, sizeof time, "overtime");
+        const std::string texts[] = {script->m_Name,
+                                     std::to_string(listing->item->GetAttribute(kMarketAttrRowValue)),
+                                     listing->seller, price, time};
+        for (int field = 1; field < kRowStride; ++field) {
+            SetControlText(*this, base + field, texts[field - 1]);
+            DrawControl(GetControl(base + field));
+        }
+    }
+    if (m_Selected - first >= 0 && m_Selected - first < kRows)
+        if (CUIControlBase* button = GetControl(kFirstRow + kRowStride * (m_Selected - first)))
+            if (CUIControlBase* mark = button->GetChild(1)) mark->Draw();
+    if (m_ConfirmShown && m_pConfirm) m_pConfirm->Draw();
+}
+
 // ---- the market window ----
 
 CUIConsignmentSellMgr::CUIConsignmentSellMgr(CUIWindowMgr* windows)
     : CUIBase(kWindowId), m_pWindows(windows) {
     g_pConsignmentMarket = this;
+    m_pSearch = std::make_unique<CUIConsignmentSellSearch>(this);
     m_pRegister = std::make_unique<CUIConsignmentRegisteItem>(this);
     m_pStorage = std::make_unique<CUIConsignmentStorage>(this);
 }
@@ -634,6 +1045,10 @@ bool CUIConsignmentSellMgr::IsNpcInRange() const {
     return std::sqrt(dx * dx + dy * dy + dz * dz) <= kNpcRange;
 }
 
+CConsignWebBrowser* CUIConsignmentSellMgr::GetWebSearch() const {
+    return CConsignWebBrowser::GetInstance();
+}
+
 void CUIConsignmentSellMgr::RequestCloseMarket() {
     if (m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
 }
@@ -644,9 +1059,10 @@ bool CUIConsignmentSellMgr::SendListRequest(int kind) {
 }
 
 void CUIConsignmentSellMgr::ShowPage(int32_t id) {
-    CUIBase* page = id == CUIConsignmentRegisteItem::kWindowId ? static_cast<CUIBase*>(m_pRegister.get())
-                    : id == CUIConsignmentStorage::kWindowId   ? static_cast<CUIBase*>(m_pStorage.get())
-                                                               : nullptr;
+    CUIBase* page = id == kSearchPageId                          ? static_cast<CUIBase*>(m_pSearch.get())
+                    : id == CUIConsignmentRegisteItem::kWindowId ? static_cast<CUIBase*>(m_pRegister.get())
+                    : id == CUIConsignmentStorage::kWindowId     ? static_cast<CUIBase*>(m_pStorage.get())
+                                                                 : nullptr;
     if (!page || page == m_pCurrent) return;
     if (m_pCurrent) m_pCurrent->Hide();
     m_pCurrent = page;
@@ -703,9 +1119,8 @@ void CUIConsignmentSellMgr::OnListResult(const std::vector<uint8_t>& body) {
 void CUIConsignmentSellMgr::Show() {
     CUIBase::Show();
     Services().Sound().PlayInterfaceSound("openwindow.wav");
-    // The search page is not built: the market opens on its register page.
     m_pCurrent = nullptr;
-    ShowPage(CUIConsignmentRegisteItem::kWindowId);
+    ShowPage(kSearchPageId);
 }
 
 void CUIConsignmentSellMgr::Hide() {
@@ -795,6 +1210,19 @@ int Unflat_1D1B(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_1D1C(CPacketReader* reader) {
+    const std::vector<uint8_t> body =
+        ReadItemReplyBody(reader, CUIConsignmentSellSearch::kBuyReplySize, "consignment purchase");
+    CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
+    CUIConsignmentSellSearch* page = market ? market->GetSearchPage() : nullptr;
+    if (body.empty() || !page) return 0;
+    if (body[0] == 0)
+        page->OnBuyOk(body);
+    else
+        page->OnBuyFailed(body[0]);
+    return 0;
+}
+
 int Unflat_1D1E(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 1, "consignment money");
     CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
@@ -811,6 +1239,7 @@ int RegisterConsignmentMessages() {
         {0x1D19, nullptr, nullptr, "Unflat_1D19", Unflat_1D19},
         {0x1D1A, nullptr, nullptr, "Unflat_1D1A", Unflat_1D1A},
         {0x1D1B, nullptr, nullptr, "Unflat_1D1B", Unflat_1D1B},
+        {0x1D1C, nullptr, nullptr, "Unflat_1D1C", Unflat_1D1C},
         {0x1D1E, nullptr, nullptr, "Unflat_1D1E", Unflat_1D1E},
     };
     return RegisterMessageFunctions(kFunctions);

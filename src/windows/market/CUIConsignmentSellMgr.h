@@ -13,9 +13,11 @@
 #include "net/CPacketWriter.h"
 #include "ui/CUIBase.h"
 
+class CUIChildDlg;
 class CUIWindowMgr;
 class HalixItem;
 class CUIConsignmentSellMgr;
+class CConsignWebBrowser;
 
 // One entry of a market list: the item (owned), seller, price and minutes left.
 struct CUIConsignmentSellSearchedItem {
@@ -146,6 +148,80 @@ private:
     uint8_t m_TakeNext = 0;
 };
 
+// The search and buy page: filters, a web search of the market's list page (30 results a page), sorting by
+// column, and buying the chosen result after a confirmation (0x1D1C).
+class CUIConsignmentSellSearch : public CUIConsignmentPage {
+public:
+    static constexpr int32_t kWindowId = 117;
+    static constexpr int kControlCount = 72;
+    static constexpr int kTitleBar = 0, kClose = 1, kRegisterTab = 2, kStorageTab = 3, kNameEdit = 4,
+                         kKindTree = 5, kGradeCombo = 6, kSellerEdit = 7, kLevelMinEdit = 8,
+                         kLevelMaxEdit = 9, kSearchButton = 10, kFirstRow = 11, kRowStride = 6,
+                         kScrollBar = 59, kSearchButton2 = 60, kPreviousPage = 61, kNextPage = 62,
+                         kLastPage = 63, kPageText = 64, kBuyButton = 65, kFirstSort = 66, kCouponButton = 71;
+    static constexpr int kRows = 8;
+    static constexpr int kListings = 30;
+    static constexpr double kSearchTimeout = 4.0;
+    static constexpr uint16_t kBuyMessage = 0x1D1C;
+    static constexpr size_t kBuyReplySize = 35;
+
+    explicit CUIConsignmentSellSearch(CUIConsignmentSellMgr* market);
+    ~CUIConsignmentSellSearch() override;
+
+    void ReadSearchControls();
+    bool StartSearch();
+    // Fills the listings from the web search's rows (at most 30).
+    void FillSearchResults(const CConsignWebBrowser& web);
+    bool CheckMoney();
+    bool TryBuyItem();
+    void OnBuyOk(const std::vector<uint8_t>& reply);
+    void OnBuyFailed(int32_t code);
+    static void ReportError(int32_t code);
+    void ClearRows();
+    int CountRows() const;
+    void SetFilterText(int control, const std::string& text);
+
+    int32_t GetPage() const { return m_Page; }
+    int32_t GetTotalPages() const { return m_TotalPages; }
+    int32_t GetSelection() const { return m_Selected; }
+    int32_t GetSortType() const { return m_SortType; }
+    bool IsSearchPending() const { return m_SearchPending != 0; }
+    CUIChildDlg* GetConfirmDialog() const { return m_pConfirm.get(); }
+    bool IsConfirmShown() const { return m_ConfirmShown != 0; }
+
+    void Show() override;
+    void Hide() override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    bool OnMouseWheel(int delta) override;
+    void OnEditReturn(int32_t controlId) override;
+
+private:
+    std::string EditText(int control) const;
+    void PressControl(int index);
+    void HideConfirm();
+
+    std::unique_ptr<CUIChildDlg> m_pConfirm;
+    uint8_t m_ConfirmShown = 0;
+    uint8_t m_SearchPending = 0;
+    uint8_t m_PageWait = 0;
+    double m_RequestTime = 0.0;
+    int32_t m_Page = 1;
+    int32_t m_TotalPages = 1;
+    int32_t m_TotalCount = 0;
+    std::string m_Name;
+    std::string m_Seller;
+    int32_t m_LevelMin = -1;
+    int32_t m_LevelMax = -1;
+    int32_t m_Grade = 0;
+    int32_t m_SortType = -1;
+    std::array<uint8_t, 5> m_SortFlags{};
+    int32_t m_Selected = -1;
+};
+
 class CUIConsignmentSellMgr : public CUIBase {
 public:
     static constexpr int32_t kWindowId = 41;
@@ -168,6 +244,9 @@ public:
     CUIBase* GetCurrentPage() const { return m_pCurrent; }
     CUIConsignmentRegisteItem* GetRegisterPage() const { return m_pRegister.get(); }
     CUIConsignmentStorage* GetStoragePage() const { return m_pStorage.get(); }
+    CUIConsignmentSellSearch* GetSearchPage() const { return m_pSearch.get(); }
+    // The process's web search (null without one); a test or the client manager may set another.
+    CConsignWebBrowser* GetWebSearch() const;
     void RequestConsignList();
     // Sends the 1-byte list request of that kind.
     static bool SendListRequest(int kind);
@@ -190,6 +269,7 @@ public:
 private:
     CUIWindowMgr* m_pWindows;
     HalixID2 m_Npc;
+    std::unique_ptr<CUIConsignmentSellSearch> m_pSearch;
     std::unique_ptr<CUIConsignmentRegisteItem> m_pRegister;
     std::unique_ptr<CUIConsignmentStorage> m_pStorage;
     CUIBase* m_pCurrent = nullptr;
@@ -198,5 +278,6 @@ private:
 int Unflat_1D19(CPacketReader* reader);
 int Unflat_1D1A(CPacketReader* reader);
 int Unflat_1D1B(CPacketReader* reader);
+int Unflat_1D1C(CPacketReader* reader);
 int Unflat_1D1E(CPacketReader* reader);
 int RegisterConsignmentMessages();
