@@ -1,7 +1,8 @@
 #pragma once
 // The consignment market (window 41): no layout of its own, it shows one of its pages at a time and routes
-// the market's server replies to them. Built here: the register page (118: put an item up for sale, the
-// player's registrations, cancelling one) and the storage page (119: items and money waiting to be taken).
+// the market's server replies to them: the search page (117: the web search's results, buying one), the
+// register page (118: put an item up for sale, the player's registrations, cancelling one) and the storage
+// page (119: items and money waiting to be taken).
 // The list reply 0x1D19 fills the page that asked for it; the read functions of 0x1D19-0x1D1E live here.
 #include <array>
 #include <cstdint>
