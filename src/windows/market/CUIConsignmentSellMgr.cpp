@@ -1161,6 +1161,14 @@ bool CUIConsignmentSellMgr::OnMouseWheel(int delta) {
     return m_pCurrent && m_pCurrent->OnMouseWheel(delta);
 }
 
+void CUIConsignmentSellMgr::OnEditReturn(int32_t controlId) {
+    if (m_pCurrent) m_pCurrent->OnEditReturn(controlId);
+}
+
+int32_t CUIConsignmentSellMgr::FindEditControlId(HWND window) {
+    return m_pCurrent ? m_pCurrent->FindEditControlId(window) : -1;
+}
+
 bool CUIConsignmentSellMgr::IsMouseOver() {
     return m_pCurrent && m_pCurrent->IsMouseOver();
 }

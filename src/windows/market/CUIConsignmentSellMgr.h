@@ -264,6 +264,8 @@ public:
     bool OnLButtonDblClk() override;
     bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
+    void OnEditReturn(int32_t controlId) override;
+    int32_t FindEditControlId(HWND window) override;
     bool IsMouseOver() override;
     void SetRect(int x, int y, int width, int height) override;
 
