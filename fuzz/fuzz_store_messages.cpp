@@ -220,7 +220,9 @@ std::vector<std::string> StoreSeeds() {
              std::string(1, '\0') + testsupport::GrItemBuilder(kPotion, 702).Inven(1).Slot(12).Bytes()),
         seed(17 + 128, std::string(1, '\x0C') + testsupport::GrItemBuilder(kPotion, 702).Bytes()),
         seed(18 + 128, std::string(1, '\0')),
-        seed(18 + 128, std::string(1, '\x02'))};
+        seed(18 + 128, std::string(1, '\x02')),
+        seed(19, std::string(19, '\0') + Le32(5) + Le32(0) + Le32(4000) + Le32(0)),
+        seed(19, std::string(1, '\x5E') + std::string(34, '\0'))};
 }
 
 }  // namespace
