@@ -29,6 +29,7 @@
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NpcShopLayouts.h"
 #include "support/PlayerStoreLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/ScopedFeatures.h"
@@ -36,6 +37,7 @@
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlTextBox.h"
+#include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
@@ -221,10 +223,10 @@ protected:
     std::unique_ptr<testsupport::RecordingSound> sound;
     std::unique_ptr<testsupport::RecordingChat> chat;
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306,  2322,   2323,   2324,   2325, 2326, 2327,
-                                2328, 2333, 2335, 2336,  2500,   2506,   2507,   2508, 2509, 2510,
-                                2511, 2516, 2517, 2502,  2519,   2520,   3451,   4001, 4011, 4503,
-                                4504, 4507, 6118, 90001, 111002, 600024, 1905211};
+    itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323,  2324,   2325,   2326,   2327,
+                                2328, 2333, 2335, 2336, 2500, 2506,  2507,   2508,   2509,   2510,
+                                2511, 2516, 2517, 2501, 2502, 2503,  2519,   2520,   3451,   4001,
+                                4011, 4503, 4504, 4507, 6118, 90001, 111002, 600024, 1905211};
     HalixItemSlotManager slots;
     SceneNetEntityLink sceneLink;
     CPlayer me, owner;
@@ -775,8 +777,30 @@ protected:
     CPlayer broker;
     CUIConsignmentSellMgr* market = nullptr;
     CUIConsignmentRegisteItem* reg = nullptr;
+    // The list service serving a saved page of these results; the web search on it.
+    void ServeResults(const std::vector<testsupport::ConsignRowFields>& rows, int32_t total, int32_t pages) {
+        std::vector<std::string> cells;
+        for (const auto& row : rows) cells.push_back(testsupport::ConsignRowText(row));
+        server.SetHandler([cells, total, pages](const testsupport::LoopbackHttpServer::Request&) {
+            testsupport::LoopbackHttpServer::Response response;
+            response.body = testsupport::ConsignListPage(cells, total, pages);
+            return response;
+        });
+        web.Init(server.BaseUrl() + "/consignlist.asp");
+    }
+    // Frames until the search page's search has ended.
+    bool FinishSearch() {
+        for (int i = 0; i < 500 && search->IsSearchPending(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            market->Update(0.0f);
+        }
+        return !search->IsSearchPending();
+    }
+
     CUIConsignmentStorage* storage = nullptr;
     CUIConsignmentSellSearch* search = nullptr;
+    testsupport::LoopbackHttpServer server;
+    CConsignWebBrowser web;
 };
 
 TEST_F(ConsignmentTest, AnItemIsRegisteredWithItsPriceAndTheRegistrationsAreListed) {
@@ -961,29 +985,14 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     mine = sword;
     mine.sellerId = kMe;
     mine.itemId = 952;
-    testsupport::LoopbackHttpServer server;
-    server.SetHandler([&](const testsupport::LoopbackHttpServer::Request&) {
-        testsupport::LoopbackHttpServer::Response response;
-        response.body = testsupport::ConsignListPage(
-            {testsupport::ConsignRowText(sword), testsupport::ConsignRowText(mine)}, 45, 2);
-        return response;
-    });
-    CConsignWebBrowser web;
-    web.Init(server.BaseUrl() + "/consignlist.asp");
-    const auto finishSearch = [&] {
-        for (int i = 0; i < 500 && search->IsSearchPending(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            market->Update(0.0f);
-        }
-        return !search->IsSearchPending();
-    };
+    ServeResults({sword, mine}, 45, 2);
 
     market->ShowPage(CUIConsignmentSellSearch::kWindowId);
     TakeSent();
     search->SetFilterText(CUIConsignmentSellSearch::kNameEdit, "sword");
     ClickPage(*search, CUIConsignmentSellSearch::kSearchButton);
     ASSERT_TRUE(search->IsSearchPending());
-    ASSERT_TRUE(finishSearch());
+    ASSERT_TRUE(FinishSearch());
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].Query(), "worldid=0&Page=1&name=sword");
     EXPECT_EQ(search->CountRows(), 2);
@@ -1020,20 +1029,95 @@ TEST_F(ConsignmentTest, TheSearchPageFindsGoodsOnTheListServiceAndBuysOneAfterIt
     EXPECT_EQ(chat->kinds.back(), 12);
     EXPECT_EQ(me.GetStats()->m_Money, 4000u);
     EXPECT_EQ(search->GetListing(0), nullptr);
-    ASSERT_TRUE(finishSearch());
+    ASSERT_TRUE(FinishSearch());
     EXPECT_EQ(server.Requests().size(), 2u);
 
     // Paging: next goes past the total, previous stops at 1.
     ClickPage(*search, CUIConsignmentSellSearch::kNextPage);
-    ASSERT_TRUE(finishSearch());
+    ASSERT_TRUE(FinishSearch());
     EXPECT_EQ(server.Requests().back().Query(), "worldid=0&Page=2&name=sword");
     for (int i = 0; i < 2; ++i) {
         ClickPage(*search, CUIConsignmentSellSearch::kPreviousPage);
-        ASSERT_TRUE(finishSearch());
+        ASSERT_TRUE(FinishSearch());
     }
     EXPECT_EQ(search->GetPage(), 1);
     FakeItemDisposer::Deliver(0x1D1C, B(94) + std::string(34, '\0'));
     EXPECT_EQ(LastLine(), "T3451");
+}
+
+TEST_F(ConsignmentTest, ACouponGoesWithThePurchaseAndIsFreedWhenTheReplyDoesNotUseIt) {
+    testsupport::ScopedFeatures couponButton{{175, 1}};
+    env.dir.Write("bitmaps/interface4/UI/Discount.ui",
+                  fixtures::WriteUiLayout(testsupport::DiscountLayout()));
+    constexpr uint32_t kCoupon = 0x2C0001;
+    kit.AddScript(kCoupon, 36, {{10, 5}}, "coupon");
+    testsupport::ConsignRowFields sword;
+    sword.sellerId = 4242;
+    sword.itemId = 951;
+    sword.itemType = kSword;
+    sword.price = 1000;
+    ServeResults({sword}, 1, 1);
+    market->ShowPage(CUIConsignmentSellSearch::kWindowId);
+    ClickPage(*search, CUIConsignmentSellSearch::kSearchButton);
+    ASSERT_TRUE(FinishSearch());
+    TakeSent();
+
+    ClickPage(*search, CUIConsignmentSellSearch::kFirstRow);
+    ClickPage(*search, CUIConsignmentSellSearch::kCouponButton);
+    CUIDisCount* box = search->GetDiscountDialog();
+    ASSERT_NE(box, nullptr);
+    const auto dropOnBox = [&](HalixItem* item, int control) {
+        const CUIControlBase* c = box->GetControl(control);
+        env.mouse.SetHeldItem(item);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        market->OnMouseMove();
+        market->OnLButtonDown();
+        market->OnLButtonUp();
+        env.mouse.ResetHeld();
+    };
+    HalixItem* potion = kit.Put(slots, kPotion, 61, 1, 5);
+    dropOnBox(potion, CUIDisCount::kCouponSlot);
+    EXPECT_EQ(LastLine(), "T2501");
+    EXPECT_FALSE(potion->IsInUse());
+    HalixItem* coupon = kit.Put(slots, kCoupon, 62, 1, 6);
+    dropOnBox(coupon, CUIDisCount::kCouponSlot);
+    EXPECT_TRUE(coupon->IsInUse());
+    EXPECT_EQ(search->GetCoupon(), coupon->GetID());
+
+    dropOnBox(nullptr, CUIDisCount::kConfirm);
+    EXPECT_EQ(search->GetDiscountDialog(), nullptr);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D1C);
+    EXPECT_EQ(sent[0].body,
+              Le32(kSword) + Le32(951) + Le32(4242) + Le64(1000) + Le32(kCoupon) + Le32(62) + B(1) + B(6));
+    EXPECT_TRUE(coupon->IsInUse()) << "attached to the purchase";
+    // The purchase went through without the coupon: it is free again, and kept.
+    FakeItemDisposer::Deliver(0x1D1C, B(0) + std::string(18, '\0') + Le64(0) + Le64(4000));
+    EXPECT_FALSE(coupon->IsInUse());
+    EXPECT_EQ(slots.FindItemByID(62), coupon);
+    ASSERT_TRUE(FinishSearch());
+
+    // A failed purchase frees its coupon as well; one the reply names is used up.
+    ClickPage(*search, CUIConsignmentSellSearch::kFirstRow);
+    ClickPage(*search, CUIConsignmentSellSearch::kCouponButton);
+    box = search->GetDiscountDialog();
+    ASSERT_NE(box, nullptr);
+    dropOnBox(coupon, CUIDisCount::kCouponSlot);
+    dropOnBox(nullptr, CUIDisCount::kConfirm);
+    FakeItemDisposer::Deliver(0x1D1C, B(3) + std::string(34, '\0'));
+    EXPECT_EQ(LastLine(), "T2503");
+    EXPECT_FALSE(coupon->IsInUse());
+    ASSERT_TRUE(FinishSearch());
+    ClickPage(*search, CUIConsignmentSellSearch::kFirstRow);
+    ClickPage(*search, CUIConsignmentSellSearch::kCouponButton);
+    box = search->GetDiscountDialog();
+    ASSERT_NE(box, nullptr);
+    dropOnBox(coupon, CUIDisCount::kCouponSlot);
+    dropOnBox(nullptr, CUIDisCount::kConfirm);
+    FakeItemDisposer::Deliver(
+        0x1D1C, B(0) + std::string(12, '\0') + Le32(62) + std::string(2, '\0') + Le64(900) + Le64(3100));
+    EXPECT_EQ(slots.FindItemByID(62), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/LoginState.h"
 #include "core/PerformanceTime.h"
@@ -29,6 +30,7 @@
 #include "ui/CUIControlComboBox.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlScrollBar.h"
+#include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
@@ -636,7 +638,9 @@ CUIConsignmentSellSearch::CUIConsignmentSellSearch(CUIConsignmentSellMgr* market
     m_pConfirm->CenterHorizontally();
 }
 
-CUIConsignmentSellSearch::~CUIConsignmentSellSearch() = default;
+CUIConsignmentSellSearch::~CUIConsignmentSellSearch() {
+    CancelDiscountDialog();
+}
 
 std::string CUIConsignmentSellSearch::EditText(int control) const {
     auto* edit = dynamic_cast<CUIControlEditBox*>(GetControl(control));
@@ -786,7 +790,63 @@ bool CUIConsignmentSellSearch::TryBuyItem() {
     put(8, listing->sellerId);
     put(12, static_cast<uint32_t>(price));
     put(16, static_cast<uint32_t>(price >> 32));
-    return SendItemMessage(kBuyMessage, body, sizeof body) == 0;
+    HalixItemSlotManager* slots = MarketSlots();
+    HalixItem* coupon = slots && !m_Coupon.IsNull() ? slots->FindItemByID2(m_Coupon) : nullptr;
+    if (coupon) {
+        put(20, coupon->GetID().m_Type);
+        put(24, coupon->GetID().m_ID);
+        body[28] = static_cast<uint8_t>(coupon->GetInven());
+        body[29] = static_cast<uint8_t>(coupon->GetSlot());
+    }
+    if (SendItemMessage(kBuyMessage, body, sizeof body) != 0) return false;
+    if (coupon) {
+        coupon->SetInUse(true);
+        m_SentCoupon = coupon->GetID();
+    }
+    CloseDiscountDialog();
+    return true;
+}
+
+void CUIConsignmentSellSearch::OpenDiscountDialog() {
+    m_pDiscount.reset();
+    const CUIConsignmentSellSearchedItem* listing = GetListing(m_Selected);
+    if (!listing || !listing->item) return;
+    m_pDiscount = std::make_unique<CUIDisCount>(CUIDisCount::kWindowId);
+    m_pDiscount->Show();
+}
+
+bool CUIConsignmentSellSearch::DropCoupon() {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
+    if (!held || !m_pDiscount) return false;
+    if (held->GetAttribute(0) != 36) {
+        ReportError(2);
+        return false;
+    }
+    HalixItemSlotManager* slots = MarketSlots();
+    if (HalixItem* previous = slots && !m_Coupon.IsNull() ? slots->FindItemByID2(m_Coupon) : nullptr)
+        previous->SetInUse(false);
+    if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+        m_pDiscount->SetCouponPicture(catalogue->GetItemIconHandle(held));
+    m_Coupon = held->GetID();
+    held->SetInUse(true);
+    mouse->ResetHeld();
+    return true;
+}
+
+void CUIConsignmentSellSearch::CancelDiscountDialog() {
+    HalixItemSlotManager* slots = MarketSlots();
+    if (HalixItem* coupon = slots && !m_Coupon.IsNull() ? slots->FindItemByID2(m_Coupon) : nullptr)
+        coupon->SetInUse(false);
+    m_Coupon = HalixID2();
+    if (m_pDiscount) m_pDiscount->Hide();
+    m_pDiscount.reset();
+}
+
+void CUIConsignmentSellSearch::CloseDiscountDialog() {
+    m_Coupon = HalixID2();
+    if (m_pDiscount) m_pDiscount->Hide();
+    m_pDiscount.reset();
 }
 
 void CUIConsignmentSellSearch::OnBuyOk(const std::vector<uint8_t>& reply) {
@@ -797,8 +857,12 @@ void CUIConsignmentSellSearch::OnBuyOk(const std::vector<uint8_t>& reply) {
     r.Seek(19);
     const uint64_t discountLow = r.U32(), discountHigh = r.U32();
     const uint64_t moneyLow = r.U32(), moneyHigh = r.U32();
+    // A coupon that went out and that the reply does not name was not used: it is free again.
+    HalixItemSlotManager* slots = MarketSlots();
+    if (HalixItem* sent = slots && !m_SentCoupon.IsNull() ? slots->FindItemByID2(m_SentCoupon) : nullptr)
+        if (sent->GetID().m_ID != coupon) sent->SetInUse(false);
+    m_SentCoupon = HalixID2();
     if (coupon != 0) {
-        HalixItemSlotManager* slots = MarketSlots();
         if (HalixItem* item = slots ? slots->FindItemByID(coupon) : nullptr)
             slots->DeleteSlotItem(item, __LINE__, __FILE__, "consign use discount item");
         const auto discount = static_cast<int64_t>((discountHigh << 32) | discountLow);
@@ -822,6 +886,11 @@ void CUIConsignmentSellSearch::OnBuyOk(const std::vector<uint8_t>& reply) {
 }
 
 void CUIConsignmentSellSearch::OnBuyFailed(int32_t code) {
+    HalixItemSlotManager* slots = MarketSlots();
+    if (HalixItem* sent = slots && !m_SentCoupon.IsNull() ? slots->FindItemByID2(m_SentCoupon) : nullptr)
+        sent->SetInUse(false);
+    m_SentCoupon = HalixID2();
+    CancelDiscountDialog();
     ReportError(code == 94 ? 16 : 4);
     StartSearch();
 }
@@ -836,6 +905,7 @@ void CUIConsignmentSellSearch::Show() {
 }
 
 void CUIConsignmentSellSearch::Hide() {
+    CancelDiscountDialog();
     CUIBase::Hide();
     SetControlText(*this, kPageText, "");
     ClearRows();
@@ -847,6 +917,7 @@ void CUIConsignmentSellSearch::Hide() {
 
 void CUIConsignmentSellSearch::Update(float elapsedSeconds) {
     if (m_pMarket && !m_pMarket->IsNpcInRange()) {
+        CancelDiscountDialog();
         m_pMarket->RequestCloseMarket();
         return;
     }
@@ -926,6 +997,14 @@ void CUIConsignmentSellSearch::PressControl(int index) {
             m_pConfirm->CenterHorizontally();
             m_ConfirmShown = 1;
         }
+    } else if (index == kCouponButton) {
+        const CUIConsignmentSellSearchedItem* listing =
+            m_Selected < CountRows() ? GetListing(m_Selected) : nullptr;
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (listing && player && listing->sellerId == player->GetID().m_ID)
+            MarketLine(MarketText(2502));
+        else if (listing && CheckMoney())
+            OpenDiscountDialog();
     } else if (index >= kFirstSort && index < kFirstSort + 5) {
         m_SortType = index - kFirstSort + 1;
         for (int c = 0; c < 5; ++c)
@@ -950,14 +1029,29 @@ bool CUIConsignmentSellSearch::OnLButtonUp() {
         }
         return true;
     }
+    if (m_pDiscount) {
+        if (!m_pDiscount->IsMouseOver()) return false;
+        DropCoupon();
+        if (!m_pDiscount->OnLButtonUp()) return false;
+        if (m_pDiscount->GetResult() == 1) {
+            MarketClick();
+            if (CheckMoney()) TryBuyItem();
+        } else if (m_pDiscount->GetResult() == 2) {
+            MarketClick();
+            CancelDiscountDialog();
+        }
+        return true;
+    }
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     if (index < 0) return false;
+    if (index == kCouponButton && !CFeatureSwitch::Instance().IsEnabled(175)) return true;
     PressControl(index);
     return true;
 }
 
 bool CUIConsignmentSellSearch::OnLButtonDown() {
     if (m_ConfirmShown && m_pConfirm) return m_pConfirm->OnLButtonDown();
+    if (m_pDiscount) return m_pDiscount->IsMouseOver() && m_pDiscount->OnLButtonDown();
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonDown);
     GrabOrHover(index);
     return index >= 0;
@@ -965,6 +1059,7 @@ bool CUIConsignmentSellSearch::OnLButtonDown() {
 
 bool CUIConsignmentSellSearch::OnMouseMove() {
     if (m_ConfirmShown && m_pConfirm) return m_pConfirm->OnMouseMove();
+    if (m_pDiscount) return m_pDiscount->OnMouseMove();
     return CUIConsignmentPage::OnMouseMove();
 }
 
@@ -985,7 +1080,9 @@ void CUIConsignmentSellSearch::OnEditReturn(int32_t controlId) {
 void CUIConsignmentSellSearch::Draw() {
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < GetControlCount(); ++i)
-        if ((i <= kSearchButton || i >= kScrollBar) && i != kCouponButton) DrawControl(GetControl(i));
+        if ((i <= kSearchButton || i >= kScrollBar) &&
+            (i != kCouponButton || CFeatureSwitch::Instance().IsEnabled(175)))
+            DrawControl(GetControl(i));
     const auto* bar = dynamic_cast<const CUIControlScrollBar*>(GetControl(kScrollBar));
     const int first = bar ? bar->m_Position : 0;
     for (int k = 0; k < kRows; ++k) {
@@ -1013,7 +1110,10 @@ void CUIConsignmentSellSearch::Draw() {
     if (m_Selected - first >= 0 && m_Selected - first < kRows)
         if (CUIControlBase* button = GetControl(kFirstRow + kRowStride * (m_Selected - first)))
             if (CUIControlBase* mark = button->GetChild(1)) mark->Draw();
-    if (m_ConfirmShown && m_pConfirm) m_pConfirm->Draw();
+    if (m_pDiscount)
+        m_pDiscount->Draw();
+    else if (m_ConfirmShown && m_pConfirm)
+        m_pConfirm->Draw();
 }
 
 // ---- the market window ----

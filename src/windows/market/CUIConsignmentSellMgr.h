@@ -15,6 +15,7 @@
 #include "ui/CUIBase.h"
 
 class CUIChildDlg;
+class CUIDisCount;
 class CUIWindowMgr;
 class HalixItem;
 class CUIConsignmentSellMgr;
@@ -175,6 +176,14 @@ public:
     void FillSearchResults(const CConsignWebBrowser& web);
     bool CheckMoney();
     bool TryBuyItem();
+    // The discount box (window 253) for the chosen listing; a coupon (item kind 36) dropped on it goes with
+    // the purchase. The coupon is held by identity and carries its busy mark until the purchase ends.
+    void OpenDiscountDialog();
+    bool DropCoupon();
+    void CancelDiscountDialog();
+    void CloseDiscountDialog();
+    CUIDisCount* GetDiscountDialog() const { return m_pDiscount.get(); }
+    const HalixID2& GetCoupon() const { return m_Coupon; }
     void OnBuyOk(const std::vector<uint8_t>& reply);
     void OnBuyFailed(int32_t code);
     static void ReportError(int32_t code);
@@ -206,6 +215,10 @@ private:
     void HideConfirm();
 
     std::unique_ptr<CUIChildDlg> m_pConfirm;
+    std::unique_ptr<CUIDisCount> m_pDiscount;
+    HalixID2 m_Coupon;
+    // The coupon that went out with the purchase waiting for its reply.
+    HalixID2 m_SentCoupon;
     uint8_t m_ConfirmShown = 0;
     uint8_t m_SearchPending = 0;
     uint8_t m_PageWait = 0;
