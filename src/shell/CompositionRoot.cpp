@@ -45,6 +45,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/BankWiring.h"
+#include "shell/PlayerStoreWiring.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -88,6 +89,9 @@
 #include "windows/npc/CUIBankPin.h"
 #include "item/CItemStorages.h"
 #include "windows/npc/CUIBankBase.h"
+#include "windows/npc/CUIOtherClientStore.h"
+#include "windows/npc/CUITradeSearch.h"
+#include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
 #include "windows/chat/PartyMessages.h"
@@ -699,6 +703,7 @@ void InstallGameWindowWiring() {
     InstallExchangeWiring();
     InstallItemMallWiring();
     InstallBankWiring();
+    InstallPlayerStoreWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -734,6 +739,9 @@ void InstallMessageReaders() {
     RegisterPartyMessages();
     RegisterBankMessages();
     RegisterGuildWareHouseMessages();
+    RegisterPlayerStoreMessages();
+    RegisterTradeSearchMessages();
+    RegisterConsignmentMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

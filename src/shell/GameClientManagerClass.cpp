@@ -319,7 +319,7 @@ void GameClientManagerClass::Construct() {
     m_pConsignBrowser.reset(new (std::nothrow) CConsignWebBrowser);
     if (m_pConsignBrowser) {
         const char* site = g_ClientLaunchSettings.m_NotInfoSite == 1 ? kSaleSiteAddress : kInfoSiteAddress;
-        m_pConsignBrowser->Connect(std::string(site) + "/consignlist.asp");
+        m_pConsignBrowser->Init(std::string(site) + "/consignlist.asp");
     }
     Step("consign WB connect");
 

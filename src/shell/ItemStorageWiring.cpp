@@ -38,9 +38,8 @@ void InstallItemStorageLinks() {
     // Guild data (guilds, 22); the warehouse's links: GuildWiring.
     Waiting(links.guildPermits);
     Waiting(links.showGuildResult);
-    // Consignment (41), magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring).
-    Waiting(links.consignRefresh);
-    Waiting(links.consignShowError);
+    // Magic-box (39) and fishing (227) windows (the trade window's links: TradeWiring; the consignment
+    // market's: PlayerStoreWiring).
     Waiting(links.magicBoxShow);
     Waiting(links.fishingBait);
     // Skill book learned flags and learnability (skill windows, 20); item results (12).

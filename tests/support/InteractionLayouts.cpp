@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/ListedPictures.h"
+#include "support/PlayerStoreLayouts.h"
 #include "support/SampleFiles.h"
 
 namespace testsupport {
@@ -288,6 +289,7 @@ void WriteInteractionLayouts(const std::string& folder) {
     WriteBankPinLayouts(folder);
     WritePlayerMenuLayout(folder);
     WriteBasicActionLayouts(folder);
+    WritePlayerStoreLayouts(folder);
 }
 
 void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& list) {

@@ -54,8 +54,7 @@
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
     X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
-    X(Unflat_1444) X(Unflat_1446) \
-    X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
+    X(Unflat_1444) X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
@@ -71,16 +70,7 @@
     X(Unflat_1C0F) \
     X(Unflat_1C1F) \
     X(Unflat_1C23) X(Unflat_1C24) \
-    X(Unflat_1C25) X(Unflat_1D01) X(Unflat_1D02) \
-    X(Unflat_1D03) X(Unflat_1D04) X(Unflat_1D05) X(Unflat_1D06) \
-    X(Unflat_1D07) X(Unflat_1D08) X(Unflat_1D09) X(Unflat_1D0A) \
-    X(Unflat_1D0B) X(Unflat_1D0C) X(Unflat_1D0D) \
-    \
-    X(Unflat_1D19) X(Unflat_1D1A) \
-    X(Unflat_1D1B) X(Unflat_1D1C) X(Unflat_1D1E) \
-    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) \
-    \
-    X(Unflat_1D29) \
+    X(Unflat_1C25) X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D29) \
     X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
     X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
     X(Unflat_1E0B) X(Unflat_2101) \

@@ -211,6 +211,50 @@ int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
     return kHttpOk;
 }
 
+int HttpGet(std::string_view url, std::string& reply, size_t replyCapacity, std::string* contentType,
+            const HttpTimeouts& timeouts, const std::atomic<bool>* cancel) {
+    reply.clear();
+    if (contentType) contentType->clear();
+    GlobalInit();
+    CurlUrl parsed;
+    if (!parsed.h) return kHttpNoHost;
+    const std::string urlText(url);
+    if (curl_url_set(parsed.h, CURLUPART_URL, urlText.c_str(), CURLU_DEFAULT_SCHEME) != CURLUE_OK)
+        return kHttpBadUrl;
+    const std::string scheme = parsed.Get(CURLUPART_SCHEME);
+    if (scheme != "http" && scheme != "https") return kHttpBadUrl;
+    if (parsed.Get(CURLUPART_HOST).empty()) return kHttpNoHost;
+    CurlEasy curl;
+    if (!curl.h) return kHttpNoHost;
+    ReplySink sink;
+    sink.headerLimit = 64 * 1024;
+    sink.bodyLimit = replyCapacity ? replyCapacity - 1 : 0;
+    CURL* h = curl.h;
+    curl_easy_setopt(h, CURLOPT_CURLU, parsed.h);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts.connectMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts.totalMs);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    const std::string authorities = GetCertificateAuthorityFile();
+    if (!authorities.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, authorities.c_str());
+    WatchCancel(h, cancel);
+    if (curl_easy_perform(h) != CURLE_OK) return kHttpFailed;
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 200) return kHttpFailed;
+    if (contentType) {
+        char* type = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) *contentType = type;
+    }
+    reply = std::move(sink.body);
+    return kHttpOk;
+}
+
 int FtpUploadFile(std::string_view server, std::string_view user, std::string_view password,
                   const std::string& localFile, std::string_view remoteName, const HttpTimeouts& timeouts,
                   const std::atomic<bool>* cancel) {

@@ -37,6 +37,13 @@ int HttpPostForm(std::string_view url, std::string& reply, size_t replyCapacity,
                  std::optional<std::string_view> form, const HttpTimeouts& timeouts = {},
                  const std::atomic<bool>* cancel = nullptr);
 
+// Fetches `url` (http or https) with GET. The reply body goes into `reply`; a body longer than
+// replyCapacity - 1 bytes, a status other than 200 or any error fails (reply empty). `contentType` (when
+// given) receives the reply's Content-Type.
+int HttpGet(std::string_view url, std::string& reply, size_t replyCapacity,
+            std::string* contentType = nullptr, const HttpTimeouts& timeouts = {},
+            const std::atomic<bool>* cancel = nullptr);
+
 // The PEM file of the certificate authorities HTTPS peers are checked against instead of the system's
 // (a private login server; tests); empty: the system's. The environment variable ZERAV_CA_FILE sets it
 // before the first request.

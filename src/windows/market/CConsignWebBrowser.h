@@ -1,21 +1,78 @@
 #pragma once
-// The consignment market's web page inside the game window.
-// Minimal for now: Connect remembers the address; no page is shown.
+// The consignment market's web search: the goods on offer are a web page of the market's service, fetched
+// with the search as its query string. There is no embedded browser: a navigation is one HTTP GET on a worker
+// thread, polled through a ready state (0 none, 1 loading, 4 complete); the page is then scanned tolerantly
+// for the "TotalCount" and "TotalPage" inputs and the texts of its table cells, each of which is a result row
+// of 39 fields separated by "|". Page text is kept in code page 949 (a UTF-8 page is converted).
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 class CWebBrowser {
 public:
-    virtual ~CWebBrowser() = default;
-    // Quits and releases the browser.
-    virtual void Quit() { m_Open = false; }
+    virtual ~CWebBrowser();
+    // Ends a fetch in flight and forgets the page.
+    virtual void Quit();
     bool IsOpen() const { return m_Open; }
+    // Starts fetching the address; false when no browser is open or the address is empty.
+    bool Navigate(const std::string& address);
+    int GetReadyState() const { return m_ReadyState.load(); }
+    // The last page fetched (empty until complete, and after a failed fetch).
+    std::string TakePage();
+
+    static constexpr int kReadyNone = 0, kReadyLoading = 1, kReadyComplete = 4;
+    static constexpr size_t kPageLimit = 4 * 1024 * 1024;
 
 protected:
+    void Join();
     bool m_Open = false;
+    std::atomic<int> m_ReadyState{kReadyNone};
+    std::atomic<bool> m_Cancel{false};
+    std::thread m_Worker;
+    std::mutex m_Lock;
+    std::string m_Page;
+};
+
+// One result of the search, from the 39 fields of a cell text.
+struct ConsignSearchRow {
+    int32_t sellerId = 0;
+    std::string sellerName;  // at most 51 bytes
+    int64_t price = 0;
+    int32_t minutes = 0;
+    uint32_t itemId = 0;
+    uint32_t itemType = 0;
+    uint16_t attribute5 = 0;
+    std::array<uint8_t, 12> optionIds{};
+    std::array<uint16_t, 12> optionValues{};
+    uint16_t stack = 0;
+    int16_t attribute6 = 0;
+    int16_t attribute7 = 0;
+    int16_t attribute8 = 0;
+    uint8_t attribute11 = 0;
+};
+
+struct ConsignSearchQuery {
+    int32_t worldId = 0;
+    int32_t page = 1;
+    std::string name;
+    std::string seller;
+    int32_t levelMin = -1;
+    int32_t levelMax = -1;
+    int32_t grade = 0;
+    std::array<int32_t, 15> kinds{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t sortType = -1;
+    bool sortAscending = false;
 };
 
 class CConsignWebBrowser : public CWebBrowser {
 public:
+    static constexpr size_t kFieldCount = 39;
+    static constexpr size_t kSellerNameBytes = 51;
+
     CConsignWebBrowser();
     ~CConsignWebBrowser() override;
     CConsignWebBrowser(const CConsignWebBrowser&) = delete;
@@ -24,11 +81,33 @@ public:
     static CConsignWebBrowser* GetInstance() { return s_pInstance; }
     static void SetInstance(CConsignWebBrowser* browser) { s_pInstance = browser; }
 
-    // Creates the browser hidden on the address.
-    void Connect(const std::string& address);
+    // Opens the hidden browser on the list page address.
+    bool Init(const std::string& address);
     const std::string& GetAddress() const { return m_Address; }
+
+    // The list page address with the query; name and seller percent-encoded byte by byte (every byte
+    // outside A-Z a-z 0-9 - _ . ~, code page 949 bytes included).
+    static std::string BuildSearchAddress(const std::string& listAddress, const ConsignSearchQuery& query);
+    bool RequestSearch(const ConsignSearchQuery& query);
+
+    // Scans the completed page into cell texts and rows (the totals change only when the page has them).
+    void LoadResults();
+    // The page's cell texts up to "EMPTY" (or the end-of-list text), the inputs' totals into the arguments.
+    static std::vector<std::string> ScanPage(const std::string& html, int32_t* totalCount,
+                                             int32_t* totalPages);
+    // A cell text of exactly 39 "|"-separated fields (empty fields included) into a row.
+    static bool ParseRow(const std::string& text, ConsignSearchRow& row);
+
+    int32_t GetTotalPages() const { return m_TotalPages; }
+    int32_t GetTotalCount() const { return m_TotalCount; }
+    const std::vector<ConsignSearchRow>& GetRows() const { return m_Rows; }
+    const std::vector<std::string>& GetCellTexts() const { return m_CellTexts; }
 
 private:
     inline static CConsignWebBrowser* s_pInstance = nullptr;
     std::string m_Address;
+    int32_t m_TotalPages = 0;
+    int32_t m_TotalCount = 0;
+    std::vector<std::string> m_CellTexts;
+    std::vector<ConsignSearchRow> m_Rows;
 };
