@@ -172,7 +172,7 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     // Party matching from the minimap strip's button: the search of the own band (level 12: band 1) lists
     // the partner; a registration with a comment typed in its popup is sent and its answer printed.
     const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
-    const WindowOrigin stripAt{1024 - 10 - strip.width, 10};
+    const WindowOrigin stripAt{1024 - 10 - strip.width, testsupport::kMiniMapSubTop};
     const fixtures::UiLayout matching = testsupport::PartyMatchingSearchLayout();
     const fixtures::UiLayout registration = testsupport::PartyMatchingRegisterLayout();
     const WindowOrigin matchingAt = WindowOrigin::Centred(matching);
