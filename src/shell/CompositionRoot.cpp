@@ -45,6 +45,7 @@
 #include "platform/win32/Messages.h"
 #include "render/Halix3DClass.h"
 #include "shell/BankWiring.h"
+#include "shell/EnchantWiring.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -122,6 +123,8 @@
 #include "windows/hud/CUIGMBlackPoint.h"
 #include "windows/hud/CUIGMNoticeBox.h"
 #include "windows/hud/CUIGMWebRequest.h"
+#include "windows/market/CDownEnchantMgr.h"
+#include "windows/market/CUIDownEnchant.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -691,6 +694,7 @@ void InstallGameWindowWiring() {
     InstallTradeWiring();
     InstallExchangeWiring();
     InstallBankWiring();
+    InstallEnchantWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -721,6 +725,8 @@ void InstallMessageReaders() {
     RegisterQuestMessages();
     RegisterPartyMessages();
     RegisterBankMessages();
+    RegisterEnchantMessages();
+    RegisterLevelDownMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

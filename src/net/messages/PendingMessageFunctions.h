@@ -47,9 +47,8 @@
     X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) \
     X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
-    X(Unflat_1401) X(Unflat_1403) X(Unflat_1405) \
+    X(Unflat_1401) X(Unflat_1405) \
     X(Unflat_1409) \
-    X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) X(Unflat_1412) \
     X(Unflat_1419) X(Unflat_141A) X(Unflat_141E) \
     X(Unflat_1424) X(Unflat_1425) X(Unflat_1428) X(Unflat_1429) \
     X(Unflat_142D) X(Unflat_142E) \
