@@ -125,6 +125,7 @@
 #include "windows/hud/CUIGMWebRequest.h"
 #include "windows/market/CDownEnchantMgr.h"
 #include "windows/market/CUIDownEnchant.h"
+#include "windows/market/CUIDownEnchantItem.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -727,6 +728,7 @@ void InstallMessageReaders() {
     RegisterBankMessages();
     RegisterEnchantMessages();
     RegisterLevelDownMessages();
+    RegisterEnchantPointMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

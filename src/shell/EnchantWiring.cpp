@@ -4,6 +4,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/market/CDownEnchantMgr.h"
 #include "windows/market/CUIDownEnchant.h"
+#include "windows/market/CUIDownEnchantItem.h"
 #include "windows/npc/CUINpcMenu.h"
 
 void InstallEnchantWiring() {
@@ -24,4 +25,8 @@ void InstallEnchantWiring() {
     RegisterNpcServiceWindow(CUIDownEnchant::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
         if (auto* levelDown = dynamic_cast<CUIDownEnchant*>(&window)) levelDown->SetNpcKey(npc);
     });
+    // Opened by the use of an enchant point item (the item library's TryUseDownEnchantItem).
+    CUIWindowMgr::RegisterWindowClass("CUIDownEnchantItem",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIDownEnchantItem(&manager); });
 }

@@ -76,6 +76,12 @@ void WriteEnchantLayouts(const std::string& folder) {
     for (int c = 0; c < 3; ++c) levels.controls.push_back(EnchantButton(5 + c, G::CellX(c), G::CellY(0), 32, 32));
     for (int c = 0; c < 3; ++c) levels.controls.push_back(EnchantLabel(8 + c, G::CellX(c), G::CellY(0) + 34));
     WriteEnchantLayout(folder, "Enchant.ui", levels);
+
+    // The enchant point item window: the target cell at 4 and the point item's label at 5.
+    fixtures::UiLayout point = EnchantFrame();
+    point.controls.push_back(EnchantButton(5, G::CellX(1), G::CellY(0), 32, 32));
+    point.controls.push_back(EnchantLabel(6, G::CellX(0), G::CellY(1)));
+    WriteEnchantLayout(folder, "07_Enchant_S.ui", point);
 }
 
 void WriteItemEnchantTable(const std::string& folder, const std::initializer_list<ItemEnchantRecord>& records) {

@@ -16,7 +16,8 @@ struct EnchantGeometry {
 };
 
 // "Enchant_Stat.ui" (29 controls), "Enchant_Rank.ui" (23 controls) and the level-down window's
-// "Enchant.ui" (10 controls) under the folder's UI folder.
+// "Enchant.ui" (10 controls) and the enchant point window's "07_Enchant_S.ui" (6 controls) under the
+// folder's UI folder.
 void WriteEnchantLayouts(const std::string& folder);
 
 // One ItemEnchant.bin record (180 bytes): kept only with a first word of 0, found by the type at 8. Every

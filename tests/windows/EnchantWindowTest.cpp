@@ -26,6 +26,7 @@
 #include "support/FrontEndLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
@@ -36,6 +37,7 @@
 #include "windows/hud/CUIGauge.h"
 #include "windows/market/CDownEnchantMgr.h"
 #include "windows/market/CUIDownEnchant.h"
+#include "windows/market/CUIDownEnchantItem.h"
 #include "windows/npc/CUINpcMenu.h"
 
 namespace enchanttest {
@@ -169,6 +171,7 @@ protected:
     }
 
     testsupport::FlatEntityWorld world;
+    testsupport::ScopedFeatures features{{88, 1}};  // the enchant point window exists
     itemtest::ItemTestKit kit;
     itemtest::ScopedTexts texts{700, 701, 703, 704, 714, 719, 720, 1101, 2300, 10004, 10006, 400005};
     HalixItemSlotManager slots;
@@ -585,6 +588,123 @@ TEST_F(LevelDownTest, ClosingWhileARequestWaitsLetsGoAndTheLateReplyIsKept) {
     FakeItemDisposer::Deliver(0x1403, LevelReply(32, kHelm, 81, 1, 1, 1, 0));
     EXPECT_EQ(LastLine(), "T703");
     EXPECT_EQ(helm->GetAttribute(5), 34);
+}
+
+// The enchant point item window (284): opened by using a point item, it lowers the three stat
+// requirements of the item dropped on its cell; the server consumes the point item.
+class EnchantPointTest : public EnchantWindowTest {
+protected:
+    static constexpr uint32_t kPoint = 0x300001;
+
+    void SetUp() override {
+        EnchantWindowTest::SetUp();
+        kit.AddScript(kPoint, 118, {{10, 1}}, "point");
+        window = CUIDownEnchantItem::Find();
+        ASSERT_NE(window, nullptr);
+    }
+    HalixItem* UsePoint(uint32_t id, int32_t a62, int32_t a64, int32_t a66, int slot = 9) {
+        HalixItem* point = kit.Put(slots, kPoint, id, 1, slot);
+        point->SetAttribute(62, a62);
+        point->SetAttribute(64, a64);
+        point->SetAttribute(66, a66);
+        EXPECT_TRUE(slots.TryUseDownEnchantItem(point));
+        EXPECT_TRUE(windows->IsWindowOpen(CUIDownEnchantItem::kWindowId));
+        return point;
+    }
+    void Press(const CUIControlBase* c) {
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        window->OnMouseMove();
+        window->OnLButtonDown();
+        window->OnLButtonUp();
+    }
+    void DropOnCell(HalixItem* item) {
+        env.mouse.SetHeldItem(item);
+        const CUIControlBase* c = window->GetControl(CUIDownEnchantItem::kCell);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        window->OnMouseMove();
+        window->OnLButtonUp();
+        env.mouse.SetHeldItem(nullptr);
+    }
+    static std::string PointReply(int result, uint32_t pointId, uint32_t targetId, int16_t str, int16_t dex,
+                                  int16_t intel) {
+        std::string body = B(result) + Le32(kPoint) + Le32(pointId) + B(1) + B(9) + Le32(kSword) + Le32(targetId);
+        body.resize(60, '\0');
+        for (int16_t v : {str, dex, intel}) body += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+        return body;
+    }
+
+    CUIDownEnchantItem* window = nullptr;
+};
+
+TEST_F(EnchantPointTest, ThePointItemNamesItsReductionAndAConfirmedRequestSetsTheThreeRequirements) {
+    struct Label {
+        int32_t a62, a64, a66;
+        const char* text;
+    };
+    uint32_t id = 90;
+    for (const Label& l : {Label{4, 0, 0, "4 Point"}, Label{4, 1, 0, "All point"}, Label{0, 0, 0, ""}}) {
+        ++id;
+        UsePoint(id, l.a62, l.a64, l.a66, static_cast<int>(id - 80));
+        EXPECT_EQ(window->GetLabel(), l.text);
+        Press(window->GetControl(CUIDownEnchantItem::kClose1));
+        EXPECT_FALSE(windows->IsWindowOpen(CUIDownEnchantItem::kWindowId));
+        EXPECT_FALSE(slots.IsRequestPending()) << "closing lets the point item go";
+    }
+
+    HalixItem* point = UsePoint(100, 4, 0, 0);
+    EXPECT_TRUE(point->IsInUse());
+    HalixItem* sword = Sword(101, 5, 30);
+    HalixItem* second = Sword(102, 5, 30, 4);
+    DropOnCell(sword);
+    DropOnCell(second);
+    EXPECT_EQ(window->GetTargetItem(), sword) << "the first stays";
+    EXPECT_FALSE(second->IsInUse());
+
+    // The dialog's second button gives the target back and keeps the point item.
+    Press(window->GetControl(CUIDownEnchantItem::kEnchantButton));
+    ASSERT_NE(window->GetDialog(), nullptr);
+    Press(window->GetDialog()->GetControl(1));
+    EXPECT_EQ(window->GetTargetItem(), nullptr);
+    EXPECT_EQ(window->GetPointItem(), point);
+    DropOnCell(sword);
+    Press(window->GetControl(CUIDownEnchantItem::kEnchantButton));
+    Press(window->GetDialog()->GetControl(0));
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1441);
+    EXPECT_EQ(sent[0].body, Le32(kPoint) + Le32(100) + B(1) + B(9) + Le32(kSword) + Le32(101) + B(1) + B(3));
+
+    FakeItemDisposer::Deliver(0x1441, PointReply(0, 100, 101, 2, -1, 7));
+    EXPECT_EQ(slots.FindItemByID(100), nullptr) << "the point item is used up";
+    for (int i = 0; i < 600 && window->HasGauge(); ++i) {
+        window->Update(0.1f);
+        window->Draw();
+    }
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUIDownEnchantItem::kWindowId));
+    EXPECT_EQ(sword->GetAttribute(6), 2);
+    EXPECT_EQ(sword->GetAttribute(7), -1);
+    EXPECT_EQ(sword->GetAttribute(8), 7);
+    EXPECT_EQ(LastLine(), "T700");
+    EXPECT_FALSE(sword->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(EnchantPointTest, EscapeWhileARequestWaitsLetsBothItemsGoAndTheLateReplyIsKept) {
+    HalixItem* point = UsePoint(110, 0, 1, 0);
+    HalixItem* sword = Sword(111, 5, 30);
+    DropOnCell(sword);
+    Press(window->GetControl(CUIDownEnchantItem::kEnchantButton));
+    Press(window->GetDialog()->GetControl(0));
+    ASSERT_EQ(TakeSent().size(), 1u);
+    windows->CloseWindowById(CUIDownEnchantItem::kWindowId);
+    EXPECT_FALSE(point->IsInUse());
+    EXPECT_FALSE(sword->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_FALSE(window->HasGauge());
+    FakeItemDisposer::Deliver(0x1441, PointReply(0, 110, 111, 1, 1, 1));
+    EXPECT_EQ(sword->GetAttribute(6), 1);
+    EXPECT_EQ(slots.FindItemByID(110), nullptr);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@
     X(Unflat_142D) X(Unflat_142E) \
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
-    X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
+    X(Unflat_1440) X(Unflat_1442) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_1447) \
     X(Unflat_144A) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_144D) X(Unflat_144F) \

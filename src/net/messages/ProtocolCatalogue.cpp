@@ -245,7 +245,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x143C, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1428), ZERAV_CAT_READ(Unflat_143C)},
     {0x143D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1429), ZERAV_CAT_READ(Unflat_143D)},
     {0x1440, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1440), ZERAV_CAT_READ(Unflat_1440)},
-    {0x1441, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011E), ZERAV_CAT_READ(Unflat_1441)},
+    {0x1441, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011E), ZERAV_CAT_OWNED_READ(Unflat_1441)},
     {0x1442, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1442), ZERAV_CAT_READ(Unflat_1442)},
     {0x1443, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1443)},
     {0x1444, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0101), ZERAV_CAT_READ(Unflat_1444)},

@@ -257,5 +257,7 @@ int RegisterEnchantMessages() {
         {0x1411, nullptr, nullptr, "Unflat_1411", Unflat_1411},
         {0x1412, nullptr, nullptr, "Unflat_1412", Unflat_1412},
     };
+    static const uint16_t kSent[] = {0x140F, 0x1410, 0x1411, 0x1412};
+    MarkSentMessages("stat and rank enchant pages", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

@@ -416,5 +416,7 @@ int RegisterLevelDownMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1403, nullptr, nullptr, "Unflat_1403", Unflat_1403},
     };
+    static const uint16_t kSent[] = {0x1403};
+    MarkSentMessages("level-down enchant window", kSent);
     return RegisterMessageFunctions(kFunctions);
 }
