@@ -1,7 +1,7 @@
-// The down-enchant replies with hostile bodies (0x140F rank, 0x1410-0x1412 stat) reaching the manager
-// window through the program's enchant wiring, a local inventory holding the item a page waits on, and
-// the fee table's records (ItemEnchant.bin) read from the same bytes. The first byte picks the id; the
-// rest is the body.
+// The down-enchant replies with hostile bodies (0x140F rank, 0x1410-0x1412 stat, 0x1403 level down,
+// 0x1441 enchant point) reaching the manager window, the level-down window and the point window, a local
+// inventory holding the item a page waits on, and the fee table's records (ItemEnchant.bin) read from the
+// same bytes. The first byte picks the id; the rest is the body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,16 +10,18 @@
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
+#include "support/FakeItemDisposer.h"
 #include "tables/CItemEnchantTable.h"
 #include "tables/CItemScript.h"
 #include "tables/CItemScriptTable.h"
-#include "support/FakeItemDisposer.h"
 #include "windows/market/CDownEnchantMgr.h"
+#include "windows/market/CUIDownEnchant.h"
+#include "windows/market/CUIDownEnchantItem.h"
 
 namespace {
 
 constexpr uint32_t kSword = 0x280001;
-constexpr uint16_t kIds[] = {0x140F, 0x1410, 0x1411, 0x1412};
+constexpr uint16_t kIds[] = {0x140F, 0x1410, 0x1411, 0x1412, 0x1403, 0x1441};
 
 struct EnchantClient {
     EnchantClient() {
@@ -32,6 +34,8 @@ struct EnchantClient {
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
         RegisterEnchantMessages();
+        RegisterLevelDownMessages();
+        RegisterEnchantPointMessages();
     }
     void Populate() {
         if (!slots.FindItemByID(7)) {
@@ -49,6 +53,8 @@ struct EnchantClient {
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer sends;
     CDownEnchantMgr manager{nullptr};
+    CUIDownEnchant levelDown{nullptr};
+    CUIDownEnchantItem point{nullptr};
 };
 
 EnchantClient& Client() {
@@ -71,8 +77,19 @@ std::vector<std::string> EnchantSeeds() {
     std::string table(1, '\x01');
     table += std::string(8, '\0') + EnchantLe32(kSword);
     table.resize(1 + 180 * 2, '\x05');
-    return {reply(0, 0, 7, 1, 2), reply(1, 0, 7, 255, 255), reply(2, 32, 7, 1, 2), reply(3, 0, 99, 1, 2),
-            reply(1, 0, 7, 1, 2).substr(0, 10), table};
+    std::string levelDown = std::string(1, '\x04') + '\0' + EnchantLe32(kSword) + EnchantLe32(7) +
+                            std::string("\0\0\0\x03", 4) + std::string(8, '\x01') + '\x01';
+    std::string point = std::string(1, '\x05') + '\0' + EnchantLe32(kSword) + EnchantLe32(7) + "\x01\x02" +
+                        EnchantLe32(kSword) + EnchantLe32(7);
+    point.resize(67, '\xFF');
+    return {reply(0, 0, 7, 1, 2),
+            reply(1, 0, 7, 255, 255),
+            reply(2, 32, 7, 1, 2),
+            reply(3, 0, 99, 1, 2),
+            reply(1, 0, 7, 1, 2).substr(0, 10),
+            table,
+            levelDown,
+            point};
 }
 
 }  // namespace
@@ -85,7 +102,7 @@ ZERAV_FUZZ_TARGET(fuzz_enchant_messages, EnchantSeeds) {
     client.manager.SelectPage(data[0] & 4 ? CDownEnchantMgr::kRankPage : CDownEnchantMgr::kStatPage);
     client.sends.sent.clear();
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
-    testsupport::FakeItemDisposer::Deliver(kIds[data[0] % 4], body);
+    testsupport::FakeItemDisposer::Deliver(kIds[data[0] % (sizeof kIds / sizeof kIds[0])], body);
 
     CItemEnchantTable table;
     for (size_t at = 0; at + 1 < body.size(); at += CItemEnchantTable::kRecordSize)

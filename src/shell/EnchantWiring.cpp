@@ -12,13 +12,14 @@ void InstallEnchantWiring() {
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CDownEnchantMgr(&manager); });
     // The NPC menu's mode is the page: 1 the stat page, 2 the rank page.
-    RegisterNpcServiceWindow(CDownEnchantMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t mode) {
-        if (auto* manager = dynamic_cast<CDownEnchantMgr*>(&window)) {
-            manager->SetNpcKey(npc);
-            manager->SelectPage(mode == CDownEnchantMgr::kRankPage ? CDownEnchantMgr::kRankPage
-                                                                    : CDownEnchantMgr::kStatPage);
-        }
-    });
+    RegisterNpcServiceWindow(
+        CDownEnchantMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t mode) {
+            if (auto* manager = dynamic_cast<CDownEnchantMgr*>(&window)) {
+                manager->SetNpcKey(npc);
+                manager->SelectPage(mode == CDownEnchantMgr::kRankPage ? CDownEnchantMgr::kRankPage
+                                                                       : CDownEnchantMgr::kStatPage);
+            }
+        });
     CUIWindowMgr::RegisterWindowClass("CUIDownEnchant",
                                       [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
                                          uint32_t) -> CUIBase* { return new CUIDownEnchant(&manager); });

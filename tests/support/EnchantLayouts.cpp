@@ -36,8 +36,9 @@ fixtures::UiLayout EnchantFrame() {
     fixtures::UiLayout layout;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
-    layout.controls = {EnchantButton(1, 0, 0, G::kWidth - 24, 20), EnchantButton(2, G::kWidth - 20, 2, 16, 16),
-                       EnchantButton(3, 60, 230, 60, 20), EnchantButton(4, 180, 230, 60, 20)};
+    layout.controls = {EnchantButton(1, 0, 0, G::kWidth - 24, 20),
+                       EnchantButton(2, G::kWidth - 20, 2, 16, 16), EnchantButton(3, 60, 230, 60, 20),
+                       EnchantButton(4, 180, 230, 60, 20)};
     return layout;
 }
 
@@ -54,26 +55,32 @@ void WriteEnchantLayouts(const std::string& folder) {
         return stat * 4 + n;
     };
     for (int control = 4; control <= 12; ++control)
-        stat.controls.push_back(EnchantButton(control + 1, G::CellX(statCell(control)), G::CellY(statCell(control)), 32, 32));
+        stat.controls.push_back(
+            EnchantButton(control + 1, G::CellX(statCell(control)), G::CellY(statCell(control)), 32, 32));
     for (int control = 4; control <= 12; ++control)
-        stat.controls.push_back(EnchantLabel(control + 10, G::CellX(statCell(control)), G::CellY(statCell(control)) + 34));
+        stat.controls.push_back(
+            EnchantLabel(control + 10, G::CellX(statCell(control)), G::CellY(statCell(control)) + 34));
     stat.controls.push_back(EnchantButton(23, 120, 200, 60, 20));
     for (int control = 23; control <= 25; ++control)
-        stat.controls.push_back(EnchantButton(control + 1, G::CellX(statCell(control)), G::CellY(statCell(control)), 32, 32));
+        stat.controls.push_back(
+            EnchantButton(control + 1, G::CellX(statCell(control)), G::CellY(statCell(control)), 32, 32));
     for (int control = 23; control <= 25; ++control)
-        stat.controls.push_back(EnchantLabel(control + 4, G::CellX(statCell(control)), G::CellY(statCell(control)) + 34));
+        stat.controls.push_back(
+            EnchantLabel(control + 4, G::CellX(statCell(control)), G::CellY(statCell(control)) + 34));
     WriteEnchantLayout(folder, "Enchant_Stat.ui", stat);
 
     // The rank page: nine cells at 4-12 (target rank 9 down to 1), their labels at 13-21, the page button.
     fixtures::UiLayout rank = EnchantFrame();
-    for (int c = 0; c < 9; ++c) rank.controls.push_back(EnchantButton(5 + c, G::CellX(c), G::CellY(c), 32, 32));
+    for (int c = 0; c < 9; ++c)
+        rank.controls.push_back(EnchantButton(5 + c, G::CellX(c), G::CellY(c), 32, 32));
     for (int c = 0; c < 9; ++c) rank.controls.push_back(EnchantLabel(14 + c, G::CellX(c), G::CellY(c) + 34));
     rank.controls.push_back(EnchantButton(23, 120, 200, 60, 20));
     WriteEnchantLayout(folder, "Enchant_Rank.ui", rank);
 
     // The level-down window: cells for 1, 2, 3 levels at 4-6, their labels at 7-9.
     fixtures::UiLayout levels = EnchantFrame();
-    for (int c = 0; c < 3; ++c) levels.controls.push_back(EnchantButton(5 + c, G::CellX(c), G::CellY(0), 32, 32));
+    for (int c = 0; c < 3; ++c)
+        levels.controls.push_back(EnchantButton(5 + c, G::CellX(c), G::CellY(0), 32, 32));
     for (int c = 0; c < 3; ++c) levels.controls.push_back(EnchantLabel(8 + c, G::CellX(c), G::CellY(0) + 34));
     WriteEnchantLayout(folder, "Enchant.ui", levels);
 
@@ -84,7 +91,8 @@ void WriteEnchantLayouts(const std::string& folder) {
     WriteEnchantLayout(folder, "07_Enchant_S.ui", point);
 }
 
-void WriteItemEnchantTable(const std::string& folder, const std::initializer_list<ItemEnchantRecord>& records) {
+void WriteItemEnchantTable(const std::string& folder,
+                           const std::initializer_list<ItemEnchantRecord>& records) {
     TableWriter table(180);
     for (const ItemEnchantRecord& record : records) table.AppendRecord(record.Record());
     table.WriteTo(folder + "/data/ItemEnchant.bin");

@@ -45,6 +45,7 @@ private:
 };
 
 // Writes "data/ItemEnchant.bin" under the folder.
-void WriteItemEnchantTable(const std::string& folder, const std::initializer_list<ItemEnchantRecord>& records);
+void WriteItemEnchantTable(const std::string& folder,
+                           const std::initializer_list<ItemEnchantRecord>& records);
 
 }  // namespace testsupport

@@ -80,8 +80,9 @@ protected:
         env.dir.Write("bitmaps/interface4/UI/Center_Bar_Collate.ui",
                       fixtures::WriteUiLayout(testsupport::GaugeLayout()));
         testsupport::WriteItemEnchantTable(
-            env.dir.Path(), {ItemEnchantRecord(kSword).StrengthFee(2, 500).DexterityFee(4, 70).RankFee(4, 9000),
-                             ItemEnchantRecord(kAxe).Skipped().StrengthFee(2, 1)});
+            env.dir.Path(),
+            {ItemEnchantRecord(kSword).StrengthFee(2, 500).DexterityFee(4, 70).RankFee(4, 9000),
+             ItemEnchantRecord(kAxe).Skipped().StrengthFee(2, 1)});
         kit.AddScript(kSword, 2, {{10, 1}}, "sword");
         kit.AddScript(kAxe, 2, {{10, 1}}, "axe");
         slots.Reset(nullptr);
@@ -129,8 +130,8 @@ protected:
 
     // The NPC menu's entry: the key and the page, then window 38 with the inventory.
     void Open(int page) {
-        ASSERT_TRUE(OpenNpcServiceWindow(*windows, CDownEnchantMgr::kWindowId, HalixID2(kNpcType, kNpcId), page,
-                                         false, true));
+        ASSERT_TRUE(OpenNpcServiceWindow(*windows, CDownEnchantMgr::kWindowId, HalixID2(kNpcType, kNpcId),
+                                         page, false, true));
         ASSERT_TRUE(manager->IsCurrentPageOpen());
     }
     CDownEnchantPage& Page() { return *manager->GetCurrentPage(); }
@@ -194,7 +195,8 @@ TEST_F(EnchantWindowTest, TheStatPageChecksTheDropPricesTheCellAndAppliesTheRepl
     EXPECT_EQ(manager->GetCurrentPage(), manager->GetStatPage());
     EXPECT_TRUE(windows->IsWindowOpen(1)) << "the inventory opens with it";
 
-    // A requirement of 3 can lose 2 points, not 3; a requirement of 1 nothing; an equipped item is given back.
+    // A requirement of 3 can lose 2 points, not 3; a requirement of 1 nothing; an equipped item is given
+    // back.
     HalixItem* sword = Sword(11, kStr, 3);
     HalixItem* weak = Sword(12, kStr, 1, 4);
     for (int cell : {kStrCell1, kStrCell2, kStrCell3, kStrCell4}) {
@@ -422,7 +424,6 @@ TEST_F(EnchantWindowTest, AnItemMissingFromTheFeeTableShowsNoFeeAndIsStillSent) 
     EXPECT_EQ(sent[0].id, 0x1410);
 }
 
-
 // The level-down window (37): fees from the item's script, a confirmation, and a reply that may destroy.
 class LevelDownTest : public EnchantWindowTest {
 protected:
@@ -472,10 +473,10 @@ protected:
         }
     }
     // The 22-byte reply.
-    static std::string LevelReply(int result, uint32_t type, uint32_t id, int success, int level, int64_t money,
-                                  int destroyed) {
-        return B(result) + Le32(type) + Le32(id) + B(success) + std::string(2, '\0') + B(level) + Le64(money) +
-               B(destroyed);
+    static std::string LevelReply(int result, uint32_t type, uint32_t id, int success, int level,
+                                  int64_t money, int destroyed) {
+        return B(result) + Le32(type) + Le32(id) + B(success) + std::string(2, '\0') + B(level) +
+               Le64(money) + B(destroyed);
     }
 
     static constexpr uint32_t kBaseOne = 0x380001;  // category 56, base level requirement 1
@@ -491,12 +492,9 @@ TEST_F(LevelDownTest, OnlyEquipmentWhoseLevelCanDropByTheStepIsTaken) {
         const char* line;  // nullptr: taken
     };
     const Case cases[] = {
-        {"level 35 on step 3", kHelm, 35, 3, nullptr},
-        {"level 2 on step 1", kHelm, 2, 1, nullptr},
-        {"level 2 on step 2", kHelm, 2, 2, "T714"},
-        {"no level requirement", kHelm, 0, 1, "T703"},
-        {"category 42", kRing, 30, 1, "T703"},
-        {"base requirement 1", kBaseOne, 30, 1, "T714"},
+        {"level 35 on step 3", kHelm, 35, 3, nullptr}, {"level 2 on step 1", kHelm, 2, 1, nullptr},
+        {"level 2 on step 2", kHelm, 2, 2, "T714"},    {"no level requirement", kHelm, 0, 1, "T703"},
+        {"category 42", kRing, 30, 1, "T703"},         {"base requirement 1", kBaseOne, 30, 1, "T714"},
     };
     uint32_t id = 60;
     for (const Case& c : cases) {
@@ -543,7 +541,8 @@ TEST_F(LevelDownTest, TheFeeIsAskedConfirmedAndTheReplyActsOnTheItemItNames) {
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1403);
-    EXPECT_EQ(sent[0].body, Le32(kNpcType) + Le32(kNpcId) + Le32(kHelm) + Le32(71) + B(1) + B(2) + "\xFE\xFF");
+    EXPECT_EQ(sent[0].body,
+              Le32(kNpcType) + Le32(kNpcId) + Le32(kHelm) + Le32(71) + B(1) + B(2) + "\xFE\xFF");
     EXPECT_EQ(slots.GetBusyState(), 9);
     EXPECT_TRUE(window->HasGauge());
 
@@ -627,9 +626,11 @@ protected:
     }
     static std::string PointReply(int result, uint32_t pointId, uint32_t targetId, int16_t str, int16_t dex,
                                   int16_t intel) {
-        std::string body = B(result) + Le32(kPoint) + Le32(pointId) + B(1) + B(9) + Le32(kSword) + Le32(targetId);
+        std::string body =
+            B(result) + Le32(kPoint) + Le32(pointId) + B(1) + B(9) + Le32(kSword) + Le32(targetId);
         body.resize(60, '\0');
-        for (int16_t v : {str, dex, intel}) body += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+        for (int16_t v : {str, dex, intel})
+            body += std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
         return body;
     }
 

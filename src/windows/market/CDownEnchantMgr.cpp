@@ -58,7 +58,8 @@ int64_t LocalMoney() {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
     if (!stats) return 0;
-    return stats->m_Money > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(stats->m_Money);
+    return stats->m_Money > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX
+                                                             : static_cast<int64_t>(stats->m_Money);
 }
 
 void SetLocalMoney(int64_t money) {

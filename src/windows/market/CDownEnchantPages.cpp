@@ -34,7 +34,7 @@ CUIEffect_SF* EnchantResultWindow(const CDownEnchantMgr* owner) {
     return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
 }
 
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
+void EnchantPutLe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
@@ -67,7 +67,8 @@ HalixItem* CDownEnchantPage::GetTargetItem() const {
 }
 
 bool CDownEnchantPage::HasReceived(int slot) const {
-    return slot >= 0 && static_cast<size_t>(slot) < m_Received.size() && m_Received[static_cast<size_t>(slot)];
+    return slot >= 0 && static_cast<size_t>(slot) < m_Received.size() &&
+           m_Received[static_cast<size_t>(slot)];
 }
 
 int CDownEnchantPage::CellOfControl(int control) const {
@@ -107,7 +108,8 @@ void CDownEnchantPage::Reset() {
     }
     m_Target = HalixID2();
     for (EnchantReplyRecord& reply : m_Replies) reply = EnchantReplyRecord{};
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && ownRequest) slots->ReleaseRequest();
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && ownRequest)
+        slots->ReleaseRequest();
 }
 
 void CDownEnchantPage::ClearEnchantItem() {
@@ -161,9 +163,9 @@ bool CDownEnchantPage::SendEnchantRequest() {
         return false;
     }
     std::vector<uint8_t> body;
-    PutLe32(body, m_pOwner->GetNpcKey().m_ID);
-    PutLe32(body, target->GetID().m_Type);
-    PutLe32(body, target->GetID().m_ID);
+    EnchantPutLe32(body, m_pOwner->GetNpcKey().m_ID);
+    EnchantPutLe32(body, target->GetID().m_Type);
+    EnchantPutLe32(body, target->GetID().m_ID);
     body.push_back(static_cast<uint8_t>(target->GetInven()));
     body.push_back(static_cast<uint8_t>(target->GetSlot()));
     body.push_back(static_cast<uint8_t>(m_CellValue));
@@ -209,7 +211,8 @@ void CDownEnchantPage::ApplyMoneyReply(int slot, int32_t attribute, const char* 
             const HalixItem* there = slots->GetItem(record.inven, record.slot);
             if (there && there != named) {
                 char body[512];
-                std::snprintf(body, sizeof body, "Inven:%d, Slot:%d, Cur Item:%s Id:%x, Rank Enchant Item:%s Id:%x",
+                std::snprintf(body, sizeof body,
+                              "Inven:%d, Slot:%d, Cur Item:%s Id:%x, Rank Enchant Item:%s Id:%x",
                               record.inven, record.slot, there->GetItemName().c_str(), there->GetID().m_ID,
                               named->GetItemName().c_str(), named->GetID().m_ID);
                 SendBugReport(kEnchantReportCode, "Rank Enchant Item Slot Duplicate", body);
@@ -306,7 +309,8 @@ bool CDownEnchantPage::OnMouseMove() {
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control) continue;
-        if (control->OnMouseHover() && m_SelectedCell >= 0 && i == CellControl(m_SelectedCell) && !m_Target.IsNull())
+        if (control->OnMouseHover() && m_SelectedCell >= 0 && i == CellControl(m_SelectedCell) &&
+            !m_Target.IsNull())
             m_Hovered = true;
     }
     return IsMouseOver();
@@ -345,8 +349,9 @@ void CDownEnchantPage::Draw() {
     for (int i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(i));
     HalixItem* target = GetTargetItem();
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    const CUIControlBase* cell =
-        m_SelectedCell >= 0 && m_SelectedCell < CellCount() ? GetControl(CellControl(m_SelectedCell)) : nullptr;
+    const CUIControlBase* cell = m_SelectedCell >= 0 && m_SelectedCell < CellCount()
+                                     ? GetControl(CellControl(m_SelectedCell))
+                                     : nullptr;
     if (target && catalogue && cell) {
         UI2DBatcher& batcher = GetUI2DBatcher();
         if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(target)))
@@ -435,7 +440,8 @@ uint16_t CAbilityDown::RequestMessage() const {
 }
 
 void CAbilityDown::ApplyReply(int slot) {
-    static const char* const kBodies[] = {"Strength Enchant Item Slot Wrong", "Dexterity Enchant Item Slot Wrong",
+    static const char* const kBodies[] = {"Strength Enchant Item Slot Wrong",
+                                          "Dexterity Enchant Item Slot Wrong",
                                           "Intelligence Enchant Item Slot Wrong"};
     if (slot < 0 || slot > 2) return;
     ApplyMoneyReply(slot, 6 + slot, kBodies[slot], false);

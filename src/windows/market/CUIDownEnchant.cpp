@@ -202,7 +202,8 @@ void CUIDownEnchant::Reset() {
     m_pGauge.reset();
     if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Hide();
     DeleteDialog();
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && ownRequest) slots->ReleaseRequest();
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && ownRequest)
+        slots->ReleaseRequest();
 }
 
 bool CUIDownEnchant::IsNpcInRange() const {
@@ -311,7 +312,8 @@ bool CUIDownEnchant::OnMouseMove() {
     m_Hover = false;
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
-        if (control && control->OnMouseHover() && m_Step > 0 && i == kFirstCell + m_Step - 1 && !m_Target.IsNull())
+        if (control && control->OnMouseHover() && m_Step > 0 && i == kFirstCell + m_Step - 1 &&
+            !m_Target.IsNull())
             m_Hover = true;
     }
     return IsMouseOver();
@@ -336,7 +338,8 @@ void CUIDownEnchant::Update(float elapsedSeconds) {
         return;
     }
     if (!m_Received && m_pGauge->m_Elapsed >= kLevelDownReplyTimeout) {
-        ClientLog("level down: no reply after %.0f seconds; the window lets the item go", kLevelDownReplyTimeout);
+        ClientLog("level down: no reply after %.0f seconds; the window lets the item go",
+                  kLevelDownReplyTimeout);
         Reset();
     }
 }
@@ -363,7 +366,8 @@ void CUIDownEnchant::Draw() {
     }
     if (m_pDialog) m_pDialog->Draw();
     if (m_pGauge) m_pGauge->Draw();
-    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows); result && result->IsVisible()) result->Draw();
+    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows); result && result->IsVisible())
+        result->Draw();
 }
 
 void CUIDownEnchant::Show() {

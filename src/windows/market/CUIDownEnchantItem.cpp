@@ -177,7 +177,8 @@ void CUIDownEnchantItem::ReleaseAll() {
     m_Received = 0;
     m_pGauge.reset();
     DeleteDialog();
-    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && holding) slots->ReleaseRequest();
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && holding)
+        slots->ReleaseRequest();
 }
 
 bool CUIDownEnchantItem::Drop(int control) {
@@ -294,7 +295,8 @@ void CUIDownEnchantItem::Update(float elapsedSeconds) {
         return;
     }
     if (!m_Received && m_pGauge->m_Elapsed >= kPointReplyTimeout) {
-        ClientLog("enchant point: no reply after %.0f seconds; the window lets the items go", kPointReplyTimeout);
+        ClientLog("enchant point: no reply after %.0f seconds; the window lets the items go",
+                  kPointReplyTimeout);
         Reset();
     }
 }
@@ -325,7 +327,8 @@ void CUIDownEnchantItem::Show() {
     m_Label.clear();
     if (const HalixItem* point = GetPointItem())
         for (int32_t attribute : {62, 66, 64})
-            if (const int32_t value = point->GetAttribute(attribute); value != 0) m_Label = value == 4 ? "4 Point" : "All point";
+            if (const int32_t value = point->GetAttribute(attribute); value != 0)
+                m_Label = value == 4 ? "4 Point" : "All point";
     SetControlText(*this, kLabel, m_Label);
 }
 
@@ -354,7 +357,8 @@ bool CUIDownEnchantItem::IsMouseOver() {
 }
 
 int Unflat_1441(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, EnchantPointReplyRecord::kSize, "enchant point");
+    const std::vector<uint8_t> body =
+        ReadItemReplyBody(reader, EnchantPointReplyRecord::kSize, "enchant point");
     EnchantPointReplyRecord record;
     if (!ReadEnchantPointReplyRecord(body, record)) return 0;
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
