@@ -291,6 +291,7 @@ TEST_F(EnchantWindowTest, RepliesActOnTheItemTheRecordNamesAndAlwaysCarryTheMone
         {"failure keeps the value", Reply(0, kSword, 21, 0, 1, 3, 2, 430), "T701", 6, 9, 430, 3},
         {"the server names another item", Reply(0, kAxe, 22, 1, 1, 4, 5, 430), "T700", 6, 5, 430, 3},
         {"the item moved", Reply(0, kSword, 21, 1, 1, 9, 2, 430), "T700", 2, 9, 430, 9},
+        {"a place that does not exist", Reply(0, kSword, 21, 1, 1, 250, 2, 430), "T700", 2, 9, 430, 3},
         {"refused with 32", Reply(32, kSword, 21, 1, 1, 3, 2, 1), "T703", 6, 9, 500, 3},
         {"refused otherwise", Reply(7, kSword, 21, 1, 1, 3, 2, 1), "", 6, 9, 500, 3},
     };
@@ -316,13 +317,14 @@ TEST_F(EnchantWindowTest, RepliesActOnTheItemTheRecordNamesAndAlwaysCarryTheMone
         EXPECT_EQ(axe->GetAttribute(7), c.axeDex);
         EXPECT_EQ(me.GetStats()->m_Money, c.money);
         EXPECT_EQ(sword->GetSlot(), c.swordSlot);
+        EXPECT_EQ(slots.GetItem(1, c.swordSlot), sword);
         EXPECT_FALSE(sword->IsInUse());
         EXPECT_FALSE(slots.IsRequestPending());
         windows->CloseWindowById(CDownEnchantMgr::kWindowId);
         slots.ResetInvens();
         slots.Reset(nullptr);
     }
-    EXPECT_EQ(reports.Count("Dexterity Enchant Item Slot Wrong"), 1u);
+    EXPECT_EQ(reports.Count("Dexterity Enchant Item Slot Wrong"), 2u);
 }
 
 TEST_F(EnchantWindowTest, TheRankPageTakesAnItemOnlyOneStepBelowItsRankAndSwitchesPagesWithAReset) {
@@ -352,7 +354,7 @@ TEST_F(EnchantWindowTest, TheRankPageTakesAnItemOnlyOneStepBelowItsRankAndSwitch
     Click(CDownEnchantPage::kPageButton);
     EXPECT_EQ(manager->GetCurrentPage(), manager->GetRankPage());
 
-    // A successful reply whose place holds another bag item reports the duplicate before moving it.
+    // A successful reply whose place holds another bag item reports the duplicate.
     me.GetStats()->m_Money = 20000;
     Drop(sword, 9);
     manager->Draw();
@@ -365,7 +367,9 @@ TEST_F(EnchantWindowTest, TheRankPageTakesAnItemOnlyOneStepBelowItsRankAndSwitch
     FakeItemDisposer::Deliver(0x140F, Reply(0, kSword, 31, 1, 1, 4, 4, 11000));
     RunFrames(60.0f);
     EXPECT_EQ(sword->GetAttribute(kRank), 4);
-    EXPECT_EQ(sword->GetSlot(), 4);
+    EXPECT_EQ(sword->GetSlot(), 3) << "a place that holds another item is not taken";
+    EXPECT_EQ(slots.GetItem(1, 3), sword);
+    EXPECT_EQ(slots.GetItem(1, 4), low);
     EXPECT_EQ(me.GetStats()->m_Money, 11000u);
     EXPECT_EQ(reports.Count("Rank Enchant Item Slot Duplicate"), 1u);
 }

@@ -38,6 +38,28 @@ void EnchantPutLe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// The item goes to the place the server names: only a real, free place of the bags; anything else keeps
+// it where it is (and says so), so the slot grid and the item never disagree.
+void EnchantMoveToRecordPlace(HalixItemSlotManager* slots, HalixItem& item, int inven, int slot) {
+    if (!slots) return;
+    if (inven >= slots->GetInventoryCount() || !slots->IsInvenActive(inven) ||
+        slot >= slots->GetSlotCount(inven)) {
+        ClientLog("enchant: the reply names inventory %d slot %d, which does not exist; the item stays",
+                  inven, slot);
+        return;
+    }
+    HalixItem* there = slots->GetItem(inven, slot);
+    if (there == &item) return;
+    if (there) {
+        ClientLog("enchant: the reply names inventory %d slot %d, which holds another item; the item stays",
+                  inven, slot);
+        return;
+    }
+    if (slots->GetItem(item.GetInven(), item.GetSlot()) == &item)
+        slots->RemoveItem(item.GetInven(), item.GetSlot());
+    slots->SetItem(inven, slot, &item, "Enchant Slot");
+}
+
 std::string EnchantTablePath() {
     const CUITextureMgr* textures = CUITextureMgr::GetInstance();
     return (textures ? textures->GetProgramFolder() : win32::GetModuleFolder()) + "\\data\\ItemEnchant.bin";
@@ -221,8 +243,7 @@ void CDownEnchantPage::ApplyMoneyReply(int slot, int32_t attribute, const char* 
         const bool moved = named->GetInven() != record.inven || named->GetSlot() != record.slot;
         if (moved && (success || !duplicateCheck))
             SendBugReport(kEnchantReportCode, "Item Slot Wrong", slotWrongBody);
-        named->SetInven(record.inven);
-        named->SetSlot(record.slot);
+        if (moved) EnchantMoveToRecordPlace(slots, *named, record.inven, record.slot);
     }
     enchant::SetLocalMoney(record.money);
     m_Replies[static_cast<size_t>(slot)] = EnchantReplyRecord{};
