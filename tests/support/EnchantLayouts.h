@@ -2,6 +2,7 @@
 // The enchant windows' layouts (the stat and rank pages of window 38) and the fee table ItemEnchant.bin,
 // written field by field.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "fixtures/TableWriter.h"
