@@ -46,6 +46,7 @@
 #include "render/Halix3DClass.h"
 #include "shell/BankWiring.h"
 #include "shell/PlayerStoreWiring.h"
+#include "shell/EnchantWiring.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -133,6 +134,9 @@
 #include "windows/hud/CUIGMNoticeBox.h"
 #include "windows/hud/CUIGMWebRequest.h"
 #include "windows/market/CUIMallItemInven.h"
+#include "windows/market/CDownEnchantMgr.h"
+#include "windows/market/CUIDownEnchant.h"
+#include "windows/market/CUIDownEnchantItem.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -704,6 +708,7 @@ void InstallGameWindowWiring() {
     InstallItemMallWiring();
     InstallBankWiring();
     InstallPlayerStoreWiring();
+    InstallEnchantWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -742,6 +747,9 @@ void InstallMessageReaders() {
     RegisterPlayerStoreMessages();
     RegisterTradeSearchMessages();
     RegisterConsignmentMessages();
+    RegisterEnchantMessages();
+    RegisterLevelDownMessages();
+    RegisterEnchantPointMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

@@ -36,6 +36,18 @@ public:
         return Entry(itemType, int64_t{n} + 17);
     }
 
+    // The enchant windows' names: the rank fee for target rank n (1-9), the stat fees for amount n (1-4).
+    const ItemEnchantEntry* GetRankEntry(int32_t itemType, int n) const { return GetRankDownEntry(itemType, n); }
+    const ItemEnchantEntry* GetStrengthEntry(int32_t itemType, int n) const {
+        return GetAbilityDownEntryA(itemType, n);
+    }
+    const ItemEnchantEntry* GetDexterityEntry(int32_t itemType, int n) const {
+        return GetAbilityDownEntryB(itemType, n);
+    }
+    const ItemEnchantEntry* GetIntelligenceEntry(int32_t itemType, int n) const {
+        return GetAbilityDownEntryC(itemType, n);
+    }
+
     const Record* FindRecord(int32_t itemType) const;
 
     std::map<int32_t, Record> m_Records;  // first wins

@@ -44,6 +44,9 @@ public:
     int32_t m_Value1 = 0;
     std::array<int32_t, 3> m_ValuesA{};
     std::array<int32_t, 3> m_ValuesB{};
+    // The level-down enchant's fees for one, two and three levels. Minimal for now: the item table
+    // converters do not fill them yet.
+    std::array<int32_t, 3> m_LevelDownFees{};
     std::string m_ScrollText;
     int32_t m_OptionValueA = 0;
     int32_t m_OptionValueB = 0;

@@ -47,15 +47,11 @@
     X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) \
     X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
-    X(Unflat_1401) X(Unflat_1403) X(Unflat_1405) \
-    X(Unflat_140F) X(Unflat_1410) X(Unflat_1411) X(Unflat_1412) \
-    X(Unflat_1428) X(Unflat_1429) \
-    X(Unflat_142D) X(Unflat_142E) \
-    X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
-    X(Unflat_143B) X(Unflat_143C) X(Unflat_143D) \
-    X(Unflat_1440) X(Unflat_1441) X(Unflat_1442) \
-    X(Unflat_1444) X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) \
-    X(Unflat_144D) \
+    X(Unflat_1401) X(Unflat_1405) X(Unflat_1428) X(Unflat_1429) \
+    X(Unflat_142D) X(Unflat_142E) X(Unflat_142F) X(Unflat_1430) \
+    X(Unflat_1431) X(Unflat_1432) X(Unflat_143B) X(Unflat_143C) \
+    X(Unflat_143D) X(Unflat_1440) X(Unflat_1442) X(Unflat_1444) \
+    X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) X(Unflat_144D) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
     X(Unflat_1810) \

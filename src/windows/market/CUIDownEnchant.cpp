@@ -1,0 +1,426 @@
+#include "windows/market/CUIDownEnchant.h"
+
+#include <string>
+
+#include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemManager.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemMessages.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "tables/CItemScript.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIChildDlg.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/FontClass.h"
+#include "ui/InputDeviceClass.h"
+#include "ui/UI2DBatcher.h"
+#include "ui/UIWindowFrame.h"
+#include "windows/hud/CUIEffect_SF.h"
+#include "windows/hud/CUIGauge.h"
+#include "windows/market/CDownEnchantMgr.h"
+
+namespace {
+
+constexpr int kLevelDownRefusalKind = 6;
+constexpr int kLevelDownResultKind = 12;
+constexpr int32_t kLevelDownAttrLevel = 5;
+constexpr float kLevelDownReplyTimeout = 60.0f;
+
+CUIDownEnchant* g_pDownEnchant = nullptr;
+
+CUIEffect_SF* LevelDownResultWindow(CUIWindowMgr* windows) {
+    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+}
+
+std::pair<int, int> LevelDownMouse() {
+    const InputDeviceClass* input = InputDeviceClass::GetInstance();
+    return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
+}
+
+int64_t LevelDownFee(const HalixItem& item, int step) {
+    const CItemScript* script = item.GetScript();
+    if (!script || step < 1 || step > 3) return 0;
+    return script->m_LevelDownFees[static_cast<size_t>(step - 1)];
+}
+
+}  // namespace
+
+bool ReadLevelDownReplyRecord(const std::vector<uint8_t>& body, LevelDownReplyRecord& out) {
+    if (body.size() < LevelDownReplyRecord::kSize) return false;
+    ByteReader r(body.data(), body.size());
+    out.result = r.U8();
+    const uint32_t type = r.U32();
+    const uint32_t id = r.U32();
+    out.item = HalixID2(type, id);
+    out.success = r.U8();
+    r.Seek(12);
+    out.value = r.U8();
+    const uint64_t low = r.U32();
+    const uint64_t high = r.U32();
+    out.money = static_cast<int64_t>((high << 32) | low);
+    out.destroyed = r.U8();
+    return r.Ok();
+}
+
+CUIDownEnchant::CUIDownEnchant(CUIWindowMgr* windows)
+    : CUIGameWindow(windows, kWindowId, "CUIDownEnchant"), m_pWindows(windows) {
+    g_pDownEnchant = this;
+    LoadCountedLayout(*this, "Enchant.ui", kControlCount);
+}
+
+CUIDownEnchant::~CUIDownEnchant() {
+    DeleteDialog();
+    m_pGauge.reset();
+    if (g_pDownEnchant == this) g_pDownEnchant = nullptr;
+}
+
+CUIDownEnchant* CUIDownEnchant::Find() {
+    return g_pDownEnchant;
+}
+
+HalixItem* CUIDownEnchant::GetTargetItem() const {
+    return enchant::FindItem(m_Target);
+}
+
+void CUIDownEnchant::DeleteDialog() {
+    if (m_pDialog) m_pDialog->Hide();
+    m_pDialog.reset();
+}
+
+bool CUIDownEnchant::CanLowerLevel(const HalixItem& item, int step) const {
+    const CItemScript* script = item.GetScript();
+    if (!script) return true;
+    const int32_t base = script->GetAttribute(kLevelDownAttrLevel);
+    if (base > 1 && item.GetAttribute(kLevelDownAttrLevel) > step) return true;
+    enchant::Line(714, kLevelDownRefusalKind);
+    return false;
+}
+
+bool CUIDownEnchant::HasEnoughMoney() {
+    if (enchant::LocalMoney() >= m_Cost) return true;
+    enchant::Line(2300, kLevelDownRefusalKind);
+    Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice23.wav");
+    return false;
+}
+
+void CUIDownEnchant::StartLevelDown() {
+    m_pGauge.reset();
+    if (m_Awaiting || !SendLevelDownRequest()) return;
+    m_pGauge = std::make_unique<CUIGauge>(this);
+    m_pGauge->m_Total = kGaugeDuration;
+    m_pGauge->m_Elapsed = 0.0f;
+    m_pGauge->Show();
+    enchant::Sound("ing.wav");
+    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Show();
+}
+
+bool CUIDownEnchant::SendLevelDownRequest() {
+    if (!enchant::LocalPlayerExists() || m_Awaiting) return false;
+    HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
+    HalixItem* target = GetTargetItem();
+    if (!slots || !target || slots->IsRequestPending() || m_Step < 1 || m_Step > 3) {
+        Reset();
+        return false;
+    }
+    ByteWriter w;
+    w.U32(m_NpcKey.m_Type);
+    w.U32(m_NpcKey.m_ID);
+    w.U32(target->GetID().m_Type);
+    w.U32(target->GetID().m_ID);
+    w.U8(static_cast<uint8_t>(target->GetInven()));
+    w.U8(static_cast<uint8_t>(target->GetSlot()));
+    w.I16(static_cast<int16_t>(-m_Step));
+    if (!slots->SendPlainRequest(kRequestMessage, w.Bytes().data(), w.Bytes().size())) {
+        Reset();
+        return false;
+    }
+    slots->SetBusyState(9);
+    m_Awaiting = 1;
+    DeleteDialog();
+    return true;
+}
+
+void CUIDownEnchant::StoreReply(const LevelDownReplyRecord& record) {
+    m_Reply = record;
+    if (!m_Awaiting) {
+        // Nothing waits for it (the window was closed meanwhile): the server's change is kept at once.
+        ApplyRecord(false);
+        return;
+    }
+    m_Received = 1;
+    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Start(record.success != 0);
+}
+
+void CUIDownEnchant::ApplyRecord(bool answersRequest) {
+    const LevelDownReplyRecord& record = m_Reply;
+    const bool success = record.success != 0;
+    HalixItem* target = answersRequest ? GetTargetItem() : nullptr;
+    if (target) {
+        enchant::Sound(success ? "suces.wav" : "fail.wav");
+        enchant::Line(success ? 700 : 701, kLevelDownResultKind);
+        enchant::ResultEffect(success);
+    }
+    // The item the record names, whichever the window holds.
+    if (HalixItem* named = enchant::FindItem(record.item)) {
+        named->SetAttribute(kLevelDownAttrLevel, record.value);
+        if (!success && record.destroyed) {
+            if (named == target) m_Target = HalixID2();
+            if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+                slots->DeleteSlotItem(named, __LINE__, __FILE__, "Level Down Enchant");
+            enchant::Line(400005, kLevelDownRefusalKind);
+        }
+    }
+    enchant::SetLocalMoney(record.money);
+}
+
+void CUIDownEnchant::ProcessReply() {
+    if (!enchant::LocalPlayerExists()) return;
+    if (m_Received) ApplyRecord(true);
+    Reset();
+}
+
+void CUIDownEnchant::Reset() {
+    if (!enchant::LocalPlayerExists()) return;
+    if (HalixItem* target = GetTargetItem()) {
+        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
+            catalogue->PlayItemSound(target->GetID().m_Type);
+        target->SetInUse(false);
+    }
+    m_Target = HalixID2();
+    m_Step = 0;
+    // Another window's pending request is not this window's to release.
+    const bool ownRequest = m_Awaiting != 0;
+    m_Awaiting = 0;
+    m_Received = 0;
+    m_Hover = false;
+    m_Cost = 0;
+    m_pGauge.reset();
+    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Hide();
+    DeleteDialog();
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && ownRequest)
+        slots->ReleaseRequest();
+}
+
+bool CUIDownEnchant::IsNpcInRange() const {
+    return enchant::NpcInRange(m_NpcKey, CDownEnchantMgr::kNpcRange);
+}
+
+bool CUIDownEnchant::Drop(int control) {
+    CMouseHandler* mouse = CMouseHandler::GetInstance();
+    HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
+    if (!held) return false;
+    if (held->GetAttribute(kItemAttrKind) != 101 && held->GetAttribute(kLevelDownAttrLevel) == 0) {
+        enchant::Line(703, kLevelDownRefusalKind);
+        return false;
+    }
+    const uint32_t category = held->GetID().m_Type >> 16;
+    if (category != 40 && category != 41 && category != 56) {
+        enchant::Line(703, kLevelDownRefusalKind);
+        return false;
+    }
+    if (held->GetAttribute(78) > 0 && CFeatureSwitch::Instance().IsEnabled(150)) {
+        enchant::Line(703, kLevelDownRefusalKind);
+        return false;
+    }
+    if (held->GetInven() == 0) {
+        mouse->ResetHeld();
+        return false;
+    }
+    if (GetTargetItem() || held->IsInUse()) return false;
+    if (control < kFirstCell || control >= kFirstCell + 3) return false;
+    const int step = control - kFirstCell + 1;
+    if (!CanLowerLevel(*held, step)) return false;
+    enchant::ScriptSound(*held);
+    held->SetInUse(true);
+    m_Target = held->GetID();
+    m_Step = step;
+    mouse->ResetHeld();
+    return true;
+}
+
+void CUIDownEnchant::OnButton(int control) {
+    if (control == kClose1 || control == kClose2) {
+        enchant::Sound("click.wav");
+        if (m_pWindows) m_pWindows->CloseWindowById(kWindowId);
+    } else if (control == kEnchantButton) {
+        HalixItem* target = GetTargetItem();
+        if (!target) return;
+        DeleteDialog();
+        m_Cost = LevelDownFee(*target, m_Step);
+        if (!HasEnoughMoney()) {
+            Reset();
+            return;
+        }
+        enchant::Sound("click.wav");
+        if (!target->GetScript()) return;
+        const auto [mx, my] = LevelDownMouse();
+        m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, mx, my, 0, 0, "", 0, true, true, false);
+        m_pDialog->SetMessage(enchant::Text(10004).c_str(), 13);
+        m_pDialog->SetMessage(enchant::Text(10006).c_str(), 13);
+        m_pDialog->SetPosition(mx, my);
+        m_pDialog->Show();
+    } else if (control >= kFirstCell && control < kFirstCell + 3 && m_Step == control - kFirstCell + 1) {
+        Reset();
+    }
+}
+
+bool CUIDownEnchant::OnLButtonDown() {
+    if (m_pGauge && m_pGauge->IsVisible()) return false;
+    if (m_pDialog) return m_pDialog->OnLButtonDown();
+    return PressFirstControl(kTitle, m_GrabX, m_GrabY) >= 0;
+}
+
+bool CUIDownEnchant::OnLButtonUp() {
+    if (m_pGauge && m_pGauge->IsVisible()) return false;
+    if (m_pDialog) {
+        if (!m_pDialog->OnLButtonUp()) return false;
+        enchant::Sound("click.wav");
+        const int32_t answer = m_pDialog->GetResult();
+        if (answer == CUIChildDlg::kOk) {
+            DeleteDialog();
+            if (m_Awaiting) return false;
+            StartLevelDown();
+        } else if (answer == CUIChildDlg::kCancel) {
+            Reset();
+        }
+        return true;
+    }
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control) continue;
+        if (control->OnLButtonUp()) {
+            OnButton(i);
+            return true;
+        }
+        if (control->OnLButtonUpInside() && Drop(i)) return true;
+    }
+    return false;
+}
+
+bool CUIDownEnchant::OnMouseMove() {
+    if (m_pGauge) m_pGauge->OnMouseMove();
+    if (m_pDialog) {
+        m_pDialog->OnMouseMove();
+        return false;
+    }
+    FollowDragHandle(*this, GetControl(kTitle), m_GrabX, m_GrabY);
+    m_Hover = false;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (control && control->OnMouseHover() && m_Step > 0 && i == kFirstCell + m_Step - 1 &&
+            !m_Target.IsNull())
+            m_Hover = true;
+    }
+    return IsMouseOver();
+}
+
+void CUIDownEnchant::Update(float elapsedSeconds) {
+    if (!IsNpcInRange() && !m_pGauge && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
+    if (!m_pGauge) return;
+    m_pGauge->Update(elapsedSeconds);
+    CUIEffect_SF* result = LevelDownResultWindow(m_pWindows);
+    if (result && result->IsVisible()) {
+        if (!result->IsDone()) {
+            result->Update(elapsedSeconds);
+        } else if (m_pGauge->IsFull()) {
+            result->Hide();
+            ProcessReply();
+            return;
+        }
+    } else if (m_Received && m_pGauge->IsFull()) {
+        // Without the roll the gauge alone paces the reply.
+        ProcessReply();
+        return;
+    }
+    if (!m_Received && m_pGauge->m_Elapsed >= kLevelDownReplyTimeout) {
+        ClientLog("level down: no reply after %.0f seconds; the window lets the item go",
+                  kLevelDownReplyTimeout);
+        Reset();
+    }
+}
+
+void CUIDownEnchant::Draw() {
+    for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
+    for (int i = 0; i < 3; ++i) SetControlText(*this, kFirstLabel + i, "");
+    HalixItem* target = GetTargetItem();
+    if (target && m_Step >= 1 && m_Step <= 3) {
+        m_Cost = LevelDownFee(*target, m_Step);
+        std::string label;
+        FontClass::FormatMoney(label, m_Cost);
+        SetControlText(*this, kFirstLabel + m_Step - 1, label);
+    }
+    for (int i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(i));
+    HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    if (target && catalogue && m_Step >= 1 && m_Step <= 3) {
+        if (const CUIControlBase* cell = GetControl(kFirstCell + m_Step - 1)) {
+            UI2DBatcher& batcher = GetUI2DBatcher();
+            if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(target)))
+                batcher.DrawTexture(icon, cell->m_X, cell->m_Y, 2);
+        }
+        if (m_Hover) catalogue->ShowItemToolTip(target, 1, 1, 0, 0, -1);
+    }
+    if (m_pDialog) m_pDialog->Draw();
+    if (m_pGauge) m_pGauge->Draw();
+    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows); result && result->IsVisible())
+        result->Draw();
+}
+
+void CUIDownEnchant::Show() {
+    CUIBase::Show();
+}
+
+void CUIDownEnchant::Hide() {
+    CUIBase::Hide();
+    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Hide();
+    if (m_Received) {
+        ProcessReply();
+        return;
+    }
+    // A request still waiting lets its item and the item requests go; its reply is applied when it comes.
+    Reset();
+}
+
+void CUIDownEnchant::SetRect(int x, int y, int, int) {
+    SetPosition(x, y);
+}
+
+void CUIDownEnchant::SetPosition(int x, int y) {
+    m_X = x;
+    m_Y = y;
+    ArrangeControls();
+}
+
+bool CUIDownEnchant::IsMouseOver() {
+    if (m_pDialog && m_pDialog->IsMouseOver()) return true;
+    return CUIBase::IsMouseOver();
+}
+
+int Unflat_1403(CPacketReader* reader) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, LevelDownReplyRecord::kSize, "level down");
+    LevelDownReplyRecord record;
+    if (!ReadLevelDownReplyRecord(body, record)) return 0;
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->SetBusyState(0);
+    CUIDownEnchant* window = CUIDownEnchant::Find();
+    if (!window) return 0;
+    if (record.result != 0) {
+        enchant::Line(record.result == 32 ? 703 : 0, 12);
+        window->Reset();
+        return 0;
+    }
+    window->StoreReply(record);
+    return 0;
+}
+
+int RegisterLevelDownMessages() {
+    static const MessageFunctions kFunctions[] = {
+        {0x1403, nullptr, nullptr, "Unflat_1403", Unflat_1403},
+    };
+    static const uint16_t kSent[] = {0x1403};
+    MarkSentMessages("level-down enchant window", kSent);
+    return RegisterMessageFunctions(kFunctions);
+}
