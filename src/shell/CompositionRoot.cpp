@@ -79,6 +79,7 @@
 #include "shell/TargetingServicesImpl.h"
 #include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
+#include "shell/CompositionWindowWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
 #include "windows/npc/CUIBankPin.h"
@@ -122,6 +123,7 @@
 #include "windows/hud/CUIGMBlackPoint.h"
 #include "windows/hud/CUIGMNoticeBox.h"
 #include "windows/hud/CUIGMWebRequest.h"
+#include "windows/craft/CompositionMessages.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -690,6 +692,7 @@ void InstallGameWindowWiring() {
     InstallEntityExtrasWiring();
     InstallTradeWiring();
     InstallExchangeWiring();
+    InstallCompositionWindowWiring();
     InstallBankWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
@@ -716,6 +719,7 @@ void InstallMessageReaders() {
     RegisterNpcMenuMessages();
     RegisterTradeMessages();
     RegisterExchangeMessages();
+    RegisterCompositionMessages();
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();
     RegisterQuestMessages();

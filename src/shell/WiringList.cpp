@@ -62,10 +62,8 @@ const std::vector<WiringListEntry>& WiringList() {
         {"MiniMapSubLinks.refreshAvailableQuests", "quests (17)", "QuestSystemManager::CollectAvailableQuests"},
         {"MainWindowProcHooks.diagnosticMessage", "chat and social (16)", "CSlashCommandMgr::LoadDiagnosticLibrary"},
         // Message-box answers: the windows that own the questions.
-        {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},
         {"MsgBoxAnswerHooks.confirmTradeSearch", "NPC services and trading (18): the trade search window", "CUITradeSearch::ConfirmPurchase"},
         {"MsgBoxAnswerHooks.hasQuestEntity", "quests (17)", "QuestSystemManager::HasQuestEntity"},
-        {"MsgBoxAnswerHooks.sendComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::SendCurrentComposition"},
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.storeUseTarget", "NPC services and trading (18)", "CUIOtherClientStore::FillFromList"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},

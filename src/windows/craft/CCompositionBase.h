@@ -1,0 +1,47 @@
+#pragma once
+// What every composition window shares: the manager that owns it, the option-limit confirmation, the
+// result routing entry points and the request-pending state the manager asks about.
+#include <cstdint>
+#include <memory>
+
+#include "ui/CUIBase.h"
+#include "windows/craft/CompositionRecords.h"
+
+class CCompositionWindowMgr;
+class CUIChildDlg;
+
+class CCompositionBase : public CUIBase {
+public:
+    static constexpr int32_t kWindowId = 253;
+    static constexpr int32_t kOptionLimit = 12;
+    static constexpr int32_t kConfirmTitleText = 609;
+    static constexpr int32_t kConfirmText = 610;
+
+    CCompositionBase(CCompositionWindowMgr* owner, int32_t type);
+    ~CCompositionBase() override;
+
+    int32_t GetType() const { return m_Type; }
+    virtual bool ExceedsOptionLimit() { return false; }
+    // The kind-61 box's answers (the option-item window's).
+    virtual void SendComposition() {}
+    virtual void CancelComposition() {}
+    // Whether results of that reply belong to this window.
+    virtual bool TakesReply(CompositionReply) const { return false; }
+    virtual void StoreCompositionResult(const CompositionResult&) {}
+    // Materials back, flags and records cleared.
+    virtual void ResetComposition() {}
+    virtual bool IsRequestPending() const { return false; }
+
+    void ShowOptionLimitConfirm();
+    void CloseConfirmDialog();
+    CUIChildDlg* GetConfirmDialog() const { return m_pConfirm.get(); }
+    bool IsGaugeRunning() const;
+    bool IsMouseOver() override;
+
+protected:
+    CCompositionWindowMgr* m_pOwner;
+    std::unique_ptr<CUIChildDlg> m_pConfirm;
+    int32_t m_OptionLimit = kOptionLimit;
+    uint8_t m_ExtraMaterial = 0;
+    int32_t m_Type;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The composition windows' files: the recipe tables (ItemCombination.bin, IUpgrade.bin,
+// ItemOptionCombination.bin) written field by field through the table writers, and in-memory layouts
+// of the rare and unique windows with their geometry.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+struct ItemCombinationRow {
+    int32_t product = 0;
+    int32_t mainA = 0;
+    int32_t mainB = 0;
+    int32_t group = 0;
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+    uint32_t skip = 0;  // a record whose first word is not 0 is not loaded
+};
+struct IUpgradeRow {
+    int32_t product = 0;
+    int32_t base = 0;
+    int32_t value1 = 0;
+    int32_t value2 = 0;
+    int32_t group = 0;
+    uint32_t skip = 0;
+};
+struct ItemOptionCombinationRow {
+    int32_t result = 0;
+    int32_t material = 0;
+    int32_t count = 0;
+    int32_t page = 0;
+    int32_t further = 0;
+    int32_t cost = 0;
+    uint32_t skip = 0;
+};
+
+// Each writes folder/data/<name> and returns the host path.
+std::string WriteItemCombinationTable(const std::string& folder, const std::vector<ItemCombinationRow>& rows);
+std::string WriteIUpgradeTable(const std::string& folder, const std::vector<IUpgradeRow>& rows);
+std::string WriteItemOptionCombinationTable(const std::string& folder,
+                                            const std::vector<ItemOptionCombinationRow>& rows);
+
+// The rare and unique windows: title, close, switch, twelve tabs, five rows of material cells, compose,
+// a second close, two scroll bars and five product icons, every control a 32-pixel cell on a grid.
+struct CompositionGeometry {
+    static constexpr int kCell = 34;
+    static constexpr int kGridX = 60;
+    static constexpr int kGridY = 60;
+    static int CellX(int column) { return kGridX + kCell * column; }
+    static int CellY(int row) { return kGridY + kCell * row; }
+};
+fixtures::UiLayout CompositionRecipeLayout(int slots);
+// Collate_W_R.ui (4 slots) and Collate_W_U.ui (5 slots) under folder/bitmaps/interface4/UI.
+void WriteCompositionLayouts(const std::string& folder);
+
+}  // namespace testsupport

@@ -1,0 +1,388 @@
+// The composition window (36) as the client builds it: the program's window classes, NPC menu and
+// message readers over the local inventory, a recording dispatcher for the requests and the replies fed
+// through the catalogue's read functions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InteractionWiringReset.h"
+#include "fixtures/GrItemBuilder.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
+#include "item/ItemTextsKit.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "shell/MsgBoxAnswerWiring.h"
+#include "support/CompositionFixtures.h"
+#include "support/FakeItemDisposer.h"
+#include "support/FrontEndLayouts.h"
+#include "support/QuickSlotLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/SampleFiles.h"
+#include "support/ScopedFeatures.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIChildDlg.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/EditControlTestEnv.h"
+#include "windows/craft/CCompositionRecipeWindow.h"
+#include "windows/craft/CCompositionWindowMgr.h"
+#include "windows/craft/CompositionMessages.h"
+#include "windows/hud/CUIEffect_SF.h"
+#include "windows/hud/CUIGauge.h"
+#include "windows/npc/CUINpcMenu.h"
+
+namespace compositiontest {
+namespace {
+
+using testsupport::FakeItemDisposer;
+using testsupport::GrItemBuilder;
+using Window = CCompositionRecipeWindow;
+
+constexpr uint32_t kSword = 0x280010;      // the product of recipe 0 (kind 1, grade 3)
+constexpr uint32_t kAxe = 0x280013;        // the product of recipe 1
+constexpr uint32_t kOre = 0x280011;        // main A of both recipes
+constexpr uint32_t kBar = 0x280012;        // main B
+constexpr uint32_t kCatalyst = 0x280014;   // entity type 0xB0012
+constexpr uint32_t kGuard = 0x280015;      // protection, kind 89
+constexpr uint32_t kWrongGuard = 0x280016; // kind 90
+const HalixID2 kSmith(0x20100, 77);
+
+std::string Le32(uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+std::string B(int v) {
+    return std::string(1, static_cast<char>(v));
+}
+std::string Ref(const HalixItem* item) {
+    if (!item) return std::string(10, '\0');
+    return Le32(item->GetID().m_Type) + Le32(item->GetID().m_ID) + B(item->GetInven()) + B(item->GetSlot());
+}
+// The 58-byte result: code, success flag, base-kept flag, the new item.
+std::string Result58(int code, int success, int baseKept, const std::string& item) {
+    return B(code) + B(success) + B(baseKept) + item;
+}
+
+class CompositionWindowTest : public uitest::EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        const std::string folder = env.dir.Path();
+        testsupport::WriteCompositionLayouts(folder);
+        const std::string ui = folder + "/bitmaps/interface4/UI";
+        testsupport::WriteSampleFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(testsupport::GaugeLayout()));
+        testsupport::WriteSampleFile(ui + "/UIEffect_2.ui",
+                                     fixtures::WriteUiLayout(testsupport::RollingResultLayout(60)));
+        kit.AddScript(kSword, 1, {{1, 3}}, "sword");
+        kit.AddScript(kAxe, 1, {{1, 3}}, "axe");
+        kit.AddScript(kOre, 40, {}, "ore");
+        kit.AddScript(kBar, 40, {}, "bar");
+        kit.AddScript(kCatalyst, 41, {}, "catalyst").m_Code = Window::kCatalystEntityType;
+        kit.AddScript(kGuard, 89, {}, "guard");
+        kit.AddScript(kWrongGuard, 90, {}, "wrong guard");
+        testsupport::WriteItemCombinationTable(
+            folder, {{static_cast<int32_t>(kSword), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+                     {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+                     {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1}});
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+
+        CUIWindowMgr::ClearWindowClasses();
+        GetItemSlotHooks() = ItemSlotHooks{};
+        InstallItemWiring();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        items = std::make_unique<FakeItemDisposer>();
+        ResetMessageFunctions();
+        InstallMessageReaders();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
+    }
+    void TearDown() override {
+        env.mouse.ResetHeld();
+        boxes.reset();
+        chat.reset();
+        windows.reset();
+        items.reset();
+        interactiontest::ResetInteractionWiring();
+        ClearNpcServiceWindows();
+        HalixItemSlotManager::SetLocal(nullptr);
+        ResetMessageFunctions();
+        EditFixture::TearDown();
+    }
+
+    CCompositionWindowMgr* Manager() const {
+        return dynamic_cast<CCompositionWindowMgr*>(windows->FindWindowById(CCompositionWindowMgr::kWindowId));
+    }
+    Window* OpenAtSmith(int32_t type = 1) {
+        EXPECT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, type, false, false));
+        CCompositionWindowMgr* manager = Manager();
+        return manager ? dynamic_cast<Window*>(manager->GetCurrent()) : nullptr;
+    }
+    std::vector<FakeItemDisposer::Sent> TakeSent() {
+        std::vector<FakeItemDisposer::Sent> out;
+        out.swap(items->sent);
+        return out;
+    }
+    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
+    void MouseOn(const CUIBase& window, int control) {
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+    }
+    void Click(CUIBase& window, int control) {
+        MouseOn(window, control);
+        Manager()->OnMouseMove();
+        Manager()->OnLButtonDown();
+        Manager()->OnLButtonUp();
+    }
+    // An item dragged from the inventory and released over the control (pressed elsewhere).
+    void Drop(CUIBase& window, HalixItem* item, int control) {
+        env.mouse.SetHeldItem(item);
+        MouseOn(window, control);
+        Manager()->OnMouseMove();
+        Manager()->OnLButtonUp();
+        env.mouse.ResetHeld();
+    }
+    // Frames until the composition has finished (gauge gone) or the limit.
+    void RunFrames(int frames = 400) {
+        for (int i = 0; i < frames && Manager()->GetGauge(); ++i) {
+            Manager()->Update(0.05f);
+            if (CUIBase* sf = windows->FindWindowById(CUIEffect_SF::kWindowId); sf && sf->IsVisible()) sf->Draw();
+        }
+    }
+    void Deliver(uint16_t id, const std::string& body) { FakeItemDisposer::Deliver(id, body); }
+
+    testsupport::ScopedFeatures features{{35, 1}, {80, 1}};
+    itemtest::ItemTestKit kit;
+    itemtest::ScopedTexts texts{601, 602, 603, 608, 609, 610, 611, 612, 1101, 3517, 10003};
+    HalixItemSlotManager slots;
+    std::unique_ptr<FakeItemDisposer> items;
+    std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
+};
+
+TEST_F(CompositionWindowTest, TheSmithsComposeSendsTheOrderAndTheResultReplacesTheMaterialsAfterTheGauge) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Manager()->GetNpc(), kSmith);
+    EXPECT_TRUE(windows->IsWindowOpen(CCompositionWindowMgr::kWindowId));
+    HalixItem* ore = kit.Put(slots, kOre, 11, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 12, 1, 3);
+    HalixItem* guard = kit.Put(slots, kGuard, 13, 1, 4);
+    Drop(*window, ore, window->Cell(1, Window::kMainA));
+    Drop(*window, bar, window->Cell(1, Window::kMainB));
+    Drop(*window, guard, window->Cell(1, window->ProtectionSlot()));
+    EXPECT_EQ(window->GetChosenRow(), 1);
+    EXPECT_TRUE(ore->IsInUse() && bar->IsInUse() && guard->IsInUse());
+
+    Click(*window, window->ComposeControl());
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1427);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + Le32(kAxe) + Ref(ore) + Ref(bar) +
+                                Ref(nullptr) + Ref(nullptr) + Ref(guard))
+        << "NPC, the chosen row's product, main A, main B, no catalyst, slot 3 empty, the protection item";
+    EXPECT_TRUE(slots.IsRequestPending());
+    EXPECT_EQ(slots.GetBusyState(), 5);
+    ASSERT_NE(Manager()->GetGauge(), nullptr);
+    EXPECT_FLOAT_EQ(Manager()->GetGauge()->m_Total, 4.0f);
+    Click(*window, window->ComposeControl());
+    EXPECT_TRUE(TakeSent().empty()) << "one request while one is pending";
+
+    Deliver(0x1427, Result58(0, 1, 0, GrItemBuilder(kAxe, 900).Inven(1).Slot(9).Bytes()));
+    EXPECT_EQ(slots.GetBusyState(), 0);
+    EXPECT_TRUE(window->HasResultStored());
+    EXPECT_TRUE(ore->IsInUse()) << "applied only after the gauge and the animation";
+    RunFrames();
+    EXPECT_EQ(Manager()->GetGauge(), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 11)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGuard, 13)), nullptr);
+    ASSERT_NE(slots.FindItemByID2(HalixID2(kAxe, 900)), nullptr);
+    EXPECT_EQ(LastLine(), "T602");
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(window->GetChosenRecipe(), nullptr);
+}
+
+TEST_F(CompositionWindowTest, AResultFindsTheSendingWindowWhichKeepsItsTypeAndNpcUntilThen) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    HalixItem* ore = kit.Put(slots, kOre, 21, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 22, 1, 3);
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    Drop(*window, bar, window->Cell(0, Window::kMainB));
+    Click(*window, window->ComposeControl());
+    ASSERT_EQ(TakeSent().size(), 1u);
+
+    // Closed while on the wire, and another composition NPC asked: nothing changes hands.
+    windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+    EXPECT_TRUE(ore->IsInUse() && bar->IsInUse()) << "a pending request keeps its materials";
+    EXPECT_FALSE(Manager()->SetNpc(HalixID2(0x20100, 99)));
+    EXPECT_FALSE(Manager()->SelectComposition(2));
+    EXPECT_EQ(Manager()->GetCurrent(), window);
+    EXPECT_EQ(Manager()->GetNpc(), kSmith);
+
+    // Code 2: a completed attempt shown as a failure although the server set the success flag.
+    Deliver(0x1427, Result58(2, 1, 0, GrItemBuilder(kSword, 901).Inven(1).Slot(9).Bytes()));
+    ASSERT_TRUE(window->HasResultStored());
+    RunFrames();
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kSword, 901)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 21)), nullptr) << "a failed attempt uses the materials up";
+    EXPECT_EQ(LastLine(), "T601");
+    EXPECT_EQ(Manager()->GetSender(), nullptr);
+    EXPECT_TRUE(Manager()->SelectComposition(2)) << "free again once the result is applied";
+
+    // A reply nobody waits for is dropped.
+    Deliver(0x1427, Result58(0, 1, 0, GrItemBuilder(kSword, 902).Inven(1).Slot(9).Bytes()));
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kSword, 902)), nullptr);
+}
+
+TEST_F(CompositionWindowTest, ARefusalOrACutReplyReturnsTheMaterialsAndReleasesThePlayer) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> replies = {Result58(7, 1, 0, std::string(55, '\0')), std::string(20, '\0')};
+    for (const std::string& reply : replies) {
+        HalixItem* ore = kit.Put(slots, kOre, 31, 1, 2);
+        HalixItem* bar = kit.Put(slots, kBar, 32, 1, 3);
+        Drop(*window, ore, window->Cell(0, Window::kMainA));
+        Drop(*window, bar, window->Cell(0, Window::kMainB));
+        Click(*window, window->ComposeControl());
+        ASSERT_EQ(TakeSent().size(), 1u);
+        Deliver(0x1427, reply);
+        SCOPED_TRACE(reply.size());
+        EXPECT_FALSE(ore->IsInUse());
+        EXPECT_FALSE(bar->IsInUse());
+        EXPECT_FALSE(slots.IsRequestPending());
+        EXPECT_EQ(slots.GetBusyState(), 0);
+        EXPECT_EQ(Manager()->GetGauge(), nullptr);
+        EXPECT_EQ(Manager()->GetSender(), nullptr);
+        EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 31)), ore) << "nothing deleted";
+        slots.ClearSlotItem(ore, __LINE__, __FILE__, nullptr);
+        slots.ClearSlotItem(bar, __LINE__, __FILE__, nullptr);
+        delete ore;
+        delete bar;
+    }
+}
+
+TEST_F(CompositionWindowTest, MaterialsAreCheckedAgainstTheRowTheFirstOneFixed) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    HalixItem* bar = kit.Put(slots, kBar, 41, 1, 2);
+    HalixItem* ore = kit.Put(slots, kOre, 42, 1, 3);
+    HalixItem* catalyst = kit.Put(slots, kCatalyst, 43, 1, 4);
+    HalixItem* wrongGuard = kit.Put(slots, kWrongGuard, 44, 1, 5);
+    HalixItem* worn = kit.Put(slots, kOre, 45, 0, 5);
+
+    // A wrong type releases the row it fixed: another row can be used next.
+    Drop(*window, bar, window->Cell(1, Window::kMainA));
+    EXPECT_EQ(window->GetChosenRecipe(), nullptr);
+    EXPECT_FALSE(bar->IsInUse());
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    EXPECT_EQ(window->GetChosenRow(), 0);
+    struct Case {
+        HalixItem* item;
+        int row, column;
+        const char* line;  // the chat's last line afterwards
+    };
+    const Case refused[] = {
+        {bar, 1, Window::kMainB, "T608"},              // another row
+        {catalyst, 0, Window::kMainB, "T608"},         // wrong type: silent
+        {wrongGuard, 0, 3, "T611"},                    // protection of the unique window's kind
+        {ore, 0, Window::kMainA, "T611"},              // already placed (in use)
+        {worn, 0, Window::kMainB, "T611"},             // equipped: dropped from the mouse
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.item->GetID().m_ID);
+        Drop(*window, c.item, window->Cell(c.row, c.column));
+        EXPECT_EQ(window->GetMaterial(c.column), c.item == ore ? ore : nullptr);
+        EXPECT_EQ(LastLine(), c.line);
+    }
+    EXPECT_FALSE(bar->IsInUse() || catalyst->IsInUse() || wrongGuard->IsInUse() || worn->IsInUse());
+    Drop(*window, catalyst, window->Cell(0, Window::kFirstCatalyst));
+    EXPECT_EQ(window->GetMaterial(Window::kFirstCatalyst), catalyst);
+
+    // Removing by hand keeps the row; closing returns everything.
+    MouseOn(*window, window->Cell(0, Window::kFirstCatalyst));
+    Manager()->OnMouseMove();
+    Click(*window, window->Cell(0, Window::kFirstCatalyst));
+    EXPECT_FALSE(catalyst->IsInUse());
+    EXPECT_EQ(window->GetChosenRow(), 0);
+    Click(*window, Window::kClose);
+    EXPECT_FALSE(ore->IsInUse());
+    EXPECT_EQ(LastLine(), "T10003");
+    EXPECT_FALSE(windows->IsWindowOpen(CCompositionWindowMgr::kWindowId));
+}
+
+TEST_F(CompositionWindowTest, MoreThanTwelveOptionsAskFirstAndCancelSendsNothing) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    HalixItem* ore = kit.Put(slots, kOre, 51, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 52, 1, 3);
+    HalixItem* catalyst = kit.Put(slots, kCatalyst, 53, 1, 4);
+    HalixItem* guard = kit.Put(slots, kGuard, 54, 1, 5);
+    for (int i = 0; i < 8; ++i) ore->SetOption(i + 1, 1);
+    for (int i = 0; i < 4; ++i) bar->SetOption(i + 1, 1);
+    for (int i = 0; i < 5; ++i) guard->SetOption(i + 1, 1);
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    Drop(*window, bar, window->Cell(0, Window::kMainB));
+    Drop(*window, guard, window->Cell(0, window->ProtectionSlot()));
+    EXPECT_FALSE(window->ExceedsOptionLimit()) << "12, and the protection item never counts";
+    catalyst->SetOption(1, 1);
+    Drop(*window, catalyst, window->Cell(0, Window::kFirstCatalyst));
+    ASSERT_TRUE(window->ExceedsOptionLimit());
+
+    Click(*window, window->ComposeControl());
+    ASSERT_NE(window->GetConfirmDialog(), nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    window->GetConfirmDialog()->SetResult(CUIChildDlg::kCancel);
+    Manager()->Update(0.05f);
+    EXPECT_EQ(window->GetConfirmDialog(), nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(ore->IsInUse()) << "the materials stay";
+
+    Click(*window, window->ComposeControl());
+    ASSERT_NE(window->GetConfirmDialog(), nullptr);
+    window->GetConfirmDialog()->SetResult(CUIChildDlg::kOk);
+    Manager()->Update(0.05f);
+    ASSERT_EQ(TakeSent().size(), 1u);
+}
+
+TEST(CompositionReplies, ResultCodesReadByReply) {
+    struct Case {
+        CompositionReply kind;
+        uint8_t code;
+        bool completed, forced;
+    };
+    const Case cases[] = {
+        {CompositionReply::WeaponShield, 0, true, false},  {CompositionReply::WeaponShield, 2, true, true},
+        {CompositionReply::WeaponShield, 8, false, false}, {CompositionReply::ArmorEx, 2, true, true},
+        {CompositionReply::Upgrade, 8, true, false},       {CompositionReply::UpgradeEx, 2, false, false},
+        {CompositionReply::PotionList, 2, true, true},     {CompositionReply::PotionItem, 2, true, false},
+        {CompositionReply::AscentSkill, 2, false, false},  {CompositionReply::OptionItem, 9, true, false},
+    };
+    for (const Case& c : cases) {
+        bool forced = false;
+        EXPECT_EQ(IsCompletedComposition(c.kind, c.code, &forced), c.completed)
+            << static_cast<int>(c.kind) << " code " << int(c.code);
+        EXPECT_EQ(forced, c.forced) << static_cast<int>(c.kind) << " code " << int(c.code);
+    }
+    // A five-item record: places the body did not fill stay empty.
+    CompositionResult armor(CompositionReply::Armor);
+    EXPECT_EQ(armor.Item(4).inven, 255);
+    EXPECT_EQ(armor.Item(5).slot, 255) << "past the layout";
+    CompositionRequest request;
+    request.m_Count = 3;
+    request.Clear();
+    EXPECT_EQ(request.m_Count, 3);
+    EXPECT_EQ(request.m_Items[4].slot, 255);
+}
+
+}  // namespace
+}  // namespace compositiontest
