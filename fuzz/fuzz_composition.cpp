@@ -57,7 +57,9 @@ CompositionClient& Client() {
 }
 
 std::vector<std::string> CompositionSeeds() {
-    auto seed = [](uint8_t pick, const std::string& body) { return std::string(1, static_cast<char>(pick)) + body; };
+    auto seed = [](uint8_t pick, const std::string& body) {
+        return std::string(1, static_cast<char>(pick)) + body;
+    };
     std::string item(55, '\0');
     item[44] = 1;
     item[45] = 9;
@@ -97,6 +99,7 @@ ZERAV_FUZZ_TARGET(fuzz_composition, CompositionSeeds) {
         return 0;
     }
     client.manager.OnRequestSent(client.window);
-    testsupport::FakeItemDisposer::Deliver(kIds[pick - 3], std::string(reinterpret_cast<const char*>(body), length));
+    testsupport::FakeItemDisposer::Deliver(kIds[pick - 3],
+                                           std::string(reinterpret_cast<const char*>(body), length));
     return 0;
 }

@@ -12,15 +12,17 @@ void InstallCompositionWindowWiring() {
             return new CCompositionWindowMgr(&manager);
         });
     // The NPC first, then the type; both stay while a request waits for its result.
-    RegisterNpcServiceWindow(CCompositionWindowMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t type) {
-        auto* manager = dynamic_cast<CCompositionWindowMgr*>(&window);
-        if (manager && manager->SetNpc(npc)) manager->SelectComposition(type);
-    });
+    RegisterNpcServiceWindow(CCompositionWindowMgr::kWindowId,
+                             [](CUIBase& window, const HalixID2& npc, int32_t type) {
+                                 auto* manager = dynamic_cast<CCompositionWindowMgr*>(&window);
+                                 if (manager && manager->SetNpc(npc)) manager->SelectComposition(type);
+                             });
     MsgBoxAnswerHooks& boxes = GetMsgBoxAnswerHooks();
     boxes.sendComposition = [] {
         if (CCompositionWindowMgr* manager = CCompositionWindowMgr::Find()) manager->SendCurrentComposition();
     };
     boxes.cancelComposition = [] {
-        if (CCompositionWindowMgr* manager = CCompositionWindowMgr::Find()) manager->CancelCurrentComposition();
+        if (CCompositionWindowMgr* manager = CCompositionWindowMgr::Find())
+            manager->CancelCurrentComposition();
     };
 }

@@ -25,7 +25,8 @@ fixtures::UiRecord Button(int id, int x, int y, int w, int h) {
 
 }  // namespace
 
-std::string WriteItemCombinationTable(const std::string& folder, const std::vector<ItemCombinationRow>& rows) {
+std::string WriteItemCombinationTable(const std::string& folder,
+                                      const std::vector<ItemCombinationRow>& rows) {
     std::vector<TableRecordBuilder> records;
     for (const ItemCombinationRow& row : rows) {
         TableRecordBuilder r(32);
@@ -66,14 +67,14 @@ fixtures::UiLayout CompositionRecipeLayout(int slots) {
     layout.height = G::CellY(7);
     int id = 1;
     auto add = [&](int x, int y, int w, int h) { layout.controls.push_back(Button(id++, x, y, w, h)); };
-    add(0, 0, layout.width - 24, 20);          // title
-    add(layout.width - 20, 2, 16, 16);         // close
-    add(4, 24, 50, 20);                        // switch
+    add(0, 0, layout.width - 24, 20);                           // title
+    add(layout.width - 20, 2, 16, 16);                          // close
+    add(4, 24, 50, 20);                                         // switch
     for (int t = 0; t < 12; ++t) add(60 + 20 * t, 28, 18, 18);  // tabs
     for (int row = 0; row < 5; ++row)
         for (int column = 0; column < slots; ++column) add(G::CellX(column), G::CellY(row), 32, 32);
-    add(20, G::CellY(5) + 10, 60, 20);         // compose
-    add(100, G::CellY(5) + 10, 60, 20);        // second close
+    add(20, G::CellY(5) + 10, 60, 20);   // compose
+    add(100, G::CellY(5) + 10, 60, 20);  // second close
     const int inertX = layout.width - 30, recipeX = layout.width - 16;
     layout.controls.push_back(Placed(fixtures::UiScrollBarRecord(id++, inertX, 60, 40), inertX, 60, 12, 40));
     layout.controls.push_back(

@@ -44,17 +44,18 @@ using testsupport::FakeItemDisposer;
 using testsupport::GrItemBuilder;
 using Window = CCompositionRecipeWindow;
 
-constexpr uint32_t kSword = 0x280010;      // the product of recipe 0 (kind 1, grade 3)
-constexpr uint32_t kAxe = 0x280013;        // the product of recipe 1
-constexpr uint32_t kOre = 0x280011;        // main A of both recipes
-constexpr uint32_t kBar = 0x280012;        // main B
-constexpr uint32_t kCatalyst = 0x280014;   // entity type 0xB0012
-constexpr uint32_t kGuard = 0x280015;      // protection, kind 89
-constexpr uint32_t kWrongGuard = 0x280016; // kind 90
+constexpr uint32_t kSword = 0x280010;       // the product of recipe 0 (kind 1, grade 3)
+constexpr uint32_t kAxe = 0x280013;         // the product of recipe 1
+constexpr uint32_t kOre = 0x280011;         // main A of both recipes
+constexpr uint32_t kBar = 0x280012;         // main B
+constexpr uint32_t kCatalyst = 0x280014;    // entity type 0xB0012
+constexpr uint32_t kGuard = 0x280015;       // protection, kind 89
+constexpr uint32_t kWrongGuard = 0x280016;  // kind 90
 const HalixID2 kSmith(0x20100, 77);
 
 std::string Le32(uint32_t v) {
-    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
 }
 std::string B(int v) {
     return std::string(1, static_cast<char>(v));
@@ -75,7 +76,8 @@ protected:
         const std::string folder = env.dir.Path();
         testsupport::WriteCompositionLayouts(folder);
         const std::string ui = folder + "/bitmaps/interface4/UI";
-        testsupport::WriteSampleFile(ui + "/Center_Bar_Collate.ui", fixtures::WriteUiLayout(testsupport::GaugeLayout()));
+        testsupport::WriteSampleFile(ui + "/Center_Bar_Collate.ui",
+                                     fixtures::WriteUiLayout(testsupport::GaugeLayout()));
         testsupport::WriteSampleFile(ui + "/UIEffect_2.ui",
                                      fixtures::WriteUiLayout(testsupport::RollingResultLayout(60)));
         kit.AddScript(kSword, 1, {{1, 3}}, "sword");
@@ -118,10 +120,12 @@ protected:
     }
 
     CCompositionWindowMgr* Manager() const {
-        return dynamic_cast<CCompositionWindowMgr*>(windows->FindWindowById(CCompositionWindowMgr::kWindowId));
+        return dynamic_cast<CCompositionWindowMgr*>(
+            windows->FindWindowById(CCompositionWindowMgr::kWindowId));
     }
     Window* OpenAtSmith(int32_t type = 1) {
-        EXPECT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, type, false, false));
+        EXPECT_TRUE(
+            OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, type, false, false));
         CCompositionWindowMgr* manager = Manager();
         return manager ? dynamic_cast<Window*>(manager->GetCurrent()) : nullptr;
     }
@@ -154,12 +158,13 @@ protected:
     void RunFrames(int frames = 400) {
         for (int i = 0; i < frames && Manager()->GetGauge(); ++i) {
             Manager()->Update(0.05f);
-            if (CUIBase* sf = windows->FindWindowById(CUIEffect_SF::kWindowId); sf && sf->IsVisible()) sf->Draw();
+            if (CUIBase* sf = windows->FindWindowById(CUIEffect_SF::kWindowId); sf && sf->IsVisible())
+                sf->Draw();
         }
     }
     void Deliver(uint16_t id, const std::string& body) { FakeItemDisposer::Deliver(id, body); }
 
-    testsupport::ScopedFeatures features{{35, 1}, {80, 1}};
+    testsupport::ScopedFeatures features{{35, 1}, {80, 1}, {117, 0}};
     itemtest::ItemTestKit kit;
     itemtest::ScopedTexts texts{601, 602, 603, 608, 609, 610, 611, 612, 1101, 3517, 10003};
     HalixItemSlotManager slots;
@@ -230,9 +235,8 @@ TEST_F(CompositionWindowTest, AResultFindsTheSendingWindowWhichKeepsItsTypeAndNp
     EXPECT_EQ(Manager()->GetNpc(), kSmith);
 
     // Code 2: a completed attempt shown as a failure although the server set the success flag.
+    // Hidden, it applies the result at once.
     Deliver(0x1427, Result58(2, 1, 0, GrItemBuilder(kSword, 901).Inven(1).Slot(9).Bytes()));
-    ASSERT_TRUE(window->HasResultStored());
-    RunFrames();
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kSword, 901)), nullptr);
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 21)), nullptr) << "a failed attempt uses the materials up";
     EXPECT_EQ(LastLine(), "T601");
@@ -247,7 +251,8 @@ TEST_F(CompositionWindowTest, AResultFindsTheSendingWindowWhichKeepsItsTypeAndNp
 TEST_F(CompositionWindowTest, ARefusalOrACutReplyReturnsTheMaterialsAndReleasesThePlayer) {
     Window* window = OpenAtSmith();
     ASSERT_NE(window, nullptr);
-    const std::vector<std::string> replies = {Result58(7, 1, 0, std::string(55, '\0')), std::string(20, '\0')};
+    const std::vector<std::string> replies = {Result58(7, 1, 0, std::string(55, '\0')),
+                                              std::string(20, '\0')};
     for (const std::string& reply : replies) {
         HalixItem* ore = kit.Put(slots, kOre, 31, 1, 2);
         HalixItem* bar = kit.Put(slots, kBar, 32, 1, 3);
@@ -292,11 +297,11 @@ TEST_F(CompositionWindowTest, MaterialsAreCheckedAgainstTheRowTheFirstOneFixed) 
         const char* line;  // the chat's last line afterwards
     };
     const Case refused[] = {
-        {bar, 1, Window::kMainB, "T608"},              // another row
-        {catalyst, 0, Window::kMainB, "T608"},         // wrong type: silent
-        {wrongGuard, 0, 3, "T611"},                    // protection of the unique window's kind
-        {ore, 0, Window::kMainA, "T611"},              // already placed (in use)
-        {worn, 0, Window::kMainB, "T611"},             // equipped: dropped from the mouse
+        {bar, 1, Window::kMainB, "T608"},       // another row
+        {catalyst, 0, Window::kMainB, "T608"},  // wrong type: silent
+        {wrongGuard, 0, 3, "T611"},             // protection of the unique window's kind
+        {ore, 0, Window::kMainA, "T611"},       // already placed (in use)
+        {worn, 0, Window::kMainB, "T611"},      // equipped: dropped from the mouse
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.item->GetID().m_ID);

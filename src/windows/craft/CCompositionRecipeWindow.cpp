@@ -50,12 +50,34 @@ HalixItemSlotManager* LocalSlots() {
 
 }  // namespace
 
-const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponRare{
-    1, 2, "CCompositionWeaponRare", "Collate_W_R.ui", 3, 4, 1, 89, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false};
-const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponUnique{
-    2, 1, "CCompositionWeaponUnique", "Collate_W_U.ui", 4, 5, 2, 90, 0x1427, 0x143B, 5,
-    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, true};
+const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponRare{1,
+                                                                        2,
+                                                                        "CCompositionWeaponRare",
+                                                                        "Collate_W_R.ui",
+                                                                        3,
+                                                                        4,
+                                                                        1,
+                                                                        89,
+                                                                        0x1427,
+                                                                        0x143B,
+                                                                        5,
+                                                                        CompositionReply::WeaponShield,
+                                                                        CompositionReply::WeaponShieldEx,
+                                                                        false};
+const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponUnique{2,
+                                                                          1,
+                                                                          "CCompositionWeaponUnique",
+                                                                          "Collate_W_U.ui",
+                                                                          4,
+                                                                          5,
+                                                                          2,
+                                                                          90,
+                                                                          0x1427,
+                                                                          0x143B,
+                                                                          5,
+                                                                          CompositionReply::WeaponShield,
+                                                                          CompositionReply::WeaponShieldEx,
+                                                                          true};
 
 CCompositionRecipeWindow::CCompositionRecipeWindow(CCompositionWindowMgr* owner,
                                                    const CompositionRecipeWindowKind& kind)
@@ -162,7 +184,8 @@ bool CCompositionRecipeWindow::CheckMaterial(int control, HalixItem* item) {
     if (column < kFirstCatalyst + m_Kind.catalysts) {
         if (item->GetItemEntityType() != kCatalystEntityType) return false;
         if (m_Kind.uniqueCatalysts) {
-            const HalixItem* other = GetMaterial(column == kFirstCatalyst ? kFirstCatalyst + 1 : kFirstCatalyst);
+            const HalixItem* other =
+                GetMaterial(column == kFirstCatalyst ? kFirstCatalyst + 1 : kFirstCatalyst);
             if (other && other->GetID().m_Type == item->GetID().m_Type) {
                 ChatText(400008, 12);
                 return false;
@@ -286,6 +309,11 @@ bool CCompositionRecipeWindow::TakesReply(CompositionReply kind) const {
 void CCompositionRecipeWindow::StoreCompositionResult(const CompositionResult& result) {
     m_ResultStored = 1;
     m_Result = result;
+    // Hidden while on the wire: no gauge or animation will run for it, so it is applied now.
+    if (!IsVisible()) {
+        ApplyCompositionResult();
+        return;
+    }
     if (CUIEffect_SF* animation = ResultAnimation()) animation->Start(result.Succeeded());
 }
 
@@ -294,7 +322,8 @@ void CCompositionRecipeWindow::ApplyCompositionResult() {
     if (!slots) return;
     const bool baseKept = m_Result.BaseKept() != 0;
     for (int slot = baseKept ? kFirstCatalyst : 0; slot < m_Kind.slots; ++slot) {
-        if (HalixItem* item = GetMaterial(slot)) slots->DeleteSlotItem(item, __LINE__, __FILE__, "Composition");
+        if (HalixItem* item = GetMaterial(slot))
+            slots->DeleteSlotItem(item, __LINE__, __FILE__, "Composition");
         m_Materials[static_cast<size_t>(slot)] = HalixID2();
     }
     if (m_Result.Succeeded()) {
@@ -511,11 +540,10 @@ void CCompositionRecipeWindow::Draw() {
     if (catalogue) {
         for (int row = 0; row < kRows; ++row) {
             const ItemCombinationEntry* recipe = GetRecipe(m_FirstRow + row);
-            const CUIControlBase* at =
-                GetControl(FirstProductIcon() + (wide ? row : (m_Kind.slots) * row));
+            const CUIControlBase* at = GetControl(FirstProductIcon() + (wide ? row : (m_Kind.slots) * row));
             if (!recipe || !at) continue;
-            if (HalixTexture* icon =
-                    batcher.GetTexture(catalogue->GetIconHandleByID(static_cast<uint32_t>(recipe->m_ItemType))))
+            if (HalixTexture* icon = batcher.GetTexture(
+                    catalogue->GetIconHandleByID(static_cast<uint32_t>(recipe->m_ItemType))))
                 batcher.DrawTexture(icon, at->m_X, at->m_Y, 2);
         }
         const int row = m_ChosenRow - m_FirstRow;
@@ -540,11 +568,11 @@ void CCompositionRecipeWindow::Draw() {
     if (catalogue && m_pHoveredRecipe) {
         HalixItem* hovered = m_HoveredSlot >= 0 ? GetMaterial(m_HoveredSlot) : nullptr;
         if (m_ProductHover) {
-            catalogue->ShowItemTypeToolTip(static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType), 1,
-                                           static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType2),
-                                           static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType3),
-                                           GetMaterial(kFirstCatalyst),
-                                           m_Kind.catalysts > 1 ? GetMaterial(kFirstCatalyst + 1) : nullptr, 0, 0.0);
+            catalogue->ShowItemTypeToolTip(
+                static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType), 1,
+                static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType2),
+                static_cast<uint32_t>(m_pHoveredRecipe->m_ItemType3), GetMaterial(kFirstCatalyst),
+                m_Kind.catalysts > 1 ? GetMaterial(kFirstCatalyst + 1) : nullptr, 0, 0.0);
         } else if (hovered && m_pHoveredRecipe == m_pRecipe) {
             catalogue->ShowItemToolTip(hovered, 1, 1, 0, 0, -1);
         } else if (m_HoveredColumn == kMainA || m_HoveredColumn == kMainB) {

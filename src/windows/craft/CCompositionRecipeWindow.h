@@ -18,16 +18,16 @@ struct CompositionRecipeWindowKind {
     int32_t siblingType;  // what the switch button selects
     const char* className;
     const char* layout;
-    int32_t grade;            // recipes whose product has this grade
-    int slots;                // main A, main B, catalysts, protection
-    int catalysts;            // 1 or 2
-    int32_t protectionKind;   // item kind of the protection item
-    uint16_t requestId;       // feature 117 off
-    uint16_t requestIdEx;     // feature 117 on
+    int32_t grade;           // recipes whose product has this grade
+    int slots;               // main A, main B, catalysts, protection
+    int catalysts;           // 1 or 2
+    int32_t protectionKind;  // item kind of the protection item
+    uint16_t requestId;      // feature 117 off
+    uint16_t requestIdEx;    // feature 117 on
     int32_t busyCode;
     CompositionReply reply;
     CompositionReply replyEx;
-    bool uniqueCatalysts;     // two catalysts of one item type are refused
+    bool uniqueCatalysts;  // two catalysts of one item type are refused
 };
 
 class CCompositionRecipeWindow : public CCompositionBase {

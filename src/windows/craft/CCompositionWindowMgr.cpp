@@ -7,12 +7,12 @@
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
+#include "item/HalixItemManager.h"
 #include "platform/win32/Module.h"
 #include "tables/CItemCombinationTable.h"
 #include "tables/CItemUpgradeTable.h"
 #include "tables/CTextTable.h"
 #include "tables/ClientSetItemScript.h"
-#include "item/HalixItemManager.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/craft/CCompositionBase.h"
@@ -53,7 +53,8 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIWindowMgr* windows)
         m_pUpgrades = std::make_unique<CItemUpgradeTable>(data.c_str(), ItemScripts());
     for (const CompositionRecipeWindowKind* kind :
          {&CCompositionRecipeWindow::kWeaponRare, &CCompositionRecipeWindow::kWeaponUnique})
-        m_Windows[static_cast<size_t>(kind->type - 1)] = std::make_unique<CCompositionRecipeWindow>(this, *kind);
+        m_Windows[static_cast<size_t>(kind->type - 1)] =
+            std::make_unique<CCompositionRecipeWindow>(this, *kind);
 }
 
 CCompositionWindowMgr::~CCompositionWindowMgr() {

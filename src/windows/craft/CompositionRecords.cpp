@@ -8,8 +8,8 @@
 namespace {
 
 constexpr CompositionReplyLayout kLayouts[kCompositionReplyKinds] = {
-    {58, 3, 1}, {61, 6, 1}, {278, 3, 5}, {281, 6, 5}, {58, 3, 1}, {58, 3, 1},
-    {553, 3, 10}, {56, 1, 1}, {554, 4, 10}, {57, 2, 1}, {616, 3, 11},
+    {58, 3, 1},   {61, 6, 1}, {278, 3, 5},  {281, 6, 5}, {58, 3, 1},   {58, 3, 1},
+    {553, 3, 10}, {56, 1, 1}, {554, 4, 10}, {57, 2, 1},  {616, 3, 11},
 };
 
 }  // namespace
@@ -35,8 +35,7 @@ const CompositionReplyLayout& LayoutOf(CompositionReply kind) {
 
 CompositionResult::CompositionResult(CompositionReply k) : kind(k) {
     const CompositionReplyLayout& layout = LayoutOf(kind);
-    for (int i = 0; i < layout.records; ++i)
-        FillEmptyGrItem(bytes + layout.header + i * kGrItemRecordSize);
+    for (int i = 0; i < layout.records; ++i) FillEmptyGrItem(bytes + layout.header + i * kGrItemRecordSize);
 }
 
 uint32_t CompositionResult::BaseKept() const {
