@@ -90,4 +90,31 @@ void WriteCompositionLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/Collate_W_U.ui", fixtures::WriteUiLayout(CompositionRecipeLayout(5)));
 }
 
+fixtures::UiLayout OptionItemLayout() {
+    using G = OptionItemGeometry;
+    fixtures::UiLayout layout;
+    layout.width = 240;
+    layout.height = 290;
+    int id = 1;
+    auto add = [&](int x, int y, int w, int h) { layout.controls.push_back(Button(id++, x, y, w, h)); };
+    add(0, 0, 200, 20);     // title
+    add(220, 2, 16, 16);    // close
+    add(20, 260, 60, 20);   // compose
+    add(100, 260, 60, 20);  // close
+    for (int i = 0; i < 30; ++i) add(G::IconX(i), G::IconY(i), 32, 32);
+    layout.controls.push_back(
+        Placed(fixtures::UiTextBoxRecord(id++, 20, 220, 120, 16, ""), 20, 220, 120, 16));
+    add(150, 220, 20, 16);  // spare
+    add(180, 260, 50, 20);  // page switch
+    return layout;
+}
+
+void WriteOptionItemLayouts(const std::string& folder) {
+    const std::string ui = folder + "/bitmaps/interface4/UI";
+    std::filesystem::create_directories(ui);
+    const std::string bytes = fixtures::WriteUiLayout(OptionItemLayout());
+    WriteSampleFile(ui + "/08_Trade_Collate_1.ui", bytes);
+    WriteSampleFile(ui + "/08_Trade_Collate_2.ui", bytes);
+}
+
 }  // namespace testsupport

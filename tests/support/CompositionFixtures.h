@@ -56,4 +56,13 @@ fixtures::UiLayout CompositionRecipeLayout(int slots);
 // Collate_W_R.ui (4 slots) and Collate_W_U.ui (5 slots) under folder/bitmaps/interface4/UI.
 void WriteCompositionLayouts(const std::string& folder);
 
+// The option-item pages ("08_Trade_Collate_1.ui", "08_Trade_Collate_2.ui"): title, close, compose, close,
+// thirty recipe icons (six a row), the cost text box, a spare control and the page switch.
+struct OptionItemGeometry {
+    static int IconX(int i) { return 10 + 36 * (i % 6); }
+    static int IconY(int i) { return 30 + 36 * (i / 6); }
+};
+fixtures::UiLayout OptionItemLayout();
+void WriteOptionItemLayouts(const std::string& folder);
+
 }  // namespace testsupport

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "InteractionWiringReset.h"
+#include "entity/CPlayer.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemTestKit.h"
@@ -19,6 +20,7 @@
 #include "shell/MsgBoxAnswerWiring.h"
 #include "support/CompositionFixtures.h"
 #include "support/FakeItemDisposer.h"
+#include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/QuickSlotLayouts.h"
 #include "support/RecordingServices.h"
@@ -27,9 +29,11 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "windows/craft/CCompositionOptionItem.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
 #include "windows/craft/CCompositionWindowMgr.h"
 #include "windows/craft/CompositionMessages.h"
@@ -166,7 +170,7 @@ protected:
 
     testsupport::ScopedFeatures features{{35, 1}, {80, 1}, {117, 0}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{601, 602, 603, 608, 609, 610, 611, 612, 1101, 3517, 10003};
+    itemtest::ScopedTexts texts{600, 601, 602, 603, 606, 607, 608, 609, 610, 611, 612, 1101, 3517, 10003};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -387,6 +391,194 @@ TEST(CompositionReplies, ResultCodesReadByReply) {
     request.Clear();
     EXPECT_EQ(request.m_Count, 3);
     EXPECT_EQ(request.m_Items[4].slot, 255);
+}
+
+}  // namespace
+}  // namespace compositiontest
+
+namespace compositiontest {
+namespace {
+
+using Option = CCompositionOptionItem;
+
+constexpr uint32_t kGem = 0x280020;   // the material
+constexpr uint32_t kRing = 0x280021;  // the result
+constexpr int32_t kCost = 300;
+constexpr uint64_t kMoney = 1000;
+
+class OptionItemTest : public CompositionWindowTest {
+protected:
+    void SetUp() override {
+        CompositionWindowTest::SetUp();
+        testsupport::WriteOptionItemLayouts(env.dir.Path());
+        kit.AddScript(kGem, 42, {}, "gem");
+        kit.AddScript(kRing, 9, {}, "ring");
+        // Page 0: two gems; eleven (more than a request carries); none. Page 1: one gem.
+        testsupport::WriteItemOptionCombinationTable(
+            env.dir.Path(), {{static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 2, 0, 0, kCost},
+                             {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 11, 0, 0, 1},
+                             {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 0, 0, 0, 1},
+                             {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 1, 1, 0, kMoney}});
+        // Built again over the option table (the chat after it: the window manager installs its own).
+        chat.reset();
+        windows.reset();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        player = std::make_unique<CPlayer>();
+        const HalixID2 id(0x30000, 5);
+        const D3DXVECTOR3 position(1000, 0, 1000), rotation(0, 0, 0), scale(1, 1, 1);
+        player->Setup(&id, "me", &position, &rotation, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(player.get());
+        world.graph.SetLocalPlayerKey(id);
+        player->GetStats()->m_Money = kMoney;
+    }
+    void TearDown() override {
+        windows.reset();
+        world.graph.RemoveEntity(player.get());
+        world.graph.SetLocalPlayerKey(HalixID2());
+        player.reset();
+        CompositionWindowTest::TearDown();
+    }
+    Option* OpenOption() {
+        EXPECT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Option::kType,
+                                         false, false));
+        return Manager() ? dynamic_cast<Option*>(Manager()->GetCurrent()) : nullptr;
+    }
+    void ClickPage(Option& window, int control) { Click(*window.CurrentPage(), control); }
+    CUIMsgBox* Box() const { return boxes ? boxes->FindBoxByKind(Option::kConfirmKind) : nullptr; }
+    CUIMsgBoxMgr* BoxManager() const { return CUIMsgBoxMgr::GetInstance(); }
+    void Answer(int answer) {
+        CUIMsgBox* box = BoxManager()->FindBoxByKind(Option::kConfirmKind);
+        ASSERT_NE(box, nullptr);
+        box->OnAnswer(answer);
+        BoxManager()->CloseBox(box);
+    }
+    std::string Record(const HalixItem* item) {
+        GR_Item record = GR_Item::Empty();
+        if (item) item->GetItemGR(&record);
+        return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    // The 616-byte result: code, success flag, a header byte, the new item, ten records, the money to pay.
+    std::string Result616(int code, int success, const std::string& item, int64_t pay) {
+        std::string body = B(code) + B(success) + B(0) + item;
+        for (int i = 0; i < 10; ++i) body += Record(nullptr);
+        for (int i = 0; i < 8; ++i) body += B(static_cast<int>((pay >> (8 * i)) & 0xFF));
+        return body;
+    }
+
+    testsupport::ScopedFeatures optionFeatures{{178, 1}, {117, 0}};
+    testsupport::FlatEntityWorld world;
+    std::unique_ptr<CPlayer> player;
+    itemtest::ScopedTexts optionTexts{600, 601, 603, 606, 607, 615, 625, 626, 4201, 7619, 1500297};
+};
+
+TEST_F(OptionItemTest, ARecipeCollectsItsGemsAsksFirstAndOnOkSendsTheirRecordsThenPaysAndMakesTheRing) {
+    Option* window = OpenOption();
+    ASSERT_NE(window, nullptr);
+    HalixItem* first = kit.Put(slots, kGem, 61, 1, 4);
+    HalixItem* second = kit.Put(slots, kGem, 62, 1, 5);
+    HalixItem* spare = kit.Put(slots, kGem, 63, 1, 6);
+    ClickPage(*window, Option::kFirstEntry);
+    ASSERT_NE(window->GetSelectedEntry(), nullptr);
+    ClickPage(*window, Option::kCompose);
+    ASSERT_NE(BoxManager()->FindBoxByKind(Option::kConfirmKind), nullptr);
+    EXPECT_EQ(window->GetState(), Option::kStateWaiting);
+    EXPECT_FALSE(first->IsInUse()) << "marked only when sent";
+    ClickPage(*window, Option::kFirstEntry + 3);
+    EXPECT_EQ(window->GetSelectedIndex(), 0) << "clicks wait while the box is open";
+
+    Answer(CUIMsgBox::kOk);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x144D);
+    std::string empties;
+    for (int i = 0; i < 8; ++i) empties += Record(nullptr);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + Record(first) + Record(second) +
+                                empties + Le32(kRing) + B(2))
+        << "the NPC, the gems in slot order, eight empty records, the result type and the count";
+    EXPECT_TRUE(first->IsInUse() && second->IsInUse());
+    EXPECT_FALSE(spare->IsInUse());
+    EXPECT_TRUE(slots.IsRequestPending());
+
+    Deliver(0x144D, Result616(0, 1, GrItemBuilder(kRing, 950).Inven(1).Slot(8).Bytes(), kCost));
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney - kCost);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGem, 61)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGem, 62)), nullptr);
+    EXPECT_EQ(window->GetState(), Option::kStateStored);
+    RunFrames();
+    ASSERT_NE(slots.FindItemByID2(HalixID2(kRing, 950)), nullptr);
+    EXPECT_EQ(LastLine(), "T615");
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(OptionItemTest, NothingIsAskedOrSentThatTheRequestCannotHoldAndAFailedSendReturnsToIdle) {
+    Option* window = OpenOption();
+    ASSERT_NE(window, nullptr);
+    HalixItem* gem = kit.Put(slots, kGem, 71, 1, 4);
+    struct Case {
+        int entry;
+        const char* line;
+    };
+    // Eleven gems, no gem at all, two gems with one carried: refused before any box.
+    for (const Case& c : {Case{1, "(none)"}, Case{2, "(none)"}, Case{0, "T625"}}) {
+        SCOPED_TRACE(c.entry);
+        ClickPage(*window, Option::kFirstEntry + c.entry);
+        ClickPage(*window, Option::kCompose);
+        EXPECT_EQ(BoxManager()->FindBoxByKind(Option::kConfirmKind), nullptr);
+        EXPECT_EQ(window->GetState(), Option::kStateIdle);
+        EXPECT_EQ(LastLine(), c.line);
+    }
+    // Page 1's recipe costs all the money: exactly enough passes, one short does not.
+    ClickPage(*window, Option::kPageSwitch);
+    EXPECT_EQ(window->GetPageKey(), 1);
+    EXPECT_EQ(window->GetSelectedEntry(), nullptr);
+    player->GetStats()->m_Money = kMoney - 1;
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    EXPECT_EQ(LastLine(), "T7619");
+    player->GetStats()->m_Money = kMoney;
+    ClickPage(*window, Option::kCompose);
+    ASSERT_NE(BoxManager()->FindBoxByKind(Option::kConfirmKind), nullptr);
+
+    // The send fails: back to idle, the gem free, no request waiting.
+    items->FailSends(1);
+    Answer(CUIMsgBox::kOk);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_FALSE(gem->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+
+    // The gem taken by another window meanwhile: nothing sent, its mark left to its holder.
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    gem->SetInUse(true);
+    Answer(CUIMsgBox::kOk);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_TRUE(gem->IsInUse());
+    gem->SetInUse(false);
+
+    // Cancel: idle with nothing marked.
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    Answer(CUIMsgBox::kCancel);
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_FALSE(gem->IsInUse());
+    EXPECT_TRUE(TakeSent().empty());
+
+    // A refusal pays nothing and uses nothing up; after the gauge the gem is free again.
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    Answer(CUIMsgBox::kOk);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    Deliver(0x144D, Result616(5, 0, Record(nullptr), kCost));
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney);
+    EXPECT_EQ(LastLine(), "T603");
+    RunFrames();
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGem, 71)), gem);
+    EXPECT_FALSE(gem->IsInUse());
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
 }
 
 }  // namespace

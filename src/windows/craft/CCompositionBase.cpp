@@ -2,6 +2,8 @@
 
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
+#include "ui/CUIControlBase.h"
+#include "ui/UIWindowFrame.h"
 #include "windows/craft/CCompositionWindowMgr.h"
 
 namespace {
@@ -38,4 +40,51 @@ bool CCompositionBase::IsGaugeRunning() const {
 bool CCompositionBase::IsMouseOver() {
     if (m_pConfirm && m_pConfirm->IsMouseOver()) return true;
     return CUIBase::IsMouseOver();
+}
+
+CCompositionSubBase::CCompositionSubBase(const char* layout, CCompositionWindowMgr* owner, int32_t type,
+                                         int32_t windowId)
+    : CCompositionBase(owner, type), m_LayoutName(layout ? layout : ""), m_SubWindowId(windowId) {
+    LoadWindowLayout(*this, m_LayoutName.c_str());
+    ArrangeControls();
+}
+
+CCompositionSubBase::~CCompositionSubBase() = default;
+
+bool CCompositionSubBase::OnLButtonDown() {
+    m_ClickedIndex = -1;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control || !control->OnLButtonDown()) continue;
+        m_ClickedIndex = i;
+        m_ClickKind = 0;
+        return true;
+    }
+    return false;
+}
+
+bool CCompositionSubBase::OnLButtonUp() {
+    m_ClickedIndex = -1;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control || !control->OnLButtonUp()) continue;
+        m_ClickedIndex = i;
+        m_ClickKind = 1;
+        return true;
+    }
+    return false;
+}
+
+bool CCompositionSubBase::OnMouseMove() {
+    m_HoveredIndex = -1;
+    for (int i = 0; i < GetControlCount(); ++i)
+        if (CUIControlBase* control = GetControl(i); control && control->OnMouseHover()) m_HoveredIndex = i;
+    return false;
+}
+
+void CCompositionSubBase::Update(float elapsedSeconds) {
+    if (!m_pConfirm) return;
+    m_pConfirm->Update(elapsedSeconds);
+    const int32_t answer = m_pConfirm->GetResult();
+    if (answer == CUIChildDlg::kOk || answer == CUIChildDlg::kCancel) CloseConfirmDialog();
 }

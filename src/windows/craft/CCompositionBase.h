@@ -3,6 +3,7 @@
 // result routing entry points and the request-pending state the manager asks about.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ui/CUIBase.h"
 #include "windows/craft/CompositionRecords.h"
@@ -44,4 +45,29 @@ protected:
     int32_t m_OptionLimit = kOptionLimit;
     uint8_t m_ExtraMaterial = 0;
     int32_t m_Type;
+};
+
+// The base of the windows that load a layout named at construction and act on the index of the
+// control last clicked or hovered (the option-item window and its pages).
+class CCompositionSubBase : public CCompositionBase {
+public:
+    CCompositionSubBase(const char* layout, CCompositionWindowMgr* owner, int32_t type, int32_t windowId);
+    ~CCompositionSubBase() override;
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float elapsedSeconds) override;
+
+    int32_t GetClickedIndex() const { return m_ClickedIndex; }
+    int32_t GetHoveredIndex() const { return m_HoveredIndex; }
+    uint8_t GetClickKind() const { return m_ClickKind; }
+    const std::string& GetLayoutName() const { return m_LayoutName; }
+
+protected:
+    int32_t m_HoveredIndex = -1;
+    std::string m_LayoutName;
+    uint8_t m_ClickKind = 1;  // 0 after a button-down, 1 after a click
+    int32_t m_ClickedIndex = -1;
+    int32_t m_SubWindowId;
 };

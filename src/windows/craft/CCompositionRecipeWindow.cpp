@@ -31,20 +31,20 @@ constexpr int32_t kTabKinds[CCompositionRecipeWindow::kTabs] = {1, 3, 2, 4, 9, 1
 constexpr int32_t kItemAttrTimeLimit = 78;
 constexpr const char* kClick = "click.wav";
 
-bool Feature(uint32_t n) {
+bool RecipeFeature(uint32_t n) {
     return CFeatureSwitch::Instance().IsEnabled(n);
 }
 
-void ChatText(int32_t id, int kind) {
+void RecipeChatText(int32_t id, int kind) {
     const char* text = GameText(id);
     Services().Chat().AddSystemMessage(text ? text : "", kind);
 }
 
-void Sound(const char* name) {
+void RecipeSound(const char* name) {
     Services().Sound().PlayInterfaceSound(name);
 }
 
-HalixItemSlotManager* LocalSlots() {
+HalixItemSlotManager* RecipeLocalSlots() {
     return HalixItemSlotManager::GetLocal();
 }
 
@@ -85,7 +85,7 @@ CCompositionRecipeWindow::CCompositionRecipeWindow(CCompositionWindowMgr* owner,
     if (!LoadCountedLayout(*this, m_Kind.layout, ControlCount())) return;
     if (CUIControlScrollBar* inert = ScrollBar(InertScroll())) inert->SetRange(0, 2, 2, 0);
     SetRecipeRange();
-    if (!Feature(35))
+    if (!RecipeFeature(35))
         if (CUIControlBase* tab = GetControl(kFirstTab + 9)) tab->SetEnable(false);
 }
 
@@ -109,8 +109,8 @@ int32_t CCompositionRecipeWindow::GetTabKind() const {
 
 namespace {
 
-const std::list<const ItemCombinationEntry*>* RecipeList(const CCompositionWindowMgr* owner, int32_t grade,
-                                                         int32_t kind) {
+const std::list<const ItemCombinationEntry*>* RecipeRecipeList(const CCompositionWindowMgr* owner,
+                                                               int32_t grade, int32_t kind) {
     const CItemCombinationTable* table = owner ? owner->GetCombinationTable() : nullptr;
     if (!table) return nullptr;
     const auto& byKind = grade == 4 ? table->m_Grade4ByKind : table->m_Grade3ByKind;
@@ -121,23 +121,23 @@ const std::list<const ItemCombinationEntry*>* RecipeList(const CCompositionWindo
 }  // namespace
 
 int CCompositionRecipeWindow::RecipeCount() const {
-    const auto* list = RecipeList(m_pOwner, m_Kind.grade, GetTabKind());
+    const auto* list = RecipeRecipeList(m_pOwner, m_Kind.grade, GetTabKind());
     return list ? static_cast<int>(list->size()) : 0;
 }
 
 const ItemCombinationEntry* CCompositionRecipeWindow::GetRecipe(int index) const {
-    const auto* list = RecipeList(m_pOwner, m_Kind.grade, GetTabKind());
+    const auto* list = RecipeRecipeList(m_pOwner, m_Kind.grade, GetTabKind());
     if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
     return *std::next(list->begin(), index);
 }
 
 void CCompositionRecipeWindow::SetRecipeRange() {
     CUIControlScrollBar* bar = ScrollBar(RecipeScroll());
-    if (bar && RecipeList(m_pOwner, m_Kind.grade, GetTabKind())) bar->SetRange(0, RecipeCount(), 5, 0);
+    if (bar && RecipeRecipeList(m_pOwner, m_Kind.grade, GetTabKind())) bar->SetRange(0, RecipeCount(), 5, 0);
 }
 
 HalixItem* CCompositionRecipeWindow::GetMaterial(int slot) const {
-    const HalixItemSlotManager* slots = LocalSlots();
+    const HalixItemSlotManager* slots = RecipeLocalSlots();
     if (!slots || slot < 0 || slot >= m_Kind.slots) return nullptr;
     const HalixID2& id = m_Materials[static_cast<size_t>(slot)];
     return id.IsNull() ? nullptr : slots->FindItemByID2(id);
@@ -153,9 +153,9 @@ void CCompositionRecipeWindow::PlayItemSound(const HalixItem* item, bool pickupW
     const CItemScript* script = item ? item->GetScript() : nullptr;
     if (!script) return;
     if (!script->m_Sound1.empty())
-        Sound(script->m_Sound1.c_str());
+        RecipeSound(script->m_Sound1.c_str());
     else if (pickupWhenSilent)
-        Sound("pickup.wav");
+        RecipeSound("pickup.wav");
 }
 
 bool CCompositionRecipeWindow::CheckMaterial(int control, HalixItem* item) {
@@ -170,12 +170,12 @@ bool CCompositionRecipeWindow::CheckMaterial(int control, HalixItem* item) {
         m_ChosenRow = row;
     }
     if (recipe != m_pRecipe) {
-        ChatText(608, 6);
+        RecipeChatText(608, 6);
         return false;
     }
     if (GetMaterial(column)) return false;
-    if (Feature(150) && item->GetAttribute(kItemAttrTimeLimit) > 0) {
-        ChatText(3517, 6);
+    if (RecipeFeature(150) && item->GetAttribute(kItemAttrTimeLimit) > 0) {
+        RecipeChatText(3517, 6);
         return false;
     }
     const auto type = static_cast<int32_t>(item->GetID().m_Type);
@@ -187,14 +187,14 @@ bool CCompositionRecipeWindow::CheckMaterial(int control, HalixItem* item) {
             const HalixItem* other =
                 GetMaterial(column == kFirstCatalyst ? kFirstCatalyst + 1 : kFirstCatalyst);
             if (other && other->GetID().m_Type == item->GetID().m_Type) {
-                ChatText(400008, 12);
+                RecipeChatText(400008, 12);
                 return false;
             }
         }
         return true;
     }
     if (item->GetAttribute(kItemAttrKind) != m_Kind.protectionKind) {
-        ChatText(611, 6);
+        RecipeChatText(611, 6);
         return false;
     }
     return true;
@@ -202,7 +202,7 @@ bool CCompositionRecipeWindow::CheckMaterial(int control, HalixItem* item) {
 
 bool CCompositionRecipeWindow::PutMaterial(int control, HalixItem* item) {
     const int cell = control - kFirstCell;
-    if (!item || !LocalSlots() || cell < 0 || cell >= kRows * m_Kind.slots) return false;
+    if (!item || !RecipeLocalSlots() || cell < 0 || cell >= kRows * m_Kind.slots) return false;
     if (!CheckMaterial(control, item)) {
         DeselectIfEmpty();
         return false;
@@ -232,7 +232,7 @@ void CCompositionRecipeWindow::ClearHover() {
 }
 
 void CCompositionRecipeWindow::RemoveMaterial() {
-    if (!LocalSlots() || m_HoveredSlot < 0 || m_HoveredSlot >= m_Kind.slots) return;
+    if (!RecipeLocalSlots() || m_HoveredSlot < 0 || m_HoveredSlot >= m_Kind.slots) return;
     HalixItem* item = GetMaterial(m_HoveredSlot);
     if (!item) return;
     PlayItemSound(item, false);
@@ -253,9 +253,9 @@ bool CCompositionRecipeWindow::ExceedsOptionLimit() {
 }
 
 void CCompositionRecipeWindow::Compose() {
-    Sound(kClick);
+    RecipeSound(kClick);
     if (m_RequestPending || !AnyMaterialPlaced() || !m_pRecipe) return;
-    HalixItemSlotManager* slots = LocalSlots();
+    HalixItemSlotManager* slots = RecipeLocalSlots();
     if (!slots || slots->IsRequestPending() || !GetMaterial(kMainA) || !GetMaterial(kMainB)) {
         ResetComposition();
         return;
@@ -273,11 +273,11 @@ void CCompositionRecipeWindow::StartComposition() {
         m_pOwner->StartProgressGauge();
         if (CUIEffect_SF* animation = ResultAnimation()) animation->Show();
     }
-    Sound("ing.wav");
+    RecipeSound("ing.wav");
 }
 
 bool CCompositionRecipeWindow::RequestComposition() {
-    HalixItemSlotManager* slots = LocalSlots();
+    HalixItemSlotManager* slots = RecipeLocalSlots();
     if (!slots || m_RequestPending || !m_pOwner) return false;
     if (slots->IsRequestPending() || !m_pRecipe || !GetMaterial(kMainA) || !GetMaterial(kMainB)) {
         ResetComposition();
@@ -291,7 +291,7 @@ bool CCompositionRecipeWindow::RequestComposition() {
         request.m_Order.m_Materials[slot] = CompositionMaterialRef::Of(GetMaterial(slot));
     request.m_Order.m_Materials[CompositionOrder::kMaterials - 1] =
         CompositionMaterialRef::Of(GetMaterial(ProtectionSlot()));
-    const uint16_t id = Feature(117) ? m_Kind.requestIdEx : m_Kind.requestId;
+    const uint16_t id = RecipeFeature(117) ? m_Kind.requestIdEx : m_Kind.requestId;
     if (!slots->SendPlainRequest(id, &request, sizeof request)) {
         ResetComposition();
         return false;
@@ -318,7 +318,7 @@ void CCompositionRecipeWindow::StoreCompositionResult(const CompositionResult& r
 }
 
 void CCompositionRecipeWindow::ApplyCompositionResult() {
-    HalixItemSlotManager* slots = LocalSlots();
+    HalixItemSlotManager* slots = RecipeLocalSlots();
     if (!slots) return;
     const bool baseKept = m_Result.BaseKept() != 0;
     for (int slot = baseKept ? kFirstCatalyst : 0; slot < m_Kind.slots; ++slot) {
@@ -330,8 +330,8 @@ void CCompositionRecipeWindow::ApplyCompositionResult() {
         const HalixItemManager* catalogue = HalixItemManager::GetInstance();
         HalixItem* made = catalogue ? catalogue->CreateAndAddItem(m_Result.Item(0), *slots, true) : nullptr;
         if (made) {
-            Sound("suces.wav");
-            ChatText(602, 12);
+            RecipeSound("suces.wav");
+            RecipeChatText(602, 12);
             if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
                 effects->AddEffect(CUIEffect::kSuccess);
                 effects->SetEffectsLifetime(2.0f);
@@ -339,11 +339,11 @@ void CCompositionRecipeWindow::ApplyCompositionResult() {
             Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice22.wav");
             PlayItemSound(made, false);
         } else {
-            ChatText(1101, 12);
+            RecipeChatText(1101, 12);
         }
     } else {
-        Sound("fail.wav");
-        ChatText(baseKept && (!Feature(117) || m_ExtraMaterial) ? 612 : 601, 12);
+        RecipeSound("fail.wav");
+        RecipeChatText(baseKept && (!RecipeFeature(117) || m_ExtraMaterial) ? 612 : 601, 12);
         if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
             effects->AddEffect(CUIEffect::kFailure);
             effects->SetEffectsLifetime(2.0f);
@@ -354,7 +354,7 @@ void CCompositionRecipeWindow::ApplyCompositionResult() {
 }
 
 void CCompositionRecipeWindow::ResetComposition() {
-    HalixItemSlotManager* slots = LocalSlots();
+    HalixItemSlotManager* slots = RecipeLocalSlots();
     if (!slots) return;
     const bool wasPending = m_RequestPending != 0;
     m_pRecipe = nullptr;
@@ -380,7 +380,7 @@ void CCompositionRecipeWindow::ResetComposition() {
 
 void CCompositionRecipeWindow::SelectTab(int control) {
     ResetComposition();
-    Sound(kClick);
+    RecipeSound(kClick);
     m_SelectedTab = control;
     SetRecipeRange();
 }
@@ -388,12 +388,12 @@ void CCompositionRecipeWindow::SelectTab(int control) {
 void CCompositionRecipeWindow::HandleClick(int control) {
     CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
     if (control == kClose || control == SecondClose()) {
-        Sound(kClick);
-        ChatText(10003, 12);
+        RecipeSound(kClick);
+        RecipeChatText(10003, 12);
         ResetComposition();
         if (windows) windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
     } else if (control == kSwitch) {
-        Sound(kClick);
+        RecipeSound(kClick);
         ResetComposition();
         if (windows) windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
         if (m_pOwner) m_pOwner->SelectComposition(m_Kind.siblingType);
@@ -536,7 +536,7 @@ void CCompositionRecipeWindow::Draw() {
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     UI2DBatcher& batcher = GetUI2DBatcher();
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    const bool wide = Feature(80);
+    const bool wide = RecipeFeature(80);
     if (catalogue) {
         for (int row = 0; row < kRows; ++row) {
             const ItemCombinationEntry* recipe = GetRecipe(m_FirstRow + row);

@@ -16,6 +16,7 @@
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/craft/CCompositionBase.h"
+#include "windows/craft/CCompositionOptionItem.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
 #include "windows/hud/CUIGauge.h"
 #include "world/SceneGraphClass.h"
@@ -55,6 +56,8 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIWindowMgr* windows)
          {&CCompositionRecipeWindow::kWeaponRare, &CCompositionRecipeWindow::kWeaponUnique})
         m_Windows[static_cast<size_t>(kind->type - 1)] =
             std::make_unique<CCompositionRecipeWindow>(this, *kind);
+    if (CFeatureSwitch::Instance().IsEnabled(178))
+        m_Windows[CCompositionOptionItem::kType - 1] = std::make_unique<CCompositionOptionItem>(this);
 }
 
 CCompositionWindowMgr::~CCompositionWindowMgr() {
