@@ -55,7 +55,7 @@ constexpr uint32_t kBar = 0x280012;         // main B
 constexpr uint32_t kCatalyst = 0x280014;    // entity type 0xB0012
 constexpr uint32_t kGuard = 0x280015;       // protection, kind 89
 constexpr uint32_t kWrongGuard = 0x280016;  // kind 90
-const HalixID2 kSmith(0x20100, 77);
+const HalixID2 kSmith(0x30000, 77);
 
 std::string Le32(uint32_t v) {
     return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
@@ -579,6 +579,38 @@ TEST_F(OptionItemTest, NothingIsAskedOrSentThatTheRequestCannotHoldAndAFailedSen
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kGem, 71)), gem);
     EXPECT_FALSE(gem->IsInUse());
     EXPECT_EQ(window->GetState(), Option::kStateIdle);
+}
+
+TEST_F(OptionItemTest, TheManagerKeepsToItsNpcAndPrintsResultCodes) {
+    ASSERT_NE(OpenOption(), nullptr);
+    CCompositionWindowMgr* manager = Manager();
+    EXPECT_FALSE(manager->SelectComposition(9)) << "no upgrade window without feature 36";
+    EXPECT_EQ(manager->GetCurrent()->GetType(), Option::kType);
+
+    // The player stands at (1000, 0, 1000): at 1000 units the NPC is in reach, a little farther it is not.
+    CPlayer smith;
+    const D3DXVECTOR3 rotation(0, 0, 0), scale(1, 1, 1);
+    const D3DXVECTOR3 at(1600, 0, 1800);
+    smith.Setup(&kSmith, "smith", &at, &rotation, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&smith);
+    ASSERT_EQ(world.graph.FindEntity(kSmith), &smith);
+    EXPECT_TRUE(manager->IsNearNpc());
+    smith.SetScenePosition(D3DXVECTOR3(1600, 0, 1800.5f));
+    EXPECT_FALSE(manager->IsNearNpc());
+    world.graph.RemoveEntity(&smith);
+    EXPECT_FALSE(manager->IsNearNpc()) << "a missing NPC is out of reach";
+
+    EXPECT_FALSE(manager->IsBusy());
+    manager->StartProgressGauge();
+    EXPECT_TRUE(manager->IsBusy()) << "Escape passes over it while the gauge runs";
+    manager->CloseProgressGauge();
+
+    const std::pair<int, const char*> codes[] = {{5, "T603"}, {12, "T606 3T607"}, {13, "T600"}, {42, "42"}};
+    for (const auto& [code, line] : codes) {
+        manager->PrintResultText(code, 3);
+        EXPECT_EQ(LastLine(), line);
+        EXPECT_EQ(chat->kinds.back(), 12);
+    }
 }
 
 }  // namespace
