@@ -4,6 +4,7 @@
 
 #include "fixtures/ItemTableWriter.h"
 #include "fixtures/TableWriter.h"
+#include "support/ListedPictures.h"
 #include "support/SampleFiles.h"
 
 namespace testsupport {
@@ -62,9 +63,20 @@ std::string WriteItemOptionCombinationTable(const std::string& folder,
 
 fixtures::UiLayout CompositionRecipeLayout(int slots) {
     using G = CompositionGeometry;
+    using Ids = CompositionTextureIds;
     fixtures::UiLayout layout;
     layout.width = G::CellX(slots + 1) + 40;
     layout.height = G::CellY(7);
+    layout.anchorX = G::kX;
+    layout.anchorY = G::kY;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, layout.width, layout.height, Ids::kPanel));
+    for (int row = 0; row < 5; ++row) {
+        layout.background.push_back(fixtures::UiPictureRecord(20, G::CellY(row), 32, 32, Ids::kCell));
+        for (int column = 0; column < slots; ++column)
+            layout.background.push_back(
+                fixtures::UiPictureRecord(G::CellX(column), G::CellY(row), 32, 32, Ids::kCell));
+    }
+    layout.background.push_back(fixtures::UiPictureRecord(20, G::CellY(5) + 10, 60, 20, Ids::kButton));
     int id = 1;
     auto add = [&](int x, int y, int w, int h) { layout.controls.push_back(Button(id++, x, y, w, h)); };
     add(0, 0, layout.width - 24, 20);                           // title
@@ -83,11 +95,53 @@ fixtures::UiLayout CompositionRecipeLayout(int slots) {
     return layout;
 }
 
+fixtures::UiLayout CompositionShieldLayout() {
+    using G = CompositionGeometry;
+    using Ids = CompositionTextureIds;
+    fixtures::UiLayout layout;
+    layout.width = G::CellX(4) + 40;
+    layout.height = G::CellY(7);
+    layout.anchorX = G::kX;
+    layout.anchorY = G::kY;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, layout.width, layout.height, Ids::kPanel));
+    int id = 1;
+    auto add = [&](int x, int y, int w, int h) { layout.controls.push_back(Button(id++, x, y, w, h)); };
+    add(0, 0, layout.width - 24, 20);   // title
+    add(layout.width - 20, 2, 16, 16);  // close
+    add(4, 24, 50, 20);                 // switch
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 3; ++column) add(G::CellX(column), G::CellY(row), 32, 32);
+    add(20, G::CellY(5) + 10, 60, 20);   // compose
+    add(100, G::CellY(5) + 10, 60, 20);  // second close
+    const int recipeX = layout.width - 16;
+    layout.controls.push_back(
+        Placed(fixtures::UiScrollBarRecord(id++, recipeX, 60, G::kCell * 5), recipeX, 60, 12, G::kCell * 5));
+    for (int row = 0; row < 5; ++row) add(20, G::CellY(row), 32, 32);  // product icons
+    return layout;
+}
+
 void WriteCompositionLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     std::filesystem::create_directories(ui);
     WriteSampleFile(ui + "/Collate_W_R.ui", fixtures::WriteUiLayout(CompositionRecipeLayout(4)));
     WriteSampleFile(ui + "/Collate_W_U.ui", fixtures::WriteUiLayout(CompositionRecipeLayout(5)));
+    const std::string shield = fixtures::WriteUiLayout(CompositionShieldLayout());
+    WriteSampleFile(ui + "/Collate_D_R.ui", shield);
+    WriteSampleFile(ui + "/Collate_D_U.ui", shield);
+}
+
+void WriteCompositionTextures(const std::string& folder, fixtures::CitWriter& list) {
+    using Ids = CompositionTextureIds;
+    const std::string dir = folder + "/bitmaps/composition";
+    std::filesystem::create_directories(dir);
+    list.Folder("composition");
+    auto solid = [](uint32_t argb) { return [argb](int, int) { return argb; }; };
+    WriteListedPicture(list, dir, Ids::kPanel, "composition_panel.gtx", 16, 16,
+                       solid(CompositionColours::kPanel));
+    WriteListedPicture(list, dir, Ids::kCell, "composition_cell.gtx", 16, 16,
+                       solid(CompositionColours::kCell));
+    WriteListedPicture(list, dir, Ids::kButton, "composition_button.gtx", 16, 16,
+                       solid(CompositionColours::kButton));
 }
 
 fixtures::UiLayout OptionItemLayout() {

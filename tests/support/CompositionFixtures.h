@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/CitWriter.h"
 #include "fixtures/UiLayoutWriter.h"
 
 namespace testsupport {
@@ -46,15 +47,39 @@ std::string WriteItemOptionCombinationTable(const std::string& folder,
 // The rare and unique windows: title, close, switch, twelve tabs, five rows of material cells, compose,
 // a second close, two scroll bars and five product icons, every control a 32-pixel cell on a grid.
 struct CompositionGeometry {
+    // Where the window stands on the screen.
+    static constexpr int kX = 300;
+    static constexpr int kY = 120;
     static constexpr int kCell = 34;
     static constexpr int kGridX = 60;
     static constexpr int kGridY = 60;
     static int CellX(int column) { return kGridX + kCell * column; }
     static int CellY(int row) { return kGridY + kCell * row; }
+    // The compose button, from the window's corner.
+    static constexpr int kComposeX = 50;
+    static int ComposeY() { return CellY(5) + 20; }
+};
+// The pictures the sample's composition windows show: a panel under the window and a frame under every
+// material cell.
+struct CompositionTextureIds {
+    static constexpr int32_t kPanel = 0x5F41;
+    static constexpr int32_t kCell = 0x5F42;
+    static constexpr int32_t kButton = 0x5F43;
+};
+struct CompositionColours {
+    static constexpr uint32_t kPanel = 0xFF3A2A4A;
+    static constexpr uint32_t kCell = 0xFF5A4A6A;
+    static constexpr uint32_t kButton = 0xFF9A7A3A;
 };
 fixtures::UiLayout CompositionRecipeLayout(int slots);
-// Collate_W_R.ui (4 slots) and Collate_W_U.ui (5 slots) under folder/bitmaps/interface4/UI.
+// The shield windows: title, close, switch, five rows of three cells, compose, a second close, the recipe
+// scroll bar and five product icons.
+fixtures::UiLayout CompositionShieldLayout();
+// Collate_W_R.ui (4 slots), Collate_W_U.ui (5 slots), Collate_D_R.ui and Collate_D_U.ui under
+// folder/bitmaps/interface4/UI.
 void WriteCompositionLayouts(const std::string& folder);
+// Their pictures under folder/bitmaps/composition, listed into the interface texture list.
+void WriteCompositionTextures(const std::string& folder, fixtures::CitWriter& list);
 
 // The option-item pages ("08_Trade_Collate_1.ui", "08_Trade_Collate_2.ui"): title, close, compose, close,
 // thirty recipe icons (six a row), the cost text box, a spare control and the page switch.

@@ -49,6 +49,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kLampPortalId = 207;
     static constexpr const char* kLampPortalName = "PORTAL_EXT_FIRETEMPLE_LAMP";
     static constexpr float kLampOffset[2] = {-700.0f, 1600.0f};
+    // The smith's menu type offers the weapon composition (function 15).
+    static constexpr int32_t kSmithMenuType = 1026;
+    static constexpr int32_t kWeaponCompositionTextId = 140003;
+    static constexpr const char* kWeaponCompositionText = "Weapon composition";
 };
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).

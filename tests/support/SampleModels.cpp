@@ -17,6 +17,7 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/CompositionFixtures.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/ListedPictures.h"
 #include "support/MapLoginScript.h"
@@ -245,6 +246,11 @@ void WriteSampleItemTables(const std::string& folder) {
         for (size_t i = 0; i < 20; ++i) r.Text(248 + 50 * i, 50, kSampleSwordMesh);
         swords.push_back(r);
     }
+    TableRecordBuilder blade =
+        items::ItemRecord(ItemFile::Weapon, SampleItems::kBlade, "sample_blade", "Rare blade");
+    blade.I32(108, 1).I32(112, 3).Text(192, 52, "sample_blade.gtx");
+    for (size_t i = 0; i < 20; ++i) blade.Text(248 + 50 * i, 50, kSampleSwordMesh);
+    swords.push_back(blade);
     for (uint32_t type : SampleItems::kShields) {
         TableRecordBuilder r = items::ItemRecord(ItemFile::Shield, type, "sample_shield", "Sample shield");
         r.I32(108, 18);
@@ -290,6 +296,11 @@ void WriteSampleItemTables(const std::string& folder) {
         .U8(8, 0);
     items::WriteRecords(data, "ItemTrade.bin", 60, {goods});
     WriteIconPicture(folder + "/bitmaps/item", "sample_sword.gtx", SampleItems::kSwordIconColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_blade.gtx", SampleItems::kBladeColour);
+    // The smith's one recipe: the blade of the potions (main A) and the spare sword (main B).
+    WriteItemCombinationTable(
+        folder, {{static_cast<int32_t>(SampleItems::kBlade), static_cast<int32_t>(SampleItems::kPotion),
+                  static_cast<int32_t>(SampleItems::kMainHandSword)}});
 }
 
 // Player.bin: one record per look (type, model code, names, model file, collision box) and no animation
@@ -317,7 +328,8 @@ void WriteSampleCreatures(const std::string& folder) {
     std::vector<TableRecordBuilder> monsters, npcs, resources, traps;
     for (const SampleCreature& c :
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
-          SampleCreatures::kFerryman, SampleCreatures::kOreNode, SampleCreatures::kTrap}) {
+          SampleCreatures::kFerryman, SampleCreatures::kOreNode, SampleCreatures::kTrap,
+          SampleCreatures::kSmith}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -345,6 +357,7 @@ void WriteSampleCreatures(const std::string& folder) {
             // A box around the model, so the mouse can pick the NPC for its menu.
             r.I32(156, 1);
             r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
+                       : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
                                                                           : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

@@ -10,6 +10,7 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
+#include "support/CompositionFixtures.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/PartyLayouts.h"
@@ -59,6 +60,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {61014, "Connected."},
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
+    {SampleNpcMenu::kWeaponCompositionTextId, SampleNpcMenu::kWeaponCompositionText},
+    {602, "The composition succeeded."},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
     {4001, "bought."},
@@ -331,6 +334,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleQuickSlots(folder);
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
+    WriteCompositionLayouts(folder);
     WritePartyLayouts(folder);
     WriteSocialLayouts(folder);
     WriteSampleQuests(folder);

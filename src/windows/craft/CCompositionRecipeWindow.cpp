@@ -50,34 +50,21 @@ HalixItemSlotManager* RecipeLocalSlots() {
 
 }  // namespace
 
-const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponRare{1,
-                                                                        2,
-                                                                        "CCompositionWeaponRare",
-                                                                        "Collate_W_R.ui",
-                                                                        3,
-                                                                        4,
-                                                                        1,
-                                                                        89,
-                                                                        0x1427,
-                                                                        0x143B,
-                                                                        5,
-                                                                        CompositionReply::WeaponShield,
-                                                                        CompositionReply::WeaponShieldEx,
-                                                                        false};
-const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponUnique{2,
-                                                                          1,
-                                                                          "CCompositionWeaponUnique",
-                                                                          "Collate_W_U.ui",
-                                                                          4,
-                                                                          5,
-                                                                          2,
-                                                                          90,
-                                                                          0x1427,
-                                                                          0x143B,
-                                                                          5,
-                                                                          CompositionReply::WeaponShield,
-                                                                          CompositionReply::WeaponShieldEx,
-                                                                          true};
+// The difference table: weapon windows with twelve tabs and catalysts, shield windows with one list.
+// clang-format off
+const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponRare{
+    1, 2, "Collate_W_R.ui", 3, 0, 4, 1, 89, 0x1427, 0x143B, 5,
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 12, 15, 35, 36, 37, 38, 39, 44};
+const CompositionRecipeWindowKind CCompositionRecipeWindow::kWeaponUnique{
+    2, 1, "Collate_W_U.ui", 4, 0, 5, 2, 90, 0x1427, 0x143B, 5,
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, true, 12, 15, 40, 41, 42, 43, 44, 49};
+const CompositionRecipeWindowKind CCompositionRecipeWindow::kShieldRare{
+    6, 7, "Collate_D_R.ui", 3, 18, 3, 0, 89, 0x1427, 0x143B, 5,
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26};
+const CompositionRecipeWindowKind CCompositionRecipeWindow::kShieldUnique{
+    7, 6, "Collate_D_U.ui", 4, 18, 3, 0, 90, 0x1427, 0x143B, 5,
+    CompositionReply::WeaponShield, CompositionReply::WeaponShieldEx, false, 0, 3, 18, 19, -1, 20, 21, 26};
+// clang-format on
 
 CCompositionRecipeWindow::CCompositionRecipeWindow(CCompositionWindowMgr* owner,
                                                    const CompositionRecipeWindowKind& kind)
@@ -85,7 +72,7 @@ CCompositionRecipeWindow::CCompositionRecipeWindow(CCompositionWindowMgr* owner,
     if (!LoadCountedLayout(*this, m_Kind.layout, ControlCount())) return;
     if (CUIControlScrollBar* inert = ScrollBar(InertScroll())) inert->SetRange(0, 2, 2, 0);
     SetRecipeRange();
-    if (!RecipeFeature(35))
+    if (m_Kind.tabs > 0 && !RecipeFeature(35))
         if (CUIControlBase* tab = GetControl(kFirstTab + 9)) tab->SetEnable(false);
 }
 
@@ -103,8 +90,9 @@ CUIEffect_SF* CCompositionRecipeWindow::ResultAnimation() const {
 }
 
 int32_t CCompositionRecipeWindow::GetTabKind() const {
+    if (m_Kind.tabs == 0) return m_Kind.fixedKind;
     const int i = m_SelectedTab - kFirstTab;
-    return i >= 0 && i < kTabs ? kTabKinds[i] : 0;
+    return i >= 0 && i < m_Kind.tabs && i < kTabs ? kTabKinds[i] : 0;
 }
 
 namespace {
@@ -159,7 +147,7 @@ void CCompositionRecipeWindow::PlayItemSound(const HalixItem* item, bool pickupW
 }
 
 bool CCompositionRecipeWindow::CheckMaterial(int control, HalixItem* item) {
-    const int cell = control - kFirstCell;
+    const int cell = control - FirstCell();
     if (!item || cell < 0 || cell >= kRows * m_Kind.slots) return false;
     const int row = cell / m_Kind.slots + m_FirstRow;
     const int column = cell % m_Kind.slots;
@@ -201,7 +189,7 @@ bool CCompositionRecipeWindow::CheckMaterial(int control, HalixItem* item) {
 }
 
 bool CCompositionRecipeWindow::PutMaterial(int control, HalixItem* item) {
-    const int cell = control - kFirstCell;
+    const int cell = control - FirstCell();
     if (!item || !RecipeLocalSlots() || cell < 0 || cell >= kRows * m_Kind.slots) return false;
     if (!CheckMaterial(control, item)) {
         DeselectIfEmpty();
@@ -398,11 +386,11 @@ void CCompositionRecipeWindow::HandleClick(int control) {
         if (windows) windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
         if (m_pOwner) m_pOwner->SelectComposition(m_Kind.siblingType);
         if (windows) windows->OpenWindowById(CCompositionWindowMgr::kWindowId, 0);
-    } else if (control >= kFirstTab && control < kFirstTab + kTabs) {
+    } else if (control >= kFirstTab && control < kFirstTab + m_Kind.tabs) {
         SelectTab(control);
-    } else if (control >= kFirstCell && control < ComposeControl()) {
+    } else if (IsCell(control)) {
         const CUIControlScrollBar* bar = ScrollBar(RecipeScroll());
-        const int row = (control - kFirstCell) / m_Kind.slots + (bar ? bar->m_Position : 0);
+        const int row = (control - FirstCell()) / m_Kind.slots + (bar ? bar->m_Position : 0);
         if (m_pRecipe && GetRecipe(row) == m_pRecipe) RemoveMaterial();
     } else if (control == ComposeControl()) {
         Compose();
@@ -475,9 +463,9 @@ bool CCompositionRecipeWindow::OnMouseMove() {
         for (int i = 0; i < GetControlCount(); ++i) {
             const CUIControlBase* control = GetControl(i);
             if (!control || !control->HitTest(mx, my)) continue;
-            if (i >= kFirstCell && i < ComposeControl()) {
-                const int row = (i - kFirstCell) / m_Kind.slots;
-                const int column = (i - kFirstCell) % m_Kind.slots;
+            if (IsCell(i)) {
+                const int row = (i - FirstCell()) / m_Kind.slots;
+                const int column = (i - FirstCell()) % m_Kind.slots;
                 m_HoveredSlot = column;
                 if (column != ProtectionSlot()) {
                     m_pHoveredRecipe = GetRecipe(m_FirstRow + row);

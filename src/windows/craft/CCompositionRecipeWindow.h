@@ -16,11 +16,11 @@ struct ItemCombinationEntry;
 struct CompositionRecipeWindowKind {
     int32_t type;
     int32_t siblingType;  // what the switch button selects
-    const char* className;
     const char* layout;
     int32_t grade;           // recipes whose product has this grade
+    int32_t fixedKind;       // the product kind of a window without tabs
     int slots;               // main A, main B, catalysts, protection
-    int catalysts;           // 1 or 2
+    int catalysts;           // 0 to 2
     int32_t protectionKind;  // item kind of the protection item
     uint16_t requestId;      // feature 117 off
     uint16_t requestIdEx;    // feature 117 on
@@ -28,6 +28,16 @@ struct CompositionRecipeWindowKind {
     CompositionReply reply;
     CompositionReply replyEx;
     bool uniqueCatalysts;  // two catalysts of one item type are refused
+    // Controls: tab buttons from 3 (none: 0), the first material cell, compose, the second close, the
+    // inert scroll bar (-1: none), the recipe scroll bar, the first product icon, and the count.
+    int tabs;
+    int firstCell;
+    int compose;
+    int secondClose;
+    int inertScroll;
+    int recipeScroll;
+    int firstProductIcon;
+    int controlCount;
 };
 
 class CCompositionRecipeWindow : public CCompositionBase {
@@ -37,25 +47,29 @@ public:
     static constexpr int kSwitch = 2;
     static constexpr int kFirstTab = 3;
     static constexpr int kTabs = 12;
-    static constexpr int kFirstCell = 15;
     static constexpr int kRows = 5;
     static constexpr int32_t kCatalystEntityType = 0xB0012;
     static constexpr int32_t kMainA = 0, kMainB = 1, kFirstCatalyst = 2;
 
     static const CompositionRecipeWindowKind kWeaponRare;
     static const CompositionRecipeWindowKind kWeaponUnique;
+    static const CompositionRecipeWindowKind kShieldRare;
+    static const CompositionRecipeWindowKind kShieldUnique;
 
     CCompositionRecipeWindow(CCompositionWindowMgr* owner, const CompositionRecipeWindowKind& kind);
     ~CCompositionRecipeWindow() override;
 
-    // Controls after the cells, by the kind's slot count.
-    int ComposeControl() const { return kFirstCell + kRows * m_Kind.slots; }
-    int SecondClose() const { return ComposeControl() + 1; }
-    int InertScroll() const { return ComposeControl() + 2; }
-    int RecipeScroll() const { return ComposeControl() + 3; }
-    int FirstProductIcon() const { return ComposeControl() + 4; }
-    int ControlCount() const { return FirstProductIcon() + kRows; }
-    int Cell(int row, int column) const { return kFirstCell + m_Kind.slots * row + column; }
+    int FirstCell() const { return m_Kind.firstCell; }
+    int ComposeControl() const { return m_Kind.compose; }
+    int SecondClose() const { return m_Kind.secondClose; }
+    int InertScroll() const { return m_Kind.inertScroll; }
+    int RecipeScroll() const { return m_Kind.recipeScroll; }
+    int FirstProductIcon() const { return m_Kind.firstProductIcon; }
+    int ControlCount() const { return m_Kind.controlCount; }
+    int Cell(int row, int column) const { return FirstCell() + m_Kind.slots * row + column; }
+    bool IsCell(int control) const {
+        return control >= FirstCell() && control < FirstCell() + kRows * m_Kind.slots;
+    }
     int ProtectionSlot() const { return m_Kind.slots - 1; }
 
     const CompositionRecipeWindowKind& GetKind() const { return m_Kind; }

@@ -53,7 +53,8 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIWindowMgr* windows)
     if (CFeatureSwitch::Instance().IsEnabled(36))
         m_pUpgrades = std::make_unique<CItemUpgradeTable>(data.c_str(), ItemScripts());
     for (const CompositionRecipeWindowKind* kind :
-         {&CCompositionRecipeWindow::kWeaponRare, &CCompositionRecipeWindow::kWeaponUnique})
+         {&CCompositionRecipeWindow::kWeaponRare, &CCompositionRecipeWindow::kWeaponUnique,
+          &CCompositionRecipeWindow::kShieldRare, &CCompositionRecipeWindow::kShieldUnique})
         m_Windows[static_cast<size_t>(kind->type - 1)] =
             std::make_unique<CCompositionRecipeWindow>(this, *kind);
     if (CFeatureSwitch::Instance().IsEnabled(178))
