@@ -55,6 +55,7 @@ constexpr uint32_t kBar = 0x280012;         // main B
 constexpr uint32_t kCatalyst = 0x280014;    // entity type 0xB0012
 constexpr uint32_t kGuard = 0x280015;       // protection, kind 89
 constexpr uint32_t kWrongGuard = 0x280016;  // kind 90
+constexpr uint32_t kBuckler = 0x280017;     // the shield recipe's product (kind 18, grade 3)
 const HalixID2 kSmith(0x30000, 77);
 
 std::string Le32(uint32_t v) {
@@ -91,10 +92,13 @@ protected:
         kit.AddScript(kCatalyst, 41, {}, "catalyst").m_Code = Window::kCatalystEntityType;
         kit.AddScript(kGuard, 89, {}, "guard");
         kit.AddScript(kWrongGuard, 90, {}, "wrong guard");
+        kit.AddScript(kBuckler, 18, {{1, 3}}, "buckler");
         testsupport::WriteItemCombinationTable(
-            folder, {{static_cast<int32_t>(kSword), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
-                     {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
-                     {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1}});
+            folder,
+            {{static_cast<int32_t>(kSword), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+             {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+             {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1},
+             {static_cast<int32_t>(kBuckler), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)}});
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
 
@@ -361,6 +365,33 @@ TEST_F(CompositionWindowTest, MoreThanTwelveOptionsAskFirstAndCancelSendsNothing
     window->GetConfirmDialog()->SetResult(CUIChildDlg::kOk);
     Manager()->Update(0.05f);
     ASSERT_EQ(TakeSent().size(), 1u);
+}
+
+TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLosesOnlyTheProtection) {
+    Window* window = OpenAtSmith(6);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTabKind(), 18);
+    HalixItem* ore = kit.Put(slots, kOre, 81, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 82, 1, 3);
+    HalixItem* guard = kit.Put(slots, kGuard, 83, 1, 4);
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    Drop(*window, bar, window->Cell(0, Window::kMainB));
+    Drop(*window, guard, window->Cell(0, window->ProtectionSlot()));
+    Click(*window, window->ComposeControl());
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + Le32(kBuckler) + Ref(ore) + Ref(bar) +
+                                Ref(nullptr) + Ref(nullptr) + Ref(guard));
+
+    // A failed attempt that kept the base: the protection item goes, both main materials come back.
+    Deliver(0x1427, Result58(0, 0, 1, GrItemBuilder(kBuckler, 960).Inven(1).Slot(9).Bytes()));
+    RunFrames();
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGuard, 83)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 81)), ore);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBar, 82)), bar);
+    EXPECT_FALSE(ore->IsInUse() || bar->IsInUse());
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBuckler, 960)), nullptr);
+    EXPECT_EQ(LastLine(), "T612");
 }
 
 TEST(CompositionReplies, ResultCodesReadByReply) {
