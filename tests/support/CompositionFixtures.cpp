@@ -163,12 +163,31 @@ fixtures::UiLayout OptionItemLayout() {
     return layout;
 }
 
+fixtures::UiLayout AscentSkillLayout() {
+    fixtures::UiLayout layout;
+    layout.width = 240;
+    layout.height = 200;
+    int id = 1;
+    auto add = [&](int x, int y, int w, int h) { layout.controls.push_back(Button(id++, x, y, w, h)); };
+    add(0, 0, 200, 20);     // title
+    add(220, 2, 16, 16);    // close
+    add(20, 170, 60, 20);   // compose
+    add(100, 170, 60, 20);  // close
+    fixtures::UiRecord list = Placed(fixtures::UiPictureRecord(10, 30, 220, 120, 0), 10, 30, 220, 120);
+    list.type = fixtures::kUiListBox;
+    list.id = id++;
+    list.children = {fixtures::UiPictureRecord(0, 0, 208, 14, 0), fixtures::UiScrollBarRecord(0, 208, 0, 120)};
+    layout.controls.push_back(list);
+    return layout;
+}
+
 void WriteOptionItemLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     std::filesystem::create_directories(ui);
     const std::string bytes = fixtures::WriteUiLayout(OptionItemLayout());
     WriteSampleFile(ui + "/08_Trade_Collate_1.ui", bytes);
     WriteSampleFile(ui + "/08_Trade_Collate_2.ui", bytes);
+    WriteSampleFile(ui + "/07_Skill_A.ui", fixtures::WriteUiLayout(AscentSkillLayout()));
 }
 
 }  // namespace testsupport

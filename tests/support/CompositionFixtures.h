@@ -88,6 +88,9 @@ struct OptionItemGeometry {
     static int IconY(int i) { return 30 + 36 * (i / 6); }
 };
 fixtures::UiLayout OptionItemLayout();
+// The ascent-skill window ("07_Skill_A.ui"): title, close, compose, close and the information list box.
+fixtures::UiLayout AscentSkillLayout();
+// The option-item pages and the ascent-skill layout.
 void WriteOptionItemLayouts(const std::string& folder);
 
 }  // namespace testsupport

@@ -26,6 +26,7 @@
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
 #include "support/ScopedFeatures.h"
+#include "tables/CReservedDefTable.h"
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
@@ -33,6 +34,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "windows/craft/CCompositionAscentSkill.h"
 #include "windows/craft/CCompositionOptionItem.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
 #include "windows/craft/CCompositionWindowMgr.h"
@@ -497,10 +499,10 @@ protected:
         return body;
     }
 
-    testsupport::ScopedFeatures optionFeatures{{178, 1}, {117, 0}};
+    testsupport::ScopedFeatures optionFeatures{{178, 1}, {130, 1}, {117, 0}};
     testsupport::FlatEntityWorld world;
     std::unique_ptr<CPlayer> player;
-    itemtest::ScopedTexts optionTexts{600, 601, 603, 606, 607, 615, 625, 626, 4201, 7619, 1500297};
+    itemtest::ScopedTexts optionTexts{600, 601, 603, 606, 607, 615, 616, 625, 626, 4201, 7619, 1500297};
 };
 
 TEST_F(OptionItemTest, ARecipeCollectsItsGemsAsksFirstAndOnOkSendsTheirRecordsThenPaysAndMakesTheRing) {
@@ -642,6 +644,67 @@ TEST_F(OptionItemTest, TheManagerKeepsToItsNpcAndPrintsResultCodes) {
         EXPECT_EQ(LastLine(), line);
         EXPECT_EQ(chat->kinds.back(), 12);
     }
+}
+
+TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeOnEveryCodeZeroResult) {
+    using Ascent = CCompositionAscentSkill;
+    constexpr uint32_t kStone = 0x280040, kOddStone = 0x280041, kUnknown = 0x2C0999;
+    kit.AddScript(kStone, Ascent::kStoneKind, {}, "stone");
+    kit.AddScript(kOddStone, Ascent::kStoneKind, {{Ascent::kStoneAttrA, 1}}, "odd stone");
+    kit.AddScript(Ascent::kProductType, 60, {}, "ascent skill");
+    CReservedDefTable reserved{"nodata"};
+    reserved.AddValue(Ascent::kFeeSection, Ascent::kFeeIndex, ReservedValue::Int(400));
+    CReservedDefTable* saved = g_pReservedDefTable;
+    g_pReservedDefTable = &reserved;
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Ascent::kType, false,
+                                     false));
+    auto* window = dynamic_cast<Ascent*>(Manager()->GetCurrent());
+    ASSERT_NE(window, nullptr);
+
+    kit.Put(slots, kOddStone, 100, 1, 9);
+    std::vector<HalixItem*> stones;
+    for (uint32_t id = 101; id <= 104; ++id)
+        stones.push_back(kit.Put(slots, kStone, id, 1, static_cast<int>(id - 91)));
+    Click(*window, Ascent::kCompose);
+    EXPECT_EQ(LastLine(), "T616") << "four free stones";
+    HalixItem* held = stones[0];
+    held->SetInUse(true);  // another window's
+    for (uint32_t id = 105; id <= 106; ++id)
+        stones.push_back(kit.Put(slots, kStone, id, 1, static_cast<int>(id - 91)));
+    Click(*window, Ascent::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1442);
+    std::string refs;
+    for (size_t i = 1; i < stones.size(); ++i) refs += Ref(stones[i]);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_ID) + Le32(Ascent::kProductType) + B(5) + refs)
+        << "the odd stone and the held one are passed over";
+    for (size_t i = 1; i < stones.size(); ++i) EXPECT_TRUE(stones[i]->IsInUse()) << i;
+    EXPECT_EQ(slots.GetBusyState(), Ascent::kBusyCode);
+
+    // Granted, but the product is no known item: the stones and the fee are gone all the same.
+    Deliver(0x1442, B(0) + B(1) + GrItemBuilder(kUnknown, 970).Inven(1).Slot(20).Bytes());
+    EXPECT_EQ(slots.GetBusyState(), 0);
+    RunFrames();
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
+    for (uint32_t id = 102; id <= 106; ++id)
+        EXPECT_EQ(slots.FindItemByID2(HalixID2(kStone, id)), nullptr) << id;
+    EXPECT_EQ(slots.FindItemByID2(held->GetID()), held);
+    EXPECT_FALSE(slots.IsRequestPending());
+
+    // A refusal returns the stones unmarked and frees the next request; no fee.
+    held->SetInUse(false);
+    std::vector<HalixItem*> more = {held};
+    for (uint32_t id = 111; id <= 114; ++id)
+        more.push_back(kit.Put(slots, kStone, id, 1, static_cast<int>(id - 100)));
+    Click(*window, Ascent::kCompose);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    Deliver(0x1442, B(3) + B(0) + GrItemBuilder(kUnknown, 971).Bytes());
+    for (HalixItem* stone : more) EXPECT_FALSE(stone->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
+    EXPECT_EQ(Manager()->GetSender(), nullptr);
+    g_pReservedDefTable = saved;
 }
 
 }  // namespace

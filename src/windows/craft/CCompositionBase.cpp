@@ -15,6 +15,23 @@ const char* ConfirmText(int32_t id) {
 
 }  // namespace
 
+void CompositionHandlerTable::RegisterHandler(int kind, int control, Handler handler) {
+    m_Handlers[kind].emplace(control, std::move(handler));
+}
+
+void CompositionHandlerTable::RegisterHandlerRange(int kind, int first, int last, const Handler& handler) {
+    for (int control = first; control <= last; ++control) RegisterHandler(kind, control, handler);
+}
+
+bool CompositionHandlerTable::Run(int kind, int control) const {
+    const auto byKind = m_Handlers.find(kind);
+    if (byKind == m_Handlers.end()) return false;
+    const auto handler = byKind->second.find(control);
+    if (handler == byKind->second.end() || !handler->second) return false;
+    handler->second();
+    return true;
+}
+
 CCompositionBase::CCompositionBase(CCompositionWindowMgr* owner, int32_t type)
     : CUIBase(kWindowId), m_pOwner(owner), m_Type(type) {}
 

@@ -2,6 +2,8 @@
 // What every composition window shares: the manager that owns it, the option-limit confirmation, the
 // result routing entry points and the request-pending state the manager asks about.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -10,6 +12,21 @@
 
 class CCompositionWindowMgr;
 class CUIChildDlg;
+
+// Event kind (0 button-down, 1 click, 2 hover) to control index to handler.
+class CompositionHandlerTable {
+public:
+    using Handler = std::function<void()>;
+    static constexpr int kButtonDown = 0, kClick = 1, kHover = 2;
+    // A handler already registered for the pair stays.
+    void RegisterHandler(int kind, int control, Handler handler);
+    void RegisterHandlerRange(int kind, int first, int last, const Handler& handler);
+    // Runs the handler of the pair; false without one.
+    bool Run(int kind, int control) const;
+
+private:
+    std::map<int, std::map<int, Handler>> m_Handlers;
+};
 
 class CCompositionBase : public CUIBase {
 public:

@@ -4,8 +4,6 @@
 // checks the money, asks in a kind-61 box and on OK sends the materials' item records (0x144D). The
 // result pays the cost, uses the materials up and, after the gauge, makes the result item.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,21 +13,6 @@
 #include "windows/craft/CCompositionBase.h"
 
 class CUIEffect_SF;
-
-// Event kind (0 button-down, 1 click, 2 hover) to control index to handler.
-class CompositionHandlerTable {
-public:
-    using Handler = std::function<void()>;
-    static constexpr int kButtonDown = 0, kClick = 1, kHover = 2;
-    // A handler already registered for the pair stays.
-    void RegisterHandler(int kind, int control, Handler handler);
-    void RegisterHandlerRange(int kind, int first, int last, const Handler& handler);
-    // Runs the handler of the pair; false without one.
-    bool Run(int kind, int control) const;
-
-private:
-    std::map<int, std::map<int, Handler>> m_Handlers;
-};
 
 #pragma pack(push, 1)
 struct CompositionOptionItemRequest {

@@ -15,6 +15,7 @@
 #include "tables/ClientSetItemScript.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/craft/CCompositionAscentSkill.h"
 #include "windows/craft/CCompositionBase.h"
 #include "windows/craft/CCompositionOptionItem.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
@@ -57,6 +58,8 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIWindowMgr* windows)
           &CCompositionRecipeWindow::kShieldRare, &CCompositionRecipeWindow::kShieldUnique})
         m_Windows[static_cast<size_t>(kind->type - 1)] =
             std::make_unique<CCompositionRecipeWindow>(this, *kind);
+    if (CFeatureSwitch::Instance().IsEnabled(130))
+        m_Windows[CCompositionAscentSkill::kType - 1] = std::make_unique<CCompositionAscentSkill>(this);
     if (CFeatureSwitch::Instance().IsEnabled(178))
         m_Windows[CCompositionOptionItem::kType - 1] = std::make_unique<CCompositionOptionItem>(this);
 }
