@@ -101,6 +101,7 @@ protected:
              {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
              {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1},
              {static_cast<int32_t>(kBuckler), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)}});
+        WriteMoreFiles(folder);
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
 
@@ -128,6 +129,9 @@ protected:
         ResetMessageFunctions();
         EditFixture::TearDown();
     }
+
+    // What a derived fixture's windows read at their construction.
+    virtual void WriteMoreFiles(const std::string&) {}
 
     CCompositionWindowMgr* Manager() const {
         return dynamic_cast<CCompositionWindowMgr*>(
@@ -441,22 +445,19 @@ constexpr uint64_t kMoney = 1000;
 
 class OptionItemTest : public CompositionWindowTest {
 protected:
-    void SetUp() override {
-        CompositionWindowTest::SetUp();
-        testsupport::WriteOptionItemLayouts(env.dir.Path());
+    void WriteMoreFiles(const std::string& folder) override {
+        testsupport::WriteOptionItemLayouts(folder);
         kit.AddScript(kGem, 42, {}, "gem");
         kit.AddScript(kRing, 9, {}, "ring");
         // Page 0: two gems; eleven (more than a request carries); none. Page 1: one gem.
         testsupport::WriteItemOptionCombinationTable(
-            env.dir.Path(), {{static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 2, 0, 0, kCost},
-                             {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 11, 0, 0, 1},
-                             {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 0, 0, 0, 1},
-                             {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 1, 1, 0, kMoney}});
-        // Built again over the option table (the chat after it: the window manager installs its own).
-        chat.reset();
-        windows.reset();
-        windows = std::make_unique<CUIWindowMgr>();
-        chat = std::make_unique<testsupport::RecordingChat>();
+            folder, {{static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 2, 0, 0, kCost},
+                     {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 11, 0, 0, 1},
+                     {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 0, 0, 0, 1},
+                     {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 1, 1, 0, kMoney}});
+    }
+    void SetUp() override {
+        CompositionWindowTest::SetUp();
         player = std::make_unique<CPlayer>();
         const HalixID2 id(0x30000, 5);
         const D3DXVECTOR3 position(1000, 0, 1000), rotation(0, 0, 0), scale(1, 1, 1);
@@ -466,9 +467,9 @@ protected:
         player->GetStats()->m_Money = kMoney;
     }
     void TearDown() override {
-        windows.reset();
         world.graph.RemoveEntity(player.get());
         world.graph.SetLocalPlayerKey(HalixID2());
+        // Before the wiring goes: the player hands its slot manager back through it.
         player.reset();
         CompositionWindowTest::TearDown();
     }

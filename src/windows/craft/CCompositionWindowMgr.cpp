@@ -18,6 +18,7 @@
 #include "windows/craft/CCompositionAscentSkill.h"
 #include "windows/craft/CCompositionBase.h"
 #include "windows/craft/CCompositionOptionItem.h"
+#include "windows/craft/CCompositionPotion.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
 #include "windows/hud/CUIGauge.h"
 #include "world/SceneGraphClass.h"
@@ -58,6 +59,7 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIWindowMgr* windows)
           &CCompositionRecipeWindow::kShieldRare, &CCompositionRecipeWindow::kShieldUnique})
         m_Windows[static_cast<size_t>(kind->type - 1)] =
             std::make_unique<CCompositionRecipeWindow>(this, *kind);
+    m_Windows[CCompositionPotion::kType - 1] = std::make_unique<CCompositionPotion>(this);
     if (CFeatureSwitch::Instance().IsEnabled(130))
         m_Windows[CCompositionAscentSkill::kType - 1] = std::make_unique<CCompositionAscentSkill>(this);
     if (CFeatureSwitch::Instance().IsEnabled(178))
