@@ -120,6 +120,27 @@ fixtures::UiLayout CompositionShieldLayout() {
     return layout;
 }
 
+fixtures::UiLayout CompositionPotionLayout() {
+    using G = CompositionGeometry;
+    fixtures::UiLayout layout;
+    layout.width = G::CellX(4) + 40;
+    layout.height = G::CellY(7);
+    int id = 1;
+    auto add = [&](int x, int y, int w, int h) { layout.controls.push_back(Button(id++, x, y, w, h)); };
+    add(0, 0, layout.width - 24, 20);                          // title
+    add(layout.width - 20, 2, 16, 16);                         // close
+    for (int t = 0; t < 3; ++t) add(60 + 40 * t, 28, 36, 18);  // tabs
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 3; ++column) add(G::CellX(column), G::CellY(row), 32, 32);
+    add(20, G::CellY(5) + 10, 60, 20);   // compose
+    add(100, G::CellY(5) + 10, 60, 20);  // second close
+    const int barX = layout.width - 16;
+    layout.controls.push_back(
+        Placed(fixtures::UiScrollBarRecord(id++, barX, 60, G::kCell * 5), barX, 60, 12, G::kCell * 5));
+    for (int row = 0; row < 5; ++row) add(G::CellX(3), G::CellY(row), 32, 32);  // extra cells
+    return layout;
+}
+
 void WriteCompositionLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     std::filesystem::create_directories(ui);
@@ -128,6 +149,7 @@ void WriteCompositionLayouts(const std::string& folder) {
     const std::string shield = fixtures::WriteUiLayout(CompositionShieldLayout());
     WriteSampleFile(ui + "/Collate_D_R.ui", shield);
     WriteSampleFile(ui + "/Collate_D_U.ui", shield);
+    WriteSampleFile(ui + "/Collate_P.ui", fixtures::WriteUiLayout(CompositionPotionLayout()));
 }
 
 void WriteCompositionTextures(const std::string& folder, fixtures::CitWriter& list) {
@@ -176,7 +198,8 @@ fixtures::UiLayout AscentSkillLayout() {
     fixtures::UiRecord list = Placed(fixtures::UiPictureRecord(10, 30, 220, 120, 0), 10, 30, 220, 120);
     list.type = fixtures::kUiListBox;
     list.id = id++;
-    list.children = {fixtures::UiPictureRecord(0, 0, 208, 14, 0), fixtures::UiScrollBarRecord(0, 208, 0, 120)};
+    list.children = {fixtures::UiPictureRecord(0, 0, 208, 14, 0),
+                     fixtures::UiScrollBarRecord(0, 208, 0, 120)};
     layout.controls.push_back(list);
     return layout;
 }

@@ -75,7 +75,10 @@ fixtures::UiLayout CompositionRecipeLayout(int slots);
 // The shield windows: title, close, switch, five rows of three cells, compose, a second close, the recipe
 // scroll bar and five product icons.
 fixtures::UiLayout CompositionShieldLayout();
-// Collate_W_R.ui (4 slots), Collate_W_U.ui (5 slots), Collate_D_R.ui and Collate_D_U.ui under
+// The potion window ("Collate_P.ui", 28 controls): title, close, three tabs, five rows of two material
+// cells and a product icon, compose, a second close, the recipe scroll bar and five extra cells.
+fixtures::UiLayout CompositionPotionLayout();
+// Collate_W_R.ui (4 slots), Collate_W_U.ui (5 slots), Collate_D_R.ui, Collate_D_U.ui and Collate_P.ui under
 // folder/bitmaps/interface4/UI.
 void WriteCompositionLayouts(const std::string& folder);
 // Their pictures under folder/bitmaps/composition, listed into the interface texture list.

@@ -30,12 +30,14 @@
 #include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlScrollBar.h"
 #include "ui/CUIMsgBox.h"
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/craft/CCompositionAscentSkill.h"
 #include "windows/craft/CCompositionOptionItem.h"
+#include "windows/craft/CCompositionPotion.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
 #include "windows/craft/CCompositionWindowMgr.h"
 #include "windows/craft/CompositionMessages.h"
@@ -58,6 +60,13 @@ constexpr uint32_t kCatalyst = 0x280014;    // entity type 0xB0012
 constexpr uint32_t kGuard = 0x280015;       // protection, kind 89
 constexpr uint32_t kWrongGuard = 0x280016;  // kind 90
 constexpr uint32_t kBuckler = 0x280017;     // the shield recipe's product (kind 18, grade 3)
+// Potions: twelve recipes of kind 24 (products kFirstPotion + n) of a herb and water, full stacks of 5; an
+// extra-slot item of kind 119 with the first tab's attribute 21.
+constexpr uint32_t kFirstPotion = 0x2B0100;
+constexpr int kPotionRecipes = 12;
+constexpr uint32_t kHerb = 0x280050;
+constexpr uint32_t kWater = 0x280051;
+constexpr uint32_t kBooster = 0x280052;
 const HalixID2 kSmith(0x30000, 77);
 
 std::string Le32(uint32_t v) {
@@ -95,12 +104,19 @@ protected:
         kit.AddScript(kGuard, 89, {}, "guard");
         kit.AddScript(kWrongGuard, 90, {}, "wrong guard");
         kit.AddScript(kBuckler, 18, {{1, 3}}, "buckler");
-        testsupport::WriteItemCombinationTable(
-            folder,
-            {{static_cast<int32_t>(kSword), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
-             {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
-             {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1},
-             {static_cast<int32_t>(kBuckler), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)}});
+        for (int n = 0; n < kPotionRecipes; ++n) kit.AddScript(kFirstPotion + n, 24, {{1, 3}}, "potion");
+        kit.AddScript(kHerb, 40, {{10, 5}}, "herb");
+        kit.AddScript(kWater, 40, {{10, 5}}, "water");
+        kit.AddScript(kBooster, 119, {{21, 1}}, "booster");
+        std::vector<testsupport::ItemCombinationRow> recipes = {
+            {static_cast<int32_t>(kSword), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+            {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+            {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1},
+            {static_cast<int32_t>(kBuckler), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)}};
+        for (int n = 0; n < kPotionRecipes; ++n)
+            recipes.push_back({static_cast<int32_t>(kFirstPotion + n), static_cast<int32_t>(kHerb),
+                               static_cast<int32_t>(kWater)});
+        testsupport::WriteItemCombinationTable(folder, recipes);
         WriteMoreFiles(folder);
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
@@ -178,9 +194,10 @@ protected:
     }
     void Deliver(uint16_t id, const std::string& body) { FakeItemDisposer::Deliver(id, body); }
 
-    testsupport::ScopedFeatures features{{35, 1}, {80, 1}, {117, 0}};
+    testsupport::ScopedFeatures features{{35, 1}, {80, 1}, {114, 1}, {117, 0}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{600, 601, 602, 603, 606, 607, 608, 609, 610, 611, 612, 1101, 3517, 10003};
+    itemtest::ScopedTexts texts{600, 601, 602, 603, 606,  607,  2309, 608,
+                                609, 610, 611, 612, 1101, 3517, 10003};
     HalixItemSlotManager slots;
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
@@ -398,6 +415,67 @@ TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLoses
     EXPECT_FALSE(ore->IsInUse() || bar->IsInUse());
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kBuckler, 960)), nullptr);
     EXPECT_EQ(LastLine(), "T612");
+}
+
+TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentExtraSlotComesBack) {
+    using Potion = CCompositionPotion;
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Potion::kType, false,
+                                     false));
+    auto* window = dynamic_cast<Potion*>(Manager()->GetCurrent());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->RecipeCount(), kPotionRecipes);
+    HalixItem* partial = kit.Put(slots, kHerb, 90, 1, 1, 3);
+    HalixItem* herbA = kit.Put(slots, kHerb, 91, 1, 2, 5);
+    HalixItem* waterA = kit.Put(slots, kWater, 92, 1, 3, 5);
+    HalixItem* herbB = kit.Put(slots, kHerb, 93, 1, 4, 5);
+    HalixItem* waterB = kit.Put(slots, kWater, 94, 1, 5, 5);
+    HalixItem* booster = kit.Put(slots, kBooster, 95, 1, 6);
+    HalixItem* late = kit.Put(slots, kHerb, 96, 1, 7, 5);
+
+    Drop(*window, partial, Potion::MaterialControl(0, 0));
+    EXPECT_EQ(LastLine(), "T606 5T607") << "only a full stack";
+    Drop(*window, herbA, Potion::MaterialControl(0, 0));
+    Drop(*window, waterA, Potion::MaterialControl(0, 1));
+    Drop(*window, booster, Potion::ExtraControl(3));
+    EXPECT_EQ(LastLine(), "T2309") << "the extra slot belongs to the row that has materials";
+    Drop(*window, booster, Potion::ExtraControl(0));
+    Drop(*window, herbB, Potion::MaterialControl(3, 0));
+    Drop(*window, waterB, Potion::MaterialControl(3, 1));
+    EXPECT_TRUE(booster->IsInUse() && herbB->IsInUse());
+
+    // Recipe 10 is past the ten orders: scrolled to it, its cells take nothing.
+    auto* bar = dynamic_cast<CUIControlScrollBar*>(window->GetControl(Potion::kScroll));
+    ASSERT_NE(bar, nullptr);
+    bar->SetPosition(7);
+    Drop(*window, late, Potion::MaterialControl(3, 0));
+    EXPECT_FALSE(late->IsInUse());
+    bar->SetPosition(0);
+
+    Click(*window, Potion::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D29);
+    ASSERT_EQ(sent[0].body.size(), 445u);
+    const std::string order0 = Le32(kFirstPotion) + Ref(herbA) + Ref(waterA) + std::string(20, '\0');
+    const std::string order3 = Le32(kFirstPotion + 3) + Ref(herbB) + Ref(waterB) + std::string(20, '\0');
+    EXPECT_EQ(sent[0].body.substr(0, 5 + 88), Le32(kSmith.m_ID) + B(2) + order0 + order3)
+        << "two orders, row 0 first; the extra slot is not sent";
+    EXPECT_EQ(sent[0].body.substr(93), std::string(445 - 93, '\0'));
+
+    // The count byte says 200: only the ten records are read, and an empty one is skipped.
+    std::string reply = B(0) + B(1) + B(200) + GrItemBuilder(kFirstPotion, 980).Inven(1).Slot(20).Bytes() +
+                        GrItemBuilder(0, 0).Bytes() +
+                        GrItemBuilder(kFirstPotion + 3, 981).Inven(1).Slot(21).Bytes();
+    reply.resize(553, '\0');
+    Deliver(0x1D29, reply);
+    RunFrames();
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kFirstPotion, 980)), nullptr);
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kFirstPotion + 3, 981)), nullptr);
+    for (uint32_t id : {91u, 93u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kHerb, id)), nullptr) << id;
+    for (uint32_t id : {92u, 94u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kWater, id)), nullptr) << id;
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBooster, 95)), booster) << "never sent, so not used up";
+    EXPECT_FALSE(booster->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
 }
 
 TEST(CompositionReplies, ResultCodesReadByReply) {
