@@ -266,6 +266,11 @@ TEST_F(CompositionWindowTest, AResultFindsTheSendingWindowWhichKeepsItsTypeAndNp
     EXPECT_EQ(Manager()->GetNpc(), kSmith);
 
     // Code 2: a completed attempt shown as a failure although the server set the success flag.
+    // Another family's refusal is not this window's.
+    Deliver(0x1442, B(3) + B(0) + std::string(55, '\0'));
+    EXPECT_TRUE(ore->IsInUse() && bar->IsInUse());
+    EXPECT_EQ(Manager()->GetSender(), window);
+
     // Hidden, it applies the result at once.
     Deliver(0x1427, Result58(2, 1, 0, GrItemBuilder(kSword, 901).Inven(1).Slot(9).Bytes()));
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kSword, 901)), nullptr);

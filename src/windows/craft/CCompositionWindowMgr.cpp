@@ -135,8 +135,8 @@ bool CCompositionWindowMgr::OnResult(const CompositionResult& result) {
     return true;
 }
 
-bool CCompositionWindowMgr::OnCompositionRefused(int32_t) {
-    if (m_pSender) m_pSender->ResetComposition();
+bool CCompositionWindowMgr::OnCompositionRefused(int32_t, CompositionReply kind) {
+    if (m_pSender && m_pSender->TakesReply(kind)) m_pSender->ResetComposition();
     return true;
 }
 

@@ -51,8 +51,9 @@ public:
     // A reply the network read: its record goes to the sending window when the window takes it;
     // otherwise it is dropped with a log line.
     bool OnResult(const CompositionResult& result);
-    // A refusal (or a reply that could not be read): the sending window resets.
-    bool OnCompositionRefused(int32_t code);
+    // A refusal (or a reply that could not be read) of that reply: the sending window resets when it waits
+    // for it.
+    bool OnCompositionRefused(int32_t code, CompositionReply kind);
     void PrintResultText(int32_t code, int32_t count) const;
 
     void StartProgressGauge();

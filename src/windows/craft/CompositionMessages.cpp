@@ -57,7 +57,7 @@ int ReadComposition(CPacketReader* reader, CompositionReply kind, const char* wh
     CCompositionWindowMgr* manager = CCompositionWindowMgr::Find();
     if (body.empty()) {
         // A cut reply ends the waiting window's request: nothing of it is used.
-        if (manager) manager->OnCompositionRefused(-1);
+        if (manager) manager->OnCompositionRefused(-1, kind);
         return 0;
     }
     CompositionResult result(kind);
@@ -70,7 +70,7 @@ int ReadComposition(CPacketReader* reader, CompositionReply kind, const char* wh
     bool forcedFailure = false;
     if (!IsCompletedComposition(kind, result.Code(), &forcedFailure)) {
         if (LogsOutcome(kind)) WriteItemLog("Try Composition Item Result false\n");
-        manager->OnCompositionRefused(result.Code());
+        manager->OnCompositionRefused(result.Code(), kind);
         return 0;
     }
     if (forcedFailure) result.bytes[1] = 0;
