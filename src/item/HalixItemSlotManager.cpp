@@ -290,6 +290,17 @@ int32_t HalixItemSlotManager::CountItemsOfType(uint32_t type) const {
     return total;
 }
 
+std::vector<HalixItem*> HalixItemSlotManager::CollectItemsOfType(uint32_t type, int count) const {
+    std::vector<HalixItem*> found;
+    if (count <= 0) return found;
+    FindFirst(1, [&](HalixItem* item) {
+        if (item->GetID().m_Type != type || item->IsInUse()) return false;
+        found.push_back(item);
+        return static_cast<int>(found.size()) >= count;
+    });
+    return found;
+}
+
 int HalixItemSlotManager::CollectItemsOfKind(int32_t kind, HalixItem** out, int max, int32_t attrA,
                                              int32_t valueA, int32_t attrB, int32_t valueB) const {
     int found = 0;

@@ -92,6 +92,8 @@ public:
     int CollectItemsOfKind(int32_t kind, HalixItem** out, int max, int32_t attrA, int32_t valueA,
                            int32_t attrB, int32_t valueB) const;
     int CollectItemsOfScriptType(int32_t value, HalixItem** out, int max) const;
+    // Up to `count` items of the type that are not in use, from the bags (inventory 1 on) in slot order.
+    std::vector<HalixItem*> CollectItemsOfType(uint32_t type, int count) const;
     // What the skill use checks ask: the first item of a kind in any inventory, the stacks of a kind
     // carried in the bags, the ammunition for the equipped weapon (0: no objection) and its error
     // line, and whether an item-use request waits for its reply.

@@ -84,6 +84,7 @@
 #include "shell/TargetingServicesImpl.h"
 #include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
+#include "shell/CompositionWindowWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "shell/ItemMallWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
@@ -137,6 +138,7 @@
 #include "windows/market/CDownEnchantMgr.h"
 #include "windows/market/CUIDownEnchant.h"
 #include "windows/market/CUIDownEnchantItem.h"
+#include "windows/craft/CompositionMessages.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
@@ -706,6 +708,7 @@ void InstallGameWindowWiring() {
     InstallTradeWiring();
     InstallExchangeWiring();
     InstallItemMallWiring();
+    InstallCompositionWindowWiring();
     InstallBankWiring();
     InstallPlayerStoreWiring();
     InstallEnchantWiring();
@@ -738,6 +741,7 @@ void InstallMessageReaders() {
     RegisterTradeMessages();
     RegisterExchangeMessages();
     RegisterItemMallMessages();
+    RegisterCompositionMessages();
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();
     RegisterQuestMessages();

@@ -49,8 +49,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
         {"MiniMapSubLinks.meetPlaceButton", "maps (24): the minimap", "CUIMiniMap::OnMeetPlaceButton"},
         // Message-box answers: the windows that own the questions.
-        {"MsgBoxAnswerHooks.cancelComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::CancelCurrentComposition"},
-        {"MsgBoxAnswerHooks.sendComposition", "crafting and loot (21): the composition window", "CCompositionWindowMgr::SendCurrentComposition"},
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},
         {"NetEntityStateHooks.hasFishingManager", "mini-games (26)", "CFishManager::UpdateInFishingZone"},
@@ -74,7 +72,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x01", "pets (25)", "RegisterItemPetMessages"},
         {"message 0x03", "mini-games (26)", "RegisterMiniGameMessages"},
         {"message 0x13", "guild war, siege and PvP (23)", "RegisterPvPRecordMessages"},
-        {"message 0x14", "items (12): item operations", "RegisterCompositionMessages"},
+        {"message 0x14", "items (12): item operations; crafting and loot (21): the steal window", "RegisterItemOperationMessages"},
         {"message 0x16", "skills and combat effects (14)", "RegisterGuildSkillMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
         {"message 0x1A", "pets and the style shop (25, 18); party matching and character state (16)", "RegisterItemPetMessages"},

@@ -11,6 +11,7 @@
 #include "support/SmallWindowLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
+#include "support/CompositionFixtures.h"
 #include "support/HudStatusLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/NpcMenuLayouts.h"
@@ -411,6 +412,7 @@ void WriteFrontEndTextures(const std::string& folder) {
     WriteChatTextures(folder, list);
     WriteStrikeNumberTextures(folder, list);
     WriteInteractionTextures(folder, list);
+    WriteCompositionTextures(folder, list);
     // The pictures over the entities, at their controls' sizes.
     list.Folder("frontend");
     for (int i = 0; i < 10; ++i) {

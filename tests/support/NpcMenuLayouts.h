@@ -53,6 +53,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kBankerMenuType = 1;
     static constexpr int32_t kBankTextId = 140007;
     static constexpr const char* kBankText = "Bank";
+    // The smith's menu type offers the weapon composition (function 15).
+    static constexpr int32_t kSmithMenuType = 1026;
+    static constexpr int32_t kWeaponCompositionTextId = 140003;
+    static constexpr const char* kWeaponCompositionText = "Weapon composition";
 };
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).

@@ -17,6 +17,7 @@
 #include "fixtures/TableWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/CompositionFixtures.h"
 #include "support/ItemExplainLayouts.h"
 #include "support/ListedPictures.h"
 #include "support/MapLoginScript.h"
@@ -245,6 +246,11 @@ void WriteSampleItemTables(const std::string& folder) {
         for (size_t i = 0; i < 20; ++i) r.Text(248 + 50 * i, 50, kSampleSwordMesh);
         swords.push_back(r);
     }
+    TableRecordBuilder blade =
+        items::ItemRecord(ItemFile::Weapon, SampleItems::kBlade, "sample_blade", "Rare blade");
+    blade.I32(108, 1).I32(112, 3).Text(192, 52, "sample_blade.gtx");
+    for (size_t i = 0; i < 20; ++i) blade.Text(248 + 50 * i, 50, kSampleSwordMesh);
+    swords.push_back(blade);
     for (uint32_t type : SampleItems::kShields) {
         TableRecordBuilder r = items::ItemRecord(ItemFile::Shield, type, "sample_shield", "Sample shield");
         r.I32(108, 18);
@@ -292,6 +298,11 @@ void WriteSampleItemTables(const std::string& folder) {
     // The item mall's first page sells the potion under the first tab.
     items::WriteTradeTable(data, "ItemTradeMall.bin", {{1, static_cast<int32_t>(SampleItems::kPotion), 1}});
     WriteIconPicture(folder + "/bitmaps/item", "sample_sword.gtx", SampleItems::kSwordIconColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_blade.gtx", SampleItems::kBladeColour);
+    // The smith's one recipe: the blade of the potions (main A) and the spare sword (main B).
+    WriteItemCombinationTable(
+        folder, {{static_cast<int32_t>(SampleItems::kBlade), static_cast<int32_t>(SampleItems::kPotion),
+                  static_cast<int32_t>(SampleItems::kMainHandSword)}});
 }
 
 // Player.bin: one record per look (type, model code, names, model file, collision box) and no animation
@@ -320,7 +331,7 @@ void WriteSampleCreatures(const std::string& folder) {
     for (const SampleCreature& c :
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kOreNode,
-          SampleCreatures::kTrap}) {
+          SampleCreatures::kTrap, SampleCreatures::kSmith}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -349,6 +360,7 @@ void WriteSampleCreatures(const std::string& folder) {
             r.I32(156, 1);
             r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
                        : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
+                       : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
                                                                           : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

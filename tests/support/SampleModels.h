@@ -65,6 +65,12 @@ struct SampleItems {
     static constexpr int kVehicleBagSlot = 9;
     static constexpr int kVehicleBarSlot = 8;
     static constexpr int32_t kVehicleSummonMs = 1500;
+    // The smith's composition makes a rare blade (kind 1, grade 3) of the potions and the spare sword; it
+    // arrives in bag slot kBladeBagSlot.
+    static constexpr uint32_t kBlade = 0x10004;
+    static constexpr uint32_t kBladeId = 630;
+    static constexpr int kBladeBagSlot = 3;
+    static constexpr uint32_t kBladeColour = 0xFF60F0C0;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).
@@ -90,6 +96,8 @@ struct SampleCreatures {
                                                  0xFFA040F0};
     // Its menu opens the bank.
     static constexpr SampleCreature kBanker = {0x50003, "Sample banker", "n_sample_bank.gbf", 0xFFA07040};
+    // Its menu offers the weapon composition.
+    static constexpr SampleCreature kSmith = {0x50004, "Sample smith", "n_sample_smith.gbf", 0xFF00FF00};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

@@ -10,6 +10,7 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
+#include "support/CompositionFixtures.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/ItemMallLayouts.h"
@@ -66,6 +67,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {SampleNpcMenu::kBankTextId, SampleNpcMenu::kBankText},
     {2118, "How much money?"},
+    {SampleNpcMenu::kWeaponCompositionTextId, SampleNpcMenu::kWeaponCompositionText},
+    {602, "The composition succeeded."},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
     {4001, "bought."},
@@ -343,6 +346,7 @@ void WriteSampleData(const std::string& folder) {
     WriteInventoryLayouts(folder);
     WriteInteractionLayouts(folder);
     WriteItemMallLayouts(folder);
+    WriteCompositionLayouts(folder);
     WritePartyLayouts(folder);
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);

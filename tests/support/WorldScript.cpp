@@ -36,6 +36,27 @@ fixtures::EntityHeaderFields WorldScriptHeader(uint32_t type, uint32_t id, float
     return h;
 }
 
+// The smith's composition (0x1427, or 0x143B with its four-byte base-kept field): granted, the product in
+// its bag slot.
+std::vector<FakeMessage> AnswerComposition(uint16_t id, const std::string& request) {
+    if (request.size() != 62u) return {};
+    ByteReader r(request);
+    r.Skip(8);
+    if (r.U32() != SampleItems::kBlade) return {};
+    ByteWriter w;
+    w.U8(0).U8(1);
+    if (id == 0x143B)
+        w.U32(0);
+    else
+        w.U8(0);
+    const std::string item = GrItemBuilder(SampleItems::kBlade, SampleItems::kBladeId)
+                                 .Inven(SampleItems::kBag)
+                                 .Slot(SampleItems::kBladeBagSlot)
+                                 .Bytes();
+    w.Bytes(item.data(), item.size());
+    return {{id, w.Str()}};
+}
+
 }  // namespace
 
 WorldScript::WorldScript(const float* centre) : m_Centre{centre[0], centre[1], centre[2]} {}
@@ -97,6 +118,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerPositionReport(report.body);
         return reply;
     });
+    for (uint16_t id : {uint16_t{0x1427}, uint16_t{0x143B}})
+        wire.OnReceive(id, [id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerComposition(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1507, [](const FakeMessage& move) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerMove(move.body);
@@ -912,6 +939,9 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     const float fx = cx + kFerrymanOffset[0], fz = cz + kFerrymanOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kFerryman.typeWord,
                                                                kFerrymanId, fx, Ground(fx, fz), fz))});
+    const float sx = cx + kSmithOffset[0], sz = cz + kSmithOffset[1];
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kSmith.typeWord, kSmithId, sx,
+                                                               Ground(sx, sz), sz))});
     return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The map server's life around the character once it is in the world: at the game frame's first
-// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and two NPCs near
+// keep-alive (0x8004) it places another player (with a sword and a shield), two monsters and three NPCs near
 // the character's position; at every later keep-alive the wandering monster and the other player walk on to
 // the next corner of their rounds (0x1205). Then the scene: the other player sits down (0x1803) and its blow
 // kills the guard wolf (0x1301), which dies and is taken away; from then on only the boar walks. At entry the
@@ -76,6 +76,9 @@ public:
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
     static constexpr float kFerrymanOffset[2] = {330.0f, 170.0f};
     static constexpr float kBankerOffset[2] = {-280.0f, 300.0f};
+    // The smith composes the rare blade (0x1427 / 0x143B), granted at once.
+    static constexpr uint32_t kSmithId = 7004;
+    static constexpr float kSmithOffset[2] = {-230.0f, 100.0f};
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
     // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.

@@ -9,8 +9,6 @@
 #define ZERAV_PENDING_WRITERS(X) \
     X(Flat_0118) X(Flat_WOLNAMPONG_CREATE) X(Flat_WOLNAMPONG_ENTER) X(Flat_WOLNAMPONG_START) \
     X(Flat_WOLNAMPONG_BETTING) X(Flat_WOLNAMPONG_GIVEUP) X(Flat_WOLNAMPONG_RESERVELEAVE) \
-    X(Flat_1401) X(Flat_1427) \
-    X(Flat_1428) X(Flat_1429) \
     X(Flat_1810) \
     \
     \
@@ -47,11 +45,9 @@
     X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) \
     X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
-    X(Unflat_1401) X(Unflat_1405) X(Unflat_1428) X(Unflat_1429) \
-    X(Unflat_142D) X(Unflat_142E) X(Unflat_142F) X(Unflat_1430) \
-    X(Unflat_1431) X(Unflat_1432) X(Unflat_143B) X(Unflat_143C) \
-    X(Unflat_143D) X(Unflat_1440) X(Unflat_1442) X(Unflat_1444) \
-    X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) X(Unflat_144D) \
+    X(Unflat_1405) X(Unflat_142D) X(Unflat_142E) X(Unflat_142F) \
+    X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) X(Unflat_1444) \
+    X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
     X(Unflat_1810) \
@@ -66,8 +62,8 @@
     X(Unflat_1C0F) \
     X(Unflat_1C1F) \
     X(Unflat_1C23) X(Unflat_1C24) \
-    X(Unflat_1C25) X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D29) \
-    X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
+    X(Unflat_1C25) X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1E01) X(Unflat_1E02) \
+    X(Unflat_1E03) \
     X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
     X(Unflat_1E0B) X(Unflat_2101) \
     X(Unflat_2102) X(Unflat_2103) X(Unflat_2104) X(Unflat_2105) \

@@ -1,0 +1,795 @@
+// The composition window (36) as the client builds it: the program's window classes, NPC menu and
+// message readers over the local inventory, a recording dispatcher for the requests and the replies fed
+// through the catalogue's read functions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InteractionWiringReset.h"
+#include "entity/CPlayer.h"
+#include "fixtures/GrItemBuilder.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemTestKit.h"
+#include "item/ItemTextsKit.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "shell/MsgBoxAnswerWiring.h"
+#include "support/CompositionFixtures.h"
+#include "support/FakeItemDisposer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
+#include "support/QuickSlotLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/SampleFiles.h"
+#include "support/ScopedFeatures.h"
+#include "tables/CReservedDefTable.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIChildDlg.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIControlScrollBar.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/EditControlTestEnv.h"
+#include "windows/craft/CCompositionAscentSkill.h"
+#include "windows/craft/CCompositionOptionItem.h"
+#include "windows/craft/CCompositionPotion.h"
+#include "windows/craft/CCompositionRecipeWindow.h"
+#include "windows/craft/CCompositionWindowMgr.h"
+#include "windows/craft/CompositionMessages.h"
+#include "windows/hud/CUIEffect_SF.h"
+#include "windows/hud/CUIGauge.h"
+#include "windows/npc/CUINpcMenu.h"
+
+namespace compositiontest {
+namespace {
+
+using testsupport::FakeItemDisposer;
+using testsupport::GrItemBuilder;
+using Window = CCompositionRecipeWindow;
+
+constexpr uint32_t kSword = 0x280010;       // the product of recipe 0 (kind 1, grade 3)
+constexpr uint32_t kAxe = 0x280013;         // the product of recipe 1
+constexpr uint32_t kOre = 0x280011;         // main A of both recipes
+constexpr uint32_t kBar = 0x280012;         // main B
+constexpr uint32_t kCatalyst = 0x280014;    // entity type 0xB0012
+constexpr uint32_t kGuard = 0x280015;       // protection, kind 89
+constexpr uint32_t kWrongGuard = 0x280016;  // kind 90
+constexpr uint32_t kBuckler = 0x280017;     // the shield recipe's product (kind 18, grade 3)
+// Potions: twelve recipes of kind 24 (products kFirstPotion + n) of a herb and water, full stacks of 5; an
+// extra-slot item of kind 119 with the first tab's attribute 21.
+constexpr uint32_t kFirstPotion = 0x2B0100;
+constexpr int kPotionRecipes = 12;
+constexpr uint32_t kHerb = 0x280050;
+constexpr uint32_t kWater = 0x280051;
+constexpr uint32_t kBooster = 0x280052;
+const HalixID2 kSmith(0x30000, 77);
+
+std::string Le32(uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
+}
+std::string B(int v) {
+    return std::string(1, static_cast<char>(v));
+}
+std::string Ref(const HalixItem* item) {
+    if (!item) return std::string(10, '\0');
+    return Le32(item->GetID().m_Type) + Le32(item->GetID().m_ID) + B(item->GetInven()) + B(item->GetSlot());
+}
+// The 58-byte result: code, success flag, base-kept flag, the new item.
+std::string Result58(int code, int success, int baseKept, const std::string& item) {
+    return B(code) + B(success) + B(baseKept) + item;
+}
+
+class CompositionWindowTest : public uitest::EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        const std::string folder = env.dir.Path();
+        testsupport::WriteCompositionLayouts(folder);
+        const std::string ui = folder + "/bitmaps/interface4/UI";
+        testsupport::WriteSampleFile(ui + "/Center_Bar_Collate.ui",
+                                     fixtures::WriteUiLayout(testsupport::GaugeLayout()));
+        testsupport::WriteSampleFile(ui + "/UIEffect_2.ui",
+                                     fixtures::WriteUiLayout(testsupport::RollingResultLayout(60)));
+        kit.AddScript(kSword, 1, {{1, 3}}, "sword");
+        kit.AddScript(kAxe, 1, {{1, 3}}, "axe");
+        kit.AddScript(kOre, 40, {}, "ore");
+        kit.AddScript(kBar, 40, {}, "bar");
+        kit.AddScript(kCatalyst, 41, {}, "catalyst").m_Code = Window::kCatalystEntityType;
+        kit.AddScript(kGuard, 89, {}, "guard");
+        kit.AddScript(kWrongGuard, 90, {}, "wrong guard");
+        kit.AddScript(kBuckler, 18, {{1, 3}}, "buckler");
+        for (int n = 0; n < kPotionRecipes; ++n) kit.AddScript(kFirstPotion + n, 24, {{1, 3}}, "potion");
+        kit.AddScript(kHerb, 40, {{10, 5}}, "herb");
+        kit.AddScript(kWater, 40, {{10, 5}}, "water");
+        kit.AddScript(kBooster, 119, {{21, 1}}, "booster");
+        std::vector<testsupport::ItemCombinationRow> recipes = {
+            {static_cast<int32_t>(kSword), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+            {static_cast<int32_t>(kAxe), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)},
+            {static_cast<int32_t>(kAxe), 1, 2, 0, 0, 0, 1},
+            {static_cast<int32_t>(kBuckler), static_cast<int32_t>(kOre), static_cast<int32_t>(kBar)}};
+        for (int n = 0; n < kPotionRecipes; ++n)
+            recipes.push_back({static_cast<int32_t>(kFirstPotion + n), static_cast<int32_t>(kHerb),
+                               static_cast<int32_t>(kWater)});
+        testsupport::WriteItemCombinationTable(folder, recipes);
+        WriteMoreFiles(folder);
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+
+        CUIWindowMgr::ClearWindowClasses();
+        GetItemSlotHooks() = ItemSlotHooks{};
+        InstallItemWiring();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        items = std::make_unique<FakeItemDisposer>();
+        ResetMessageFunctions();
+        InstallMessageReaders();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
+    }
+    void TearDown() override {
+        env.mouse.ResetHeld();
+        boxes.reset();
+        chat.reset();
+        windows.reset();
+        items.reset();
+        interactiontest::ResetInteractionWiring();
+        ClearNpcServiceWindows();
+        HalixItemSlotManager::SetLocal(nullptr);
+        ResetMessageFunctions();
+        EditFixture::TearDown();
+    }
+
+    // What a derived fixture's windows read at their construction.
+    virtual void WriteMoreFiles(const std::string&) {}
+
+    CCompositionWindowMgr* Manager() const {
+        return dynamic_cast<CCompositionWindowMgr*>(
+            windows->FindWindowById(CCompositionWindowMgr::kWindowId));
+    }
+    Window* OpenAtSmith(int32_t type = 1) {
+        EXPECT_TRUE(
+            OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, type, false, false));
+        CCompositionWindowMgr* manager = Manager();
+        return manager ? dynamic_cast<Window*>(manager->GetCurrent()) : nullptr;
+    }
+    std::vector<FakeItemDisposer::Sent> TakeSent() {
+        std::vector<FakeItemDisposer::Sent> out;
+        out.swap(items->sent);
+        return out;
+    }
+    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
+    void MouseOn(const CUIBase& window, int control) {
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+    }
+    void Click(CUIBase& window, int control) {
+        MouseOn(window, control);
+        Manager()->OnMouseMove();
+        Manager()->OnLButtonDown();
+        Manager()->OnLButtonUp();
+    }
+    // An item dragged from the inventory and released over the control (pressed elsewhere).
+    void Drop(CUIBase& window, HalixItem* item, int control) {
+        env.mouse.SetHeldItem(item);
+        MouseOn(window, control);
+        Manager()->OnMouseMove();
+        Manager()->OnLButtonUp();
+        env.mouse.ResetHeld();
+    }
+    // Frames until the composition has finished (gauge gone) or the limit.
+    void RunFrames(int frames = 400) {
+        for (int i = 0; i < frames && Manager()->GetGauge(); ++i) {
+            Manager()->Update(0.05f);
+            if (CUIBase* sf = windows->FindWindowById(CUIEffect_SF::kWindowId); sf && sf->IsVisible())
+                sf->Draw();
+        }
+    }
+    void Deliver(uint16_t id, const std::string& body) { FakeItemDisposer::Deliver(id, body); }
+
+    testsupport::ScopedFeatures features{{35, 1}, {80, 1}, {114, 1}, {117, 0}};
+    itemtest::ItemTestKit kit;
+    itemtest::ScopedTexts texts{600, 601, 602, 603, 606,  607,  2309, 608,
+                                609, 610, 611, 612, 1101, 3517, 10003};
+    HalixItemSlotManager slots;
+    std::unique_ptr<FakeItemDisposer> items;
+    std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
+};
+
+TEST_F(CompositionWindowTest, TheSmithsComposeSendsTheOrderAndTheResultReplacesTheMaterialsAfterTheGauge) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Manager()->GetNpc(), kSmith);
+    EXPECT_TRUE(windows->IsWindowOpen(CCompositionWindowMgr::kWindowId));
+    HalixItem* ore = kit.Put(slots, kOre, 11, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 12, 1, 3);
+    HalixItem* guard = kit.Put(slots, kGuard, 13, 1, 4);
+    Drop(*window, ore, window->Cell(1, Window::kMainA));
+    Drop(*window, bar, window->Cell(1, Window::kMainB));
+    Drop(*window, guard, window->Cell(1, window->ProtectionSlot()));
+    EXPECT_EQ(window->GetChosenRow(), 1);
+    EXPECT_TRUE(ore->IsInUse() && bar->IsInUse() && guard->IsInUse());
+
+    Click(*window, window->ComposeControl());
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1427);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + Le32(kAxe) + Ref(ore) + Ref(bar) +
+                                Ref(nullptr) + Ref(nullptr) + Ref(guard))
+        << "NPC, the chosen row's product, main A, main B, no catalyst, slot 3 empty, the protection item";
+    EXPECT_TRUE(slots.IsRequestPending());
+    EXPECT_EQ(slots.GetBusyState(), 5);
+    ASSERT_NE(Manager()->GetGauge(), nullptr);
+    EXPECT_FLOAT_EQ(Manager()->GetGauge()->m_Total, 4.0f);
+    Click(*window, window->ComposeControl());
+    EXPECT_TRUE(TakeSent().empty()) << "one request while one is pending";
+
+    Deliver(0x1427, Result58(0, 1, 0, GrItemBuilder(kAxe, 900).Inven(1).Slot(9).Bytes()));
+    EXPECT_EQ(slots.GetBusyState(), 0);
+    EXPECT_TRUE(window->HasResultStored());
+    EXPECT_TRUE(ore->IsInUse()) << "applied only after the gauge and the animation";
+    RunFrames();
+    EXPECT_EQ(Manager()->GetGauge(), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 11)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGuard, 13)), nullptr);
+    ASSERT_NE(slots.FindItemByID2(HalixID2(kAxe, 900)), nullptr);
+    EXPECT_EQ(LastLine(), "T602");
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(window->GetChosenRecipe(), nullptr);
+}
+
+TEST_F(CompositionWindowTest, AResultFindsTheSendingWindowWhichKeepsItsTypeAndNpcUntilThen) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    HalixItem* ore = kit.Put(slots, kOre, 21, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 22, 1, 3);
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    Drop(*window, bar, window->Cell(0, Window::kMainB));
+    Click(*window, window->ComposeControl());
+    ASSERT_EQ(TakeSent().size(), 1u);
+
+    // Closed while on the wire, and another composition NPC asked: nothing changes hands.
+    windows->CloseWindowById(CCompositionWindowMgr::kWindowId);
+    EXPECT_TRUE(ore->IsInUse() && bar->IsInUse()) << "a pending request keeps its materials";
+    EXPECT_FALSE(Manager()->SetNpc(HalixID2(0x20100, 99)));
+    EXPECT_FALSE(Manager()->SelectComposition(2));
+    EXPECT_EQ(Manager()->GetCurrent(), window);
+    EXPECT_EQ(Manager()->GetNpc(), kSmith);
+
+    // Code 2: a completed attempt shown as a failure although the server set the success flag.
+    // Another family's refusal is not this window's.
+    Deliver(0x1442, B(3) + B(0) + std::string(55, '\0'));
+    EXPECT_TRUE(ore->IsInUse() && bar->IsInUse());
+    EXPECT_EQ(Manager()->GetSender(), window);
+
+    // Hidden, it applies the result at once.
+    Deliver(0x1427, Result58(2, 1, 0, GrItemBuilder(kSword, 901).Inven(1).Slot(9).Bytes()));
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kSword, 901)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 21)), nullptr) << "a failed attempt uses the materials up";
+    EXPECT_EQ(LastLine(), "T601");
+    EXPECT_EQ(Manager()->GetSender(), nullptr);
+    EXPECT_TRUE(Manager()->SelectComposition(2)) << "free again once the result is applied";
+
+    // A reply nobody waits for is dropped.
+    Deliver(0x1427, Result58(0, 1, 0, GrItemBuilder(kSword, 902).Inven(1).Slot(9).Bytes()));
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kSword, 902)), nullptr);
+}
+
+TEST_F(CompositionWindowTest, ARefusalOrACutReplyReturnsTheMaterialsAndReleasesThePlayer) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    const std::vector<std::string> replies = {Result58(7, 1, 0, std::string(55, '\0')),
+                                              std::string(20, '\0')};
+    for (const std::string& reply : replies) {
+        HalixItem* ore = kit.Put(slots, kOre, 31, 1, 2);
+        HalixItem* bar = kit.Put(slots, kBar, 32, 1, 3);
+        Drop(*window, ore, window->Cell(0, Window::kMainA));
+        Drop(*window, bar, window->Cell(0, Window::kMainB));
+        Click(*window, window->ComposeControl());
+        ASSERT_EQ(TakeSent().size(), 1u);
+        Deliver(0x1427, reply);
+        SCOPED_TRACE(reply.size());
+        EXPECT_FALSE(ore->IsInUse());
+        EXPECT_FALSE(bar->IsInUse());
+        EXPECT_FALSE(slots.IsRequestPending());
+        EXPECT_EQ(slots.GetBusyState(), 0);
+        EXPECT_EQ(Manager()->GetGauge(), nullptr);
+        EXPECT_EQ(Manager()->GetSender(), nullptr);
+        EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 31)), ore) << "nothing deleted";
+        slots.ClearSlotItem(ore, __LINE__, __FILE__, nullptr);
+        slots.ClearSlotItem(bar, __LINE__, __FILE__, nullptr);
+        delete ore;
+        delete bar;
+    }
+}
+
+TEST_F(CompositionWindowTest, MaterialsAreCheckedAgainstTheRowTheFirstOneFixed) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    HalixItem* bar = kit.Put(slots, kBar, 41, 1, 2);
+    HalixItem* ore = kit.Put(slots, kOre, 42, 1, 3);
+    HalixItem* catalyst = kit.Put(slots, kCatalyst, 43, 1, 4);
+    HalixItem* wrongGuard = kit.Put(slots, kWrongGuard, 44, 1, 5);
+    HalixItem* worn = kit.Put(slots, kOre, 45, 0, 5);
+
+    // A wrong type releases the row it fixed: another row can be used next.
+    Drop(*window, bar, window->Cell(1, Window::kMainA));
+    EXPECT_EQ(window->GetChosenRecipe(), nullptr);
+    EXPECT_FALSE(bar->IsInUse());
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    EXPECT_EQ(window->GetChosenRow(), 0);
+    struct Case {
+        HalixItem* item;
+        int row, column;
+        const char* line;  // the chat's last line afterwards
+    };
+    const Case refused[] = {
+        {bar, 1, Window::kMainB, "T608"},       // another row
+        {catalyst, 0, Window::kMainB, "T608"},  // wrong type: silent
+        {wrongGuard, 0, 3, "T611"},             // protection of the unique window's kind
+        {ore, 0, Window::kMainA, "T611"},       // already placed (in use)
+        {worn, 0, Window::kMainB, "T611"},      // equipped: dropped from the mouse
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.item->GetID().m_ID);
+        Drop(*window, c.item, window->Cell(c.row, c.column));
+        EXPECT_EQ(window->GetMaterial(c.column), c.item == ore ? ore : nullptr);
+        EXPECT_EQ(LastLine(), c.line);
+    }
+    EXPECT_FALSE(bar->IsInUse() || catalyst->IsInUse() || wrongGuard->IsInUse() || worn->IsInUse());
+    Drop(*window, catalyst, window->Cell(0, Window::kFirstCatalyst));
+    EXPECT_EQ(window->GetMaterial(Window::kFirstCatalyst), catalyst);
+
+    // Removing by hand keeps the row; closing returns everything.
+    MouseOn(*window, window->Cell(0, Window::kFirstCatalyst));
+    Manager()->OnMouseMove();
+    Click(*window, window->Cell(0, Window::kFirstCatalyst));
+    EXPECT_FALSE(catalyst->IsInUse());
+    EXPECT_EQ(window->GetChosenRow(), 0);
+    Click(*window, Window::kClose);
+    EXPECT_FALSE(ore->IsInUse());
+    EXPECT_EQ(LastLine(), "T10003");
+    EXPECT_FALSE(windows->IsWindowOpen(CCompositionWindowMgr::kWindowId));
+}
+
+TEST_F(CompositionWindowTest, MoreThanTwelveOptionsAskFirstAndCancelSendsNothing) {
+    Window* window = OpenAtSmith();
+    ASSERT_NE(window, nullptr);
+    HalixItem* ore = kit.Put(slots, kOre, 51, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 52, 1, 3);
+    HalixItem* catalyst = kit.Put(slots, kCatalyst, 53, 1, 4);
+    HalixItem* guard = kit.Put(slots, kGuard, 54, 1, 5);
+    for (int i = 0; i < 8; ++i) ore->SetOption(i + 1, 1);
+    for (int i = 0; i < 4; ++i) bar->SetOption(i + 1, 1);
+    for (int i = 0; i < 5; ++i) guard->SetOption(i + 1, 1);
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    Drop(*window, bar, window->Cell(0, Window::kMainB));
+    Drop(*window, guard, window->Cell(0, window->ProtectionSlot()));
+    EXPECT_FALSE(window->ExceedsOptionLimit()) << "12, and the protection item never counts";
+    catalyst->SetOption(1, 1);
+    Drop(*window, catalyst, window->Cell(0, Window::kFirstCatalyst));
+    ASSERT_TRUE(window->ExceedsOptionLimit());
+
+    Click(*window, window->ComposeControl());
+    ASSERT_NE(window->GetConfirmDialog(), nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    window->GetConfirmDialog()->SetResult(CUIChildDlg::kCancel);
+    Manager()->Update(0.05f);
+    EXPECT_EQ(window->GetConfirmDialog(), nullptr);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(ore->IsInUse()) << "the materials stay";
+
+    Click(*window, window->ComposeControl());
+    ASSERT_NE(window->GetConfirmDialog(), nullptr);
+    window->GetConfirmDialog()->SetResult(CUIChildDlg::kOk);
+    Manager()->Update(0.05f);
+    ASSERT_EQ(TakeSent().size(), 1u);
+}
+
+TEST_F(CompositionWindowTest, TheShieldWindowSendsItsThreeCellsAndAKeptBaseLosesOnlyTheProtection) {
+    Window* window = OpenAtSmith(6);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTabKind(), 18);
+    HalixItem* ore = kit.Put(slots, kOre, 81, 1, 2);
+    HalixItem* bar = kit.Put(slots, kBar, 82, 1, 3);
+    HalixItem* guard = kit.Put(slots, kGuard, 83, 1, 4);
+    Drop(*window, ore, window->Cell(0, Window::kMainA));
+    Drop(*window, bar, window->Cell(0, Window::kMainB));
+    Drop(*window, guard, window->Cell(0, window->ProtectionSlot()));
+    Click(*window, window->ComposeControl());
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + Le32(kBuckler) + Ref(ore) + Ref(bar) +
+                                Ref(nullptr) + Ref(nullptr) + Ref(guard));
+
+    // A failed attempt that kept the base: the protection item goes, both main materials come back.
+    Deliver(0x1427, Result58(0, 0, 1, GrItemBuilder(kBuckler, 960).Inven(1).Slot(9).Bytes()));
+    RunFrames();
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGuard, 83)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kOre, 81)), ore);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBar, 82)), bar);
+    EXPECT_FALSE(ore->IsInUse() || bar->IsInUse());
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBuckler, 960)), nullptr);
+    EXPECT_EQ(LastLine(), "T612");
+}
+
+TEST_F(CompositionWindowTest, PotionRowsPastTheTenOrdersTakeNothingAndTheUnsentExtraSlotComesBack) {
+    using Potion = CCompositionPotion;
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Potion::kType, false,
+                                     false));
+    auto* window = dynamic_cast<Potion*>(Manager()->GetCurrent());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->RecipeCount(), kPotionRecipes);
+    HalixItem* partial = kit.Put(slots, kHerb, 90, 1, 1, 3);
+    HalixItem* herbA = kit.Put(slots, kHerb, 91, 1, 2, 5);
+    HalixItem* waterA = kit.Put(slots, kWater, 92, 1, 3, 5);
+    HalixItem* herbB = kit.Put(slots, kHerb, 93, 1, 4, 5);
+    HalixItem* waterB = kit.Put(slots, kWater, 94, 1, 5, 5);
+    HalixItem* booster = kit.Put(slots, kBooster, 95, 1, 6);
+    HalixItem* late = kit.Put(slots, kHerb, 96, 1, 7, 5);
+
+    Drop(*window, partial, Potion::MaterialControl(0, 0));
+    EXPECT_EQ(LastLine(), "T606 5T607") << "only a full stack";
+    Drop(*window, herbA, Potion::MaterialControl(0, 0));
+    Drop(*window, waterA, Potion::MaterialControl(0, 1));
+    Drop(*window, booster, Potion::ExtraControl(3));
+    EXPECT_EQ(LastLine(), "T2309") << "the extra slot belongs to the row that has materials";
+    Drop(*window, booster, Potion::ExtraControl(0));
+    Drop(*window, herbB, Potion::MaterialControl(3, 0));
+    Drop(*window, waterB, Potion::MaterialControl(3, 1));
+    EXPECT_TRUE(booster->IsInUse() && herbB->IsInUse());
+
+    // Recipe 10 is past the ten orders: scrolled to it, its cells take nothing.
+    auto* bar = dynamic_cast<CUIControlScrollBar*>(window->GetControl(Potion::kScroll));
+    ASSERT_NE(bar, nullptr);
+    bar->SetPosition(7);
+    Drop(*window, late, Potion::MaterialControl(3, 0));
+    EXPECT_FALSE(late->IsInUse());
+    bar->SetPosition(0);
+
+    Click(*window, Potion::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1D29);
+    ASSERT_EQ(sent[0].body.size(), 445u);
+    const std::string order0 = Le32(kFirstPotion) + Ref(herbA) + Ref(waterA) + std::string(20, '\0');
+    const std::string order3 = Le32(kFirstPotion + 3) + Ref(herbB) + Ref(waterB) + std::string(20, '\0');
+    EXPECT_EQ(sent[0].body.substr(0, 5 + 88), Le32(kSmith.m_ID) + B(2) + order0 + order3)
+        << "two orders, row 0 first; the extra slot is not sent";
+    EXPECT_EQ(sent[0].body.substr(93), std::string(445 - 93, '\0'));
+
+    // The count byte says 200: only the ten records are read, and an empty one is skipped.
+    std::string reply = B(0) + B(1) + B(200) + GrItemBuilder(kFirstPotion, 980).Inven(1).Slot(20).Bytes() +
+                        GrItemBuilder(0, 0).Bytes() +
+                        GrItemBuilder(kFirstPotion + 3, 981).Inven(1).Slot(21).Bytes();
+    reply.resize(553, '\0');
+    Deliver(0x1D29, reply);
+    RunFrames();
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kFirstPotion, 980)), nullptr);
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kFirstPotion + 3, 981)), nullptr);
+    for (uint32_t id : {91u, 93u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kHerb, id)), nullptr) << id;
+    for (uint32_t id : {92u, 94u}) EXPECT_EQ(slots.FindItemByID2(HalixID2(kWater, id)), nullptr) << id;
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kBooster, 95)), booster) << "never sent, so not used up";
+    EXPECT_FALSE(booster->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST(CompositionReplies, ResultCodesReadByReply) {
+    struct Case {
+        CompositionReply kind;
+        uint8_t code;
+        bool completed, forced;
+    };
+    const Case cases[] = {
+        {CompositionReply::WeaponShield, 0, true, false},  {CompositionReply::WeaponShield, 2, true, true},
+        {CompositionReply::WeaponShield, 8, false, false}, {CompositionReply::ArmorEx, 2, true, true},
+        {CompositionReply::Upgrade, 8, true, false},       {CompositionReply::UpgradeEx, 2, false, false},
+        {CompositionReply::PotionList, 2, true, true},     {CompositionReply::PotionItem, 2, true, false},
+        {CompositionReply::AscentSkill, 2, false, false},  {CompositionReply::OptionItem, 9, true, false},
+    };
+    for (const Case& c : cases) {
+        bool forced = false;
+        EXPECT_EQ(IsCompletedComposition(c.kind, c.code, &forced), c.completed)
+            << static_cast<int>(c.kind) << " code " << int(c.code);
+        EXPECT_EQ(forced, c.forced) << static_cast<int>(c.kind) << " code " << int(c.code);
+    }
+    // A five-item record: places the body did not fill stay empty.
+    CompositionResult armor(CompositionReply::Armor);
+    EXPECT_EQ(armor.Item(4).inven, 255);
+    EXPECT_EQ(armor.Item(5).slot, 255) << "past the layout";
+    CompositionRequest request;
+    request.m_Count = 3;
+    request.Clear();
+    EXPECT_EQ(request.m_Count, 3);
+    EXPECT_EQ(request.m_Items[4].slot, 255);
+}
+
+}  // namespace
+}  // namespace compositiontest
+
+namespace compositiontest {
+namespace {
+
+using Option = CCompositionOptionItem;
+
+constexpr uint32_t kGem = 0x280020;   // the material
+constexpr uint32_t kRing = 0x280021;  // the result
+constexpr int32_t kCost = 300;
+constexpr uint64_t kMoney = 1000;
+
+class OptionItemTest : public CompositionWindowTest {
+protected:
+    void WriteMoreFiles(const std::string& folder) override {
+        testsupport::WriteOptionItemLayouts(folder);
+        kit.AddScript(kGem, 42, {}, "gem");
+        kit.AddScript(kRing, 9, {}, "ring");
+        // Page 0: two gems; eleven (more than a request carries); none. Page 1: one gem.
+        testsupport::WriteItemOptionCombinationTable(
+            folder, {{static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 2, 0, 0, kCost},
+                     {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 11, 0, 0, 1},
+                     {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 0, 0, 0, 1},
+                     {static_cast<int32_t>(kRing), static_cast<int32_t>(kGem), 1, 1, 0, kMoney}});
+    }
+    void SetUp() override {
+        CompositionWindowTest::SetUp();
+        player = std::make_unique<CPlayer>();
+        const HalixID2 id(0x30000, 5);
+        const D3DXVECTOR3 position(1000, 0, 1000), rotation(0, 0, 0), scale(1, 1, 1);
+        player->Setup(&id, "me", &position, &rotation, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(player.get());
+        world.graph.SetLocalPlayerKey(id);
+        player->GetStats()->m_Money = kMoney;
+    }
+    void TearDown() override {
+        world.graph.RemoveEntity(player.get());
+        world.graph.SetLocalPlayerKey(HalixID2());
+        // Before the wiring goes: the player hands its slot manager back through it.
+        player.reset();
+        CompositionWindowTest::TearDown();
+    }
+    Option* OpenOption() {
+        EXPECT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Option::kType,
+                                         false, false));
+        return Manager() ? dynamic_cast<Option*>(Manager()->GetCurrent()) : nullptr;
+    }
+    void ClickPage(Option& window, int control) { Click(*window.CurrentPage(), control); }
+    CUIMsgBox* Box() const { return boxes ? boxes->FindBoxByKind(Option::kConfirmKind) : nullptr; }
+    CUIMsgBoxMgr* BoxManager() const { return CUIMsgBoxMgr::GetInstance(); }
+    void Answer(int answer) {
+        CUIMsgBox* box = BoxManager()->FindBoxByKind(Option::kConfirmKind);
+        ASSERT_NE(box, nullptr);
+        box->OnAnswer(answer);
+        BoxManager()->CloseBox(box);
+    }
+    std::string Record(const HalixItem* item) {
+        GR_Item record = GR_Item::Empty();
+        if (item) item->GetItemGR(&record);
+        return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+    }
+    // The 616-byte result: code, success flag, a header byte, the new item, ten records, the money to pay.
+    std::string Result616(int code, int success, const std::string& item, int64_t pay) {
+        std::string body = B(code) + B(success) + B(0) + item;
+        for (int i = 0; i < 10; ++i) body += Record(nullptr);
+        for (int i = 0; i < 8; ++i) body += B(static_cast<int>((pay >> (8 * i)) & 0xFF));
+        return body;
+    }
+
+    testsupport::ScopedFeatures optionFeatures{{178, 1}, {130, 1}, {117, 0}};
+    testsupport::FlatEntityWorld world;
+    std::unique_ptr<CPlayer> player;
+    itemtest::ScopedTexts optionTexts{600, 601, 603, 606, 607, 615, 616, 625, 626, 4201, 7619, 1500297};
+};
+
+TEST_F(OptionItemTest, ARecipeCollectsItsGemsAsksFirstAndOnOkSendsTheirRecordsThenPaysAndMakesTheRing) {
+    Option* window = OpenOption();
+    ASSERT_NE(window, nullptr);
+    HalixItem* first = kit.Put(slots, kGem, 61, 1, 4);
+    HalixItem* second = kit.Put(slots, kGem, 62, 1, 5);
+    HalixItem* spare = kit.Put(slots, kGem, 63, 1, 6);
+    ClickPage(*window, Option::kFirstEntry);
+    ASSERT_NE(window->GetSelectedEntry(), nullptr);
+    ClickPage(*window, Option::kCompose);
+    ASSERT_NE(BoxManager()->FindBoxByKind(Option::kConfirmKind), nullptr);
+    EXPECT_EQ(window->GetState(), Option::kStateWaiting);
+    EXPECT_FALSE(first->IsInUse()) << "marked only when sent";
+    ClickPage(*window, Option::kFirstEntry + 3);
+    EXPECT_EQ(window->GetSelectedIndex(), 0) << "clicks wait while the box is open";
+
+    Answer(CUIMsgBox::kOk);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x144D);
+    std::string empties;
+    for (int i = 0; i < 8; ++i) empties += Record(nullptr);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + Record(first) + Record(second) +
+                                empties + Le32(kRing) + B(2))
+        << "the NPC, the gems in slot order, eight empty records, the result type and the count";
+    EXPECT_TRUE(first->IsInUse() && second->IsInUse());
+    EXPECT_FALSE(spare->IsInUse());
+    EXPECT_TRUE(slots.IsRequestPending());
+
+    Deliver(0x144D, Result616(0, 1, GrItemBuilder(kRing, 950).Inven(1).Slot(8).Bytes(), kCost));
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney - kCost);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGem, 61)), nullptr);
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGem, 62)), nullptr);
+    EXPECT_EQ(window->GetState(), Option::kStateStored);
+    RunFrames();
+    ASSERT_NE(slots.FindItemByID2(HalixID2(kRing, 950)), nullptr);
+    EXPECT_EQ(LastLine(), "T615");
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(OptionItemTest, NothingIsAskedOrSentThatTheRequestCannotHoldAndAFailedSendReturnsToIdle) {
+    Option* window = OpenOption();
+    ASSERT_NE(window, nullptr);
+    HalixItem* gem = kit.Put(slots, kGem, 71, 1, 4);
+    struct Case {
+        int entry;
+        const char* line;
+    };
+    // Eleven gems, no gem at all, two gems with one carried: refused before any box.
+    for (const Case& c : {Case{1, "(none)"}, Case{2, "(none)"}, Case{0, "T625"}}) {
+        SCOPED_TRACE(c.entry);
+        ClickPage(*window, Option::kFirstEntry + c.entry);
+        ClickPage(*window, Option::kCompose);
+        EXPECT_EQ(BoxManager()->FindBoxByKind(Option::kConfirmKind), nullptr);
+        EXPECT_EQ(window->GetState(), Option::kStateIdle);
+        EXPECT_EQ(LastLine(), c.line);
+    }
+    // Page 1's recipe costs all the money: exactly enough passes, one short does not.
+    ClickPage(*window, Option::kPageSwitch);
+    EXPECT_EQ(window->GetPageKey(), 1);
+    EXPECT_EQ(window->GetSelectedEntry(), nullptr);
+    player->GetStats()->m_Money = kMoney - 1;
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    EXPECT_EQ(LastLine(), "T7619");
+    player->GetStats()->m_Money = kMoney;
+    ClickPage(*window, Option::kCompose);
+    ASSERT_NE(BoxManager()->FindBoxByKind(Option::kConfirmKind), nullptr);
+
+    // The send fails: back to idle, the gem free, no request waiting.
+    items->FailSends(1);
+    Answer(CUIMsgBox::kOk);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_FALSE(gem->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+
+    // The gem taken by another window meanwhile: nothing sent, its mark left to its holder.
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    gem->SetInUse(true);
+    Answer(CUIMsgBox::kOk);
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_TRUE(gem->IsInUse());
+    gem->SetInUse(false);
+
+    // Cancel: idle with nothing marked.
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    Answer(CUIMsgBox::kCancel);
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+    EXPECT_FALSE(gem->IsInUse());
+    EXPECT_TRUE(TakeSent().empty());
+
+    // A refusal pays nothing and uses nothing up; after the gauge the gem is free again.
+    ClickPage(*window, Option::kFirstEntry);
+    ClickPage(*window, Option::kCompose);
+    Answer(CUIMsgBox::kOk);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    Deliver(0x144D, Result616(5, 0, Record(nullptr), kCost));
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney);
+    EXPECT_EQ(LastLine(), "T603");
+    RunFrames();
+    EXPECT_EQ(slots.FindItemByID2(HalixID2(kGem, 71)), gem);
+    EXPECT_FALSE(gem->IsInUse());
+    EXPECT_EQ(window->GetState(), Option::kStateIdle);
+}
+
+TEST_F(OptionItemTest, TheManagerKeepsToItsNpcAndPrintsResultCodes) {
+    ASSERT_NE(OpenOption(), nullptr);
+    CCompositionWindowMgr* manager = Manager();
+    EXPECT_FALSE(manager->SelectComposition(9)) << "no upgrade window without feature 36";
+    EXPECT_EQ(manager->GetCurrent()->GetType(), Option::kType);
+
+    // The player stands at (1000, 0, 1000): at 1000 units the NPC is in reach, a little farther it is not.
+    CPlayer smith;
+    const D3DXVECTOR3 rotation(0, 0, 0), scale(1, 1, 1);
+    const D3DXVECTOR3 at(1600, 0, 1800);
+    smith.Setup(&kSmith, "smith", &at, &rotation, &scale, 0, StateID(0x60006));
+    world.graph.AddEntity(&smith);
+    ASSERT_EQ(world.graph.FindEntity(kSmith), &smith);
+    EXPECT_TRUE(manager->IsNearNpc());
+    smith.SetScenePosition(D3DXVECTOR3(1600, 0, 1800.5f));
+    EXPECT_FALSE(manager->IsNearNpc());
+    world.graph.RemoveEntity(&smith);
+    EXPECT_FALSE(manager->IsNearNpc()) << "a missing NPC is out of reach";
+
+    EXPECT_FALSE(manager->IsBusy());
+    manager->StartProgressGauge();
+    EXPECT_TRUE(manager->IsBusy()) << "Escape passes over it while the gauge runs";
+    manager->CloseProgressGauge();
+
+    const std::pair<int, const char*> codes[] = {{5, "T603"}, {12, "T606 3T607"}, {13, "T600"}, {42, "42"}};
+    for (const auto& [code, line] : codes) {
+        manager->PrintResultText(code, 3);
+        EXPECT_EQ(LastLine(), line);
+        EXPECT_EQ(chat->kinds.back(), 12);
+    }
+}
+
+TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeOnEveryCodeZeroResult) {
+    using Ascent = CCompositionAscentSkill;
+    constexpr uint32_t kStone = 0x280040, kOddStone = 0x280041, kUnknown = 0x2C0999;
+    kit.AddScript(kStone, Ascent::kStoneKind, {}, "stone");
+    kit.AddScript(kOddStone, Ascent::kStoneKind, {{Ascent::kStoneAttrA, 1}}, "odd stone");
+    kit.AddScript(Ascent::kProductType, 60, {}, "ascent skill");
+    CReservedDefTable reserved{"nodata"};
+    reserved.AddValue(Ascent::kFeeSection, Ascent::kFeeIndex, ReservedValue::Int(400));
+    CReservedDefTable* saved = g_pReservedDefTable;
+    g_pReservedDefTable = &reserved;
+    ASSERT_TRUE(OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, Ascent::kType, false,
+                                     false));
+    auto* window = dynamic_cast<Ascent*>(Manager()->GetCurrent());
+    ASSERT_NE(window, nullptr);
+
+    kit.Put(slots, kOddStone, 100, 1, 9);
+    std::vector<HalixItem*> stones;
+    for (uint32_t id = 101; id <= 104; ++id)
+        stones.push_back(kit.Put(slots, kStone, id, 1, static_cast<int>(id - 91)));
+    Click(*window, Ascent::kCompose);
+    EXPECT_EQ(LastLine(), "T616") << "four free stones";
+    HalixItem* held = stones[0];
+    held->SetInUse(true);  // another window's
+    for (uint32_t id = 105; id <= 106; ++id)
+        stones.push_back(kit.Put(slots, kStone, id, 1, static_cast<int>(id - 91)));
+    Click(*window, Ascent::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1442);
+    std::string refs;
+    for (size_t i = 1; i < stones.size(); ++i) refs += Ref(stones[i]);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_ID) + Le32(Ascent::kProductType) + B(5) + refs)
+        << "the odd stone and the held one are passed over";
+    for (size_t i = 1; i < stones.size(); ++i) EXPECT_TRUE(stones[i]->IsInUse()) << i;
+    EXPECT_EQ(slots.GetBusyState(), Ascent::kBusyCode);
+
+    // Granted, but the product is no known item: the stones and the fee are gone all the same.
+    Deliver(0x1442, B(0) + B(1) + GrItemBuilder(kUnknown, 970).Inven(1).Slot(20).Bytes());
+    EXPECT_EQ(slots.GetBusyState(), 0);
+    RunFrames();
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
+    for (uint32_t id = 102; id <= 106; ++id)
+        EXPECT_EQ(slots.FindItemByID2(HalixID2(kStone, id)), nullptr) << id;
+    EXPECT_EQ(slots.FindItemByID2(held->GetID()), held);
+    EXPECT_FALSE(slots.IsRequestPending());
+
+    // A refusal returns the stones unmarked and frees the next request; no fee.
+    held->SetInUse(false);
+    std::vector<HalixItem*> more = {held};
+    for (uint32_t id = 111; id <= 114; ++id)
+        more.push_back(kit.Put(slots, kStone, id, 1, static_cast<int>(id - 100)));
+    Click(*window, Ascent::kCompose);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    Deliver(0x1442, B(3) + B(0) + GrItemBuilder(kUnknown, 971).Bytes());
+    for (HalixItem* stone : more) EXPECT_FALSE(stone->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
+    EXPECT_EQ(Manager()->GetSender(), nullptr);
+    g_pReservedDefTable = saved;
+}
+
+}  // namespace
+}  // namespace compositiontest
