@@ -318,32 +318,14 @@ CUINpcSubQuestIntro::CUINpcSubQuestIntro(CUINpcQuest* host, int32_t id, bool ret
                                          int height)
     : CUINpcQuestBase(host, id, kPageTextControls, x, y, width, height), m_Retalk(retalk) {}
 
-void CUINpcSubQuestIntro::SetSubQuest(int32_t questId, uint8_t index) {
-    m_SubQuestQuestId = questId;
-    m_SubQuestIndex = index;
-}
-
-void CUINpcSubQuestIntro::SetSubQuestObject(SubQuestSystem* subQuest) {
-    const SubQuestDataRecord* record = subQuest ? subQuest->GetRecord() : nullptr;
-    SetSubQuest(record ? record->GetQuestId() : -1, record ? record->GetIndex() : 255);
-}
-
-const GotoType_SubQuestDataRecord* CUINpcSubQuestIntro::Record() const {
-    if (m_SubQuestQuestId == -1 || m_SubQuestIndex == 255) return nullptr;
-    const QuestDataRecord* definition = QuestSystemManager::Instance().FindDefinition(m_SubQuestQuestId);
-    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(
-                            definition->GetSubQuestData(m_SubQuestIndex))
-                      : nullptr;
-}
-
 int32_t CUINpcSubQuestIntro::DistanceNpc() const {
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     return record ? record->GetTargetNpc() : -1;
 }
 
 void CUINpcSubQuestIntro::Show() {
     m_Visible = 1;
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     if (!record) {
         if (m_Retalk) ClientLog("Invalid Pointer!");
         return;
@@ -374,8 +356,8 @@ bool CUINpcSubQuestIntro::OnLButtonUp() {
     if (released < 0) return false;
     if (released != 1 && released != 3) return true;
     if (m_Retalk)
-        if (QuestSystem* quest = QuestSystemManager::Instance().FindActiveQuest(m_SubQuestQuestId))
-            if (SubQuestSystem* sub = quest->FindSubQuestByIndex(m_SubQuestIndex))
+        if (QuestSystem* quest = QuestSystemManager::Instance().FindActiveQuest(m_SubQuest.QuestId()))
+            if (SubQuestSystem* sub = quest->FindSubQuestByIndex(m_SubQuest.Index()))
                 sub->SetState(SubQuestSystem::kReported);
     CloseHost();
     return true;

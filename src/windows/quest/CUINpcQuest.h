@@ -88,8 +88,8 @@ private:
 class CUINpcSubQuestIntro : public CUINpcQuestBase {
 public:
     CUINpcSubQuestIntro(CUINpcQuest* host, int32_t id, bool retalk, int x, int y, int width, int height);
-    void SetSubQuest(int32_t questId, uint8_t index) override;
-    void SetSubQuestObject(SubQuestSystem* subQuest) override;
+    void SetSubQuest(int32_t questId, uint8_t index) override { m_SubQuest.Set(questId, index); }
+    void SetSubQuestObject(SubQuestSystem* subQuest) override { m_SubQuest.SetFrom(subQuest); }
     void Show() override;
     void Hide() override;
     bool OnLButtonUp() override;
@@ -98,11 +98,8 @@ protected:
     int32_t DistanceNpc() const override;
 
 private:
-    const class GotoType_SubQuestDataRecord* Record() const;
-
     bool m_Retalk;
-    int32_t m_SubQuestQuestId = -1;
-    uint8_t m_SubQuestIndex = 255;
+    TalkSubQuestRef m_SubQuest;
 };
 
 class CUINpcQuestComplete : public CUINpcQuestBase {

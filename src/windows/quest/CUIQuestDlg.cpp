@@ -674,40 +674,19 @@ void CUIQuestDlg_Complete::Draw() {
 
 // ---- the talk sub-quest's file ----
 
-CUIQuestDlg_SubQuest::CUIQuestDlg_SubQuest(CUINpcQuest* host, int32_t id, int x, int y, int width, int height)
-    : CUIQuestDlg_Base(host, id, "NpcQuest_New1_1.ui", kNormalControls, x, y, width, height) {}
-
-void CUIQuestDlg_SubQuest::SetSubQuest(int32_t questId, uint8_t index) {
-    m_SubQuestQuestId = questId;
-    m_SubQuestIndex = index;
-}
-
-void CUIQuestDlg_SubQuest::SetSubQuestObject(SubQuestSystem* subQuest) {
-    const SubQuestDataRecord* record = subQuest ? subQuest->GetRecord() : nullptr;
-    SetSubQuest(record ? record->GetQuestId() : -1, record ? record->GetIndex() : 255);
-}
-
-const GotoType_SubQuestDataRecord* CUIQuestDlg_SubQuest::Record() const {
-    if (m_SubQuestQuestId == -1 || m_SubQuestIndex == 255) return nullptr;
-    const QuestDataRecord* definition = QuestSystemManager::Instance().FindDefinition(m_SubQuestQuestId);
-    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(
-                            definition->GetSubQuestData(m_SubQuestIndex))
-                      : nullptr;
-}
-
 bool CUIQuestDlg_SubQuest::CheckNpcDistance() const {
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     return record && NpcInRange(record->GetTargetNpc());
 }
 
 void CUIQuestDlg_SubQuest::DrawNpcPortrait() {
-    if (const GotoType_SubQuestDataRecord* record = Record(); record && m_pHost)
+    if (const GotoType_SubQuestDataRecord* record = m_SubQuest.Record(); record && m_pHost)
         m_pHost->DrawNpcPortrait(m_X + kDlgPortraitX, m_Y + kDlgPortraitY, record->GetTargetNpc());
 }
 
 void CUIQuestDlg_SubQuest::Show() {
     m_Visible = 1;
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     CUIControlListBox* list = GetTextList();
     if (!record || !list) return;
     list->Clear();
@@ -723,23 +702,6 @@ void CUIQuestDlg_SubQuest::Show() {
     else
         AddText(questworld::Text(kDlgTextNoDialogue), kDlgColourText, 0);
     UpdatePageButtons();
-}
-
-void CUIQuestDlg_SubQuest::Hide() {
-    CUIQuestDlg_Base::Hide();
-    if (CUIControlListBox* list = GetTextList()) list->Clear();
-}
-
-bool CUIQuestDlg_SubQuest::OnLButtonUp() {
-    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
-    if (released < 0) return false;
-    if (released == 1) {
-        PlaySound("click.wav");
-        CloseHost();
-    } else {
-        PageButtonReleased(released);
-    }
-    return true;
 }
 
 std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width,

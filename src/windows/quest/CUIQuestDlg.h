@@ -173,22 +173,18 @@ private:
 };
 
 // The talk sub-quest's dialogue file: the talk file on 144 and 260, the re-talk file on 145 and 261.
-class CUIQuestDlg_SubQuest : public CUIQuestDlg_Base {
+// Same file, buttons and closing as the plain page; only the text comes from elsewhere.
+class CUIQuestDlg_SubQuest : public CUIQuestDlg_Normal {
 public:
-    CUIQuestDlg_SubQuest(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
-    void SetSubQuest(int32_t questId, uint8_t index) override;
-    void SetSubQuestObject(SubQuestSystem* subQuest) override;
+    using CUIQuestDlg_Normal::CUIQuestDlg_Normal;
+    void SetSubQuest(int32_t questId, uint8_t index) override { m_SubQuest.Set(questId, index); }
+    void SetSubQuestObject(SubQuestSystem* subQuest) override { m_SubQuest.SetFrom(subQuest); }
     void Show() override;
-    void Hide() override;
-    bool OnLButtonUp() override;
     bool CheckNpcDistance() const override;
     void DrawNpcPortrait() override;
 
 private:
-    const class GotoType_SubQuestDataRecord* Record() const;
-
-    int32_t m_SubQuestQuestId = -1;
-    uint8_t m_SubQuestIndex = 255;
+    TalkSubQuestRef m_SubQuest;
 };
 
 std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width,
