@@ -50,20 +50,6 @@ constexpr CUIQuestDlg_Base::Controls kRequestControls{8, 1, 2, 5, 6};
 constexpr CUIQuestDlg_Base::Controls kNormalControls{6, 2, -1, 3, 4};
 constexpr CUIQuestDlg_Base::Controls kCompleteControls{7, 1, 2, 4, 5};
 
-SceneGraphEntity* FindDlgNpc(int32_t npcType) {
-    SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    return scene && npcType != -1 ? scene->FindNetEntityByType(static_cast<uint32_t>(npcType)) : nullptr;
-}
-
-float DlgNpcDistance(const SceneGraphEntity& npc) {
-    const CPlayer* player = CPlayer::GetLocalPlayer();
-    if (!player) return INFINITY;
-    const D3DXVECTOR3& a = npc.GetScenePosition();
-    const D3DXVECTOR3& b = player->GetScenePosition();
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 bool MouseIn(int x, int y, int size) {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     return input && IsPointInRect(input->GetMouseX(), input->GetMouseY(), x, y, size, size);
@@ -110,7 +96,7 @@ void NpcPortraitCache::Draw(int x, int y, int32_t npcType) {
 
 CUIQuestDlg_Base::CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* layout,
                                    const Controls& controls, int x, int y, int width, int height)
-    : CUIBase(id, x, y, width, height), m_pHost(host), m_Ids(controls) {
+    : CUIQuestPage(host, id, x, y, width, height), m_Ids(controls) {
     LoadWindowLayout(*this, layout);
     if (GetControlCount() != m_Ids.count) {
         m_Openable = 0;
@@ -129,20 +115,8 @@ CUIQuestDlg_Base::CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* la
 }
 
 void CUIQuestDlg_Base::SetQuest(QuestSystem* quest) {
-    QuestSystemManager& manager = QuestSystemManager::Instance();
-    m_QuestId = quest ? quest->GetQuestId() : -1;
-    m_QuestIsOffer = quest && quest == manager.GetOfferedQuest();
+    CUIQuestPage::SetQuest(quest);
     m_NpcType = quest && quest->GetRecord() ? quest->GetRecord()->GetStartNpc() : -1;
-}
-
-QuestSystem* CUIQuestDlg_Base::GetQuest() const {
-    if (m_QuestId == -1) return nullptr;
-    QuestSystemManager& manager = QuestSystemManager::Instance();
-    if (m_QuestIsOffer) {
-        QuestSystem* offer = manager.GetOfferedQuest();
-        return offer && offer->GetQuestId() == m_QuestId ? offer : nullptr;
-    }
-    return manager.FindActiveQuest(m_QuestId);
 }
 
 CUIControlListBox* CUIQuestDlg_Base::GetTextList() const {
@@ -156,8 +130,8 @@ CUIControlListBox* CUIQuestDlg_Base::GetRewardList() const {
 }
 
 bool CUIQuestDlg_Base::NpcInRange(int32_t npcType) const {
-    const SceneGraphEntity* npc = FindDlgNpc(npcType);
-    return npc && DlgNpcDistance(*npc) <= kRange;
+    const SceneGraphEntity* npc = FindNpc(npcType);
+    return npc && NpcDistance(*npc) <= kRange;
 }
 
 bool CUIQuestDlg_Base::CheckNpcDistance() const {
@@ -190,24 +164,6 @@ void CUIQuestDlg_Base::Hide() {
     m_QuestIsOffer = false;
 }
 
-bool CUIQuestDlg_Base::OnLButtonDown() {
-    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (pressed == 0 && m_pHost) m_pHost->BeginDrag();
-    return pressed >= 0;
-}
-
-bool CUIQuestDlg_Base::OnMouseMove() {
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    return IsMouseOver();
-}
-
-bool CUIQuestDlg_Base::OnMouseWheel(int delta) {
-    for (CUIControlBase* control : m_Controls)
-        if (control && control->OnMouseWheel(delta)) return true;
-    return false;
-}
-
 void CUIQuestDlg_Base::SetPosition(int x, int y) {
     SnapWindowPosToScreen(x, y, m_Width, m_Height);
     m_X = x;
@@ -223,24 +179,6 @@ void CUIQuestDlg_Base::ShowLines(const std::vector<std::string>& lines) {
 
 void CUIQuestDlg_Base::AddText(const std::string& text, int32_t colour, int32_t style) {
     if (CUIControlListBox* list = GetTextList()) list->AddText(text.c_str(), colour, 0, 0, 0, 0, style);
-}
-
-void CUIQuestDlg_Base::CloseHost() const {
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
-        windows->CloseWindowById(CUINpcQuest::kWindowId);
-    else if (m_pHost)
-        m_pHost->Hide();
-}
-
-void CUIQuestDlg_Base::RequestCloseHost() const {
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
-        windows->RequestCloseWindow(CUINpcQuest::kWindowId);
-    else if (m_pHost)
-        m_pHost->Hide();
-}
-
-void CUIQuestDlg_Base::PlaySound(const char* name) const {
-    Services().Sound().PlayInterfaceSound(name);
 }
 
 void CUIQuestDlg_Base::UpdatePageButtons() {

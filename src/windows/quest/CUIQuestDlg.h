@@ -11,6 +11,7 @@
 
 #include "core/ResHandle.h"
 #include "ui/CUIBase.h"
+#include "windows/quest/CUINpcQuest.h"
 #include "windows/quest/QuestDialogHost.h"
 
 class CUIControlListBox;
@@ -29,9 +30,8 @@ private:
     std::map<int32_t, ResHandle> m_Portraits;
 };
 
-class CUIQuestDlg_Base : public CUIBase, public QuestDialogPage {
+class CUIQuestDlg_Base : public CUIQuestPage {
 public:
-    static constexpr float kRange = 1000.0f;
     struct Controls {
         int count;
         int textList;
@@ -46,7 +46,6 @@ public:
     void SetQuest(QuestSystem* quest) override;
     void SetNpc(int32_t npcType) override { m_NpcType = npcType; }
     void ShowLines(const std::vector<std::string>& lines) override;
-    QuestSystem* GetQuest() const;
     virtual bool CheckNpcDistance() const;
     virtual void DrawNpcPortrait();
     int32_t GetNpcType() const { return m_NpcType; }
@@ -54,9 +53,6 @@ public:
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Hide() override;
-    bool OnLButtonDown() override;
-    bool OnMouseMove() override;
-    bool OnMouseWheel(int delta) override;
     void SetPosition(int x, int y) override;
 
     CUIControlListBox* GetTextList() const;
@@ -72,17 +68,11 @@ protected:
     // The offer's and the completion's text: time-attack lines, period, the state's dialogue.
     void FillText();
     void AddText(const std::string& text, int32_t colour, int32_t style);
-    void CloseHost() const;
-    void RequestCloseHost() const;
-    void PlaySound(const char* name) const;
     // True when the release was on a page button (and paged).
     bool PageButtonReleased(int control);
     bool NpcInRange(int32_t npcType) const;
 
-    CUINpcQuest* m_pHost;
     Controls m_Ids;
-    int32_t m_QuestId = -1;
-    bool m_QuestIsOffer = false;
     int32_t m_NpcType = -1;
     int32_t m_TopRow = 0;
 };
