@@ -35,7 +35,6 @@ inline constexpr uint32_t kMe = 77;
 
 class ScriptedServerWorld : public uitest::EditFixture {
 protected:
-
     // The trade window's child dialog layout, the texts and "Me" in the scene.
     void SetUpWorld(std::initializer_list<int32_t> textIds) {
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
