@@ -44,6 +44,21 @@ void PutU32(std::vector<uint8_t>& body, uint32_t v) {
     for (int i = 0; i < 4; ++i) body.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// Every warehouse request starts with the item's type and id.
+std::vector<uint8_t> ItemRequestBody(uint32_t itemType, uint32_t itemId) {
+    std::vector<uint8_t> body;
+    PutU32(body, itemType);
+    PutU32(body, itemId);
+    return body;
+}
+
+// An item a reply took out of the warehouse: the mouse lets go of it first.
+void DeleteTakenItem(HalixItem* item) {
+    if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->m_pHeldItem == item)
+        mouse->ResetHeld();
+    delete item;
+}
+
 int64_t StorageI64(ByteReader& r, size_t at) {
     r.Seek(at);
     const uint64_t low = r.U32();
@@ -170,9 +185,7 @@ bool CGuildWareHouse::TryMoveItem(uint32_t itemType, uint32_t itemId, int fromTa
                                   int toSlot) {
     if (toSlot == kNoSlot) toSlot = FindEmptySlotInTab(toTab);
     if (!GetItem(fromTab, fromSlot) || !GroupAllows(fromTab, toTab) || !Permitted()) return false;
-    std::vector<uint8_t> body;
-    PutU32(body, itemType);
-    PutU32(body, itemId);
+    std::vector<uint8_t> body = ItemRequestBody(itemType, itemId);
     for (int v : {CodeOfTab(fromTab), fromSlot, CodeOfTab(toTab), toSlot})
         body.push_back(static_cast<uint8_t>(v));
     return SendStorageMessage(kMoveMessage, body);
@@ -190,9 +203,7 @@ bool CGuildWareHouse::TrySplitItem(uint32_t itemType, uint32_t itemId, int fromT
     // One byte on the wire, and a part of the stack only.
     if (count > 255 || count >= source->GetCurStack()) return false;
     if (!GroupAllows(fromTab, toTab) || !Permitted()) return false;
-    std::vector<uint8_t> body;
-    PutU32(body, itemType);
-    PutU32(body, itemId);
+    std::vector<uint8_t> body = ItemRequestBody(itemType, itemId);
     for (int v : {CodeOfTab(fromTab), fromSlot, CodeOfTab(toTab), toSlot, count})
         body.push_back(static_cast<uint8_t>(v));
     return SendStorageMessage(kSplitMessage, body);
@@ -206,9 +217,7 @@ bool CGuildWareHouse::TryMergeItem(uint32_t itemType, uint32_t itemId, int fromT
         target->GetCurStack() + count > target->GetAttribute(10))
         return false;
     if (!GroupAllows(fromTab, toTab) || !Permitted()) return false;
-    std::vector<uint8_t> body;
-    PutU32(body, itemType);
-    PutU32(body, itemId);
+    std::vector<uint8_t> body = ItemRequestBody(itemType, itemId);
     body.push_back(static_cast<uint8_t>(CodeOfTab(fromTab)));
     body.push_back(static_cast<uint8_t>(fromSlot));
     PutU32(body, targetId);
@@ -220,9 +229,7 @@ bool CGuildWareHouse::TrySwapItem(uint32_t itemType, uint32_t itemId, int fromTa
                                   uint32_t otherId, int toTab, int toSlot) {
     if (!GetItem(fromTab, fromSlot) || !GetItem(toTab, toSlot)) return false;
     if (!GroupAllows(fromTab, toTab) || !Permitted()) return false;
-    std::vector<uint8_t> body;
-    PutU32(body, itemType);
-    PutU32(body, itemId);
+    std::vector<uint8_t> body = ItemRequestBody(itemType, itemId);
     body.push_back(static_cast<uint8_t>(CodeOfTab(fromTab)));
     body.push_back(static_cast<uint8_t>(fromSlot));
     PutU32(body, otherId);
@@ -269,9 +276,7 @@ void CGuildWareHouse::MergeItemResult(int result, uint32_t sourceId, int sourceS
     int tab = 0, slot = 0;
     if (HalixItem* source = FindItemById(sourceId, &tab, &slot); source && sourceStack == 0) {
         TakeItem(tab, slot);
-        if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->m_pHeldItem == source)
-            mouse->ResetHeld();
-        delete source;
+        DeleteTakenItem(source);
     }
     if (HalixItem* target = FindItemById(targetId)) target->SetCurStack(targetStack, "GuildWareHouse Merge");
 }
@@ -294,11 +299,7 @@ void CGuildWareHouse::SwapItemResult(int result, uint32_t firstId, int firstCode
     TakeItem(tabB, slotB);
     // Whatever else lay at the new places has been overtaken by the swap.
     for (auto [tab, slot] : {std::pair{toA, firstSlot}, std::pair{toB, secondSlot}})
-        if (HalixItem* stale = TakeItem(tab, slot)) {
-            if (CMouseHandler* mouse = CMouseHandler::GetInstance(); mouse && mouse->m_pHeldItem == stale)
-                mouse->ResetHeld();
-            delete stale;
-        }
+        if (HalixItem* stale = TakeItem(tab, slot)) DeleteTakenItem(stale);
     PlaceOrDrop(first, toA, firstSlot);
     PlaceOrDrop(second, toB, secondSlot);
 }
@@ -371,54 +372,51 @@ int Unflat_1D23(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_1D25(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 7, "guild warehouse move");
-    CGuildWareHouse* wareHouse = CGuildWareHouse::GetInstance();
+namespace {
+
+// A move, split, merge or swap answer: to the warehouse when there is one, else only its failure shown.
+template <class Apply>
+int GuildWareHouseItemReply(CPacketReader* reader, size_t size, const char* what, Apply apply) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, size, what);
     if (body.empty()) return 0;
     ByteReader r(body.data(), body.size());
-    if (wareHouse)
-        wareHouse->MoveItemResult(body[0], StorageU32(r, 1), body[5], body[6]);
+    if (CGuildWareHouse* wareHouse = CGuildWareHouse::GetInstance())
+        apply(*wareHouse, body, r);
     else if (body[0] != 0)
         ShowGuildResult(body[0]);
     return 0;
+}
+
+}  // namespace
+
+int Unflat_1D25(CPacketReader* reader) {
+    return GuildWareHouseItemReply(reader, 7, "guild warehouse move",
+                                   [](CGuildWareHouse& w, auto& body, auto& r) {
+                                       w.MoveItemResult(body[0], StorageU32(r, 1), body[5], body[6]);
+                                   });
 }
 
 int Unflat_1D26(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 15, "guild warehouse split");
-    CGuildWareHouse* wareHouse = CGuildWareHouse::GetInstance();
-    if (body.empty()) return 0;
-    ByteReader r(body.data(), body.size());
-    if (wareHouse)
-        wareHouse->SplitItemResult(body[0], StorageU32(r, 1), body[7], StorageU32(r, 8), body[12], body[13],
-                                   body[14]);
-    else if (body[0] != 0)
-        ShowGuildResult(body[0]);
-    return 0;
+    return GuildWareHouseItemReply(reader, 15, "guild warehouse split",
+                                   [](CGuildWareHouse& w, auto& body, auto& r) {
+                                       w.SplitItemResult(body[0], StorageU32(r, 1), body[7], StorageU32(r, 8),
+                                                         body[12], body[13], body[14]);
+                                   });
 }
 
 int Unflat_1D27(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 15, "guild warehouse merge");
-    CGuildWareHouse* wareHouse = CGuildWareHouse::GetInstance();
-    if (body.empty()) return 0;
-    ByteReader r(body.data(), body.size());
-    if (wareHouse)
-        wareHouse->MergeItemResult(body[0], StorageU32(r, 1), body[7], StorageU32(r, 8), body[14]);
-    else if (body[0] != 0)
-        ShowGuildResult(body[0]);
-    return 0;
+    return GuildWareHouseItemReply(
+        reader, 15, "guild warehouse merge", [](CGuildWareHouse& w, auto& body, auto& r) {
+            w.MergeItemResult(body[0], StorageU32(r, 1), body[7], StorageU32(r, 8), body[14]);
+        });
 }
 
 int Unflat_1D28(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 13, "guild warehouse swap");
-    CGuildWareHouse* wareHouse = CGuildWareHouse::GetInstance();
-    if (body.empty()) return 0;
-    ByteReader r(body.data(), body.size());
-    if (wareHouse)
-        wareHouse->SwapItemResult(body[0], StorageU32(r, 1), body[5], body[6], StorageU32(r, 7), body[11],
-                                  body[12]);
-    else if (body[0] != 0)
-        ShowGuildResult(body[0]);
-    return 0;
+    return GuildWareHouseItemReply(reader, 13, "guild warehouse swap",
+                                   [](CGuildWareHouse& w, auto& body, auto& r) {
+                                       w.SwapItemResult(body[0], StorageU32(r, 1), body[5], body[6],
+                                                        StorageU32(r, 7), body[11], body[12]);
+                                   });
 }
 
 int Unflat_1C1E(CPacketReader* reader) {

@@ -82,6 +82,14 @@ void FollowDragHandle(CUIBase& window, const CUIControlBase* handle, int dragX, 
     window.SetPosition(x, y);
 }
 
+void WindowDrag::Follow(CUIBase& window) const {
+    const InputDeviceClass* input = m_Active ? InputDeviceClass::GetInstance() : nullptr;
+    if (!input) return;
+    int x = input->GetMouseX() - m_GrabX, y = input->GetMouseY() - m_GrabY;
+    SnapWindowPosToScreen(x, y, window.m_Width, window.m_Height);
+    window.SetPosition(x, y);
+}
+
 void CloseWithClick(CUIBase& window, CUIWindowMgr* windows) {
     Services().Sound().PlayInterfaceSound("click.wav");
     if (windows)

@@ -41,6 +41,21 @@ void GrabWindow(const CUIBase& window, int& dragX, int& dragY);
 // corner), kept on the screen.
 void FollowDragHandle(CUIBase& window, const CUIControlBase* handle, int dragX, int dragY);
 
+// A drag by the title control, on from its press to the next release, for windows that do not
+// follow the handle's pressed state.
+struct WindowDrag {
+    bool m_Active = false;
+    int m_GrabX = 0, m_GrabY = 0;
+
+    void Begin(const CUIBase& window) {
+        m_Active = true;
+        GrabWindow(window, m_GrabX, m_GrabY);
+    }
+    void End() { m_Active = false; }
+    // While on, the window follows the mouse, kept on the screen.
+    void Follow(CUIBase& window) const;
+};
+
 // The text of the window's text box control at that index; nothing when it is no text box.
 void SetControlText(CUIBase& window, int index, const std::string& text);
 

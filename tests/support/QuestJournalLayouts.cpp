@@ -10,14 +10,28 @@ namespace {
 using G = QuestJournalGeometry;
 // The quest dialog pages' pictures.
 constexpr int32_t kPanel = 150, kTitle = 151, kButton = 152, kSelection = 153;
+
+fixtures::UiLayout PanelLayout(int width, int height) {
+    fixtures::UiLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.anchorY = 200;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, width, height, kPanel));
+    return layout;
+}
+
+fixtures::UiRecord ListBox(int x, int y, int width, int height) {
+    fixtures::UiRecord list = fixtures::UiPictureRecord(x, y, width, height, 0);
+    list.type = fixtures::kUiListBox;
+    list.children = {fixtures::UiPictureRecord(0, 0, width - 12, 14, kSelection),
+                     fixtures::UiScrollBarRecord(0, width - 12, 0, height)};
+    return list;
+}
+
 }  // namespace
 
 fixtures::UiLayout QuestJournalLayout(bool donePage) {
-    fixtures::UiLayout layout;
-    layout.width = G::kWidth;
-    layout.height = G::kHeight;
-    layout.anchorY = 200;
-    layout.background.push_back(fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, kPanel));
+    fixtures::UiLayout layout = PanelLayout(G::kWidth, G::kHeight);
     fixtures::UiRecord tree =
         fixtures::UiPictureRecord(G::kTreeX, G::kTreeY, G::kTreeWidth, G::kTreeHeight, 0);
     tree.type = fixtures::kUiTree;
@@ -29,11 +43,6 @@ fixtures::UiLayout QuestJournalLayout(bool donePage) {
     tree.children = {rowFrame, fixtures::UiPictureButton(0, 0, 10, 10, kButton),
                      fixtures::UiPictureButton(0, 0, 10, 10, kButton),
                      fixtures::UiScrollBarRecord(0, G::kTreeWidth - 12, 0, G::kTreeHeight)};
-    fixtures::UiRecord list =
-        fixtures::UiPictureRecord(G::kListX, G::kListY, G::kListWidth, G::kListHeight, 0);
-    list.type = fixtures::kUiListBox;
-    list.children = {fixtures::UiPictureRecord(0, 0, G::kListWidth - 12, 14, kSelection),
-                     fixtures::UiScrollBarRecord(0, G::kListWidth - 12, 0, G::kListHeight)};
     auto button = [](int x, const char* caption) {
         return fixtures::UiCaptionButton(x, G::kButtonY, G::kButtonWidth, G::kButtonHeight, kButton, caption);
     };
@@ -43,7 +52,7 @@ fixtures::UiLayout QuestJournalLayout(bool donePage) {
         button(G::kGiveUpX, "Give up"),
         button(G::kCloseX, "Close"),
         tree,
-        list,
+        ListBox(G::kListX, G::kListY, G::kListWidth, G::kListHeight),
         fixtures::UiPictureRecord(0, 0, 1, 1, kSelection),
         button(G::kOtherPageX, donePage ? "Doing" : "Done"),
         button(G::kTimesX, "Times")};
@@ -52,16 +61,8 @@ fixtures::UiLayout QuestJournalLayout(bool donePage) {
 
 fixtures::UiLayout QuestTimeLayout() {
     using T = QuestTimeGeometry;
-    fixtures::UiLayout layout;
-    layout.width = T::kWidth;
-    layout.height = T::kHeight;
-    layout.anchorY = 200;
-    layout.background.push_back(fixtures::UiPictureRecord(0, 0, T::kWidth, T::kHeight, kPanel));
-    fixtures::UiRecord list =
-        fixtures::UiPictureRecord(T::kListX, T::kListY, T::kListWidth, T::kListHeight, 0);
-    list.type = fixtures::kUiListBox;
-    list.children = {fixtures::UiPictureRecord(0, 0, T::kListWidth - 12, 14, kSelection),
-                     fixtures::UiScrollBarRecord(0, T::kListWidth - 12, 0, T::kListHeight)};
+    fixtures::UiLayout layout = PanelLayout(T::kWidth, T::kHeight);
+    const fixtures::UiRecord list = ListBox(T::kListX, T::kListY, T::kListWidth, T::kListHeight);
     layout.controls = {fixtures::UiCaptionButton(0, 0, T::kWidth - 24, 20, kTitle, "Times"),
                        fixtures::UiCaptionButton(T::kWidth - 22, 2, 18, 18, kButton, "x"), list};
     return layout;
@@ -69,16 +70,8 @@ fixtures::UiLayout QuestTimeLayout() {
 
 fixtures::UiLayout QuestRecommendLayout() {
     using R = QuestRecommendGeometry;
-    fixtures::UiLayout layout;
-    layout.width = R::kWidth;
-    layout.height = R::kHeight;
-    layout.anchorY = 200;
-    layout.background.push_back(fixtures::UiPictureRecord(0, 0, R::kWidth, R::kHeight, kPanel));
-    fixtures::UiRecord list =
-        fixtures::UiPictureRecord(R::kListX, R::kListY, R::kListWidth, R::kListHeight, 0);
-    list.type = fixtures::kUiListBox;
-    list.children = {fixtures::UiPictureRecord(0, 0, R::kListWidth - 12, 14, kSelection),
-                     fixtures::UiScrollBarRecord(0, R::kListWidth - 12, 0, R::kListHeight)};
+    fixtures::UiLayout layout = PanelLayout(R::kWidth, R::kHeight);
+    const fixtures::UiRecord list = ListBox(R::kListX, R::kListY, R::kListWidth, R::kListHeight);
     auto button = [](int x, const char* caption) {
         return fixtures::UiCaptionButton(x, R::kButtonY, R::kButtonWidth, R::kButtonHeight, kButton, caption);
     };
@@ -94,14 +87,10 @@ fixtures::UiLayout QuestRecommendLayout() {
 void WriteQuestJournalLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
-    for (const auto& [name, done] :
-         {std::pair<const char*, bool>{"Quest_1.ui", false}, {"Quest_2.ui", true}}) {
-        const std::string bytes = fixtures::WriteUiLayout(QuestJournalLayout(done));
-        std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
     for (const auto& [name, layout] :
-         {std::pair<const char*, fixtures::UiLayout>{"Quest_Time.ui", QuestTimeLayout()},
+         {std::pair<const char*, fixtures::UiLayout>{"Quest_1.ui", QuestJournalLayout(false)},
+          {"Quest_2.ui", QuestJournalLayout(true)},
+          {"Quest_Time.ui", QuestTimeLayout()},
           {"Quest_Time_2.ui", QuestRecommendLayout()}}) {
         const std::string bytes = fixtures::WriteUiLayout(layout);
         std::ofstream out(ui + "/" + name, std::ios::binary | std::ios::trunc);

@@ -10,6 +10,7 @@
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
 #include "InteractionWiringReset.h"
+#include "TwoPlayerItemWorld.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
 #include "item/ItemTestKit.h"
@@ -41,7 +42,9 @@ using testsupport::ItemReply;
 using Trade = CUIClientTrade;
 
 constexpr uint32_t kMe = 77, kPartner = 88, kStranger = 99;
-constexpr uint32_t kSword = 0x280001, kPotion = 0x280002, kQuestItem = 0x280003;
+using interactiontest::kPotion;
+using interactiontest::kSword;
+constexpr uint32_t kQuestItem = 0x280003;
 
 std::string Le32(uint32_t v) {
     std::string out(4, '\0');
@@ -87,74 +90,30 @@ std::string Completed(int64_t money, uint32_t count, const std::vector<GrItemBui
 
 // The local player "Me" and a partner 500 units away in a flat world, with the program's window classes
 // and message registration; the trade window on its layout. Sends go to the recording item dispatcher.
-class ClientTradeTest : public uitest::EditFixture {
+class ClientTradeTest : public interactiontest::TwoPlayerItemWorld {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
         testsupport::WriteClientTradeLayout(env.dir.Path());
-        env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
-                      fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        kit.AddScript(kSword, 2, {{10, 1}}, "sword");
-        kit.AddScript(kPotion, 3, {{10, 50}}, "potion");
+        SetUpPlayers(kMe, partner, kPartner, "Partner");
         kit.AddScript(kQuestItem, 3, {{1, 9}}, "quest item");
-        slots.Reset(nullptr);
-        HalixItemSlotManager::SetLocal(&slots);
-        AddPlayer(me, kMe, "Me", {1000, 0, 1000});
-        AddPlayer(partner, kPartner, "Partner", {1300, 0, 1400});
-        world.graph.SetLocalPlayerKey(me.GetID());
-        me.GetStats()->m_Money = 5000;
-        NetEntityLink::Install(&sceneLink);
-
-        CUIWindowMgr::ClearWindowClasses();
         GetItemSlotHooks() = ItemSlotHooks{};
-        InstallItemWiring();
-        InstallInterfaceWiring();
-        InstallGameWindowWiring();
-        items = std::make_unique<FakeItemDisposer>();
-        ResetMessageFunctions();
-        InstallMessageReaders();
-        windows = std::make_unique<CUIWindowMgr>();
-        sound = std::make_unique<testsupport::RecordingSound>();
-        chat = std::make_unique<testsupport::RecordingChat>();
+        InstallProgram();
         if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
         trade = Trade::Find();
         ASSERT_NE(trade, nullptr);
     }
     void TearDown() override {
-        env.mouse.SetHeldItem(nullptr);
         boxes.reset();
-        chat.reset();
-        sound.reset();
-        windows.reset();
-        items.reset();
-        interactiontest::ResetInteractionWiring();
-        NetEntityLink::Install(nullptr);
-        world.graph.RemoveEntity(&me);
-        world.graph.RemoveEntity(&partner);
-        world.graph.SetLocalPlayerKey(HalixID2());
-        HalixItemSlotManager::SetLocal(nullptr);
-        ResetMessageFunctions();
-        EditFixture::TearDown();
+        TwoPlayerItemWorld::TearDown();
     }
 
-    void AddPlayer(CPlayer& player, uint32_t id, const char* name, D3DXVECTOR3 pos) {
-        const HalixID2 key(0x30100, id);
-        const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
-        player.Setup(&key, name, &pos, &rot, &scale, 0, StateID(0x60006));
-        world.graph.AddEntity(&player);
-    }
     // Both sides accepted: the window is open with the partner.
     void OpenTrade() {
         FakeItemDisposer::Deliver(0x1902, Answer(0, 1, kMe, kPartner));
         ASSERT_TRUE(windows->IsWindowOpen(Trade::kWindowId));
         ASSERT_EQ(trade->GetPartnerId().m_ID, kPartner);
     }
-    std::vector<FakeItemDisposer::Sent> TakeSent() {
-        std::vector<FakeItemDisposer::Sent> out;
-        out.swap(items->sent);
-        return out;
-    }
-    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
     void Click(int control) {
         const CUIControlBase* c = trade->GetControl(control);
         ASSERT_NE(c, nullptr);
@@ -182,16 +141,8 @@ protected:
         Click(Trade::kFirstMySlot + mySlot);
     }
 
-    testsupport::FlatEntityWorld world;
-    std::unique_ptr<testsupport::RecordingSound> sound;
-    std::unique_ptr<testsupport::RecordingChat> chat;
-    itemtest::ItemTestKit kit;
     itemtest::ScopedTexts texts{28, 29, 34, 997, 999, 1002, 1003, 1004, 1005, 1006, 4008, 9905};
-    HalixItemSlotManager slots;
-    SceneNetEntityLink sceneLink;
-    CPlayer me, partner;
-    std::unique_ptr<FakeItemDisposer> items;
-    std::unique_ptr<CUIWindowMgr> windows;
+    CPlayer partner;
     std::unique_ptr<CUIMsgBoxMgr> boxes;
     Trade* trade = nullptr;
 };

@@ -33,6 +33,7 @@
 #include "ui/EditControlClass.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/ScriptedServerWorld.h"
 #include "windows/chat/CChatWindows.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CUIPartyMatchingMgr.h"
@@ -46,8 +47,9 @@ using testsupport::FakeMessage;
 using Search = CUIPartyMatchingSystem;
 using Mgr = CUIPartyMatchingMgr;
 
-constexpr uint32_t kPlayerType = 0x30100;
-constexpr uint32_t kMe = 77, kAnn = 5, kBob = 6;
+using interactiontest::kMe;
+using interactiontest::kPlayerType;
+constexpr uint32_t kAnn = 5, kBob = 6;
 
 std::string B(int v) {
     return std::string(1, static_cast<char>(v));
@@ -65,57 +67,22 @@ fixtures::PartyMemberFields Member(uint32_t id, const std::string& name) {
 // The local player "Me" (level 30) in a flat world with feature 129 (party matching), the program's
 // window classes on the sample's matching layouts, texts "T<id>" (6108 reads "Ranger") and the real
 // dispatcher connected to a scripted server that records what the client sends.
-class MatchingWorld : public uitest::EditFixture {
+class MatchingWorld : public interactiontest::ScriptedServerWorld {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
         testsupport::WritePartyMatchingLayouts(env.dir.Path());
-        env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
-                      fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        for (int32_t id : {1020,  1044,  1047,  1048,  1626,  2322,  7008,  7770,  8507,  1059,
-                           61037, 61038, 61041, 61047, 61051, 61055, 61056, 61058, 61059, 61060,
-                           61065, 61071, 61072, 61073, 61076, 61077, 61080, 61083, 61089, 70329})
-            testsupport::AddText(texts, id, "T" + std::to_string(id));
-        testsupport::AddText(texts, 6108, "Ranger");
-        savedTexts = g_pTextTable;
-        g_pTextTable = &texts;
-
-        const HalixID2 key(kPlayerType, kMe);
-        D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
-        me.Setup(&key, "Me", &pos, &rot, &scale, 0, StateID(0x60006));
+        SetUpWorld({1020,  1044,  1047,  1048,  1626,  2322,  7008,  7770,  8507,  1059,
+                    61037, 61038, 61041, 61047, 61051, 61055, 61056, 61058, 61059, 61060,
+                    61065, 61071, 61072, 61073, 61076, 61077, 61080, 61083, 61089, 70329});
         me.GetStats()->m_Level = 30;
-        world.graph.AddEntity(&me);
-        world.graph.SetLocalPlayerKey(key);
-
-        CUIWindowMgr::ClearWindowClasses();
-        InstallInterfaceWiring();
-        InstallGameWindowWiring();
-        windows = std::make_unique<CUIWindowMgr>();
+        InstallWindows();
         if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
-        sound = std::make_unique<testsupport::RecordingSound>();
-        chat = std::make_unique<testsupport::RecordingChat>();
         matching = Mgr::Find();
         ASSERT_NE(matching, nullptr) << "feature 129 builds window 290";
-        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
-    }
-    void TearDown() override {
-        CPartyData::Instance().Clear();
-        chat.reset();
-        sound.reset();
-        boxes.reset();
-        windows.reset();
-        interactiontest::ResetInteractionWiring();
-        world.graph.RemoveEntity(&me);
-        world.graph.SetLocalPlayerKey(HalixID2());
-        g_pTextTable = savedTexts;
-        ResetMessageFunctions();
-        EditFixture::TearDown();
+        ASSERT_TRUE(ConnectToServer());
     }
 
-    void Deliver(uint16_t id, const std::string& body) {
-        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
-    }
-    size_t Mark() const { return server.Received().size(); }
     // The matching and party requests sent since the mark.
     std::vector<FakeMessage> SentSince(size_t from, size_t wait = 0) {
         std::vector<FakeMessage> out;
@@ -124,7 +91,6 @@ protected:
         return out;
     }
     static std::string SearchBody(int band, int page) { return B(band) + B(page & 0xFF) + B(page >> 8); }
-    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
     // The minimap's party matching button as the program installs it.
     void PressMiniMapButton() {
         MiniMapSubLinks& links = CUIMiniMapSub::Links();
@@ -175,19 +141,8 @@ protected:
                                                      {kBob, "Bob", 0x3020C, 28, ""}}));
     }
 
-    testsupport::FlatEntityWorld world;
     testsupport::ScopedFeatures features{{{129, 1}, {113, 1}}};
-    CTextTable texts{"nodata"};
-    CTextTable* savedTexts = nullptr;
-    CPlayer me;
-    std::unique_ptr<CUIWindowMgr> windows;
-    std::unique_ptr<CUIMsgBoxMgr> boxes;
-    std::unique_ptr<testsupport::RecordingSound> sound;
-    std::unique_ptr<testsupport::RecordingChat> chat;
     Mgr* matching = nullptr;
-    CProtocolDataPool pool{8, 4};
-    CDisposer disposer{0};
-    testsupport::FakeGameServer server;
 };
 
 TEST_F(MatchingWorld, TheMiniMapButtonOpensOnTheOwnLevelBandAndClosesAgain) {

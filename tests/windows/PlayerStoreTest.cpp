@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "InteractionWiringReset.h"
+#include "TwoPlayerItemWorld.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityPursuitHooks.h"
 #include "entity/SceneNetEntityLink.h"
@@ -57,7 +58,9 @@ using testsupport::FakeItemDisposer;
 using testsupport::GrItemBuilder;
 
 constexpr uint32_t kMe = 77, kOwner = 88, kStranger = 99;
-constexpr uint32_t kSword = 0x280001, kPotion = 0x280002, kUnknown = 0x280009;
+using interactiontest::kPotion;
+using interactiontest::kSword;
+constexpr uint32_t kUnknown = 0x280009;
 
 std::string B(int v) {
     return std::string(1, static_cast<char>(v));
@@ -102,34 +105,14 @@ struct StateRecorder : EntityMessageReceiver {
     std::vector<std::pair<uint32_t, uint32_t>> states;
 };
 
-class PlayerStoreTest : public uitest::EditFixture {
+class PlayerStoreTest : public interactiontest::TwoPlayerItemWorld {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
         testsupport::WritePlayerStoreLayouts(env.dir.Path());
-        env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
-                      fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        kit.AddScript(kSword, 2, {{10, 1}}, "sword");
-        kit.AddScript(kPotion, 3, {{10, 50}}, "potion");
-        slots.Reset(nullptr);
-        HalixItemSlotManager::SetLocal(&slots);
-        AddPlayer(me, kMe, "Me", {1000, 0, 1000});
-        AddPlayer(owner, kOwner, "Owner", {1300, 0, 1400});
-        world.graph.SetLocalPlayerKey(me.GetID());
-        me.GetStats()->m_Money = 5000;
-        NetEntityLink::Install(&sceneLink);
+        SetUpPlayers(kMe, owner, kOwner, "Owner");
         router.SetFinder([this](const HalixID2&) -> EntityMessageReceiver* { return &recorder; });
-
-        CUIWindowMgr::ClearWindowClasses();
-        InstallItemWiring();
-        InstallInterfaceWiring();
-        InstallGameWindowWiring();
-        items = std::make_unique<FakeItemDisposer>();
-        ResetMessageFunctions();
-        InstallMessageReaders();
-        windows = std::make_unique<CUIWindowMgr>();
-        sound = std::make_unique<testsupport::RecordingSound>();
-        chat = std::make_unique<testsupport::RecordingChat>();
+        InstallProgram();
         mine = CUIMyClientStore::Find();
         other = CUIOtherClientStore::Find();
         ASSERT_NE(mine, nullptr);
@@ -138,36 +121,11 @@ protected:
         ASSERT_EQ(windows->FindWindowById(CUIOtherClientStore::kWindowId), other);
     }
     void TearDown() override {
-        env.mouse.SetHeldItem(nullptr);
-        env.mouse.ResetHeld();
-        chat.reset();
-        sound.reset();
-        windows.reset();
-        items.reset();
-        interactiontest::ResetInteractionWiring();
+        TwoPlayerItemWorld::TearDown();
         CItemInventory::Hooks() = CItemInventoryHooks{};
         GetNetEntityPursuitHooks().storeUseTarget = nullptr;
-        NetEntityLink::Install(nullptr);
-        world.graph.RemoveEntity(&me);
-        world.graph.RemoveEntity(&owner);
-        world.graph.SetLocalPlayerKey(HalixID2());
-        HalixItemSlotManager::SetLocal(nullptr);
-        ResetMessageFunctions();
-        EditFixture::TearDown();
     }
 
-    void AddPlayer(CPlayer& player, uint32_t id, const char* name, D3DXVECTOR3 pos) {
-        const HalixID2 key(0x30100, id);
-        const D3DXVECTOR3 rot(0, 0, 0), scale(1, 1, 1);
-        player.Setup(&key, name, &pos, &rot, &scale, 0, StateID(0x60006));
-        world.graph.AddEntity(&player);
-    }
-    std::vector<FakeItemDisposer::Sent> TakeSent() {
-        std::vector<FakeItemDisposer::Sent> out;
-        out.swap(items->sent);
-        return out;
-    }
-    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
     std::string Text(CUIBase& window, int control) const {
         const auto* box = dynamic_cast<const CUIControlTextBox*>(window.GetControl(control));
         return box ? box->GetText() : "(no box)";
@@ -216,22 +174,14 @@ protected:
         ASSERT_TRUE(windows->IsWindowOpen(CUIOtherClientStore::kWindowId));
     }
 
-    testsupport::FlatEntityWorld world;
     EntityMessagePool pool;
     CEntityMessageRouter router{pool};
     StateRecorder recorder;
-    std::unique_ptr<testsupport::RecordingSound> sound;
-    std::unique_ptr<testsupport::RecordingChat> chat;
-    itemtest::ItemTestKit kit;
     itemtest::ScopedTexts texts{1004, 1107, 2300, 2306, 2322, 2323,  2324,   2325,   2326,   2327,
                                 2328, 2333, 2335, 2336, 2500, 2506,  2507,   2508,   2509,   2510,
                                 2511, 2516, 2517, 2501, 2502, 2503,  2519,   2520,   3451,   4001,
                                 4011, 4503, 4504, 4507, 6118, 90001, 111002, 600024, 1905211};
-    HalixItemSlotManager slots;
-    SceneNetEntityLink sceneLink;
-    CPlayer me, owner;
-    std::unique_ptr<FakeItemDisposer> items;
-    std::unique_ptr<CUIWindowMgr> windows;
+    CPlayer owner;
     CUIMyClientStore* mine = nullptr;
     CUIOtherClientStore* other = nullptr;
 };

@@ -31,6 +31,7 @@
 #include "ui/EditControlClass.h"
 #include "ui/EditControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
+#include "windows/ScriptedServerWorld.h"
 #include "windows/chat/CPartyData.h"
 #include "windows/chat/CPlayerFindMgr.h"
 #include "windows/chat/CUIOneToOneChatMgr.h"
@@ -46,8 +47,9 @@ using fixtures::SearchFields;
 using testsupport::FakeMessage;
 using Talk = CUIOneToOneChatWindow;
 
-constexpr uint32_t kPlayerType = 0x30100;
-constexpr uint32_t kMe = 77, kAnn = 5, kBob = 6;
+using interactiontest::kMe;
+using interactiontest::kPlayerType;
+constexpr uint32_t kAnn = 5, kBob = 6;
 
 std::string Le32(uint32_t v) {
     std::string out(4, '\0');
@@ -66,56 +68,22 @@ std::string Field(const std::string& text, size_t size) {
 // The local player "Me" in a flat world with feature 8 (the player finder), the program's window classes
 // on the sample's social layouts, texts "T<id>" (6108 reads "Ranger") and the real dispatcher connected to
 // a scripted server that records what the client sends.
-class SocialWorld : public uitest::EditFixture {
+class SocialWorld : public interactiontest::ScriptedServerWorld {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
         testsupport::WriteSocialLayouts(env.dir.Path());
-        env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
-                      fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
-        for (int32_t id : {1626, 2323, 6118, 7802,  7805,  7811,  7814,  7815,  7818,  7820,  7821,  7822,
-                           7823, 7826, 7830, 61000, 61001, 61002, 61004, 61005, 61008, 61013, 61014, 61015})
-            testsupport::AddText(texts, id, "T" + std::to_string(id));
-        testsupport::AddText(texts, 6108, "Ranger");
-        savedTexts = g_pTextTable;
-        g_pTextTable = &texts;
-
-        const HalixID2 key(kPlayerType, kMe);
-        D3DXVECTOR3 pos(1000, testsupport::FlatGround::kGround, 1000), rot(0, 0, 0), scale(1, 1, 1);
-        me.Setup(&key, "Me", &pos, &rot, &scale, 0, StateID(0x60006));
-        world.graph.AddEntity(&me);
-        world.graph.SetLocalPlayerKey(key);
-
-        CUIWindowMgr::ClearWindowClasses();
-        InstallInterfaceWiring();
-        InstallGameWindowWiring();
-        windows = std::make_unique<CUIWindowMgr>();
-        sound = std::make_unique<testsupport::RecordingSound>();
-        chat = std::make_unique<testsupport::RecordingChat>();
+        SetUpWorld({1626, 2323, 6118, 7802,  7805,  7811,  7814,  7815,  7818,  7820,  7821,  7822,
+                    7823, 7826, 7830, 61000, 61001, 61002, 61004, 61005, 61008, 61013, 61014, 61015});
+        InstallWindows();
         finder = CPlayerFindMgr::Find();
         talks = CUIOneToOneChatMgr::Find();
         ASSERT_NE(finder, nullptr);
         ASSERT_NE(talks, nullptr);
 
-        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
-    }
-    void TearDown() override {
-        CPartyData::Instance().Clear();
-        chat.reset();
-        sound.reset();
-        windows.reset();
-        interactiontest::ResetInteractionWiring();
-        world.graph.RemoveEntity(&me);
-        world.graph.SetLocalPlayerKey(HalixID2());
-        g_pTextTable = savedTexts;
-        ResetMessageFunctions();
-        EditFixture::TearDown();
+        ASSERT_TRUE(ConnectToServer());
     }
 
-    void Deliver(uint16_t id, const std::string& body) {
-        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
-    }
-    size_t Mark() const { return server.Received().size(); }
     // What the client sent since the mark, of the ids of this test (the chain's own steps left out).
     std::vector<FakeMessage> SentSince(size_t from, size_t wait = 0) {
         std::vector<FakeMessage> out;
@@ -125,7 +93,6 @@ protected:
                 out.push_back(m);
         return out;
     }
-    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
     std::vector<std::string> Column(const CPlayerFindPage& page, size_t column) const {
         std::vector<std::string> out;
         for (const auto& row : page.GetShownRows()) out.push_back(row.at(column));
@@ -159,19 +126,9 @@ protected:
         Deliver(0x1001, fixtures::FriendListBody(0, static_cast<uint8_t>(friends.size()), friends));
     }
 
-    testsupport::FlatEntityWorld world;
     testsupport::ScopedFeatures features{{{8, 1}}};
-    CTextTable texts{"nodata"};
-    CTextTable* savedTexts = nullptr;
-    CPlayer me;
-    std::unique_ptr<CUIWindowMgr> windows;
-    std::unique_ptr<testsupport::RecordingSound> sound;
-    std::unique_ptr<testsupport::RecordingChat> chat;
     CPlayerFindMgr* finder = nullptr;
     CUIOneToOneChatMgr* talks = nullptr;
-    CProtocolDataPool pool{8, 4};
-    CDisposer disposer{0};
-    testsupport::FakeGameServer server;
 };
 
 TEST_F(SocialWorld, TheFriendListIsTheServersCopyCappedAtEighty) {

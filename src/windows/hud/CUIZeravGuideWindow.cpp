@@ -119,14 +119,13 @@ void CUIZeravGuideWindow::ShowSelectedPage() {
 bool CUIZeravGuideWindow::OnLButtonDown() {
     const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
     if (pressed == kTitle) {
-        m_Dragging = true;
-        GrabWindow(*this, m_GrabX, m_GrabY);
+        m_Drag.Begin(*this);
     }
     return pressed >= 0;
 }
 
 bool CUIZeravGuideWindow::OnLButtonUp() {
-    m_Dragging = false;
+    m_Drag.End();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonUp()) continue;
@@ -137,12 +136,7 @@ bool CUIZeravGuideWindow::OnLButtonUp() {
 }
 
 bool CUIZeravGuideWindow::OnMouseMove() {
-    if (m_Dragging)
-        if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
-            int x = input->GetMouseX() - m_GrabX, y = input->GetMouseY() - m_GrabY;
-            SnapWindowPosToScreen(x, y, m_Width, m_Height);
-            SetPosition(x, y);
-        }
+    m_Drag.Follow(*this);
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();
     return IsMouseOver();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/CUIBase.h"
+#include "ui/UIWindowFrame.h"
 
 class CUIControlListBox;
 class CUIControlTree;
@@ -61,8 +62,7 @@ private:
     CUIWindowMgr* m_pWindows;
     std::vector<std::string> m_Pages;
     std::map<int32_t, int> m_ItemPages;
-    bool m_Dragging = false;
-    int m_GrabX = 0, m_GrabY = 0;
+    WindowDrag m_Drag;
 };
 
 void RegisterZeravGuideWindow();

@@ -1294,41 +1294,45 @@ int Unflat_1D19(CPacketReader* reader) {
     return 0;
 }
 
-int Unflat_1D1A(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 18, "consignment register");
+namespace {
+
+// A page's answer: its success or its failure code, when the market and that page are there.
+template <class Page, class Ok, class Failed>
+int ConsignmentPageReply(CPacketReader* reader, size_t size, const char* what,
+                         Page* (CUIConsignmentSellMgr::*pageOf)() const, Ok ok, Failed failed) {
+    const std::vector<uint8_t> body = ReadItemReplyBody(reader, size, what);
     CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
-    CUIConsignmentRegisteItem* page = market ? market->GetRegisterPage() : nullptr;
+    Page* page = market ? (market->*pageOf)() : nullptr;
     if (body.empty() || !page) return 0;
     if (body[0] == 0)
-        page->OnRegisterOk();
+        ok(*page, body);
     else
-        page->OnRegisterFailed(body[0]);
+        failed(*page, body[0]);
     return 0;
+}
+
+}  // namespace
+
+int Unflat_1D1A(CPacketReader* reader) {
+    return ConsignmentPageReply(
+        reader, 18, "consignment register", &CUIConsignmentSellMgr::GetRegisterPage,
+        [](CUIConsignmentRegisteItem& page, const std::vector<uint8_t>&) { page.OnRegisterOk(); },
+        [](CUIConsignmentRegisteItem& page, uint8_t code) { page.OnRegisterFailed(code); });
 }
 
 int Unflat_1D1B(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, 9, "consignment cancel");
-    CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
-    CUIConsignmentRegisteItem* page = market ? market->GetRegisterPage() : nullptr;
-    if (body.empty() || !page) return 0;
-    if (body[0] == 0)
-        page->OnCancelOk();
-    else
-        page->OnCancelFailed(body[0]);
-    return 0;
+    return ConsignmentPageReply(
+        reader, 9, "consignment cancel", &CUIConsignmentSellMgr::GetRegisterPage,
+        [](CUIConsignmentRegisteItem& page, const std::vector<uint8_t>&) { page.OnCancelOk(); },
+        [](CUIConsignmentRegisteItem& page, uint8_t code) { page.OnCancelFailed(code); });
 }
 
 int Unflat_1D1C(CPacketReader* reader) {
-    const std::vector<uint8_t> body =
-        ReadItemReplyBody(reader, CUIConsignmentSellSearch::kBuyReplySize, "consignment purchase");
-    CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
-    CUIConsignmentSellSearch* page = market ? market->GetSearchPage() : nullptr;
-    if (body.empty() || !page) return 0;
-    if (body[0] == 0)
-        page->OnBuyOk(body);
-    else
-        page->OnBuyFailed(body[0]);
-    return 0;
+    return ConsignmentPageReply(
+        reader, CUIConsignmentSellSearch::kBuyReplySize, "consignment purchase",
+        &CUIConsignmentSellMgr::GetSearchPage,
+        [](CUIConsignmentSellSearch& page, const std::vector<uint8_t>& body) { page.OnBuyOk(body); },
+        [](CUIConsignmentSellSearch& page, uint8_t code) { page.OnBuyFailed(code); });
 }
 
 int Unflat_1D1E(CPacketReader* reader) {

@@ -54,12 +54,53 @@ void LoadQuestPageLayout(CUIBase& page, int32_t id, int controls) {
     LoadWindowLayout(page, (base + ".ui").c_str());
 }
 
-SceneGraphEntity* FindQuestNpc(int32_t npcType) {
+}  // namespace
+
+// ---- pages ----
+
+CUIQuestPage::CUIQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width, int height)
+    : CUIBase(id, x, y, width, height), m_pHost(host) {}
+
+void CUIQuestPage::SetQuest(QuestSystem* quest) {
+    QuestSystemManager& manager = QuestSystemManager::Instance();
+    m_QuestId = quest ? quest->GetQuestId() : -1;
+    m_QuestIsOffer = quest && quest == manager.GetOfferedQuest();
+}
+
+QuestSystem* CUIQuestPage::GetQuest() const {
+    if (m_QuestId == -1) return nullptr;
+    QuestSystemManager& manager = QuestSystemManager::Instance();
+    if (m_QuestIsOffer) {
+        QuestSystem* offer = manager.GetOfferedQuest();
+        return offer && offer->GetQuestId() == m_QuestId ? offer : nullptr;
+    }
+    return manager.FindActiveQuest(m_QuestId);
+}
+
+bool CUIQuestPage::OnLButtonDown() {
+    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
+    if (pressed == 0 && m_pHost) m_pHost->BeginDrag();
+    return pressed >= 0;
+}
+
+bool CUIQuestPage::OnMouseMove() {
+    for (CUIControlBase* control : m_Controls)
+        if (control) control->OnMouseHover();
+    return IsMouseOver();
+}
+
+bool CUIQuestPage::OnMouseWheel(int delta) {
+    for (CUIControlBase* control : m_Controls)
+        if (control && control->OnMouseWheel(delta)) return true;
+    return false;
+}
+
+SceneGraphEntity* CUIQuestPage::FindNpc(int32_t npcType) {
     SceneGraphClass* scene = SceneGraphClass::GetInstance();
     return scene && npcType != -1 ? scene->FindNetEntityByType(static_cast<uint32_t>(npcType)) : nullptr;
 }
 
-float QuestNpcDistance(const SceneGraphEntity& npc) {
+float CUIQuestPage::NpcDistance(const SceneGraphEntity& npc) {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return INFINITY;
     const D3DXVECTOR3& a = npc.GetScenePosition();
@@ -68,17 +109,27 @@ float QuestNpcDistance(const SceneGraphEntity& npc) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void PlayQuestSound(const char* name) {
+void CUIQuestPage::PlaySound(const char* name) {
     Services().Sound().PlayInterfaceSound(name);
 }
 
-}  // namespace
+void CUIQuestPage::CloseHost() const {
+    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
+        windows->CloseWindowById(CUINpcQuest::kWindowId);
+    else if (m_pHost)
+        m_pHost->Hide();
+}
 
-// ---- pages ----
+void CUIQuestPage::RequestCloseHost() const {
+    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
+        windows->RequestCloseWindow(CUINpcQuest::kWindowId);
+    else if (m_pHost)
+        m_pHost->Hide();
+}
 
 CUINpcQuestBase::CUINpcQuestBase(CUINpcQuest* host, int32_t id, int controlCount, int x, int y, int width,
                                  int height)
-    : CUIBase(id, x, y, width, height), m_pHost(host) {
+    : CUIQuestPage(host, id, x, y, width, height) {
     LoadQuestPageLayout(*this, id, controlCount);
     if (GetControlCount() != controlCount) {
         m_Openable = 0;
@@ -89,22 +140,6 @@ CUINpcQuestBase::CUINpcQuestBase(CUINpcQuest* host, int32_t id, int controlCount
         list->SetRowGap(5);
     }
     ArrangeControls();
-}
-
-void CUINpcQuestBase::SetQuest(QuestSystem* quest) {
-    QuestSystemManager& manager = QuestSystemManager::Instance();
-    m_QuestId = quest ? quest->GetQuestId() : -1;
-    m_QuestIsOffer = quest && quest == manager.GetOfferedQuest();
-}
-
-QuestSystem* CUINpcQuestBase::GetQuest() const {
-    if (m_QuestId == -1) return nullptr;
-    QuestSystemManager& manager = QuestSystemManager::Instance();
-    if (m_QuestIsOffer) {
-        QuestSystem* offer = manager.GetOfferedQuest();
-        return offer && offer->GetQuestId() == m_QuestId ? offer : nullptr;
-    }
-    return manager.FindActiveQuest(m_QuestId);
 }
 
 CUIControlListBox* CUINpcQuestBase::GetTextList() const {
@@ -119,42 +154,10 @@ void CUINpcQuestBase::AddSeparator() {
     AddText(" ", kPageColourSeparator, 2);
 }
 
-void CUINpcQuestBase::CloseHost() const {
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
-        windows->CloseWindowById(CUINpcQuest::kWindowId);
-    else if (m_pHost)
-        m_pHost->Hide();
-}
-
-void CUINpcQuestBase::RequestCloseHost() const {
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
-        windows->RequestCloseWindow(CUINpcQuest::kWindowId);
-    else if (m_pHost)
-        m_pHost->Hide();
-}
-
-bool CUINpcQuestBase::OnLButtonDown() {
-    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (pressed == 0 && m_pHost) m_pHost->BeginDrag();
-    return pressed >= 0;
-}
-
-bool CUINpcQuestBase::OnMouseMove() {
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    return IsMouseOver();
-}
-
-bool CUINpcQuestBase::OnMouseWheel(int delta) {
-    for (CUIControlBase* control : m_Controls)
-        if (control && control->OnMouseWheel(delta)) return true;
-    return false;
-}
-
 void CUINpcQuestBase::Update(float elapsedSeconds) {
     CUIBase::Update(elapsedSeconds);
-    const SceneGraphEntity* npc = FindQuestNpc(DistanceNpc());
-    if (npc && QuestNpcDistance(*npc) <= kRange) return;
+    const SceneGraphEntity* npc = FindNpc(DistanceNpc());
+    if (npc && NpcDistance(*npc) <= kRange) return;
     if (npc) OnOutOfRange();
     RequestCloseHost();
 }
@@ -185,7 +188,7 @@ void CUINpcQuestRequest::OnOutOfRange() {
 
 void CUINpcQuestRequest::Show() {
     m_Visible = 1;
-    PlayQuestSound("openwindow.wav");
+    PlaySound("openwindow.wav");
     CUIControlListBox* list = GetTextList();
     if (!list) return;
     list->Clear();
@@ -219,7 +222,7 @@ void CUINpcQuestRequest::Show() {
 
 void CUINpcQuestRequest::Hide() {
     m_Visible = 0;
-    PlayQuestSound("openwindow.wav");
+    PlaySound("openwindow.wav");
     if (CUIControlListBox* list = GetTextList()) list->Clear();
 }
 
@@ -230,18 +233,18 @@ bool CUINpcQuestRequest::OnLButtonUp() {
     QuestSystem* quest = GetQuest();
     switch (released) {
         case 1:
-            PlayQuestSound("click.wav");
+            PlaySound("click.wav");
             if (quest) quest->SetState(QuestSystem::kNone);
             manager.CancelOffer();
             CloseHost();
             break;
         case 3:
-            PlayQuestSound("click.wav");
+            PlaySound("click.wav");
             manager.RequestAccept();
             CloseHost();
             break;
         case 4:
-            PlayQuestSound("click.wav");
+            PlaySound("click.wav");
             CloseHost();
             // The refusal page shows when the quest has a refusal text; the offer goes either way.
             if (quest) quest->SetState(QuestSystem::kRefused);
@@ -267,7 +270,7 @@ void CUINpcQuestText::Show() {
     m_Visible = 1;
     const int32_t id = m_Id;
     const bool talkPage = id == 140 || id == 258;
-    if (!talkPage) PlayQuestSound("openwindow.wav");
+    if (!talkPage) PlaySound("openwindow.wav");
     QuestSystem* quest = GetQuest();
     if (!quest && !talkPage) {
         ClientLog(id == 139 || id == 257 ? "CUINpcQuestCancel::Activate" : "CUINpcQuestAccept::Activate()");
@@ -286,7 +289,7 @@ void CUINpcQuestText::Show() {
 void CUINpcQuestText::Hide() {
     m_Visible = 0;
     const int32_t id = m_Id;
-    if (id != 140 && id != 258) PlayQuestSound("openwindow.wav");
+    if (id != 140 && id != 258) PlaySound("openwindow.wav");
     if (CUIControlListBox* list = GetTextList()) list->Clear();
     SetQuest(nullptr);
     if (id == 140 || id == 258) m_NpcType = -1;
@@ -300,7 +303,7 @@ bool CUINpcQuestText::OnLButtonUp() {
     if (id == 140 || id == 258) {
         if (QuestSystem* quest = GetQuest()) quest->SetState(QuestSystem::kRestored);
     } else {
-        PlayQuestSound("click.wav");
+        PlaySound("click.wav");
         m_NpcType = -1;
     }
     CloseHost();
@@ -318,32 +321,14 @@ CUINpcSubQuestIntro::CUINpcSubQuestIntro(CUINpcQuest* host, int32_t id, bool ret
                                          int height)
     : CUINpcQuestBase(host, id, kPageTextControls, x, y, width, height), m_Retalk(retalk) {}
 
-void CUINpcSubQuestIntro::SetSubQuest(int32_t questId, uint8_t index) {
-    m_SubQuestQuestId = questId;
-    m_SubQuestIndex = index;
-}
-
-void CUINpcSubQuestIntro::SetSubQuestObject(SubQuestSystem* subQuest) {
-    const SubQuestDataRecord* record = subQuest ? subQuest->GetRecord() : nullptr;
-    SetSubQuest(record ? record->GetQuestId() : -1, record ? record->GetIndex() : 255);
-}
-
-const GotoType_SubQuestDataRecord* CUINpcSubQuestIntro::Record() const {
-    if (m_SubQuestQuestId == -1 || m_SubQuestIndex == 255) return nullptr;
-    const QuestDataRecord* definition = QuestSystemManager::Instance().FindDefinition(m_SubQuestQuestId);
-    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(
-                            definition->GetSubQuestData(m_SubQuestIndex))
-                      : nullptr;
-}
-
 int32_t CUINpcSubQuestIntro::DistanceNpc() const {
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     return record ? record->GetTargetNpc() : -1;
 }
 
 void CUINpcSubQuestIntro::Show() {
     m_Visible = 1;
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     if (!record) {
         if (m_Retalk) ClientLog("Invalid Pointer!");
         return;
@@ -374,8 +359,8 @@ bool CUINpcSubQuestIntro::OnLButtonUp() {
     if (released < 0) return false;
     if (released != 1 && released != 3) return true;
     if (m_Retalk)
-        if (QuestSystem* quest = QuestSystemManager::Instance().FindActiveQuest(m_SubQuestQuestId))
-            if (SubQuestSystem* sub = quest->FindSubQuestByIndex(m_SubQuestIndex))
+        if (QuestSystem* quest = QuestSystemManager::Instance().FindActiveQuest(m_SubQuest.QuestId()))
+            if (SubQuestSystem* sub = quest->FindSubQuestByIndex(m_SubQuest.Index()))
                 sub->SetState(SubQuestSystem::kReported);
     CloseHost();
     return true;

@@ -16,13 +16,15 @@ class CUIWindowMgr;
 class CUINpcQuest;
 class HalixItem;
 class NpcPortraitCache;
+class SceneGraphEntity;
 
-class CUINpcQuestBase : public CUIBase, public QuestDialogPage {
+// What the older and the newer pages share: the host, the quest held by id, dragging the host by
+// control 0, closing it and the distance to the page's NPC.
+class CUIQuestPage : public CUIBase, public QuestDialogPage {
 public:
     static constexpr float kRange = 1000.0f;
-    static constexpr int kTextList = 2;
 
-    CUINpcQuestBase(CUINpcQuest* host, int32_t id, int controlCount, int x, int y, int width, int height);
+    CUIQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
 
     void SetQuest(QuestSystem* quest) override;
     QuestSystem* GetQuest() const;
@@ -30,6 +32,26 @@ public:
     bool OnLButtonDown() override;
     bool OnMouseMove() override;
     bool OnMouseWheel(int delta) override;
+
+protected:
+    // The scene's NPC of that type; null for -1.
+    static SceneGraphEntity* FindNpc(int32_t npcType);
+    static float NpcDistance(const SceneGraphEntity& npc);
+    static void PlaySound(const char* name);
+    void CloseHost() const;
+    void RequestCloseHost() const;
+
+    CUINpcQuest* m_pHost;
+    int32_t m_QuestId = -1;
+    bool m_QuestIsOffer = false;
+};
+
+class CUINpcQuestBase : public CUIQuestPage {
+public:
+    static constexpr int kTextList = 2;
+
+    CUINpcQuestBase(CUINpcQuest* host, int32_t id, int controlCount, int x, int y, int width, int height);
+
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void SetPosition(int x, int y) override;
@@ -45,12 +67,6 @@ protected:
     virtual void OnOutOfRange() {}
     void AddText(const std::string& text, int32_t colour, int32_t style);
     void AddSeparator();
-    void CloseHost() const;
-    void RequestCloseHost() const;
-
-    CUINpcQuest* m_pHost;
-    int32_t m_QuestId = -1;
-    bool m_QuestIsOffer = false;
 };
 
 class CUINpcQuestRequest : public CUINpcQuestBase {
@@ -88,8 +104,8 @@ private:
 class CUINpcSubQuestIntro : public CUINpcQuestBase {
 public:
     CUINpcSubQuestIntro(CUINpcQuest* host, int32_t id, bool retalk, int x, int y, int width, int height);
-    void SetSubQuest(int32_t questId, uint8_t index) override;
-    void SetSubQuestObject(SubQuestSystem* subQuest) override;
+    void SetSubQuest(int32_t questId, uint8_t index) override { m_SubQuest.Set(questId, index); }
+    void SetSubQuestObject(SubQuestSystem* subQuest) override { m_SubQuest.SetFrom(subQuest); }
     void Show() override;
     void Hide() override;
     bool OnLButtonUp() override;
@@ -98,11 +114,8 @@ protected:
     int32_t DistanceNpc() const override;
 
 private:
-    const class GotoType_SubQuestDataRecord* Record() const;
-
     bool m_Retalk;
-    int32_t m_SubQuestQuestId = -1;
-    uint8_t m_SubQuestIndex = 255;
+    TalkSubQuestRef m_SubQuest;
 };
 
 class CUINpcQuestComplete : public CUINpcQuestBase {

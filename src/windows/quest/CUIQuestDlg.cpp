@@ -50,20 +50,6 @@ constexpr CUIQuestDlg_Base::Controls kRequestControls{8, 1, 2, 5, 6};
 constexpr CUIQuestDlg_Base::Controls kNormalControls{6, 2, -1, 3, 4};
 constexpr CUIQuestDlg_Base::Controls kCompleteControls{7, 1, 2, 4, 5};
 
-SceneGraphEntity* FindDlgNpc(int32_t npcType) {
-    SceneGraphClass* scene = SceneGraphClass::GetInstance();
-    return scene && npcType != -1 ? scene->FindNetEntityByType(static_cast<uint32_t>(npcType)) : nullptr;
-}
-
-float DlgNpcDistance(const SceneGraphEntity& npc) {
-    const CPlayer* player = CPlayer::GetLocalPlayer();
-    if (!player) return INFINITY;
-    const D3DXVECTOR3& a = npc.GetScenePosition();
-    const D3DXVECTOR3& b = player->GetScenePosition();
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 bool MouseIn(int x, int y, int size) {
     const InputDeviceClass* input = InputDeviceClass::GetInstance();
     return input && IsPointInRect(input->GetMouseX(), input->GetMouseY(), x, y, size, size);
@@ -110,7 +96,7 @@ void NpcPortraitCache::Draw(int x, int y, int32_t npcType) {
 
 CUIQuestDlg_Base::CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* layout,
                                    const Controls& controls, int x, int y, int width, int height)
-    : CUIBase(id, x, y, width, height), m_pHost(host), m_Ids(controls) {
+    : CUIQuestPage(host, id, x, y, width, height), m_Ids(controls) {
     LoadWindowLayout(*this, layout);
     if (GetControlCount() != m_Ids.count) {
         m_Openable = 0;
@@ -129,20 +115,8 @@ CUIQuestDlg_Base::CUIQuestDlg_Base(CUINpcQuest* host, int32_t id, const char* la
 }
 
 void CUIQuestDlg_Base::SetQuest(QuestSystem* quest) {
-    QuestSystemManager& manager = QuestSystemManager::Instance();
-    m_QuestId = quest ? quest->GetQuestId() : -1;
-    m_QuestIsOffer = quest && quest == manager.GetOfferedQuest();
+    CUIQuestPage::SetQuest(quest);
     m_NpcType = quest && quest->GetRecord() ? quest->GetRecord()->GetStartNpc() : -1;
-}
-
-QuestSystem* CUIQuestDlg_Base::GetQuest() const {
-    if (m_QuestId == -1) return nullptr;
-    QuestSystemManager& manager = QuestSystemManager::Instance();
-    if (m_QuestIsOffer) {
-        QuestSystem* offer = manager.GetOfferedQuest();
-        return offer && offer->GetQuestId() == m_QuestId ? offer : nullptr;
-    }
-    return manager.FindActiveQuest(m_QuestId);
 }
 
 CUIControlListBox* CUIQuestDlg_Base::GetTextList() const {
@@ -156,8 +130,8 @@ CUIControlListBox* CUIQuestDlg_Base::GetRewardList() const {
 }
 
 bool CUIQuestDlg_Base::NpcInRange(int32_t npcType) const {
-    const SceneGraphEntity* npc = FindDlgNpc(npcType);
-    return npc && DlgNpcDistance(*npc) <= kRange;
+    const SceneGraphEntity* npc = FindNpc(npcType);
+    return npc && NpcDistance(*npc) <= kRange;
 }
 
 bool CUIQuestDlg_Base::CheckNpcDistance() const {
@@ -190,24 +164,6 @@ void CUIQuestDlg_Base::Hide() {
     m_QuestIsOffer = false;
 }
 
-bool CUIQuestDlg_Base::OnLButtonDown() {
-    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (pressed == 0 && m_pHost) m_pHost->BeginDrag();
-    return pressed >= 0;
-}
-
-bool CUIQuestDlg_Base::OnMouseMove() {
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    return IsMouseOver();
-}
-
-bool CUIQuestDlg_Base::OnMouseWheel(int delta) {
-    for (CUIControlBase* control : m_Controls)
-        if (control && control->OnMouseWheel(delta)) return true;
-    return false;
-}
-
 void CUIQuestDlg_Base::SetPosition(int x, int y) {
     SnapWindowPosToScreen(x, y, m_Width, m_Height);
     m_X = x;
@@ -223,24 +179,6 @@ void CUIQuestDlg_Base::ShowLines(const std::vector<std::string>& lines) {
 
 void CUIQuestDlg_Base::AddText(const std::string& text, int32_t colour, int32_t style) {
     if (CUIControlListBox* list = GetTextList()) list->AddText(text.c_str(), colour, 0, 0, 0, 0, style);
-}
-
-void CUIQuestDlg_Base::CloseHost() const {
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
-        windows->CloseWindowById(CUINpcQuest::kWindowId);
-    else if (m_pHost)
-        m_pHost->Hide();
-}
-
-void CUIQuestDlg_Base::RequestCloseHost() const {
-    if (CUIWindowMgr* windows = m_pHost ? m_pHost->GetWindows() : nullptr)
-        windows->RequestCloseWindow(CUINpcQuest::kWindowId);
-    else if (m_pHost)
-        m_pHost->Hide();
-}
-
-void CUIQuestDlg_Base::PlaySound(const char* name) const {
-    Services().Sound().PlayInterfaceSound(name);
 }
 
 void CUIQuestDlg_Base::UpdatePageButtons() {
@@ -674,40 +612,19 @@ void CUIQuestDlg_Complete::Draw() {
 
 // ---- the talk sub-quest's file ----
 
-CUIQuestDlg_SubQuest::CUIQuestDlg_SubQuest(CUINpcQuest* host, int32_t id, int x, int y, int width, int height)
-    : CUIQuestDlg_Base(host, id, "NpcQuest_New1_1.ui", kNormalControls, x, y, width, height) {}
-
-void CUIQuestDlg_SubQuest::SetSubQuest(int32_t questId, uint8_t index) {
-    m_SubQuestQuestId = questId;
-    m_SubQuestIndex = index;
-}
-
-void CUIQuestDlg_SubQuest::SetSubQuestObject(SubQuestSystem* subQuest) {
-    const SubQuestDataRecord* record = subQuest ? subQuest->GetRecord() : nullptr;
-    SetSubQuest(record ? record->GetQuestId() : -1, record ? record->GetIndex() : 255);
-}
-
-const GotoType_SubQuestDataRecord* CUIQuestDlg_SubQuest::Record() const {
-    if (m_SubQuestQuestId == -1 || m_SubQuestIndex == 255) return nullptr;
-    const QuestDataRecord* definition = QuestSystemManager::Instance().FindDefinition(m_SubQuestQuestId);
-    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(
-                            definition->GetSubQuestData(m_SubQuestIndex))
-                      : nullptr;
-}
-
 bool CUIQuestDlg_SubQuest::CheckNpcDistance() const {
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     return record && NpcInRange(record->GetTargetNpc());
 }
 
 void CUIQuestDlg_SubQuest::DrawNpcPortrait() {
-    if (const GotoType_SubQuestDataRecord* record = Record(); record && m_pHost)
+    if (const GotoType_SubQuestDataRecord* record = m_SubQuest.Record(); record && m_pHost)
         m_pHost->DrawNpcPortrait(m_X + kDlgPortraitX, m_Y + kDlgPortraitY, record->GetTargetNpc());
 }
 
 void CUIQuestDlg_SubQuest::Show() {
     m_Visible = 1;
-    const GotoType_SubQuestDataRecord* record = Record();
+    const GotoType_SubQuestDataRecord* record = m_SubQuest.Record();
     CUIControlListBox* list = GetTextList();
     if (!record || !list) return;
     list->Clear();
@@ -723,23 +640,6 @@ void CUIQuestDlg_SubQuest::Show() {
     else
         AddText(questworld::Text(kDlgTextNoDialogue), kDlgColourText, 0);
     UpdatePageButtons();
-}
-
-void CUIQuestDlg_SubQuest::Hide() {
-    CUIQuestDlg_Base::Hide();
-    if (CUIControlListBox* list = GetTextList()) list->Clear();
-}
-
-bool CUIQuestDlg_SubQuest::OnLButtonUp() {
-    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
-    if (released < 0) return false;
-    if (released == 1) {
-        PlaySound("click.wav");
-        CloseHost();
-    } else {
-        PageButtonReleased(released);
-    }
-    return true;
 }
 
 std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width,

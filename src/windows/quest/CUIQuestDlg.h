@@ -11,6 +11,7 @@
 
 #include "core/ResHandle.h"
 #include "ui/CUIBase.h"
+#include "windows/quest/CUINpcQuest.h"
 #include "windows/quest/QuestDialogHost.h"
 
 class CUIControlListBox;
@@ -29,9 +30,8 @@ private:
     std::map<int32_t, ResHandle> m_Portraits;
 };
 
-class CUIQuestDlg_Base : public CUIBase, public QuestDialogPage {
+class CUIQuestDlg_Base : public CUIQuestPage {
 public:
-    static constexpr float kRange = 1000.0f;
     struct Controls {
         int count;
         int textList;
@@ -46,7 +46,6 @@ public:
     void SetQuest(QuestSystem* quest) override;
     void SetNpc(int32_t npcType) override { m_NpcType = npcType; }
     void ShowLines(const std::vector<std::string>& lines) override;
-    QuestSystem* GetQuest() const;
     virtual bool CheckNpcDistance() const;
     virtual void DrawNpcPortrait();
     int32_t GetNpcType() const { return m_NpcType; }
@@ -54,9 +53,6 @@ public:
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Hide() override;
-    bool OnLButtonDown() override;
-    bool OnMouseMove() override;
-    bool OnMouseWheel(int delta) override;
     void SetPosition(int x, int y) override;
 
     CUIControlListBox* GetTextList() const;
@@ -72,17 +68,11 @@ protected:
     // The offer's and the completion's text: time-attack lines, period, the state's dialogue.
     void FillText();
     void AddText(const std::string& text, int32_t colour, int32_t style);
-    void CloseHost() const;
-    void RequestCloseHost() const;
-    void PlaySound(const char* name) const;
     // True when the release was on a page button (and paged).
     bool PageButtonReleased(int control);
     bool NpcInRange(int32_t npcType) const;
 
-    CUINpcQuest* m_pHost;
     Controls m_Ids;
-    int32_t m_QuestId = -1;
-    bool m_QuestIsOffer = false;
     int32_t m_NpcType = -1;
     int32_t m_TopRow = 0;
 };
@@ -173,22 +163,18 @@ private:
 };
 
 // The talk sub-quest's dialogue file: the talk file on 144 and 260, the re-talk file on 145 and 261.
-class CUIQuestDlg_SubQuest : public CUIQuestDlg_Base {
+// Same file, buttons and closing as the plain page; only the text comes from elsewhere.
+class CUIQuestDlg_SubQuest : public CUIQuestDlg_Normal {
 public:
-    CUIQuestDlg_SubQuest(CUINpcQuest* host, int32_t id, int x, int y, int width, int height);
-    void SetSubQuest(int32_t questId, uint8_t index) override;
-    void SetSubQuestObject(SubQuestSystem* subQuest) override;
+    using CUIQuestDlg_Normal::CUIQuestDlg_Normal;
+    void SetSubQuest(int32_t questId, uint8_t index) override { m_SubQuest.Set(questId, index); }
+    void SetSubQuestObject(SubQuestSystem* subQuest) override { m_SubQuest.SetFrom(subQuest); }
     void Show() override;
-    void Hide() override;
-    bool OnLButtonUp() override;
     bool CheckNpcDistance() const override;
     void DrawNpcPortrait() override;
 
 private:
-    const class GotoType_SubQuestDataRecord* Record() const;
-
-    int32_t m_SubQuestQuestId = -1;
-    uint8_t m_SubQuestIndex = 255;
+    TalkSubQuestRef m_SubQuest;
 };
 
 std::unique_ptr<CUIBase> CreateNewQuestPage(CUINpcQuest* host, int32_t id, int x, int y, int width,

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kTimerTitleBar = 0;
-constexpr int kTimerClose = 1;
-constexpr int kTimerList = 2;
 constexpr int kTimerColourText = 13;
 constexpr int kTimerColourDone = 17;
 
@@ -27,18 +24,72 @@ void AddTimerRow(CUIControlListBox& list, const std::string& text, int colour) {
 
 }  // namespace
 
+CUIQuestListWindow::CUIQuestListWindow(int32_t id, CUIWindowMgr* windows, int x, int y, int width, int height)
+    : CUIBase(id, x, y, width, height), m_pWindows(windows) {}
+
+CUIControlListBox* CUIQuestListWindow::GetList() const {
+    return m_Openable ? dynamic_cast<CUIControlListBox*>(GetControl(kList)) : nullptr;
+}
+
+bool CUIQuestListWindow::OnLButtonDown() {
+    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
+    if (pressed == kTitleBar) {
+        if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
+            m_Dragging = true;
+            m_GrabX = input->GetMouseX() - m_X;
+            m_GrabY = input->GetMouseY() - m_Y;
+        }
+    }
+    return pressed >= 0;
+}
+
+int CUIQuestListWindow::ReleaseControls() {
+    m_Dragging = false;
+    return FirstControlTaking(&CUIControlBase::OnLButtonUp);
+}
+
+void CUIQuestListWindow::CloseSelf() {
+    if (m_pWindows)
+        m_pWindows->CloseWindowById(m_Id);
+    else
+        Hide();
+}
+
+bool CUIQuestListWindow::OnMouseMove() {
+    if (m_Dragging)
+        if (const InputDeviceClass* input = InputDeviceClass::GetInstance())
+            SetRect(input->GetMouseX() - m_GrabX, input->GetMouseY() - m_GrabY, m_Width, m_Height);
+    for (CUIControlBase* control : m_Controls)
+        if (control) control->OnMouseHover();
+    return IsMouseOver();
+}
+
+bool CUIQuestListWindow::OnMouseWheel(int delta) {
+    CUIControlListBox* list = GetList();
+    return list && list->OnMouseWheel(delta);
+}
+
+void CUIQuestListWindow::SetRect(int x, int y, int width, int height) {
+    SnapWindowPosToScreen(x, y, width, height);
+    m_X = x;
+    m_Y = y;
+    m_Width = width;
+    m_Height = height;
+    ArrangeControls();
+    if (CUIControlListBox* list = GetList()) {
+        StyleList(*list);
+        list->SetRect(list->m_X, list->m_Y, list->m_Width, list->m_Height);
+    }
+}
+
 CUIQuestTimer::CUIQuestTimer(CUIWindowMgr* windows, int x, int y, int width, int height)
-    : CUIBase(kWindowId, x, y, width, height), m_pWindows(windows) {
+    : CUIQuestListWindow(kWindowId, windows, x, y, width, height) {
     LoadWindowLayout(*this, "Quest_Time.ui");
     if (GetControlCount() != kControls) {
         m_Openable = 0;
         return;
     }
     SetRect(m_X, m_Y, m_Width, m_Height);
-}
-
-CUIControlListBox* CUIQuestTimer::GetList() const {
-    return m_Openable ? dynamic_cast<CUIControlListBox*>(GetControl(kTimerList)) : nullptr;
 }
 
 void CUIQuestTimer::Rebuild() {
@@ -86,44 +137,14 @@ void CUIQuestTimer::Show() {
     Rebuild();
 }
 
-bool CUIQuestTimer::OnLButtonDown() {
-    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (pressed == kTimerTitleBar) {
-        if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
-            m_Dragging = true;
-            m_GrabX = input->GetMouseX() - m_X;
-            m_GrabY = input->GetMouseY() - m_Y;
-        }
-    }
-    return pressed >= 0;
-}
-
 bool CUIQuestTimer::OnLButtonUp() {
-    m_Dragging = false;
-    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    const int released = ReleaseControls();
     if (released < 0) return false;
-    if (released == kTimerClose) {
+    if (released == kClose) {
         Services().Sound().PlayInterfaceSound("click.wav");
-        if (m_pWindows)
-            m_pWindows->CloseWindowById(kWindowId);
-        else
-            Hide();
+        CloseSelf();
     }
     return true;
-}
-
-bool CUIQuestTimer::OnMouseMove() {
-    if (m_Dragging)
-        if (const InputDeviceClass* input = InputDeviceClass::GetInstance())
-            SetRect(input->GetMouseX() - m_GrabX, input->GetMouseY() - m_GrabY, m_Width, m_Height);
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    return IsMouseOver();
-}
-
-bool CUIQuestTimer::OnMouseWheel(int delta) {
-    CUIControlListBox* list = GetList();
-    return list && list->OnMouseWheel(delta);
 }
 
 void CUIQuestTimer::Draw() {
@@ -131,18 +152,9 @@ void CUIQuestTimer::Draw() {
     for (CUIControlBase* control : m_Controls) DrawControl(control);
 }
 
-void CUIQuestTimer::SetRect(int x, int y, int width, int height) {
-    SnapWindowPosToScreen(x, y, width, height);
-    m_X = x;
-    m_Y = y;
-    m_Width = width;
-    m_Height = height;
-    ArrangeControls();
-    if (CUIControlListBox* list = GetList()) {
-        list->SetFont(7);
-        list->SetRowGap(5);
-        list->SetRect(list->m_X, list->m_Y, list->m_Width, list->m_Height);
-    }
+void CUIQuestTimer::StyleList(CUIControlListBox& list) {
+    list.SetFont(7);
+    list.SetRowGap(5);
 }
 
 void RegisterQuestTimerWindow() {

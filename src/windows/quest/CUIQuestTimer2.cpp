@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kRecommendTitleBar = 0;
-constexpr int kRecommendClose = 1;
-constexpr int kRecommendList = 2;
 constexpr int kRecommendMinimise = 3;
 constexpr int kRecommendForget = 4;
 constexpr int kRecommendIconPictures = 5;
@@ -39,7 +36,7 @@ void SetSideBarQuestSteady(bool steady) {
 }  // namespace
 
 CUIQuestTimer2::CUIQuestTimer2(CUIWindowMgr* windows, int x, int y, int width, int height)
-    : CUIBase(kWindowId, x, y, width, height), m_pWindows(windows) {
+    : CUIQuestListWindow(kWindowId, windows, x, y, width, height) {
     m_IconData.m_WindowId = kWindowId;
     LoadWindowLayout(*this, "Quest_Time_2.ui");
     if (GetControlCount() != kControls) {
@@ -66,10 +63,6 @@ CUIQuestTimer2::~CUIQuestTimer2() {
 CUIQuestTimer2* CUIQuestTimer2::Find() {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
     return windows ? dynamic_cast<CUIQuestTimer2*>(windows->FindWindowById(kWindowId)) : nullptr;
-}
-
-CUIControlListBox* CUIQuestTimer2::GetList() const {
-    return m_Openable ? dynamic_cast<CUIControlListBox*>(GetControl(kRecommendList)) : nullptr;
 }
 
 CIconBase* CUIQuestTimer2::GetIcon() const {
@@ -138,39 +131,20 @@ void CUIQuestTimer2::Hide() {
     if (questworld::Feature(kFeatureSideBar)) SetSideBarQuestSteady(true);
 }
 
-bool CUIQuestTimer2::OnLButtonDown() {
-    const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
-    if (pressed == kRecommendTitleBar) {
-        if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
-            m_Dragging = true;
-            m_GrabX = input->GetMouseX() - m_X;
-            m_GrabY = input->GetMouseY() - m_Y;
-        }
-    }
-    return pressed >= 0;
-}
-
 bool CUIQuestTimer2::OnLButtonUp() {
-    m_Dragging = false;
-    const int released = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    const int released = ReleaseControls();
     if (released < 0) return false;
-    auto close = [this] {
-        if (m_pWindows)
-            m_pWindows->CloseWindowById(kWindowId);
-        else
-            Hide();
-    };
     switch (released) {
-        case kRecommendClose:
+        case kClose:
         case kRecommendForget:
             Services().Sound().PlayInterfaceSound("click.wav");
             RemoveIcon();
-            close();
+            CloseSelf();
             break;
         case kRecommendMinimise:
             Services().Sound().PlayInterfaceSound("click.wav");
             CreateIconIfNeeded();
-            close();
+            CloseSelf();
             break;
         default:
             break;
@@ -178,35 +152,10 @@ bool CUIQuestTimer2::OnLButtonUp() {
     return true;
 }
 
-bool CUIQuestTimer2::OnMouseMove() {
-    if (m_Dragging)
-        if (const InputDeviceClass* input = InputDeviceClass::GetInstance())
-            SetRect(input->GetMouseX() - m_GrabX, input->GetMouseY() - m_GrabY, m_Width, m_Height);
-    for (CUIControlBase* control : m_Controls)
-        if (control) control->OnMouseHover();
-    return IsMouseOver();
-}
-
-bool CUIQuestTimer2::OnMouseWheel(int delta) {
-    CUIControlListBox* list = GetList();
-    return list && list->OnMouseWheel(delta);
-}
-
 void CUIQuestTimer2::Draw() {
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (size_t i = 0; i < m_Controls.size(); ++i)
         if (static_cast<int>(i) != kRecommendIconPictures) DrawControl(m_Controls[i]);
-}
-
-void CUIQuestTimer2::SetRect(int x, int y, int width, int height) {
-    SnapWindowPosToScreen(x, y, width, height);
-    m_X = x;
-    m_Y = y;
-    m_Width = width;
-    m_Height = height;
-    ArrangeControls();
-    if (CUIControlListBox* list = GetList())
-        list->SetRect(list->m_X, list->m_Y, list->m_Width, list->m_Height);
 }
 
 void RegisterQuestRecommendWindow() {

@@ -7,11 +7,12 @@
 #include "core/ResHandle.h"
 #include "ui/CIconBase.h"
 #include "ui/CUIBase.h"
+#include "windows/quest/CUIQuestTimer.h"
 
 class CUIControlListBox;
 class CUIWindowMgr;
 
-class CUIQuestTimer2 : public CUIBase {
+class CUIQuestTimer2 : public CUIQuestListWindow {
 public:
     static constexpr int32_t kWindowId = 27;
     static constexpr int kControls = 6;
@@ -31,28 +32,19 @@ public:
     // The minimise icon while it is still in the main interface's icon list; null otherwise.
     CIconBase* GetIcon() const;
     bool HasIcon() const { return GetIcon() != nullptr; }
-    CUIControlListBox* GetList() const;
 
     void Show() override;
     void Hide() override;
-    bool OnLButtonDown() override;
     bool OnLButtonUp() override;
-    bool OnMouseMove() override;
-    bool OnMouseWheel(int delta) override;
     void Draw() override;
-    void SetRect(int x, int y, int width, int height) override;
-    void SetPosition(int x, int y) override { SetRect(x, y, m_Width, m_Height); }
 
 private:
     void SetPulse(bool on);
 
-    CUIWindowMgr* m_pWindows;
     // Only compared with the icon list's icons: the list owns the icon and may drop it.
     const CIconBase* m_pIcon = nullptr;
     CUIIconData m_IconData;
     ResHandle m_IconImages[3];
-    bool m_Dragging = false;
-    int m_GrabX = 0, m_GrabY = 0;
 };
 
 void RegisterQuestRecommendWindow();

@@ -30,8 +30,8 @@ bool TutorialElapsedOk(float elapsed) {
 }  // namespace
 
 CUITutorialWindow::CUITutorialWindow(int32_t id, CUIWindowMgr* windows, const char* layout, int32_t anchor,
-                                     int shiftX, bool draggable)
-    : CUIBase(id), m_pWindows(windows), m_Draggable(draggable) {
+                                     int shiftX, bool draggable, int closeControl)
+    : CUIBase(id), m_pWindows(windows), m_Draggable(draggable), m_CloseControl(closeControl) {
     LoadWindowLayout(*this, layout);
     if (anchor != 0) ApplyAnchor(anchor);
     m_X += shiftX;
@@ -41,14 +41,13 @@ CUITutorialWindow::CUITutorialWindow(int32_t id, CUIWindowMgr* windows, const ch
 bool CUITutorialWindow::OnLButtonDown() {
     const int pressed = FirstControlTaking(&CUIControlBase::OnLButtonDown);
     if (pressed == 0 && m_Draggable) {
-        m_Dragging = true;
-        GrabWindow(*this, m_GrabX, m_GrabY);
+        m_Drag.Begin(*this);
     }
     return pressed >= 0;
 }
 
 bool CUITutorialWindow::OnLButtonUp() {
-    m_Dragging = false;
+    m_Drag.End();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (control && control->OnLButtonUp()) OnControlUp(i);
@@ -57,12 +56,7 @@ bool CUITutorialWindow::OnLButtonUp() {
 }
 
 bool CUITutorialWindow::OnMouseMove() {
-    if (m_Dragging)
-        if (const InputDeviceClass* input = InputDeviceClass::GetInstance()) {
-            int x = input->GetMouseX() - m_GrabX, y = input->GetMouseY() - m_GrabY;
-            SnapWindowPosToScreen(x, y, m_Width, m_Height);
-            SetPosition(x, y);
-        }
+    m_Drag.Follow(*this);
     for (CUIControlBase* control : m_Controls)
         if (control) control->OnMouseHover();
     return IsMouseOver();
@@ -82,6 +76,10 @@ void CUITutorialWindow::Draw() {
 void CUITutorialWindow::DrawControls() {
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (CUIControlBase* control : m_Controls) DrawControl(control);
+}
+
+void CUITutorialWindow::OnControlUp(int index) {
+    if (index == m_CloseControl) CloseSelf();
 }
 
 void CUITutorialWindow::CloseSelf() {
@@ -115,7 +113,7 @@ void TutorialMouseAnimation::Advance(float elapsed) {
 }
 
 CUITutorialMouse::CUITutorialMouse(CUIWindowMgr* windows)
-    : CUITutorialWindow(kWindowId, windows, "07_Screen_Dlg_Mouse.ui", kTutorialAnchorLeft, 40, false) {}
+    : CUITutorialWindow(kWindowId, windows, "07_Screen_Dlg_Mouse.ui", kTutorialAnchorLeft, 40, false, 0) {}
 
 void CUITutorialMouse::Update(float elapsedSeconds) {
     if (!TutorialElapsedOk(elapsedSeconds)) return;
@@ -136,23 +134,11 @@ void CUITutorialMouse::Show() {
     CUIBase::Show();
 }
 
-void CUITutorialMouse::OnControlUp(int index) {
-    if (index == 0) CloseSelf();
-}
-
 CUITutorialHelpChange::CUITutorialHelpChange(CUIWindowMgr* windows)
-    : CUITutorialWindow(kWindowId, windows, "07_Help_Change.ui", kTutorialAnchorLeft, 100, false) {}
-
-void CUITutorialHelpChange::OnControlUp(int index) {
-    if (index == 0) CloseSelf();
-}
+    : CUITutorialWindow(kWindowId, windows, "07_Help_Change.ui", kTutorialAnchorLeft, 100, false, 0) {}
 
 CUITutorialHelpMark::CUITutorialHelpMark(CUIWindowMgr* windows)
-    : CUITutorialWindow(kWindowId, windows, "07_Help_Mark.ui", kTutorialAnchorCentre, 0, true) {}
-
-void CUITutorialHelpMark::OnControlUp(int index) {
-    if (index == 1) CloseSelf();
-}
+    : CUITutorialWindow(kWindowId, windows, "07_Help_Mark.ui", kTutorialAnchorCentre, 0, true, 1) {}
 
 CUITutorialWorld::CUITutorialWorld(CUIWindowMgr* windows)
     : CUITutorialWindow(kWindowId, windows, "07_Zerav_World.ui", kTutorialAnchorLeft, 50, true) {
@@ -195,7 +181,7 @@ void CUITutorialWorld::OnControlUp(int index) {
 CUITutorialScreenDlg::CUITutorialScreenDlg(int32_t id, CUIWindowMgr* windows, const char* layout,
                                            int pictureBox, const RECT& source, bool spriteAtCreation,
                                            float lifetime)
-    : CUITutorialWindow(id, windows, layout, kTutorialAnchorRight, -50, false),
+    : CUITutorialWindow(id, windows, layout, kTutorialAnchorRight, -50, false, 0),
       m_PictureBox(pictureBox),
       m_Source(source),
       m_Lifetime(lifetime) {
@@ -233,10 +219,6 @@ void CUITutorialScreenDlg::Draw() {
 void CUITutorialScreenDlg::Show() {
     m_ShownTime = 0.0f;
     CUIBase::Show();
-}
-
-void CUITutorialScreenDlg::OnControlUp(int index) {
-    if (index == 0) CloseSelf();
 }
 
 void CUITutorialScreenDlg::DrawPicture() {

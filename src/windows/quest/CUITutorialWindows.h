@@ -10,16 +10,18 @@
 
 #include "core/ResHandle.h"
 #include "ui/CUIBase.h"
+#include "ui/UIWindowFrame.h"
 
 class CUIWindowMgr;
 class HalixTexture;
 
 // Common to all nine: the layout from "\bitmaps\interface4\UI\", placed by an anchor and an x shift;
-// a left button down taken by any control; a left button up offered to every control in order.
+// a left button down taken by any control; a left button up offered to every control in order, the
+// close control (-1: none) closing the window.
 class CUITutorialWindow : public CUIBase {
 public:
     CUITutorialWindow(int32_t id, CUIWindowMgr* windows, const char* layout, int32_t anchor, int shiftX,
-                      bool draggable);
+                      bool draggable, int closeControl = -1);
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -29,7 +31,7 @@ public:
 
 protected:
     // A control of the list took the button up.
-    virtual void OnControlUp(int index) { (void)index; }
+    virtual void OnControlUp(int index);
     void CloseSelf();
     void DrawControls();
 
@@ -37,9 +39,8 @@ protected:
 
 private:
     bool m_Draggable;
-    bool m_Dragging = false;
-    int m_GrabX = 0;
-    int m_GrabY = 0;
+    int m_CloseControl;
+    WindowDrag m_Drag;
 };
 
 // The mouse-button animation of window 298 and screen dialog 3.
@@ -69,9 +70,6 @@ public:
     const TutorialMouseAnimation& GetAnimation() const { return m_Animation; }
     float GetShownTime() const { return m_ShownTime; }
 
-protected:
-    void OnControlUp(int index) override;
-
 private:
     TutorialMouseAnimation m_Animation;
     float m_ShownTime = 0.0f;
@@ -81,18 +79,12 @@ class CUITutorialHelpChange : public CUITutorialWindow {
 public:
     static constexpr int32_t kWindowId = 299;
     explicit CUITutorialHelpChange(CUIWindowMgr* windows);
-
-protected:
-    void OnControlUp(int index) override;
 };
 
 class CUITutorialHelpMark : public CUITutorialWindow {
 public:
     static constexpr int32_t kWindowId = 300;
     explicit CUITutorialHelpMark(CUIWindowMgr* windows);
-
-protected:
-    void OnControlUp(int index) override;
 };
 
 class CUITutorialWorld : public CUITutorialWindow {
@@ -129,7 +121,6 @@ public:
     float GetShownTime() const { return m_ShownTime; }
 
 protected:
-    void OnControlUp(int index) override;
     void DrawPicture();
 
     float m_ShownTime = 0.0f;

@@ -6,8 +6,26 @@
 #include <vector>
 
 class CUIBase;
+class GotoType_SubQuestDataRecord;
 class QuestSystem;
 class SubQuestSystem;
+
+// The talk sub-quest a talk page shows, held by quest id and index so a removed quest is simply gone.
+class TalkSubQuestRef {
+public:
+    void Set(int32_t questId, uint8_t index) {
+        m_QuestId = questId;
+        m_Index = index;
+    }
+    void SetFrom(SubQuestSystem* subQuest);
+    const GotoType_SubQuestDataRecord* Record() const;
+    int32_t QuestId() const { return m_QuestId; }
+    uint8_t Index() const { return m_Index; }
+
+private:
+    int32_t m_QuestId = -1;
+    uint8_t m_Index = 255;
+};
 
 class QuestDialogPage {
 public:

@@ -67,6 +67,18 @@ bool OpenQuestPageWith(int32_t dialogId, void (*give)(QuestDialogPage&, void*), 
     return true;
 }
 
+void TalkSubQuestRef::SetFrom(SubQuestSystem* subQuest) {
+    const SubQuestDataRecord* record = subQuest ? subQuest->GetRecord() : nullptr;
+    Set(record ? record->GetQuestId() : -1, record ? record->GetIndex() : 255);
+}
+
+const GotoType_SubQuestDataRecord* TalkSubQuestRef::Record() const {
+    if (m_QuestId == -1 || m_Index == 255) return nullptr;
+    const QuestDataRecord* definition = QuestSystemManager::Instance().FindDefinition(m_QuestId);
+    return definition ? dynamic_cast<const GotoType_SubQuestDataRecord*>(definition->GetSubQuestData(m_Index))
+                      : nullptr;
+}
+
 // ---- sub-quests ----
 
 SubQuestSystem::SubQuestSystem(QuestSystem* quest, const SubQuestDataRecord* record)

@@ -725,17 +725,7 @@ void QuestSystemManager::BuildRewardItemLines(const QuestDataRecord& definition,
 
 void QuestSystemManager::BuildRewardLines(const QuestDataRecord& definition,
                                           std::vector<std::string>& out) const {
-    out.clear();
-    std::string line;
-    BuildRewardChoiceLine(definition, line);
-    if (!line.empty()) out.push_back(line);
-    BuildMoneyLine(definition, line);
-    if (!line.empty()) out.push_back(line);
-    BuildExpLine(definition, line);
-    if (!line.empty()) out.push_back(line);
-    BuildSpecialRewardLine(definition, line);
-    if (!line.empty()) out.push_back(line);
-    BuildRankRewardLines(definition, out);
+    BuildRewardLinesWithoutItems(definition, out);
     BuildRewardItemLines(definition, out);
 }
 
