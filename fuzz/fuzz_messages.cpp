@@ -140,6 +140,23 @@ std::vector<std::string> Seeds() {
     ByteWriter report;
     report.U8(0).I32(1);
     seeds.push_back(Input(0x182A, report.Str()));
+    // Character notices: the hero's pet hitting the wolf, a request from the hero's own id, look parts of
+    // the hero and the wolf, costume shown, a name filling its field, the divorce, a card-table join.
+    ByteWriter petHit, request, parts, display, divorce, table;
+    petHit.U32(kHeroType).U32(kHeroId).U32(kWolfType).U32(kWolfId).I32(-5);
+    seeds.push_back(Input(0x130F, petHit.Str()));
+    request.U8(0).U8(0).U16(0xFFFF).U32(kHeroId);
+    seeds.push_back(Input(0x160F, request.Str()));
+    parts.U8(0).U8(1).U32(kHeroType).U32(kHeroId).U32(kWolfType).U32(kWolfId);
+    seeds.push_back(Input(0x1827, parts.Str()));
+    display.U8(0).I32(0x10);
+    seeds.push_back(Input(0x1A16, display.Str()));
+    seeds.push_back(Input(0x1A18, std::string(21, 'N')));
+    divorce.U8(0);
+    seeds.push_back(Input(0x1A1A, divorce.Str()));
+    seeds.push_back(Input(0x1A1E, std::string(1, '\xFF')));
+    table.U8(0).I32(-1).I32(0x7FFFFFFF).I32(3);
+    seeds.push_back(Input(0x0328, table.Str()));
     ByteWriter accused;
     accused.U8(106).U32(0x300051).U32(0x20).U8(1).U8(26).U8(2).I32(61);
     seeds.push_back(Input(0x141E, accused.Str()));

@@ -96,6 +96,7 @@
 #include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/hud/CUIMoneyExchange.h"
 #include "windows/hud/CUIAutoSystem.h"
+#include "windows/chat/CharacterNoticeMessages.h"
 #include "windows/chat/PartyMessages.h"
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/hud/CUIMagicBox.h"
@@ -142,6 +143,7 @@
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
 #include "windows/minigames/CUIBaccaratData.h"
+#include "windows/minigames/CardGameJoinMessage.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/TeleportMessages.h"
 #include "windows/npc/NpcShopWiring.h"
@@ -758,6 +760,8 @@ void InstallMessageReaders() {
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();
     RegisterMagicBoxMessages();
+    RegisterCharacterNoticeMessages();
+    RegisterCardGameJoinMessages();
 }
 
 void RemoveWiring() {

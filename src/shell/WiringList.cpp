@@ -75,7 +75,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"message 0x14", "items (12): item operations; crafting and loot (21): the steal window", "RegisterItemOperationMessages"},
         {"message 0x16", "skills and combat effects (14)", "RegisterGuildSkillMessages"},
         {"message 0x18", "HUD and common windows (15)", "RegisterVehicleStateMessages"},
-        {"message 0x1A", "pets and the style shop (25, 18); party matching and character state (16)", "RegisterItemPetMessages"},
+        {"message 0x1A", "pets and the style shop (25, 18)", "RegisterItemPetMessages"},
         {"message 0x1C", "guilds (22)", "RegisterGuildMessages"},
         {"message 0x1D", "guilds (22): the guild warehouse", "CGuildWareHouse::ClearPage"},
         {"message 0x1E", "guild war, siege and PvP (23); maps (24)", "RegisterSiegeCastleMessages"},

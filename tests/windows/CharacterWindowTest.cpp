@@ -562,7 +562,7 @@ TEST_F(CharacterWindowTest, TakingOffWithFullBagsSaysSoAndSendsNothing) {
     EXPECT_EQ(sound.voices, std::vector<std::string>{"SystemVoice\\sys_voice27.wav"});
 }
 
-TEST_F(CharacterWindowTest, CostumeButtonsAskOnlyForAChangeAndTheAnswerSwitchesTheImages) {
+TEST_F(CharacterWindowTest, CostumeButtonsAskOnlyForAChangeAndTheServersAnswerSwitchesTheImages) {
     Connect();
     hero.SetCharacterOptions(0x11);  // the costume shows
     window->SelectTab(CCharacterWindowManager::kCostumeTab);
@@ -576,12 +576,18 @@ TEST_F(CharacterWindowTest, CostumeButtonsAskOnlyForAChangeAndTheAnswerSwitchesT
     EXPECT_EQ(sent[0].id, CCharacterCostumeWindow::kDisplayRequest);
     EXPECT_EQ(sent[0].body.substr(sent[0].body.size() - 4), Le32(0x01));
 
-    costume->ShowCostumeState(false);
+    // The server's answer (0x1A16: result, display word) sets the word and switches the images.
+    Deliver(0x1A16, std::string(1, '\0') + Le32(0x01));
+    EXPECT_EQ(hero.GetOptionWord(), 0x01);
     EXPECT_FALSE(costume->GetControl(7)->m_Visible);
     EXPECT_TRUE(costume->GetControl(10)->m_Visible);
-    costume->ShowCostumeState(true);
+    Deliver(0x1A16, std::string(1, '\0') + Le32(0x11));
     EXPECT_TRUE(costume->GetControl(8)->m_Visible);
     EXPECT_FALSE(costume->GetControl(9)->m_Visible);
+    // A refusal leaves the word and the images.
+    Deliver(0x1A16, std::string(1, '\3') + Le32(0x01));
+    EXPECT_EQ(hero.GetOptionWord(), 0x11);
+    EXPECT_TRUE(costume->GetControl(8)->m_Visible);
 }
 
 TEST_F(CharacterWindowTest, CraftProgressRunsFromTheLastLevelsThresholdAndLevelOneFromOne) {

@@ -34,7 +34,7 @@
     X(Unflat_WOLNAMPONG_LEAVE_BROADCAST) X(Unflat_WOLNAMPONG_CHANGESTATE_BROADCAST) X(Unflat_WOLNAMPONG_START) X(Unflat_WOLNAMPONG_START_ROOM_BROADCAST) \
     X(Unflat_WOLNAMPONG_ASSIGN_ROOM_BROADCAST) X(Unflat_AUTOGIVEUP_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_STARTBETTING_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_BETTING) \
     X(Unflat_WOLNAMPONG_BETTING_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_GIVEUP) X(Unflat_WOLNAMPONG_GIVEUP_ROOM_BROADCAST) X(Unflat_WOLNAMPONG_RESERVELEAVE) \
-    X(Unflat_WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST) X(Unflat_0328) X(Unflat_0329) X(Unflat_032A) \
+    X(Unflat_WOLNAMPONG_RESERVELEAVE_ROOM_BROADCAST) X(Unflat_0329) X(Unflat_032A) \
     X(Unflat_032B) X(Unflat_032C) X(Unflat_032E) X(Unflat_0330) \
     X(Unflat_0331) X(Unflat_0332) X(Unflat_0333) X(Unflat_0334) \
     X(Unflat_0335) X(Unflat_0336) X(Unflat_0337) X(Unflat_0339) \
@@ -44,21 +44,20 @@
     X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
     X(Unflat_0353) \
     X(Unflat_1304) X(Unflat_1306) \
-    X(Unflat_130C) X(Unflat_130E) X(Unflat_130F) \
-    X(Unflat_1405) X(Unflat_142D) X(Unflat_142E) X(Unflat_142F) \
-    X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) X(Unflat_1444) \
-    X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) \
-    X(Unflat_160F) X(Unflat_1610) X(Unflat_1611) \
+    X(Unflat_130C) X(Unflat_130E) X(Unflat_1405) X(Unflat_142D) \
+    X(Unflat_142E) X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) \
+    X(Unflat_1432) X(Unflat_1444) X(Unflat_1446) X(Unflat_144B) \
+    X(Unflat_144C) X(Unflat_1610) X(Unflat_1611) \
     X(Unflat_1612) \
     X(Unflat_1810) \
     \
     X(Unflat_181E) X(Unflat_181F) \
-    X(Unflat_1827) \
+    \
     X(Unflat_1A0C) \
     X(Unflat_1A0D) X(Unflat_1A0F) \
-    X(Unflat_1A15) X(Unflat_1A16) \
-    X(Unflat_1A18) X(Unflat_1A19) X(Unflat_RCM_MAP_SET_DIVORCE) \
-    X(Unflat_1A1D) X(Unflat_1A1E) \
+    X(Unflat_1A15) \
+    \
+    X(Unflat_1A1D) \
     X(Unflat_1C0F) \
     X(Unflat_1C1F) \
     X(Unflat_1C23) X(Unflat_1C24) \
