@@ -15,7 +15,7 @@
 namespace e2e {
 namespace {
 
-using Colours = testsupport::FrontEndColours;
+using ButtonColours = testsupport::FrontEndColours;
 
 // On the 1024 x 768 screen: the watch's layout place; the notice at x 20, 35 above the docked system chat's
 // top (else the chat's), so in the strip left of the world above the chat tabs; the key help centred
@@ -43,14 +43,14 @@ TEST_F(EndToEnd, TheWatchLevelUpNoticeKeyHelpAndCostumePreviewShow) {
         },
         30000))
         << m_Client->Log();
-    EXPECT_LT(CountColourIn(screen, Colours::kButton, kLevelUp), 100u);
+    EXPECT_LT(CountColourIn(screen, ButtonColours::kButton, kLevelUp), 100u);
 
     // 2026-12-14 03:00 UTC, then level 2.
     gate.World().TellTimeAndLevelUp(1797217200u, 2);
     const bool shown = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Colours::kButton, kLevelUp) > 2000u &&
+            return CountColourIn(screen, ButtonColours::kButton, kLevelUp) > 2000u &&
                    TextPixelsIn(screen, kWatch) > 0u;
         },
         10000);
@@ -61,7 +61,7 @@ TEST_F(EndToEnd, TheWatchLevelUpNoticeKeyHelpAndCostumePreviewShow) {
     const bool help = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Colours::kButton, kKeyHelp) > 5000u;
+            return CountColourIn(screen, ButtonColours::kButton, kKeyHelp) > 5000u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/141-key-help.png"));

@@ -137,6 +137,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerBank(id, request.body);
             return reply;
         });
+    for (uint16_t id : {uint16_t{0x1D01}, uint16_t{0x1D03}, uint16_t{0x1D05}, uint16_t{0x1D07}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerOwnShop(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerStatRaise(raise.body);
@@ -393,6 +399,31 @@ std::vector<FakeMessage> WorldScript::AnswerBank(uint16_t id, const std::string&
             return {{id, std::string(1, '\0')}, money()};
         }
     }
+}
+
+std::vector<FakeMessage> WorldScript::AnswerOwnShop(uint16_t id, const std::string& request) {
+    const FakeMessage granted{id, std::string(1, '\0')};
+    if (id != 0x1D05) return {granted};
+    // The record: the title (100 bytes and a zero), the entry count at 101, 15-byte entries from 102 (item
+    // id, inventory, slot, shop slot, price).
+    constexpr size_t kCountAt = 101, kFirstEntry = 102, kEntrySize = 15;
+    if (request.size() != 417) return {{id, std::string(1, '\x05')}};
+    ByteReader r(request);
+    r.Seek(kCountAt);
+    if (r.U8() == 0) return {granted};
+    r.Seek(kFirstEntry + 6);
+    const uint8_t shopSlot = r.U8();
+    const uint64_t low = r.U32(), high = r.U32();
+    static_assert(kFirstEntry + kEntrySize <= 417);
+    std::lock_guard lock(m_Lock);
+    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
+    m_Money += low | high << 32;
+    ByteWriter sold;
+    sold.U8(shopSlot).U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
+    std::string notice = sold.Str();
+    notice.resize(15, '\0');
+    m_Queued.push_back({0x1D0A, notice});
+    return {granted};
 }
 
 void WorldScript::PlaceTrap() {

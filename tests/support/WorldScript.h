@@ -43,6 +43,9 @@
 // stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit (0x1D0E) is
 // granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it came from,
 // and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13).
+// The personal shop: opening, closing and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a sale start
+// (0x1D05) with a 417-byte record is granted; the other player then buys the record's first entry, whose
+// sale notice (0x1D0A: its shop slot, the character's money plus the price) comes with the next keep-alive.
 // Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
@@ -200,6 +203,7 @@ private:
     std::vector<FakeMessage> AnswerSocial(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerQuest(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerBank(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerOwnShop(uint16_t id, const std::string& request);
     // The accepted quest's progress when the boar falls; m_Lock held.
     std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.
