@@ -4,10 +4,12 @@
 // the sale notice (0x1D0A) prints its line in the chat, and the sword leaves the shop and the bag.
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
@@ -16,8 +18,12 @@
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/InventoryLayouts.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/NpcMenuLayouts.h"
 #include "support/PlayerStoreLayouts.h"
 #include "support/SampleModels.h"
+#include "support/SampleWorld.h"
+#include "support/WorldScript.h"
 
 namespace e2e {
 namespace {
@@ -179,6 +185,138 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordToTheOtherPlayer) {
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/204-shop-sold-bag.png"));
     EXPECT_TRUE(gone) << m_Client->Log();
     EXPECT_EQ(GateBodies(gate, 0x1D05).size(), 1u);
+
+    // The stop button ends the sale and the close button packs the shop up.
+    m_Display->PressKey("i");
+    m_Display->Click(m_Window, startX, startY);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D07); }, 5000)) << m_Client->Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto [closeX, closeY] = at(Shop::kWidth - 12, 10);
+    m_Display->Click(m_Window, closeX, closeY);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D03); }, 5000)) << m_Client->Log();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return PanelCorner(m_Display->Capture(m_Window), testsupport::InteractionColours::kTradePanel)
+                       .first < 0;
+        },
+        5000))
+        << m_Client->Log();
+
+    // The consignment market at the broker: its menu's last entry opens the market on its search page.
+    gate.World().PlaceBroker();
+    const uint32_t broker = testsupport::SampleCreatures::kBroker.argb;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return CreatureCentre(screen = m_Display->Capture(m_Window), broker).first >= 0; }, 15000))
+        << m_Client->Log();
+    std::pair<int, int> corner{-1, -1};
+    ASSERT_TRUE(
+        RightClickForPanel(*m_Display, m_Window, broker, testsupport::NpcMenuColours::kPanel, screen, corner))
+        << m_Client->Log();
+    using NpcGeometry = testsupport::NpcMenuGeometry;
+    const Area list{corner.first + NpcGeometry::kListX, corner.second + NpcGeometry::kListY,
+                    corner.first + NpcGeometry::kListX + NpcGeometry::kListWidth - 12,
+                    corner.second + NpcGeometry::kListY + 120};
+    const std::vector<std::pair<int, int>> lines = TextLines(screen, list);
+    ASSERT_GE(lines.size(), 3u) << "no market entry under the greeting";
+    m_Display->Click(m_Window, list.left + 16, (lines.back().first + lines.back().second) / 2);
+    std::pair<int, int> market{-1, -1};
+    const bool marketOpen = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            market = PanelCorner(screen, testsupport::InteractionColours::kTradePanel);
+            return market.first >= 0;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/205-market-open.png"));
+    ASSERT_TRUE(marketOpen) << m_Client->Log();
+
+    // It opens at the top left; its title bar drags it to the middle, the search page with it.
+    m_Display->MoveMouse(m_Window, market.first + 200, market.second + 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m_Display->MoveMouse(m_Window, market.first + 300, market.second + 90);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->MoveMouse(m_Window, market.first + 200 + 290, market.second + 10 + 170);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    m_Display->Button(1, false);
+    const std::pair<int, int> from = market;
+    const bool moved = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            market = PanelCorner(screen, testsupport::InteractionColours::kTradePanel);
+            return market.first == from.first + 290 && market.second == from.second + 170;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/205b-market-moved.png"));
+    ASSERT_TRUE(moved) << market.first << ", " << market.second << "\n" << m_Client->Log();
+
+    // A search for "sword" goes to the market's list service, whose saved page lists the other player's
+    // sword.
+    m_Display->Click(m_Window, market.first + 85, market.second + 57);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Type("sword");
+    m_Display->Click(m_Window, market.first + 140, market.second + 80);
+    testsupport::LoopbackHttpServer& service = m_World->Market();
+    ASSERT_TRUE(WaitUntil([&] { return !service.Requests().empty(); }, 5000)) << m_Client->Log();
+    EXPECT_EQ(service.Requests().front().Path(), "/consignlist.asp");
+    EXPECT_NE(service.Requests().front().Query().find("sword"), std::string::npos)
+        << service.Requests().front().Query();
+    const Area firstRow{market.first + 10, market.second + 100, market.first + 42, market.second + 132};
+    const bool listed = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return CountColourIn(screen, Items::kSwordIconColour, firstRow) > 500u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/206-market-found.png"));
+    ASSERT_TRUE(listed) << m_Client->Log();
+
+    // The row chosen, Buy asks first; its OK (the left of its two buttons) buys the sword.
+    const testsupport::WindowImage beforeBuy = screen;
+    m_Display->Click(m_Window, firstRow.left + 16, firstRow.top + 16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_Display->Click(m_Window, market.first + 320, market.second + 400);
+    // The question's buttons: the box around the pixels of the button colour over the market (the chat's
+    // tabs and the menu strip lie outside it).
+    const Area overMarket{market.first + 40, market.second, market.first + 440, market.second + 380};
+    Area buttons{INT_MAX, INT_MAX, -1, -1};
+    const bool asked2 = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            buttons = Area{INT_MAX, INT_MAX, -1, -1};
+            const uint32_t argb = testsupport::FrontEndColours::kButton;
+            PixelsIn(screen, overMarket, [&](size_t at) {
+                if (screen.rgba[at] != ((argb >> 16) & 0xFF) || screen.rgba[at + 1] != ((argb >> 8) & 0xFF) ||
+                    screen.rgba[at + 2] != (argb & 0xFF))
+                    return false;
+                const int x = static_cast<int>((at / 4) % static_cast<size_t>(screen.width));
+                const int y = static_cast<int>((at / 4) / static_cast<size_t>(screen.width));
+                buttons = Area{std::min(buttons.left, x), std::min(buttons.top, y), std::max(buttons.right, x),
+                               std::max(buttons.bottom, y)};
+                return true;
+            });
+            return buttons.right - buttons.left > 60;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/207-market-question.png"));
+    ASSERT_TRUE(asked2) << m_Client->Log();
+    m_Display->Click(m_Window, buttons.left + 20, (buttons.top + buttons.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1D1C); }, 5000)) << m_Client->Log();
+    ByteWriter buy;
+    buy.U32(Items::kMainHandSword)
+        .U32(testsupport::SampleMarket::kSwordId)
+        .U32(testsupport::WorldScript::kPlayerId)
+        .I64(testsupport::SampleMarket::kPrice);
+    EXPECT_EQ(GateBody(gate, 0x1D1C), buy.Str() + std::string(10, '\0'));
+    const bool bought = WaitUntil(
+        [&] {
+            screen = m_Display->Capture(m_Window);
+            return ChangedIn(beforeBuy, screen, Area{200, 28, 260, 42}) > 20u && service.Requests().size() >= 2u;
+        },
+        5000);
+    EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/208-market-bought.png"));
+    EXPECT_TRUE(bought) << m_Client->Log();
     CloseAndExpectCleanExit();
 }
 

@@ -53,6 +53,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kBankerMenuType = 1;
     static constexpr int32_t kBankTextId = 140007;
     static constexpr const char* kBankText = "Bank";
+    // The broker's menu type offers the consignment market.
+    static constexpr int32_t kBrokerMenuType = 1030;
+    static constexpr int32_t kMarketTextId = 140009;
+    static constexpr const char* kMarketText = "Market";
 };
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).

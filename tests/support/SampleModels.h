@@ -90,6 +90,8 @@ struct SampleCreatures {
                                                  0xFFA040F0};
     // Its menu opens the bank.
     static constexpr SampleCreature kBanker = {0x50003, "Sample banker", "n_sample_bank.gbf", 0xFFA07040};
+    // Its menu opens the consignment market.
+    static constexpr SampleCreature kBroker = {0x50004, "Sample broker", "n_sample_broker.gbf", 0xFF60C0F0};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

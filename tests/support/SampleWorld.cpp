@@ -10,6 +10,7 @@
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
+#include "support/ConsignPages.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/ItemMallLayouts.h"
@@ -65,6 +66,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {SampleNpcMenu::kBankTextId, SampleNpcMenu::kBankText},
+    {SampleNpcMenu::kMarketTextId, SampleNpcMenu::kMarketText},
     {2118, "How much money?"},
     {1108, "Not yet: it is still cooling down."},
     {3103, "Your bag is full."},
@@ -383,6 +385,27 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
     second.groupNumber = second.serverNumber = 2;
     second.load = 70;
     m_Login->AddServer(second);
+
+    m_Market = std::make_unique<LoopbackHttpServer>();
+    ConsignRowFields row;
+    row.seller = WorldScript::kPlayerName;
+    row.sellerId = static_cast<int32_t>(WorldScript::kPlayerId);
+    row.price = SampleMarket::kPrice;
+    row.itemId = SampleMarket::kSwordId;
+    row.itemType = SampleItems::kMainHandSword;
+    row.minutes = SampleMarket::kMinutes;
+    const std::string page = ConsignListPage({ConsignRowText(row)}, 1, 1);
+    m_Market->SetHandler([page](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.headers.push_back({"Content-Type", "text/html"});
+        response.body = page;
+        return response;
+    });
+    if (FILE* config = win32::OpenFile(folder + "/config.cfg", "ab")) {
+        const std::string line = "setvariable salesite " + m_Market->BaseUrl() + "\n";
+        std::fwrite(line.data(), 1, line.size(), config);
+        std::fclose(config);
+    }
 }
 
 std::string SampleWorld::LauncherArgument() const {
