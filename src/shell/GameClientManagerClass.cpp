@@ -320,9 +320,8 @@ void GameClientManagerClass::Construct() {
     if (m_pConsignBrowser) {
         // config.cfg may name another host ("setvariable salesite <address>", "infosite").
         const bool sale = g_ClientLaunchSettings.m_NotInfoSite == 1;
-        std::string site = CVariableManagerClass::GetInstance()
-                               ? CVariableManagerClass::GetInstance()->GetString(sale ? "salesite" : "infosite")
-                               : std::string();
+        const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+        std::string site = variables ? variables->GetString(sale ? "salesite" : "infosite") : std::string();
         if (site.empty()) site = sale ? kSaleSiteAddress : kInfoSiteAddress;
         m_pConsignBrowser->Init(site + "/consignlist.asp");
     }

@@ -1,7 +1,10 @@
-// The real client keeps a personal shop: "/shop" opens the own shop window (0x1D01), the spare sword dragged
-// from the bag onto a shop slot asks for its price, the title is typed and the start button sends the sale
-// record (0x1D05, 417 bytes), checked here byte for byte from its layout. The other player buys the sword:
-// the sale notice (0x1D0A) prints its line in the chat, and the sword leaves the shop and the bag.
+// The real client trades through a personal shop and the consignment market. "/shop" opens the own shop
+// window (0x1D01), the spare sword dragged from the bag onto a shop slot asks for its price, the title is
+// typed and the start button sends the sale record (0x1D05, 417 bytes), checked here byte for byte from its
+// layout. The other player buys the sword: the sale notice (0x1D0A) prints its line, and the sword leaves
+// the shop and the bag. The shop is stopped and packed up (0x1D07, 0x1D03). Then the broker's market
+// searches the sample's list service (a loopback web server serving a saved page) and buys the sword it
+// lists after its question (0x1D1C).
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -49,16 +52,17 @@ size_t YellowLines(const testsupport::WindowImage& image, const Area& area) {
     size_t lines = 0;
     bool inLine = false;
     for (int y = area.top; y < area.bottom; ++y) {
-        const bool text = PixelsIn(image, Area{area.left, y, area.right, y + 1}, [&](size_t at) {
-                              return image.rgba[at] > 170 && image.rgba[at + 1] > 150 && image.rgba[at + 2] < 110;
-                          }) > 0u;
+        const bool text =
+            PixelsIn(image, Area{area.left, y, area.right, y + 1}, [&](size_t at) {
+                return image.rgba[at] > 170 && image.rgba[at + 1] > 150 && image.rgba[at + 2] < 110;
+            }) > 0u;
         if (text && !inLine) ++lines;
         inLine = text;
     }
     return lines;
 }
 
-TEST_F(EndToEnd, APersonalShopSellsTheSwordToTheOtherPlayer) {
+TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     ASSERT_NO_FATAL_FAILURE(LoginToGate());
     ASSERT_NO_FATAL_FAILURE(StartGameWithFirstCharacter());
     testsupport::FakeGateServer& gate = m_World->Gate(0);
@@ -171,7 +175,8 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordToTheOtherPlayer) {
     const auto cellsDiffer = [&](const testsupport::WindowImage& image) {
         return PixelsIn(image, swordCell, [&](size_t at) {
             const size_t shift = static_cast<size_t>(emptyCell.left - swordCell.left) * 4;
-            return image.rgba[at] != image.rgba[at + shift] || image.rgba[at + 1] != image.rgba[at + shift + 1] ||
+            return image.rgba[at] != image.rgba[at + shift] ||
+                   image.rgba[at + 1] != image.rgba[at + shift + 1] ||
                    image.rgba[at + 2] != image.rgba[at + shift + 2];
         });
     };
@@ -179,7 +184,8 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordToTheOtherPlayer) {
     const bool gone = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, Items::kPotionColour, potionCell) > 500u && cellsDiffer(screen) < 20u;
+            return CountColourIn(screen, Items::kPotionColour, potionCell) > 500u &&
+                   cellsDiffer(screen) < 20u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/204-shop-sold-bag.png"));
@@ -292,8 +298,8 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordToTheOtherPlayer) {
                     return false;
                 const int x = static_cast<int>((at / 4) % static_cast<size_t>(screen.width));
                 const int y = static_cast<int>((at / 4) / static_cast<size_t>(screen.width));
-                buttons = Area{std::min(buttons.left, x), std::min(buttons.top, y), std::max(buttons.right, x),
-                               std::max(buttons.bottom, y)};
+                buttons = Area{std::min(buttons.left, x), std::min(buttons.top, y),
+                               std::max(buttons.right, x), std::max(buttons.bottom, y)};
                 return true;
             });
             return buttons.right - buttons.left > 60;
@@ -312,7 +318,8 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordToTheOtherPlayer) {
     const bool bought = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return ChangedIn(beforeBuy, screen, Area{200, 28, 260, 42}) > 20u && service.Requests().size() >= 2u;
+            return ChangedIn(beforeBuy, screen, Area{200, 28, 260, 42}) > 20u &&
+                   service.Requests().size() >= 2u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/208-market-bought.png"));

@@ -319,8 +319,8 @@ void WriteSampleCreatures(const std::string& folder) {
     std::vector<TableRecordBuilder> monsters, npcs, resources, traps;
     for (const SampleCreature& c :
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
-          SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker, SampleCreatures::kOreNode,
-          SampleCreatures::kTrap}) {
+          SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
+          SampleCreatures::kOreNode, SampleCreatures::kTrap}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
