@@ -318,8 +318,12 @@ void GameClientManagerClass::Construct() {
 
     m_pConsignBrowser.reset(new (std::nothrow) CConsignWebBrowser);
     if (m_pConsignBrowser) {
-        const char* site = g_ClientLaunchSettings.m_NotInfoSite == 1 ? kSaleSiteAddress : kInfoSiteAddress;
-        m_pConsignBrowser->Init(std::string(site) + "/consignlist.asp");
+        // config.cfg may name another host ("setvariable salesite <address>", "infosite").
+        const bool sale = g_ClientLaunchSettings.m_NotInfoSite == 1;
+        const CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+        std::string site = variables ? variables->GetString(sale ? "salesite" : "infosite") : std::string();
+        if (site.empty()) site = sale ? kSaleSiteAddress : kInfoSiteAddress;
+        m_pConsignBrowser->Init(site + "/consignlist.asp");
     }
     Step("consign WB connect");
 

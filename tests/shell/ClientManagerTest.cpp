@@ -13,6 +13,7 @@
 #include "core/CBugReport.h"
 #include "core/CFeatureSwitch.h"
 #include "core/CVariableManagerClass.h"
+#include "core/ClientLaunchSettings.h"
 #include "core/ClientGlobals.h"
 #include "core/ClientLog.h"
 #include "core/DxDiagInfo.h"
@@ -61,6 +62,7 @@
 #include "windows/minigames/CUIBaccaratData.h"
 #include "shell/GateDocFrameClass2.h"
 #include "shell/MainWindowProc.h"
+#include "shell/ProductConstants.h"
 #include "shell/MapLoginMessages.h"
 #include "shell/WinMain.h"
 #include "shell/WiringCheck.h"
@@ -609,6 +611,37 @@ TEST_F(ClientManagerTest, GemConfigThatIsNotAFileIsMissing) {
     Create();
     EXPECT_TRUE(m_Manager->IsReady());
     EXPECT_FALSE(m_Manager->IsGemConfigFound());
+}
+
+// The market's list page lies on the sale site or the information site by where the player came from;
+// config.cfg's "salesite" and "infosite" replace the built-in hosts (a test points them at a local server).
+TEST_F(ClientManagerTest, TheMarketSearchPageLiesOnTheConfiguredSite) {
+    struct Case {
+        int32_t notInfoSite;
+        const char* salesite;
+        const char* infosite;
+        std::string address;
+    };
+    const Case cases[] = {
+        {1, "", "", std::string(kSaleSiteAddress) + "/consignlist.asp"},
+        {0, "", "", std::string(kInfoSiteAddress) + "/consignlist.asp"},
+        {1, "http://127.0.0.1:8080", "http://127.0.0.2", "http://127.0.0.1:8080/consignlist.asp"},
+        {0, "http://127.0.0.1:8080", "http://127.0.0.2", "http://127.0.0.2/consignlist.asp"},
+    };
+    const ClientLaunchSettings kept = g_ClientLaunchSettings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        m_Variables = std::make_unique<CVariableManagerClass>();
+        CVariableManagerClass::SetInstance(m_Variables.get());
+        if (*c.salesite) m_Variables->SetString("salesite", c.salesite);
+        if (*c.infosite) m_Variables->SetString("infosite", c.infosite);
+        g_ClientLaunchSettings.m_NotInfoSite = c.notInfoSite;
+        Create();
+        ASSERT_NE(CConsignWebBrowser::GetInstance(), nullptr);
+        EXPECT_EQ(CConsignWebBrowser::GetInstance()->GetAddress(), c.address);
+        m_Manager.reset();
+    }
+    g_ClientLaunchSettings = kept;
 }
 
 // What start-up connects for the interface: a failed code request shows the web-error box, a channel

@@ -13,10 +13,12 @@ using fixtures::UiRecord;
 using Ids = ChatTextureIds;
 
 // The words of the player slash commands (several per command; the last whisper word is in the
-// Korean code page), the channel labels of the input lines and the personal shop's refusals.
+// Korean code page), the channel labels of the input lines and the personal shop's lines.
 // clang-format off
 constexpr std::pair<int32_t, const char*> kSlashCommandTexts[] = {
     {106, "Personal shops are closed on this server."},
+    {2306, "Give your shop a title."}, {2325, "Your shop is open."}, {2326, "Set out your wares."},
+    {2327, "Your shop is closed for now."}, {2328, "You pack up your shop."}, {4011, " is sold."},
     {1905270, SampleDebugChannels::kList}, {1905271, SampleDebugChannels::kNetwork},
     {100001, "trade"},
     {100002, "say"}, {100003, "s"}, {100004, "all"}, {100005, "talk"}, {100006, "public"},

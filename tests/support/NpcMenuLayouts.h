@@ -57,6 +57,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kSmithMenuType = 1026;
     static constexpr int32_t kWeaponCompositionTextId = 140003;
     static constexpr const char* kWeaponCompositionText = "Weapon composition";
+    // The broker's menu type offers the consignment market.
+    static constexpr int32_t kBrokerMenuType = 1030;
+    static constexpr int32_t kMarketTextId = 140009;
+    static constexpr const char* kMarketText = "Market";
 };
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).

@@ -330,8 +330,8 @@ void WriteSampleCreatures(const std::string& folder) {
     std::vector<TableRecordBuilder> monsters, npcs, resources, traps;
     for (const SampleCreature& c :
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
-          SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kOreNode,
-          SampleCreatures::kTrap, SampleCreatures::kSmith}) {
+          SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
+          SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -361,6 +361,7 @@ void WriteSampleCreatures(const std::string& folder) {
             r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
                        : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
                        : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
+                       : c.typeWord == SampleCreatures::kBroker.typeWord  ? SampleNpcMenu::kBrokerMenuType
                                                                           : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);

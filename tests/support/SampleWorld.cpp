@@ -11,6 +11,7 @@
 #include "platform/win32/Paths.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
+#include "support/ConsignPages.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
 #include "support/ItemMallLayouts.h"
@@ -66,6 +67,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kTradeTextId, SampleNpcMenu::kTradeText},
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {SampleNpcMenu::kBankTextId, SampleNpcMenu::kBankText},
+    {SampleNpcMenu::kMarketTextId, SampleNpcMenu::kMarketText},
     {2118, "How much money?"},
     {SampleNpcMenu::kWeaponCompositionTextId, SampleNpcMenu::kWeaponCompositionText},
     {602, "The composition succeeded."},
@@ -387,6 +389,27 @@ SampleWorld::SampleWorld(const std::string& folder) : m_Folder(folder) {
     second.groupNumber = second.serverNumber = 2;
     second.load = 70;
     m_Login->AddServer(second);
+
+    m_Market = std::make_unique<LoopbackHttpServer>();
+    ConsignRowFields row;
+    row.seller = WorldScript::kPlayerName;
+    row.sellerId = static_cast<int32_t>(WorldScript::kPlayerId);
+    row.price = SampleMarket::kPrice;
+    row.itemId = SampleMarket::kSwordId;
+    row.itemType = SampleItems::kMainHandSword;
+    row.minutes = SampleMarket::kMinutes;
+    const std::string page = ConsignListPage({ConsignRowText(row)}, 1, 1);
+    m_Market->SetHandler([page](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response response;
+        response.headers.push_back({"Content-Type", "text/html"});
+        response.body = page;
+        return response;
+    });
+    if (FILE* config = win32::OpenFile(folder + "/config.cfg", "ab")) {
+        const std::string line = "setvariable salesite " + m_Market->BaseUrl() + "\n";
+        std::fwrite(line.data(), 1, line.size(), config);
+        std::fclose(config);
+    }
 }
 
 std::string SampleWorld::LauncherArgument() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/FakeGateServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ScriptedLoginServer.h"
 
 namespace testsupport {
@@ -27,6 +28,14 @@ std::string SampleStatBlock();
 // Writes the sample's data files under `folder` (folder/data/...).
 void WriteSampleData(const std::string& folder);
 
+// The consignment market's list service: every search gets one page with one sword of the other player's
+// on offer. config.cfg names it as the client's market site.
+struct SampleMarket {
+    static constexpr uint32_t kSwordId = 8301;
+    static constexpr int64_t kPrice = 800;
+    static constexpr int32_t kMinutes = 95;
+};
+
 class SampleWorld {
 public:
     // Writes the data and starts the servers; certificates go to folder/certificates.
@@ -42,11 +51,13 @@ public:
     FakeGateServer& Gate(size_t index) { return *m_Gates.at(index); }
     // Environment lines ("NAME=value") the client runs with: the test authority and a drive root.
     std::string EnvironmentFile() const;
+    LoopbackHttpServer& Market() { return *m_Market; }
 
 private:
     std::string m_Folder;
     std::vector<std::unique_ptr<FakeGateServer>> m_Gates;
     std::unique_ptr<ScriptedLoginServer> m_Login;
+    std::unique_ptr<LoopbackHttpServer> m_Market;
 };
 
 }  // namespace testsupport

@@ -164,6 +164,17 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerBank(id, request.body);
             return reply;
         });
+    for (uint16_t id : {uint16_t{0x1D01}, uint16_t{0x1D03}, uint16_t{0x1D05}, uint16_t{0x1D07}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerOwnShop(id, request.body);
+            return reply;
+        });
+    wire.OnReceive(0x1D1C, [this](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerMarketBuy(request.body);
+        return reply;
+    });
     wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerStatRaise(raise.body);
@@ -420,6 +431,56 @@ std::vector<FakeMessage> WorldScript::AnswerBank(uint16_t id, const std::string&
             return {{id, std::string(1, '\0')}, money()};
         }
     }
+}
+
+void WorldScript::PlaceBroker() {
+    const float bx = m_Centre[0] + kBankerOffset[0], bz = m_Centre[2] + kBankerOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kBroker.typeWord,
+                                                                    kBrokerId, bx, Ground(bx, bz), bz))});
+}
+
+std::vector<FakeMessage> WorldScript::AnswerMarketBuy(const std::string& request) {
+    ByteReader r(request);
+    const uint32_t type = r.U32(), itemId = r.U32();
+    r.Seek(12);
+    const uint64_t low = r.U32(), high = r.U32();
+    const uint64_t price = low | high << 32;
+    if (request.size() != 30 || type != SampleItems::kMainHandSword || itemId != SampleMarket::kSwordId ||
+        price != static_cast<uint64_t>(SampleMarket::kPrice))
+        return {{0x1D1C, std::string(1, '\x04') + std::string(34, '\0')}};
+    std::lock_guard lock(m_Lock);
+    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
+    m_Money -= std::min(m_Money, price);
+    std::string body(27, '\0');
+    ByteWriter money;
+    money.U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
+    return {{0x1D1C, body + money.Str()}};
+}
+
+std::vector<FakeMessage> WorldScript::AnswerOwnShop(uint16_t id, const std::string& request) {
+    const FakeMessage granted{id, std::string(1, '\0')};
+    if (id != 0x1D05) return {granted};
+    // The record: the title (100 bytes and a zero), the entry count at 101, 15-byte entries from 102 (item
+    // id, inventory, slot, shop slot, price).
+    constexpr size_t kCountAt = 101, kFirstEntry = 102, kEntrySize = 15;
+    if (request.size() != 417) return {{id, std::string(1, '\x05')}};
+    ByteReader r(request);
+    r.Seek(kCountAt);
+    if (r.U8() == 0) return {granted};
+    r.Seek(kFirstEntry + 6);
+    const uint8_t shopSlot = r.U8();
+    const uint64_t low = r.U32(), high = r.U32();
+    static_assert(kFirstEntry + kEntrySize <= 417);
+    std::lock_guard lock(m_Lock);
+    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
+    m_Money += low | high << 32;
+    ByteWriter sold;
+    sold.U8(shopSlot).U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
+    std::string notice = sold.Str();
+    notice.resize(15, '\0');
+    m_Queued.push_back({0x1D0A, notice});
+    return {granted};
 }
 
 void WorldScript::PlaceTrap() {

@@ -43,6 +43,11 @@
 // stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit (0x1D0E) is
 // granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it came from,
 // and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13).
+// The personal shop: opening, closing and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a sale start
+// (0x1D05) with a 417-byte record is granted; the other player then buys the record's first entry, whose
+// sale notice (0x1D0A: its shop slot, the character's money plus the price) comes with the next keep-alive.
+// After PlaceBroker a broker appears (where the banker would stand), whose market sells the sample
+// market's sword: a purchase (0x1D1C) is granted with the money less its price.
 // Attachable to any FakeGameServer (the sample's gates attach it beside the map login script).
 #include <chrono>
 #include <cstdint>
@@ -71,6 +76,7 @@ public:
     static constexpr uint32_t kInnkeeperId = 7001;
     static constexpr uint32_t kFerrymanId = 7002;
     static constexpr uint32_t kBankerId = 7003;
+    static constexpr uint32_t kBrokerId = 7005;
     // Offsets (x, z) from the character's position.
     static constexpr float kWolfOffset[2] = {-160.0f, 220.0f};
     static constexpr float kInnkeeperOffset[2] = {200.0f, 260.0f};
@@ -150,6 +156,8 @@ public:
     void PlaceOre();
     // The banker appears at the next keep-alive.
     void PlaceBanker();
+    // The broker appears at the next keep-alive.
+    void PlaceBroker();
     // The trap appears at the next keep-alive; its strikes so far.
     void PlaceTrap();
     int TrapStrikes() const;
@@ -203,6 +211,9 @@ private:
     std::vector<FakeMessage> AnswerSocial(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerQuest(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerBank(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerOwnShop(uint16_t id, const std::string& request);
+    // The 30-byte purchase: item key, seller, price, coupon key and place.
+    std::vector<FakeMessage> AnswerMarketBuy(const std::string& request);
     // The accepted quest's progress when the boar falls; m_Lock held.
     std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.

@@ -753,6 +753,17 @@ protected:
     CConsignWebBrowser web;
 };
 
+// The market's place is every page's: the search page moves with the others.
+TEST_F(ConsignmentTest, AllThreePagesMoveWithTheMarket) {
+    market->SetRect(300, 170, market->m_Width, market->m_Height);
+    for (CUIBase* page :
+         {static_cast<CUIBase*>(search), static_cast<CUIBase*>(reg), static_cast<CUIBase*>(storage)}) {
+        EXPECT_EQ(page->m_X, market->m_X);
+        EXPECT_EQ(page->m_Y, market->m_Y);
+    }
+    EXPECT_EQ(search->m_X, 300);
+}
+
 TEST_F(ConsignmentTest, AnItemIsRegisteredWithItsPriceAndTheRegistrationsAreListed) {
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);

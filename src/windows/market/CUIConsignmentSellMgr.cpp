@@ -1275,8 +1275,8 @@ bool CUIConsignmentSellMgr::IsMouseOver() {
 
 void CUIConsignmentSellMgr::SetRect(int x, int y, int width, int height) {
     CUIBase::SetRect(x, y, width, height);
-    for (CUIBase* page :
-         {static_cast<CUIBase*>(m_pRegister.get()), static_cast<CUIBase*>(m_pStorage.get())}) {
+    for (CUIBase* page : {static_cast<CUIBase*>(m_pSearch.get()), static_cast<CUIBase*>(m_pRegister.get()),
+                          static_cast<CUIBase*>(m_pStorage.get())}) {
         if (!page) continue;
         page->SetPosition(m_X, m_Y);
         page->ArrangeControls();
