@@ -50,6 +50,7 @@
 #include "shell/CharacterWindowWiring.h"
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
+#include "shell/MapWiring.h"
 #include "shell/SmallWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
@@ -684,6 +685,7 @@ void InstallGameWindowWiring() {
     InstallCharacterWindowWiring();
     InstallOptionWindowWiring();
     InstallSmallWindowWiring();
+    InstallMapWiring();
     InstallAutoPlayWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
