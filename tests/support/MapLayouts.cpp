@@ -3,6 +3,7 @@
 #include "platform/win32/Paths.h"
 #include "support/FrontEndLayouts.h"
 #include "support/SampleFiles.h"
+#include "windows/maps/CWorldMapManager.h"
 
 namespace testsupport {
 
@@ -49,10 +50,51 @@ fixtures::UiLayout MiniMapLayout() {
     return layout;
 }
 
+fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int storeSearch, int town) {
+    using Ids = FrontEndTextureIds;
+    fixtures::UiLayout layout;
+    layout.anchorX = 100;
+    layout.anchorY = 0;
+    layout.width = 700;
+    layout.height = 600;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, 700, 600, Ids::kPanel));
+    for (int i = 0; i < controls; ++i) {
+        const int role = i - first;
+        if (role == 0)
+            layout.controls.push_back(fixtures::UiCaptionButton(0, 0, 670, 20, Ids::kButton, "World map"));
+        else if (role == 1)
+            layout.controls.push_back(fixtures::UiCaptionButton(676, 0, 20, 20, Ids::kButton, "x"));
+        else if (role == 2)
+            layout.controls.push_back(fixtures::UiPlacedPicture(20, 40, 512, 512, Ids::kField));
+        else if (role == 3)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 40, 150, 20, Ids::kButton, "My map"));
+        else if (role == 4)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 64, 150, 20, Ids::kButton, "World"));
+        else if (role == 5)
+            layout.controls.push_back(fixtures::UiPlacedText(0, 0, 200, 14));
+        else if (i == caption)
+            layout.controls.push_back(fixtures::UiPlacedText(20, 22, 512, 14));
+        else if (i == storeSearch)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 88, 150, 20, Ids::kButton, "Search"));
+        else if (i == town)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 112, 150, 20, Ids::kButton, "Town"));
+        else
+            layout.controls.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));
+    }
+    return layout;
+}
+
 void WriteMapLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteSampleFile(ui + "/MiniMap.ui", fixtures::WriteUiLayout(MiniMapLayout()));
+    size_t count = 0;
+    const WorldMapTileRow* rows = CWorldMapManager::TileRows(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const WorldMapTileRow& r = rows[i];
+        WriteSampleFile(ui + "/" + r.layout, fixtures::WriteUiLayout(WorldMapTileLayout(
+                                                 r.controlCount, r.first, r.caption, r.storeSearch, r.townButton)));
+    }
 }
 
 }  // namespace testsupport
