@@ -51,6 +51,7 @@
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
+#include "windows/maps/CWorldMapManager.h"
 #include "shell/SmallWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
@@ -726,6 +727,7 @@ void InstallMessageReaders() {
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();
+    RegisterWorldMapMemoMessages();
 }
 
 void RemoveWiring() {

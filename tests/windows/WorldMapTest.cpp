@@ -2,16 +2,25 @@
 // region map and region tables read from files written field by field, the local player in a flat world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entity/CPlayer.h"
+#include "net/CDisposer.h"
+#include "net/CProtocolDataPool.h"
+#include "net/messages/MapLoginChain.h"
+#include "net/messages/ProtocolCatalogue.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
 #include "shell/CompositionRoot.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/SyncedDelivery.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
 #include "support/TempDir.h"
 #include "tables/CRegionTable.h"
 #include "ui/CUIWindowMgr.h"
@@ -19,6 +28,7 @@
 #include "windows/maps/CWorldMapManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
+#include "windows/InteractionWiringReset.h"
 
 namespace world_map_test {
 
@@ -64,7 +74,10 @@ protected:
         ASSERT_NE(maps, nullptr);
     }
     void TearDown() override {
+        g_bGameStarted = 0;
+        g_pTextTable = savedTexts;
         windows.reset();
+        if (connected) ResetMessageFunctions();
         CUIWindowMgr::ClearWindowClasses();
         world.graph.RemoveEntity(&hero);
         world.graph.SetLocalPlayerKey(HalixID2());
@@ -79,6 +92,21 @@ protected:
         hero.SetPosition(p);
         maps->Update(0.016f);
     }
+    void Connect() {
+        ASSERT_TRUE(interactiontest::ConnectToScriptedServer(disposer, server));
+        g_bGameStarted = 1;
+        connected = true;
+    }
+    void Deliver(uint16_t id, const std::string& body) {
+        ASSERT_TRUE(testsupport::DeliverAndSync(disposer, server, id, body));
+    }
+    // The bodies of the messages of that id the server got so far.
+    std::vector<std::string> Sent(uint16_t id) const {
+        std::vector<std::string> bodies;
+        for (const auto& m : server.Received())
+            if (m.id == id) bodies.push_back(m.body);
+        return bodies;
+    }
     int CurrentId() const { return maps->GetCurrentMap() ? maps->GetCurrentMap()->GetId() : -1; }
 
     testsupport::FlatEntityWorld world;
@@ -89,7 +117,31 @@ protected:
     CPlayer hero;
     std::unique_ptr<CUIWindowMgr> windows;
     CWorldMapManager* maps = nullptr;
+    CTextTable texts{"nodata"};
+    CTextTable* savedTexts = nullptr;
+    CProtocolDataPool pool{8, 4};
+    CDisposer disposer{0};
+    testsupport::FakeGameServer server;
+    bool connected = false;
 };
+
+// A memo record as the server sends it in the 0x1E03 list: x, y (u16), map index (i32), 31 text bytes.
+std::string MemoRecord(uint16_t x, uint16_t y, int32_t map, const std::string& text) {
+    std::string r(39, '\0');
+    r[0] = static_cast<char>(x), r[1] = static_cast<char>(x >> 8);
+    r[2] = static_cast<char>(y), r[3] = static_cast<char>(y >> 8);
+    for (int i = 0; i < 4; ++i) r[4 + i] = static_cast<char>(static_cast<uint32_t>(map) >> (8 * i));
+    r.replace(8, std::min<size_t>(text.size(), 31), text.substr(0, 31));
+    return r;
+}
+
+std::string MemoList(uint8_t result, uint8_t count, const std::vector<std::string>& records) {
+    std::string body(2 + 15 * 39, '\0');
+    body[0] = static_cast<char>(result);
+    body[1] = static_cast<char>(count);
+    for (size_t i = 0; i < records.size() && i < 15; ++i) body.replace(2 + i * 39, 39, records[i]);
+    return body;
+}
 
 TEST_F(WorldMapTest, OpensOnThePlayersMapFollowsHimAndBrowsesUntilToldToReturn) {
     // Every tile map window of the family loads its layout with its control count.
@@ -147,6 +199,73 @@ TEST_F(WorldMapTest, OpensOnThePlayersMapFollowsHimAndBrowsesUntilToldToReturn) 
     Toggle();
     EXPECT_EQ(CurrentId(), 52);
     EXPECT_FALSE(maps->IsBrowsing());
+}
+
+TEST_F(WorldMapTest, MemosChangeOnlyOnTheReplyToTheirOwnRequest) {
+    testsupport::AddText(texts, 2513, "Could not delete the memo");
+    testsupport::AddText(texts, 2521, "No more memos");
+    savedTexts = g_pTextTable;
+    g_pTextTable = &texts;
+    testsupport::RecordingChat chat;
+    Connect();
+
+    // The first opening asks for the list with the player's id; a count above the records held reads 15.
+    Toggle();
+    ASSERT_TRUE(server.WaitForMessages(1));
+    ASSERT_EQ(Sent(0x1E03).size(), 1u);
+    EXPECT_EQ(Sent(0x1E03)[0], std::string("\x05\0\0\0", 4));
+    std::vector<std::string> records;
+    for (int i = 0; i < 15; ++i) records.push_back(MemoRecord(10 + i, 20, 0, "memo " + std::to_string(i)));
+    records[14] = MemoRecord(600, 20, 0, "off the map");
+    Deliver(0x1E03, MemoList(0, 200, records));
+    ASSERT_TRUE(maps->IsMemoListLoaded());
+    ASSERT_EQ(maps->GetMemos().size(), 14u);
+    EXPECT_EQ(maps->GetMemos()[3].text, "memo 3");
+    EXPECT_EQ(maps->GetMemos()[3].x, 13);
+    EXPECT_TRUE(maps->GetMemos()[3].shown);
+
+    // A reply nobody asked for, or one for another request, changes nothing.
+    Deliver(0x1E02, std::string(1, '\0'));
+    EXPECT_EQ(maps->GetMemos().size(), 14u);
+
+    // Deleting memo 2: the reply removes that memo even if another one is picked meanwhile.
+    ASSERT_TRUE(maps->SendMemoDelete(2));
+    EXPECT_FALSE(maps->SendMemoDelete(5));  // one request at a time
+    EXPECT_FALSE(maps->SendMemoDelete(-1));
+    Deliver(0x1E02, std::string(1, '\0'));
+    ASSERT_EQ(maps->GetMemos().size(), 13u);
+    EXPECT_EQ(maps->GetMemos()[2].text, "memo 3");
+    ASSERT_EQ(Sent(0x1E02).size(), 1u);
+    EXPECT_EQ(Sent(0x1E02)[0], MemoRecord(12, 20, 0, "").substr(0, 8));
+
+    // A new memo: a text longer than 30 bytes is cut; the memo appears once the server agrees.
+    const std::string longText(40, 'a');
+    ASSERT_TRUE(maps->SendNewMemo(300, 400, longText));
+    EXPECT_EQ(maps->GetMemos().size(), 13u);
+    Deliver(0x1E01, std::string(1, '\0'));
+    ASSERT_EQ(maps->GetMemos().size(), 14u);
+    EXPECT_EQ(maps->GetMemos().back().text, std::string(30, 'a'));
+    EXPECT_EQ(Sent(0x1E01).back(), MemoRecord(300, 400, 0, std::string(30, 'a')));
+    EXPECT_FALSE(maps->SendNewMemo(513, 0, "x"));
+
+    // A change that the server refuses leaves the memo; an emptied text deletes it instead.
+    ASSERT_TRUE(maps->SendMemoChange(0, "renamed"));
+    Deliver(0x1E04, std::string(1, '\x09'));
+    EXPECT_EQ(maps->GetMemos()[0].text, "memo 0");
+    EXPECT_EQ(chat.lines.back(), "UnDefine error : 9");
+    ASSERT_TRUE(maps->SendMemoChange(0, ""));
+    Deliver(0x1E02, std::string(1, '\x03'));  // a failed delete always reads text 2513 and reloads later
+    EXPECT_EQ(Sent(0x1E02).size(), 2u);
+    EXPECT_EQ(chat.lines.back(), "Could not delete the memo");
+    EXPECT_FALSE(maps->IsMemoListLoaded());
+    EXPECT_EQ(maps->GetMemos().size(), 14u);
+
+    // A sixteenth memo is refused before anything is sent.
+    ASSERT_TRUE(maps->SendNewMemo(1, 1, "fifteenth"));
+    Deliver(0x1E01, std::string(1, '\0'));
+    EXPECT_FALSE(maps->SendNewMemo(2, 2, "sixteenth"));
+    EXPECT_EQ(chat.lines.back(), "No more memos");
+    EXPECT_EQ(Sent(0x1E01).size(), 2u);
 }
 
 }  // namespace world_map_test

@@ -84,8 +84,8 @@
     X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1D20) \
     X(Unflat_1D23) X(Unflat_1D25) X(Unflat_1D26) X(Unflat_1D27) \
     X(Unflat_1D28) X(Unflat_1D29) \
-    X(Unflat_1D2C) X(Unflat_1E01) X(Unflat_1E02) X(Unflat_1E03) \
-    X(Unflat_1E04) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
+    X(Unflat_1D2C) \
+    X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
     X(Unflat_1E0B) X(Unflat_2101) \
     X(Unflat_2102) X(Unflat_2103) X(Unflat_2104) X(Unflat_2105) \
     X(Unflat_2106) X(Unflat_2107) X(Unflat_2109) X(Unflat_210A) \

@@ -252,12 +252,14 @@ void CWorldMapManager::Update(float elapsedSeconds) {
         m_pWindows->RequestCloseWindow(m_pCurrent->GetId());
     UpdateRegionNames();
     UpdatePlayerCell();
+    RefreshMemoButtons();
     if (m_pCurrent) m_pCurrent->Update(elapsedSeconds);
 }
 
 void CWorldMapManager::Show() {
     UpdateRegionNames();
     UpdatePlayerCell();
+    if (!m_MemoListLoaded) RequestMemoList();
     if (m_pCurrent) {
         Services().Sound().PlayInterfaceSound("openwindow.wav");
         m_pCurrent->Show();
@@ -272,6 +274,11 @@ void CWorldMapManager::Hide() {
         m_pCurrent = nullptr;
         m_CurrentIndex = kNoMap;
         m_Browsing = 0;
+    }
+    // A reply still awaited is no longer matched: the list is read again at the next opening.
+    if (m_MemoRequest != MemoRequest::kNone) {
+        m_MemoRequest = MemoRequest::kNone;
+        m_MemoListLoaded = 0;
     }
     m_Visible = 0;
 }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "net/CPacketWriter.h"
 #include "ui/CUIBase.h"
 
 class CUIWindowMgr;
@@ -102,8 +104,23 @@ private:
     int m_GrabY = 0;
 };
 
+struct WorldMapMemo {
+    static constexpr int kTextSize = 31;
+    uint8_t shown = 0;
+    int32_t mapIndex = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    std::string text;  // at most 30 bytes
+};
+
 class CWorldMapManager : public CWorldMapParent {
 public:
+    static constexpr int kMaxMemos = 15;
+    static constexpr int kMemoRecordSize = 39;
+    static constexpr int kMemoListSize = 2 + kMaxMemos * kMemoRecordSize;
+    static constexpr int kMemoMapSize = 512;
+    enum class MemoRequest : uint8_t { kNone, kAdd, kDelete, kChange, kList };
+
     static constexpr int32_t kWindowId = 13;
     static constexpr int kMapCount = 26;
     static constexpr int kOverviewIndex = 14;
@@ -134,6 +151,20 @@ public:
     int GetPlayerMapX() const { return m_PlayerMapX; }
     int GetPlayerMapY() const { return m_PlayerMapY; }
     CWorldMapParent* GetMapWindow(int index) const;
+
+    // Memos: the server keeps them; the list changes only on a success reply to the request in flight,
+    // which remembers the memo it is about. False when nothing was sent.
+    bool RequestMemoList();
+    bool SendNewMemo(int x, int y, const std::string& text);
+    bool SendMemoChange(int index, const std::string& text);
+    bool SendMemoDelete(int index);
+    void OnMemoReply(uint16_t message, uint8_t result);
+    void ReplaceMemos(int count, const uint8_t* records, size_t size);
+    void RefreshMemoButtons();
+    const std::vector<WorldMapMemo>& GetMemos() const { return m_Memos; }
+    bool IsMemoListLoaded() const { return m_MemoListLoaded != 0; }
+    MemoRequest GetMemoRequest() const { return m_MemoRequest; }
+    static void ShowMemoError(int code);
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -170,4 +201,15 @@ private:
     std::string m_AreaName;
     uint8_t m_Browsing = 0;
     std::array<std::unique_ptr<CWorldMapParent>, kMapCount> m_Maps;
+    std::vector<WorldMapMemo> m_Memos;
+    WorldMapMemo m_PendingMemo;
+    int m_PendingIndex = -1;
+    MemoRequest m_MemoRequest = MemoRequest::kNone;
+    uint8_t m_MemoListLoaded = 0;
 };
+
+int RegisterWorldMapMemoMessages();
+int Unflat_1E01(CPacketReader* reader);
+int Unflat_1E02(CPacketReader* reader);
+int Unflat_1E03(CPacketReader* reader);
+int Unflat_1E04(CPacketReader* reader);
