@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/ClientLog.h"
+#include "fixtures/BookmarkFileWriter.h"
+#include "support/SampleFiles.h"
+#include "support/TempDir.h"
 #include "support/MinimapImages.h"
 #include "windows/maps/ZeravMapManager.h"
 
@@ -268,6 +271,75 @@ TEST_F(MinimapManagerTest, PingsAgeOutDrawAsPulsingRingsAndOneShotsLastOneFrame)
 
     for (int i = 0; i < 1000; ++i) maps.AddPing(4, centre, "", 0);
     EXPECT_LE(maps.GetOneShotPings().size(), 256u);
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+TEST_F(MinimapManagerTest, BookmarkFilesAreReadBoundedAndWrittenInNameOrder) {
+    testsupport::TempDir dir;
+    using testsupport::BookmarkFileRecord;
+    const std::string longName = std::string(242, 'n') + "\xB0\xA1";  // a double-byte character across byte 243
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"count 0", testsupport::BuildBookmarkFile(0, {{"a", 1, 2, 3}}), {}},
+        {"a repeated name keeps the first", testsupport::BuildBookmarkFile(2, {{"b", 1, 2, 3}, {"b", 9, 9, 9}}), {"b"}},
+        {"a count past the end stops at the end",
+         testsupport::BuildBookmarkFile(0xFFFFFFFFu, {{"a", 1, 2, 3}}) + std::string(100, 'x'), {"a"}},
+        {"a name filling its field is cut on a character",
+         testsupport::BuildBookmarkFile(1, {{longName + "tail", 1, 2, 3}}), {std::string(242, 'n')}},
+        {"a position that is not finite is dropped",
+         testsupport::BuildBookmarkFile(2, {{"nan", std::nanf(""), 0, 0}, {"ok", 0, 0, 0}}), {"ok"}},
+        {"a cut header", std::string("\x01\0", 2), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZeravMapManager& maps = Make();
+        maps.SetBookmarkSwitch(true);
+        maps.SetBookmarkPath(dir.Path() + "/none.bmk");
+        const std::string path = dir.Write("in.bmk", c.file);
+        ASSERT_TRUE(maps.ReadBookmarks(path));
+        std::vector<std::string> names;
+        for (const auto& [name, mark] : maps.GetBookmarks()) names.push_back(name);
+        EXPECT_EQ(names, c.names);
+        maps.SetBookmarkSwitch(false);
+    }
+
+    // Added b, a, c: the file holds 3 records in name order; a removal reaches the file at the next write.
+    ZeravMapManager& maps = Make();
+    maps.SetBookmarkSwitch(true);
+    const std::string out = dir.Path() + "/PositionBookMark.bmk";
+    maps.SetBookmarkPath(out);
+    ASSERT_TRUE(maps.AddBookmark("b", D3DXVECTOR3(1, 1, 1)));
+    ASSERT_TRUE(maps.AddBookmark("a", D3DXVECTOR3(1.5f, 2.25f, 3)));
+    ASSERT_TRUE(maps.AddBookmark("c", D3DXVECTOR3(3, 3, 3)));
+    EXPECT_FALSE(maps.AddBookmark("a", D3DXVECTOR3(9, 9, 9)));
+    EXPECT_EQ(ReadWhole(out), testsupport::BuildBookmarkFile(3, {{"a", 1.5f, 2.25f, 3}, {"b", 1, 1, 1}, {"c", 3, 3, 3}}));
+    EXPECT_EQ(maps.ListBookmarks().front(), "[a] - (1.50, 2.25, 3.00)");
+    EXPECT_TRUE(maps.DeleteBookmark("b"));
+    EXPECT_FALSE(maps.DeleteBookmark("b"));
+    EXPECT_EQ(ReadWhole(out).size(), 4u + 3 * 256);
+    m_Manager.reset();  // the manager writes its table when it goes
+    EXPECT_EQ(ReadWhole(out), testsupport::BuildBookmarkFile(2, {{"a", 1.5f, 2.25f, 3}, {"c", 3, 3, 3}}));
+
+    // Outside developer mode nothing is kept or written.
+    ZeravMapManager& plain = Make();
+    plain.SetBookmarkPath(out);
+    EXPECT_FALSE(plain.AddBookmark("d", D3DXVECTOR3(0, 0, 0)));
+    m_Manager.reset();
+    EXPECT_EQ(ReadWhole(out).size(), 4u + 2 * 256);
 }
 
 }  // namespace

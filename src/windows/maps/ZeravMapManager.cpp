@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/CVariableManagerClass.h"
+#include "core/ByteReader.h"
 #include "core/ClientLog.h"
+#include "core/DebugTrace.h"
 #include "core/HalixResourceManager.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/Crt.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/Paths.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
@@ -125,12 +129,17 @@ ZeravMapManager::ZeravMapManager(std::unique_ptr<MinimapImageSource> source)
     : m_pSource(source ? std::move(source) : std::make_unique<ResourceImages>()) {
     s_pInstance = this;
     m_Folder = ModuleFolder();
+    m_BookmarkPath = m_Folder + "\\PositionBookMark.bmk";
+    CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
+    m_LocalMode = variables && variables->GetFloat("LOCALMODE") != 0.0f ? 1 : 0;
     CreateCanvas();
     LoadTiles();
     LoadRoomImages(CMinimapRegistDetailTable((m_Folder + "\\data").c_str()));
+    LoadBookmarks();
 }
 
 ZeravMapManager::~ZeravMapManager() {
+    SaveBookmarks();
     ReleaseCanvas();
     if (s_pInstance == this) s_pInstance = nullptr;
 }
@@ -526,4 +535,123 @@ void ZeravMapManager::SetCalibrationRect(float l, float t, float r, float b) {
     m_CalR = r;
     m_CalB = b;
     m_CalApply = 1;
+}
+
+std::string ZeravMapManager::BookmarkName(const std::string& name) {
+    const std::string text = name.substr(0, name.find('\0'));
+    const size_t limit = kBookmarkNameSize - 1;
+    if (text.size() <= limit) return text;
+    size_t end = 0;
+    while (end < limit) {
+        const size_t step = static_cast<uint8_t>(text[end]) >= 0x81 ? 2 : 1;
+        if (end + step > limit) break;
+        end += step;
+    }
+    return text.substr(0, end);
+}
+
+void ZeravMapManager::LoadBookmarks() {
+    m_BookmarkSwitch = m_LocalMode;
+    if (m_BookmarkSwitch) ReadBookmarks(BookmarkPath());
+}
+
+void ZeravMapManager::SaveBookmarks() const {
+    if (m_BookmarkSwitch) WriteBookmarks(BookmarkPath());
+}
+
+bool ZeravMapManager::ReadBookmarks(const std::string& path) {
+    FILE* file = win32::OpenRegularFile(path);
+    if (!file) return false;
+    uint8_t head[4] = {};
+    uint32_t count = 0;
+    if (std::fread(head, 1, 4, file) == 4) count = ByteReader(head, 4).U32();
+    // The count is the file's word only: records are read while the file holds them.
+    if (count > kMaxBookmarks) {
+        ClientLog("bookmarks: count %u above %zu; the first %zu are read", count, kMaxBookmarks, kMaxBookmarks);
+        count = kMaxBookmarks;
+    }
+    uint8_t record[kBookmarkRecordSize];
+    for (uint32_t i = 0; i < count; ++i) {
+        if (std::fread(record, 1, sizeof record, file) != sizeof record) {
+            ClientLog("bookmarks: file ends after %u of %u records", i, count);
+            break;
+        }
+        ByteReader r(record, sizeof record);
+        PositionBookmark mark;
+        mark.name = BookmarkName(std::string(reinterpret_cast<const char*>(record),
+                                             strnlen(reinterpret_cast<const char*>(record), kBookmarkNameSize)));
+        r.Seek(kBookmarkNameSize);
+        mark.x = r.F32();
+        mark.y = r.F32();
+        mark.z = r.F32();
+        if (!std::isfinite(mark.x) || !std::isfinite(mark.y) || !std::isfinite(mark.z)) {
+            ClientLog("bookmarks: record %u has no finite position; dropped", i);
+            continue;
+        }
+        m_Bookmarks.emplace(mark.name, std::move(mark));
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool ZeravMapManager::WriteBookmarks(const std::string& path) const {
+    FILE* file = win32::OpenFile(path, "wb");
+    if (!file) return false;
+    const uint32_t count = static_cast<uint32_t>(m_Bookmarks.size());
+    bool ok = std::fwrite(&count, 4, 1, file) == 1;
+    for (const auto& [name, mark] : m_Bookmarks) {
+        uint8_t record[kBookmarkRecordSize] = {};
+        std::memcpy(record, name.data(), std::min(name.size(), kBookmarkNameSize - 1));
+        const float xyz[3] = {mark.x, mark.y, mark.z};
+        std::memcpy(record + kBookmarkNameSize, xyz, sizeof xyz);
+        ok = ok && std::fwrite(record, sizeof record, 1, file) == 1;
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool ZeravMapManager::AddBookmark(const std::string& raw, const D3DXVECTOR3& position) {
+    if (!m_BookmarkSwitch) return false;
+    const std::string name = BookmarkName(raw);
+    if (name.empty() || !std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+        return false;
+    if (m_Bookmarks.count(name)) {
+        DebugPrintf("Postion Book Mark : Already Exist!!!!");
+        return false;
+    }
+    if (m_Bookmarks.size() >= kMaxBookmarks) return false;
+    m_Bookmarks.emplace(name, PositionBookmark{name, position.x, position.y, position.z});
+    WriteBookmarks(BookmarkPath());
+    return true;
+}
+
+bool ZeravMapManager::DeleteBookmark(const std::string& name) {
+    if (!m_BookmarkSwitch) return false;
+    if (m_Bookmarks.erase(BookmarkName(name)) == 0) {
+        DebugPrintf("Postion Book Mark : No Key!!!!");
+        return false;
+    }
+    return true;
+}
+
+const PositionBookmark* ZeravMapManager::FindBookmark(const std::string& name) const {
+    if (!m_BookmarkSwitch) return nullptr;
+    auto found = m_Bookmarks.find(BookmarkName(name));
+    if (found == m_Bookmarks.end()) {
+        DebugPrintf("Postion Book Mark : No Key!!!!");
+        return nullptr;
+    }
+    return &found->second;
+}
+
+std::vector<std::string> ZeravMapManager::ListBookmarks() const {
+    std::vector<std::string> lines;
+    if (!m_BookmarkSwitch) return lines;
+    for (const auto& [name, mark] : m_Bookmarks) {
+        char tail[96];
+        std::snprintf(tail, sizeof tail, " - (%.2f, %.2f, %.2f)", mark.x, mark.y, mark.z);
+        lines.push_back("[" + name + "]" + tail);
+        DebugPrintf("%s\n", lines.back().c_str());
+    }
+    return lines;
 }

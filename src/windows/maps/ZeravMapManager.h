@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ResHandle.h"
@@ -69,6 +70,11 @@ struct MinimapPing {
     float x = 0, y = 0, z = 0;
     std::string label;
     float remaining = 0;
+};
+
+struct PositionBookmark {
+    std::string name;
+    float x = 0, y = 0, z = 0;
 };
 
 struct MinimapView {
@@ -132,6 +138,27 @@ public:
     void SetCalibrationRect(float l, float t, float r, float b);
     void SetCalibrationStep(float step) { m_CalStep = step; }
 
+    // Developer-mode position bookmarks, kept in the file named by BookmarkPath().
+    static constexpr size_t kBookmarkRecordSize = 256;
+    static constexpr size_t kBookmarkNameSize = 244;
+    static constexpr size_t kMaxBookmarks = 4096;
+    const std::string& BookmarkPath() const { return m_BookmarkPath; }
+    void SetBookmarkPath(std::string path) { m_BookmarkPath = std::move(path); }
+    void LoadBookmarks();
+    void SaveBookmarks() const;
+    // Reads the file's records into the table; false when it cannot be opened.
+    bool ReadBookmarks(const std::string& path);
+    bool WriteBookmarks(const std::string& path) const;
+    bool AddBookmark(const std::string& name, const D3DXVECTOR3& position);
+    bool DeleteBookmark(const std::string& name);
+    const PositionBookmark* FindBookmark(const std::string& name) const;
+    std::vector<std::string> ListBookmarks() const;
+    const std::map<std::string, PositionBookmark>& GetBookmarks() const { return m_Bookmarks; }
+    bool IsBookmarkSwitchOn() const { return m_BookmarkSwitch != 0; }
+    void SetBookmarkSwitch(bool on) { m_BookmarkSwitch = on ? 1 : 0; }
+    // At most 243 bytes, cut before a split double-byte character.
+    static std::string BookmarkName(const std::string& name);
+
     const std::string& GetRegionName() const { return m_RegionName; }
     const MinimapView& GetView() const { return m_View; }
     const std::vector<uint32_t>& GetCanvas() const { return m_Canvas; }
@@ -164,6 +191,9 @@ private:
     float m_CalL = 0, m_CalT = 0, m_CalR = 0, m_CalB = 0;
     uint8_t m_CalApply = 0;
     std::vector<MinimapRoomEntry> m_Rooms;
+    std::map<std::string, PositionBookmark> m_Bookmarks;
+    uint8_t m_BookmarkSwitch = 0;
+    std::string m_BookmarkPath;
     uint8_t m_RoomMode = 0;
     int32_t m_RoomCode = -1;
     std::string m_RegionName;
