@@ -1,6 +1,14 @@
 #include "support/MapLayouts.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "fixtures/NpcFileWriter.h"
+#include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/MapLoginScript.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
 #include "support/FrontEndLayouts.h"
 #include "support/SampleFiles.h"
 #include "windows/maps/CWorldMapManager.h"
@@ -13,6 +21,7 @@ fixtures::UiLayout MiniMapLayout() {
     using fixtures::UiPlacedPicture;
     using fixtures::UiPlacedText;
     fixtures::UiLayout layout;
+    layout.anchorKind = 2;  // top right
     layout.anchorX = 0;
     layout.anchorY = 0;
     layout.width = 256;
@@ -84,7 +93,29 @@ fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int 
     return layout;
 }
 
+namespace {
+
+// The minimap's picture of every tile: meadow green with a darker grid every 16 texels.
+std::string MinimapTileImage() {
+    std::vector<uint32_t> pixels(128 * 128, 0xFF3C8C3C);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (x % 16 == 0 || y % 16 == 0) pixels[static_cast<size_t>(y) * 128 + x] = 0xFF285A28;
+    return fixtures::GtxFromDds(fixtures::DdsArgb(128, 128, pixels));
+}
+
+}  // namespace
+
 void WriteMapLayouts(const std::string& folder) {
+    win32::CreateDirectories(folder + "/world/minimap");
+    WriteSampleFile(folder + "/world/minimap/minimapnoimage.gtx", MinimapTileImage());
+    // The innkeeper's place in region tile (1, 1), for the maps' NPC markers.
+    PlacementFileRecord innkeeper;
+    innkeeper.type = SampleCreatures::kInnkeeper.typeWord;
+    innkeeper.position[0] = MapLoginScript::kDefaultPosition[0] + WorldScript::kInnkeeperOffset[0] - 262144.0f;
+    innkeeper.position[2] = MapLoginScript::kDefaultPosition[2] + WorldScript::kInnkeeperOffset[1] - 262144.0f;
+    win32::CreateDirectories(folder + "/world/1-1");
+    WriteSampleFile(folder + "/world/1-1/1-1.npc", BuildPlacementFile({innkeeper}));
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteSampleFile(ui + "/MiniMap.ui", fixtures::WriteUiLayout(MiniMapLayout()));
