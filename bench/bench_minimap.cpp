@@ -79,7 +79,8 @@ struct MinimapScene {
         InstallInterfaceWiring();
         InstallGameWindowWiring();
         CUIWindowMgr::RegisterWindowClass(
-            "CUIMiniMap", [this](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            "CUIMiniMap",
+            [this](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
                 return new CUIMiniMap(&manager, std::make_unique<testsupport::FakeMinimapImages>(images));
             });
         windows = std::make_unique<CUIWindowMgr>();
@@ -112,19 +113,24 @@ struct MinimapScene {
         std::memcpy(canvas.data(), tile.texels.data(), canvas.size() * sizeof(uint32_t));
         for (int i = 0; i < 128; ++i)
             for (int j = 0; j < 128; ++j)
-                if ((i - 63) * (i - 63) + (j - 63) * (j - 63) > 4096) canvas[static_cast<size_t>(i) * 128 + j] = 0;
+                if ((i - 63) * (i - 63) + (j - 63) * (j - 63) > 4096)
+                    canvas[static_cast<size_t>(i) * 128 + j] = 0;
         HalixTexture* texture = minimap->GetMapManager()->GetCanvasTexture();
         if (texture && texture->LockSurface(0)) {
             const D3DLOCKED_RECT& locked = texture->GetLockedRect();
             for (int y = 0; y < 128; ++y)
-                std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, canvas.data() + y * 128, 512);
+                std::memcpy(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch, canvas.data() + y * 128,
+                            512);
             texture->UnlockSurface(0);
         }
         UI2DBatcher& batcher = GetUI2DBatcher();
         static const RECT kSource{0, 0, 127, 127};
-        if (texture) batcher.DrawTextureRectColorEx(texture, &kSource, 64, 40, 255, 255, 255, 255, 2, 0.0f, 1.0f);
+        if (texture)
+            batcher.DrawTextureRectColorEx(texture, &kSource, 64, 40, 255, 255, 255, 255, 2, 0.0f, 1.0f);
         for (int i = 0; i < kMarkers; ++i)
-            if (marker) batcher.DrawTextureColorEx(marker, 64 + i % 10 * 6, 40 + i / 10 * 6, 255, 255, 255, 255, 2, 0.0f, 1.0f);
+            if (marker)
+                batcher.DrawTextureColorEx(marker, 64 + i % 10 * 6, 40 + i / 10 * 6, 255, 255, 255, 255, 2,
+                                           0.0f, 1.0f);
         Flush();
     }
 
@@ -155,7 +161,8 @@ int main() {
     scene->Frame();  // warm-up: the markers' view appears with the first composition
     scene->Frame();
     size_t shown = 0;
-    for (const CUIMiniMap::NpcEntry& npc : scene->minimap->GetNpcEntries()) shown += npc.control && npc.control->m_Visible;
+    for (const CUIMiniMap::NpcEntry& npc : scene->minimap->GetNpcEntries())
+        shown += npc.control && npc.control->m_Visible;
     // The work measured must be the work meant: every marker placed on the map.
     if (shown != kMarkers) {
         std::fprintf(stderr, "bench_minimap: %zu of %d markers on the map\n", shown, kMarkers);
@@ -176,11 +183,14 @@ int main() {
     const double perFrame = pass / kFrames, floorFrame = floor / kFrames;
     const double share = perFrame / kFrameBudget;
     std::printf(
-        "minimap frame (canvas recomposed from 4 tiles and masked, overlay, %d NPC markers placed and drawn, null "
+        "minimap frame (canvas recomposed from 4 tiles and masked, overlay, %d NPC markers placed and drawn, "
+        "null "
         "device): %.3f ms CPU, %.4f of the 30 ms frame budget (limit %.2f)\n",
         kMarkers, perFrame * 1e3, share, kBudgetShare);
-    std::printf("floor (one tile copied, masked, uploaded; canvas and %d pictures drawn): %.3f ms CPU; frame / floor %.2f\n",
-                kMarkers, floorFrame * 1e3, floorFrame > 0.0 ? perFrame / floorFrame : 0.0);
+    std::printf(
+        "floor (one tile copied, masked, uploaded; canvas and %d pictures drawn): %.3f ms CPU; frame / floor "
+        "%.2f\n",
+        kMarkers, floorFrame * 1e3, floorFrame > 0.0 ? perFrame / floorFrame : 0.0);
     if (share > kBudgetShare) std::printf("minimap frame: over its share of the frame budget\n");
     return 0;
 }

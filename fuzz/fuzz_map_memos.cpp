@@ -62,9 +62,10 @@ std::vector<std::string> Seeds() {
     std::string full = list;
     full[1] = '\xFF';
     full.replace(2, 39, Record(0xFFFF, 0xFFFF, -1, std::string(31, 'x')));
-    return {std::string(1, '\0') + list, std::string(1, '\0') + full, std::string(1, '\0') + list.substr(0, 50),
-            std::string("\x01\0", 2),    std::string("\x02\0", 2),   std::string("\x03\x07", 2),
-            std::string("\x06\0", 2),    std::string("\x0B\x05", 2), std::string(1, '\x04')};
+    return {
+        std::string(1, '\0') + list, std::string(1, '\0') + full, std::string(1, '\0') + list.substr(0, 50),
+        std::string("\x01\0", 2),    std::string("\x02\0", 2),    std::string("\x03\x07", 2),
+        std::string("\x06\0", 2),    std::string("\x0B\x05", 2),  std::string(1, '\x04')};
 }
 
 }  // namespace
@@ -78,10 +79,18 @@ ZERAV_FUZZ_TARGET(fuzz_map_memos, Seeds) {
     const int pick = data[0];
     const int index = pick >> 4;
     switch (pick & 3) {
-        case 0: maps->RequestMemoList(); break;
-        case 1: maps->SendNewMemo(index * 40, index * 30, "new memo"); break;
-        case 2: maps->SendMemoDelete(index - 1); break;
-        default: maps->SendMemoChange(index, (pick & 4) ? "" : "changed"); break;
+        case 0:
+            maps->RequestMemoList();
+            break;
+        case 1:
+            maps->SendNewMemo(index * 40, index * 30, "new memo");
+            break;
+        case 2:
+            maps->SendMemoDelete(index - 1);
+            break;
+        default:
+            maps->SendMemoChange(index, (pick & 4) ? "" : "changed");
+            break;
     }
     Deliver(kReplies[(pick >> 2) & 3], std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     // Closing drops a request still awaited, so every input starts with none.

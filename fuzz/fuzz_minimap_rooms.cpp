@@ -37,7 +37,8 @@ std::vector<std::string> Seeds() {
 // Any name is the large room image but for "tiny.gtx", which cannot cover the canvas.
 class AnyRoomImage : public MinimapImageSource {
 public:
-    AnyRoomImage() : m_Large(testsupport::TaggedImage(1, 512, 512)), m_Tiny(testsupport::TaggedImage(2, 100, 100)) {}
+    AnyRoomImage()
+        : m_Large(testsupport::TaggedImage(1, 512, 512)), m_Tiny(testsupport::TaggedImage(2, 100, 100)) {}
     ResHandle Find(const std::string& path) override {
         return ResHandle{50, path.ends_with("tiny.gtx") ? 1u : 0u};
     }

@@ -7,10 +7,9 @@
 #include "world/SceneGraphClass.h"
 
 void InstallMapWiring() {
-    CUIWindowMgr::RegisterWindowClass(
-        "CUIMiniMap", [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
-            return new CUIMiniMap(&manager);
-        });
+    CUIWindowMgr::RegisterWindowClass("CUIMiniMap",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIMiniMap(&manager); });
     CUIWindowMgr::RegisterWindowClass(
         "CWorldMapManager",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {

@@ -21,7 +21,8 @@ MinimapPixels CountMinimap(const testsupport::WindowImage& image) {
     for (int y = top; y < top + 128 && y < image.height; ++y)
         for (int x = left; x < left + 128 && x < image.width; ++x) {
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-            const bool ground = (p[0] == 0x3C && p[1] == 0x8C && p[2] == 0x3C) || (p[0] == 0x28 && p[1] == 0x5A && p[2] == 0x28);
+            const bool ground = (p[0] == 0x3C && p[1] == 0x8C && p[2] == 0x3C) ||
+                                (p[0] == 0x28 && p[1] == 0x5A && p[2] == 0x28);
             if (ground) ++n.ground;
             if (!ground && std::abs(x - (left + 64)) <= 6 && std::abs(y - (top + 64)) <= 6) ++n.centreOther;
         }
@@ -34,15 +35,16 @@ TEST_F(EndToEnd, TheMinimapShowsTheGroundAndTheCharacterAndTheWorldMapKeyOpensIt
     ASSERT_TRUE(WaitUntil([&] { return StatusPanelShows(m_Display->Capture(m_Window)); }, 30000))
         << m_Client->Log();
     MinimapPixels shown;
-    ASSERT_TRUE(WaitUntil(
+    const bool minimapShown = WaitUntil(
         [&] {
             shown = CountMinimap(m_Display->Capture(m_Window));
             return shown.ground > 128 * 128 / 2 && shown.centreOther > 0;
         },
-        10000))
-        << shown.ground << " ground pixels, " << shown.centreOther << " others at the centre\n"
-        << m_Client->Log();
+        10000);
     EXPECT_TRUE(m_Display->Capture(m_Window).SavePng(ScreenFolder() + "/150-minimap.png"));
+    ASSERT_TRUE(minimapShown) << shown.ground << " ground pixels, " << shown.centreOther
+                              << " others at the centre\n"
+                              << m_Client->Log();
 
     const testsupport::WindowImage before = m_Display->Capture(m_Window);
     m_Display->PressKey("m");

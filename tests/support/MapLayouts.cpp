@@ -6,11 +6,11 @@
 #include "fixtures/NpcFileWriter.h"
 #include "fixtures/TextureWriter.h"
 #include "platform/win32/Paths.h"
+#include "support/FrontEndLayouts.h"
 #include "support/MapLoginScript.h"
+#include "support/SampleFiles.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
-#include "support/FrontEndLayouts.h"
-#include "support/SampleFiles.h"
 #include "windows/maps/CWorldMapManager.h"
 
 namespace testsupport {
@@ -27,34 +27,34 @@ fixtures::UiLayout MiniMapLayout() {
     layout.width = 256;
     layout.height = 256;
     std::vector<fixtures::UiRecord>& c = layout.controls;
-    c.push_back(UiPlacedPicture(64, 20, 128, 18, Ids::kPanel));            // 0 title bar
-    c.push_back(UiPlacedText(64, 22, 128, 14));                             // 1 region name
-    c.push_back(UiCaptionButton(40, 40, 20, 20, Ids::kButton, "W"));        // 2 world map
-    c.push_back(UiCaptionButton(40, 62, 20, 20, Ids::kButton, "+"));        // 3 zoom in
-    c.push_back(UiCaptionButton(40, 84, 20, 20, Ids::kButton, "-"));        // 4 zoom out
-    c.push_back(UiPlacedPicture(0, 0, 9, 9, Ids::kSelection));             // 5 arrow
-    c.push_back(UiPlacedPicture(0, 0, 9, 9, Ids::kCheck));                 // 6 arrow, blink frames
-    c.push_back(fixtures::UiPictureButton(64, 40, 128, 128, 0));            // 7 render box: a click target
-    c.push_back(UiCaptionButton(196, 40, 20, 20, Ids::kButton, "P"));       // 8 safe zone
+    c.push_back(UiPlacedPicture(64, 20, 128, 18, Ids::kPanel));        // 0 title bar
+    c.push_back(UiPlacedText(64, 22, 128, 14));                        // 1 region name
+    c.push_back(UiCaptionButton(40, 40, 20, 20, Ids::kButton, "W"));   // 2 world map
+    c.push_back(UiCaptionButton(40, 62, 20, 20, Ids::kButton, "+"));   // 3 zoom in
+    c.push_back(UiCaptionButton(40, 84, 20, 20, Ids::kButton, "-"));   // 4 zoom out
+    c.push_back(UiPlacedPicture(0, 0, 9, 9, Ids::kSelection));         // 5 arrow
+    c.push_back(UiPlacedPicture(0, 0, 9, 9, Ids::kCheck));             // 6 arrow, blink frames
+    c.push_back(fixtures::UiPictureButton(64, 40, 128, 128, 0));       // 7 render box: a click target
+    c.push_back(UiCaptionButton(196, 40, 20, 20, Ids::kButton, "P"));  // 8 safe zone
     for (int i = 0; i < 5; ++i) c.push_back(UiPlacedPicture(0, 0, 6, 6, Ids::kCheck));  // 9-13 party
-    c.push_back(UiCaptionButton(196, 40, 20, 20, Ids::kButton, "C"));       // 14 combat zone
-    c.push_back(UiCaptionButton(196, 62, 20, 20, Ids::kButton, "S"));       // 15 show players
-    c.push_back(UiCaptionButton(196, 62, 20, 20, Ids::kButton, "H"));       // 16 hide players
-    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kField, ""));              // 17 NPC marker
-    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kMenuExit, ""));           // 18 quest NPC marker
-    c.push_back(UiPlacedText(0, 0, 120, 14));                               // 19 tooltip
-    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kField, ""));              // 20 detection marker
-    c.push_back(UiCaptionButton(196, 84, 20, 20, Ids::kButton, "B"));       // 21 baccarat
-    c.push_back(UiCaptionButton(196, 106, 20, 20, Ids::kButton, "E"));      // 22 event
-    c.push_back(UiCaptionButton(196, 128, 20, 20, Ids::kButton, "J"));      // 23 prison
-    c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));       // 24 direction pointer
-    c.push_back(UiCaptionButton(196, 150, 20, 20, Ids::kButton, "M"));      // 25 mall event
-    c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));       // 26 alert pointer
-    c.push_back(UiCaptionButton(0, 0, 8, 8, Ids::kButton, ""));             // 27
-    c.push_back(UiCaptionButton(0, 0, 8, 8, Ids::kButton, ""));             // 28
+    c.push_back(UiCaptionButton(196, 40, 20, 20, Ids::kButton, "C"));                   // 14 combat zone
+    c.push_back(UiCaptionButton(196, 62, 20, 20, Ids::kButton, "S"));                   // 15 show players
+    c.push_back(UiCaptionButton(196, 62, 20, 20, Ids::kButton, "H"));                   // 16 hide players
+    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kField, ""));                          // 17 NPC marker
+    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kMenuExit, ""));                       // 18 quest NPC marker
+    c.push_back(UiPlacedText(0, 0, 120, 14));                                           // 19 tooltip
+    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kField, ""));                          // 20 detection marker
+    c.push_back(UiCaptionButton(196, 84, 20, 20, Ids::kButton, "B"));                   // 21 baccarat
+    c.push_back(UiCaptionButton(196, 106, 20, 20, Ids::kButton, "E"));                  // 22 event
+    c.push_back(UiCaptionButton(196, 128, 20, 20, Ids::kButton, "J"));                  // 23 prison
+    c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));    // 24 direction pointer
+    c.push_back(UiCaptionButton(196, 150, 20, 20, Ids::kButton, "M"));  // 25 mall event
+    c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));    // 26 alert pointer
+    c.push_back(UiCaptionButton(0, 0, 8, 8, Ids::kButton, ""));         // 27
+    c.push_back(UiCaptionButton(0, 0, 8, 8, Ids::kButton, ""));         // 28
     for (int i = 29; i <= 31; ++i) c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));
-    c.push_back(UiPlacedText(64, 172, 60, 14));                             // 32 winner
-    c.push_back(UiPlacedText(132, 172, 60, 14));                            // 33 loser
+    c.push_back(UiPlacedText(64, 172, 60, 14));   // 32 winner
+    c.push_back(UiPlacedText(132, 172, 60, 14));  // 33 loser
     for (int i = 34; i <= 58; ++i) c.push_back(UiPlacedPicture(64, 40, 128, 128, Ids::kSelection));
     return layout;
 }
@@ -112,8 +112,10 @@ void WriteMapLayouts(const std::string& folder) {
     // The innkeeper's place in region tile (1, 1), for the maps' NPC markers.
     PlacementFileRecord innkeeper;
     innkeeper.type = SampleCreatures::kInnkeeper.typeWord;
-    innkeeper.position[0] = MapLoginScript::kDefaultPosition[0] + WorldScript::kInnkeeperOffset[0] - 262144.0f;
-    innkeeper.position[2] = MapLoginScript::kDefaultPosition[2] + WorldScript::kInnkeeperOffset[1] - 262144.0f;
+    innkeeper.position[0] =
+        MapLoginScript::kDefaultPosition[0] + WorldScript::kInnkeeperOffset[0] - 262144.0f;
+    innkeeper.position[2] =
+        MapLoginScript::kDefaultPosition[2] + WorldScript::kInnkeeperOffset[1] - 262144.0f;
     win32::CreateDirectories(folder + "/world/1-1");
     WriteSampleFile(folder + "/world/1-1/1-1.npc", BuildPlacementFile({innkeeper}));
     const std::string ui = folder + "/bitmaps/interface4/UI";
@@ -123,8 +125,9 @@ void WriteMapLayouts(const std::string& folder) {
     const WorldMapTileRow* rows = CWorldMapManager::TileRows(&count);
     for (size_t i = 0; i < count; ++i) {
         const WorldMapTileRow& r = rows[i];
-        WriteSampleFile(ui + "/" + r.layout, fixtures::WriteUiLayout(WorldMapTileLayout(
-                                                 r.controlCount, r.first, r.caption, r.storeSearch, r.townButton)));
+        WriteSampleFile(ui + "/" + r.layout,
+                        fixtures::WriteUiLayout(WorldMapTileLayout(r.controlCount, r.first, r.caption,
+                                                                   r.storeSearch, r.townButton)));
     }
 }
 

@@ -2,9 +2,9 @@
 // Decoded minimap tile and room images held in memory, handed to the map manager in place of the
 // resource manager's textures. Images are found by file name (the last path part, lower-cased).
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,13 +26,14 @@ inline MinimapPixels TaggedImage(int tag, int width = 128, int height = 128) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.texels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-                0xFF000000u | (static_cast<uint32_t>(tag & 0xFF) << 16) | (static_cast<uint32_t>(y & 0xFF) << 8) |
-                static_cast<uint32_t>(x & 0xFF);
+                0xFF000000u | (static_cast<uint32_t>(tag & 0xFF) << 16) |
+                (static_cast<uint32_t>(y & 0xFF) << 8) | static_cast<uint32_t>(x & 0xFF);
     return image;
 }
 
 inline uint32_t TaggedTexel(int tag, int x, int y) {
-    return 0xFF000000u | (static_cast<uint32_t>(tag) << 16) | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x);
+    return 0xFF000000u | (static_cast<uint32_t>(tag) << 16) | (static_cast<uint32_t>(y) << 8) |
+           static_cast<uint32_t>(x);
 }
 
 class FakeMinimapImages : public MinimapImageSource {

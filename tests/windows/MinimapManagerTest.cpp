@@ -12,9 +12,9 @@
 
 #include "core/ClientLog.h"
 #include "fixtures/BookmarkFileWriter.h"
+#include "support/MinimapImages.h"
 #include "support/SampleFiles.h"
 #include "support/TempDir.h"
-#include "support/MinimapImages.h"
 #include "windows/maps/ZeravMapManager.h"
 
 namespace {
@@ -68,7 +68,8 @@ TEST_F(MinimapManagerTest, TileImagesLandOnTheirKeysIncludingNegativeColumns) {
         uint32_t key;
         const char* file;
     };
-    for (const Case& c : {Case{9, 2, 0x00090002u, "minimap_2-0-5.gtx"}, Case{-4, 15, 0xFFFC000Fu, "minimap_-1-3-0.gtx"}}) {
+    for (const Case& c :
+         {Case{9, 2, 0x00090002u, "minimap_2-0-5.gtx"}, Case{-4, 15, 0xFFFC000Fu, "minimap_-1-3-0.gtx"}}) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(ZeravMapManager::TileKey(c.x, c.z), c.key);
         const MinimapTileEntry* tile = maps.FindTile(c.x, c.z);
@@ -78,7 +79,8 @@ TEST_F(MinimapManagerTest, TileImagesLandOnTheirKeysIncludingNegativeColumns) {
         EXPECT_EQ(tile->x0, c.x * 65536.0f);
         EXPECT_EQ(tile->zTop, (c.z + 1) * 65536.0f);
     }
-    EXPECT_NE(maps.FindTile(9, 2)->texture, maps.FindTile(9, 3)->texture);  // the no-image stands in at (9, 3)
+    EXPECT_NE(maps.FindTile(9, 2)->texture,
+              maps.FindTile(9, 3)->texture);  // the no-image stands in at (9, 3)
     EXPECT_EQ(maps.FindTile(9, 3)->loaded, 1);
     EXPECT_EQ(maps.FindTile(-5, 0), nullptr);
     EXPECT_EQ(maps.FindTile(70000, 0), nullptr);  // would alias a real key once cut to 16 bits
@@ -142,10 +144,11 @@ TEST_F(MinimapManagerTest, PositionsMapToTexelsOnlyInsideTheViewAndTheZoomedCirc
         bool on;
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : {Case{v.x1, 70000, 1, false}, Case{100000, v.zTop, 1, false},
-                          Case{v.x0 + 97.5f * texel, v.zTop - 64.5f * texel, 1, true},    // 33 east of (64, 64)
-                          Case{v.x0 + 97.5f * texel, v.zTop - 64.5f * texel, 2, false},   // 33² > 1024
-                          Case{v.x0 + 96.5f * texel, v.zTop - 64.5f * texel, 2, true}, Case{nan, 70000, 1, false}}) {
+    for (const Case& c :
+         {Case{v.x1, 70000, 1, false}, Case{100000, v.zTop, 1, false},
+          Case{v.x0 + 97.5f * texel, v.zTop - 64.5f * texel, 1, true},   // 33 east of (64, 64)
+          Case{v.x0 + 97.5f * texel, v.zTop - 64.5f * texel, 2, false},  // 33² > 1024
+          Case{v.x0 + 96.5f * texel, v.zTop - 64.5f * texel, 2, true}, Case{nan, 70000, 1, false}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.z << " zoom " << c.zoom);
         maps.SetZoom(c.zoom);
         EXPECT_EQ(maps.IsOnMinimap(D3DXVECTOR3(c.x, 0, c.z), px, py), c.on);
@@ -171,7 +174,7 @@ TEST_F(MinimapManagerTest, RoomViewIsAQuarterOfTheRoomPinnedToItsEdgesAndABadCop
     ZeravMapManager& maps = Make();
     maps.AddRoomImage(11, "room.gtx", 10000, 14096, 20000, 15904);  // 4096 wide and high
     maps.AddRoomImage(12, "tiny.gtx", 0, 4096, 4096, 0);
-    maps.AddRoomImage(13, "room.gtx", 5000, 5000, 100, 0);          // no width
+    maps.AddRoomImage(13, "room.gtx", 5000, 5000, 100, 0);  // no width
     maps.AddRoomImage(14, "missing.gtx", 0, 4096, 4096, 0);
     EXPECT_TRUE(maps.HasRoom(11));
     EXPECT_FALSE(maps.HasRoom(13));
@@ -287,7 +290,8 @@ std::string ReadWhole(const std::string& path) {
 TEST_F(MinimapManagerTest, BookmarkFilesAreReadBoundedAndWrittenInNameOrder) {
     testsupport::TempDir dir;
     using testsupport::BookmarkFileRecord;
-    const std::string longName = std::string(242, 'n') + "\xB0\xA1";  // a double-byte character across byte 243
+    const std::string longName =
+        std::string(242, 'n') + "\xB0\xA1";  // a double-byte character across byte 243
     struct Case {
         const char* what;
         std::string file;
@@ -295,13 +299,18 @@ TEST_F(MinimapManagerTest, BookmarkFilesAreReadBoundedAndWrittenInNameOrder) {
     };
     const Case cases[] = {
         {"count 0", testsupport::BuildBookmarkFile(0, {{"a", 1, 2, 3}}), {}},
-        {"a repeated name keeps the first", testsupport::BuildBookmarkFile(2, {{"b", 1, 2, 3}, {"b", 9, 9, 9}}), {"b"}},
+        {"a repeated name keeps the first",
+         testsupport::BuildBookmarkFile(2, {{"b", 1, 2, 3}, {"b", 9, 9, 9}}),
+         {"b"}},
         {"a count past the end stops at the end",
-         testsupport::BuildBookmarkFile(0xFFFFFFFFu, {{"a", 1, 2, 3}}) + std::string(100, 'x'), {"a"}},
+         testsupport::BuildBookmarkFile(0xFFFFFFFFu, {{"a", 1, 2, 3}}) + std::string(100, 'x'),
+         {"a"}},
         {"a name filling its field is cut on a character",
-         testsupport::BuildBookmarkFile(1, {{longName + "tail", 1, 2, 3}}), {std::string(242, 'n')}},
+         testsupport::BuildBookmarkFile(1, {{longName + "tail", 1, 2, 3}}),
+         {std::string(242, 'n')}},
         {"a position that is not finite is dropped",
-         testsupport::BuildBookmarkFile(2, {{"nan", std::nanf(""), 0, 0}, {"ok", 0, 0, 0}}), {"ok"}},
+         testsupport::BuildBookmarkFile(2, {{"nan", std::nanf(""), 0, 0}, {"ok", 0, 0, 0}}),
+         {"ok"}},
         {"a cut header", std::string("\x01\0", 2), {}},
     };
     for (const Case& c : cases) {
@@ -326,7 +335,8 @@ TEST_F(MinimapManagerTest, BookmarkFilesAreReadBoundedAndWrittenInNameOrder) {
     ASSERT_TRUE(maps.AddBookmark("a", D3DXVECTOR3(1.5f, 2.25f, 3)));
     ASSERT_TRUE(maps.AddBookmark("c", D3DXVECTOR3(3, 3, 3)));
     EXPECT_FALSE(maps.AddBookmark("a", D3DXVECTOR3(9, 9, 9)));
-    EXPECT_EQ(ReadWhole(out), testsupport::BuildBookmarkFile(3, {{"a", 1.5f, 2.25f, 3}, {"b", 1, 1, 1}, {"c", 3, 3, 3}}));
+    EXPECT_EQ(ReadWhole(out),
+              testsupport::BuildBookmarkFile(3, {{"a", 1.5f, 2.25f, 3}, {"b", 1, 1, 1}, {"c", 3, 3, 3}}));
     EXPECT_EQ(maps.ListBookmarks().front(), "[a] - (1.50, 2.25, 3.00)");
     EXPECT_TRUE(maps.DeleteBookmark("b"));
     EXPECT_FALSE(maps.DeleteBookmark("b"));

@@ -16,9 +16,9 @@
 #include "support/MinimapImages.h"
 #include "support/RecordingServices.h"
 #include "support/SampleFiles.h"
+#include "support/ScopedFeatures.h"
 #include "support/TextTables.h"
 #include "tables/CTextTable.h"
-#include "support/ScopedFeatures.h"
 #include "ui/CUIControlTextBox.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
@@ -69,7 +69,8 @@ protected:
         InstallGameWindowWiring();
         // The one neighbour faked: tile images come decoded from memory.
         CUIWindowMgr::RegisterWindowClass(
-            "CUIMiniMap", [this](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            "CUIMiniMap",
+            [this](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
                 return new CUIMiniMap(&manager, std::make_unique<testsupport::FakeMinimapImages>(images));
             });
         windows = std::make_unique<CUIWindowMgr>();

@@ -8,27 +8,27 @@
 #include <vector>
 
 #include "entity/CPlayer.h"
+#include "fixtures/RegionFileWriter.h"
+#include "fixtures/TableWriter.h"
 #include "net/CDisposer.h"
 #include "net/CProtocolDataPool.h"
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/ProtocolCatalogue.h"
-#include "fixtures/RegionFileWriter.h"
-#include "fixtures/TableWriter.h"
 #include "shell/CompositionRoot.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
 #include "support/SyncedDelivery.h"
-#include "support/TextTables.h"
-#include "tables/CTextTable.h"
 #include "support/TempDir.h"
+#include "support/TextTables.h"
 #include "tables/CRegionTable.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/maps/CWorldMapManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
-#include "windows/InteractionWiringReset.h"
 
 namespace world_map_test {
 

@@ -24,13 +24,40 @@
 namespace {
 
 const char* const kMiniMapNames[] = {
-    "CO_TITLEBAR",         "CO_REGION_TEXTBOX",   "CO_WORLDMAP_BTN",     "CO_ZOOM_IN_BTN",    "CO_ZOOM_OUT_BTN",
-    "CO_ARROW_IMG1",       "CO_ARROW_IMG2",       "CO_RENDER_BOX",       "CO_PEACE_RGNSIGNBTN", "CO_PARTYMEMBER_1",
-    "CO_PARTYMEMBER_2",    "CO_PARTYMEMBER_3",    "CO_PARTYMEMBER_4",    "CO_PARTYMEMBER_5",  "CO_COMBAT_RGNSIGNBTN",
-    "CO_PLAYERSHOW1",      "CO_PLAYERSHOW2",      "CO_NORMALNPC_BTN",    "CO_QUESTNPC_BTN",   "CO_TEXTBOX",
-    "CO_MAGICBOX_BTN",     "CO_BACCARAT_BTN",     "CO_EVENTEVENT_BTN",   "CO_PRISON_BTN",     "CO_DIRIMG",
-    "CO_MALLEVENT_BTN",    "CO_DIRIMG2",          "CO_BTN_G",            "CO_BTN_H",          "CO_TUTORIAL_ARROW",
-    "CO_WARNING",          "CO_VS",               "CO_WINNER",           "CO_LOSER",
+    "CO_TITLEBAR",
+    "CO_REGION_TEXTBOX",
+    "CO_WORLDMAP_BTN",
+    "CO_ZOOM_IN_BTN",
+    "CO_ZOOM_OUT_BTN",
+    "CO_ARROW_IMG1",
+    "CO_ARROW_IMG2",
+    "CO_RENDER_BOX",
+    "CO_PEACE_RGNSIGNBTN",
+    "CO_PARTYMEMBER_1",
+    "CO_PARTYMEMBER_2",
+    "CO_PARTYMEMBER_3",
+    "CO_PARTYMEMBER_4",
+    "CO_PARTYMEMBER_5",
+    "CO_COMBAT_RGNSIGNBTN",
+    "CO_PLAYERSHOW1",
+    "CO_PLAYERSHOW2",
+    "CO_NORMALNPC_BTN",
+    "CO_QUESTNPC_BTN",
+    "CO_TEXTBOX",
+    "CO_MAGICBOX_BTN",
+    "CO_BACCARAT_BTN",
+    "CO_EVENTEVENT_BTN",
+    "CO_PRISON_BTN",
+    "CO_DIRIMG",
+    "CO_MALLEVENT_BTN",
+    "CO_DIRIMG2",
+    "CO_BTN_G",
+    "CO_BTN_H",
+    "CO_TUTORIAL_ARROW",
+    "CO_WARNING",
+    "CO_VS",
+    "CO_WINNER",
+    "CO_LOSER",
 };
 constexpr int kNamedCount = static_cast<int>(sizeof(kMiniMapNames) / sizeof(kMiniMapNames[0]));
 static_assert(kNamedCount == 34);
@@ -120,8 +147,10 @@ bool CUIMiniMap::MouseToTexel(int mx, int my, int& px, int& py) const {
     const CUIControlBase* box = GetControl(kRenderBox);
     if (!box) return false;
     const float hw = static_cast<float>(box->m_Width) * 0.5f, hh = static_cast<float>(box->m_Height) * 0.5f;
-    const int dx = static_cast<int>(static_cast<float>(mx - static_cast<int>(static_cast<float>(box->m_X) + hw)) / m_Zoom);
-    const int dy = static_cast<int>(static_cast<float>(my - static_cast<int>(static_cast<float>(box->m_Y) + hh)) / m_Zoom);
+    const int dx = static_cast<int>(
+        static_cast<float>(mx - static_cast<int>(static_cast<float>(box->m_X) + hw)) / m_Zoom);
+    const int dy = static_cast<int>(
+        static_cast<float>(my - static_cast<int>(static_cast<float>(box->m_Y) + hh)) / m_Zoom);
     px = static_cast<int>(hw + static_cast<float>(dx));
     py = static_cast<int>(hh + static_cast<float>(dy));
     return true;
@@ -151,7 +180,8 @@ bool CUIMiniMap::OnLButtonUp() {
             const InputDeviceClass* input = InputDeviceClass::GetInstance();
             int px = 0, py = 0;
             D3DXVECTOR3 world;
-            if (m_pMaps && m_pMaps->HasCanvas() && input && MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) &&
+            if (m_pMaps && m_pMaps->HasCanvas() && input &&
+                MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) &&
                 m_pMaps->CanvasToWorld(px, py, world))
                 m_pMaps->AddPing(3, world, "", 2.0f);
             break;
@@ -179,9 +209,11 @@ bool CUIMiniMap::OnMouseMove() {
     if (tooltip) tooltip->SetVisible(false);
     for (const NpcEntry& npc : m_Npcs) {
         const CUIControlBase* c = npc.control;
-        if (!tooltip || !c || !c->m_Visible || !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height)) continue;
+        if (!tooltip || !c || !c->m_Visible || !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height))
+            continue;
         SetControlText(*this, kTooltip, npc.info.m_Name);
-        tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2, c->m_Y - tooltip->m_Height / 2 - 5);
+        tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2,
+                             c->m_Y - tooltip->m_Height / 2 - 5);
         tooltip->SetVisible(true);
     }
     for (int i : {kWorldMapButton, kZoomIn, kZoomOut, kPlayerShow1, kPlayerShow2, kBaccarat, kPrison})
@@ -260,14 +292,16 @@ void CUIMiniMap::PlaceNpcMarkers() {
             if (npc.control) npc.control->SetVisible(false);
             continue;
         }
-        const int mark = QuestSystemManager::Instance().GetNpcMapMark(static_cast<int32_t>(npc.info.m_Key.m_Type));
+        const int mark =
+            QuestSystemManager::Instance().GetNpcMapMark(static_cast<int32_t>(npc.info.m_Key.m_Type));
         const uint8_t quest = mark >= 1 && mark <= 3 ? 1 : 0;
         if (npc.control && quest != npc.quest) {
             delete npc.control;
             npc.control = nullptr;
         }
         if (!npc.control) {
-            const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(quest ? kQuestNpcTemplate : kNpcTemplate));
+            const auto* tmpl =
+                dynamic_cast<const CUIControlButton*>(GetControl(quest ? kQuestNpcTemplate : kNpcTemplate));
             if (!tmpl) continue;
             npc.control = new CUIControlButton(*tmpl);
             npc.quest = quest;
@@ -318,7 +352,8 @@ void CUIMiniMap::DrawPlayerArrow() {
     }
     m_ArrowX = static_cast<int>(cx - (image->m_Width - 1) * 0.5f);
     m_ArrowY = static_cast<int>(cy - (image->m_Height - 1) * 0.5f);
-    GetUI2DBatcher().DrawTextureColorEx(texture, m_ArrowX, m_ArrowY, 255, 255, 255, 255, 2, DirectionToYaw(view), 1.0f);
+    GetUI2DBatcher().DrawTextureColorEx(texture, m_ArrowX, m_ArrowY, 255, 255, 255, 255, 2,
+                                        DirectionToYaw(view), 1.0f);
 }
 
 void CUIMiniMap::DrawBlink(int index, int& alpha, bool& rising) {
@@ -333,7 +368,8 @@ void CUIMiniMap::DrawBlink(int index, int& alpha, bool& rising) {
         rising = true;
     }
     if (HalixTexture* texture = InterfaceTexture(button->GetChildImageId(0)))
-        GetUI2DBatcher().DrawTextureColorEx(texture, button->m_X, button->m_Y, alpha, 255, 255, 255, 2, 0.0f, 1.0f);
+        GetUI2DBatcher().DrawTextureColorEx(texture, button->m_X, button->m_Y, alpha, 255, 255, 255, 2, 0.0f,
+                                            1.0f);
 }
 
 void CUIMiniMap::Draw() {
@@ -343,16 +379,18 @@ void CUIMiniMap::Draw() {
         UI2DBatcher& batcher = GetUI2DBatcher();
         for (HalixTexture* texture : {m_pMaps->GetCanvasTexture(), m_pMaps->GetOverlayTexture()})
             if (texture)
-                batcher.DrawTextureRectColorEx(texture, &kSource, box->m_X, box->m_Y, 255, 255, 255, 255, 2, 0.0f,
-                                               m_Zoom);
+                batcher.DrawTextureRectColorEx(texture, &kSource, box->m_X, box->m_Y, 255, 255, 255, 255, 2,
+                                               0.0f, m_Zoom);
         for (CUIControlBase* control : m_BackControls) DrawControl(control);
         for (NpcEntry& npc : m_Npcs)
             if (npc.control && npc.control->m_Visible) DrawControl(npc.control);
         m_AnimCounter = (m_AnimCounter + 1) % 20;
         DrawPlayerArrow();
-        if (CUIControlBase* tooltip = GetControl(kTooltip); tooltip && tooltip->m_Visible) DrawControl(tooltip);
+        if (CUIControlBase* tooltip = GetControl(kTooltip); tooltip && tooltip->m_Visible)
+            DrawControl(tooltip);
     }
-    if (m_pMaps && !m_pMaps->GetRegionName().empty()) SetControlText(*this, kRegionText, m_pMaps->GetRegionName());
+    if (m_pMaps && !m_pMaps->GetRegionName().empty())
+        SetControlText(*this, kRegionText, m_pMaps->GetRegionName());
     const CPlayer* player = CPlayer::GetLocalPlayer();
     TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
     const D3DXVECTOR3 at = player ? player->GetScenePosition() : D3DXVECTOR3(0, 0, 0);
@@ -360,8 +398,14 @@ void CUIMiniMap::Draw() {
     for (int i = 0; i < GetControlCount(); ++i) {
         bool drawn = false;
         switch (i) {
-            case kTitleBar: case kRegionText: case kWorldMapButton: case kZoomIn: case kZoomOut:
-            case kPlayerShow1: case kPlayerShow2: case kPrison:
+            case kTitleBar:
+            case kRegionText:
+            case kWorldMapButton:
+            case kZoomIn:
+            case kZoomOut:
+            case kPlayerShow1:
+            case kPlayerShow2:
+            case kPrison:
                 drawn = true;
                 break;
             case kPeaceSign:

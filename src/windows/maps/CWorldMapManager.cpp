@@ -21,8 +21,8 @@ const int kMapTiles[CWorldMapManager::kMapCount][2] = {
 // clang-format on
 
 bool IsTownIndex(int index) {
-    return index == 10 || index == 11 || index == 12 || index == 13 || index == 17 || index == 18 || index == 22 ||
-           index == 23;
+    return index == 10 || index == 11 || index == 12 || index == 13 || index == 17 || index == 18 ||
+           index == 22 || index == 23;
 }
 
 void ClickSound() {
@@ -38,8 +38,8 @@ CWorldMapParent::CWorldMapParent(int32_t id, int x, int y, int width, int height
     m_Height = height;
 }
 
-CUIWorldMapTile::CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileRow& row, int x, int y, int width,
-                                 int height)
+CUIWorldMapTile::CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileRow& row, int x, int y,
+                                 int width, int height)
     : CWorldMapParent(row.windowId, x, y, width, height), m_pManager(manager), m_Row(row) {
     if (!LoadCountedLayout(*this, row.layout, row.controlCount)) return;
     SetupMapOrigin();
@@ -75,7 +75,8 @@ bool CUIWorldMapTile::OnLButtonUp() {
     const int role = index - m_Row.first;
     if (role == kClose) {
         ClickSound();
-        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->CloseWindowById(CWorldMapManager::kWindowId);
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            windows->CloseWindowById(CWorldMapManager::kWindowId);
     } else if (role == kReturn) {
         ClickSound();
         m_pManager->SetMapSelection(false, 0);
@@ -101,8 +102,8 @@ bool CUIWorldMapTile::OnMouseMove() {
     const CUIControlBase* box = GetMapBox();
     if (input && box && IsMouseInRect(box->m_X, box->m_Y, box->m_Width, box->m_Height)) {
         std::string region, area;
-        m_pManager->GetRegionAreaNamesAt(input->GetMouseX() - m_MapOriginX, input->GetMouseY() - m_MapOriginY, region,
-                                         area);
+        m_pManager->GetRegionAreaNamesAt(input->GetMouseX() - m_MapOriginX, input->GetMouseY() - m_MapOriginY,
+                                         region, area);
         if (!region.empty() || !area.empty()) {
             SetControlText(*this, m_Row.first + kNameLabel, area.empty() ? region : region + " " + area);
             m_NameLabelShown = 1;
@@ -138,7 +139,8 @@ CWorldMapManager::CWorldMapManager(CUIWindowMgr* windows, int x, int y, int widt
         if (index == kOverviewIndex || IsTownIndex(index)) continue;
         for (const WorldMapTileRow& row : kWorldMapTileRows)
             if (row.tileX == tx && row.tileZ == tz)
-                m_Maps[static_cast<size_t>(index)] = std::make_unique<CUIWorldMapTile>(this, row, x, y, width, height);
+                m_Maps[static_cast<size_t>(index)] =
+                    std::make_unique<CUIWorldMapTile>(this, row, x, y, width, height);
     }
 }
 
@@ -172,7 +174,8 @@ void CWorldMapManager::MoveMapWindows(int x, int y) {
     }
 }
 
-void CWorldMapManager::GetRegionAreaNamesAt(int mapX, int mapY, std::string& region, std::string& area) const {
+void CWorldMapManager::GetRegionAreaNamesAt(int mapX, int mapY, std::string& region,
+                                            std::string& area) const {
     region.clear();
     area.clear();
     CRegionAttrMap* regions = GetRegionAttrMap();
@@ -248,7 +251,8 @@ void CWorldMapManager::Update(float elapsedSeconds) {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     CRegionAttrMap* regions = GetRegionAttrMap();
     // Only the overview shares the world map's window id: the war zone closes the world map under it.
-    if (player && regions && m_pCurrent && m_pWindows && regions->IsInGuildWarZone(player->GetScenePosition()))
+    if (player && regions && m_pCurrent && m_pWindows &&
+        regions->IsInGuildWarZone(player->GetScenePosition()))
         m_pWindows->RequestCloseWindow(m_pCurrent->GetId());
     UpdateRegionNames();
     UpdatePlayerCell();

@@ -80,7 +80,8 @@ class CUIWorldMapTile : public CWorldMapParent {
 public:
     enum Role : int { kTitleBar = 0, kClose = 1, kMapBox = 2, kReturn = 3, kOverview = 4, kNameLabel = 5 };
 
-    CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileRow& row, int x, int y, int width, int height);
+    CUIWorldMapTile(CWorldMapManager* manager, const WorldMapTileRow& row, int x, int y, int width,
+                    int height);
 
     const WorldMapTileRow& Row() const { return m_Row; }
     CUIControlBase* RoleControl(int role) const { return GetControl(m_Row.first + role); }

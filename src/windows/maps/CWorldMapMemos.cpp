@@ -41,7 +41,8 @@ std::vector<uint8_t> MemoBody(int x, int y, int32_t mapIndex, const std::string*
     std::memcpy(&body[0], &ux, 2);
     std::memcpy(&body[2], &uy, 2);
     std::memcpy(&body[4], &mapIndex, 4);
-    if (text) std::memcpy(&body[8], text->data(), std::min<size_t>(text->size(), WorldMapMemo::kTextSize - 1));
+    if (text)
+        std::memcpy(&body[8], text->data(), std::min<size_t>(text->size(), WorldMapMemo::kTextSize - 1));
     return body;
 }
 
@@ -52,7 +53,8 @@ bool SendMemoMessage(uint16_t id, const std::vector<uint8_t>& body) {
 
 CWorldMapManager* FindWorldMap() {
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    return windows ? dynamic_cast<CWorldMapManager*>(windows->FindWindowById(CWorldMapManager::kWindowId)) : nullptr;
+    return windows ? dynamic_cast<CWorldMapManager*>(windows->FindWindowById(CWorldMapManager::kWindowId))
+                   : nullptr;
 }
 
 int ReadMemoReply(CPacketReader* reader, uint16_t id) {
@@ -67,13 +69,26 @@ int ReadMemoReply(CPacketReader* reader, uint16_t id) {
 void CWorldMapManager::ShowMemoError(int code) {
     int text = 0;
     switch (code) {
-        case 1: text = 2512; break;
-        case 2: text = 2522; break;
-        case 5: text = 2521; break;
-        case 6: text = 2513; break;
-        case 7: text = 2514; break;
-        case 8: text = 2515; break;
-        default: break;
+        case 1:
+            text = 2512;
+            break;
+        case 2:
+            text = 2522;
+            break;
+        case 5:
+            text = 2521;
+            break;
+        case 6:
+            text = 2513;
+            break;
+        case 7:
+            text = 2514;
+            break;
+        case 8:
+            text = 2515;
+            break;
+        default:
+            break;
     }
     std::string line;
     if (text != 0) {
@@ -114,7 +129,8 @@ bool CWorldMapManager::SendNewMemo(int x, int y, const std::string& text) {
 
 bool CWorldMapManager::SendMemoChange(int index, const std::string& text) {
     if (text.empty()) return SendMemoDelete(index);
-    if (m_MemoRequest != MemoRequest::kNone || index < 0 || index >= static_cast<int>(m_Memos.size())) return false;
+    if (m_MemoRequest != MemoRequest::kNone || index < 0 || index >= static_cast<int>(m_Memos.size()))
+        return false;
     WorldMapMemo memo = m_Memos[static_cast<size_t>(index)];
     memo.text = MemoText(text);
     if (!SendMemoMessage(kChangeMemo, MemoBody(memo.x, memo.y, memo.mapIndex, &memo.text))) return false;
@@ -125,7 +141,8 @@ bool CWorldMapManager::SendMemoChange(int index, const std::string& text) {
 }
 
 bool CWorldMapManager::SendMemoDelete(int index) {
-    if (m_MemoRequest != MemoRequest::kNone || index < 0 || index >= static_cast<int>(m_Memos.size())) return false;
+    if (m_MemoRequest != MemoRequest::kNone || index < 0 || index >= static_cast<int>(m_Memos.size()))
+        return false;
     const WorldMapMemo& memo = m_Memos[static_cast<size_t>(index)];
     if (!SendMemoMessage(kDeleteMemo, MemoBody(memo.x, memo.y, memo.mapIndex, nullptr))) return false;
     m_PendingMemo = memo;
@@ -181,11 +198,13 @@ void CWorldMapManager::ReplaceMemos(int count, const uint8_t* records, size_t si
         memo.x = r.U16();
         memo.y = r.U16();
         memo.mapIndex = r.I32();
-        const char* text = reinterpret_cast<const char*>(records + static_cast<size_t>(j) * kMemoRecordSize + 8);
+        const char* text =
+            reinterpret_cast<const char*>(records + static_cast<size_t>(j) * kMemoRecordSize + 8);
         memo.text.assign(text, strnlen(text, WorldMapMemo::kTextSize));
-        if (memo.x > kMemoMapSize || memo.y > kMemoMapSize || memo.mapIndex < 0 || memo.mapIndex >= kMapCount) {
-            ClientLog("world-map memo %d: point (%d, %d) on map %d is off every map; dropped", j, memo.x, memo.y,
-                      memo.mapIndex);
+        if (memo.x > kMemoMapSize || memo.y > kMemoMapSize || memo.mapIndex < 0 ||
+            memo.mapIndex >= kMapCount) {
+            ClientLog("world-map memo %d: point (%d, %d) on map %d is off every map; dropped", j, memo.x,
+                      memo.y, memo.mapIndex);
             continue;
         }
         m_Memos.push_back(std::move(memo));
@@ -212,7 +231,8 @@ int Unflat_1E04(CPacketReader* reader) {
 }
 
 int Unflat_1E03(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, CWorldMapManager::kMemoListSize, "world-map memo list");
+    const std::vector<uint8_t> body =
+        ReadItemReplyBody(reader, CWorldMapManager::kMemoListSize, "world-map memo list");
     CWorldMapManager* maps = FindWorldMap();
     if (body.empty() || !maps) return 0;
     if (maps->GetMemoRequest() != CWorldMapManager::MemoRequest::kList) {

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/CVariableManagerClass.h"
 #include "core/ByteReader.h"
+#include "core/CVariableManagerClass.h"
 #include "core/ClientLog.h"
 #include "core/DebugTrace.h"
+#include "core/GemFileSystem.h"
 #include "core/HalixResourceManager.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/Crt.h"
@@ -45,18 +46,32 @@ public:
     ResHandle Find(const std::string& path) override {
         HalixResourceManager* resources = HalixResourceManager::GetInstance();
         if (!resources) return ResHandle::Null();
+        // Most of the 384 tile names have no image: ask the files first, so only real ones get a handle.
+        std::string file = path;
+        if (GemFileSystem::Get().GetFileSize(file) == 0) return ResHandle::Null();
         ResourceRequest request;
         request.path = path;
         request.kind = HalixTexture::kInterfaceKind;
+        request.loadMode = 1;  // a DDS picture inside the .gtx
         return resources->FindHandle(request);
     }
     bool Lock(ResHandle handle, MinimapImage& image) override {
         HalixResourceManager* resources = HalixResourceManager::GetInstance();
-        auto* texture = resources ? dynamic_cast<HalixTexture*>(resources->GetResource(handle)) : nullptr;
-        if (!texture || !texture->GetTexture()) return false;
+        // Held (and loaded when it was not) while locked.
+        HalixResource* held = resources ? resources->FindOrReloadResource(handle) : nullptr;
+        auto* texture = dynamic_cast<HalixTexture*>(held);
+        if (held && !texture) resources->ReleaseResource(handle);
+        if (!texture || !texture->GetTexture()) {
+            if (texture) resources->ReleaseResource(handle);
+            ClientLogOnce("minimap.image.missing", "minimap: image %s is not loaded",
+                          resources ? resources->GetResourceName(handle).c_str() : "");
+            return false;
+        }
         D3DSURFACE_DESC desc;
-        if (texture->GetTexture()->GetLevelDesc(0, &desc) != D3D_OK) return false;
-        if (!texture->LockSurface(0)) return false;
+        if (texture->GetTexture()->GetLevelDesc(0, &desc) != D3D_OK || !texture->LockSurface(0)) {
+            resources->ReleaseResource(handle);
+            return false;
+        }
         const D3DLOCKED_RECT& locked = texture->GetLockedRect();
         image.pixels = static_cast<const uint32_t*>(locked.pBits);
         image.width = static_cast<int>(desc.Width);
@@ -68,11 +83,14 @@ public:
             return true;
         }
         texture->UnlockSurface(0);
+        resources->ReleaseResource(handle);
         return false;
     }
-    void Unlock(ResHandle) override {
-        if (m_Locked) m_Locked->UnlockSurface(0);
+    void Unlock(ResHandle handle) override {
+        if (!m_Locked) return;
+        m_Locked->UnlockSurface(0);
         m_Locked = nullptr;
+        if (HalixResourceManager* resources = HalixResourceManager::GetInstance()) resources->ReleaseResource(handle);
     }
 
 private:
@@ -83,7 +101,8 @@ private:
 
 void PutPixel32(const MinimapBitmap& bitmap, int x, int y, uint32_t colour) {
     if (x >= 0 && x < bitmap.width && y >= 0 && y < bitmap.height)
-        bitmap.bits[static_cast<size_t>(y) * static_cast<size_t>(bitmap.pitch) + static_cast<size_t>(x)] = colour;
+        bitmap.bits[static_cast<size_t>(y) * static_cast<size_t>(bitmap.pitch) + static_cast<size_t>(x)] =
+            colour;
 }
 
 void DrawCircle32(const MinimapBitmap& bitmap, int cx, int cy, int r, uint32_t colour) {
@@ -244,7 +263,8 @@ const MinimapTileEntry* ZeravMapManager::FindTile(int32_t x, int32_t z) const {
 void ZeravMapManager::LoadRoomImages(const CMinimapRegistDetailTable& table) {
     for (const auto& [code, record] : table.Entries()) {
         float rect[4];
-        for (int i = 0; i < 4; ++i) std::memcpy(&rect[i], &record.values[static_cast<size_t>(i) + 1], sizeof(float));
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&rect[i], &record.values[static_cast<size_t>(i) + 1], sizeof(float));
         AddRoomImage(code, record.text, rect[0], rect[1], rect[2], rect[3]);
     }
 }
@@ -252,8 +272,10 @@ void ZeravMapManager::LoadRoomImages(const CMinimapRegistDetailTable& table) {
 void ZeravMapManager::AddRoomImage(int32_t areaCode, const std::string& fileName, float l, float r, float t,
                                    float b) {
     // A rectangle without width or height, or not finite, would divide by zero when composed.
-    if (!std::isfinite(l) || !std::isfinite(r) || !std::isfinite(t) || !std::isfinite(b) || !(r > l) || !(t > b)) {
-        ClientLog("minimap: room %d has an empty rectangle L(%f),T(%f),R(%f),B(%f); dropped", areaCode, l, t, r, b);
+    if (!std::isfinite(l) || !std::isfinite(r) || !std::isfinite(t) || !std::isfinite(b) || !(r > l) ||
+        !(t > b)) {
+        ClientLog("minimap: room %d has an empty rectangle L(%f),T(%f),R(%f),B(%f); dropped", areaCode, l, t,
+                  r, b);
         return;
     }
     MinimapRoomEntry entry;
@@ -293,7 +315,8 @@ void ZeravMapManager::SetZoom(float zoom) {
 void ZeravMapManager::Mask(std::vector<uint32_t>& texels) const {
     if (texels.size() != static_cast<size_t>(kSize) * kSize) return;
     const float zoom = std::clamp(m_Zoom, 1.0f, 2.0f);
-    const int r2 = static_cast<int>(static_cast<float>(static_cast<int>(kSize * kSize * 0.25)) / (zoom * zoom));
+    const int r2 =
+        static_cast<int>(static_cast<float>(static_cast<int>(kSize * kSize * 0.25)) / (zoom * zoom));
     const int c = static_cast<int>((kSize - 1) * 0.5);
     for (int i = 0; i < kSize; ++i)
         for (int j = 0; j < kSize; ++j)
@@ -302,6 +325,8 @@ void ZeravMapManager::Mask(std::vector<uint32_t>& texels) const {
 
 void ZeravMapManager::Update(const D3DXVECTOR3& position) {
     if (!HasCanvas()) return;
+    // The window may be built before the device: the textures follow once there is one.
+    if (!m_pCanvasTexture && HalixD3DDevice::Get()) CreateCanvas();
     DrawOverlay();
     m_Recompose = (m_Recompose + 1) % kRecomposeEvery;
     if (m_Recompose != 1) return;
@@ -342,7 +367,8 @@ void ZeravMapManager::ComposeOutdoor(const D3DXVECTOR3& p) {
         {{0, 0}, {0, -1}, {1, 0}, {1, -1}},
     };
     for (int corner = 0; corner < 4; ++corner)
-        CopyTileQuarter(FindTile(tx + kPick[quadrant][corner][0], tz + kPick[quadrant][corner][1]), view, corner);
+        CopyTileQuarter(FindTile(tx + kPick[quadrant][corner][0], tz + kPick[quadrant][corner][1]), view,
+                        corner);
     m_View = view;
 }
 
@@ -367,17 +393,19 @@ void ZeravMapManager::CopyTileQuarter(const MinimapTileEntry* tile, const Minima
     const int dx0 = corner < 2 ? 0 : 127 - sx1;
     const int dy0 = (corner == 0 || corner == 2) ? 0 : 127 - sy1;
     auto inside = [](int v) { return v >= 0 && v <= 127; };
-    if (width < 1 || height < 1 || !inside(sx0) || !inside(sx1) || !inside(sy0) || !inside(sy1) || !inside(dx0) ||
-        !inside(dy0) || !inside(dx0 + width) || !inside(dy0 + height))
+    if (width < 1 || height < 1 || !inside(sx0) || !inside(sx1) || !inside(sy0) || !inside(sy1) ||
+        !inside(dx0) || !inside(dy0) || !inside(dx0 + width) || !inside(dy0 + height))
         return;
     MinimapImage image;
     if (!m_pSource->Lock(tile->texture, image)) return;
-    if (image.width == kSize && image.height == kSize && image.format == kCanvasFormat && image.pitch >= kSize) {
+    if (image.width == kSize && image.height == kSize && image.format == kCanvasFormat &&
+        image.pitch >= kSize) {
         for (int k = 0; k < height; ++k)
             std::memcpy(&m_Canvas[static_cast<size_t>(dy0 + k) * kSize + static_cast<size_t>(dx0)],
                         image.pixels + static_cast<size_t>(sy0 + k) * static_cast<size_t>(image.pitch) + sx0,
                         static_cast<size_t>(width) * sizeof(uint32_t));
-        if (m_LocalMode) DrawRectOutline32(Bitmap(m_Canvas), dx0, dy0, dx0 + width, dy0 + height, 0xFFFF0000u);
+        if (m_LocalMode)
+            DrawRectOutline32(Bitmap(m_Canvas), dx0, dy0, dx0 + width, dy0 + height, 0xFFFF0000u);
     }
     m_pSource->Unlock(tile->texture);
 }
@@ -385,7 +413,8 @@ void ZeravMapManager::CopyTileQuarter(const MinimapTileEntry* tile, const Minima
 void ZeravMapManager::ComposeRoom(int32_t areaCode, const D3DXVECTOR3& p) {
     m_RegionName.clear();
     if (CRegionTable* table = GetRegionTable())
-        if (const RoomEntry* room = table->GetRoom(static_cast<uint32_t>(areaCode))) m_RegionName = room->displayName;
+        if (const RoomEntry* room = table->GetRoom(static_cast<uint32_t>(areaCode)))
+            m_RegionName = room->displayName;
     auto found = std::find_if(m_Rooms.begin(), m_Rooms.end(),
                               [&](const MinimapRoomEntry& r) { return r.areaCode == areaCode; });
     if (found == m_Rooms.end()) return;
@@ -406,15 +435,28 @@ void ZeravMapManager::ComposeRoom(int32_t areaCode, const D3DXVECTOR3& p) {
         return;
     }
     MinimapView v{p.x - w / 2, p.x + w / 2, p.z + h / 2, p.z - h / 2};
-    if (v.x0 < room.L) { v.x1 += room.L - v.x0; v.x0 = room.L; }
-    if (v.x1 > room.R) { v.x0 -= v.x1 - room.R; v.x1 = room.R; }
-    if (v.zBottom < room.B) { v.zTop += room.B - v.zBottom; v.zBottom = room.B; }
-    if (v.zTop > room.T) { v.zBottom -= v.zTop - room.T; v.zTop = room.T; }
+    if (v.x0 < room.L) {
+        v.x1 += room.L - v.x0;
+        v.x0 = room.L;
+    }
+    if (v.x1 > room.R) {
+        v.x0 -= v.x1 - room.R;
+        v.x1 = room.R;
+    }
+    if (v.zBottom < room.B) {
+        v.zTop += room.B - v.zBottom;
+        v.zBottom = room.B;
+    }
+    if (v.zTop > room.T) {
+        v.zBottom -= v.zTop - room.T;
+        v.zTop = room.T;
+    }
     m_View = v;
     MinimapImage image;
     if (!m_pSource->Lock(room.texture, image)) return;
     int sx0 = 0, sy0 = 0;
-    bool sound = image.format == kCanvasFormat && image.width >= 2 && image.height >= 2 && image.pitch >= image.width &&
+    bool sound = image.format == kCanvasFormat && image.width >= 2 && image.height >= 2 &&
+                 image.pitch >= image.width &&
                  TruncInt((v.x0 - l) / (4 * w) * static_cast<float>(image.width - 1), sx0) &&
                  TruncInt((t - v.zTop) / (4 * h) * static_cast<float>(image.height - 1), sy0);
     if (sound) {
@@ -430,13 +472,14 @@ void ZeravMapManager::ComposeRoom(int32_t areaCode, const D3DXVECTOR3& p) {
         sound = sx0 >= 0 && sy0 >= 0 && sx1 < image.width && sy1 < image.height;
         if (sound)
             for (int j = 0; j < kSize; ++j)
-                std::memcpy(&m_Canvas[static_cast<size_t>(j) * kSize],
-                            image.pixels + static_cast<size_t>(sy0 + j) * static_cast<size_t>(image.pitch) + sx0,
-                            kSize * sizeof(uint32_t));
+                std::memcpy(
+                    &m_Canvas[static_cast<size_t>(j) * kSize],
+                    image.pixels + static_cast<size_t>(sy0 + j) * static_cast<size_t>(image.pitch) + sx0,
+                    kSize * sizeof(uint32_t));
     }
     if (!sound)
-        ClientLogOnce("minimap.room.copy", "minimap: errormini (room %d image %dx%d does not cover the view)", areaCode,
-                      image.width, image.height);
+        ClientLogOnce("minimap.room.copy", "minimap: errormini (room %d image %dx%d does not cover the view)",
+                      areaCode, image.width, image.height);
     m_pSource->Unlock(room.texture);
 }
 
@@ -465,7 +508,8 @@ bool ZeravMapManager::CanvasToWorld(int px, int py, D3DXVECTOR3& position) const
     return true;
 }
 
-int ZeravMapManager::AddPing(int32_t kind, const D3DXVECTOR3& position, const std::string& label, float seconds) {
+int ZeravMapManager::AddPing(int32_t kind, const D3DXVECTOR3& position, const std::string& label,
+                             float seconds) {
     MinimapPing ping;
     ping.kind = kind;
     ping.x = position.x;
@@ -567,7 +611,8 @@ bool ZeravMapManager::ReadBookmarks(const std::string& path) {
     if (std::fread(head, 1, 4, file) == 4) count = ByteReader(head, 4).U32();
     // The count is the file's word only: records are read while the file holds them.
     if (count > kMaxBookmarks) {
-        ClientLog("bookmarks: count %u above %zu; the first %zu are read", count, kMaxBookmarks, kMaxBookmarks);
+        ClientLog("bookmarks: count %u above %zu; the first %zu are read", count, kMaxBookmarks,
+                  kMaxBookmarks);
         count = kMaxBookmarks;
     }
     uint8_t record[kBookmarkRecordSize];
@@ -578,8 +623,9 @@ bool ZeravMapManager::ReadBookmarks(const std::string& path) {
         }
         ByteReader r(record, sizeof record);
         PositionBookmark mark;
-        mark.name = BookmarkName(std::string(reinterpret_cast<const char*>(record),
-                                             strnlen(reinterpret_cast<const char*>(record), kBookmarkNameSize)));
+        mark.name =
+            BookmarkName(std::string(reinterpret_cast<const char*>(record),
+                                     strnlen(reinterpret_cast<const char*>(record), kBookmarkNameSize)));
         r.Seek(kBookmarkNameSize);
         mark.x = r.F32();
         mark.y = r.F32();
@@ -613,7 +659,8 @@ bool ZeravMapManager::WriteBookmarks(const std::string& path) const {
 bool ZeravMapManager::AddBookmark(const std::string& raw, const D3DXVECTOR3& position) {
     if (!m_BookmarkSwitch) return false;
     const std::string name = BookmarkName(raw);
-    if (name.empty() || !std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z))
+    if (name.empty() || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+        !std::isfinite(position.z))
         return false;
     if (m_Bookmarks.count(name)) {
         DebugPrintf("Postion Book Mark : Already Exist!!!!");

@@ -101,8 +101,14 @@ public:
     void CreateCanvas();
     void ReleaseCanvas();
     // The device's loss and restore.
-    void OnLostDevice() { m_DeviceLost = 1; ReleaseCanvas(); }
-    void OnResetDevice() { m_DeviceLost = 0; CreateCanvas(); }
+    void OnLostDevice() {
+        m_DeviceLost = 1;
+        ReleaseCanvas();
+    }
+    void OnResetDevice() {
+        m_DeviceLost = 0;
+        CreateCanvas();
+    }
     bool HasCanvas() const { return !m_Canvas.empty() && !m_DeviceLost; }
 
     void LoadTiles();
