@@ -24,23 +24,22 @@ std::vector<std::string> Seeds() {
 }  // namespace
 
 ZERAV_FUZZ_TARGET(fuzz_bookmark_file, Seeds) {
+    // Built once: a manager's construction lists every tile image, far slower than the file.
     static testsupport::FakeMinimapImages::Store images;
+    static ZeravMapManager* maps =
+        new ZeravMapManager(std::make_unique<testsupport::FakeMinimapImages>(images));
     const std::string in = fuzzsupport::WriteFile("bookmarks-in.bmk", data, size);
     const std::string out = fuzzsupport::ScratchDir() + "/bookmarks-out.bmk";
-    ZeravMapManager maps(std::make_unique<testsupport::FakeMinimapImages>(images));
-    maps.SetBookmarkSwitch(true);
-    maps.SetBookmarkPath(out);
-    maps.ReadBookmarks(in);
-    maps.ListBookmarks();
-    maps.WriteBookmarks(out);
-    const size_t kept = maps.GetBookmarks().size();
-    ZeravMapManager again(std::make_unique<testsupport::FakeMinimapImages>(images));
-    again.SetBookmarkSwitch(true);
-    again.SetBookmarkPath(out);
-    again.ReadBookmarks(out);
+    maps->SetBookmarkSwitch(true);
+    maps->SetBookmarkPath(out);
+    maps->ClearBookmarks();
+    maps->ReadBookmarks(in);
+    maps->ListBookmarks();
+    maps->WriteBookmarks(out);
+    const size_t kept = maps->GetBookmarks().size();
     // What was written reads back the same.
-    if (again.GetBookmarks().size() != kept) __builtin_trap();
-    again.SetBookmarkSwitch(false);
-    maps.SetBookmarkSwitch(false);
+    maps->ClearBookmarks();
+    maps->ReadBookmarks(out);
+    if (maps->GetBookmarks().size() != kept) __builtin_trap();
     return 0;
 }

@@ -157,6 +157,7 @@ public:
     bool WriteBookmarks(const std::string& path) const;
     bool AddBookmark(const std::string& name, const D3DXVECTOR3& position);
     bool DeleteBookmark(const std::string& name);
+    void ClearBookmarks() { m_Bookmarks.clear(); }
     const PositionBookmark* FindBookmark(const std::string& name) const;
     std::vector<std::string> ListBookmarks() const;
     const std::map<std::string, PositionBookmark>& GetBookmarks() const { return m_Bookmarks; }
