@@ -23,6 +23,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/hud/CUIMiniMapSub.h"
+#include "windows/InteractionWiringReset.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "world/SceneGraphClass.h"
 
@@ -74,6 +75,8 @@ protected:
                 return new CUIMiniMap(&manager, std::make_unique<testsupport::FakeMinimapImages>(images));
             });
         windows = std::make_unique<CUIWindowMgr>();
+        // After the windows, whose chat windows take the hub's chat until they go.
+        chat = std::make_unique<testsupport::RecordingChat>();
         minimap = dynamic_cast<CUIMiniMap*>(windows->FindWindowById(CUIMiniMap::kWindowId));
         ASSERT_NE(minimap, nullptr);
         ASSERT_TRUE(minimap->CanOpen());
@@ -81,8 +84,9 @@ protected:
         windows->ProcessOpenRequests();
     }
     void TearDown() override {
+        chat.reset();
         windows.reset();
-        CUIWindowMgr::ClearWindowClasses();
+        interactiontest::ResetInteractionWiring();
         CUIMiniMapSub::Links() = MiniMapSubLinks{};
         SceneGraphClass::Hooks().minimapMarker = nullptr;
         world.graph.RemoveEntity(&hero);
@@ -114,6 +118,7 @@ protected:
     CNpcInfoManager npcs;
     CPlayer hero;
     std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
     CUIMiniMap* minimap = nullptr;
 };
 

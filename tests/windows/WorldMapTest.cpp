@@ -71,15 +71,18 @@ protected:
         InstallInterfaceWiring();
         InstallGameWindowWiring();
         windows = std::make_unique<CUIWindowMgr>();
+        // After the windows, whose chat windows take the hub's chat until they go.
+        chat = std::make_unique<testsupport::RecordingChat>();
         maps = dynamic_cast<CWorldMapManager*>(windows->FindWindowById(CWorldMapManager::kWindowId));
         ASSERT_NE(maps, nullptr);
     }
     void TearDown() override {
+        chat.reset();
         g_bGameStarted = 0;
         g_pTextTable = savedTexts;
         windows.reset();
         if (connected) ResetMessageFunctions();
-        CUIWindowMgr::ClearWindowClasses();
+        interactiontest::ResetInteractionWiring();
         world.graph.RemoveEntity(&hero);
         world.graph.SetLocalPlayerKey(HalixID2());
         DestroyRegionSystem();
@@ -117,6 +120,7 @@ protected:
     testsupport::TempDir data;
     CPlayer hero;
     std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
     CWorldMapManager* maps = nullptr;
     CTextTable texts{"nodata"};
     CTextTable* savedTexts = nullptr;
@@ -207,7 +211,6 @@ TEST_F(WorldMapTest, MemosChangeOnlyOnTheReplyToTheirOwnRequest) {
     testsupport::AddText(texts, 2521, "No more memos");
     savedTexts = g_pTextTable;
     g_pTextTable = &texts;
-    testsupport::RecordingChat chat;
     Connect();
 
     // The first opening asks for the list with the player's id; a count above the records held reads 15.
@@ -253,11 +256,11 @@ TEST_F(WorldMapTest, MemosChangeOnlyOnTheReplyToTheirOwnRequest) {
     ASSERT_TRUE(maps->SendMemoChange(0, "renamed"));
     Deliver(0x1E04, std::string(1, '\x09'));
     EXPECT_EQ(maps->GetMemos()[0].text, "memo 0");
-    EXPECT_EQ(chat.lines.back(), "UnDefine error : 9");
+    EXPECT_EQ(chat->lines.back(), "UnDefine error : 9");
     ASSERT_TRUE(maps->SendMemoChange(0, ""));
     Deliver(0x1E02, std::string(1, '\x03'));  // a failed delete always reads text 2513 and reloads later
     EXPECT_EQ(Sent(0x1E02).size(), 2u);
-    EXPECT_EQ(chat.lines.back(), "Could not delete the memo");
+    EXPECT_EQ(chat->lines.back(), "Could not delete the memo");
     EXPECT_FALSE(maps->IsMemoListLoaded());
     EXPECT_EQ(maps->GetMemos().size(), 14u);
 
@@ -265,7 +268,7 @@ TEST_F(WorldMapTest, MemosChangeOnlyOnTheReplyToTheirOwnRequest) {
     ASSERT_TRUE(maps->SendNewMemo(1, 1, "fifteenth"));
     Deliver(0x1E01, std::string(1, '\0'));
     EXPECT_FALSE(maps->SendNewMemo(2, 2, "sixteenth"));
-    EXPECT_EQ(chat.lines.back(), "No more memos");
+    EXPECT_EQ(chat->lines.back(), "No more memos");
     EXPECT_EQ(Sent(0x1E01).size(), 2u);
 }
 
