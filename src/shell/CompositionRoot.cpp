@@ -52,6 +52,8 @@
 #include "shell/CharacterWindowWiring.h"
 #include "shell/AutoPlayWiring.h"
 #include "shell/OptionWindowWiring.h"
+#include "shell/MapWiring.h"
+#include "windows/maps/CWorldMapManager.h"
 #include "shell/SmallWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
@@ -703,6 +705,7 @@ void InstallGameWindowWiring() {
     InstallCharacterWindowWiring();
     InstallOptionWindowWiring();
     InstallSmallWindowWiring();
+    InstallMapWiring();
     InstallAutoPlayWiring();
     InstallGuildWiring();
     InstallInventoryWindows();
@@ -762,6 +765,7 @@ void InstallMessageReaders() {
     RegisterMagicBoxMessages();
     RegisterCharacterNoticeMessages();
     RegisterCardGameJoinMessages();
+    RegisterWorldMapMemoMessages();
 }
 
 void RemoveWiring() {

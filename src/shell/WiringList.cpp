@@ -68,7 +68,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"SkillWindowHooks.refreshGuildSkills", "guilds (22): the guild skill window", "CUIGuildSkill::UpdateSkillStates"},
         {"SceneGraphHooks.localPlayerNumber", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceGuildPlayerMarkers"},
         {"SceneGraphHooks.markerOwner", "guild war, siege and PvP (23)", "CUIMiniMap::PlaceStatueMarkers"},
-        {"SceneGraphHooks.minimapMarker", "maps (24)", "CUIMiniMap::PlaceNpcMarkers"},
         {"message 0x01", "pets (25)", "RegisterItemPetMessages"},
         {"message 0x03", "mini-games (26)", "RegisterMiniGameMessages"},
         {"message 0x13", "guild war, siege and PvP (23)", "RegisterPvPRecordMessages"},

@@ -251,10 +251,10 @@ void CZoneBgmPlayer::Tick(float elapsed) {
     }
     if (m_CurArea == m_PrevArea) {
         if (ZeravMapManager* maps = ZeravMapManager::GetInstance()) {
-            if (maps->HasAreaMap(m_CurArea))
-                maps->SelectAreaMap(m_CurArea);
+            if (maps->HasRoom(m_CurArea))
+                maps->EnterRoom(m_CurArea);
             else
-                maps->ClearAreaMap();
+                maps->LeaveRoom();
         }
     } else {
         Schedule(2, 5.0f, m_PrevArea, m_CurArea);

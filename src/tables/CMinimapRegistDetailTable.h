@@ -22,6 +22,7 @@ public:
     void AddRecord(const uint8_t* record, size_t size);
     const MinimapRegistDetailEntry* Find(int32_t key) const;
     size_t Count() const { return m_Entries.size(); }
+    const std::map<int32_t, MinimapRegistDetailEntry>& Entries() const { return m_Entries; }
 
 private:
     std::map<int32_t, MinimapRegistDetailEntry> m_Entries;

@@ -8,6 +8,7 @@
 #include "support/AutoPlayLayouts.h"
 #include "support/CharacterWindowLayouts.h"
 #include "support/OptionWindowLayouts.h"
+#include "support/MapLayouts.h"
 #include "support/SmallWindowLayouts.h"
 #include "support/ChatLayouts.h"
 #include "support/ChatSample.h"
@@ -345,6 +346,7 @@ void WriteFrontEndLayouts(const std::string& folder) {
     WriteCharacterWindowLayouts(folder);
     WriteOptionWindowLayouts(folder);
     WriteSmallWindowLayouts(folder);
+    WriteMapLayouts(folder);
     WriteAutoPlayLayouts(folder);
     WriteChatLayouts(folder);
     WriteChannelChatLayouts(folder);

@@ -358,6 +358,7 @@ void WriteSampleCreatures(const std::string& folder) {
             r.U32(0, c.typeWord).Text(4, 50, "sample").Text(54, 50, c.name).Text(104, 50, c.model);
             // A box around the model, so the mouse can pick the NPC for its menu.
             r.I32(156, 1);
+            r.U8(237, 1);  // shown on the maps
             r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
                        : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
                        : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType

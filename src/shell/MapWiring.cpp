@@ -1,0 +1,30 @@
+#include "shell/MapWiring.h"
+
+#include "ui/CUIWindowMgr.h"
+#include "windows/hud/CUIMiniMapSub.h"
+#include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CWorldMapManager.h"
+#include "world/SceneGraphClass.h"
+
+void InstallMapWiring() {
+    CUIWindowMgr::RegisterWindowClass("CUIMiniMap",
+                                      [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&,
+                                         uint32_t) -> CUIBase* { return new CUIMiniMap(&manager); });
+    CUIWindowMgr::RegisterWindowClass(
+        "CWorldMapManager",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
+            return new CWorldMapManager(&manager, r.x, r.y, r.width, r.height);
+        });
+    MiniMapSubLinks& links = CUIMiniMapSub::Links();
+    links.hasEventItems = [] {
+        const CUIMiniMap* minimap = CUIMiniMap::Find();
+        return minimap && minimap->IsEventFlagSet();
+    };
+    links.hasMallItems = [] {
+        const CUIMiniMap* minimap = CUIMiniMap::Find();
+        return minimap && minimap->IsMallEventFlagSet();
+    };
+    SceneGraphClass::Hooks().minimapMarker = [](const SceneGraphEntity& entity, bool add) {
+        if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnDetectionEntity(entity.GetSceneKey(), add);
+    };
+}

@@ -1,0 +1,428 @@
+#include "windows/maps/CUIMiniMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/CFeatureSwitch.h"
+#include "core/ClientLog.h"
+#include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
+#include "entity/RotationHelpers.h"
+#include "render/Halix3DClass.h"
+#include "render/HalixCamera.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIControlButton.h"
+#include "ui/CUITextureMgr.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/InputDeviceClass.h"
+#include "ui/UI2DBatcher.h"
+#include "ui/UIWindowFrame.h"
+#include "windows/quest/QuestSystemManager.h"
+#include "world/CRegionAttrMap.h"
+#include "world/TerrainSystemClass.h"
+
+namespace {
+
+const char* const kMiniMapNames[] = {
+    "CO_TITLEBAR",
+    "CO_REGION_TEXTBOX",
+    "CO_WORLDMAP_BTN",
+    "CO_ZOOM_IN_BTN",
+    "CO_ZOOM_OUT_BTN",
+    "CO_ARROW_IMG1",
+    "CO_ARROW_IMG2",
+    "CO_RENDER_BOX",
+    "CO_PEACE_RGNSIGNBTN",
+    "CO_PARTYMEMBER_1",
+    "CO_PARTYMEMBER_2",
+    "CO_PARTYMEMBER_3",
+    "CO_PARTYMEMBER_4",
+    "CO_PARTYMEMBER_5",
+    "CO_COMBAT_RGNSIGNBTN",
+    "CO_PLAYERSHOW1",
+    "CO_PLAYERSHOW2",
+    "CO_NORMALNPC_BTN",
+    "CO_QUESTNPC_BTN",
+    "CO_TEXTBOX",
+    "CO_MAGICBOX_BTN",
+    "CO_BACCARAT_BTN",
+    "CO_EVENTEVENT_BTN",
+    "CO_PRISON_BTN",
+    "CO_DIRIMG",
+    "CO_MALLEVENT_BTN",
+    "CO_DIRIMG2",
+    "CO_BTN_G",
+    "CO_BTN_H",
+    "CO_TUTORIAL_ARROW",
+    "CO_WARNING",
+    "CO_VS",
+    "CO_WINNER",
+    "CO_LOSER",
+};
+constexpr int kNamedCount = static_cast<int>(sizeof(kMiniMapNames) / sizeof(kMiniMapNames[0]));
+static_assert(kNamedCount == 34);
+
+bool Feature(uint32_t feature) {
+    return CFeatureSwitch::Instance().IsEnabled(feature);
+}
+
+void ShowControl(CUIControlBase* control, bool shown) {
+    if (!control) return;
+    control->SetVisible(shown);
+    control->SetEnable(shown);
+}
+
+int ControlTexture(const CUIControlBase* control) {
+    if (!control) return 0;
+    const int id = control->GetImageTextureId();
+    return id ? id : control->GetChildImageId(0);
+}
+
+HalixTexture* InterfaceTexture(int32_t id) {
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    if (!textures || id == 0) return nullptr;
+    const auto found = textures->find(id);
+    return found == textures->end() ? nullptr : GetUI2DBatcher().GetTexture(found->second);
+}
+
+}  // namespace
+
+CUIMiniMap::CUIMiniMap(CUIWindowMgr* windows, std::unique_ptr<MinimapImageSource> images)
+    : CUIBase(kWindowId), m_pWindows(windows), m_pMaps(std::make_unique<ZeravMapManager>(std::move(images))) {
+    InitControlNames();
+    LoadCountedLayout(*this, "MiniMap.ui", kControlCount);
+    m_Width = 256;
+    m_Height = 256;
+    HideEventButton();
+    HideMallEventButton();
+    if (!Feature(192) && !Feature(61)) ShowControl(GetControl(kPrison), false);
+    if (Feature(113)) ShowControl(GetControl(kBaccarat), false);
+    for (int i : {kDirImage, kDirImage2, kButtonG, kButtonH}) ShowControl(GetControl(i), false);
+    if (CUIControlBase* tooltip = GetControl(kTooltip)) tooltip->SetVisible(false);
+}
+
+CUIMiniMap::~CUIMiniMap() {
+    ClearNpcMarkers();
+}
+
+CUIMiniMap* CUIMiniMap::Find() {
+    CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+    return windows ? dynamic_cast<CUIMiniMap*>(windows->FindWindowById(kWindowId)) : nullptr;
+}
+
+void CUIMiniMap::InitControlNames() {
+    m_ControlNames.clear();
+    for (int i = 0; i < kNamedCount; ++i) m_ControlNames[kMiniMapNames[i]] = i;
+    for (int i = 1; i <= 25; ++i) m_ControlNames["CO_RADAR_" + std::to_string(i)] = kNamedCount - 1 + i;
+}
+
+int32_t CUIMiniMap::GetControlIndexByName(std::string name) {
+    const auto found = m_ControlNames.find(name);
+    return found == m_ControlNames.end() ? 0 : found->second;
+}
+
+bool CUIMiniMap::IsMouseOver() {
+    if (CUIBase::IsMouseOver()) return true;
+    for (int i : {kPlayerShow1, kPlayerShow2, kBaccarat, kEvent, kMallEvent, kPrison}) {
+        const CUIControlBase* c = GetControl(i);
+        if (c && IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height)) return true;
+    }
+    return false;
+}
+
+bool CUIMiniMap::OnLButtonDown() {
+    if (!CUIBase::IsMouseOver()) return false;
+    return FirstControlTaking(&CUIControlBase::OnLButtonDown) >= 0;
+}
+
+void CUIMiniMap::ChangeZoom(float delta) {
+    Services().Sound().PlayInterfaceSound("click.wav");
+    m_Zoom = std::clamp(m_Zoom + delta, 1.0f, 2.0f);
+    // Five steps of 0.2 must land on 2.0 exactly: the zoom buttons compare for equality.
+    m_Zoom = std::round(m_Zoom * 10.0f) / 10.0f;
+    if (m_pMaps) m_pMaps->RecomposeNext();
+}
+
+bool CUIMiniMap::MouseToTexel(int mx, int my, int& px, int& py) const {
+    const CUIControlBase* box = GetControl(kRenderBox);
+    if (!box) return false;
+    const float hw = static_cast<float>(box->m_Width) * 0.5f, hh = static_cast<float>(box->m_Height) * 0.5f;
+    const int dx = static_cast<int>(
+        static_cast<float>(mx - static_cast<int>(static_cast<float>(box->m_X) + hw)) / m_Zoom);
+    const int dy = static_cast<int>(
+        static_cast<float>(my - static_cast<int>(static_cast<float>(box->m_Y) + hh)) / m_Zoom);
+    px = static_cast<int>(hw + static_cast<float>(dx));
+    py = static_cast<int>(hh + static_cast<float>(dy));
+    return true;
+}
+
+bool CUIMiniMap::OnLButtonUp() {
+    if (!CUIBase::IsMouseOver()) return false;
+    const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
+    if (index < 0) return false;
+    switch (index) {
+        case kWorldMapButton:
+            if (m_pWindows) {
+                if (m_pWindows->IsWindowOpen(kWorldMapWindow))
+                    m_pWindows->CloseWindowById(kWorldMapWindow);
+                else
+                    m_pWindows->OpenWindowById(kWorldMapWindow, 0);
+            }
+            break;
+        case kZoomIn:
+            ChangeZoom(0.2f);
+            break;
+        case kZoomOut:
+            ChangeZoom(-0.2f);
+            break;
+        case kRenderBox: {
+            Services().Sound().PlayInterfaceSound("click.wav");
+            const InputDeviceClass* input = InputDeviceClass::GetInstance();
+            int px = 0, py = 0;
+            D3DXVECTOR3 world;
+            if (m_pMaps && m_pMaps->HasCanvas() && input &&
+                MouseToTexel(input->GetMouseX(), input->GetMouseY(), px, py) &&
+                m_pMaps->CanvasToWorld(px, py, world))
+                m_pMaps->AddPing(3, world, "", 2.0f);
+            break;
+        }
+        case kEvent:
+            Services().Sound().PlayInterfaceSound("click.wav");
+            if (m_pWindows) m_pWindows->ToggleWindowById(223);
+            break;
+        case kPrison:
+            Services().Sound().PlayInterfaceSound("click.wav");
+            if (m_pWindows) m_pWindows->ToggleWindowById(Feature(192) ? 348 : 248);
+            break;
+        case kMallEvent:
+            Services().Sound().PlayInterfaceSound("click.wav");
+            if (m_pWindows) m_pWindows->ToggleWindowById(224);
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool CUIMiniMap::OnMouseMove() {
+    CUIControlBase* tooltip = GetControl(kTooltip);
+    if (tooltip) tooltip->SetVisible(false);
+    for (const NpcEntry& npc : m_Npcs) {
+        const CUIControlBase* c = npc.control;
+        if (!tooltip || !c || !c->m_Visible || !IsMouseInRect(c->m_X, c->m_Y, c->m_Width, c->m_Height))
+            continue;
+        SetControlText(*this, kTooltip, npc.info.m_Name);
+        tooltip->SetPosition(c->m_X + c->m_Width / 2 - tooltip->m_Width / 2,
+                             c->m_Y - tooltip->m_Height / 2 - 5);
+        tooltip->SetVisible(true);
+    }
+    for (int i : {kWorldMapButton, kZoomIn, kZoomOut, kPlayerShow1, kPlayerShow2, kBaccarat, kPrison})
+        if (CUIControlBase* c = GetControl(i)) c->OnMouseHover();
+    return false;
+}
+
+void CUIMiniMap::ShowEventButton() {
+    if (Feature(113))
+        m_EventFlag = 1;
+    else
+        ShowControl(GetControl(kEvent), true);
+}
+
+void CUIMiniMap::HideEventButton() {
+    ShowControl(GetControl(kEvent), false);
+    m_EventFlag = 0;
+}
+
+void CUIMiniMap::ShowMallEventButton() {
+    if (Feature(113))
+        m_MallEventFlag = 1;
+    else
+        ShowControl(GetControl(kMallEvent), true);
+}
+
+void CUIMiniMap::HideMallEventButton() {
+    ShowControl(GetControl(kMallEvent), false);
+    m_MallEventFlag = 0;
+}
+
+void CUIMiniMap::OnDetectionEntity(HalixID2 key, bool add) {
+    auto found = std::find(m_DetectionKeys.begin(), m_DetectionKeys.end(), key);
+    if (!add) {
+        if (found != m_DetectionKeys.end()) m_DetectionKeys.erase(found);
+        return;
+    }
+    if (found != m_DetectionKeys.end() || !Feature(32)) return;
+    if (m_DetectionKeys.size() >= kMaxDetectionEntries) {
+        ClientLogOnce("minimap.detection", "minimap: more than %zu detection markers; the rest are not kept",
+                      kMaxDetectionEntries);
+        return;
+    }
+    m_DetectionKeys.push_back(key);
+}
+
+void CUIMiniMap::ClearNpcMarkers() {
+    for (NpcEntry& npc : m_Npcs) delete npc.control;
+    m_Npcs.clear();
+}
+
+void CUIMiniMap::RebuildNpcMarkers() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return;
+    int tx = 0, tz = 0;
+    CRegionAttrMap::WorldToTile(player->GetScenePosition().x, player->GetScenePosition().z, &tx, &tz);
+    if (tx == m_NpcTileX && tz == m_NpcTileZ) return;
+    ClearNpcMarkers();
+    if (CNpcInfoManager* npcs = CNpcInfoManager::GetInstance())
+        for (NpcMarkerInfo& info : npcs->GetNpcInfo(tx, tz))
+            if (info.m_bShownOnMaps) m_Npcs.push_back(NpcEntry{std::move(info), nullptr, 0});
+    m_NpcTileX = tx;
+    m_NpcTileZ = tz;
+}
+
+void CUIMiniMap::PlaceOnTexel(CUIControlBase& control, int px, int py) const {
+    const CUIControlBase* box = GetControl(kRenderBox);
+    control.SetPosition(box->m_X + px - control.m_Width / 2, box->m_Y + py - control.m_Height / 2);
+}
+
+void CUIMiniMap::PlaceNpcMarkers() {
+    const CUIControlBase* box = GetControl(kRenderBox);
+    for (NpcEntry& npc : m_Npcs) {
+        int px = 0, py = 0;
+        if (!m_pMaps || !m_pMaps->IsOnMinimap(npc.info.m_Position, px, py)) {
+            if (npc.control) npc.control->SetVisible(false);
+            continue;
+        }
+        const int mark =
+            QuestSystemManager::Instance().GetNpcMapMark(static_cast<int32_t>(npc.info.m_Key.m_Type));
+        const uint8_t quest = mark >= 1 && mark <= 3 ? 1 : 0;
+        if (npc.control && quest != npc.quest) {
+            delete npc.control;
+            npc.control = nullptr;
+        }
+        if (!npc.control) {
+            const auto* tmpl =
+                dynamic_cast<const CUIControlButton*>(GetControl(quest ? kQuestNpcTemplate : kNpcTemplate));
+            if (!tmpl) continue;
+            npc.control = new CUIControlButton(*tmpl);
+            npc.quest = quest;
+        }
+        if (box) {
+            PlaceOnTexel(*npc.control, px, py);
+            npc.control->SetVisible(true);
+        } else {
+            npc.control->SetVisible(false);
+        }
+    }
+}
+
+void CUIMiniMap::Update(float elapsedSeconds) {
+    RebuildNpcMarkers();
+    PlaceNpcMarkers();
+    CUIControlBase* in = GetControl(kZoomIn);
+    CUIControlBase* out = GetControl(kZoomOut);
+    ShowControl(in, m_Zoom != 2.0f);
+    ShowControl(out, m_Zoom != 1.0f);
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (m_pMaps && m_pMaps->HasCanvas()) {
+        m_pMaps->AgePings(elapsedSeconds);
+        m_pMaps->SetZoom(m_Zoom);
+        if (player) m_pMaps->Update(player->GetScenePosition());
+    }
+    if (player) ++m_FrameCounter;
+}
+
+void CUIMiniMap::DrawPlayerArrow() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const CUIControlBase* box = GetControl(kRenderBox);
+    const CUIControlBase* image = GetControl(m_AnimCounter > 16 ? kArrow2 : kArrow1);
+    HalixTexture* texture = InterfaceTexture(ControlTexture(image));
+    int px = 0, py = 0;
+    if (!player || !box || !texture || !m_pMaps->IsOnMinimap(player->GetScenePosition(), px, py)) return;
+    const int hx = static_cast<int>(box->m_Width * 0.5f), hy = static_cast<int>(box->m_Height * 0.5f);
+    const int cx = static_cast<int>(box->m_Width * 0.5f + box->m_X) + static_cast<int>((px - hx) * m_Zoom);
+    const int cy = static_cast<int>(box->m_Height * 0.5f + box->m_Y) + static_cast<int>((py - hy) * m_Zoom);
+    D3DXVECTOR3 view(0, 0, 1);
+    if (Halix3DClass* system = Halix3DClass::Get())
+        if (HalixCamera* camera = system->GetCamera()) view = *camera->GetViewDirection();
+    view.y = 0;
+    const float length = std::sqrt(view.x * view.x + view.z * view.z);
+    if (length > 0) {
+        view.x /= length;
+        view.z /= length;
+    }
+    m_ArrowX = static_cast<int>(cx - (image->m_Width - 1) * 0.5f);
+    m_ArrowY = static_cast<int>(cy - (image->m_Height - 1) * 0.5f);
+    GetUI2DBatcher().DrawTextureColorEx(texture, m_ArrowX, m_ArrowY, 255, 255, 255, 255, 2,
+                                        DirectionToYaw(view), 1.0f);
+}
+
+void CUIMiniMap::DrawBlink(int index, int& alpha, bool& rising) {
+    CUIControlBase* button = GetControl(index);
+    if (!button || !button->m_Visible) return;
+    alpha += rising ? 10 : -10;
+    if (alpha >= 255) {
+        alpha = 255;
+        rising = false;
+    } else if (alpha <= 0) {
+        alpha = 0;
+        rising = true;
+    }
+    if (HalixTexture* texture = InterfaceTexture(button->GetChildImageId(0)))
+        GetUI2DBatcher().DrawTextureColorEx(texture, button->m_X, button->m_Y, alpha, 255, 255, 255, 2, 0.0f,
+                                            1.0f);
+}
+
+void CUIMiniMap::Draw() {
+    const CUIControlBase* box = GetControl(kRenderBox);
+    if (m_pMaps && m_pMaps->HasCanvas() && box) {
+        static const RECT kSource{0, 0, 127, 127};
+        UI2DBatcher& batcher = GetUI2DBatcher();
+        for (HalixTexture* texture : {m_pMaps->GetCanvasTexture(), m_pMaps->GetOverlayTexture()})
+            if (texture)
+                batcher.DrawTextureRectColorEx(texture, &kSource, box->m_X, box->m_Y, 255, 255, 255, 255, 2,
+                                               0.0f, m_Zoom);
+        for (CUIControlBase* control : m_BackControls) DrawControl(control);
+        for (NpcEntry& npc : m_Npcs)
+            if (npc.control && npc.control->m_Visible) DrawControl(npc.control);
+        m_AnimCounter = (m_AnimCounter + 1) % 20;
+        DrawPlayerArrow();
+        if (CUIControlBase* tooltip = GetControl(kTooltip); tooltip && tooltip->m_Visible)
+            DrawControl(tooltip);
+    }
+    if (m_pMaps && !m_pMaps->GetRegionName().empty())
+        SetControlText(*this, kRegionText, m_pMaps->GetRegionName());
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    const D3DXVECTOR3 at = player ? player->GetScenePosition() : D3DXVECTOR3(0, 0, 0);
+    const bool safe = player && terrain && terrain->TestAttribute(1, at.x, at.y, at.z);
+    for (int i = 0; i < GetControlCount(); ++i) {
+        bool drawn = false;
+        switch (i) {
+            case kTitleBar:
+            case kRegionText:
+            case kWorldMapButton:
+            case kZoomIn:
+            case kZoomOut:
+            case kPlayerShow1:
+            case kPlayerShow2:
+            case kPrison:
+                drawn = true;
+                break;
+            case kPeaceSign:
+                drawn = safe;
+                break;
+            case kCombatSign:
+                drawn = !safe;
+                break;
+            case kBaccarat:
+                drawn = Feature(29) && !Feature(113);
+                break;
+            default:
+                break;
+        }
+        CUIControlBase* control = GetControl(i);
+        if (drawn && control && control->m_Visible) DrawControl(control);
+    }
+    DrawBlink(kEvent, m_EventAlpha, m_EventRising);
+    DrawBlink(kMallEvent, m_MallAlpha, m_MallRising);
+}

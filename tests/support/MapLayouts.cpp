@@ -1,0 +1,134 @@
+#include "support/MapLayouts.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "fixtures/NpcFileWriter.h"
+#include "fixtures/TextureWriter.h"
+#include "platform/win32/Paths.h"
+#include "support/FrontEndLayouts.h"
+#include "support/MapLoginScript.h"
+#include "support/SampleFiles.h"
+#include "support/SampleModels.h"
+#include "support/WorldScript.h"
+#include "windows/maps/CWorldMapManager.h"
+
+namespace testsupport {
+
+fixtures::UiLayout MiniMapLayout() {
+    using Ids = FrontEndTextureIds;
+    using fixtures::UiCaptionButton;
+    using fixtures::UiPlacedPicture;
+    using fixtures::UiPlacedText;
+    fixtures::UiLayout layout;
+    layout.anchorKind = 2;  // top right
+    layout.anchorX = 0;
+    layout.anchorY = 0;
+    layout.width = 256;
+    layout.height = 256;
+    std::vector<fixtures::UiRecord>& c = layout.controls;
+    c.push_back(UiPlacedPicture(64, 20, 128, 18, Ids::kPanel));        // 0 title bar
+    c.push_back(UiPlacedText(64, 22, 128, 14));                        // 1 region name
+    c.push_back(UiCaptionButton(40, 40, 20, 20, Ids::kButton, "W"));   // 2 world map
+    c.push_back(UiCaptionButton(40, 62, 20, 20, Ids::kButton, "+"));   // 3 zoom in
+    c.push_back(UiCaptionButton(40, 84, 20, 20, Ids::kButton, "-"));   // 4 zoom out
+    c.push_back(UiPlacedPicture(0, 0, 9, 9, Ids::kSelection));         // 5 arrow
+    c.push_back(UiPlacedPicture(0, 0, 9, 9, Ids::kCheck));             // 6 arrow, blink frames
+    c.push_back(fixtures::UiPictureButton(64, 40, 128, 128, 0));       // 7 render box: a click target
+    c.push_back(UiCaptionButton(196, 40, 20, 20, Ids::kButton, "P"));  // 8 safe zone
+    for (int i = 0; i < 5; ++i) c.push_back(UiPlacedPicture(0, 0, 6, 6, Ids::kCheck));  // 9-13 party
+    c.push_back(UiCaptionButton(196, 40, 20, 20, Ids::kButton, "C"));                   // 14 combat zone
+    c.push_back(UiCaptionButton(196, 62, 20, 20, Ids::kButton, "S"));                   // 15 show players
+    c.push_back(UiCaptionButton(196, 62, 20, 20, Ids::kButton, "H"));                   // 16 hide players
+    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kField, ""));                          // 17 NPC marker
+    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kMenuExit, ""));                       // 18 quest NPC marker
+    c.push_back(UiPlacedText(0, 0, 120, 14));                                           // 19 tooltip
+    c.push_back(UiCaptionButton(0, 0, 7, 7, Ids::kField, ""));                          // 20 detection marker
+    c.push_back(UiCaptionButton(196, 84, 20, 20, Ids::kButton, "B"));                   // 21 baccarat
+    c.push_back(UiCaptionButton(196, 106, 20, 20, Ids::kButton, "E"));                  // 22 event
+    c.push_back(UiCaptionButton(196, 128, 20, 20, Ids::kButton, "J"));                  // 23 prison
+    c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));    // 24 direction pointer
+    c.push_back(UiCaptionButton(196, 150, 20, 20, Ids::kButton, "M"));  // 25 mall event
+    c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));    // 26 alert pointer
+    c.push_back(UiCaptionButton(0, 0, 8, 8, Ids::kButton, ""));         // 27
+    c.push_back(UiCaptionButton(0, 0, 8, 8, Ids::kButton, ""));         // 28
+    for (int i = 29; i <= 31; ++i) c.push_back(UiPlacedPicture(120, 170, 16, 16, Ids::kSelection));
+    c.push_back(UiPlacedText(64, 172, 60, 14));   // 32 winner
+    c.push_back(UiPlacedText(132, 172, 60, 14));  // 33 loser
+    for (int i = 34; i <= 58; ++i) c.push_back(UiPlacedPicture(64, 40, 128, 128, Ids::kSelection));
+    return layout;
+}
+
+fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int storeSearch, int town) {
+    using Ids = FrontEndTextureIds;
+    fixtures::UiLayout layout;
+    layout.anchorX = 100;
+    layout.anchorY = 0;
+    layout.width = 700;
+    layout.height = 600;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, 700, 600, Ids::kPanel));
+    for (int i = 0; i < controls; ++i) {
+        const int role = i - first;
+        if (role == 0)
+            layout.controls.push_back(fixtures::UiCaptionButton(0, 0, 670, 20, Ids::kButton, "World map"));
+        else if (role == 1)
+            layout.controls.push_back(fixtures::UiCaptionButton(676, 0, 20, 20, Ids::kButton, "x"));
+        else if (role == 2)
+            layout.controls.push_back(fixtures::UiPlacedPicture(20, 40, 512, 512, Ids::kField));
+        else if (role == 3)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 40, 150, 20, Ids::kButton, "My map"));
+        else if (role == 4)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 64, 150, 20, Ids::kButton, "World"));
+        else if (role == 5)
+            layout.controls.push_back(fixtures::UiPlacedText(0, 0, 200, 14));
+        else if (i == caption)
+            layout.controls.push_back(fixtures::UiPlacedText(20, 22, 512, 14));
+        else if (i == storeSearch)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 88, 150, 20, Ids::kButton, "Search"));
+        else if (i == town)
+            layout.controls.push_back(fixtures::UiCaptionButton(540, 112, 150, 20, Ids::kButton, "Town"));
+        else
+            layout.controls.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));
+    }
+    return layout;
+}
+
+namespace {
+
+// The minimap's picture of every tile: meadow green with a darker grid every 16 texels.
+std::string MinimapTileImage() {
+    std::vector<uint32_t> pixels(128 * 128, 0xFF3C8C3C);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            if (x % 16 == 0 || y % 16 == 0) pixels[static_cast<size_t>(y) * 128 + x] = 0xFF285A28;
+    return fixtures::GtxFromDds(fixtures::DdsArgb(128, 128, pixels));
+}
+
+}  // namespace
+
+void WriteMapLayouts(const std::string& folder) {
+    win32::CreateDirectories(folder + "/world/minimap");
+    WriteSampleFile(folder + "/world/minimap/minimapnoimage.gtx", MinimapTileImage());
+    // The innkeeper's place in region tile (1, 1), for the maps' NPC markers.
+    PlacementFileRecord innkeeper;
+    innkeeper.type = SampleCreatures::kInnkeeper.typeWord;
+    innkeeper.position[0] =
+        MapLoginScript::kDefaultPosition[0] + WorldScript::kInnkeeperOffset[0] - 262144.0f;
+    innkeeper.position[2] =
+        MapLoginScript::kDefaultPosition[2] + WorldScript::kInnkeeperOffset[1] - 262144.0f;
+    win32::CreateDirectories(folder + "/world/1-1");
+    WriteSampleFile(folder + "/world/1-1/1-1.npc", BuildPlacementFile({innkeeper}));
+    const std::string ui = folder + "/bitmaps/interface4/UI";
+    win32::CreateDirectories(ui);
+    WriteSampleFile(ui + "/MiniMap.ui", fixtures::WriteUiLayout(MiniMapLayout()));
+    size_t count = 0;
+    const WorldMapTileRow* rows = CWorldMapManager::TileRows(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const WorldMapTileRow& r = rows[i];
+        WriteSampleFile(ui + "/" + r.layout,
+                        fixtures::WriteUiLayout(WorldMapTileLayout(r.controlCount, r.first, r.caption,
+                                                                   r.storeSearch, r.townButton)));
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,17 @@
+#pragma once
+// The map windows' layouts: the minimap (MiniMap.ui, 59 controls over a 256 x 256 window, the 128 x 128
+// render box at (64, 40)) and the tile map windows of the world map (700 x 600).
+#include <string>
+
+#include "fixtures/UiLayoutWriter.h"
+
+namespace testsupport {
+
+fixtures::UiLayout MiniMapLayout();
+// A tile map window's layout with that many controls: title bar, close, map box (512 x 512 at (20, 40)),
+// return, overview and hover label from index `first`, the caption, store-search and town button where
+// given (-1: none), plain pictures elsewhere.
+fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int storeSearch, int town);
+void WriteMapLayouts(const std::string& folder);
+
+}  // namespace testsupport
