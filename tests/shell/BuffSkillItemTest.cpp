@@ -36,12 +36,14 @@ constexpr uint32_t kScroll = 0x480001;  // class 72
 constexpr uint32_t kPartyScroll = 0x480002;
 constexpr uint32_t kEmptyScroll = 0x480003;
 constexpr uint32_t kRebirthCount = 0x3000B0;  // kind 176
+constexpr uint32_t kHorse = 0x3D0001;         // class 61: a vehicle
 constexpr uint16_t kHaste = 40990;            // a buff skill of 30 s cool-down
 constexpr uint16_t kPartyBuff = 40996;        // needs a party
 
 class LocalPlayer : public CPlayer {
 public:
     explicit LocalPlayer(const HalixID2& key) { m_ID = key; }
+    void ForceState(uint32_t state) { m_CurState = StateID(state); }
 };
 
 std::string Le(uint32_t v, int bytes) {
@@ -73,6 +75,7 @@ protected:
         Scroll(kPartyScroll, {0, kPartyBuff, 0, 0});
         Scroll(kEmptyScroll, {0, 0, 0, 0});
         kit.AddScript(kRebirthCount, 176, {{59, 2}}, "rebirth count");
+        kit.AddScript(kHorse, 0, {}, "horse");
 
         SceneGraphClass::SetInstance(&graph);
         graph.AddEntity(&player);
@@ -112,7 +115,7 @@ protected:
     testsupport::ManualClock clock;
     testsupport::ScopedFeatures features{{105, 1}, {198, 1}};
     itemtest::ItemTestKit kit;
-    itemtest::ScopedTexts texts{{1027, 1902014}};
+    itemtest::ScopedTexts texts{{1027, 1902014, 1400019, 105, 1400002}};
     testsupport::RecordingChat chat;
     SceneGraphClass graph{nullptr, nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           100.0f,  108140.0f, 15000.0f, 500.0f};
@@ -177,6 +180,36 @@ TEST_F(BuffSkillItemTest, ASkillTheWorldRefusesStopsTheItemAndAnItemWithoutSkill
     EXPECT_TRUE(TakeSent().empty());
     EXPECT_FALSE(rebirth->IsInUse());
     EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(BuffSkillItemTest, ThePlayersStateRefusesWithItsTextAndSendsNothing) {
+    HalixItem* scroll = kit.Put(slots, kScroll, 35, 1, 8);
+    struct Case {
+        const char* what;
+        uint32_t state;
+        bool riding;
+        std::string line;
+        int kind;
+    };
+    const Case cases[] = {{"trading", 0xD0001, false, "T1400019", 12},
+                          {"own shop being set up", 0xD0002, false, "T1400019", 12},
+                          {"gathering", 0xE0001, false, "T105", 6},
+                          {"riding", 0x60006, true, "T1400002", 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        chat.lines.clear();
+        chat.kinds.clear();
+        player.ForceState(c.state);
+        slots.SetUseItem(c.riding ? kHorse : 0);
+        if (HalixItem* vehicle = slots.GetUseItem()) vehicle->ExchangeState(2);
+        ASSERT_EQ(slots.IsUseItemCasting(), c.riding);
+        EXPECT_FALSE(slots.TryUseBuffSkillItem(scroll));
+        EXPECT_EQ(chat.lines, std::vector<std::string>{c.line});
+        EXPECT_EQ(chat.kinds, std::vector<int>{c.kind});
+        EXPECT_TRUE(TakeSent().empty());
+        EXPECT_FALSE(scroll->IsInUse());
+    }
+    slots.SetUseItem(0);
 }
 
 }  // namespace
