@@ -3,6 +3,7 @@
 // leaves nothing pending.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
