@@ -478,6 +478,10 @@ public:
     bool TryUseStyleShopItem(HalixItem* item);
     // Marks the item only when the bank windows took it.
     bool TryUseRemoteBankItem(HalixItem* item);
+    bool UsePetRebirthCountItem(HalixItem* item);
+    // True when every skill the buff skill item casts may be cast now; else the first refusal is shown.
+    bool CheckBuffSkillItem(const HalixItem* item) const;
+    bool TryUseBuffSkillItem(HalixItem* item);
     bool TryUseStyleShopPetItem(HalixItem* item);
     bool TryUsePetItem(HalixItem* item);
     bool TryUseDeedItem(HalixItem* item);

@@ -1,5 +1,6 @@
 // Using an item of the local player: the checks every use makes, the choice of the use path by class
 // and kind, the per-kind requests, and equipping as the default use.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "item/ItemSlotHooks.h"
 #include "item/ItemUseBoxes.h"
 #include "item/ItemUseLinks.h"
+#include "item/SkillTables.h"
 #include "tables/CItemScript.h"
 #include "tables/CTextTable.h"
 #include "ui/CMouseHandler.h"
@@ -37,6 +39,8 @@ constexpr int32_t kAttrProductionKind = 88;
 constexpr int32_t kAttrProductionGrade = 79;
 constexpr int32_t kAttrAutoGrade = 75;
 constexpr int32_t kOptionFirstUse = 76;
+constexpr int32_t kAttrRebirthCount = 59;
+constexpr int32_t kBattleModeSkill = 40975;
 
 constexpr uint16_t kBankExpandMessage = 5188;
 constexpr uint16_t kGuildPointMessage = 5178;
@@ -49,6 +53,7 @@ constexpr uint16_t kGuildWarRegisterMessage = 8717;
 constexpr uint16_t kTargetItemMessage = 5190;
 constexpr uint16_t kRecipeLearnMessage = 8966;
 constexpr uint16_t kRecipeUseMessage = 5202;
+constexpr uint16_t kBuffSkillItemMessage = 5176;
 
 constexpr uint32_t kTradeStateA = 0xD0001;
 constexpr uint32_t kTradeStateB = 0xD0002;
@@ -97,12 +102,6 @@ bool IsPetUseKind(int32_t kind) {
     return UseKindIn(kind, 66, 68) || kind == 93 || UseKindIn(kind, 121, 123) || UseKindIn(kind, 148, 152);
 }
 
-// Operations of other item paths that the dispatch hands on to; until they exist the use ends there.
-void UseNotYetBuilt(const char* operation) {
-    ClientLogOnce(std::string("itemuse.") + operation, "items: %s is not built yet; the use ends here",
-                  operation);
-}
-
 uint32_t UseStateOf(const NetEntityClass2* entity) {
     return entity ? entity->GetState().Get() : 0;
 }
@@ -145,11 +144,108 @@ bool HalixItemSlotManager::CheckUseAllowed(bool show96) {
 }
 
 bool HalixItemSlotManager::TryUseRemoteBankItem(HalixItem* item) {
-    if (!item || !CheckUseAllowed(false) || item->IsInUse()) return false;
+    if (!item) return false;
+    if (IsWindow33Shown()) {
+        UseTryError(kTryErrorTrade);
+        return false;
+    }
+    const uint32_t state = UseStateOf(UseOwner());
+    if (state == kTradeStateA || state == kTradeStateB) {
+        UseChat(1400019, kUseRefusalKind);
+        return false;
+    }
+    if (!CheckUseAllowed(false) || item->IsInUse()) return false;
     const auto& take = GetItemUseLinks().useRemoteBank;
     if (!take || !take(item)) return false;
     item->SetInUse(true);
     return true;
+}
+
+bool HalixItemSlotManager::UsePetRebirthCountItem(HalixItem* item) {
+    if (!item || !CheckUseAllowed(false)) return false;
+    const int32_t count = item->GetAttribute(kAttrRebirthCount);
+    if (count == 0) return false;
+    const auto& take = GetItemUseLinks().takePetRebirthCountItem;
+    return take && take(item, count);
+}
+
+bool HalixItemSlotManager::CheckBuffSkillItem(const HalixItem* item) const {
+    const CItemScript* script = item ? item->GetScript() : nullptr;
+    if (!script) return true;
+    const auto* buff = dynamic_cast<const CBuffScrollItemScript*>(script);
+    const auto& refusal = GetItemUseLinks().buffSkillRefusal;
+    for (const int32_t attr : CBuffScrollItemScript::kBuffAttrIds) {
+        const int32_t skillId = script->GetAttribute(attr);
+        if (skillId <= 0) continue;
+        if (const int32_t text = refusal ? refusal(skillId) : 0) {
+            UseChat(text, kUseRefusalKind);
+            return false;
+        }
+        const int32_t level = buff ? buff->GetLinkedValue(attr) : 1;
+        const SkillLevelInfo* info =
+            GetSkillLevelInfo(static_cast<uint32_t>(skillId), level > 1 ? level - 1 : 0);
+        if (!info) return false;
+        const double start = GetBuffSkillCoolStart(skillId);
+        if (start != 0.0 && start + static_cast<double>(info->CoolDownMs() / 1000) > Now()) {
+            UseChat(1902014, kUseRefusalKind);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HalixItemSlotManager::TryUseBuffSkillItem(HalixItem* item) {
+    if (!item) return false;
+    if (IsLocalPlayerInPrison()) {
+        UseChat(1900072, kUseRefusalKind);
+        return false;
+    }
+    if (IsWindow33Shown()) {
+        UseTryError(kTryErrorTrade);
+        return false;
+    }
+    NetEntityClass2* owner = UseOwner();
+    const uint32_t state = UseStateOf(owner);
+    if (state == kTradeStateA || state == kTradeStateB) {
+        UseChat(1400019, kUseRefusalKind);
+        return false;
+    }
+    if (UseFeature(146) && item->GetAttribute(kAttrStateItem) == kBattleModeSkill) {
+        const auto* player = dynamic_cast<const CPlayer*>(owner);
+        if (player && (player->GetPvpFlags() & CPlayer::kPvpOn)) {
+            UseChat(1899993, kUseRefusalKind);
+            return false;
+        }
+        const auto& effect = GetItemUseLinks().localSkillEffect;
+        if (effect && (effect(36897) || effect(kBattleModeSkill))) {
+            UseChat(9076, kUseRefusalKind);
+            return false;
+        }
+    }
+    if (const int32_t busy = GetBusyError()) {
+        UseError(busy);
+        return false;
+    }
+    if (IsRequestPending()) return false;
+    if (state == kGatherState) {
+        UseChat(105, kUseGainKind);
+        return false;
+    }
+    if (IsUseItemCasting()) {
+        UseChat(1400002, kUseRefusalKind);
+        return false;
+    }
+    if (!CheckBuffSkillItem(item) || item->IsInUse()) return false;
+    const auto record = MakeItemUseRecord(*item);
+    std::array<uint8_t, kItemUseRecordSize + 6> body{};
+    std::copy(record.begin(), record.end(), body.begin());
+    const auto skill = static_cast<uint16_t>(item->GetAttribute(kAttrStateItem));
+    const uint32_t target = owner ? Services().Targeting().GetSelectedTarget(owner).m_ID : 0;
+    body[kItemUseRecordSize] = static_cast<uint8_t>(skill);
+    body[kItemUseRecordSize + 1] = static_cast<uint8_t>(skill >> 8);
+    for (int i = 0; i < 4; ++i) body[kItemUseRecordSize + 2 + i] = static_cast<uint8_t>(target >> (8 * i));
+    return SendRequest(kBuffSkillItemMessage, body.data(), body.size(), item, item->GetInven(),
+                       item->GetSlot());
 }
 
 bool HalixItemSlotManager::SendUseRecord(uint16_t id, HalixItem* item) {
@@ -264,10 +360,7 @@ bool HalixItemSlotManager::UseItem(HalixItem* item) {
         }
         return TryUseGeneralScroll(item);
     }
-    if (cls == 72) {
-        if (UseFeature(105)) UseNotYetBuilt("TryUseBuffSkillItem");
-        return false;
-    }
+    if (cls == 72) return UseFeature(105) && TryUseBuffSkillItem(item);
     if (kind == 86 && UseFeature(57)) return TryUseFireCracker(item);
     if (kind == 87 && UseFeature(53)) return TryStartFishing(item);
     if ((UseKindIn(kind, 76, 80) || kind == 132) && UseFeature(53)) return TryUseFishingItem(item);
@@ -322,10 +415,7 @@ bool HalixItemSlotManager::UseByKind(HalixItem* item) {
             TryUseEquipmentReinforceItem(item);
             return UseTail(item);
         case 176:
-            if (UseFeature(198)) {
-                UseNotYetBuilt("UsePetRebirthCountItem");
-                return false;
-            }
+            if (UseFeature(198)) return UsePetRebirthCountItem(item);
             return UseTail(item);
         case 98:
             return false;

@@ -19,6 +19,16 @@ struct ItemUseLinks {
     // The bank windows take a remote bank item: its open request went out, or the PIN window asks first.
     // False when refused (a bank already open or waiting, or nothing sent).
     Hook<std::function<bool(HalixItem* item)>> useRemoteBank{"ItemUseLinks.useRemoteBank"};
+    // Buff skill items: the text refusing to cast that skill from an item now (0 when it may be cast),
+    // from the skills, party, guilds and regions of the local player and its target.
+    Hook<std::function<int32_t(int32_t skillId)>> buffSkillRefusal{"ItemUseLinks.buffSkillRefusal"};
+    // The local player's skill effects, and its special mode.
+    Hook<std::function<bool(int32_t effectId)>> localSkillEffect{"ItemUseLinks.localSkillEffect"};
+    Hook<std::function<bool()>> localSpecialMode{"ItemUseLinks.localSpecialMode"};
+    // The pet rebirth count window (350) takes the item and its rebirth count and opens; false when it
+    // is not there or already in use.
+    Hook<std::function<bool(HalixItem* item, int32_t rebirthCount)>> takePetRebirthCountItem{
+        "ItemUseLinks.takePetRebirthCountItem"};
     // The player's production kind and grade.
     Hook<std::function<bool(int32_t* kind, int32_t* grade)>> production{"ItemUseLinks.production"};
     // The guild master's id in the player record.

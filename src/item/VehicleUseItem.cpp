@@ -223,6 +223,10 @@ bool HalixItemSlotManager::TryUseVehicleItem(HalixItem* item) {
             catalogue->ShowItemError(busy);
         return false;
     }
+    if (const auto& special = GetItemUseLinks().localSpecialMode; special && special()) {
+        VehicleChat(3607);
+        return false;
+    }
     if (IsRequestPending() || !item) return false;
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return false;

@@ -4,6 +4,7 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
 #include "entity/EntityMovement.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemSlotManager.h"
@@ -16,10 +17,12 @@
 #include "windows/npc/CUIBankPin.h"
 #include "windows/npc/CUINpcBanker.h"
 #include "windows/npc/CUINpcMenu.h"
+#include "world/TerrainSystemClass.h"
 
 namespace {
 
 constexpr int32_t kRemoteBankOpenText = 4508;
+constexpr int32_t kRemoteBankGroundText = 4509;
 constexpr int kRemoteBankChatKind = 6;
 
 std::string BankWiringText(int32_t id) {
@@ -121,6 +124,17 @@ void InstallBankWiring() {
                                                    kRemoteBankChatKind);
                 return false;
             }
+        // The bank is reached only from safe ground.
+        TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+        const CPlayer* player = CPlayer::GetLocalPlayer();
+        if (terrain && player) {
+            const D3DXVECTOR3& at = player->GetPosition();
+            if (!terrain->TestAttribute(1, at.x, at.y, at.z)) {
+                Services().Chat().AddSystemMessage(BankWiringText(kRemoteBankGroundText).c_str(),
+                                                   kRemoteBankChatKind);
+                return false;
+            }
+        }
         CUIBank_SecretNum* entry = CUIBank_SecretNum::Find();
         if (CFeatureSwitch::Instance().IsEnabled(140) && entry && entry->IsBankLocked()) {
             entry->SetRemoteItem(item->GetID());

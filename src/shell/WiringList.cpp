@@ -46,6 +46,7 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.recoverableExperience", "HUD and common windows (15)", "CUIExpRecovery::GetRecoverableExperience"},
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
+        {"ItemUseLinks.takePetRebirthCountItem", "pets (25): the pet rebirth count window", "CUIPetRebirthCountUp::SetItem"},
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
         {"MiniMapSubLinks.meetPlaceButton", "maps (24): the minimap", "CUIMiniMap::OnMeetPlaceButton"},
         // Message-box answers: the windows that own the questions.

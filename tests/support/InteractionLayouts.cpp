@@ -194,15 +194,20 @@ void WriteBankPageLayouts(const std::string& folder) {
         fixtures::UiLayout page;
         page.width = P::kWidth;
         page.height = P::kHeight;
-        page.controls = {Button(1, 0, 0, P::kWidth - 24, 20), Button(2, P::kWidth - 20, 2, 16, 16)};
+        page.background.push_back(fixtures::UiPictureRecord(0, 0, P::kWidth, P::kHeight, Ids::kBankPanel));
+        for (int i = 0; i < cells; ++i)
+            page.background.push_back(
+                fixtures::UiPlacedPicture(G::CellX(i), G::CellY(i), 32, 32, Ids::kTradeSlot));
+        page.controls = {Button(1, 0, 0, P::kWidth - 24, 20),
+                         CaptionButton(2, P::kWidth - 20, 2, 16, 16, Ids::kTradeButton, "X")};
         for (int i = 0; i < cells; ++i)
             page.controls.push_back(Button(3 + i, G::CellX(i), G::CellY(i), 32, 32));
         int id = 3 + cells;
         page.controls.push_back(Button(id++, 150, 280, 20, 16));
         page.controls.push_back(
-            Placed(fixtures::UiTextBoxRecord(id, 180, 260, 120, 16, ""), 180, 260, 120, 16));
+            Placed(fixtures::UiTextBoxRecord(id, 60, 262, 180, 16, ""), 60, 262, 180, 16));
         ++id;
-        page.controls.push_back(Button(id++, 300, 258, 50, 20));
+        page.controls.push_back(CaptionButton(id++, 260, 258, 80, 20, Ids::kTradeButton, "Withdraw"));
         page.controls.push_back(Button(id++, P::kFirstTabX, P::kTabY, 60, 16));
         page.controls.push_back(Button(id++, P::kSecondTabX, P::kTabY, 60, 16));
         for (int i = 0; i < 3; ++i) {
@@ -229,17 +234,23 @@ void WriteBankPinLayouts(const std::string& folder) {
     fixtures::UiLayout entry;
     entry.width = 220;
     entry.height = 100;
-    entry.controls = {Button(1, 200, 2, 16, 16), PinEditBox(2, 30, 40), Button(3, 80, 70, 60, 20)};
+    entry.background.push_back(fixtures::UiPictureRecord(0, 0, entry.width, entry.height, Ids::kPinPanel));
+    entry.controls = {CaptionButton(1, 200, 2, 16, 16, Ids::kTradeButton, "X"), PinEditBox(2, 30, 40),
+                      CaptionButton(3, 80, 70, 60, 20, Ids::kTradeButton, "OK")};
     WriteLayout(folder, "07_Pass.ui", entry);
 
     fixtures::UiLayout change;
     change.width = 260;
     change.height = 180;
-    change.controls = {Button(1, 0, 0, 236, 20), Button(2, 240, 2, 16, 16), Button(3, 40, 150, 60, 20),
-                       Button(4, 160, 150, 60, 20)};
+    change.background.push_back(fixtures::UiPictureRecord(0, 0, change.width, change.height, Ids::kPinPanel));
+    change.controls = {Button(1, 0, 0, 236, 20), CaptionButton(2, 240, 2, 16, 16, Ids::kTradeButton, "X"),
+                       CaptionButton(3, 40, 150, 60, 20, Ids::kTradeButton, "OK"),
+                       CaptionButton(4, 160, 150, 60, 20, Ids::kTradeButton, "Cancel")};
     for (int i = 0; i < 2; ++i) {
         fixtures::UiRecord check = OfType(fixtures::kUiCheckBox, 5 + i, 30 + 100 * i, 30, 14, 14);
-        for (int k = 0; k < 4; ++k) check.children.push_back(fixtures::UiPictureRecord(0, 0, 14, 14, 0));
+        for (int k = 0; k < 4; ++k)
+            check.children.push_back(
+                fixtures::UiPictureRecord(0, 0, 14, 14, k < 2 ? Ids::kTradeSlot : Ids::kTradeButton));
         change.controls.push_back(check);
     }
     change.controls.push_back(PinEditBox(7, 40, 70));
@@ -309,6 +320,8 @@ void WriteInteractionTextures(const std::string& folder, fixtures::CitWriter& li
                        solid(InteractionColours::kMenuEntry));
     WriteListedPicture(list, dir, Ids::kBankPanel, "bank_panel.gtx", 16, 16,
                        solid(InteractionColours::kBankPanel));
+    WriteListedPicture(list, dir, Ids::kPinPanel, "pin_panel.gtx", 16, 16,
+                       solid(InteractionColours::kPinPanel));
 }
 
 }  // namespace testsupport

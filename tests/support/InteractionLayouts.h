@@ -18,6 +18,7 @@ struct InteractionTextureIds {
     static constexpr int32_t kMenuPanel = 0x5F24;
     static constexpr int32_t kMenuEntry = 0x5F25;
     static constexpr int32_t kBankPanel = 0x5F26;
+    static constexpr int32_t kPinPanel = 0x5F27;
 };
 
 struct InteractionColours {
@@ -27,6 +28,7 @@ struct InteractionColours {
     static constexpr uint32_t kMenuPanel = 0xFF202C44;
     static constexpr uint32_t kMenuEntry = 0xFF34486A;
     static constexpr uint32_t kBankPanel = 0xFF24402C;
+    static constexpr uint32_t kPinPanel = 0xFF40305A;
 };
 
 struct ClientTradeGeometry {
@@ -97,9 +99,17 @@ struct BankPageGeometry {
     static constexpr int kTabY = 280, kFirstTabX = 10, kSecondTabX = 80;
 };
 void WriteBankPageLayouts(const std::string& folder);
-// The PIN windows: 07_Pass.ui (3 controls, 220 x 100: close, the PIN edit box, OK) and 07_Pass_Pass.ui
-// (8 controls, 260 x 180: title bar, close, OK, cancel, the PIN-on and PIN-off check boxes, the new PIN and
-// confirmation edit boxes).
+// The PIN windows on panels of their own colour: 07_Pass.ui (3 controls, 220 x 100: close, the PIN edit
+// box, OK) and 07_Pass_Pass.ui (8 controls, 260 x 180: title bar, close, OK, cancel, the PIN-on and PIN-off
+// check boxes, the new PIN and confirmation edit boxes). Positions are the controls' middles.
+struct BankPinGeometry {
+    static constexpr int kEntryWidth = 220, kEntryHeight = 100;
+    static constexpr int kEntryEditX = 110, kEntryEditY = 49, kEntryOkX = 110, kEntryOkY = 80;
+    static constexpr int kChangeWidth = 260, kChangeHeight = 180;
+    static constexpr int kPinOnX = 37, kPinOnY = 37;
+    static constexpr int kNewPinX = 120, kNewPinY = 79, kConfirmPinX = 120, kConfirmPinY = 109;
+    static constexpr int kChangeOkX = 70, kChangeOkY = 160;
+};
 void WriteBankPinLayouts(const std::string& folder);
 
 // All of the above, as the sample ships them.

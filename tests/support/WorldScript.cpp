@@ -157,8 +157,8 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerQuest(id, request.body);
             return reply;
         });
-    for (uint16_t id :
-         {uint16_t{0x1D2A}, uint16_t{0x1D0E}, uint16_t{0x1D0F}, uint16_t{0x1D10}, uint16_t{0x1D11}})
+    for (uint16_t id : {uint16_t{0x1D2A}, uint16_t{0x1D2B}, uint16_t{0x1D0E}, uint16_t{0x1D0F},
+                        uint16_t{0x1D10}, uint16_t{0x1D11}})
         wire.OnReceive(id, [this, id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
             reply.messages = AnswerBank(id, request.body);
@@ -175,6 +175,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerMarketBuy(request.body);
         return reply;
     });
+    for (uint16_t id : {uint16_t{0x1D18}, uint16_t{0x8005}, uint16_t{0x8006}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerBankPin(id, request.body);
+            return reply;
+        });
     wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerStatRaise(raise.body);
@@ -393,11 +399,12 @@ std::vector<FakeMessage> WorldScript::AnswerBank(uint16_t id, const std::string&
     std::lock_guard lock(m_Lock);
     auto money = [this] { return FakeMessage{0x1D13, BankLe(m_BankMoney, 8)}; };
     switch (id) {
-        case 0x1D2A: {
+        case 0x1D2A:
+        case 0x1D2B: {
             if (request.size() != 8) return {};
             BankOpenReplyBuilder contents;
             contents.money = static_cast<int64_t>(m_BankMoney);
-            return {{0x1D2A, contents.Bytes()}};
+            return {{id, id == 0x1D2A ? contents.Bytes() : contents.BytesWithExchange()}};
         }
         case 0x1D0E: {
             if (request.size() != 15) return {};
@@ -481,6 +488,26 @@ std::vector<FakeMessage> WorldScript::AnswerOwnShop(uint16_t id, const std::stri
     notice.resize(15, '\0');
     m_Queued.push_back({0x1D0A, notice});
     return {granted};
+}
+
+std::vector<FakeMessage> WorldScript::AnswerBankPin(uint16_t id, const std::string& request) {
+    constexpr size_t kField = 41;
+    std::lock_guard lock(m_Lock);
+    switch (id) {
+        case 0x1D18:
+            return {{id, std::string(1, '\0') + BankLe(m_BankPin.empty() ? 0 : 0x100, 2)}};
+        case 0x8005: {
+            if (request.size() != 1 + kField || request[0] != 1) return {};
+            const bool right = !m_BankPin.empty() && request.substr(1) == m_BankPin;
+            return {{id, std::string(1, right ? '\0' : '\x24')}};
+        }
+        default: {
+            if (request.size() != 2 + kField || request[0] != 1) return {};
+            const bool on = request[1] != 0;
+            m_BankPin = on ? request.substr(2) : std::string();
+            return {{id, std::string(1, '\0') + std::string(1, on ? '\1' : '\0')}};
+        }
+    }
 }
 
 void WorldScript::PlaceTrap() {
@@ -735,7 +762,8 @@ std::vector<FakeMessage> WorldScript::AnswerSocial(uint16_t id, const std::strin
             if (id == 0x1006 ? !names(0) : idAt(0) != kPlayerId) return {};
             return {{id, fixtures::BlockAddedBody(0, {kPlayerId, kPlayerName, ""})}};
         case 0x100C:
-            return {{0x100C, fixtures::SearchResultsBody(0, 1, {{kPlayerId, kPlayerType, kPlayerName, 0, 0}})}};
+            return {
+                {0x100C, fixtures::SearchResultsBody(0, 1, {{kPlayerId, kPlayerType, kPlayerName, 0, 0}})}};
         // Party matching: every band lists the partner; a registration is taken.
         case 0x1710:
             if (request.size() < 3) return {};

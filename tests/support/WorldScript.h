@@ -35,14 +35,17 @@
 // list request (0x1001) returns; a block by name or id (0x1006, 0x1007) blocks it; a one-to-one request for
 // it (0x1F16) is accepted and every line sent to it (0x1F19) answered with kTalkReply; every party matching
 // search (0x1710) lists it and a registration (0x170F) is taken. SayAsPartner queues a
-// chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the first position report (0x1207)
-// that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
+// chat line of it for the next keep-alive. After PlaceTrap a trap appears (0x120B); the first position report
+// (0x1207) that puts the character on it brings the trap's shot at the character (0x1301, kTrapDamage).
 // Quests: an accept (0x1A03) is granted, and once the boar falls
 // the accepted quest's kill is counted (0x1A06) and its sub-quest done (0x1A04); a completion (0x1A09) and a
 // give-up (0x1A05) are granted. After PlaceBanker a banker appears, whose bank keeps what the character
 // stores: the open request (0x1D2A) is answered with the bank's money and no items, a deposit (0x1D0E) is
 // granted into the slot asked for, a take-out (0x1D0F) sends the item back to the bag place it came from,
-// and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13).
+// and money put in or taken out (0x1D10, 0x1D11) is granted with the bank's new money (0x1D13); with the
+// exchange balance the open request is 0x1D2B. The bank PIN is kept as the digest field the client sends:
+// a change (0x8006) sets or clears it, an entered PIN (0x8005) is accepted only when its field matches
+// (else code 36), and the lock state (0x1D18) says whether one is set.
 // The personal shop: opening, closing and stopping it (0x1D01, 0x1D03, 0x1D07) are granted, and a sale start
 // (0x1D05) with a 417-byte record is granted; the other player then buys the record's first entry, whose
 // sale notice (0x1D0A: its shop slot, the character's money plus the price) comes with the next keep-alive.
@@ -214,6 +217,7 @@ private:
     std::vector<FakeMessage> AnswerOwnShop(uint16_t id, const std::string& request);
     // The 30-byte purchase: item key, seller, price, coupon key and place.
     std::vector<FakeMessage> AnswerMarketBuy(const std::string& request);
+    std::vector<FakeMessage> AnswerBankPin(uint16_t id, const std::string& request);
     // The accepted quest's progress when the boar falls; m_Lock held.
     std::vector<FakeMessage> BoarFellLocked() const;
     // The running attack's next blow; m_Lock held.
@@ -268,6 +272,8 @@ private:
     };
     std::vector<BankedItem> m_Banked;
     uint64_t m_BankMoney = 0;
+    // The bank PIN's 41-byte digest field; empty while no PIN is set.
+    std::string m_BankPin;
 };
 
 }  // namespace testsupport
