@@ -236,10 +236,12 @@ TEST_F(MapLoginRoadTest, TheChainFillsThePlayerAndTheGameFrameSendsKeepAlives) {
 }
 
 TEST_F(MapLoginRoadTest, AStepLeftUnansweredForFortySecondsReportsTheLoginFailure) {
-    testsupport::BugReportCapture reports;
     gate.MapLogin().SetSilent(0xD103);
     ASSERT_NO_FATAL_FAILURE(LoginAndStart());
     ASSERT_TRUE(PumpUntil([&] { return GateGot(0xD103); }));
+    // Caught from the stall on: the start may report its own troubles first, and the reporter sends at most
+    // a hundred a run.
+    testsupport::BugReportCapture reports;
     for (int i = 0; i < 5; ++i) Pass(0.03);
     EXPECT_EQ(CurrentSheet(), GateDocFrameClass2::kLoadingSheet);
     EXPECT_TRUE(NetMessageBoxes::Recorder().Boxes().empty());

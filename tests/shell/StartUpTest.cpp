@@ -50,6 +50,7 @@ protected:
         win32::ClearMessageBoxHistory();
         win32::ResetMessageQueue();
         m_OldDirectory = win32::GetCurrentDirectory();
+        m_OldStartDirectory = g_StartDirectory;
         CFeatureSwitch::Instance().ClearValues();
         g_ClientLaunchSettings = ClientLaunchSettings{};
         g_bQuitGame = false;
@@ -69,6 +70,8 @@ protected:
         g_hWnd = nullptr;
         g_bQuitGame = false;
         win32::SetCurrentDirectory(m_OldDirectory);
+        // The client's start folder names where later tests' windows read their layouts.
+        g_StartDirectory = m_OldStartDirectory;
         CFeatureSwitch::Instance().ClearValues();
         win32::ClearMessageBoxAnswers();
         SetClientLogSink(nullptr);
@@ -99,6 +102,7 @@ protected:
     }
 
     std::string m_OldDirectory;
+    std::string m_OldStartDirectory;
     std::string m_OptionFolder;
     std::vector<std::string> m_Log;
     std::vector<UINT> m_ExitCodes;

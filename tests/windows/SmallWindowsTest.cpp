@@ -405,10 +405,13 @@ TEST_F(SmallWindowsTest, MiniMapButtonsFollowTheirFlagsTheRestrictedAreasAndObse
     (*env.textures)[testsupport::FrontEndTextureIds::kButton] = buttonHandle;
     env.batcher.AddTexture(buttonHandle, &buttonPicture);
     env.batcher.sprites.clear();
-    const int stripX = strip->m_X, stripY = strip->m_Y;
+    // The strip stands under the minimap's right edge; a minimap without a size would leave it in place.
+    const CUIBase* minimap = windows->FindWindowById(CUIMiniMapSub::kMiniMapWindow);
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_GT(minimap->m_Width, 0);
     strip->Draw();
-    EXPECT_EQ(std::make_pair(strip->m_X, strip->m_Y), std::make_pair(stripX, stripY))
-        << "a minimap window without a size leaves the strip in its place";
+    EXPECT_EQ(std::make_pair(strip->m_X, strip->m_Y),
+              std::make_pair(minimap->m_X + minimap->m_Width - strip->m_Width, minimap->m_Y + minimap->m_Height));
     const CUIControlBase* meet = strip->GetControl(CUIMiniMapSub::kMeetPlace);
     const bool dimmed = std::any_of(env.batcher.sprites.begin(), env.batcher.sprites.end(), [&](const auto& s) {
         return s.x == meet->m_X && s.y == meet->m_Y && s.alpha == CUIMiniMapSub::kDimmedAlpha;

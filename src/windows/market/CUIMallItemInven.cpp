@@ -23,6 +23,7 @@
 #include "ui/FontClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/maps/CUIMiniMap.h"
 
 namespace {
 
@@ -292,6 +293,21 @@ void CUIMallItemInvenExt::DrawOnTop() {
 
 // ---- read functions ----
 
+void ShowWaitingStorageButtons() {
+    CUIMiniMap* minimap = CUIMiniMap::Find();
+    if (!minimap) return;
+    const CEventItemInven* events = CEventItemInven::GetLocal();
+    if (events && events->GetWaitingCount() > 0)
+        minimap->ShowEventButton();
+    else
+        minimap->HideEventButton();
+    const CMallItemInven* mall = CMallItemInven::GetLocal();
+    if (mall && mall->GetWaitingCount() > 0)
+        minimap->ShowMallEventButton();
+    else
+        minimap->HideMallEventButton();
+}
+
 int Unflat_1419(CPacketReader* reader) {
     const int32_t count = ReadWaitingCount(reader, "event item count");
     if (count <= 0) return 0;
@@ -299,6 +315,7 @@ int Unflat_1419(CPacketReader* reader) {
         storage->SetItemCount(count);
         CEventItemInven::RequestItems();
     }
+    ShowWaitingStorageButtons();
     return 0;
 }
 
@@ -312,6 +329,7 @@ int Unflat_1424(CPacketReader* reader) {
     if (count <= 0 || !HalixItemSlotManager::GetLocal()) return 0;
     if (CMallItemInven* storage = CMallItemInven::ResetLocal()) storage->SetItemCount(count);
     if (!PagedMall()) CMallItemInven::RequestItems();
+    ShowWaitingStorageButtons();
     return 0;
 }
 

@@ -121,6 +121,8 @@ private:
     int32_t m_PageCount = 1;
 };
 
+// The minimap's event and mall buttons (or the side strip's flags) follow the storages' waiting counts.
+void ShowWaitingStorageButtons();
 int Unflat_1419(CPacketReader* reader);
 int Unflat_141A(CPacketReader* reader);
 int Unflat_1424(CPacketReader* reader);
