@@ -7,7 +7,7 @@
 
 #include "e2e/EndToEndSupport.h"
 #include "support/SampleModels.h"
-#include "support/SmallWindowLayouts.h"
+#include "support/MapLayouts.h"
 #include "support/WorldScript.h"
 
 namespace e2e {
@@ -67,11 +67,11 @@ TEST_F(EndToEnd, SelectionThroughTheMapLoginChainIntoTheWorld) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     testsupport::WindowImage screen = m_Display->Capture(m_Window);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/10-world.png"));
-    // The game frame is current: the selection panel and the loading window are gone (the minimap strip at
-    // the top right has buttons of the same colour).
-    const Area belowStrip{0, testsupport::kMiniMapSubTop + 30, 1024, 768};
-    EXPECT_EQ(CountColour(screen, 0xFF304878), 0u);
-    EXPECT_EQ(CountColourIn(screen, 0xFF6080B0, belowStrip), 0u);
+    // The game frame is current: the selection panel and the loading window are gone (the minimap and its
+    // strip at the right edge have a panel and buttons of the same colours).
+    const Area leftOfMaps{0, 0, 1024 - testsupport::MiniMapLayout().width, 768};
+    EXPECT_EQ(CountColourIn(screen, 0xFF304878, leftOfMaps), 0u);
+    EXPECT_EQ(CountColourIn(screen, 0xFF6080B0, leftOfMaps), 0u);
 
     // About one every 1.5 s; a loaded machine draws fewer frames, never more keep-alives.
     const size_t before = GateKeepAlives(gate);

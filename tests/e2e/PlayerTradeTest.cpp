@@ -330,8 +330,13 @@ TEST_F(EndToEnd, ThePlayerMenuTradesWithTheOtherPlayerThenTheCharacterSitsAndSta
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/128-seated.png"));
     ASSERT_TRUE(seated) << "head at " << OwnBodyTop(screen, me) << ", standing at " << standing << "\n"
                         << m_Client->Log();
-    m_Display->PressKey("z");
-    ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x1804); }, 5000)) << m_Client->Log();
+    // A key pressed and let go between two slow frames can go unseen: pressed again until the stand goes.
+    bool standSent = false;
+    for (int attempt = 0; attempt < 3 && !standSent; ++attempt) {
+        m_Display->PressKey("z");
+        standSent = WaitUntil([&] { return GateReceived(gate, 0x1804); }, 3000);
+    }
+    ASSERT_TRUE(standSent) << m_Client->Log();
     const bool stood = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);

@@ -12,6 +12,7 @@
 #include "support/HudStatusLayouts.h"
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
+#include "support/MapLayouts.h"
 #include "support/SmallWindowLayouts.h"
 #include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
@@ -172,7 +173,9 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
     // Party matching from the minimap strip's button: the search of the own band (level 12: band 1) lists
     // the partner; a registration with a comment typed in its popup is sent and its answer printed.
     const fixtures::UiLayout strip = testsupport::MiniMapSubLayout();
-    const WindowOrigin stripAt{1024 - 10 - strip.width, testsupport::kMiniMapSubTop};
+    // The strip stands under the minimap, at the screen's right edge.
+    const fixtures::UiLayout minimap = testsupport::MiniMapLayout();
+    const WindowOrigin stripAt{1024 - strip.width, minimap.height};
     const fixtures::UiLayout matching = testsupport::PartyMatchingSearchLayout();
     const fixtures::UiLayout registration = testsupport::PartyMatchingRegisterLayout();
     const WindowOrigin matchingAt = WindowOrigin::Centred(matching);

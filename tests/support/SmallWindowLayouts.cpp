@@ -64,10 +64,10 @@ fixtures::UiLayout MiniMapSubLayout() {
     fixtures::UiLayout layout;
     layout.width = 7 * 26;
     layout.height = 26;
-    // The sample has no minimap: the strip stays at the top right, under the skill states and the watch.
+    // Where the strip stands until the minimap places it under itself.
     layout.anchorKind = 2;
     layout.anchorX = 10;
-    layout.anchorY = kMiniMapSubTop;
+    layout.anchorY = 10;
     const char* captions[] = {"M", "Q", "T", "P", "E", "S"};
     for (int i = 0; i < 6; ++i)
         layout.controls.push_back(fixtures::UiCaptionButton(26 * i, 0, 24, 24, Ids::kButton, captions[i]));

@@ -13,8 +13,7 @@ fixtures::UiLayout WatchLayout();
 fixtures::UiLayout KeyHelpLayout();
 fixtures::UiLayout LevelUpLayout();
 // MiniMap_Sub.ui and 08_MiniMap_Sub.ui: six buttons in a row, the waiting-talk count, the party matching
-// button; at the top right, 10 pixels from the right edge and kMiniMapSubTop from the top.
-constexpr int kMiniMapSubTop = 70;
+// button; at the top right, 10 pixels from the edges, until the minimap places it under itself.
 fixtures::UiLayout MiniMapSubLayout();
 
 // Treasure.ui: drag bar, close, three item slots, take-all, the scroll bar, three name boxes.
