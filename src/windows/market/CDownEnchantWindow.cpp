@@ -28,8 +28,7 @@ HalixItem* CDownEnchantWindow::GetTargetItem() const {
 }
 
 CUIEffect_SF* CDownEnchantWindow::ResultWindow() const {
-    return m_pWindows ? dynamic_cast<CUIEffect_SF*>(m_pWindows->FindWindowById(CUIEffect_SF::kWindowId))
-                      : nullptr;
+    return enchant::ResultWindow(m_pWindows);
 }
 
 void CDownEnchantWindow::DeleteDialog() {
@@ -56,19 +55,7 @@ void CDownEnchantWindow::StartGauge() {
 }
 
 bool CDownEnchantWindow::AdvanceGauge(float elapsedSeconds) {
-    m_pGauge->Update(elapsedSeconds);
-    CUIEffect_SF* result = ResultWindow();
-    if (result && result->IsVisible()) {
-        if (!result->IsDone()) {
-            result->Update(elapsedSeconds);
-            return false;
-        }
-        if (!m_pGauge->IsFull()) return false;
-        result->Hide();
-        return true;
-    }
-    // Without the roll the gauge alone paces the reply.
-    return m_Received && m_pGauge->IsFull();
+    return enchant::AdvanceRoll(*m_pGauge, ResultWindow(), m_Received != 0, elapsedSeconds);
 }
 
 bool CDownEnchantWindow::ReplyTimedOut() const {
