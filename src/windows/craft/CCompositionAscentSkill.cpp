@@ -65,11 +65,6 @@ int64_t CCompositionAscentSkill::Fee() {
     return g_pReservedDefTable ? g_pReservedDefTable->GetInt(kFeeSection, kFeeIndex) : -1;
 }
 
-CUIEffect_SF* CCompositionAscentSkill::ResultAnimation() const {
-    CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
-    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
-
 void CCompositionAscentSkill::OnTitleDown() {
     GrabWindow(*this, m_DragX, m_DragY);
 }
@@ -244,17 +239,7 @@ bool CCompositionAscentSkill::OnMouseMove() {
 }
 
 void CCompositionAscentSkill::Update(float elapsedSeconds) {
-    CUIGauge* gauge = m_pOwner ? m_pOwner->GetGauge() : nullptr;
-    if (!gauge) return;
-    gauge->Update(elapsedSeconds);
-    CUIEffect_SF* animation = ResultAnimation();
-    if (!animation || !animation->IsVisible()) return;
-    if (animation->IsDone() && gauge->IsFull()) {
-        animation->Hide();
-        if (m_ResultStored) ApplyCompositionResult();
-    } else if (!animation->IsDone()) {
-        animation->Update(elapsedSeconds);
-    }
+    if (AdvanceResultRoll(elapsedSeconds) && m_ResultStored) ApplyCompositionResult();
 }
 
 void CCompositionAscentSkill::RefreshInfoList() {

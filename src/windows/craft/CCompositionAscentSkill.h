@@ -63,8 +63,6 @@ public:
     void Hide() override;
 
 private:
-    CUIEffect_SF* ResultAnimation() const;
-
     CompositionHandlerTable m_Handlers;
     std::vector<HalixID2> m_Stones;
     uint8_t m_ResultStored = 0;

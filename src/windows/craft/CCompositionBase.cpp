@@ -1,10 +1,15 @@
 #include "windows/craft/CCompositionBase.h"
 
+#include "item/HalixItem.h"
 #include "tables/CTextTable.h"
+#include "ui/CMouseHandler.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIWindowMgr.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/craft/CCompositionWindowMgr.h"
+#include "windows/hud/CUIEffect_SF.h"
+#include "windows/hud/CUIGauge.h"
 
 namespace {
 
@@ -52,6 +57,61 @@ void CCompositionBase::CloseConfirmDialog() {
 
 bool CCompositionBase::IsGaugeRunning() const {
     return m_pOwner && m_pOwner->GetGauge();
+}
+
+CUIEffect_SF* CCompositionBase::ResultAnimation() const {
+    CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
+    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+}
+
+void CCompositionBase::AnswerConfirm(float elapsedSeconds, const std::function<void()>& start) {
+    if (!m_pConfirm) return;
+    m_pConfirm->Update(elapsedSeconds);
+    const int32_t answer = m_pConfirm->GetResult();
+    if (answer == CUIChildDlg::kOk) {
+        start();
+        CloseConfirmDialog();
+    } else if (answer == CUIChildDlg::kCancel) {
+        CloseConfirmDialog();
+    }
+}
+
+bool CCompositionBase::AdvanceResultRoll(float elapsedSeconds) {
+    CUIGauge* gauge = m_pOwner ? m_pOwner->GetGauge() : nullptr;
+    if (!gauge) return false;
+    gauge->Update(elapsedSeconds);
+    CUIEffect_SF* animation = ResultAnimation();
+    if (!animation || !animation->IsVisible()) return false;
+    if (animation->IsDone() && gauge->IsFull()) {
+        animation->Hide();
+        return true;
+    }
+    if (!animation->IsDone()) animation->Update(elapsedSeconds);
+    return false;
+}
+
+bool CCompositionBase::MaterialButtonUp(const std::function<void(int)>& click,
+                                        const std::function<bool(int, HalixItem*)>& put) {
+    if (m_pConfirm) return m_pConfirm->OnLButtonUp();
+    if (IsGaugeRunning()) return false;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CUIControlBase* control = GetControl(i);
+        if (!control) continue;
+        if (control->OnLButtonUp()) {
+            click(i);
+            return true;
+        }
+        if (!control->OnLButtonUpInside()) continue;
+        CMouseHandler* mouse = CMouseHandler::GetInstance();
+        HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
+        if (!held) return false;
+        if (held->GetInven() == 0) {
+            mouse->ResetHeld();
+            return false;
+        }
+        if (!put(i, held)) return false;
+    }
+    return false;
 }
 
 bool CCompositionBase::IsMouseOver() {

@@ -12,6 +12,8 @@
 
 class CCompositionWindowMgr;
 class CUIChildDlg;
+class CUIEffect_SF;
+class HalixItem;
 
 // Event kind (0 button-down, 1 click, 2 hover) to control index to handler.
 class CompositionHandlerTable {
@@ -57,6 +59,16 @@ public:
     bool IsMouseOver() override;
 
 protected:
+    CUIEffect_SF* ResultAnimation() const;
+    // The confirmation's answer: OK runs `start`; either answer closes it.
+    void AnswerConfirm(float elapsedSeconds, const std::function<void()>& start);
+    // Runs the gauge and the result roll; true once both have ended (the roll then hidden).
+    bool AdvanceResultRoll(float elapsedSeconds);
+    // The release of the material windows: a click goes to `click`, a held bag item dropped on a control
+    // to `put`.
+    bool MaterialButtonUp(const std::function<void(int)>& click,
+                          const std::function<bool(int, HalixItem*)>& put);
+
     CCompositionWindowMgr* m_pOwner;
     std::unique_ptr<CUIChildDlg> m_pConfirm;
     int32_t m_OptionLimit = kOptionLimit;

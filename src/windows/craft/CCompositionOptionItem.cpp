@@ -109,11 +109,6 @@ void CCompositionOptionItem::SetCostText(const char* text) {
     if (CCompositionSubBase* page = CurrentPage()) SetControlText(*page, kCostText, text ? text : "");
 }
 
-CUIEffect_SF* CCompositionOptionItem::ResultAnimation() const {
-    CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
-    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
-
 void CCompositionOptionItem::BeginDrag() {
     GrabWindow(*this, m_DragX, m_DragY);
     m_Dragging = 1;

@@ -81,7 +81,6 @@ private:
     int EntryCount() const;
     const ItemOptionCombinationEntry* Entry(int index) const;
     void SetCostText(const char* text);
-    CUIEffect_SF* ResultAnimation() const;
 
     std::unique_ptr<CCompositionSubBase> m_Pages[2];
     int m_Page = 0;

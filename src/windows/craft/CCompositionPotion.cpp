@@ -98,11 +98,6 @@ int CCompositionPotion::ScrollPosition() const {
     return bar ? bar->m_Position : 0;
 }
 
-CUIEffect_SF* CCompositionPotion::ResultAnimation() const {
-    CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
-    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
-
 HalixItem* CCompositionPotion::GetMaterial(int slot) const {
     const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!slots || slot < 0 || slot >= kSlots || m_Slots[static_cast<size_t>(slot)].IsNull()) return nullptr;
@@ -382,26 +377,8 @@ bool CCompositionPotion::OnLButtonDown() {
 }
 
 bool CCompositionPotion::OnLButtonUp() {
-    if (m_pConfirm) return m_pConfirm->OnLButtonUp();
-    if (IsGaugeRunning()) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control) continue;
-        if (control->OnLButtonUp()) {
-            HandleClick(i);
-            return true;
-        }
-        if (!control->OnLButtonUpInside()) continue;
-        CMouseHandler* mouse = CMouseHandler::GetInstance();
-        HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
-        if (!held) return false;
-        if (held->GetInven() == 0) {
-            mouse->ResetHeld();
-            return false;
-        }
-        if (!PutMaterial(i, held)) return false;
-    }
-    return false;
+    return MaterialButtonUp([this](int control) { HandleClick(control); },
+                            [this](int control, HalixItem* item) { return PutMaterial(control, item); });
 }
 
 bool CCompositionPotion::OnMouseMove() {
@@ -448,27 +425,8 @@ bool CCompositionPotion::OnMouseWheel(int delta) {
 }
 
 void CCompositionPotion::Update(float elapsedSeconds) {
-    if (m_pConfirm) {
-        m_pConfirm->Update(elapsedSeconds);
-        const int32_t answer = m_pConfirm->GetResult();
-        if (answer == CUIChildDlg::kOk) {
-            StartComposition();
-            CloseConfirmDialog();
-        } else if (answer == CUIChildDlg::kCancel) {
-            CloseConfirmDialog();
-        }
-    }
-    CUIGauge* gauge = m_pOwner ? m_pOwner->GetGauge() : nullptr;
-    if (!gauge) return;
-    gauge->Update(elapsedSeconds);
-    CUIEffect_SF* animation = ResultAnimation();
-    if (!animation || !animation->IsVisible()) return;
-    if (animation->IsDone() && gauge->IsFull()) {
-        animation->Hide();
-        if (m_ResultStored) ApplyCompositionResult();
-    } else if (!animation->IsDone()) {
-        animation->Update(elapsedSeconds);
-    }
+    AnswerConfirm(elapsedSeconds, [this] { StartComposition(); });
+    if (AdvanceResultRoll(elapsedSeconds) && m_ResultStored) ApplyCompositionResult();
 }
 
 void CCompositionPotion::Draw() {

@@ -83,7 +83,6 @@ public:
 private:
     int ScrollPosition() const;
     CUIControlScrollBar* ScrollBar() const;
-    CUIEffect_SF* ResultAnimation() const;
     void HandleClick(int control);
     void SelectTab(int control);
     void ClearHover();

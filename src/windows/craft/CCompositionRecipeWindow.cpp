@@ -84,11 +84,6 @@ CUIControlScrollBar* CCompositionRecipeWindow::ScrollBar(int control) const {
     return dynamic_cast<CUIControlScrollBar*>(GetControl(control));
 }
 
-CUIEffect_SF* CCompositionRecipeWindow::ResultAnimation() const {
-    CUIWindowMgr* windows = m_pOwner ? m_pOwner->GetWindows() : nullptr;
-    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
-
 int32_t CCompositionRecipeWindow::GetTabKind() const {
     if (m_Kind.tabs == 0) return m_Kind.fixedKind;
     const int i = m_SelectedTab - kFirstTab;
@@ -418,26 +413,8 @@ bool CCompositionRecipeWindow::OnLButtonDown() {
 }
 
 bool CCompositionRecipeWindow::OnLButtonUp() {
-    if (m_pConfirm) return m_pConfirm->OnLButtonUp();
-    if (IsGaugeRunning()) return false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control) continue;
-        if (control->OnLButtonUp()) {
-            HandleClick(i);
-            return true;
-        }
-        if (!control->OnLButtonUpInside()) continue;
-        CMouseHandler* mouse = CMouseHandler::GetInstance();
-        HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
-        if (!held) return false;
-        if (held->GetInven() == 0) {
-            mouse->ResetHeld();
-            return false;
-        }
-        if (!PutMaterial(i, held)) return false;
-    }
-    return false;
+    return MaterialButtonUp([this](int control) { HandleClick(control); },
+                            [this](int control, HalixItem* item) { return PutMaterial(control, item); });
 }
 
 bool CCompositionRecipeWindow::OnMouseMove() {
@@ -496,27 +473,8 @@ bool CCompositionRecipeWindow::OnMouseWheel(int delta) {
 }
 
 void CCompositionRecipeWindow::Update(float elapsedSeconds) {
-    if (m_pConfirm) {
-        m_pConfirm->Update(elapsedSeconds);
-        const int32_t answer = m_pConfirm->GetResult();
-        if (answer == CUIChildDlg::kOk) {
-            StartComposition();
-            CloseConfirmDialog();
-        } else if (answer == CUIChildDlg::kCancel) {
-            CloseConfirmDialog();
-        }
-    }
-    CUIGauge* gauge = m_pOwner ? m_pOwner->GetGauge() : nullptr;
-    if (!gauge) return;
-    gauge->Update(elapsedSeconds);
-    CUIEffect_SF* animation = ResultAnimation();
-    if (!animation || !animation->IsVisible()) return;
-    if (animation->IsDone() && gauge->IsFull()) {
-        animation->Hide();
-        if (m_ResultStored) ApplyCompositionResult();
-    } else if (!animation->IsDone()) {
-        animation->Update(elapsedSeconds);
-    }
+    AnswerConfirm(elapsedSeconds, [this] { StartComposition(); });
+    if (AdvanceResultRoll(elapsedSeconds) && m_ResultStored) ApplyCompositionResult();
 }
 
 void CCompositionRecipeWindow::Draw() {

@@ -110,7 +110,6 @@ public:
 
 private:
     CUIControlScrollBar* ScrollBar(int control) const;
-    CUIEffect_SF* ResultAnimation() const;
     void HandleClick(int control);
     void Compose();
     void SelectTab(int control);

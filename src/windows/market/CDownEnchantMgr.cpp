@@ -16,6 +16,7 @@
 #include "tables/CTextTable.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIEffectMgr.h"
+#include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIGauge.h"
 #include "world/SceneGraphClass.h"
 
@@ -86,6 +87,25 @@ bool NpcInRange(const HalixID2& npc, float range) {
 HalixItem* FindItem(const HalixID2& id) {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     return slots && !id.IsNull() ? slots->FindItemByID2(id) : nullptr;
+}
+
+CUIEffect_SF* ResultWindow(CUIWindowMgr* windows) {
+    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+}
+
+bool AdvanceRoll(CUIGauge& gauge, CUIEffect_SF* result, bool received, float elapsedSeconds) {
+    gauge.Update(elapsedSeconds);
+    if (result && result->IsVisible()) {
+        if (!result->IsDone()) {
+            result->Update(elapsedSeconds);
+            return false;
+        }
+        if (!gauge.IsFull()) return false;
+        result->Hide();
+        return true;
+    }
+    // Without the roll the gauge alone paces the reply.
+    return received && gauge.IsFull();
 }
 
 }  // namespace enchant

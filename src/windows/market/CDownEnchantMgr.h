@@ -15,6 +15,7 @@
 #include "ui/CUIGameWindow.h"
 
 class CItemEnchantTable;
+class CUIEffect_SF;
 class CUIGauge;
 class CUIWindowMgr;
 class HalixItem;
@@ -219,6 +220,11 @@ void SetLocalMoney(int64_t money);
 bool LocalPlayerExists();
 bool NpcInRange(const HalixID2& npc, float range);
 HalixItem* FindItem(const HalixID2& id);
+// The result roll (window 217).
+CUIEffect_SF* ResultWindow(CUIWindowMgr* windows);
+// Runs the gauge and the roll; true once the roll has ended with the gauge full (the roll then hidden),
+// or, without the roll, once the reply is in and the gauge full.
+bool AdvanceRoll(CUIGauge& gauge, CUIEffect_SF* result, bool received, float elapsedSeconds);
 }  // namespace enchant
 
 int Unflat_140F(CPacketReader* reader);

@@ -30,8 +30,7 @@ constexpr int32_t kEnchantReportCode = 3962;
 constexpr float kEnchantReplyTimeout = 60.0f;
 
 CUIEffect_SF* EnchantResultWindow(const CDownEnchantMgr* owner) {
-    CUIWindowMgr* windows = owner ? owner->GetWindows() : nullptr;
-    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+    return enchant::ResultWindow(owner ? owner->GetWindows() : nullptr);
 }
 
 void EnchantPutLe32(std::vector<uint8_t>& out, uint32_t v) {
@@ -340,20 +339,9 @@ bool CDownEnchantPage::OnMouseMove() {
 void CDownEnchantPage::Update(float elapsedSeconds) {
     CUIGauge* gauge = m_pOwner ? m_pOwner->GetGauge() : nullptr;
     if (!gauge) return;
-    gauge->Update(elapsedSeconds);
-    CUIEffect_SF* result = EnchantResultWindow(m_pOwner);
     bool received = false;
     for (uint8_t flag : m_Received) received = received || flag;
-    if (result && result->IsVisible()) {
-        if (!result->IsDone())
-            result->Update(elapsedSeconds);
-        else if (gauge->IsFull()) {
-            result->Hide();
-            ProcessReplies();
-            return;
-        }
-    } else if (received && gauge->IsFull()) {
-        // Without the animation window the gauge alone paces the reply.
+    if (enchant::AdvanceRoll(*gauge, EnchantResultWindow(m_pOwner), received, elapsedSeconds)) {
         ProcessReplies();
         return;
     }

@@ -13,12 +13,9 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CItemScript.h"
 #include "ui/CMouseHandler.h"
-#include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/FontClass.h"
-#include "ui/InputDeviceClass.h"
-#include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIGauge.h"
@@ -29,18 +26,8 @@ namespace {
 constexpr int kLevelDownRefusalKind = 6;
 constexpr int kLevelDownResultKind = 12;
 constexpr int32_t kLevelDownAttrLevel = 5;
-constexpr float kLevelDownReplyTimeout = 60.0f;
 
 CUIDownEnchant* g_pDownEnchant = nullptr;
-
-CUIEffect_SF* LevelDownResultWindow(CUIWindowMgr* windows) {
-    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
-
-std::pair<int, int> LevelDownMouse() {
-    const InputDeviceClass* input = InputDeviceClass::GetInstance();
-    return input ? std::pair<int, int>{input->GetMouseX(), input->GetMouseY()} : std::pair<int, int>{0, 0};
-}
 
 int64_t LevelDownFee(const HalixItem& item, int step) {
     const CItemScript* script = item.GetScript();
@@ -68,28 +55,17 @@ bool ReadLevelDownReplyRecord(const std::vector<uint8_t>& body, LevelDownReplyRe
 }
 
 CUIDownEnchant::CUIDownEnchant(CUIWindowMgr* windows)
-    : CUIGameWindow(windows, kWindowId, "CUIDownEnchant"), m_pWindows(windows) {
+    : CDownEnchantWindow(windows, kWindowId, "CUIDownEnchant") {
     g_pDownEnchant = this;
     LoadCountedLayout(*this, "Enchant.ui", kControlCount);
 }
 
 CUIDownEnchant::~CUIDownEnchant() {
-    DeleteDialog();
-    m_pGauge.reset();
     if (g_pDownEnchant == this) g_pDownEnchant = nullptr;
 }
 
 CUIDownEnchant* CUIDownEnchant::Find() {
     return g_pDownEnchant;
-}
-
-HalixItem* CUIDownEnchant::GetTargetItem() const {
-    return enchant::FindItem(m_Target);
-}
-
-void CUIDownEnchant::DeleteDialog() {
-    if (m_pDialog) m_pDialog->Hide();
-    m_pDialog.reset();
 }
 
 bool CUIDownEnchant::CanLowerLevel(const HalixItem& item, int step) const {
@@ -111,12 +87,7 @@ bool CUIDownEnchant::HasEnoughMoney() {
 void CUIDownEnchant::StartLevelDown() {
     m_pGauge.reset();
     if (m_Awaiting || !SendLevelDownRequest()) return;
-    m_pGauge = std::make_unique<CUIGauge>(this);
-    m_pGauge->m_Total = kGaugeDuration;
-    m_pGauge->m_Elapsed = 0.0f;
-    m_pGauge->Show();
-    enchant::Sound("ing.wav");
-    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Show();
+    StartGauge();
 }
 
 bool CUIDownEnchant::SendLevelDownRequest() {
@@ -147,13 +118,8 @@ bool CUIDownEnchant::SendLevelDownRequest() {
 
 void CUIDownEnchant::StoreReply(const LevelDownReplyRecord& record) {
     m_Reply = record;
-    if (!m_Awaiting) {
-        // Nothing waits for it (the window was closed meanwhile): the server's change is kept at once.
-        ApplyRecord(false);
-        return;
-    }
-    m_Received = 1;
-    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Start(record.success != 0);
+    // Nothing waits for it (the window was closed meanwhile): the server's change is kept at once.
+    if (!TakeReply(record.success != 0)) ApplyRecord(false);
 }
 
 void CUIDownEnchant::ApplyRecord(bool answersRequest) {
@@ -186,22 +152,11 @@ void CUIDownEnchant::ProcessReply() {
 
 void CUIDownEnchant::Reset() {
     if (!enchant::LocalPlayerExists()) return;
-    if (HalixItem* target = GetTargetItem()) {
-        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
-            catalogue->PlayItemSound(target->GetID().m_Type);
-        target->SetInUse(false);
-    }
-    m_Target = HalixID2();
-    m_Step = 0;
     // Another window's pending request is not this window's to release.
     const bool ownRequest = m_Awaiting != 0;
-    m_Awaiting = 0;
-    m_Received = 0;
-    m_Hover = false;
+    LetTargetGo();
+    m_Step = 0;
     m_Cost = 0;
-    m_pGauge.reset();
-    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Hide();
-    DeleteDialog();
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && ownRequest)
         slots->ReleaseRequest();
 }
@@ -258,88 +213,21 @@ void CUIDownEnchant::OnButton(int control) {
         }
         enchant::Sound("click.wav");
         if (!target->GetScript()) return;
-        const auto [mx, my] = LevelDownMouse();
-        m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, mx, my, 0, 0, "", 0, true, true, false);
-        m_pDialog->SetMessage(enchant::Text(10004).c_str(), 13);
-        m_pDialog->SetMessage(enchant::Text(10006).c_str(), 13);
-        m_pDialog->SetPosition(mx, my);
-        m_pDialog->Show();
+        OpenDialog({10004, 10006});
     } else if (control >= kFirstCell && control < kFirstCell + 3 && m_Step == control - kFirstCell + 1) {
         Reset();
     }
 }
 
-bool CUIDownEnchant::OnLButtonDown() {
-    if (m_pGauge && m_pGauge->IsVisible()) return false;
-    if (m_pDialog) return m_pDialog->OnLButtonDown();
-    return PressFirstControl(kTitle, m_GrabX, m_GrabY) >= 0;
-}
-
-bool CUIDownEnchant::OnLButtonUp() {
-    if (m_pGauge && m_pGauge->IsVisible()) return false;
-    if (m_pDialog) {
-        if (!m_pDialog->OnLButtonUp()) return false;
-        enchant::Sound("click.wav");
-        const int32_t answer = m_pDialog->GetResult();
-        if (answer == CUIChildDlg::kOk) {
-            DeleteDialog();
-            if (m_Awaiting) return false;
-            StartLevelDown();
-        } else if (answer == CUIChildDlg::kCancel) {
-            Reset();
-        }
-        return true;
-    }
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control) continue;
-        if (control->OnLButtonUp()) {
-            OnButton(i);
-            return true;
-        }
-        if (control->OnLButtonUpInside() && Drop(i)) return true;
-    }
-    return false;
-}
-
-bool CUIDownEnchant::OnMouseMove() {
-    if (m_pGauge) m_pGauge->OnMouseMove();
-    if (m_pDialog) {
-        m_pDialog->OnMouseMove();
-        return false;
-    }
-    FollowDragHandle(*this, GetControl(kTitle), m_GrabX, m_GrabY);
-    m_Hover = false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (control && control->OnMouseHover() && m_Step > 0 && i == kFirstCell + m_Step - 1 &&
-            !m_Target.IsNull())
-            m_Hover = true;
-    }
-    return IsMouseOver();
-}
-
 void CUIDownEnchant::Update(float elapsedSeconds) {
     if (!IsNpcInRange() && !m_pGauge && m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
     if (!m_pGauge) return;
-    m_pGauge->Update(elapsedSeconds);
-    CUIEffect_SF* result = LevelDownResultWindow(m_pWindows);
-    if (result && result->IsVisible()) {
-        if (!result->IsDone()) {
-            result->Update(elapsedSeconds);
-        } else if (m_pGauge->IsFull()) {
-            result->Hide();
-            ProcessReply();
-            return;
-        }
-    } else if (m_Received && m_pGauge->IsFull()) {
-        // Without the roll the gauge alone paces the reply.
+    if (AdvanceGauge(elapsedSeconds)) {
         ProcessReply();
         return;
     }
-    if (!m_Received && m_pGauge->m_Elapsed >= kLevelDownReplyTimeout) {
-        ClientLog("level down: no reply after %.0f seconds; the window lets the item go",
-                  kLevelDownReplyTimeout);
+    if (ReplyTimedOut()) {
+        ClientLog("level down: no reply after %.0f seconds; the window lets the item go", kReplyTimeout);
         Reset();
     }
 }
@@ -355,19 +243,8 @@ void CUIDownEnchant::Draw() {
         SetControlText(*this, kFirstLabel + m_Step - 1, label);
     }
     for (int i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(i));
-    HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    if (target && catalogue && m_Step >= 1 && m_Step <= 3) {
-        if (const CUIControlBase* cell = GetControl(kFirstCell + m_Step - 1)) {
-            UI2DBatcher& batcher = GetUI2DBatcher();
-            if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(target)))
-                batcher.DrawTexture(icon, cell->m_X, cell->m_Y, 2);
-        }
-        if (m_Hover) catalogue->ShowItemToolTip(target, 1, 1, 0, 0, -1);
-    }
-    if (m_pDialog) m_pDialog->Draw();
-    if (m_pGauge) m_pGauge->Draw();
-    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows); result && result->IsVisible())
-        result->Draw();
+    if (m_Step >= 1 && m_Step <= 3) DrawTarget(target, kFirstCell + m_Step - 1);
+    DrawOverlays();
 }
 
 void CUIDownEnchant::Show() {
@@ -376,28 +253,13 @@ void CUIDownEnchant::Show() {
 
 void CUIDownEnchant::Hide() {
     CUIBase::Hide();
-    if (CUIEffect_SF* result = LevelDownResultWindow(m_pWindows)) result->Hide();
+    if (CUIEffect_SF* result = ResultWindow()) result->Hide();
     if (m_Received) {
         ProcessReply();
         return;
     }
     // A request still waiting lets its item and the item requests go; its reply is applied when it comes.
     Reset();
-}
-
-void CUIDownEnchant::SetRect(int x, int y, int, int) {
-    SetPosition(x, y);
-}
-
-void CUIDownEnchant::SetPosition(int x, int y) {
-    m_X = x;
-    m_Y = y;
-    ArrangeControls();
-}
-
-bool CUIDownEnchant::IsMouseOver() {
-    if (m_pDialog && m_pDialog->IsMouseOver()) return true;
-    return CUIBase::IsMouseOver();
 }
 
 int Unflat_1403(CPacketReader* reader) {

@@ -11,11 +11,7 @@
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CItemScript.h"
 #include "ui/CMouseHandler.h"
-#include "ui/CUIChildDlg.h"
-#include "ui/CUIControlBase.h"
 #include "ui/CUIWindowMgr.h"
-#include "ui/InputDeviceClass.h"
-#include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIGauge.h"
@@ -25,13 +21,8 @@ namespace {
 
 constexpr int kPointRefusalKind = 6;
 constexpr int kPointResultKind = 12;
-constexpr float kPointReplyTimeout = 60.0f;
 
 CUIDownEnchantItem* g_pDownEnchantItem = nullptr;
-
-CUIEffect_SF* PointResultWindow(CUIWindowMgr* windows) {
-    return windows ? dynamic_cast<CUIEffect_SF*>(windows->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
-}
 
 }  // namespace
 
@@ -55,14 +46,12 @@ bool ReadEnchantPointReplyRecord(const std::vector<uint8_t>& body, EnchantPointR
 }
 
 CUIDownEnchantItem::CUIDownEnchantItem(CUIWindowMgr* windows)
-    : CUIGameWindow(windows, kWindowId, "CUIDownEnchantItem"), m_pWindows(windows) {
+    : CDownEnchantWindow(windows, kWindowId, "CUIDownEnchantItem") {
     g_pDownEnchantItem = this;
     LoadCountedLayout(*this, "07_Enchant_S.ui", kControlCount);
 }
 
 CUIDownEnchantItem::~CUIDownEnchantItem() {
-    DeleteDialog();
-    m_pGauge.reset();
     if (g_pDownEnchantItem == this) g_pDownEnchantItem = nullptr;
 }
 
@@ -70,17 +59,8 @@ CUIDownEnchantItem* CUIDownEnchantItem::Find() {
     return g_pDownEnchantItem;
 }
 
-HalixItem* CUIDownEnchantItem::GetTargetItem() const {
-    return enchant::FindItem(m_Target);
-}
-
 HalixItem* CUIDownEnchantItem::GetPointItem() const {
     return enchant::FindItem(m_Point);
-}
-
-void CUIDownEnchantItem::DeleteDialog() {
-    if (m_pDialog) m_pDialog->Hide();
-    m_pDialog.reset();
 }
 
 bool CUIDownEnchantItem::SendRequest() {
@@ -109,23 +89,13 @@ bool CUIDownEnchantItem::SendRequest() {
 void CUIDownEnchantItem::StartEnchant() {
     m_pGauge.reset();
     if (m_Awaiting || !SendRequest()) return;
-    m_pGauge = std::make_unique<CUIGauge>(this);
-    m_pGauge->m_Total = kGaugeDuration;
-    m_pGauge->m_Elapsed = 0.0f;
-    m_pGauge->Show();
-    enchant::Sound("ing.wav");
-    if (CUIEffect_SF* result = PointResultWindow(m_pWindows)) result->Show();
+    StartGauge();
 }
 
 void CUIDownEnchantItem::StoreReply(const EnchantPointReplyRecord& record) {
     m_Reply = record;
-    if (!m_Awaiting) {
-        // The window let go meanwhile: the server's change is kept at once.
-        ApplyRecord(false);
-        return;
-    }
-    m_Received = 1;
-    if (CUIEffect_SF* result = PointResultWindow(m_pWindows)) result->Start(record.result == 0);
+    // The window let go meanwhile: the server's change is kept at once.
+    if (!TakeReply(record.result == 0)) ApplyRecord(false);
 }
 
 void CUIDownEnchantItem::ApplyRecord(bool answersRequest) {
@@ -151,18 +121,7 @@ void CUIDownEnchantItem::ProcessReply() {
 
 void CUIDownEnchantItem::Reset() {
     if (!enchant::LocalPlayerExists()) return;
-    if (HalixItem* target = GetTargetItem()) {
-        if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
-            catalogue->PlayItemSound(target->GetID().m_Type);
-        target->SetInUse(false);
-    }
-    m_Target = HalixID2();
-    m_Awaiting = 0;
-    m_Received = 0;
-    m_Hover = false;
-    m_pGauge.reset();
-    if (CUIEffect_SF* result = PointResultWindow(m_pWindows)) result->Hide();
-    DeleteDialog();
+    LetTargetGo();
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->ReleaseRequest();
 }
 
@@ -216,87 +175,21 @@ void CUIDownEnchantItem::OnButton(int control) {
             Reset();
             return;
         }
-        const InputDeviceClass* input = InputDeviceClass::GetInstance();
-        const int mx = input ? input->GetMouseX() : 0, my = input ? input->GetMouseY() : 0;
-        m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, mx, my, 0, 0, "", 0, true, true, false);
-        m_pDialog->SetMessage(enchant::Text(10006).c_str(), 13);
-        m_pDialog->SetPosition(mx, my);
-        m_pDialog->Show();
+        OpenDialog({10006});
     } else if (control == kCell) {
         Reset();
     }
 }
 
-bool CUIDownEnchantItem::OnLButtonDown() {
-    if (m_pGauge && m_pGauge->IsVisible()) return false;
-    if (m_pDialog) return m_pDialog->OnLButtonDown();
-    return PressFirstControl(kTitle, m_GrabX, m_GrabY) >= 0;
-}
-
-bool CUIDownEnchantItem::OnLButtonUp() {
-    if (m_pGauge && m_pGauge->IsVisible()) return false;
-    if (m_pDialog) {
-        if (!m_pDialog->OnLButtonUp()) return false;
-        enchant::Sound("click.wav");
-        const int32_t answer = m_pDialog->GetResult();
-        if (answer == CUIChildDlg::kOk) {
-            DeleteDialog();
-            if (m_Awaiting) return false;
-            StartEnchant();
-        } else if (answer == CUIChildDlg::kCancel) {
-            Reset();
-        }
-        return true;
-    }
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (!control) continue;
-        if (control->OnLButtonUp()) {
-            OnButton(i);
-            return true;
-        }
-        if (control->OnLButtonUpInside() && Drop(i)) return true;
-    }
-    return false;
-}
-
-bool CUIDownEnchantItem::OnMouseMove() {
-    if (m_pGauge) m_pGauge->OnMouseMove();
-    if (m_pDialog) {
-        m_pDialog->OnMouseMove();
-        return false;
-    }
-    FollowDragHandle(*this, GetControl(kTitle), m_GrabX, m_GrabY);
-    m_Hover = false;
-    for (int i = 0; i < GetControlCount(); ++i) {
-        CUIControlBase* control = GetControl(i);
-        if (control && control->OnMouseHover() && i == kCell && !m_Target.IsNull()) m_Hover = true;
-    }
-    return IsMouseOver();
-}
-
 void CUIDownEnchantItem::Update(float elapsedSeconds) {
     if (!m_pGauge) return;
-    m_pGauge->Update(elapsedSeconds);
-    CUIEffect_SF* result = PointResultWindow(m_pWindows);
-    bool finished = false;
-    if (result && result->IsVisible()) {
-        if (!result->IsDone())
-            result->Update(elapsedSeconds);
-        else if (m_pGauge->IsFull())
-            finished = true;
-        if (finished) result->Hide();
-    } else if (m_Received && m_pGauge->IsFull()) {
-        finished = true;
-    }
-    if (finished) {
+    if (AdvanceGauge(elapsedSeconds)) {
         ProcessReply();
         if (m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
         return;
     }
-    if (!m_Received && m_pGauge->m_Elapsed >= kPointReplyTimeout) {
-        ClientLog("enchant point: no reply after %.0f seconds; the window lets the items go",
-                  kPointReplyTimeout);
+    if (ReplyTimedOut()) {
+        ClientLog("enchant point: no reply after %.0f seconds; the window lets the items go", kReplyTimeout);
         Reset();
     }
 }
@@ -304,19 +197,8 @@ void CUIDownEnchantItem::Update(float elapsedSeconds) {
 void CUIDownEnchantItem::Draw() {
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < GetControlCount(); ++i) DrawControl(GetControl(i));
-    HalixItem* target = GetTargetItem();
-    HalixItemManager* catalogue = HalixItemManager::GetInstance();
-    if (target && catalogue) {
-        if (const CUIControlBase* cell = GetControl(kCell)) {
-            UI2DBatcher& batcher = GetUI2DBatcher();
-            if (HalixTexture* icon = batcher.GetTexture(catalogue->GetItemIconHandle(target)))
-                batcher.DrawTexture(icon, cell->m_X, cell->m_Y, 2);
-        }
-        if (m_Hover) catalogue->ShowItemToolTip(target, 1, 1, 0, 0, -1);
-    }
-    if (m_pDialog) m_pDialog->Draw();
-    if (m_pGauge) m_pGauge->Draw();
-    if (CUIEffect_SF* result = PointResultWindow(m_pWindows); result && result->IsVisible()) result->Draw();
+    DrawTarget(GetTargetItem(), kCell);
+    DrawOverlays();
 }
 
 void CUIDownEnchantItem::Show() {
@@ -334,26 +216,11 @@ void CUIDownEnchantItem::Show() {
 
 void CUIDownEnchantItem::Hide() {
     CUIBase::Hide();
-    if (CUIEffect_SF* result = PointResultWindow(m_pWindows)) result->Hide();
+    if (CUIEffect_SF* result = ResultWindow()) result->Hide();
     if (m_Received) ProcessReply();
     // However the window closes, both items and the item requests are let go; a later reply is applied
     // when it comes.
     ReleaseAll();
-}
-
-void CUIDownEnchantItem::SetRect(int x, int y, int, int) {
-    SetPosition(x, y);
-}
-
-void CUIDownEnchantItem::SetPosition(int x, int y) {
-    m_X = x;
-    m_Y = y;
-    ArrangeControls();
-}
-
-bool CUIDownEnchantItem::IsMouseOver() {
-    if (m_pDialog && m_pDialog->IsMouseOver()) return true;
-    return CUIBase::IsMouseOver();
 }
 
 int Unflat_1441(CPacketReader* reader) {

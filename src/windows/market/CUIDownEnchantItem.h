@@ -9,10 +9,8 @@
 
 #include "core/HalixID2.h"
 #include "net/CPacketWriter.h"
-#include "ui/CUIGameWindow.h"
+#include "windows/market/CDownEnchantWindow.h"
 
-class CUIChildDlg;
-class CUIGauge;
 class CUIWindowMgr;
 class HalixItem;
 
@@ -30,13 +28,11 @@ struct EnchantPointReplyRecord {
 };
 bool ReadEnchantPointReplyRecord(const std::vector<uint8_t>& body, EnchantPointReplyRecord& out);
 
-class CUIDownEnchantItem : public CUIGameWindow {
+class CUIDownEnchantItem : public CDownEnchantWindow {
 public:
     static constexpr int32_t kWindowId = 284;
     static constexpr int kControlCount = 6;
-    static constexpr int kTitle = 0, kClose1 = 1, kEnchantButton = 2, kClose2 = 3, kCell = 4, kLabel = 5;
-    static constexpr int32_t kDialogId = 131;
-    static constexpr float kGaugeDuration = 4.0f;
+    static constexpr int kCell = 4, kLabel = 5;
     static constexpr uint16_t kRequestMessage = 0x1441;
 
     explicit CUIDownEnchantItem(CUIWindowMgr* windows);
@@ -47,44 +43,25 @@ public:
     bool SendRequest();
     void StartEnchant();
     void ProcessReply();
-    void Reset();
-    bool HasGauge() const { return m_pGauge != nullptr; }
-    bool IsBusy() const override { return HasGauge(); }
+    void Reset() override;
 
-    HalixItem* GetTargetItem() const;
     HalixItem* GetPointItem() const;
-    CUIChildDlg* GetDialog() const { return m_pDialog.get(); }
     const std::string& GetLabel() const { return m_Label; }
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
     void Update(float elapsedSeconds) override;
     void Draw() override;
     void Show() override;
     void Hide() override;
-    void SetRect(int x, int y, int width, int height) override;
-    void SetPosition(int x, int y) override;
-    bool IsMouseOver() override;
-    bool CanOpen() override { return m_Openable != 0; }
 
 private:
-    bool Drop(int control);
-    void OnButton(int control);
+    void StartRequest() override { StartEnchant(); }
+    bool Drop(int control) override;
+    void OnButton(int control) override;
+    bool IsHoverCell(int control) const override { return control == kCell; }
     void ApplyRecord(bool answersRequest);
     void ReleaseAll();
-    void DeleteDialog();
 
-    CUIWindowMgr* m_pWindows;
-    int32_t m_GrabX = 0;
-    int32_t m_GrabY = 0;
-    std::unique_ptr<CUIChildDlg> m_pDialog;
-    HalixID2 m_Target;
-    bool m_Hover = false;
-    uint8_t m_Awaiting = 0;
-    uint8_t m_Received = 0;
     EnchantPointReplyRecord m_Reply;
-    std::unique_ptr<CUIGauge> m_pGauge;
     HalixID2 m_Point;
     std::string m_Label;
 };
