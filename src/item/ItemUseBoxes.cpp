@@ -173,10 +173,12 @@ bool ShowItemUseBox(int32_t kind, const HalixItem& item) {
 }
 
 bool OpenItemUseWindow(int32_t windowId, bool toggle) {
-    ClientLogOnce("itemuse.window." + std::to_string(windowId),
-                  "items: window %d takes the used item; it is not built yet", static_cast<int>(windowId));
     CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
-    if (!windows || !windows->FindWindowById(windowId)) return false;
+    if (!windows || !windows->FindWindowById(windowId)) {
+        ClientLogOnce("itemuse.window." + std::to_string(windowId),
+                      "items: window %d takes the used item; it is not built yet", static_cast<int>(windowId));
+        return false;
+    }
     if (toggle)
         windows->ToggleWindowById(windowId);
     else
