@@ -1,6 +1,8 @@
 #include "support/BugReportCapture.h"
 
 #include <chrono>
+#include <mutex>
+#include <vector>
 
 #include "core/CBugReport.h"
 #include "core/CVariableManagerClass.h"
@@ -21,7 +23,14 @@ BugReportCapture::BugReportCapture()
 BugReportCapture::~BugReportCapture() {
     CBugReport::SetCurrent(m_PreviousReporter);
     CVariableManagerClass::SetInstance(m_PreviousVars);
-    m_Reporter.reset();
+    // A client's loader thread may be inside a report it began on this reporter and its settings: both are
+    // kept for the rest of the process, as the client's own reporter is.
+    static std::mutex lock;
+    static std::vector<std::unique_ptr<CBugReport>> reporters;
+    static std::vector<std::unique_ptr<CVariableManagerClass>> settings;
+    std::lock_guard guard(lock);
+    reporters.push_back(std::move(m_Reporter));
+    settings.push_back(std::move(m_Vars));
 }
 
 std::vector<BugReportCapture::Report> BugReportCapture::Reports() {
