@@ -170,22 +170,15 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
                       << m_Client->Log();
     // ... and the bag; the money went up by the price.
     EXPECT_GT(ChangedIn(beforeSale, screen, Area{200, 28, 260, 42}), 20u) << "the status panel's money";
-    // The sword's bag cell is as empty as the one beside it (a sword in the shop is drawn dimmed there).
-    const Area emptyCell = InventoryCell(Items::kSwordBagSlot + 1);
-    const auto cellsDiffer = [&](const testsupport::WindowImage& image) {
-        return PixelsIn(image, swordCell, [&](size_t at) {
-            const size_t shift = static_cast<size_t>(emptyCell.left - swordCell.left) * 4;
-            return image.rgba[at] != image.rgba[at + shift] ||
-                   image.rgba[at + 1] != image.rgba[at + shift + 1] ||
-                   image.rgba[at + 2] != image.rgba[at + shift + 2];
-        });
-    };
     m_Display->PressKey("i");
     const bool gone = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
+            // No shade of the sword is left in its cell (the minimap's strip may cross the bag's first row).
             return CountColourIn(screen, Items::kPotionColour, potionCell) > 500u &&
-                   cellsDiffer(screen) < 20u;
+                   PixelsIn(screen, swordCell,
+                            [&](size_t at) { return IsShadeOf(&screen.rgba[at], Items::kSwordIconColour, 0.3f); }) <
+                       20u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/204-shop-sold-bag.png"));

@@ -132,8 +132,8 @@ TEST_F(EndToEnd, TheQuickSlotKeyUsesTheSkillRefusedWithoutATargetAndSentOnTheSel
     EXPECT_TRUE(sweeping) << swept << " sweep pixels\n" << m_Client->Log();
 
     // The strike guards the character: the guard's icon shows in the skill state strip at the top
-    // right, its remaining seconds over it.
-    const Area strip{900, 0, 1024, 40};
+    // right (left of the minimap once it stands there), its remaining seconds over it.
+    const Area strip{600, 0, 1024, 40};
     const uint32_t guard = testsupport::SampleSkills::kGuardIconColour;
     auto guardPixels = [&](const testsupport::WindowImage& image) {
         return PixelsIn(image, strip, [&](size_t at) {

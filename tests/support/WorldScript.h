@@ -87,7 +87,7 @@ public:
     static constexpr float kBankerOffset[2] = {-280.0f, 300.0f};
     // The smith composes the rare blade (0x1427 / 0x143B), granted at once.
     static constexpr uint32_t kSmithId = 7004;
-    static constexpr float kSmithOffset[2] = {-420.0f, 520.0f};
+    static constexpr float kSmithOffset[2] = {-400.0f, 140.0f};
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
     // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.
