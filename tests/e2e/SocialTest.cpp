@@ -9,6 +9,7 @@
 #include "core/ByteReader.h"
 #include "e2e/EndToEndSupport.h"
 #include "support/ChatLayouts.h"
+#include "support/FrontEndLayouts.h"
 #include "support/HudStatusLayouts.h"
 #include "support/PartyLayouts.h"
 #include "support/PartyMatchingLayouts.h"
@@ -185,6 +186,15 @@ TEST_F(EndToEnd, ThePartnerBecomesAFriendJoinsThePartyTalksAndIsSilencedByABlock
                             matchingAt.y + Matching::kListY + 60};
     // Result lines (kind 12) go to the system chat window at the top right.
     const Area systemLines{780, 160, 1000, 250};
+    // The minimap places the strip under itself once both are drawn: the click waits for it there.
+    const Area stripArea{stripAt.x, stripAt.y, 1024, stripAt.y + strip.height};
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return CountColourIn(m_Display->Capture(m_Window), testsupport::FrontEndColours::kButton, stripArea) >
+                   1000u;
+        },
+        10000))
+        << m_Client->Log();
     Click(stripAt, strip.controls[kStripPartyMatching]);
     ASSERT_TRUE(WaitUntil([&] { return !GateBodies(gate, 0x1710).empty(); }, 5000)) << m_Client->Log();
     EXPECT_EQ(GateBodies(gate, 0x1710)[0], std::string("\x01\x01\x00", 3));
