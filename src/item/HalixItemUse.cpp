@@ -535,7 +535,10 @@ bool HalixItemSlotManager::TryUseStatResetItem2(HalixItem* item) {
 bool HalixItemSlotManager::TryUseSkillResetItem(HalixItem* item) {
     if (!CheckResetItemUse(item)) return false;
     if (IsItemWindowOpen(222)) return false;
-    if (UseFeature(39)) return TakeIntoWindow(222, item, true, false);
+    if (UseFeature(39)) {
+        if (const auto& take = GetItemUseLinks().takeSkillPointResetItem; take) take(item->GetID());
+        return TakeIntoWindow(222, item, true, false);
+    }
     return ShowUseBox(27, item, true);
 }
 

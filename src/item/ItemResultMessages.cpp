@@ -448,32 +448,19 @@ int Unflat_1A0B(CPacketReader* reader) {
 
 // ---- resets at an NPC ----
 
-namespace {
-
-void ResultNpcReset(uint16_t id, const std::vector<uint8_t>& body, int words, bool wideTail) {
-    const int32_t result = body[0];
-    std::vector<uint32_t> values;
-    uint64_t tail = 0;
-    if (result == 0) {
-        ByteReader r(body.data(), body.size());
-        for (int i = 0; i < words; ++i) values.push_back(r.U32());
-        tail = wideTail ? r.U64() : r.U8();
-    }
-    if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.npcResetResult)
-        hooks.npcResetResult(id, result, values, tail);
-}
-
-}  // namespace
-
 int Unflat_1817(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 57, "npc skill reset");
-    if (!body.empty()) ResultNpcReset(0x1817, body, 14, false);
+    if (body.empty()) return 0;
+    if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.npcResetResult)
+        hooks.npcResetResult(0x1817, body.data(), body.size());
     return 0;
 }
 
 int Unflat_181B(CPacketReader* reader) {
     const std::vector<uint8_t> body = ReadItemReplyBody(reader, 72, "npc stat reset");
-    if (!body.empty()) ResultNpcReset(0x181B, body, 16, true);
+    if (body.empty()) return 0;
+    if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.npcResetResult)
+        hooks.npcResetResult(0x181B, body.data(), body.size());
     return 0;
 }
 

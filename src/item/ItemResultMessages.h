@@ -18,11 +18,10 @@ struct ItemResultHooks {
     // The character window's status page (313): stat points, second value, six base stats, last value.
     Hook<std::function<void(const uint16_t (&values)[9])>> setCharacterStats{
         "ItemResultHooks.setCharacterStats"};
-    // The NPC skill/stat reset window (212): clears its waiting flag, shows a failure or hands the
-    // answer's values to its page (0x1817 skill reset, 0x181B stat reset).
-    Hook<std::function<void(uint16_t messageId, int32_t result, const std::vector<uint32_t>& values,
-                            uint64_t tail)>>
-        npcResetResult{"ItemResultHooks.npcResetResult"};
+    // The NPC skill/stat reset windows (212, 222): the whole reply record of 0x1817 (57 bytes, skill
+    // reset) or 0x181B (72 bytes, stat reset).
+    Hook<std::function<void(uint16_t messageId, const uint8_t* record, size_t size)>> npcResetResult{
+        "ItemResultHooks.npcResetResult"};
     // The time-change window (279) leaves its waiting state.
     Hook<std::function<void()>> cronChangeReady{"ItemResultHooks.cronChangeReady"};
     // The production effect window (346) shows an effect.

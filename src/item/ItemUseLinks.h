@@ -59,6 +59,9 @@ struct ItemUseLinks {
     // (0x1417, 0x1418 or 0x1433); false when it did not take it.
     Hook<std::function<bool(const HalixID2& item, uint16_t requestId)>> startPointReset{
         "ItemUseLinks.startPointReset"};
+    // The skill point window (222) keeps a used skill-point reset item (by key) before it opens.
+    Hook<std::function<void(const HalixID2& item)>> takeSkillPointResetItem{
+        "ItemUseLinks.takeSkillPointResetItem"};
     // The magic-box window drops the box of this type.
     Hook<std::function<void(uint32_t type)>> removeMagicBox{"ItemUseLinks.removeMagicBox"};
     // The guild's new guild points.

@@ -87,6 +87,7 @@
 #include "shell/PartyWiring.h"
 #include "shell/TradeWiring.h"
 #include "shell/CompositionWindowWiring.h"
+#include "shell/PointResetWiring.h"
 #include "shell/ExchangeWiring.h"
 #include "shell/ItemMallWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
@@ -714,6 +715,7 @@ void InstallGameWindowWiring() {
     InstallExchangeWiring();
     InstallItemMallWiring();
     InstallCompositionWindowWiring();
+    InstallPointResetWiring();
     InstallBankWiring();
     InstallPlayerStoreWiring();
     InstallEnchantWiring();

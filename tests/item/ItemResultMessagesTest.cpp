@@ -247,32 +247,22 @@ TEST_F(ItemResultMessagesTest, FireCrackerRepliesWaitForTheirFeature) {
     EXPECT_TRUE(BrokenLocks().empty());
 }
 
-TEST_F(ItemResultMessagesTest, NpcResetAnswersGoToTheResetWindowInBodyOrder) {
-    std::vector<std::pair<uint16_t, std::vector<uint32_t>>> seen;
-    std::vector<uint64_t> tails;
-    GetItemResultHooks().npcResetResult = [&](uint16_t id, int32_t result, const std::vector<uint32_t>& v,
-                                              uint64_t tail) {
-        EXPECT_EQ(result, 0);
-        seen.emplace_back(id, v);
-        tails.push_back(tail);
+TEST_F(ItemResultMessagesTest, NpcResetAnswersGoToTheResetWindowWhole) {
+    std::vector<std::pair<uint16_t, std::string>> seen;
+    GetItemResultHooks().npcResetResult = [&](uint16_t id, const uint8_t* record, size_t size) {
+        seen.emplace_back(id, std::string(reinterpret_cast<const char*>(record), size));
     };
     ResultBody skill(57);
-    for (int i = 1; i < 14; ++i) skill.U32(4 * i, 100 + i);
-    skill.U8(56, 9);
+    skill.U8(0, 3).U8(2, 1).U8(56, 9);
     Deliver(Unflat_1817, skill.Bytes());
     ResultBody stat(72);
-    for (int i = 1; i < 16; ++i) stat.U32(4 * i, 200 + i);
-    stat.U32(64, 0x55).U32(68, 1);
+    stat.U32(68, 0x55);
     Deliver(Unflat_181B, stat.Bytes());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].first, 0x1817);
-    ASSERT_EQ(seen[0].second.size(), 14u);
-    EXPECT_EQ(seen[0].second[13], 113u);
-    EXPECT_EQ(tails[0], 9u);
+    EXPECT_EQ(seen[0].second, skill.Bytes());
     EXPECT_EQ(seen[1].first, 0x181B);
-    ASSERT_EQ(seen[1].second.size(), 16u);
-    EXPECT_EQ(seen[1].second[1], 201u);
-    EXPECT_EQ(tails[1], 0x100000055ull);
+    EXPECT_EQ(seen[1].second, stat.Bytes());
 }
 
 // A body shorter than its layout is dropped whole: nothing consumed, nothing released.
