@@ -88,6 +88,7 @@
 #include "shell/TradeWiring.h"
 #include "shell/CompositionWindowWiring.h"
 #include "shell/PointResetWiring.h"
+#include "windows/skill/CUIEraseAbility.h"
 #include "shell/ExchangeWiring.h"
 #include "shell/ItemMallWiring.h"
 #include "windows/hud/CUIExchangeWindows.h"
@@ -749,6 +750,7 @@ void InstallMessageReaders() {
     RegisterExchangeMessages();
     RegisterItemMallMessages();
     RegisterCompositionMessages();
+    RegisterEraseAbilityMessages();
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();
     RegisterQuestMessages();

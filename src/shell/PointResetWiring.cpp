@@ -2,9 +2,11 @@
 
 #include "item/ItemResultMessages.h"
 #include "item/ItemUseLinks.h"
+#include "skill/SkillWindowHooks.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/skill/CPointResetItemUse.h"
+#include "windows/skill/CUIEraseAbility.h"
 #include "windows/skill/CUIPointResetMgr.h"
 #include "windows/skill/CUISkillPointInit.h"
 #include "windows/skill/CUISkillStatInitMgr.h"
@@ -26,6 +28,10 @@ void InstallPointResetWiring() {
     RegisterPointResetWindow<CUIPointResetMgr>("CUIPointResetMgr");
     RegisterPointResetWindow<CUISkillStatInitMgr>("CUISkillStatInitMgr");
     RegisterPointResetWindow<CUISkillPointInit>("CUISkillPointInit");
+    RegisterPointResetWindow<CUIEraseAbility>("CUIEraseAbility");
+    GetSkillWindowHooks().eraseAbilityAnswered = [] {
+        if (CUIEraseAbility* window = CUIEraseAbility::Find()) window->ClearItem();
+    };
 
     // While a composition or reset waits for its reply the NPC stays the one it was sent to.
     RegisterNpcServiceWindow(CUIPointResetMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {

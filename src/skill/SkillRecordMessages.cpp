@@ -456,8 +456,10 @@ int Unflat_160B(CPacketReader* reader) {
     if (!MsgReadBody(reader, MsgkSpecialAnswerSize, "special-skill.cut", &body)) return 0;
     ByteReader r(body.data(), body.size());
     const int32_t result = r.I32();
-    if (result == 0) return 0;
-    if (CPlayer::GetLocalPlayer()) CSkillSlotManager::ReportSkillError(result);
+    const uint16_t skillId = r.U16();
+    if (result != 0 && CPlayer::GetLocalPlayer()) CSkillSlotManager::ReportSkillError(result);
+    if (skillId == 4133 || skillId == 4152)
+        if (const auto& answered = GetSkillWindowHooks().eraseAbilityAnswered; answered) answered();
     return 0;
 }
 

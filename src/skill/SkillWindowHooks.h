@@ -23,6 +23,8 @@ struct SkillWindowHooks {
     Hook<std::function<void(uint16_t skillId)>> castStarted{"SkillWindowHooks.castStarted"};
     // A window of the window manager by id; a gauge of the skill state window (24) goes.
     Hook<std::function<void(int32_t windowId)>> toggleWindow{"SkillWindowHooks.toggleWindow"};
+    // The answer to an ability erase request (0x160B of skill 4133 or 4152): window 166 takes its item out.
+    Hook<std::function<void()>> eraseAbilityAnswered{"SkillWindowHooks.eraseAbilityAnswered"};
     Hook<std::function<void(int32_t windowId)>> closeWindow{"SkillWindowHooks.closeWindow"};
     Hook<std::function<void(int32_t gauge)>> removeGauge{"SkillWindowHooks.removeGauge"};
     // The guild-skill message window (274) shows or hides a guild skill's popup; the guild-war map

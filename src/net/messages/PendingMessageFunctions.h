@@ -45,7 +45,7 @@
     X(Unflat_130E) X(Unflat_1405) X(Unflat_142D) X(Unflat_142E) \
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) \
-    X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1810) \
+    X(Unflat_1611) X(Unflat_1612) X(Unflat_1810) \
     X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0C) X(Unflat_1A0D) \
     X(Unflat_1A0F) X(Unflat_1A15) X(Unflat_1A1D) X(Unflat_1C0F) \
     X(Unflat_1C1F) X(Unflat_1C23) X(Unflat_1C24) X(Unflat_1C25) \

@@ -297,7 +297,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x160D, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_160D)},
     {0x160E, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_160E)},
     {0x160F, ProtocolSet::Chat, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_160F)},
-    {0x1610, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1610)},
+    {0x1610, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_OWNED_READ(Unflat_1610)},
     {0x1611, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1611)},
     {0x1612, ProtocolSet::Game, nullptr, nullptr, ZERAV_CAT_READ(Unflat_1612)},
     {0x1613, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011B), ZERAV_CAT_OWNED_READ(Unflat_1613)},
