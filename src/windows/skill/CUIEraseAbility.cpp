@@ -10,7 +10,7 @@
 #include "item/HalixItemManager.h"
 #include "item/HalixItemSlotManager.h"
 #include "item/ItemMessages.h"
-#include "net/CDisposer.h"
+#include "item/ItemSlotHooks.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CItemScript.h"
@@ -34,7 +34,7 @@ CSkillSlotManager* EraseLocalSkills() {
 
 void SendEffectEnd(uint16_t skillId) {
     uint8_t body[2] = {static_cast<uint8_t>(skillId), static_cast<uint8_t>(skillId >> 8)};
-    if (CDisposer* disposer = CDisposer::GetInstance()) disposer->SendProtocol(0x1609, body);
+    SendItemMessage(0x1609, body, sizeof body);
 }
 
 }  // namespace
@@ -107,8 +107,7 @@ void CUIEraseAbility::SendEraseRequest() {
     body[10] = static_cast<uint8_t>(item->GetInven());
     body[11] = static_cast<uint8_t>(item->GetSlot());
     body[12] = static_cast<uint8_t>(m_Mode);
-    CDisposer* disposer = CDisposer::GetInstance();
-    if (!disposer || disposer->SendProtocol(0x160B, body) != 0) {
+    if (SendItemMessage(0x160B, body, sizeof body) != 0) {
         ClientLog("ability erase: the request could not be sent");
         ClearItem();
     }

@@ -6,7 +6,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/HalixItemSlotManager.h"
-#include "net/CDisposer.h"
+#include "item/ItemSlotHooks.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIChildDlg.h"
 #include "ui/CUIControlBase.h"
@@ -68,8 +68,7 @@ void CUISkillPointInit::Confirm() {
         std::memcpy(body, &m_Npc.m_Type, 4);
         std::memcpy(body + 4, &m_Npc.m_ID, 4);
         body[8] = m_Choice != 0 ? 1 : 0;
-        CDisposer* disposer = CDisposer::GetInstance();
-        if (disposer && disposer->SendProtocol(0x1817, body) == 0) {
+        if (SendItemMessage(0x1817, body, sizeof body) == 0) {
             m_NpcRequestSent = true;
             if (CUISkillStatInitMgr* manager = CUISkillStatInitMgr::Find()) manager->m_RequestPending = 1;
         }

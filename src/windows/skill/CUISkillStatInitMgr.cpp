@@ -8,7 +8,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
 #include "item/ItemResultMessages.h"
-#include "net/CDisposer.h"
+#include "item/ItemSlotHooks.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CReservedDefTable.h"
 #include "tables/CTextTable.h"
@@ -240,8 +240,7 @@ void CUIInitPage::SendInitRequest() {
     put(npc.m_ID, 4);
     put(static_cast<uint32_t>(m_Choice), m_Kind.request == 0x1817 ? 1 : 4);
     put(cost, 4);
-    CDisposer* disposer = CDisposer::GetInstance();
-    if (!disposer || disposer->SendProtocol(m_Kind.request, body) != 0) return;
+    if (SendItemMessage(m_Kind.request, body, m_Kind.request == 0x1817 ? 13 : 16) != 0) return;
     m_pManager->m_RequestPending = 1;
     m_pManager->StartProgressGauge();
     if (CUIEffect_SF* animation = ResultAnimation()) animation->Show();
