@@ -280,6 +280,9 @@ int Unflat_1610(CPacketReader* reader) {
 }
 
 int RegisterEraseAbilityMessages() {
+    // The point reset composition and the NPC skill and stat resets send these.
+    static const uint16_t kSent[] = {0x1416, 0x1817, 0x181B};
+    MarkSentMessages("skill windows: point and ability resets", kSent);
     static const MessageFunctions kFunctions[] = {
         {0x1610, nullptr, nullptr, "Unflat_1610", Unflat_1610},
     };

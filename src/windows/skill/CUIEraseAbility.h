@@ -56,5 +56,5 @@ private:
 };
 
 int Unflat_1610(CPacketReader* reader);
-// The ability erase result's reader (0x1610).
+// The ability erase result's reader (0x1610), and the reset requests the skill windows send.
 int RegisterEraseAbilityMessages();
