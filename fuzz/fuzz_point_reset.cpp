@@ -50,7 +50,7 @@ struct PointResetClient {
         HalixItemSlotManager::SetLocal(&slots);
         RegisterItemMessages();
         RegisterSkillRecordMessages();
-        RegisterEraseAbilityMessages();
+        RegisterResetWindowMessages();
     }
     testsupport::FlatEntityWorld world;
     CPlayer hero;

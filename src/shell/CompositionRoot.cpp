@@ -750,7 +750,7 @@ void InstallMessageReaders() {
     RegisterExchangeMessages();
     RegisterItemMallMessages();
     RegisterCompositionMessages();
-    RegisterEraseAbilityMessages();
+    RegisterResetWindowMessages();
     RegisterMoneyExchangeMessages();
     RegisterAutoQuestionMessages();
     RegisterQuestMessages();

@@ -279,7 +279,7 @@ int Unflat_1610(CPacketReader* reader) {
     return 0;
 }
 
-int RegisterEraseAbilityMessages() {
+int RegisterResetWindowMessages() {
     // The point reset composition and the NPC skill and stat resets send these.
     static const uint16_t kSent[] = {0x1416, 0x1817, 0x181B};
     MarkSentMessages("skill windows: point and ability resets", kSent);

@@ -57,4 +57,4 @@ private:
 
 int Unflat_1610(CPacketReader* reader);
 // The ability erase result's reader (0x1610), and the reset requests the skill windows send.
-int RegisterEraseAbilityMessages();
+int RegisterResetWindowMessages();
