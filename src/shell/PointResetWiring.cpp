@@ -51,8 +51,7 @@ void InstallPointResetWiring() {
         CPointResetItemUse* use = CPointResetItemUse::Find();
         if (!use || use->IsBusy()) return false;
         use->BeginUse(item.m_Type, item.m_ID, requestId, 1);
-        // A missing item was released by BeginUse itself.
-        return true;
+        return use->IsBusy();
     };
     links.takeSkillPointResetItem = [](const HalixID2& item) {
         if (CUISkillPointInit* init = CUISkillPointInit::Find()) init->TakeItem(item);

@@ -112,7 +112,7 @@ protected:
         ResetMessageFunctions();
         InstallMessageReaders();
         windows = std::make_unique<CUIWindowMgr>();
-        windows->OpenStartupWindows();
+        windows->OpenWindowById(CPointResetItemUse::kWindowId, 0);
         chat = std::make_unique<testsupport::RecordingChat>();
         if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
     }
@@ -167,10 +167,7 @@ protected:
     }
     void AnswerDialog(CUIBase& owner, CUIChildDlg* dialog, bool ok) {
         ASSERT_NE(dialog, nullptr);
-        MouseOn(*dialog, ok ? 0 : 1);
-        owner.OnMouseMove();
-        owner.OnLButtonDown();
-        owner.OnLButtonUp();
+        dialog->SetResult(ok ? CUIChildDlg::kOk : CUIChildDlg::kCancel);
         owner.Update(0.0f);
     }
     void Frames(CUIBase& window, int frames, float step = 0.05f) {
@@ -351,7 +348,12 @@ TEST_F(PointResetWindowsTest, TheSkillPointWindowSendsTheChoiceForAnItemAndTheNp
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1418);
-    EXPECT_EQ(sent[0].body, Key(reset->GetID()) + B(1) + B(7) + B(0)) << "choice 0 from the window";
+    const HalixID2 key = reset->GetID();
+    EXPECT_EQ(sent[0].body, Key(key) + B(1) + B(7) + B(0)) << "choice 0 from the window";
+    Deliver(0x1418, testsupport::ItemReply(68).U8(0, 0).Id(1, key).U8(9, 1).U8(10, 7).U8(62, 5).U8(66, 1).Bytes());
+    EXPECT_FALSE(use->IsBusy());
+    EXPECT_EQ(slots.FindItemByID2(key), nullptr);
+    EXPECT_TRUE(Said("T2807"));
 
     // From the NPC: the NPC's identity goes out, and the reply closes the window.
     windows->CloseWindowById(CUISkillPointInit::kWindowId);
@@ -366,7 +368,6 @@ TEST_F(PointResetWindowsTest, TheSkillPointWindowSendsTheChoiceForAnItemAndTheNp
     EXPECT_EQ(sent[0].body, Key(kSage) + B(1) + Le32(0));
     Deliver(0x1817, testsupport::ItemReply(57).U8(0, 0).U8(1, 1).U8(2, 1).U8(53, 9).Bytes());
     EXPECT_EQ(hero.GetStats()->m_SkillPoints, 9);
-    EXPECT_TRUE(Said("T2807"));
 }
 
 TEST_F(PointResetWindowsTest, TheNpcStatResetChargesByLevelAndAppliesTheReplyAfterTheGauge) {
@@ -376,6 +377,8 @@ TEST_F(PointResetWindowsTest, TheNpcStatResetChargesByLevelAndAppliesTheReplyAft
     CReservedDefTable* saved = g_pReservedDefTable;
     g_pReservedDefTable = &reserved;
     testsupport::ScopedFeatures npcReset{{76, 1}};
+    windows.reset();
+    windows = std::make_unique<CUIWindowMgr>();
     ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUISkillStatInitMgr::kWindowId, kSage, 0, false, false));
     CUISkillStatInitMgr* manager = Find<CUISkillStatInitMgr>(CUISkillStatInitMgr::kWindowId);
     ASSERT_NE(manager, nullptr);

@@ -84,8 +84,8 @@ void CUIEraseAbility::ClearItem() {
 }
 
 void CUIEraseAbility::SendEraseRequest() {
-    CSkillSlotManager* skills = EraseLocalSkills();
-    if (!skills) return;
+    if (!CPlayer::GetLocalPlayer()) return;
+    const CSkillSlotManager* skills = EraseLocalSkills();
     if (m_Mode == 0) {
         ClearItem();
         const char* text = GameText(9075);
@@ -99,7 +99,11 @@ void CUIEraseAbility::SendEraseRequest() {
         CSkillSlotManager::ReportSkillError(-5);
         return;
     }
-    const uint16_t skill = skills->HasSkillEffect(kSkillA) ? kSkillA : skills->HasSkillEffect(kSkillB) ? kSkillB : 0xFFFF;
+    uint16_t skill = 0xFFFF;
+    if (skills && skills->HasSkillEffect(kSkillA))
+        skill = kSkillA;
+    else if (skills && skills->HasSkillEffect(kSkillB))
+        skill = kSkillB;
     uint8_t body[13] = {};
     std::memcpy(body, &skill, 2);
     std::memcpy(body + 2, &m_Item.m_Type, 4);

@@ -259,6 +259,8 @@ void CUIInitPage::Update(float elapsedSeconds) {
         dialog->Update(elapsedSeconds);
         const int32_t answer = dialog->GetResult();
         if (answer == CUIChildDlg::kOk) {
+            // The price at this moment, not the one of the last drawn frame.
+            UpdateCost();
             if (HasEnoughMoney()) SendInitRequest();
             m_pManager->CloseConfirmDialog();
         } else if (answer == CUIChildDlg::kCancel) {
