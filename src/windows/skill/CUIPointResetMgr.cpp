@@ -384,7 +384,7 @@ void CUIPointResetMgr::CloseGauge() {
 
 void CUIPointResetMgr::StoreCompositionResult(const uint8_t* record, size_t size) {
     if (!m_RequestPending) {
-        ClientLog("point reset: a 0x1416 reply nobody waits for is dropped");
+        ClientLogOnce("pointreset.unasked", "point reset: a 0x1416 reply nobody waits for is dropped");
         return;
     }
     if (!record || size < kResultSize) return;

@@ -449,7 +449,15 @@ void CUISkillStatInitMgr::OnInitReply(uint16_t id, const uint8_t* record, size_t
         return;
     }
     CUIInitPage* page = id == 0x1817 ? static_cast<CUIInitPage*>(m_pSkillPage.get()) : m_pStatPage.get();
-    if (page) page->StoreInitResult(record, size);
+    if (!page) return;
+    page->StoreInitResult(record, size);
+    // Closed while the reply was on its way: no gauge will run, and the server has reset already.
+    if (!IsVisible() || !m_pGauge) {
+        if (CUIEffect_SF* animation = dynamic_cast<CUIEffect_SF*>(
+                m_pOwner ? m_pOwner->FindWindowById(CUIEffect_SF::kWindowId) : nullptr))
+            animation->Hide();
+        page->ApplyInitResult();
+    }
 }
 
 bool CUISkillStatInitMgr::OnLButtonDown() {
