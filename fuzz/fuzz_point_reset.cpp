@@ -76,7 +76,8 @@ std::vector<std::string> PointResetSeeds() {
     tables.creates = {{1, 2, 3, 4}};
     std::vector<std::string> seeds;
     for (int i = 0; i < 4; ++i)
-        seeds.push_back(std::string(1, static_cast<char>(i)) + testsupport::PointTableBytes(kFiles[i], tables));
+        seeds.push_back(std::string(1, static_cast<char>(i)) +
+                        testsupport::PointTableBytes(kFiles[i], tables));
     const size_t sizes[] = {57, 57, 72, 56, 10, 79, 68, 78};
     for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
         std::string body(sizes[i], '\0');

@@ -38,10 +38,11 @@ void InstallPointResetWiring() {
         if (auto* manager = dynamic_cast<CUIPointResetMgr*>(&window); manager && !manager->IsBusy())
             manager->SetNpc(npc);
     });
-    RegisterNpcServiceWindow(CUISkillStatInitMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
-        if (auto* manager = dynamic_cast<CUISkillStatInitMgr*>(&window); manager && !manager->IsBusy())
-            manager->SetNpc(npc);
-    });
+    RegisterNpcServiceWindow(
+        CUISkillStatInitMgr::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
+            if (auto* manager = dynamic_cast<CUISkillStatInitMgr*>(&window); manager && !manager->IsBusy())
+                manager->SetNpc(npc);
+        });
     RegisterNpcServiceWindow(CUISkillPointInit::kWindowId, [](CUIBase& window, const HalixID2& npc, int32_t) {
         if (auto* init = dynamic_cast<CUISkillPointInit*>(&window)) init->SetNpc(npc);
     });
@@ -57,7 +58,8 @@ void InstallPointResetWiring() {
         if (CUISkillPointInit* init = CUISkillPointInit::Find()) init->TakeItem(item);
     };
     links.pointResetReply = [](const uint8_t* record, size_t size) {
-        if (CUIPointResetMgr* manager = CUIPointResetMgr::Find()) manager->StoreCompositionResult(record, size);
+        if (CUIPointResetMgr* manager = CUIPointResetMgr::Find())
+            manager->StoreCompositionResult(record, size);
     };
 
     ItemResultHooks& hooks = GetItemResultHooks();
@@ -66,10 +68,12 @@ void InstallPointResetWiring() {
     };
     hooks.npcResetResult = [](uint16_t id, const uint8_t* record, size_t size) {
         if (id == 0x1817)
-            if (CUISkillPointInit* init = CUISkillPointInit::Find(); init && init->OnNpcInitReply(record, size)) {
+            if (CUISkillPointInit* init = CUISkillPointInit::Find();
+                init && init->OnNpcInitReply(record, size)) {
                 if (CUISkillStatInitMgr* manager = CUISkillStatInitMgr::Find()) manager->m_RequestPending = 0;
                 return;
             }
-        if (CUISkillStatInitMgr* manager = CUISkillStatInitMgr::Find()) manager->OnInitReply(id, record, size);
+        if (CUISkillStatInitMgr* manager = CUISkillStatInitMgr::Find())
+            manager->OnInitReply(id, record, size);
     };
 }

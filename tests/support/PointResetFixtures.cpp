@@ -42,17 +42,17 @@ fixtures::UiLayout Layout(int w, int h) {
 // Title, close, spare, page tab, two material cells, product cell, rate text, start, close.
 fixtures::UiLayout CollateLayout() {
     fixtures::UiLayout l = Layout(220, 200);
-    l.controls = {Button(1, 0, 0, 200, 20),    Button(2, 200, 2, 16, 16),  Button(3, 0, 24, 10, 10),
-                  Button(4, 20, 24, 80, 18),   Button(5, 20, 60, 32, 32),  Button(6, 70, 60, 32, 32),
-                  Button(7, 150, 60, 32, 32),  Text(8, 20, 110, 100, 16),  Button(9, 20, 170, 60, 20),
+    l.controls = {Button(1, 0, 0, 200, 20),    Button(2, 200, 2, 16, 16), Button(3, 0, 24, 10, 10),
+                  Button(4, 20, 24, 80, 18),   Button(5, 20, 60, 32, 32), Button(6, 70, 60, 32, 32),
+                  Button(7, 150, 60, 32, 32),  Text(8, 20, 110, 100, 16), Button(9, 20, 170, 60, 20),
                   Button(10, 120, 170, 60, 20)};
     return l;
 }
 
 fixtures::UiLayout SkillInitLayout() {
     fixtures::UiLayout l = Layout(220, 160);
-    l.controls = {Button(1, 0, 0, 200, 20),   Button(2, 200, 2, 16, 16),  Button(3, 20, 30, 80, 20),
-                  Button(4, 110, 30, 80, 20), Button(5, 20, 130, 50, 20), Button(6, 80, 130, 50, 20),
+    l.controls = {Button(1, 0, 0, 200, 20),    Button(2, 200, 2, 16, 16),  Button(3, 20, 30, 80, 20),
+                  Button(4, 110, 30, 80, 20),  Button(5, 20, 130, 50, 20), Button(6, 80, 130, 50, 20),
                   Button(7, 140, 130, 50, 20), Text(8, 20, 100, 160, 16)};
     return l;
 }
@@ -61,7 +61,8 @@ fixtures::UiLayout StatInitLayout() {
     fixtures::UiLayout l = Layout(220, 200);
     l.controls = {Button(1, 0, 0, 200, 20), Button(2, 200, 2, 16, 16), Button(3, 20, 170, 50, 20),
                   Button(4, 80, 170, 50, 20), Button(5, 140, 170, 50, 20)};
-    for (int i = 0; i < 6; ++i) l.controls.push_back(Button(6 + i, 20 + 65 * (i % 3), 30 + 30 * (i / 3), 60, 20));
+    for (int i = 0; i < 6; ++i)
+        l.controls.push_back(Button(6 + i, 20 + 65 * (i % 3), 30 + 30 * (i / 3), 60, 20));
     l.controls.push_back(Text(12, 20, 140, 160, 16));
     return l;
 }
@@ -75,9 +76,9 @@ fixtures::UiLayout SkillPointLayout() {
 
 fixtures::UiLayout EraseLayout() {
     fixtures::UiLayout l = Layout(220, 180);
-    l.controls = {Button(1, 0, 0, 200, 20),  Button(2, 200, 2, 16, 16), Button(3, 0, 30, 10, 10),
-                  Button(4, 0, 50, 10, 10),  Button(5, 90, 40, 32, 32), Button(6, 20, 150, 60, 20),
-                  Button(7, 120, 150, 60, 20), Check(8, 30, 100),       Check(9, 120, 100)};
+    l.controls = {Button(1, 0, 0, 200, 20),    Button(2, 200, 2, 16, 16), Button(3, 0, 30, 10, 10),
+                  Button(4, 0, 50, 10, 10),    Button(5, 90, 40, 32, 32), Button(6, 20, 150, 60, 20),
+                  Button(7, 120, 150, 60, 20), Check(8, 30, 100),         Check(9, 120, 100)};
     return l;
 }
 

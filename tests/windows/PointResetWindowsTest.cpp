@@ -46,13 +46,13 @@ namespace {
 using testsupport::FakeItemDisposer;
 using testsupport::GrItemBuilder;
 
-constexpr uint32_t kRing = 0x280101;       // grade 3, 120 points
-constexpr uint32_t kAmulet = 0x280102;     // grade 4, 95 points plus option 3 at 2 (40)
-constexpr uint32_t kPlain = 0x280103;      // grade 5
-constexpr uint32_t kWorthless = 0x280104;  // grade 3, no points
-constexpr uint32_t kStatReset = 0x2C0460;  // kind 54
-constexpr uint32_t kSkillReset = 0x2C0461; // kind 55
-constexpr uint32_t kEraser = 0x2C0462;     // kind 115
+constexpr uint32_t kRing = 0x280101;        // grade 3, 120 points
+constexpr uint32_t kAmulet = 0x280102;      // grade 4, 95 points plus option 3 at 2 (40)
+constexpr uint32_t kPlain = 0x280103;       // grade 5
+constexpr uint32_t kWorthless = 0x280104;   // grade 3, no points
+constexpr uint32_t kStatReset = 0x2C0460;   // kind 54
+constexpr uint32_t kSkillReset = 0x2C0461;  // kind 55
+constexpr uint32_t kEraser = 0x2C0462;      // kind 115
 const HalixID2 kSage(0x30000, 91);
 const HalixID2 kHero(0x30100, 7);
 
@@ -173,7 +173,8 @@ protected:
     void Frames(CUIBase& window, int frames, float step = 0.05f) {
         for (int i = 0; i < frames; ++i) {
             window.Update(step);
-            if (CUIBase* sf = windows->FindWindowById(CUIEffect_SF::kWindowId); sf && sf->IsVisible()) sf->Draw();
+            if (CUIBase* sf = windows->FindWindowById(CUIEffect_SF::kWindowId); sf && sf->IsVisible())
+                sf->Draw();
         }
     }
     void Deliver(uint16_t id, const std::string& body) { FakeItemDisposer::Deliver(id, body); }
@@ -232,14 +233,15 @@ TEST_F(PointResetWindowsTest, TheCompositionSendsBothMaterialsAndGivesTheProduct
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1416);
-    EXPECT_EQ(sent[0].body, Key(kSage) + B(1) + Key(ring->GetID()) + B(1) + B(2) + Key(amulet->GetID()) + B(1) +
-                                B(3) + Le32(255))
+    EXPECT_EQ(sent[0].body, Key(kSage) + B(1) + Key(ring->GetID()) + B(1) + B(2) + Key(amulet->GetID()) +
+                                B(1) + B(3) + Le32(255))
         << "NPC, skill kind, the two materials, the value sum 120 + 95 + 40";
     ASSERT_NE(manager->GetGauge(), nullptr);
     Click(*manager, *page, CUIPointResetBase::kStart);
     EXPECT_TRUE(TakeSent().empty()) << "one request at a time";
 
-    Deliver(0x1416, B(0) + B(1) + GrItemBuilder(CUISkillPointReset::kProductType, 900).Inven(1).Slot(9).Bytes());
+    Deliver(0x1416,
+            B(0) + B(1) + GrItemBuilder(CUISkillPointReset::kProductType, 900).Inven(1).Slot(9).Bytes());
     EXPECT_NE(slots.FindItemByID2(HalixID2(kRing, 11)), nullptr) << "applied after the gauge only";
     Frames(*manager, 200);
     EXPECT_EQ(manager->GetGauge(), nullptr);
@@ -273,7 +275,8 @@ TEST_F(PointResetWindowsTest, ClosedWhileWaitingTheCompositionAppliesOnlyTheRepl
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kRing, 21)), ring);
 
     // A reply nobody waits for makes nothing.
-    Deliver(0x1416, B(0) + B(1) + GrItemBuilder(CUISkillPointReset::kProductType, 901).Inven(1).Slot(9).Bytes());
+    Deliver(0x1416,
+            B(0) + B(1) + GrItemBuilder(CUISkillPointReset::kProductType, 901).Inven(1).Slot(9).Bytes());
     EXPECT_EQ(slots.FindItemByID2(HalixID2(CUISkillPointReset::kProductType, 901)), nullptr);
 }
 
@@ -294,7 +297,8 @@ TEST_F(PointResetWindowsTest, AStatResetItemWaitsThreeSecondsSendsOnceAndEndsWit
     EXPECT_EQ(sent[0].id, 0x1417);
     EXPECT_EQ(sent[0].body, Key(reset->GetID()) + B(1) + B(4));
 
-    Deliver(0x1417, testsupport::ItemReply(79).U8(0, 0).Id(1, reset->GetID()).U8(9, 1).U8(10, 4).U8(66, 1).Bytes());
+    Deliver(0x1417,
+            testsupport::ItemReply(79).U8(0, 0).Id(1, reset->GetID()).U8(9, 1).U8(10, 4).U8(66, 1).Bytes());
     EXPECT_FALSE(use->IsBusy());
     EXPECT_EQ(use->GetGauge(), nullptr);
     EXPECT_TRUE(Said("T2809"));
@@ -350,7 +354,8 @@ TEST_F(PointResetWindowsTest, TheSkillPointWindowSendsTheChoiceForAnItemAndTheNp
     EXPECT_EQ(sent[0].id, 0x1418);
     const HalixID2 key = reset->GetID();
     EXPECT_EQ(sent[0].body, Key(key) + B(1) + B(7) + B(0)) << "choice 0 from the window";
-    Deliver(0x1418, testsupport::ItemReply(68).U8(0, 0).Id(1, key).U8(9, 1).U8(10, 7).U8(62, 5).U8(66, 1).Bytes());
+    Deliver(0x1418,
+            testsupport::ItemReply(68).U8(0, 0).Id(1, key).U8(9, 1).U8(10, 7).U8(62, 5).U8(66, 1).Bytes());
     EXPECT_FALSE(use->IsBusy());
     EXPECT_EQ(slots.FindItemByID2(key), nullptr);
     EXPECT_TRUE(Said("T2807"));

@@ -58,7 +58,8 @@ HalixItem* CUIEraseAbility::GetItem() const {
 }
 
 bool CUIEraseAbility::BoxChecked(int control) const {
-    const auto* box = dynamic_cast<const CUIControlCheckBox*>(const_cast<CUIEraseAbility*>(this)->GetControl(control));
+    const auto* box =
+        dynamic_cast<const CUIControlCheckBox*>(const_cast<CUIEraseAbility*>(this)->GetControl(control));
     return box && box->IsChecked();
 }
 
@@ -277,7 +278,8 @@ void CUIEraseAbility::SetPosition(int x, int y) {
 }
 
 int Unflat_1610(CPacketReader* reader) {
-    const std::vector<uint8_t> body = ReadItemReplyBody(reader, CUIEraseAbility::kResultSize, "ability erase");
+    const std::vector<uint8_t> body =
+        ReadItemReplyBody(reader, CUIEraseAbility::kResultSize, "ability erase");
     if (body.empty()) return 0;
     if (CUIEraseAbility* window = CUIEraseAbility::Find()) window->OnEraseResult(body.data(), body.size());
     return 0;

@@ -6,9 +6,8 @@
 #include <cstdint>
 
 #include "core/HalixID2.h"
-#include "ui/CUIGameWindow.h"
-
 #include "net/CPacketWriter.h"
+#include "ui/CUIGameWindow.h"
 class CUIWindowMgr;
 class HalixItem;
 
@@ -18,7 +17,8 @@ public:
     static constexpr uint16_t kSkillA = 4133, kSkillB = 4152;
     static constexpr int32_t kEraseItemKind = 115;
     static constexpr size_t kResultSize = 56;
-    static constexpr int kTitle = 0, kClose = 1, kItemCell = 4, kErase = 5, kCloseB = 6, kMode1 = 7, kMode2 = 8;
+    static constexpr int kTitle = 0, kClose = 1, kItemCell = 4, kErase = 5, kCloseB = 6, kMode1 = 7,
+                         kMode2 = 8;
 
     explicit CUIEraseAbility(CUIWindowMgr* owner);
     ~CUIEraseAbility() override;

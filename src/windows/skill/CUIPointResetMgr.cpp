@@ -337,7 +337,8 @@ void CUIPointResetMgr::StartComposition() {
 bool CUIPointResetMgr::RequestComposition() {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     if (!m_pCurrent || !slots ||
-        (m_pCurrent->GetId() != CUISkillPointReset::kWindowId && m_pCurrent->GetId() != CUIStatPointReset::kWindowId)) {
+        (m_pCurrent->GetId() != CUISkillPointReset::kWindowId &&
+         m_pCurrent->GetId() != CUIStatPointReset::kWindowId)) {
         ResetComposition();
         return false;
     }
@@ -431,8 +432,9 @@ void CUIPointResetMgr::ApplyCompositionResult() {
         GR_Item product = GR_Item::Empty();
         ByteReader r(m_Result.data() + 2, kResultSize - 2);
         const HalixItemManager* catalogue = HalixItemManager::GetInstance();
-        HalixItem* made = catalogue && ReadGRItem(r, product) ? catalogue->CreateAndAddItem(product, *slots, false)
-                                                                : nullptr;
+        HalixItem* made = catalogue && ReadGRItem(r, product)
+                              ? catalogue->CreateAndAddItem(product, *slots, false)
+                              : nullptr;
         if (made) {
             ResetSound("suces.wav");
             ResetChat(602, kResultKind);
@@ -458,7 +460,8 @@ void CUIPointResetMgr::MovePages(int x, int y) {
 }
 
 CUIEffect_SF* CUIPointResetMgr::ResultAnimation() const {
-    return m_pOwner ? dynamic_cast<CUIEffect_SF*>(m_pOwner->FindWindowById(CUIEffect_SF::kWindowId)) : nullptr;
+    return m_pOwner ? dynamic_cast<CUIEffect_SF*>(m_pOwner->FindWindowById(CUIEffect_SF::kWindowId))
+                    : nullptr;
 }
 
 bool CUIPointResetMgr::OnLButtonDown() {

@@ -90,7 +90,8 @@ bool CUISkillPointInit::OnNpcInitReply(const uint8_t* record, size_t size) {
         const bool success = record[2] != 0;
         if (success) ApplySkillInitRecord(record, size);
         Services().Sound().PlayInterfaceSound(success ? "suces.wav" : "fail.wav");
-        const char* text = GameText(success ? CUISkillInit::kKind.successText : CUISkillInit::kKind.failureText);
+        const char* text =
+            GameText(success ? CUISkillInit::kKind.successText : CUISkillInit::kKind.failureText);
         Services().Chat().AddSystemMessage(text ? text : "", 12);
     }
     if (m_pOwner) m_pOwner->RequestCloseWindow(kWindowId);

@@ -219,7 +219,8 @@ bool CUIInitPage::HasEnoughMoney() {
     const EntityStatRecord* stats = player ? player->GetStats() : nullptr;
     if (!stats) return false;
     if (m_Cost < 0 || m_Cost > std::numeric_limits<uint32_t>::max()) {
-        ClientLogOnce("skillstatinit.price", "skill and stat reset: no valid price for this level; nothing sent");
+        ClientLogOnce("skillstatinit.price",
+                      "skill and stat reset: no valid price for this level; nothing sent");
         return false;
     }
     if (stats->m_Money >= static_cast<uint64_t>(m_Cost)) return true;
