@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int32_t kSkillPointInitWindow = 222;
-constexpr int kResultKind = 12;
+constexpr int32_t kItemUseSkillPointWindow = 222;
+constexpr int kItemUseResultKind = 12;
 
 void ItemUseChat(int32_t textId) {
     const char* text = GameText(textId);
-    Services().Chat().AddSystemMessage(text ? text : "", kResultKind);
+    Services().Chat().AddSystemMessage(text ? text : "", kItemUseResultKind);
 }
 
 void ItemUseEffect(int32_t kind) {
@@ -29,7 +29,7 @@ void ItemUseEffect(int32_t kind) {
     }
 }
 
-bool KnownRequest(uint16_t id) {
+bool ItemUseKnownRequest(uint16_t id) {
     return id == 0x1417 || id == 0x1418 || id == 0x1433;
 }
 
@@ -82,7 +82,7 @@ void CPointResetItemUse::Update(float elapsedSeconds) {
 
 void CPointResetItemUse::SendUseRequest() {
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    HalixItem* item = slots && KnownRequest(m_RequestId) ? slots->FindItemByID2(m_Item) : nullptr;
+    HalixItem* item = slots && ItemUseKnownRequest(m_RequestId) ? slots->FindItemByID2(m_Item) : nullptr;
     if (!item) {
         CancelUse();
         return;
@@ -127,7 +127,7 @@ void CPointResetItemUse::OnUseResult(int32_t code, bool success) {
     m_Sent = false;
     m_Item = HalixID2();
     if (!CPlayer::GetLocalPlayer() || code != 0) return;
-    if (m_pOwner) m_pOwner->RequestCloseWindow(kSkillPointInitWindow);
+    if (m_pOwner) m_pOwner->RequestCloseWindow(kItemUseSkillPointWindow);
     const bool skill = request == 0x1418;
     if (success) {
         Services().Sound().PlayInterfaceSound("suces.wav");

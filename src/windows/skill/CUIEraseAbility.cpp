@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr size_t kStatBlockSize = 50;
+constexpr size_t kEraseStatBlockSize = 50;
 
 CSkillSlotManager* EraseLocalSkills() {
     CPlayer* player = CPlayer::GetLocalPlayer();
     return player ? player->GetSkillSlotManager() : nullptr;
 }
 
-void SendEffectEnd(uint16_t skillId) {
+void EraseSendEffectEnd(uint16_t skillId) {
     uint8_t body[2] = {static_cast<uint8_t>(skillId), static_cast<uint8_t>(skillId >> 8)};
     SendItemMessage(0x1609, body, sizeof body);
 }
@@ -125,7 +125,7 @@ void CUIEraseAbility::OnEraseResult(const uint8_t* record, size_t size) {
     if (record[0] == 0) {
         const int mode = record[1];
         if (CSkillSlotManager* skills = player->GetSkillSlotManager()) skills->ResetSkills(mode);
-        player->ApplyStatBlock(record + 2, kStatBlockSize);
+        player->ApplyStatBlock(record + 2, kEraseStatBlockSize);
         if (EntityStatRecord* stats = player->GetStats())
             stats->m_SkillPoints = static_cast<int16_t>(record[52] | record[53] << 8);
     }
@@ -269,7 +269,7 @@ void CUIEraseAbility::Hide() {
     const CSkillSlotManager* skills = EraseLocalSkills();
     if (!skills) return;
     for (uint16_t skill : {kSkillA, kSkillB})
-        if (skills->FindSkillEffect(skill)) SendEffectEnd(skill);
+        if (skills->FindSkillEffect(skill)) EraseSendEffectEnd(skill);
 }
 
 void CUIEraseAbility::SetPosition(int x, int y) {

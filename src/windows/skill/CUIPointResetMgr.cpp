@@ -34,10 +34,10 @@
 
 namespace {
 
-constexpr int32_t kGradeAttribute = 1;
-constexpr int32_t kWrongGradeError = 82;
-constexpr int32_t kNoPointsError = 78;
-constexpr int kResultKind = 12;
+constexpr int32_t kResetGradeAttribute = 1;
+constexpr int32_t kResetWrongGradeError = 82;
+constexpr int32_t kResetNoPointsError = 78;
+constexpr int kResetResultKind = 12;
 
 void ResetSound(const char* name) {
     Services().Sound().PlayInterfaceSound(name);
@@ -48,7 +48,7 @@ void ResetChat(int32_t id, int kind) {
     Services().Chat().AddSystemMessage(text ? text : "", kind);
 }
 
-void PlayScriptSound(const HalixItem* item) {
+void ResetScriptSound(const HalixItem* item) {
     const CItemScript* script = item ? item->GetScript() : nullptr;
     if (script && !script->m_Sound1.empty()) ResetSound(script->m_Sound1.c_str());
 }
@@ -60,14 +60,14 @@ std::string ResetDataFolder() {
 }
 
 // What the point table asks of an item.
-struct PointItem {
+struct ResetPointItem {
     const HalixItem* item;
     uint32_t GetType() const { return item->GetID().m_Type; }
     int32_t GetOption(int32_t id) const { return item->GetOption(id); }
     int32_t GetAttribute(int32_t id) const { return item->GetAttribute(id); }
 };
 
-void DrawItemAt(HalixItem* item, const CUIControlBase* at) {
+void ResetDrawItemAt(HalixItem* item, const CUIControlBase* at) {
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     if (!item || !at || !catalogue) return;
     UI2DBatcher& batcher = GetUI2DBatcher();
@@ -173,7 +173,7 @@ void CUIPointResetBase::SetPosition(int x, int y) {
 }
 
 void CUIPointResetBase::OnResetResult(bool flag) {
-    if (!flag) ResetChat(2802, kResultKind);
+    if (!flag) ResetChat(2802, kResetResultKind);
 }
 
 void CUIPointResetBase::Draw() {
@@ -188,9 +188,9 @@ void CUIPointResetBase::Draw() {
         CUIControlBase* control = GetControl(i);
         if (!control) continue;
         if (m_pManager && (i == kMaterial0 || i == kMaterial1))
-            DrawItemAt(m_pManager->GetMaterial(i - kMaterial0), control);
+            ResetDrawItemAt(m_pManager->GetMaterial(i - kMaterial0), control);
         else if (i == kProduct)
-            DrawItemAt(m_pProduct.get(), control);
+            ResetDrawItemAt(m_pProduct.get(), control);
         DrawControl(control);
     }
 }
@@ -235,7 +235,7 @@ bool CUIPointResetMgr::IsNearNpc(const HalixID2& npc) {
 
 int32_t CUIPointResetMgr::GetItemPoints(const HalixItem* item) const {
     if (!item || !m_pTables) return 0;
-    const PointItem view{item};
+    const ResetPointItem view{item};
     return m_pTables->GetResetValue(&view);
 }
 
@@ -272,17 +272,17 @@ bool CUIPointResetMgr::PutMaterial(int index) {
     // An item another window or request holds must not be laid in twice.
     if (held->IsInUse()) return false;
     const CItemScript* script = held->GetScript();
-    const int32_t grade = script ? script->GetAttribute(kGradeAttribute) : 0;
+    const int32_t grade = script ? script->GetAttribute(kResetGradeAttribute) : 0;
     if (grade != 3 && grade != 4 && grade != 11) {
-        HalixItemManager::ShowItemErrorCode(kWrongGradeError);
+        HalixItemManager::ShowItemErrorCode(kResetWrongGradeError);
         return false;
     }
     if (GetItemPoints(held) <= 0) {
-        HalixItemManager::ShowItemErrorCode(kNoPointsError);
+        HalixItemManager::ShowItemErrorCode(kResetNoPointsError);
         return false;
     }
     m_Materials[static_cast<size_t>(index)] = held->GetID();
-    PlayScriptSound(held);
+    ResetScriptSound(held);
     held->SetInUse(true);
     mouse->ResetHeld();
     return true;
@@ -291,7 +291,7 @@ bool CUIPointResetMgr::PutMaterial(int index) {
 void CUIPointResetMgr::RemoveMaterial(int index) {
     HalixItem* item = GetMaterial(index);
     if (!item) return;
-    PlayScriptSound(item);
+    ResetScriptSound(item);
     item->SetInUse(false);
     m_Materials[static_cast<size_t>(index)] = HalixID2();
 }
@@ -422,7 +422,7 @@ void CUIPointResetMgr::ApplyCompositionResult() {
     const uint8_t success = m_Result[1];
     if (success == 0) {
         ResetSound("fail.wav");
-        ResetChat(601, kResultKind);
+        ResetChat(601, kResetResultKind);
         if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
             effects->AddEffect(CUIEffect::kFailure);
             effects->SetEffectsLifetime(2.0f);
@@ -437,7 +437,7 @@ void CUIPointResetMgr::ApplyCompositionResult() {
                               : nullptr;
         if (made) {
             ResetSound("suces.wav");
-            ResetChat(602, kResultKind);
+            ResetChat(602, kResetResultKind);
             if (m_pCurrent) m_pCurrent->OnResetResult(false);
             if (CUIEffectMgr* effects = CUIEffectMgr::GetInstance()) {
                 effects->AddEffect(CUIEffect::kSuccess);

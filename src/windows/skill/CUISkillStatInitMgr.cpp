@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kResultKind = 12;
-constexpr size_t kStatBlockSize = 50;
+constexpr int kInitResultKind = 12;
+constexpr size_t kInitStatBlockSize = 50;
 
 void InitChat(int32_t id, int kind) {
     const char* text = GameText(id);
@@ -41,7 +41,7 @@ void InitEffect(int32_t kind) {
     }
 }
 
-uint16_t RecordU16(const uint8_t* record, size_t at) {
+uint16_t InitRecordU16(const uint8_t* record, size_t at) {
     return static_cast<uint16_t>(record[at] | record[at + 1] << 8);
 }
 
@@ -68,9 +68,9 @@ void ApplySkillInitRecord(const uint8_t* record, size_t size) {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player || !record || size < CUISkillInit::kKind.recordSize) return;
     if (CSkillSlotManager* skills = player->GetSkillSlotManager()) skills->ClearAllSkills(record[1] == 1);
-    player->ApplyStatBlock(record + 3, kStatBlockSize);
+    player->ApplyStatBlock(record + 3, kInitStatBlockSize);
     if (EntityStatRecord* stats = player->GetStats())
-        stats->m_SkillPoints = static_cast<int16_t>(RecordU16(record, 53));
+        stats->m_SkillPoints = static_cast<int16_t>(InitRecordU16(record, 53));
     Services().Skills().PlayEtcEffect(player, 6, 73);
 }
 
@@ -224,7 +224,7 @@ bool CUIInitPage::HasEnoughMoney() {
         return false;
     }
     if (stats->m_Money >= static_cast<uint64_t>(m_Cost)) return true;
-    InitChat(2817, kResultKind);
+    InitChat(2817, kInitResultKind);
     return false;
 }
 
@@ -311,11 +311,11 @@ void CUISkillInit::ApplyInitResult() {
             Services().Sound().PlayInterfaceSound("suces.wav");
             InitEffect(CUIEffect::kSuccess);
             ApplySkillInitRecord(m_Result.data(), m_Result.size());
-            InitChat(m_Kind.successText, kResultKind);
+            InitChat(m_Kind.successText, kInitResultKind);
         } else {
             Services().Sound().PlayInterfaceSound("fail.wav");
             InitEffect(CUIEffect::kFailure);
-            InitChat(m_Kind.failureText, kResultKind);
+            InitChat(m_Kind.failureText, kInitResultKind);
         }
     }
     ClearResult();
@@ -331,26 +331,26 @@ void CUIStatInit::ApplyInitResult() {
             InitEffect(CUIEffect::kSuccess);
             EntityStatRecord* stats = player->GetStats();
             const uint8_t* r = m_Result.data();
-            const uint16_t points = RecordU16(r, 56);
+            const uint16_t points = InitRecordU16(r, 56);
             const uint16_t values[9] = {points,
                                         static_cast<uint16_t>(stats ? stats->m_SkillPoints : 0),
-                                        RecordU16(r, 60),
-                                        RecordU16(r, 62),
-                                        RecordU16(r, 66),
-                                        RecordU16(r, 68),
-                                        RecordU16(r, 64),
-                                        RecordU16(r, 70),
+                                        InitRecordU16(r, 60),
+                                        InitRecordU16(r, 62),
+                                        InitRecordU16(r, 66),
+                                        InitRecordU16(r, 68),
+                                        InitRecordU16(r, 64),
+                                        InitRecordU16(r, 70),
                                         static_cast<uint16_t>(stats ? stats->m_Level : 0)};
             if (const ItemResultHooks& hooks = GetItemResultHooks(); hooks.setCharacterStats)
                 hooks.setCharacterStats(values);
-            player->ApplyStatBlock(r + 6, kStatBlockSize);
+            player->ApplyStatBlock(r + 6, kInitStatBlockSize);
             if (stats) stats->m_StatPoints = points;
             Services().Skills().PlayEtcEffect(player, 6, 73);
-            InitChat(m_Kind.successText, kResultKind);
+            InitChat(m_Kind.successText, kInitResultKind);
         } else {
             Services().Sound().PlayInterfaceSound("fail.wav");
             InitEffect(CUIEffect::kFailure);
-            InitChat(m_Kind.failureText, kResultKind);
+            InitChat(m_Kind.failureText, kInitResultKind);
         }
     }
     ClearResult();
