@@ -53,6 +53,7 @@ constexpr uint32_t kWorthless = 0x280104;   // grade 3, no points
 constexpr uint32_t kStatReset = 0x2C0460;   // kind 54
 constexpr uint32_t kSkillReset = 0x2C0461;  // kind 55
 constexpr uint32_t kEraser = 0x2C0462;      // kind 115
+constexpr uint32_t kStatReset2 = 0x2C0463;  // kind 105
 const HalixID2 kSage(0x30000, 91);
 const HalixID2 kHero(0x30100, 7);
 
@@ -91,6 +92,7 @@ protected:
         kit.AddScript(kStatReset, 54, {}, "stat reset");
         kit.AddScript(kSkillReset, 55, {}, "skill reset");
         kit.AddScript(kEraser, CUIEraseAbility::kEraseItemKind, {}, "eraser");
+        kit.AddScript(kStatReset2, 105, {}, "stat reset 2");
         kit.AddScript(CUISkillPointReset::kProductType, 55, {}, "skill reset product");
 
         const D3DXVECTOR3 pos(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
@@ -310,9 +312,9 @@ TEST_F(PointResetWindowsTest, AUseThatCannotBeSentOrIsClosedEarlyLetsTheItemGo) 
     ASSERT_NE(use, nullptr);
     for (bool failSend : {true, false}) {
         SCOPED_TRACE(failSend);
-        HalixItem* reset = kit.Put(slots, kStatReset, failSend ? 41 : 42, 1, failSend ? 5 : 6);
+        HalixItem* reset = kit.Put(slots, failSend ? kStatReset : kStatReset2, 41, 1, failSend ? 5 : 6);
         ASSERT_TRUE(slots.UseItem(reset));
-        CUIMsgBox* box = CUIMsgBoxMgr::GetInstance()->FindBoxByKind(26);
+        CUIMsgBox* box = CUIMsgBoxMgr::GetInstance()->FindBoxByKind(failSend ? 26 : 38);
         ASSERT_NE(box, nullptr);
         box->OnAnswer(CUIMsgBox::kOk);
         ASSERT_TRUE(use->IsBusy());
@@ -382,8 +384,10 @@ TEST_F(PointResetWindowsTest, TheNpcStatResetChargesByLevelAndAppliesTheReplyAft
     CReservedDefTable* saved = g_pReservedDefTable;
     g_pReservedDefTable = &reserved;
     testsupport::ScopedFeatures npcReset{{76, 1}};
+    chat.reset();
     windows.reset();
     windows = std::make_unique<CUIWindowMgr>();
+    chat = std::make_unique<testsupport::RecordingChat>();
     ASSERT_TRUE(OpenNpcServiceWindow(*windows, CUISkillStatInitMgr::kWindowId, kSage, 0, false, false));
     CUISkillStatInitMgr* manager = Find<CUISkillStatInitMgr>(CUISkillStatInitMgr::kWindowId);
     ASSERT_NE(manager, nullptr);
