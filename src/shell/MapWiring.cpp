@@ -3,7 +3,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CUIWorldMap_Tutorial.h"
 #include "windows/maps/CWorldMapManager.h"
+#include "windows/maps/CWorldMapManager2.h"
 #include "world/SceneGraphClass.h"
 
 void InstallMapWiring() {
@@ -14,6 +16,16 @@ void InstallMapWiring() {
         "CWorldMapManager",
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
             return new CWorldMapManager(&manager, r.x, r.y, r.width, r.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CWorldMapManager2",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
+            return new CWorldMapManager2(&manager, r.x, r.y, r.width, r.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIWorldMap_Tutorial",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CUIWorldMap_Tutorial(&manager);
         });
     MiniMapSubLinks& links = CUIMiniMapSub::Links();
     links.hasEventItems = [] {
