@@ -36,6 +36,9 @@ void InstallMapWiring() {
         const CUIMiniMap* minimap = CUIMiniMap::Find();
         return minimap && minimap->IsMallEventFlagSet();
     };
+    links.meetPlaceButton = [] {
+        if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnMeetPlaceButton();
+    };
     SceneGraphClass::Hooks().minimapMarker = [](const SceneGraphEntity& entity, bool add) {
         if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnDetectionEntity(entity.GetSceneKey(), add);
     };

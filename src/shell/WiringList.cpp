@@ -48,7 +48,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
         {"ItemUseLinks.takePetRebirthCountItem", "pets (25): the pet rebirth count window", "CUIPetRebirthCountUp::SetItem"},
         {"ItemUseLinks.startPointReset", "skill windows and automation (20): the point-reset item window", "CUIPointResetMgr::StartWithItem"},
-        {"MiniMapSubLinks.meetPlaceButton", "maps (24): the minimap", "CUIMiniMap::OnMeetPlaceButton"},
         // Message-box answers: the windows that own the questions.
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},

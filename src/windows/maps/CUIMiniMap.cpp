@@ -18,6 +18,7 @@
 #include "render/HalixTexture.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CRegionTable.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlButton.h"
 #include "ui/CUIControlImage.h"
@@ -201,6 +202,9 @@ bool CUIMiniMap::OnLButtonUp() {
                 m_pMaps->AddPing(3, world, "", 2.0f);
             break;
         }
+        case kBaccarat:
+            if (!Feature(113)) OpenBaccaratFromMinimap();
+            break;
         case kEvent:
             Services().Sound().PlayInterfaceSound("click.wav");
             if (m_pWindows) m_pWindows->ToggleWindowById(223);
@@ -234,6 +238,34 @@ bool CUIMiniMap::OnMouseMove() {
     for (int i : {kWorldMapButton, kZoomIn, kZoomOut, kPlayerShow1, kPlayerShow2, kBaccarat, kPrison})
         if (CUIControlBase* c = GetControl(i)) c->OnMouseHover();
     return false;
+}
+
+bool CUIMiniMap::InSafeZone() const {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (!player || !terrain) return false;
+    const D3DXVECTOR3& at = player->GetScenePosition();
+    return terrain->TestAttribute(1, at.x, at.y, at.z);
+}
+
+void CUIMiniMap::OpenMiniGame(uint32_t feature, int32_t windowId, const char* name) {
+    Services().Sound().PlayInterfaceSound("MiniCardGame\\b_click_01.wav");
+    if (!Feature(feature)) return;
+    if (!InSafeZone()) {
+        Services().Chat().AddSystemMessage(GameText(13024), 6);
+        return;
+    }
+    if (m_pWindows && m_pWindows->FindWindowById(windowId))
+        ClientLogOnce(std::string("minimap.minigame.") + name,
+                      "minimap: the %s entry request waits for the mini-games; not sent", name);
+}
+
+void CUIMiniMap::OnMeetPlaceButton() {
+    OpenMiniGame(149, 306, "card game");
+}
+
+void CUIMiniMap::OpenBaccaratFromMinimap() {
+    OpenMiniGame(29, 218, "baccarat");
 }
 
 void CUIMiniMap::ShowEventButton() {

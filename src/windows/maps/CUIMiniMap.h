@@ -100,6 +100,9 @@ public:
     void HideEventButton();
     void ShowMallEventButton();
     void HideMallEventButton();
+    // The minimap's entries to the card games (window 306) and the baccarat tables (window 218).
+    void OnMeetPlaceButton();
+    void OpenBaccaratFromMinimap();
     bool IsEventFlagSet() const { return m_EventFlag != 0; }
     bool IsMallEventFlagSet() const { return m_MallEventFlag != 0; }
 
@@ -148,6 +151,8 @@ private:
     void DrawDetectionMarkers();
     void DrawBlink(int index, int& alpha, bool& rising);
     void DrawRotatedImage(int index, float yaw);
+    void OpenMiniGame(uint32_t feature, int32_t windowId, const char* name);
+    bool InSafeZone() const;
 
     CUIWindowMgr* m_pWindows;
     float m_Zoom = 1.0f;

@@ -59,6 +59,15 @@ void CWorldMapManager2::SetRect(int x, int y, int, int) {
     ArrangeControls();
 }
 
+void CWorldMapManager2::KeepPositionOnResize() {
+    m_Left = m_Top = 0;
+    m_Right = std::max(0, GetUI2DBatcher().GetScreenWidth());
+    m_Bottom = std::max(0, GetUI2DBatcher().GetScreenHeight());
+    m_X = m_Y = 0;
+    m_Width = m_Right;
+    m_Height = m_Bottom;
+}
+
 void CWorldMapManager2::Show() {
     CUIBase::Show();
     CenterOnPlayer();

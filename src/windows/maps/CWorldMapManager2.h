@@ -33,6 +33,8 @@ public:
     void Show() override;
     void Hide() override { m_Visible = 0; }
     void SetRect(int x, int y, int width, int height) override;
+    // A new screen size: the view covers the whole screen again.
+    void KeepPositionOnResize() override;
 
     void Scroll(int dx, int dy);
     void CenterOnPlayer();

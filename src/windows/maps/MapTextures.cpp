@@ -6,6 +6,8 @@
 #include "ui/UI2DBatcher.h"
 
 std::string MapProgramFolder() {
+    // The folder the interface's layouts and textures come from.
+    if (const CUITextureMgr* textures = CUITextureMgr::GetInstance()) return textures->GetProgramFolder();
     Halix3DClass* system = Halix3DClass::Get();
     return system ? std::string(system->GetModulePath()) : win32::GetModuleFolder();
 }

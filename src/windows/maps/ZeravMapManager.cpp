@@ -16,14 +16,13 @@
 #include "entity/CPlayer.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/Crt.h"
-#include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
-#include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
 #include "tables/CMinimapRegistDetailTable.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
+#include "windows/maps/MapTextures.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -38,11 +37,6 @@ bool TruncInt(double v, int& out) {
 std::string Lower(std::string text) {
     for (char& c : text) c = win32::CrtToLower(c);
     return text;
-}
-
-std::string ModuleFolder() {
-    Halix3DClass* system = Halix3DClass::Get();
-    return system ? std::string(system->GetModulePath()) : win32::GetModuleFolder();
 }
 
 class ResourceImages : public MinimapImageSource {
@@ -152,7 +146,7 @@ void DrawRectOutline32(const MinimapBitmap& bitmap, int x0, int y0, int x1, int 
 ZeravMapManager::ZeravMapManager(std::unique_ptr<MinimapImageSource> source)
     : m_pSource(source ? std::move(source) : std::make_unique<ResourceImages>()) {
     s_pInstance = this;
-    m_Folder = ModuleFolder();
+    m_Folder = MapProgramFolder();
     m_BookmarkPath = m_Folder + "\\PositionBookMark.bmk";
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     m_LocalMode = variables && variables->GetFloat("LOCALMODE") != 0.0f ? 1 : 0;
