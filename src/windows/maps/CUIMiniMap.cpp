@@ -309,13 +309,13 @@ void CUIMiniMap::OnDetectionEntity(HalixID2 key, bool add) {
 
 namespace {
 
-CUIMiniMap::DetectionEntry* FindEntry(std::vector<CUIMiniMap::DetectionEntry>& list, HalixID2 key) {
+CUIMiniMap::DetectionEntry* FindDetectionEntry(std::vector<CUIMiniMap::DetectionEntry>& list, HalixID2 key) {
     for (CUIMiniMap::DetectionEntry& entry : list)
         if (entry.key == key) return &entry;
     return nullptr;
 }
 
-void RemoveEntry(std::vector<CUIMiniMap::DetectionEntry>& list, HalixID2 key) {
+void RemoveDetectionEntry(std::vector<CUIMiniMap::DetectionEntry>& list, HalixID2 key) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->key != key) continue;
         delete it->control;
@@ -327,7 +327,7 @@ void RemoveEntry(std::vector<CUIMiniMap::DetectionEntry>& list, HalixID2 key) {
 }  // namespace
 
 void CUIMiniMap::AddTreasureBoxMarker(HalixID2 key) {
-    if (!Feature(32) || FindEntry(m_TreasureBoxes, key)) return;
+    if (!Feature(32) || FindDetectionEntry(m_TreasureBoxes, key)) return;
     if (GetDetectionEntryCount() >= kMaxDetectionEntries) {
         ClientLogOnce("minimap.detection", "minimap: more than %zu detection markers; the rest are not kept",
                       kMaxDetectionEntries);
@@ -339,11 +339,11 @@ void CUIMiniMap::AddTreasureBoxMarker(HalixID2 key) {
 }
 
 void CUIMiniMap::RemoveTreasureBoxMarker(HalixID2 key) {
-    if (Feature(32)) RemoveEntry(m_TreasureBoxes, key);
+    if (Feature(32)) RemoveDetectionEntry(m_TreasureBoxes, key);
 }
 
 void CUIMiniMap::AddKind76Marker(HalixID2 key) {
-    if (!Feature(32) || FindEntry(m_Kind76, key)) return;
+    if (!Feature(32) || FindDetectionEntry(m_Kind76, key)) return;
     if (GetDetectionEntryCount() >= kMaxDetectionEntries) {
         ClientLogOnce("minimap.detection", "minimap: more than %zu detection markers; the rest are not kept",
                       kMaxDetectionEntries);
@@ -356,7 +356,7 @@ void CUIMiniMap::AddKind76Marker(HalixID2 key) {
 }
 
 void CUIMiniMap::RemoveKind76Marker(HalixID2 key) {
-    if (Feature(32)) RemoveEntry(m_Kind76, key);
+    if (Feature(32)) RemoveDetectionEntry(m_Kind76, key);
 }
 
 int32_t CUIMiniMap::TreasureBoxRange() {

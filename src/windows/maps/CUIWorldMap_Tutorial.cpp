@@ -22,14 +22,14 @@
 
 namespace {
 
-const char* const kTextureNames[] = {"minimap_charpos.gtx", "minimap_charpos_light.gtx",
-                                     "minimap_point_npc.gtx", "minimap_point_quest.gtx"};
+const char* const kTutorialMapTextures[] = {"minimap_charpos.gtx", "minimap_charpos_light.gtx",
+                                            "minimap_point_npc.gtx", "minimap_point_quest.gtx"};
 
 // Pixels of the picture per world unit.
-const float kScale = std::bit_cast<float>(0x3BC96900u);
+const float kTutorialMapScale = std::bit_cast<float>(0x3BC96900u);
 
 // Offsets on the picture are small; a far or broken position gives none.
-int PictureOffset(float scale, float distance) {
+int TutorialPictureOffset(float scale, float distance) {
     const double v = static_cast<double>(scale) * std::max(0.0, static_cast<double>(distance));
     return std::isfinite(v) && v < 1e6 ? static_cast<int>(v) : 0;
 }
@@ -54,7 +54,8 @@ CUIWorldMap_Tutorial::CUIWorldMap_Tutorial(CUIWindowMgr* windows) : CUIBase(kWin
 
 void CUIWorldMap_Tutorial::LoadTextures() {
     for (size_t i = 0; i < m_Textures.size(); ++i)
-        m_Textures[i] = LoadMapTexture(std::string("\\bitmaps\\interface4\\Minimap\\") + kTextureNames[i]);
+        m_Textures[i] =
+            LoadMapTexture(std::string("\\bitmaps\\interface4\\Minimap\\") + kTutorialMapTextures[i]);
 }
 
 void CUIWorldMap_Tutorial::SetupMapOrigin() {
@@ -64,8 +65,8 @@ void CUIWorldMap_Tutorial::SetupMapOrigin() {
     m_OriginY = box->m_Y;
     m_ExtraX = 0;
     m_BottomMargin = kBottomMargin;
-    m_ScaleX = kScale;
-    m_ScaleZ = kScale;
+    m_ScaleX = kTutorialMapScale;
+    m_ScaleZ = kTutorialMapScale;
 }
 
 void CUIWorldMap_Tutorial::TrackPlayer() {
@@ -78,8 +79,8 @@ void CUIWorldMap_Tutorial::TrackPlayer() {
     const D3DXVECTOR3& p = player->GetScenePosition();
     const MinimapRoomEntry* area = maps->FindAreaRect(regions->GetAreaCodeAt(p.x, p.z));
     if (!area) return;
-    m_MarkerX = PictureOffset(m_ScaleX, p.x - area->L);
-    m_MarkerY = PictureOffset(m_ScaleZ, p.z - area->B);
+    m_MarkerX = TutorialPictureOffset(m_ScaleX, p.x - area->L);
+    m_MarkerY = TutorialPictureOffset(m_ScaleZ, p.z - area->B);
 }
 
 void CUIWorldMap_Tutorial::Update(float) {

@@ -19,7 +19,7 @@
 namespace {
 
 // Cells of a world coordinate, refused where an int cannot hold them.
-bool CellOf(float world, int& cell) {
+bool TileMapCellOf(float world, int& cell) {
     const double v = static_cast<double>(world) / CWorldMapManager2::kCellUnits;
     if (!std::isfinite(v) || v <= -2147483648.0 || v >= 2147483648.0) return false;
     cell = static_cast<int>(v);
@@ -27,7 +27,7 @@ bool CellOf(float world, int& cell) {
 }
 
 // Held keys may raise the step every frame; past the scroll range it only risks overflow.
-constexpr int kMaxStep = 2048;
+constexpr int kTileMapMaxStep = 2048;
 
 }  // namespace
 
@@ -81,7 +81,8 @@ void CWorldMapManager2::Scroll(int dx, int dy) {
 void CWorldMapManager2::CenterOnPlayer() {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     int cx = 0, cz = 0;
-    if (!player || !CellOf(player->GetScenePosition().x, cx) || !CellOf(player->GetScenePosition().z, cz))
+    if (!player || !TileMapCellOf(player->GetScenePosition().x, cx) ||
+        !TileMapCellOf(player->GetScenePosition().z, cz))
         return;
     m_ScrollX = std::clamp(cx - (Columns() / 2) * kBlock, 512, 1920);
     m_ScrollY = std::clamp(cz - (Rows() / 2) * kBlock, 0, 1920);
@@ -107,7 +108,7 @@ void CWorldMapManager2::LoadTileImages() {
 }
 
 void CWorldMapManager2::PollKeys(const std::function<bool(int)>& down) {
-    if (down(VK_ADD)) s_Step = std::min(s_Step + 1, kMaxStep);
+    if (down(VK_ADD)) s_Step = std::min(s_Step + 1, kTileMapMaxStep);
     if (down(VK_SUBTRACT)) s_Step = std::max(s_Step - 1, 1);
     if (down(VK_HOME)) Scroll(0, s_Step);
     if (down(VK_END)) Scroll(0, -s_Step);
@@ -127,12 +128,12 @@ void CWorldMapManager2::Update(float) {
 
 int CWorldMapManager2::CellToScreenX(float worldX) const {
     int cell = 0;
-    return CellOf(worldX, cell) ? m_Left + cell - m_ScrollX : m_Left - 1;
+    return TileMapCellOf(worldX, cell) ? m_Left + cell - m_ScrollX : m_Left - 1;
 }
 
 int CWorldMapManager2::CellToScreenY(float worldZ) const {
     int cell = 0;
-    return CellOf(worldZ, cell) ? m_Bottom + m_ScrollY - cell : m_Top - 1;
+    return TileMapCellOf(worldZ, cell) ? m_Bottom + m_ScrollY - cell : m_Top - 1;
 }
 
 void CWorldMapManager2::CollectVisibleNpcs() {
