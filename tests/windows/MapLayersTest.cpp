@@ -52,6 +52,8 @@
 
 namespace map_layers_test {
 
+using Ids = testsupport::FrontEndTextureIds;
+
 constexpr float kTile = CRegionAttrMap::kTileSize;
 constexpr float kCell = CRegionAttrMap::kCellSize;
 constexpr uint32_t kHeroType = 0x30100;
@@ -68,6 +70,15 @@ class MapLayersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
+        // The pictures of the party images (6 x 6) and the pointer images (16 x 16).
+        for (auto [id, side] : {std::pair<int32_t, int>{Ids::kCheck, 6}, {Ids::kSelection, 16}}) {
+            auto& texture = pictures[id];
+            texture = std::make_unique<HalixTexture>();
+            texture->SetSize(side, side);
+            const ResHandle handle{0x320032, static_cast<uint32_t>(id)};
+            (*env.textures)[id] = handle;
+            env.batcher.AddTexture(handle, texture.get());
+        }
         images.images["minimapnoimage.gtx"] = testsupport::TaggedImage(9);
         images.images["fields.gtx"] = testsupport::TaggedImage(4, 512, 512);
         regions.Write("1-0.rdf", testsupport::BuildRdf([](int x, int) {
@@ -103,7 +114,6 @@ protected:
 
         world.variables.RegisterVariable(std::make_unique<CVariable>("LOCALMODE", "1"));
         world.variables.SetFloat("LOCALMODE", 1);
-        InstallSkillSlotHooks();
         const HalixID2 id(kHeroType, kHeroSerial);
         const D3DXVECTOR3 at = AtCell(250, 2), rot(0, 0, 0), scale(1, 1, 1);
         hero.Setup(&id, "Hero", &at, &rot, &scale, 0, StateID(0x60006));
@@ -162,9 +172,14 @@ protected:
     testsupport::TempDir regions;
     testsupport::TempDir data;
     testsupport::FakeMinimapImages::Store images;
+    std::map<int32_t, std::unique_ptr<HalixTexture>> pictures;
     CTextTable texts{"nodata"};
     CTextTable* savedTexts = nullptr;
     CNpcInfoManager npcs;
+    // Players get their skill slots when they are made.
+    struct SkillSlotsFirst {
+        SkillSlotsFirst() { InstallSkillSlotHooks(); }
+    } skillSlotsFirst;
     CPlayer hero;
     std::unique_ptr<CUIWindowMgr> windows;
     std::unique_ptr<testsupport::RecordingChat> chat;
@@ -205,8 +220,8 @@ TEST_F(MapLayersTest, NpcMarkersKeepToThePlayersMapAndPartyMembersTakeTheirImage
     int px = 0, py = 0;
     ASSERT_TRUE(maps->IsOnMinimap(near, px, py));
     const CUIControlBase* box = minimap->GetControl(CUIMiniMap::kRenderBox);
-    EXPECT_EQ(second->m_X, box->m_X + px);  // the sample's textures are 0 x 0: no half to take off
-    EXPECT_EQ(second->m_Y, box->m_Y + py);
+    EXPECT_EQ(second->m_X, box->m_X + px - 3);
+    EXPECT_EQ(second->m_Y, box->m_Y + py - 3);
     EXPECT_FALSE(minimap->GetControl(CUIMiniMap::kPartyMember1 + 2)->m_Visible);
 }
 
@@ -216,10 +231,15 @@ TEST_F(MapLayersTest, TheDestinationPointerNeedsFiveHundredUnitsAndPointsTheWay)
     WorldMapSearchResult found;
     found.active = 1;
     found.x = hero.GetPosition().x + 499.9f;
+    found.y = hero.GetPosition().y;
     found.z = hero.GetPosition().z;
     world13->SetSearchResult(found);
     Frames(2);
     EXPECT_FALSE(minimap->HasDestinationPointer());
+    found.x = hero.GetPosition().x + 500;
+    world13->SetSearchResult(found);
+    Frames(1);
+    EXPECT_TRUE(minimap->HasDestinationPointer());
 
     // 40000 east: off the minimap, so image 24 is drawn turned toward it.
     found.x = hero.GetPosition().x + 40000;
@@ -273,6 +293,7 @@ TEST_F(MapLayersTest, TreasureBoxesShowWithinTheSkillsRangeAndFollowTheScene) {
     LearnedSkillRecord learned;
     learned.skillId = CUIMiniMap::kTreasureSkill;
     learned.level = 2;
+    ASSERT_NE(hero.GetSkillSlotManager(), nullptr);
     hero.GetSkillSlotManager()->AddLearnedSkillFromEntry(learned);
     EXPECT_EQ(CUIMiniMap::TreasureBoxRange(), 3000);
     Frames(1);

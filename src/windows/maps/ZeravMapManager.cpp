@@ -22,6 +22,7 @@
 #include "tables/CMinimapRegistDetailTable.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
+#include "windows/chat/SlashCommandSupport.h"
 #include "windows/maps/MapTextures.h"
 #include "world/CRegionAttrMap.h"
 
@@ -738,7 +739,7 @@ bool TeleportToRandomSpot() {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return false;
     if (player->GetOutOfCombatTime() < 30.0f) {
-        Services().Chat().AddSystemMessage(GameText(1905212), 12);
+        SlashPrint(GameText(1905212), 12);
         return false;
     }
     const float* spot = kSpots[static_cast<unsigned>(std::rand()) % 7];
