@@ -147,13 +147,11 @@ protected:
             });
         windows = std::make_unique<CUIWindowMgr>();
         chat = std::make_unique<testsupport::RecordingChat>();
-        slash = std::make_unique<CSlashCommandMgr>(nullptr);
         minimap = dynamic_cast<CUIMiniMap*>(windows->FindWindowById(CUIMiniMap::kWindowId));
         ASSERT_NE(minimap, nullptr);
         maps = minimap->GetMapManager();
     }
     void CloseWindows() {
-        slash.reset();
         chat.reset();
         windows.reset();
         minimap = nullptr;
@@ -162,7 +160,11 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) minimap->Update(0.03f);
     }
-    void Command(const std::string& line) { slash->ExecuteCommand(line.c_str(), nullptr); }
+    // Through the window manager's own slash-command processor.
+    void Command(const std::string& line) {
+        ASSERT_NE(CSlashCommandMgr::GetInstance(), nullptr);
+        CSlashCommandMgr::GetInstance()->ExecuteCommand(line.c_str(), nullptr);
+    }
     const std::vector<std::string>& ChatLines() const { return chat->lines; }
 
     testsupport::ScopedFeatures features{{113, 1}, {32, 1}, {101, 1}, {153, 1}, {50, 0}};
@@ -183,7 +185,6 @@ protected:
     CPlayer hero;
     std::unique_ptr<CUIWindowMgr> windows;
     std::unique_ptr<testsupport::RecordingChat> chat;
-    std::unique_ptr<CSlashCommandMgr> slash;
     CUIMiniMap* minimap = nullptr;
     ZeravMapManager* maps = nullptr;
 };
