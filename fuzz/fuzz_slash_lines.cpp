@@ -27,10 +27,27 @@ chattest::ChatTestWorld& World() {
 
 std::vector<std::string> Seeds() {
     std::vector<std::string> seeds;
-    for (const char* line : {"/say  hello", "/w Bob one two three", "/shop", "/bow", "/p", "hello there",
-                             "/\xB1\xD3\xBC\xD3\xB8\xBB Bob hi", "/mypos", "/   ", "/trade", "/summon Ann_B",
-                             "/warset 1,2,3,c", "/notice hello all", "/setpk Ann 5", "/hideplayer on",
-                             "/warvalues 7_abc", "/moveto 1 2 3", "/givemoney 5"})
+    for (const char* line : {"/say  hello",
+                             "/w Bob one two three",
+                             "/shop",
+                             "/bow",
+                             "/p",
+                             "hello there",
+                             "/\xB1\xD3\xBC\xD3\xB8\xBB Bob hi",
+                             "/mypos",
+                             "/   ",
+                             "/trade",
+                             "/summon Ann_B",
+                             "/warset 1,2,3,c",
+                             "/notice hello all",
+                             "/setpk Ann 5",
+                             "/hideplayer on",
+                             "/warvalues 7_abc",
+                             "/moveto 1 2 3",
+                             "/givemoney 5",
+                             "/minioffset 64",
+                             "/setminimap 1 2.5 -3e2 4",
+                             "/minioffset"})
         seeds.push_back(std::string("\x00\x05", 2) + line);
     return seeds;
 }

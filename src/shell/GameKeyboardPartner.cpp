@@ -2,6 +2,7 @@
 
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "render/Halix3DClass.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/GameDocFrameClass.h"
 #include "shell/options/CUIOptionMgr.h"
@@ -11,7 +12,9 @@
 #include "windows/chat/CChatWindow.h"
 #include "windows/hud/CUIMiniPartyMemberStatus.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/maps/ZeravMapManager.h"
 #include "windows/skill/CBasicAction.h"
+#include "world/CRegionAttrMap.h"
 
 bool GameKeyboardPartner::LocalPlayerExists() {
     return CPlayer::GetLocalPlayer() != nullptr;
@@ -119,4 +122,25 @@ void GameKeyboardPartner::DoBasicAction(int32_t action) {
 
 void GameKeyboardPartner::TargetPartyMember(int32_t position) {
     if (CUIMiniPartyMemberStatus* rows = CUIMiniPartyMemberStatus::Find()) rows->SelectMemberAt(position);
+}
+
+bool GameKeyboardPartner::GameCameraExists() {
+    const Halix3DClass* system = Halix3DClass::Get();
+    return system && system->GetCamera();
+}
+
+bool GameKeyboardPartner::InAreas191To194() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    return player && regions && regions->IsInAreas191To194(player->GetScenePosition());
+}
+
+bool GameKeyboardPartner::MapManagerExists() {
+    return ZeravMapManager::GetInstance() != nullptr;
+}
+
+void GameKeyboardPartner::MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t db) {
+    if (ZeravMapManager* maps = ZeravMapManager::GetInstance())
+        maps->NudgeCalibration(static_cast<float>(dl), static_cast<float>(dt), static_cast<float>(dr),
+                               static_cast<float>(db));
 }

@@ -32,4 +32,9 @@ public:
     void DoBasicAction(int32_t action) override;
     // F2-F6: the party member at that place of the list (the HUD member rows).
     void TargetPartyMember(int32_t position) override;
+    bool GameCameraExists() override;
+    bool InAreas191To194() override;
+    // The minimap's room calibration keys.
+    bool MapManagerExists() override;
+    void MapScroll(int32_t dl, int32_t dt, int32_t dr, int32_t db) override;
 };

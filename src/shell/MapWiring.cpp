@@ -3,7 +3,9 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/maps/CUIMiniMap.h"
+#include "windows/maps/CUIWorldMap_Tutorial.h"
 #include "windows/maps/CWorldMapManager.h"
+#include "windows/maps/CWorldMapManager2.h"
 #include "world/SceneGraphClass.h"
 
 void InstallMapWiring() {
@@ -15,6 +17,16 @@ void InstallMapWiring() {
         [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
             return new CWorldMapManager(&manager, r.x, r.y, r.width, r.height);
         });
+    CUIWindowMgr::RegisterWindowClass(
+        "CWorldMapManager2",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect& r, uint32_t) -> CUIBase* {
+            return new CWorldMapManager2(&manager, r.x, r.y, r.width, r.height);
+        });
+    CUIWindowMgr::RegisterWindowClass(
+        "CUIWorldMap_Tutorial",
+        [](CUIWindowMgr& manager, int32_t, const CUIWindowMgr::WindowRect&, uint32_t) -> CUIBase* {
+            return new CUIWorldMap_Tutorial(&manager);
+        });
     MiniMapSubLinks& links = CUIMiniMapSub::Links();
     links.hasEventItems = [] {
         const CUIMiniMap* minimap = CUIMiniMap::Find();
@@ -23,6 +35,9 @@ void InstallMapWiring() {
     links.hasMallItems = [] {
         const CUIMiniMap* minimap = CUIMiniMap::Find();
         return minimap && minimap->IsMallEventFlagSet();
+    };
+    links.meetPlaceButton = [] {
+        if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnMeetPlaceButton();
     };
     SceneGraphClass::Hooks().minimapMarker = [](const SceneGraphEntity& entity, bool add) {
         if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnDetectionEntity(entity.GetSceneKey(), add);

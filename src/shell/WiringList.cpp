@@ -44,7 +44,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"ItemUseLinks.sendSelectedItemPet", "pets (25)", "CUIPetMgr::SelectPetWindow"},
         {"ItemUseLinks.startFishing", "mini-games (26)", "CFishManager::OpenFishingWindow"},
         {"ItemUseLinks.takePetRebirthCountItem", "pets (25): the pet rebirth count window", "CUIPetRebirthCountUp::SetItem"},
-        {"MiniMapSubLinks.meetPlaceButton", "maps (24): the minimap", "CUIMiniMap::OnMeetPlaceButton"},
         // Message-box answers: the windows that own the questions.
         {"NetEntityPursuitHooks.openSiegeMenu", "guild war, siege and PvP (23)", "CUISiegeBuildingMenu::OpenForBuilding"},
         {"NetEntityPursuitHooks.templateAttackRange", "entities: template attack range (9)", "EntityTemplateDb::GetAttackRange"},

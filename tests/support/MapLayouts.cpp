@@ -93,6 +93,27 @@ fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int 
     return layout;
 }
 
+fixtures::UiLayout TutorialMapLayout() {
+    using Ids = FrontEndTextureIds;
+    fixtures::UiLayout layout;
+    layout.anchorX = 100;
+    layout.anchorY = 0;
+    layout.width = 700;
+    layout.height = 600;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, 700, 600, Ids::kPanel));
+    std::vector<fixtures::UiRecord>& c = layout.controls;
+    c.push_back(fixtures::UiCaptionButton(0, 0, 670, 20, Ids::kButton, "Tutorial map"));  // 0 title bar
+    c.push_back(fixtures::UiCaptionButton(676, 0, 20, 20, Ids::kButton, "x"));            // 1 close
+    c.push_back(fixtures::UiPlacedPicture(20, 40, 512, 512, Ids::kField));                // 2 map box
+    c.push_back(fixtures::UiCaptionButton(540, 40, 150, 20, Ids::kButton, "Map"));        // 3 click only
+    c.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));                  // 4
+    c.push_back(fixtures::UiPlacedText(0, 0, 200, 14));                                   // 5 name box
+    c.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));                  // 6
+    c.push_back(fixtures::UiCaptionButton(540, 88, 150, 20, Ids::kButton, "Search"));     // 7 store search
+    for (int i = 8; i < 17; ++i) c.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));
+    return layout;
+}
+
 namespace {
 
 // The minimap's picture of every tile: meadow green with a darker grid every 16 texels.
@@ -121,6 +142,7 @@ void WriteMapLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     WriteSampleFile(ui + "/MiniMap.ui", fixtures::WriteUiLayout(MiniMapLayout()));
+    WriteSampleFile(ui + "/WorldMap_T.ui", fixtures::WriteUiLayout(TutorialMapLayout()));
     size_t count = 0;
     const WorldMapTileRow* rows = CWorldMapManager::TileRows(&count);
     for (size_t i = 0; i < count; ++i) {

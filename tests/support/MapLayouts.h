@@ -1,6 +1,6 @@
 #pragma once
 // The map windows' layouts: the minimap (MiniMap.ui, 59 controls over a 256 x 256 window, the 128 x 128
-// render box at (64, 40)) and the tile map windows of the world map (700 x 600).
+// render box at (64, 40)), the tile map windows of the world map (700 x 600) and the tutorial map.
 #include <string>
 
 #include "fixtures/UiLayoutWriter.h"
@@ -12,6 +12,9 @@ fixtures::UiLayout MiniMapLayout();
 // return, overview and hover label from index `first`, the caption, store-search and town button where
 // given (-1: none), plain pictures elsewhere.
 fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int storeSearch, int town);
+// The tutorial area's map (WorldMap_T.ui, 17 controls): title bar, close, the 512 x 512 map box at
+// (20, 40), a click-only button, the name box and the store-search button 7.
+fixtures::UiLayout TutorialMapLayout();
 void WriteMapLayouts(const std::string& folder);
 
 }  // namespace testsupport

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "entity/CPlayer.h"
+#include "fixtures/ItemTableWriter.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/SkillTableWriter.h"
 #include "fixtures/TableWriter.h"
-#include "fixtures/ItemTableWriter.h"
+#include "item/SkillTables.h"
 #include "render/HalixTexture.h"
 #include "shell/CompositionRoot.h"
 #include "skill/CSkillSlotManager.h"
 #include "skill/SkillSlotHooks.h"
-#include "item/SkillTables.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/HudStatusLayouts.h"
@@ -90,7 +90,8 @@ protected:
         player = world.Add(kLocalType, 8001, playerAt);
         world.SetLocalPlayer(player);
         windows = std::make_unique<CUIWindowMgr>();
-        status = dynamic_cast<CCharacterMiniStatus*>(windows->FindWindowById(CCharacterMiniStatus::kWindowId));
+        status =
+            dynamic_cast<CCharacterMiniStatus*>(windows->FindWindowById(CCharacterMiniStatus::kWindowId));
         target = dynamic_cast<CTargetWindow*>(windows->FindWindowById(CTargetWindow::kWindowId));
         ASSERT_NE(status, nullptr);
         ASSERT_NE(target, nullptr);
@@ -305,7 +306,8 @@ TEST_F(HudStatusTest, LosingTheTargetClosesThePanelAndClosingClearsTheTarget) {
 TEST_F(HudStatusTest, TheKillCounterBlinksOneShortOfItsStepWithOneSound) {
     Build();
     CCharacterMiniStatus::ResetBlinkPhase();
-    const auto* box = dynamic_cast<const CUIControlTextBox*>(status->GetControl(CCharacterMiniStatus::kKillText));
+    const auto* box =
+        dynamic_cast<const CUIControlTextBox*>(status->GetControl(CCharacterMiniStatus::kKillText));
     ASSERT_NE(box, nullptr);
     // One kill short of 20: the counter arrives from 18 and blinks, flipping every fifth draw.
     player->GetStats()->m_MonsterKills = 18;
@@ -318,8 +320,9 @@ TEST_F(HudStatusTest, TheKillCounterBlinksOneShortOfItsStepWithOneSound) {
         colours.push_back(box->m_Colour);
     }
     EXPECT_EQ(box->m_Text, "M.KILL x7 : 19 /20");
-    const std::vector<uint32_t> expected = {kOrange, kOrange, kOrange, kOrange, kGreen,  kGreen,  kGreen, kGreen,
-                                            kGreen,  kOrange, kOrange, kOrange, kOrange, kOrange, kGreen};
+    const std::vector<uint32_t> expected = {kOrange, kOrange, kOrange, kOrange, kGreen,
+                                            kGreen,  kGreen,  kGreen,  kGreen,  kOrange,
+                                            kOrange, kOrange, kOrange, kOrange, kGreen};
     EXPECT_EQ(colours, expected);
     EXPECT_EQ(std::count(sound.sounds.begin(), sound.sounds.end(), "killcount.wav"), 1);
 
@@ -333,10 +336,14 @@ TEST_F(HudStatusTest, TheKillCounterBlinksOneShortOfItsStepWithOneSound) {
         int32_t count;
         const char* text;
         bool blinking;
-    } cases[] = {{0, "M.KILL x7 : 0 /20", false},   {39, "M.KILL x10 : 39 /40", true},
-                 {59, "M.KILL x13 : 59 /60", true}, {79, "M.KILL x16 : 79 /80", true},
-                 {98, "M.KILL x19 : 98 /100", false}, {99, "M.KILL x19 : 99 /100", true},
-                 {100, "", false},                  {-3, "M.KILL x7 : 0 /20", false}};
+    } cases[] = {{0, "M.KILL x7 : 0 /20", false},
+                 {39, "M.KILL x10 : 39 /40", true},
+                 {59, "M.KILL x13 : 59 /60", true},
+                 {79, "M.KILL x16 : 79 /80", true},
+                 {98, "M.KILL x19 : 98 /100", false},
+                 {99, "M.KILL x19 : 99 /100", true},
+                 {100, "", false},
+                 {-3, "M.KILL x7 : 0 /20", false}};
     for (const auto& c : cases) {
         bool blinking = true;
         EXPECT_EQ(CCharacterMiniStatus::KillCounterText(c.count, &blinking), c.text) << c.count;
@@ -351,7 +358,8 @@ TEST_F(HudStatusTest, ExperienceShowsFullTenthsAsMarkersAndTheRestAsTheBar) {
     EXPECT_EQ(Sprites(Ids::kMarker).size(), 5u);
     const int width = status->GetControl(CCharacterMiniStatus::kExpImage)->m_Width;
     EXPECT_EQ(BarLength(Ids::kExpBar), static_cast<int>(width * 0.73));
-    const auto* text = dynamic_cast<const CUIControlTextBox*>(status->GetControl(CCharacterMiniStatus::kExpText));
+    const auto* text =
+        dynamic_cast<const CUIControlTextBox*>(status->GetControl(CCharacterMiniStatus::kExpText));
     EXPECT_EQ(text->m_Text, "57.3000%");
 
     player->GetStats()->m_ExperiencePercent = 100.0f;
@@ -382,7 +390,8 @@ TEST_F(HudStatusTest, TheHPBarShowsOnePointAtZeroButNothingForTheDead) {
     player->Enter(0x80001);
     DrawOnly(status);
     EXPECT_EQ(BarLength(Ids::kHPBar), -1) << "dead";
-    const auto* hpText = dynamic_cast<const CUIControlTextBox*>(status->GetControl(CCharacterMiniStatus::kHPText));
+    const auto* hpText =
+        dynamic_cast<const CUIControlTextBox*>(status->GetControl(CCharacterMiniStatus::kHPText));
     EXPECT_EQ(hpText->m_Text, "0 / " + std::to_string(width));
 }
 
@@ -414,7 +423,10 @@ TEST_F(HudStatusTest, EffectIconsFillRowsUnderThePanelAndClassZeroStartsItsOwnRo
     // The fourth icon of skill n is interface texture n (a registered picture each).
     CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
         const size_t digits = request.path.find_last_of('_') + 1;
-        return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(request.path.substr(digits)))};
+        const std::string number = request.path.substr(digits);
+        // Other windows' pictures (the maps' arrows) are no icons.
+        if (number.empty() || number[0] < '0' || number[0] > '9') return ResHandle::Null();
+        return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(number))};
     });
     CUITextureMgr::SetSkillIconSource([&kinds](const CUITextureMgr::SkillIconVisitor& visit) {
         for (const auto& [id, kind] : kinds) {
@@ -482,7 +494,8 @@ TEST_F(HudStatusTest, ThePvPButtonInPrisonOnlySaysSo) {
     regions.Write("5-0.rdf", testsupport::BuildRdf([](int, int) { return static_cast<uint16_t>(124); }));
     ASSERT_TRUE(CreateRegionSystem("", regions.Path().c_str()));
     testsupport::TableWriter texts(CTextTable::kTextRecordSize);
-    texts.AppendRecord(testsupport::tables::TextRecord(CCharacterMiniStatus::kPrisonText, "No PvP in prison."));
+    texts.AppendRecord(
+        testsupport::tables::TextRecord(CCharacterMiniStatus::kPrisonText, "No PvP in prison."));
     texts.WriteTo(regions.Join("Text.bin"));
     regions.Write("UIText.bin", "");
     CTextTable table(regions.Path().c_str());
@@ -523,11 +536,16 @@ TEST(FaceMgrTest, PicturesByRaceSexAndNumber) {
     testsupport::WriteFrontEndLayouts(env.dir.Path());
     // Distinct sets to tell them apart: km faces and dw hair name their own textures.
     const std::string ui = "bitmaps/interface4/UI/";
-    env.dir.Write(ui + "Face_km_face.ui", fixtures::WriteUiLayout(testsupport::PortraitSetLayout(6, 48, 140, 6)));
-    env.dir.Write(ui + "Face_dw_hair.ui", fixtures::WriteUiLayout(testsupport::PortraitSetLayout(20, 48, 160, 20)));
-    env.dir.Write(ui + "Face_Halloween.ui", fixtures::WriteUiLayout(testsupport::PortraitSetLayout(18, 48, 100, 18)));
-    env.dir.Write(ui + "Face_glasses.ui", fixtures::WriteUiLayout(testsupport::PortraitSetLayout(25, 48, 100, 25)));
-    env.dir.Write(ui + "Face_eyeband.ui", fixtures::WriteUiLayout(testsupport::PortraitSetLayout(6, 48, 100, 6)));
+    env.dir.Write(ui + "Face_km_face.ui",
+                  fixtures::WriteUiLayout(testsupport::PortraitSetLayout(6, 48, 140, 6)));
+    env.dir.Write(ui + "Face_dw_hair.ui",
+                  fixtures::WriteUiLayout(testsupport::PortraitSetLayout(20, 48, 160, 20)));
+    env.dir.Write(ui + "Face_Halloween.ui",
+                  fixtures::WriteUiLayout(testsupport::PortraitSetLayout(18, 48, 100, 18)));
+    env.dir.Write(ui + "Face_glasses.ui",
+                  fixtures::WriteUiLayout(testsupport::PortraitSetLayout(25, 48, 100, 25)));
+    env.dir.Write(ui + "Face_eyeband.ui",
+                  fixtures::WriteUiLayout(testsupport::PortraitSetLayout(6, 48, 100, 6)));
     CFaceMgr faces;
     ASSERT_TRUE(faces.IsLoaded());
     auto texture = [](const CUIControlBase* c) { return c ? c->GetImageTextureId() : -1; };

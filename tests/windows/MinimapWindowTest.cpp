@@ -191,10 +191,12 @@ TEST_F(MinimapWindowTest, EventFlagsReachTheSideStripAndSceneMarkersComeAndGo) {
     EXPECT_TRUE(links.hasMallItems());
 
     ASSERT_TRUE(SceneGraphClass::Hooks().minimapMarker);
-    SceneGraphClass::Hooks().minimapMarker(hero, true);
-    SceneGraphClass::Hooks().minimapMarker(hero, true);
+    testsupport::FlatWorldEntity box(49u << 16 | 1, 1, hero.GetPosition(), 0x60006);
+    SceneGraphClass::Hooks().minimapMarker(box, true);
+    SceneGraphClass::Hooks().minimapMarker(box, true);
+    SceneGraphClass::Hooks().minimapMarker(hero, true);  // a player is no detection marker
     EXPECT_EQ(minimap->GetDetectionEntryCount(), 1u);
-    SceneGraphClass::Hooks().minimapMarker(hero, false);
+    SceneGraphClass::Hooks().minimapMarker(box, false);
     EXPECT_EQ(minimap->GetDetectionEntryCount(), 0u);
 }
 

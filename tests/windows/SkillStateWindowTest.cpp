@@ -129,7 +129,10 @@ protected:
         // Every skill but the toggle has a picture: skill n's first icon is interface texture n.
         CUITextureMgr::SetTextureRegistrar([](const ResourceRequest& request) {
             const size_t digits = request.path.find_last_of('_') + 1;
-            return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(request.path.substr(digits)))};
+            const std::string number = request.path.substr(digits);
+            // Other windows' pictures (the maps' arrows) are no icons.
+            if (number.empty() || number[0] < '0' || number[0] > '9') return ResHandle::Null();
+            return ResHandle{0x320032, static_cast<uint32_t>(std::stoul(number))};
         });
         CUITextureMgr::SetSkillIconSource([kinds](const CUITextureMgr::SkillIconVisitor& visit) {
             for (const auto& [id, kind] : kinds) {

@@ -16,6 +16,7 @@
 #include "entity/CPlayer.h"
 #include "shell/CompositionRoot.h"
 #include "support/ChatSample.h"
+#include "support/MinimapImages.h"
 #include "support/ScopedFeatures.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/OperatorMessages.h"
@@ -233,6 +234,14 @@ TEST_F(StaffWorld, TheInvisibleSwitchPrintsItsStateAndTheEscapeWaitsForCombatToP
     SentFor("invisible on");
     SentFor("invisible off");
     EXPECT_EQ(SystemTexts(), (std::vector<std::string>{"You are hidden.", "You are visible."}));
+
+    const D3DXVECTOR3 start = hero.GetPosition();
+    hero.AdvanceOutOfCombatTime(60.0f);
+    SentFor("escape");
+    EXPECT_EQ(hero.GetPosition().x, start.x) << "no minimap, no escape";
+    testsupport::FakeMinimapImages::Store images;
+    ZeravMapManager minimap(std::make_unique<testsupport::FakeMinimapImages>(images));
+    hero.ResetOutOfCombatTime();
 
     hero.AdvanceOutOfCombatTime(29.9f);
     EXPECT_TRUE(SentFor("escape").empty());

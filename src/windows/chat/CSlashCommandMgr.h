@@ -66,6 +66,10 @@ private:
     bool RunNamedPlayerCommand(int32_t id, Arguments& args);
     bool RunSwitchCommand(int32_t id, Arguments& args);
     bool RunMovementCommand(int32_t id, Arguments& args);
+    // "minioffset" and "setminimap": the room-image calibration of the minimap.
+    bool RunMinimapCalibration(int32_t id, Arguments& args);
+    // Add, delete, go to and list the developer position bookmarks.
+    bool RunBookmarkCommand(int32_t id, Arguments& args);
     bool OpenPersonalShop();
     bool DumpTable(Arguments& args) const;
     // "/createeffect": the game-effect table preview on the local player, and its clearing.

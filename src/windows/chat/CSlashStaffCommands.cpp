@@ -18,8 +18,10 @@
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "ui/CKeyboardInput.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/SlashCommandSupport.h"
+#include "windows/maps/ZeravMapManager.h"
 #include "windows/npc/PortalWarps.h"
 #include "world/SceneGraphClass.h"
 
@@ -402,15 +404,6 @@ bool CSlashCommandMgr::RunSwitchCommand(int32_t id, Arguments& args) {
 
 namespace {
 
-// The escape spots, drawn by a random number modulo 7.
-constexpr float kStaffEscapeSpots[7][3] = {
-    {409767.125f, 6423.529296875f, 914098.75f},     {441383.96875f, 6423.529296875f, 865569.75f},
-    {419254.875f, 6423.529296875f, 874880.1875f},   {415436.71875f, 6423.529296875f, 891409.625f},
-    {446954.375f, 6423.529296875f, 925822.1875f},   {463185.96875f, 6423.529296875f, 919995.5625f},
-    {464767.71875f, 6423.529296875f, 868663.5625f},
-};
-constexpr float kStaffEscapeCombatPause = 30.0f;
-
 // A finite real written in full (sign, digits, fraction, exponent); anything else is no number.
 std::optional<float> StaffReal(const char* token) {
     if (!token || !*token) return std::nullopt;
@@ -420,24 +413,22 @@ std::optional<float> StaffReal(const char* token) {
     return value;
 }
 
-bool StaffEscape(CPlayer& local) {
-    if (local.GetOutOfCombatTime() < kStaffEscapeCombatPause) {
-        SlashPrint(SlashText(1905212), kStaffFeedbackKind);
-        return false;
-    }
-    const float* spot = kStaffEscapeSpots[static_cast<unsigned>(std::rand()) % 7];
-    local.TeleportTo(D3DXVECTOR3(spot[0], spot[1], spot[2]));
-    local.SendEntityReport(0x1207);
-    return false;
-}
-
 }  // namespace
 
 bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
     CPlayer* local = SlashLocalPlayer();
     switch (id) {
         case 16:
-            return local && StaffEscape(*local);
+            if (ZeravMapManager::GetInstance()) TeleportToRandomSpot();
+            return false;
+        case 23:
+        case 24:
+            return RunMinimapCalibration(id, args);
+        case 53:
+        case 54:
+        case 55:
+        case 56:
+            return RunBookmarkCommand(id, args);
         case 22: {
             if (!local) return true;
             const D3DXVECTOR3& p = local->GetPosition();
@@ -481,4 +472,52 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
                 id);
             return false;
     }
+}
+
+bool CSlashCommandMgr::RunMinimapCalibration(int32_t id, Arguments& args) {
+    ZeravMapManager* maps = ZeravMapManager::GetInstance();
+    CKeyboardInput* keyboard = CKeyboardInput::GetInstance();
+    if (id == 23) {
+        const std::optional<float> step = StaffReal(args.NextToken());
+        if (keyboard) keyboard->SetNumpadMapSwitch(step.has_value());
+        if (!maps) return false;
+        if (step) {
+            maps->SetCalibrationStep(*step);
+            maps->PrintCalibration();
+        } else {
+            maps->ResetCalibration();
+        }
+        return false;
+    }
+    float rect[4];
+    for (float& value : rect) {
+        const std::optional<float> number = StaffReal(args.NextToken());
+        if (!number) return false;
+        value = *number;
+    }
+    if (keyboard) keyboard->SetNumpadMapSwitch(false);
+    if (!maps) return false;
+    maps->ResetCalibration();
+    maps->SetCalibrationRect(rect[0], rect[1], rect[2], rect[3]);
+    maps->PrintCalibration();
+    return false;
+}
+
+bool CSlashCommandMgr::RunBookmarkCommand(int32_t id, Arguments& args) {
+    ZeravMapManager* maps = ZeravMapManager::GetInstance();
+    if (!maps) return false;
+    if (id == 56) {
+        maps->ListBookmarks();
+        return false;
+    }
+    const char* name = args.NextToken();
+    if (!name) return false;
+    if (id == 53) {
+        if (const CPlayer* local = SlashLocalPlayer()) maps->AddBookmark(name, local->GetPosition());
+    } else if (id == 54) {
+        maps->DeleteBookmark(name);
+    } else {
+        maps->GoToBookmark(name);
+    }
+    return false;
 }

@@ -7,16 +7,29 @@
 #include "core/ClientLog.h"
 #include "core/ServiceHub.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
 #include "entity/RotationHelpers.h"
+#include "item/HalixItem.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/SkillTables.h"
 #include "render/Halix3DClass.h"
 #include "render/HalixCamera.h"
+#include "render/HalixQuaternion.h"
+#include "render/HalixTexture.h"
+#include "skill/CSkillSlotManager.h"
+#include "tables/CRegionTable.h"
+#include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
 #include "ui/CUIControlButton.h"
+#include "ui/CUIControlImage.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/chat/CPartyData.h"
+#include "windows/maps/MapTextures.h"
+#include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/TerrainSystemClass.h"
@@ -99,10 +112,13 @@ CUIMiniMap::CUIMiniMap(CUIWindowMgr* windows, std::unique_ptr<MinimapImageSource
     if (Feature(113)) ShowControl(GetControl(kBaccarat), false);
     for (int i : {kDirImage, kDirImage2, kButtonG, kButtonH}) ShowControl(GetControl(i), false);
     if (CUIControlBase* tooltip = GetControl(kTooltip)) tooltip->SetVisible(false);
+    m_ArrowTexture = LoadMapTexture("\\bitmaps\\interface4\\WorldMap\\WorldMap_Arrow.gtx");
 }
 
 CUIMiniMap::~CUIMiniMap() {
     ClearNpcMarkers();
+    for (auto* list : {&m_TreasureBoxes, &m_Kind76})
+        for (DetectionEntry& entry : *list) delete entry.control;
 }
 
 CUIMiniMap* CUIMiniMap::Find() {
@@ -186,6 +202,9 @@ bool CUIMiniMap::OnLButtonUp() {
                 m_pMaps->AddPing(3, world, "", 2.0f);
             break;
         }
+        case kBaccarat:
+            if (!Feature(113)) OpenBaccaratFromMinimap();
+            break;
         case kEvent:
             Services().Sound().PlayInterfaceSound("click.wav");
             if (m_pWindows) m_pWindows->ToggleWindowById(223);
@@ -221,6 +240,34 @@ bool CUIMiniMap::OnMouseMove() {
     return false;
 }
 
+bool CUIMiniMap::InSafeZone() const {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    TerrainSystemClass* terrain = TerrainSystemClass::GetInstance();
+    if (!player || !terrain) return false;
+    const D3DXVECTOR3& at = player->GetScenePosition();
+    return terrain->TestAttribute(1, at.x, at.y, at.z);
+}
+
+void CUIMiniMap::OpenMiniGame(uint32_t feature, int32_t windowId, const char* name) {
+    Services().Sound().PlayInterfaceSound("MiniCardGame\\b_click_01.wav");
+    if (!Feature(feature)) return;
+    if (!InSafeZone()) {
+        Services().Chat().AddSystemMessage(GameText(13024), 6);
+        return;
+    }
+    if (m_pWindows && m_pWindows->FindWindowById(windowId))
+        ClientLogOnce(std::string("minimap.minigame.") + name,
+                      "minimap: the %s entry request waits for the mini-games; not sent", name);
+}
+
+void CUIMiniMap::OnMeetPlaceButton() {
+    OpenMiniGame(149, 306, "card game");
+}
+
+void CUIMiniMap::OpenBaccaratFromMinimap() {
+    OpenMiniGame(29, 218, "baccarat");
+}
+
 void CUIMiniMap::ShowEventButton() {
     if (Feature(113))
         m_EventFlag = 1;
@@ -246,23 +293,164 @@ void CUIMiniMap::HideMallEventButton() {
 }
 
 void CUIMiniMap::OnDetectionEntity(HalixID2 key, bool add) {
-    auto found = std::find(m_DetectionKeys.begin(), m_DetectionKeys.end(), key);
-    if (!add) {
-        if (found != m_DetectionKeys.end()) m_DetectionKeys.erase(found);
+    const uint32_t kind = key.m_Type >> 16;
+    if (kind == kTreasureBoxKind) {
+        if (add)
+            AddTreasureBoxMarker(key);
+        else
+            RemoveTreasureBoxMarker(key);
+    } else if (kind == kDetectableKind) {
+        if (add)
+            AddKind76Marker(key);
+        else
+            RemoveKind76Marker(key);
+    }
+}
+
+namespace {
+
+CUIMiniMap::DetectionEntry* FindDetectionEntry(std::vector<CUIMiniMap::DetectionEntry>& list, HalixID2 key) {
+    for (CUIMiniMap::DetectionEntry& entry : list)
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+
+void RemoveDetectionEntry(std::vector<CUIMiniMap::DetectionEntry>& list, HalixID2 key) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->key != key) continue;
+        delete it->control;
+        list.erase(it);
         return;
     }
-    if (found != m_DetectionKeys.end() || !Feature(32)) return;
-    if (m_DetectionKeys.size() >= kMaxDetectionEntries) {
+}
+
+}  // namespace
+
+void CUIMiniMap::AddTreasureBoxMarker(HalixID2 key) {
+    if (!Feature(32) || FindDetectionEntry(m_TreasureBoxes, key)) return;
+    if (GetDetectionEntryCount() >= kMaxDetectionEntries) {
         ClientLogOnce("minimap.detection", "minimap: more than %zu detection markers; the rest are not kept",
                       kMaxDetectionEntries);
         return;
     }
-    m_DetectionKeys.push_back(key);
+    const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
+    m_TreasureBoxes.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr, 0});
+    if (m_TreasureBoxes.back().control) m_TreasureBoxes.back().control->SetVisible(false);
+}
+
+void CUIMiniMap::RemoveTreasureBoxMarker(HalixID2 key) {
+    if (Feature(32)) RemoveDetectionEntry(m_TreasureBoxes, key);
+}
+
+void CUIMiniMap::AddKind76Marker(HalixID2 key) {
+    if (!Feature(32) || FindDetectionEntry(m_Kind76, key)) return;
+    if (GetDetectionEntryCount() >= kMaxDetectionEntries) {
+        ClientLogOnce("minimap.detection", "minimap: more than %zu detection markers; the rest are not kept",
+                      kMaxDetectionEntries);
+        return;
+    }
+    const auto* tmpl = dynamic_cast<const CUIControlButton*>(GetControl(kMagicBox));
+    // The entity scripts keep no nation number yet: every object counts as nation 0.
+    m_Kind76.push_back(DetectionEntry{key, tmpl ? new CUIControlButton(*tmpl) : nullptr, 0});
+    if (m_Kind76.back().control) m_Kind76.back().control->SetVisible(false);
+}
+
+void CUIMiniMap::RemoveKind76Marker(HalixID2 key) {
+    if (Feature(32)) RemoveDetectionEntry(m_Kind76, key);
+}
+
+int32_t CUIMiniMap::TreasureBoxRange() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
+    if (!skills) return 0;
+    int level = -1;
+    if (const LearnedSkill* skill = skills->FindSkill(kTreasureSkill))
+        level = (skill->m_Level + skill->m_BonusLevel) & 0xFF;
+    else if (const SkillEffectRecord* effect = skills->FindSkillEffect(kTreasureEffect))
+        level = effect->level;
+    const SkillInfo* info = FindSkillInfo(kTreasureSkill);
+    if (level < 0 || level >= SkillInfo::kLevelCount || !info) return 0;
+    const uint8_t* b = info->levels[level].bytes + 29;
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+bool CUIMiniMap::UpdateDetectionRange() {
+    m_DetectionRange = 0;
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const HalixItemSlotManager* slots = player ? player->GetItemSlots() : nullptr;
+    if (!Feature(32) || !slots) return false;
+    for (int slot = 18; slot <= 27; ++slot)
+        if (const HalixItem* item = slots->GetItem(0, slot))
+            m_DetectionRange = std::max(m_DetectionRange, item->GetAttribute(107));
+    return m_DetectionRange > 0;
+}
+
+void CUIMiniMap::PlaceDetectionMarkers(std::vector<DetectionEntry>& entries, uint32_t kind, int32_t range) {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    const CUIControlBase* box = GetControl(kRenderBox);
+    for (DetectionEntry& entry : entries) {
+        if (!entry.control) continue;
+        const SceneGraphEntity* entity = graph ? graph->FindEntity(entry.key) : nullptr;
+        int px = 0, py = 0;
+        if (!entity || SceneGraphEntity::KindOf(entity->GetSceneKey()) != kind || !box || !player ||
+            !m_pMaps->IsOnMinimap(entity->GetScenePosition(), px, py)) {
+            entry.control->SetVisible(false);
+            continue;
+        }
+        PlaceOnTexel(*entry.control, px, py);
+        const D3DXVECTOR3 d = entity->GetScenePosition() - player->GetScenePosition();
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        entry.control->SetVisible(distance <= static_cast<float>(range));
+    }
 }
 
 void CUIMiniMap::ClearNpcMarkers() {
     for (NpcEntry& npc : m_Npcs) delete npc.control;
     m_Npcs.clear();
+}
+
+bool CUIMiniMap::MapIdAt(const D3DXVECTOR3& position, int32_t& mapId) {
+    CRegionAttrMap* regions = GetRegionAttrMap();
+    const CRegionTable* table = GetRegionTable();
+    if (!regions || !table) return false;
+    uint8_t region = 0, area = 0;
+    regions->GetCellBytesAt(position.x, position.z, &region, &area);
+    bool known = false;
+    if (const RegionEntry* entry = table->GetRegion(region)) {
+        mapId = entry->mapLayer;
+        known = true;
+    }
+    if (const RoomEntry* entry = table->GetRoom(area)) {
+        mapId = entry->mapLayer;
+        known = true;
+    }
+    return known;
+}
+
+void CUIMiniMap::PlacePartyMarkers() {
+    const CPartyData& party = CPartyData::Instance();
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    int n = kPartyMember1;
+    for (size_t i = 0; i < party.GetMemberCount(); ++i) {
+        const HalixID2 key = party.GetMemberKeyAt(i);
+        const CPartyMember* member = party.FindMember(key);
+        if (!member || (player && key == player->GetID())) continue;
+        // A sixth other member would take the combat-zone sign: it gets no marker.
+        auto* image = n <= kPartyMember5 ? dynamic_cast<CUIControlImage*>(GetControl(n)) : nullptr;
+        const HalixTexture* texture = image ? InterfaceTexture(ControlTexture(image)) : nullptr;
+        int px = 0, py = 0;
+        const std::array<float, 3>& p = member->GetPosition();
+        if (texture && GetControl(kRenderBox) &&
+            m_pMaps->IsOnMinimap(D3DXVECTOR3(p[0], p[1], p[2]), px, py)) {
+            const CUIControlBase* box = GetControl(kRenderBox);
+            image->SetPosition(box->m_X + px - texture->GetWidth() / 2,
+                               box->m_Y + py - texture->GetHeight() / 2);
+            image->SetVisible(true);
+        }
+        ++n;
+    }
 }
 
 void CUIMiniMap::RebuildNpcMarkers() {
@@ -272,9 +460,13 @@ void CUIMiniMap::RebuildNpcMarkers() {
     CRegionAttrMap::WorldToTile(player->GetScenePosition().x, player->GetScenePosition().z, &tx, &tz);
     if (tx == m_NpcTileX && tz == m_NpcTileZ) return;
     ClearNpcMarkers();
+    int32_t mapId = 0;
     if (CNpcInfoManager* npcs = CNpcInfoManager::GetInstance())
-        for (NpcMarkerInfo& info : npcs->GetNpcInfo(tx, tz))
-            if (info.m_bShownOnMaps) m_Npcs.push_back(NpcEntry{std::move(info), nullptr, 0});
+        for (NpcMarkerInfo& info : npcs->GetNpcInfo(tx, tz)) {
+            if (!info.m_bShownOnMaps) continue;
+            MapIdAt(info.m_Position, mapId);  // unknown: the NPC before it gives the id
+            m_Npcs.push_back(NpcEntry{std::move(info), nullptr, 0, mapId});
+        }
     m_NpcTileX = tx;
     m_NpcTileZ = tz;
 }
@@ -285,10 +477,12 @@ void CUIMiniMap::PlaceOnTexel(CUIControlBase& control, int px, int py) const {
 }
 
 void CUIMiniMap::PlaceNpcMarkers() {
+    if (const CPlayer* player = CPlayer::GetLocalPlayer())
+        MapIdAt(player->GetScenePosition(), m_CurrentMapId);
     const CUIControlBase* box = GetControl(kRenderBox);
     for (NpcEntry& npc : m_Npcs) {
         int px = 0, py = 0;
-        if (!m_pMaps || !m_pMaps->IsOnMinimap(npc.info.m_Position, px, py)) {
+        if (npc.mapId != m_CurrentMapId || !m_pMaps || !m_pMaps->IsOnMinimap(npc.info.m_Position, px, py)) {
             if (npc.control) npc.control->SetVisible(false);
             continue;
         }
@@ -315,9 +509,79 @@ void CUIMiniMap::PlaceNpcMarkers() {
     }
 }
 
+CUIMiniMap::Pointer CUIMiniMap::PointerToward(const D3DXVECTOR3& player, const D3DXVECTOR3& target) {
+    D3DXVECTOR3 d = target - player;
+    d.y = 0;
+    const float heading = DirectionToYawRotation(d).y;
+    HalixQuaternion turn;
+    turn.SetAxisAngle(heading, D3DXVECTOR3(0, 1, 0));
+    const D3DXVECTOR3 ahead(0, 0, 1);
+    Pointer pointer;
+    turn.RotateVector(&pointer.direction, &ahead);
+    const float length =
+        std::sqrt(pointer.direction.x * pointer.direction.x + pointer.direction.y * pointer.direction.y +
+                  pointer.direction.z * pointer.direction.z);
+    if (length > 0) pointer.direction /= length;
+    pointer.yaw = DirectionToYaw(pointer.direction);
+    return pointer;
+}
+
+void CUIMiniMap::UpdateDestinationPointer() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    const auto* world =
+        m_pWindows ? dynamic_cast<const CWorldMapManager*>(m_pWindows->FindWindowById(kWorldMapWindow))
+                   : nullptr;
+    if (!world || !player) return;
+    WorldMapSearchResult found;
+    const bool set = world->GetDestination(found);
+    const D3DXVECTOR3 at(found.x, found.y, found.z);
+    const D3DXVECTOR3 d = at - player->GetScenePosition();
+    if (set && std::isfinite(at.x) && std::isfinite(at.z) &&
+        std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= kDestinationMinDistance) {
+        m_DestinationPointer = PointerToward(player->GetScenePosition(), at);
+        m_DestinationSet = 1;
+        m_Destination = found;
+    } else {
+        m_DestinationSet = 0;
+        m_Destination = WorldMapSearchResult{};
+    }
+}
+
+bool CUIMiniMap::IsTutorialPointerActive() const {
+    const CTutorialMgr* tutorial = CTutorialMgr::GetInstance();
+    return Feature(153) && tutorial && tutorial->IsNavigating();
+}
+
+void CUIMiniMap::UpdateTutorialPointer() {
+    CTutorialMgr* tutorial = CTutorialMgr::GetInstance();
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!IsTutorialPointerActive() || !m_pWindows || !player ||
+        !dynamic_cast<const CWorldMapManager*>(m_pWindows->FindWindowById(kWorldMapWindow)))
+        return;
+    const D3DXVECTOR3 target = tutorial->GetDestination();
+    if (target == D3DXVECTOR3(-1, -1, -1) || !std::isfinite(target.x) || !std::isfinite(target.z)) {
+        tutorial->SetNavigate(false);
+        return;
+    }
+    m_TutorialTarget = target;
+    m_TutorialPointer = PointerToward(player->GetScenePosition(), target);
+}
+
 void CUIMiniMap::Update(float elapsedSeconds) {
+    const bool party = CPartyData::Instance().GetMemberCount() > 0;
+    if (party) {
+        for (int i = kPartyMember1; i <= kLastControl; ++i)
+            if (auto* image = dynamic_cast<CUIControlImage*>(GetControl(i))) image->SetVisible(false);
+        PlacePartyMarkers();
+    }
     RebuildNpcMarkers();
     PlaceNpcMarkers();
+    if (Feature(32)) {
+        PlaceDetectionMarkers(m_TreasureBoxes, kTreasureBoxKind, TreasureBoxRange());
+        PlaceDetectionMarkers(m_Kind76, kDetectableKind, m_DetectionRange);
+    }
+    UpdateDestinationPointer();
+    if (IsTutorialPointerActive()) UpdateTutorialPointer();
     CUIControlBase* in = GetControl(kZoomIn);
     CUIControlBase* out = GetControl(kZoomOut);
     ShowControl(in, m_Zoom != 2.0f);
@@ -329,6 +593,50 @@ void CUIMiniMap::Update(float elapsedSeconds) {
         if (player) m_pMaps->Update(player->GetScenePosition());
     }
     if (player) ++m_FrameCounter;
+}
+
+void CUIMiniMap::DrawRotatedImage(int index, float yaw) {
+    const CUIControlBase* image = GetControl(index);
+    if (HalixTexture* texture = InterfaceTexture(ControlTexture(image)))
+        GetUI2DBatcher().DrawTextureColorEx(texture, image->m_X, image->m_Y, 255, 255, 255, 255, 2, yaw,
+                                            1.0f);
+}
+
+void CUIMiniMap::DrawPointers() {
+    if (m_DestinationSet) {
+        int px = 0, py = 0;
+        const CUIControlBase* box = GetControl(kRenderBox);
+        HalixTexture* arrow = GetMapTexture(m_ArrowTexture);
+        if (!m_pMaps->IsOnMinimap(D3DXVECTOR3(m_Destination.x, m_Destination.y, m_Destination.z), px, py)) {
+            DrawRotatedImage(kDirImage, m_DestinationPointer.yaw);
+        } else if (arrow && box) {
+            const RECT source{0, 0, arrow->GetWidth() - 1, arrow->GetHeight() - 1};
+            const int bob = m_AnimCounter / 10;
+            const int left = box->m_X + px - arrow->GetWidth() / 2;
+            const int top = static_cast<int>(static_cast<double>(box->m_Y + py) -
+                                             (arrow->GetHeight() * 0.6666666666666666 - bob));
+            GetUI2DBatcher().DrawTextureRectColorEx(arrow, &source, left, top, 255, 255, 255, 255, 2, 0.0f,
+                                                    0.5f);
+        }
+    }
+    if (IsTutorialPointerActive()) DrawRotatedImage(kTutorialArrow, m_TutorialPointer.yaw);
+}
+
+void CUIMiniMap::DrawDetectionMarkers() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!Feature(32) || !player) return;
+    const CSkillSlotManager* skills = player->GetSkillSlotManager();
+    const uint32_t type = player->GetID().m_Type;
+    const bool treasure =
+        skills && (((type >> 16) == 3 && (type & 0x800) && skills->FindSkill(kTreasureSkill)) ||
+                   skills->FindSkillEffect(kTreasureEffect));
+    if (treasure)
+        for (DetectionEntry& entry : m_TreasureBoxes)
+            if (entry.control && entry.control->m_Visible) DrawControl(entry.control);
+    if (UpdateDetectionRange())
+        for (DetectionEntry& entry : m_Kind76)
+            // The player's nation number is not kept yet: it is 0, as the objects' are.
+            if (entry.control && entry.control->m_Visible && entry.nation == 0) DrawControl(entry.control);
 }
 
 void CUIMiniMap::DrawPlayerArrow() {
@@ -382,10 +690,15 @@ void CUIMiniMap::Draw() {
                 batcher.DrawTextureRectColorEx(texture, &kSource, box->m_X, box->m_Y, 255, 255, 255, 255, 2,
                                                0.0f, m_Zoom);
         for (CUIControlBase* control : m_BackControls) DrawControl(control);
+        if (CPartyData::Instance().GetMemberCount() > 0)
+            for (int i = kPartyMember1; i <= kPartyMember5; ++i)
+                if (CUIControlBase* image = GetControl(i); image && image->m_Visible) DrawControl(image);
         for (NpcEntry& npc : m_Npcs)
             if (npc.control && npc.control->m_Visible) DrawControl(npc.control);
         m_AnimCounter = (m_AnimCounter + 1) % 20;
+        DrawPointers();
         DrawPlayerArrow();
+        DrawDetectionMarkers();
         if (CUIControlBase* tooltip = GetControl(kTooltip); tooltip && tooltip->m_Visible)
             DrawControl(tooltip);
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The circular minimap in the corner of the game screen (window 12): owns the map manager, draws its
-// canvas and ping overlay at the window's zoom, the NPC markers (quest givers from their own template),
-// the player's arrow turned with the camera and the name of the region under the player, and carries the
-// world-map, zoom, zone-sign, hide-players and event buttons.
+// canvas and ping overlay at the window's zoom, the NPC markers of the player's map (quest givers from
+// their own template), the party members, the detectable treasure boxes (kind 49) and objects (kind 76),
+// pointers toward the world map's destination and the tutorial's target, the player's arrow turned with
+// the camera and the name of the region under the player, and carries the world-map, zoom, zone-sign,
+// hide-players and event buttons.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "core/ResHandle.h"
 #include "entity/CNpcInfoManager.h"
 #include "ui/CUIBase.h"
+#include "windows/maps/CWorldMapManager.h"
 #include "windows/maps/ZeravMapManager.h"
 
 class CUIWindowMgr;
@@ -33,6 +36,7 @@ public:
         kRenderBox = 7,
         kPeaceSign = 8,
         kPartyMember1 = 9,
+        kPartyMember5 = 13,
         kCombatSign = 14,
         kPlayerShow1 = 15,
         kPlayerShow2 = 16,
@@ -49,7 +53,14 @@ public:
         kButtonG = 27,
         kButtonH = 28,
         kTutorialArrow = 29,
+        kLastControl = 58,
     };
+    static constexpr uint32_t kTreasureBoxKind = 49;
+    static constexpr uint32_t kDetectableKind = 76;
+    static constexpr uint32_t kTreasureSkill = 1088;
+    static constexpr uint32_t kTreasureEffect = 41040;
+    // Closer than this the destination pointer is not shown.
+    static constexpr float kDestinationMinDistance = 500.0f;
     // Detection markers (kinds 49 and 76) kept at most; the scene holds far fewer.
     static constexpr size_t kMaxDetectionEntries = 512;
 
@@ -57,6 +68,17 @@ public:
         NpcMarkerInfo info;
         CUIControlBase* control = nullptr;  // owned
         uint8_t quest = 0;
+        int32_t mapId = 0;
+    };
+    struct DetectionEntry {
+        HalixID2 key;
+        CUIControlBase* control = nullptr;  // owned
+        uint8_t nation = 0;
+    };
+    // A pointer toward a point off the player: the unit direction in the ground plane and its heading.
+    struct Pointer {
+        D3DXVECTOR3 direction{0, 0, 0};
+        float yaw = 0;
     };
 
     explicit CUIMiniMap(CUIWindowMgr* windows, std::unique_ptr<MinimapImageSource> images = nullptr);
@@ -78,12 +100,33 @@ public:
     void HideEventButton();
     void ShowMallEventButton();
     void HideMallEventButton();
+    // The minimap's entries to the card games (window 306) and the baccarat tables (window 218).
+    void OnMeetPlaceButton();
+    void OpenBaccaratFromMinimap();
     bool IsEventFlagSet() const { return m_EventFlag != 0; }
     bool IsMallEventFlagSet() const { return m_MallEventFlag != 0; }
 
     // The scene's entities of kinds 49 and 76 coming and going.
     void OnDetectionEntity(HalixID2 key, bool add);
-    size_t GetDetectionEntryCount() const { return m_DetectionKeys.size(); }
+    void AddTreasureBoxMarker(HalixID2 key);
+    void RemoveTreasureBoxMarker(HalixID2 key);
+    void AddKind76Marker(HalixID2 key);
+    void RemoveKind76Marker(HalixID2 key);
+    size_t GetDetectionEntryCount() const { return m_TreasureBoxes.size() + m_Kind76.size(); }
+    const std::vector<DetectionEntry>& GetTreasureBoxEntries() const { return m_TreasureBoxes; }
+    const std::vector<DetectionEntry>& GetKind76Entries() const { return m_Kind76; }
+    // The treasure-box detection range of the local player's skill 1088 or effect 41040; 0 without.
+    static int32_t TreasureBoxRange();
+    // The kind-76 detection range from the player's equipment; true when above 0.
+    bool UpdateDetectionRange();
+    int32_t GetDetectionRange() const { return m_DetectionRange; }
+
+    // From the player toward target in the ground plane.
+    static Pointer PointerToward(const D3DXVECTOR3& player, const D3DXVECTOR3& target);
+    bool HasDestinationPointer() const { return m_DestinationSet != 0; }
+    const Pointer& GetDestinationPointer() const { return m_DestinationPointer; }
+    bool IsTutorialPointerActive() const;
+    const Pointer& GetTutorialPointer() const { return m_TutorialPointer; }
 
     float GetZoom() const { return m_Zoom; }
     ZeravMapManager* GetMapManager() const { return m_pMaps.get(); }
@@ -93,12 +136,23 @@ public:
 
 private:
     void ChangeZoom(float delta);
+    // The map id of the region or room at the position; false when neither is known.
+    static bool MapIdAt(const D3DXVECTOR3& position, int32_t& mapId);
+    void PlacePartyMarkers();
     void RebuildNpcMarkers();
     void PlaceNpcMarkers();
     void ClearNpcMarkers();
+    void PlaceDetectionMarkers(std::vector<DetectionEntry>& entries, uint32_t kind, int32_t range);
+    void UpdateDestinationPointer();
+    void UpdateTutorialPointer();
     void PlaceOnTexel(CUIControlBase& control, int px, int py) const;
     void DrawPlayerArrow();
+    void DrawPointers();
+    void DrawDetectionMarkers();
     void DrawBlink(int index, int& alpha, bool& rising);
+    void DrawRotatedImage(int index, float yaw);
+    void OpenMiniGame(uint32_t feature, int32_t windowId, const char* name);
+    bool InSafeZone() const;
 
     CUIWindowMgr* m_pWindows;
     float m_Zoom = 1.0f;
@@ -115,6 +169,15 @@ private:
     std::vector<NpcEntry> m_Npcs;
     int m_NpcTileX = 0;
     int m_NpcTileZ = 0;
-    std::vector<HalixID2> m_DetectionKeys;
+    int32_t m_CurrentMapId = 0;
+    std::vector<DetectionEntry> m_TreasureBoxes;
+    std::vector<DetectionEntry> m_Kind76;
+    int32_t m_DetectionRange = 0;
+    uint8_t m_DestinationSet = 0;
+    WorldMapSearchResult m_Destination;
+    Pointer m_DestinationPointer;
+    D3DXVECTOR3 m_TutorialTarget{0, 0, 0};
+    Pointer m_TutorialPointer;
+    ResHandle m_ArrowTexture = ResHandle::Null();
     std::unique_ptr<ZeravMapManager> m_pMaps;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HalixID2.h"
 #include "net/CPacketWriter.h"
 #include "ui/CUIBase.h"
 
@@ -114,6 +115,16 @@ struct WorldMapMemo {
     std::string text;  // at most 30 bytes
 };
 
+// The NPC a store search found; the minimap's destination pointer reads it too.
+struct WorldMapSearchResult {
+    uint8_t active = 0;
+    int32_t mapX = 0;
+    int32_t mapY = 0;
+    int32_t mapIndex = 0;
+    float x = 0, y = 0, z = 0;
+    HalixID2 npcKey;
+};
+
 class CWorldMapManager : public CWorldMapParent {
 public:
     static constexpr int kMaxMemos = 15;
@@ -152,6 +163,12 @@ public:
     int GetPlayerMapX() const { return m_PlayerMapX; }
     int GetPlayerMapY() const { return m_PlayerMapY; }
     CWorldMapParent* GetMapWindow(int index) const;
+    // A copy of the store-search result; true when it is active.
+    bool GetDestination(WorldMapSearchResult& out) const {
+        out = m_SearchResult;
+        return out.active != 0;
+    }
+    void SetSearchResult(const WorldMapSearchResult& result) { m_SearchResult = result; }
 
     // Memos: the server keeps them; the list changes only on a success reply to the request in flight,
     // which remembers the memo it is about. False when nothing was sent.
@@ -207,6 +224,7 @@ private:
     int m_PendingIndex = -1;
     MemoRequest m_MemoRequest = MemoRequest::kNone;
     uint8_t m_MemoListLoaded = 0;
+    WorldMapSearchResult m_SearchResult;
 };
 
 int RegisterWorldMapMemoMessages();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/ByteReader.h"
@@ -11,15 +12,18 @@
 #include "core/DebugTrace.h"
 #include "core/GemFileSystem.h"
 #include "core/HalixResourceManager.h"
+#include "core/ServiceHub.h"
+#include "entity/CPlayer.h"
 #include "platform/d3d9/D3D9.h"
 #include "platform/win32/Crt.h"
-#include "platform/win32/Module.h"
 #include "platform/win32/Paths.h"
-#include "render/Halix3DClass.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
 #include "tables/CMinimapRegistDetailTable.h"
 #include "tables/CRegionTable.h"
+#include "tables/CTextTable.h"
+#include "windows/chat/SlashCommandSupport.h"
+#include "windows/maps/MapTextures.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -34,11 +38,6 @@ bool TruncInt(double v, int& out) {
 std::string Lower(std::string text) {
     for (char& c : text) c = win32::CrtToLower(c);
     return text;
-}
-
-std::string ModuleFolder() {
-    Halix3DClass* system = Halix3DClass::Get();
-    return system ? std::string(system->GetModulePath()) : win32::GetModuleFolder();
 }
 
 class ResourceImages : public MinimapImageSource {
@@ -90,7 +89,8 @@ public:
         if (!m_Locked) return;
         m_Locked->UnlockSurface(0);
         m_Locked = nullptr;
-        if (HalixResourceManager* resources = HalixResourceManager::GetInstance()) resources->ReleaseResource(handle);
+        if (HalixResourceManager* resources = HalixResourceManager::GetInstance())
+            resources->ReleaseResource(handle);
     }
 
 private:
@@ -147,7 +147,7 @@ void DrawRectOutline32(const MinimapBitmap& bitmap, int x0, int y0, int x1, int 
 ZeravMapManager::ZeravMapManager(std::unique_ptr<MinimapImageSource> source)
     : m_pSource(source ? std::move(source) : std::make_unique<ResourceImages>()) {
     s_pInstance = this;
-    m_Folder = ModuleFolder();
+    m_Folder = MapProgramFolder();
     m_BookmarkPath = m_Folder + "\\PositionBookMark.bmk";
     CVariableManagerClass* variables = CVariableManagerClass::GetInstance();
     m_LocalMode = variables && variables->GetFloat("LOCALMODE") != 0.0f ? 1 : 0;
@@ -427,6 +427,12 @@ void ZeravMapManager::ComposeRoom(int32_t areaCode, const D3DXVECTOR3& p) {
         m_CalApply = 0;
         m_CalL = m_CalT = m_CalR = m_CalB = 0;
     }
+    if (m_CalPrint) {
+        char line[192];
+        std::snprintf(line, sizeof line, "L(%f),T(%f),R(%f),B(%f)", room.L, room.T, room.R, room.B);
+        Services().Chat().AddSystemMessage(line, 12);
+        m_CalPrint = 0;
+    }
     const float l = room.L + m_CalL, r = room.R + m_CalR, t = room.T + m_CalT, b = room.B + m_CalB;
     const float w = (r - l) / 4, h = (t - b) / 4;
     // Calibration can collapse the rectangle: refuse it before dividing.
@@ -581,6 +587,18 @@ void ZeravMapManager::SetCalibrationRect(float l, float t, float r, float b) {
     m_CalApply = 1;
 }
 
+void ZeravMapManager::ResetCalibration() {
+    m_CalStep = 0;
+    m_CalL = m_CalT = m_CalR = m_CalB = 0;
+    m_CalPrint = 1;
+}
+
+void ZeravMapManager::PrintCalibration() const {
+    char line[192];
+    std::snprintf(line, sizeof line, "L(%f),T(%f),R(%f),B(%f)", m_CalL, m_CalT, m_CalR, m_CalB);
+    Services().Chat().AddSystemMessage(line, 12);
+}
+
 std::string ZeravMapManager::BookmarkName(const std::string& name) {
     const std::string text = name.substr(0, name.find('\0'));
     const size_t limit = kBookmarkNameSize - 1;
@@ -681,6 +699,15 @@ bool ZeravMapManager::DeleteBookmark(const std::string& name) {
     return true;
 }
 
+bool ZeravMapManager::GoToBookmark(const std::string& name) {
+    const PositionBookmark* mark = FindBookmark(name);
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!mark || !HasCanvas() || !player) return false;
+    player->TeleportTo(D3DXVECTOR3(mark->x, mark->y, mark->z));
+    player->SendEntityReport(0x1207);
+    return true;
+}
+
 const PositionBookmark* ZeravMapManager::FindBookmark(const std::string& name) const {
     if (!m_BookmarkSwitch) return nullptr;
     auto found = m_Bookmarks.find(BookmarkName(name));
@@ -701,4 +728,22 @@ std::vector<std::string> ZeravMapManager::ListBookmarks() const {
         DebugPrintf("%s\n", lines.back().c_str());
     }
     return lines;
+}
+
+bool TeleportToRandomSpot() {
+    static constexpr float kSpots[7][2] = {
+        {409767.125f, 914098.75f},     {441383.96875f, 865569.75f}, {419254.875f, 874880.1875f},
+        {415436.71875f, 891409.625f},  {446954.375f, 925822.1875f}, {463185.96875f, 919995.5625f},
+        {464767.71875f, 868663.5625f},
+    };
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return false;
+    if (player->GetOutOfCombatTime() < 30.0f) {
+        SlashPrint(GameText(1905212), 12);
+        return false;
+    }
+    const float* spot = kSpots[static_cast<unsigned>(std::rand()) % 7];
+    player->TeleportTo(D3DXVECTOR3(spot[0], 6423.529296875f, spot[1]));
+    player->SendEntityReport(0x1207);
+    return true;
 }

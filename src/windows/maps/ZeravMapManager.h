@@ -81,6 +81,9 @@ struct MinimapView {
     float x0 = 0, x1 = 0, zTop = 0, zBottom = 0;
 };
 
+// The escape to one of seven fixed spots, refused within 30 seconds of a fight.
+bool TeleportToRandomSpot();
+
 class ZeravMapManager {
 public:
     static constexpr int kSize = 128;
@@ -119,6 +122,8 @@ public:
     void AddRoomImage(int32_t areaCode, const std::string& fileName, float l, float r, float t, float b);
     const MinimapRoomEntry* FindRoom(int32_t areaCode) const;
     bool HasRoom(int32_t areaCode) const { return FindRoom(areaCode) != nullptr; }
+    // The area's picture rectangle (left, right, top and bottom in world units), for the tutorial map.
+    const MinimapRoomEntry* FindAreaRect(int32_t areaCode) const { return FindRoom(areaCode); }
     void EnterRoom(int32_t areaCode);
     void LeaveRoom();
     bool IsRoomMode() const { return m_RoomMode != 0; }
@@ -143,6 +148,10 @@ public:
     void NudgeCalibration(float dl, float dt, float dr, float db);
     void SetCalibrationRect(float l, float t, float r, float b);
     void SetCalibrationStep(float step) { m_CalStep = step; }
+    // Step and offsets back to 0; the next room composition prints the room's rectangle.
+    void ResetCalibration();
+    void PrintCalibration() const;
+    bool IsCalibrationPrintPending() const { return m_CalPrint != 0; }
 
     // Developer-mode position bookmarks, kept in the file named by BookmarkPath().
     static constexpr size_t kBookmarkRecordSize = 256;
@@ -157,6 +166,8 @@ public:
     bool WriteBookmarks(const std::string& path) const;
     bool AddBookmark(const std::string& name, const D3DXVECTOR3& position);
     bool DeleteBookmark(const std::string& name);
+    // Teleports the local player there and reports the position to the server.
+    bool GoToBookmark(const std::string& name);
     void ClearBookmarks() { m_Bookmarks.clear(); }
     const PositionBookmark* FindBookmark(const std::string& name) const;
     std::vector<std::string> ListBookmarks() const;
@@ -197,6 +208,7 @@ private:
     float m_CalStep = 0;
     float m_CalL = 0, m_CalT = 0, m_CalR = 0, m_CalB = 0;
     uint8_t m_CalApply = 0;
+    uint8_t m_CalPrint = 0;
     std::vector<MinimapRoomEntry> m_Rooms;
     std::map<std::string, PositionBookmark> m_Bookmarks;
     uint8_t m_BookmarkSwitch = 0;
