@@ -73,6 +73,7 @@ public:
 class SkillAutomationTest : public uitest::EditFixture {
 protected:
     void SetUp() override {
+        EditFixture::SetUp();
         testsupport::WriteSkillWindowLayouts(env.dir.Path());
         testsupport::WriteAutomationLayouts(env.dir.Path());
         env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
@@ -277,16 +278,16 @@ TEST_F(SkillAutomationTest, AStepTwoRequestInFlightSurvivesClosingTheWindowAndIt
     ASSERT_NE(skillWindow, nullptr);
     ASSERT_TRUE(Connect());
     LearnedSkill* skill = Learn(kSkill, 0, 1);
-    HalixItem* stone = kit.Put(slots, kStep2Item, 502, 2, 4);
-    ASSERT_TRUE(skillWindow->CanReinforce(kSkill, 2, 4));
-    skillWindow->PrepareReinforce(kSkill, 2, 4);
+    HalixItem* stone = kit.Put(slots, kStep2Item, 502, 1, 4);
+    ASSERT_TRUE(skillWindow->CanReinforce(kSkill, 1, 4));
+    skillWindow->PrepareReinforce(kSkill, 1, 4);
     skillWindow->OpenReinforceConfirm();
     const size_t mark = server.Received().size();
     ConfirmAndRunGauge();
     const auto sent = testsupport::SentSinceSync(server, mark, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1613);
-    EXPECT_EQ(sent[0].body, Le32(kStep2Item) + Le32(502) + "\x02\x04" + Le16(kSkill));
+    EXPECT_EQ(sent[0].body, Le32(kStep2Item) + Le32(502) + "\x01\x04" + Le16(kSkill));
     windows->OpenWindowById(CUISkillBase::kWindowId, 0);
     windows->CloseWindowById(CUISkillBase::kWindowId);
     EXPECT_TRUE(stone->IsInUse()) << "the request is in flight";
@@ -295,7 +296,7 @@ TEST_F(SkillAutomationTest, AStepTwoRequestInFlightSurvivesClosingTheWindowAndIt
     Deliver(0x1613, ReinforceReply(0, true, HalixID2(kStep2Item, 502), 0) + Le32(86400 * 3));
     EXPECT_EQ(skill->m_BonusLevel, 2);
     EXPECT_EQ(skill->m_ReinforceExpiry, 86400u * 3);
-    EXPECT_EQ(slots.GetItem(2, 4), nullptr) << "the last stone is used up";
+    EXPECT_EQ(slots.GetItem(1, 4), nullptr) << "the last stone is used up";
 }
 
 TEST_F(SkillAutomationTest, AReturnLowersTheSkillAndAWrongItemStoresNothing) {
@@ -421,24 +422,25 @@ TEST_F(AutoHuntTest, IntervalStepsAndThresholdRule) {
     }
     EXPECT_EQ(settings->ReadEditValue(80), 0) << "box 80 starts empty";
 
-    // 50 % of 101 is 50: at 50 no potion, at 49 one (its use reaches the item layer).
+    // 50 % of 101 is 50: at 50 no potion, at 49 one.
     HalixItem* potion = kit.Put(slots, kPotion, 600, 1, 5, 3);
     ASSERT_TRUE(settings->PlacePotion(0, potion));
     Tick(41);
     settings->SetEditText(77, "50");
     me->SetMaxHP(101);
-    std::vector<const HalixItem*> used;
-    GetItemSlotHooks().send = [&](uint16_t, const void*, size_t) {
-        used.push_back(potion);
-        return 0;
-    };
+    struct PotionUses : testsupport::FakeItemWindows {
+        std::vector<const HalixItem*> used;
+        void UseItem(HalixItem* item) override { used.push_back(item); }
+        bool IsCoolDownOver(const CItemIcon&) override { return true; }
+    } uses;
+    std::vector<const HalixItem*>& used = uses.used;
     me->SetHP(50);
     settings->CheckPotionThreshold(0);
     const size_t atFifty = used.size();
     me->SetHP(49);
     settings->CheckPotionThreshold(0);
     EXPECT_EQ(atFifty, 0u);
-    EXPECT_GT(used.size(), atFifty);
+    EXPECT_EQ(used, (std::vector<const HalixItem*>{potion}));
 }
 
 TEST_F(AutoHuntTest, TheCycleTargetsAttacksWaitsForTheFightToEndAndLeavesTheSlotsOfARemovedSkill) {
@@ -497,16 +499,16 @@ TEST_F(PortalWarpWindowTest, ScrollsAreCountedPerTypeFilteredByThePartyAndHeldBy
     EXPECT_EQ(warp->GetScrolls()[0].count, 8);
     EXPECT_EQ(warp->GetRows().size(), 2u);
 
-    // The chosen scroll moves: the request still names where it lies now.
+    // The request names the chosen row's scroll where it lies; once that scroll is gone, none.
     warp->Select(0);
-    HalixItem* first = slots.GetItem(1, 0);
-    ASSERT_EQ(slots.SetItem(1, 0, nullptr, nullptr), 1);
-    ASSERT_EQ(slots.SetItem(2, 9, first, nullptr), 1);
     SkillRequestItem item;
     ASSERT_TRUE(GetSkillRequestHooks().portalWarpItem(&item));
+    EXPECT_EQ(item.itemType, kScroll);
     EXPECT_EQ(item.itemId, 701u);
-    EXPECT_EQ(item.inventory, 2);
-    EXPECT_EQ(item.slot, 9);
+    EXPECT_EQ(item.inventory, 1);
+    EXPECT_EQ(item.slot, 0);
+    slots.DeleteSlotItem(slots.GetItem(1, 0), __LINE__, __FILE__, "test");
+    EXPECT_FALSE(GetSkillRequestHooks().portalWarpItem(&item));
 
     // A pending warp is refused with its line.
     GetSkillRequestHooks().setPortalWarpSent(true);
