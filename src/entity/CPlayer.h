@@ -205,6 +205,14 @@ public:
         if (seconds > 0.0f) m_fOutOfCombatTime += seconds;
     }
     void ResetOutOfCombatTime() { m_fOutOfCombatTime = 0.0f; }
+    // How long after its last combat action the player counts as in combat.
+    float GetCombatTimeOut() const { return m_fCombatTimeOut; }
+    float m_fCombatTimeOut = 6.0f;
+    // Automatic hunting: the options Start took (auto target, attack, pick-up) and whether it runs.
+    uint8_t m_AutoTarget = 0;
+    uint8_t m_AutoAttack = 0;
+    uint8_t m_AutoPickUp = 0;
+    uint8_t m_AutoRunning = 0;
     void SetDeathWaitStart(float seconds) { m_fDeathWaitStart = seconds; }
     uint8_t GetOptionFlagB() const { return m_bOptionFlagB; }
     int32_t GetOptionWord() const { return m_nOptionWord; }

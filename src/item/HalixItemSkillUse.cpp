@@ -25,3 +25,43 @@ int32_t HalixItemSlotManager::CountItemsOfKind(int32_t kind) const {
 bool HalixItemSlotManager::IsUseRequestPending() const {
     return m_UseRequestPending != 0;
 }
+
+namespace {
+
+constexpr int32_t kSlotSkillReinforceKind = 52;
+constexpr int32_t kSlotSkillReturnKind = 131;
+constexpr int32_t kSlotReinforceStepAttr = 88;
+
+}  // namespace
+
+int32_t HalixItemSlotManager::CheckSkillReinforceItem(int32_t skillStep, int32_t inven, int32_t slot) {
+    if (!CheckTryAllowed()) return 0;
+    HalixItem* item = GetItem(inven, slot);
+    if (!item || item->IsInUse()) return 0;
+    if (item->GetAttribute(kItemAttrKind) != kSlotSkillReinforceKind) return kSkillItemWrongKind;
+    const int32_t step = item->GetAttribute(kSlotReinforceStepAttr) == 2 ? 2 : 1;
+    if (skillStep != step - 1) return 0;
+    ResetDragState();
+    m_DragItemID = item->GetID();
+    m_DragInven = inven;
+    m_DragSlot = slot;
+    item->SetInUse(true);
+    m_RequestPending = 1;
+    return step;
+}
+
+int32_t HalixItemSlotManager::CheckSkillReturnItem(int32_t inven, int32_t slot,
+                                                   const std::function<bool()>& canReturn) {
+    if (!CheckTryAllowed()) return 0;
+    HalixItem* item = GetItem(inven, slot);
+    if (!item || item->IsInUse()) return 0;
+    if (item->GetAttribute(kItemAttrKind) != kSlotSkillReturnKind) return kSkillItemWrongKind;
+    if (!canReturn || !canReturn()) return 0;
+    ResetDragState();
+    m_DragItemID = item->GetID();
+    m_DragInven = inven;
+    m_DragSlot = slot;
+    item->SetInUse(true);
+    m_RequestPending = 1;
+    return 1;
+}

@@ -3,6 +3,7 @@
 // (drag state and pending marks), the busy rules, and the slot services every item operation uses.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -250,6 +251,13 @@ public:
     bool UsePingBagItemResult(uint32_t type, uint32_t id, uint32_t packedSlot, int32_t stack,
                               uint32_t firstLow, uint32_t firstHigh, uint32_t secondLow, uint32_t secondHigh);
     bool SkillReinforceItemResult(int32_t result, uint32_t type, uint32_t id, int32_t stack);
+    // The skill window's item operations: the refusals of the moment (trade window, busy, another request,
+    // a locked item), then the item's own rules. On success the item is locked, the operation recorded and
+    // the request flag set: 1 or 2 for the reinforcement item's step, 1 for a return item. 0 when refused;
+    // kSkillItemWrongKind when the item is not of the operation's kind (the caller reports it).
+    static constexpr int32_t kSkillItemWrongKind = -57;
+    int32_t CheckSkillReinforceItem(int32_t skillStep, int32_t inven, int32_t slot);
+    int32_t CheckSkillReturnItem(int32_t inven, int32_t slot, const std::function<bool()>& canReturn);
     bool SkillReturnItemResult(const SkillReturnItemRecord& record);
     bool UseBuffSkillItemResult(HalixItem* item);
     bool ItemPetOptionResult(uint32_t type, uint32_t id, int inven, int slot, uint8_t high, uint8_t low);

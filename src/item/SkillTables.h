@@ -176,6 +176,8 @@ struct LearnedSkill {
     uint32_t m_StateTime = 0;
     uint8_t m_BonusLevel = 0;
     uint32_t m_Value = 0;
+    // Server seconds when a step-2 reinforcement runs out; 0 for none.
+    uint32_t m_ReinforceExpiry = 0;
 
     HalixID2 m_Identity;
     // The target or use value of the last start.

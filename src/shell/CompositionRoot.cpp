@@ -80,6 +80,7 @@
 #include "shell/RestartWiring.h"
 #include "shell/TutorialWiring.h"
 #include "shell/WarpWiring.h"
+#include "shell/SkillAutomationWiring.h"
 #include "shell/SkillLearnWiring.h"
 #include "shell/SkillUseWiring.h"
 #include "shell/SoundSystemWiring.h"
@@ -701,6 +702,7 @@ void InstallGameWindowWiring() {
     InstallNpcMenuWiring();
     InstallItemExplainWiring();
     InstallSkillWindows();
+    InstallSkillAutomationWiring();
     InstallNpcShopWindows();
     // The message boxes' kinds and what their answers send.
     InstallMsgBoxAnswers();

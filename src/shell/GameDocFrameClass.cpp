@@ -50,6 +50,7 @@
 #include "windows/hud/CUIWatch.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/skill/CAutoBattleMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -226,6 +227,8 @@ void GameDocFrameClass::Update(double elapsed) {
     if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->UpdateDecals();
     if (auto* local = dynamic_cast<CPlayer*>(player))
         local->AdvanceOutOfCombatTime(static_cast<float>(elapsed));
+    // Automatic hunting runs whether its window is open or not.
+    if (CAutoBattleMgr* hunting = CAutoBattleMgr::Find()) hunting->RunFrame();
     if (CZoneBgmPlayer* zone = CZoneBgmPlayer::GetInstance()) zone->Update(static_cast<float>(elapsed));
     QuestSystemManager::Instance().AdvanceTimer(elapsed);
     if (m_pTutorial) m_pTutorial->Update(elapsed);

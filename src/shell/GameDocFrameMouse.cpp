@@ -35,6 +35,8 @@
 #include "windows/hud/CUIQuickSlotMgr.h"
 #include "windows/quest/CTutorialMgr.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/skill/CAutoBattleMgr.h"
+#include "windows/skill/CAutoControlSystem.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
 #include "world/HCamera.h"
@@ -448,6 +450,13 @@ void GameDocFrameClass::OnWorldRelease(const HalixID2& /*entity*/, const D3DXVEC
         return;
     }
     if (mouse->GetHeldKind() == CMouseHandler::kHeldQuickSlotEntry) CUIQuickSlotMgr::RemoveHeldEntry();
+    if (mouse->GetHeldKind() == CMouseHandler::kHeldAutoControlEntry)
+        if (CAutoControlSystem* automation = CAutoBattleMgr::FindSettings()) {
+            if (automation->IsDraggingSkillSlot())
+                automation->ClearSkillSlot(mouse->m_EntryIndex);
+            else
+                automation->ClearPotionSlot(mouse->m_EntryIndex);
+        }
     if (mouse->GetHeldKind() == CMouseHandler::kHeldQuickSlotEntry ||
         mouse->GetHeldKind() == CMouseHandler::kHeldAutoControlEntry)
         mouse->ResetHeld();

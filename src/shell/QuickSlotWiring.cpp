@@ -1,6 +1,7 @@
 #include "shell/QuickSlotWiring.h"
 
 #include "entity/CPlayer.h"
+#include "item/HalixItem.h"
 #include "item/ItemSlotHooks.h"
 #include "shell/CGameOptionStore.h"
 #include "skill/CSkillSlotManager.h"
@@ -10,6 +11,8 @@
 #include "ui/CUIWindowMgr.h"
 #include "windows/hud/CUIEffect_SF.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/skill/CAutoBattleMgr.h"
+#include "windows/skill/CAutoControlSystem.h"
 #include "windows/skill/CUISkillBase.h"
 
 namespace {
@@ -42,25 +45,32 @@ void InstallQuickSlotWiring() {
     ItemSlotHooks& items = GetItemSlotHooks();
     items.dropQuickSlotItem = [](const HalixItem* item) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveItemEntries(item);
+        if (CAutoControlSystem* automation = CAutoBattleMgr::FindSettings(); automation && item)
+            automation->ReplacePotionItem(item->GetID(), nullptr);
     };
     items.replaceQuickSlotItem = [](const HalixItem* item, HalixItem* replacement) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->ReplaceItemEntries(item, replacement);
+        if (CAutoControlSystem* automation = CAutoBattleMgr::FindSettings(); automation && item)
+            automation->ReplacePotionItem(item->GetID(), replacement);
     };
     // The skill window's icons cool down under the same overlay.
     CUISkillBase::Hooks().drawSkillCoolTime = [](uint32_t totalMs, float elapsedMs, int x, int y) {
         if (CUICoolingTimeImage* overlay = CUICoolingTimeImage::Find())
             overlay->DrawSkillCoolTime(static_cast<float>(totalMs), elapsedMs, x, y);
     };
-    // The local player's skill leaves the bars before its record goes (the automation slots of window
-    // 310 have no window yet).
+    // The local player's skill leaves the bars and the automation slots before its record goes.
     GetSkillWindowHooks().removeSkillIcons = [](uint16_t skillId) {
         CPlayer* player = CPlayer::GetLocalPlayer();
         CSkillSlotManager* skills = player ? player->GetSkillSlotManager() : nullptr;
         const LearnedSkill* skill = skills ? skills->FindSkill(skillId) : nullptr;
-        CUIQuickSlotMgr* slots = QuickSlotWindow();
-        if (skill && slots) slots->RemoveSkillEntries(*skill);
+        if (!skill) return;
+        if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveSkillEntries(*skill);
+        if (CAutoControlSystem* automation = CAutoBattleMgr::FindSettings())
+            automation->RemoveSkillSlots(skill->m_Identity);
     };
     GetSkillRequestHooks().skillRemoved = [](const LearnedSkill& skill) {
         if (CUIQuickSlotMgr* slots = QuickSlotWindow()) slots->RemoveSkillEntries(skill);
+        if (CAutoControlSystem* automation = CAutoBattleMgr::FindSettings())
+            automation->RemoveSkillSlots(skill.m_Identity);
     };
 }

@@ -25,6 +25,8 @@ constexpr int kActionNoticeKind = 6;
 constexpr int32_t kSpecialModeText = 3600;
 constexpr int32_t kEmoteSpecialModeText = 3601;
 constexpr int32_t kTooSoonText = 1303;
+constexpr int32_t kActionTargetWindow = 20;
+constexpr float kKeyControlPickUpRange = 500.0f;
 constexpr uint32_t kSwitchedIcons = 111;
 constexpr uint32_t kJukeBoxFeature = 26;
 constexpr uint32_t kPositionOffFeature = 75;
@@ -239,6 +241,33 @@ void CBasicAction::ActOnTarget() {
     if (!target || target->IsDead()) return;
     m_TargetChangedAt = now;
     CPlayerTarget(record).SelectTargetChecked(target);
+    player->UpdateTargetPursuit();
+}
+
+void CBasicAction::TargetNextNpc() {
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    if (!features.IsEnabled(151) && features.IsEnabled(74)) return;
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (!player || !graph) return;
+    auto* next = dynamic_cast<NetEntityClass2*>(graph->GetNextNearbyMonster());
+    if (!next || next->IsDead()) return;
+    CPlayerTarget(player->GetBioticTarget()).SetTarget(next);
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kActionTargetWindow, 0);
+}
+
+void CBasicAction::PickUpNearestItem() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    if (!player || !graph) return;
+    auto* item = dynamic_cast<NetEntityClass2*>(graph->FindNearestGroundItem());
+    if (!item) return;
+    if (Services().Targeting().IsKeyboardControl()) {
+        const D3DXVECTOR3 d = item->GetPosition() - player->GetPosition();
+        if (d.x * d.x + d.y * d.y + d.z * d.z > kKeyControlPickUpRange * kKeyControlPickUpRange) return;
+    }
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kActionTargetWindow, 0);
+    CPlayerTarget(player->GetBioticTarget()).ChangeTarget(item);
     player->UpdateTargetPursuit();
 }
 

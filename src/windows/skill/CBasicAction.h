@@ -33,6 +33,11 @@ public:
 
     void DoAction(int32_t action);
     void ActOnTarget();
+    // The next nearby monster becomes the player's target (off while feature 151 is off and 74 on).
+    void TargetNextNpc();
+    // The nearest ground item becomes the target, which starts collecting it (within 500 units in the
+    // key-control mode).
+    void PickUpNearestItem();
     void ToggleSit();
     void PrintPosition();
     void SetStandingFlag(uint8_t flag) { m_Standing = flag; }

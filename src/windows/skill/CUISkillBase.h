@@ -2,14 +2,14 @@
 // The skill window (id 14) of the local player's race: a frame around up to three class pages, of
 // which the current one is shown. It takes its rectangle from the pages, routes input, drawing and
 // the frame update to the current page, draws the skill icons and the hovered skill's tooltip for the
-// pages, and owns the progress gauge and the confirm dialogs of the item operations on skills.
-//
-// Minimal for now: the item operations on skills (reinforcement and return) are not built; their
-// entry points refuse and log once, so no operation is ever stored and the gauge never runs.
+// pages, and owns the progress gauge and the confirm dialogs of the item operations on skills
+// (reinforcement 0x1606/0x1613 and return 0x1616).
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "core/HalixID2.h"
 #include "core/Hook.h"
 #include "ui/CUIBase.h"
 
@@ -39,7 +39,9 @@ public:
     static constexpr int32_t kWindowId = 14;
     static constexpr int kPageCount = 3;
     static constexpr int32_t kReinforceMessage = 0x1606;
+    static constexpr int32_t kReinforce2Message = 0x1613;
     static constexpr int32_t kReturnMessage = 0x1616;
+    static constexpr size_t kSkillItemRequestSize = 12;
 
     static CUISkillWindowHooks& Hooks();
 
@@ -82,6 +84,22 @@ public:
     void PrepareReturn(int32_t skillId, int32_t inventory, int32_t slot);
     void CancelReturn();
     void ClearItemOperation();
+    void OpenReturnConfirm(const char* message);
+    void SendReinforce(int32_t step);
+    void SendReturn();
+    void CloseReinforceDialog();
+    void CloseReturnDialog();
+    // The replies, after the item layer has handled the item.
+    void OnReinforceResult(int32_t code, bool success);
+    void OnReinforce2Result(int32_t code, bool success, uint32_t expiry);
+    void OnReturnResult(int32_t code, bool success);
+    // The 12-byte request of 0x1606, 0x1613 and 0x1616.
+    static std::vector<uint8_t> BuildSkillItemRequest(const HalixID2& item, uint8_t inventory, uint8_t slot,
+                                                      uint16_t skillId);
+    CUIChildDlg* GetReinforceDialog() const { return m_pReinforceDlg.get(); }
+    CUIChildDlg* GetReturnDialog() const { return m_pReturnDlg.get(); }
+    // The window of id 14 when it is a skill window.
+    static CUISkillBase* Find();
 
     CUISkillCommon* GetPage(int index) const {
         return index >= 0 && index < kPageCount ? m_pPages[index] : nullptr;
@@ -107,6 +125,9 @@ public:
     float m_OperationTime = 3.0f;
     float m_Elapsed = 0.0f;
     int32_t m_ReinforceStep = 0;
+    // The stored operations' items, held by key: a reply or a bag change may delete them.
+    HalixID2 m_ReinforceItemId;
+    HalixID2 m_ReturnItemId;
 
 protected:
     // Page ids of the race (pages 2 and 3 only while the feature is on) and whether SetRect takes the size.
@@ -123,6 +144,10 @@ private:
     void CreateGauge();
     static bool CFeatureSwitchOn(uint32_t feature);
     void StepGauge(float elapsedSeconds);
+    void StepDialogs(float elapsedSeconds);
+    void StartGauge();
+    // Releases the stored items' in-use marks and the item-request flag.
+    void ReleaseItems();
     static bool IsPending(int32_t messageId);
     CUIBase* Dialog(int which) const;
 
