@@ -1,7 +1,8 @@
 // The down-enchant replies with hostile bodies (0x140F rank, 0x1410-0x1412 stat, 0x1403 level down,
-// 0x1441 enchant point) reaching the manager window, the level-down window and the point window, a local
-// inventory holding the item a page waits on, and the fee table's records (ItemEnchant.bin) read from the
-// same bytes. The first byte picks the id; the rest is the body.
+// 0x1441 enchant point; 0x142E, 0x142F, 0x1430-0x1432 paid with an item) reaching the manager window, the
+// level-down window and the point window, a local inventory holding the item a page waits on, and the fee
+// table's records (ItemEnchant.bin) read from the same bytes. The first byte picks the id; the rest is the
+// body.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr uint32_t kSword = 0x280001;
-constexpr uint16_t kIds[] = {0x140F, 0x1410, 0x1411, 0x1412, 0x1403, 0x1441};
+constexpr uint16_t kIds[] = {0x140F, 0x1410, 0x1411, 0x1412, 0x1403, 0x1441,
+                             0x142E, 0x142F, 0x1430, 0x1431, 0x1432};
 
 struct EnchantClient {
     EnchantClient() {
@@ -89,7 +91,12 @@ std::vector<std::string> EnchantSeeds() {
             reply(1, 0, 7, 1, 2).substr(0, 10),
             table,
             levelDown,
-            point};
+            point,
+            std::string(1, '\x06') + levelDown.substr(1),
+            reply(7, 0, 7, 1, 2),
+            reply(8, 0, 7, 1, 3),
+            reply(9, 0, 99, 1, 2),
+            reply(10, 32, 7, 1, 2)};
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ int Unflat_1506(CPacketReader* reader) {
     const uint8_t reason = r.U8();
     const uint64_t amount = r.U64();
     const uint64_t money = r.U64();
+    if (reason == Ids::kMoneyConsignment) link.ConsignMoneyChanged();
     auto text = [&link](int32_t id) { return link.Text(id); };
     if (money > link.LocalMoney()) {
         const std::string unit = text(1501);

@@ -634,8 +634,10 @@ bool NetEntityClass2::HandleSeatedState(int event, EntityMessage* message, uint3
             if (state == 0xD0006) {
                 FinishState();
                 RefreshHands(false);
-                if (IsLocalPlayer())
-                    Services().Skills().Notice(this, EntityStateNotice::kPlayerStoreClose, 0);
+                if (IsLocalPlayer()) {
+                    const NetEntityStateHooks& hooks = GetNetEntityStateHooks();
+                    if (hooks.ownStoreLeftSelling) hooks.ownStoreLeftSelling();
+                }
                 return true;
             }
             if (state == 0xD0001 || seated) RefreshHands(false);

@@ -276,6 +276,9 @@ public:
     void SetGuildGrade(int32_t grade) { m_GuildGrade = grade; }
     void SetExtraText(const std::string& text) { m_ExtraText = text; }
     void SetShopTitle(const std::string& text) { m_ShopTitle = text; }
+    // 0 while no automatic action runs.
+    void SetAutoActionState(int32_t state) { m_AutoActionState = state; }
+    int32_t GetAutoActionState() const { return m_AutoActionState; }
     void SetPartySetting(uint8_t v) { m_PartySetting = v; }
     void SetProtectionStartTime(float t) { m_fProtectionStartTime = t; }
     void SetStatueValue(uint32_t v) { m_StatueValue = v; }
@@ -460,6 +463,7 @@ private:
     int32_t m_GuildGrade = 0;
     std::string m_ExtraText;
     std::string m_ShopTitle;
+    int32_t m_AutoActionState = 0;
     uint8_t m_PartySetting = 0;
     float m_fProtectionStartTime = 0.0f;
     uint32_t m_StatueValue = 0;

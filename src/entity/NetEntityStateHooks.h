@@ -28,10 +28,9 @@ enum class EntityStateNotice {
     kFishingSoundStop,  // arg: state
     kFishingLineOffset,
     kJukeboxStop,
-    kPlayerStoreClose,  // empties and closes the own store window unless it is open
-    kUseEntity,         // arg: serial of the used entity
-    kPickupEffect,      // arg: ETC effect id
-    kEquipEffect,       // arg: effect word of the resurrection item
+    kUseEntity,     // arg: serial of the used entity
+    kPickupEffect,  // arg: ETC effect id
+    kEquipEffect,   // arg: effect word of the resurrection item
     kEntityEffectsClear,
     kQueuedSkillsCancel,
     kHidingEffectEnd,        // arg: hiding effect id
@@ -94,6 +93,8 @@ struct NetEntityStateHooks {
     Hook<std::function<bool()>> takeTargetNotice{"NetEntityStateHooks.takeTargetNotice"};
     Hook<std::function<void(NetEntityClass2* entity, bool attach)>> fishingTool{
         "NetEntityStateHooks.fishingTool"};
+    // The local player left the selling state: the own shop empties and closes unless it is open.
+    Hook<std::function<void()>> ownStoreLeftSelling{"NetEntityStateHooks.ownStoreLeftSelling"};
 };
 
 NetEntityStateHooks& GetNetEntityStateHooks();

@@ -48,6 +48,11 @@ public:
     void ReshowAutoCheckPage() override {
         if (m_ReshowAutoCheckPage) m_ReshowAutoCheckPage();
     }
+    // Set by the shell: money moved into the consignment storage; the open market asks for its list.
+    Hook<std::function<void()>> m_ConsignMoneyChanged{"SceneNetEntityLink.m_ConsignMoneyChanged"};
+    void ConsignMoneyChanged() override {
+        if (m_ConsignMoneyChanged) m_ConsignMoneyChanged();
+    }
     bool FeatureEnabled(int32_t feature) override;
 
     // Set by the shell: the local player's ammunition, by item id (its kind; the new count).

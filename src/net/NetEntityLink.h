@@ -108,6 +108,7 @@ public:
     virtual void MoveEntity(const EntityMoveRecord&) {}
     virtual void TeleportLocalPlayer(const float*) {}
     virtual void ReshowAutoCheckPage() {}
+    virtual void ConsignMoneyChanged() {}
     virtual bool FeatureEnabled(int32_t) { return false; }
     virtual void SetMoveTarget(const HalixID2&, const float*, uint8_t /*flag*/, int32_t /*mode*/) {}
     virtual void SetEntityPosition(const HalixID2&, const float*) {}

@@ -127,10 +127,11 @@
 #include "windows/hud/CUIAutoCheckSystemMgr.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/market/CConsignWebBrowser.h"
+#include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/npc/CUINpcMenu.h"
-#include "windows/skill/CBasicAction.h"
 #include "windows/npc/PortalWarps.h"
 #include "windows/siege/CSiegeCastleMgr.h"
+#include "windows/skill/CBasicAction.h"
 #include "world/AngleHelper.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/CClientProjectShadow.h"
@@ -606,6 +607,9 @@ void GameClientManagerClass::Construct() {
         };
         link->m_ReshowAutoCheckPage = [] {
             if (CUIAutoCheckSystemMgr* reports = CUIAutoCheckSystemMgr::Find()) reports->ShowIfInPrison();
+        };
+        link->m_ConsignMoneyChanged = [] {
+            if (CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find()) market->RequestConsignList();
         };
         link->Install();
     }

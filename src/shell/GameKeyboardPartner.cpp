@@ -20,6 +20,15 @@ bool GameKeyboardPartner::LocalPlayerExists() {
     return CPlayer::GetLocalPlayer() != nullptr;
 }
 
+int32_t GameKeyboardPartner::AutoActionState() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    return player ? player->GetAutoActionState() : 0;
+}
+
+void GameKeyboardPartner::SetAutoActionState(int32_t state) {
+    if (CPlayer* player = CPlayer::GetLocalPlayer()) player->SetAutoActionState(state);
+}
+
 bool GameKeyboardPartner::WorldLoaded() {
     return GameDocFrameClass::GetInstance() != nullptr && LocalPlayerExists();
 }

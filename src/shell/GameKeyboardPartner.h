@@ -25,6 +25,8 @@ public:
     void ChatInsertCommandPrefix() override;
     void ChatScrollPage(int32_t direction) override;
     void CancelQueuedSkills() override;
+    int32_t AutoActionState() override;
+    void SetAutoActionState(int32_t state) override;
     void SelectQuickSlotBar(int32_t bar) override;
     void UseQuickSlot(int32_t slot) override;
     void NextQuickSlotBar() override;

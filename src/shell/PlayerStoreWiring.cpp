@@ -4,6 +4,7 @@
 
 #include "entity/CPlayer.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
 #include "item/ItemSlotHooks.h"
 #include "item/ItemStorageLinks.h"
 #include "shell/MsgBoxAnswerWiring.h"
@@ -62,6 +63,14 @@ void InstallPlayerStoreWiring() {
         CUIConsignmentSellMgr* market = CUIConsignmentSellMgr::Find();
         if (CUIConsignmentStorage* page = market ? market->GetStoragePage() : nullptr)
             page->OnWithdrawItemFailed(code);
+    };
+    // Leaving the selling state while the window is closed empties the shop; an open window keeps its goods.
+    GetNetEntityStateHooks().ownStoreLeftSelling = [] {
+        CUIMyClientStore* store = CUIMyClientStore::Find();
+        if (!store || store->IsVisible()) return;
+        store->ClearStore();
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            windows->RequestCloseWindow(CUIMyClientStore::kWindowId);
     };
     GetItemSlotHooks().localPlayerState = []() -> uint32_t {
         const CPlayer* player = CPlayer::GetLocalPlayer();

@@ -214,6 +214,7 @@ TEST_F(CharacterStatusMessagesTest, MoneyLines) {
         {40, 0, 400, {"Chat 9 <1900069>", "SetMoney 400 0"}},
         {28, static_cast<uint64_t>(-600), 400, {"Chat 12 600  <12040>", "SetMoney 400 0"}},
         {3, 0, 1000, {"SetMoney 1000 0"}},
+        {20, 500, 500, {"ConsignMoneyChanged", "SetMoney 500 0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));

@@ -352,8 +352,10 @@ TEST_F(StateWorld, SittingDownStopsMovementAndTheStoreSeatClosesTheStoreWindow) 
     Message(p, kMsgStateChange, 0xD0006);
     Frame(p, 3);
     EXPECT_EQ(p->GetState().Get(), 0xD0006u);
+    int storeClosed = 0;
+    GetNetEntityStateHooks().ownStoreLeftSelling = [&] { ++storeClosed; };
     Message(p, kMsgStateChange, 0x60006);
-    EXPECT_TRUE(Noticed(EntityStateNotice::kPlayerStoreClose));
+    EXPECT_EQ(storeClosed, 1);
     EXPECT_EQ(p->entered, (std::vector<uint32_t>{0xD0001, 0xD0002, 0xD0006, 0x60006}));
 }
 

@@ -163,6 +163,7 @@ public:
         Log("TeleportLocalPlayer " + FloatText(p[0]) + " " + FloatText(p[1]) + " " + FloatText(p[2]));
     }
     void ReshowAutoCheckPage() override { Log("ReshowAutoCheckPage"); }
+    void ConsignMoneyChanged() override { Log("ConsignMoneyChanged"); }
     bool FeatureEnabled(int32_t id) override { return features.count(id) != 0; }
     std::set<int32_t> features;
     void SetMoveTarget(const HalixID2& k, const float* p, uint8_t flag, int32_t mode) override {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "fixtures/UiLayoutWriter.h"
+#include "support/CompositionFixtures.h"
 #include "support/SampleFiles.h"
 
 namespace testsupport {
@@ -36,10 +37,20 @@ fixtures::UiLayout EnchantFrame() {
     fixtures::UiLayout layout;
     layout.width = G::kWidth;
     layout.height = G::kHeight;
-    layout.controls = {EnchantButton(1, 0, 0, G::kWidth - 24, 20),
-                       EnchantButton(2, G::kWidth - 20, 2, 16, 16), EnchantButton(3, 60, 230, 60, 20),
-                       EnchantButton(4, 180, 230, 60, 20)};
+    layout.anchorX = G::kX;
+    layout.anchorY = G::kY;
+    layout.background.push_back(
+        fixtures::UiPictureRecord(0, 0, G::kWidth, G::kHeight, CompositionTextureIds::kPanel));
+    layout.background.push_back(fixtures::UiPictureRecord(G::kEnchantButtonX, G::kEnchantButtonY, 60, 20,
+                                                          CompositionTextureIds::kButton));
+    layout.controls = {
+        EnchantButton(1, 0, 0, G::kWidth - 24, 20), EnchantButton(2, G::kWidth - 20, 2, 16, 16),
+        EnchantButton(3, G::kEnchantButtonX, G::kEnchantButtonY, 60, 20), EnchantButton(4, 180, 230, 60, 20)};
     return layout;
+}
+
+void AddCellFrame(fixtures::UiLayout& layout, int x, int y) {
+    layout.background.push_back(fixtures::UiPictureRecord(x, y, 32, 32, CompositionTextureIds::kCell));
 }
 
 }  // namespace
@@ -54,6 +65,7 @@ void WriteEnchantLayouts(const std::string& folder) {
         const int n = control <= 12 ? (control - 4) % 3 : 3;
         return stat * 4 + n;
     };
+    for (int cell = 0; cell < 12; ++cell) AddCellFrame(stat, G::CellX(cell), G::CellY(cell));
     for (int control = 4; control <= 12; ++control)
         stat.controls.push_back(
             EnchantButton(control + 1, G::CellX(statCell(control)), G::CellY(statCell(control)), 32, 32));

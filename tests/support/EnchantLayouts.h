@@ -11,6 +11,10 @@ namespace testsupport {
 
 struct EnchantGeometry {
     static constexpr int kWidth = 300, kHeight = 260;
+    // Where the windows stand: left of the bag. A panel lies under each, a frame under every cell (the
+    // composition windows' pictures).
+    static constexpr int kX = 100, kY = 150;
+    static constexpr int kEnchantButtonX = 60, kEnchantButtonY = 230;
     // Cell c of a page: four to a row.
     static constexpr int CellX(int c) { return 10 + (c % 4) * 70; }
     static constexpr int CellY(int c) { return 30 + (c / 4) * 60; }

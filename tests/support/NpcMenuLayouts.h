@@ -61,6 +61,10 @@ struct SampleNpcMenu {
     static constexpr int32_t kBrokerMenuType = 1030;
     static constexpr int32_t kMarketTextId = 140009;
     static constexpr const char* kMarketText = "Market";
+    // The enchanter's menu type offers the stat enchant (function 39).
+    static constexpr int32_t kEnchanterMenuType = 1031;
+    static constexpr int32_t kStatEnchantTextId = 140004;
+    static constexpr const char* kStatEnchantText = "Stat enchant";
 };
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).

@@ -331,7 +331,8 @@ void WriteSampleCreatures(const std::string& folder) {
     for (const SampleCreature& c :
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
-          SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith}) {
+          SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
+          SampleCreatures::kEnchanter}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -363,7 +364,9 @@ void WriteSampleCreatures(const std::string& folder) {
                        : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
                        : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
                        : c.typeWord == SampleCreatures::kBroker.typeWord  ? SampleNpcMenu::kBrokerMenuType
-                                                                          : SampleNpcMenu::kFerrymanMenuType);
+                       : c.typeWord == SampleCreatures::kEnchanter.typeWord
+                           ? SampleNpcMenu::kEnchanterMenuType
+                           : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }

@@ -71,6 +71,11 @@ struct SampleItems {
     static constexpr uint32_t kBladeId = 630;
     static constexpr int kBladeBagSlot = 3;
     static constexpr uint32_t kBladeColour = 0xFF60F0C0;
+    // A second main-hand sword in bag slot kEnchantSwordBagSlot whose strength requirement (attribute 6)
+    // the enchanter lowers.
+    static constexpr uint32_t kEnchantSwordId = 605;
+    static constexpr int kEnchantSwordBagSlot = 7;
+    static constexpr int16_t kEnchantSwordStrength = 3;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).
@@ -100,6 +105,9 @@ struct SampleCreatures {
     static constexpr SampleCreature kSmith = {0x50004, "Sample smith", "n_sample_smith.gbf", 0xFF00FF00};
     // Its menu opens the consignment market.
     static constexpr SampleCreature kBroker = {0x50005, "Sample broker", "n_sample_broker.gbf", 0xFF60C0F0};
+    // Its menu offers the stat enchant (NPC function 39).
+    static constexpr SampleCreature kEnchanter = {0x50006, "Sample enchanter", "n_sample_enchant.gbf",
+                                                  0xFFF0C000};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

@@ -12,15 +12,15 @@
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
 #include "support/ConsignPages.h"
+#include "support/EnchantLayouts.h"
 #include "support/FrontEndLayouts.h"
 #include "support/InteractionLayouts.h"
-#include "support/ItemMallLayouts.h"
-#include "support/PartyLayouts.h"
-#include "support/PartyMatchingLayouts.h"
-#include "support/SocialLayouts.h"
 #include "support/InventoryLayouts.h"
 #include "support/ItemExplainLayouts.h"
+#include "support/ItemMallLayouts.h"
 #include "support/NpcMenuLayouts.h"
+#include "support/PartyLayouts.h"
+#include "support/PartyMatchingLayouts.h"
 #include "support/SampleEffectPaths.h"
 #include "support/SampleEffects.h"
 #include "support/SampleMap.h"
@@ -30,6 +30,7 @@
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
 #include "support/SampleTutorial.h"
+#include "support/SocialLayouts.h"
 #include "support/WorldScript.h"
 #include "tables/CTextTable.h"
 
@@ -68,6 +69,7 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kTravelTextId, SampleNpcMenu::kTravelText},
     {SampleNpcMenu::kBankTextId, SampleNpcMenu::kBankText},
     {SampleNpcMenu::kMarketTextId, SampleNpcMenu::kMarketText},
+    {SampleNpcMenu::kStatEnchantTextId, SampleNpcMenu::kStatEnchantText},
     {70399, "Change the bank PIN"},
     {70400, "Change the PIN now?"},
     {70402, "The PIN is changed."},
@@ -283,7 +285,7 @@ std::string SampleEquipment() {
 
 // The bag part of the map login: the potions, the spare sword and the vehicle.
 std::string SampleBag() {
-    return fixtures::ItemPartBody(0, 1, 3,
+    return fixtures::ItemPartBody(0, 1, 4,
                                   {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kPotionBagSlot)
@@ -296,6 +298,11 @@ std::string SampleBag() {
                                    GrItemBuilder(SampleItems::kVehicle, SampleItems::kVehicleId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kVehicleBagSlot)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kMainHandSword, SampleItems::kEnchantSwordId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kEnchantSwordBagSlot)
+                                       .Abilities(SampleItems::kEnchantSwordStrength, 0, 0)
                                        .Bytes()});
 }
 
@@ -357,6 +364,10 @@ void WriteSampleData(const std::string& folder) {
     WriteInteractionLayouts(folder);
     WriteItemMallLayouts(folder);
     WriteCompositionLayouts(folder);
+    WriteEnchantLayouts(folder);
+    WriteItemEnchantTable(folder, {ItemEnchantRecord(SampleItems::kMainHandSword)
+                                       .StrengthFee(1, WorldScript::kEnchantFee)
+                                       .StrengthFee(2, WorldScript::kEnchantFee)});
     WritePartyLayouts(folder);
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);

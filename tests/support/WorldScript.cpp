@@ -118,6 +118,12 @@ void WorldScript::Attach(FakeGameServer& wire) {
         reply.messages = AnswerPositionReport(report.body);
         return reply;
     });
+    for (uint16_t id : {uint16_t{0x1410}, uint16_t{0x1411}, uint16_t{0x1412}})
+        wire.OnReceive(id, [this, id](const FakeMessage& request) {
+            FakeGameServer::Reply reply;
+            reply.messages = AnswerStatEnchant(id, request.body);
+            return reply;
+        });
     for (uint16_t id : {uint16_t{0x1427}, uint16_t{0x143B}})
         wire.OnReceive(id, [id](const FakeMessage& request) {
             FakeGameServer::Reply reply;
@@ -463,6 +469,25 @@ std::vector<FakeMessage> WorldScript::AnswerMarketBuy(const std::string& request
     ByteWriter money;
     money.U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
     return {{0x1D1C, body + money.Str()}};
+}
+
+// The stat enchant at the enchanter: granted with the requirement lowered by the amount and the fee paid;
+// the record names the item where it lies.
+std::vector<FakeMessage> WorldScript::AnswerStatEnchant(uint16_t id, const std::string& request) {
+    ByteReader r(request);
+    const uint32_t npc = r.U32(), type = r.U32(), itemId = r.U32();
+    const uint8_t inven = r.U8(), slot = r.U8(), amount = r.U8();
+    if (request.size() != 15 || npc != kEnchanterId || itemId != SampleItems::kEnchantSwordId || amount < 1 ||
+        amount >= SampleItems::kEnchantSwordStrength)
+        return {{id, std::string(1, '\x07') + std::string(20, '\0')}};
+    std::lock_guard lock(m_Lock);
+    if (m_Money == 0) m_Money = FakeGateServer::kStartingMoney;
+    m_Money -= std::min<uint64_t>(m_Money, kEnchantFee);
+    ByteWriter w;
+    w.U8(0).U32(type).U32(itemId).U8(1).U8(inven).U8(slot);
+    w.U8(static_cast<uint8_t>(SampleItems::kEnchantSwordStrength - amount));
+    w.U32(static_cast<uint32_t>(m_Money)).U32(static_cast<uint32_t>(m_Money >> 32));
+    return {{id, w.Str()}};
 }
 
 std::vector<FakeMessage> WorldScript::AnswerOwnShop(uint16_t id, const std::string& request) {
@@ -1031,6 +1056,9 @@ std::vector<FakeMessage> WorldScript::Appearances() const {
     const float sx = cx + kSmithOffset[0], sz = cz + kSmithOffset[1];
     out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kSmith.typeWord, kSmithId, sx,
                                                                Ground(sx, sz), sz))});
+    const float ex = cx + kEnchanterOffset[0], ez = cz + kEnchanterOffset[1];
+    out.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kEnchanter.typeWord,
+                                                               kEnchanterId, ex, Ground(ex, ez), ez))});
     return out;
 }
 

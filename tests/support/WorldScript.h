@@ -88,6 +88,10 @@ public:
     // The smith composes the rare blade (0x1427 / 0x143B), granted at once.
     static constexpr uint32_t kSmithId = 7004;
     static constexpr float kSmithOffset[2] = {-400.0f, 140.0f};
+    // The enchanter lowers a stat requirement (0x1410-0x1412) for kEnchantFee, granted at once.
+    static constexpr uint32_t kEnchanterId = 7006;
+    static constexpr float kEnchanterOffset[2] = {400.0f, 140.0f};
+    static constexpr int32_t kEnchantFee = 250;
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
     // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.
@@ -215,6 +219,7 @@ private:
     std::vector<FakeMessage> AnswerQuest(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerBank(uint16_t id, const std::string& request);
     std::vector<FakeMessage> AnswerOwnShop(uint16_t id, const std::string& request);
+    std::vector<FakeMessage> AnswerStatEnchant(uint16_t id, const std::string& request);
     // The 30-byte purchase: item key, seller, price, coupon key and place.
     std::vector<FakeMessage> AnswerMarketBuy(const std::string& request);
     std::vector<FakeMessage> AnswerBankPin(uint16_t id, const std::string& request);

@@ -7,9 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "item/HalixItemManager.h"
 #include "support/ConsignPages.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScopedFeatures.h"
+#include "support/TextTables.h"
+#include "tables/CTextTable.h"
 #include "windows/market/CConsignWebBrowser.h"
+#include "windows/market/CUIConsignmentSellMgr.h"
 
 namespace consignweb {
 namespace {
@@ -17,6 +22,46 @@ namespace {
 using testsupport::ConsignListPage;
 using testsupport::ConsignRowFields;
 using testsupport::ConsignRowText;
+
+// A category of the tree stands for the item kinds its texts name (the item catalogue's kind names).
+TEST(ConsignWebSearch, ACategoryStandsForTheKindsItsTextsName) {
+    CTextTable texts("no-such-data-folder");
+    for (int32_t id = 3395; id <= 3499; ++id) testsupport::AddText(texts, id, "K" + std::to_string(id));
+    for (int32_t id : {4501, 4502}) testsupport::AddText(texts, id, "K" + std::to_string(id));
+    CTextTable* previous = g_pTextTable;
+    g_pTextTable = &texts;
+    {
+        HalixItemManager catalogue("no-such-data-folder");
+        using Kinds = std::vector<int32_t>;
+        auto first = [](int32_t textId, size_t n) {
+            const auto kinds = CUIConsignmentSellSearch::KindsOfText(textId);
+            return Kinds(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(n));
+        };
+        struct Case {
+            const char* what;
+            int32_t text;
+            bool features;
+            Kinds kinds;  // the first eight of the fifteen; the rest -1
+        };
+        const Case cases[] = {
+            {"nothing chosen", 0, true, Kinds(8, -1)},
+            {"3455 sends four kinds and kind 8", 3455, false, {66, 67, 68, 93, -1, -1, -1, 53}},
+            {"3433: two", 3433, false, {29, 30, -1, -1, -1, -1, -1, -1}},
+            {"3452 needs feature 60", 3452, false, Kinds(8, -1)},
+            {"3452 with feature 60", 3452, true, {54, 55, -1, -1, -1, -1, -1, -1}},
+            {"a leaf names its own kind", 3414, false, {13, -1, -1, -1, -1, -1, -1, -1}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            testsupport::ScopedFeatures features{{60, c.features ? 1 : 0}, {35, c.features ? 1 : 0}};
+            EXPECT_EQ(first(c.text, 8), c.kinds);
+            EXPECT_EQ(first(c.text, 15).back(), -1);
+        }
+        testsupport::ScopedFeatures with35{{35, 1}};
+        EXPECT_EQ(first(3401, 12), (Kinds{1, 2, 4, 3, 5, 9, 10, 11, 12, 6, 7, 8}));
+    }
+    g_pTextTable = previous;
+}
 
 TEST(ConsignWebSearch, TheQueryAddressCarriesOnlyTheFiltersGiven) {
     const std::string list = "http://market.example/consignlist.asp";

@@ -428,6 +428,79 @@ TEST_F(EnchantWindowTest, AnItemMissingFromTheFeeTableShowsNoFeeAndIsStillSent) 
     EXPECT_EQ(sent[0].id, 0x1410);
 }
 
+// An enchant item (kind 100 on the stat page, 99 on the rank page) dropped on the page pays instead of money:
+// the 25-byte requests name it, a success uses it up, the money stays.
+TEST_F(EnchantWindowTest, AnEnchantItemPaysInsteadOfMoneyAndIsUsedUpOnSuccess) {
+    constexpr uint32_t kStone = 0x2C0001;
+    kit.AddScript(kStone, 3, {{10, 5}}, "stone");
+    auto stone = [&](uint32_t id, int32_t kind, int slot) {
+        HalixItem* item = kit.Put(slots, kStone, id, 1, slot);
+        item->SetAttribute(0, kind);
+        return item;
+    };
+    struct Case {
+        const char* what;
+        int page;
+        int32_t stoneKind;
+        int cell;
+        uint16_t id;
+        int32_t attribute, before;
+        int success;
+        int32_t after;
+        bool stoneKept;
+        const char* line;
+        int swordSlot;
+    };
+    const Case cases[] = {
+        {"strength, success", CDownEnchantMgr::kStatPage, 100, kStrCell2, 0x1430, kStr, 3, 1, 1, false,
+         "T700", 3},
+        {"dexterity, failure changes nothing", CDownEnchantMgr::kStatPage, 100, kDexCell4, 0x1431, 7, 6, 0, 6,
+         true, nullptr, 3},
+        {"rank, success", CDownEnchantMgr::kRankPage, 99, 9, 0x142F, kRank, 5, 1, 4, false, "T700", 3},
+        {"rank, failure moves the item", CDownEnchantMgr::kRankPage, 99, 9, 0x142F, kRank, 5, 0, 5, true,
+         "T701", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        me.GetStats()->m_Money = 7;
+        Open(c.page);
+        HalixItem* sword = Sword(61, c.attribute, c.before);
+        HalixItem* payment = stone(63, c.stoneKind, 5);
+        Drop(sword, c.cell);
+        Drop(payment, c.cell);
+        EXPECT_TRUE(payment->IsInUse());
+        manager->Draw();
+        Click(CDownEnchantPage::kEnchantButton);
+        auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u) << "no money check: seven coins are not the fee";
+        EXPECT_EQ(sent[0].id, c.id);
+        const int value = c.page == CDownEnchantMgr::kRankPage ? 4 : (c.id == 0x1430 ? 2 : 4);
+        EXPECT_EQ(sent[0].body, Le32(kNpcId) + Le32(kSword) + Le32(61) + B(1) + B(3) + Le32(kStone) +
+                                    Le32(63) + B(1) + B(5) + B(value));
+        chat->lines.clear();
+        FakeItemDisposer::Deliver(c.id, Reply(0, kSword, 61, c.success, 1, c.swordSlot, c.after, 1));
+        RunFrames(60.0f);
+        EXPECT_FALSE(manager->HasGauge());
+        if (c.stoneKept) {
+            ASSERT_EQ(slots.FindItemByID(63), payment);
+            EXPECT_FALSE(payment->IsInUse());
+        } else {
+            EXPECT_EQ(slots.FindItemByID(63), nullptr);
+        }
+        EXPECT_EQ(sword->GetAttribute(c.attribute), c.after);
+        EXPECT_EQ(sword->GetSlot(), c.swordSlot);
+        EXPECT_EQ(me.GetStats()->m_Money, 7u);
+        if (c.line)
+            EXPECT_EQ(LastLine(), c.line);
+        else
+            EXPECT_TRUE(chat->lines.empty()) << "a stat failure paid with an item says nothing";
+        EXPECT_FALSE(slots.IsRequestPending());
+        windows->CloseWindowById(CDownEnchantMgr::kWindowId);
+        slots.ResetInvens();
+        slots.Reset(nullptr);
+    }
+}
+
 // The level-down window (37): fees from the item's script, a confirmation, and a reply that may destroy.
 class LevelDownTest : public EnchantWindowTest {
 protected:
@@ -591,6 +664,39 @@ TEST_F(LevelDownTest, ClosingWhileARequestWaitsLetsGoAndTheLateReplyIsKept) {
     FakeItemDisposer::Deliver(0x1403, LevelReply(32, kHelm, 81, 1, 1, 1, 0));
     EXPECT_EQ(LastLine(), "T703");
     EXPECT_EQ(helm->GetAttribute(5), 34);
+}
+
+// A conservation item (kind 101) dropped on a cell pays instead of money: the request is 0x142E (30 bytes)
+// and the conservation item is used up whatever the outcome; the money stays.
+TEST_F(LevelDownTest, AConservationItemPaysAndIsUsedUpWhateverTheOutcome) {
+    constexpr uint32_t kCharm = 0x2D0001;
+    kit.AddScript(kCharm, 3, {{10, 5}}, "charm");
+    for (int success : {1, 0}) {
+        SCOPED_TRACE(success ? "success" : "failure");
+        me.GetStats()->m_Money = 0;
+        HalixItem* helm = Item(kHelm, 91, 35, 2);
+        HalixItem* charm = kit.Put(slots, kCharm, 92, 1, 6);
+        charm->SetAttribute(0, CUIDownEnchant::kConserveItemKind);
+        DropOn(helm, 3);
+        DropOn(charm, 1);
+        EXPECT_TRUE(charm->IsInUse());
+        window->Draw();
+        Confirm();
+        auto sent = TakeSent();
+        ASSERT_EQ(sent.size(), 1u) << "no money check with a conservation item";
+        EXPECT_EQ(sent[0].id, 0x142E);
+        EXPECT_EQ(sent[0].body, Le32(kNpcType) + Le32(kNpcId) + Le32(kHelm) + Le32(91) + B(1) + B(2) +
+                                    Le32(kCharm) + Le32(92) + B(1) + B(6) + "\xFD\xFF");
+        FakeItemDisposer::Deliver(0x142E, LevelReply(0, kHelm, 91, success, 32, 999, 0));
+        RunWindowFrames();
+        EXPECT_EQ(slots.FindItemByID(92), nullptr);
+        EXPECT_EQ(helm->GetAttribute(5), success ? 32 : 35);
+        EXPECT_FALSE(helm->IsInUse());
+        EXPECT_EQ(me.GetStats()->m_Money, 0u);
+        EXPECT_FALSE(slots.IsRequestPending());
+        slots.ResetInvens();
+        slots.Reset(nullptr);
+    }
 }
 
 // The enchant point item window (284): opened by using a point item, it lowers the three stat

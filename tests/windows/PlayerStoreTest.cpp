@@ -15,6 +15,7 @@
 #include "TwoPlayerItemWorld.h"
 #include "entity/CPlayer.h"
 #include "entity/NetEntityPursuitHooks.h"
+#include "entity/NetEntityStateHooks.h"
 #include "entity/SceneNetEntityLink.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItemSlotManager.h"
@@ -43,6 +44,7 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "ui/UIScreen.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "windows/market/CItemInventory.h"
 #include "windows/market/CUIConsignmentSellMgr.h"
@@ -331,6 +333,37 @@ TEST_F(PlayerStoreTest, TakingBackAndClosingFollowTheSaleState) {
     EXPECT_EQ(mine->GetSlotItem(0), nullptr);
     EXPECT_FALSE(sword->IsInUse());
     EXPECT_EQ(recorder.states.back(), std::make_pair(kMe, 0xD0003u));
+}
+
+TEST_F(PlayerStoreTest, AutomaticPlayKeepsTheShopShutAndLeavingTheSaleEmptiesOnlyAClosedWindow) {
+    me.SetAutoActionState(3);
+    EXPECT_FALSE(mine->CanOpen());
+    mine->Show();
+    EXPECT_TRUE(TakeSent().empty()) << "no 0x1D01 while an automatic action runs";
+    FakeItemDisposer::Deliver(0x1D01, B(0));
+    EXPECT_TRUE(chat->lines.empty()) << "a late opening answer is ignored as well";
+    mine->Hide();
+    TakeSent();
+    me.SetAutoActionState(0);
+    EXPECT_TRUE(mine->CanOpen());
+
+    OpenOwnShop();
+    HalixItem* sword = kit.Put(slots, kSword, 601, 1, 3);
+    mine->AddItem(sword, 10);
+    FakeItemDisposer::Deliver(0x1D05, B(0));
+    ASSERT_TRUE(mine->IsSelling());
+    // The player entity's hook as the program installs it: an open window keeps its goods.
+    const auto& leftSelling = GetNetEntityStateHooks().ownStoreLeftSelling;
+    ASSERT_TRUE(leftSelling);
+    leftSelling();
+    EXPECT_EQ(mine->GetSlotItem(0), sword);
+    windows->CloseWindowById(CUIMyClientStore::kWindowId);
+    ASSERT_EQ(mine->GetSlotItem(0), sword) << "closing while selling keeps the shop";
+    leftSelling();
+    EXPECT_EQ(mine->GetSlotItem(0), nullptr);
+    EXPECT_FALSE(sword->IsInUse());
+    EXPECT_FALSE(mine->IsSelling());
+    EXPECT_TRUE(TakeSent().empty());
 }
 
 TEST_F(PlayerStoreTest, ResultCodesPrintTheirTexts) {
@@ -910,6 +943,18 @@ TEST_F(ConsignmentTest, StorageTakesEverythingOneByOneAndWithdrawsTheMoney) {
     ClickPage(*storage, CUIConsignmentStorage::kTakeAllButton);
     EXPECT_EQ(LastLine(), "T2511");
     EXPECT_TRUE(TakeSent().empty());
+}
+
+TEST_F(ConsignmentTest, TheMarketOpensCentredOnTheScreenAndStaysWhereItWasMoved) {
+    EXPECT_EQ(market->m_X, (g_UIScreenWidth - search->m_Width) / 2);
+    EXPECT_EQ(market->m_Y, (g_UIScreenHeight - search->m_Height) / 2);
+    EXPECT_EQ(reg->m_X, market->m_X) << "every page stands where the market does";
+    market->SetRect(40, 30, market->m_Width, market->m_Height);
+    windows->CloseWindowById(CUIConsignmentSellMgr::kWindowId);
+    ASSERT_TRUE(
+        OpenNpcServiceWindow(*windows, CUIConsignmentSellMgr::kWindowId, broker.GetID(), 0, true, false));
+    EXPECT_EQ(market->m_X, 40);
+    EXPECT_EQ(search->m_Y, 30);
 }
 
 TEST_F(ConsignmentTest, AFailureStopsTakingAllAndLeavingTheBrokerClosesTheMarket) {

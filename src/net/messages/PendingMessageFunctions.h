@@ -42,8 +42,7 @@
     X(Unflat_034B) X(Unflat_034C) X(Unflat_034D) X(Unflat_034E) \
     X(Unflat_034F) X(Unflat_0350) X(Unflat_0351) X(Unflat_0352) \
     X(Unflat_0353) X(Unflat_1304) X(Unflat_1306) X(Unflat_130C) \
-    X(Unflat_130E) X(Unflat_1405) X(Unflat_142D) X(Unflat_142E) \
-    X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
+    X(Unflat_130E) X(Unflat_1405) X(Unflat_142D) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_1611) X(Unflat_1612) X(Unflat_1810) \
     X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0C) X(Unflat_1A0D) \

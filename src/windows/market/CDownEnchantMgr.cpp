@@ -271,14 +271,35 @@ int Unflat_1412(CPacketReader* reader) {
     return ReadEnchantReply(reader, "intelligence enchant", &CDownEnchantMgr::OnIntelligenceEnchantReply);
 }
 
+int Unflat_142F(CPacketReader* reader) {
+    return ReadEnchantReply(reader, "rank enchant item", &CDownEnchantMgr::OnRankEnchantItemReply);
+}
+
+int Unflat_1430(CPacketReader* reader) {
+    return ReadEnchantReply(reader, "strength enchant item", &CDownEnchantMgr::OnStrengthEnchantItemReply);
+}
+
+int Unflat_1431(CPacketReader* reader) {
+    return ReadEnchantReply(reader, "dexterity enchant item", &CDownEnchantMgr::OnDexterityEnchantItemReply);
+}
+
+int Unflat_1432(CPacketReader* reader) {
+    return ReadEnchantReply(reader, "intelligence enchant item",
+                            &CDownEnchantMgr::OnIntelligenceEnchantItemReply);
+}
+
 int RegisterEnchantMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x140F, nullptr, nullptr, "Unflat_140F", Unflat_140F},
         {0x1410, nullptr, nullptr, "Unflat_1410", Unflat_1410},
         {0x1411, nullptr, nullptr, "Unflat_1411", Unflat_1411},
         {0x1412, nullptr, nullptr, "Unflat_1412", Unflat_1412},
+        {0x142F, nullptr, nullptr, "Unflat_142F", Unflat_142F},
+        {0x1430, nullptr, nullptr, "Unflat_1430", Unflat_1430},
+        {0x1431, nullptr, nullptr, "Unflat_1431", Unflat_1431},
+        {0x1432, nullptr, nullptr, "Unflat_1432", Unflat_1432},
     };
-    static const uint16_t kSent[] = {0x140F, 0x1410, 0x1411, 0x1412};
+    static const uint16_t kSent[] = {0x140F, 0x1410, 0x1411, 0x1412, 0x142F, 0x1430, 0x1431, 0x1432};
     MarkSentMessages("stat and rank enchant pages", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

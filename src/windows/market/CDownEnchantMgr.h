@@ -44,13 +44,17 @@ public:
     static constexpr int kTitle = 0, kClose1 = 1, kEnchantButton = 2, kClose2 = 3, kPageButton = 22;
     static constexpr int32_t kSubWindowId = 253;
 
-    CDownEnchantPage(CDownEnchantMgr* owner, int replySlots);
+    // Reply slots: the money replies first, then as many paid with an enchant item.
+    CDownEnchantPage(CDownEnchantMgr* owner, int moneySlots);
     ~CDownEnchantPage() override;
 
     // Copies the record into the slot and starts the animation with its success byte.
     void StoreReply(int slot, const EnchantReplyRecord& record);
     void Reset();
     void ClearEnchantItem();
+    // An enchant item of the page's kind pays instead of money; refused with text 703 (other kind).
+    bool PlaceEnchantItem(HalixItem* item);
+    HalixItem* GetEnchantItem() const;
     bool HasEnoughMoney();
     void StartEnchant(int16_t kind);
     bool SendEnchantRequest();
@@ -85,13 +89,26 @@ protected:
     virtual const ItemEnchantEntry* FeeEntry(uint32_t itemType, int cell) const = 0;
     virtual uint16_t RequestMessage() const = 0;
     virtual int16_t RequestKindOfCell(int cell) const = 0;
+    // The request kind of a cell paid with an enchant item, and the item kind that pays.
+    virtual int16_t EnchantItemKindOfCell(int cell) const = 0;
+    virtual int32_t EnchantItemKind() const = 0;
+    bool UsesEnchantItem() const;
     virtual void ApplyReply(int slot) = 0;
     virtual int OtherPage() const = 0;
 
     int CellOfControl(int control) const;
-    // The money reply's common steps: sounds, text and effect; then, for the item the record names,
-    // the new value (on success) and its place; the money always. `attribute` -1 writes nothing.
-    void ApplyMoneyReply(int slot, int32_t attribute, const char* slotWrongBody, bool duplicateCheck);
+    struct ReplyRule {
+        int32_t attribute;
+        const char* slotWrongBody;
+        bool duplicateCheck;
+        // Paid with an enchant item: no money; the item is used up on success (deleted with this label).
+        const char* enchantItemLabel;
+        // A failure plays its sound, line and effect and moves the item to the record's place.
+        bool failureFeedback;
+    };
+    // Sounds, text and effect; then, for the item the record names, the new value (on success) and its
+    // place; the money of a money reply always.
+    void ApplyReplyRecord(int slot, const ReplyRule& rule);
 
     CDownEnchantMgr* m_pOwner;
     int32_t m_GrabX = 0;
@@ -100,6 +117,9 @@ protected:
     int32_t m_CellValue = -1;
     HalixID2 m_Target;
     HalixID2 m_EnchantItem;
+    // The enchant item that went out with the request: the server uses it up even when the page let go.
+    HalixID2 m_SentEnchantItem;
+    int m_MoneySlots;
     bool m_Hovered = false;
     std::unique_ptr<CItemEnchantTable> m_pTable;
     std::vector<uint8_t> m_Received;
@@ -128,6 +148,8 @@ protected:
     const ItemEnchantEntry* FeeEntry(uint32_t itemType, int cell) const override;
     uint16_t RequestMessage() const override;
     int16_t RequestKindOfCell(int cell) const override { return static_cast<int16_t>(1 + cell / 4); }
+    int16_t EnchantItemKindOfCell(int cell) const override { return static_cast<int16_t>(4 + cell / 4); }
+    int32_t EnchantItemKind() const override { return 100; }
     void ApplyReply(int slot) override;
     int OtherPage() const override { return 2; }
 };
@@ -145,8 +167,10 @@ protected:
     int CellValue(int cell) const override { return 9 - cell; }
     bool CanLower(int cell, const HalixItem& item) const override;
     const ItemEnchantEntry* FeeEntry(uint32_t itemType, int cell) const override;
-    uint16_t RequestMessage() const override { return 0x140F; }
+    uint16_t RequestMessage() const override { return m_RequestKind == 2 ? 0x142F : 0x140F; }
     int16_t RequestKindOfCell(int) const override { return 1; }
+    int16_t EnchantItemKindOfCell(int) const override { return 2; }
+    int32_t EnchantItemKind() const override { return 99; }
     void ApplyReply(int slot) override;
     int OtherPage() const override { return 1; }
 };
@@ -177,6 +201,12 @@ public:
     void OnDexterityEnchantReply(const EnchantReplyRecord& record) { StoreFor(m_pStat.get(), 1, record); }
     void OnIntelligenceEnchantReply(const EnchantReplyRecord& record) { StoreFor(m_pStat.get(), 2, record); }
     void OnRankEnchantReply(const EnchantReplyRecord& record) { StoreFor(m_pRank.get(), 0, record); }
+    void OnStrengthEnchantItemReply(const EnchantReplyRecord& record) { StoreFor(m_pStat.get(), 3, record); }
+    void OnDexterityEnchantItemReply(const EnchantReplyRecord& record) { StoreFor(m_pStat.get(), 4, record); }
+    void OnIntelligenceEnchantItemReply(const EnchantReplyRecord& record) {
+        StoreFor(m_pStat.get(), 5, record);
+    }
+    void OnRankEnchantItemReply(const EnchantReplyRecord& record) { StoreFor(m_pRank.get(), 1, record); }
 
     void StartGauge();
     bool HasGauge() const { return m_pGauge != nullptr; }
@@ -231,4 +261,8 @@ int Unflat_140F(CPacketReader* reader);
 int Unflat_1410(CPacketReader* reader);
 int Unflat_1411(CPacketReader* reader);
 int Unflat_1412(CPacketReader* reader);
+int Unflat_142F(CPacketReader* reader);
+int Unflat_1430(CPacketReader* reader);
+int Unflat_1431(CPacketReader* reader);
+int Unflat_1432(CPacketReader* reader);
 int RegisterEnchantMessages();

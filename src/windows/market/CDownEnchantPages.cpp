@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/CBugReport.h"
 #include "core/ClientLog.h"
@@ -68,11 +69,12 @@ std::string EnchantTablePath() {
 
 // ---- the shared page ----
 
-CDownEnchantPage::CDownEnchantPage(CDownEnchantMgr* owner, int replySlots)
+CDownEnchantPage::CDownEnchantPage(CDownEnchantMgr* owner, int moneySlots)
     : CUIBase(kSubWindowId),
       m_pOwner(owner),
-      m_Received(static_cast<size_t>(replySlots), 0),
-      m_Replies(static_cast<size_t>(replySlots)) {}
+      m_MoneySlots(moneySlots),
+      m_Received(static_cast<size_t>(2 * moneySlots), 0),
+      m_Replies(static_cast<size_t>(2 * moneySlots)) {}
 
 CDownEnchantPage::~CDownEnchantPage() = default;
 
@@ -85,6 +87,26 @@ bool CDownEnchantPage::LoadPage(const char* layout, int controlCount) {
 
 HalixItem* CDownEnchantPage::GetTargetItem() const {
     return enchant::FindItem(m_Target);
+}
+
+HalixItem* CDownEnchantPage::GetEnchantItem() const {
+    return enchant::FindItem(m_EnchantItem);
+}
+
+bool CDownEnchantPage::UsesEnchantItem() const {
+    return m_RequestKind == EnchantItemKindOfCell(m_SelectedCell < 0 ? 0 : m_SelectedCell);
+}
+
+bool CDownEnchantPage::PlaceEnchantItem(HalixItem* item) {
+    if (!item || GetEnchantItem() || item->IsInUse()) return false;
+    if (item->GetAttribute(kItemAttrKind) != EnchantItemKind()) {
+        enchant::Line(703, kEnchantRefusalKind);
+        return false;
+    }
+    enchant::ScriptSound(*item);
+    item->SetInUse(true);
+    m_EnchantItem = item->GetID();
+    return true;
 }
 
 bool CDownEnchantPage::HasReceived(int slot) const {
@@ -178,7 +200,10 @@ bool CDownEnchantPage::SendEnchantRequest() {
     if (!enchant::LocalPlayerExists() || m_Awaiting) return false;
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     HalixItem* target = GetTargetItem();
-    if (!slots || !target || !m_pOwner || slots->IsRequestPending() || m_CellValue < 1) {
+    const bool paidWithItem = UsesEnchantItem();
+    HalixItem* payment = paidWithItem ? GetEnchantItem() : nullptr;
+    if (!slots || !target || !m_pOwner || slots->IsRequestPending() || m_CellValue < 1 ||
+        (paidWithItem && !payment)) {
         ClearEnchantItem();
         Reset();
         return false;
@@ -189,36 +214,49 @@ bool CDownEnchantPage::SendEnchantRequest() {
     EnchantPutLe32(body, target->GetID().m_ID);
     body.push_back(static_cast<uint8_t>(target->GetInven()));
     body.push_back(static_cast<uint8_t>(target->GetSlot()));
+    if (payment) {
+        EnchantPutLe32(body, payment->GetID().m_Type);
+        EnchantPutLe32(body, payment->GetID().m_ID);
+        body.push_back(static_cast<uint8_t>(payment->GetInven()));
+        body.push_back(static_cast<uint8_t>(payment->GetSlot()));
+    }
     body.push_back(static_cast<uint8_t>(m_CellValue));
     if (!slots->SendPlainRequest(RequestMessage(), body.data(), body.size())) {
+        if (paidWithItem) ClearEnchantItem();
         Reset();
         return false;
     }
     slots->SetBusyState(10);
     m_Awaiting = 1;
+    m_SentEnchantItem = payment ? payment->GetID() : HalixID2();
     return true;
 }
 
 void CDownEnchantPage::ProcessReplies() {
     if (!enchant::LocalPlayerExists()) return;
-    for (size_t slot = 0; slot < m_Received.size(); ++slot)
-        if (m_Received[slot]) {
-            ApplyReply(static_cast<int>(slot));
-            break;
-        }
+    // The first money reply and, separately, the first reply paid with an enchant item.
+    for (const auto& [first, end] : {std::pair{0, m_MoneySlots}, std::pair{m_MoneySlots, 2 * m_MoneySlots}})
+        for (int slot = first; slot < end; ++slot)
+            if (m_Received[static_cast<size_t>(slot)]) {
+                ApplyReply(slot);
+                break;
+            }
     ClearEnchantItem();
     Reset();
 }
 
-void CDownEnchantPage::ApplyMoneyReply(int slot, int32_t attribute, const char* slotWrongBody,
-                                       bool duplicateCheck) {
+void CDownEnchantPage::ApplyReplyRecord(int slot, const ReplyRule& rule) {
     if (slot < 0 || static_cast<size_t>(slot) >= m_Replies.size()) return;
     const EnchantReplyRecord record = m_Replies[static_cast<size_t>(slot)];
     const bool success = record.success != 0;
+    const bool paidWithItem = rule.enchantItemLabel != nullptr;
+    const int32_t attribute = rule.attribute;
+    const bool duplicateCheck = rule.duplicateCheck;
+    const char* slotWrongBody = rule.slotWrongBody;
     HalixItem* target = GetTargetItem();
     if (!target) {
         enchant::Line(1101, kEnchantResultKind);
-    } else {
+    } else if (success || rule.failureFeedback) {
         enchant::Sound(success ? "suces.wav" : "fail.wav");
         enchant::Line(success ? 700 : 701, kEnchantResultKind);
         enchant::ResultEffect(success);
@@ -226,7 +264,8 @@ void CDownEnchantPage::ApplyMoneyReply(int slot, int32_t attribute, const char* 
     }
     // The server changed the item the record names, whichever the page holds.
     HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
-    if (HalixItem* named = enchant::FindItem(record.item)) {
+    HalixItem* named = success || rule.failureFeedback ? enchant::FindItem(record.item) : nullptr;
+    if (named) {
         if (success && attribute >= 0) named->SetAttribute(attribute, record.value);
         if (success && duplicateCheck && slots) {
             const HalixItem* there = slots->GetItem(record.inven, record.slot);
@@ -244,7 +283,17 @@ void CDownEnchantPage::ApplyMoneyReply(int slot, int32_t attribute, const char* 
             SendBugReport(kEnchantReportCode, "Item Slot Wrong", slotWrongBody);
         if (moved) EnchantMoveToRecordPlace(slots, *named, record.inven, record.slot);
     }
-    enchant::SetLocalMoney(record.money);
+    if (!paidWithItem) {
+        enchant::SetLocalMoney(record.money);
+    } else if (success) {
+        // The enchant item that went out with the request is used up, also when the page let it go.
+        const HalixID2 used = m_SentEnchantItem.IsNull() ? m_EnchantItem : m_SentEnchantItem;
+        if (HalixItem* payment = enchant::FindItem(used); payment && slots) {
+            if (m_EnchantItem == used) m_EnchantItem = HalixID2();
+            slots->DeleteSlotItem(payment, __LINE__, __FILE__, rule.enchantItemLabel);
+        }
+    }
+    if (paidWithItem) m_SentEnchantItem = HalixID2();
     m_Replies[static_cast<size_t>(slot)] = EnchantReplyRecord{};
     m_Received[static_cast<size_t>(slot)] = 0;
     if (slots && m_Awaiting) slots->ReleaseRequest();
@@ -292,7 +341,8 @@ bool CDownEnchantPage::OnLButtonUp() {
                 }
                 if (m_Awaiting) return false;
                 if (GetTargetItem() && m_SelectedCell >= 0 && m_SelectedCell < CellCount())
-                    StartEnchant(RequestKindOfCell(m_SelectedCell));
+                    StartEnchant(m_EnchantItem.IsNull() ? RequestKindOfCell(m_SelectedCell)
+                                                        : EnchantItemKindOfCell(m_SelectedCell));
             } else if (CellOfControl(i) >= 0) {
                 enchant::Sound("click.wav");
                 Reset();
@@ -313,6 +363,13 @@ bool CDownEnchantPage::OnLButtonUp() {
             if (held->GetInven() == 0) {
                 mouse->ResetHeld();
                 return false;
+            }
+            // An item of the page's enchant-item kind pays for the enchant instead of money.
+            m_EnchantItemMode = held->GetAttribute(kItemAttrKind) == EnchantItemKind() ? 1 : 0;
+            if (m_EnchantItemMode) {
+                if (!PlaceEnchantItem(held)) return false;
+                mouse->ResetHeld();
+                return true;
             }
             if (!PlaceTargetItem(i, held)) return false;
             mouse->ResetHeld();
@@ -443,6 +500,12 @@ uint16_t CAbilityDown::RequestMessage() const {
             return 0x1411;
         case 3:
             return 0x1412;
+        case 4:
+            return 0x1430;
+        case 5:
+            return 0x1431;
+        case 6:
+            return 0x1432;
         default:
             return 0x1410;
     }
@@ -452,8 +515,10 @@ void CAbilityDown::ApplyReply(int slot) {
     static const char* const kBodies[] = {"Strength Enchant Item Slot Wrong",
                                           "Dexterity Enchant Item Slot Wrong",
                                           "Intelligence Enchant Item Slot Wrong"};
-    if (slot < 0 || slot > 2) return;
-    ApplyMoneyReply(slot, 6 + slot, kBodies[slot], false);
+    if (slot < 0 || slot > 5) return;
+    const int stat = slot % 3;
+    ApplyReplyRecord(slot,
+                     {6 + stat, kBodies[stat], false, slot >= 3 ? "AbilityDownItem" : nullptr, slot < 3});
 }
 
 // ---- the rank page ----
@@ -476,6 +541,7 @@ const ItemEnchantEntry* CRankDown::FeeEntry(uint32_t itemType, int cell) const {
 }
 
 void CRankDown::ApplyReply(int slot) {
-    if (slot != 0) return;
-    ApplyMoneyReply(slot, 11, "Rank Enchant Item Slot Wrong", true);
+    if (slot != 0 && slot != 1) return;
+    ApplyReplyRecord(slot,
+                     {11, "Rank Enchant Item Slot Wrong", true, slot == 1 ? "RankDownItem" : nullptr, true});
 }

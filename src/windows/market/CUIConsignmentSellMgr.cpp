@@ -1,7 +1,9 @@
 #include "windows/market/CUIConsignmentSellMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -30,13 +32,16 @@
 #include "ui/CUIControlComboBox.h"
 #include "ui/CUIControlEditBox.h"
 #include "ui/CUIControlScrollBar.h"
+#include "ui/CUIControlTree.h"
 #include "ui/CUIDisCount.h"
 #include "ui/CUIItemCountInput.h"
+#include "ui/CUITreeItem.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlClass.h"
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
+#include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/SceneGraphClass.h"
@@ -633,9 +638,104 @@ CUIConsignmentSellSearch::CUIConsignmentSellSearch(CUIConsignmentSellMgr* market
             if (control == kLevelMinEdit || control == kLevelMaxEdit) edit->m_EditStyle = 2;
             edit->CreateEditControl(2, edit->m_X, edit->m_Y, edit->m_Width, edit->m_Height, limit);
         }
+    FillKindTree();
     m_pConfirm =
         std::make_unique<CUIChildDlg>(CUIItemCountInput::kDialogId, 0, 0, 0, 0, "  ", 0, true, true, false);
     m_pConfirm->CenterHorizontally();
+}
+
+void CUIConsignmentSellSearch::FillKindTree() {
+    auto* tree = dynamic_cast<CUIControlTree*>(GetControl(kKindTree));
+    if (!tree) return;
+    m_TreeTexts.clear();
+    auto add = [&](int32_t parent, int32_t textId) -> int32_t {
+        const CUITreeItem* item = tree->AddItem(parent, MarketText(textId).c_str(), 0xFFFFFFFF, false);
+        if (!item) return 0;
+        m_TreeTexts.emplace_back(item->m_ItemId, textId);
+        return item->m_ItemId;
+    };
+    auto addRange = [&](int32_t parent, int32_t first, int32_t last) {
+        for (int32_t text = first; text <= last; ++text) add(parent, text);
+    };
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    const int32_t weapons = add(0, 3401);
+    addRange(weapons, 3402, 3412);
+    if (features.IsEnabled(35)) add(weapons, 3466);
+    addRange(add(0, 3413), 3414, 3419);
+    addRange(add(0, 3420), 3421, 3424);
+    const int32_t others = add(0, 3427);
+    for (int32_t text : {3428, 3433, 3436}) add(others, text);
+    addRange(others, 3444, 3449);
+    if (features.IsEnabled(60))
+        for (int32_t text : {3452, 3455, 3460}) add(others, text);
+    if (!MarketText(4500).empty()) add(others, 4500);
+}
+
+int32_t CUIConsignmentSellSearch::SelectedKindText() const {
+    const auto* tree = dynamic_cast<const CUIControlTree*>(GetControl(kKindTree));
+    if (!tree || !tree->m_pSelected) return 0;
+    for (const auto& [itemId, textId] : m_TreeTexts)
+        if (itemId == tree->m_pSelected->m_ItemId) return textId;
+    return 0;
+}
+
+std::array<int32_t, 15> CUIConsignmentSellSearch::KindsOfText(int32_t textId) {
+    std::array<int32_t, 15> kinds;
+    kinds.fill(-1);
+    const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+    auto kindOf = [&](int32_t text) { return catalogue ? catalogue->FindKindByName(MarketText(text)) : 0; };
+    auto set = [&](size_t first, std::initializer_list<int32_t> texts) {
+        size_t n = first;
+        for (int32_t text : texts) kinds[n++ - 1] = kindOf(text);
+    };
+    auto setRange = [&](int32_t firstText, int32_t lastText) {
+        for (int32_t text = firstText; text <= lastText; ++text)
+            kinds[static_cast<size_t>(text - firstText)] = kindOf(text);
+    };
+    const CFeatureSwitch& features = CFeatureSwitch::Instance();
+    switch (textId) {
+        case 0:
+            break;
+        case 3401:
+            setRange(3402, 3412);
+            if (features.IsEnabled(35)) kinds[11] = kindOf(3466);
+            break;
+        case 3413:
+            setRange(3414, 3419);
+            break;
+        case 3420:
+            setRange(3421, 3423);
+            break;
+        case 3433:
+            set(1, {3434, 3435});
+            break;
+        case 3424:
+            set(1, {3425, 3426});
+            break;
+        case 3436:
+            setRange(3437, 3443);
+            break;
+        case 3428:
+            setRange(3429, 3432);
+            break;
+        case 3452:
+            if (features.IsEnabled(60)) set(1, {3453, 3454});
+            break;
+        case 3455:
+            set(1, {3456, 3457, 3458, 3498});
+            kinds[7] = kindOf(3459);
+            break;
+        case 3460:
+            set(1, {3461, 3462, 3463, 3499, 3464});
+            break;
+        case 4500:
+            set(1, {4501, 4502});
+            break;
+        default:
+            kinds[0] = kindOf(textId);
+            break;
+    }
+    return kinds;
 }
 
 CUIConsignmentSellSearch::~CUIConsignmentSellSearch() {
@@ -691,6 +791,7 @@ void CUIConsignmentSellSearch::ReadSearchControls() {
     m_LevelMax = high.empty() ? -1 : static_cast<int32_t>(CUIItemCountInput::ParseCount(high));
     const auto* grade = dynamic_cast<const CUIControlComboBox*>(GetControl(kGradeCombo));
     m_Grade = grade ? grade->GetSelectedIndex() : 0;
+    m_Kinds = KindsOfText(SelectedKindText());
 }
 
 bool CUIConsignmentSellSearch::StartSearch() {
@@ -710,6 +811,7 @@ bool CUIConsignmentSellSearch::StartSearch() {
     query.levelMin = m_LevelMin;
     query.levelMax = m_LevelMax;
     query.grade = m_Grade;
+    query.kinds = m_Kinds;
     query.sortType = m_SortType;
     query.sortAscending =
         m_SortType >= 1 && m_SortType <= 5 && m_SortFlags[static_cast<size_t>(m_SortType - 1)];
@@ -1216,7 +1318,15 @@ void CUIConsignmentSellMgr::OnListResult(const std::vector<uint8_t>& body) {
     if (page == m_pStorage.get()) m_pStorage->SetEntryCount(stored);
 }
 
+void CUIConsignmentSellMgr::CentreOnScreen() {
+    const int width = m_pSearch ? m_pSearch->m_Width : m_Width;
+    const int height = m_pSearch ? m_pSearch->m_Height : m_Height;
+    SetRect(std::max(0, (g_UIScreenWidth - width) / 2), std::max(0, (g_UIScreenHeight - height) / 2), width,
+            height);
+}
+
 void CUIConsignmentSellMgr::Show() {
+    if (!m_Placed) CentreOnScreen();
     CUIBase::Show();
     Services().Sound().PlayInterfaceSound("openwindow.wav");
     m_pCurrent = nullptr;
@@ -1275,6 +1385,8 @@ bool CUIConsignmentSellMgr::IsMouseOver() {
 
 void CUIConsignmentSellMgr::SetRect(int x, int y, int width, int height) {
     CUIBase::SetRect(x, y, width, height);
+    // A rect given before the first opening (the manager's relayout) is not a place chosen for it.
+    if (IsVisible()) m_Placed = true;
     for (CUIBase* page : {static_cast<CUIBase*>(m_pSearch.get()), static_cast<CUIBase*>(m_pRegister.get()),
                           static_cast<CUIBase*>(m_pStorage.get())}) {
         if (!page) continue;

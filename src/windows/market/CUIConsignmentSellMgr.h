@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/HalixID2.h"
@@ -171,6 +172,11 @@ public:
     ~CUIConsignmentSellSearch() override;
 
     void ReadSearchControls();
+    // The category tree (control 5) and the kinds its chosen item stands for (-1 where none is sent).
+    void FillKindTree();
+    int32_t SelectedKindText() const;
+    static std::array<int32_t, 15> KindsOfText(int32_t textId);
+    const std::array<int32_t, 15>& GetKinds() const { return m_Kinds; }
     bool StartSearch();
     // Fills the listings from the web search's rows (at most 30).
     void FillSearchResults(const CConsignWebBrowser& web);
@@ -231,6 +237,9 @@ private:
     int32_t m_LevelMin = -1;
     int32_t m_LevelMax = -1;
     int32_t m_Grade = 0;
+    std::array<int32_t, 15> m_Kinds{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Tree item id and the text id it shows.
+    std::vector<std::pair<int32_t, int32_t>> m_TreeTexts;
     int32_t m_SortType = -1;
     std::array<uint8_t, 5> m_SortFlags{};
     int32_t m_Selected = -1;
@@ -281,9 +290,12 @@ public:
     int32_t FindEditControlId(HWND window) override;
     bool IsMouseOver() override;
     void SetRect(int x, int y, int width, int height) override;
+    // The window table gives the market no place: it opens centred the first time, then stays where moved.
+    void CentreOnScreen();
 
 private:
     CUIWindowMgr* m_pWindows;
+    bool m_Placed = false;
     HalixID2 m_Npc;
     std::unique_ptr<CUIConsignmentSellSearch> m_pSearch;
     std::unique_ptr<CUIConsignmentRegisteItem> m_pRegister;

@@ -98,6 +98,7 @@ bool CUIDownEnchant::SendLevelDownRequest() {
         Reset();
         return false;
     }
+    HalixItem* conserve = GetConserveItem();
     ByteWriter w;
     w.U32(m_NpcKey.m_Type);
     w.U32(m_NpcKey.m_ID);
@@ -105,13 +106,21 @@ bool CUIDownEnchant::SendLevelDownRequest() {
     w.U32(target->GetID().m_ID);
     w.U8(static_cast<uint8_t>(target->GetInven()));
     w.U8(static_cast<uint8_t>(target->GetSlot()));
+    if (conserve) {
+        w.U32(conserve->GetID().m_Type);
+        w.U32(conserve->GetID().m_ID);
+        w.U8(static_cast<uint8_t>(conserve->GetInven()));
+        w.U8(static_cast<uint8_t>(conserve->GetSlot()));
+    }
     w.I16(static_cast<int16_t>(-m_Step));
-    if (!slots->SendPlainRequest(kRequestMessage, w.Bytes().data(), w.Bytes().size())) {
+    if (!slots->SendPlainRequest(conserve ? kConserveMessage : kRequestMessage, w.Bytes().data(),
+                                 w.Bytes().size())) {
         Reset();
         return false;
     }
     slots->SetBusyState(9);
     m_Awaiting = 1;
+    m_SentConserveItem = conserve ? conserve->GetID() : HalixID2();
     DeleteDialog();
     return true;
 }
@@ -119,7 +128,58 @@ bool CUIDownEnchant::SendLevelDownRequest() {
 void CUIDownEnchant::StoreReply(const LevelDownReplyRecord& record) {
     m_Reply = record;
     // Nothing waits for it (the window was closed meanwhile): the server's change is kept at once.
-    if (!TakeReply(record.success != 0)) ApplyRecord(false);
+    if (TakeReply(record.success != 0))
+        m_PlainStored = 1;
+    else
+        ApplyRecord(false);
+}
+
+void CUIDownEnchant::StoreConserveReply(const LevelDownReplyRecord& record) {
+    m_ConserveReply = record;
+    if (TakeReply(record.success != 0))
+        m_ConserveStored = 1;
+    else
+        ApplyConserveRecord(false);
+}
+
+HalixItem* CUIDownEnchant::GetConserveItem() const {
+    return enchant::FindItem(m_ConserveItem);
+}
+
+bool CUIDownEnchant::PlaceConserveItem(HalixItem* item) {
+    if (!item || GetConserveItem() || item->IsInUse() ||
+        item->GetAttribute(kItemAttrKind) != kConserveItemKind)
+        return false;
+    enchant::ScriptSound(*item);
+    item->SetInUse(true);
+    m_ConserveItem = item->GetID();
+    return true;
+}
+
+void CUIDownEnchant::ReleaseConserveItem() {
+    if (HalixItem* item = GetConserveItem()) item->SetInUse(false);
+    m_ConserveItem = HalixID2();
+    m_ConserveMode = 0;
+}
+
+void CUIDownEnchant::ApplyConserveRecord(bool answersRequest) {
+    const LevelDownReplyRecord& record = m_ConserveReply;
+    const bool success = record.success != 0;
+    if (success && answersRequest && GetTargetItem()) {
+        enchant::Sound("suces.wav");
+        enchant::Line(700, kLevelDownResultKind);
+        enchant::ResultEffect(true);
+    }
+    if (HalixItem* named = success ? enchant::FindItem(record.item) : nullptr)
+        named->SetAttribute(kLevelDownAttrLevel, record.value);
+    // Used up on both outcomes; the money stays.
+    const HalixID2 used = m_SentConserveItem.IsNull() ? m_ConserveItem : m_SentConserveItem;
+    if (HalixItem* item = enchant::FindItem(used)) {
+        if (m_ConserveItem == used) m_ConserveItem = HalixID2();
+        if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal())
+            slots->DeleteSlotItem(item, __LINE__, __FILE__, "ConserItem");
+    }
+    m_SentConserveItem = HalixID2();
 }
 
 void CUIDownEnchant::ApplyRecord(bool answersRequest) {
@@ -146,7 +206,8 @@ void CUIDownEnchant::ApplyRecord(bool answersRequest) {
 
 void CUIDownEnchant::ProcessReply() {
     if (!enchant::LocalPlayerExists()) return;
-    if (m_Received) ApplyRecord(true);
+    if (m_PlainStored) ApplyRecord(true);
+    if (m_ConserveStored) ApplyConserveRecord(true);
     Reset();
 }
 
@@ -155,6 +216,9 @@ void CUIDownEnchant::Reset() {
     // Another window's pending request is not this window's to release.
     const bool ownRequest = m_Awaiting != 0;
     LetTargetGo();
+    ReleaseConserveItem();
+    m_PlainStored = 0;
+    m_ConserveStored = 0;
     m_Step = 0;
     m_Cost = 0;
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal(); slots && ownRequest)
@@ -169,12 +233,15 @@ bool CUIDownEnchant::Drop(int control) {
     CMouseHandler* mouse = CMouseHandler::GetInstance();
     HalixItem* held = mouse ? mouse->GetHeldItem() : nullptr;
     if (!held) return false;
-    if (held->GetAttribute(kItemAttrKind) != 101 && held->GetAttribute(kLevelDownAttrLevel) == 0) {
+    if (held->GetAttribute(kItemAttrKind) != kConserveItemKind &&
+        held->GetAttribute(kLevelDownAttrLevel) == 0) {
         enchant::Line(703, kLevelDownRefusalKind);
         return false;
     }
+    // A conservation item pays instead of money.
+    m_ConserveMode = held->GetAttribute(kItemAttrKind) == kConserveItemKind ? 1 : 0;
     const uint32_t category = held->GetID().m_Type >> 16;
-    if (category != 40 && category != 41 && category != 56) {
+    if (!m_ConserveMode && category != 40 && category != 41 && category != 56) {
         enchant::Line(703, kLevelDownRefusalKind);
         return false;
     }
@@ -185,6 +252,11 @@ bool CUIDownEnchant::Drop(int control) {
     if (held->GetInven() == 0) {
         mouse->ResetHeld();
         return false;
+    }
+    if (m_ConserveMode) {
+        if (control < kFirstCell || control >= kFirstCell + 3 || !PlaceConserveItem(held)) return false;
+        mouse->ResetHeld();
+        return true;
     }
     if (GetTargetItem() || held->IsInUse()) return false;
     if (control < kFirstCell || control >= kFirstCell + 3) return false;
@@ -206,8 +278,8 @@ void CUIDownEnchant::OnButton(int control) {
         HalixItem* target = GetTargetItem();
         if (!target) return;
         DeleteDialog();
-        m_Cost = LevelDownFee(*target, m_Step);
-        if (!HasEnoughMoney()) {
+        m_Cost = GetConserveItem() ? 0 : LevelDownFee(*target, m_Step);
+        if (!GetConserveItem() && !HasEnoughMoney()) {
             Reset();
             return;
         }
@@ -236,7 +308,7 @@ void CUIDownEnchant::Draw() {
     for (int i = 0; i < GetBackControlCount(); ++i) DrawControl(GetBackControl(i));
     for (int i = 0; i < 3; ++i) SetControlText(*this, kFirstLabel + i, "");
     HalixItem* target = GetTargetItem();
-    if (target && m_Step >= 1 && m_Step <= 3) {
+    if (target && !GetConserveItem() && m_Step >= 1 && m_Step <= 3) {
         m_Cost = LevelDownFee(*target, m_Step);
         std::string label;
         FontClass::FormatMoney(label, m_Cost);
@@ -254,7 +326,7 @@ void CUIDownEnchant::Show() {
 void CUIDownEnchant::Hide() {
     CUIBase::Hide();
     if (CUIEffect_SF* result = ResultWindow()) result->Hide();
-    if (m_Received) {
+    if (m_PlainStored || m_ConserveStored) {
         ProcessReply();
         return;
     }
@@ -278,11 +350,29 @@ int Unflat_1403(CPacketReader* reader) {
     return 0;
 }
 
+int Unflat_142E(CPacketReader* reader) {
+    const std::vector<uint8_t> body =
+        ReadItemReplyBody(reader, LevelDownReplyRecord::kSize, "level down with conservation");
+    LevelDownReplyRecord record;
+    if (!ReadLevelDownReplyRecord(body, record)) return 0;
+    if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->SetBusyState(0);
+    CUIDownEnchant* window = CUIDownEnchant::Find();
+    if (!window) return 0;
+    if (record.result != 0) {
+        enchant::Line(record.result == 32 ? 703 : 0, 12);
+        window->Reset();
+        return 0;
+    }
+    window->StoreConserveReply(record);
+    return 0;
+}
+
 int RegisterLevelDownMessages() {
     static const MessageFunctions kFunctions[] = {
         {0x1403, nullptr, nullptr, "Unflat_1403", Unflat_1403},
+        {0x142E, nullptr, nullptr, "Unflat_142E", Unflat_142E},
     };
-    static const uint16_t kSent[] = {0x1403};
+    static const uint16_t kSent[] = {0x1403, 0x142E};
     MarkSentMessages("level-down enchant window", kSent);
     return RegisterMessageFunctions(kFunctions);
 }

@@ -32,6 +32,8 @@ public:
     static constexpr int kControlCount = 10;
     static constexpr int kFirstCell = 4, kFirstLabel = 7;
     static constexpr uint16_t kRequestMessage = 0x1403;
+    static constexpr uint16_t kConserveMessage = 0x142E;
+    static constexpr int32_t kConserveItemKind = 101;
 
     explicit CUIDownEnchant(CUIWindowMgr* windows);
     ~CUIDownEnchant() override;
@@ -39,6 +41,12 @@ public:
 
     void SetNpcKey(const HalixID2& npc) { m_NpcKey = npc; }
     void StoreReply(const LevelDownReplyRecord& record);
+    // The reply of a request paid with a conservation item (0x142E).
+    void StoreConserveReply(const LevelDownReplyRecord& record);
+    // A conservation item (kind 101) pays instead of money; it is kept busy until released or used up.
+    bool PlaceConserveItem(HalixItem* item);
+    void ReleaseConserveItem();
+    HalixItem* GetConserveItem() const;
     bool CanLowerLevel(const HalixItem& item, int step) const;
     bool HasEnoughMoney();
     void StartLevelDown();
@@ -64,12 +72,22 @@ private:
     // What the record says happened to the item it names; the window's own lines and sounds only when
     // the record answers its request.
     void ApplyRecord(bool answersRequest);
+    void ApplyConserveRecord(bool answersRequest);
 
     int m_Step = 0;
     int64_t m_Cost = 0;
     HalixID2 m_NpcKey;
     LevelDownReplyRecord m_Reply;
+    LevelDownReplyRecord m_ConserveReply;
+    uint8_t m_PlainStored = 0;
+    uint8_t m_ConserveStored = 0;
+    HalixID2 m_ConserveItem;
+    // The conservation item that went out with the request: the server uses it up even when the window
+    // let it go.
+    HalixID2 m_SentConserveItem;
+    uint8_t m_ConserveMode = 0;
 };
 
 int Unflat_1403(CPacketReader* reader);
+int Unflat_142E(CPacketReader* reader);
 int RegisterLevelDownMessages();

@@ -181,6 +181,11 @@ void CUIMyClientStore::SendStateToSelf(uint32_t state) {
                               StateID(state));
 }
 
+bool CUIMyClientStore::LocalAutoActionRuns() {
+    const CPlayer* player = CPlayer::GetLocalPlayer();
+    return player && player->GetAutoActionState() != 0;
+}
+
 void CUIMyClientStore::EmptySlot(int32_t slot) {
     if (!StoreSlotValid(slot)) return;
     HalixID2& key = m_SlotItems[static_cast<size_t>(slot)];
@@ -211,7 +216,7 @@ void CUIMyClientStore::ResetStore() {
 
 void CUIMyClientStore::OnOpenOk() {
     CPlayer* player = CPlayer::GetLocalPlayer();
-    if (!player) return;
+    if (!player || player->GetAutoActionState() != 0) return;
     StoreLine(StoreText(2326));
     StoreVoice("SystemVoice\\sys_voice01.wav");
     SetControlText(*this, kOwnerName, player->GetName());
@@ -356,6 +361,7 @@ bool CUIMyClientStore::CanOpen() {
         ShowStoreError(32);
         return false;
     }
+    if (player->GetAutoActionState() != 0) return false;
     if (slots->IsBlocked()) {
         if (const HalixItemManager* catalogue = HalixItemManager::GetInstance())
             catalogue->ShowItemError(kOwnItemLockError);
@@ -366,7 +372,7 @@ bool CUIMyClientStore::CanOpen() {
 
 void CUIMyClientStore::Show() {
     CUIBase::Show();
-    if (m_Selling) return;
+    if (m_Selling || LocalAutoActionRuns()) return;
     const uint8_t none = 0;
     SendItemMessage(kOpenMessage, &none, 0);
 }

@@ -47,6 +47,7 @@ public:
     void OnOpenOk();
     void ResetStore();
     void ClearStore();
+    static bool LocalAutoActionRuns();
     void OnStartSellingOk();
     void OnStopSellingOk();
     void ClearSlot(int32_t slot);
