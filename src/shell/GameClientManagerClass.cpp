@@ -130,7 +130,7 @@
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/skill/CBasicAction.h"
 #include "windows/npc/PortalWarps.h"
-#include "windows/siege/CSiegeCastleMgr.h"
+#include "windows/siege/SiegeCastleClient.h"
 #include "world/AngleHelper.h"
 #include "world/CCircumstancesHandler.h"
 #include "world/CClientProjectShadow.h"
@@ -646,7 +646,7 @@ void GameClientManagerClass::Construct() {
         castles->SetEventProcessor(std::make_unique<ZeravClientSiegeCastle_EventProcessor>());
         castles->Load((m_ProgramFolder + "\\world\\siegecastle").c_str(), data.c_str());
         if (ClientLocalMode())
-            castles->LoadBuildingStatus(
+            castles->LoadStatusSnapshot(
                 (m_ProgramFolder + "\\SiegeBuildingCurrentStatusInfomation.sbcsi").c_str());
     }
     CreateRegionSystem(data.c_str(), (m_ProgramFolder + "\\world\\region").c_str());

@@ -52,6 +52,7 @@
 #include "windows/quest/QuestSystemManager.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -216,6 +217,8 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
+    if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance())
+        castles->UpdateVisibility(player->GetScenePosition());
     if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Update(elapsed);
     if (g_InWorldFlag && !m_bLayoutLoaded) {
         m_bLayoutLoaded = true;
