@@ -677,6 +677,9 @@ CSiegeCastleMgr::~CSiegeCastleMgr() {
     m_Layouts.clear();
     for (auto& [index, castle] : m_Castles) castle->Reset();
     m_Castles.clear();
+    // The binders a reset shows again go too: the manager leaves no siege entity behind.
+    if (m_pEvents)
+        for (const auto& [index, def] : m_Defs) m_pEvents->OnBuildingDisappear(def.binderKey);
     m_pHelper.reset();
     m_pEvents.reset();
     if (s_pInstance == this) s_pInstance = nullptr;
