@@ -108,6 +108,8 @@ TEST_F(KindWorld, ASiegeBuildingTakesAStateWithoutPlayingAnythingForIt) {
     EXPECT_EQ(Playing(tower), standing) << "no death animation";
     EXPECT_EQ(tower->GetMoveMode(), 0);
     EXPECT_FLOAT_EQ(tower->GetAnimationRate(), 1.0f);
+    // Siege buildings leave the scene through their castle, not the scene's clearing.
+    graph.DeleteNetEntity(tower->GetID());
 }
 
 }  // namespace

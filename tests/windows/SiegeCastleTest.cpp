@@ -28,10 +28,6 @@ bool Has(const std::vector<std::string>& log, const std::string& line) {
     return std::find(log.begin(), log.end(), line) != log.end();
 }
 
-size_t IndexOf(const std::vector<std::string>& log, const std::string& line) {
-    return static_cast<size_t>(std::find(log.begin(), log.end(), line) - log.begin());
-}
-
 std::string Key(uint32_t type, uint32_t id) {
     char text[40];
     std::snprintf(text, sizeof text, "%X:%X", type, id);
