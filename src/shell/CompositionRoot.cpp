@@ -54,6 +54,8 @@
 #include "shell/OptionWindowWiring.h"
 #include "shell/MapWiring.h"
 #include "windows/maps/CWorldMapManager.h"
+#include "windows/siege/SiegeCastleMessages.h"
+#include "shell/SiegeWiring.h"
 #include "shell/SmallWindowWiring.h"
 #include "shell/DisplayOptionsWiring.h"
 #include "shell/EntityExtrasWiring.h"
@@ -371,6 +373,7 @@ void InstallEntityWiring() {
     GetEntityKindHooks();
     InstallActorCacheFade();
     InstallPlayerAnimationLinks();
+    InstallSiegeWiring();
 }
 
 namespace {
@@ -772,6 +775,7 @@ void InstallMessageReaders() {
     RegisterCharacterNoticeMessages();
     RegisterCardGameJoinMessages();
     RegisterWorldMapMemoMessages();
+    RegisterSiegeCastleMessages();
 }
 
 void RemoveWiring() {

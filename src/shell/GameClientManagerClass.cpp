@@ -130,7 +130,7 @@
 #include "windows/market/CUIConsignmentSellMgr.h"
 #include "windows/npc/CUINpcMenu.h"
 #include "windows/npc/PortalWarps.h"
-#include "windows/siege/CSiegeCastleMgr.h"
+#include "windows/siege/SiegeCastleClient.h"
 #include "windows/skill/CBasicAction.h"
 #include "world/AngleHelper.h"
 #include "world/CCircumstancesHandler.h"
@@ -650,7 +650,7 @@ void GameClientManagerClass::Construct() {
         castles->SetEventProcessor(std::make_unique<ZeravClientSiegeCastle_EventProcessor>());
         castles->Load((m_ProgramFolder + "\\world\\siegecastle").c_str(), data.c_str());
         if (ClientLocalMode())
-            castles->LoadBuildingStatus(
+            castles->LoadStatusSnapshot(
                 (m_ProgramFolder + "\\SiegeBuildingCurrentStatusInfomation.sbcsi").c_str());
     }
     CreateRegionSystem(data.c_str(), (m_ProgramFolder + "\\world\\region").c_str());

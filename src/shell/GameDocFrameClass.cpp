@@ -53,6 +53,7 @@
 #include "windows/skill/CAutoBattleMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/CameraMouseLook.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/HCamera.h"
 #include "world/HalixWorldClass.h"
 #include "world/SceneGraphClass.h"
@@ -217,6 +218,8 @@ void GameDocFrameClass::Update(double elapsed) {
     if (scene) scene->FrustumTest();
     if (world) world->Update(elapsed);
     if (scene) scene->Update();
+    if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance())
+        castles->UpdateVisibility(player->GetScenePosition());
     if (BitmapFont* numbers = BitmapFont::GetInstance()) numbers->Update(elapsed);
     if (g_InWorldFlag && !m_bLayoutLoaded) {
         m_bLayoutLoaded = true;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ByteReader.h"
+#include "core/CFeatureSwitch.h"
 #include "core/CTimer.h"
 #include "core/CVariableManagerClass.h"
 #include "core/ClientGlobals.h"
@@ -13,6 +14,7 @@
 #include "entity/CPlayer.h"
 #include "entity/EntityAppearance.h"
 #include "entity/NetEntityClass2.h"
+#include "entity/SiegeBuildings.h"
 #include "frontend/CLoadingSheet.h"
 #include "item/GR_Item.h"
 #include "item/HalixItemBase.h"
@@ -21,18 +23,18 @@
 #include "net/messages/MapLoginChain.h"
 #include "net/messages/SocialMessageHooks.h"
 #include "shell/CGameOptionStore.h"
-#include "shell/options/CUIOptionMgr.h"
-#include "windows/hud/CBeginAdviser.h"
-#include "ui/CUIWindowMgr.h"
-#include "core/CFeatureSwitch.h"
 #include "shell/DocFrameManagerClass.h"
 #include "shell/GameDocFrameClass.h"
+#include "shell/options/CUIOptionMgr.h"
 #include "skill/CSkillSlotManager.h"
 #include "tables/CStyleTable.h"
+#include "ui/CUIWindowMgr.h"
+#include "windows/guild/GuildDataManager.h"
+#include "windows/hud/CBeginAdviser.h"
+#include "windows/quest/QuestSystemManager.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/CRegionAttrMap.h"
 #include "world/EnviornmentSystemClass.h"
-#include "windows/guild/GuildDataManager.h"
-#include "windows/quest/QuestSystemManager.h"
 #include "world/SceneGraphClass.h"
 
 MapLoginReceivers::MapLoginReceivers()
@@ -104,6 +106,28 @@ void MapLoginReceivers::RefreshTimedQuests() {
 
 void MapLoginReceivers::CreateCastle(const MapLoginCastle& castle) {
     m_Record.castles.push_back(castle);
+    CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance();
+    if (!castles) return;
+    SiegeCastleStatusRecord record;
+    record.castleIndex = castle.index;
+    record.castleType = castle.type;
+    record.centerStatus = castle.mainStatus;
+    auto collect = [](const MapLoginCastleBuilding& b, bool door, SiegeStatusEntry* out) {
+        const HalixID2 key(b.type, b.id);
+        uint32_t castleIndex = 0, index = 0;
+        const bool known = b.type != 0 && (door ? GetCastleDoorIndices(key, &castleIndex, &index)
+                                                : GetAddonBuildingIndices(key, &castleIndex, &index));
+        if (!known) return;
+        *out = {static_cast<uint8_t>(b.absent ? 0 : 1), index, b.type, b.status};
+    };
+    for (int i = 0; i < SiegeCastleStatusRecord::kDoorEntries; ++i)
+        collect(castle.doors[i], true, &record.doors[i]);
+    for (int i = 0; i < SiegeCastleStatusRecord::kAddonEntries; ++i)
+        collect(castle.addons[i], false, &record.addons[i]);
+    CSiegeCastle* created = castles->CreateCastle(castle.index, castle.type);
+    if (!created) return;
+    created->ApplyStatusRecord(record);
+    created->SetOwnerGuildId(castle.value);
 }
 
 void MapLoginReceivers::SetServerTime(uint32_t serverTime, uint32_t receivedAtMs) {
@@ -141,7 +165,8 @@ bool MapLoginReceivers::CreateLocalPlayer(const MapLoginCharacter& c) {
     // A new character gets the start help (outside the tutorial).
     const CFeatureSwitch& features = CFeatureSwitch::Instance();
     if (c.openNoticeWindow == 1 && features.IsEnabled(113) && !features.IsEnabled(153))
-        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            windows->OpenWindowById(CBeginAdviser::kWindowId, 0);
     // A character in the tutorial area gets a fresh tutorial.
     CRegionAttrMap* regions = GetRegionAttrMap();
     if (created && features.IsEnabled(153) && regions &&

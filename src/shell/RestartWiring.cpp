@@ -12,6 +12,7 @@
 #include "windows/hud/CUIRestart.h"
 #include "windows/hud/CUIZeravGuideWindow.h"
 #include "windows/quest/QuestSystemManager.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/EnviornmentSystemClass.h"
 #include "world/SceneGraphClass.h"
 
@@ -46,12 +47,15 @@ const std::vector<std::pair<const char*, std::function<void()>>>& RestartTeardow
          [] {
              if (CircleFenceManager* fences = CircleFenceManager::GetInstance()) fences->Clear();
          }},
-        // The siege-castle data and the client shadows have no client-side store yet.
-        {"siege castles", [] {}},
+        {"siege castles",
+         [] {
+             if (CSiegeCastleMgr* castles = CSiegeCastleMgr::GetInstance()) castles->RemoveAllCastles();
+         }},
         {"scene entities",
          [] {
              if (SceneGraphClass* graph = SceneGraphClass::GetInstance()) graph->ClearAll();
          }},
+        // The client shadows have no client-side store yet.
         {"shadows", [] {}},
         {"ground items",
          [] {

@@ -48,8 +48,8 @@
     X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0C) X(Unflat_1A0D) \
     X(Unflat_1A0F) X(Unflat_1A15) X(Unflat_1A1D) X(Unflat_1C0F) \
     X(Unflat_1C1F) X(Unflat_1C23) X(Unflat_1C24) X(Unflat_1C25) \
-    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
-    X(Unflat_1E0B) X(Unflat_2101) X(Unflat_2102) X(Unflat_2103) \
+    X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) \
+    X(Unflat_2101) X(Unflat_2102) X(Unflat_2103) \
     X(Unflat_2104) X(Unflat_2105) X(Unflat_2106) X(Unflat_2107) \
     X(Unflat_2109) X(Unflat_210A) X(Unflat_210B) X(Unflat_210C) \
     X(Unflat_210D) X(Unflat_210E) X(Unflat_2110) X(Unflat_2112) \
