@@ -759,6 +759,7 @@ void InstallMessageReaders() {
     RegisterEnchantMessages();
     RegisterLevelDownMessages();
     RegisterEnchantPointMessages();
+    RegisterExplainWindowMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();
