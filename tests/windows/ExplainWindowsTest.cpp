@@ -331,7 +331,7 @@ TEST_F(ExplainWindowsTest, BoosterSendsPlaysTheDiceAndWritesTheSocketTheServerNa
 
     // Outcome 3 lands on frame 6 with the failure sound, once.
     sound.sounds.clear();
-    FakeItemDisposer::Deliver(0x2310, BoostReply(0, 0x77, kRuby, 3, 0, 9));
+    FakeItemDisposer::Deliver(0x2310, BoostReply(0, 0x77, kRuby, 3, 0, 9).Bytes());
     EXPECT_TRUE(booster->IsStarted());
     EXPECT_EQ(sound.sounds, (std::vector<std::string>{"Dice.wav"}));
     RunDice(5.5f);
@@ -369,7 +369,7 @@ TEST_F(ExplainWindowsTest, BoosterRepliesThatDoNotFitAreRefusedAndALateReplyIsSt
         Boost(stone, 0, CUIChildDlg::kOk);
         ASSERT_TRUE(booster->IsWaiting()) << c.name;
         chat.lines.clear();
-        FakeItemDisposer::Deliver(0x2310, c.reply);
+        FakeItemDisposer::Deliver(0x2310, c.reply.Bytes());
         EXPECT_EQ(LastLine(), c.line) << c.name;
         EXPECT_FALSE(booster->IsWaiting()) << c.name;
         EXPECT_FALSE(booster->IsStarted()) << c.name;
@@ -388,7 +388,7 @@ TEST_F(ExplainWindowsTest, BoosterRepliesThatDoNotFitAreRefusedAndALateReplyIsSt
     EXPECT_FALSE(slots.IsRequestPending());
     EXPECT_FALSE(mail->IsInUse());
     EXPECT_FALSE(stone->IsInUse());
-    FakeItemDisposer::Deliver(0x2310, BoostReply(0, 0x77, kRuby, 1, 1, 4));
+    FakeItemDisposer::Deliver(0x2310, BoostReply(0, 0x77, kRuby, 1, 1, 4).Bytes());
     EXPECT_EQ(kit.catalogue.FindSocketInfo(mail)->entries[1].itemType, static_cast<int32_t>(kRuby));
     EXPECT_EQ(slots.FindItemByID2(HalixID2(kBooster, 0x90)), nullptr);
     EXPECT_FALSE(booster->IsWaiting());

@@ -80,7 +80,7 @@ void CMenuExplain::Draw() {
 
 bool OpenMenuExplain(CUIWindowMgr* windows, int32_t menuWindowId, ResHandle icon) {
     CMenuExplain* explain = CMenuExplain::Find(windows);
-    if (!explain || menuWindowId == -1 || icon.IsNull() || !GetUI2DBatcher().GetTexture(icon)) return false;
+    if (!explain || menuWindowId == -1 || icon.IsNull()) return false;
     explain->SetMenu(menuWindowId, icon);
     Services().Sound().PlayInterfaceSound("openwindow.wav");
     windows->OpenWindowById(CMenuExplain::kWindowId, 0);

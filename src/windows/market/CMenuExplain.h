@@ -35,6 +35,6 @@ private:
     std::string m_Description;
 };
 
-// What a menu button or quick slot does on a right-click: the icon must resolve to a picture, then the
+// What a menu button or quick slot does on a right-click: the icon must name a picture, then the
 // window gets the pair, "openwindow.wav" plays and window 44 opens. False when nothing opened.
 bool OpenMenuExplain(CUIWindowMgr* windows, int32_t menuWindowId, ResHandle icon);
