@@ -31,8 +31,25 @@ struct SkillLevelInfo {
     uint32_t LevelValue() const { return U32(33); }
     // Values 1 to 4: consecutive 32-bit values from byte 17 on.
     uint32_t Value(int n) const { return n >= 1 && n <= 4 ? U32(17 + 4 * static_cast<size_t>(n - 1)) : 0; }
+    // What the skill explain window shows of a level: the cost, a second value, two short and two long
+    // times, the level's title and the name of its script text file (texts NUL-padded in fixed fields).
+    static constexpr size_t kTitleAt = 37;
+    static constexpr size_t kTitleSize = 100;
+    static constexpr size_t kScriptFileAt = kTitleAt + kTitleSize;
+    static constexpr size_t kScriptFileSize = 50;
+    uint16_t Cost() const { return U16(1); }
+    uint16_t SecondValue() const { return U16(3); }
+    uint16_t ShortTime(int n) const { return n == 0 ? U16(5) : U16(7); }
+    uint32_t LongTime(int n) const { return n == 0 ? U32(9) : U32(13); }
+    std::string Title() const { return Text(kTitleAt, kTitleSize); }
+    std::string ScriptFile() const { return Text(kScriptFileAt, kScriptFileSize); }
 
 private:
+    std::string Text(size_t at, size_t size) const {
+        size_t n = 0;
+        while (n < size && bytes[at + n] != 0) ++n;
+        return std::string(reinterpret_cast<const char*>(bytes + at), n);
+    }
     uint16_t U16(size_t o) const { return static_cast<uint16_t>(bytes[o] | bytes[o + 1] << 8); }
     uint32_t U32(size_t o) const {
         return static_cast<uint32_t>(bytes[o]) | static_cast<uint32_t>(bytes[o + 1]) << 8 |

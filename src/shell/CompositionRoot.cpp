@@ -768,6 +768,7 @@ void InstallMessageReaders() {
     RegisterEnchantMessages();
     RegisterLevelDownMessages();
     RegisterEnchantPointMessages();
+    RegisterExplainWindowMessages();
     RegisterBankPinMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();

@@ -15,7 +15,6 @@ const std::vector<WiringListEntry>& WiringList() {
         {"CUINpcMenuHooks.playerValue", "crafting and loot (21), guild war (23), pets (25): player fields", "NetEntityClass2::SetCraftLevel"},
         {"CUINpcMenuHooks.processingAtNpc", "crafting and loot (21)", "CUIProcessingInfo::LoadProcessing"},
         {"CUINpcMenuHooks.recipeWindowsAtNpc", "crafting and loot (21)", "CUIRecipeSortList::SetRecipes"},
-        {"CUISkillWindowHooks.explainSkill", "item windows and market (19): the skill explanation window", "CUISkillExplain::SetSkill"},
         {"CharacterWindowLinks.collectState", "crafting and loot (21): the player's collecting values", "NetEntityClass2::SetCollectLevel"},
         {"CharacterWindowLinks.craftState", "crafting and loot (21): the player's craft values", "NetEntityClass2::SetCraftLevel"},
         {"CharacterWindowLinks.petSpeedPercent", "pets (25): the ridden item pet", "ItemPetEntity::GetItemPetItem"},

@@ -11,8 +11,10 @@
 #include "fixtures/TableWriter.h"
 #include "render/HalixTexture.h"
 #include "shell/CompositionRoot.h"
+#include "shell/ItemExplainWiring.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
+#include "support/ItemExplainLayouts.h"
 #include "support/RecordingServices.h"
 #include "tables/CTextTable.h"
 #include "ui/CIconBase.h"
@@ -42,6 +44,8 @@ protected:
         const std::string ui = "bitmaps/interface4/UI/";
         env.dir.Write(ui + "MainMenuBar.ui", fixtures::WriteUiLayout(testsupport::MainMenuBarLayout()));
         env.dir.Write(ui + "Trade_Window.ui", fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
+        env.dir.Write(ui + "Explain_Window.ui",
+                      fixtures::WriteUiLayout(testsupport::ExplainWindowLayout(0, 0)));
         for (int32_t id = MenuBarIds::kMenuStrip; id <= MenuBarIds::kMenuExitHover; ++id) {
             const ResHandle handle = MenuTexture(id);
             (*env.textures)[id] = handle;
@@ -61,6 +65,7 @@ protected:
         g_QuitCountdown = 0;
         InstallInterfaceWiring();
         InstallHudWiring();
+        InstallItemExplainWiring();
     }
     void TearDown() override {
         windows.reset();

@@ -685,7 +685,7 @@ const ProtocolCatalogueEntry kCatalogueRows[] = {
     {0x230D, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_230D), ZERAV_CAT_READ(Unflat_230D)},
     {0x230E, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_0309), ZERAV_CAT_READ(Unflat_230E)},
     {0x230F, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_144A), ZERAV_CAT_READ(Unflat_230F)},
-    {0x2310, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1002), ZERAV_CAT_READ(Unflat_2310)},
+    {0x2310, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_1002), ZERAV_CAT_OWNED_READ(Unflat_2310)},
     {0x2311, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011B), ZERAV_CAT_OWNED_READ(Unflat_2311)},
     {0x2312, ProtocolSet::Game, ZERAV_CAT_WRITE(ReturnZero), ZERAV_CAT_READ(ReturnZero)},
     {0x2315, ProtocolSet::Game, ZERAV_CAT_WRITE(Flat_011B), ZERAV_CAT_READ(Unflat_2315)},

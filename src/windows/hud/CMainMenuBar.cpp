@@ -16,6 +16,7 @@
 #include "ui/UI2DBatcher.h"
 #include "ui/UIControlDraw.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/market/CMenuExplain.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -225,12 +226,7 @@ bool CMainMenuBar::OnRButtonUp() {
     if (index < 0) return false;
     const int32_t windowId = m_ButtonWindowIds[index];
     if (!IsWindowButton(index) || index == kGmRequest || windowId == kNoWindow || !m_pWindows) return true;
-    // The popup's own text waits for the menu explanation window; it opens with nothing to explain.
-    if (m_pWindows->FindWindowById(kExplainWindow) &&
-        !ControlImage(index, CUIControlButton::kNormalImage).IsNull()) {
-        Services().Sound().PlayInterfaceSound("openwindow.wav");
-        m_pWindows->OpenWindowById(kExplainWindow, 0);
-    }
+    OpenMenuExplain(m_pWindows, windowId, ControlImage(index, CUIControlButton::kNormalImage));
     return true;
 }
 

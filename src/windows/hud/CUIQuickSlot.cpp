@@ -20,12 +20,12 @@
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/hud/CUIQuickSlotMgr.h"
+#include "windows/market/CMenuExplain.h"
 
 namespace {
 
 constexpr int32_t kBarItemExplainWindow = 42;
 constexpr int32_t kBarSkillExplainWindow = 43;
-constexpr int32_t kBarMenuExplainWindow = 44;
 constexpr int32_t kBarSocketExplainWindow = 341;
 constexpr int32_t kBarSocketOption = 75;
 constexpr uint32_t kBarFirstGuildSkill = 36865;
@@ -386,9 +386,10 @@ void CUIQuickSlot::OpenExplainWindow(const CIconBase& icon, bool* done) {
         BarOpenExplain(windows, kBarSkillExplainWindow, skill->m_SkillId, skill->m_Level);
         return;
     }
-    if (key.m_Type == CUIQuickSlotMgr::kWindowType && !icon.GetNormalImage().IsNull()) {
+    if (key.m_Type == CUIQuickSlotMgr::kWindowType && windows &&
+        windows->FindWindowById(static_cast<int32_t>(key.m_ID))) {
         *done = true;
-        BarOpenExplain(windows, kBarMenuExplainWindow, static_cast<int32_t>(key.m_ID), 0);
+        OpenMenuExplain(windows, static_cast<int32_t>(key.m_ID), icon.GetNormalImage());
     }
 }
 

@@ -31,6 +31,7 @@
 #include "ui/UIWindowFrame.h"
 #include "windows/hud/CMainInterface.h"
 #include "windows/market/CItemInventory.h"
+#include "windows/market/CPetExplain.h"
 
 // Layout, control count, capacity, percentage, money drop, money, spare, money cursor, spare, tab
 // textures, gauges, tab 4, guild money; socket explain first; hovered item found while drawing.
@@ -395,9 +396,9 @@ void CInven::OpenExplainFor(int32_t bag, int32_t slot) {
     }
     if (prepare(kInvenItemExplainWindow)) windows->OpenWindowById(kInvenItemExplainWindow, 0);
     if (InvenFeature(kInvenPetExplainFeature))
-        if (CUIBase* pet = windows->FindWindowById(kInvenPetExplainWindow)) {
-            pet->m_Values[0] = bag;
-            pet->m_Values[1] = slot;
+        if (CPetExplain* pet = CPetExplain::Find(windows)) {
+            pet->SetItemSlot(bag, slot);
+            if (pet->HasPet()) windows->OpenWindowById(kInvenPetExplainWindow, 0);
         }
 }
 

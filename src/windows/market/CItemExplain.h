@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "core/Hook.h"
-#include "ui/CUIBase.h"
+#include "windows/market/CExplainWindow.h"
 
 class CItemScript;
 class CUIControlListBox;
@@ -34,19 +34,15 @@ struct ItemExplainHooks {
     Hook<std::function<void(int32_t* level, int32_t* type)>> playerCraft{"ItemExplainHooks.playerCraft"};
 };
 
-class CItemExplain : public CUIBase {
+// How the rows are composed: the item explain window's rules, or the socket item explain window's
+// (another order, the socket rows, no pet, area or craft-requirement rows).
+enum class ExplainRowStyle { kItem, kSocket };
+
+class CItemExplain : public CExplainWindow {
 public:
     static constexpr int32_t kWindowId = 42;
     static constexpr int32_t kPetExplainWindowId = 45;
     static constexpr int kControlCount = 5;
-    static constexpr int kTitle = 0;
-    static constexpr int kIcon = 1;
-    static constexpr int kName = 2;
-    static constexpr int kListBox = 3;
-    static constexpr int kCloseButton = 4;
-    // Background controls: the nine frame pieces, then the second name box and the piece over it.
-    static constexpr int kBackName = 9;
-    static constexpr int kBackOverlay = 10;
     static constexpr int32_t kNoPlace = 255;
     static constexpr const char* kLayoutFile = "Explain_Window.ui";
 
@@ -64,35 +60,19 @@ public:
     // The description rows of an item (the list box emptied first); false when its type has no script.
     // `direct` selects the price row of an item given by pointer.
     static bool ComposeDescription(CUIControlListBox& box, const HalixItem& item, bool direct,
-                                   const ItemExplainPlayer& player);
+                                   const ItemExplainPlayer& player,
+                                   ExplainRowStyle style = ExplainRowStyle::kItem);
     static ItemExplainPlayer ReadLocalPlayer();
 
-    bool OnLButtonDown() override;
-    bool OnLButtonUp() override;
-    bool OnMouseMove() override;
     void Draw() override;
     void Show() override;
     void Hide() override;
-    void SetRect(int x, int y, int width, int height) override;
-    void OnDeactivate() override;
-    bool CanOpen() override { return m_Openable != 0; }
 
-    CUIControlListBox* GetListBox() const;
-    CUIFlexibleSizeWindow* GetFrame() const { return m_pFrame.get(); }
     int32_t GetInventory() const { return m_Inventory; }
     int32_t GetSlot() const { return m_Slot; }
     bool IsDirect() const { return m_Direct != 0; }
 
 private:
-    void SetUpFrame();
-    void FitToRows();
-    void CentreOnScreen(int& x, int& y) const;
-    void Close();
-
-    CUIWindowMgr* m_pWindows;
-    std::unique_ptr<CUIFlexibleSizeWindow> m_pFrame;
-    int32_t m_DragX = 0;
-    int32_t m_DragY = 0;
     int32_t m_Inventory = kNoPlace;
     int32_t m_Slot = kNoPlace;
     uint8_t m_Direct = 0;

@@ -1,5 +1,6 @@
 // The description rows of the item explain window: which rows an item gets, in which order, with which
 // texts and colours.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -30,7 +31,10 @@ enum DescColour : int32_t {
     kDescRanged = 42,
     kDescMet = 43,
     kDescCraftGrade = 44,
+    kDescSocket = 46,
 };
+
+constexpr int32_t kDescSocketCountText = 6455;
 
 constexpr int32_t kDescPetKinds[] = {66, 67, 68, 93, 121, 122, 123, 148, 149, 150, 151, 152};
 constexpr int32_t kDescLevelText = 200019;
@@ -222,8 +226,13 @@ int32_t DescEffectTimeMs(const CItemScript& script) {
 class DescriptionComposer {
 public:
     DescriptionComposer(CUIControlListBox& box, const HalixItem& item, const CItemScript& script, bool direct,
-                        const ItemExplainPlayer& player)
-        : m_Box(box), m_Item(item), m_Script(script), m_Direct(direct), m_Player(player) {
+                        const ItemExplainPlayer& player, ExplainRowStyle style)
+        : m_Box(box),
+          m_Item(item),
+          m_Script(script),
+          m_Direct(direct),
+          m_Player(player),
+          m_Socket(style == ExplainRowStyle::kSocket) {
         m_ItemKind = item.GetAttribute(kItemAttrKind);
         m_ScriptKind = Base(kItemAttrKind);
         m_Category = item.GetID().m_Type >> 16;
@@ -231,6 +240,10 @@ public:
     }
 
     void Compose() {
+        if (m_Socket) {
+            ComposeSocketItem();
+            return;
+        }
         Header();
         Range();
         Abilities();
@@ -256,6 +269,68 @@ public:
     }
 
 private:
+    // The socket item explain window: craft rows and the socket count first, no pet, area or craft
+    // requirement rows, the socket contents after the options, and always the bag price.
+    void ComposeSocketItem() {
+        CraftGrade();
+        ItemStep();
+        SocketCount();
+        Option76();
+        Header();
+        Range();
+        Abilities();
+        Level();
+        LevelRange();
+        Races();
+        Separator();
+        RangedOptions();
+        GuildRank();
+        if (m_Category != 40 || Base(15) != 0) CategoryRows();
+        StatRows();
+        OptionRows();
+        SocketContents();
+        Separator();
+        const std::string& description = DescDescription(m_Script);
+        if (!description.empty()) Row(description, kDescPlain);
+        Price();
+        Duration();
+        Separator();
+        ScriptText();
+    }
+
+    int32_t SocketCountOf() const {
+        const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+        const int32_t count = catalogue ? catalogue->GetSocketCount(&m_Item) : 0;
+        return std::clamp<int32_t>(count, 0, ItemSocketInfo::kEntryCount);
+    }
+
+    void SocketCount() {
+        if (const int32_t count = SocketCountOf(); count != 0)
+            Row(DescFormat("%s %d", GameText(kDescSocketCountText), count), kDescItemStep);
+    }
+
+    void SocketContents() {
+        const HalixItemManager* catalogue = HalixItemManager::GetInstance();
+        const ItemSocketInfo* info = catalogue ? catalogue->FindSocketInfo(&m_Item) : nullptr;
+        if (!info) return;
+        const int32_t count = SocketCountOf();
+        for (int32_t k = 0; k < count; ++k) {
+            const ItemSocketEntry& entry = info->entries[static_cast<size_t>(k)];
+            const CItemScript* held = entry.value != 0 && entry.itemType != 0 && entry.itemType != -1
+                                          ? catalogue->FindScript(static_cast<uint32_t>(entry.itemType))
+                                          : nullptr;
+            if (!held) continue;
+            for (int32_t n = 0; n <= HalixItemBase::kLastRecordOption; ++n) {
+                const int32_t value = held->GetOption(n);
+                if (value == 0) continue;
+                for (const DescOptionRow& option : kDescOptionRows)
+                    if (option.option == n)
+                        Row(DescFormat(DescOptionFormat(option.form), GameText(option.label), value),
+                            kDescSocket);
+            }
+        }
+    }
+
     int32_t Attr(int32_t n) const { return m_Item.GetAttribute(n); }
     int32_t Option(int32_t n) const { return m_Item.GetOption(n); }
     int32_t Base(int32_t n) const { return m_Script.GetAttribute(n); }
@@ -390,12 +465,24 @@ private:
                            DescCraftText(&CTextTable::GetCraftTypeText, type).c_str()),
                 m_Player.craftType == type ? kDescMet : kDescUnmet);
         }
+        CraftGrade();
+        ItemStep();
+        Option76();
+    }
+
+    void CraftGrade() {
         if (const int32_t grade = Attr(kItemAttrReinforceBase); grade != 0)
             Row(std::string(GameText(6449)) + DescCraftText(&CTextTable::GetCraftGradeText, grade),
                 kDescCraftGrade);
+    }
+
+    void ItemStep() {
         if (const int32_t step = Option(75); step != 0 && Attr(kItemAttrGrade) == 17)
             Row(std::string(GameText(70427)) + DescCraftText(&CTextTable::GetItemStepText, step),
                 kDescItemStep);
+    }
+
+    void Option76() {
         if (const int32_t flags = Option(76); flags & 1)
             Row(GameText(flags & 2 ? 6447 : 6448), kDescOption76);
     }
@@ -465,7 +552,12 @@ private:
             const int32_t id = m_Script.m_AttrIdList[k];
             for (const DescStatRow& stat : kDescStatRows) {
                 if (stat.id != id) continue;
-                Row(std::string(GameText(stat.label)) + DescStatSuffix(stat.form, Attr(id)), kDescBonus);
+                if (m_Socket && id >= 122 && id <= 125) continue;
+                std::string suffix = DescStatSuffix(stat.form, Attr(id));
+                // Whole percents here.
+                if (m_Socket && stat.form == DescStatForm::kPlusPercent)
+                    suffix = DescFormat(" + %.f%%", static_cast<double>(Attr(id) / 10000));
+                Row(std::string(GameText(stat.label)) + suffix, kDescBonus);
             }
         }
     }
@@ -482,11 +574,12 @@ private:
 
     void Price() {
         const int32_t stack = Attr(kItemAttrStack);
-        const int32_t unit = Base(m_Direct ? 3 : 4);
+        const bool direct = m_Direct && !m_Socket;
+        const int32_t unit = Base(direct ? 3 : 4);
         const int64_t amount = stack > 0 ? static_cast<int64_t>(unit) * stack : unit;
         std::string money;
         FontClass::FormatMoney(money, amount);
-        Row(DescFormat("%s : %s", GameText(m_Direct ? 3028 : 1107), money.c_str()), kDescPlain);
+        Row(DescFormat("%s : %s", GameText(direct ? 3028 : 1107), money.c_str()), kDescPlain);
     }
 
     void Duration() {
@@ -518,17 +611,18 @@ private:
     int32_t m_ScriptKind = 0;
     uint32_t m_Category = 0;
     bool m_Pet = false;
+    bool m_Socket = false;
 };
 
 }  // namespace
 
 bool CItemExplain::ComposeDescription(CUIControlListBox& box, const HalixItem& item, bool direct,
-                                      const ItemExplainPlayer& player) {
+                                      const ItemExplainPlayer& player, ExplainRowStyle style) {
     box.Clear();
     const HalixItemManager* catalogue = HalixItemManager::GetInstance();
     const CItemScript* script = catalogue ? catalogue->FindScript(item.GetID().m_Type) : nullptr;
     if (!script) return false;
-    DescriptionComposer(box, item, *script, direct, player).Compose();
+    DescriptionComposer(box, item, *script, direct, player, style).Compose();
     return true;
 }
 
