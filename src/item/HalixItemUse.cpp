@@ -657,6 +657,7 @@ bool HalixItemSlotManager::UseStyleShopItem(HalixItem* item, int32_t windowId) {
         return false;
     }
     if (item->IsInUse()) return false;
+    m_StyleUseItem = item->GetID();
     return TakeIntoWindow(windowId, item, false, false);
 }
 

@@ -20,10 +20,10 @@
     X(Unflat_0109) X(Unflat_010A) X(Unflat_010B) X(Unflat_010C) \
     X(Unflat_010D) X(Unflat_010E) X(Unflat_010F) X(Unflat_0110) \
     X(Unflat_0111) X(Unflat_0112) X(Unflat_0113) X(Unflat_0114) \
-    X(Unflat_0115) X(Unflat_0116) X(Unflat_0117) X(Unflat_0119) \
+    X(Unflat_0115) X(Unflat_0119) \
     X(Unflat_011A) X(Unflat_011B) X(Unflat_011C) X(Unflat_011D) \
-    X(Unflat_011E) X(Unflat_011F) X(Unflat_0120) X(Unflat_0121) \
-    X(Unflat_0122) X(Unflat_0123) X(Unflat_0124) X(Unflat_0301) \
+    X(Unflat_0120) X(Unflat_0121) \
+    X(Unflat_0122) X(Unflat_0123) X(Unflat_0301) \
     X(Unflat_0302) X(Unflat_0303) X(Unflat_0304) X(Unflat_0305) \
     X(Unflat_0306) X(Unflat_0307) X(Unflat_0308) X(Unflat_0309) \
     X(Unflat_030A) X(Unflat_030B) X(Unflat_030C) X(Unflat_030D) \
@@ -46,8 +46,8 @@
     X(Unflat_142F) X(Unflat_1430) X(Unflat_1431) X(Unflat_1432) \
     X(Unflat_1444) X(Unflat_1446) X(Unflat_144B) X(Unflat_144C) \
     X(Unflat_1610) X(Unflat_1611) X(Unflat_1612) X(Unflat_1810) \
-    X(Unflat_181E) X(Unflat_181F) X(Unflat_1A0C) X(Unflat_1A0D) \
-    X(Unflat_1A0F) X(Unflat_1A15) X(Unflat_1A1D) X(Unflat_1C0F) \
+    X(Unflat_181E) X(Unflat_181F) \
+    X(Unflat_1A0F) X(Unflat_1A15) X(Unflat_1C0F) \
     X(Unflat_1C1F) X(Unflat_1C23) X(Unflat_1C24) X(Unflat_1C25) \
     X(Unflat_RCRES_MAP_CONSIGN_SELL_MSG) X(Unflat_1E05) X(Unflat_1E07) X(Unflat_1E08) \
     X(Unflat_1E0B) X(Unflat_2101) X(Unflat_2102) X(Unflat_2103) \
