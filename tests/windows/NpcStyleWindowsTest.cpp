@@ -20,6 +20,7 @@
 #include "net/NetEntityLink.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "shell/CompositionRoot.h"
+#include "shell/MapLoginReceivers.h"
 #include "support/FakeItemDisposer.h"
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
@@ -46,7 +47,6 @@ namespace npcstyletest {
 namespace {
 
 using testsupport::FakeItemDisposer;
-using G = testsupport::NpcStyleGeometry;
 
 constexpr uint32_t kPlayerType = 0x30100;
 constexpr uint32_t kNpcType = 0x50031, kNpcId = 901;
@@ -125,9 +125,12 @@ protected:
         InstallMessageReaders();
         windows = std::make_unique<CUIWindowMgr>();
         chat = std::make_unique<testsupport::RecordingChat>();
+        // The client's receivers of the player-state and guild messages.
+        receivers = std::make_unique<MapLoginReceivers>();
     }
     void TearDown() override {
         env.mouse.SetHeldItem(nullptr);
+        receivers.reset();
         chat.reset();
         windows.reset();
         items.reset();
@@ -148,7 +151,9 @@ protected:
         return dynamic_cast<Window*>(windows->FindWindowById(id));
     }
     void Over(CUIBase& window, int control) {
-        MoveMouse(window.m_X + G::X(control) + 4, window.m_Y + G::Y(control) + 4);
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
         window.OnMouseMove();
     }
     void Click(CUIBase& window, int control) {
@@ -182,6 +187,7 @@ protected:
     std::unique_ptr<FakeItemDisposer> items;
     std::unique_ptr<CUIWindowMgr> windows;
     std::unique_ptr<testsupport::RecordingChat> chat;
+    std::unique_ptr<MapLoginReceivers> receivers;
 };
 
 TEST(GuildFoundBody, TheNameFillsAnEighteenByteFieldCutAtSeventeenBytes) {
@@ -204,7 +210,8 @@ TEST_F(NpcStyleWindowsTest, TheGuildWindowSendsTheTypedNameOnOkAndNothingOnCance
     auto* guild = OpenAtNpc<CUINpcGuildManager>(CUINpcGuildManager::kWindowId);
     ASSERT_NE(guild, nullptr);
     windows->ProcessCloseRequests();
-    EXPECT_FALSE(windows->IsWindowOpen(CUINpcGuildManager::kWindowId)) << "a rank below 3 may not found a guild";
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcGuildManager::kWindowId))
+        << "a rank below 3 may not found a guild";
     me.SetGuildRank(3);
     OpenAtNpc<CUINpcGuildManager>(CUINpcGuildManager::kWindowId);
     windows->ProcessCloseRequests();
@@ -313,7 +320,8 @@ TEST_F(NpcStyleWindowsTest, TheStyleShopBuysOnlyANewLookItCanPayFor) {
     // The player's own style (1) and colour (key 2, row 0): still the own look.
     shop->StepStyle(1);
     shop->StepStyle(1);
-    shop->StepColour(-1);
+    shop->StepColour(1);
+    shop->StepColour(1);
     ASSERT_EQ(shop->GetChosenStyle(), 1);
     ASSERT_EQ(shop->GetChosenColour(), 2);
     chat->lines.clear();
@@ -333,7 +341,6 @@ TEST_F(NpcStyleWindowsTest, TheStyleShopBuysOnlyANewLookItCanPayFor) {
     EXPECT_EQ(sent[0].body, Le32(kNpcId) + B(1) + B(0) + Le16(1));
 
     // Style 2 and red cost 340; one coin short is refused with text 5602.
-    shop->StepStyle(-1);
     shop->StepStyle(-1);
     shop->Draw();
     ASSERT_EQ(shop->GetCost(), 340);

@@ -141,6 +141,8 @@ void CUIStyleShopBase::CreatePreview() {
     m_PreviewKey = HalixID2();
     const CPlayer* player = CPlayer::GetLocalPlayer();
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
+    // The copy has the player's type word: its race and sex pick the rows even while no copy is shown.
+    m_PreviewType = player ? player->GetID().m_Type : 0;
     if (player && graph) {
         EntityCreateInfo record;
         record.m_ID = HalixID2(player->GetID().m_Type, 0);
@@ -160,12 +162,9 @@ void CUIStyleShopBase::CreatePreview() {
             graph->AddNetEntity(record, nullptr);
             copy = graph->FindPlayerById(0);
         }
-        if (copy) {
-            m_PreviewKey = copy->GetSceneKey();
-            m_PreviewType = record.m_ID.m_Type;
-        }
+        if (copy) m_PreviewKey = copy->GetSceneKey();
     }
-    const int raceSex = m_PreviewKey.IsNull() ? -1 : RaceSexOf(m_PreviewType);
+    const int raceSex = player ? RaceSexOf(m_PreviewType) : -1;
     m_Male = raceSex >= 0 && raceSex % 2 == 0 ? 1 : 0;
     ResetPreview();
 }
@@ -184,7 +183,7 @@ void CUIStyleShopBase::ResetPreview() {
         equip->ChangeSecondStyle(&side, preview->GetActor()->GetActorInstance(), shown, look.styleB);
     }
     m_Rotation = D3DXVECTOR3(0, 0, 0);
-    CameraPreset(m_PreviewKey.IsNull() ? -1 : RaceSexOf(m_PreviewType), m_Eye, m_Target);
+    CameraPreset(m_PreviewType ? RaceSexOf(m_PreviewType) : -1, m_Eye, m_Target);
     if (m_ChosenColour != -1 && m_PreviewedType != -1 && loaded) {
         EntityEquipSide side(preview);
         equip->ChangeStyleColor(&side, preview->GetActor()->GetActorInstance(), m_PreviewedRow,
