@@ -64,7 +64,7 @@ struct StyleClient {
     std::string tablePath;
 };
 
-StyleClient& Client() {
+StyleClient& StyleFuzzClient() {
     static StyleClient* client = new StyleClient;
     return *client;
 }
@@ -98,7 +98,7 @@ std::vector<std::string> StyleSeeds() {
 
 ZERAV_FUZZ_TARGET(fuzz_npc_style_messages, StyleSeeds) {
     if (size < 1) return 0;
-    StyleClient& client = Client();
+    StyleClient& client = StyleFuzzClient();
     client.Populate();
     client.sends.sent.clear();
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);

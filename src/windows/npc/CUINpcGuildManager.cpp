@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr int32_t kDialogId = 127;
-constexpr int kNameFont = 2;
-constexpr int32_t kFeeText = 1500288;
-constexpr int32_t kQuestionText = 400018;
-constexpr int32_t kNoGuildQuestText = 7649;
-constexpr uint8_t kRankTooLow = 112;
-constexpr uint8_t kMoneyTooLow = 63;
-constexpr int kFounderRank = 3;
+constexpr int32_t kGuildDialogId = 127;
+constexpr int kGuildNameFont = 2;
+constexpr int32_t kGuildFeeText = 1500288;
+constexpr int32_t kGuildQuestionText = 400018;
+constexpr int32_t kGuildNoQuestText = 7649;
+constexpr uint8_t kGuildRankTooLow = 112;
+constexpr uint8_t kGuildMoneyTooLow = 63;
+constexpr int kGuildFounderRank = 3;
 
 std::string GuildText(int32_t id) {
     const char* text = g_pTextTable ? g_pTextTable->GetText(id) : nullptr;
@@ -45,15 +45,15 @@ void GuildResult(uint8_t code) {
     if (GuildLink* guild = hooks.guild ? hooks.guild() : nullptr) guild->ShowResultMessage(code);
 }
 
-bool FoundWithQuest() {
+bool GuildFoundWithQuest() {
     return CFeatureSwitch::Instance().IsEnabled(93);
 }
 
-CUIControlEditBox* NameBox(const CUIBase& window) {
+CUIControlEditBox* GuildNameBox(const CUIBase& window) {
     return dynamic_cast<CUIControlEditBox*>(window.GetControl(CUINpcGuildManager::kNameEdit));
 }
 
-std::string NameField(const std::string& name, const HalixID2& npc) {
+std::string GuildNameField(const std::string& name, const HalixID2& npc) {
     std::string body(CUINpcGuildManager::kNameField, '\0');
     std::memcpy(body.data(), name.data(), std::min(name.size(), CUINpcGuildManager::kNameField - 1));
     ByteWriter w;
@@ -65,11 +65,11 @@ std::string NameField(const std::string& name, const HalixID2& npc) {
 }  // namespace
 
 std::string BuildGuildFoundBody(const std::string& name, const HalixID2& npc) {
-    return NameField(name, npc);
+    return GuildNameField(name, npc);
 }
 
 std::string BuildGuildFoundQuestBody(const std::string& name, const HalixID2& npc, int32_t questId) {
-    std::string body = NameField(name, npc);
+    std::string body = GuildNameField(name, npc);
     ByteWriter w;
     w.I32(questId);
     body.append(reinterpret_cast<const char*>(w.Bytes().data()), w.Bytes().size());
@@ -83,8 +83,8 @@ CUINpcGuildManager::CUINpcGuildManager(CUIWindowMgr* windows) : CUIBase(kWindowI
         ClientLog("guild founding: no reserved-value table; the founding fee is unknown");
     }
     if (!LoadCountedLayout(*this, "GuildName.ui", kControlCount)) return;
-    if (CUIControlEditBox* box = NameBox(*this)) {
-        box->CreateEditControl(kNameFont, box->m_X, box->m_Y, box->m_Width, box->m_Height, kNameLimit);
+    if (CUIControlEditBox* box = GuildNameBox(*this)) {
+        box->CreateEditControl(kGuildNameFont, box->m_X, box->m_Y, box->m_Width, box->m_Height, kNameLimit);
         box->SetRect(box->m_X, box->m_Y, box->m_Width, box->m_Height);
     }
 }
@@ -93,7 +93,7 @@ CUINpcGuildManager::~CUINpcGuildManager() = default;
 
 std::string CUINpcGuildManager::NameText() const {
     char buffer[1024] = {};
-    if (const CUIControlEditBox* box = NameBox(*this)) box->GetText(buffer);
+    if (const CUIControlEditBox* box = GuildNameBox(*this)) box->GetText(buffer);
     buffer[sizeof buffer - 1] = '\0';
     return buffer;
 }
@@ -108,13 +108,13 @@ void CUINpcGuildManager::OpenConfirmDialog() {
             // A missing table must not read as the largest fee there is.
             ClientLogOnce("guild fee unknown",
                           "guild founding: the founding fee is unknown; asked without it");
-            g_pTextTable->FormatText(kFeeText, fee, sizeof fee, "%s", "?");
+            g_pTextTable->FormatText(kGuildFeeText, fee, sizeof fee, "%s", "?");
         } else {
-            g_pTextTable->FormatText(kFeeText, fee, sizeof fee, "%u", static_cast<uint32_t>(m_Fee));
+            g_pTextTable->FormatText(kGuildFeeText, fee, sizeof fee, "%u", static_cast<uint32_t>(m_Fee));
         }
     }
-    m_pDialog = std::make_unique<CUIChildDlg>(kDialogId, mx, my, 0, 0, fee, 0, true, true, false);
-    m_pDialog->SetMessage(GuildText(kQuestionText).c_str(), 13);
+    m_pDialog = std::make_unique<CUIChildDlg>(kGuildDialogId, mx, my, 0, 0, fee, 0, true, true, false);
+    m_pDialog->SetMessage(GuildText(kGuildQuestionText).c_str(), 13);
     m_pDialog->CenterHorizontally();
     m_pDialog->Show();
 }
@@ -130,10 +130,10 @@ bool CUINpcGuildManager::SubmitGuildName() {
         return false;
     }
     bool sent = false;
-    if (FoundWithQuest()) {
+    if (GuildFoundWithQuest()) {
         const int32_t quest = QuestSystemManager::Instance().GetGuildQuestId();
         if (quest == -1) {
-            QuestSystemManager::Instance().ShowQuestMessage(GuildText(kNoGuildQuestText));
+            QuestSystemManager::Instance().ShowQuestMessage(GuildText(kGuildNoQuestText));
             return false;
         }
         const std::string body = BuildGuildFoundQuestBody(name, m_Npc, quest);
@@ -142,7 +142,7 @@ bool CUINpcGuildManager::SubmitGuildName() {
         const std::string body = BuildGuildFoundBody(name, m_Npc);
         sent = HalixItemSlotManager::SendUnlockedRequest(kFoundRequest, body.data(), body.size());
     }
-    if (CUIControlEditBox* box = NameBox(*this))
+    if (CUIControlEditBox* box = GuildNameBox(*this))
         if (EditControlClass* input = box->GetEditControl()) input->SetText("");
     return sent;
 }
@@ -183,7 +183,7 @@ void CUINpcGuildManager::Update(float elapsedSeconds) {
         if (result == CUIChildDlg::kOk) {
             // An unknown fee is left to the server.
             if (m_Fee != kUnknownFee && CNpcTradeBase::PlayerMoney() < m_Fee)
-                GuildResult(kMoneyTooLow);
+                GuildResult(kGuildMoneyTooLow);
             else
                 SubmitGuildName();
         }
@@ -191,7 +191,7 @@ void CUINpcGuildManager::Update(float elapsedSeconds) {
         if (m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
         return;
     }
-    const CUIControlEditBox* box = NameBox(*this);
+    const CUIControlEditBox* box = GuildNameBox(*this);
     const EditControlClass* input = box ? box->GetEditControl() : nullptr;
     if (input && input->IsEnterPressed()) OpenConfirmDialog();
 }
@@ -204,10 +204,10 @@ void CUINpcGuildManager::Draw() {
 
 void CUINpcGuildManager::Show() {
     CUIBase::Show();
-    if (FoundWithQuest()) return;
+    if (GuildFoundWithQuest()) return;
     const CPlayer* player = CPlayer::GetLocalPlayer();
-    if (player && player->GetGuildRank() < kFounderRank) {
-        GuildResult(kRankTooLow);
+    if (player && player->GetGuildRank() < kGuildFounderRank) {
+        GuildResult(kGuildRankTooLow);
         if (m_pWindows) m_pWindows->RequestCloseWindow(kWindowId);
     }
 }
@@ -221,7 +221,7 @@ void CUINpcGuildManager::SetPosition(int x, int y) {
     m_X = x;
     m_Y = y;
     ArrangeControls();
-    if (CUIControlEditBox* box = NameBox(*this))
+    if (CUIControlEditBox* box = GuildNameBox(*this))
         box->SetRect(box->m_X, box->m_Y, box->m_Width, box->m_Height);
 }
 

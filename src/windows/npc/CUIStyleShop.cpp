@@ -35,10 +35,10 @@
 
 namespace {
 
-constexpr uint32_t kPreviewState = 0x60006;
-constexpr float kPreviewDepth = 500.0f;
-constexpr int kResultKind = 12;
-constexpr const char* kEmpty = "Empty";
+constexpr uint32_t kStylePreviewState = 0x60006;
+constexpr float kStylePreviewDepth = 500.0f;
+constexpr int kStyleResultKind = 12;
+constexpr const char* kStyleEmpty = "Empty";
 
 CUIStyleShop* g_pStyleShop = nullptr;
 CUIStyleShopItem* g_pStyleShopItem = nullptr;
@@ -49,37 +49,37 @@ std::string StyleText(int32_t id) {
 }
 
 void StyleChat(int32_t id) {
-    Services().Chat().AddSystemMessage(StyleText(id).c_str(), kResultKind);
+    Services().Chat().AddSystemMessage(StyleText(id).c_str(), kStyleResultKind);
 }
 
-std::string Money(int64_t amount) {
+std::string StyleMoney(int64_t amount) {
     std::string out;
     FontClass::FormatMoney(out, amount);
     return out;
 }
 
-int RaceSexOf(uint32_t typeWord) {
+int StyleRaceSexOf(uint32_t typeWord) {
     const auto* script = dynamic_cast<const PlayerScript*>(EntityTemplateDb::FindScript(typeWord));
     return script ? GetRaceSexIndex(script->m_ModelCode) : -1;
 }
 
-HalixRenderResources* PreviewResources() {
+HalixRenderResources* StylePreviewResources() {
     Halix3DClass* system = Halix3DClass::Get();
     return system ? system->GetRenderResources() : nullptr;
 }
 
-bool DrawPaused() {
+bool StyleDrawPaused() {
     Halix3DClass* system = Halix3DClass::Get();
     const HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     return device && device->IsLost();
 }
 
-struct PlayerLook {
+struct StylePlayerLook {
     int32_t styleB = 0, key = 0, row = 0;
 };
 
-PlayerLook LocalLook() {
-    PlayerLook look;
+StylePlayerLook StyleLocalLook() {
+    StylePlayerLook look;
     if (const CPlayer* player = CPlayer::GetLocalPlayer()) {
         look.styleB = player->GetLookValueB();
         look.key = player->GetStyleColour()[0];
@@ -88,7 +88,7 @@ PlayerLook LocalLook() {
     return look;
 }
 
-bool LocateColour(const CStyleTable& table, int32_t flat, int32_t& key, int32_t& row) {
+bool StyleLocateColour(const CStyleTable& table, int32_t flat, int32_t& key, int32_t& row) {
     return table.FindFlatRow(flat, key, row);
 }
 
@@ -96,13 +96,13 @@ bool LocateColour(const CStyleTable& table, int32_t flat, int32_t& key, int32_t&
 
 int32_t GetStyleColourKey(const CStyleTable& table, int32_t flat) {
     int32_t key = 0, row = 0;
-    LocateColour(table, flat, key, row);
+    StyleLocateColour(table, flat, key, row);
     return key;
 }
 
 int32_t GetStyleColourRow(const CStyleTable& table, int32_t flat) {
     int32_t key = 0, row = 0;
-    LocateColour(table, flat, key, row);
+    StyleLocateColour(table, flat, key, row);
     return row;
 }
 
@@ -146,7 +146,7 @@ void CUIStyleShopBase::CreatePreview() {
     if (player && graph) {
         EntityCreateInfo record;
         record.m_ID = HalixID2(player->GetID().m_Type, 0);
-        record.m_Position = player->GetPosition() - D3DXVECTOR3(0, kPreviewDepth, 0);
+        record.m_Position = player->GetPosition() - D3DXVECTOR3(0, kStylePreviewDepth, 0);
         record.m_Rotation = player->GetRotation();
         record.m_nHP = player->GetMaxHP();
         record.m_nMaxHP = player->GetMaxHP();
@@ -156,7 +156,7 @@ void CUIStyleShopBase::CreatePreview() {
         record.m_StyleNumber2 = static_cast<uint8_t>(player->GetLookValueB());
         record.m_StyleKey = static_cast<uint8_t>(player->GetStyleColour()[0]);
         record.m_StyleRow = static_cast<uint8_t>(player->GetStyleColour()[1]);
-        record.m_InitialState = StateID(kPreviewState);
+        record.m_InitialState = StateID(kStylePreviewState);
         SceneGraphEntity* copy = graph->FindPlayerById(0);
         if (!copy) {
             graph->AddNetEntity(record, nullptr);
@@ -164,13 +164,13 @@ void CUIStyleShopBase::CreatePreview() {
         }
         if (copy) m_PreviewKey = copy->GetSceneKey();
     }
-    const int raceSex = player ? RaceSexOf(m_PreviewType) : -1;
+    const int raceSex = player ? StyleRaceSexOf(m_PreviewType) : -1;
     m_Male = raceSex >= 0 && raceSex % 2 == 0 ? 1 : 0;
     ResetPreview();
 }
 
 void CUIStyleShopBase::ResetPreview() {
-    const PlayerLook look = LocalLook();
+    const StylePlayerLook look = StyleLocalLook();
     const int32_t shown = m_PreviewedStyle;
     if (const CPlayer* player = CPlayer::GetLocalPlayer()) m_PlayerStyleA = player->GetLookValueA();
     m_PlayerStyleB = look.styleB;
@@ -183,7 +183,7 @@ void CUIStyleShopBase::ResetPreview() {
         equip->ChangeSecondStyle(&side, preview->GetActor()->GetActorInstance(), shown, look.styleB);
     }
     m_Rotation = D3DXVECTOR3(0, 0, 0);
-    CameraPreset(m_PreviewType ? RaceSexOf(m_PreviewType) : -1, m_Eye, m_Target);
+    CameraPreset(m_PreviewType ? StyleRaceSexOf(m_PreviewType) : -1, m_Eye, m_Target);
     if (m_ChosenColour != -1 && m_PreviewedType != -1 && loaded) {
         EntityEquipSide side(preview);
         equip->ChangeStyleColor(&side, preview->GetActor()->GetActorInstance(), m_PreviewedRow,
@@ -230,7 +230,7 @@ void CUIStyleShopBase::StepColour(int delta) {
         else
             index = index == -1 ? 0 : index == 0 ? total - 1 : index - 1;
         int32_t key = 0, row = 0;
-        if (!LocateColour(*table, index, key, row)) continue;
+        if (!StyleLocateColour(*table, index, key, row)) continue;
         if (table->GetRaceValue(m_PreviewType, key, row) != 0) {
             m_ChosenColour = index;
             ApplyColour();
@@ -244,7 +244,7 @@ void CUIStyleShopBase::StepColour(int delta) {
 void CUIStyleShopBase::ApplyColour() {
     CStyleTable* table = g_pStyleTable;
     int32_t key = 0, row = 0;
-    if (!table || !LocateColour(*table, m_ChosenColour, key, row)) return;
+    if (!table || !StyleLocateColour(*table, m_ChosenColour, key, row)) return;
     StyleRow found;
     table->GetRow(key, row, found);
     CEquipManager* equip = CEquipManager::GetInstance();
@@ -266,7 +266,7 @@ void CUIStyleShopBase::ApplyColour() {
 }
 
 bool CUIStyleShopBase::BuildPurchase(uint8_t& colourType, uint8_t& colourRow, uint16_t& style) {
-    const PlayerLook look = LocalLook();
+    const StylePlayerLook look = StyleLocalLook();
     CStyleTable* table = g_pStyleTable;
     if (m_ChosenColour == -1) {
         if (m_ChosenStyle == -1 || m_ChosenStyle == look.styleB) {
@@ -279,7 +279,7 @@ bool CUIStyleShopBase::BuildPurchase(uint8_t& colourType, uint8_t& colourRow, ui
         return true;
     }
     int32_t key = 0, row = 0;
-    if (!table || !LocateColour(*table, m_ChosenColour, key, row)) return false;
+    if (!table || !StyleLocateColour(*table, m_ChosenColour, key, row)) return false;
     const int32_t newStyle = m_ChosenStyle == -1 ? look.styleB : m_ChosenStyle;
     if (key == look.key && row == look.row && newStyle == look.styleB) {
         StyleChat(kSameLookText);
@@ -328,8 +328,8 @@ void CUIStyleShopBase::StepCamera(double now) {
 
 void CUIStyleShopBase::UpdateTexts() {
     CStyleTable* table = g_pStyleTable;
-    const PlayerLook look = LocalLook();
-    std::string style = kEmpty, colour = kEmpty;
+    const StylePlayerLook look = StyleLocalLook();
+    std::string style = kStyleEmpty, colour = kStyleEmpty;
     int64_t stylePrice = 0, colourPrice = 0;
     if (table && m_ChosenStyle >= 0) {
         // The style's name is the unkeyed row's.
@@ -338,7 +338,7 @@ void CUIStyleShopBase::UpdateTexts() {
         if (m_ChosenStyle != look.styleB) stylePrice = table->GetCommonRowPrice(m_ChosenStyle);
     }
     int32_t key = 0, row = 0;
-    if (table && LocateColour(*table, m_ChosenColour, key, row)) {
+    if (table && StyleLocateColour(*table, m_ChosenColour, key, row)) {
         const std::string name = table->GetRowName(key, row);
         if (!name.empty()) colour = name;
         if (key != look.key || row != look.row) colourPrice = table->GetRowPrice(key, row);
@@ -349,9 +349,9 @@ void CUIStyleShopBase::UpdateTexts() {
     m_Texts[kColourName] = colour;
     if (!m_Map.prices) return;
     m_Cost = stylePrice + colourPrice;
-    m_Texts[CUIStyleShop::kStylePrice] = stylePrice ? Money(stylePrice) : "0";
-    m_Texts[CUIStyleShop::kColourPrice] = colourPrice ? Money(colourPrice) : "0";
-    m_Texts[CUIStyleShop::kTotal] = Money(m_Cost);
+    m_Texts[CUIStyleShop::kStylePrice] = stylePrice ? StyleMoney(stylePrice) : "0";
+    m_Texts[CUIStyleShop::kColourPrice] = colourPrice ? StyleMoney(colourPrice) : "0";
+    m_Texts[CUIStyleShop::kTotal] = StyleMoney(m_Cost);
     for (int control : {CUIStyleShop::kStylePrice, CUIStyleShop::kColourPrice, CUIStyleShop::kTotal})
         SetControlText(*this, control, m_Texts[control]);
 }
@@ -414,12 +414,12 @@ void CUIStyleShopBase::Update(float) {
 }
 
 void CUIStyleShopBase::Draw() {
-    if (DrawPaused()) return;
+    if (StyleDrawPaused()) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     UpdateTexts();
     for (CUIControlBase* control : m_Controls) DrawControl(control);
     const CSnapShot* snapshot = CSnapShot::GetInstance();
-    HalixRenderResources* resources = PreviewResources();
+    HalixRenderResources* resources = StylePreviewResources();
     const CUIControlBase* picture = GetControl(kPicture);
     if (!PreviewLoaded() || !snapshot || !snapshot->GetDrawn() || !resources || !picture) return;
     IDirect3DTexture9* texture = resources->GetRenderTargetTexture(kRenderTarget);
@@ -432,7 +432,8 @@ void CUIStyleShopBase::Draw() {
 }
 
 void CUIStyleShopBase::Show() {
-    if (HalixRenderResources* resources = PreviewResources()) resources->CreateRenderTarget(kRenderTarget);
+    if (HalixRenderResources* resources = StylePreviewResources())
+        resources->CreateRenderTarget(kRenderTarget);
     m_ChosenStyle = m_ChosenColour = -1;
     CreatePreview();
     CUIBase::Show();
@@ -443,7 +444,8 @@ void CUIStyleShopBase::Hide() {
         graph->DeleteNetEntity(m_PreviewKey);
     m_PreviewKey = HalixID2();
     if (m_pSnapshot) m_pSnapshot->ReleaseTexture();
-    if (HalixRenderResources* resources = PreviewResources()) resources->ReleaseRenderTarget(kRenderTarget);
+    if (HalixRenderResources* resources = StylePreviewResources())
+        resources->ReleaseRenderTarget(kRenderTarget);
     CUIBase::Hide();
 }
 

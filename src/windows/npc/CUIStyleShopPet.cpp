@@ -39,11 +39,11 @@
 
 namespace {
 
-constexpr uint32_t kPreviewPetState = 0x60017;
-constexpr uint32_t kPreviewIds = 100;
+constexpr uint32_t kPetPreviewState = 0x60017;
+constexpr uint32_t kPetPreviewIds = 100;
 constexpr int32_t kPetAnimation = 0;
-constexpr const char* kEmpty = "Empty";
-constexpr const char* kHeadBone = "Bip01 Head";
+constexpr const char* kPetEmpty = "Empty";
+constexpr const char* kPetHeadBone = "Bip01 Head";
 
 CUIStyleShopPet* g_pPetShop = nullptr;
 CUIStyleShopPetItem* g_pPetShopItem = nullptr;
@@ -79,23 +79,23 @@ int32_t PetKindIndexOf(int32_t kind) {
     }
 }
 
-HalixRenderResources* PreviewResources() {
+HalixRenderResources* PetPreviewResources() {
     Halix3DClass* system = Halix3DClass::Get();
     return system ? system->GetRenderResources() : nullptr;
 }
 
-bool DrawPaused() {
+bool PetDrawPaused() {
     Halix3DClass* system = Halix3DClass::Get();
     const HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     return device && device->IsLost();
 }
 
-HalixItem* FindBagItem(const HalixID2& key) {
+HalixItem* PetFindBagItem(const HalixID2& key) {
     const HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal();
     return slots && !key.IsNull() ? slots->FindItemByID2(key) : nullptr;
 }
 
-void OwnColour(const HalixItem& item, int32_t& key, int32_t& row) {
+void PetOwnColour(const HalixItem& item, int32_t& key, int32_t& row) {
     const int32_t value = item.GetOption(CUIStyleShopPet::kColourOption);
     key = value / 256;
     row = value % 256;
@@ -132,7 +132,7 @@ CUIStyleShopPet* CUIStyleShopPet::Find() {
 }
 
 HalixItem* CUIStyleShopPet::GetPetItem() const {
-    return FindBagItem(m_PetItem);
+    return PetFindBagItem(m_PetItem);
 }
 
 EntityObjectClass* CUIStyleShopPet::FindPreviewPet() const {
@@ -162,7 +162,7 @@ bool CUIStyleShopPet::CreatePreviewPet(HalixItem& item) {
         scripts ? scripts->FindKind62ScriptByValue(PetKindIndexOf(item.GetAttribute(0))) : nullptr;
     if (!script || !graph) return false;
     HalixID2 id;
-    for (uint32_t serial = 0; serial < kPreviewIds && id.IsNull(); ++serial)
+    for (uint32_t serial = 0; serial < kPetPreviewIds && id.IsNull(); ++serial)
         if (!graph->FindEntity(HalixID2(script->m_Type, serial))) id = HalixID2(script->m_Type, serial);
     if (id.IsNull()) {
         ClientLogOnce("pet style ids", "pet style: every preview id of pet type 0x%X is in use",
@@ -177,7 +177,7 @@ bool CUIStyleShopPet::CreatePreviewPet(HalixItem& item) {
     const CPlayer* player = CPlayer::GetLocalPlayer();
     const D3DXVECTOR3 rotation = player ? player->GetRotation() : D3DXVECTOR3(0, 0, 0);
     const D3DXVECTOR3 one(1, 1, 1);
-    pet->Setup(&id, script->m_Text2.c_str(), &where, &rotation, &one, 0, StateID(kPreviewPetState));
+    pet->Setup(&id, script->m_Text2.c_str(), &where, &rotation, &one, 0, StateID(kPetPreviewState));
     graph->AddEntity(pet);
     m_PreviewKey = pet->GetSceneKey();
     return true;
@@ -244,7 +244,7 @@ void CUIStyleShopPet::ApplyColour() {
     int32_t fromType = m_PreviewedType, fromRow = m_PreviewedRow;
     if (fromType == -1) {
         int32_t ownKey = 0, ownRow = 0;
-        OwnColour(*item, ownKey, ownRow);
+        PetOwnColour(*item, ownKey, ownRow);
         fromType = ownKey > 0 && ownRow >= 0 ? ownKey : -1;
         fromRow = ownKey > 0 && ownRow >= 0 ? ownRow : -1;
     }
@@ -260,7 +260,7 @@ void CUIStyleShopPet::UpdateTexts() {
     const HalixItem* item = GetPetItem();
     int32_t key = 0, row = 0;
     const bool chosen = table && table->FindFlatRow(m_ChosenColour, key, row);
-    m_ColourName = kEmpty;
+    m_ColourName = kPetEmpty;
     if (chosen)
         if (std::string name = table->GetRowName(key, row); !name.empty()) m_ColourName = name;
     SetControlText(*this, kName, m_ColourName);
@@ -269,7 +269,7 @@ void CUIStyleShopPet::UpdateTexts() {
     m_PriceText.clear();
     if (item) {
         int32_t ownKey = 0, ownRow = 0;
-        OwnColour(*item, ownKey, ownRow);
+        PetOwnColour(*item, ownKey, ownRow);
         if (!chosen || (key == ownKey && row == ownRow)) {
             m_PriceText = "0";
             m_Cost = 0;
@@ -288,7 +288,7 @@ bool CUIStyleShopPet::BuildPurchase(uint8_t& row, uint8_t& key) {
     if (m_ChosenColour == -1 || !table || !table->FindFlatRow(m_ChosenColour, k, r)) return false;
     if (item) {
         int32_t ownKey = 0, ownRow = 0;
-        OwnColour(*item, ownKey, ownRow);
+        PetOwnColour(*item, ownKey, ownRow);
         if (k == ownKey && r == ownRow) {
             PetChat(kSameColourText, 12);
             return false;
@@ -329,7 +329,7 @@ void CUIStyleShopPet::PlaceCamera() {
     HalixActorClass* actor = pet ? pet->GetActor() : nullptr;
     const HalixActorInst* instance = actor && actor->CheckLoaded() ? actor->GetActorInstance() : nullptr;
     D3DXVECTOR3 head;
-    if (!instance || !instance->GetBonePosition(kHeadBone, &head)) return;
+    if (!instance || !instance->GetBonePosition(kPetHeadBone, &head)) return;
     const float yaw = pet->GetRotation().y;
     m_Target = head;
     m_Eye = head + D3DXVECTOR3(std::sin(yaw), 0, std::cos(yaw)) * kEyeDistance;
@@ -377,20 +377,20 @@ void CUIStyleShopPet::Update(float) {
     if (actor && actor->GetCurrentAnimation() != kPetAnimation)
         actor->PlayAnimation(kPetAnimation, true, nullptr);
     StepTurn();
-    if (!DrawPaused()) PlaceCamera();
+    if (!PetDrawPaused()) PlaceCamera();
     if (!actor || !actor->CheckLoaded()) return;
     if (CSnapShot* snapshot = CSnapShot::GetInstance())
         snapshot->RenderEntity(kRenderTarget, pet, m_Eye, m_Target, m_Rotation);
 }
 
 void CUIStyleShopPet::Draw() {
-    if (DrawPaused()) return;
+    if (PetDrawPaused()) return;
     for (CUIControlBase* control : m_BackControls) DrawControl(control);
     for (CUIControlBase* control : m_Controls) DrawControl(control);
     EntityObjectClass* pet = FindPreviewPet();
     HalixActorClass* actor = pet ? pet->GetActor() : nullptr;
     const CSnapShot* snapshot = CSnapShot::GetInstance();
-    HalixRenderResources* resources = PreviewResources();
+    HalixRenderResources* resources = PetPreviewResources();
     const CUIControlBase* picture = GetControl(kPicture);
     if (actor && actor->CheckLoaded() && snapshot && snapshot->GetDrawn() && resources && picture)
         if (IDirect3DTexture9* texture = resources->GetRenderTargetTexture(kRenderTarget)) {
@@ -411,7 +411,7 @@ void CUIStyleShopPet::Draw() {
 }
 
 void CUIStyleShopPet::Show() {
-    if (HalixRenderResources* resources = PreviewResources()) resources->CreateRenderTarget(kRenderTarget);
+    if (HalixRenderResources* resources = PetPreviewResources()) resources->CreateRenderTarget(kRenderTarget);
     ResetView();
     CUIBase::Show();
 }
@@ -419,7 +419,8 @@ void CUIStyleShopPet::Show() {
 void CUIStyleShopPet::Hide() {
     RemovePreviewPet();
     if (m_pSnapshot) m_pSnapshot->ReleaseTexture();
-    if (HalixRenderResources* resources = PreviewResources()) resources->ReleaseRenderTarget(kRenderTarget);
+    if (HalixRenderResources* resources = PetPreviewResources())
+        resources->ReleaseRenderTarget(kRenderTarget);
     CUIBase::Hide();
 }
 
@@ -445,7 +446,7 @@ CUIStyleShopPetItem* CUIStyleShopPetItem::Find() {
 }
 
 HalixItem* CUIStyleShopPetItem::GetStyleItem() const {
-    return FindBagItem(m_StyleItem);
+    return PetFindBagItem(m_StyleItem);
 }
 
 void CUIStyleShopPetItem::Buy() {

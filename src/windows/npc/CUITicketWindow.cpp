@@ -33,11 +33,11 @@
 
 namespace {
 
-constexpr int32_t kNoDestinationText = 1901104;
-constexpr int32_t kWarEntryTextA = 70390, kWarEntryTextB = 70391;
+constexpr int32_t kTicketNoDestinationText = 1901104;
+constexpr int32_t kTicketWarEntryTextA = 70390, kTicketWarEntryTextB = 70391;
 constexpr int32_t kTempleFeeTextA = 1905300, kTempleFeeTextB = 1905301, kTempleMoneyText = 1905302;
-constexpr uint32_t kPortalKind = 0x1D;
-constexpr int32_t kWarStateMayEnter = 5;
+constexpr uint32_t kTicketPortalKind = 0x1D;
+constexpr int32_t kTicketWarStateMayEnter = 5;
 
 CUIWarterTemple_Enter* g_pTemple = nullptr;
 
@@ -50,29 +50,29 @@ void TicketChat(int32_t id, int kind) {
     Services().Chat().AddSystemMessage(TicketText(id).c_str(), kind);
 }
 
-void Click() {
+void TicketClick() {
     Services().Sound().PlayInterfaceSound("click.wav");
 }
 
-bool DeviceLost() {
+bool TicketDeviceLost() {
     Halix3DClass* system = Halix3DClass::Get();
     const HalixD3DDevice* device = system ? system->GetDevice() : nullptr;
     return device && device->IsLost();
 }
 
-void CloseOwn(CUIBase& window, CUIWindowMgr* windows) {
+void TicketCloseOwn(CUIBase& window, CUIWindowMgr* windows) {
     if (windows)
         windows->CloseWindowById(window.GetId());
     else
         window.Hide();
 }
 
-int32_t NpcScriptKind(const HalixID2& npc) {
+int32_t TicketNpcScriptKind(const HalixID2& npc) {
     const auto* script = dynamic_cast<const NpcScript*>(EntityTemplateDb::FindScript(npc.m_Type));
     return script ? script->GetFunctionCode() : -1;
 }
 
-void DrawControls(CUIBase& window) {
+void TicketDrawControls(CUIBase& window) {
     for (int i = 0; i < window.GetBackControlCount(); ++i) window.DrawControl(window.GetBackControl(i));
     for (int i = 0; i < window.GetControlCount(); ++i) window.DrawControl(window.GetControl(i));
 }
@@ -96,7 +96,7 @@ bool CUITicketWindowBase::TakeHeldTicket() {
     if (!held || !slots || slots->IsRequestPending()) return false;
     if (!IsMouseOverControl(GetControl(m_Cell))) return false;
     if (held->GetInven() == 0 || held->GetAttribute(0) != kTicketKind || held->IsInUse()) return false;
-    if (held->GetAttribute(kNpcKindAttribute) != NpcScriptKind(m_Npc)) return false;
+    if (held->GetAttribute(kNpcKindAttribute) != TicketNpcScriptKind(m_Npc)) return false;
     if (HalixItem* previous = GetTicket()) previous->SetInUse(false);
     m_Ticket = held->GetID();
     held->SetInUse(true);
@@ -132,8 +132,8 @@ bool CUITicketWindowBase::OnMouseMove() {
 }
 
 void CUITicketWindowBase::Draw() {
-    if (DeviceLost()) return;
-    DrawControls(*this);
+    if (TicketDeviceLost()) return;
+    TicketDrawControls(*this);
     HalixItem* ticket = GetTicket();
     HalixItemManager* catalogue = HalixItemManager::GetInstance();
     const CUIControlBase* cell = GetControl(m_Cell);
@@ -173,7 +173,7 @@ void CUITicketWindow::ReleaseTicket() {
 void CUITicketWindow::OnTicketTaken(HalixItem& ticket) {
     const CItemScript* script = ticket.GetScript();
     m_GuildWar = 0;
-    m_DestinationName = TicketText(kNoDestinationText);
+    m_DestinationName = TicketText(kTicketNoDestinationText);
     if (script) {
         const std::string& portal = script->m_ScrollText;
         const int32_t portalId = CPortalTable::GetPortalIdByName(portal);
@@ -182,7 +182,7 @@ void CUITicketWindow::OnTicketTaken(HalixItem& ticket) {
             const PortalPosition where = portals->GetPortalPosition(portal);
             m_Destination = D3DXVECTOR3(where.x, where.y, where.z);
         }
-        const uint32_t portalType = (kPortalKind << 16) | (static_cast<uint32_t>(portalId) & 0xFFFF);
+        const uint32_t portalType = (kTicketPortalKind << 16) | (static_cast<uint32_t>(portalId) & 0xFFFF);
         if (const EntityScript* named = portalId > 0 ? EntityTemplateDb::FindScript(portalType) : nullptr)
             m_DestinationName = named->m_Text2;
     }
@@ -197,9 +197,9 @@ void CUITicketWindow::UseGuildWarTicket() {
     if (entrance && area >= 1 && area <= 3) {
         const CUINpcMenuHooks& hooks = CUINpcMenu::Hooks();
         const int32_t warState = hooks.playerValue ? hooks.playerValue(NpcPlayerValue::kWarStatus) : 0;
-        if (area != 1 && warState != kWarStateMayEnter) {
-            TicketChat(kWarEntryTextA, 12);
-            TicketChat(kWarEntryTextB, 12);
+        if (area != 1 && warState != kTicketWarStateMayEnter) {
+            TicketChat(kTicketWarEntryTextA, 12);
+            TicketChat(kTicketWarEntryTextB, 12);
             ReleaseTicket();
             return;
         }
@@ -208,7 +208,7 @@ void CUITicketWindow::UseGuildWarTicket() {
                           "ticket window: the guild-war entrance window is not built yet; the "
                           "ticket is not handed on");
     }
-    CloseOwn(*this, m_pWindows);
+    TicketCloseOwn(*this, m_pWindows);
 }
 
 bool CUITicketWindow::OnLButtonDown() {
@@ -221,8 +221,8 @@ bool CUITicketWindow::OnLButtonUp() {
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     switch (index) {
         case kClose:
-            Click();
-            CloseOwn(*this, m_pWindows);
+            TicketClick();
+            TicketCloseOwn(*this, m_pWindows);
             break;
         case kUse:
             if (!GetTicket()) break;
@@ -232,9 +232,9 @@ bool CUITicketWindow::OnLButtonUp() {
                 SendUse();
             break;
         case kCancel:
-            Click();
+            TicketClick();
             ReleaseTicket();
-            CloseOwn(*this, m_pWindows);
+            TicketCloseOwn(*this, m_pWindows);
             break;
         case kCell:
             ReleaseTicket();
@@ -266,9 +266,9 @@ bool CUITicketWindow2::OnLButtonUp() {
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     switch (index) {
         case kClose:
-            Click();
+            TicketClick();
             ReleaseTicket();
-            CloseOwn(*this, m_pWindows);
+            TicketCloseOwn(*this, m_pWindows);
             break;
         case kUse:
             SendUse();
@@ -341,10 +341,10 @@ bool CUIWarterTemple_Enter::OnLButtonDown() {
 bool CUIWarterTemple_Enter::OnLButtonUp() {
     const int index = FirstControlTaking(&CUIControlBase::OnLButtonUp);
     if (index == kClose || index == kClose2) {
-        Click();
-        CloseOwn(*this, m_pWindows);
+        TicketClick();
+        TicketCloseOwn(*this, m_pWindows);
     } else if (index == kEnter) {
-        Click();
+        TicketClick();
         RequestEnter();
     }
     return index >= 0;
@@ -358,7 +358,7 @@ bool CUIWarterTemple_Enter::OnMouseMove() {
 }
 
 void CUIWarterTemple_Enter::Draw() {
-    DrawControls(*this);
+    TicketDrawControls(*this);
 }
 
 void CUIWarterTemple_Enter::SetPosition(int x, int y) {
