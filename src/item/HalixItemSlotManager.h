@@ -162,6 +162,8 @@ public:
     int32_t GetCarriedWeight() const { return m_CarriedWeight; }
     bool ConsumeStyleShopItem(HalixItem* item);
     bool ConsumePetStyleShopItem(HalixItem* item) { return ConsumeStyleShopItem(item); }
+    // The style or pet style item the last use handed to its window (317 or 318), which takes it on Show.
+    const HalixID2& GetStyleUseItem() const { return m_StyleUseItem; }
     int SetInvenFlag8(int inven, int value) { return SetInvenFlag(inven, static_cast<uint8_t>(value)); }
     int SetInvenFlag28(int inven, int value) { return SetInvenFlag2(inven, static_cast<uint8_t>(value)); }
 
@@ -422,6 +424,7 @@ private:
     HalixID2 m_VehicleItemKey;
     uint8_t m_UseRequestPending = 0;
     uint8_t m_RemoteBankFlag = 0;
+    HalixID2 m_StyleUseItem;
     uint8_t m_BlockFlag = 0;
     float m_RestrictionStart = 0.0f;
     float m_RestrictionLength = 0.0f;

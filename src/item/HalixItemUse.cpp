@@ -660,6 +660,7 @@ bool HalixItemSlotManager::UseStyleShopItem(HalixItem* item, int32_t windowId) {
         return false;
     }
     if (item->IsInUse()) return false;
+    m_StyleUseItem = item->GetID();
     return TakeIntoWindow(windowId, item, false, false);
 }
 

@@ -47,6 +47,7 @@
 #include "shell/BankWiring.h"
 #include "shell/PlayerStoreWiring.h"
 #include "shell/EnchantWiring.h"
+#include "shell/NpcStyleWiring.h"
 #include "shell/BasicActionWiring.h"
 #include "shell/CGameOptionStore.h"
 #include "shell/CharacterWindowWiring.h"
@@ -146,6 +147,10 @@
 #include "windows/market/CDownEnchantMgr.h"
 #include "windows/market/CUIDownEnchant.h"
 #include "windows/market/CUIDownEnchantItem.h"
+#include "windows/npc/CUINpcGuildManager.h"
+#include "windows/npc/CUIStyleShop.h"
+#include "windows/npc/CUIStyleShopPet.h"
+#include "windows/npc/CUITicketWindow.h"
 #include "windows/craft/CompositionMessages.h"
 #include "windows/market/InventoryMessages.h"
 #include "windows/market/InventoryWindowServices.h"
@@ -725,6 +730,7 @@ void InstallGameWindowWiring() {
     InstallBankWiring();
     InstallPlayerStoreWiring();
     InstallEnchantWiring();
+    InstallNpcStyleWiring();
     InstallBasicActionWiring();
     InstallPlayerMenuWiring();
     InstallQuestWiring();
@@ -770,6 +776,10 @@ void InstallMessageReaders() {
     RegisterEnchantPointMessages();
     RegisterExplainWindowMessages();
     RegisterBankPinMessages();
+    RegisterGuildFoundMessages();
+    RegisterTicketMessages();
+    RegisterStyleShopMessages();
+    RegisterPetStyleMessages();
     RegisterDemeritMessages();
     RegisterAutoCheckMessages();
     RegisterMagicBoxMessages();

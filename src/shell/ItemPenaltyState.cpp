@@ -7,6 +7,7 @@
 #include "windows/hud/CUIAssassinKillPoint.h"
 #include "windows/hud/CUIGMBlackPoint.h"
 #include "windows/hud/CUIWatch.h"
+#include "windows/npc/CUITicketWindow.h"
 
 void ItemPenaltyState::SetTimedPenalty(uint32_t minutes) {
     MinimalPlayerState::SetTimedPenalty(minutes);
@@ -56,4 +57,9 @@ void ItemPenaltyState::SetKillRanking(const std::array<KillRankingSlot, 3>& slot
 void ItemPenaltyState::ShowRankNotice(uint32_t rankedId, uint32_t namedId) {
     MinimalPlayerState::ShowRankNotice(rankedId, namedId);
     if (CUIAssassinKillPoint* window = CUIAssassinKillPoint::Find()) window->ShowKillNotice(rankedId, namedId);
+}
+
+void ItemPenaltyState::OnWaterTempleAnswer(uint8_t code) {
+    MinimalPlayerState::OnWaterTempleAnswer(code);
+    if (CUIWarterTemple_Enter* temple = CUIWarterTemple_Enter::Find()) temple->OnEnterAnswer(code);
 }

@@ -15,4 +15,6 @@ public:
     void SetKillPoints(uint32_t kept, uint32_t a, uint32_t b, uint32_t c, uint32_t d) override;
     void SetKillRanking(const std::array<KillRankingSlot, 3>& slots) override;
     void ShowRankNotice(uint32_t rankedId, uint32_t namedId) override;
+    // The temple entrance's answer (0x1824) goes to its window.
+    void OnWaterTempleAnswer(uint8_t code) override;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The appearance (style) shop: its table of offers.
-// Minimal for now: the shop owns the table; buying comes with the shop window.
+// The appearance (style) shop: its table of offers, which the style shop windows read through
+// g_pStyleTable.
 #include <memory>
 
 #include "tables/CStyleTable.h"

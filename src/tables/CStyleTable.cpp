@@ -160,6 +160,28 @@ int64_t CStyleTable::GetCommonRowPrice(int32_t index) const {
     return m_CommonRows[static_cast<size_t>(index)].price;
 }
 
+std::string CStyleTable::GetStyleName(int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= m_CommonRows.size()) return {};
+    return m_CommonRows[static_cast<size_t>(index)].name;
+}
+
+bool CStyleTable::FindFlatRow(int32_t flat, int32_t& key, int32_t& row) const {
+    key = 0;
+    row = 0;
+    if (flat < 0) return false;
+    size_t before = 0;
+    for (const auto& [k, rows] : m_StyleRows) {
+        const size_t at = static_cast<size_t>(flat);
+        if (at < before + rows.size()) {
+            key = static_cast<int32_t>(k);
+            row = static_cast<int32_t>(at - before);
+            return true;
+        }
+        before += rows.size();
+    }
+    return false;
+}
+
 int32_t CStyleTable::GetTabIndex(int32_t styleType) {
     switch (styleType) {
         case 1:

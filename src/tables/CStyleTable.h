@@ -46,6 +46,9 @@ public:
     int32_t GetRaceValue(uint32_t typeWord, int32_t key, int32_t index) const;
     int32_t GetCommonRaceValue(uint32_t typeWord, int32_t index) const;
     int64_t GetCommonRowPrice(int32_t index) const;
+    std::string GetStyleName(int32_t index) const;
+    // The key and row of a flat index over all keyed rows, keys in ascending order; false past the last.
+    bool FindFlatRow(int32_t flat, int32_t& key, int32_t& row) const;
     static int32_t GetTabIndex(int32_t styleType);
     static int32_t GetPartIndex(int32_t partKind);
 

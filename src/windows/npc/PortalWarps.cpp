@@ -261,6 +261,15 @@ bool WarpToFixedPortal(int32_t npcCode) {
     return CarryOutPortalWarp(player, plan);
 }
 
+bool WarpToTempleEntrance() {
+    CPlayer* player = CPlayer::GetLocalPlayer();
+    if (!player) return false;
+    PortalWarpPlan plan = PortalWarpNamed("WarpToTempleEntrance", "PORTAL_ENT_TEMPLE_01", 16);
+    plan.a = PortalWarpId::Bind;
+    plan.b = PortalWarpId::NearCurrent;
+    return CarryOutPortalWarp(player, plan);
+}
+
 bool WarpToFreeCombatArea() {
     CPlayer* player = CPlayer::GetLocalPlayer();
     if (!player) return false;

@@ -49,6 +49,8 @@ bool UseWarZonePortal(int32_t warZone, int32_t gate);
 bool WarpToQuestAreaPortal(const std::string& portalName);
 bool WarpToThemePark();
 bool WarpToRefineArea();
+// The temple entrance the server consented to: the bind portal and the portal nearest the old place.
+bool WarpToTempleEntrance();
 bool RunPendingWarp(float x, float y, float z);
 bool WarpToNamedPortal(const std::string& portalName);
 

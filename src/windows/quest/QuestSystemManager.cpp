@@ -171,6 +171,13 @@ int32_t QuestSystemManager::GetCompletedGuildQuestId() const {
     return -1;
 }
 
+int32_t QuestSystemManager::GetGuildQuestId() const {
+    for (const auto& quest : m_ActiveQuests)
+        if (const QuestDataRecord* record = quest ? quest->GetRecord() : nullptr; record && record->m_ExtraFlag2)
+            return record->GetQuestId();
+    return -1;
+}
+
 // ---- requests ----
 
 void QuestSystemManager::OpenQuest(int32_t questId) {

@@ -111,6 +111,8 @@ public:
     void ResetSubQuestDoneFlags();
     bool IsSubQuestDoneFlagSet(int32_t questId, int32_t position) const;
     int32_t GetCompletedGuildQuestId() const;
+    // The first active quest whose record carries the guild flag; -1 when none.
+    int32_t GetGuildQuestId() const;
     size_t GetPendingReportCount() const { return m_PendingReports.size(); }
     uint32_t GetEventCount() const { return m_Events; }
 

@@ -1,0 +1,480 @@
+// The guild-founding, ticket, temple and style shop windows as the client builds them: the program's window
+// classes, NPC menu setters and read functions, the local player beside the NPC, a style table on disk and
+// a recording dispatcher for the sends.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InteractionWiringReset.h"
+#include "entity/CPlayer.h"
+#include "entity/EntityTemplateDb.h"
+#include "entity/SceneNetEntityLink.h"
+#include "fixtures/TableWriter.h"
+#include "item/HalixItemSlotManager.h"
+#include "item/ItemSlotHooks.h"
+#include "item/ItemTestKit.h"
+#include "item/ItemTextsKit.h"
+#include "net/NetEntityLink.h"
+#include "net/messages/ProtocolCatalogue.h"
+#include "shell/CompositionRoot.h"
+#include "shell/MapLoginReceivers.h"
+#include "support/FakeItemDisposer.h"
+#include "support/FlatEntityWorld.h"
+#include "support/FrontEndLayouts.h"
+#include "support/NpcStyleLayouts.h"
+#include "support/RecordingServices.h"
+#include "support/ScopedFeatures.h"
+#include "tables/CEntityScriptTable.h"
+#include "tables/CStyleTable.h"
+#include "tables/EntityScript.h"
+#include "ui/CMouseHandler.h"
+#include "ui/CUIChildDlg.h"
+#include "ui/CUIControlBase.h"
+#include "ui/CUIControlEditBox.h"
+#include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
+#include "ui/EditControlTestEnv.h"
+#include "windows/npc/CUINpcGuildManager.h"
+#include "windows/npc/CUINpcMenu.h"
+#include "windows/npc/CUIStyleShop.h"
+#include "windows/npc/CUIStyleShopPet.h"
+#include "windows/npc/CUITicketWindow.h"
+
+namespace npcstyletest {
+namespace {
+
+using testsupport::FakeItemDisposer;
+
+constexpr uint32_t kPlayerType = 0x30100;
+constexpr uint32_t kNpcType = 0x50031, kNpcId = 901;
+constexpr int32_t kNpcKind = 12;
+constexpr uint32_t kTicket = 0x620001, kStyleItem = 0x630001, kPetItem = 0x640001;
+
+std::string B(int v) {
+    return std::string(1, static_cast<char>(v));
+}
+std::string Le32(uint32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>(v >> (8 * i));
+    return out;
+}
+std::string Le16(uint16_t v) {
+    return B(v & 0xFF) + B(v >> 8);
+}
+
+// Style.bin rows: key 0 rows are the styles, keyed rows the colours. A row applies to every race and sex
+// (race value 1) or to none (0); its part values likewise for the pet kinds.
+void AddStyleRow(testsupport::TableWriter& w, uint32_t key, int32_t order, const std::string& name,
+                 int32_t price, int32_t race, int32_t part) {
+    auto& r = w.Add().I32(4, order).Text(58, 50, name).U32(108, key).I32(112, price);
+    for (int i = 0; i < 16; ++i) r.I32(116 + 4 * i, race);
+    for (int i = 0; i < 9; ++i) r.I32(180 + 4 * i, part);
+}
+
+class NpcStyleWindowsTest : public uitest::EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        testsupport::WriteNpcStyleLayouts(env.dir.Path());
+        env.dir.Write("bitmaps/interface4/UI/Trade_Window.ui",
+                      fixtures::WriteUiLayout(testsupport::ChildDialogLayout()));
+        auto player = std::make_unique<PlayerScript>();
+        player->m_ModelCode = 0x178000;
+        scripts.RegisterScript(kPlayerType, std::move(player));
+        auto npcScript = std::make_unique<NpcScript>();
+        npcScript->m_FunctionCode = kNpcKind;
+        scripts.RegisterScript(kNpcType, std::move(npcScript));
+        EntityTemplateDb::SetScriptTable(&scripts);
+
+        testsupport::TableWriter w(CStyleTable::kRecordSize);
+        AddStyleRow(w, 0, 0, "bob", 100, 1, 0);
+        AddStyleRow(w, 0, 1, "braid", 200, 1, 0);
+        AddStyleRow(w, 0, 2, "crest", 300, 1, 0);
+        AddStyleRow(w, 1, 0, "red", 40, 1, 1);
+        AddStyleRow(w, 1, 1, "blue", 50, 0, 0);
+        AddStyleRow(w, 2, 0, "gold", 60, 1, 1);
+        ASSERT_TRUE(styles.Load(w.WriteTo(env.dir.Join("data/Style.bin")).c_str()));
+
+        kit.AddScript(kTicket, CUITicketWindowBase::kTicketKind,
+                      {{CUITicketWindowBase::kNpcKindAttribute, kNpcKind}}, "ticket");
+        kit.AddScript(kStyleItem, 145, {}, "style item");
+        kit.AddScript(kPetItem, 66, {}, "pet");
+        slots.Reset(nullptr);
+        HalixItemSlotManager::SetLocal(&slots);
+        const HalixID2 key(kPlayerType, 77);
+        const D3DXVECTOR3 at(1000, 0, 1000), rot(0, 0, 0), scale(1, 1, 1);
+        me.Setup(&key, "Me", &at, &rot, &scale, 0, StateID(0x60006));
+        world.graph.AddEntity(&me);
+        world.graph.SetLocalPlayerKey(me.GetID());
+        me.GetStats()->m_Money = 1000;
+        me.SetLookValueB(1);
+        me.SetStyleColour(2, 0);
+        world.Add(kNpcType, kNpcId, {1300, 0, 1400});
+        NetEntityLink::Install(&sceneLink);
+
+        CUIWindowMgr::ClearWindowClasses();
+        GetItemSlotHooks() = ItemSlotHooks{};
+        InstallItemWiring();
+        InstallInterfaceWiring();
+        InstallGameWindowWiring();
+        items = std::make_unique<FakeItemDisposer>();
+        ResetMessageFunctions();
+        InstallMessageReaders();
+        windows = std::make_unique<CUIWindowMgr>();
+        chat = std::make_unique<testsupport::RecordingChat>();
+        // The client's receivers of the player-state and guild messages.
+        receivers = std::make_unique<MapLoginReceivers>();
+    }
+    void TearDown() override {
+        env.mouse.SetHeldItem(nullptr);
+        receivers.reset();
+        chat.reset();
+        windows.reset();
+        items.reset();
+        interactiontest::ResetInteractionWiring();
+        ClearNpcServiceWindows();
+        NetEntityLink::Install(nullptr);
+        world.graph.RemoveEntity(&me);
+        world.graph.SetLocalPlayerKey(HalixID2());
+        HalixItemSlotManager::SetLocal(nullptr);
+        EntityTemplateDb::SetScriptTable(nullptr);
+        ResetMessageFunctions();
+        EditFixture::TearDown();
+    }
+
+    template <class Window>
+    Window* OpenAtNpc(int32_t id) {
+        EXPECT_TRUE(OpenNpcServiceWindow(*windows, id, HalixID2(kNpcType, kNpcId), 0, true, false));
+        return dynamic_cast<Window*>(windows->FindWindowById(id));
+    }
+    void Over(CUIBase& window, int control) {
+        const CUIControlBase* c = window.GetControl(control);
+        ASSERT_NE(c, nullptr);
+        MoveMouse(c->m_X + c->m_Width / 2, c->m_Y + c->m_Height / 2);
+        window.OnMouseMove();
+    }
+    void Click(CUIBase& window, int control) {
+        Over(window, control);
+        window.OnLButtonDown();
+        window.OnLButtonUp();
+    }
+    void Drop(CUIBase& window, HalixItem* item, int control) {
+        env.mouse.SetHeldItem(item);
+        Over(window, control);
+        window.OnLButtonUp();
+        env.mouse.SetHeldItem(nullptr);
+    }
+    std::vector<FakeItemDisposer::Sent> TakeSent() {
+        std::vector<FakeItemDisposer::Sent> out;
+        out.swap(items->sent);
+        return out;
+    }
+    std::string LastLine() const { return chat->lines.empty() ? "(none)" : chat->lines.back(); }
+
+    testsupport::FlatEntityWorld world;
+    testsupport::ScopedFeatures features{{43, 1}, {44, 1}, {93, 0}, {128, 1}, {164, 1}};
+    itemtest::ItemTestKit kit;
+    itemtest::ScopedTexts texts{1101, 3305, 5600, 5601,    5602,    5603,
+                                5604, 5605, 5607, 1500288, 1901104, 1905302};
+    CEntityScriptTable scripts{""};
+    CStyleTable styles{&scripts};
+    HalixItemSlotManager slots;
+    SceneNetEntityLink sceneLink;
+    CPlayer me;
+    std::unique_ptr<FakeItemDisposer> items;
+    std::unique_ptr<CUIWindowMgr> windows;
+    std::unique_ptr<testsupport::RecordingChat> chat;
+    std::unique_ptr<MapLoginReceivers> receivers;
+};
+
+TEST(GuildFoundBody, TheNameFillsAnEighteenByteFieldCutAtSeventeenBytes) {
+    const HalixID2 npc(0x50031, 901);
+    const std::string key = Le32(0x50031) + Le32(901);
+    const struct {
+        std::string name, field;
+    } cases[] = {
+        {"Lions", "Lions" + std::string(13, '\0')},
+        {"ABCDEFGHIJKLMNOPQ", "ABCDEFGHIJKLMNOPQ" + std::string(1, '\0')},
+        {"ABCDEFGHIJKLMNOPQRSTUV", "ABCDEFGHIJKLMNOPQ" + std::string(1, '\0')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BuildGuildFoundBody(c.name, npc), c.field + key) << c.name;
+        EXPECT_EQ(BuildGuildFoundQuestBody(c.name, npc, -2), c.field + key + Le32(0xFFFFFFFE)) << c.name;
+    }
+}
+
+TEST_F(NpcStyleWindowsTest, TheGuildWindowSendsTheTypedNameOnOkAndNothingOnCancel) {
+    auto* guild = OpenAtNpc<CUINpcGuildManager>(CUINpcGuildManager::kWindowId);
+    ASSERT_NE(guild, nullptr);
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcGuildManager::kWindowId))
+        << "a rank below 3 may not found a guild";
+    me.SetGuildRank(3);
+    OpenAtNpc<CUINpcGuildManager>(CUINpcGuildManager::kWindowId);
+    windows->ProcessCloseRequests();
+    ASSERT_TRUE(windows->IsWindowOpen(CUINpcGuildManager::kWindowId));
+    EXPECT_EQ(guild->GetFee(), CUINpcGuildManager::kUnknownFee) << "no reserved-value table here";
+    auto* box = dynamic_cast<CUIControlEditBox*>(guild->GetControl(CUINpcGuildManager::kNameEdit));
+    ASSERT_TRUE(box && box->GetEditControl());
+
+    box->GetEditControl()->SetText("Lions");
+    Click(*guild, CUINpcGuildManager::kRegister);
+    ASSERT_NE(guild->GetDialog(), nullptr);
+    guild->GetDialog()->SetResult(CUIChildDlg::kCancel);
+    guild->Update(0.0f);
+    EXPECT_EQ(guild->GetDialog(), nullptr);
+    EXPECT_TRUE(TakeSent().empty()) << "cancel sends nothing";
+
+    guild->OpenConfirmDialog();
+    guild->GetDialog()->SetResult(CUIChildDlg::kOk);
+    guild->Update(0.0f);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, CUINpcGuildManager::kFoundRequest);
+    EXPECT_EQ(sent[0].body, BuildGuildFoundBody("Lions", HalixID2(kNpcType, kNpcId)));
+    char left[64] = {};
+    box->GetText(left);
+    EXPECT_STREQ(left, "") << "the box is emptied after the request";
+    windows->ProcessCloseRequests();
+    EXPECT_FALSE(windows->IsWindowOpen(CUINpcGuildManager::kWindowId));
+}
+
+TEST_F(NpcStyleWindowsTest, ATicketIsTakenOnlyWhenItFitsTheNpcAndIsUsedWithTheNpcKey) {
+    auto* window = OpenAtNpc<CUITicketWindow2>(CUITicketWindow2::kWindowId);
+    ASSERT_NE(window, nullptr);
+    HalixItem* first = kit.Put(slots, kTicket, 31, 1, 2);
+    HalixItem* second = kit.Put(slots, kTicket, 32, 1, 3);
+    HalixItem* foreign = kit.Put(slots, kTicket, 33, 1, 4);
+    foreign->SetAttribute(CUITicketWindowBase::kNpcKindAttribute, kNpcKind + 1);
+
+    Click(*window, CUITicketWindow2::kUse);
+    EXPECT_TRUE(TakeSent().empty()) << "no ticket, nothing to use";
+    Drop(*window, foreign, CUITicketWindow2::kCell);
+    EXPECT_EQ(window->GetTicket(), nullptr) << "another NPC's ticket";
+    Drop(*window, first, CUITicketWindow2::kCell);
+    EXPECT_EQ(window->GetTicket(), first);
+    Drop(*window, second, CUITicketWindow2::kCell);
+    EXPECT_EQ(window->GetTicket(), second);
+    EXPECT_FALSE(first->IsInUse()) << "the replaced ticket is free again";
+    EXPECT_TRUE(second->IsInUse());
+
+    Click(*window, CUITicketWindow2::kUse);
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1414);
+    EXPECT_EQ(sent[0].body, Le32(kTicket) + Le32(32) + B(1) + B(3) + Le32(kNpcType) + Le32(kNpcId));
+    EXPECT_TRUE(slots.IsRequestPending());
+
+    Drop(*window, first, CUITicketWindow2::kCell);
+    EXPECT_EQ(window->GetTicket(), second) << "nothing is taken while the request waits";
+    windows->CloseWindowById(CUITicketWindow2::kWindowId);
+    EXPECT_EQ(window->GetTicket(), nullptr);
+}
+
+TEST_F(NpcStyleWindowsTest, TheTempleAsksForItsFeeAndAnErrorAnswerClosesIt) {
+    auto* temple = OpenAtNpc<CUIWarterTemple_Enter>(CUIWarterTemple_Enter::kWindowId);
+    ASSERT_NE(temple, nullptr);
+    me.GetStats()->m_Money = 99999;
+    EXPECT_FALSE(temple->RequestEnter());
+    EXPECT_EQ(LastLine(), "T1905302");
+    EXPECT_TRUE(TakeSent().empty());
+    me.GetStats()->m_Money = 100000;
+    EXPECT_TRUE(temple->RequestEnter());
+    const auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1824);
+    EXPECT_EQ(sent[0].body, Le32(kNpcId) + Le32(0));
+
+    FakeItemDisposer::Deliver(0x1824, B(12));
+    EXPECT_FALSE(windows->IsWindowOpen(CUIWarterTemple_Enter::kWindowId));
+}
+
+TEST_F(NpcStyleWindowsTest, StyleArrowsWrapAndColourArrowsSkipRowsOfOtherRaces) {
+    auto* shop = OpenAtNpc<CUIStyleShop>(CUIStyleShop::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    shop->StepStyle(-1);
+    EXPECT_EQ(shop->GetChosenStyle(), 2) << "before the first comes the last";
+    shop->StepStyle(1);
+    EXPECT_EQ(shop->GetChosenStyle(), 0);
+
+    // Flat colours: key 1 red (0), blue (1, not for this race), key 2 gold (2).
+    shop->StepColour(1);
+    EXPECT_EQ(shop->GetChosenColour(), 0);
+    shop->StepColour(1);
+    EXPECT_EQ(shop->GetChosenColour(), 2) << "blue does not apply";
+    shop->StepColour(1);
+    EXPECT_EQ(shop->GetChosenColour(), 0) << "past the last comes the first";
+    shop->StepColour(-1);
+    EXPECT_EQ(shop->GetChosenColour(), 2);
+}
+
+TEST_F(NpcStyleWindowsTest, TheStyleShopBuysOnlyANewLookItCanPayFor) {
+    auto* shop = OpenAtNpc<CUIStyleShop>(CUIStyleShop::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    Click(*shop, 12);
+    EXPECT_EQ(LastLine(), "T5604") << "nothing chosen is the own look";
+
+    // The player's own style (1) and colour (key 2, row 0): still the own look.
+    shop->StepStyle(1);
+    shop->StepStyle(1);
+    shop->StepColour(1);
+    shop->StepColour(1);
+    ASSERT_EQ(shop->GetChosenStyle(), 1);
+    ASSERT_EQ(shop->GetChosenColour(), 2);
+    chat->lines.clear();
+    Click(*shop, 12);
+    EXPECT_EQ(LastLine(), "T5604");
+    EXPECT_TRUE(TakeSent().empty());
+
+    // A new colour only: the player's style goes along; the price is the colour's.
+    shop->ResetPreview();
+    shop->StepColour(1);
+    shop->Draw();
+    EXPECT_EQ(shop->GetCost(), 40);
+    Click(*shop, 12);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, CUIStyleShop::kBuyRequest);
+    EXPECT_EQ(sent[0].body, Le32(kNpcId) + B(1) + B(0) + Le16(1));
+
+    // Style 2 and red cost 340; one coin short is refused with text 5602.
+    shop->StepStyle(-1);
+    shop->Draw();
+    ASSERT_EQ(shop->GetCost(), 340);
+    me.GetStats()->m_Money = 339;
+    Click(*shop, 12);
+    EXPECT_EQ(LastLine(), "T5602");
+    EXPECT_TRUE(TakeSent().empty());
+
+    FakeItemDisposer::Deliver(0x1A0C, B(7));
+    EXPECT_EQ(LastLine(), "T5605");
+    chat->lines.clear();
+    FakeItemDisposer::Deliver(0x1A0C, B(99));
+    EXPECT_EQ(chat->lines, (std::vector<std::string>{"T5601", "T5603"}));
+}
+
+TEST_F(NpcStyleWindowsTest, TheStyleItemWindowFreesTheBagsOnEveryReplyAndIsUsedUpOnSuccess) {
+    HalixItem* item = kit.Put(slots, kStyleItem, 41, 1, 5, 2);
+    ASSERT_TRUE(slots.TryUseStyleShopItem(item));
+    auto* window = dynamic_cast<CUIStyleShopItem*>(windows->FindWindowById(CUIStyleShopItem::kWindowId));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
+    EXPECT_EQ(window->GetItem(), item);
+    EXPECT_TRUE(item->IsInUse());
+
+    window->StepStyle(1);
+    Click(*window, 9);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, CUIStyleShopItem::kUseRequest);
+    EXPECT_EQ(sent[0].body, Le32(kStyleItem) + Le32(41) + B(1) + B(5) + B(2) + B(0) + Le16(0));
+    EXPECT_TRUE(slots.IsRequestPending());
+
+    const struct {
+        int code;
+        const char* line;
+    } refusals[] = {{13, "T1101"}, {14, "T3305"}, {8, "T5607"}};
+    for (const auto& r : refusals) {
+        FakeItemDisposer::Deliver(0x1A1D, B(r.code));
+        EXPECT_EQ(LastLine(), r.line) << r.code;
+        EXPECT_FALSE(slots.IsRequestPending()) << "a refusal ends the wait too";
+        EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
+    }
+
+    Click(*window, 9);
+    TakeSent();
+    FakeItemDisposer::Deliver(0x1A1D, B(0));
+    EXPECT_EQ(LastLine(), "T5600");
+    EXPECT_FALSE(windows->IsWindowOpen(CUIStyleShopItem::kWindowId));
+    EXPECT_EQ(item->GetCurStack(), 1);
+    EXPECT_FALSE(item->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(NpcStyleWindowsTest, TheStyleBroadcastRestylesThePlayerItNames) {
+    FakeItemDisposer::Deliver(0x1A0D, Le32(kPlayerType) + Le32(77) + B(1) + B(0) + Le16(2));
+    EXPECT_EQ(me.GetLookValueB(), 2);
+    EXPECT_EQ(me.GetStyleColour()[0], 1);
+    EXPECT_EQ(me.GetStyleColour()[1], 0);
+    EXPECT_EQ(me.GetLookValueBPrevious(), 1);
+    EXPECT_EQ(LastLine(), "T5600") << "the local player's own purchase";
+
+    chat->lines.clear();
+    FakeItemDisposer::Deliver(0x1A0D, Le32(kPlayerType) + Le32(77) + B(1) + B(0) + Le16(0x8000));
+    EXPECT_EQ(me.GetLookValueB(), 2) << "a negative style is dropped";
+    FakeItemDisposer::Deliver(0x1A0D, Le32(kPlayerType) + Le32(78) + B(1) + B(0) + Le16(2));
+    FakeItemDisposer::Deliver(0x1A0D, Le32(kPlayerType));
+    EXPECT_TRUE(chat->lines.empty()) << "an unknown player and a cut body change nothing";
+}
+
+TEST_F(NpcStyleWindowsTest, ThePetStyleShopColoursOnlyAPetItemAndItsReplySetsOption60) {
+    auto* shop = OpenAtNpc<CUIStyleShopPet>(CUIStyleShopPet::kWindowId);
+    ASSERT_NE(shop, nullptr);
+    shop->StepColour(1);
+    EXPECT_EQ(shop->GetChosenColour(), -1) << "no pet item";
+    EXPECT_FALSE(chat->lines.empty()) << "item-pet result 33";
+
+    // The reply names the pet item; a refusal ends the wait too.
+    HalixItem* pet = kit.Put(slots, kPetItem, 51, 1, 6);
+    slots.SendPlainRequest(0x0116, "x", 1);
+    FakeItemDisposer::Deliver(0x0116, B(5) + Le32(kPetItem) + Le32(51) + B(1) + B(6) + B(1) + B(2));
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 0);
+    chat->lines.clear();
+    FakeItemDisposer::Deliver(0x0116, B(0) + Le32(kPetItem) + Le32(51) + B(1) + B(6) + B(1) + B(2));
+    EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 2 * 256 + 1) << "key x 256 + row";
+    EXPECT_EQ(LastLine(), "T5600");
+    FakeItemDisposer::Deliver(0x0116, B(0) + Le32(kPetItem) + Le32(52) + B(1) + B(6) + B(0) + B(1));
+    EXPECT_EQ(pet->GetOption(CUIStyleShopPet::kColourOption), 2 * 256 + 1) << "another item is not this one";
+}
+
+TEST_F(NpcStyleWindowsTest, ThePetStyleItemWindowIsUsedUpOnlyOnSuccess) {
+    HalixItem* style = kit.Put(slots, kStyleItem, 61, 1, 7, 1);
+    kit.Put(slots, kPetItem, 62, 1, 8);
+    ASSERT_TRUE(slots.TryUseStyleShopPetItem(style));
+    auto* window =
+        dynamic_cast<CUIStyleShopPetItem*>(windows->FindWindowById(CUIStyleShopPetItem::kWindowId));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetStyleItem(), style);
+    const std::string ok = B(0) + Le32(kPetItem) + Le32(62) + B(1) + B(8) + B(0) + B(1);
+    FakeItemDisposer::Deliver(0x011F, B(9) + ok.substr(1));
+    EXPECT_TRUE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));
+    EXPECT_NE(slots.FindItemByID(61), nullptr);
+    FakeItemDisposer::Deliver(0x011F, ok);
+    EXPECT_FALSE(windows->IsWindowOpen(CUIStyleShopPetItem::kWindowId));
+    EXPECT_EQ(slots.FindItemByID(61), nullptr) << "the last pet style item is used up";
+}
+
+}  // namespace
+}  // namespace npcstyletest
+
+namespace npcstyletest {
+namespace {
+
+TEST_F(NpcStyleWindowsTest, PetRebirthRepliesChangeOnlyThePetItemWhereTheyNameIt) {
+    HalixItem* pet = kit.Put(slots, kPetItem, 71, 1, 9);
+    kit.Put(slots, kStyleItem, 72, 1, 10, 3);
+    // 0x011E: used item, four unread bytes, pet id, its place, A, B, C.
+    const std::string used = Le32(kStyleItem) + Le32(72) + B(1) + B(10) + std::string(4, '\x7F');
+    FakeItemDisposer::Deliver(0x011E, B(0) + used + Le32(71) + B(1) + B(11) + B(4) + B(5) + Le16(600));
+    EXPECT_EQ(pet->GetOption(43), 0) << "the pet item lies elsewhere";
+    FakeItemDisposer::Deliver(0x011E, B(0) + used + Le32(71) + B(1) + B(9) + B(4) + B(5) + Le16(600));
+    EXPECT_EQ(pet->GetOption(42), 5);
+    EXPECT_EQ(pet->GetOption(43), 4);
+    EXPECT_EQ(pet->GetOption(44), 600);
+
+    // 0x0124: pet, used item and value, the new count value.
+    pet->SetInUse(true);
+    FakeItemDisposer::Deliver(0x0124, B(0) + Le32(kPetItem) + Le32(71) + B(1) + B(9) + Le32(kStyleItem) +
+                                          Le32(72) + Le16(0x0A01) + B(3));
+    EXPECT_EQ(pet->GetOption(77), 3);
+    EXPECT_FALSE(pet->IsInUse());
+    FakeItemDisposer::Deliver(0x0124, B(0) + Le32(kPetItem));
+    EXPECT_EQ(pet->GetOption(77), 3) << "a cut body changes nothing";
+}
+
+}  // namespace
+}  // namespace npcstyletest
