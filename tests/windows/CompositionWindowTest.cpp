@@ -872,8 +872,9 @@ TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKe
         int row, column;
         const char* line;
     };
-    for (const Case& c : {Case{stone, 0, Upgrade::kMaterial, "T608"}, Case{odd, 1, Upgrade::kMaterial, "T3517"},
-                          Case{timed, 1, Upgrade::kMaterial, "T3517"}, Case{seal, 1, Upgrade::kExtra, "T611"}}) {
+    for (const Case& c :
+         {Case{stone, 0, Upgrade::kMaterial, "T608"}, Case{odd, 1, Upgrade::kMaterial, "T3517"},
+          Case{timed, 1, Upgrade::kMaterial, "T3517"}, Case{seal, 1, Upgrade::kExtra, "T611"}}) {
         SCOPED_TRACE(c.item->GetID().m_ID);
         Drop(*window, c.item, Upgrade::Cell(c.row, c.column));
         EXPECT_FALSE(c.item->IsInUse());
@@ -922,7 +923,8 @@ TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturn
     Click(*window, Upgrade::kCompose);
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].body, Le32(kSmith.m_ID) + Le32(kGreatBreastplate) + Ref(plate) + Ref(stone) + Ref(seal));
+    EXPECT_EQ(sent[0].body,
+              Le32(kSmith.m_ID) + Le32(kGreatBreastplate) + Ref(plate) + Ref(stone) + Ref(seal));
     EXPECT_EQ(slots.GetBusyState(), 6);
     Deliver(0x1429, Result58(3, 0, 0, std::string(55, '\0')));
     EXPECT_FALSE(plate->IsInUse() || stone->IsInUse() || seal->IsInUse());
@@ -967,7 +969,8 @@ TEST_F(UpgradeCompositionTest, TheShieldUpgradeOffersOneRowForTheListedEntryAndS
     auto sent = TakeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x143D);
-    EXPECT_EQ(sent[0].body, Le32(kSmith.m_ID) + Le32(kAncientShield) + Ref(buckler) + Ref(stone) + Ref(nullptr));
+    EXPECT_EQ(sent[0].body,
+              Le32(kSmith.m_ID) + Le32(kAncientShield) + Ref(buckler) + Ref(stone) + Ref(nullptr));
     Deliver(0x143D, Result58(0, 1, 0, GrItemBuilder(kAncientShield, 940).Inven(1).Slot(9).Bytes()));
     RunFrames();
     EXPECT_TRUE(Gone(buckler) && Gone(stone));
@@ -1000,9 +1003,12 @@ TEST_F(UpgradeCompositionTest, ArmorSetRowsGoOutAsOrdersInRowOrderAndOnlySentIte
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].id, 0x1428);
     const std::string none = Ref(nullptr);
-    const std::string order0 = Le32(kFirstPiece + 1) + Ref(ores[0]) + Ref(bars[0]) + none + none + Ref(guards[0]);
-    const std::string order1 = Le32(kFirstPiece + 3) + Ref(ores[1]) + Ref(bars[1]) + none + none + Ref(guards[1]);
-    EXPECT_EQ(sent[0].body, Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + order0 + order1 + std::string(3 * 54, '\0'))
+    const std::string order0 =
+        Le32(kFirstPiece + 1) + Ref(ores[0]) + Ref(bars[0]) + none + none + Ref(guards[0]);
+    const std::string order1 =
+        Le32(kFirstPiece + 3) + Ref(ores[1]) + Ref(bars[1]) + none + none + Ref(guards[1]);
+    EXPECT_EQ(sent[0].body,
+              Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + order0 + order1 + std::string(3 * 54, '\0'))
         << "row 1 as order 0, row 3 as order 1; the lone guard is not sent";
     EXPECT_EQ(slots.GetBusyState(), 6);
 
