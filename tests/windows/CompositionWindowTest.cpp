@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -585,7 +586,7 @@ protected:
         return body;
     }
 
-    testsupport::ScopedFeatures optionFeatures{{178, 1}, {130, 1}, {117, 0}};
+    testsupport::ScopedFeatures optionFeatures{{178, 1}, {130, 1}, {117, 0}, {36, 0}};
     testsupport::FlatEntityWorld world;
     std::unique_ptr<CPlayer> player;
     itemtest::ScopedTexts optionTexts{600, 601, 603, 606, 607, 615, 616, 625, 626, 4201, 7619, 1500297};
@@ -811,7 +812,7 @@ constexpr uint32_t kStone = 0x280065, kOddStone = 0x280066, kCharm = 0x280067, k
 constexpr int32_t kStoneEntity = 0xB0030;
 constexpr int32_t kUpgradeSet = 500;
 // Armor sets of kind 3: set 700 has four recipes (products kFirstPiece + n from the ore and the bar), the
-// other seven sets none; the protection items are of kind 89.
+// other thirteen sets none; the protection items are of kind 89.
 constexpr int32_t kArmorSet = 700;
 constexpr uint32_t kFirstPiece = 0x280070;
 
@@ -835,7 +836,7 @@ protected:
                      {i(kAncientShield), i(kBuckler), kStoneEntity},
                      {i(kGreatBreastplate), i(kBreastplate), kStoneEntity, 0, kUpgradeSet}});
         std::vector<testsupport::ItemSetRow> sets = {{kUpgradeSet, 11, "upgrade set"}};
-        for (int n = 0; n < 8; ++n) sets.push_back({kArmorSet + n, 3, "armor set " + std::to_string(n)});
+        for (int n = 0; n < 14; ++n) sets.push_back({kArmorSet + n, 3, "armor set " + std::to_string(n)});
         testsupport::WriteItemSetTable(folder, sets);
         std::vector<testsupport::ItemCombinationRow> recipes;
         for (int n = 0; n < 4; ++n) recipes.push_back({i(kFirstPiece + n), i(kOre), i(kBar), kArmorSet});
@@ -847,22 +848,30 @@ protected:
             OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, type, false, false));
         return Manager() ? dynamic_cast<W*>(Manager()->GetCurrent()) : nullptr;
     }
-    bool Gone(const HalixItem* item) const { return slots.FindItemByID2(item->GetID()) == nullptr; }
+    HalixItem* PutItem(uint32_t type, uint32_t id, int inven, int slot) {
+        HalixItem* item = kit.Put(slots, type, id, inven, slot);
+        ids[item] = item->GetID();
+        return item;
+    }
+    // By the id it was put with: a used-up item is deleted.
+    bool Gone(const HalixItem* item) const { return slots.FindItemByID2(ids.at(item)) == nullptr; }
+
+    std::map<const HalixItem*, HalixID2> ids;
 
     testsupport::ScopedFeatures upgradeFeatures{{36, 1}, {150, 1}};
-    itemtest::ScopedTexts upgradeTexts{613, 614};
+    itemtest::ScopedTexts upgradeTexts{601, 602, 603, 608, 611, 612, 613, 614, 1101, 3517, 10003};
 };
 
 TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKeptBaseLosesOnlyTheCharm) {
     auto* window = Open<Upgrade>(8);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetTabKind(), 1);
-    HalixItem* sword = kit.Put(slots, kSword, 11, 1, 2);
-    HalixItem* stone = kit.Put(slots, kStone, 12, 1, 3);
-    HalixItem* odd = kit.Put(slots, kOddStone, 13, 1, 4);
-    HalixItem* seal = kit.Put(slots, kSeal, 14, 1, 5);
-    HalixItem* charm = kit.Put(slots, kCharm, 15, 1, 6);
-    HalixItem* timed = kit.Put(slots, kStone, 16, 1, 7);
+    HalixItem* sword = PutItem(kSword, 11, 1, 2);
+    HalixItem* stone = PutItem(kStone, 12, 1, 3);
+    HalixItem* odd = PutItem(kOddStone, 13, 1, 4);
+    HalixItem* seal = PutItem(kSeal, 14, 1, 5);
+    HalixItem* charm = PutItem(kCharm, 15, 1, 6);
+    HalixItem* timed = PutItem(kStone, 16, 1, 7);
     timed->SetAttribute(78, 1);
 
     Drop(*window, sword, Upgrade::Cell(1, Upgrade::kBase));
@@ -908,9 +917,9 @@ TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturn
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->GetRecipe(0), nullptr) << "the first set of kind 11 is selected";
     EXPECT_EQ(window->GetRecipe(1), nullptr);
-    HalixItem* plate = kit.Put(slots, kBreastplate, 21, 1, 2);
-    HalixItem* stone = kit.Put(slots, kStone, 22, 1, 3);
-    HalixItem* seal = kit.Put(slots, kSeal, 23, 1, 4);
+    HalixItem* plate = PutItem(kBreastplate, 21, 1, 2);
+    HalixItem* stone = PutItem(kStone, 22, 1, 3);
+    HalixItem* seal = PutItem(kSeal, 23, 1, 4);
     Drop(*window, plate, Upgrade::Cell(1, Upgrade::kBase));
     EXPECT_FALSE(plate->IsInUse()) << "row 1 has no entry";
     Drop(*window, plate, Upgrade::Cell(0, Upgrade::kBase));
@@ -952,8 +961,8 @@ TEST_F(UpgradeCompositionTest, TheShieldUpgradeOffersOneRowForTheListedEntryAndS
     auto* window = Open<Upgrade>(9);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->SelectorCount(), 1);
-    HalixItem* buckler = kit.Put(slots, kBuckler, 31, 1, 2);
-    HalixItem* stone = kit.Put(slots, kStone, 32, 1, 3);
+    HalixItem* buckler = PutItem(kBuckler, 31, 1, 2);
+    HalixItem* stone = PutItem(kStone, 32, 1, 3);
     Drop(*window, buckler, Upgrade::Cell(1, Upgrade::kBase));
     EXPECT_FALSE(buckler->IsInUse());
     Drop(*window, buckler, Upgrade::Cell(0, Upgrade::kBase));
@@ -983,9 +992,9 @@ TEST_F(UpgradeCompositionTest, ArmorSetRowsGoOutAsOrdersInRowOrderAndOnlySentIte
     EXPECT_EQ(window->GetSelectedSetId(), kArmorSet);
     std::vector<HalixItem*> ores, bars, guards;
     for (uint32_t n = 0; n < 3; ++n) {
-        ores.push_back(kit.Put(slots, kOre, 40 + n, 1, static_cast<int>(n)));
-        bars.push_back(kit.Put(slots, kBar, 50 + n, 1, static_cast<int>(10 + n)));
-        guards.push_back(kit.Put(slots, kGuard, 60 + n, 1, static_cast<int>(20 + n)));
+        ores.push_back(PutItem(kOre, 40 + n, 1, static_cast<int>(n)));
+        bars.push_back(PutItem(kBar, 50 + n, 1, static_cast<int>(10 + n)));
+        guards.push_back(PutItem(kGuard, 60 + n, 1, static_cast<int>(20 + n)));
     }
     // Rows 1 and 3 complete with their guards; a guard alone in row 0.
     for (const auto& [row, n] : {std::pair{1, 0}, std::pair{3, 1}}) {
@@ -1013,9 +1022,9 @@ TEST_F(UpgradeCompositionTest, ArmorSetRowsGoOutAsOrdersInRowOrderAndOnlySentIte
     EXPECT_EQ(slots.GetBusyState(), 6);
 
     // Products 0 and 2; the empty record between them makes nothing.
-    std::string reply = B(0) + B(1) + B(0) + GrItemBuilder(kFirstPiece + 1, 990).Inven(1).Slot(30).Bytes() +
+    std::string reply = B(0) + B(1) + B(0) + GrItemBuilder(kFirstPiece + 1, 990).Inven(1).Slot(7).Bytes() +
                         GrItemBuilder(0, 0).Bytes() +
-                        GrItemBuilder(kFirstPiece + 3, 991).Inven(1).Slot(31).Bytes();
+                        GrItemBuilder(kFirstPiece + 3, 991).Inven(1).Slot(8).Bytes();
     reply.resize(278, '\0');
     Deliver(0x1428, reply);
     RunFrames();
@@ -1031,12 +1040,12 @@ TEST_F(UpgradeCompositionTest, ArmorSetComposeRefusesMissingGuardsAndHalfRowsAnd
     testsupport::ScopedFeatures ex{{117, 1}};
     auto* window = Open<ArmorSet>(3);
     ASSERT_NE(window, nullptr);
-    HalixItem* oreA = kit.Put(slots, kOre, 71, 1, 1);
-    HalixItem* barA = kit.Put(slots, kBar, 72, 1, 2);
-    HalixItem* oreB = kit.Put(slots, kOre, 73, 1, 3);
-    HalixItem* barB = kit.Put(slots, kBar, 74, 1, 4);
-    HalixItem* guard = kit.Put(slots, kGuard, 75, 1, 5);
-    HalixItem* wrongGuard = kit.Put(slots, kWrongGuard, 76, 1, 6);
+    HalixItem* oreA = PutItem(kOre, 71, 1, 1);
+    HalixItem* barA = PutItem(kBar, 72, 1, 2);
+    HalixItem* oreB = PutItem(kOre, 73, 1, 3);
+    HalixItem* barB = PutItem(kBar, 74, 1, 4);
+    HalixItem* guard = PutItem(kGuard, 75, 1, 5);
+    HalixItem* wrongGuard = PutItem(kWrongGuard, 76, 1, 6);
     Drop(*window, wrongGuard, ArmorSet::Cell(0, ArmorSet::kProtection));
     EXPECT_EQ(LastLine(), "T611");
     Drop(*window, oreA, ArmorSet::Cell(0, ArmorSet::kMainA));
@@ -1079,15 +1088,15 @@ TEST_F(UpgradeCompositionTest, ArmorSetComposeRefusesMissingGuardsAndHalfRowsAnd
 TEST_F(UpgradeCompositionTest, ArmorSetGridScrollsBySixAndTheSwitchButtonOpensTheUniqueWindow) {
     auto* window = Open<ArmorSet>(3);
     ASSERT_NE(window, nullptr);
-    ASSERT_EQ(window->SetCount(), 8);
-    HalixItem* ore = kit.Put(slots, kOre, 81, 1, 1);
+    ASSERT_EQ(window->SetCount(), 14);
+    HalixItem* ore = PutItem(kOre, 81, 1, 1);
     Drop(*window, ore, ArmorSet::Cell(0, ArmorSet::kMainA));
     auto* bar = dynamic_cast<CUIControlScrollBar*>(window->GetControl(ArmorSet::kSetScroll));
     ASSERT_NE(bar, nullptr);
     bar->SetPosition(1);
-    Click(*window, ArmorSet::kSetScroll);
-    Click(*window, ArmorSet::kFirstSet + 7);
-    EXPECT_EQ(window->GetSelectedSet(), 0) << "no set 13";
+    Click(*window, ArmorSet::kFirstSet + 8);
+    EXPECT_EQ(window->GetSelectedSet(), 0) << "no set 14";
+    EXPECT_TRUE(ore->IsInUse());
     Click(*window, ArmorSet::kFirstSet + 1);
     EXPECT_EQ(window->GetSelectedSet(), 7);
     EXPECT_EQ(window->GetSelectedSetId(), kArmorSet + 7);

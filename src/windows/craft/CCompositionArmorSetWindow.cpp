@@ -76,6 +76,11 @@ CUIControlScrollBar* CCompositionArmorSetWindow::SetScrollBar() const {
     return dynamic_cast<CUIControlScrollBar*>(GetControl(kSetScroll));
 }
 
+int CCompositionArmorSetWindow::RowOffset() const {
+    const CUIControlScrollBar* bar = SetScrollBar();
+    return bar ? bar->m_Position : 0;
+}
+
 int CCompositionArmorSetWindow::SetCount() const {
     const ClientSetItemScript* sets = m_pOwner ? m_pOwner->GetSetItems() : nullptr;
     const auto* table = sets ? sets->GetKindTable(m_Kind.setKind) : nullptr;
@@ -345,7 +350,7 @@ void CCompositionArmorSetWindow::ResetComposition() {
 
 void CCompositionArmorSetWindow::SelectSet(int control) {
     ArmorSound("click.wav");
-    const int index = kSetsPerRow * m_RowOffset + control - kFirstSet;
+    const int index = kSetsPerRow * RowOffset() + control - kFirstSet;
     const SetItemRecord* set = GetSetEntry(index);
     if (!set || index == m_SelectedSet) return;
     ResetComposition();
@@ -370,8 +375,6 @@ void CCompositionArmorSetWindow::HandleClick(int control) {
         RemoveMaterial();
     } else if (control == kCompose) {
         Compose();
-    } else if (control == kSetScroll) {
-        if (const CUIControlScrollBar* bar = SetScrollBar()) m_RowOffset = bar->m_Position;
     }
 }
 
@@ -382,8 +385,6 @@ bool CCompositionArmorSetWindow::OnLButtonDown() {
         CUIControlBase* control = GetControl(i);
         if (!control || !control->OnLButtonDown()) continue;
         if (i == kTitle) GrabWindow(*this, m_DragX, m_DragY);
-        if (i == kSetScroll)
-            if (const CUIControlScrollBar* bar = SetScrollBar()) m_RowOffset = bar->m_Position;
         return true;
     }
     return false;
@@ -407,8 +408,6 @@ bool CCompositionArmorSetWindow::OnMouseMove() {
         SnapWindowPosToScreen(x, y, m_Width, m_Height);
         m_pOwner->MoveAllWindows(x, y);
     }
-    if (CUIControlBase* bar = GetControl(kSetScroll); bar && bar->m_Pressed)
-        if (const CUIControlScrollBar* scroll = SetScrollBar()) m_RowOffset = scroll->m_Position;
     ClearHover();
     if (input) {
         const int mx = input->GetMouseX();
@@ -417,7 +416,7 @@ bool CCompositionArmorSetWindow::OnMouseMove() {
             const CUIControlBase* control = GetControl(i);
             if (!control || !control->HitTest(mx, my)) continue;
             if (i >= kFirstSet && i < kFirstSet + kSetIcons) {
-                const int index = kSetsPerRow * m_RowOffset + i - kFirstSet;
+                const int index = kSetsPerRow * RowOffset() + i - kFirstSet;
                 if (index >= SetCount()) return false;
                 m_SetHover = 1;
                 m_HoveredSet = index;
@@ -480,7 +479,7 @@ void CCompositionArmorSetWindow::Draw() {
     };
     const ClientSetItemScript* sets = m_pOwner ? m_pOwner->GetSetItems() : nullptr;
     for (int k = 0; sets && k < kSetIcons; ++k)
-        if (const SetItemRecord* set = GetSetEntry(kSetsPerRow * m_RowOffset + k))
+        if (const SetItemRecord* set = GetSetEntry(kSetsPerRow * RowOffset() + k))
             draw(sets->GetIconHandle(set->m_Type), GetControl(kFirstSet + k));
     if (const HalixItemManager* catalogue = HalixItemManager::GetInstance()) {
         for (int row = 0; row < kRows; ++row) {
@@ -498,7 +497,7 @@ void CCompositionArmorSetWindow::Draw() {
                  GetControl(kFirstProductIcon + row));
         }
     }
-    const int selected = kFirstSet + m_SelectedSet - kSetsPerRow * m_RowOffset;
+    const int selected = kFirstSet + m_SelectedSet - kSetsPerRow * RowOffset();
     for (int i = 0; i < GetControlCount(); ++i) {
         CUIControlBase* control = GetControl(i);
         if (i == selected && i >= kFirstSet && i < kFirstSet + kSetIcons && control && control->GetChild(1))

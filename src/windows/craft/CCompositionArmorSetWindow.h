@@ -87,6 +87,8 @@ public:
 
 private:
     CUIControlScrollBar* SetScrollBar() const;
+    // The first shown row of the set grid: the scroll bar's position.
+    int RowOffset() const;
     void HandleClick(int control);
     void SelectSet(int control);
     void Compose();
@@ -108,7 +110,6 @@ private:
     int32_t m_DragY = 0;
     int32_t m_SelectedSet = 0;
     int32_t m_SelectedSetId = 0;
-    int32_t m_RowOffset = 0;
     uint8_t m_RequestPending = 0;
     uint8_t m_ResultStored = 0;
     CompositionResult m_Result{CompositionReply::Armor};
