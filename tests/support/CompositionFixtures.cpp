@@ -61,6 +61,17 @@ std::string WriteItemOptionCombinationTable(const std::string& folder,
     return WriteRecords(folder, "data/ItemOptionCombination.bin", 32, records);
 }
 
+std::string WriteItemSetTable(const std::string& folder, const std::vector<ItemSetRow>& rows) {
+    std::vector<TableRecordBuilder> records;
+    for (const ItemSetRow& row : rows) {
+        TableRecordBuilder r(184);
+        r.U32(0, row.skip).I32(4, row.type).Text(8, 50, row.name).Text(58, 50, row.name);
+        r.I32s(108, {row.kind, 0, 0, 0, 0, 0}).Text(132, 52, row.icon);
+        records.push_back(r);
+    }
+    return WriteRecords(folder, "data/ItemSet.bin", 184, records);
+}
+
 fixtures::UiLayout CompositionRecipeLayout(int slots) {
     using G = CompositionGeometry;
     using Ids = CompositionTextureIds;
@@ -120,6 +131,47 @@ fixtures::UiLayout CompositionShieldLayout() {
     return layout;
 }
 
+namespace {
+
+// Title, close, `first` leading buttons, twelve selectors in two rows of six, five rows of three cells,
+// compose, a second close, the scroll bars and five product icons.
+fixtures::UiLayout SelectorGridLayout(int leading, bool inertScroll) {
+    using G = CompositionGeometry;
+    fixtures::UiLayout layout;
+    layout.width = G::CellX(4) + 60;
+    layout.height = G::CellY(7);
+    layout.anchorX = G::kX;
+    layout.anchorY = G::kY;
+    int id = 1;
+    auto add = [&](int x, int y, int w, int h) { layout.controls.push_back(Button(id++, x, y, w, h)); };
+    add(0, 0, layout.width - 24, 20);   // title
+    add(layout.width - 20, 2, 16, 16);  // close
+    for (int i = 0; i < leading; ++i) add(4, 24, 50, 20);
+    for (int k = 0; k < 12; ++k) add(60 + 20 * (k % 6), 22 + 18 * (k / 6), 18, 16);
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 3; ++column) add(G::CellX(column), G::CellY(row), 32, 32);
+    add(20, G::CellY(5) + 10, 60, 20);   // compose
+    add(100, G::CellY(5) + 10, 60, 20);  // second close
+    const int inertX = layout.width - 30, listX = layout.width - 16;
+    if (inertScroll)
+        layout.controls.push_back(
+            Placed(fixtures::UiScrollBarRecord(id++, inertX, 60, 40), inertX, 60, 12, 40));
+    layout.controls.push_back(
+        Placed(fixtures::UiScrollBarRecord(id++, listX, 60, G::kCell * 5), listX, 60, 12, G::kCell * 5));
+    for (int row = 0; row < 5; ++row) add(20, G::CellY(row), 32, 32);  // product icons
+    return layout;
+}
+
+}  // namespace
+
+fixtures::UiLayout CompositionUpgradeLayout() {
+    return SelectorGridLayout(0, true);
+}
+
+fixtures::UiLayout CompositionArmorSetLayout() {
+    return SelectorGridLayout(1, false);
+}
+
 fixtures::UiLayout CompositionPotionLayout() {
     using G = CompositionGeometry;
     fixtures::UiLayout layout;
@@ -150,6 +202,12 @@ void WriteCompositionLayouts(const std::string& folder) {
     WriteSampleFile(ui + "/Collate_D_R.ui", shield);
     WriteSampleFile(ui + "/Collate_D_U.ui", shield);
     WriteSampleFile(ui + "/Collate_P.ui", fixtures::WriteUiLayout(CompositionPotionLayout()));
+    const std::string upgrade = fixtures::WriteUiLayout(CompositionUpgradeLayout());
+    for (const char* name : {"/Collate_A.ui", "/Collate_A_U.ui", "/Collate_A_D.ui"})
+        WriteSampleFile(ui + name, upgrade);
+    const std::string armor = fixtures::WriteUiLayout(CompositionArmorSetLayout());
+    WriteSampleFile(ui + "/Collate_S_R.ui", armor);
+    WriteSampleFile(ui + "/Collate_S_U.ui", armor);
 }
 
 void WriteCompositionTextures(const std::string& folder, fixtures::CitWriter& list) {

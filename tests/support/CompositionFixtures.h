@@ -38,11 +38,20 @@ struct ItemOptionCombinationRow {
     uint32_t skip = 0;
 };
 
+struct ItemSetRow {
+    int32_t type = 0;  // the set id
+    int32_t kind = 0;  // 3, 4 or 11
+    std::string name;
+    std::string icon;
+    uint32_t skip = 0;
+};
+
 // Each writes folder/data/<name> and returns the host path.
 std::string WriteItemCombinationTable(const std::string& folder, const std::vector<ItemCombinationRow>& rows);
 std::string WriteIUpgradeTable(const std::string& folder, const std::vector<IUpgradeRow>& rows);
 std::string WriteItemOptionCombinationTable(const std::string& folder,
                                             const std::vector<ItemOptionCombinationRow>& rows);
+std::string WriteItemSetTable(const std::string& folder, const std::vector<ItemSetRow>& rows);
 
 // The rare and unique windows: title, close, switch, twelve tabs, five rows of material cells, compose,
 // a second close, two scroll bars and five product icons, every control a 32-pixel cell on a grid.
@@ -78,8 +87,14 @@ fixtures::UiLayout CompositionShieldLayout();
 // The potion window ("Collate_P.ui", 28 controls): title, close, three tabs, five rows of two material
 // cells and a product icon, compose, a second close, the recipe scroll bar and five extra cells.
 fixtures::UiLayout CompositionPotionLayout();
-// Collate_W_R.ui (4 slots), Collate_W_U.ui (5 slots), Collate_D_R.ui, Collate_D_U.ui and Collate_P.ui under
-// folder/bitmaps/interface4/UI.
+// The upgrade windows (Collate_A.ui, Collate_A_U.ui, Collate_A_D.ui): title, close, twelve selectors,
+// five rows of three cells, compose, a second close, two scroll bars and five product icons.
+fixtures::UiLayout CompositionUpgradeLayout();
+// The armor set windows (Collate_S_R.ui, Collate_S_U.ui): title, close, switch, twelve set icons, five
+// rows of three cells, compose, a second close, the set scroll bar and five product icons.
+fixtures::UiLayout CompositionArmorSetLayout();
+// Collate_W_R.ui (4 slots), Collate_W_U.ui (5 slots), Collate_D_R.ui, Collate_D_U.ui, Collate_P.ui and the
+// upgrade and armor set layouts under folder/bitmaps/interface4/UI.
 void WriteCompositionLayouts(const std::string& folder);
 // Their pictures under folder/bitmaps/composition, listed into the interface texture list.
 void WriteCompositionTextures(const std::string& folder, fixtures::CitWriter& list);

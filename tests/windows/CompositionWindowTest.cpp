@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,10 +36,12 @@
 #include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/EditControlTestEnv.h"
+#include "windows/craft/CCompositionArmorSetWindow.h"
 #include "windows/craft/CCompositionAscentSkill.h"
 #include "windows/craft/CCompositionOptionItem.h"
 #include "windows/craft/CCompositionPotion.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
+#include "windows/craft/CCompositionUpgradeWindow.h"
 #include "windows/craft/CCompositionWindowMgr.h"
 #include "windows/craft/CompositionMessages.h"
 #include "windows/hud/CUIEffect_SF.h"
@@ -583,7 +586,7 @@ protected:
         return body;
     }
 
-    testsupport::ScopedFeatures optionFeatures{{178, 1}, {130, 1}, {117, 0}};
+    testsupport::ScopedFeatures optionFeatures{{178, 1}, {130, 1}, {117, 0}, {36, 0}};
     testsupport::FlatEntityWorld world;
     std::unique_ptr<CPlayer> player;
     itemtest::ScopedTexts optionTexts{600, 601, 603, 606, 607, 615, 616, 625, 626, 4201, 7619, 1500297};
@@ -789,6 +792,320 @@ TEST_F(OptionItemTest, TheAscentWindowSendsFiveFreeStonesMarkedAndTakesItsFeeOnE
     EXPECT_EQ(player->GetStats()->m_Money, kMoney - 400);
     EXPECT_EQ(Manager()->GetSender(), nullptr);
     g_pReservedDefTable = saved;
+}
+
+}  // namespace
+}  // namespace compositiontest
+
+namespace compositiontest {
+namespace {
+
+using Upgrade = CCompositionUpgradeWindow;
+using ArmorSet = CCompositionArmorSetWindow;
+
+// Upgrades (grade 11 products): two ancient swords of kind 1 from the sword; a shield of kind 18 from the
+// buckler; the armor set 500 (kind 11) upgrades the breastplate. Stones carry the entity type the entries
+// ask for.
+constexpr uint32_t kAncientSword = 0x280060, kAncientAxe = 0x280061, kAncientShield = 0x280062;
+constexpr uint32_t kBreastplate = 0x280063, kGreatBreastplate = 0x280064;
+constexpr uint32_t kStone = 0x280065, kOddStone = 0x280066, kCharm = 0x280067, kSeal = 0x280068;
+constexpr int32_t kStoneEntity = 0xB0030;
+constexpr int32_t kUpgradeSet = 500;
+// Armor sets of kind 3: set 700 has four recipes (products kFirstPiece + n from the ore and the bar), the
+// other thirteen sets none; the protection items are of kind 89.
+constexpr int32_t kArmorSet = 700;
+constexpr uint32_t kFirstPiece = 0x280070;
+
+class UpgradeCompositionTest : public CompositionWindowTest {
+protected:
+    void WriteMoreFiles(const std::string& folder) override {
+        kit.AddScript(kAncientSword, 1, {{1, 11}}, "ancient sword");
+        kit.AddScript(kAncientAxe, 1, {{1, 11}}, "ancient axe");
+        kit.AddScript(kAncientShield, 18, {{1, 11}}, "ancient shield");
+        kit.AddScript(kBreastplate, 5, {}, "breastplate");
+        kit.AddScript(kGreatBreastplate, 5, {}, "great breastplate");
+        kit.AddScript(kStone, 20, {}, "stone").m_Code = kStoneEntity;
+        kit.AddScript(kOddStone, 22, {}, "odd stone").m_Code = kStoneEntity;
+        kit.AddScript(kCharm, 91, {}, "charm");
+        kit.AddScript(kSeal, 92, {}, "seal");
+        for (int n = 0; n < 4; ++n) kit.AddScript(kFirstPiece + n, 5, {}, "piece");
+        const auto i = [](uint32_t v) { return static_cast<int32_t>(v); };
+        testsupport::WriteIUpgradeTable(
+            folder, {{i(kAncientSword), i(kSword), kStoneEntity},
+                     {i(kAncientAxe), i(kSword), kStoneEntity},
+                     {i(kAncientShield), i(kBuckler), kStoneEntity},
+                     {i(kGreatBreastplate), i(kBreastplate), kStoneEntity, 0, kUpgradeSet}});
+        std::vector<testsupport::ItemSetRow> sets = {{kUpgradeSet, 11, "upgrade set"}};
+        for (int n = 0; n < 14; ++n) sets.push_back({kArmorSet + n, 3, "armor set " + std::to_string(n)});
+        testsupport::WriteItemSetTable(folder, sets);
+        std::vector<testsupport::ItemCombinationRow> recipes;
+        for (int n = 0; n < 4; ++n) recipes.push_back({i(kFirstPiece + n), i(kOre), i(kBar), kArmorSet});
+        testsupport::WriteItemCombinationTable(folder, recipes);
+    }
+    template <typename W>
+    W* Open(int32_t type) {
+        EXPECT_TRUE(
+            OpenNpcServiceWindow(*windows, CCompositionWindowMgr::kWindowId, kSmith, type, false, false));
+        return Manager() ? dynamic_cast<W*>(Manager()->GetCurrent()) : nullptr;
+    }
+    HalixItem* PutItem(uint32_t type, uint32_t id, int inven, int slot) {
+        HalixItem* item = kit.Put(slots, type, id, inven, slot);
+        ids[item] = item->GetID();
+        return item;
+    }
+    // By the id it was put with: a used-up item is deleted.
+    bool Gone(const HalixItem* item) const { return slots.FindItemByID2(ids.at(item)) == nullptr; }
+
+    std::map<const HalixItem*, HalixID2> ids;
+
+    testsupport::ScopedFeatures upgradeFeatures{{36, 1}, {150, 1}};
+    itemtest::ScopedTexts upgradeTexts{601, 602, 603, 608, 611, 612, 613, 614, 1101, 3517, 10003};
+};
+
+TEST_F(UpgradeCompositionTest, TheAncientWindowChecksItsRowSendsTheUpgradeAndAKeptBaseLosesOnlyTheCharm) {
+    auto* window = Open<Upgrade>(8);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetTabKind(), 1);
+    HalixItem* sword = PutItem(kSword, 11, 1, 2);
+    HalixItem* stone = PutItem(kStone, 12, 1, 3);
+    HalixItem* odd = PutItem(kOddStone, 13, 1, 4);
+    HalixItem* seal = PutItem(kSeal, 14, 1, 5);
+    HalixItem* charm = PutItem(kCharm, 15, 1, 6);
+    HalixItem* timed = PutItem(kStone, 16, 1, 7);
+    timed->SetAttribute(78, 1);
+
+    Drop(*window, sword, Upgrade::Cell(1, Upgrade::kBase));
+    ASSERT_EQ(window->GetChosenRow(), 1);
+    struct Case {
+        HalixItem* item;
+        int row, column;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{stone, 0, Upgrade::kMaterial, "T608"}, Case{odd, 1, Upgrade::kMaterial, "T3517"},
+          Case{timed, 1, Upgrade::kMaterial, "T3517"}, Case{seal, 1, Upgrade::kExtra, "T611"}}) {
+        SCOPED_TRACE(c.item->GetID().m_ID);
+        Drop(*window, c.item, Upgrade::Cell(c.row, c.column));
+        EXPECT_FALSE(c.item->IsInUse());
+        EXPECT_EQ(LastLine(), c.line);
+    }
+    Drop(*window, stone, Upgrade::Cell(1, Upgrade::kMaterial));
+    Drop(*window, charm, Upgrade::Cell(1, Upgrade::kExtra));
+    EXPECT_TRUE(sword->IsInUse() && stone->IsInUse() && charm->IsInUse());
+
+    Click(*window, Upgrade::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1429);
+    EXPECT_EQ(sent[0].body, Le32(kSmith.m_ID) + Le32(kAncientAxe) + Ref(sword) + Ref(stone) + Ref(charm))
+        << "the NPC's id only, row 1's product, the weapon, the stone and the charm";
+    EXPECT_EQ(slots.GetBusyState(), 5);
+
+    // Code 8 is a completed attempt; this one failed but kept the base.
+    Deliver(0x1429, Result58(8, 0, 1, std::string(55, '\0')));
+    RunFrames();
+    EXPECT_TRUE(Gone(charm));
+    EXPECT_FALSE(Gone(sword) || Gone(stone));
+    EXPECT_FALSE(sword->IsInUse() || stone->IsInUse());
+    EXPECT_EQ(LastLine(), "T612");
+    EXPECT_FALSE(slots.IsRequestPending());
+    EXPECT_EQ(Manager()->GetSender(), nullptr);
+}
+
+TEST_F(UpgradeCompositionTest, TheArmorUpgradeTakesItsSetsEntryAndARefusalReturnsEverything) {
+    auto* window = Open<Upgrade>(10);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->GetRecipe(0), nullptr) << "the first set of kind 11 is selected";
+    EXPECT_EQ(window->GetRecipe(1), nullptr);
+    HalixItem* plate = PutItem(kBreastplate, 21, 1, 2);
+    HalixItem* stone = PutItem(kStone, 22, 1, 3);
+    HalixItem* seal = PutItem(kSeal, 23, 1, 4);
+    Drop(*window, plate, Upgrade::Cell(1, Upgrade::kBase));
+    EXPECT_FALSE(plate->IsInUse()) << "row 1 has no entry";
+    Drop(*window, plate, Upgrade::Cell(0, Upgrade::kBase));
+    Click(*window, Upgrade::kCompose);
+    EXPECT_EQ(LastLine(), "T603") << "the upgrade material is missing";
+    EXPECT_TRUE(TakeSent().empty());
+    Drop(*window, stone, Upgrade::Cell(0, Upgrade::kMaterial));
+    Drop(*window, seal, Upgrade::Cell(0, Upgrade::kExtra));
+
+    Click(*window, Upgrade::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body,
+              Le32(kSmith.m_ID) + Le32(kGreatBreastplate) + Ref(plate) + Ref(stone) + Ref(seal));
+    EXPECT_EQ(slots.GetBusyState(), 6);
+    Deliver(0x1429, Result58(3, 0, 0, std::string(55, '\0')));
+    EXPECT_FALSE(plate->IsInUse() || stone->IsInUse() || seal->IsInUse());
+    EXPECT_FALSE(Gone(plate) || Gone(stone) || Gone(seal));
+    EXPECT_EQ(Manager()->GetGauge(), nullptr);
+    EXPECT_FALSE(slots.IsRequestPending());
+
+    // Granted with the base kept: the stone and the seal go, the breastplate stays beside the new one.
+    Drop(*window, plate, Upgrade::Cell(0, Upgrade::kBase));
+    Drop(*window, stone, Upgrade::Cell(0, Upgrade::kMaterial));
+    Drop(*window, seal, Upgrade::Cell(0, Upgrade::kExtra));
+    Click(*window, Upgrade::kCompose);
+    ASSERT_EQ(TakeSent().size(), 1u);
+    Deliver(0x1429, Result58(0, 1, 1, GrItemBuilder(kGreatBreastplate, 930).Inven(1).Slot(9).Bytes()));
+    RunFrames();
+    EXPECT_TRUE(Gone(stone) && Gone(seal));
+    EXPECT_FALSE(Gone(plate));
+    EXPECT_FALSE(plate->IsInUse());
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kGreatBreastplate, 930)), nullptr);
+    EXPECT_EQ(LastLine(), "T602");
+}
+
+TEST_F(UpgradeCompositionTest, TheShieldUpgradeOffersOneRowForTheListedEntryAndSendsTheNewIdWith117) {
+    testsupport::ScopedFeatures ex{{117, 1}};
+    auto* window = Open<Upgrade>(9);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SelectorCount(), 1);
+    HalixItem* buckler = PutItem(kBuckler, 31, 1, 2);
+    HalixItem* stone = PutItem(kStone, 32, 1, 3);
+    Drop(*window, buckler, Upgrade::Cell(1, Upgrade::kBase));
+    EXPECT_FALSE(buckler->IsInUse());
+    Drop(*window, buckler, Upgrade::Cell(0, Upgrade::kBase));
+    ASSERT_TRUE(buckler->IsInUse());
+    // A click on an empty list place still starts over.
+    Click(*window, Upgrade::kFirstSelector + 3);
+    EXPECT_FALSE(buckler->IsInUse());
+    EXPECT_EQ(window->GetSelected(), 0);
+
+    Drop(*window, buckler, Upgrade::Cell(0, Upgrade::kBase));
+    Drop(*window, stone, Upgrade::Cell(0, Upgrade::kMaterial));
+    Click(*window, Upgrade::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x143D);
+    EXPECT_EQ(sent[0].body,
+              Le32(kSmith.m_ID) + Le32(kAncientShield) + Ref(buckler) + Ref(stone) + Ref(nullptr));
+    Deliver(0x143D, Result58(0, 1, 0, GrItemBuilder(kAncientShield, 940).Inven(1).Slot(9).Bytes()));
+    RunFrames();
+    EXPECT_TRUE(Gone(buckler) && Gone(stone));
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kAncientShield, 940)), nullptr);
+}
+
+TEST_F(UpgradeCompositionTest, ArmorSetRowsGoOutAsOrdersInRowOrderAndOnlySentItemsAreUsedUp) {
+    auto* window = Open<ArmorSet>(3);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetSelectedSetId(), kArmorSet);
+    std::vector<HalixItem*> ores, bars, guards;
+    for (uint32_t n = 0; n < 3; ++n) {
+        ores.push_back(PutItem(kOre, 40 + n, 1, static_cast<int>(n)));
+        bars.push_back(PutItem(kBar, 50 + n, 1, static_cast<int>(10 + n)));
+        guards.push_back(PutItem(kGuard, 60 + n, 1, static_cast<int>(20 + n)));
+    }
+    // Rows 1 and 3 complete with their guards; a guard alone in row 0.
+    for (const auto& [row, n] : {std::pair{1, 0}, std::pair{3, 1}}) {
+        Drop(*window, ores[n], ArmorSet::Cell(row, ArmorSet::kMainA));
+        Drop(*window, bars[n], ArmorSet::Cell(row, ArmorSet::kMainB));
+        Drop(*window, guards[n], ArmorSet::Cell(row, ArmorSet::kProtection));
+    }
+    Drop(*window, guards[2], ArmorSet::Cell(0, ArmorSet::kProtection));
+    Drop(*window, ores[2], ArmorSet::Cell(4, ArmorSet::kMainA));
+    EXPECT_FALSE(ores[2]->IsInUse()) << "row 4 has no recipe";
+    EXPECT_EQ(slots.GetBusyState(), 0) << "placing marks nobody busy";
+
+    Click(*window, ArmorSet::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x1428);
+    const std::string none = Ref(nullptr);
+    const std::string order0 =
+        Le32(kFirstPiece + 1) + Ref(ores[0]) + Ref(bars[0]) + none + none + Ref(guards[0]);
+    const std::string order1 =
+        Le32(kFirstPiece + 3) + Ref(ores[1]) + Ref(bars[1]) + none + none + Ref(guards[1]);
+    EXPECT_EQ(sent[0].body,
+              Le32(kSmith.m_Type) + Le32(kSmith.m_ID) + order0 + order1 + std::string(3 * 54, '\0'))
+        << "row 1 as order 0, row 3 as order 1; the lone guard is not sent";
+    EXPECT_EQ(slots.GetBusyState(), 6);
+
+    // Products 0 and 2; the empty record between them makes nothing.
+    std::string reply = B(0) + B(1) + B(0) + GrItemBuilder(kFirstPiece + 1, 990).Inven(1).Slot(7).Bytes() +
+                        GrItemBuilder(0, 0).Bytes() +
+                        GrItemBuilder(kFirstPiece + 3, 991).Inven(1).Slot(8).Bytes();
+    reply.resize(278, '\0');
+    Deliver(0x1428, reply);
+    RunFrames();
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kFirstPiece + 1, 990)), nullptr);
+    EXPECT_NE(slots.FindItemByID2(HalixID2(kFirstPiece + 3, 991)), nullptr);
+    for (int n = 0; n < 2; ++n) EXPECT_TRUE(Gone(ores[n]) && Gone(bars[n]) && Gone(guards[n])) << n;
+    EXPECT_FALSE(Gone(guards[2])) << "never sent, so not used up";
+    EXPECT_FALSE(guards[2]->IsInUse());
+    EXPECT_FALSE(slots.IsRequestPending());
+}
+
+TEST_F(UpgradeCompositionTest, ArmorSetComposeRefusesMissingGuardsAndHalfRowsAndAKeptBaseReturnsTheMains) {
+    testsupport::ScopedFeatures ex{{117, 1}};
+    auto* window = Open<ArmorSet>(3);
+    ASSERT_NE(window, nullptr);
+    HalixItem* oreA = PutItem(kOre, 71, 1, 1);
+    HalixItem* barA = PutItem(kBar, 72, 1, 2);
+    HalixItem* oreB = PutItem(kOre, 73, 1, 3);
+    HalixItem* barB = PutItem(kBar, 74, 1, 4);
+    HalixItem* guard = PutItem(kGuard, 75, 1, 5);
+    HalixItem* wrongGuard = PutItem(kWrongGuard, 76, 1, 6);
+    Drop(*window, wrongGuard, ArmorSet::Cell(0, ArmorSet::kProtection));
+    EXPECT_EQ(LastLine(), "T611");
+    Drop(*window, oreA, ArmorSet::Cell(0, ArmorSet::kMainA));
+    Drop(*window, barA, ArmorSet::Cell(0, ArmorSet::kMainB));
+    Drop(*window, guard, ArmorSet::Cell(0, ArmorSet::kProtection));
+    Drop(*window, oreB, ArmorSet::Cell(1, ArmorSet::kMainA));
+    Drop(*window, barB, ArmorSet::Cell(1, ArmorSet::kMainB));
+    Click(*window, ArmorSet::kCompose);
+    EXPECT_EQ(LastLine(), "T613") << "row 1 is complete without a guard";
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_TRUE(oreB->IsInUse()) << "the materials stay";
+
+    // Row 1 half-filled: everything comes back, nothing is sent.
+    MouseOn(*window, ArmorSet::Cell(1, ArmorSet::kMainB));
+    Manager()->OnMouseMove();
+    Click(*window, ArmorSet::Cell(1, ArmorSet::kMainB));
+    EXPECT_FALSE(barB->IsInUse());
+    Click(*window, ArmorSet::kCompose);
+    EXPECT_EQ(LastLine(), "T603");
+    EXPECT_TRUE(TakeSent().empty());
+    EXPECT_FALSE(oreA->IsInUse() || oreB->IsInUse() || guard->IsInUse());
+
+    Drop(*window, oreA, ArmorSet::Cell(0, ArmorSet::kMainA));
+    Drop(*window, barA, ArmorSet::Cell(0, ArmorSet::kMainB));
+    Drop(*window, guard, ArmorSet::Cell(0, ArmorSet::kProtection));
+    Click(*window, ArmorSet::kCompose);
+    auto sent = TakeSent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x143C);
+    std::string reply = B(0) + B(0) + Le32(1);
+    reply.resize(281, '\0');
+    Deliver(0x143C, reply);
+    RunFrames();
+    EXPECT_TRUE(Gone(guard));
+    EXPECT_FALSE(Gone(oreA) || Gone(barA));
+    EXPECT_FALSE(oreA->IsInUse() || barA->IsInUse());
+    EXPECT_EQ(LastLine(), "T612");
+}
+
+TEST_F(UpgradeCompositionTest, ArmorSetGridScrollsBySixAndTheSwitchButtonOpensTheUniqueWindow) {
+    auto* window = Open<ArmorSet>(3);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->SetCount(), 14);
+    HalixItem* ore = PutItem(kOre, 81, 1, 1);
+    Drop(*window, ore, ArmorSet::Cell(0, ArmorSet::kMainA));
+    auto* bar = dynamic_cast<CUIControlScrollBar*>(window->GetControl(ArmorSet::kSetScroll));
+    ASSERT_NE(bar, nullptr);
+    bar->SetPosition(1);
+    Click(*window, ArmorSet::kFirstSet + 8);
+    EXPECT_EQ(window->GetSelectedSet(), 0) << "no set 14";
+    EXPECT_TRUE(ore->IsInUse());
+    Click(*window, ArmorSet::kFirstSet + 1);
+    EXPECT_EQ(window->GetSelectedSet(), 7);
+    EXPECT_EQ(window->GetSelectedSetId(), kArmorSet + 7);
+    EXPECT_FALSE(ore->IsInUse()) << "another set starts over";
+    EXPECT_EQ(window->GetRowRecipe(0), nullptr);
+
+    Click(*window, ArmorSet::kSwitch);
+    EXPECT_EQ(Manager()->GetCurrent()->GetType(), 4);
+    EXPECT_TRUE(windows->IsWindowOpen(CCompositionWindowMgr::kWindowId));
 }
 
 }  // namespace

@@ -15,11 +15,13 @@
 #include "tables/ClientSetItemScript.h"
 #include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "windows/craft/CCompositionArmorSetWindow.h"
 #include "windows/craft/CCompositionAscentSkill.h"
 #include "windows/craft/CCompositionBase.h"
 #include "windows/craft/CCompositionOptionItem.h"
 #include "windows/craft/CCompositionPotion.h"
 #include "windows/craft/CCompositionRecipeWindow.h"
+#include "windows/craft/CCompositionUpgradeWindow.h"
 #include "windows/hud/CUIGauge.h"
 #include "world/SceneGraphClass.h"
 
@@ -51,6 +53,8 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIWindowMgr* windows)
     m_Request.Clear();
     const std::string data = CompositionDataFolder();
     m_pSetItems = std::make_unique<ClientSetItemScript>(data.c_str());
+    if (const HalixItemManager* items = HalixItemManager::GetInstance())
+        items->LoadSetItemIcons(*m_pSetItems);
     m_pCombinations = std::make_unique<CItemCombinationTable>(data.c_str(), ItemScripts());
     if (CFeatureSwitch::Instance().IsEnabled(36))
         m_pUpgrades = std::make_unique<CItemUpgradeTable>(data.c_str(), ItemScripts());
@@ -59,9 +63,19 @@ CCompositionWindowMgr::CCompositionWindowMgr(CUIWindowMgr* windows)
           &CCompositionRecipeWindow::kShieldRare, &CCompositionRecipeWindow::kShieldUnique})
         m_Windows[static_cast<size_t>(kind->type - 1)] =
             std::make_unique<CCompositionRecipeWindow>(this, *kind);
+    for (const CompositionArmorSetWindowKind* kind :
+         {&CCompositionArmorSetWindow::kArmorRare, &CCompositionArmorSetWindow::kArmorUnique})
+        m_Windows[static_cast<size_t>(kind->type - 1)] =
+            std::make_unique<CCompositionArmorSetWindow>(this, *kind);
     m_Windows[CCompositionPotion::kType - 1] = std::make_unique<CCompositionPotion>(this);
     if (CFeatureSwitch::Instance().IsEnabled(130))
         m_Windows[CCompositionAscentSkill::kType - 1] = std::make_unique<CCompositionAscentSkill>(this);
+    if (CFeatureSwitch::Instance().IsEnabled(36))
+        for (const CompositionUpgradeWindowKind* kind :
+             {&CCompositionUpgradeWindow::kWeaponAncient, &CCompositionUpgradeWindow::kShieldUpgrade,
+              &CCompositionUpgradeWindow::kArmorUpgrade})
+            m_Windows[static_cast<size_t>(kind->type - 1)] =
+                std::make_unique<CCompositionUpgradeWindow>(this, *kind);
     if (CFeatureSwitch::Instance().IsEnabled(178))
         m_Windows[CCompositionOptionItem::kType - 1] = std::make_unique<CCompositionOptionItem>(this);
 }

@@ -65,6 +65,7 @@ public:
 
     const CItemCombinationTable* GetCombinationTable() const { return m_pCombinations.get(); }
     const CItemUpgradeTable* GetUpgradeTable() const { return m_pUpgrades.get(); }
+    const ClientSetItemScript* GetSetItems() const { return m_pSetItems.get(); }
     CUIWindowMgr* GetWindows() const { return m_pWindows; }
 
     bool OnLButtonDown() override;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint16_t kSentByWindows[] = {0x1427, 0x143B};
+constexpr uint16_t kSentByWindows[] = {0x1427, 0x1428, 0x1429, 0x143B, 0x143C, 0x143D};
 
 void SetBusy(int32_t state) {
     if (HalixItemSlotManager* slots = HalixItemSlotManager::GetLocal()) slots->SetBusyState(state);

@@ -36,6 +36,15 @@ struct CompositionOrderRequest {
 };
 static_assert(sizeof(CompositionOrderRequest) == 62);
 
+// 0x1428 / 0x143C: the NPC, then the complete rows' orders from order 0 on; the rest zero.
+struct SetCompositionRequest {
+    static constexpr int kOrders = 5;
+    uint32_t m_NpcType = 0;
+    uint32_t m_NpcId = 0;
+    CompositionOrder m_Orders[kOrders];
+};
+static_assert(sizeof(SetCompositionRequest) == 278);
+
 // 0x1429 / 0x143D: the id half of the NPC only.
 struct CompositionUpgradeRequest {
     uint32_t m_NpcId = 0;

@@ -1,0 +1,116 @@
+#pragma once
+// The rare and unique armor set compositions: a grid of the set icons of one kind, the selected set's
+// recipes (at most five) as rows of two main materials and a protection item, one request carrying every
+// complete row and up to five products in the reply. One implementation; the rare and unique windows
+// differ only by the row of the difference table they are built with.
+#include <cstdint>
+
+#include "core/HalixID2.h"
+#include "windows/craft/CCompositionBase.h"
+
+class CUIControlScrollBar;
+struct ItemCombinationEntry;
+struct SetItemRecord;
+
+struct CompositionArmorSetWindowKind {
+    int32_t type;
+    int32_t siblingType;  // what the switch button selects
+    const char* layout;
+    int32_t setKind;         // the set table's kind
+    int32_t protectionKind;  // item kind of the protection item
+};
+
+class CCompositionArmorSetWindow : public CCompositionBase {
+public:
+    static constexpr int kTitle = 0;
+    static constexpr int kClose = 1;
+    static constexpr int kSwitch = 2;
+    static constexpr int kFirstSet = 3;
+    static constexpr int kSetIcons = 12;
+    static constexpr int kFirstCell = 15;
+    static constexpr int kCompose = 30;
+    static constexpr int kSecondClose = 31;
+    static constexpr int kSetScroll = 32;
+    static constexpr int kFirstProductIcon = 33;
+    static constexpr int kControlCount = 38;
+    static constexpr int kRows = 5;
+    static constexpr int kColumns = 3;
+    static constexpr int kSlots = kRows * kColumns;
+    static constexpr int kMainA = 0, kMainB = 1, kProtection = 2;
+    static constexpr int kSetsPerRow = 6;
+    static constexpr int32_t kBusyCode = 6;
+    static constexpr uint32_t kKeptEffect = 36916;
+
+    static const CompositionArmorSetWindowKind kArmorRare;
+    static const CompositionArmorSetWindowKind kArmorUnique;
+
+    CCompositionArmorSetWindow(CCompositionWindowMgr* owner, const CompositionArmorSetWindowKind& kind);
+    ~CCompositionArmorSetWindow() override;
+
+    static int Cell(int row, int column) { return kFirstCell + kColumns * row + column; }
+    static bool IsCell(int control) { return control >= kFirstCell && control < kFirstCell + kSlots; }
+
+    const CompositionArmorSetWindowKind& GetKind() const { return m_Kind; }
+    int SetCount() const;
+    const SetItemRecord* GetSetEntry(int index) const;
+    int32_t GetSelectedSet() const { return m_SelectedSet; }
+    int32_t GetSelectedSetId() const { return m_SelectedSetId; }
+    // Recipe `row` of the selected set; null past the fifth or the group's end.
+    const ItemCombinationEntry* GetRowRecipe(int row) const;
+    HalixItem* GetMaterial(int row, int column) const;
+    bool AnyMaterialPlaced() const;
+    bool HasResultStored() const { return m_ResultStored != 0; }
+
+    // Every complete row holds a protection item once any row does.
+    bool CheckProtectionItems() const;
+    bool CheckMaterial(int column, int row, HalixItem* item);
+    bool PutMaterial(int control, HalixItem* item);
+    void RemoveMaterial();
+    bool RequestComposition();
+    void StartComposition();
+    void ApplyCompositionResult();
+
+    bool ExceedsOptionLimit() override;
+    bool TakesReply(CompositionReply kind) const override;
+    void StoreCompositionResult(const CompositionResult& result) override;
+    void ResetComposition() override;
+    bool IsRequestPending() const override { return m_RequestPending != 0; }
+
+    bool OnLButtonDown() override;
+    bool OnLButtonUp() override;
+    bool OnMouseMove() override;
+    void Update(float elapsedSeconds) override;
+    void Draw() override;
+    void Hide() override;
+    void SetRect(int x, int y, int width, int height) override;
+    bool CanOpen() override { return m_Openable != 0; }
+
+private:
+    CUIControlScrollBar* SetScrollBar() const;
+    // The first shown row of the set grid: the scroll bar's position.
+    int RowOffset() const;
+    void HandleClick(int control);
+    void SelectSet(int control);
+    void Compose();
+    void ClearHover();
+    void PlayItemSound(const HalixItem* item) const;
+    void DrawTooltips();
+
+    const CompositionArmorSetWindowKind& m_Kind;
+    HalixID2 m_Materials[kSlots];
+    // The slots the request on the wire named: only these are used up by its result.
+    bool m_Sent[kSlots] = {};
+    int32_t m_HoveredSlot = -1;
+    int32_t m_HoveredColumn = -1;
+    const ItemCombinationEntry* m_pHoveredRecipe = nullptr;
+    uint8_t m_ProductHover = 0;
+    uint8_t m_SetHover = 0;
+    int32_t m_HoveredSet = -1;
+    int32_t m_DragX = 0;
+    int32_t m_DragY = 0;
+    int32_t m_SelectedSet = 0;
+    int32_t m_SelectedSetId = 0;
+    uint8_t m_RequestPending = 0;
+    uint8_t m_ResultStored = 0;
+    CompositionResult m_Result{CompositionReply::Armor};
+};
