@@ -71,6 +71,9 @@ public:
 class NpcMenuWorld : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A window manager must not build game chat windows over the recording chat: an earlier test's
+        // interface wiring may still be installed.
+        CUIWindowMgr::Hooks() = CUIWindowMgrHooks{};
         env.dir.Write("bitmaps/interface4/UI/NpcTalk.ui",
                       fixtures::WriteUiLayout(testsupport::NpcTalkLayout()));
         for (const auto& [id, text] :

@@ -69,6 +69,9 @@ class NpcShopTest : public uitest::EditFixture {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
+        // A window manager must not build game chat windows over the recording chat: an earlier test's
+        // interface wiring may still be installed.
+        CUIWindowMgr::Hooks() = CUIWindowMgrHooks{};
         g_UIScreenWidth = 1024;
         g_UIScreenHeight = 768;
         testsupport::WriteNpcShopLayouts(env.dir.Path());
