@@ -130,9 +130,9 @@ std::string ActorCache::GetModelName(uint32_t typeWord) {
 }
 
 std::string ActorCache::HolderName(uint32_t typeWord, int32_t part) {
-    if (part == 0) return GetModelName(typeWord);
-    // Siege part models: minimal for now, one name per type word and part.
-    return "DummySiegeBuilding#" + std::to_string(typeWord) + "#" + std::to_string(part);
+    if (part == 0 && (typeWord >> 16) != 50) return GetModelName(typeWord);
+    // Siege buildings share their script's template name: their cores go by type word and status.
+    return "SiegeBuilding#" + std::to_string(typeWord) + "#" + std::to_string(part);
 }
 
 ActorCoreHolder* ActorCache::FindCoreHolder(uint32_t typeWord, int32_t part) {

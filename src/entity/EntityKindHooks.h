@@ -4,6 +4,7 @@
 // answers "no" / does nothing. Picking, effects and the skill tables are services of the hub.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/HalixID2.h"
 #include "core/Hook.h"
@@ -42,6 +43,9 @@ struct EntityKindHooks {
     Hook<std::function<void(EntityObjectClass*)>> updateAreaTrigger{"EntityKindHooks.updateAreaTrigger"};
     // The texture shift a static object's model gets from the ETC effect table, once per life.
     Hook<std::function<void(EntityObjectClass*)>> createExtraEffect{"EntityKindHooks.createExtraEffect"};
+    // The model a siege building type shows at a status (its building tree's entry; empty: none).
+    Hook<std::function<std::string(uint32_t typeWord, uint32_t status)>> siegeStatusModel{
+        "EntityKindHooks.siegeStatusModel"};
 };
 
 EntityKindHooks& GetEntityKindHooks();

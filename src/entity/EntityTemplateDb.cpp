@@ -7,12 +7,19 @@
 #include "core/HalixException.h"
 #include "entity/ActorCacheManager.h"
 #include "entity/CEntityFactory.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/EntityKinds.h"
 #include "entity/HalixActorClass.h"
 #include "platform/win32/Module.h"
 #include "tables/CEntityScriptTable.h"
 #include "world/EntityCollisionBase.h"
 #include "world/SceneGraphClass.h"
+
+namespace {
+// A siege building script naming this model shows one model per status instead.
+constexpr const char* kSiegeModelTemplate = "__REF_SIEGE_BD_TEMPLATE__";
+constexpr int kSiegeModelInstances = 8;
+}  // namespace
 
 EntityTemplateDb::EntityTemplateDb(Halix3DClass* owner) : m_pOwner(owner) {
     s_pInstance = this;
@@ -156,15 +163,26 @@ HalixActorClass* EntityTemplateDb::AllocHalixActor(EntityObjectClass* e, uint32_
     HalixActorClass* actor =
         isStatic ? static_cast<HalixActorClass*>(new StaticActorClass(e, s)) : new CDynamicActor(e, s);
     e->SetActor(actor);
-    std::string model =
-        (id.m_Type >> 16) == 50 && s->m_Text4 == "__REF_SIEGE_BD_TEMPLATE__" ? "" : s->m_Text4;
-    if (ActorCacheManager* cache = ActorCacheManager::GetInstance()) {
-        HalixID2 key =
-            cache->RequestActorPart(id, isStatic, GetTemplateCategory(id), model, GetModelFolder(id),
-                                    e->GetPosition(), e->GetRotation(), false, e, 0);
-        actor->SetPartKey(0, key);
-        if (cache->IsLoadingSuspended()) actor->CheckLoaded();
+    ActorCacheManager* cache = ActorCacheManager::GetInstance();
+    if (!cache) return actor;
+    if ((id.m_Type >> 16) == 50 && s->m_Text4 == kSiegeModelTemplate) {
+        // One instance per status, each the model the building tree names for it.
+        actor->SetPartCount(kSiegeModelInstances);
+        const EntityKindHooks& hooks = GetEntityKindHooks();
+        for (int part = 0; part < kSiegeModelInstances; ++part) {
+            const std::string model =
+                hooks.siegeStatusModel ? hooks.siegeStatusModel(id.m_Type, static_cast<uint32_t>(part)) : "";
+            if (model.empty()) continue;
+            actor->SetPartKey(part, cache->RequestActorPart(id, isStatic, GetTemplateCategory(id), model,
+                                                            GetModelFolder(id), e->GetPosition(),
+                                                            e->GetRotation(), false, e, part));
+        }
+    } else {
+        actor->SetPartKey(
+            0, cache->RequestActorPart(id, isStatic, GetTemplateCategory(id), s->m_Text4, GetModelFolder(id),
+                                       e->GetPosition(), e->GetRotation(), false, e, 0));
     }
+    if (cache->IsLoadingSuspended()) actor->CheckLoaded();
     return actor;
 }
 

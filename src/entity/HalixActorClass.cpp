@@ -46,10 +46,21 @@ HalixActorClass::~HalixActorClass() {
     }
 }
 
+void HalixActorClass::SetPartCount(int32_t count) {
+    m_nPartCount = std::max(count, 1);
+    m_Parts.assign(m_nPartCount, nullptr);
+    m_PartKeys.assign(m_nPartCount, HalixID2());
+}
+
 bool HalixActorClass::CheckLoaded() {
     bool arrived = false;
+    int requested = 0;
     for (int i = 0; i < m_nPartCount; ++i) {
-        if (m_PartKeys[i].m_ID == 0) return false;
+        if (m_PartKeys[i].m_ID == 0) {
+            if (m_nPartCount == 1) return false;
+            continue;
+        }
+        ++requested;
         if (!m_Parts[i]) {
             ActorCacheManager* cache = ActorCacheManager::GetInstance();
             m_Parts[i] = cache ? cache->GetPartInstance(m_PartKeys[i], i) : nullptr;
@@ -59,6 +70,7 @@ bool HalixActorClass::CheckLoaded() {
             arrived = true;
         }
     }
+    if (requested == 0) return false;
     if (arrived) {
         EnableAnimation(true);
         if (EntityTemplateDb* db = EntityTemplateDb::GetInstance()) db->FinalizeCollisionLoading(m_pOwner);

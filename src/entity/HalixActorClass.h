@@ -62,6 +62,9 @@ public:
     int32_t GetPartCount() const { return m_nPartCount; }
     const HalixID2& GetPartKey(int part) const { return m_PartKeys[part]; }
     void SetPartKey(int part, const HalixID2& key) { m_PartKeys[part] = key; }
+    // Before any part is requested: an actor of several instances (a siege building's statuses), of which
+    // only the requested ones load.
+    void SetPartCount(int32_t count);
     int32_t GetCurrentAnimation() const { return m_nCurrentAnimation; }
     // A one-shot animation is playing and its end will be reported by an update.
     bool IsAwaitingAnimationEnd() const { return m_bAwaitingEnd; }

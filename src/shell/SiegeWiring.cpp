@@ -3,6 +3,7 @@
 #include "core/ServiceHub.h"
 #include "entity/CBioticTarget.h"
 #include "entity/CPlayer.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/EntityKinds.h"
 #include "entity/HalixActorClass.h"
 #include "entity/SiegeBuildings.h"
@@ -116,4 +117,9 @@ void InstallSiegeWiring() {
     statues.guildName = &StatueGuildName;
     statues.changePartMesh = &ChangeStatuePartMesh;
     statues.effect = &StatueEffect;
+    GetEntityKindHooks().siegeStatusModel = [](uint32_t typeWord, uint32_t status) {
+        std::string model;
+        GetSiegeBuildingModelName(typeWord, status, &model);
+        return model;
+    };
 }

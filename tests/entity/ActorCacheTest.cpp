@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "entity/ActorCacheManager.h"
+#include "entity/EntityKindHooks.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityTemplateDb.h"
 #include "entity/HalixActorClass.h"
@@ -69,6 +70,52 @@ TEST_F(CacheFixture, TheLoaderBuildsACoreOnceAndASecondInstanceSharesIt) {
     a.SetActor(nullptr);
     ASSERT_TRUE(WaitFor([&] { return holder->InstanceCount() == 1u; }));
     EXPECT_EQ(model.m_InstancesLive, 1);
+}
+
+TEST_F(CacheFixture, ASiegeBuildingLoadsTheModelOfEachStatusItsTreeNamesAndShowsItsStatus) {
+    for (uint32_t type : {0x320010u, 0x320011u}) {
+        auto s = std::make_unique<EntityScript>();
+        s->m_Text4 = "__REF_SIEGE_BD_TEMPLATE__";
+        scripts.RegisterScript(type, std::move(s));
+    }
+    // Both door types name the same files: each type still gets cores of its own.
+    GetEntityKindHooks().siegeStatusModel = [](uint32_t, uint32_t status) {
+        return status == 4 ? std::string("door.gbf") : status == 5 ? std::string("gate.gbf") : std::string();
+    };
+    ActorCacheManager cache(false);
+    CSiegeBuildingObject a, b;
+    const HalixID2 ida(0x320010, 0xC0100501), idb(0x320011, 0xC0110502);
+    a.Setup(&ida, "door", nullptr, nullptr, nullptr, 1, StateID(0x60006));
+    b.Setup(&idb, "door", nullptr, nullptr, nullptr, 1, StateID(0x60006));
+    HalixActorClass* actor = a.GetActor();
+    ASSERT_NE(actor, nullptr);
+    ASSERT_EQ(actor->GetPartCount(), 8);
+    for (int part = 0; part < 8; ++part)
+        EXPECT_EQ(actor->GetPartKey(part).m_ID != 0, part == 4 || part == 5) << "status " << part;
+    ASSERT_TRUE(WaitFor([&] { return a.IsActorReady() && b.IsActorReady(); }));
+
+    actor->SetInstanceIndex(4);
+    auto* closed = testsupport::FakeActorModel::I(actor->GetActorInstance());
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->core->name, "door.gbf");
+    actor->SetInstanceIndex(5);
+    auto* open = testsupport::FakeActorModel::I(actor->GetActorInstance());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->core->name, "gate.gbf");
+    actor->SetInstanceIndex(2);
+    EXPECT_EQ(actor->GetActorInstance(), nullptr) << "no model for that status";
+
+    b.GetActor()->SetInstanceIndex(4);
+    auto* other = testsupport::FakeActorModel::I(b.GetActor()->GetActorInstance());
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other->core, closed->core);
+    EXPECT_EQ(model.m_CoresBuilt, 4);
+    GetEntityKindHooks().siegeStatusModel = nullptr;
+
+    delete a.GetActor();
+    a.SetActor(nullptr);
+    ASSERT_TRUE(WaitFor([&] { return cache.FindCoreHolder(0x320010, 4)->InstanceCount() == 0u; }));
+    EXPECT_EQ(cache.FindCoreHolder(0x320010, 5)->InstanceCount(), 0u);
 }
 
 TEST_F(CacheFixture, SuspendingWithAWaitFadesTheScreenOutOnce) {

@@ -396,20 +396,8 @@ void WriteSamplePlacedObjects(const std::string& folder) {
         r.U32(0, o.typeWord).Text(4, 50, "sample").Text(54, 50, house ? "Sample house" : "Sample tree");
         r.Text(104, 50, o.model).I32(156, 1).F32(160, o.halfWidth).F32(164, o.height);
         records.push_back(r);
-        const std::string kindFolder = folder + (house ? "/model/building" : "/model/tree");
-        std::string name = o.model;
-        name = name.substr(2, name.size() - 6);  // "b_sample_house.gbf" -> "sample_house"
-        const std::string mesh = name + ".gmf";
-        const SampleBox box = {{-o.halfWidth, -o.halfWidth, 0}, {o.halfWidth, o.halfWidth, o.height}};
-        fixtures::GbfModel model;
-        model.box1 = {box.low[0], 0, box.low[1], box.high[0], o.height, box.high[1]};
-        model.box2 = model.box1;
-        model.bounds = {{mesh, box.low, box.high}};
-        model.lines = {"skeleton = sample.gsf", "mesh = " + mesh, "material = " + name + ".crf"};
-        WriteSampleModelFile(kindFolder + "/bin/" + o.model, fixtures::WriteGbf(model, kSampleModelKey));
-        WriteSampleModelFile(kindFolder + "/Skeleton/sample.gsf", SampleSkeleton());
-        WriteSampleModelFile(kindFolder + "/Mesh/" + mesh, SampleBlockMesh(name, box));
-        WriteSampleMaterial(kindFolder, name, o.argb);
+        WriteSampleBlockObject(folder + (house ? "/model/building" : "/model/tree"), o.model, o.argb,
+                               o.halfWidth, o.height);
     }
     items::WriteRecords(folder + "/data/", "ETC.bin", 348, records);
 }
@@ -551,6 +539,23 @@ void WriteSampleModels(const std::string& folder) {
     }
     // The shared model of transformed players: the red look's body.
     WriteSampleModelFile(player + "/bin/dd_s.gbf", SampleModel("sample_red", SampleLooks()[0].body));
+}
+
+void WriteSampleBlockObject(const std::string& kindFolder, const std::string& modelFile, uint32_t argb,
+                            float halfWidth, float height) {
+    const std::string name =
+        modelFile.substr(2, modelFile.size() - 6);  // "b_sample_house.gbf" -> "sample_house"
+    const std::string mesh = name + ".gmf";
+    const SampleBox box = {{-halfWidth, -halfWidth, 0}, {halfWidth, halfWidth, height}};
+    fixtures::GbfModel model;
+    model.box1 = {box.low[0], 0, box.low[1], box.high[0], height, box.high[1]};
+    model.box2 = model.box1;
+    model.bounds = {{mesh, box.low, box.high}};
+    model.lines = {"skeleton = sample.gsf", "mesh = " + mesh, "material = " + name + ".crf"};
+    WriteSampleModelFile(kindFolder + "/bin/" + modelFile, fixtures::WriteGbf(model, kSampleModelKey));
+    WriteSampleModelFile(kindFolder + "/Skeleton/sample.gsf", SampleSkeleton());
+    WriteSampleModelFile(kindFolder + "/Mesh/" + mesh, SampleBlockMesh(name, box));
+    WriteSampleMaterial(kindFolder, name, argb);
 }
 
 std::string SampleSkeletonFile() {

@@ -153,6 +153,10 @@ void WriteSampleModels(const std::string& folder);
 // The models' one-bone skeleton file and a block mesh file bound to its root (both windings), for the
 // sample's models outside the player folder.
 std::string SampleSkeletonFile();
+// A solid block of one colour standing on its root (model, skeleton, mesh, material and texture) under a
+// kind's model folder; the model file's name is "x_name.gbf".
+void WriteSampleBlockObject(const std::string& kindFolder, const std::string& modelFile, uint32_t argb,
+                            float halfWidth, float height);
 std::string SampleBlockMeshFile(const std::string& material, const std::array<float, 3>& low,
                                 const std::array<float, 3>& high);
 

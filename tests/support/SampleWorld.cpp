@@ -26,6 +26,7 @@
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
 #include "support/SampleQuests.h"
+#include "support/SampleSiege.h"
 #include "support/SampleSkills.h"
 #include "support/SampleSky.h"
 #include "support/SampleSounds.h"
@@ -355,6 +356,7 @@ void WriteSampleData(const std::string& folder) {
     WriteSampleMap(folder);
     WriteSampleSky(folder);
     WriteSampleModels(folder);
+    WriteSampleSiege(folder);
     WriteSampleEffects(folder);
     WriteSampleSounds(folder);
     WriteSampleEffectPaths(folder);

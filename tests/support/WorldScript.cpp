@@ -17,6 +17,7 @@
 #include "support/FakeGateServer.h"
 #include "support/SampleMap.h"
 #include "support/SampleModels.h"
+#include "support/SampleSiege.h"
 #include "support/SampleSkills.h"
 #include "support/SampleWorld.h"
 
@@ -385,6 +386,20 @@ void WorldScript::LevelUpOwnCharacter(uint8_t level) {
 void WorldScript::PlaceOre() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back(OreAppearance());
+}
+
+void WorldScript::OpenSiegeCastle() {
+    ByteWriter w;
+    w.Zeros(22).U32(SampleSiege::kCastle).U8(SampleSiege::kCastleType);
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1E05, w.Str()});
+}
+
+void WorldScript::SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t status) {
+    ByteWriter w;
+    w.U32(typeWord).U32(id).U8(status);
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1E0B, w.Str()});
 }
 
 void WorldScript::PlaceBanker() {

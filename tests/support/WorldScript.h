@@ -165,6 +165,10 @@ public:
     void PlaceBanker();
     // The broker appears at the next keep-alive.
     void PlaceBroker();
+    // The sample's siege castle opens (0x1E05) with the next keep-alive's answer.
+    void OpenSiegeCastle();
+    // A siege building's new status (0x1E0B) with the next keep-alive's answer.
+    void SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t status);
     // The trap appears at the next keep-alive; its strikes so far.
     void PlaceTrap();
     int TrapStrikes() const;
