@@ -899,7 +899,8 @@ std::vector<FakeMessage> WorldScript::BlowLocked() {
     if (*life <= 0) {
         m_Attack.reset();
         const float* fell = life == &m_WolfLife ? kWolfOffset : kBoarRound[0];
-        for (FakeMessage& m : LootLocked(m_Centre[0] + fell[0], m_Centre[2] + fell[1])) out.push_back(std::move(m));
+        for (FakeMessage& m : LootLocked(m_Centre[0] + fell[0], m_Centre[2] + fell[1]))
+            out.push_back(std::move(m));
         if (life == &m_BoarLife)
             for (FakeMessage& m : BoarFellLocked()) out.push_back(std::move(m));
     }
