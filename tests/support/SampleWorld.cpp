@@ -9,6 +9,7 @@
 #include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
+#include "support/AutomationLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
 #include "support/ConsignPages.h"
@@ -45,6 +46,9 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {1044, " declined the party invitation."},
     {1050, "Party: "},
     {1626, "Select a row first."},
+    {2801, "Reset your stat points?"},
+    {9200, "Automatic hunting started."},
+    {80000, "Reinforce the skill?"},
     {6118, "Somewhere"},
     {6303, ""},
     {6305, "Found: "},
@@ -284,9 +288,9 @@ std::string SampleEquipment() {
              .Bytes()});
 }
 
-// The bag part of the map login: the potions, the spare sword and the vehicle.
+// The bag part of the map login: the potions, the spare swords, the vehicle and the skill and reset items.
 std::string SampleBag() {
-    return fixtures::ItemPartBody(0, 1, 4,
+    return fixtures::ItemPartBody(0, 1, 6,
                                   {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kPotionBagSlot)
@@ -304,6 +308,14 @@ std::string SampleBag() {
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kEnchantSwordBagSlot)
                                        .Abilities(SampleItems::kEnchantSwordStrength, 0, 0)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kReinforceItem, SampleItems::kReinforceItemId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kReinforceBagSlot)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kResetItem, SampleItems::kResetItemId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kResetBagSlot)
                                        .Bytes()});
 }
 
@@ -373,6 +385,7 @@ void WriteSampleData(const std::string& folder) {
     WritePartyLayouts(folder);
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
+    WriteAutomationLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }
