@@ -4,6 +4,7 @@
 #include "windows/hud/CUIMiniMapSub.h"
 #include "windows/maps/CUIMiniMap.h"
 #include "windows/maps/CWorldMapManager.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "world/SceneGraphClass.h"
 
 void InstallMapWiring() {
@@ -23,6 +24,13 @@ void InstallMapWiring() {
     links.hasMallItems = [] {
         const CUIMiniMap* minimap = CUIMiniMap::Find();
         return minimap && minimap->IsMallEventFlagSet();
+    };
+    CUINpcMenu::Hooks().clearMapMarker = [](uint32_t npcType) {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        if (auto* maps = windows ? dynamic_cast<CWorldMapManager*>(
+                                       windows->FindWindowById(CWorldMapManager::kWindowId))
+                                 : nullptr)
+            maps->ClearSearchMarkerFor(npcType);
     };
     SceneGraphClass::Hooks().minimapMarker = [](const SceneGraphEntity& entity, bool add) {
         if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnDetectionEntity(entity.GetSceneKey(), add);

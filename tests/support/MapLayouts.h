@@ -12,6 +12,13 @@ fixtures::UiLayout MiniMapLayout();
 // return, overview and hover label from index `first`, the caption, store-search and town button where
 // given (-1: none), plain pictures elsewhere.
 fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int storeSearch, int town);
+// The whole-world page (WorldMap_1.ui, 41 controls): the tile layout with the memo, party and NPC
+// templates, region buttons 13-22 (90 x 90 from (40, 60), five a row) and the store-search button 33.
+fixtures::UiLayout WorldMapOverviewLayout();
+// The memo window (4 controls: delete, cancel, a 180 x 48 edit box at (10, 10), save), 200 x 90.
+fixtures::UiLayout WorldMapMemoLayout();
+// The store search (town and kind combo boxes, search and close), 300 x 120.
+fixtures::UiLayout WorldMapStoreSearchLayout();
 void WriteMapLayouts(const std::string& folder);
 
 }  // namespace testsupport
