@@ -5,7 +5,6 @@
 #include "entity/CPlayer.h"
 #include "tables/CRegionTable.h"
 #include "ui/CUIControlBase.h"
-#include "ui/CUITextureMgr.h"
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
@@ -161,13 +160,6 @@ CWorldMapManager::CWorldMapManager(CUIWindowMgr* windows, int x, int y, int widt
     m_pMemoWindow = std::make_unique<CUIWorldMapMemo>(this);
     if (CFeatureSwitch::Instance().IsEnabled(50))
         m_pStoreSearch = std::make_unique<CUIWorldMapStoreSearch>(this);
-    if (CUITextureMgr* textures = CUITextureMgr::GetInstance()) {
-        const std::string folder = textures->GetProgramFolder();
-        m_PlayerMarker = textures->LoadTexture(folder + "\\bitmaps\\interface4\\MiniMap\\minimap_charpos.gtx",
-                                               CUITextureMgr::kLoadParameter);
-        m_SearchArrow = textures->LoadTexture(folder + "\\bitmaps\\interface4\\WorldMap\\WorldMap_Arrow.gtx",
-                                              CUITextureMgr::kLoadParameter);
-    }
     CentreStoreSearch();
 }
 

@@ -251,6 +251,7 @@ private:
     void UpdateMapIndex();
     void SelectMapWindow();
     void UpdatePlayerCell();
+    void LoadMarkerTextures();
     void DrawPlayerMarkers();
     void DrawNpcMarkers();
     void DrawSearchMarker();
@@ -297,6 +298,7 @@ private:
     std::unique_ptr<CUIWorldMapStoreSearch> m_pStoreSearch;
     ResHandle m_PlayerMarker{};
     ResHandle m_SearchArrow{};
+    uint8_t m_MarkerTexturesLoaded = 0;
 };
 
 int RegisterWorldMapMemoMessages();

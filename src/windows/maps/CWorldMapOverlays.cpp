@@ -190,9 +190,23 @@ void CWorldMapManager::DrawSearchMarker() {
     GetUI2DBatcher().DrawTexture(texture, x, y, 2);
 }
 
+void CWorldMapManager::LoadMarkerTextures() {
+    // Looked up when first drawn, not when built: a world map that never opens loads nothing.
+    if (m_MarkerTexturesLoaded) return;
+    m_MarkerTexturesLoaded = 1;
+    CUITextureMgr* textures = CUITextureMgr::GetInstance();
+    if (!textures) return;
+    const std::string folder = textures->GetProgramFolder();
+    m_PlayerMarker = textures->LoadTexture(folder + "\\bitmaps\\interface4\\MiniMap\\minimap_charpos.gtx",
+                                           CUITextureMgr::kLoadParameter);
+    m_SearchArrow = textures->LoadTexture(folder + "\\bitmaps\\interface4\\WorldMap\\WorldMap_Arrow.gtx",
+                                          CUITextureMgr::kLoadParameter);
+}
+
 void CWorldMapManager::Draw() {
     m_FrameCounter = (m_FrameCounter + 1) % 20;
     if (!m_pCurrent) return;
+    LoadMarkerTextures();
     m_pCurrent->Draw();
     if (!m_Browsing) DrawPlayerMarkers();
     DrawNpcMarkers();
