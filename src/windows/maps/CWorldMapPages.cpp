@@ -261,26 +261,6 @@ void CUIWorldMapPartMain::SetRect(int x, int y, int width, int height) {
 
 // ---- town maps ----
 
-// clang-format off
-const WorldMapTownRow kWorldMapTownRows[8] = {
-    {"CUIWorldMap_Town_E", 67, "WorldMap_Einhorn.ui", 28, 10, 1, 36, 79, 65, 309, 148, 97, 610, 421,
-     610.0f / 148, 610.0f / 148, 14, 16, -1, -1, 16, {19, 24}, {22, 15, 18, 23, 27, 26, 19, 24, 25}, 1, 0, false},
-    {"CUIWorldMap_Town_V", 68, "WorldMap_Vena.ui", 28, 11, 0, 181, 54, 269, 345, 86, 120, 386, 543,
-     386.0f / 86, 543.0f / 120, 14, 16, -1, -1, 16, {19, 24}, {22, 15, 18, 23, 27, 26, 19, 24, 25}, 0, 1, false},
-    {"CUIWorldMap_Town_K", 69, "WorldMap_Kainon.ui", 28, 12, 6, 68, 49, 269, 257, 109, 108, 529, 506,
-     529.0f / 109, 529.0f / 109, 14, 16, -1, -1, 16, {19, 24}, {22, 15, 18, 23, 27, 26, 19, 24, 25}, 0, 1, false},
-    {"CUIWorldMap_Town_P", 70, "WorldMap_Partaruka.ui", 27, 13, 9, 76, 59, 372, 343, 98, 92, 485, 473,
-     485.0f / 98, 473.0f / 92, 12, 14, -1, -1, 14, {17, 23}, {21, 13, 16, 22, 26, 25, 17, 23, 24}, 2, 1, false},
-    {"CUIWorldMap_Town_Eton", 71, "WorldMap_Etton.ui", 28, 17, 16, 93, 45, 20, 20, 149, 149, 512, 512,
-     512.0f / 149, 512.0f / 149, 14, 16, -1, -1, 16, {17, 23}, {-1, -1, 15, -1, 27, 26, 17, 22, 25}, 1, 0, false},
-    {"CUIWorldMap_Town_Deka", 72, "WorldMap_Revdekar.ui", 27, 18, 4, 92, 129, 0, 193, 143, 109, 571, 535,
-     571.0f / 143, 571.0f / 143, 12, 14, -1, -1, 14, {17, 23}, {21, 13, 16, 22, 26, 25, 17, 23, 24}, 0, 0, false},
-    {"CUIWorldMap_Town_M", 73, "WorldMap_Mont.ui", 29, 22, 21, 62, 2, 378, 340, 70, 70, 508, 491,
-     508.0f / 70, 491.0f / 70, 12, 14, 25, 23, -1, {-1, -1}, {-1, -1, 16, -1, 28, 27, 17, 22, 26}, 0, 2, false},
-    {"CUIWorldMap_Town_M_1", 74, "WorldMap_Mont_a.ui", 9, 23, 21, 62, 2, 415, 470, 20, 20, 508, 491,
-     25.4f, 24.55f, 6, 7, 8, 22, -1, {-1, -1}, {-1, -1, -1, -1, -1, -1, -1, -1, -1}, 0, 0, true},
-};
-// clang-format on
 
 CUIWorldMapTown::CUIWorldMapTown(CWorldMapManager* manager, const WorldMapTownRow& row, int x, int y,
                                  int width, int height)
