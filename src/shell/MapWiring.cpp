@@ -6,6 +6,7 @@
 #include "windows/maps/CUIWorldMap_Tutorial.h"
 #include "windows/maps/CWorldMapManager.h"
 #include "windows/maps/CWorldMapManager2.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "world/SceneGraphClass.h"
 
 void InstallMapWiring() {
@@ -38,6 +39,13 @@ void InstallMapWiring() {
     };
     links.meetPlaceButton = [] {
         if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnMeetPlaceButton();
+    };
+    CUINpcMenu::Hooks().clearMapMarker = [](uint32_t npcType) {
+        CUIWindowMgr* windows = CUIWindowMgr::GetInstance();
+        if (auto* maps = windows ? dynamic_cast<CWorldMapManager*>(
+                                       windows->FindWindowById(CWorldMapManager::kWindowId))
+                                 : nullptr)
+            maps->ClearSearchMarkerFor(npcType);
     };
     SceneGraphClass::Hooks().minimapMarker = [](const SceneGraphEntity& entity, bool add) {
         if (CUIMiniMap* minimap = CUIMiniMap::Find()) minimap->OnDetectionEntity(entity.GetSceneKey(), add);

@@ -7,7 +7,6 @@ const std::vector<WiringListEntry>& WiringList() {
     // clang-format off
     static const std::vector<WiringListEntry> list = {
         {"CPlayerFloatMenuHooks.inviteToGuild", "guilds (22)", "GuildDataManager::InviteToGuild"},
-        {"CUINpcMenuHooks.clearMapMarker", "maps (24)", "CWorldMapManager::ClearSearchMarkerFor"},
         {"CUINpcMenuHooks.extractionAtNpc", "crafting and loot (21)", "CUIEquipmentExtraction::ResetExtraction"},
         {"CUINpcMenuHooks.guildResult", "guilds (22)", "GuildDataManager::ShowResultMessage"},
         {"CUINpcMenuHooks.guildWarEntryValue", "guilds (22)", "GuildDataManager::GetGuildFlags"},

@@ -11,7 +11,7 @@
 #include "support/SampleFiles.h"
 #include "support/SampleModels.h"
 #include "support/WorldScript.h"
-#include "windows/maps/CWorldMapManager.h"
+#include "windows/maps/CWorldMapPages.h"
 
 namespace testsupport {
 
@@ -111,6 +111,61 @@ fixtures::UiLayout TutorialMapLayout() {
     c.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));                  // 6
     c.push_back(fixtures::UiCaptionButton(540, 88, 150, 20, Ids::kButton, "Search"));     // 7 store search
     for (int i = 8; i < 17; ++i) c.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));
+fixtures::UiLayout WorldMapOverviewLayout() {
+    using Ids = FrontEndTextureIds;
+    fixtures::UiLayout layout = WorldMapTileLayout(CUIWorldMapPartMain::kControlCount, 0, -1, -1, -1);
+    std::vector<fixtures::UiRecord>& c = layout.controls;
+    c[5] = fixtures::UiCaptionButton(0, 0, 10, 10, Ids::kCheck, "");  // memo marker
+    c[6] = fixtures::UiPlacedText(0, 0, 200, 14);
+    for (int i = 7; i <= 11; ++i)
+        c[static_cast<size_t>(i)] = fixtures::UiPlacedPicture(0, 0, 8, 8, Ids::kCheck);
+    // Region buttons in a 5 x 2 grid over the map; 21 is tile (1, 0), the teleport's reference cell.
+    for (int i = 13; i <= 22; ++i)
+        c[static_cast<size_t>(i)] = fixtures::UiCaptionButton(
+            40 + (i - 13) % 5 * 100, 60 + (i - 13) / 5 * 100, 90, 90, Ids::kButton, "");
+    c[28] = fixtures::UiCaptionButton(0, 0, 7, 7, Ids::kField, "");
+    c[29] = fixtures::UiCaptionButton(0, 0, 7, 7, Ids::kMenuExit, "");
+    c[33] = fixtures::UiCaptionButton(540, 88, 150, 20, Ids::kButton, "Search");
+    return layout;
+}
+
+fixtures::UiLayout WorldMapMemoLayout() {
+    using Ids = FrontEndTextureIds;
+    fixtures::UiLayout layout;
+    layout.width = 200;
+    layout.height = 90;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, 200, 90, Ids::kPanel));
+    layout.controls.push_back(fixtures::UiCaptionButton(10, 64, 56, 20, Ids::kButton, "Delete"));
+    layout.controls.push_back(fixtures::UiCaptionButton(72, 64, 56, 20, Ids::kButton, "Cancel"));
+    fixtures::UiRecord edit = fixtures::UiPlacedPicture(10, 10, 180, 48, 0);
+    edit.type = fixtures::kUiEditBox;
+    edit.children = {fixtures::UiPlacedPicture(0, 0, 4, 48, Ids::kField),
+                     fixtures::UiPlacedPicture(4, 0, 172, 48, Ids::kField),
+                     fixtures::UiPlacedPicture(176, 0, 4, 48, Ids::kField)};
+    layout.controls.push_back(edit);
+    layout.controls.push_back(fixtures::UiCaptionButton(134, 64, 56, 20, Ids::kButton, "Save"));
+    return layout;
+}
+
+fixtures::UiLayout WorldMapStoreSearchLayout() {
+    using Ids = FrontEndTextureIds;
+    fixtures::UiLayout layout;
+    layout.width = 300;
+    layout.height = 120;
+    layout.background.push_back(fixtures::UiPictureRecord(0, 0, 300, 120, Ids::kPanel));
+    for (int y : {10, 40}) {
+        fixtures::UiRecord combo = fixtures::UiPlacedPicture(10, y, 200, 18, 0);
+        combo.type = fixtures::kUiComboBox;
+        fixtures::UiRecord drop = fixtures::UiPlacedPicture(0, 18, 200, 120, 0);
+        drop.type = fixtures::kUiListBox;
+        drop.children = {fixtures::UiPlacedPicture(0, 0, 188, 14, Ids::kSelection),
+                         fixtures::UiScrollBarRecord(0, 188, 0, 120)};
+        fixtures::UiRecord button = fixtures::UiCaptionButton(180, 0, 20, 18, Ids::kButton, "v");
+        combo.children = {fixtures::UiPlacedPicture(0, 0, 180, 18, Ids::kField), button, drop};
+        layout.controls.push_back(combo);
+    }
+    layout.controls.push_back(fixtures::UiCaptionButton(220, 10, 70, 20, Ids::kButton, "Search"));
+    layout.controls.push_back(fixtures::UiCaptionButton(220, 40, 70, 20, Ids::kButton, "Close"));
     return layout;
 }
 
@@ -151,6 +206,13 @@ void WriteMapLayouts(const std::string& folder) {
                         fixtures::WriteUiLayout(WorldMapTileLayout(r.controlCount, r.first, r.caption,
                                                                    r.storeSearch, r.townButton)));
     }
+    for (const WorldMapTownRow& r : kWorldMapTownRows)
+        WriteSampleFile(ui + "/" + r.layout,
+                        fixtures::WriteUiLayout(WorldMapTileLayout(r.controlCount, 0, r.regionText,
+                                                                   r.storeSearch, r.otherButton)));
+    WriteSampleFile(ui + "/WorldMap_1.ui", fixtures::WriteUiLayout(WorldMapOverviewLayout()));
+    WriteSampleFile(ui + "/WorldMap_Memo.ui", fixtures::WriteUiLayout(WorldMapMemoLayout()));
+    WriteSampleFile(ui + "/WorldMap_StoreSearch.ui", fixtures::WriteUiLayout(WorldMapStoreSearchLayout()));
 }
 
 }  // namespace testsupport

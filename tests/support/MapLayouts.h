@@ -15,6 +15,13 @@ fixtures::UiLayout WorldMapTileLayout(int controls, int first, int caption, int 
 // The tutorial area's map (WorldMap_T.ui, 17 controls): title bar, close, the 512 x 512 map box at
 // (20, 40), a click-only button, the name box and the store-search button 7.
 fixtures::UiLayout TutorialMapLayout();
+// The whole-world page (WorldMap_1.ui, 41 controls): the tile layout with the memo, party and NPC
+// templates, region buttons 13-22 (90 x 90 from (40, 60), five a row) and the store-search button 33.
+fixtures::UiLayout WorldMapOverviewLayout();
+// The memo window (4 controls: delete, cancel, a 180 x 48 edit box at (10, 10), save), 200 x 90.
+fixtures::UiLayout WorldMapMemoLayout();
+// The store search (town and kind combo boxes, search and close), 300 x 120.
+fixtures::UiLayout WorldMapStoreSearchLayout();
 void WriteMapLayouts(const std::string& folder);
 
 }  // namespace testsupport

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ChannelChatWorld.h"
+#include "entity/CNpcInfoManager.h"
 #include "entity/CPlayer.h"
+#include "fixtures/NpcFileWriter.h"
 #include "fixtures/RegionFileWriter.h"
 #include "fixtures/TableWriter.h"
 #include "net/CDisposer.h"
@@ -18,16 +23,23 @@
 #include "support/FlatEntityWorld.h"
 #include "support/FrontEndLayouts.h"
 #include "support/RecordingServices.h"
+#include "support/SampleFiles.h"
+#include "support/ScopedFeatures.h"
 #include "support/SyncedDelivery.h"
 #include "support/TempDir.h"
 #include "support/TextTables.h"
 #include "tables/CRegionTable.h"
 #include "tables/CTextTable.h"
 #include "ui/CUIControlBase.h"
+#include "ui/CUIControlComboBox.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "ui/CUIWindowMgr.h"
+#include "ui/EditControlClass.h"
 #include "ui/UiControlTestEnv.h"
 #include "windows/InteractionWiringReset.h"
-#include "windows/maps/CWorldMapManager.h"
+#include "windows/maps/CWorldMapPages.h"
+#include "windows/npc/CUINpcMenu.h"
 #include "world/CRegionAttrMap.h"
 #include "world/RegionSystem.h"
 
@@ -49,7 +61,9 @@ protected:
     void SetUp() override {
         testsupport::WriteFrontEndLayouts(env.dir.Path());
         regions.Write("1-0.rdf", testsupport::BuildRdf([](int x, int) {
-                          return static_cast<uint16_t>(x < 256 ? (1 << 8 | 10) : (2 << 8 | 30));
+                          // A narrow band of the east half is the market, a room with a town map (11).
+                          if (x < 256) return static_cast<uint16_t>(1 << 8 | 10);
+                          return static_cast<uint16_t>(x < 300 ? (2 << 8 | 31) : (2 << 8 | 30));
                       }));
         testsupport::TableWriter regionTable(CRegionTable::kRegionRecordSize);
         regionTable.Add().U32(0, 1).Text(104, 50, "Meadow").I32(704, 0);
@@ -58,8 +72,21 @@ protected:
         testsupport::TableWriter rooms(CRegionTable::kRoomRecordSize);
         rooms.Add().U32(0, 10).Text(54, 50, "Fields").I32(356, 0);
         rooms.Add().U32(0, 30).Text(54, 50, "Docks").I32(356, 5);  // the room's index wins over the region's
+        rooms.Add().U32(0, 31).Text(54, 50, "Market").I32(356, 11).U8(360, 1);
         rooms.WriteTo(data.Join("Room.bin"));
         CreateRegionSystem(data.Path().c_str(), regions.Path().c_str());
+        // Two NPCs of tile (1, 0) without scripts (kind 0, shown on maps): one in the market, one in the
+        // docks.
+        testsupport::PlacementFileRecord market, docks;
+        market.type = 0x50001;
+        market.position[0] = 280 * CRegionAttrMap::kCellSize;
+        market.position[2] = 1000;
+        docks.type = 0x50002;
+        docks.position[0] = 400 * CRegionAttrMap::kCellSize;
+        docks.position[2] = 1000;
+        const std::string npcFile = env.dir.Path() + "/tile.npc";
+        testsupport::WriteSampleFile(npcFile, testsupport::BuildPlacementFile({docks, market}));
+        npcs.LoadTile(npcFile, 1, 0);
 
         const HalixID2 id(0x30100, 5);
         const D3DXVECTOR3 at = West(), rot(0, 0, 0), scale(1, 1, 1);
@@ -67,6 +94,7 @@ protected:
         world.graph.AddEntity(&hero);
         world.graph.SetLocalPlayerKey(id);
 
+        if (!CUIMsgBoxMgr::GetInstance()) boxes = std::make_unique<CUIMsgBoxMgr>();
         CUIWindowMgr::ClearWindowClasses();
         InstallInterfaceWiring();
         InstallGameWindowWiring();
@@ -111,14 +139,35 @@ protected:
             if (m.id == id) bodies.push_back(m.body);
         return bodies;
     }
+    void Click(const CUIControlBase* control) {
+        env.MoveMouse(control->m_X + 2, control->m_Y + 2);
+        env.input.m_LeftButton = 1;
+        windows->OnLButtonDown();
+        env.input.m_LeftButton = 0;
+        windows->OnLButtonUp();
+    }
+    void DoubleClick(int x, int y) {
+        env.MoveMouse(x, y);
+        windows->OnLButtonDblClk();
+    }
+    // The bodies of that id once `count` of them reached the server (fewer after five seconds).
+    std::vector<std::string> WaitSent(uint16_t id, size_t count) const {
+        for (int i = 0; i < 500 && Sent(id).size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Sent(id);
+    }
     int CurrentId() const { return maps->GetCurrentMap() ? maps->GetCurrentMap()->GetId() : -1; }
 
+    testsupport::ScopedFeatures features{{50, 1}};
+    chattest::HeadlessMainWindow mainWindow;  // the memo's text input hangs from it
     testsupport::FlatEntityWorld world;
     uitest::UiEnv env;
+    CNpcInfoManager npcs;
     testsupport::RecordingSound sound;
     testsupport::TempDir regions;
     testsupport::TempDir data;
     CPlayer hero;
+    std::unique_ptr<CUIMsgBoxMgr> boxes;
     std::unique_ptr<CUIWindowMgr> windows;
     std::unique_ptr<testsupport::RecordingChat> chat;
     CWorldMapManager* maps = nullptr;
@@ -159,7 +208,7 @@ TEST_F(WorldMapTest, OpensOnThePlayersMapFollowsHimAndBrowsesUntilToldToReturn) 
             EXPECT_TRUE(map->CanOpen()) << i;
             ++built;
         }
-    EXPECT_EQ(built, 17);
+    EXPECT_EQ(built, 26);  // with the eight towns and the whole-world page
     (void)rows;
 
     Toggle();  // the world-map key
@@ -270,6 +319,218 @@ TEST_F(WorldMapTest, MemosChangeOnlyOnTheReplyToTheirOwnRequest) {
     EXPECT_FALSE(maps->SendNewMemo(2, 2, "sixteenth"));
     EXPECT_EQ(chat->lines.back(), "No more memos");
     EXPECT_EQ(Sent(0x1E01).size(), 2u);
+}
+
+TEST_F(WorldMapTest, AMemoWrittenInItsWindowIsSavedChangedAndListedAgainAfterARestart) {
+    Connect();
+    Toggle();
+    ASSERT_TRUE(server.WaitForMessages(1));
+    Deliver(0x1E03, MemoList(0, 0, {}));
+    ASSERT_EQ(CurrentId(), 52);
+    CWorldMapParent* map = maps->GetCurrentMap();
+    CUIWorldMapMemo* memo = maps->GetMemoWindow();
+    ASSERT_NE(memo, nullptr);
+    ASSERT_NE(memo->GetInput(), nullptr);
+    const int ox = map->m_MapOriginX, oy = map->m_MapOriginY;
+
+    // A double click on the map opens an empty memo (one space) at the cursor.
+    DoubleClick(ox + 40, oy + 60);
+    ASSERT_TRUE(memo->IsVisible());
+    EXPECT_EQ(memo->m_Mode, 0);
+    EXPECT_EQ(memo->GetMemoText(), " ");
+    EXPECT_EQ(memo->m_X, ox + 40);
+    memo->GetInput()->SetText("Meet here");
+    Click(memo->GetControl(CUIWorldMapMemo::kSave));
+    EXPECT_FALSE(memo->IsVisible());
+    ASSERT_EQ(WaitSent(0x1E01, 1).size(), 1u);
+    EXPECT_EQ(Sent(0x1E01)[0], MemoRecord(40, 60, 0, "Meet here"));
+    EXPECT_TRUE(maps->GetMemos().empty());  // only once the server agrees
+    Deliver(0x1E01, std::string(1, '\0'));
+    ASSERT_EQ(maps->GetMemos().size(), 1u);
+    maps->Update(0.016f);
+    const CUIControlButton* button = maps->GetMemos()[0].button.get();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->m_X, ox + 40 - button->m_Width / 2);
+
+    // Its button opens it again with its text; emptying the text and saving deletes it.
+    EXPECT_EQ(maps->FindMemoAt(ox + 40, oy + 60), 0);
+    DoubleClick(ox + 40, oy + 60);
+    ASSERT_TRUE(memo->IsVisible());
+    EXPECT_EQ(memo->m_Mode, 1);
+    EXPECT_EQ(memo->GetMemoText(), "Meet here");
+    memo->GetInput()->SetText("Meet at noon");
+    Click(memo->GetControl(CUIWorldMapMemo::kSave));
+    ASSERT_EQ(WaitSent(0x1E04, 1).size(), 1u);
+    EXPECT_EQ(Sent(0x1E04).back(), MemoRecord(40, 60, 0, "Meet at noon"));
+    Deliver(0x1E04, std::string(1, '\0'));
+    EXPECT_EQ(maps->GetMemos()[0].text, "Meet at noon");
+
+    // Cancel sends nothing; a double click on the whole-world page opens no memo.
+    DoubleClick(ox + 40, oy + 60);
+    Click(memo->GetControl(CUIWorldMapMemo::kCancel));
+    EXPECT_FALSE(memo->IsVisible());
+    maps->SetMapSelection(true, CWorldMapManager::kOverviewIndex);
+    maps->Update(0.016f);
+    DoubleClick(ox + 40, oy + 60);
+    EXPECT_FALSE(memo->IsVisible());
+    EXPECT_EQ(Sent(0x1E01).size(), 1u);
+    EXPECT_EQ(Sent(0x1E02).size(), 0u);
+
+    // After a restart the first opening asks for the list again, and the stored memo comes back.
+    Toggle();
+    chat.reset();
+    windows.reset();
+    windows = std::make_unique<CUIWindowMgr>();
+    chat = std::make_unique<testsupport::RecordingChat>();
+    maps = dynamic_cast<CWorldMapManager*>(windows->FindWindowById(CWorldMapManager::kWindowId));
+    ASSERT_NE(maps, nullptr);
+    Toggle();
+    ASSERT_TRUE(windows->IsWindowOpen(CWorldMapManager::kWindowId));
+    ASSERT_EQ(WaitSent(0x1E03, 2).size(), 2u);
+    Deliver(0x1E03, MemoList(0, 1, {MemoRecord(40, 60, 0, "Meet at noon")}));
+    maps->Update(0.016f);
+    ASSERT_EQ(maps->GetMemos().size(), 1u);
+    EXPECT_EQ(maps->FindMemoAt(ox + 40, oy + 60), 0);
+    DoubleClick(ox + 40, oy + 60);
+    Click(maps->GetMemoWindow()->GetControl(CUIWorldMapMemo::kDelete));
+    ASSERT_EQ(WaitSent(0x1E02, 1).size(), 1u);
+    EXPECT_EQ(Sent(0x1E02).back(), MemoRecord(40, 60, 0, "").substr(0, 8));
+    Deliver(0x1E02, std::string(1, '\0'));
+    EXPECT_TRUE(maps->GetMemos().empty());
+}
+
+TEST_F(WorldMapTest, TownPagesConvertRegionPointsByTheirOwnRules) {
+    // Expected offsets from the page's map origin, computed as the page does (origin + difference x scale).
+    enum Outcome { kInside, kOrigin, kOff, kUnchanged };
+    struct Case {
+        int page;
+        int a, b;
+        Outcome outcome;
+        float fx, fy;
+        int shiftX;
+    };
+    const Case cases[] = {
+        {10, 65 + 10, 309 + 10, kInside, 10 * (610.0f / 148), 10 * (610.0f / 148), 13},  // da <= 54 shifts
+        {10, 65 + 100, 309 + 10, kInside, 100 * (610.0f / 148), 10 * (610.0f / 148), 0},
+        {10, 65, 309 + 10, kOrigin, 0, 0, 0},           // on the base column: out of range
+        {11, 269 - 1, 345 + 1, kUnchanged, 0, 0, 0},    // a negative difference is out of range
+        {12, 269 + 110, 257 + 1, kUnchanged, 0, 0, 0},  // beyond the range
+        {13, 372 + 1, 343 + 90, kInside, 485.0f / 98, 90 * (473.0f / 92), 0},
+        {22, 378 + 71, 340 + 1, kOff, 0, 0, 0},
+        {23, 415 + 10, 470 + 10, kInside, 10 * 25.4f, 10 * 24.55f, 0},
+    };
+    for (const Case& c : cases) {
+        auto* town = dynamic_cast<CUIWorldMapTown*>(maps->GetMapWindow(c.page));
+        ASSERT_NE(town, nullptr) << c.page;
+        ASSERT_TRUE(town->CanOpen()) << c.page;
+        int x = 0, y = 0;
+        town->MapToScreen(c.a, c.b, x, y);
+        const int ox = town->m_MapOriginX, oy = town->m_MapOriginY;
+        int ex = 0, ey = 0;
+        if (c.outcome == kOrigin) {
+            ex = ox, ey = oy;
+        } else if (c.outcome == kOff) {
+            ex = ey = -10000;
+        } else if (c.outcome == kInside) {
+            ex = static_cast<int>(ox + c.fx) + c.shiftX;
+            ey = static_cast<int>(oy + c.fy);
+            if (c.page == 13 && ey > 350) ey -= 10;  // Partaruka lifts its lower rows
+        }
+        EXPECT_EQ(x, ex) << c.page << " " << c.a;
+        EXPECT_EQ(y, ey) << c.page << " " << c.b;
+    }
+
+    // The town's up button browses its region map; the whole-world page's region buttons pick theirs.
+    Toggle();
+    maps->SetMapSelection(true, 12);
+    maps->Update(0.016f);
+    ASSERT_EQ(CurrentId(), 69);
+    Click(maps->GetCurrentMap()->GetControl(CUIWorldMapTown::kUp));
+    maps->Update(0.016f);
+    EXPECT_EQ(maps->GetCurrentIndex(), 6);
+    maps->SetMapSelection(true, CWorldMapManager::kOverviewIndex);
+    maps->Update(0.016f);
+    ASSERT_NE(dynamic_cast<CUIWorldMapPartMain*>(maps->GetCurrentMap()), nullptr);
+    Click(maps->GetCurrentMap()->GetControl(13));
+    maps->Update(0.016f);
+    EXPECT_EQ(maps->GetCurrentIndex(), 4);
+}
+
+TEST(WorldMapTeleport, CursorPointsBecomeWorldPointsThroughTheReferenceCell) {
+    struct Case {
+        int cx, cy;
+        float x, z;
+    };
+    // Cell (100, 200) 50 x 40 stands for tile (1, 0): its bottom edge is z 0, its left edge x one tile.
+    const Case cases[] = {
+        {100, 240, 262144.0f, 0.0f},
+        {125, 220, 262144.0f * 1.5f, 262144.0f * 0.5f},
+        {125, 260, 262144.0f * 1.5f, 262144.0f * 0.5f},  // below the edge: the same distance
+        {60, 160, 262144.0f * 0.2f, 262144.0f * 2.0f},
+    };
+    for (const Case& c : cases) {
+        float x = -1, z = -1;
+        ASSERT_TRUE(CUIWorldMapPartMain::CursorToWorld(c.cx, c.cy, 100, 200, 50, 40, x, z));
+        EXPECT_FLOAT_EQ(x, c.x) << c.cx << "," << c.cy;
+        EXPECT_FLOAT_EQ(z, c.z) << c.cx << "," << c.cy;
+    }
+    float x = 0, z = 0;
+    EXPECT_FALSE(CUIWorldMapPartMain::CursorToWorld(10, 10, 100, 200, 0, 40, x, z));
+    EXPECT_FALSE(CUIWorldMapPartMain::CursorToWorld(10, 10, 100, 200, 50, 0, x, z));
+}
+
+TEST_F(WorldMapTest, StoreSearchFindsATownNpcMarksItAndTheNpcMenuClearsTheMark) {
+    testsupport::AddText(texts, 3493, "No such store");
+    savedTexts = g_pTextTable;
+    g_pTextTable = &texts;
+    CUIWorldMapStoreSearch* search = maps->GetStoreSearch();
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->Towns().size(), 1u);  // only the room with a town map
+    EXPECT_EQ(search->Towns()[0].name, "Market");
+    EXPECT_EQ(search->Towns()[0].value, 11);
+    EXPECT_EQ(search->Kinds().front().value, -1);
+
+    Toggle();
+    maps->OpenStoreSearch();
+    ASSERT_TRUE(search->IsVisible());
+    // The heading row searches nothing; the first kind (-1) in the market fails with text 3493.
+    Click(search->GetControl(CUIWorldMapStoreSearch::kSearch));
+    EXPECT_TRUE(search->IsVisible());
+    CUIMsgBoxMgr* boxManager = CUIMsgBoxMgr::GetInstance();
+    ASSERT_NE(boxManager, nullptr);
+    EXPECT_EQ(boxManager->FindBoxByKind(9), nullptr);
+    search->Combo(CUIWorldMapStoreSearch::kTown)->SetSelectedIndex(1);
+    Click(search->GetControl(CUIWorldMapStoreSearch::kSearch));
+    const CUIMsgBox* box = boxManager->FindBoxByKind(9);
+    ASSERT_NE(box, nullptr);
+    const auto& lines = box->GetLines();
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l->text == "No such store"; }));
+    EXPECT_TRUE(search->IsVisible());
+    WorldMapSearchResult found;
+    EXPECT_FALSE(maps->GetDestination(found));
+
+    // Kind 0 (NPCs without a script): the one in the market, not the one in the docks of the same tile.
+    maps->FindNpcOnTownMap(11, 0);
+    ASSERT_TRUE(maps->GetDestination(found));
+    EXPECT_EQ(found.key.m_Type, 0x50001u);
+    EXPECT_EQ(found.mapIndex, 11);
+    EXPECT_FALSE(search->IsVisible());
+    maps->Update(0.016f);
+    EXPECT_EQ(maps->GetCurrentIndex(), 11);
+    EXPECT_TRUE(maps->IsBrowsing());
+    // The NPC markers of the shown town: the market NPC only.
+    int onTown = 0;
+    for (const WorldMapNpcMarker& marker : maps->GetNpcMarkers()) onTown += marker.mapIndex == 11 ? 1 : 0;
+    EXPECT_EQ(onTown, 1);
+
+    // A page that is not a town changes nothing; the NPC menu opening for another NPC keeps the mark.
+    maps->FindNpcOnTownMap(5, 0);
+    EXPECT_TRUE(maps->GetDestination(found));
+    CUINpcMenu::Hooks().clearMapMarker(0x50002);
+    EXPECT_TRUE(maps->GetDestination(found));
+    CUINpcMenu::Hooks().clearMapMarker(0x50001);
+    EXPECT_FALSE(maps->GetDestination(found));
 }
 
 }  // namespace world_map_test

@@ -8,6 +8,7 @@
 #include "ui/CUIWindowMgr.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UIWindowFrame.h"
+#include "windows/maps/CWorldMapPages.h"
 #include "world/CRegionAttrMap.h"
 
 namespace {
@@ -19,11 +20,6 @@ const int kMapTiles[CWorldMapManager::kMapCount][2] = {
     {2, 4}, {16, 16}, {3, 3}, {3, 4}, {3, 4}, {1, 4}, {3, 2}, {3, 1}, {3, 0}, {3, 0}, {3, 0}, {0, 3}, {0, 4},
 };
 // clang-format on
-
-bool IsTownIndex(int index) {
-    return index == 10 || index == 11 || index == 12 || index == 13 || index == 17 || index == 18 ||
-           index == 22 || index == 23;
-}
 
 void ClickSound() {
     Services().Sound().PlayInterfaceSound("click.wav");
@@ -83,6 +79,11 @@ bool CUIWorldMapTile::OnLButtonUp() {
     } else if (role == kOverview) {
         ClickSound();
         m_pManager->SetMapSelection(true, CWorldMapManager::kOverviewIndex);
+    } else if (index == m_Row.storeSearch) {
+        if (CFeatureSwitch::Instance().IsEnabled(50)) {
+            ClickSound();
+            m_pManager->OpenStoreSearch();
+        }
     } else if (index == m_Row.townButton) {
         ClickSound();
         if (m_Row.townIndex >= 0) m_pManager->SetMapSelection(true, m_Row.townIndex);
@@ -125,6 +126,11 @@ void CUIWorldMapTile::Draw() {
     }
 }
 
+bool CWorldMapManager::IsTownIndex(int index) {
+    return index == 10 || index == 11 || index == 12 || index == 13 || index == 17 || index == 18 ||
+           index == 22 || index == 23;
+}
+
 void CWorldMapManager::MapTile(int index, int& tileX, int& tileZ) {
     if (index < 0 || index >= kMapCount) index = kOverviewIndex;
     tileX = kMapTiles[index][0];
@@ -133,15 +139,28 @@ void CWorldMapManager::MapTile(int index, int& tileX, int& tileZ) {
 
 CWorldMapManager::CWorldMapManager(CUIWindowMgr* windows, int x, int y, int width, int height)
     : CWorldMapParent(kWindowId, x, y, width, height), m_pWindows(windows) {
+    // The overview first: it hands the manager the marker templates.
+    m_Maps[kOverviewIndex] = std::make_unique<CUIWorldMapPartMain>(this, x, y, width, height);
     for (int index = 0; index < kMapCount; ++index) {
         int tx = 0, tz = 0;
         MapTile(index, tx, tz);
-        if (index == kOverviewIndex || IsTownIndex(index)) continue;
+        if (index == kOverviewIndex) continue;
+        if (IsTownIndex(index)) {
+            for (const WorldMapTownRow& row : kWorldMapTownRows)
+                if (row.page == index)
+                    m_Maps[static_cast<size_t>(index)] =
+                        std::make_unique<CUIWorldMapTown>(this, row, x, y, width, height);
+            continue;
+        }
         for (const WorldMapTileRow& row : kWorldMapTileRows)
             if (row.tileX == tx && row.tileZ == tz)
                 m_Maps[static_cast<size_t>(index)] =
                     std::make_unique<CUIWorldMapTile>(this, row, x, y, width, height);
     }
+    m_pMemoWindow = std::make_unique<CUIWorldMapMemo>(this);
+    if (CFeatureSwitch::Instance().IsEnabled(50))
+        m_pStoreSearch = std::make_unique<CUIWorldMapStoreSearch>(this);
+    CentreStoreSearch();
 }
 
 CWorldMapManager::~CWorldMapManager() = default;
@@ -172,6 +191,7 @@ void CWorldMapManager::MoveMapWindows(int x, int y) {
         map->SetRect(x, y, map->m_Width, map->m_Height);
         map->SetupMapOrigin();
     }
+    CentreStoreSearch();
 }
 
 void CWorldMapManager::GetRegionAreaNamesAt(int mapX, int mapY, std::string& region,
@@ -210,6 +230,7 @@ void CWorldMapManager::UpdateRegionNames() {
 void CWorldMapManager::UpdateMapIndex() {
     const CRegionTable* table = GetRegionTable();
     if (GetRegionAttrMap() && CPlayer::GetLocalPlayer() && table) {
+        m_TownTransform = 0;
         if (const RegionEntry* r = table->GetRegion(m_PlayerRegion)) {
             m_PlayerMapIndex = r->mapLayer;
             if (!m_Browsing) m_ShownIndex = r->mapLayer;
@@ -217,6 +238,7 @@ void CWorldMapManager::UpdateMapIndex() {
         if (const RoomEntry* r = table->GetRoom(m_PlayerArea)) {
             m_PlayerMapIndex = r->mapLayer;
             if (!m_Browsing) m_ShownIndex = r->mapLayer;
+            m_TownTransform = r->flag1;
         }
     }
     SelectMapWindow();
@@ -231,6 +253,7 @@ void CWorldMapManager::SelectMapWindow() {
     m_pCurrent = next;
     m_CurrentIndex = index;
     MapTile(index, m_TileX, m_TileZ);
+    LoadNpcMarkers(m_TileX, m_TileZ);
 }
 
 void CWorldMapManager::UpdatePlayerCell() {
@@ -256,6 +279,7 @@ void CWorldMapManager::Update(float elapsedSeconds) {
         m_pWindows->RequestCloseWindow(m_pCurrent->GetId());
     UpdateRegionNames();
     UpdatePlayerCell();
+    RefreshPartyMarkers();
     RefreshMemoButtons();
     if (m_pCurrent) m_pCurrent->Update(elapsedSeconds);
 }
@@ -263,6 +287,7 @@ void CWorldMapManager::Update(float elapsedSeconds) {
 void CWorldMapManager::Show() {
     UpdateRegionNames();
     UpdatePlayerCell();
+    RefreshPartyMarkers();
     if (!m_MemoListLoaded) RequestMemoList();
     if (m_pCurrent) {
         Services().Sound().PlayInterfaceSound("openwindow.wav");
@@ -279,6 +304,8 @@ void CWorldMapManager::Hide() {
         m_CurrentIndex = kNoMap;
         m_Browsing = 0;
     }
+    if (m_pMemoWindow) m_pMemoWindow->Hide();
+    if (m_pStoreSearch) m_pStoreSearch->Hide();
     // A reply still awaited is no longer matched: the list is read again at the next opening.
     if (m_MemoRequest != MemoRequest::kNone) {
         m_MemoRequest = MemoRequest::kNone;
@@ -287,29 +314,8 @@ void CWorldMapManager::Hide() {
     m_Visible = 0;
 }
 
-void CWorldMapManager::Draw() {
-    if (!m_pCurrent) return;
-    m_pCurrent->Draw();
-}
-
-bool CWorldMapManager::OnLButtonDown() {
-    return m_pCurrent && m_pCurrent->OnLButtonDown();
-}
-
-bool CWorldMapManager::OnLButtonUp() {
-    return m_pCurrent && m_pCurrent->OnLButtonUp();
-}
-
 bool CWorldMapManager::OnRButtonDblClk() {
     return m_pCurrent && m_pCurrent->OnRButtonDblClk();
-}
-
-bool CWorldMapManager::OnMouseMove() {
-    return m_pCurrent && m_pCurrent->OnMouseMove();
-}
-
-bool CWorldMapManager::OnMouseWheel(int delta) {
-    return m_pCurrent && m_pCurrent->OnMouseWheel(delta);
 }
 
 void CWorldMapManager::SetRect(int x, int y, int width, int height) {

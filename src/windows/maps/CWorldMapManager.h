@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "core/HalixID2.h"
+#include "core/ResHandle.h"
+#include "entity/CNpcInfoManager.h"
 #include "net/CPacketWriter.h"
 #include "ui/CUIBase.h"
+#include "ui/CUIControlButton.h"
 
 class CUIWindowMgr;
 class CUIControlBase;
 class CWorldMapManager;
+class CUIWorldMapMemo;
+class CUIWorldMapStoreSearch;
 
 class CWorldMapBase {
 public:
@@ -27,6 +32,7 @@ public:
     CWorldMapParent(int32_t id, int x, int y, int width, int height);
 
     virtual void SetupMapOrigin() {}
+    // A point of the containing region map to the screen (town maps); the caller zeroes the outputs.
     virtual void MapToScreen(int, int, int&, int&) {}
     virtual CUIControlBase* GetNameTextBox() { return nullptr; }
     virtual CUIControlBase* GetMapBox() { return nullptr; }
@@ -113,17 +119,38 @@ struct WorldMapMemo {
     int32_t x = 0;
     int32_t y = 0;
     std::string text;  // at most 30 bytes
+    std::shared_ptr<CUIControlButton> button;
+};
+
+struct WorldMapPartyMark {
+    int ordinal = 0;
+    HalixID2 key;
+    int mapX = 0;
+    int mapY = 0;
+};
+
+struct WorldMapNpcMarker {
+    NpcMarkerInfo record;
+    int mapX = 0;
+    int mapY = 0;
+    int region = 0;
+    int area = 0;
+    int mapIndex = 0;
+    uint8_t quest = 0;
+    uint8_t town = 0;
+    std::unique_ptr<CUIControlButton> button;
 };
 
 // The NPC a store search found; the minimap's destination pointer reads it too.
 struct WorldMapSearchResult {
     uint8_t active = 0;
-    int32_t mapX = 0;
-    int32_t mapY = 0;
-    int32_t mapIndex = 0;
+    int mapX = 0;
+    int mapY = 0;
+    int mapIndex = 0;
     float x = 0, y = 0, z = 0;
-    HalixID2 npcKey;
+    HalixID2 key;
 };
+
 
 class CWorldMapManager : public CWorldMapParent {
 public:
@@ -147,6 +174,7 @@ public:
     }
     // The tile (x, z) a map index shows; the overview's is (16, 16).
     static void MapTile(int index, int& tileX, int& tileZ);
+    static bool IsTownIndex(int index);
 
     void SetMapSelection(bool browse, int index);
     void MoveMapWindows(int x, int y);
@@ -163,11 +191,6 @@ public:
     int GetPlayerMapX() const { return m_PlayerMapX; }
     int GetPlayerMapY() const { return m_PlayerMapY; }
     CWorldMapParent* GetMapWindow(int index) const;
-    // A copy of the store-search result; true when it is active.
-    bool GetDestination(WorldMapSearchResult& out) const {
-        out = m_SearchResult;
-        return out.active != 0;
-    }
     void SetSearchResult(const WorldMapSearchResult& result) { m_SearchResult = result; }
 
     // Memos: the server keeps them; the list changes only on a success reply to the request in flight,
@@ -183,6 +206,36 @@ public:
     bool IsMemoListLoaded() const { return m_MemoListLoaded != 0; }
     MemoRequest GetMemoRequest() const { return m_MemoRequest; }
     static void ShowMemoError(int code);
+
+    // The memo window and its buttons.
+    bool OnLButtonDblClk() override;
+    void SaveMemo();
+    void DeleteSelectedMemo();
+    void CloseMemoWindow();
+    int FindMemoAt(int x, int y) const;
+    CUIWorldMapMemo* GetMemoWindow() const { return m_pMemoWindow.get(); }
+    int GetSelectedMemo() const { return m_SelectedMemo; }
+
+    // Overlays: the player, the party, the NPCs of the shown map and the store found.
+    void SetOverviewTemplates(CUIControlButton* memo, CUIControlBase* const (&party)[5],
+                              CUIControlButton* npc, CUIControlButton* questNpc);
+    void LoadNpcMarkers(int tileX, int tileZ);
+    void RefreshPartyMarkers();
+    const std::vector<WorldMapNpcMarker>& GetNpcMarkers() const { return m_NpcMarkers; }
+    const std::vector<WorldMapPartyMark>& GetPartyMarks() const { return m_PartyMarks; }
+    bool IsMarkerLabelShown() const { return m_MarkerLabelShown != 0; }
+    bool AreTooltipsAllowed() const { return m_TooltipsAllowed != 0; }
+    // The screen point of a map point for a w x h picture, through the town transform when asked.
+    void PlaceMapPoint(int mapX, int mapY, int w, int h, bool town, int& x, int& y) const;
+
+    // Store search.
+    void FindNpcOnTownMap(int townIndex, int npcKind);
+    void OpenStoreSearch();
+    void CloseStoreSearch();
+    bool GetDestination(WorldMapSearchResult& out) const;
+    void ClearSearchMarkerFor(uint32_t keyWord);
+    bool IsInTownMapRoom(float worldX, float worldZ) const;
+    CUIWorldMapStoreSearch* GetStoreSearch() const { return m_pStoreSearch.get(); }
 
     bool OnLButtonDown() override;
     bool OnLButtonUp() override;
@@ -202,6 +255,14 @@ private:
     void UpdateMapIndex();
     void SelectMapWindow();
     void UpdatePlayerCell();
+    void LoadMarkerTextures();
+    void DrawPlayerMarkers();
+    void DrawNpcMarkers();
+    void DrawSearchMarker();
+    bool ShowPartyLabel();
+    void ShowNpcLabel();
+    void AttachMemoButton(WorldMapMemo& memo) const;
+    void CentreStoreSearch();
 
     CUIWindowMgr* m_pWindows;
     CWorldMapParent* m_pCurrent = nullptr;
@@ -224,7 +285,24 @@ private:
     int m_PendingIndex = -1;
     MemoRequest m_MemoRequest = MemoRequest::kNone;
     uint8_t m_MemoListLoaded = 0;
+    int m_SelectedMemo = -1;
+    std::unique_ptr<CUIWorldMapMemo> m_pMemoWindow;
+    CUIControlButton* m_pMemoTemplate = nullptr;
+
+    uint8_t m_TownTransform = 0;
+    std::vector<WorldMapPartyMark> m_PartyMarks;
+    CUIControlBase* m_PartyImages[5] = {};
+    std::vector<WorldMapNpcMarker> m_NpcMarkers;
+    CUIControlButton* m_pNpcTemplate = nullptr;
+    CUIControlButton* m_pQuestNpcTemplate = nullptr;
+    int m_FrameCounter = 0;
+    uint8_t m_MarkerLabelShown = 0;
+    uint8_t m_TooltipsAllowed = 1;
     WorldMapSearchResult m_SearchResult;
+    std::unique_ptr<CUIWorldMapStoreSearch> m_pStoreSearch;
+    ResHandle m_PlayerMarker{};
+    ResHandle m_SearchArrow{};
+    uint8_t m_MarkerTexturesLoaded = 0;
 };
 
 int RegisterWorldMapMemoMessages();

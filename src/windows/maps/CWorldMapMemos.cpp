@@ -12,6 +12,7 @@
 #include "net/CDisposer.h"
 #include "net/messages/ProtocolCatalogue.h"
 #include "tables/CTextTable.h"
+#include "ui/CUIControlButton.h"
 #include "ui/CUIWindowMgr.h"
 #include "windows/maps/CWorldMapManager.h"
 
@@ -119,7 +120,11 @@ bool CWorldMapManager::SendNewMemo(int x, int y, const std::string& text) {
         ShowMemoError(5);
         return false;
     }
-    WorldMapMemo memo{0, m_ShownIndex, x, y, MemoText(text)};
+    WorldMapMemo memo;
+    memo.mapIndex = m_ShownIndex;
+    memo.x = x;
+    memo.y = y;
+    memo.text = MemoText(text);
     if (!SendMemoMessage(kAddMemo, MemoBody(x, y, memo.mapIndex, &memo.text))) return false;
     m_PendingMemo = memo;
     m_PendingIndex = -1;
@@ -173,7 +178,12 @@ void CWorldMapManager::OnMemoReply(uint16_t message, uint8_t result) {
         return;
     }
     if (message == kAddMemo) {
-        if (static_cast<int>(m_Memos.size()) < kMaxMemos) m_Memos.push_back(m_PendingMemo);
+        if (static_cast<int>(m_Memos.size()) < kMaxMemos) {
+            WorldMapMemo memo = m_PendingMemo;
+            memo.button.reset();
+            AttachMemoButton(memo);
+            m_Memos.push_back(std::move(memo));
+        }
     } else if (message == kDeleteMemo && indexed) {
         m_Memos.erase(m_Memos.begin() + m_PendingIndex);
     } else if (message == kChangeMemo && indexed) {
@@ -207,6 +217,7 @@ void CWorldMapManager::ReplaceMemos(int count, const uint8_t* records, size_t si
                       memo.y, memo.mapIndex);
             continue;
         }
+        AttachMemoButton(memo);
         m_Memos.push_back(std::move(memo));
     }
     if (count > held) ClientLog("world-map memo list: count %d above the %d records held", count, held);
@@ -215,7 +226,12 @@ void CWorldMapManager::ReplaceMemos(int count, const uint8_t* records, size_t si
 }
 
 void CWorldMapManager::RefreshMemoButtons() {
-    for (WorldMapMemo& memo : m_Memos) memo.shown = memo.mapIndex == m_ShownIndex ? 1 : 0;
+    for (WorldMapMemo& memo : m_Memos) {
+        memo.shown = memo.mapIndex == m_ShownIndex ? 1 : 0;
+        if (memo.shown && memo.button && m_pCurrent)
+            memo.button->SetPosition(m_pCurrent->m_MapOriginX + memo.x - memo.button->m_Width / 2,
+                                     m_pCurrent->m_MapOriginY + memo.y - memo.button->m_Height / 2);
+    }
 }
 
 int Unflat_1E01(CPacketReader* reader) {
