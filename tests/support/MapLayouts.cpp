@@ -111,6 +111,9 @@ fixtures::UiLayout TutorialMapLayout() {
     c.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));                  // 6
     c.push_back(fixtures::UiCaptionButton(540, 88, 150, 20, Ids::kButton, "Search"));     // 7 store search
     for (int i = 8; i < 17; ++i) c.push_back(fixtures::UiPlacedPicture(540, 580, 4, 4, Ids::kCheck));
+    return layout;
+}
+
 fixtures::UiLayout WorldMapOverviewLayout() {
     using Ids = FrontEndTextureIds;
     fixtures::UiLayout layout = WorldMapTileLayout(CUIWorldMapPartMain::kControlCount, 0, -1, -1, -1);
