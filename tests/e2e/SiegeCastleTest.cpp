@@ -66,7 +66,8 @@ TEST_F(EndToEnd, TheOpenedSiegeCastleAppearsItsDoorOpensAndBreaks) {
                           << "), tower " << SiegeShadesOf(screen, kSiegeColours.tower) << " (" << before.tower
                           << ")\n"
                           << m_Client->Log();
-    EXPECT_TRUE(gone(kSiegeColours.open, before.open)) << "the door is shut";
+    // The keep's and tower's edges share a few of the open door's shades: shut means not showing as open.
+    EXPECT_FALSE(shows(kSiegeColours.open, before.open)) << "the door is shut";
 
     gate.World().SetSiegeBuildingStatus(Siege::kDoor, Siege::kDoorId, Siege::kDoorOpen);
     const bool opened = WaitUntil(
