@@ -270,16 +270,7 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
     AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);
     AppendSampleRecords(data, shield.name, shield.recordSize, shields);
-    // The skill reinforcement and point reset items: kind, largest stack, icon.
-    TableRecordBuilder reinforce =
-        items::ItemRecord(ItemFile::Etc, SampleItems::kReinforceItem, "sample_reinforce", "Skill stone");
-    reinforce.I32(108, SampleItems::kReinforceKind).I32(128, 1).Text(164, 52, "sample_reinforce.gtx");
-    TableRecordBuilder reset =
-        items::ItemRecord(ItemFile::Etc, SampleItems::kResetItem, "sample_reset", "Stat reset scroll");
-    reset.I32(108, SampleItems::kResetKind).I32(128, 1).Text(164, 52, "sample_reset.gtx");
-    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, reinforce, reset});
-    WriteIconPicture(folder + "/bitmaps/item", "sample_reinforce.gtx", SampleItems::kReinforceColour);
-    WriteIconPicture(folder + "/bitmaps/item", "sample_reset.gtx", SampleItems::kResetColour);
+    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows});
     // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
     // largest stack (attribute 10) and its icon.
     TableRecordBuilder potion =

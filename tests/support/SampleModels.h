@@ -76,20 +76,6 @@ struct SampleItems {
     static constexpr uint32_t kEnchantSwordId = 605;
     static constexpr int kEnchantSwordBagSlot = 7;
     static constexpr int16_t kEnchantSwordStrength = 3;
-    // A step-1 skill reinforcement item (kind 52) in bag slot 15 and a stat point reset item (kind 54) in
-    // bag slot 16; the loot of a monster killed during automatic hunting (a potion) lands in slot 17.
-    static constexpr uint32_t kReinforceItem = 0x320002;
-    static constexpr uint32_t kReinforceItemId = 640;
-    static constexpr int32_t kReinforceKind = 52;
-    static constexpr int kReinforceBagSlot = 15;
-    static constexpr uint32_t kReinforceColour = 0xFF8040F0;
-    static constexpr uint32_t kResetItem = 0x320003;
-    static constexpr uint32_t kResetItemId = 641;
-    static constexpr int32_t kResetKind = 54;
-    static constexpr int kResetBagSlot = 16;
-    static constexpr uint32_t kResetColour = 0xFFF060A0;
-    static constexpr uint32_t kLootId = 642;
-    static constexpr int kLootBagSlot = 17;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).

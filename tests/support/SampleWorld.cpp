@@ -9,7 +9,6 @@
 #include "fixtures/TextureWriter.h"
 #include "item/SkillTables.h"
 #include "platform/win32/Paths.h"
-#include "support/AutomationLayouts.h"
 #include "support/ChatSample.h"
 #include "support/CompositionFixtures.h"
 #include "support/ConsignPages.h"
@@ -46,9 +45,6 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {1044, " declined the party invitation."},
     {1050, "Party: "},
     {1626, "Select a row first."},
-    {2801, "Reset your stat points?"},
-    {9200, "Automatic hunting started."},
-    {80000, "Reinforce the skill?"},
     {6118, "Somewhere"},
     {6303, ""},
     {6305, "Found: "},
@@ -288,9 +284,9 @@ std::string SampleEquipment() {
              .Bytes()});
 }
 
-// The bag part of the map login: the potions, the spare swords, the vehicle and the skill and reset items.
+// The bag part of the map login: the potions, the spare sword and the vehicle.
 std::string SampleBag() {
-    return fixtures::ItemPartBody(0, 1, 6,
+    return fixtures::ItemPartBody(0, 1, 4,
                                   {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kPotionBagSlot)
@@ -308,14 +304,6 @@ std::string SampleBag() {
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kEnchantSwordBagSlot)
                                        .Abilities(SampleItems::kEnchantSwordStrength, 0, 0)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kReinforceItem, SampleItems::kReinforceItemId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kReinforceBagSlot)
-                                       .Bytes(),
-                                   GrItemBuilder(SampleItems::kResetItem, SampleItems::kResetItemId)
-                                       .Inven(SampleItems::kBag)
-                                       .Slot(SampleItems::kResetBagSlot)
                                        .Bytes()});
 }
 
@@ -385,7 +373,6 @@ void WriteSampleData(const std::string& folder) {
     WritePartyLayouts(folder);
     WritePartyMatchingLayouts(folder);
     WriteSocialLayouts(folder);
-    WriteAutomationLayouts(folder);
     WriteSampleQuests(folder);
     WriteSampleTutorial(folder);
 }
