@@ -276,10 +276,9 @@ TEST_F(EndToEnd, APersonalShopSellsTheSwordThenTheMarketBuysOne) {
     m_Display->Click(m_Window, firstRow.left + 16, firstRow.top + 16);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_Display->Click(m_Window, market.first + 320, market.second + 400);
-    // The question's buttons: the box around the pixels of the button colour in the question's place, the
-    // upper middle of the screen (the market opens centred below it; the chat's tabs and the menu strip lie
-    // outside it).
-    const Area overMarket{300, 150, 724, std::min(335, market.second - 4)};
+    // The question's buttons: the box around the pixels of the button colour over the market (the chat's
+    // tabs and the menu strip lie outside it).
+    const Area overMarket{market.first + 40, market.second, market.first + 440, market.second + 380};
     Area buttons{INT_MAX, INT_MAX, -1, -1};
     const bool asked2 = WaitUntil(
         [&] {

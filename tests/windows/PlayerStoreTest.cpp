@@ -945,9 +945,7 @@ TEST_F(ConsignmentTest, StorageTakesEverythingOneByOneAndWithdrawsTheMoney) {
     EXPECT_TRUE(TakeSent().empty());
 }
 
-TEST_F(ConsignmentTest, TheMarketOpensCentredOnTheScreenAndStaysWhereItWasMoved) {
-    EXPECT_EQ(market->m_X, (g_UIScreenWidth - search->m_Width) / 2);
-    EXPECT_EQ(market->m_Y, (g_UIScreenHeight - search->m_Height) / 2);
+TEST_F(ConsignmentTest, TheMarketStaysWhereItWasMoved) {
     EXPECT_EQ(reg->m_X, market->m_X) << "every page stands where the market does";
     market->SetRect(40, 30, market->m_Width, market->m_Height);
     windows->CloseWindowById(CUIConsignmentSellMgr::kWindowId);

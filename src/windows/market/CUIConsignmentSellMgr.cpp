@@ -41,7 +41,6 @@
 #include "ui/FontClass.h"
 #include "ui/InputDeviceClass.h"
 #include "ui/UI2DBatcher.h"
-#include "ui/UIScreen.h"
 #include "ui/UIWindowFrame.h"
 #include "windows/market/CConsignWebBrowser.h"
 #include "world/SceneGraphClass.h"
@@ -1318,15 +1317,7 @@ void CUIConsignmentSellMgr::OnListResult(const std::vector<uint8_t>& body) {
     if (page == m_pStorage.get()) m_pStorage->SetEntryCount(stored);
 }
 
-void CUIConsignmentSellMgr::CentreOnScreen() {
-    const int width = m_pSearch ? m_pSearch->m_Width : m_Width;
-    const int height = m_pSearch ? m_pSearch->m_Height : m_Height;
-    SetRect(std::max(0, (g_UIScreenWidth - width) / 2), std::max(0, (g_UIScreenHeight - height) / 2), width,
-            height);
-}
-
 void CUIConsignmentSellMgr::Show() {
-    if (!m_Placed) CentreOnScreen();
     CUIBase::Show();
     Services().Sound().PlayInterfaceSound("openwindow.wav");
     m_pCurrent = nullptr;

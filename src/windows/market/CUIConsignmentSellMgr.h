@@ -291,7 +291,6 @@ public:
     bool IsMouseOver() override;
     void SetRect(int x, int y, int width, int height) override;
     // The window table gives the market no place: it opens centred the first time, then stays where moved.
-    void CentreOnScreen();
 
 private:
     CUIWindowMgr* m_pWindows;
