@@ -90,7 +90,7 @@ public:
     static constexpr float kSmithOffset[2] = {-400.0f, 140.0f};
     // The enchanter lowers a stat requirement (0x1410-0x1412) for kEnchantFee, granted at once.
     static constexpr uint32_t kEnchanterId = 7006;
-    static constexpr float kEnchanterOffset[2] = {400.0f, 140.0f};
+    static constexpr float kEnchanterOffset[2] = {460.0f, 110.0f};
     static constexpr int32_t kEnchantFee = 250;
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
