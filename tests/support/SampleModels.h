@@ -105,9 +105,9 @@ struct SampleCreatures {
     static constexpr SampleCreature kSmith = {0x50004, "Sample smith", "n_sample_smith.gbf", 0xFF00FF00};
     // Its menu opens the consignment market.
     static constexpr SampleCreature kBroker = {0x50005, "Sample broker", "n_sample_broker.gbf", 0xFF60C0F0};
-    // Its menu offers the stat enchant (NPC function 39).
+    // Its menu offers the stat enchant (NPC function 39). Deep blue: no other creature shades into it.
     static constexpr SampleCreature kEnchanter = {0x50006, "Sample enchanter", "n_sample_enchant.gbf",
-                                                  0xFFF0C000};
+                                                  0xFF2020F0};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;
