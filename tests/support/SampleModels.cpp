@@ -279,7 +279,10 @@ void WriteSampleItemTables(const std::string& folder) {
     TableRecordBuilder booster =
         items::ItemRecord(ItemFile::Etc, SampleItems::kBooster, "sample_booster", "Socket booster");
     booster.I32(108, SampleItems::kBoosterKind).I32(128, 10).Text(164, 52, "sample_booster.gtx");
-    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster});
+    TableRecordBuilder gem =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kSocketGem, "sample_gem", "Sample gem");
+    gem.I32(128, 10).Text(164, 52, "sample_gem.gtx");
+    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster, gem});
     // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
     TableRecordBuilder ticket =
         items::ItemRecord(ItemFile::Scroll, SampleItems::kTicket, "sample_ticket", "Lamp ticket");
@@ -290,6 +293,7 @@ void WriteSampleItemTables(const std::string& folder) {
     WriteIconPicture(folder + "/bitmaps/item", "sample_socket.gtx", SampleItems::kSocketBladeColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_booster.gtx", SampleItems::kBoosterColour);
     WriteIconPicture(folder + "/bitmaps/item", "sample_ticket.gtx", SampleItems::kTicketColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_gem.gtx", SampleItems::kSocketGemColour);
     // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
     // largest stack (attribute 10) and its icon.
     TableRecordBuilder potion =

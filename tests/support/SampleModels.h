@@ -76,8 +76,9 @@ struct SampleItems {
     static constexpr uint32_t kEnchantSwordId = 605;
     static constexpr int kEnchantSwordBagSlot = 7;
     static constexpr int16_t kEnchantSwordStrength = 3;
-    // A socketed blade (kind 1, option 75 picks the first digit of its packed number: three sockets,
-    // all empty) in bag slot 12 and a socket booster (kind 171) in slot 13.
+    // A socketed blade (kind 1, option 75 picks the first digit of its packed number: three sockets, the
+    // first holding a gem of value 1, the others empty) in bag slot 12 and a socket booster (kind 171),
+    // which raises a filled socket, in slot 13.
     static constexpr uint32_t kSocketBlade = 0x10006;
     static constexpr uint32_t kSocketBladeId = 640;
     static constexpr int kSocketBladeBagSlot = 12;
@@ -90,7 +91,10 @@ struct SampleItems {
     static constexpr int kBoosterBagSlot = 13;
     static constexpr int32_t kBoosterKind = 171;
     static constexpr uint32_t kBoosterColour = 0xFFF040F0;
-    // The value the booster gives the socket it raises.
+    static constexpr uint32_t kSocketGem = 0x320003;
+    static constexpr uint32_t kSocketGemColour = 0xFF80FF40;
+    static constexpr int32_t kGemValue = 1;
+    // The gem's value once the booster has raised its socket.
     static constexpr int32_t kBoostValue = 5;
     // A ticket (kind 98) to the lamp portal in bag slot 14, taken by the ticketer (its NPC kind, 15).
     static constexpr uint32_t kTicket = 0x620001;

@@ -417,7 +417,7 @@ void WorldScript::PlaceTicketer() {
 }
 
 // Owner, item type and id asked about; the answer: result, the item id at 9, the count at 13, then
-// (index, type, value) per socket, type -1 for an empty one.
+// (index, type, value) per socket: the gem in the first, the others empty (type -1).
 std::vector<FakeMessage> WorldScript::AnswerSocketInfo(const std::string& request) {
     if (request.size() != 12u) return {};
     ByteReader r(request);
@@ -426,12 +426,18 @@ std::vector<FakeMessage> WorldScript::AnswerSocketInfo(const std::string& reques
     if (type != SampleItems::kSocketBlade || id != SampleItems::kSocketBladeId) return {};
     ByteWriter w;
     w.U8(0).U32(0).U32(type).U32(id).U8(SampleItems::kSocketCount);
-    for (int k = 0; k < 5; ++k)
-        w.U8(static_cast<uint8_t>(k)).I32(k < SampleItems::kSocketCount ? -1 : 0).I32(0);
+    for (int k = 0; k < 5; ++k) {
+        const bool gem = k == 0;
+        w.U8(static_cast<uint8_t>(k))
+            .U32(gem                             ? SampleItems::kSocketGem
+                 : k < SampleItems::kSocketCount ? 0xFFFFFFFFu
+                                                 : 0u)
+            .I32(gem ? SampleItems::kGemValue : 0);
+    }
     return {{0x2311, w.Str()}};
 }
 
-// The booster raises the socket it was dropped on: outcome 1, the booster's type and kBoostValue there.
+// The booster raises the gem's socket: outcome 1, the gem with kBoostValue there.
 std::vector<FakeMessage> WorldScript::AnswerBoost(const std::string& request) {
     if (request.size() != 21u) return {};
     ByteReader r(request);
@@ -441,10 +447,10 @@ std::vector<FakeMessage> WorldScript::AnswerBoost(const std::string& request) {
     r.Skip(6);
     const uint8_t socket = r.U8();
     if (itemType != SampleItems::kSocketBlade || itemId != SampleItems::kSocketBladeId ||
-        boosterType != SampleItems::kBooster || socket >= SampleItems::kSocketCount)
+        boosterType != SampleItems::kBooster || socket != 0)
         return {};
     ByteWriter w;
-    w.U8(0).U32(itemType).U32(itemId).U16(0).U32(boosterType).U32(SampleItems::kBoosterId).U16(0);
+    w.U8(0).U32(itemType).U32(itemId).U16(0).U32(SampleItems::kSocketGem).U32(boosterType).U16(0);
     w.U8(1).U8(socket).I32(SampleItems::kBoostValue);
     return {{0x2310, w.Str()}};
 }
