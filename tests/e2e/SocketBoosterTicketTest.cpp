@@ -44,9 +44,9 @@ Area BoosterSocket(int k) {
 const Area kTicketCell{Ticket::kLeft + Ticket::kCellX, Ticket::kTop + Ticket::kCellY,
                        Ticket::kLeft + Ticket::kCellX + 32, Ticket::kTop + Ticket::kCellY + 32};
 
-// The lowest row of the colour in the columns given, or -1.
+// The lowest row of the colour in the columns given above the quick-slot bar, or -1.
 int LowestRowOf(const testsupport::WindowImage& screen, uint32_t argb, int left, int right) {
-    for (int y = screen.height - 1; y >= 0; --y)
+    for (int y = std::min(screen.height, 650) - 1; y >= 0; --y)
         if (CountColourIn(screen, argb, Area{left, y, right, y + 1}) > 10u) return y;
     return -1;
 }
@@ -180,8 +180,16 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     ASSERT_TRUE(raised) << m_Client->Log();
     EXPECT_GE(took.count(), 5000) << "raised only once the six seconds of dice have run";
 
-    // The ticketer takes the lamp ticket dropped on its window's cell.
+    // The explanation, still open, closes once it has been the active window and a click goes elsewhere.
+    int explainTop = -1;
+    for (int y = 100; y < 650 && explainTop < 0; ++y)
+        if (CountColourIn(screen, frame, Area{kExplainLeft + 40, y, kExplainLeft + 200, y + 1}) > 100u)
+            explainTop = y;
+    if (explainTop >= 0) m_Display->Click(m_Window, kExplainLeft + 120, explainTop + 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_Display->Click(m_Window, 100, 300);
+
+    // The ticketer takes the lamp ticket dropped on its window's cell.
     gate.World().PlaceTicketer();
     const uint32_t ticketer = testsupport::SampleCreatures::kTicketer.argb;
     ASSERT_TRUE(WaitUntil(
