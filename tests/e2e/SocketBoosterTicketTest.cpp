@@ -117,6 +117,7 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
 
     // The booster dropped on the first socket asks for a confirmation.
     const Area socket0 = BoosterSocket(0);
+    const testsupport::WindowImage beforeDrop = screen;
     m_Display->MoveMouse(m_Window, boosterCell.left + 16, boosterCell.top + 16);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->Button(1, true);
@@ -131,7 +132,8 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     const bool asked = WaitUntil(
         [&] {
             screen = m_Display->Capture(m_Window);
-            return CountColourIn(screen, dialogButton, middle) > 1000u;
+            return CountColourIn(screen, dialogButton, middle) >
+                   CountColourIn(beforeDrop, dialogButton, middle) + 1000u;
         },
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/163-booster-confirm.png"));
@@ -140,7 +142,8 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     int okLeft = INT_MAX, okTop = INT_MAX, okBottom = -1;
     for (int y = middle.top; y < middle.bottom; ++y)
         for (int x = middle.left; x < middle.right; ++x)
-            if (CountColourIn(screen, dialogButton, Area{x, y, x + 1, y + 1}) > 0u) {
+            if (CountColourIn(screen, dialogButton, Area{x, y, x + 1, y + 1}) > 0u &&
+                CountColourIn(beforeDrop, dialogButton, Area{x, y, x + 1, y + 1}) == 0u) {
                 okLeft = std::min(okLeft, x);
                 okTop = std::min(okTop, y);
                 okBottom = std::max(okBottom, y);
