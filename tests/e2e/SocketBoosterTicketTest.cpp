@@ -126,7 +126,9 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     m_Display->Button(1, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    m_Display->MoveMouse(m_Window, 600, 700);
+    // Onto the booster's title, so that the gem's tooltip does not cover the dialog.
+    m_Display->MoveMouse(m_Window, kBoosterLeft + 60, kBoosterTop + 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const uint32_t dialogButton = testsupport::FrontEndColours::kButton;
     const Area middle{150, 200, 874, 600};
     const bool asked = WaitUntil(
@@ -138,17 +140,18 @@ TEST_F(EndToEnd, TheBoosterRaisesASocketAndTheTicketerMovesThePlayer) {
         5000);
     EXPECT_TRUE(screen.SavePng(ScreenFolder() + "/163-booster-confirm.png"));
     ASSERT_TRUE(asked) << m_Client->Log();
-    // OK is the left one of the dialog's two buttons.
-    int okLeft = INT_MAX, okTop = INT_MAX, okBottom = -1;
+    // OK is the left one of the dialog's two 80-pixel buttons, 10 apart; the gem's tooltip may cover it,
+    // so it is found from Cancel's right edge.
+    int cancelRight = -1, buttonTop = INT_MAX, buttonBottom = -1;
     for (int y = middle.top; y < middle.bottom; ++y)
         for (int x = middle.left; x < middle.right; ++x)
             if (CountColourIn(screen, dialogButton, Area{x, y, x + 1, y + 1}) > 0u &&
                 CountColourIn(beforeDrop, dialogButton, Area{x, y, x + 1, y + 1}) == 0u) {
-                okLeft = std::min(okLeft, x);
-                okTop = std::min(okTop, y);
-                okBottom = std::max(okBottom, y);
+                cancelRight = std::max(cancelRight, x);
+                buttonTop = std::min(buttonTop, y);
+                buttonBottom = std::max(buttonBottom, y);
             }
-    m_Display->Click(m_Window, okLeft + 30, (okTop + okBottom) / 2);
+    m_Display->Click(m_Window, cancelRight - 130, (buttonTop + buttonBottom) / 2);
     m_Display->MoveMouse(m_Window, 600, 700);
 
     ASSERT_TRUE(WaitUntil([&] { return GateReceived(gate, 0x2310); }, 5000)) << m_Client->Log();

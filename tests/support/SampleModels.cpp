@@ -23,6 +23,7 @@
 #include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/SampleFiles.h"
+#include "support/SampleMap.h"
 #include "tables/ItemFileRecords.h"
 
 namespace testsupport {
@@ -465,13 +466,14 @@ void WriteSampleWorldScripts(const std::string& folder) {
         items::WriteRecords(data, "Portal.bin", 160,
                             {portal(kSampleStartPlace, "Harbour"), portal(6, "Old Town")});
     }
-    // Where the portals stand (a count, then 64-byte names and x, y, z): the ferryman's lamp portal.
+    // Where the portals stand (a count, then 64-byte names and x, y, z): the ferryman's lamp portal, on the
+    // ground (a ticket's move looks for the ground just below its portal).
     const std::string region = folder + "/world/region";
     win32::CreateDirectories(region);
+    const float lampX = MapLoginScript::kDefaultPosition[0] + SampleNpcMenu::kLampOffset[0];
+    const float lampZ = MapLoginScript::kDefaultPosition[2] + SampleNpcMenu::kLampOffset[1];
     const std::string portals = fixtures::PortalFileBytes(
-        {{SampleNpcMenu::kLampPortalName, MapLoginScript::kDefaultPosition[0] + SampleNpcMenu::kLampOffset[0],
-          MapLoginScript::kDefaultPosition[1],
-          MapLoginScript::kDefaultPosition[2] + SampleNpcMenu::kLampOffset[1]}});
+        {{SampleNpcMenu::kLampPortalName, lampX, SampleGroundHeight(lampX, lampZ), lampZ}});
     WriteSampleFile(region + "/portals.ptl", portals);
 }
 
