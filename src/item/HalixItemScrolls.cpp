@@ -53,6 +53,13 @@ void ScrollChat(int32_t textId, int kind = kScrollKindFeedback) {
     Services().Chat().AddSystemMessage(GameText(textId), kind);
 }
 
+// The map login's slot manager is the local player's but is made before that player exists, so it has
+// no owner: without this fallback a used scroll or ticket moved nobody.
+CPlayer* ScrollPlayer(NetEntityClass2* owner, const HalixItemSlotManager* slots) {
+    if (auto* player = dynamic_cast<CPlayer*>(owner)) return player;
+    return !owner && slots == HalixItemSlotManager::GetLocal() ? CPlayer::GetLocalPlayer() : nullptr;
+}
+
 int32_t ScrollKindOf(const HalixItem* item) {
     return item ? item->GetAttribute(kItemAttrKind) : 0;
 }
@@ -97,7 +104,7 @@ ScrollUseHooks& GetScrollUseHooks() {
 }
 
 bool HalixItemSlotManager::TryUseGeneralScroll(HalixItem* item) {
-    auto* player = dynamic_cast<CPlayer*>(m_pOwner);
+    CPlayer* player = ScrollPlayer(m_pOwner, this);
     if (!player) return false;
     CRegionAttrMap* regions = GetRegionAttrMap();
     const D3DXVECTOR3& here = player->GetPosition();
@@ -158,7 +165,7 @@ bool HalixItemSlotManager::TryUseGeneralScroll(HalixItem* item) {
 }
 
 bool HalixItemSlotManager::TryUseScroll(HalixItem* item) {
-    auto* player = dynamic_cast<CPlayer*>(m_pOwner);
+    CPlayer* player = ScrollPlayer(m_pOwner, this);
     if (!player) return false;
     CRegionAttrMap* regions = GetRegionAttrMap();
     if (regions)
@@ -230,7 +237,7 @@ bool HalixItemSlotManager::UseScrollResult(uint32_t type, uint32_t id, int inven
         portalId = CPortalTable::GetPortalIdByName(portalName);
     }
     D3DXVECTOR3 destination(where.x, where.y, where.z);
-    auto* player = dynamic_cast<CPlayer*>(m_pOwner);
+    CPlayer* player = ScrollPlayer(m_pOwner, this);
     CRegionAttrMap* regions = GetRegionAttrMap();
     const bool onTile =
         destination.x > 0.0f && destination.z > 0.0f && regions && regions->HasTileAt(destination);

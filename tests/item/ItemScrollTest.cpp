@@ -113,6 +113,17 @@ TEST_F(ScrollUse, APortalScrollAsksThenMovesThePlayerItselfAndIsUsedUp) {
     EXPECT_TRUE(kit.BrokenLocks().empty());
 }
 
+// The map login makes the local slot manager before the local player exists: it has no owner.
+TEST_F(ScrollUse, TheOwnerlessLocalSlotManagerMovesTheLocalPlayer) {
+    kit.items.Reset(nullptr);
+    kit.Put(kPortalScroll, 502, kInven, 4, 1);
+    ASSERT_TRUE(kit.items.UseScrollResult(kPortalScroll, 502, kInven, 4, true, 0));
+    EXPECT_FLOAT_EQ(Where().x, 20000.0f);
+    EXPECT_FLOAT_EQ(Where().z, 30000.0f);
+    ASSERT_EQ(kit.server.sent.size(), 1u);
+    EXPECT_EQ(kit.server.sent[0].id, 0x8002);
+}
+
 TEST_F(ScrollUse, DestinationsThatCannotBeReachedStillUseTheScroll) {
     AddPortal("PORTAL_LOW", 2000, kGround - 10, 2000, 15);
     AddPortal("PORTAL_HIGH", 3000, kGround + 9.5f, 3000, 16);

@@ -36,12 +36,36 @@ fixtures::UiLayout NpcTalkLayout() {
     return layout;
 }
 
+fixtures::UiLayout TicketWindowLayout() {
+    using T = TicketWindowGeometry;
+    fixtures::UiLayout layout;
+    layout.width = T::kWidth;
+    layout.height = T::kHeight;
+    layout.anchorX = T::kLeft;
+    layout.anchorY = T::kTop;
+    layout.background.push_back(NpcMenuImage(0, 0, T::kWidth, T::kHeight, Ids::kPanel));
+    UiRecord spare = NpcMenuImage(0, 0, 1, 1, 0);
+    spare.type = fixtures::kUiBox;
+    layout.controls = {fixtures::UiCaptionButton(0, 0, T::kWidth - 24, 20, Ids::kTitle, "Ticket"),
+                       fixtures::UiCaptionButton(T::kWidth - 22, 2, 18, 16, Ids::kButton, "x"),
+                       fixtures::UiTextBoxRecord(0, T::kNameX, T::kNameY, 180, 16, ""),
+                       spare,
+                       spare,
+                       fixtures::UiCaptionButton(T::kUseX, T::kButtonY, 80, 20, Ids::kButton, "Use"),
+                       fixtures::UiCaptionButton(T::kCancelX, T::kButtonY, 80, 20, Ids::kButton, "Cancel"),
+                       fixtures::UiCaptionButton(T::kCellX, T::kCellY, 32, 32, Ids::kSelection, "")};
+    return layout;
+}
+
 void WriteNpcMenuLayouts(const std::string& folder) {
     const std::string ui = folder + "/bitmaps/interface4/UI";
     win32::CreateDirectories(ui);
     const std::string bytes = fixtures::WriteUiLayout(NpcTalkLayout());
     std::ofstream out(ui + "/NpcTalk.ui", std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string ticket = fixtures::WriteUiLayout(TicketWindowLayout());
+    std::ofstream ticketOut(ui + "/NpcQuest_Ticket.ui", std::ios::binary | std::ios::trunc);
+    ticketOut.write(ticket.data(), static_cast<std::streamsize>(ticket.size()));
     const std::string scripts = folder + "/bitmaps/interface4/NpcScript";
     win32::CreateDirectories(scripts);
     std::ofstream greeting(scripts + "/" + SampleNpcMenu::kGreetingFile, std::ios::binary | std::ios::trunc);

@@ -65,7 +65,24 @@ struct SampleNpcMenu {
     static constexpr int32_t kEnchanterMenuType = 1031;
     static constexpr int32_t kStatEnchantTextId = 140004;
     static constexpr const char* kStatEnchantText = "Stat enchant";
+    // The ticketer's menu type offers the ticket window (function 64).
+    static constexpr int32_t kTicketerMenuType = 15;
+    static constexpr int32_t kTicketTextId = 1901103;
+    static constexpr const char* kTicketText = "Use a ticket";
 };
+
+// The ticket window (NpcQuest_Ticket.ui) at a fixed place right of the conversation window: 0 title,
+// 1 close, 2 destination name, 3 and 4 spare boxes, 5 use, 6 cancel, 7 the ticket cell.
+struct TicketWindowGeometry {
+    static constexpr int kLeft = 340;
+    static constexpr int kTop = 120;
+    static constexpr int kWidth = 260;
+    static constexpr int kHeight = 110;
+    static constexpr int kCellX = 20, kCellY = 36;
+    static constexpr int kNameX = 64, kNameY = 44;
+    static constexpr int kUseX = 40, kCancelX = 140, kButtonY = 82;
+};
+fixtures::UiLayout TicketWindowLayout();
 
 // The three controls: 0 title area, 1 close button, 2 list box (a selection picture and a scroll bar).
 fixtures::UiLayout NpcTalkLayout();

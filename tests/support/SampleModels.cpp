@@ -23,6 +23,7 @@
 #include "support/MapLoginScript.h"
 #include "support/NpcMenuLayouts.h"
 #include "support/SampleFiles.h"
+#include "support/SampleMap.h"
 #include "tables/ItemFileRecords.h"
 
 namespace testsupport {
@@ -251,6 +252,12 @@ void WriteSampleItemTables(const std::string& folder) {
     blade.I32(108, 1).I32(112, 3).Text(192, 52, "sample_blade.gtx");
     for (size_t i = 0; i < 20; ++i) blade.Text(248 + 50 * i, 50, kSampleSwordMesh);
     swords.push_back(blade);
+    // The socketed blade: its packed number's first digit is its socket count.
+    TableRecordBuilder socketed =
+        items::ItemRecord(ItemFile::Weapon, SampleItems::kSocketBlade, "sample_socket", "Socketed blade");
+    socketed.I32(108, 1).Text(192, 52, "sample_socket.gtx").I32(1812, SampleItems::kSocketBladeDigits);
+    for (size_t i = 0; i < 20; ++i) socketed.Text(248 + 50 * i, 50, kSampleSwordMesh);
+    swords.push_back(socketed);
     for (uint32_t type : SampleItems::kShields) {
         TableRecordBuilder r = items::ItemRecord(ItemFile::Shield, type, "sample_shield", "Sample shield");
         r.I32(108, 18);
@@ -270,7 +277,24 @@ void WriteSampleItemTables(const std::string& folder) {
     const ItemFileInfo& etc = GetItemFileInfo(ItemFile::Etc);
     AppendSampleRecords(data, weapon.name, weapon.recordSize, swords);
     AppendSampleRecords(data, shield.name, shield.recordSize, shields);
-    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows});
+    TableRecordBuilder booster =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kBooster, "sample_booster", "Socket booster");
+    booster.I32(108, SampleItems::kBoosterKind).I32(128, 10).Text(164, 52, "sample_booster.gtx");
+    TableRecordBuilder gem =
+        items::ItemRecord(ItemFile::Etc, SampleItems::kSocketGem, "sample_gem", "Sample gem");
+    gem.I32(128, 10).Text(164, 52, "sample_gem.gtx");
+    AppendSampleRecords(data, etc.name, etc.recordSize, {arrows, booster, gem});
+    // The ticket: kind, largest stack, icon, the portal it leads to and the NPC kind that takes it.
+    TableRecordBuilder ticket =
+        items::ItemRecord(ItemFile::Scroll, SampleItems::kTicket, "sample_ticket", "Lamp ticket");
+    ticket.I32(108, SampleItems::kTicketKind).I32(128, 10).Text(156, 52, "sample_ticket.gtx");
+    ticket.Text(212, 50, SampleNpcMenu::kLampPortalName).I32(620, SampleNpcMenu::kTicketerMenuType);
+    const ItemFileInfo& scroll = GetItemFileInfo(ItemFile::Scroll);
+    AppendSampleRecords(data, scroll.name, scroll.recordSize, {ticket});
+    WriteIconPicture(folder + "/bitmaps/item", "sample_socket.gtx", SampleItems::kSocketBladeColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_booster.gtx", SampleItems::kBoosterColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_ticket.gtx", SampleItems::kTicketColour);
+    WriteIconPicture(folder + "/bitmaps/item", "sample_gem.gtx", SampleItems::kSocketGemColour);
     // The potion: kind, then its lowest level (attribute 27) and its cool-down (attribute 23, ms), its
     // largest stack (attribute 10) and its icon.
     TableRecordBuilder potion =
@@ -332,7 +356,7 @@ void WriteSampleCreatures(const std::string& folder) {
          {SampleCreatures::kGuardWolf, SampleCreatures::kWanderingBoar, SampleCreatures::kInnkeeper,
           SampleCreatures::kFerryman, SampleCreatures::kBanker, SampleCreatures::kBroker,
           SampleCreatures::kOreNode, SampleCreatures::kTrap, SampleCreatures::kSmith,
-          SampleCreatures::kEnchanter}) {
+          SampleCreatures::kEnchanter, SampleCreatures::kTicketer}) {
         std::string kindFolder = folder + "/model/monster";
         if ((c.typeWord >> 16) == 65) {
             TableRecordBuilder r(212);
@@ -360,13 +384,14 @@ void WriteSampleCreatures(const std::string& folder) {
             // A box around the model, so the mouse can pick the NPC for its menu.
             r.I32(156, 1);
             r.U8(237, 1);  // shown on the maps
-            r.I32(176, c.typeWord == SampleCreatures::kInnkeeper.typeWord ? SampleNpcMenu::kInnkeeperMenuType
-                       : c.typeWord == SampleCreatures::kBanker.typeWord  ? SampleNpcMenu::kBankerMenuType
-                       : c.typeWord == SampleCreatures::kSmith.typeWord   ? SampleNpcMenu::kSmithMenuType
-                       : c.typeWord == SampleCreatures::kBroker.typeWord  ? SampleNpcMenu::kBrokerMenuType
-                       : c.typeWord == SampleCreatures::kEnchanter.typeWord
-                           ? SampleNpcMenu::kEnchanterMenuType
-                           : SampleNpcMenu::kFerrymanMenuType);
+            r.I32(176,
+                  c.typeWord == SampleCreatures::kInnkeeper.typeWord   ? SampleNpcMenu::kInnkeeperMenuType
+                  : c.typeWord == SampleCreatures::kBanker.typeWord    ? SampleNpcMenu::kBankerMenuType
+                  : c.typeWord == SampleCreatures::kSmith.typeWord     ? SampleNpcMenu::kSmithMenuType
+                  : c.typeWord == SampleCreatures::kBroker.typeWord    ? SampleNpcMenu::kBrokerMenuType
+                  : c.typeWord == SampleCreatures::kEnchanter.typeWord ? SampleNpcMenu::kEnchanterMenuType
+                  : c.typeWord == SampleCreatures::kTicketer.typeWord  ? SampleNpcMenu::kTicketerMenuType
+                                                                       : SampleNpcMenu::kFerrymanMenuType);
             for (size_t at : {239u, 289u, 339u}) r.Text(at, 50, SampleNpcMenu::kGreetingFile);
             npcs.push_back(r);
         }
@@ -429,13 +454,14 @@ void WriteSampleWorldScripts(const std::string& folder) {
         items::WriteRecords(data, "Portal.bin", 160,
                             {portal(kSampleStartPlace, "Harbour"), portal(6, "Old Town")});
     }
-    // Where the portals stand (a count, then 64-byte names and x, y, z): the ferryman's lamp portal.
+    // Where the portals stand (a count, then 64-byte names and x, y, z): the ferryman's lamp portal, on the
+    // ground (a ticket's move looks for the ground just below its portal).
     const std::string region = folder + "/world/region";
     win32::CreateDirectories(region);
+    const float lampX = MapLoginScript::kDefaultPosition[0] + SampleNpcMenu::kLampOffset[0];
+    const float lampZ = MapLoginScript::kDefaultPosition[2] + SampleNpcMenu::kLampOffset[1];
     const std::string portals = fixtures::PortalFileBytes(
-        {{SampleNpcMenu::kLampPortalName, MapLoginScript::kDefaultPosition[0] + SampleNpcMenu::kLampOffset[0],
-          MapLoginScript::kDefaultPosition[1],
-          MapLoginScript::kDefaultPosition[2] + SampleNpcMenu::kLampOffset[1]}});
+        {{SampleNpcMenu::kLampPortalName, lampX, SampleGroundHeight(lampX, lampZ), lampZ}});
     WriteSampleFile(region + "/portals.ptl", portals);
 }
 

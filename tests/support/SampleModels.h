@@ -76,6 +76,32 @@ struct SampleItems {
     static constexpr uint32_t kEnchantSwordId = 605;
     static constexpr int kEnchantSwordBagSlot = 7;
     static constexpr int16_t kEnchantSwordStrength = 3;
+    // A socketed blade (kind 1, option 75 picks the first digit of its packed number: three sockets, the
+    // first holding a gem of value 1, the others empty) in bag slot 12 and a socket booster (kind 171),
+    // which raises a filled socket, in slot 13.
+    static constexpr uint32_t kSocketBlade = 0x10006;
+    static constexpr uint32_t kSocketBladeId = 640;
+    static constexpr int kSocketBladeBagSlot = 12;
+    static constexpr int32_t kSocketBladeDigits = 3;
+    static constexpr int16_t kSocketSelector = 1;
+    static constexpr int kSocketCount = 3;
+    static constexpr uint32_t kSocketBladeColour = 0xFFB0B0F0;
+    static constexpr uint32_t kBooster = 0x320002;
+    static constexpr uint32_t kBoosterId = 641;
+    static constexpr int kBoosterBagSlot = 13;
+    static constexpr int32_t kBoosterKind = 171;
+    static constexpr uint32_t kBoosterColour = 0xFFF040F0;
+    static constexpr uint32_t kSocketGem = 0x320003;
+    static constexpr uint32_t kSocketGemColour = 0xFF80FF40;
+    static constexpr int32_t kGemValue = 1;
+    // The gem's value once the booster has raised its socket.
+    static constexpr int32_t kBoostValue = 5;
+    // A ticket (kind 98) to the lamp portal in bag slot 14, taken by the ticketer (its NPC kind, 15).
+    static constexpr uint32_t kTicket = 0x620001;
+    static constexpr uint32_t kTicketId = 642;
+    static constexpr int kTicketBagSlot = 14;
+    static constexpr int32_t kTicketKind = 98;
+    static constexpr uint32_t kTicketColour = 0xFF30D0F0;
 };
 
 // The four looks of the sample's characters, then the look the creation test picks (look button 0).
@@ -108,6 +134,9 @@ struct SampleCreatures {
     // Its menu offers the stat enchant (NPC function 39). Deep blue: no other creature shades into it.
     static constexpr SampleCreature kEnchanter = {0x50006, "Sample enchanter", "n_sample_enchant.gbf",
                                                   0xFF2020F0};
+    // Its menu opens the ticket window (NPC function 64); it appears only once asked for.
+    static constexpr SampleCreature kTicketer = {0x50007, "Sample ticketer", "n_sample_ticket.gbf",
+                                                 0xFFFF80C0};
     // A gathering node (kind 76): any character gathers it (gathering type 4) for 1.5 s.
     static constexpr SampleCreature kOreNode = {0x4C0001, "Sample ore", "i_sample_ore.gbf", 0xFF40F080};
     static constexpr int32_t kOreGatheringType = 4;

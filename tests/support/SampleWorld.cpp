@@ -71,6 +71,8 @@ constexpr std::pair<int32_t, const char*> kSampleTexts[] = {
     {SampleNpcMenu::kBankTextId, SampleNpcMenu::kBankText},
     {SampleNpcMenu::kMarketTextId, SampleNpcMenu::kMarketText},
     {SampleNpcMenu::kStatEnchantTextId, SampleNpcMenu::kStatEnchantText},
+    {SampleNpcMenu::kTicketTextId, SampleNpcMenu::kTicketText},
+    {6556, "Raise the socket with this booster?"},
     {70399, "Change the bank PIN"},
     {70400, "Change the PIN now?"},
     {70402, "The PIN is changed."},
@@ -284,9 +286,10 @@ std::string SampleEquipment() {
              .Bytes()});
 }
 
-// The bag part of the map login: the potions, the spare sword and the vehicle.
+// The bag part of the map login: the potions, the spare sword, the vehicle, the enchanter's sword, the
+// socketed blade, its booster and the ticket.
 std::string SampleBag() {
-    return fixtures::ItemPartBody(0, 1, 4,
+    return fixtures::ItemPartBody(0, 1, 7,
                                   {GrItemBuilder(SampleItems::kPotion, SampleItems::kPotionId)
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kPotionBagSlot)
@@ -304,6 +307,21 @@ std::string SampleBag() {
                                        .Inven(SampleItems::kBag)
                                        .Slot(SampleItems::kEnchantSwordBagSlot)
                                        .Abilities(SampleItems::kEnchantSwordStrength, 0, 0)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kSocketBlade, SampleItems::kSocketBladeId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kSocketBladeBagSlot)
+                                       .Option(0, 75, SampleItems::kSocketSelector)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kBooster, SampleItems::kBoosterId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kBoosterBagSlot)
+                                       .Stack(1)
+                                       .Bytes(),
+                                   GrItemBuilder(SampleItems::kTicket, SampleItems::kTicketId)
+                                       .Inven(SampleItems::kBag)
+                                       .Slot(SampleItems::kTicketBagSlot)
+                                       .Stack(1)
                                        .Bytes()});
 }
 

@@ -188,6 +188,21 @@ void WorldScript::Attach(FakeGameServer& wire) {
             reply.messages = AnswerBankPin(id, request.body);
             return reply;
         });
+    wire.OnReceive(0x2311, [](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerSocketInfo(request.body);
+        return reply;
+    });
+    wire.OnReceive(0x2310, [](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerBoost(request.body);
+        return reply;
+    });
+    wire.OnReceive(0x1414, [](const FakeMessage& request) {
+        FakeGameServer::Reply reply;
+        reply.messages = AnswerTicket(request.body);
+        return reply;
+    });
     wire.OnReceive(0x1807, [this](const FakeMessage& raise) {
         FakeGameServer::Reply reply;
         reply.messages = AnswerStatRaise(raise.body);
@@ -407,6 +422,67 @@ void WorldScript::PlaceBanker() {
     std::lock_guard lock(m_Lock);
     m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kBanker.typeWord,
                                                                     kBankerId, bx, Ground(bx, bz), bz))});
+}
+
+void WorldScript::PlaceTicketer() {
+    const float tx = m_Centre[0] + kBankerOffset[0], tz = m_Centre[2] + kBankerOffset[1];
+    std::lock_guard lock(m_Lock);
+    m_Queued.push_back({0x1202, fixtures::NpcBody(WorldScriptHeader(SampleCreatures::kTicketer.typeWord,
+                                                                    kTicketerId, tx, Ground(tx, tz), tz))});
+}
+
+// Owner, item type and id asked about; the answer: result, the item id at 9, the count at 13, then
+// (index, type, value) per socket: the gem in the first, the others empty (type -1).
+std::vector<FakeMessage> WorldScript::AnswerSocketInfo(const std::string& request) {
+    if (request.size() != 12u) return {};
+    ByteReader r(request);
+    r.Skip(4);
+    const uint32_t type = r.U32(), id = r.U32();
+    if (type != SampleItems::kSocketBlade || id != SampleItems::kSocketBladeId) return {};
+    ByteWriter w;
+    w.U8(0).U32(0).U32(type).U32(id).U8(SampleItems::kSocketCount);
+    for (int k = 0; k < 5; ++k) {
+        const bool gem = k == 0;
+        w.U8(static_cast<uint8_t>(k))
+            .U32(gem                             ? SampleItems::kSocketGem
+                 : k < SampleItems::kSocketCount ? 0xFFFFFFFFu
+                                                 : 0u)
+            .I32(gem ? SampleItems::kGemValue : 0);
+    }
+    return {{0x2311, w.Str()}};
+}
+
+// The booster raises the gem's socket: outcome 1, the gem with kBoostValue there.
+std::vector<FakeMessage> WorldScript::AnswerBoost(const std::string& request) {
+    if (request.size() != 21u) return {};
+    ByteReader r(request);
+    const uint32_t itemType = r.U32(), itemId = r.U32();
+    r.Skip(2);
+    const uint32_t boosterType = r.U32();
+    r.Skip(6);
+    const uint8_t socket = r.U8();
+    if (itemType != SampleItems::kSocketBlade || itemId != SampleItems::kSocketBladeId ||
+        boosterType != SampleItems::kBooster || socket != 0)
+        return {};
+    ByteWriter w;
+    w.U8(0).U32(itemType).U32(itemId).U16(0).U32(SampleItems::kSocketGem).U32(boosterType).U16(0);
+    w.U8(1).U8(socket).I32(SampleItems::kBoostValue);
+    return {{0x2310, w.Str()}};
+}
+
+// Ticket type and id, bag and slot, the NPC's type word and id: the ticketer's lamp ticket is used up.
+std::vector<FakeMessage> WorldScript::AnswerTicket(const std::string& request) {
+    if (request.size() != 18u) return {};
+    ByteReader r(request);
+    const uint32_t type = r.U32(), id = r.U32();
+    const uint8_t inven = r.U8(), slot = r.U8();
+    const uint32_t npcType = r.U32(), npcId = r.U32();
+    if (type != SampleItems::kTicket || npcType != SampleCreatures::kTicketer.typeWord ||
+        npcId != kTicketerId)
+        return {};
+    ByteWriter w;
+    w.U8(0).U32(type).U32(id).U8(inven).U8(slot).U8(0);
+    return {{0x1414, w.Str()}};
 }
 
 std::vector<FakeMessage> WorldScript::AnswerBank(uint16_t id, const std::string& request) {

@@ -92,6 +92,9 @@ public:
     static constexpr uint32_t kEnchanterId = 7006;
     static constexpr float kEnchanterOffset[2] = {460.0f, 110.0f};
     static constexpr int32_t kEnchantFee = 250;
+    // The ticketer takes the lamp ticket (0x1414, granted with the ticket used up); it stands where the
+    // banker would.
+    static constexpr uint32_t kTicketerId = 7007;
     static constexpr float kOreOffset[2] = {-60.0f, 330.0f};
     static constexpr uint32_t kOreId = 9101;
     // The trap strikes once, when a position report (0x1207) puts the character within kTrapReach of it.
@@ -169,6 +172,8 @@ public:
     void OpenSiegeCastle();
     // A siege building's new status (0x1E0B) with the next keep-alive's answer.
     void SetSiegeBuildingStatus(uint32_t typeWord, uint32_t id, uint8_t status);
+    // The ticketer appears at the next keep-alive.
+    void PlaceTicketer();
     // The trap appears at the next keep-alive; its strikes so far.
     void PlaceTrap();
     int TrapStrikes() const;
@@ -202,6 +207,11 @@ private:
     // The 20-byte use: mode, skill, target id, force byte, position.
     std::vector<FakeMessage> AnswerSkill(const std::string& use);
     static std::vector<FakeMessage> AnswerLearn(const std::string& request);
+    // The socketed blade's sockets (0x2311: all empty), the booster on one of them (0x2310: raised) and
+    // the ticket's use (0x1414).
+    static std::vector<FakeMessage> AnswerSocketInfo(const std::string& request);
+    static std::vector<FakeMessage> AnswerBoost(const std::string& request);
+    static std::vector<FakeMessage> AnswerTicket(const std::string& request);
     // The 4-byte stat index; answered with the character's stat update (0x1808) while points are left.
     std::vector<FakeMessage> AnswerStatRaise(const std::string& request);
     // The 10-byte item use record: type, id, inventory, slot.
