@@ -248,8 +248,8 @@ bool EndToEnd::OpenChatInput() {
     const testsupport::WindowImage before = m_Display->Capture(m_Window);
     m_Display->PressKey("Return");
     // The focus comes with the client's next frame, a few a second on a loaded machine.
-    const bool shown = WaitUntil(
-        [&] { return ChangedIn(before, m_Display->Capture(m_Window), inputRow) > 40u; }, 5000);
+    const bool shown =
+        WaitUntil([&] { return ChangedIn(before, m_Display->Capture(m_Window), inputRow) > 40u; }, 5000);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return shown;
 }
@@ -508,20 +508,52 @@ std::pair<int, int> PanelCorner(const testsupport::WindowImage& image, uint32_t 
 }
 
 std::pair<int, int> CreatureCentre(const testsupport::WindowImage& image, uint32_t argb) {
-    double sx = 0, sy = 0;
-    size_t n = 0;
+    // Dark sides of another creature can pass for a shade of this one: of the matching pixels, only the
+    // widest group of neighbouring columns counts, so a few strays elsewhere do not pull the click off it.
+    constexpr int kBand = 8;
+    constexpr int kGapBands = 2;
+    const int bands = (image.width + kBand - 1) / kBand;
+    std::vector<double> bandX(static_cast<size_t>(bands)), bandY(static_cast<size_t>(bands));
+    std::vector<size_t> bandN(static_cast<size_t>(bands));
     for (int y = 250; y < std::min(image.height, 560); ++y)
         for (int x = 0; x < image.width; ++x) {
             const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) +
                                             static_cast<size_t>(x)) *
                                            4];
             if (!IsShadeOf(p, argb, 0.3f)) continue;
-            sx += x;
-            sy += y;
-            ++n;
+            const auto band = static_cast<size_t>(x / kBand);
+            bandX[band] += x;
+            bandY[band] += y;
+            ++bandN[band];
         }
-    if (n < 40u) return {-1, -1};
-    return {static_cast<int>(sx / static_cast<double>(n)), static_cast<int>(sy / static_cast<double>(n))};
+    double bestX = 0, bestY = 0;
+    size_t bestN = 0;
+    for (int first = 0; first < bands;) {
+        if (bandN[static_cast<size_t>(first)] == 0u) {
+            ++first;
+            continue;
+        }
+        double sx = 0, sy = 0;
+        size_t n = 0;
+        int last = first;
+        for (int band = first; band < bands && band <= last + kGapBands; ++band) {
+            const auto b = static_cast<size_t>(band);
+            if (bandN[b] == 0u) continue;
+            sx += bandX[b];
+            sy += bandY[b];
+            n += bandN[b];
+            last = band;
+        }
+        if (n > bestN) {
+            bestX = sx;
+            bestY = sy;
+            bestN = n;
+        }
+        first = last + 1;
+    }
+    if (bestN < 40u) return {-1, -1};
+    return {static_cast<int>(bestX / static_cast<double>(bestN)),
+            static_cast<int>(bestY / static_cast<double>(bestN))};
 }
 
 bool RightClickForPanel(testsupport::XDisplayDriver& display, unsigned long window, uint32_t argb,
