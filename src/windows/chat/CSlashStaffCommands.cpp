@@ -18,11 +18,14 @@
 #include "entity/CPlayer.h"
 #include "net/CDisposer.h"
 #include "platform/d3d9/D3DXMath.h"
+#include "platform/win32/Module.h"
+#include "render/Halix3DClass.h"
 #include "ui/CKeyboardInput.h"
 #include "windows/chat/CSlashCommandMgr.h"
 #include "windows/chat/SlashCommandSupport.h"
 #include "windows/maps/ZeravMapManager.h"
 #include "windows/npc/PortalWarps.h"
+#include "windows/siege/CSiegeCastleMgr.h"
 #include "world/SceneGraphClass.h"
 
 namespace {
@@ -429,6 +432,14 @@ bool CSlashCommandMgr::RunMovementCommand(int32_t id, Arguments& args) {
         case 55:
         case 56:
             return RunBookmarkCommand(id, args);
+        case 57:
+            if (const CSiegeCastleMgr* siege = CSiegeCastleMgr::GetInstance()) {
+                Halix3DClass* engine = Halix3DClass::Get();
+                const std::string folder =
+                    engine ? std::string(engine->GetModulePath()) : win32::GetModuleFolder();
+                siege->DumpStatus((folder + "\\SiegeBuildingCurrentStatusInfomation.sbcsi").c_str());
+            }
+            return false;
         case 22: {
             if (!local) return true;
             const D3DXVECTOR3& p = local->GetPosition();

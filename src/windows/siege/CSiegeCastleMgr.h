@@ -241,6 +241,7 @@ public:
 
     // Status snapshot and its readable dump.
     bool DumpCastles(const char* fileName) const;
+    bool DumpStatus(const char* fileName) const { return DumpCastles(fileName); }
     void LoadStatusSnapshot(const char* fileName);
     void ApplyStatusSnapshot(const uint8_t* data, size_t size);
 
