@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/HalixItem.h"
@@ -32,13 +33,8 @@ constexpr uint16_t kIds[] = {0x1D2A, 0x1D2B, 0x1D13, 0x1D14, 0x1D15, 0x1D16, 0x1
 
 struct BankClient {
     BankClient() {
-        auto script = std::make_unique<CItemScript>();
-        script->m_Type = kPotion;
-        script->m_Name = "potion";
-        script->m_Attributes.Set(kItemAttrKind, 3);
-        script->m_Attributes.Set(10, 5);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(kPotion)] = script.get();
-        scripts.push_back(std::move(script));
+        CItemScript& script = scripts.Add(*catalogue.GetScriptTable(), kPotion, 3, "potion");
+        script.m_Attributes.Set(10, 5);
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
         InstallBankWiring();
@@ -59,7 +55,7 @@ struct BankClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer sends;
     CMouseHandler mouse{nullptr};

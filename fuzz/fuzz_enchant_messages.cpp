@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
@@ -27,12 +28,7 @@ constexpr uint16_t kIds[] = {0x140F, 0x1410, 0x1411, 0x1412, 0x1403, 0x1441,
 
 struct EnchantClient {
     EnchantClient() {
-        auto script = std::make_unique<CItemScript>();
-        script->m_Type = kSword;
-        script->m_Name = "sword";
-        script->m_Attributes.Set(kItemAttrKind, 2);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(kSword)] = script.get();
-        scripts.push_back(std::move(script));
+        scripts.Add(*catalogue.GetScriptTable(), kSword, 2, "sword");
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
         RegisterEnchantMessages();
@@ -51,7 +47,7 @@ struct EnchantClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer sends;
     CDownEnchantMgr manager{nullptr};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "core/ByteReader.h"
 #include "fixtures/GrItemBuilder.h"
@@ -31,12 +32,7 @@ constexpr uint16_t kIds[] = {0x1450, 0x1451, 0x144E, 0x1439, 0x1821, 0x1822, 0x1
 struct ExchangeClient {
     ExchangeClient() {
         for (auto [type, kind] : {std::pair{kPotion, 3}, std::pair{kToken, 113}}) {
-            auto script = std::make_unique<CItemScript>();
-            script->m_Type = type;
-            script->m_Name = "item";
-            script->m_Attributes.Set(kItemAttrKind, kind);
-            catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(type)] = script.get();
-            scripts.push_back(std::move(script));
+            scripts.Add(*catalogue.GetScriptTable(), type, kind, "item");
         }
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
@@ -60,7 +56,7 @@ struct ExchangeClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer sends;
     CUIExchangeInven1 offer{nullptr};

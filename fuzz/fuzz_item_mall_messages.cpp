@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "core/ByteReader.h"
 #include "fixtures/GrItemBuilder.h"
@@ -29,12 +30,8 @@ constexpr uint16_t kIds[] = {0x1419, 0x141A, 0x1424, 0x1425, 0x1447, 0x141B, 0x1
 
 struct MallClient {
     MallClient() {
-        auto script = std::make_unique<CItemScript>();
-        script->m_Type = kPotion;
-        script->m_Attributes.Set(kItemAttrKind, 3);
-        script->m_Attributes.Set(10, 50);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(kPotion)] = script.get();
-        scripts.push_back(std::move(script));
+        CItemScript& script = scripts.Add(*catalogue.GetScriptTable(), kPotion, 3);
+        script.m_Attributes.Set(10, 50);
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
         InstallItemMallWiring();
@@ -43,7 +40,7 @@ struct MallClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer sends;
     CMouseHandler mouse{nullptr};

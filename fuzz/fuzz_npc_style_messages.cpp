@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
@@ -28,12 +29,7 @@ constexpr uint16_t kIds[] = {0x1A0C, 0x1A0D, 0x1A1D, 0x0116, 0x011F, 0x1824, 0x0
 struct StyleClient {
     StyleClient() {
         for (auto [type, kind] : {std::pair{kPet, 66}, std::pair{kStyle, 146}}) {
-            auto script = std::make_unique<CItemScript>();
-            script->m_Type = type;
-            script->m_Name = "item";
-            script->m_Attributes.Set(kItemAttrKind, kind);
-            catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(type)] = script.get();
-            scripts.push_back(std::move(script));
+            scripts.Add(*catalogue.GetScriptTable(), type, kind, "item");
         }
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
@@ -52,7 +48,7 @@ struct StyleClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer sends;
     CStyleTable table{nullptr};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "item/HalixItem.h"
 #include "item/HalixItemManager.h"
@@ -27,13 +28,7 @@ struct BoosterClient {
         HalixItemSlotManager::SetLocal(&slots);
         RegisterSlotBoosterMessages();
     }
-    void AddScript(uint32_t type, int32_t kind) {
-        auto script = std::make_unique<CItemScript>();
-        script->m_Type = type;
-        script->m_Attributes.Set(kItemAttrKind, kind);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(type)] = script.get();
-        scripts.push_back(std::move(script));
-    }
+    void AddScript(uint32_t type, int32_t kind) { scripts.Add(*catalogue.GetScriptTable(), type, kind); }
     void Populate() {
         for (uint32_t type : {kMail, kStone})
             if (!slots.FindItemByID(type & 0xFF)) {
@@ -51,7 +46,7 @@ struct BoosterClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     HalixItemSlotManager slots;
     testsupport::FakeItemDisposer sends;
     CUISlotBooster booster{nullptr};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "fixtures/GrItemBuilder.h"
 #include "item/CItemStorages.h"
@@ -23,13 +24,8 @@ constexpr uint16_t kIds[] = {0x1D20, 0x1D23, 0x1D24, 0x1D25, 0x1D26, 0x1D27, 0x1
 
 struct StorageClient {
     StorageClient() {
-        auto script = std::make_unique<CItemScript>();
-        script->m_Type = kOre;
-        script->m_Name = "ore";
-        script->m_Attributes.Set(kItemAttrKind, 3);
-        script->m_Attributes.Set(10, 10);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(kOre)] = script.get();
-        scripts.push_back(std::move(script));
+        CItemScript& script = scripts.Add(*catalogue.GetScriptTable(), kOre, 3, "ore");
+        script.m_Attributes.Set(10, 10);
         RegisterGuildWareHouseMessages();
     }
     // Items with ids 1-4 on tabs 0 and 10, again whenever a reply took them; one held.
@@ -47,7 +43,7 @@ struct StorageClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     testsupport::FakeItemDisposer sends;
     CMouseHandler mouse{nullptr};
     CGuildWareHouse house;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzTarget.h"
 #include "entity/CPlayer.h"
 #include "entity/SceneNetEntityLink.h"
@@ -75,19 +76,9 @@ std::string ConsignList(int kind, int count) {
 
 struct StoreClient {
     StoreClient() {
-        auto script = std::make_unique<CItemScript>();
-        script->m_Type = kPotion;
-        script->m_Name = "potion";
-        script->m_Attributes.Set(kItemAttrKind, 3);
-        script->m_Attributes.Set(10, 5);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(kPotion)] = script.get();
-        scripts.push_back(std::move(script));
-        auto ticket = std::make_unique<CItemScript>();
-        ticket->m_Type = kTicket;
-        ticket->m_Name = "ticket";
-        ticket->m_Attributes.Set(kItemAttrKind, CUITradeSearch::kTicketKind);
-        catalogue.GetScriptTable()->m_Scripts[static_cast<int32_t>(kTicket)] = ticket.get();
-        scripts.push_back(std::move(ticket));
+        CItemScript& script = scripts.Add(*catalogue.GetScriptTable(), kPotion, 3, "potion");
+        script.m_Attributes.Set(10, 5);
+        scripts.Add(*catalogue.GetScriptTable(), kTicket, CUITradeSearch::kTicketKind, "ticket");
         slots.Reset(nullptr);
         HalixItemSlotManager::SetLocal(&slots);
         SceneGraphClass::SetInstance(&graph);
@@ -151,7 +142,7 @@ struct StoreClient {
     }
 
     HalixItemManager catalogue{"no-such-data-folder"};
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
     HalixItemSlotManager slots;
     SceneGraphClass graph{nullptr, nullptr,   nullptr,  D3DXVECTOR3(0, 0, 0),
                           100.0f,  108140.0f, 15000.0f, 500.0f};

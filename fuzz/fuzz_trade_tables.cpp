@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzItemScripts.h"
 #include "FuzzSupport.h"
 #include "FuzzTarget.h"
 #include "tables/CItemScript.h"
@@ -17,15 +18,11 @@ namespace {
 struct TradeScripts {
     TradeScripts() : table("no-such-data-folder") {
         for (auto [type, kind] : {std::pair{1, 3}, std::pair{2, 31}, std::pair{3, 176}, std::pair{4, 0}}) {
-            auto script = std::make_unique<CItemScript>();
-            script->m_Type = static_cast<uint32_t>(type);
-            script->m_Attributes.Set(kItemAttrKind, kind);
-            table.m_Scripts[type] = script.get();
-            scripts.push_back(std::move(script));
+            scripts.Add(table, static_cast<uint32_t>(type), kind);
         }
     }
     CItemScriptTable table;
-    std::vector<std::unique_ptr<CItemScript>> scripts;
+    fuzzsupport::ItemScripts scripts;
 };
 
 }  // namespace
