@@ -131,9 +131,9 @@ struct SampleCreatures {
     static constexpr SampleCreature kSmith = {0x50004, "Sample smith", "n_sample_smith.gbf", 0xFF00FF00};
     // Its menu opens the consignment market.
     static constexpr SampleCreature kBroker = {0x50005, "Sample broker", "n_sample_broker.gbf", 0xFF60C0F0};
-    // Its menu offers the stat enchant (NPC function 39). Deep blue: no other creature shades into it.
+    // Its menu offers the stat enchant (NPC function 39).
     static constexpr SampleCreature kEnchanter = {0x50006, "Sample enchanter", "n_sample_enchant.gbf",
-                                                  0xFF2020F0};
+                                                  0xFFF0C000};
     // Its menu opens the ticket window (NPC function 64); it appears only once asked for.
     static constexpr SampleCreature kTicketer = {0x50007, "Sample ticketer", "n_sample_ticket.gbf",
                                                  0xFFFF80C0};
