@@ -18,8 +18,8 @@
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guild/GuildMessageLink.h"
 #include "windows/hud/CPlayerFloatMenu.h"
-#include "windows/npc/CUINpcMenu.h"
 #include "windows/hud/CharacterWindowLinks.h"
+#include "windows/npc/CUINpcMenu.h"
 
 namespace {
 
@@ -50,8 +50,12 @@ void InstallGuildWiring() {
             guilds.RequestJoinGuild(target.m_Type, target.m_ID);
     };
     CUINpcMenuHooks& npc = CUINpcMenu::Hooks();
-    npc.guildResult = [](int32_t code) { GuildDataManager::Instance().ShowResultMessage(static_cast<uint32_t>(code)); };
-    npc.guildWarEntryValue = [] { return static_cast<int32_t>(GuildDataManager::Instance().GetGuildFlags()); };
+    npc.guildResult = [](int32_t code) {
+        GuildDataManager::Instance().ShowResultMessage(static_cast<uint32_t>(code));
+    };
+    npc.guildWarEntryValue = [] {
+        return static_cast<int32_t>(GuildDataManager::Instance().GetGuildFlags());
+    };
 
     // The war lists of the guilds in view. The item pet's per-frame work joins here when pets are built.
     GetPlayerHooks().updateSubsystems = [](CPlayer* p) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@
 #include "net/messages/GuildMessages.h"
 #include "shell/GuildWiring.h"
 #include "support/ScopedFeatures.h"
+#include "ui/CUIMsgBox.h"
+#include "ui/CUIMsgBoxMgr.h"
 #include "windows/ChatTestWorld.h"
 #include "windows/guild/CUIGuildMsgManager.h"
 #include "windows/guild/GuildDataManager.h"
 #include "windows/guild/GuildServerMessages.h"
+#include "windows/hud/CPlayerFloatMenu.h"
 
 namespace {
 
@@ -27,8 +31,8 @@ class GuildServerMessages : public chattest::ChatWorld {
 protected:
     void SetUp() override {
         ChatWorld::SetUp();
-        for (int32_t id : {1626, 7546, 7563, 7566, 7591, 60020, 7605, 7631, 7638, 7647, 7712, 7613, 7741, 7752,
-                           12046, 12047, 12048, 60082, 60083, 1903101, 1903103})
+        for (int32_t id : {1626, 7546, 7563, 7566,  7591,  60020, 7605,  7631,  7638,    7647,   7712,
+                           7613, 7741, 7752, 12046, 12047, 12048, 60082, 60083, 1903101, 1903103})
             AddText(id, Tx(id));
         ASSERT_GT(RegisterGuildMessages(), 40);
         InstallGuildWiring();
@@ -300,6 +304,45 @@ TEST_F(GuildServerMessages, GiveSlotsCountWhereverTheyLieAndRequestsTimeOut) {
     world.clock.Advance(CUIGuildMsgManager::kRequestTimeoutMs / 1000.0 + 1);
     EXPECT_FALSE(messages->IsPending(CUIGuildMsgManager::kGiftLog));
     EXPECT_TRUE(messages->RequestGiftLog());
+}
+
+TEST_F(GuildServerMessages, PlayerMenuAsksByTheGuildWindowGeneration) {
+    for (int32_t id : {60001, 60063, 7735, 60041, 61016, 60042}) AddText(id, Tx(id));
+    auto boxes = std::make_unique<CUIMsgBoxMgr>();
+    world.Add(kHeroType, 9, D3DXVECTOR3(1010, 50, 1000));
+    const auto invite = [](uint32_t type, uint32_t id) {
+        CPlayerFloatMenu::Hooks().inviteToGuild(HalixID2(type, id));
+    };
+    struct Case {
+        int32_t switch93;
+        bool master;
+        uint32_t target;
+        int box;       // the question asked, 0 for none
+        int32_t text;  // else the line printed
+    };
+    for (const Case& c :
+         {Case{1, true, 9, 39, 0}, Case{1, false, 9, 0, 7735}, Case{1, true, kHeroId, 0, 60001},
+          Case{0, false, 9, 12, 0}, Case{0, true, 9, 0, 60063}, Case{0, false, 5555, 0, 60001}}) {
+        SCOPED_TRACE(testing::Message() << c.switch93 << " " << c.master << " " << c.target);
+        testsupport::ScopedFeatures features{{{93, c.switch93}}};
+        hero.SetGuild(c.master ? static_cast<int32_t>(kHeroId) : 0, c.master ? "Lions" : "");
+        guilds.SetGuildId(c.master ? static_cast<int32_t>(kHeroId) : 0);
+        guilds.SetGuildNameText(c.master ? "Lions" : "");
+        boxes->CloseAll();
+        main.lines.clear();
+        invite(kHeroType, c.target);
+        if (c.box) {
+            CUIMsgBox* box = boxes->FindBoxByKind(c.box);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->GetKey(), HalixID2(kHeroType, c.target));
+            EXPECT_TRUE(main.lines.empty());
+        } else {
+            EXPECT_EQ(boxes->FindBoxByKind(39), nullptr);
+            EXPECT_EQ(boxes->FindBoxByKind(12), nullptr);
+            ASSERT_EQ(main.lines.size(), 1u);
+            EXPECT_EQ(main.lines[0].text, Tx(c.text));
+        }
+    }
 }
 
 TEST_F(GuildServerMessages, BoardReplyKeepsTenEntries) {

@@ -33,7 +33,8 @@ std::string FieldText(const uint8_t* field, size_t width) {
 }
 
 void PutText(ByteWriter& w, const std::string& text, size_t width) {
-    for (size_t i = 0; i < width; ++i) w.U8(i + 1 < width && i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
+    for (size_t i = 0; i < width; ++i)
+        w.U8(i + 1 < width && i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
 }
 
 int BitIndex(uint32_t bit) {
@@ -297,7 +298,8 @@ void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
         s = {};
     }
     char line[256];
-    std::snprintf(line, sizeof(line), "%d/%d%s", count - static_cast<int>(returned), count, Text(7752).c_str());
+    std::snprintf(line, sizeof(line), "%d/%d%s", count - static_cast<int>(returned), count,
+                  Text(7752).c_str());
     PrintGuildMsgFeedback(line);
     m_PendingBits &= ~static_cast<uint32_t>(kGive);
     RequestGiftLog();
@@ -374,8 +376,8 @@ void CUIGuildMsgManager::ShowGuildMsgResult(uint32_t kind, uint8_t code) {
     static constexpr struct {
         uint32_t kind;
         int32_t text;
-    } kKinds[] = {{1, 1903117},   {2, 1903118},   {4, 1903119},   {8, 1903120},  {16, 1903121},
-                  {32, 1903122},  {128, 1903124}, {256, 1903125}, {512, 1903126}};
+    } kKinds[] = {{1, 1903117},  {2, 1903118},   {4, 1903119},   {8, 1903120},  {16, 1903121},
+                  {32, 1903122}, {128, 1903124}, {256, 1903125}, {512, 1903126}};
     for (const auto& k : kKinds)
         if (k.kind == kind) PrintGuildMsgFeedback(Text(k.text));
 }
@@ -384,8 +386,8 @@ void CUIGuildMsgManager::ShowGuildMsgSuccess(uint32_t kind) {
     static constexpr struct {
         uint32_t kind;
         int32_t text;
-    } kKinds[] = {{1, 1903128},   {2, 1903129},   {4, 1903130},   {8, 1903131},  {16, 1903132},
-                  {32, 1903133},  {128, 1903135}, {256, 1903136}, {512, 1903137}};
+    } kKinds[] = {{1, 1903128},  {2, 1903129},   {4, 1903130},   {8, 1903131},  {16, 1903132},
+                  {32, 1903133}, {128, 1903135}, {256, 1903136}, {512, 1903137}};
     for (const auto& k : kKinds)
         if (k.kind == kind) PrintGuildMsgFeedback(Text(k.text));
 }

@@ -4,11 +4,11 @@
 
 #include "core/CFeatureSwitch.h"
 #include "core/ClientLog.h"
+#include "entity/CPlayer.h"
+#include "entity/NetEntityClass2.h"
 #include "platform/d3d9/D3DXTexture.h"
 #include "render/HalixD3DDevice.h"
 #include "render/HalixTexture.h"
-#include "entity/CPlayer.h"
-#include "entity/NetEntityClass2.h"
 #include "tables/CTextTable.h"
 #include "windows/chat/CChatWindows.h"
 #include "world/SceneGraphClass.h"
@@ -172,7 +172,8 @@ void GuildDataManager::OnMemberJoinedOld(uint32_t memberId, int32_t guildId, con
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
     const bool named = !guildName.empty();
-    if (static_cast<int32_t>(memberId) == OwnId(*local) || static_cast<int32_t>(memberId) == local->GetGuildId())
+    if (static_cast<int32_t>(memberId) == OwnId(*local) ||
+        static_cast<int32_t>(memberId) == local->GetGuildId())
         local->SetGuildId(static_cast<uint32_t>(guildId));
     if (guildId == local->GetGuildId() || !named) {
         if (static_cast<int32_t>(memberId) == OwnId(*local)) {
@@ -334,9 +335,7 @@ void GuildDataManager::RemoveWarPair(int32_t a, int32_t aPartner, int32_t b, int
 
 void GuildDataManager::SetWarPair(int32_t a, int32_t aPartner, int32_t b, int32_t bPartner, bool atWar) {
     if (a == 0 || b == 0) return;
-    const struct {
-        int32_t guild, partner, opponent;
-    } sides[] = {{a, aPartner, b}, {b, bPartner, a}};
+    const struct { int32_t guild, partner, opponent; } sides[] = {{a, aPartner, b}, {b, bPartner, a}};
     for (const auto& side : sides) {
         GuildDirectoryRecord* r = GetOrCreateGuild(side.guild);
         if (!r) continue;
@@ -402,7 +401,8 @@ void GuildDataManager::SetGuildMarkTexture(int32_t guildId, const ResHandle& tex
     m_Marks[guildId].texture = texture;
 }
 
-bool GuildDataManager::SetGuildMark(int32_t guildId, int width, int height, const uint8_t* image, size_t size) {
+bool GuildDataManager::SetGuildMark(int32_t guildId, int width, int height, const uint8_t* image,
+                                    size_t size) {
     if (guildId == 0) return false;
     AddPendingGuildMark(guildId);
     GuildMarkRecord& mark = m_Marks[guildId];
@@ -411,9 +411,9 @@ bool GuildDataManager::SetGuildMark(int32_t guildId, int width, int height, cons
     IDirect3DDevice9* d3d = device ? device->GetD3DDevice() : nullptr;
     if (!d3d) return false;
     IDirect3DTexture9* texture = nullptr;
-    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(d3d, image, static_cast<UINT>(size), D3DX_DEFAULT, D3DX_DEFAULT,
-                                                   D3DX_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                                   D3DX_DEFAULT, 0, nullptr, nullptr, &texture)) ||
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            d3d, image, static_cast<UINT>(size), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0, D3DFMT_UNKNOWN,
+            D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)) ||
         !texture) {
         ClientLogOnce("guild mark", "guild %d: its mark does not decode", guildId);
         return false;

@@ -262,7 +262,8 @@ public:
     void RequestSetGuildRate(int32_t rate);
 
     // The war lists of the guilds in view, one request at a time. A request is given up after
-    // kWarListTimeoutMs; a guild whose request failed or timed out is not asked again before its back-off ends.
+    // kWarListTimeoutMs; a guild whose request failed or timed out is not asked again before its back-off
+    // ends.
     static constexpr uint32_t kWarListTimeoutMs = 10000;
     static constexpr uint32_t kWarListBackOffMs = 30000;
     bool RequestGuildWarList(int32_t guildId);

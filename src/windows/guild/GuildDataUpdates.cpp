@@ -53,7 +53,8 @@ std::vector<uint8_t> Block(const uint8_t* body, size_t size, size_t blockSize) {
 }
 
 // A count from the server, bounded by the room of its block and by the whole entries that arrived.
-size_t BoundCount(size_t count, size_t room, size_t received, size_t header, size_t entrySize, const char* what) {
+size_t BoundCount(size_t count, size_t room, size_t received, size_t header, size_t entrySize,
+                  const char* what) {
     size_t whole = received > header ? (received - header) / entrySize : 0;
     size_t bounded = std::min({count, room, whole});
     if (bounded != count) ClientLogOnce(what, "guild list count %zu of %s cut to %zu", count, what, bounded);
@@ -182,7 +183,8 @@ bool GuildDataManager::RemoveMember(uint32_t characterId) {
 bool GuildDataManager::PlaceMember(uint32_t characterId, int32_t depth, int32_t position) {
     const bool out = depth == 0 && position == 0;
     if (!out && GuildMemberTree::NodeIndex(depth, position) < 0) {
-        ClientLogOnce("guild tree place", "guild member place (%d, %d) lies outside the tree", depth, position);
+        ClientLogOnce("guild tree place", "guild member place (%d, %d) lies outside the tree", depth,
+                      position);
         return false;
     }
     bool found = false;
@@ -232,7 +234,8 @@ std::vector<uint32_t> GuildDataManager::RebuildMemberTree() {
     int ranked = 0;
     for (GuildMemberRecord& m : m_Members) {
         const int node = GuildMemberTree::NodeIndex(m.treeDepth, m.treePosition);
-        if (node >= 0 && nodes[node] == m.key.m_ID) m.rank = GuildMemberTree::ComputeNodeRank(node, m.level, levelAt);
+        if (node >= 0 && nodes[node] == m.key.m_ID)
+            m.rank = GuildMemberTree::ComputeNodeRank(node, m.level, levelAt);
         if (m.online) ++online;
         if (m.rank > 0) ++ranked;
     }
@@ -243,14 +246,16 @@ std::vector<uint32_t> GuildDataManager::RebuildMemberTree() {
 
 bool GuildDataManager::AddRankMemberA(const uint8_t* entry, size_t size) {
     GuildRankMemberRecord record;
-    if (!GuildRankMemberRecord::FromEntry(entry, size, &record) || m_RankMembersA.size() >= kMaxRecords) return false;
+    if (!GuildRankMemberRecord::FromEntry(entry, size, &record) || m_RankMembersA.size() >= kMaxRecords)
+        return false;
     m_RankMembersA.push_back(std::move(record));
     return true;
 }
 
 bool GuildDataManager::AddRankMemberB(const uint8_t* entry, size_t size) {
     GuildRankMemberRecord record;
-    if (!GuildRankMemberRecord::FromEntry(entry, size, &record) || m_RankMembersB.size() >= kMaxRecords) return false;
+    if (!GuildRankMemberRecord::FromEntry(entry, size, &record) || m_RankMembersB.size() >= kMaxRecords)
+        return false;
     m_RankMembersB.push_back(std::move(record));
     return true;
 }
@@ -301,11 +306,12 @@ void GuildDataManager::OnMemberJoined(uint32_t memberId, int32_t guildId, const 
     }
 }
 
-void GuildDataManager::OnMemberLeft(uint32_t memberId, int32_t guildId, bool expelled, const std::string& memberName,
-                                    const std::string& guildName) {
+void GuildDataManager::OnMemberLeft(uint32_t memberId, int32_t guildId, bool expelled,
+                                    const std::string& memberName, const std::string& guildName) {
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
-    if (guildId == static_cast<int32_t>(local->GetGuildId()) || guildId == OwnId(*local) || guildName.empty()) {
+    if (guildId == static_cast<int32_t>(local->GetGuildId()) || guildId == OwnId(*local) ||
+        guildName.empty()) {
         if (static_cast<int32_t>(memberId) == OwnId(*local)) {
             Line(Text(expelled ? 7591 : 7563));
             ClearGuildInfo();
@@ -348,7 +354,8 @@ void GuildDataManager::OnGuildDissolved(int32_t guildId) {
 void GuildDataManager::OnLeaveResult() {
     Line(Text(7513));
     const CPlayer* local = CPlayer::GetLocalPlayer();
-    if (!CFeatureSwitch::Instance().IsEnabled(16) && local && local->GetGuildId() != 0 && !m_GuildName.empty())
+    if (!CFeatureSwitch::Instance().IsEnabled(16) && local && local->GetGuildId() != 0 &&
+        !m_GuildName.empty())
         OnGuildDissolvedOld(static_cast<int32_t>(local->GetGuildId()));
 }
 
@@ -433,8 +440,8 @@ void GuildDataManager::UpdateGuildListExtra(const uint8_t* body, size_t size) {
     }
 }
 
-void GuildDataManager::ApplyWarPairs(GuildDirectoryRecord* owner, int32_t ownerId, const uint8_t* pairs, int count,
-                                     bool linkPartners) {
+void GuildDataManager::ApplyWarPairs(GuildDirectoryRecord* owner, int32_t ownerId, const uint8_t* pairs,
+                                     int count, bool linkPartners) {
     ByteReader r(pairs, static_cast<size_t>(count) * 8);
     for (int i = 0; i < count; ++i) {
         const int32_t opponent = r.I32();

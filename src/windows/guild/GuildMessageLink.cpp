@@ -113,7 +113,8 @@ void GuildMessageLink::SetLocalGuildRank(uint8_t rank) {
 }
 
 void GuildMessageLink::AddGuildMark(uint32_t guildId, const uint8_t* image, int size) {
-    Guilds().SetGuildMark(static_cast<int32_t>(guildId), 16, 16, image, size > 0 ? static_cast<size_t>(size) : 0);
+    Guilds().SetGuildMark(static_cast<int32_t>(guildId), 16, 16, image,
+                          size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 void GuildMessageLink::ClearMembers(GuildMemberList list) {
@@ -134,7 +135,8 @@ void GuildMessageLink::AppendMembers(GuildMemberList list, const std::vector<Gui
     for (const GuildMember& m : members) {
         ByteWriter entry;
         entry.U32(m.type).U32(m.id);
-        for (size_t i = 0; i < 21; ++i) entry.U8(i < 20 && i < m.name.size() ? static_cast<uint8_t>(m.name[i]) : 0);
+        for (size_t i = 0; i < 21; ++i)
+            entry.U8(i < 20 && i < m.name.size() ? static_cast<uint8_t>(m.name[i]) : 0);
         entry.I16(m.value).U8(m.valueA).U8(m.valueB).U8(m.flag ? 1 : 0);
         const std::vector<uint8_t>& bytes = entry.Bytes();
         if (list == GuildMemberList::Main)
@@ -164,7 +166,8 @@ void GuildMessageLink::SetGuildList(uint8_t page, const std::vector<GuildDirecto
     Guilds().SetGuildList(body.Bytes().data(), body.Size());
 }
 
-void GuildMessageLink::UpdateGuilds(int which, uint8_t flag, const std::vector<std::vector<uint8_t>>& entries) {
+void GuildMessageLink::UpdateGuilds(int which, uint8_t flag,
+                                    const std::vector<std::vector<uint8_t>>& entries) {
     ByteWriter body;
     body.U8(0).U8(flag).U8(static_cast<uint8_t>(entries.size()));
     for (const std::vector<uint8_t>& e : entries)

@@ -33,34 +33,34 @@ struct ResultText {
 };
 
 constexpr ResultText kResultTexts[] = {
-    {1, 1626, kVoice09}, {6, 60003, nullptr},    {7, 7602, nullptr},   {9, 7603, nullptr},
-    {10, 7604, nullptr}, {11, 7605, nullptr},    {12, 7606, nullptr},  {14, 7607, nullptr},
-    {15, 7608, nullptr}, {16, 7609, nullptr},    {17, 7610, nullptr},  {18, 7611, nullptr},
-    {19, 7612, nullptr}, {21, 60027, nullptr},   {22, 7615, nullptr},  {24, 7616, nullptr},
-    {25, 7617, nullptr}, {26, 7618, nullptr},    {27, 7619, kVoice23}, {28, 7620, nullptr},
-    {30, 7621, nullptr}, {32, 7622, nullptr},    {34, 7623, nullptr},  {35, 7624, nullptr},
-    {36, 7625, nullptr}, {38, 7626, nullptr},    {39, 12002, nullptr}, {40, 7628, nullptr},
-    {41, 7629, nullptr}, {42, 1626, kVoice09},   {43, 7630, nullptr},  {44, 7631, nullptr},
-    {45, 7632, nullptr}, {47, 7631, nullptr},    {50, 7639, nullptr},  {51, 7640, nullptr},
-    {52, 7642, nullptr}, {53, 60000, nullptr},   {54, 60001, nullptr}, {55, 60007, nullptr},
-    {56, 60010, nullptr}, {57, 60011, nullptr},  {58, 60015, nullptr}, {59, 60016, nullptr},
-    {60, 60026, nullptr}, {61, 60028, nullptr},  {62, 60056, nullptr}, {63, 60062, kVoice23},
-    {64, 60063, nullptr}, {65, 60057, nullptr},  {69, 60064, nullptr}, {70, 60071, nullptr},
-    {72, 60072, nullptr}, {73, 60075, nullptr},  {74, 60077, kVoice23}, {75, 60078, nullptr},
-    {76, 60079, nullptr}, {77, 60081, nullptr},  {79, 60082, nullptr}, {80, 60083, nullptr},
-    {81, 60082, nullptr}, {82, 60083, nullptr},  {83, 60084, nullptr}, {85, 60093, nullptr},
-    {86, 60094, nullptr}, {87, 60083, nullptr},  {88, 60085, nullptr}, {90, 60086, nullptr},
-    {92, 60083, nullptr}, {93, 60087, nullptr},  {94, 12033, nullptr}, {95, 60091, nullptr},
-    {96, 60092, nullptr}, {97, 12000, nullptr},  {98, 12055, nullptr}, {99, 12001, nullptr},
-    {101, 12034, nullptr}, {102, 12035, nullptr}, {103, 12036, nullptr}, {104, 12037, nullptr},
-    {105, 12038, nullptr}, {106, 12039, nullptr}, {108, 60095, nullptr}, {109, 60096, nullptr},
+    {1, 1626, kVoice09},   {6, 60003, nullptr},   {7, 7602, nullptr},     {9, 7603, nullptr},
+    {10, 7604, nullptr},   {11, 7605, nullptr},   {12, 7606, nullptr},    {14, 7607, nullptr},
+    {15, 7608, nullptr},   {16, 7609, nullptr},   {17, 7610, nullptr},    {18, 7611, nullptr},
+    {19, 7612, nullptr},   {21, 60027, nullptr},  {22, 7615, nullptr},    {24, 7616, nullptr},
+    {25, 7617, nullptr},   {26, 7618, nullptr},   {27, 7619, kVoice23},   {28, 7620, nullptr},
+    {30, 7621, nullptr},   {32, 7622, nullptr},   {34, 7623, nullptr},    {35, 7624, nullptr},
+    {36, 7625, nullptr},   {38, 7626, nullptr},   {39, 12002, nullptr},   {40, 7628, nullptr},
+    {41, 7629, nullptr},   {42, 1626, kVoice09},  {43, 7630, nullptr},    {44, 7631, nullptr},
+    {45, 7632, nullptr},   {47, 7631, nullptr},   {50, 7639, nullptr},    {51, 7640, nullptr},
+    {52, 7642, nullptr},   {53, 60000, nullptr},  {54, 60001, nullptr},   {55, 60007, nullptr},
+    {56, 60010, nullptr},  {57, 60011, nullptr},  {58, 60015, nullptr},   {59, 60016, nullptr},
+    {60, 60026, nullptr},  {61, 60028, nullptr},  {62, 60056, nullptr},   {63, 60062, kVoice23},
+    {64, 60063, nullptr},  {65, 60057, nullptr},  {69, 60064, nullptr},   {70, 60071, nullptr},
+    {72, 60072, nullptr},  {73, 60075, nullptr},  {74, 60077, kVoice23},  {75, 60078, nullptr},
+    {76, 60079, nullptr},  {77, 60081, nullptr},  {79, 60082, nullptr},   {80, 60083, nullptr},
+    {81, 60082, nullptr},  {82, 60083, nullptr},  {83, 60084, nullptr},   {85, 60093, nullptr},
+    {86, 60094, nullptr},  {87, 60083, nullptr},  {88, 60085, nullptr},   {90, 60086, nullptr},
+    {92, 60083, nullptr},  {93, 60087, nullptr},  {94, 12033, nullptr},   {95, 60091, nullptr},
+    {96, 60092, nullptr},  {97, 12000, nullptr},  {98, 12055, nullptr},   {99, 12001, nullptr},
+    {101, 12034, nullptr}, {102, 12035, nullptr}, {103, 12036, nullptr},  {104, 12037, nullptr},
+    {105, 12038, nullptr}, {106, 12039, nullptr}, {108, 60095, nullptr},  {109, 60096, nullptr},
     {110, 12042, nullptr}, {111, 12041, nullptr}, {112, 400028, nullptr}, {113, 12043, nullptr},
-    {122, 61068, nullptr}, {127, 61022, nullptr}, {128, 61023, nullptr}, {129, 61024, nullptr},
-    {133, 61025, nullptr}, {134, 61026, nullptr}, {135, 61027, nullptr}, {152, 61028, nullptr},
-    {153, 61029, nullptr}, {154, 61030, nullptr}, {155, 61031, nullptr}, {156, 61032, nullptr},
-    {157, 61033, nullptr}, {158, 61034, nullptr}, {159, 61035, nullptr}, {185, 7660, nullptr},
-    {186, 7661, nullptr}, {187, 7662, nullptr},  {188, 7663, nullptr}, {189, 7664, nullptr},
-    {191, 5610, nullptr}, {192, 60082, nullptr}, {193, 2136, nullptr},
+    {122, 61068, nullptr}, {127, 61022, nullptr}, {128, 61023, nullptr},  {129, 61024, nullptr},
+    {133, 61025, nullptr}, {134, 61026, nullptr}, {135, 61027, nullptr},  {152, 61028, nullptr},
+    {153, 61029, nullptr}, {154, 61030, nullptr}, {155, 61031, nullptr},  {156, 61032, nullptr},
+    {157, 61033, nullptr}, {158, 61034, nullptr}, {159, 61035, nullptr},  {185, 7660, nullptr},
+    {186, 7661, nullptr},  {187, 7662, nullptr},  {188, 7663, nullptr},   {189, 7664, nullptr},
+    {191, 5610, nullptr},  {192, 60082, nullptr}, {193, 2136, nullptr},
 };
 
 constexpr uint8_t kSilentCodes[] = {71, 78, 84, 89, 91, 100, 107, 114, 115, 116, 117, 118};
@@ -86,8 +86,18 @@ bool Send(uint16_t id, const ByteWriter& body) {
 // Keys whose kind can name an entity the menus offer.
 bool IsEntityKind(uint32_t typeWord) {
     switch (typeWord >> 16) {
-        case 3: case 4: case 5: case 11: case 27: case 49: case 51: case 71: case 76: return true;
-        default: return false;
+        case 3:
+        case 4:
+        case 5:
+        case 11:
+        case 27:
+        case 49:
+        case 51:
+        case 71:
+        case 76:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -124,8 +134,8 @@ int GuildDataManager::ShowResultMessage(uint32_t code) const {
             line = Text(CFeatureSwitch::Instance().IsEnabled(93) ? 7712 : 7613);
         } else if (code == 119) {
             char buffer[1024];
-            std::snprintf(buffer, sizeof(buffer), "%s %d %s %d %s", Text(12046).c_str(), 1, Text(12047).c_str(), 100,
-                          Text(12048).c_str());
+            std::snprintf(buffer, sizeof(buffer), "%s %d %s %d %s", Text(12046).c_str(), 1,
+                          Text(12047).c_str(), 100, Text(12048).c_str());
             line = buffer;
         } else {
             for (uint8_t silent : kSilentCodes)
@@ -139,11 +149,17 @@ int GuildDataManager::ShowResultMessage(uint32_t code) const {
 
 std::string GuildDataManager::GetWarStateText(int32_t state) {
     switch (state) {
-        case 0: return Text(60067);
-        case 1: case 4: return Text(60068);
-        case 2: return Text(60069);
-        case 3: return Text(60070);
-        default: return {};
+        case 0:
+            return Text(60067);
+        case 1:
+        case 4:
+            return Text(60068);
+        case 2:
+            return Text(60069);
+        case 3:
+            return Text(60070);
+        default:
+            return {};
     }
 }
 
@@ -344,7 +360,8 @@ void GuildDataManager::SendGuildProposal(int32_t guildId) {
     ByteWriter body;
     body.I32(guildId);
     Send(0x1C23, body);
-    if (const GuildDirectoryRecord* target = FindGuild(guildId)) Line("[" + target->name + "]" + Text(12053), 2);
+    if (const GuildDirectoryRecord* target = FindGuild(guildId))
+        Line("[" + target->name + "]" + Text(12053), 2);
 }
 
 void GuildDataManager::ShowGuildProposal(int32_t guildId, const std::string& name) {

@@ -36,7 +36,9 @@ struct Body {
     size_t received = 0;
     uint8_t operator[](size_t i) const { return block[i]; }
     ByteReader At(size_t offset) const { return ByteReader(block.data() + offset, block.size() - offset); }
-    std::string Text(size_t offset, size_t width) const { return SocialFieldText(block.data() + offset, width); }
+    std::string Text(size_t offset, size_t width) const {
+        return SocialFieldText(block.data() + offset, width);
+    }
 };
 
 Body Read(CPacketReader* reader, size_t size) {
@@ -200,12 +202,10 @@ int Unflat_2105(CPacketReader* reader) {
     const std::string name = b.Text(4, 21);
     const uint8_t online = b[25];
     if (GuildMemberRecord* member = Guilds().FindMember(id)) member->online = online != 0;
-    if (id != GuildDataManager::LocalPlayerId()) {
-        if (online == 1)
-            Line(name + Text(7564), kOnlineKind);
-        else
-            Line(name + Text(7565), kOnlineKind);
-    }
+    if (online != 1)
+        Line(name + Text(7565), kOnlineKind);
+    else if (id != GuildDataManager::LocalPlayerId())
+        Line(name + Text(7564), kOnlineKind);
     MembersChanged();
     return 0;
 }
@@ -504,7 +504,8 @@ int Unflat_212A(CPacketReader* reader) {
 }
 
 int RegisterGuildMessages() {
-#define ZERAV_GUILD_READ(id, fn) {id, nullptr, nullptr, #fn, fn}
+#define ZERAV_GUILD_READ(id, fn) \
+    { id, nullptr, nullptr, #fn, fn }
     static const MessageFunctions kFunctions[] = {
         ZERAV_GUILD_READ(0x1C0F, Unflat_1C0F), ZERAV_GUILD_READ(0x1C1F, Unflat_1C1F),
         ZERAV_GUILD_READ(0x1C23, Unflat_1C23), ZERAV_GUILD_READ(0x1C24, Unflat_1C24),
@@ -530,9 +531,9 @@ int RegisterGuildMessages() {
         ZERAV_GUILD_READ(0x2129, Unflat_2129), ZERAV_GUILD_READ(0x212A, Unflat_212A),
     };
 #undef ZERAV_GUILD_READ
-    static const uint16_t kSent[] = {0x1C03, 0x1C0F, 0x1C11, 0x1C12, 0x1C13, 0x1C14, 0x1C1F, 0x1C23,
-                                     0x1C24, 0x1C25, 0x2116, 0x2118, 0x2119, 0x211A, 0x211B, 0x211C,
-                                     0x211D, 0x211E, 0x211F, 0x2120, 0x212A};
+    static const uint16_t kSent[] = {0x1C03, 0x1C0F, 0x1C11, 0x1C12, 0x1C13, 0x1C14, 0x1C1F,
+                                     0x1C23, 0x1C24, 0x1C25, 0x2116, 0x2118, 0x2119, 0x211A,
+                                     0x211B, 0x211C, 0x211D, 0x211E, 0x211F, 0x2120, 0x212A};
     MarkSentMessages("guild data", kSent);
     return RegisterMessageFunctions(kFunctions);
 }
