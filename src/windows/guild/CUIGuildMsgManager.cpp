@@ -18,26 +18,26 @@ CUIGuildMsgManager* CUIGuildMsgManager::s_pInstance = nullptr;
 
 namespace {
 
-constexpr int kFeedbackKind = 6;
-constexpr int kGuildChannelKind = 3;
-constexpr int kNotMaster = 1903112;
+constexpr int kBoardFeedbackKind = 6;
+constexpr int kBoardGuildChannelKind = 3;
+constexpr int kBoardNotMaster = 1903112;
 
-std::string Text(int32_t id) {
+std::string BoardText(int32_t id) {
     const char* text = GameText(id);
     return text ? text : "";
 }
 
-std::string FieldText(const uint8_t* field, size_t width) {
+std::string BoardFieldText(const uint8_t* field, size_t width) {
     const uint8_t* nul = std::find(field, field + width, uint8_t{0});
     return std::string(reinterpret_cast<const char*>(field), static_cast<size_t>(nul - field));
 }
 
-void PutText(ByteWriter& w, const std::string& text, size_t width) {
+void BoardPutText(ByteWriter& w, const std::string& text, size_t width) {
     for (size_t i = 0; i < width; ++i)
         w.U8(i + 1 < width && i < text.size() ? static_cast<uint8_t>(text[i]) : 0);
 }
 
-int BitIndex(uint32_t bit) {
+int BoardBitIndex(uint32_t bit) {
     return std::countr_zero(bit);
 }
 
@@ -80,7 +80,7 @@ void CUIGuildMsgManager::RefreshFromGuildData() {
 
 bool CUIGuildMsgManager::IsPending(uint32_t bit) {
     if (!(m_PendingBits & bit)) return false;
-    if (win32::timeGetTime() - m_SentAt[BitIndex(bit)] < kRequestTimeoutMs) return true;
+    if (win32::timeGetTime() - m_SentAt[BoardBitIndex(bit)] < kRequestTimeoutMs) return true;
     m_PendingBits &= ~bit;
     return false;
 }
@@ -96,7 +96,7 @@ bool CUIGuildMsgManager::SendRequest(uint32_t bit, uint16_t id, const void* body
         return false;
     }
     m_PendingBits |= bit;
-    m_SentAt[BitIndex(bit)] = win32::timeGetTime();
+    m_SentAt[BoardBitIndex(bit)] = win32::timeGetTime();
     return true;
 }
 
@@ -110,7 +110,7 @@ void CUIGuildMsgManager::EndRequest(uint32_t bit, uint8_t result) {
 
 bool CUIGuildMsgManager::IsMasterOrSay() const {
     if (GuildDataManager::Instance().IsMaster()) return true;
-    PrintGuildMsgFeedback(Text(kNotMaster));
+    PrintGuildMsgFeedback(BoardText(kBoardNotMaster));
     return false;
 }
 
@@ -150,16 +150,16 @@ bool CUIGuildMsgManager::AddBoardEntry(const GuildBoardEntry& entry) {
         return false;
     }
     ByteWriter body;
-    PutText(body, entry.name, 21);
+    BoardPutText(body, entry.name, 21);
     body.U8(static_cast<uint8_t>(entry.level)).U8(static_cast<uint8_t>(entry.category));
-    PutText(body, entry.text, 101);
+    BoardPutText(body, entry.text, 101);
     return SendRequest(kBoardAdd, 0x2118, body.Bytes().data());
 }
 
 bool CUIGuildMsgManager::DeleteBoardEntry(const std::string& name) {
     if (!IsMasterOrSay()) return false;
     ByteWriter body;
-    PutText(body, name, 21);
+    BoardPutText(body, name, 21);
     return SendRequest(kBoardDelete, 0x2119, body.Bytes().data());
 }
 
@@ -183,7 +183,7 @@ bool CUIGuildMsgManager::SetNotice(const std::string& text) {
         return false;
     }
     ByteWriter body;
-    PutText(body, text, 101);
+    BoardPutText(body, text, 101);
     if (!SendRequest(kNotice, 0x2116, body.Bytes().data())) return false;
     m_WorkingNotice = text.substr(0, 100);
     return true;
@@ -195,7 +195,7 @@ bool CUIGuildMsgManager::SetIntroduction(const std::string& text) {
         return false;
     }
     ByteWriter body;
-    PutText(body, text, 101);
+    BoardPutText(body, text, 101);
     if (!SendRequest(kIntroduction, 0x211B, body.Bytes().data())) return false;
     m_WorkingIntroduction = text.substr(0, 100);
     return true;
@@ -258,11 +258,11 @@ void CUIGuildMsgManager::OnBoardReply(const uint8_t* body, size_t size) {
         const uint8_t* e = body + 2 + i * GuildBoardEntry::kSize;
         ByteReader r(e, GuildBoardEntry::kSize);
         GuildBoardEntry entry;
-        entry.name = FieldText(e + 4, 21);
+        entry.name = BoardFieldText(e + 4, 21);
         r.Seek(25);
         entry.level = r.U8();
         entry.category = r.I32();
-        entry.text = FieldText(e + 30, 101);
+        entry.text = BoardFieldText(e + 30, 101);
         m_Board.push_back(std::move(entry));
     }
 }
@@ -299,7 +299,7 @@ void CUIGuildMsgManager::OnGiveItemsResult(const uint8_t* body, size_t size) {
     }
     char line[256];
     std::snprintf(line, sizeof(line), "%d/%d%s", count - static_cast<int>(returned), count,
-                  Text(7752).c_str());
+                  BoardText(7752).c_str());
     PrintGuildMsgFeedback(line);
     m_PendingBits &= ~static_cast<uint32_t>(kGive);
     RequestGiftLog();
@@ -319,7 +319,7 @@ void CUIGuildMsgManager::OnGiftLogReply(const uint8_t* body, size_t size) {
         const uint8_t* e = body + 2 + i * GuildGiftRecord::kSize;
         ByteReader r(e, GuildGiftRecord::kSize);
         GuildGiftRecord record;
-        record.name = FieldText(e + 12, 21);
+        record.name = BoardFieldText(e + 12, 21);
         r.Seek(33);
         record.itemType = r.I32();
         r.Seek(38);
@@ -354,11 +354,12 @@ int CUIGuildMsgManager::CountGiveSlots() const {
 void CUIGuildMsgManager::ShowGuildMsgError(int code) {
     static constexpr int32_t kTexts[] = {1903100, 1903101, 1903102, 1903103, 1903104,
                                          1903105, 1903106, 1903107, 1903108};
-    PrintGuildMsgFeedback(Text(code >= 1 && code <= 9 ? kTexts[code - 1] : 1903109));
+    PrintGuildMsgFeedback(BoardText(code >= 1 && code <= 9 ? kTexts[code - 1] : 1903109));
 }
 
 void CUIGuildMsgManager::PrintGuildMsgFeedback(const std::string& text) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddSystemMessage(text.c_str(), kFeedbackKind);
+    if (CChatWindows* chat = CChatWindows::GetInstance())
+        chat->AddSystemMessage(text.c_str(), kBoardFeedbackKind);
 }
 
 void CUIGuildMsgManager::ShowGuildMsgResult(uint32_t kind, uint8_t code) {
@@ -370,7 +371,7 @@ void CUIGuildMsgManager::ShowGuildMsgResult(uint32_t kind, uint8_t code) {
                   {76, 1903115}, {78, 1903116}, {79, 60082},   {152, 61028}};
     for (const auto& c : kCodes)
         if (c.code == code) {
-            PrintGuildMsgFeedback(Text(c.text));
+            PrintGuildMsgFeedback(BoardText(c.text));
             return;
         }
     static constexpr struct {
@@ -379,7 +380,7 @@ void CUIGuildMsgManager::ShowGuildMsgResult(uint32_t kind, uint8_t code) {
     } kKinds[] = {{1, 1903117},  {2, 1903118},   {4, 1903119},   {8, 1903120},  {16, 1903121},
                   {32, 1903122}, {128, 1903124}, {256, 1903125}, {512, 1903126}};
     for (const auto& k : kKinds)
-        if (k.kind == kind) PrintGuildMsgFeedback(Text(k.text));
+        if (k.kind == kind) PrintGuildMsgFeedback(BoardText(k.text));
 }
 
 void CUIGuildMsgManager::ShowGuildMsgSuccess(uint32_t kind) {
@@ -389,17 +390,17 @@ void CUIGuildMsgManager::ShowGuildMsgSuccess(uint32_t kind) {
     } kKinds[] = {{1, 1903128},  {2, 1903129},   {4, 1903130},   {8, 1903131},  {16, 1903132},
                   {32, 1903133}, {128, 1903135}, {256, 1903136}, {512, 1903137}};
     for (const auto& k : kKinds)
-        if (k.kind == kind) PrintGuildMsgFeedback(Text(k.text));
+        if (k.kind == kind) PrintGuildMsgFeedback(BoardText(k.text));
 }
 
 void CUIGuildMsgManager::PrintGuildNoticeToChat(const std::string& text) {
     if (text.empty()) return;
     if (CChatWindows* chat = CChatWindows::GetInstance())
-        chat->AddSystemMessage((" " + Text(7753) + " : " + text).c_str(), kGuildChannelKind);
+        chat->AddSystemMessage((" " + BoardText(7753) + " : " + text).c_str(), kBoardGuildChannelKind);
 }
 
 void CUIGuildMsgManager::PrintGuildRankMessageToChat(const std::string& text) {
     if (text.empty()) return;
     if (CChatWindows* chat = CChatWindows::GetInstance())
-        chat->AddSystemMessage((" " + Text(7754) + " : " + text).c_str(), kGuildChannelKind);
+        chat->AddSystemMessage((" " + BoardText(7754) + " : " + text).c_str(), kBoardGuildChannelKind);
 }

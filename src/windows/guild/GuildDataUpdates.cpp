@@ -17,27 +17,28 @@
 
 namespace {
 
-constexpr int kResultKind = 12;
-constexpr int kRankSignWindow = 77;
-constexpr size_t kWarPairs = 20;
-constexpr size_t kListEntrySize = 73;
-constexpr size_t kWarInfoEntrySize = 77;
-constexpr size_t kExtraEntrySize = 83;
-constexpr size_t kMaxListEntries = 50;
-constexpr size_t kMaxWarInfoEntries = 10;
-constexpr size_t kMaxExtraEntries = 40;
+constexpr int kUpdResultKind = 12;
+constexpr int kUpdRankSignWindow = 77;
+constexpr size_t kUpdWarPairs = 20;
+constexpr size_t kUpdListEntrySize = 73;
+constexpr size_t kUpdWarInfoEntrySize = 77;
+constexpr size_t kUpdExtraEntrySize = 83;
+constexpr size_t kUpdMaxListEntries = 50;
+constexpr size_t kUpdMaxWarInfoEntries = 10;
+constexpr size_t kUpdMaxExtraEntries = 40;
 
-std::string Text(int32_t id) {
+std::string UpdText(int32_t id) {
     const char* text = GameText(id);
     return text ? text : "";
 }
 
-void Line(const std::string& line) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddSystemMessage(line.c_str(), kResultKind);
+void UpdLine(const std::string& line) {
+    if (CChatWindows* chat = CChatWindows::GetInstance())
+        chat->AddSystemMessage(line.c_str(), kUpdResultKind);
 }
 
 // A fixed-width text field: up to its first NUL, never past the field or the body.
-std::string FieldText(const uint8_t* body, size_t size, size_t offset, size_t width) {
+std::string UpdFieldText(const uint8_t* body, size_t size, size_t offset, size_t width) {
     if (offset >= size) return {};
     const size_t end = std::min(size, offset + width);
     const uint8_t* start = body + offset;
@@ -46,27 +47,27 @@ std::string FieldText(const uint8_t* body, size_t size, size_t offset, size_t wi
 }
 
 // A body as the fixed block its message defines: zero-filled past what arrived.
-std::vector<uint8_t> Block(const uint8_t* body, size_t size, size_t blockSize) {
+std::vector<uint8_t> UpdBlock(const uint8_t* body, size_t size, size_t blockSize) {
     std::vector<uint8_t> block(blockSize, 0);
     if (body) std::copy_n(body, std::min(size, blockSize), block.begin());
     return block;
 }
 
 // A count from the server, bounded by the room of its block and by the whole entries that arrived.
-size_t BoundCount(size_t count, size_t room, size_t received, size_t header, size_t entrySize,
-                  const char* what) {
+size_t UpdBoundCount(size_t count, size_t room, size_t received, size_t header, size_t entrySize,
+                     const char* what) {
     size_t whole = received > header ? (received - header) / entrySize : 0;
     size_t bounded = std::min({count, room, whole});
     if (bounded != count) ClientLogOnce(what, "guild list count %zu of %s cut to %zu", count, what, bounded);
     return bounded;
 }
 
-NetEntityClass2* PlayerInView(uint32_t id) {
+NetEntityClass2* UpdPlayerInView(uint32_t id) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     return graph ? dynamic_cast<NetEntityClass2*>(graph->FindPlayerById(id)) : nullptr;
 }
 
-int32_t OwnId(const NetEntityClass2& player) {
+int32_t UpdOwnId(const NetEntityClass2& player) {
     return static_cast<int32_t>(player.GetID().m_ID);
 }
 
@@ -95,7 +96,7 @@ bool GuildMemberRecord::FromEntry(const uint8_t* entry, size_t size, GuildMember
     const uint32_t id = r.U32();
     m.key = HalixID2(type, id);
     m.typeWord = static_cast<int32_t>(type);
-    m.name = FieldText(entry, kEntrySize, 12, 21);
+    m.name = UpdFieldText(entry, kEntrySize, 12, 21);
     r.Seek(33);
     m.level = r.U8();
     const int32_t grade = r.U8();
@@ -121,7 +122,7 @@ bool GuildRankMemberRecord::FromEntry(const uint8_t* entry, size_t size, GuildRa
     const uint32_t type = r.U32();
     const uint32_t id = r.U32();
     m.key = HalixID2(type, id);
-    m.name = FieldText(entry, kEntrySize, 8, 21);
+    m.name = UpdFieldText(entry, kEntrySize, 8, 21);
     r.Seek(29);
     m.level = r.I16();
     m.rank = r.U8();
@@ -198,7 +199,7 @@ bool GuildDataManager::PlaceMember(uint32_t characterId, int32_t depth, int32_t 
         if (out) {
             m.SetAuthority(0x04);
             m.SetGrade(1);
-            Line(Text(7647));
+            UpdLine(UpdText(7647));
         }
         m.treeDepth = depth;
         m.treePosition = position;
@@ -211,7 +212,7 @@ void GuildDataManager::SetMemberAuthority(uint32_t characterId, int32_t authorit
         if (CPlayer* local = CPlayer::GetLocalPlayer()) {
             local->SetGuildGrade(grade);
             m_LocalAuthority = static_cast<uint8_t>(authority);
-            Line(Text(7741));
+            UpdLine(UpdText(7741));
         }
     }
     if (GuildMemberRecord* m = FindMember(characterId)) {
@@ -288,19 +289,20 @@ void GuildDataManager::OnMemberJoined(uint32_t memberId, int32_t guildId, const 
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
     const bool named = !guildName.empty();
-    if (static_cast<int32_t>(memberId) == OwnId(*local)) {
-        Line(Text(named ? 7549 : 7547));
+    if (static_cast<int32_t>(memberId) == UpdOwnId(*local)) {
+        UpdLine(UpdText(named ? 7549 : 7547));
         local->SetGuildId(static_cast<uint32_t>(guildId));
         m_GuildId = guildId;
         if (named) {
             local->SetGuildName(guildName);
             m_GuildName = guildName;
         }
-        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kRankSignWindow, 0);
+        if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance())
+            windows->OpenWindowById(kUpdRankSignWindow, 0);
         return;
     }
-    Line(memberName + Text(named ? 7548 : 7546));
-    if (NetEntityClass2* member = PlayerInView(memberId)) {
+    UpdLine(memberName + UpdText(named ? 7548 : 7546));
+    if (NetEntityClass2* member = UpdPlayerInView(memberId)) {
         member->SetGuildId(static_cast<uint32_t>(guildId));
         if (named) member->SetGuildName(guildName);
     }
@@ -310,16 +312,16 @@ void GuildDataManager::OnMemberLeft(uint32_t memberId, int32_t guildId, bool exp
                                     const std::string& memberName, const std::string& guildName) {
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return;
-    if (guildId == static_cast<int32_t>(local->GetGuildId()) || guildId == OwnId(*local) ||
+    if (guildId == static_cast<int32_t>(local->GetGuildId()) || guildId == UpdOwnId(*local) ||
         guildName.empty()) {
-        if (static_cast<int32_t>(memberId) == OwnId(*local)) {
-            Line(Text(expelled ? 7591 : 7563));
+        if (static_cast<int32_t>(memberId) == UpdOwnId(*local)) {
+            UpdLine(UpdText(expelled ? 7591 : 7563));
             ClearGuildInfo();
         } else {
-            Line(memberName + Text(expelled ? 7566 : 60020));
+            UpdLine(memberName + UpdText(expelled ? 7566 : 60020));
         }
     }
-    NetEntityClass2* member = guildName.empty() ? nullptr : PlayerInView(memberId);
+    NetEntityClass2* member = guildName.empty() ? nullptr : UpdPlayerInView(memberId);
     if (member && member != local) {
         member->SetGuildId(0);
         member->SetGuildGrade(0);
@@ -329,22 +331,22 @@ void GuildDataManager::OnMemberLeft(uint32_t memberId, int32_t guildId, bool exp
 
 void GuildDataManager::OnJoinResult(bool accepted) {
     if (!accepted) {
-        Line(Text(7511));
+        UpdLine(UpdText(7511));
         return;
     }
-    Line(Text(7510));
-    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kRankSignWindow, 0);
+    UpdLine(UpdText(7510));
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->OpenWindowById(kUpdRankSignWindow, 0);
 }
 
 void GuildDataManager::OnGuildDissolved(int32_t guildId) {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     if (guildId == 0 || !local) return;
     if (guildId == static_cast<int32_t>(local->GetGuildId())) {
-        Line(Text(guildId == OwnId(*local) ? 7544 : 7588));
+        UpdLine(UpdText(guildId == UpdOwnId(*local) ? 7544 : 7588));
         ClearGuildInfo();
     }
     if (guildId == m_AllianceId) {
-        Line(m_AllianceName.empty() ? Text(7637) : m_AllianceName + Text(7525));
+        UpdLine(m_AllianceName.empty() ? UpdText(7637) : m_AllianceName + UpdText(7525));
         ClearAlliance();
     }
     RemoveGuild(guildId);
@@ -352,7 +354,7 @@ void GuildDataManager::OnGuildDissolved(int32_t guildId) {
 }
 
 void GuildDataManager::OnLeaveResult() {
-    Line(Text(7513));
+    UpdLine(UpdText(7513));
     const CPlayer* local = CPlayer::GetLocalPlayer();
     if (!CFeatureSwitch::Instance().IsEnabled(16) && local && local->GetGuildId() != 0 &&
         !m_GuildName.empty())
@@ -360,7 +362,7 @@ void GuildDataManager::OnLeaveResult() {
 }
 
 void GuildDataManager::OnLeaveResultAlt() {
-    Line(Text(7563));
+    UpdLine(UpdText(7563));
     const CPlayer* local = CPlayer::GetLocalPlayer();
     if (local && local->GetGuildId() != 0 && !m_GuildName.empty())
         OnGuildDissolvedOld(static_cast<int32_t>(local->GetGuildId()));
@@ -371,13 +373,13 @@ void GuildDataManager::OnLeaveResultAlt() {
 void GuildDataManager::ReadListEntry(const uint8_t* e, GuildDirectoryRecord* record) {
     ByteReader r(e, 70);
     r.Seek(22);
-    record->name = FieldText(e, 70, 4, 18);
+    record->name = UpdFieldText(e, 70, 4, 18);
     record->memberCount = r.U16();
-    record->masterName = FieldText(e, 70, 24, 21);
+    record->masterName = UpdFieldText(e, 70, 24, 21);
     r.Seek(45);
     record->rank = r.U8();
     const int32_t partnerId = r.I32();
-    const std::string partnerName = FieldText(e, 70, 50, 18);
+    const std::string partnerName = UpdFieldText(e, 70, 50, 18);
     r.Seek(68);
     const int32_t partnerCount = r.U16();
     const int32_t self = record->id;
@@ -391,12 +393,12 @@ void GuildDataManager::ReadListEntry(const uint8_t* e, GuildDirectoryRecord* rec
 }
 
 void GuildDataManager::SetGuildList(const uint8_t* body, size_t size) {
-    const std::vector<uint8_t> b = Block(body, size, 3656);
+    const std::vector<uint8_t> b = UpdBlock(body, size, 3656);
     if (b[0] != 0) return;
     if (b[1] == 1) ClearDirectory();
-    const size_t count = BoundCount(b[5], kMaxListEntries, size, 6, kListEntrySize, "0x1C20");
+    const size_t count = UpdBoundCount(b[5], kUpdMaxListEntries, size, 6, kUpdListEntrySize, "0x1C20");
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = b.data() + 6 + i * kListEntrySize;
+        const uint8_t* e = b.data() + 6 + i * kUpdListEntrySize;
         const int32_t id = ByteReader(e, 4).I32();
         GuildDirectoryRecord* record = GetOrCreateGuild(id);
         if (!record) continue;
@@ -409,14 +411,14 @@ void GuildDataManager::SetGuildList(const uint8_t* body, size_t size) {
 }
 
 void GuildDataManager::UpdateGuildListWarInfo(const uint8_t* body, size_t size) {
-    const std::vector<uint8_t> b = Block(body, size, 773);
-    const size_t count = BoundCount(b[2], kMaxWarInfoEntries, size, 3, kWarInfoEntrySize, "0x1C21");
+    const std::vector<uint8_t> b = UpdBlock(body, size, 773);
+    const size_t count = UpdBoundCount(b[2], kUpdMaxWarInfoEntries, size, 3, kUpdWarInfoEntrySize, "0x1C21");
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = b.data() + 3 + i * kWarInfoEntrySize;
+        const uint8_t* e = b.data() + 3 + i * kUpdWarInfoEntrySize;
         const int32_t id = ByteReader(e, 4).I32();
         GuildDirectoryRecord* record = GetOrCreateGuild(id);
         if (!record) continue;
-        ByteReader r(e, kWarInfoEntrySize);
+        ByteReader r(e, kUpdWarInfoEntrySize);
         r.Seek(71);
         record->warState = r.U8();
         record->extraA = r.U8();
@@ -426,14 +428,14 @@ void GuildDataManager::UpdateGuildListWarInfo(const uint8_t* body, size_t size) 
 }
 
 void GuildDataManager::UpdateGuildListExtra(const uint8_t* body, size_t size) {
-    const std::vector<uint8_t> b = Block(body, size, 3323);
-    const size_t count = BoundCount(b[2], kMaxExtraEntries, size, 3, kExtraEntrySize, "0x1C22");
+    const std::vector<uint8_t> b = UpdBlock(body, size, 3323);
+    const size_t count = UpdBoundCount(b[2], kUpdMaxExtraEntries, size, 3, kUpdExtraEntrySize, "0x1C22");
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* e = b.data() + 3 + i * kExtraEntrySize;
+        const uint8_t* e = b.data() + 3 + i * kUpdExtraEntrySize;
         const int32_t id = ByteReader(e, 4).I32();
         GuildDirectoryRecord* record = GetOrCreateGuild(id);
         if (!record) continue;
-        ByteReader r(e, kExtraEntrySize);
+        ByteReader r(e, kUpdExtraEntrySize);
         r.Seek(79);
         record->extraC = r.I32();
         ReadListEntry(e, record);
@@ -464,11 +466,11 @@ void GuildDataManager::ApplyWarPairs(GuildDirectoryRecord* owner, int32_t ownerI
 void GuildDataManager::SetMyWarList(const uint8_t* body, size_t size) {
     const CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local || local->GetGuildId() == 0) return;
-    const std::vector<uint8_t> b = Block(body, size, 322);
+    const std::vector<uint8_t> b = UpdBlock(body, size, 322);
     const int32_t own = static_cast<int32_t>(local->GetGuildId());
     GuildDirectoryRecord* record = GetOrCreateGuild(own);
     if (!record) return;
-    const int n = static_cast<int>(BoundCount(b[0], kWarPairs, size, 1, 8, "0xD10B own"));
+    const int n = static_cast<int>(UpdBoundCount(b[0], kUpdWarPairs, size, 1, 8, "0xD10B own"));
     ApplyWarPairs(record, own, b.data() + 1, n, false);
     if ((record = GetOrCreateGuild(own)) != nullptr) record->warListKnown = true;
     if (m_AllianceId == 0) return;
@@ -477,13 +479,13 @@ void GuildDataManager::SetMyWarList(const uint8_t* body, size_t size) {
     if (!allyRecord) return;
     allyRecord->partner = own;
     if ((record = GetOrCreateGuild(own)) != nullptr) record->partner = ally;
-    const int m = static_cast<int>(BoundCount(b[161], kWarPairs, size, 162, 8, "0xD10B alliance"));
+    const int m = static_cast<int>(UpdBoundCount(b[161], kUpdWarPairs, size, 162, 8, "0xD10B alliance"));
     ApplyWarPairs(allyRecord, ally, b.data() + 162, m, false);
     if ((allyRecord = GetOrCreateGuild(ally)) != nullptr) allyRecord->warListKnown = true;
 }
 
 void GuildDataManager::SetGuildWarList(const uint8_t* body, size_t size) {
-    const std::vector<uint8_t> b = Block(body, size, 331);
+    const std::vector<uint8_t> b = UpdBlock(body, size, 331);
     OnWarListReply(b[0] != 0);
     if (b[0] != 0) return;
     ByteReader r(b.data(), b.size());
@@ -493,24 +495,24 @@ void GuildDataManager::SetGuildWarList(const uint8_t* body, size_t size) {
     const int32_t h = r.I32();
     GuildDirectoryRecord* record = GetOrCreateGuild(g);
     if (!record) return;
-    const int n = static_cast<int>(BoundCount(b[5], kWarPairs, size, 6, 8, "0x1C25 first"));
+    const int n = static_cast<int>(UpdBoundCount(b[5], kUpdWarPairs, size, 6, 8, "0x1C25 first"));
     ApplyWarPairs(record, g, b.data() + 6, n, true);
     if ((record = GetOrCreateGuild(g)) != nullptr) record->warListKnown = true;
     GuildDirectoryRecord* partner = GetOrCreateGuild(h);
     if (!partner) return;
-    const int m = static_cast<int>(BoundCount(b[170], kWarPairs, size, 171, 8, "0x1C25 second"));
+    const int m = static_cast<int>(UpdBoundCount(b[170], kUpdWarPairs, size, 171, 8, "0x1C25 second"));
     ApplyWarPairs(partner, h, b.data() + 171, m, true);
     if ((partner = GetOrCreateGuild(h)) != nullptr) partner->warListKnown = true;
     LinkAlliance(g, h);
 }
 
 void GuildDataManager::ApplyGuildInfo(const uint8_t* body, size_t size) {
-    const std::vector<uint8_t> b = Block(body, size, 244);
+    const std::vector<uint8_t> b = UpdBlock(body, size, 244);
     ByteReader r(b.data(), b.size());
     m_GuildId = r.I32();
-    m_GuildName = FieldText(b.data(), b.size(), 4, 18);
-    m_Notice = FieldText(b.data(), b.size(), 22, 101);
-    m_Introduction = FieldText(b.data(), b.size(), 123, 101);
+    m_GuildName = UpdFieldText(b.data(), b.size(), 4, 18);
+    m_Notice = UpdFieldText(b.data(), b.size(), 22, 101);
+    m_Introduction = UpdFieldText(b.data(), b.size(), 123, 101);
     r.Seek(224);
     m_GuildPoints = r.U32();
     m_ValueC = r.U32();
@@ -530,7 +532,7 @@ void GuildDataManager::ApplyGuildInfo(const uint8_t* body, size_t size) {
 }
 
 void GuildDataManager::ApplyGuildDirectoryEntry(const uint8_t* body, size_t size) {
-    const std::vector<uint8_t> b = Block(body, size, 52);
+    const std::vector<uint8_t> b = UpdBlock(body, size, 52);
     ByteReader r(b.data(), b.size());
     r.Seek(1);
     const int32_t id = r.I32();
@@ -539,8 +541,8 @@ void GuildDataManager::ApplyGuildDirectoryEntry(const uint8_t* body, size_t size
     const int32_t partner = r.I32();
     GuildDirectoryRecord* record = GetOrCreateGuild(id);
     if (!record) return;
-    record->name = FieldText(b.data(), b.size(), 9, 18);
-    record->masterName = FieldText(b.data(), b.size(), 27, 21);
+    record->name = UpdFieldText(b.data(), b.size(), 9, 18);
+    record->masterName = UpdFieldText(b.data(), b.size(), 27, 21);
     record->memberCount = memberCount;
     record->partner = partner;
     if (id == m_AllianceId) {

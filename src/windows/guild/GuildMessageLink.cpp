@@ -16,54 +16,55 @@
 
 namespace {
 
-constexpr int kResultKind = 12;
+constexpr int kLinkResultKind = 12;
 
-std::string Text(int32_t id) {
+std::string LinkText(int32_t id) {
     const char* text = GameText(id);
     return text ? text : "";
 }
 
-void Line(const std::string& line) {
-    if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddSystemMessage(line.c_str(), kResultKind);
+void LinkLine(const std::string& line) {
+    if (CChatWindows* chat = CChatWindows::GetInstance())
+        chat->AddSystemMessage(line.c_str(), kLinkResultKind);
 }
 
-GuildDataManager& Guilds() {
+GuildDataManager& LinkGuilds() {
     return GuildDataManager::Instance();
 }
 
 // The second-generation guild window is not built; what it would show is kept in the store.
-void WindowNotBuilt(const char* what) {
+void LinkWindowNotBuilt(const char* what) {
     ClientLogOnce(what, "guild window 18 not built: %s", what);
 }
 
 }  // namespace
 
 void GuildMessageLink::ShowResultMessage(uint8_t code) {
-    Guilds().ShowResultMessage(code);
+    LinkGuilds().ShowResultMessage(code);
 }
 
 void GuildMessageLink::PrintText(int32_t textId) {
-    Line(Text(textId));
+    LinkLine(LinkText(textId));
 }
 
 void GuildMessageLink::PrintMoneyLine(int32_t firstText, uint64_t amount, int32_t secondText) {
     std::string money;
     FontClass::FormatMoney(money, static_cast<int64_t>(amount));
-    Line(Text(firstText) + " " + money + " " + Text(secondText));
+    LinkLine(LinkText(firstText) + " " + money + " " + LinkText(secondText));
 }
 
 void GuildMessageLink::PrintAllianceLine(int32_t textId) {
-    Line(Guilds().GetAllianceName() + Text(textId));
+    LinkLine(LinkGuilds().GetAllianceName() + LinkText(textId));
 }
 
 void GuildMessageLink::SetMyGuildValue(uint32_t value) {
-    GuildDataManager& guilds = Guilds();
+    GuildDataManager& guilds = LinkGuilds();
     if (GuildDirectoryRecord* own = guilds.GetOrCreateGuild(guilds.GetGuildId()))
         own->memberCount = static_cast<int32_t>(value);
 }
 
 void GuildMessageLink::ClearAlliance() {
-    Guilds().ClearAlliance();
+    LinkGuilds().ClearAlliance();
 }
 
 void GuildMessageLink::CloseFirstBox(int32_t kind) {
@@ -72,40 +73,40 @@ void GuildMessageLink::CloseFirstBox(int32_t kind) {
 
 void GuildMessageLink::ShowInfoPage(const GuildInfoPage& page) {
     // kind 0: guild name, master, member count, notice; kind 1 the same of the alliance.
-    Guilds().ApplyInfoPage(page.page, page.textA, page.textB, static_cast<int32_t>(page.value), page.textC,
-                           static_cast<int32_t>(page.guildId));
-    if (page.page == 0) Guilds().SetAllianceName(page.textD);
+    LinkGuilds().ApplyInfoPage(page.page, page.textA, page.textB, static_cast<int32_t>(page.value),
+                               page.textC, static_cast<int32_t>(page.guildId));
+    if (page.page == 0) LinkGuilds().SetAllianceName(page.textD);
 }
 
 void GuildMessageLink::ShowInvitation(uint32_t inviterId) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     auto* player = dynamic_cast<EntityObjectClass*>(graph ? graph->FindPlayerById(inviterId) : nullptr);
-    Guilds().ShowJoinRequest(player ? player->GetID().m_Type : 0, inviterId);
+    LinkGuilds().ShowJoinRequest(player ? player->GetID().m_Type : 0, inviterId);
 }
 
 bool GuildMessageLink::OnInvitationAnswer(uint32_t invitedId, bool accepted) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     if (!graph || !graph->FindPlayerById(invitedId)) return false;
-    Guilds().OnJoinResult(accepted);
+    LinkGuilds().OnJoinResult(accepted);
     return true;
 }
 
 void GuildMessageLink::OnGuildCreated() {
-    Guilds().OnLeaveResult();
+    LinkGuilds().OnLeaveResult();
 }
 
 void GuildMessageLink::OnGuildJoined() {
-    Guilds().OnLeaveResultAlt();
+    LinkGuilds().OnLeaveResultAlt();
 }
 
 void GuildMessageLink::UpdateMemberRank(uint32_t memberId, uint8_t grade) {
-    WindowNotBuilt("member grade");
+    LinkWindowNotBuilt("member grade");
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (local && local->GetID().m_ID == memberId) local->SetGuildGrade(grade);
 }
 
 void GuildMessageLink::OnMemberResult(uint8_t, uint32_t, uint8_t) {
-    WindowNotBuilt("member authority lookup");
+    LinkWindowNotBuilt("member authority lookup");
 }
 
 void GuildMessageLink::SetLocalGuildRank(uint8_t rank) {
@@ -113,22 +114,22 @@ void GuildMessageLink::SetLocalGuildRank(uint8_t rank) {
 }
 
 void GuildMessageLink::AddGuildMark(uint32_t guildId, const uint8_t* image, int size) {
-    Guilds().SetGuildMark(static_cast<int32_t>(guildId), 16, 16, image,
-                          size > 0 ? static_cast<size_t>(size) : 0);
+    LinkGuilds().SetGuildMark(static_cast<int32_t>(guildId), 16, 16, image,
+                              size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 void GuildMessageLink::ClearMembers(GuildMemberList list) {
     if (list == GuildMemberList::Main)
-        Guilds().ClearRankMemberListA();
+        LinkGuilds().ClearRankMemberListA();
     else
-        Guilds().ClearRankMemberListB();
+        LinkGuilds().ClearRankMemberListB();
 }
 
 void GuildMessageLink::SetMemberValues(GuildMemberList list, uint16_t a, uint16_t b) {
     if (list == GuildMemberList::Main)
-        Guilds().SetListACounters(a, b);
+        LinkGuilds().SetListACounters(a, b);
     else
-        Guilds().SetListBCounters(a, b);
+        LinkGuilds().SetListBCounters(a, b);
 }
 
 void GuildMessageLink::AppendMembers(GuildMemberList list, const std::vector<GuildMember>& members) {
@@ -140,22 +141,22 @@ void GuildMessageLink::AppendMembers(GuildMemberList list, const std::vector<Gui
         entry.I16(m.value).U8(m.valueA).U8(m.valueB).U8(m.flag ? 1 : 0);
         const std::vector<uint8_t>& bytes = entry.Bytes();
         if (list == GuildMemberList::Main)
-            Guilds().AddRankMemberA(bytes.data(), bytes.size());
+            LinkGuilds().AddRankMemberA(bytes.data(), bytes.size());
         else
-            Guilds().AddRankMemberB(bytes.data(), bytes.size());
+            LinkGuilds().AddRankMemberB(bytes.data(), bytes.size());
     }
 }
 
 void GuildMessageLink::RefreshMembers(GuildMemberList) {
-    WindowNotBuilt("rank member lists");
+    LinkWindowNotBuilt("rank member lists");
 }
 
 void GuildMessageLink::ClearGuildPageWaiting() {
-    WindowNotBuilt("formation request");
+    LinkWindowNotBuilt("formation request");
 }
 
 void GuildMessageLink::ShowGuildPage(int, const uint8_t*, int) {
-    WindowNotBuilt("rank formation");
+    LinkWindowNotBuilt("rank formation");
 }
 
 void GuildMessageLink::SetGuildList(uint8_t page, const std::vector<GuildDirectoryEntry>& entries) {
@@ -163,7 +164,7 @@ void GuildMessageLink::SetGuildList(uint8_t page, const std::vector<GuildDirecto
     body.U8(0).U8(page).U8(0).U8(0).U8(0).U8(static_cast<uint8_t>(entries.size()));
     for (const GuildDirectoryEntry& e : entries)
         for (uint8_t byte : e.bytes) body.U8(byte);
-    Guilds().SetGuildList(body.Bytes().data(), body.Size());
+    LinkGuilds().SetGuildList(body.Bytes().data(), body.Size());
 }
 
 void GuildMessageLink::UpdateGuilds(int which, uint8_t flag,
@@ -173,11 +174,11 @@ void GuildMessageLink::UpdateGuilds(int which, uint8_t flag,
     for (const std::vector<uint8_t>& e : entries)
         for (uint8_t byte : e) body.U8(byte);
     if (which == 0)
-        Guilds().UpdateGuildListWarInfo(body.Bytes().data(), body.Size());
+        LinkGuilds().UpdateGuildListWarInfo(body.Bytes().data(), body.Size());
     else
-        Guilds().UpdateGuildListExtra(body.Bytes().data(), body.Size());
+        LinkGuilds().UpdateGuildListExtra(body.Bytes().data(), body.Size());
 }
 
 void GuildMessageLink::SetMyWarList(const std::vector<uint8_t>& block, size_t received) {
-    Guilds().SetMyWarList(block.data(), std::min(block.size(), received));
+    LinkGuilds().SetMyWarList(block.data(), std::min(block.size(), received));
 }

@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr int kResultKind = 12;
-constexpr int kOnlineKind = 22;
-constexpr int kNewGuildWindow = 262;
-constexpr int kMaxMemberEntries = 160;
-constexpr int kInvitationBoxKind = 40;
-constexpr int kAllianceBoxKind = 19;
+constexpr int kMsgResultKind = 12;
+constexpr int kMsgOnlineKind = 22;
+constexpr int kMsgNewGuildWindow = 262;
+constexpr int kMsgMaxMemberEntries = 160;
+constexpr int kMsgInvitationBoxKind = 40;
+constexpr int kMsgAllianceBoxKind = 19;
 
-struct Body {
+struct MsgBody {
     std::vector<uint8_t> block;
     size_t received = 0;
     uint8_t operator[](size_t i) const { return block[i]; }
@@ -41,62 +41,62 @@ struct Body {
     }
 };
 
-Body Read(CPacketReader* reader, size_t size) {
-    Body body;
+MsgBody MsgRead(CPacketReader* reader, size_t size) {
+    MsgBody body;
     body.block = ReadSocialBlock(reader, size, &body.received);
     return body;
 }
 
-std::string Text(int32_t id) {
+std::string MsgText(int32_t id) {
     const char* text = GameText(id);
     return text ? text : "";
 }
 
-void Line(const std::string& line, int kind = kResultKind) {
+void MsgLine(const std::string& line, int kind = kMsgResultKind) {
     if (CChatWindows* chat = CChatWindows::GetInstance()) chat->AddSystemMessage(line.c_str(), kind);
 }
 
-GuildDataManager& Guilds() {
+GuildDataManager& MsgGuilds() {
     return GuildDataManager::Instance();
 }
 
-bool InGame() {
+bool MsgInGame() {
     return g_InWorldFlag.load();
 }
 
-NetEntityClass2* PlayerInView(uint32_t id) {
+NetEntityClass2* MsgPlayerInView(uint32_t id) {
     SceneGraphClass* graph = SceneGraphClass::GetInstance();
     return graph ? dynamic_cast<NetEntityClass2*>(graph->FindPlayerById(id)) : nullptr;
 }
 
-void CloseNewGuildWindow() {
-    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->RequestCloseWindow(kNewGuildWindow);
+void MsgCloseNewGuildWindow() {
+    if (CUIWindowMgr* windows = CUIWindowMgr::GetInstance()) windows->RequestCloseWindow(kMsgNewGuildWindow);
 }
 
-void CloseBoxes(int kind) {
+void MsgCloseBoxes(int kind) {
     if (CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance()) boxes->CloseBoxes(0, kind, true);
 }
 
 // The member tree follows every change of the member list.
-void MembersChanged() {
-    Guilds().RebuildMemberTree();
+void MsgMembersChanged() {
+    MsgGuilds().RebuildMemberTree();
 }
 
-CUIGuildMsgManager* MsgManager() {
+CUIGuildMsgManager* MsgMsgManager() {
     return CUIGuildMsgManager::Find();
 }
 
 }  // namespace
 
 int Unflat_1C0F(CPacketReader* reader) {
-    const Body b = Read(reader, 22);
+    const MsgBody b = MsgRead(reader, 22);
     const uint32_t inviter = b.At(0).U32();
     CUIMsgBoxMgr* boxes = CUIMsgBoxMgr::GetInstance();
     if (!boxes) return 0;
-    const std::string text = b.Text(4, 18) + Text(7550);
-    if (CUIMsgBox* box = boxes->ShowMessageBox(0, kAllianceBoxKind, HalixID2(inviter, inviter), 0, 0, 0, 0,
+    const std::string text = b.Text(4, 18) + MsgText(7550);
+    if (CUIMsgBox* box = boxes->ShowMessageBox(0, kMsgAllianceBoxKind, HalixID2(inviter, inviter), 0, 0, 0, 0,
                                                text.c_str(), true, true, 0.0f)) {
-        box->SetText(Text(7505).c_str(), 13);
+        box->SetText(MsgText(7505).c_str(), 13);
         Services().Sound().PlaySystemVoice("SystemVoice\\sys_voice15.wav");
         box->CenterOnScreen();
     }
@@ -104,44 +104,44 @@ int Unflat_1C0F(CPacketReader* reader) {
 }
 
 int Unflat_1C1F(CPacketReader* reader) {
-    const Body b = Read(reader, 2);
+    const MsgBody b = MsgRead(reader, 2);
     if (b[0] != 0)
-        Guilds().ShowResultMessage(b[0]);
+        MsgGuilds().ShowResultMessage(b[0]);
     else
-        Guilds().OnGuildRateSet(b[1]);
+        MsgGuilds().OnGuildRateSet(b[1]);
     return 0;
 }
 
 int Unflat_1C23(CPacketReader* reader) {
-    const Body b = Read(reader, 26);
+    const MsgBody b = MsgRead(reader, 26);
     const uint32_t sender = b.At(0).U32();
-    Guilds().ShowGuildProposal(static_cast<int32_t>(sender), b.Text(4, 22));
+    MsgGuilds().ShowGuildProposal(static_cast<int32_t>(sender), b.Text(4, 22));
     return 0;
 }
 
 int Unflat_1C24(CPacketReader* reader) {
-    Read(reader, 2);
+    MsgRead(reader, 2);
     return 0;
 }
 
 int Unflat_1C25(CPacketReader* reader) {
-    const Body b = Read(reader, 331);
-    Guilds().SetGuildWarList(b.block.data(), b.received);
+    const MsgBody b = MsgRead(reader, 331);
+    MsgGuilds().SetGuildWarList(b.block.data(), b.received);
     return 0;
 }
 
 int Unflat_2101(CPacketReader* reader) {
-    const Body b = Read(reader, 5);
+    const MsgBody b = MsgRead(reader, 5);
     const uint8_t result = b[0];
-    if (result == 158) QuestSystemManager::Instance().ShowQuestMessage(Text(7649));
+    if (result == 158) QuestSystemManager::Instance().ShowQuestMessage(MsgText(7649));
     if (result != 0) {
-        Guilds().ShowResultMessage(result);
+        MsgGuilds().ShowResultMessage(result);
         return 0;
     }
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (!local) return 0;
-    Line(Text(7542));
-    GuildDataManager& guilds = Guilds();
+    MsgLine(MsgText(7542));
+    GuildDataManager& guilds = MsgGuilds();
     guilds.SetNotice(std::string());
     guilds.SetIntroduction(std::string());
     guilds.SetGuildPoints(0);
@@ -158,29 +158,29 @@ int Unflat_2101(CPacketReader* reader) {
     guilds.AddMemberRecord(self);
     guilds.SetLocalAuthority(0xFF);
     local->SetGuildGrade(5);
-    MembersChanged();
+    MsgMembersChanged();
     QuestSystemManager::Instance().UpdateSubQuests(3, -1);
     return 0;
 }
 
 int Unflat_2102(CPacketReader* reader) {
-    const Body b = Read(reader, 1);
-    if (b[0] != 0) Guilds().ShowResultMessage(b[0]);
+    const MsgBody b = MsgRead(reader, 1);
+    if (b[0] != 0) MsgGuilds().ShowResultMessage(b[0]);
     return 0;
 }
 
 int Unflat_2103(CPacketReader* reader) {
-    const Body b = Read(reader, 244);
-    Guilds().ApplyGuildInfo(b.block.data(), b.received);
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->RefreshFromGuildData();
+    const MsgBody b = MsgRead(reader, 244);
+    MsgGuilds().ApplyGuildInfo(b.block.data(), b.received);
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RefreshFromGuildData();
     return 0;
 }
 
 int Unflat_2104(CPacketReader* reader) {
-    const Body b = Read(reader, 2 + kMaxMemberEntries * GuildMemberRecord::kEntrySize);
-    const int count = BoundSocialCount(b[0], kMaxMemberEntries, b.received, 2, GuildMemberRecord::kEntrySize,
-                                       "guild member list");
-    GuildDataManager& guilds = Guilds();
+    const MsgBody b = MsgRead(reader, 2 + kMsgMaxMemberEntries * GuildMemberRecord::kEntrySize);
+    const int count = BoundSocialCount(b[0], kMsgMaxMemberEntries, b.received, 2,
+                                       GuildMemberRecord::kEntrySize, "guild member list");
+    GuildDataManager& guilds = MsgGuilds();
     CPlayer* local = CPlayer::GetLocalPlayer();
     for (int i = 0; i < count; ++i) {
         const uint8_t* entry = b.block.data() + 2 + i * GuildMemberRecord::kEntrySize;
@@ -192,26 +192,26 @@ int Unflat_2104(CPacketReader* reader) {
             guilds.SetLocalAuthority(entry[35]);
         }
     }
-    if (b[1] != 0) MembersChanged();
+    if (b[1] != 0) MsgMembersChanged();
     return 0;
 }
 
 int Unflat_2105(CPacketReader* reader) {
-    const Body b = Read(reader, 26);
+    const MsgBody b = MsgRead(reader, 26);
     const uint32_t id = b.At(0).U32();
     const std::string name = b.Text(4, 21);
     const uint8_t online = b[25];
-    if (GuildMemberRecord* member = Guilds().FindMember(id)) member->online = online != 0;
+    if (GuildMemberRecord* member = MsgGuilds().FindMember(id)) member->online = online != 0;
     if (online != 1)
-        Line(name + Text(7565), kOnlineKind);
+        MsgLine(name + MsgText(7565), kMsgOnlineKind);
     else if (id != GuildDataManager::LocalPlayerId())
-        Line(name + Text(7564), kOnlineKind);
-    MembersChanged();
+        MsgLine(name + MsgText(7564), kMsgOnlineKind);
+    MsgMembersChanged();
     return 0;
 }
 
 int Unflat_2106(CPacketReader* reader) {
-    const Body b = Read(reader, 55);
+    const MsgBody b = MsgRead(reader, 55);
     ByteReader r = b.At(0);
     const uint32_t id = r.U32();
     const uint32_t type = r.U32();
@@ -219,7 +219,7 @@ int Unflat_2106(CPacketReader* reader) {
     const uint8_t level = b[29];
     const uint32_t valueA = b.At(33).U32();
     const std::string guildName = b.Text(37, 18);
-    GuildDataManager& guilds = Guilds();
+    GuildDataManager& guilds = MsgGuilds();
     guilds.OnMemberJoined(id, static_cast<int32_t>(valueA), name, guildName);
     if (id != GuildDataManager::LocalPlayerId()) {
         GuildMemberRecord member;
@@ -233,50 +233,50 @@ int Unflat_2106(CPacketReader* reader) {
         member.SetGrade(1);
         guilds.AddMemberRecord(member);
     }
-    MembersChanged();
+    MsgMembersChanged();
     QuestSystemManager::Instance().UpdateSubQuests(3, -1);
     return 0;
 }
 
 int Unflat_2107(CPacketReader* reader) {
-    const Body b = Read(reader, 48);
-    if (!InGame()) return 0;
+    const MsgBody b = MsgRead(reader, 48);
+    if (!MsgInGame()) return 0;
     const uint32_t id = b.At(0).U32();
     const std::string name = b.Text(4, 21);
     const int32_t guildId = b.At(25).I32();
     const std::string guildName = b.Text(29, 18);
     const bool expelled = b[47] != 0;
-    GuildDataManager& guilds = Guilds();
+    GuildDataManager& guilds = MsgGuilds();
     guilds.OnMemberLeft(id, guildId, expelled, name, guildName);
     if (id == GuildDataManager::LocalPlayerId()) {
         guilds.ClearMembers();
-        CloseNewGuildWindow();
+        MsgCloseNewGuildWindow();
     } else {
         guilds.RemoveMember(id);
     }
-    MembersChanged();
+    MsgMembersChanged();
     return 0;
 }
 
 int Unflat_2109(CPacketReader* reader) {
-    const Body b = Read(reader, 4);
+    const MsgBody b = MsgRead(reader, 4);
     const int32_t guildId = b.At(0).I32();
     const CPlayer* local = CPlayer::GetLocalPlayer();
-    GuildDataManager& guilds = Guilds();
+    GuildDataManager& guilds = MsgGuilds();
     if (local && guildId != 0 && guildId == static_cast<int32_t>(local->GetGuildId())) {
         guilds.ClearMembers();
-        CloseNewGuildWindow();
+        MsgCloseNewGuildWindow();
     }
     guilds.OnGuildDissolved(guildId);
     return 0;
 }
 
 int Unflat_210A(CPacketReader* reader) {
-    const Body b = Read(reader, 26);
+    const MsgBody b = MsgRead(reader, 26);
     const uint32_t id = b.At(0).U32();
     const uint32_t guildId = b.At(4).U32();
     const std::string name = b.Text(8, 18);
-    if (NetEntityClass2* player = PlayerInView(id)) {
+    if (NetEntityClass2* player = MsgPlayerInView(id)) {
         player->SetGuildId(guildId);
         if (!name.empty()) player->SetGuildName(name);
     }
@@ -284,9 +284,9 @@ int Unflat_210A(CPacketReader* reader) {
 }
 
 int Unflat_210B(CPacketReader* reader) {
-    const Body b = Read(reader, 27);
-    if (!InGame()) return 0;
-    if (NetEntityClass2* player = PlayerInView(b.At(0).U32())) {
+    const MsgBody b = MsgRead(reader, 27);
+    if (!MsgInGame()) return 0;
+    if (NetEntityClass2* player = MsgPlayerInView(b.At(0).U32())) {
         player->SetGuildId(0);
         player->SetGuildName(std::string());
         player->SetGuildGrade(0);
@@ -295,83 +295,83 @@ int Unflat_210B(CPacketReader* reader) {
 }
 
 int Unflat_210C(CPacketReader* reader) {
-    const Body b = Read(reader, 101);
-    Guilds().SetNotice(b.Text(0, 101));
-    if (CUIGuildMsgManager* messages = MsgManager()) {
+    const MsgBody b = MsgRead(reader, 101);
+    MsgGuilds().SetNotice(b.Text(0, 101));
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) {
         messages->RefreshFromGuildData();
-        CUIGuildMsgManager::PrintGuildNoticeToChat(Guilds().GetNotice());
+        CUIGuildMsgManager::PrintGuildNoticeToChat(MsgGuilds().GetNotice());
     }
     return 0;
 }
 
 int Unflat_210D(CPacketReader* reader) {
-    const Body b = Read(reader, 5);
+    const MsgBody b = MsgRead(reader, 5);
     if (b[0] != 0) {
-        Guilds().ShowResultMessage(b[0]);
+        MsgGuilds().ShowResultMessage(b[0]);
         return 0;
     }
     const uint32_t inviter = b.At(1).U32();
-    NetEntityClass2* player = PlayerInView(inviter);
-    Guilds().ShowGuildInvitation(player ? player->GetID().m_Type : 0, inviter);
+    NetEntityClass2* player = MsgPlayerInView(inviter);
+    MsgGuilds().ShowGuildInvitation(player ? player->GetID().m_Type : 0, inviter);
     return 0;
 }
 
 int Unflat_210E(CPacketReader* reader) {
-    const Body b = Read(reader, 10);
+    const MsgBody b = MsgRead(reader, 10);
     if (b[0] != 0) {
-        Guilds().ShowResultMessage(b[0]);
-        CloseBoxes(kInvitationBoxKind);
+        MsgGuilds().ShowResultMessage(b[0]);
+        MsgCloseBoxes(kMsgInvitationBoxKind);
         return 0;
     }
     if (b[1] == 0) {
-        Line(Text(61019));
+        MsgLine(MsgText(61019));
         return 0;
     }
     CPlayer* local = CPlayer::GetLocalPlayer();
     if (local && b.At(6).U32() == local->GetID().m_ID) {
         local->SetGuildGrade(1);
-        Guilds().SetLocalAuthority(0x04);
+        MsgGuilds().SetLocalAuthority(0x04);
     }
     return 0;
 }
 
 int Unflat_2110(CPacketReader* reader) {
-    const Body b = Read(reader, 1);
-    if (b[0] != 0) Guilds().ShowResultMessage(b[0]);
+    const MsgBody b = MsgRead(reader, 1);
+    if (b[0] != 0) MsgGuilds().ShowResultMessage(b[0]);
     return 0;
 }
 
 int Unflat_2112(CPacketReader* reader) {
-    const Body b = Read(reader, 9);
+    const MsgBody b = MsgRead(reader, 9);
     ByteReader r = b.At(0);
     const uint32_t id = r.U32();
     const int32_t depth = r.U8();
     const int32_t position = r.I16();
-    if (Guilds().PlaceMember(id, depth, position)) MembersChanged();
+    if (MsgGuilds().PlaceMember(id, depth, position)) MsgMembersChanged();
     return 0;
 }
 
 int Unflat_2113(CPacketReader* reader) {
-    const Body b = Read(reader, 1);
+    const MsgBody b = MsgRead(reader, 1);
     if (b[0] != 0)
-        Guilds().ShowResultMessage(b[0]);
+        MsgGuilds().ShowResultMessage(b[0]);
     else
-        Line(Text(7741));
+        MsgLine(MsgText(7741));
     return 0;
 }
 
 int Unflat_2114(CPacketReader* reader) {
-    const Body b = Read(reader, 6);
-    Guilds().SetMemberAuthority(b.At(0).U32(), b[4], b[5]);
-    MembersChanged();
+    const MsgBody b = MsgRead(reader, 6);
+    MsgGuilds().SetMemberAuthority(b.At(0).U32(), b[4], b[5]);
+    MsgMembersChanged();
     return 0;
 }
 
 int Unflat_2115(CPacketReader* reader) {
-    const Body b = Read(reader, 5);
-    if (GuildMemberRecord* member = Guilds().FindMember(b.At(0).U32())) {
+    const MsgBody b = MsgRead(reader, 5);
+    if (GuildMemberRecord* member = MsgGuilds().FindMember(b.At(0).U32())) {
         member->level = b[4];
-        MembersChanged();
+        MsgMembersChanged();
     }
     return 0;
 }
@@ -379,127 +379,128 @@ int Unflat_2115(CPacketReader* reader) {
 namespace {
 
 template <void (CUIGuildMsgManager::*Reply)(uint8_t)>
-int MsgResult(CPacketReader* reader) {
-    const Body b = Read(reader, 1);
-    if (CUIGuildMsgManager* messages = MsgManager()) (messages->*Reply)(b[0]);
+int MsgMsgResult(CPacketReader* reader) {
+    const MsgBody b = MsgRead(reader, 1);
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) (messages->*Reply)(b[0]);
     return 0;
 }
 
 }  // namespace
 
 int Unflat_2116(CPacketReader* reader) {
-    return MsgResult<&CUIGuildMsgManager::OnNoticeResult>(reader);
+    return MsgMsgResult<&CUIGuildMsgManager::OnNoticeResult>(reader);
 }
 
 int Unflat_2117(CPacketReader* reader) {
-    return MsgResult<&CUIGuildMsgManager::OnRankMessageResult>(reader);
+    return MsgMsgResult<&CUIGuildMsgManager::OnRankMessageResult>(reader);
 }
 
 int Unflat_2118(CPacketReader* reader) {
-    return MsgResult<&CUIGuildMsgManager::OnBoardAddResult>(reader);
+    return MsgMsgResult<&CUIGuildMsgManager::OnBoardAddResult>(reader);
 }
 
 int Unflat_2119(CPacketReader* reader) {
-    return MsgResult<&CUIGuildMsgManager::OnBoardDeleteResult>(reader);
+    return MsgMsgResult<&CUIGuildMsgManager::OnBoardDeleteResult>(reader);
 }
 
 int Unflat_211A(CPacketReader* reader) {
-    const Body b = Read(reader, 1312);
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->OnBoardReply(b.block.data(), b.received);
+    const MsgBody b = MsgRead(reader, 1312);
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->OnBoardReply(b.block.data(), b.received);
     return 0;
 }
 
 int Unflat_211B(CPacketReader* reader) {
-    return MsgResult<&CUIGuildMsgManager::OnIntroductionResult>(reader);
+    return MsgMsgResult<&CUIGuildMsgManager::OnIntroductionResult>(reader);
 }
 
 int Unflat_211C(CPacketReader* reader) {
-    const Body b = Read(reader, 122);
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->OnGiveItemsResult(b.block.data(), b.received);
+    const MsgBody b = MsgRead(reader, 122);
+    if (CUIGuildMsgManager* messages = MsgMsgManager())
+        messages->OnGiveItemsResult(b.block.data(), b.received);
     return 0;
 }
 
 int Unflat_211D(CPacketReader* reader) {
-    return MsgResult<&CUIGuildMsgManager::OnGiftLogClearResult>(reader);
+    return MsgMsgResult<&CUIGuildMsgManager::OnGiftLogClearResult>(reader);
 }
 
 int Unflat_211E(CPacketReader* reader) {
-    const Body b = Read(reader, 1262);
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->OnGiftLogReply(b.block.data(), b.received);
+    const MsgBody b = MsgRead(reader, 1262);
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->OnGiftLogReply(b.block.data(), b.received);
     return 0;
 }
 
 int Unflat_211F(CPacketReader* reader) {
-    return MsgResult<&CUIGuildMsgManager::OnIntroductionDeleteResult>(reader);
+    return MsgMsgResult<&CUIGuildMsgManager::OnIntroductionDeleteResult>(reader);
 }
 
 int Unflat_2120(CPacketReader* reader) {
-    const Body b = Read(reader, 5);
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->OnRateResult(b[0], b.At(1).I32());
+    const MsgBody b = MsgRead(reader, 5);
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->OnRateResult(b[0], b.At(1).I32());
     return 0;
 }
 
 int Unflat_2121(CPacketReader* reader) {
-    const Body b = Read(reader, 4);
-    Guilds().SetGuildRate(b.At(0).I32());
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->RefreshFromGuildData();
+    const MsgBody b = MsgRead(reader, 4);
+    MsgGuilds().SetGuildRate(b.At(0).I32());
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RefreshFromGuildData();
     return 0;
 }
 
 int Unflat_2122(CPacketReader* reader) {
-    const Body b = Read(reader, 103);
-    if (MsgManager()) CUIGuildMsgManager::PrintGuildRankMessageToChat(b.Text(0, 101));
+    const MsgBody b = MsgRead(reader, 103);
+    if (MsgMsgManager()) CUIGuildMsgManager::PrintGuildRankMessageToChat(b.Text(0, 101));
     return 0;
 }
 
 int Unflat_2123(CPacketReader* reader) {
-    const Body b = Read(reader, 101);
-    Guilds().SetIntroduction(b.Text(0, 101));
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->RefreshFromGuildData();
+    const MsgBody b = MsgRead(reader, 101);
+    MsgGuilds().SetIntroduction(b.Text(0, 101));
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RefreshFromGuildData();
     return 0;
 }
 
 int Unflat_2125(CPacketReader* reader) {
-    const Body b = Read(reader, 8);
-    if (GuildMemberRecord* member = Guilds().FindMember(b.At(0).U32())) {
+    const MsgBody b = MsgRead(reader, 8);
+    if (GuildMemberRecord* member = MsgGuilds().FindMember(b.At(0).U32())) {
         member->typeWord = b.At(4).I32();
-        MembersChanged();
+        MsgMembersChanged();
     }
     return 0;
 }
 
 int Unflat_2126(CPacketReader* reader) {
-    const Body b = Read(reader, 1);
-    Guilds().SetWareHousePages(b[0]);
+    const MsgBody b = MsgRead(reader, 1);
+    MsgGuilds().SetWareHousePages(b[0]);
     return 0;
 }
 
 int Unflat_2127(CPacketReader* reader) {
-    Read(reader, 1);
-    if (CUIGuildMsgManager* messages = MsgManager()) messages->RequestBoard();
+    MsgRead(reader, 1);
+    if (CUIGuildMsgManager* messages = MsgMsgManager()) messages->RequestBoard();
     return 0;
 }
 
 int Unflat_2128(CPacketReader* reader) {
-    const Body b = Read(reader, 12);
-    if (GuildMemberRecord* member = Guilds().FindMember(b.At(0).U32())) {
+    const MsgBody b = MsgRead(reader, 12);
+    if (GuildMemberRecord* member = MsgGuilds().FindMember(b.At(0).U32())) {
         const uint64_t low = b.At(4).U32();
         const uint64_t high = b.At(8).U32();
         member->value = static_cast<int64_t>(low | (high << 32));
-        MembersChanged();
+        MsgMembersChanged();
     }
     return 0;
 }
 
 int Unflat_2129(CPacketReader* reader) {
-    const Body b = Read(reader, 4);
-    Guilds().SetGuildPoints(b.At(0).U32());
+    const MsgBody b = MsgRead(reader, 4);
+    MsgGuilds().SetGuildPoints(b.At(0).U32());
     return 0;
 }
 
 int Unflat_212A(CPacketReader* reader) {
-    const Body b = Read(reader, 52);
-    Guilds().ApplyGuildDirectoryEntry(b.block.data(), b.received);
+    const MsgBody b = MsgRead(reader, 52);
+    MsgGuilds().ApplyGuildDirectoryEntry(b.block.data(), b.received);
     return 0;
 }
 
