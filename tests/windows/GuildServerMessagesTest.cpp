@@ -112,12 +112,12 @@ TEST_F(GuildServerMessages, JoinsAndLeavesKeepTheMemberList) {
     Deliver(0x2106, fixtures::GuildMemberJoinedBody(kHeroId, kHeroType, "Hero", 40, 500, "Lions"));
     EXPECT_EQ(guilds.FindMember(kHeroId), nullptr);
 
-    Deliver(0x2107, fixtures::GuildMemberLeftBody(9, "Ann", 500, "Lions", true));
+    Deliver(0x2107, fixtures::MemberLeftBody(9, "Ann", 500, "Lions", true));
     EXPECT_EQ(guilds.FindMember(9), nullptr);
     EXPECT_EQ(main.lines.back().text, "Ann" + Tx(7566));
 
     Deliver(0x2106, fixtures::GuildMemberJoinedBody(10, 0x30100, "Bo", 20, 500, ""));
-    Deliver(0x2107, fixtures::GuildMemberLeftBody(kHeroId, "Hero", 500, "Lions", false));
+    Deliver(0x2107, fixtures::MemberLeftBody(kHeroId, "Hero", 500, "Lions", false));
     EXPECT_TRUE(guilds.GetMembers().empty());
     EXPECT_EQ(main.lines.back().text, Tx(7563));
     EXPECT_EQ(hero.GetGuildId(), 0u);
